@@ -1,0 +1,38 @@
+# Every outside library, as an imported target named dep::<name>. All come from Debian packages.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+
+macro(stitchora_pkg name module)
+    pkg_check_modules(PC_${name} REQUIRED IMPORTED_TARGET GLOBAL ${module})
+    add_library(dep::${name} ALIAS PkgConfig::PC_${name})
+endmacro()
+
+stitchora_pkg(cairo cairo)
+stitchora_pkg(pangocairo pangocairo)
+stitchora_pkg(fontconfig fontconfig)
+stitchora_pkg(sqlite sqlite3)
+stitchora_pkg(png libpng)
+stitchora_pkg(jpeg libjpeg)
+stitchora_pkg(tiff libtiff-4)
+stitchora_pkg(zlib zlib)
+stitchora_pkg(minizip minizip)
+stitchora_pkg(gsf libgsf-1)
+stitchora_pkg(uuid uuid)
+stitchora_pkg(x11 x11)
+stitchora_pkg(xtst xtst)
+
+# libharu ships no pkg-config file.
+find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)
+find_library(HPDF_LIBRARY hpdf REQUIRED)
+add_library(dep::hpdf INTERFACE IMPORTED GLOBAL)
+target_include_directories(dep::hpdf INTERFACE ${HPDF_INCLUDE_DIR})
+target_link_libraries(dep::hpdf INTERFACE ${HPDF_LIBRARY})
+
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base adv html)
+add_library(dep::wx INTERFACE IMPORTED GLOBAL)
+target_include_directories(dep::wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
+target_compile_definitions(dep::wx INTERFACE ${wxWidgets_DEFINITIONS})
+target_compile_options(dep::wx INTERFACE ${wxWidgets_CXX_FLAGS})
+target_link_libraries(dep::wx INTERFACE ${wxWidgets_LIBRARIES})
+stitchora_pkg(gtk gtk+-3.0)

@@ -1,0 +1,59 @@
+include(GoogleTest)
+
+# stitchora_folder(<name> [DEPS targets...] [UI_DEPS targets...])
+#
+# Builds the folder's static library <name> from <folder>/*.cpp, and <name>_ui from <folder>/ui/*.cpp
+# (the only code allowed to include wx headers). Tests: <folder>/tests/*_test.cpp become <name>_tests
+# (label <name>); <folder>/ui/tests/*_test.cpp become <name>_ui_tests (labels <name> and gui, run under
+# the X server with one shared lock, since they share one clipboard).
+function(stitchora_folder name)
+    cmake_parse_arguments(A "" "" "DEPS;UI_DEPS;TEST_DEPS" ${ARGN})
+    set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    _stitchora_lib(${name} "${srcs}" "${A_DEPS}")
+
+    file(GLOB ui_srcs CONFIGURE_DEPENDS ${dir}/ui/*.cpp)
+    if(ui_srcs)
+        _stitchora_lib(${name}_ui "${ui_srcs}" "${name};${A_UI_DEPS};dep::wx;dep::gtk;dep::x11")
+    endif()
+
+    file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*_test.cpp)
+    if(tests)
+        stitchora_test(${name}_tests "${tests}" "${name};${A_TEST_DEPS};GTest::gmock;GTest::gtest_main"
+                       LABELS ${name})
+    endif()
+
+    file(GLOB ui_tests CONFIGURE_DEPENDS ${dir}/ui/tests/*_test.cpp)
+    if(ui_tests)
+        stitchora_test(${name}_ui_tests "${ui_tests}"
+                       "${name}_ui;${A_TEST_DEPS};gui_test_main;GTest::gmock" LABELS ${name} gui)
+    endif()
+endfunction()
+
+function(_stitchora_lib name srcs deps)
+    if(srcs)
+        add_library(${name} STATIC ${srcs})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${deps})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${deps})
+    endif()
+endfunction()
+
+# stitchora_test(<target> <sources> <libs> LABELS labels...)
+function(stitchora_test target srcs libs)
+    cmake_parse_arguments(A "" "" "LABELS" ${ARGN})
+    add_executable(${target} ${srcs})
+    target_link_libraries(${target} PRIVATE ${libs})
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    target_compile_definitions(${target} PRIVATE STITCHORA_BIN_DIR="${STITCHORA_BIN_DIR}"
+                               STITCHORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    set(props LABELS "${A_LABELS}" TIMEOUT 600)
+    if("gui" IN_LIST A_LABELS)
+        list(APPEND props RESOURCE_LOCK x11_clipboard)
+    endif()
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+endfunction()

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package the suite needs to build, run and test. Safe to run again:
+# it asks apt for nothing when all packages are already there.
+set -euo pipefail
+
+PACKAGES=(
+    cmake ninja-build g++ pkg-config ccache
+    libwxgtk3.2-dev libgtk-3-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
+    libsqlite3-dev libhpdf-dev libpng-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev
+    libgsf-1-dev uuid-dev libx11-dev libxtst-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth clang libclang-rt-14-dev
+    poppler-utils xdg-utils shared-mime-info desktop-file-utils
+    fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito fonts-urw-base35
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -q
+$SUDO apt-get install -y -q --no-install-recommends "${missing[@]}"

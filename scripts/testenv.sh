@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Runs a command as the tests expect: a private home and XDG folders under the build folder, UTF-8 text,
+# UTC, X11 through a virtual display when none is given.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(realpath "${STITCHORA_BUILD_DIR:-build}")
+home="$build/test-home"
+rm -rf "$home"
+mkdir -p -m 0700 "$home" "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+       XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime"
+export LC_ALL=C.UTF-8 TZ=UTC GDK_BACKEND=x11 NO_AT_BRIDGE=1
+if [ -n "${DISPLAY:-}" ] && [ -z "${STITCHORA_FORCE_XVFB:-}" ]; then
+    exec "$@"
+fi
+exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
