@@ -57,3 +57,24 @@ function(stitchora_test target srcs libs)
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()
+
+# stitchora_resource_library(<name> <resource folder> [OUTPUT_DIRECTORY dir])
+#
+# Compiles a resource folder (strings.txt, icons/, bitmaps/, cursors/, rcdata/) with resgen into
+# lib<name>.so, by default in the program folder. A fault in any source fails the build.
+function(stitchora_resource_library name folder)
+    cmake_parse_arguments(A "" "OUTPUT_DIRECTORY" "" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.cpp)
+    add_custom_command(OUTPUT ${out}
+        COMMAND resgen ${folder} ${out}
+        DEPENDS resgen ${sources}
+        COMMENT "Compiling resources of ${name}"
+        VERBATIM)
+    add_library(${name} MODULE ${out})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+    set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden)
+    if(A_OUTPUT_DIRECTORY)
+        set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${A_OUTPUT_DIRECTORY})
+    endif()
+endfunction()

@@ -125,6 +125,22 @@ std::string Utf8ToCp1251(std::string_view text) {
     return out;
 }
 
+bool Utf8ToCp1251Strict(std::string_view text, std::string& out, size_t* badOffset) {
+    out.clear();
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const size_t start = i;
+        const char32_t c = NextUtf8(text, i);
+        const int b = c == 0xFFFD ? -1 : UnicodeToCp1251(c);
+        if (b < 0) {
+            if (badOffset) *badOffset = start;
+            return false;
+        }
+        out += static_cast<char>(b);
+    }
+    return true;
+}
+
 std::u16string Cp1251ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());

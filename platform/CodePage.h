@@ -15,6 +15,9 @@ int UnicodeToCp1251(char32_t ch);
 std::string Cp1251ToUtf8(std::string_view text);
 // Characters cp1251 lacks, and malformed UTF-8 bytes, become '?'.
 std::string Utf8ToCp1251(std::string_view text);
+// Strict form for our own sources: false at malformed UTF-8 or a character cp1251 lacks, with the byte
+// offset of the offending sequence in *badOffset.
+bool Utf8ToCp1251Strict(std::string_view text, std::string& out, size_t* badOffset = nullptr);
 std::u16string Cp1251ToUtf16(std::string_view text);
 std::string Utf16ToCp1251(std::u16string_view text);
 

@@ -2,8 +2,10 @@
 # Runs a command as the tests expect: a private home and XDG folders under the build folder, UTF-8 text,
 # UTC, X11 through a virtual display when none is given.
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
 build=$(realpath "${STITCHORA_BUILD_DIR:-build}")
+cd "$caller"
 home="$build/test-home"
 rm -rf "$home"
 mkdir -p -m 0700 "$home" "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime"

@@ -1,0 +1,263 @@
+#include "platform/Resources.h"
+
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <png.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+std::shared_ptr<const CResourceLibrary>& ProgramLibrary() {
+    static std::shared_ptr<const CResourceLibrary> library;
+    return library;
+}
+
+bool Less(const ResourceEntry& e, ResourceKind kind, UINT id) {
+    return e.kind != static_cast<uint16_t>(kind) ? e.kind < static_cast<uint16_t>(kind) : e.id < id;
+}
+
+bool Ordered(const ResourceEntry& a, const ResourceEntry& b) {
+    if (a.kind != b.kind)
+        return a.kind < b.kind;
+    if (a.id != b.id)
+        return a.id < b.id;
+    return a.variant < b.variant;
+}
+
+// A library is code we load ourselves, but its table is still checked before use: a stale or foreign
+// .so must not make the program read outside it.
+bool Valid(const ResourceDirectory* d) {
+    if (!d || d->magic != kResourceMagic || d->version != kResourceVersion || !d->data)
+        return false;
+    if (d->entryCount > 0 && !d->entries)
+        return false;
+    for (uint32_t i = 0; i < d->entryCount; ++i) {
+        const ResourceEntry& e = d->entries[i];
+        if (uint64_t(e.offset) + e.size > d->dataSize)
+            return false;
+        if (i > 0 && !Ordered(d->entries[i - 1], e))
+            return false;
+    }
+    return true;
+}
+
+// The folder of the running executable, without a trailing slash ("" for the root).
+std::string ExecutableFolder() {
+    std::string path(4096, '\0');
+    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
+    if (n <= 0 || size_t(n) >= path.size())
+        return ".";
+    path.resize(size_t(n));
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Pictures above this edge are refused rather than allocated.
+constexpr png_uint_32 kMaxEdge = 16384;
+
+} // namespace
+
+std::unique_ptr<CResourceLibrary> CResourceLibrary::Load(const std::string& path, std::string* error) {
+    // A name without a slash would make dlopen search the system's library paths.
+    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    dlerror();
+    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        if (error)
+            *error = dlerror();
+        return nullptr;
+    }
+    const auto entry = reinterpret_cast<StitchoraResourceEntryFn>(dlsym(handle, STITCHORA_RESOURCE_ENTRY));
+    const ResourceDirectory* directory = entry ? entry() : nullptr;
+    if (!Valid(directory)) {
+        if (error)
+            *error = path + ": not a resource library of this version";
+        dlclose(handle);
+        return nullptr;
+    }
+    return std::unique_ptr<CResourceLibrary>(new CResourceLibrary(handle, path, directory));
+}
+
+CResourceLibrary::CResourceLibrary(void* handle, std::string path, const ResourceDirectory* directory)
+    : m_handle(handle), m_path(std::move(path)), m_directory(directory) {}
+
+CResourceLibrary::~CResourceLibrary() {
+    dlclose(m_handle);
+}
+
+std::span<const ResourceEntry> CResourceLibrary::Entries(ResourceKind kind, UINT id) const {
+    const std::span<const ResourceEntry> all(m_directory->entries, m_directory->entryCount);
+    const auto first =
+        std::lower_bound(all.begin(), all.end(), 0, [&](const ResourceEntry& e, int) { return Less(e, kind, id); });
+    auto last = first;
+    while (last != all.end() && last->kind == static_cast<uint16_t>(kind) && last->id == id)
+        ++last;
+    return {first, last};
+}
+
+std::optional<std::span<const BYTE>> CResourceLibrary::Find(ResourceKind kind, UINT id, uint32_t variant) const {
+    for (const ResourceEntry& e : Entries(kind, id)) {
+        if (e.variant == variant)
+            return std::span<const BYTE>(m_directory->data + e.offset, e.size);
+    }
+    return std::nullopt;
+}
+
+std::optional<CString> CResourceLibrary::String(UINT id) const {
+    const auto bytes = Find(ResourceKind::String, id);
+    if (!bytes)
+        return std::nullopt;
+    return CString(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+}
+
+std::vector<int> CResourceLibrary::IconSizes(UINT id) const {
+    std::vector<int> sizes;
+    for (const ResourceEntry& e : Entries(ResourceKind::Icon, id))
+        sizes.push_back(static_cast<int>(e.variant));
+    return sizes;
+}
+
+std::optional<ResourceImage> CResourceLibrary::Icon(UINT id, int size) const {
+    const std::vector<int> sizes = IconSizes(id); // ascending
+    if (sizes.empty() || size <= 0)
+        return std::nullopt;
+    const auto larger = std::lower_bound(sizes.begin(), sizes.end(), size);
+    const int chosen = larger != sizes.end() ? *larger : sizes.back();
+    ResourceImage image;
+    if (!DecodePng(*Find(ResourceKind::Icon, id, static_cast<uint32_t>(chosen)), image))
+        return std::nullopt;
+    if (chosen != size)
+        image = ScaleImage(image, size, size);
+    return image;
+}
+
+std::optional<ResourceImage> CResourceLibrary::Bitmap(UINT id) const {
+    const auto bytes = Find(ResourceKind::Bitmap, id);
+    ResourceImage image;
+    if (!bytes || !DecodePng(*bytes, image))
+        return std::nullopt;
+    return image;
+}
+
+std::optional<ResourceImage> CResourceLibrary::Cursor(UINT id) const {
+    const auto bytes = Find(ResourceKind::Cursor, id);
+    ResourceImage image;
+    if (!bytes || bytes->size() < 4 || !DecodePng(bytes->subspan(4), image))
+        return std::nullopt;
+    const BYTE* b = bytes->data();
+    image.hotSpot = CPoint(b[0] | (b[1] << 8), b[2] | (b[3] << 8));
+    return image;
+}
+
+std::optional<std::span<const BYTE>> CResourceLibrary::RcData(UINT id) const {
+    return Find(ResourceKind::RcData, id);
+}
+
+std::string ResourceLibraryPath(const std::string& baseName) {
+    return ExecutableFolder() + "/lib" + baseName + ".so";
+}
+
+void SetResourceLibrary(std::shared_ptr<const CResourceLibrary> library) {
+    ProgramLibrary() = std::move(library);
+}
+
+const CResourceLibrary* GetResourceLibrary() {
+    return ProgramLibrary().get();
+}
+
+int LoadString(UINT id, char* buffer, int bufferSize) {
+    if (!buffer || bufferSize <= 0)
+        return 0;
+    const CString text = LoadResourceString(id);
+    const size_t n = std::min(text.size(), static_cast<size_t>(bufferSize - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+CString LoadResourceString(UINT id) {
+    const CResourceLibrary* library = GetResourceLibrary();
+    if (!library)
+        return {};
+    return library->String(id).value_or(CString());
+}
+
+bool DecodePng(std::span<const BYTE> bytes, ResourceImage& image) {
+    png_image png;
+    std::memset(&png, 0, sizeof png);
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+        return false;
+    if (png.width == 0 || png.height == 0 || png.width > kMaxEdge || png.height > kMaxEdge) {
+        png_image_free(&png);
+        return false;
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<BYTE> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return false;
+    }
+    image.width = static_cast<int>(png.width);
+    image.height = static_cast<int>(png.height);
+    image.rgba = std::move(pixels);
+    return true;
+}
+
+namespace {
+
+// For each destination index, the source indices it covers and their share of it.
+struct Weight {
+    int source;
+    double share;
+};
+std::vector<std::vector<Weight>> Weights(int from, int to) {
+    std::vector<std::vector<Weight>> weights(static_cast<size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int d = 0; d < to; ++d) {
+        const double lo = d * step, hi = (d + 1) * step;
+        for (int s = static_cast<int>(lo); s < from && s < hi; ++s) {
+            const double share = std::min<double>(hi, s + 1) - std::max<double>(lo, s);
+            if (share > 0)
+                weights[static_cast<size_t>(d)].push_back({s, share});
+        }
+    }
+    return weights;
+}
+
+} // namespace
+
+ResourceImage ScaleImage(const ResourceImage& image, int width, int height) {
+    ResourceImage out;
+    out.hotSpot = image.hotSpot;
+    if (width <= 0 || height <= 0 || image.width <= 0 || image.height <= 0)
+        return out;
+    out.width = width;
+    out.height = height;
+    out.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    const auto wx = Weights(image.width, width), wy = Weights(image.height, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            double sum[4] = {0, 0, 0, 0}, area = 0;
+            for (const Weight& v : wy[static_cast<size_t>(y)]) {
+                for (const Weight& h : wx[static_cast<size_t>(x)]) {
+                    const BYTE* p = &image.rgba[(static_cast<size_t>(v.source) * image.width + h.source) * 4];
+                    const double w = v.share * h.share, a = p[3] * w;
+                    for (int c = 0; c < 3; ++c)
+                        sum[c] += p[c] * a;
+                    sum[3] += a;
+                    area += w;
+                }
+            }
+            BYTE* q = &out.rgba[(static_cast<size_t>(y) * width + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                q[c] = sum[3] > 0 ? static_cast<BYTE>(sum[c] / sum[3] + 0.5) : 0;
+            q[3] = area > 0 ? static_cast<BYTE>(sum[3] / area + 0.5) : 0;
+        }
+    }
+    return out;
+}
+
+} // namespace platform

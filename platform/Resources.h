@@ -1,0 +1,73 @@
+#pragma once
+// The resource library (Stitchora_RU, QZ_RU): loaded from the program folder with dlopen, then made the
+// program's resource library, from which every text, menu, icon and bitmap is taken. Look-ups answer
+// "missing" (nullopt) for an id the library does not hold, and for every id of a kind it has none of.
+
+#include "platform/ResourceFormat.h"
+#include "platform/WinTypes.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A decoded picture: rows top-down, 4 bytes per pixel (red, green, blue, alpha; alpha not premultiplied).
+struct ResourceImage {
+    int width = 0;
+    int height = 0;
+    std::vector<BYTE> rgba;
+    CPoint hotSpot; // cursors only
+};
+
+class CResourceLibrary {
+public:
+    // Null when the file cannot be loaded or is no resource library; *error then says why.
+    static std::unique_ptr<CResourceLibrary> Load(const std::string& path, std::string* error = nullptr);
+    ~CResourceLibrary();
+    CResourceLibrary(const CResourceLibrary&) = delete;
+    CResourceLibrary& operator=(const CResourceLibrary&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+    std::optional<CString> String(UINT id) const;
+    // The icon at exactly this size, else the nearest larger one (the largest when none is larger) scaled.
+    std::optional<ResourceImage> Icon(UINT id, int size) const;
+    std::vector<int> IconSizes(UINT id) const;
+    std::optional<ResourceImage> Bitmap(UINT id) const;
+    std::optional<ResourceImage> Cursor(UINT id) const;
+    std::optional<std::span<const BYTE>> RcData(UINT id) const;
+
+    // The raw bytes of one entry.
+    std::optional<std::span<const BYTE>> Find(ResourceKind kind, UINT id, uint32_t variant = 0) const;
+
+private:
+    CResourceLibrary(void* handle, std::string path, const ResourceDirectory* directory);
+    std::span<const ResourceEntry> Entries(ResourceKind kind, UINT id) const;
+
+    void* m_handle;
+    std::string m_path;
+    const ResourceDirectory* m_directory;
+};
+
+// Full path of the resource library `baseName` in the running program's folder: <folder>/lib<baseName>.so.
+std::string ResourceLibraryPath(const std::string& baseName);
+
+// The program's resource library; look-ups below answer "missing" while none is set.
+void SetResourceLibrary(std::shared_ptr<const CResourceLibrary> library);
+const CResourceLibrary* GetResourceLibrary();
+
+// Windows-shaped string loading: copies at most bufferSize - 1 bytes and a terminator, returns the count
+// copied; an unknown id gives an empty text and 0.
+int LoadString(UINT id, char* buffer, int bufferSize);
+// The whole text, empty when the id is unknown.
+CString LoadResourceString(UINT id);
+
+// Decodes PNG bytes; false on damaged data.
+bool DecodePng(std::span<const BYTE> bytes, ResourceImage& image);
+// Area-averaged resampling to a new size (alpha-weighted, so transparent pixels add no colour).
+ResourceImage ScaleImage(const ResourceImage& image, int width, int height);
+
+} // namespace platform

@@ -1,0 +1,183 @@
+#include "platform/CodePage.h"
+#include "platform/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+using namespace platform;
+
+namespace {
+
+// Built from platform/tests/data/TestRes by the same generator as the programs' libraries.
+const std::string kTestLibrary = std::string(STITCHORA_BIN_DIR) + "/../tests/libTestRes.so";
+
+std::array<int, 4> Pixel(const ResourceImage& image, int x, int y) {
+    const BYTE* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+}
+
+class ResourceLibrary : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        s_library = CResourceLibrary::Load(kTestLibrary, &error);
+        ASSERT_TRUE(s_library) << error;
+    }
+    static void TearDownTestSuite() { s_library.reset(); }
+    static std::shared_ptr<CResourceLibrary> s_library;
+};
+std::shared_ptr<CResourceLibrary> ResourceLibrary::s_library;
+
+} // namespace
+
+TEST_F(ResourceLibrary, StringsComeBackAsCp1251) {
+    struct Case {
+        UINT id;
+        const char* text; // UTF-8
+    } cases[] = {
+        {1, "one"},
+        {0xE000, "Бисероплетение с Kelvra 3.34"},
+        {57643, "Отменить последнее изменение дизайна\nОтмена"},
+        {65535, "tab\there, backslash \\ end "},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(s_library->String(c.id), Utf8ToCp1251(c.text)) << c.id;
+    }
+    for (UINT missing : {0u, 2u, 57345u, 100u})
+        EXPECT_FALSE(s_library->String(missing)) << missing;
+}
+
+TEST_F(ResourceLibrary, ProgramWideStringLoading) {
+    SetResourceLibrary(nullptr);
+    char buffer[256] = "stale";
+    EXPECT_EQ(LoadString(1, buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+    EXPECT_EQ(LoadResourceString(1), "");
+
+    SetResourceLibrary(s_library);
+    EXPECT_EQ(GetResourceLibrary(), s_library.get());
+    EXPECT_EQ(LoadResourceString(1), "one");
+    EXPECT_EQ(LoadResourceString(2), "");
+    EXPECT_EQ(LoadResourceString(300), std::string(300, 'x'));
+
+    struct Case {
+        UINT id;
+        int size;
+        int length;
+    } cases[] = {{1, 256, 3}, {300, 256, 255}, {1, 3, 2}, {1, 1, 0}, {2, 256, 0}};
+    for (const auto& c : cases) {
+        std::string out(static_cast<size_t>(c.size) + 1, '#');
+        EXPECT_EQ(LoadString(c.id, out.data(), c.size), c.length) << c.id << " " << c.size;
+        EXPECT_EQ(out[static_cast<size_t>(c.length)], '\0');
+        EXPECT_EQ(out[static_cast<size_t>(c.size)], '#') << "wrote past the buffer";
+    }
+    EXPECT_EQ(LoadString(1, nullptr, 10), 0);
+    EXPECT_EQ(LoadString(1, buffer, 0), 0);
+    SetResourceLibrary(nullptr);
+}
+
+TEST_F(ResourceLibrary, IconsAreExactElseTheNearestLargerScaled) {
+    EXPECT_EQ(s_library->IconSizes(100), (std::vector<int>{16, 32}));
+    // 16 is all green; 32 is red on the left half and blue on the right.
+    struct Case {
+        int size;
+        int x;
+        std::array<int, 4> rgba;
+    } cases[] = {
+        {16, 0, {0, 255, 0, 255}},  {16, 15, {0, 255, 0, 255}}, {8, 7, {0, 255, 0, 255}},   {32, 15, {255, 0, 0, 255}},
+        {32, 16, {0, 0, 255, 255}}, {24, 11, {255, 0, 0, 255}}, {24, 12, {0, 0, 255, 255}}, {20, 9, {255, 0, 0, 255}},
+        {48, 23, {255, 0, 0, 255}}, {48, 24, {0, 0, 255, 255}},
+    };
+    for (const auto& c : cases) {
+        const auto icon = s_library->Icon(100, c.size);
+        ASSERT_TRUE(icon) << c.size;
+        EXPECT_EQ(icon->width, c.size);
+        EXPECT_EQ(icon->height, c.size);
+        EXPECT_EQ(Pixel(*icon, c.x, c.size / 2), c.rgba) << c.size << " at " << c.x;
+    }
+    EXPECT_FALSE(s_library->Icon(101, 16));
+    EXPECT_FALSE(s_library->Icon(100, 0));
+}
+
+TEST_F(ResourceLibrary, OtherKinds) {
+    const auto bitmap = s_library->Bitmap(200);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->width, 3);
+    EXPECT_EQ(bitmap->height, 2);
+    EXPECT_EQ(Pixel(*bitmap, 2, 1), (std::array<int, 4>{200, 100, 7, 255}));
+
+    const auto cursor = s_library->Cursor(300);
+    ASSERT_TRUE(cursor);
+    EXPECT_EQ(cursor->hotSpot, CPoint(2, 1));
+    EXPECT_EQ(Pixel(*cursor, 1, 1)[3], 255);
+    EXPECT_EQ(Pixel(*cursor, 1, 2)[3], 0);
+
+    const auto data = s_library->RcData(400);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(std::vector<BYTE>(data->begin(), data->end()), (std::vector<BYTE>{0, 1, 2, 255}));
+
+    // Ids of another kind, and kinds the library has none of, are missing.
+    EXPECT_FALSE(s_library->Bitmap(100));
+    EXPECT_FALSE(s_library->Cursor(200));
+    EXPECT_FALSE(s_library->RcData(1));
+    EXPECT_FALSE(s_library->Find(ResourceKind::Menu, 128));
+    EXPECT_FALSE(s_library->Find(ResourceKind::Toolbar, 127));
+}
+
+TEST(ResourceLoading, FailuresSayWhy) {
+    const std::string dir = std::filesystem::temp_directory_path() / ("res_load_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir + "/libJunk.so") << "not a shared object";
+    for (const std::string& path : {dir + "/libMissing.so", dir + "/libJunk.so", std::string("libTestRes.so")}) {
+        std::string error;
+        EXPECT_FALSE(CResourceLibrary::Load(path, &error)) << path;
+        EXPECT_FALSE(error.empty()) << path;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(ResourceLoading, LibrariesLieInTheProgramFolder) {
+    char exe[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    EXPECT_EQ(ResourceLibraryPath("Stitchora_RU"),
+              std::filesystem::path(exe).parent_path().string() + "/libStitchora_RU.so");
+}
+
+TEST(ResourceImages, ScalingKeepsTransparentPixelsOutOfTheColour) {
+    ResourceImage image{2, 1, {255, 0, 0, 255, 0, 0, 255, 0}, {}};
+    const ResourceImage half = ScaleImage(image, 1, 1);
+    EXPECT_EQ(Pixel(half, 0, 0), (std::array<int, 4>{255, 0, 0, 128}));
+    const ResourceImage twice = ScaleImage(image, 4, 2);
+    EXPECT_EQ(Pixel(twice, 1, 1), (std::array<int, 4>{255, 0, 0, 255}));
+    EXPECT_EQ(Pixel(twice, 2, 0)[3], 0);
+}
+
+TEST(ResourceImages, DamagedPngIsRefused) {
+    ResourceImage image;
+    const std::vector<BYTE> junk = {0x89, 'P', 'N', 'G', 0, 1, 2};
+    EXPECT_FALSE(DecodePng(junk, image));
+    EXPECT_FALSE(DecodePng({}, image));
+}
+
+TEST(ResourceLoading, TheProgramsLibrariesCarryTheirTitles) {
+    struct Case {
+        const char* library;
+        UINT id;
+        const char* text;
+    } cases[] = {
+        {"Stitchora_RU", 57344, "Бисероплетение с Kelvra 3.34"},
+        {"QZ_RU", 57344, "Редактор палитры 1.3.09"},
+        {"QZ_RU", 127,
+         "Редактор палитры 1.3.09\n\nTintarium\nTintarium (*.tn)\n.tn\nTintarium.Document\nTintarium Document"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto library =
+            CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/lib" + c.library + ".so", &error);
+        ASSERT_TRUE(library) << error;
+        EXPECT_EQ(library->String(c.id), Utf8ToCp1251(c.text)) << c.library << " " << c.id;
+    }
+}
