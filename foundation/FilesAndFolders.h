@@ -1,0 +1,66 @@
+#pragma once
+// File-system primitives. Paths are cp1251 texts with '/' between folders; they are converted for each
+// system call. Read-only means that no write permission bit is set. Failures answer false and leave errno
+// as the failing call set it (GetLastErrorText tells it).
+
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <ctime>
+#include <uuid/uuid.h>
+#include <vector>
+
+constexpr BYTE FILE_ATTRIBUTE_READONLY = 0x01;
+constexpr BYTE FILE_ATTRIBUTE_DIRECTORY = 0x10;
+
+struct CFileStatus {
+    time_t m_ctime = 0; // creation: the birth time where the file system keeps one, else the modification time
+    time_t m_mtime = 0;
+    time_t m_atime = 0;
+    uint64_t m_size = 0;
+    BYTE m_attribute = 0;
+};
+
+// True for an existing file or folder.
+bool FileExists(const char* path);
+inline bool FileExists(const CString& path) { return FileExists(path.c_str()); }
+// True for an existing folder named by an absolute path ("/" too; one trailing '/' is ignored). Relative paths
+// and network forms ("//server/...") are never folders here.
+bool FolderExists(const char* path);
+inline bool FolderExists(const CString& path) { return FolderExists(path.c_str()); }
+// There are no drives: every absolute path lies on one.
+bool DriveExists(const CString& path);
+// Creates every missing folder along the path; true when the folder exists at the end.
+bool CreateFolderTree(const CString& path);
+bool GetFileStatus(const CString& path, CFileStatus& status);
+// True when the file is gone afterwards (also when it never existed); a read-only file is made writable first.
+bool ForceDeleteFile(const CString& path);
+bool SetReadOnly(const CString& path);
+bool ClearReadOnly(const CString& path);
+bool GetReadOnly(const CString& path, bool& readOnly);
+
+// Transfers exactly `count` bytes through an open descriptor, over short transfers and interruptions.
+bool WriteFileExact(int fd, const void* buffer, size_t count);
+bool ReadFileExact(int fd, void* buffer, size_t count);
+// The whole file; on failure `data` may hold what was allocated.
+bool ReadWholeFile(const CString& path, std::vector<BYTE>& data);
+
+// Replaces in place the characters that a file name cannot hold: \ / → -, : → ~, * → #, ? | → !, " → ', < > → _.
+void MakeValidFileName(CString& name);
+
+// Keeps `copies` numbered copies of the file beside it (x.wvd1 the newest, x.wvd2 older, ...); true when the
+// newest copy was written.
+bool MakeBackupCopies(const CString& path, int copies);
+
+class CUuid {
+public:
+    CUuid();
+    // A new value; 0 on success.
+    int Create();
+    // 36 lower-case hexadecimal characters in groups 8-4-4-4-12.
+    CString ToString() const;
+    const uuid_t& Bytes() const { return m_uuid; }
+
+private:
+    uuid_t m_uuid;
+};

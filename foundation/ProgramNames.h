@@ -1,0 +1,14 @@
+#pragma once
+// Program-wide names, fixed for the life of the program.
+
+#include "platform/WinTypes.h"
+
+// The sub-key of the current user's settings that holds every setting of the program.
+inline const CString ProgramKeyPath = "SoftWare\\Emil Vardomirski\\Stitchora RU";
+// Where the new-design wizard stores the download folder for the downloader, which reads it there.
+inline const CString DownloadedImagesKeyPath = "SoftWare\\Downloaded images Oct 13 2014";
+inline const CString DesignExtension = ".wvd";
+
+// The product's name as the user sees it: the application title of the resource library, so the title
+// bar, exported file names and texts agree.
+CString ProductTitle();
