@@ -3,20 +3,25 @@
 #include "platform/CodePage.h"
 
 #include <cerrno>
-#include <new>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-std::string SystemPath(const CString& path) { return platform::Cp1251ToUtf8(path); }
+std::string SystemPath(const CString& path) {
+    return platform::Cp1251ToUtf8(path);
+}
 
-bool StatPath(const CString& path, struct stat& st) { return ::stat(SystemPath(path).c_str(), &st) == 0; }
+bool StatPath(const CString& path, struct stat& st) {
+    return ::stat(SystemPath(path).c_str(), &st) == 0;
+}
 
 bool ChangeWriteBits(const CString& path, bool writable) {
     struct stat st;
-    if (!StatPath(path, st)) return false;
+    if (!StatPath(path, st))
+        return false;
     const mode_t mode = writable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
     return ::chmod(SystemPath(path).c_str(), mode & 07777) == 0;
 }
@@ -29,53 +34,71 @@ bool FileExists(const char* path) {
 }
 
 bool FolderExists(const char* path) {
-    if (path == nullptr || !DriveExists(path) || path[1] == '/') return false;
+    if (path == nullptr || !DriveExists(path) || path[1] == '/')
+        return false;
     CString folder = path;
-    if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     struct stat st;
     return StatPath(folder, st) && S_ISDIR(st.st_mode);
 }
 
-bool DriveExists(const CString& path) { return !path.empty() && path[0] == '/'; }
+bool DriveExists(const CString& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 bool CreateFolderTree(const CString& path) {
     for (size_t i = 1; i < path.size(); ++i) {
-        if (path[i] != '/') continue;
+        if (path[i] != '/')
+            continue;
         const CString folder = path.substr(0, i);
-        if (!FolderExists(folder) && ::mkdir(SystemPath(folder).c_str(), 0777) != 0) return false;
+        if (!FolderExists(folder) && ::mkdir(SystemPath(folder).c_str(), 0777) != 0)
+            return false;
     }
-    if (FolderExists(path)) return true;
+    if (FolderExists(path))
+        return true;
     return ::mkdir(SystemPath(path).c_str(), 0777) == 0;
 }
 
 bool GetFileStatus(const CString& path, CFileStatus& status) {
     struct statx sx;
-    if (::statx(AT_FDCWD, SystemPath(path).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+    if (::statx(AT_FDCWD, SystemPath(path).c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0)
+        return false;
     status.m_mtime = sx.stx_mtime.tv_sec;
     status.m_atime = sx.stx_atime.tv_sec;
     status.m_ctime = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
     status.m_size = sx.stx_size;
     status.m_attribute = 0;
-    if ((sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) status.m_attribute |= FILE_ATTRIBUTE_READONLY;
-    if (S_ISDIR(sx.stx_mode)) status.m_attribute |= FILE_ATTRIBUTE_DIRECTORY;
+    if ((sx.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        status.m_attribute |= FILE_ATTRIBUTE_READONLY;
+    if (S_ISDIR(sx.stx_mode))
+        status.m_attribute |= FILE_ATTRIBUTE_DIRECTORY;
     return true;
 }
 
 bool ForceDeleteFile(const CString& path) {
-    if (!FileExists(path)) return true;
+    if (!FileExists(path))
+        return true;
     bool readOnly = false;
-    if (!GetReadOnly(path, readOnly)) return false;
-    if (readOnly && !ClearReadOnly(path)) return false;
+    if (!GetReadOnly(path, readOnly))
+        return false;
+    if (readOnly && !ClearReadOnly(path))
+        return false;
     return ::unlink(SystemPath(path).c_str()) == 0;
 }
 
-bool SetReadOnly(const CString& path) { return ChangeWriteBits(path, false); }
+bool SetReadOnly(const CString& path) {
+    return ChangeWriteBits(path, false);
+}
 
-bool ClearReadOnly(const CString& path) { return ChangeWriteBits(path, true); }
+bool ClearReadOnly(const CString& path) {
+    return ChangeWriteBits(path, true);
+}
 
 bool GetReadOnly(const CString& path, bool& readOnly) {
     struct stat st;
-    if (!StatPath(path, st)) return false;
+    if (!StatPath(path, st))
+        return false;
     readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
     return true;
 }
@@ -84,8 +107,10 @@ bool WriteFileExact(int fd, const void* buffer, size_t count) {
     const auto* p = static_cast<const char*>(buffer);
     while (count > 0) {
         const ssize_t n = ::write(fd, p, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
         p += n;
         count -= static_cast<size_t>(n);
     }
@@ -96,8 +121,10 @@ bool ReadFileExact(int fd, void* buffer, size_t count) {
     auto* p = static_cast<char*>(buffer);
     while (count > 0) {
         const ssize_t n = ::read(fd, p, count);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
         p += n;
         count -= static_cast<size_t>(n);
     }
@@ -106,7 +133,8 @@ bool ReadFileExact(int fd, void* buffer, size_t count) {
 
 bool ReadWholeFile(const CString& path, std::vector<BYTE>& data) {
     const int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0)
+        return false;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (ok) {
@@ -154,7 +182,50 @@ void MakeValidFileName(CString& name) {
     }
 }
 
-CUuid::CUuid() { Create(); }
+namespace {
+
+CString CopyName(const CString& path, int number) {
+    return path + std::to_string(number);
+}
+
+// Copies through a temporary file beside the target, so the target is either the whole copy or untouched.
+bool CopyFileReplacing(const CString& source, const CString& target) {
+    std::vector<BYTE> data;
+    struct stat st;
+    if (!ReadWholeFile(source, data) || !StatPath(source, st))
+        return false;
+    const CString temporary = target + ".tmp" + CUuid().ToString();
+    const int fd = ::open(SystemPath(temporary).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = WriteFileExact(fd, data.data(), data.size()) && ::fchmod(fd, st.st_mode & 07777) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(SystemPath(temporary).c_str(), SystemPath(target).c_str()) == 0;
+    if (!ok) {
+        const int savedErrno = errno;
+        ::unlink(SystemPath(temporary).c_str());
+        errno = savedErrno;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool MakeBackupCopies(const CString& path, int copies) {
+    for (int k = copies - 1; k >= 1; --k) {
+        if (!FileExists(CopyName(path, k)))
+            continue;
+        // A failed step leaves that copy where it was; the newest copy below still counts.
+        ForceDeleteFile(CopyName(path, k + 1));
+        ::rename(SystemPath(CopyName(path, k)).c_str(), SystemPath(CopyName(path, k + 1)).c_str());
+    }
+    ForceDeleteFile(CopyName(path, 1));
+    return CopyFileReplacing(path, CopyName(path, 1));
+}
+
+CUuid::CUuid() {
+    Create();
+}
 
 int CUuid::Create() {
     uuid_generate(m_uuid);

@@ -23,11 +23,15 @@ struct CFileStatus {
 
 // True for an existing file or folder.
 bool FileExists(const char* path);
-inline bool FileExists(const CString& path) { return FileExists(path.c_str()); }
+inline bool FileExists(const CString& path) {
+    return FileExists(path.c_str());
+}
 // True for an existing folder named by an absolute path ("/" too; one trailing '/' is ignored). Relative paths
 // and network forms ("//server/...") are never folders here.
 bool FolderExists(const char* path);
-inline bool FolderExists(const CString& path) { return FolderExists(path.c_str()); }
+inline bool FolderExists(const CString& path) {
+    return FolderExists(path.c_str());
+}
 // There are no drives: every absolute path lies on one.
 bool DriveExists(const CString& path);
 // Creates every missing folder along the path; true when the folder exists at the end.

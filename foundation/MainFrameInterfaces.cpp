@@ -5,9 +5,13 @@ IMainFrame* g_mainFrame = nullptr;
 IPatternImage* g_patternImage = nullptr;
 } // namespace
 
-IMainFrame* GetMainFrameInterface() { return g_mainFrame; }
+IMainFrame* GetMainFrameInterface() {
+    return g_mainFrame;
+}
 
-IPatternImage* GetPatternImageInterface() { return g_patternImage; }
+IPatternImage* GetPatternImageInterface() {
+    return g_patternImage;
+}
 
 void RegisterMainFrameInterfaces(IMainFrame* mainFrame, IPatternImage* patternImage) {
     g_mainFrame = mainFrame;

@@ -12,18 +12,25 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 // strtol's reading, clamped to the int range; *end gets the first unread character.
 int ParseIntAt(const char* text, const char** end) {
     char* stop = nullptr;
     errno = 0;
     const long long value = std::strtoll(text, &stop, 10);
-    if (end) *end = stop;
-    if (value > INT_MAX) return INT_MAX;
-    if (value < INT_MIN) return INT_MIN;
+    if (end)
+        *end = stop;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
     return static_cast<int>(value);
 }
 
@@ -36,9 +43,11 @@ locale_t ClassicLocale() {
 
 CString FormatGroupedNumber(DWORD number, char separator) {
     const std::string digits = std::to_string(number);
-    if (digits.size() <= 3) return digits;
+    if (digits.size() <= 3)
+        return digits;
     size_t group = digits.size() % 3;
-    if (group == 0) group = 3;
+    if (group == 0)
+        group = 3;
     CString out = digits.substr(0, group);
     for (size_t i = group; i < digits.size(); i += 3) {
         out += separator;
@@ -47,7 +56,9 @@ CString FormatGroupedNumber(DWORD number, char separator) {
     return out;
 }
 
-void FormatGroupedNumberTo(CString& out, DWORD number, char separator) { out = FormatGroupedNumber(number, separator); }
+void FormatGroupedNumberTo(CString& out, DWORD number, char separator) {
+    out = FormatGroupedNumber(number, separator);
+}
 
 void GroupDigits(char* out, DWORD number, char separator) {
     // At most 10 digits and 3 separators: always fits the caller's 256 bytes.
@@ -58,13 +69,15 @@ void GroupDigits(char* out, DWORD number, char separator) {
 CString MakeNumberFormat(int maximum) {
     int width = 1;
     // 64-bit so that the bound passing INT_MAX cannot wrap round.
-    for (long long bound = 10; bound < maximum; bound *= 10) ++width;
+    for (long long bound = 10; bound < maximum; bound *= 10)
+        ++width;
     return "%" + std::to_string(width) + "d";
 }
 
 bool IsBlankText(const CString& text) {
     for (char c : text) {
-        if (!IsBlank(c)) return false;
+        if (!IsBlank(c))
+            return false;
     }
     return true;
 }
@@ -72,14 +85,19 @@ bool IsBlankText(const CString& text) {
 int ParseIntIgnoringSpaces(const CString& text) {
     CString packed;
     for (char c : text) {
-        if (!IsBlank(c)) packed += c;
+        if (!IsBlank(c))
+            packed += c;
     }
     return ParseInt(packed);
 }
 
-int ParseInt(const CString& text) { return ParseIntAt(text.c_str(), nullptr); }
+int ParseInt(const CString& text) {
+    return ParseIntAt(text.c_str(), nullptr);
+}
 
-double ParseDouble(const CString& text) { return strtod_l(text.c_str(), nullptr, ClassicLocale()); }
+double ParseDouble(const CString& text) {
+    return strtod_l(text.c_str(), nullptr, ClassicLocale());
+}
 
 int FindNoCase(const CString& text, const CString& sub) {
     const size_t at = platform::Cp1251ToUpper(text).find(platform::Cp1251ToUpper(sub));
@@ -103,16 +121,20 @@ void LocalizeDateText(CString& text) {
     }};
     // Read as "%s %d %d" would: a word, then two numbers, each after optional white space.
     const char* p = text.c_str();
-    while (IsSpace(*p)) ++p;
+    while (IsSpace(*p))
+        ++p;
     const char* wordStart = p;
-    while (*p && !IsSpace(*p)) ++p;
+    while (*p && !IsSpace(*p))
+        ++p;
     const std::string word(wordStart, p);
-    if (word.empty()) return;
+    if (word.empty())
+        return;
     int numbers[2] = {0, 0};
     for (int& number : numbers) {
         const char* end = nullptr;
         number = ParseIntAt(p, &end);
-        if (end == p) return;
+        if (end == p)
+            return;
         p = end;
     }
     for (const auto& [english, russian] : months) {

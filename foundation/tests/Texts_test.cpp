@@ -10,7 +10,9 @@
 
 namespace {
 
-CString Cp(const char* utf8) { return platform::Utf8ToCp1251(utf8); }
+CString Cp(const char* utf8) {
+    return platform::Utf8ToCp1251(utf8);
+}
 
 TEST(Texts, GroupDigits) {
     struct Case {
@@ -18,8 +20,12 @@ TEST(Texts, GroupDigits) {
         char separator;
         const char* expected;
     } cases[] = {
-        {0, ' ', "0"},           {999, ' ', "999"},           {1000, ' ', "1 000"},
-        {12345, ' ', "12 345"},  {123456, ',', "123,456"},    {1234567, ' ', "1 234 567"},
+        {0, ' ', "0"},
+        {999, ' ', "999"},
+        {1000, ' ', "1 000"},
+        {12345, ' ', "12 345"},
+        {123456, ',', "123,456"},
+        {1234567, ' ', "1 234 567"},
         {4294967295u, ' ', "4 294 967 295"},
     };
     for (const auto& c : cases) {
@@ -39,10 +45,11 @@ TEST(Texts, MakeNumberFormat) {
         int maximum;
         const char* expected;
     } cases[] = {
-        {INT_MIN, "%1d"}, {0, "%1d"}, {1, "%1d"}, {9, "%1d"}, {10, "%1d"}, {11, "%2d"},
-        {100, "%2d"}, {101, "%3d"}, {1000000000, "%9d"}, {1000000001, "%10d"}, {INT_MAX, "%10d"},
+        {INT_MIN, "%1d"}, {0, "%1d"},   {1, "%1d"},          {9, "%1d"},           {10, "%1d"},       {11, "%2d"},
+        {100, "%2d"},     {101, "%3d"}, {1000000000, "%9d"}, {1000000001, "%10d"}, {INT_MAX, "%10d"},
     };
-    for (const auto& c : cases) EXPECT_EQ(MakeNumberFormat(c.maximum), c.expected) << c.maximum;
+    for (const auto& c : cases)
+        EXPECT_EQ(MakeNumberFormat(c.maximum), c.expected) << c.maximum;
 }
 
 TEST(Texts, BlankTexts) {
@@ -50,7 +57,8 @@ TEST(Texts, BlankTexts) {
         const char* text;
         bool blank;
     } cases[] = {{"", true}, {" ", true}, {" \t ", true}, {" a ", false}, {"0", false}};
-    for (const auto& c : cases) EXPECT_EQ(IsBlankText(c.text), c.blank) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(IsBlankText(c.text), c.blank) << c.text;
 }
 
 TEST(Texts, ParseIntIgnoringSpaces) {
@@ -68,7 +76,8 @@ TEST(Texts, ParseIntIgnoringSpaces) {
         // Longer than any fixed buffer: every non-blank is kept.
         {"0000000000 0000000000 0000000000 0000000000 0000000000 0000000000 0000000000 42", 42},
     };
-    for (const auto& c : cases) EXPECT_EQ(ParseIntIgnoringSpaces(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseIntIgnoringSpaces(c.text), c.expected) << c.text;
 }
 
 TEST(Texts, ParseDoubleUsesPointWhateverTheLocale) {
@@ -79,7 +88,8 @@ TEST(Texts, ParseDoubleUsesPointWhateverTheLocale) {
         const char* text;
         double expected;
     } cases[] = {{"2.5", 2.5}, {" -0.25mm", -0.25}, {"", 0.0}, {"x1", 0.0}, {"3,5", 3.0}, {"1e3", 1000.0}};
-    for (const auto& c : cases) EXPECT_DOUBLE_EQ(ParseDouble(c.text), c.expected) << c.text;
+    for (const auto& c : cases)
+        EXPECT_DOUBLE_EQ(ParseDouble(c.text), c.expected) << c.text;
     std::setlocale(LC_NUMERIC, old.c_str());
 }
 
@@ -98,7 +108,8 @@ TEST(Texts, FindNoCase) {
         {"Hello", "xyz", -1},
         {"ab", "abc", -1},
     };
-    for (const auto& c : cases) EXPECT_EQ(FindNoCase(c.text, c.sub), c.expected) << c.text << " / " << c.sub;
+    for (const auto& c : cases)
+        EXPECT_EQ(FindNoCase(c.text, c.sub), c.expected) << c.text << " / " << c.sub;
 }
 
 TEST(Texts, LocalizeDateText) {

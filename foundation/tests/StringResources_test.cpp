@@ -1,0 +1,62 @@
+#include "foundation/StringResources.h"
+
+#include "foundation/ProgramNames.h"
+#include "platform/CodePage.h"
+#include "platform/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+class StringResources : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        std::shared_ptr<platform::CResourceLibrary> library =
+            platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
+        ASSERT_TRUE(library) << error;
+        platform::SetResourceLibrary(library);
+    }
+    void TearDown() override { platform::SetResourceLibrary(nullptr); }
+};
+
+TEST_F(StringResources, UndoAndRedoTips) {
+    EXPECT_EQ(GetUndoTipText(), platform::Utf8ToCp1251("Отмена"));
+    EXPECT_EQ(GetRedoTipText(), platform::Utf8ToCp1251("Повтор"));
+    platform::SetResourceLibrary(nullptr);
+    EXPECT_EQ(GetUndoTipText(), "");
+}
+
+TEST_F(StringResources, LoadsWholeTextsAndNothingForMissingIds) {
+    const CString message = platform::Utf8ToCp1251(
+        "Ранее произошла ошибка при загрузке файла\n%s\n\nИмя файла скопировано в буфер обмена.");
+    struct Case {
+        UINT id;
+        CString text;
+    } cases[] = {
+        {130, "Download"}, {1148, message}, {0xE000, platform::Utf8ToCp1251("Бисероплетение с Kelvra 3.34")},
+        {1, ""},           {65000, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LoadResString(c.id), c.text) << c.id;
+        std::string text = "stale";
+        EXPECT_EQ(LoadStringStd(c.id, text), static_cast<int>(c.text.size())) << c.id;
+        EXPECT_EQ(text, c.text) << c.id;
+    }
+    EXPECT_EQ(ProductTitle(), platform::Utf8ToCp1251("Бисероплетение с Kelvra 3.34"));
+}
+
+TEST(LastErrorText, TellsErrnoAndNothingWithoutError) {
+    CString text = "old";
+    errno = 0;
+    EXPECT_FALSE(GetLastErrorText(text));
+    EXPECT_EQ(text, "old");
+    errno = ENOENT;
+    EXPECT_TRUE(GetLastErrorText(text));
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text, "old");
+}
+
+} // namespace
