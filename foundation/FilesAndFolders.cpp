@@ -103,10 +103,12 @@ bool GetReadOnly(const CString& path, bool& readOnly) {
     return true;
 }
 
-bool WriteFileExact(int fd, const void* buffer, size_t count) {
-    const auto* p = static_cast<const char*>(buffer);
+namespace {
+
+// Repeats a read or write over short transfers and interruptions until `count` bytes moved.
+template <typename Byte, typename Transfer> bool TransferExact(Byte* p, size_t count, Transfer transfer) {
     while (count > 0) {
-        const ssize_t n = ::write(fd, p, count);
+        const ssize_t n = transfer(p, count);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -117,18 +119,15 @@ bool WriteFileExact(int fd, const void* buffer, size_t count) {
     return true;
 }
 
+} // namespace
+
+bool WriteFileExact(int fd, const void* buffer, size_t count) {
+    return TransferExact(static_cast<const char*>(buffer), count,
+                         [fd](const char* p, size_t n) { return ::write(fd, p, n); });
+}
+
 bool ReadFileExact(int fd, void* buffer, size_t count) {
-    auto* p = static_cast<char*>(buffer);
-    while (count > 0) {
-        const ssize_t n = ::read(fd, p, count);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        p += n;
-        count -= static_cast<size_t>(n);
-    }
-    return true;
+    return TransferExact(static_cast<char*>(buffer), count, [fd](char* p, size_t n) { return ::read(fd, p, n); });
 }
 
 bool ReadWholeFile(const CString& path, std::vector<BYTE>& data) {
