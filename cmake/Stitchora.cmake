@@ -51,11 +51,16 @@ function(stitchora_test target srcs libs)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${target} PRIVATE STITCHORA_BIN_DIR="${STITCHORA_BIN_DIR}"
                                STITCHORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-    set(props LABELS "${A_LABELS}" TIMEOUT 600)
+    set(props TIMEOUT 600)
     if("gui" IN_LIST A_LABELS)
         list(APPEND props RESOURCE_LOCK x11_clipboard)
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    # Discovery flattens list values, so more than one label is set by a script run after it.
+    set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+    file(WRITE ${labels_file}
+         "if(${target}_TESTS)\n  set_tests_properties(\${${target}_TESTS} PROPERTIES LABELS \"${A_LABELS}\")\nendif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
 # stitchora_resource_library(<name> <resource folder> [OUTPUT_DIRECTORY dir])

@@ -40,3 +40,18 @@ TEST(CodePage, CaseMappingCoversCyrillic) {
     EXPECT_LT(Cp1251CompareNoCase("a", "B"), 0);
     EXPECT_GT(Cp1251CompareNoCase("ab", "A"), 0);
 }
+
+TEST(CodePage, StrictConversionRefusesWhatItCannotKeep) {
+    struct Case {
+        const char* utf8;
+        bool ok;
+        size_t badOffset;
+    } cases[] = {{"Привет №1", true, 0}, {"ab中", false, 2}, {"a\xD0", false, 1}, {"\xC0\xAF", false, 0}};
+    for (const auto& c : cases) {
+        std::string out;
+        size_t bad = 99;
+        EXPECT_EQ(Utf8ToCp1251Strict(c.utf8, out, &bad), c.ok) << c.utf8;
+        if (c.ok) EXPECT_EQ(out, Utf8ToCp1251(c.utf8));
+        else EXPECT_EQ(bad, c.badOffset) << c.utf8;
+    }
+}

@@ -1,0 +1,78 @@
+#include "platform/MessageBox.h"
+
+#include "platform/CodePage.h"
+
+#include <cstdio>
+
+namespace platform {
+namespace {
+
+IMessageBoxHandler*& Handler() {
+    static IMessageBoxHandler* handler = nullptr;
+    return handler;
+}
+
+} // namespace
+
+IMessageBoxHandler* SetMessageBoxHandler(IMessageBoxHandler* handler) {
+    IMessageBoxHandler* previous = Handler();
+    Handler() = handler;
+    return previous;
+}
+
+int ClosedMessageBoxResult(UINT flags) {
+    switch (flags & MB_TYPEMASK) {
+    case MB_OK:
+        return IDOK;
+    case MB_YESNO:
+        return IDNO;
+    default:
+        return IDCANCEL;
+    }
+}
+
+bool IsMessageBoxButton(UINT flags, int result) {
+    switch (flags & MB_TYPEMASK) {
+    case MB_OK:
+        return result == IDOK;
+    case MB_OKCANCEL:
+        return result == IDOK || result == IDCANCEL;
+    case MB_YESNO:
+        return result == IDYES || result == IDNO;
+    case MB_YESNOCANCEL:
+        return result == IDYES || result == IDNO || result == IDCANCEL;
+    default:
+        return false;
+    }
+}
+
+CMessageBoxRecorder::CMessageBoxRecorder() : m_previous(SetMessageBoxHandler(this)) {}
+
+CMessageBoxRecorder::~CMessageBoxRecorder() {
+    SetMessageBoxHandler(m_previous);
+}
+
+int CMessageBoxRecorder::Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) {
+    int result = ClosedMessageBoxResult(flags);
+    if (!m_script.empty()) {
+        result = m_script.front();
+        m_script.pop_front();
+    }
+    m_boxes.push_back({owner, text, caption, flags, result});
+    return result;
+}
+
+} // namespace platform
+
+int MessageBox(wxWindow* owner, const CString& text, const CString& caption, UINT flags) {
+    if (platform::IMessageBoxHandler* handler = platform::Handler())
+        return handler->Show(owner, text, caption, flags);
+    std::fprintf(stderr, "%s: %s\n", platform::Cp1251ToUtf8(caption).c_str(), platform::Cp1251ToUtf8(text).c_str());
+    return platform::ClosedMessageBoxResult(flags);
+}
+
+BOOL MessageBeep(UINT type) {
+    if (platform::IMessageBoxHandler* handler = platform::Handler())
+        handler->Beep(type);
+    return TRUE;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Message boxes and beeps. The call has the Windows shape; what shows the box is installed by the program:
+// the GUI installs the wx dialog (platform/ui/WxMessageBox.h), tests install a recorder that answers from a
+// script. Without a handler the box is written to stderr and answered as if closed without a button.
+
+#include "platform/WinTypes.h"
+
+#include <deque>
+#include <vector>
+
+class wxWindow;
+
+// Buttons.
+constexpr UINT MB_OK = 0x0;
+constexpr UINT MB_OKCANCEL = 0x1;
+constexpr UINT MB_YESNOCANCEL = 0x3;
+constexpr UINT MB_YESNO = 0x4;
+constexpr UINT MB_TYPEMASK = 0xF;
+// Icons.
+constexpr UINT MB_ICONHAND = 0x10;
+constexpr UINT MB_ICONQUESTION = 0x20;
+constexpr UINT MB_ICONEXCLAMATION = 0x30;
+constexpr UINT MB_ICONASTERISK = 0x40;
+constexpr UINT MB_ICONERROR = MB_ICONHAND;
+constexpr UINT MB_ICONSTOP = MB_ICONHAND;
+constexpr UINT MB_ICONWARNING = MB_ICONEXCLAMATION;
+constexpr UINT MB_ICONINFORMATION = MB_ICONASTERISK;
+constexpr UINT MB_ICONMASK = 0xF0;
+// Default button and modality.
+constexpr UINT MB_DEFBUTTON1 = 0x0;
+constexpr UINT MB_DEFBUTTON2 = 0x100;
+constexpr UINT MB_DEFMASK = 0xF00;
+constexpr UINT MB_SYSTEMMODAL = 0x1000; // modal over all the program's windows, kept on top
+
+// Results.
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
+
+namespace platform {
+
+class IMessageBoxHandler {
+public:
+    virtual ~IMessageBoxHandler() = default;
+    virtual int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) = 0;
+    virtual void Beep(UINT type) = 0;
+};
+
+// Installs the handler (not owned; null for none) and returns the one it replaces.
+IMessageBoxHandler* SetMessageBoxHandler(IMessageBoxHandler* handler);
+
+// The result when the box is closed without pressing a button: IDOK for MB_OK, IDNO for MB_YESNO,
+// IDCANCEL otherwise.
+int ClosedMessageBoxResult(UINT flags);
+// Whether `result` names one of the buttons the flags ask for.
+bool IsMessageBoxButton(UINT flags, int result);
+
+// Records every box and beep and answers boxes from a script; installed for its lifetime.
+class CMessageBoxRecorder : public IMessageBoxHandler {
+public:
+    struct Box {
+        wxWindow* owner;
+        CString text;
+        CString caption;
+        UINT flags;
+        int result;
+    };
+
+    CMessageBoxRecorder();
+    ~CMessageBoxRecorder() override;
+    CMessageBoxRecorder(const CMessageBoxRecorder&) = delete;
+    CMessageBoxRecorder& operator=(const CMessageBoxRecorder&) = delete;
+
+    // The next box is answered with `result`; when the script is empty a box is closed without a button.
+    void Answer(int result) { m_script.push_back(result); }
+
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+    const std::vector<UINT>& Beeps() const { return m_beeps; }
+
+    int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override;
+    void Beep(UINT type) override { m_beeps.push_back(type); }
+
+private:
+    IMessageBoxHandler* m_previous;
+    std::deque<int> m_script;
+    std::vector<Box> m_boxes;
+    std::vector<UINT> m_beeps;
+};
+
+} // namespace platform
+
+// Shows a box with the text and caption (cp1251) and the flags' buttons and icon; returns the button
+// pressed (IDOK, IDCANCEL, IDYES, IDNO).
+int MessageBox(wxWindow* owner, const CString& text, const CString& caption, UINT flags);
+BOOL MessageBeep(UINT type);
