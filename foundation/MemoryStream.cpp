@@ -1,0 +1,207 @@
+#include "foundation/MemoryStream.h"
+
+#include "foundation/Scramble.h"
+
+#include <new>
+
+bool CMemoryStream::PutRaw(const void* source, uint32_t n) {
+    if (n > m_remaining)
+        return false;
+    if (n > 0)
+        std::memcpy(m_buffer + m_position, source, n);
+    Advance(n);
+    return true;
+}
+
+bool CMemoryStream::GetRaw(void* target, uint32_t n) {
+    if (n > m_remaining)
+        return false;
+    if (n > 0)
+        std::memcpy(target, m_buffer + m_position, n);
+    Advance(n);
+    return true;
+}
+
+bool CMemoryStream::ReadByte(bool& v) {
+    BYTE b = 0;
+    if (!ReadByte(b))
+        return false;
+    v = b != 0;
+    return true;
+}
+
+bool CMemoryStream::WriteColor(BYTE red, BYTE green, BYTE blue) {
+    const BYTE bytes[3] = {red, green, blue};
+    return PutRaw(bytes, 3);
+}
+
+bool CMemoryStream::ReadColor(BYTE& red, BYTE& green, BYTE& blue) {
+    BYTE bytes[3];
+    if (!GetRaw(bytes, 3))
+        return false;
+    red = bytes[0];
+    green = bytes[1];
+    blue = bytes[2];
+    return true;
+}
+
+// As the entry lies in memory: fVirt, one padding byte, key, cmd.
+bool CMemoryStream::WriteAccel(const ACCEL& accel) {
+    if (m_remaining < 6)
+        return false;
+    WriteByte(accel.fVirt);
+    WriteByte(BYTE{0});
+    WriteWord(accel.key);
+    WriteWord(accel.cmd);
+    return true;
+}
+
+bool CMemoryStream::ReadAccel(ACCEL& accel) {
+    if (m_remaining < 6)
+        return false;
+    ReadByte(accel.fVirt);
+    Skip(1);
+    ReadWord(accel.key);
+    ReadWord(accel.cmd);
+    return true;
+}
+
+bool CMemoryStream::WriteRect(const RECT& rect) {
+    if (m_remaining < 16)
+        return false;
+    WriteDword(rect.left);
+    WriteDword(rect.top);
+    WriteDword(rect.right);
+    WriteDword(rect.bottom);
+    return true;
+}
+
+bool CMemoryStream::ReadRect(RECT& rect) {
+    if (m_remaining < 16)
+        return false;
+    ReadDword(rect.left);
+    ReadDword(rect.top);
+    ReadDword(rect.right);
+    ReadDword(rect.bottom);
+    return true;
+}
+
+bool CMemoryStream::WriteLogFont(const LOGFONT& font) {
+    if (m_remaining < sizeof(LOGFONT))
+        return false;
+    for (LONG v : {font.lfHeight, font.lfWidth, font.lfEscapement, font.lfOrientation, font.lfWeight})
+        WriteDword(v);
+    for (BYTE v : {font.lfItalic, font.lfUnderline, font.lfStrikeOut, font.lfCharSet, font.lfOutPrecision,
+                   font.lfClipPrecision, font.lfQuality, font.lfPitchAndFamily})
+        WriteByte(v);
+    PutRaw(font.lfFaceName, LF_FACESIZE);
+    return true;
+}
+
+bool CMemoryStream::ReadLogFont(LOGFONT& font) {
+    if (m_remaining < sizeof(LOGFONT))
+        return false;
+    for (LONG* v : {&font.lfHeight, &font.lfWidth, &font.lfEscapement, &font.lfOrientation, &font.lfWeight})
+        ReadDword(*v);
+    for (BYTE* v : {&font.lfItalic, &font.lfUnderline, &font.lfStrikeOut, &font.lfCharSet, &font.lfOutPrecision,
+                    &font.lfClipPrecision, &font.lfQuality, &font.lfPitchAndFamily})
+        ReadByte(*v);
+    GetRaw(font.lfFaceName, LF_FACESIZE);
+    return true;
+}
+
+bool CMemoryStream::WriteString(const CString& text) {
+    if (text.size() >= m_remaining)
+        return false;
+    return PutRaw(text.c_str(), static_cast<uint32_t>(text.size() + 1));
+}
+
+bool CMemoryStream::ReadString(CString& text) {
+    const BYTE* start = m_buffer + m_position;
+    const void* zero = m_remaining > 0 ? std::memchr(start, 0, m_remaining) : nullptr;
+    if (zero == nullptr)
+        return false;
+    const uint32_t length = static_cast<uint32_t>(static_cast<const BYTE*>(zero) - start);
+    text.assign(reinterpret_cast<const char*>(start), length);
+    Advance(length + 1);
+    return true;
+}
+
+uint32_t CMemoryStream::SizeOfStringVector(const std::vector<CString>& texts) {
+    uint32_t size = 4;
+    for (const CString& text : texts)
+        size += SizeOfString(text);
+    return size;
+}
+
+bool CMemoryStream::WriteStringVector(const std::vector<CString>& texts) {
+    if (texts.size() > INT32_MAX || !WriteDword(static_cast<int32_t>(texts.size())))
+        return false;
+    for (const CString& text : texts) {
+        if (!WriteString(text))
+            return false;
+    }
+    return true;
+}
+
+bool CMemoryStream::ReadStringVector(std::vector<CString>& texts) {
+    texts.clear();
+    uint32_t count = 0;
+    if (!ReadDword(count))
+        return false;
+    // Every stored text takes at least its zero byte.
+    texts.reserve(std::min(count, m_remaining));
+    for (uint32_t i = 0; i < count; ++i) {
+        CString text;
+        if (!ReadString(text))
+            return false;
+        texts.push_back(std::move(text));
+    }
+    return true;
+}
+
+bool CMemoryStream::WriteBlock(const void* source, int n) {
+    if (n < 0 || static_cast<uint64_t>(n) + 4 > m_remaining)
+        return false;
+    WriteDword(static_cast<int32_t>(n));
+    return PutRaw(source, static_cast<uint32_t>(n));
+}
+
+bool CMemoryStream::ReadBlock(std::vector<BYTE>& block, int& n) {
+    int32_t length = 0;
+    if (!ReadDword(length))
+        return false;
+    if (length < 0 || static_cast<uint32_t>(length) > m_remaining)
+        return false;
+    if (length > 0) {
+        try {
+            std::vector<BYTE> bytes(m_buffer + m_position, m_buffer + m_position + length);
+            block.swap(bytes);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        Advance(static_cast<uint32_t>(length));
+    }
+    n = length;
+    return true;
+}
+
+bool CMemoryStream::WriteZeros(uint32_t n) {
+    if (n > m_remaining)
+        return false;
+    if (n > 0)
+        std::memset(m_buffer + m_position, 0, n);
+    Advance(n);
+    return true;
+}
+
+bool CMemoryStream::Skip(uint32_t n) {
+    if (n > m_remaining)
+        return false;
+    Advance(n);
+    return true;
+}
+
+void CMemoryStream::Unscramble() {
+    UnscrambleBytes(m_buffer, m_size);
+}

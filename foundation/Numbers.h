@@ -1,0 +1,37 @@
+#pragma once
+// Rounding, rectangle shaping, millimetres and two small container services.
+
+#include "platform/WinTypes.h"
+
+#include <algorithm>
+#include <vector>
+
+// Nearest int, halves away from zero: the one rule by which geometry becomes pixels. Values beyond the int
+// range give INT_MAX or INT_MIN, NaN gives 0.
+int RoundToInt(double value);
+// The same, computed in float.
+int RoundFloatToInt(float value);
+
+// The largest rectangle of aspect width : height inside the box, touching two opposite sides and centred on
+// the other axis. An aspect side that is not positive, or an empty box, answers the box.
+CRect FitRectKeepingAspect(const CRect& box, double aspectWidth, double aspectHeight);
+// Turns the rectangle into the square of its larger side with the same centre.
+void ExpandToSquare(CRect& rect);
+
+double MmToInches(double millimetres);
+int MmToPixels(double millimetres, double dotsPerInch);
+
+// The target becomes the source's items without repeats, in source order.
+template <class T> void AppendMissingItems(const std::vector<T>& source, std::vector<T>& target) {
+    target.clear();
+    for (const T& item : source) {
+        if (std::find(target.begin(), target.end(), item) == target.end())
+            target.push_back(item);
+    }
+}
+
+// The index of the first group that holds the value; -1 when none does.
+int FindListContainingItem(int value, const std::vector<std::vector<int>>& groups);
+
+// The flag becomes 1 when it was 0, else 0.
+void ToggleFlag(int& flag);

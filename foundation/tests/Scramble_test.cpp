@@ -1,0 +1,116 @@
+#include "foundation/Crc32.h"
+#include "foundation/FormatKeys.h"
+#include "foundation/MemoryStream.h"
+#include "foundation/Rc4Cipher.h"
+#include "foundation/Scramble.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+Bytes BytesOf(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
+
+TEST(Crc32, StandardCheckValues) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> chunks;
+        uint32_t crc;
+    };
+    const Case cases[] = {
+        {"check string", {"123456789"}, 0xCBF43926u},
+        {"in two chunks", {"1234", "56789"}, 0xCBF43926u},
+        {"nothing", {}, 0u},
+        {"empty chunk", {"", "123456789", ""}, 0xCBF43926u},
+        {"one zero byte", {std::string(1, '\0')}, 0xD202EF8Du},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t crc = 0;
+        for (const std::string& chunk : c.chunks)
+            crc = Crc32(crc, chunk.data(), chunk.size());
+        EXPECT_EQ(crc, c.crc);
+    }
+    EXPECT_EQ(Crc32(0x12345678u, nullptr, 10), 0u);
+}
+
+TEST(Rc4Cipher, PublishedVectorsAndSymmetry) {
+    struct Case {
+        std::string key;
+        std::string plain;
+        Bytes cipher;
+    };
+    const Case cases[] = {
+        {"Key", "Plaintext", {0xBB, 0xF3, 0x16, 0xE8, 0xD9, 0x40, 0xAF, 0x0A, 0xD3}},
+        {"Wiki", "pedia", {0x10, 0x21, 0xBF, 0x04, 0x20}},
+        {"Secret",
+         "Attack at dawn",
+         {0x45, 0xA0, 0x1F, 0x64, 0x5F, 0xC3, 0x5B, 0x38, 0x35, 0x52, 0x54, 0x4B, 0x9B, 0xF5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        CRc4Cipher cipher;
+        cipher.SetKey(reinterpret_cast<const BYTE*>(c.key.data()), c.key.size());
+        Bytes data = BytesOf(c.plain);
+        cipher.Apply(data.data(), data.size());
+        EXPECT_EQ(data, c.cipher);
+        cipher.Apply(data.data(), data.size());
+        EXPECT_EQ(data, BytesOf(c.plain));
+    }
+}
+
+TEST(Scramble, KeyedScrambleRestartsItsKeystreamEachCall) {
+    const Bytes plain = BytesOf("a settings record of some length");
+    Bytes whole = plain;
+    ScrambleWithKeyB(whole.data(), whole.size());
+    EXPECT_NE(whole, plain);
+    Bytes halves = plain;
+    ScrambleWithKeyB(halves.data(), 16);
+    ScrambleWithKeyB(halves.data() + 16, halves.size() - 16);
+    EXPECT_NE(halves, whole);
+    ScrambleWithKeyB(whole.data(), whole.size());
+    EXPECT_EQ(whole, plain);
+}
+
+TEST(Scramble, ByteOffsetRoundTripsEveryByte) {
+    Bytes all(256);
+    for (int i = 0; i < 256; ++i)
+        all[i] = BYTE(i);
+    Bytes scrambled = all;
+    ScrambleBytes(scrambled.data(), scrambled.size());
+    const BYTE offset = GetFormatKeys().byteOffset;
+    for (int i = 0; i < 256; ++i)
+        EXPECT_EQ(scrambled[i], BYTE(i + offset));
+    Bytes streamed = scrambled;
+    CMemoryStream s(streamed.data(), static_cast<uint32_t>(streamed.size()));
+    ASSERT_TRUE(s.Skip(10));
+    s.Unscramble();
+    EXPECT_EQ(streamed, all);
+    UnscrambleBytes(scrambled.data(), scrambled.size());
+    EXPECT_EQ(scrambled, all);
+}
+
+TEST(FormatKeys, BuiltInValuesHaveTheirForms) {
+    const CFormatKeys& keys = GetBuiltInFormatKeys();
+    ASSERT_EQ(keys.scramblerKey.size(), 64u);
+    int lowerLetters = 0;
+    for (char c : keys.scramblerKey) {
+        EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(c))) << c;
+        lowerLetters += std::islower(static_cast<unsigned char>(c)) ? 1 : 0;
+    }
+    EXPECT_EQ(lowerLetters, 4);
+    EXPECT_NE(keys.byteOffset, 0);
+    EXPECT_EQ(keys.sealMarker.size(), 32u);
+    EXPECT_EQ(keys.trailerMarker.size(), 32u);
+    EXPECT_NE(keys.sealMarker, keys.trailerMarker);
+}
+
+} // namespace
