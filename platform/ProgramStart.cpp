@@ -1,0 +1,24 @@
+#include "platform/ProgramStart.h"
+
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+
+namespace platform {
+
+bool LoadProgramResources(const std::string& baseName, const CString& missingFormat, const CString& caption) {
+    const std::string path = ResourceLibraryPath(baseName);
+    std::string error;
+    std::shared_ptr<CResourceLibrary> library = CResourceLibrary::Load(path, &error);
+    if (library) {
+        SetResourceLibrary(std::move(library));
+        return true;
+    }
+    CString text = missingFormat;
+    if (const size_t at = text.find("%s"); at != CString::npos)
+        text.replace(at, 2, Utf8ToCp1251(path));
+    MessageBox(nullptr, text, caption, MB_ICONHAND);
+    return false;
+}
+
+} // namespace platform

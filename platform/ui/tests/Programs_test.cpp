@@ -1,0 +1,222 @@
+// The four programs, started as the user would: each shows its top window with its title and ends when
+// that window is closed; without its resource library a program shows only the message and fails.
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kWait = std::chrono::seconds(30);
+
+class CDisplay {
+public:
+    CDisplay() : m_display(XOpenDisplay(nullptr)) {}
+    ~CDisplay() {
+        if (m_display)
+            XCloseDisplay(m_display);
+    }
+    Display* get() const { return m_display; }
+
+    std::optional<unsigned long> Cardinal(Window w, const char* property) const {
+        unsigned char* data = nullptr;
+        Atom type;
+        int format;
+        unsigned long count, rest;
+        std::optional<unsigned long> value;
+        if (XGetWindowProperty(m_display, w, XInternAtom(m_display, property, False), 0, 1, False, XA_CARDINAL, &type,
+                               &format, &count, &rest, &data) == Success &&
+            data && count == 1 && format == 32) {
+            value = *reinterpret_cast<unsigned long*>(data);
+        }
+        if (data)
+            XFree(data);
+        return value;
+    }
+
+    std::string Title(Window w) const {
+        unsigned char* data = nullptr;
+        Atom type;
+        int format;
+        unsigned long count, rest;
+        std::string title;
+        if (XGetWindowProperty(m_display, w, XInternAtom(m_display, "_NET_WM_NAME", False), 0, 1024, False,
+                               XInternAtom(m_display, "UTF8_STRING", False), &type, &format, &count, &rest,
+                               &data) == Success &&
+            data) {
+            title.assign(reinterpret_cast<char*>(data), count);
+        }
+        if (data)
+            XFree(data);
+        return title;
+    }
+
+    // The titled, shown top-level windows of a process.
+    std::vector<std::pair<Window, std::string>> WindowsOf(pid_t pid) const {
+        std::vector<std::pair<Window, std::string>> found;
+        Window root, parent, *children = nullptr;
+        unsigned count = 0;
+        XSync(m_display, False);
+        if (!XQueryTree(m_display, DefaultRootWindow(m_display), &root, &parent, &children, &count))
+            return found;
+        for (unsigned i = 0; i < count; ++i) {
+            XWindowAttributes attributes;
+            if (Cardinal(children[i], "_NET_WM_PID") != static_cast<unsigned long>(pid))
+                continue;
+            if (!XGetWindowAttributes(m_display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            if (std::string title = Title(children[i]); !title.empty())
+                found.emplace_back(children[i], title);
+        }
+        if (children)
+            XFree(children);
+        return found;
+    }
+
+    // What the window manager's close button sends.
+    void Close(Window w) const {
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = w;
+        event.xclient.message_type = XInternAtom(m_display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(m_display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(m_display, w, False, NoEventMask, &event);
+        XFlush(m_display);
+    }
+
+private:
+    Display* m_display;
+};
+
+class CProgram {
+public:
+    CProgram(const std::string& path, const std::string& configHome) {
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            if (std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0)
+                env.emplace_back(*e);
+        }
+        env.push_back("XDG_CONFIG_HOME=" + configHome);
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+        if (posix_spawn(&m_pid, path.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+            m_pid = 0;
+    }
+    ~CProgram() {
+        if (m_pid > 0 && !m_status) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    pid_t Pid() const { return m_pid; }
+
+    // The exit status, or nothing when the program is still running after the wait.
+    std::optional<int> Wait() {
+        for (const auto end = Clock::now() + kWait; !m_status && Clock::now() < end;) {
+            int status = 0;
+            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
+        return m_status;
+    }
+
+    bool Running() {
+        int status = 0;
+        if (!m_status && waitpid(m_pid, &status, WNOHANG) == m_pid) {
+            m_status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        return !m_status;
+    }
+
+private:
+    pid_t m_pid = 0;
+    std::optional<int> m_status;
+};
+
+// Waits for the program's first titled window.
+std::optional<std::pair<Window, std::string>> WaitForWindow(const CDisplay& display, CProgram& program) {
+    for (const auto end = Clock::now() + kWait; Clock::now() < end && program.Running();) {
+        const auto windows = display.WindowsOf(program.Pid());
+        if (!windows.empty())
+            return windows.front();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+class ProgramsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(m_display.get(), nullptr);
+        m_dir = fs::temp_directory_path() / ("programs_test_" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "config");
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+    CDisplay m_display;
+    fs::path m_dir;
+};
+
+} // namespace
+
+TEST_F(ProgramsTest, EachProgramShowsItsTitleAndEndsWhenClosed) {
+    struct Case {
+        const char* program;
+        const char* title;
+    } cases[] = {
+        {"Stitchora", "Бисероплетение с Kelvra 3.34"},
+        {"Tintarium", "Редактор палитры 1.3.09"},
+        {"Stitchora_Setup", "Это программа установки 'Бисероплетение с Kelvra 3.34'"},
+        {"UnInstall", "Удаление приложения"},
+    };
+    for (const auto& c : cases) {
+        CProgram program(std::string(STITCHORA_BIN_DIR) + "/" + c.program, (m_dir / "config").string());
+        ASSERT_GT(program.Pid(), 0) << c.program;
+        const auto window = WaitForWindow(m_display, program);
+        ASSERT_TRUE(window) << c.program << " showed no window";
+        EXPECT_EQ(window->second, c.title) << c.program;
+        m_display.Close(window->first);
+        EXPECT_EQ(program.Wait(), 0) << c.program;
+    }
+}
+
+TEST_F(ProgramsTest, WithoutItsLibraryAProgramShowsOnlyTheMessageAndFails) {
+    for (const char* name : {"Stitchora", "Tintarium"}) {
+        // A copy of the program in a folder of its own, without the library beside it.
+        const fs::path copy = m_dir / name;
+        fs::copy_file(fs::path(STITCHORA_BIN_DIR) / name, copy, fs::copy_options::overwrite_existing);
+        CProgram program(copy.string(), (m_dir / "config").string());
+        const auto window = WaitForWindow(m_display, program);
+        ASSERT_TRUE(window) << name << " showed no message";
+        EXPECT_EQ(window->second, name) << "the message's caption";
+        EXPECT_EQ(m_display.WindowsOf(program.Pid()).size(), 1u);
+        m_display.Close(window->first);
+        const auto status = program.Wait();
+        ASSERT_TRUE(status) << name;
+        EXPECT_NE(*status, 0) << name;
+        EXPECT_TRUE(fs::is_empty(m_dir / "config")) << name << " wrote settings";
+    }
+}
