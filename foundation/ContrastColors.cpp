@@ -1,0 +1,28 @@
+#include "foundation/ContrastColors.h"
+
+#include <cstdlib>
+
+namespace {
+int ThresholdChannel(int v) {
+    return v >= 128 ? 0 : 255;
+}
+int InvertedChannel(int v) {
+    return std::abs(255 - 2 * v) >= 64 ? 255 - v : ThresholdChannel(v);
+}
+
+template <class F> COLORREF MapChannels(COLORREF c, F f) {
+    return RGB(f(GetRValue(c)), f(GetGValue(c)), f(GetBValue(c)));
+}
+} // namespace
+
+COLORREF GetBlackOrWhiteTextColor(COLORREF c) {
+    return GetRValue(c) + GetGValue(c) + GetBValue(c) > 381 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+}
+
+COLORREF GetThresholdContrastColor(COLORREF c) {
+    return MapChannels(c, ThresholdChannel);
+}
+
+COLORREF GetInvertedContrastColor(COLORREF c) {
+    return MapChannels(c, InvertedChannel);
+}

@@ -1,0 +1,49 @@
+#pragma once
+// Distances of points from lines and segments, for hit testing on the screen and in relative coordinates.
+
+#include "foundation/DoublePoint.h"
+#include "platform/WinTypes.h"
+
+// A straight line through two integer screen points.
+class CLine2D {
+public:
+    CLine2D(const POINT& first, const POINT& second);
+    // The distance of the point from the line; for two equal points, from that point.
+    double DistanceTo(const POINT& p) const;
+    // Where the point's foot lies along the segment, 0 at the first point and 1 at the second; false when the
+    // foot lies outside the segment or the points are equal.
+    bool GetSegmentParam(const POINT& p, double& t) const;
+    bool IsValid() const { return m_valid; }
+
+private:
+    bool m_valid = false;
+    // a x + b y + c = 0 in screen coordinates, found with the y axis turned upwards; only while valid.
+    double m_a = 0, m_b = 0, m_c = 1;
+    double m_x1, m_y1, m_x2, m_y2; // the points as x and -y
+    double m_length;
+};
+
+double PointDistance(const POINT& a, const POINT& b);
+
+// A segment between two double points.
+class CSegment2D {
+public:
+    CSegment2D(const CDoublePoint& first, const CDoublePoint& second);
+    // The line a x + b y + c = 0 through two points; false for equal points.
+    static bool LineFromPoints(double x1, double y1, double x2, double y2, double& a, double& b, double& c,
+                               double& norm);
+    static double DistanceXY(double x1, double y1, double x2, double y2);
+
+    // From the line through the ends; for equal ends, from that point.
+    double DistanceToLine(const CDoublePoint& p) const;
+    bool IsFootInside(const CDoublePoint& p) const;
+    // From the line when the foot lies between the ends, else from the nearer end.
+    double DistanceTo(const CDoublePoint& p) const;
+    bool IsValid() const { return m_valid; }
+
+private:
+    bool m_valid;
+    CDoublePoint m_first;
+    CDoublePoint m_second;
+    double m_a = 0, m_b = 0, m_c = 0, m_norm = 0;
+};

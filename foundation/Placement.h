@@ -1,0 +1,20 @@
+#pragma once
+// The rectangles behind the window and list helpers, computed without windows so they can be checked alone.
+
+#include "platform/WinTypes.h"
+
+#include <vector>
+
+// Where a window of the given outer size goes beside a reference window: at the left of the reference's client
+// area when `keepLeft` is set and it fits there, else at its right; vertically centred on the reference's top +
+// its height / divisor, kept above the reference's bottom and inside the screen. Rectangles are in screen
+// coordinates; a divisor below 1 counts as 1.
+CRect ComputeWindowBesideRect(const CSize& windowSize, const CRect& referenceClient, const CRect& referenceWindow,
+                              bool keepLeft, int divisor, const CRect& screen);
+
+// The rectangles of n 32 x 12 radio buttons on a circle inside the frame (dialog coordinates): the first at the
+// top, each next a 1/n turn further clockwise, the point rounded to whole pixels at each step.
+std::vector<CRect> ComputeRadioButtonsInCircle(const CRect& frame, int count);
+
+// An item is visible when one of its corners lies in the client rectangle (right and bottom excluded).
+bool IsItemRectVisible(const CRect& item, const CRect& client);

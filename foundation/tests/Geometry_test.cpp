@@ -1,0 +1,340 @@
+#include "foundation/ContrastColors.h"
+#include "foundation/DoublePoint.h"
+#include "foundation/Line2D.h"
+#include "foundation/MemoryStream.h"
+#include "foundation/Placement.h"
+#include "foundation/RectMapper.h"
+#include "foundation/Rotation.h"
+#include "foundation/Units.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(Units, ConversionsUseTheSinglePrecisionFactor) {
+    struct Case {
+        int unit;
+        double shown;
+    };
+    const Case cases[] = {{0, 1.0}, {1, 2.5399999618530273}, {2, 25.399999618530273}, {7, 1.0}, {-1, 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        double length = 1.0;
+        InchesToUnits(length, c.unit);
+        EXPECT_EQ(length, c.shown);
+        UnitsToInches(length, c.unit);
+        EXPECT_EQ(length, 1.0);
+        const bool known = c.unit >= 0 && c.unit <= 2;
+        EXPECT_EQ(InchesToUnitsF(1.0f, c.unit), known ? static_cast<float>(c.shown) : 0.0f);
+        float f = 3.5f;
+        UnitsToInchesF(f, c.unit);
+        EXPECT_EQ(f, known ? static_cast<float>(3.5 / c.shown) : 3.5f);
+    }
+    float tenCm = 10.0f;
+    UnitsToInchesF(tenCm, 1);
+    EXPECT_FLOAT_EQ(InchesToUnitsF(tenCm, 1), 10.0f);
+}
+
+TEST(DoublePoint, DistancesAndStreamForm) {
+    const CDoublePoint origin(0, 0);
+    EXPECT_EQ(origin.DistanceTo(CDoublePoint(1, 0), 2), 2.0);
+    EXPECT_EQ(origin.DistanceTo(CDoublePoint(0, 1), 2), 1.0);
+    EXPECT_EQ(CDoubleXY(1, 1).DistanceTo(4, 5), 5.0);
+    EXPECT_TRUE(CDoublePoint(CPoint(3, -4)).IsEqual(CDoublePoint(3.0, -4.0)));
+    EXPECT_FALSE(CDoublePoint(3, 4).IsEqual(CDoublePoint(3, 4.0000001)));
+
+    std::vector<BYTE> buffer(24);
+    CMemoryStream w(buffer.data(), 24);
+    ASSERT_TRUE(w.WriteDouble(0.25) && w.WriteDouble(-1.5));
+    CMemoryStream r(buffer.data(), 16);
+    CDoublePoint p;
+    ASSERT_TRUE(p.Read(r));
+    EXPECT_TRUE(p.IsEqual(CDoublePoint(0.25, -1.5)));
+    CMemoryStream shortStream(buffer.data(), 15);
+    EXPECT_FALSE(p.Read(shortStream));
+}
+
+TEST(RectMapper, RelativeToPixels) {
+    const CRectMapper mapper(CRect(10, 20, 110, 220));
+    struct Case {
+        CDoublePoint rel;
+        CPoint pixel;
+    };
+    const Case cases[] = {
+        {{0.5, 0.5}, {60, 120}}, {{0.005, 0}, {11, 20}},       {{0, 0}, {10, 20}},
+        {{1, 1}, {110, 220}},    {{-0.125, -0.0625}, {-3, 8}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mapper.RelToPoint(c.rel), c.pixel) << c.rel.x << ", " << c.rel.y;
+}
+
+TEST(RectMapper, PairMapsIntoTheInnerRectangle) {
+    const CRectPairMap map(CRect(0, 0, 100, 100), CRect(20, 40, 60, 90));
+    struct Case {
+        const char* name;
+        CDoublePoint rel;
+        bool ok;
+        CDoublePoint out;
+    };
+    const Case cases[] = {
+        {"inside", {0.3, 0.65}, true, {0.25, 0.5}},        {"right edge", {0.6, 0.5}, true, {1.0, 0.2}},
+        {"top left corner", {0.2, 0.4}, true, {0.0, 0.0}}, {"left of it", {0.19, 0.5}, false, {-7, -7}},
+        {"below it", {0.3, 0.91}, false, {-7, -7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDoublePoint out(-7, -7);
+        EXPECT_EQ(map.MapRelPoint(c.rel, out), c.ok);
+        EXPECT_DOUBLE_EQ(out.x, c.out.x);
+        EXPECT_DOUBLE_EQ(out.y, c.out.y);
+    }
+    CDoublePoint out(-7, -7);
+    EXPECT_FALSE(CRectPairMap(CRect(0, 0, 100, 100), CRect(50, 0, 50, 100)).MapRelPoint({0.5, 0.5}, out));
+    EXPECT_EQ(out.x, -7);
+}
+
+TEST(ContrastColors, Rules) {
+    struct Case {
+        COLORREF in;
+        COLORREF blackOrWhite, threshold, inverted;
+    };
+    const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
+    const Case cases[] = {
+        {RGB(127, 127, 127), white, white, RGB(255, 255, 255)},
+        {RGB(128, 127, 127), black, RGB(0, 255, 255), RGB(0, 255, 255)},
+        {RGB(95, 96, 128), white, RGB(255, 255, 0), RGB(160, 255, 0)},
+        {RGB(160, 159, 0), white, RGB(0, 0, 255), RGB(95, 0, 255)},
+        {RGB(100, 200, 30), white, RGB(255, 0, 255), RGB(255, 55, 225)},
+        {RGB(255, 255, 255), black, black, black},
+        {RGB(0, 0, 0), white, white, white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(GetBlackOrWhiteTextColor(c.in), c.blackOrWhite);
+        EXPECT_EQ(GetThresholdContrastColor(c.in), c.threshold);
+        EXPECT_EQ(GetInvertedContrastColor(c.in), c.inverted);
+    }
+}
+
+TEST(Line2D, DistancesFromLines) {
+    struct Case {
+        const char* name;
+        CPoint a, b, p;
+        bool valid;
+        double distance;
+    };
+    const Case cases[] = {
+        {"horizontal", {0, 5}, {10, 5}, {3, 8}, true, 3},
+        {"sloped", {0, 10}, {10, 0}, {0, 0}, true, 7.0710678118654755},
+        {"through the origin", {0, 0}, {10, 10}, {10, 0}, false, 7.0710678118654755},
+        {"vertical through the origin", {0, 0}, {0, 10}, {4, 3}, false, 4},
+        {"horizontal through the origin", {-3, 0}, {5, 0}, {4, -3}, false, 3},
+        {"equal points", {3, 3}, {3, 3}, {6, 7}, false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CLine2D line(c.a, c.b);
+        EXPECT_EQ(line.IsValid(), c.valid);
+        EXPECT_NEAR(line.DistanceTo(c.p), c.distance, 1e-9);
+    }
+    EXPECT_EQ(PointDistance(CPoint(1, 1), CPoint(4, 5)), 5.0);
+}
+
+TEST(Line2D, SegmentParameter) {
+    struct Case {
+        const char* name;
+        CPoint a, b, p;
+        bool ok;
+        double t;
+    };
+    const Case cases[] = {
+        {"over the middle", {0, 5}, {10, 5}, {5, 9}, true, 0.5},
+        {"on the line", {2, 1}, {12, 1}, {4, 1}, true, 0.2},
+        {"at the second end", {2, 1}, {12, 1}, {12, 1}, true, 1.0},
+        {"beyond the end", {0, 5}, {10, 5}, {13, 5}, false, -1},
+        {"through the origin", {0, 0}, {10, 10}, {10, 0}, true, 0.5},
+        {"equal points", {3, 3}, {3, 3}, {3, 3}, false, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        double t = -1;
+        EXPECT_EQ(CLine2D(c.a, c.b).GetSegmentParam(c.p, t), c.ok);
+        EXPECT_NEAR(t, c.t, 1e-9);
+    }
+}
+
+TEST(Segment2D, DistancesFromSegments) {
+    struct Case {
+        const char* name;
+        CDoublePoint a, b, p;
+        double distance;
+    };
+    const Case cases[] = {
+        {"beside", {0, 0}, {0, 10}, {3, 5}, 3},
+        {"beyond the end", {0, 0}, {0, 10}, {0, 13}, 3},
+        {"on the segment", {0, 0}, {0, 10}, {0, 4}, 0},
+        {"sloped, beside", {0, 0}, {4, 4}, {4, 0}, 2.8284271247461903},
+        {"sloped, past the first end", {0, 0}, {4, 4}, {-3, -4}, 5},
+        {"horizontal", {1, 2}, {5, 2}, {3, 0.5}, 1.5},
+        {"equal ends", {1, 1}, {1, 1}, {4, 5}, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(CSegment2D(c.a, c.b).DistanceTo(c.p), c.distance, 1e-12);
+    }
+    EXPECT_FALSE(CSegment2D({1, 1}, {1, 1}).IsValid());
+    double a, b, c, norm;
+    EXPECT_FALSE(CSegment2D::LineFromPoints(2, 2, 2, 2, a, b, c, norm));
+    ASSERT_TRUE(CSegment2D::LineFromPoints(1, 2, 4, 6, a, b, c, norm));
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, -3);
+    EXPECT_EQ(c, 2);
+    EXPECT_EQ(norm, 5);
+}
+
+TEST(Rotation, AnglesAndTurns) {
+    const double pi = 3.141592654;
+    EXPECT_EQ(GetPi(), pi);
+    struct Case {
+        int degrees;
+        double radians;
+    };
+    const Case cases[] = {{0, 0},        {180, pi}, {-90, pi / (180.0 / 270)},  {270, pi / (180.0 / 270)},
+                          {720, 4 * pi}, {-360, 0}, {-450, pi / (180.0 / 270)}, {90, pi / 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        EXPECT_DOUBLE_EQ(DegreesToRadians(c.degrees), c.radians);
+        EXPECT_DOUBLE_EQ(DegreesToRadiansD(c.degrees), c.radians);
+    }
+    EXPECT_EQ(DegreesToRadians(180), pi);
+    EXPECT_EQ(DegreesToRadians(-90), DegreesToRadians(270));
+    EXPECT_EQ(DegreesToRadiansD(-3600090.0), DegreesToRadiansD(270.0));
+
+    CPoint p(10, 0);
+    RotatePoint(0, 0, pi / 2, p);
+    EXPECT_EQ(p, CPoint(0, 10));
+    p = CPoint(12, 7);
+    RotatePoint(10, 5, pi, p);
+    EXPECT_EQ(p, CPoint(8, 3));
+    double x = 3, y = 0;
+    RotateXYAround(1, 0, pi / 2, x, y);
+    EXPECT_NEAR(x, 1, 1e-9);
+    EXPECT_NEAR(y, 2, 1e-9);
+    CDoublePoint d(2, 1);
+    RotateDoublePoint(CDoublePoint(1, 1), -pi / 2, d);
+    EXPECT_NEAR(d.x, 1, 1e-9);
+    EXPECT_NEAR(d.y, 0, 1e-9);
+    const CDoublePoint r = CRotation(pi / 2).RotatePoint(CDoublePoint(1, 2));
+    EXPECT_NEAR(r.x, -2, 1e-9);
+    EXPECT_NEAR(r.y, 1, 1e-9);
+}
+
+TEST(Placement, WindowBesideReference) {
+    const CRect screen(0, 0, 1920, 1040);
+    struct Case {
+        const char* name;
+        CSize size;
+        CRect refClient, refWindow;
+        bool keepLeft;
+        int divisor;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {"left when it fits",
+         {200, 100},
+         {1000, 100, 1300, 900},
+         {995, 70, 1305, 905},
+         true,
+         2,
+         {1000, 437, 1200, 537}},
+        {"right without the flag",
+         {200, 100},
+         {1000, 100, 1300, 900},
+         {995, 70, 1305, 905},
+         false,
+         2,
+         {1100, 437, 1300, 537}},
+        {"right when too wide",
+         {400, 100},
+         {1000, 100, 1300, 900},
+         {995, 70, 1305, 905},
+         true,
+         10,
+         {900, 103, 1300, 203}},
+        {"kept above the reference's bottom",
+         {200, 900},
+         {1000, 100, 1300, 900},
+         {995, 70, 1305, 905},
+         true,
+         2,
+         {1000, 5, 1200, 905}},
+        {"kept below the screen top",
+         {200, 900},
+         {1000, 100, 1300, 500},
+         {995, 70, 1305, 505},
+         true,
+         2,
+         {1000, 0, 1200, 900}},
+        {"reference at the right edge",
+         {400, 100},
+         {1700, 100, 2100, 900},
+         {1695, 70, 2105, 905},
+         true,
+         2,
+         {1520, 437, 1920, 537}},
+        {"reference off the left edge",
+         {400, 100},
+         {-300, 100, 200, 900},
+         {-305, 70, 205, 905},
+         false,
+         2,
+         {0, 437, 400, 537}},
+        {"divisor 0 counts as 1",
+         {200, 100},
+         {1000, 100, 1300, 900},
+         {995, 70, 1305, 905},
+         true,
+         0,
+         {1000, 805, 1200, 905}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ComputeWindowBesideRect(c.size, c.refClient, c.refWindow, c.keepLeft, c.divisor, screen), c.expected);
+    }
+}
+
+TEST(Placement, RadioButtonRing) {
+    const std::vector<CRect> four = ComputeRadioButtonsInCircle(CRect(0, 0, 100, 100), 4);
+    ASSERT_EQ(four.size(), 4u);
+    // Centre (50, 56), radius 34: A top, B right, C bottom, D left.
+    EXPECT_EQ(four[0], CRect(34, 16, 66, 28));
+    EXPECT_EQ(four[1], CRect(68, 50, 100, 62));
+    EXPECT_EQ(four[2], CRect(34, 84, 66, 96));
+    EXPECT_EQ(four[3], CRect(0, 50, 32, 62));
+    for (const CRect& r : four)
+        EXPECT_EQ(r.Size(), CSize(32, 12));
+    const std::vector<CRect> six = ComputeRadioButtonsInCircle(CRect(10, 20, 210, 140), 6);
+    ASSERT_EQ(six.size(), 6u);
+    EXPECT_EQ(six[0].CenterPoint(), CPoint(110, 42)); // radius 60 - 16 = 44 above (110, 86)
+    EXPECT_EQ(six[3].CenterPoint(), CPoint(110, 130));
+    EXPECT_GT(six[1].CenterPoint().x, 110);
+    EXPECT_TRUE(ComputeRadioButtonsInCircle(CRect(0, 0, 100, 100), 0).empty());
+}
+
+TEST(Placement, ItemVisibleByAnyCorner) {
+    const CRect client(0, 0, 100, 50);
+    struct Case {
+        CRect item;
+        bool visible;
+    };
+    const Case cases[] = {
+        {{0, 0, 100, 17}, true},  {{0, -16, 100, 1}, true},   {{0, -17, 100, 0}, true},     {{0, 50, 100, 67}, false},
+        {{0, 49, 100, 66}, true}, {{100, 0, 200, 10}, false}, {{-20, -20, 120, 70}, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsItemRectVisible(c.item, client), c.visible) << c.item.top;
+}
+
+} // namespace
