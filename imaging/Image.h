@@ -1,0 +1,91 @@
+#pragma once
+// CImage: the system's picture in memory. The raster lives in a format implementation (CImageBMP, CImageGIF,
+// CImageJPG, CImagePNG); the image adds the type code and path of its file and forwards every size, pixel,
+// palette and drawing operation, answering 0, false or null without implementation.
+
+#include "imaging/ImageImpl.h"
+#include "imaging/ImageType.h"
+#include "platform/WinTypes.h"
+
+#include <memory>
+
+namespace platform {
+class KitImage;
+}
+
+class CImage {
+public:
+    static constexpr COLORREF kNoFill = static_cast<COLORREF>(-1);
+
+    CImage();
+    // The pixels of other in a new 24-bit raster; type 0.
+    CImage(const CImage& other);
+    // The same as a 24-bit raster; ok receives whether it was made and every pixel written.
+    CImage(const CImage& other, bool* ok);
+    // A 24-bit width x height raster, filled unless fill is kNoFill (then black); ok: whether it was made and
+    // filled.
+    CImage(int width, int height, bool* ok, COLORREF fill = kNoFill);
+    virtual ~CImage();
+    CImage& operator=(const CImage& other);
+
+    virtual int GetRowBytes() const;
+    virtual int GetWidth() const;
+    virtual int GetHeight() const;
+    virtual int GetBitsPerPixel() const;
+    virtual DWORD GetImplFlags() const;
+    virtual bool IsInside(int x, int y) const;
+    // An empty raster; makes a CImageBMP first when the image has no implementation.
+    virtual void Create(int width, int height, int bitsPerPixel, int flags = -1);
+    virtual bool CreateImplementation(const CString& path, int type);
+    virtual int GetPixelIndex(int x, int y) const;
+    virtual bool GetPixelRGB(int x, int y, BYTE& red, BYTE& green, BYTE& blue) const;
+    virtual bool SetPixelIndex(int x, int y, BYTE index);
+    virtual bool SetPixelRGB(int x, int y, BYTE red, BYTE green, BYTE blue);
+    virtual bool SetPaletteFromArrays(int count, const BYTE* reds, const BYTE* greens, const BYTE* blues);
+    virtual bool SetPaletteFromTriples(int count, const BYTE* triples);
+    virtual bool SetPalette(std::unique_ptr<CImagePalette> palette);
+    virtual CImagePalette* GetPalette() const;
+    virtual bool IsValid() const;
+    virtual CFileImageImpl* GetImplementation() const;
+    virtual BYTE* GetBits() const;
+    virtual void SetImplWidth(int width);
+    virtual void SetImplHeight(int height);
+
+    // An empty width or height changes nothing and answers true. Otherwise a new 24-bit raster (black unless
+    // filled) replaces the old one; on failure the old one stays and the answer is false.
+    bool CreateBlank(int width, int height, COLORREF fill = kNoFill);
+    // A 24-bit kit copy at dpi (0 or less: 96), replacing what kit held; false when it cannot be made.
+    bool MakeKitImage(std::unique_ptr<platform::KitImage>& kit, int dpi) const;
+
+    CString GetFilePath() const { return m_path; }
+    // Stores the path and takes the type code from its extension; the raster stays.
+    void SetFilePath(const CString& path);
+    int GetTypeCode() const { return m_type; }
+    void SetTypeCode(int type) { m_type = type; }
+
+    bool GetPixelColor(int x, int y, COLORREF& color) const;
+    bool SetPixelColor(int x, int y, COLORREF color);
+    // y counted from the top line of the picture.
+    bool GetPixelColorTopDown(int x, int y, COLORREF& color) const;
+    void SetPixelColorTopDown(int x, int y, COLORREF color);
+    BYTE GetPixelRed(int x, int y) const;
+    BYTE GetPixelGreen(int x, int y) const;
+    BYTE GetPixelBlue(int x, int y) const;
+
+    // Values kept for the image's owners; copied with the image, not interpreted by it.
+    int GetSetting(int i) const { return m_settings[i]; }
+    void SetSetting(int i, int value) { m_settings[i] = value; }
+    bool IsMirrored() const { return m_mirrored != 0; }
+    void SetMirrored(bool mirrored) { m_mirrored = mirrored ? 1 : 0; }
+
+protected:
+    void CopySettings(const CImage& other, bool withFlags);
+    void CopyPixelsFrom(const CImage& other);
+
+    int m_type = ImageTypeCode::None;
+    CString m_path;
+    std::unique_ptr<CFileImageImpl> m_impl;
+    BYTE m_mirrored = 0;
+    BYTE m_flag2 = 0;
+    int m_settings[3] = {0, 0, 0};
+};

@@ -1,0 +1,400 @@
+#include "imaging/ImageBMP.h"
+
+#include "platform/imagekit/Limits.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr WORD kBmpType = 0x4D42; // "BM"
+constexpr size_t kFileHeaderSize = 14;
+constexpr size_t kInfoSize = sizeof(BITMAPINFOHEADER);
+
+WORD Le16(const BYTE* p) {
+    return static_cast<WORD>(p[0] | (p[1] << 8));
+}
+DWORD Le32(const BYTE* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
+}
+
+void PutLe16(BYTE* p, WORD v) {
+    p[0] = static_cast<BYTE>(v);
+    p[1] = static_cast<BYTE>(v >> 8);
+}
+void PutLe32(BYTE* p, DWORD v) {
+    for (int i = 0; i < 4; ++i) {
+        p[i] = static_cast<BYTE>(v >> (8 * i));
+    }
+}
+
+bool IsHeaderSize(DWORD size) {
+    return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+}
+
+bool IsContiguous(DWORD mask) {
+    if (mask == 0) {
+        return true;
+    }
+    const DWORD m = mask >> std::countr_zero(mask);
+    return (m & (m + 1)) == 0;
+}
+
+// Compression the depth allows: RLE8 at 8 bits, RLE4 at 4, bit fields at 16 and 32.
+bool IsCompressionFor(DWORD compression, int bits) {
+    switch (compression) {
+    case BI_RGB:
+        return true;
+    case BI_RLE8:
+        return bits == 8;
+    case BI_RLE4:
+        return bits == 4;
+    case BI_BITFIELDS:
+        return bits == 16 || bits == 32;
+    default:
+        return false;
+    }
+}
+
+// The header fields the reader takes, from whichever header the file has.
+struct FileHeader {
+    DWORD size = 0;
+    int64_t width = 0;
+    int64_t height = 0;
+    WORD planes = 0;
+    WORD bitCount = 0;
+    DWORD compression = BI_RGB;
+    DWORD sizeImage = 0;
+    LONG xPelsPerMeter = 0;
+    LONG yPelsPerMeter = 0;
+    DWORD clrUsed = 0;
+    DWORD clrImportant = 0;
+    DWORD masks[3] = {0, 0, 0};
+    bool masksInHeader = false;
+};
+
+bool ReadFileHeader(CByteSource& source, FileHeader& h) {
+    BYTE buf[124];
+    if (!source.ReadExact(buf, 4)) {
+        return false;
+    }
+    h.size = Le32(buf);
+    if (!IsHeaderSize(h.size) || !source.ReadExact(buf + 4, h.size - 4)) {
+        return false;
+    }
+    if (h.size == 12) {
+        h.width = Le16(buf + 4);
+        h.height = Le16(buf + 6);
+        h.planes = Le16(buf + 8);
+        h.bitCount = Le16(buf + 10);
+        return true;
+    }
+    h.width = static_cast<LONG>(Le32(buf + 4));
+    h.height = static_cast<LONG>(Le32(buf + 8));
+    h.planes = Le16(buf + 12);
+    h.bitCount = Le16(buf + 14);
+    h.compression = Le32(buf + 16);
+    h.sizeImage = Le32(buf + 20);
+    h.xPelsPerMeter = static_cast<LONG>(Le32(buf + 24));
+    h.yPelsPerMeter = static_cast<LONG>(Le32(buf + 28));
+    h.clrUsed = Le32(buf + 32);
+    h.clrImportant = Le32(buf + 36);
+    if (h.size >= 52) {
+        for (int i = 0; i < 3; ++i) {
+            h.masks[i] = Le32(buf + 40 + 4 * i);
+        }
+        h.masksInHeader = true;
+    }
+    return true;
+}
+
+void PutPixelIndex(BYTE* rows, int rowBytes, int bits, int64_t x, int64_t y, BYTE index) {
+    BYTE* p = rows + static_cast<size_t>(y) * rowBytes + static_cast<size_t>(x * bits / 8);
+    if (bits == 8) {
+        *p = index;
+    } else if (x & 1) {
+        *p = static_cast<BYTE>((*p & 0xF0) | (index & 0x0F));
+    } else {
+        *p = static_cast<BYTE>((*p & 0x0F) | (index << 4));
+    }
+}
+
+// Run-length coded rows (bottom-up, as the format always is) into plain rows; what falls outside is dropped.
+void DecodeRle(std::span<const BYTE> data, int bits, int width, int height, int rowBytes, BYTE* rows) {
+    int64_t x = 0, y = 0;
+    size_t i = 0;
+    auto put = [&](BYTE index) {
+        if (x < width && y < height) {
+            PutPixelIndex(rows, rowBytes, bits, x, y, index);
+        }
+        ++x;
+    };
+    while (i + 1 < data.size() && y < height) {
+        const BYTE count = data[i], value = data[i + 1];
+        i += 2;
+        if (count > 0) {
+            const BYTE pair[2] = {static_cast<BYTE>(bits == 8 ? value : value >> 4),
+                                  static_cast<BYTE>(bits == 8 ? value : value & 0x0F)};
+            const int64_t visible = std::clamp<int64_t>(width - x, 0, count);
+            for (int k = 0; k < visible; ++k) {
+                put(pair[k & 1]);
+            }
+            x += count - visible;
+            continue;
+        }
+        if (value == 0) { // end of line
+            x = 0;
+            ++y;
+        } else if (value == 1) { // end of picture
+            break;
+        } else if (value == 2) { // delta
+            if (i + 1 >= data.size()) {
+                break;
+            }
+            x += data[i];
+            y += data[i + 1];
+            i += 2;
+        } else { // absolute run of value pixels, padded to a 16-bit boundary
+            const size_t bytes = bits == 8 ? value : (value + 1u) / 2;
+            for (int k = 0; k < value; ++k) {
+                const size_t at = i + (bits == 8 ? k : k / 2);
+                if (at >= data.size()) {
+                    break;
+                }
+                const BYTE b = data[at];
+                put(bits == 8 ? b : (k & 1) ? (b & 0x0F) : (b >> 4));
+            }
+            i += (bytes + 1) & ~size_t{1};
+        }
+    }
+}
+
+} // namespace
+
+std::vector<BYTE> ReadDibHeader(CByteSource& source, DibRowsInfo& info) {
+    info = DibRowsInfo{};
+    const uint64_t start = source.GetPosition();
+    BYTE fileHeader[kFileHeaderSize];
+    if (!source.ReadExact(fileHeader, kFileHeaderSize)) {
+        return {};
+    }
+    DWORD pixelOffset = 0;
+    if (Le16(fileHeader) == kBmpType) {
+        pixelOffset = Le32(fileHeader + 10);
+    } else if (!source.Seek(start)) {
+        return {};
+    }
+
+    FileHeader h;
+    if (!ReadFileHeader(source, h)) {
+        return {};
+    }
+    const int bits = h.bitCount;
+    const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    const int64_t height = h.height < 0 ? -h.height : h.height;
+    if (h.planes != 1 || !knownDepth || !IsCompressionFor(h.compression, bits) ||
+        !platform::Limits::Current().Allows(h.width, height)) {
+        return {};
+    }
+    info.topDown = h.height < 0;
+    info.compression = h.compression;
+    info.fileSizeImage = h.sizeImage;
+    if (info.topDown && (h.compression == BI_RLE8 || h.compression == BI_RLE4)) {
+        return {};
+    }
+    if (h.compression == BI_BITFIELDS && !h.masksInHeader) {
+        BYTE m[12];
+        if (!source.ReadExact(m, sizeof m)) {
+            return {};
+        }
+        for (int i = 0; i < 3; ++i) {
+            h.masks[i] = Le32(m + 4 * i);
+        }
+    }
+    if (h.compression == BI_BITFIELDS) {
+        for (DWORD mask : h.masks) {
+            if (!IsContiguous(mask) || (bits == 16 && mask > 0xFFFF)) {
+                return {};
+            }
+        }
+    }
+
+    // The file's table; only 1 to 8 bits keep one, of at most 2^depth entries.
+    const uint64_t fileEntries = h.clrUsed != 0 ? h.clrUsed : bits <= 8 ? (1u << bits) : 0;
+    const size_t entrySize = h.size == 12 ? 3 : 4;
+    const int kept = bits <= 8 ? static_cast<int>(std::min<uint64_t>(fileEntries, 1u << bits)) : 0;
+    if (fileEntries * entrySize > source.GetRemaining()) {
+        return {};
+    }
+
+    BITMAPINFOHEADER out{};
+    out.biSize = kInfoSize;
+    out.biWidth = static_cast<LONG>(h.width);
+    out.biHeight = static_cast<LONG>(height);
+    out.biPlanes = 1;
+    out.biBitCount = h.bitCount;
+    out.biCompression = h.compression == BI_BITFIELDS ? BI_BITFIELDS : BI_RGB;
+    out.biSizeImage = static_cast<DWORD>(DibRowBytes(bits, out.biWidth)) * static_cast<DWORD>(out.biHeight);
+    out.biXPelsPerMeter = h.xPelsPerMeter;
+    out.biYPelsPerMeter = h.yPelsPerMeter;
+    out.biClrUsed = static_cast<DWORD>(kept);
+    out.biClrImportant = std::min<DWORD>(h.clrImportant, static_cast<DWORD>(kept));
+
+    std::vector<BYTE> block(kInfoSize + DibTableBytes(out), 0);
+    std::memcpy(block.data(), &out, kInfoSize);
+    BYTE* table = block.data() + kInfoSize;
+    if (out.biCompression == BI_BITFIELDS) {
+        for (int i = 0; i < 3; ++i) {
+            PutLe32(table + 4 * i, h.masks[i]);
+        }
+    }
+    for (int e = 0; e < kept; ++e) {
+        BYTE q[4] = {0, 0, 0, 0};
+        if (!source.ReadExact(q, entrySize)) {
+            return {};
+        }
+        std::memcpy(table + 4 * e, q, 3);
+    }
+    if (!source.Skip((fileEntries - static_cast<uint64_t>(kept)) * entrySize)) {
+        return {};
+    }
+    if (pixelOffset != 0 && !source.Seek(start + pixelOffset)) {
+        return {};
+    }
+    return block;
+}
+
+std::vector<BYTE> ReadDib(CByteSource& source) {
+    DibRowsInfo info;
+    std::vector<BYTE> block = ReadDibHeader(source, info);
+    if (block.empty()) {
+        return {};
+    }
+    BITMAPINFOHEADER h;
+    std::memcpy(&h, block.data(), kInfoSize);
+    const size_t headerBytes = block.size();
+    const int rowBytes = DibRowBytes(h.biBitCount, h.biWidth);
+    const bool rle = info.compression == BI_RLE8 || info.compression == BI_RLE4;
+    const uint64_t remaining = source.GetRemaining();
+
+    std::vector<BYTE> coded;
+    try {
+        if (rle) {
+            const uint64_t codedBytes = info.fileSizeImage != 0 ? info.fileSizeImage : remaining;
+            if (codedBytes > remaining) {
+                return {};
+            }
+            coded.resize(static_cast<size_t>(codedBytes));
+            if (!source.ReadExact(coded.data(), coded.size())) {
+                return {};
+            }
+        } else if (h.biSizeImage > remaining) {
+            return {};
+        }
+        block.resize(headerBytes + h.biSizeImage, 0);
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+
+    BYTE* rows = block.data() + headerBytes;
+    if (rle) {
+        DecodeRle(coded, h.biBitCount, h.biWidth, h.biHeight, rowBytes, rows);
+    } else if (!info.topDown) {
+        if (!source.ReadExact(rows, h.biSizeImage)) {
+            return {};
+        }
+    } else {
+        for (LONG y = h.biHeight - 1; y >= 0; --y) {
+            if (!source.ReadExact(rows + static_cast<size_t>(y) * rowBytes, rowBytes)) {
+                return {};
+            }
+        }
+    }
+    return block;
+}
+
+bool CImageBMP::Load(CByteSource& source) {
+    std::vector<BYTE> dib = ReadDib(source);
+    if (dib.empty() || !AttachDib(std::move(dib))) {
+        FreeRaster();
+        return false;
+    }
+    if (auto palette = PaletteFromDibColours(m_dib)) {
+        SetPalette(std::move(palette));
+    }
+    return true;
+}
+
+bool CImageBMP::LoadFile(const CString& path) {
+    if (!path.empty()) {
+        m_path = path;
+    }
+    CFileByteSource file;
+    if (!file.Open(m_path)) {
+        return false;
+    }
+    return Load(file);
+}
+
+std::vector<BYTE> EncodeDib(const BITMAPINFOHEADER& header, std::span<const RGBQUAD> table, std::span<const BYTE> masks,
+                            std::span<const BYTE> rows, bool withFileHeader) {
+    const size_t tableBytes = table.size() * 4 + masks.size();
+    const size_t pixelOffset = (withFileHeader ? kFileHeaderSize : 0) + kInfoSize + tableBytes;
+    std::vector<BYTE> out;
+    try {
+        out.resize(pixelOffset + rows.size());
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
+    BYTE* p = out.data();
+    if (withFileHeader) {
+        PutLe16(p, kBmpType);
+        PutLe32(p + 2, static_cast<DWORD>(out.size()));
+        PutLe32(p + 10, static_cast<DWORD>(pixelOffset));
+        p += kFileHeaderSize;
+    }
+    std::memcpy(p, &header, kInfoSize);
+    p += kInfoSize;
+    for (const RGBQUAD& q : table) {
+        std::memcpy(p, &q, 4);
+        p += 4;
+    }
+    if (!masks.empty()) {
+        std::memcpy(p, masks.data(), masks.size());
+        p += masks.size();
+    }
+    if (!rows.empty()) {
+        std::memcpy(p, rows.data(), rows.size());
+    }
+    return out;
+}
+
+std::vector<BYTE> EncodeDib(const CImageImpl& impl, bool withFileHeader) {
+    if (!impl.HasRaster()) {
+        return {};
+    }
+    const BITMAPINFOHEADER h = impl.GetDibHeader();
+    std::vector<RGBQUAD> table;
+    std::span<const BYTE> masks;
+    const BYTE* afterHeader = impl.GetDibBlock().data() + kInfoSize;
+    if (h.biCompression == BI_BITFIELDS) {
+        masks = std::span<const BYTE>(afterHeader, 12);
+    } else {
+        table.resize(static_cast<size_t>(DibColourCount(h)));
+        for (size_t i = 0; i < table.size(); ++i) {
+            table[i] = impl.GetTableColour(static_cast<int>(i));
+        }
+    }
+    return EncodeDib(h, table, masks, std::span<const BYTE>(impl.GetBits(), h.biSizeImage), withFileHeader);
+}
+
+bool CImageBMP::SaveFile(const CString& path) {
+    if (!path.empty()) {
+        m_path = path;
+    }
+    // Written through the safe writer once platform/Files lands.
+    (void)path;
+    return false;
+}
