@@ -1,0 +1,1 @@
+stitchora_bench(foundation_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/foundation.cpp LIBS foundation)
