@@ -1,0 +1,95 @@
+#pragma once
+// File-system services: the program and user folders, safe replacement of files, the read-only mark, whole-file
+// reads and UUIDs. Paths are the programs' own texts (cp1251, '/' between folders); they become UTF-8 only here,
+// where they reach the operating system. None of these functions shows a message or throws.
+
+#include "platform/WinTypes.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+#include <vector>
+
+namespace platform {
+
+std::string ToOsPath(std::string_view path);
+CString FromOsPath(std::string_view osPath);
+
+// The running executable and its folder (without a trailing '/'); empty when the system does not tell.
+CString GetProgramFile();
+CString GetProgramFolder();
+
+// The program folder holds what is installed and is not written at run time. What the programs write beside
+// themselves goes to the same sub-folder of the user's data folder instead; readers look there first.
+inline constexpr char kDesignFolder[] = "Design";
+inline constexpr char kOriginalImageFolder[] = "OriginalImage";
+inline constexpr char kPdfExportFolder[] = "PDF Export";
+inline constexpr char kBellTemplateFolder[] = "3dBellTemplate";
+inline constexpr char kPalettesFolder[] = "Palettes";
+inline constexpr char kUndoFolder[] = "UndoQZ";
+
+// $XDG_DATA_HOME/Stitchora, else ~/.local/share/Stitchora; created (0700) when missing. Empty on failure.
+CString GetUserDataFolder();
+// A folder below the user's data folder, created with its parents when missing. False when it cannot be made.
+bool GetUserFolder(std::string_view relative, CString& folder);
+// Where to read something named relative to the program folder: the user's copy when it exists, else the
+// program folder's. False when neither exists; the path is then the user's.
+bool FindReadPath(std::string_view relative, CString& path);
+
+// Creates every missing folder of the path; true when the path is a folder at the end.
+bool CreateFolders(const CString& path);
+
+// Read-only means no write bit at all. Setting it removes every write bit; clearing it gives the owner one.
+bool QueryReadOnly(const CString& path, bool& readOnly);
+bool ChangeReadOnly(const CString& path, bool readOnly);
+
+// The whole of a regular file. False (and data empty) when it cannot be opened or fully read.
+bool ReadFileBytes(const CString& path, std::vector<BYTE>& data);
+// Replaces the file's content through SafeFileWriter.
+bool WriteFileBytes(const CString& path, const void* data, size_t size);
+
+// Writes a file as a temporary in the same folder and puts it in place of the target by renaming only when
+// everything was written and flushed to disk. Until then, and after any failure, the old file stays as it
+// was and the temporary is removed. A read-only target is refused, like a write into it would be. A target
+// that is a symbolic link is replaced where the link points.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(const CString& path);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    bool IsOpen() const { return m_fd >= 0; }
+    // The temporary, for libraries that write to a file name of their own before Commit.
+    const std::string& TempOsPath() const { return m_temp; }
+    bool Write(const void* data, size_t size);
+    // False when anything failed; the target is then unchanged.
+    bool Commit();
+
+private:
+    void Discard();
+
+    std::string m_target;
+    std::string m_temp;
+    int m_fd = -1;
+    bool m_failed = false;
+    bool m_keepMode = false;
+    mode_t m_mode = 0;
+};
+
+// A 16-byte identifier in the memory layout of the Windows GUID (first three fields little-endian).
+using Uuid = std::array<BYTE, 16>;
+Uuid NewUuid();
+// The standard text form: 36 characters, lower-case hexadecimal in groups 8-4-4-4-12.
+CString UuidToString(const Uuid& uuid);
+
+// For the platform layer itself, on OS (UTF-8) paths.
+// An XDG base folder: the variable's value when it is an absolute path, else the fallback below $HOME.
+std::string XdgFolderOs(const char* variable, const char* fallbackBelowHome);
+// Creates every missing folder of the path with the mode; true when the path is a folder at the end.
+bool CreateFoldersOs(const std::string& osPath, mode_t mode);
+// The same with 0700, and an existing folder of ours that others could enter made private.
+bool CreatePrivateFolderOs(const std::string& osPath);
+
+} // namespace platform

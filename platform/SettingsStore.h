@@ -1,0 +1,130 @@
+#pragma once
+// The programs' settings store, in the shape of the registry they were written for: a tree of keys named by
+// "\"-separated paths under a few roots, each key holding typed values (raw bytes, stored exactly). Key and
+// value names compare case-insensitively (ASCII and Cyrillic in cp1251) and keep the spelling they were
+// created with; "" names a key's default value.
+//
+// The store is one SQLite database per user; every write is one transaction, so the suite's programs can
+// write at the same time without losing anything. Tests install an in-memory store as the current one.
+
+#include "platform/WinTypes.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The predefined roots. Each is a separate tree in the user's store.
+enum HKEY : uint32_t {
+    HKEY_CLASSES_ROOT = 0x80000000,
+    HKEY_CURRENT_USER = 0x80000001,
+    HKEY_LOCAL_MACHINE = 0x80000002,
+    HKEY_USERS = 0x80000003,
+};
+
+using REGSAM = DWORD;
+constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
+constexpr REGSAM KEY_SET_VALUE = 0x0002;
+constexpr REGSAM KEY_CREATE_SUB_KEY = 0x0004;
+constexpr REGSAM KEY_ENUMERATE_SUB_KEYS = 0x0008;
+constexpr REGSAM KEY_READ = 0x20019;
+constexpr REGSAM KEY_WRITE = 0x20006;
+constexpr REGSAM KEY_ALL_ACCESS = 0xF003F;
+
+// Value types; any other number is stored as given too.
+constexpr DWORD REG_NONE = 0;
+constexpr DWORD REG_SZ = 1;
+constexpr DWORD REG_BINARY = 3;
+constexpr DWORD REG_DWORD = 4;
+
+// What a create found.
+constexpr DWORD REG_CREATED_NEW_KEY = 1;
+constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
+
+namespace platform {
+
+class SettingsKey;
+
+class SettingsStore {
+public:
+    // The largest value the store keeps.
+    static constexpr DWORD kMaxValueSize = 16u << 20;
+
+    // The database at an OS (UTF-8) path, created with its missing folders (0700) and as a 0600 file. A damaged
+    // or unreadable database is renamed aside and a new one started. Null when no database could be opened;
+    // *error then tells why.
+    static std::shared_ptr<SettingsStore> OpenFile(const std::string& osPath, std::string* error = nullptr);
+    // A private store that lives as long as the object.
+    static std::shared_ptr<SettingsStore> OpenMemory();
+    // The user's database: $XDG_CONFIG_HOME/Stitchora/settings.db, else ~/.config/Stitchora/settings.db.
+    static std::string DefaultPath();
+
+    // The store that keys opened on a root use: the one installed by SetCurrent, else the user's database,
+    // opened on first use (null when that failed; every open then fails).
+    static std::shared_ptr<SettingsStore> Current();
+    static void SetCurrent(std::shared_ptr<SettingsStore> store);
+
+    // Where a damaged database found by OpenFile was moved to; empty when none was.
+    const std::string& SetAsidePath() const;
+
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+private:
+    friend class SettingsKey;
+    struct Impl;
+    explicit SettingsStore(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> m_impl;
+};
+
+// An open key: closed by its destructor, movable, not copyable. Every operation answers a system error code:
+// ERROR_SUCCESS, ERROR_FILE_NOT_FOUND (no such key or value), ERROR_MORE_DATA (buffer too small),
+// ERROR_ACCESS_DENIED (the handle lacks the right, or the key has sub-keys), ERROR_INVALID_HANDLE (not open),
+// ERROR_KEY_DELETED (the key went away while open), ERROR_NO_MORE_ITEMS (enumeration done),
+// ERROR_INVALID_PARAMETER, ERROR_CANTREAD / ERROR_CANTWRITE (the database failed).
+class SettingsKey {
+public:
+    SettingsKey() = default;
+    ~SettingsKey() = default;
+    SettingsKey(SettingsKey&& other) noexcept;
+    SettingsKey& operator=(SettingsKey&& other) noexcept;
+    SettingsKey(const SettingsKey&) = delete;
+    SettingsKey& operator=(const SettingsKey&) = delete;
+
+    // Opens an existing key ("" = the root or parent itself); fails when any key of the path is missing.
+    LONG Open(HKEY root, std::string_view subKey, REGSAM access = KEY_READ);
+    LONG Open(const SettingsKey& parent, std::string_view subKey, REGSAM access = KEY_READ);
+    // Opens the key, creating it and its missing parents.
+    LONG Create(HKEY root, std::string_view subKey, REGSAM access = KEY_ALL_ACCESS, DWORD* disposition = nullptr);
+    LONG Create(const SettingsKey& parent, std::string_view subKey, REGSAM access = KEY_ALL_ACCESS,
+                DWORD* disposition = nullptr);
+    void Close();
+    bool IsOpen() const { return m_store != nullptr; }
+
+    // Without data: *size gets the stored size. With data: *size is the buffer's size; a smaller buffer than
+    // the value answers ERROR_MORE_DATA with the needed size and copies nothing. Type is optional.
+    LONG QueryValue(std::string_view name, DWORD* type, void* data, DWORD* size) const;
+    LONG GetValueSize(std::string_view name, DWORD* size) const;
+    // Stores exactly size bytes (0 .. kMaxValueSize) with the type; an existing value keeps its spelling.
+    LONG SetValue(std::string_view name, DWORD type, const void* data, DWORD size);
+    LONG DeleteValue(std::string_view name);
+    // Deletes a sub-key ("" = this key) that has no sub-keys of its own.
+    LONG DeleteKey(std::string_view subKey);
+    // Deletes a sub-key ("" = this key) with everything below it.
+    LONG DeleteTree(std::string_view subKey);
+    // The index-th sub-key, in name order, and the index-th value, in the order values were first set.
+    LONG EnumKey(DWORD index, std::string& name) const;
+    LONG EnumValue(DWORD index, std::string& name, DWORD* type = nullptr) const;
+
+private:
+    LONG OpenBelow(std::shared_ptr<SettingsStore> store, int64_t parent, std::string_view subKey, REGSAM access,
+                   bool create, DWORD* disposition);
+    LONG DeleteBelow(std::string_view subKey, bool tree);
+    LONG CheckAccess(REGSAM right) const;
+
+    std::shared_ptr<SettingsStore> m_store;
+    int64_t m_id = 0;
+    REGSAM m_access = 0;
+};
+
+} // namespace platform

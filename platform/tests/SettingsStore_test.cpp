@@ -1,0 +1,571 @@
+#include "platform/SettingsStore.h"
+
+#include "platform/CodePage.h"
+#include "platform/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+using platform::testing::ReadAll;
+using platform::testing::ScopedEnv;
+using platform::testing::TempFolder;
+
+namespace {
+
+const char kProgramKey[] = "SoftWare\\Emil Vardomirski\\Stitchora RU";
+
+std::string Cp(const char* utf8) {
+    return Utf8ToCp1251(utf8);
+}
+
+std::string Bytes(size_t size, unsigned seed) {
+    std::string data(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        data[i] = static_cast<char>((i * 131 + seed * 7 + (i >> 9)) & 0xFF);
+    }
+    return data;
+}
+
+LONG Set(SettingsKey& key, std::string_view name, const std::string& data, DWORD type = REG_BINARY) {
+    return key.SetValue(name, type, data.data(), static_cast<DWORD>(data.size()));
+}
+
+// The value's bytes, read the way the programs do: size first, then a buffer of that size.
+std::optional<std::string> Get(const SettingsKey& key, std::string_view name, DWORD* type = nullptr) {
+    DWORD size = 0;
+    if (key.GetValueSize(name, &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    std::string data(size, '\0');
+    if (key.QueryValue(name, type, data.data(), &size) != ERROR_SUCCESS || size != data.size()) {
+        return std::nullopt;
+    }
+    return data;
+}
+
+template <class Next> std::vector<std::string> Names(Next next) {
+    std::vector<std::string> names;
+    std::string name;
+    for (DWORD i = 0; next(i, name) == ERROR_SUCCESS; ++i) {
+        names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> SubKeys(const SettingsKey& key) {
+    return Names([&](DWORD i, std::string& name) { return key.EnumKey(i, name); });
+}
+
+std::vector<std::string> ValueNames(const SettingsKey& key) {
+    return Names([&](DWORD i, std::string& name) { return key.EnumValue(i, name); });
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { SettingsStore::SetCurrent(SettingsStore::OpenMemory()); }
+    void TearDown() override { SettingsStore::SetCurrent(nullptr); }
+};
+
+} // namespace
+
+TEST_F(SettingsTest, ReadOpenFailsOnMissingKeyAndWriteOpenCreatesItWithParents) {
+    SettingsKey key;
+    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_FILE_NOT_FOUND);
+    EXPECT_FALSE(key.IsOpen());
+    DWORD size = 0;
+    EXPECT_EQ(key.GetValueSize("InstallPath", &size), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(Set(key, "InstallPath", "x"), ERROR_INVALID_HANDLE);
+
+    DWORD disposition = 0;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, std::string(kProgramKey) + "\\Tintarium", KEY_ALL_ACCESS, &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey, KEY_ALL_ACCESS, &disposition), ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+
+    // Every level of the path exists now, and a key without values stays.
+    SettingsKey read;
+    for (const char* path : {"SoftWare", "SoftWare\\Emil Vardomirski", kProgramKey}) {
+        EXPECT_EQ(read.Open(HKEY_CURRENT_USER, path), ERROR_SUCCESS) << path;
+    }
+    EXPECT_EQ(read.GetValueSize("", &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(SubKeys(read), std::vector<std::string>{"Tintarium"});
+    SettingsKey sub;
+    EXPECT_EQ(sub.Open(read, "tintarium"), ERROR_SUCCESS);
+    EXPECT_EQ(sub.Open(read, "Tintarium\\Missing"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(SettingsTest, KeyPathsMatchWhateverTheCase) {
+    SettingsKey made;
+    const std::string cyrillic = Cp("Настройки\\Ёлка и ель::тест()");
+    ASSERT_EQ(made.Create(HKEY_CURRENT_USER, cyrillic), ERROR_SUCCESS);
+    ASSERT_EQ(Set(made, "v", "1"), ERROR_SUCCESS);
+    ASSERT_EQ(made.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    ASSERT_EQ(Set(made, "v", "2"), ERROR_SUCCESS);
+
+    const struct {
+        std::string path;
+        const char* value;
+    } cases[] = {
+        {"software\\emil vardomirski\\stitchora ru", "2"},
+        {"SOFTWARE\\EMIL VARDOMIRSKI\\STITCHORA RU", "2"},
+        {"\\SoftWare\\\\Emil Vardomirski\\Stitchora RU\\", "2"}, // empty parts are skipped
+        {Cp("НАСТРОЙКИ\\ёлка И ЕЛЬ::ТЕСТ()"), "1"},
+        {Cp("настройки\\ЁЛКА и Ель::Тест()"), "1"},
+    };
+    for (const auto& c : cases) {
+        SettingsKey key;
+        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, c.path), ERROR_SUCCESS) << Cp1251ToUtf8(c.path);
+        EXPECT_EQ(Get(key, "V"), c.value) << Cp1251ToUtf8(c.path);
+    }
+
+    // Near spellings that are other names.
+    for (const std::string& path : {Cp("Настройки\\Елка и ель::тест()"), Cp("Настройки\\Ёлка и ель:тест()"),
+                                    Cp("Настройки\\Ёлка и ель::тест"), Cp("Настройки\\Ёлкаиель::тест()")}) {
+        SettingsKey key;
+        EXPECT_EQ(key.Open(HKEY_CURRENT_USER, path), ERROR_FILE_NOT_FOUND) << Cp1251ToUtf8(path);
+    }
+
+    // The first spelling is the one kept.
+    SettingsKey again, parent;
+    ASSERT_EQ(again.Create(HKEY_CURRENT_USER, Cp("НАСТРОЙКИ\\ЁЛКА И ЕЛЬ::ТЕСТ()")), ERROR_SUCCESS);
+    ASSERT_EQ(parent.Open(HKEY_CURRENT_USER, Cp("настройки")), ERROR_SUCCESS);
+    EXPECT_EQ(SubKeys(parent), std::vector<std::string>{Cp("Ёлка и ель::тест()")});
+}
+
+TEST_F(SettingsTest, ValueNamesMatchWhateverTheCaseAndKeepTheirFirstSpelling) {
+    const struct {
+        std::string first, second;
+    } cases[] = {
+        {"LatestNonLoadedDesign", "latestnonloadeddesign"},
+        {"", ""}, // the default value
+        {"SerializeValue_FindBeadDlg_LatestID", "SERIALIZEVALUE_FINDBEADDLG_LATESTID"},
+        {"MsgPaintSoldering ", "msgpaintsoldering "},
+        {"CSymPaint3DPodDlg::bHorz()", "csympaint3dpoddlg::BHORZ()"},
+        {Cp("Путь к папке"), Cp("ПУТЬ К ПАПКЕ")},
+        {Cp("ёжик Ї"), Cp("ЁЖИК ї")},
+    };
+    for (const auto& c : cases) {
+        SettingsKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, "Names"), ERROR_SUCCESS);
+        ASSERT_EQ(Set(key, c.first, "old"), ERROR_SUCCESS);
+        ASSERT_EQ(Set(key, c.second, "new!", REG_SZ), ERROR_SUCCESS);
+        DWORD type = 0;
+        EXPECT_EQ(Get(key, c.first, &type), "new!") << Cp1251ToUtf8(c.first);
+        EXPECT_EQ(type, REG_SZ);
+        EXPECT_EQ(ValueNames(key), std::vector<std::string>{c.first});
+        ASSERT_EQ(key.DeleteValue(c.second), ERROR_SUCCESS);
+        EXPECT_EQ(key.DeleteValue(c.first), ERROR_FILE_NOT_FOUND);
+    }
+}
+
+TEST_F(SettingsTest, NearNamesStaySeparate) {
+    const std::vector<std::string> names = {"a b", "ab",    "x::y",  "x:y",   "f()",   "f",
+                                            "",    Cp("е"), Cp("ё"), Cp("и"), Cp("й"), " "};
+    SettingsKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, "Near"), ERROR_SUCCESS);
+    for (size_t i = 0; i < names.size(); ++i) {
+        ASSERT_EQ(Set(key, names[i], std::to_string(i)), ERROR_SUCCESS);
+    }
+    for (size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(Get(key, names[i]), std::to_string(i)) << Cp1251ToUtf8(names[i]);
+    }
+    EXPECT_EQ(ValueNames(key), names); // in the order they were first set
+}
+
+TEST_F(SettingsTest, ValuesAreStoredExactlyWithTheirType) {
+    const struct {
+        const char* what;
+        DWORD type;
+        std::string data;
+    } cases[] = {
+        {"empty", REG_SZ, ""},
+        {"text without terminator", REG_SZ, "C:\\Stitchora"},
+        {"text with zeros", REG_SZ, std::string("\x10\x20\0\0c:\\a.wvd\0", 13)},
+        {"every byte", REG_BINARY, Bytes(256, 0)},
+        {"dword", REG_DWORD, std::string("\x01\x00\x00\x80", 4)},
+        {"another type", 7, "x"},
+        {"16 MiB", REG_BINARY, Bytes(SettingsStore::kMaxValueSize, 3)},
+    };
+    SettingsKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    for (const auto& c : cases) {
+        ASSERT_EQ(Set(key, c.what, c.data, c.type), ERROR_SUCCESS) << c.what;
+    }
+    SettingsKey read;
+    ASSERT_EQ(read.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    for (const auto& c : cases) {
+        DWORD size = 1, type = 0;
+        EXPECT_EQ(read.QueryValue(c.what, &type, nullptr, &size), ERROR_SUCCESS) << c.what;
+        EXPECT_EQ(size, c.data.size()) << c.what;
+        EXPECT_EQ(type, c.type) << c.what;
+        EXPECT_TRUE(Get(read, c.what) == c.data) << c.what;
+    }
+
+    const std::string tooBig = Bytes(SettingsStore::kMaxValueSize + 1, 0);
+    EXPECT_EQ(Set(key, "too big", tooBig), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(key.SetValue("no data", REG_BINARY, nullptr, 4), ERROR_INVALID_PARAMETER);
+    DWORD size = 0;
+    EXPECT_EQ(read.GetValueSize("too big", &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(read.GetValueSize("no data", &size), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(SettingsTest, QueryIntoASmallerBufferFailsAndCopiesNothing) {
+    SettingsKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "Data", "0123456789"), ERROR_SUCCESS);
+    const struct {
+        DWORD room;
+        LONG result;
+        DWORD size;
+        std::string buffer;
+    } cases[] = {
+        {0, ERROR_MORE_DATA, 10, "################"},
+        {9, ERROR_MORE_DATA, 10, "################"},
+        {10, ERROR_SUCCESS, 10, "0123456789######"},
+        {16, ERROR_SUCCESS, 10, "0123456789######"},
+    };
+    for (const auto& c : cases) {
+        std::string buffer(16, '#');
+        DWORD size = c.room;
+        EXPECT_EQ(key.QueryValue("DATA", nullptr, buffer.data(), &size), c.result) << c.room;
+        EXPECT_EQ(size, c.size) << c.room;
+        EXPECT_EQ(buffer, c.buffer) << c.room;
+    }
+    std::string buffer(4, '#');
+    EXPECT_EQ(key.QueryValue("Data", nullptr, buffer.data(), nullptr), ERROR_INVALID_PARAMETER);
+    DWORD size = 4;
+    EXPECT_EQ(key.QueryValue("Missing", nullptr, buffer.data(), &size), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(buffer, "####");
+}
+
+TEST_F(SettingsTest, ReadHandleRefusesWrites) {
+    SettingsKey writable;
+    ASSERT_EQ(writable.Create(HKEY_CURRENT_USER, std::string(kProgramKey) + "\\Tintarium"), ERROR_SUCCESS);
+    ASSERT_EQ(Set(writable, "Accel_02_Oct_2012", "x"), ERROR_SUCCESS);
+    SettingsKey key, sub;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey, KEY_READ), ERROR_SUCCESS);
+    EXPECT_EQ(Set(key, "v", "x"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(key.DeleteValue("v"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(key.DeleteTree("Tintarium"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(sub.Create(key, "New"), ERROR_ACCESS_DENIED);
+    ASSERT_EQ(sub.Open(key, "Tintarium"), ERROR_SUCCESS);
+    EXPECT_EQ(Get(sub, "accel_02_oct_2012"), "x");
+}
+
+TEST_F(SettingsTest, DeletingKeys) {
+    const std::string tintarium = std::string(kProgramKey) + "\\Tintarium";
+    SettingsKey key, program, root, held;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, tintarium + "\\Deeper"), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "deep", "1"), ERROR_SUCCESS);
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, tintarium), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "RecentPalette", "2"), ERROR_SUCCESS);
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, "SoftWare\\Emil Vardomirski\\Other"), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "keep", "3"), ERROR_SUCCESS);
+    ASSERT_EQ(program.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    ASSERT_EQ(Set(program, "AppData_09_April_2025", "4"), ERROR_SUCCESS);
+    ASSERT_EQ(held.Open(HKEY_CURRENT_USER, tintarium), ERROR_SUCCESS);
+
+    // A key with sub-keys is deleted only as a whole tree.
+    EXPECT_EQ(program.DeleteKey("TINTARIUM"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(Get(held, "RecentPalette"), "2");
+    EXPECT_EQ(program.DeleteKey("Tintarium\\Deeper"), ERROR_SUCCESS);
+    EXPECT_EQ(program.DeleteKey("Tintarium\\Deeper"), ERROR_FILE_NOT_FOUND);
+
+    ASSERT_EQ(root.Open(HKEY_CURRENT_USER, "", KEY_ALL_ACCESS), ERROR_SUCCESS);
+    EXPECT_EQ(root.DeleteTree("software\\emil vardomirski\\stitchora ru"), ERROR_SUCCESS);
+    SettingsKey gone;
+    EXPECT_EQ(gone.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(gone.Open(HKEY_CURRENT_USER, tintarium), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(gone.Open(HKEY_CURRENT_USER, "SoftWare\\Emil Vardomirski\\Other"), ERROR_SUCCESS);
+    EXPECT_EQ(Get(gone, "keep"), "3");
+
+    // Handles to deleted keys fail, also after the same path is made again.
+    DWORD size = 0;
+    std::string name;
+    EXPECT_EQ(held.GetValueSize("RecentPalette", &size), ERROR_KEY_DELETED);
+    EXPECT_EQ(Set(program, "AppData_09_April_2025", "5"), ERROR_KEY_DELETED);
+    EXPECT_EQ(held.EnumValue(0, name), ERROR_KEY_DELETED);
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, tintarium), ERROR_SUCCESS);
+    EXPECT_EQ(held.GetValueSize("RecentPalette", &size), ERROR_KEY_DELETED);
+    EXPECT_EQ(key.GetValueSize("RecentPalette", &size), ERROR_FILE_NOT_FOUND);
+
+    EXPECT_EQ(root.DeleteTree(""), ERROR_ACCESS_DENIED); // a root stays
+    EXPECT_EQ(key.DeleteTree(""), ERROR_SUCCESS);
+    EXPECT_EQ(gone.Open(HKEY_CURRENT_USER, tintarium), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(SettingsTest, RootsAreSeparateTrees) {
+    SettingsKey key;
+    ASSERT_EQ(key.Create(HKEY_CLASSES_ROOT, ".wvd"), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "", "Stitchora.Document", REG_SZ), ERROR_SUCCESS);
+    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, ".wvd"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(key.Open(HKEY_USERS, ".wvd"), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(key.Open(HKEY_CLASSES_ROOT, ".WVD"), ERROR_SUCCESS);
+    EXPECT_EQ(Get(key, ""), "Stitchora.Document");
+}
+
+TEST_F(SettingsTest, EnumerationOrder) {
+    SettingsKey key, sub;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, "Order"), ERROR_SUCCESS);
+    for (const char* name : {"beta", "Alpha", "gamma", "ALPHA2"}) {
+        ASSERT_EQ(sub.Create(key, name), ERROR_SUCCESS);
+        ASSERT_EQ(Set(key, name, "x"), ERROR_SUCCESS);
+    }
+    ASSERT_EQ(Set(key, "BETA", "again"), ERROR_SUCCESS); // keeps its place
+    EXPECT_EQ(SubKeys(key), (std::vector<std::string>{"Alpha", "ALPHA2", "beta", "gamma"}));
+    EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"beta", "Alpha", "gamma", "ALPHA2"}));
+    std::string name;
+    DWORD type = 0;
+    EXPECT_EQ(key.EnumValue(4, name, &type), ERROR_NO_MORE_ITEMS);
+    EXPECT_EQ(key.EnumKey(4, name), ERROR_NO_MORE_ITEMS);
+}
+
+TEST_F(SettingsTest, MovedHandleKeepsTheKey) {
+    SettingsKey first;
+    ASSERT_EQ(first.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    SettingsKey second(std::move(first));
+    EXPECT_FALSE(first.IsOpen());
+    EXPECT_EQ(Set(second, "v", "1"), ERROR_SUCCESS);
+    first = std::move(second);
+    EXPECT_EQ(Get(first, "v"), "1");
+    first.Close();
+    EXPECT_EQ(Set(first, "v", "1"), ERROR_INVALID_HANDLE);
+}
+
+// --- the database file
+
+namespace {
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void TearDown() override { SettingsStore::SetCurrent(nullptr); }
+
+    std::string DbPath() const { return m_folder / "config/Stitchora/settings.db"; }
+
+    TempFolder m_folder;
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
+}
+
+// Writes a few values into a new file database, the way the programs do, and closes it.
+void MakeDatabase(const std::string& path, int values) {
+    auto store = SettingsStore::OpenFile(path);
+    ASSERT_TRUE(store);
+    SettingsStore::SetCurrent(store);
+    SettingsKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    for (int i = 0; i < values; ++i) {
+        ASSERT_EQ(Set(key, "v" + std::to_string(i), Bytes(1000, i)), ERROR_SUCCESS);
+    }
+    SettingsStore::SetCurrent(nullptr);
+}
+
+} // namespace
+
+TEST_F(SettingsFileTest, KeepsValuesInAPrivateFile) {
+    const mode_t oldMask = umask(0);
+    auto store = SettingsStore::OpenFile(DbPath());
+    umask(oldMask);
+    ASSERT_TRUE(store);
+    SettingsStore::SetCurrent(store);
+    SettingsKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "InstallPath", "/opt/stitchora", REG_SZ), ERROR_SUCCESS);
+    EXPECT_EQ(ModeOf(m_folder / "config/Stitchora"), 0700u);
+    EXPECT_EQ(ModeOf(DbPath()), 0600u);
+    EXPECT_EQ(ModeOf(DbPath() + "-wal"), 0600u);
+    EXPECT_TRUE(store->SetAsidePath().empty());
+    key.Close();
+    store.reset();
+    SettingsStore::SetCurrent(nullptr);
+
+    SettingsStore::SetCurrent(SettingsStore::OpenFile(DbPath()));
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    EXPECT_EQ(Get(key, "installpath"), "/opt/stitchora");
+}
+
+TEST_F(SettingsFileTest, DefaultPathFollowsXdgConfigHome) {
+    ScopedEnv home("HOME", "/home/someone");
+    const struct {
+        const char* config;
+        const char* path;
+    } cases[] = {
+        {"/x/cfg", "/x/cfg/Stitchora/settings.db"},
+        {nullptr, "/home/someone/.config/Stitchora/settings.db"},
+        {"", "/home/someone/.config/Stitchora/settings.db"},
+        {"relative/cfg", "/home/someone/.config/Stitchora/settings.db"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv config("XDG_CONFIG_HOME", c.config);
+        EXPECT_EQ(SettingsStore::DefaultPath(), c.path) << (c.config ? c.config : "(unset)");
+    }
+}
+
+TEST_F(SettingsFileTest, CurrentStoreIsTheUsersDatabaseInAPrivateFolder) {
+    ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
+    ASSERT_EQ(mkdir((m_folder / "config").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((m_folder / "config/Stitchora").c_str(), 0755), 0);
+    SettingsStore::SetCurrent(nullptr);
+    SettingsKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    ASSERT_EQ(Set(key, "v", "1"), ERROR_SUCCESS);
+    EXPECT_EQ(ModeOf(m_folder / "config/Stitchora"), 0700u);
+    EXPECT_EQ(ModeOf(DbPath()), 0600u);
+    EXPECT_EQ(ModeOf(m_folder / "config"), 0755u); // not ours to change
+}
+
+TEST_F(SettingsFileTest, DamagedDatabaseIsSetAsideAndANewOneStarted) {
+    const struct {
+        const char* what;
+        void (*damage)(const std::string& path);
+    } cases[] = {
+        {"not a database", [](const std::string& path) { platform::testing::WriteAll(path, Bytes(9000, 1)); }},
+        {"damaged pages",
+         [](const std::string& path) {
+             MakeDatabase(path, 60);
+             std::string bytes = ReadAll(path);
+             ASSERT_GT(bytes.size(), 8 * 4096u);
+             for (size_t i = 2 * 4096; i < bytes.size(); i += 4096) {
+                 std::fill_n(bytes.begin() + i, 64, '\xA5');
+             }
+             platform::testing::WriteAll(path, bytes);
+         }},
+        {"cut short",
+         [](const std::string& path) {
+             MakeDatabase(path, 60);
+             ASSERT_EQ(truncate(path.c_str(), 4096 + 100), 0);
+         }},
+        {"another program's database",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE keys(a); PRAGMA user_version = 7;", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder / "settings.db";
+        c.damage(path);
+        const std::string damaged = ReadAll(path);
+
+        std::string error;
+        auto store = SettingsStore::OpenFile(path, &error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_FALSE(store->SetAsidePath().empty());
+        EXPECT_TRUE(ReadAll(store->SetAsidePath()) == damaged);
+        EXPECT_EQ(ModeOf(path), 0600u);
+
+        SettingsStore::SetCurrent(store);
+        SettingsKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        ASSERT_EQ(Set(key, "v", "fresh"), ERROR_SUCCESS);
+        key.Close();
+        store.reset();
+        SettingsStore::SetCurrent(nullptr);
+
+        auto reopened = SettingsStore::OpenFile(path);
+        ASSERT_TRUE(reopened);
+        EXPECT_TRUE(reopened->SetAsidePath().empty());
+        SettingsStore::SetCurrent(reopened);
+        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        EXPECT_EQ(Get(key, "v"), "fresh");
+        key.Close();
+        SettingsStore::SetCurrent(nullptr);
+    }
+}
+
+TEST_F(SettingsFileTest, EmptyFileIsANewDatabase) {
+    ASSERT_TRUE(platform::testing::TempFolder::List(m_folder.Path()).empty());
+    platform::testing::WriteAll(m_folder / "settings.db", "");
+    auto store = SettingsStore::OpenFile(m_folder / "settings.db");
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->SetAsidePath().empty());
+}
+
+TEST_F(SettingsFileTest, UnusableDatabaseLeavesEveryKeyClosed) {
+    // A folder where the file should be: nothing to set aside, nothing to open.
+    ASSERT_EQ(mkdir((m_folder / "settings.db").c_str(), 0700), 0);
+    std::string error;
+    EXPECT_FALSE(SettingsStore::OpenFile(m_folder / "settings.db", &error));
+    EXPECT_FALSE(error.empty());
+
+    ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
+    ASSERT_EQ(mkdir((m_folder / "config").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((m_folder / "config/Stitchora").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(DbPath().c_str(), 0700), 0);
+    SettingsStore::SetCurrent(nullptr);
+    SettingsKey key;
+    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTREAD);
+    EXPECT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTWRITE);
+    EXPECT_FALSE(key.IsOpen());
+}
+
+TEST_F(SettingsFileTest, TwoProcessesWritingAtOnceLoseNothing) {
+    constexpr int kValues = 500;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    pid_t children[2];
+    for (int p = 0; p < 2; ++p) {
+        children[p] = fork();
+        ASSERT_GE(children[p], 0);
+        if (children[p] == 0) {
+            // Both start together, on a database neither has made yet.
+            close(go[1]);
+            char byte;
+            if (read(go[0], &byte, 1) != 0) {
+                _exit(10);
+            }
+            auto store = SettingsStore::OpenFile(DbPath());
+            if (!store) {
+                _exit(11);
+            }
+            SettingsStore::SetCurrent(store);
+            for (int i = 0; i < kValues; ++i) {
+                SettingsKey key;
+                const std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
+                if (key.Create(HKEY_CURRENT_USER, std::string(kProgramKey) + (i % 2 ? "\\Tintarium" : "")) !=
+                        ERROR_SUCCESS ||
+                    Set(key, name, Bytes(100 + i, p)) != ERROR_SUCCESS) {
+                    _exit(12);
+                }
+            }
+            SettingsStore::SetCurrent(nullptr);
+            store.reset();
+            _exit(0);
+        }
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+
+    auto store = SettingsStore::OpenFile(DbPath());
+    ASSERT_TRUE(store);
+    SettingsStore::SetCurrent(store);
+    SettingsKey program, tintarium;
+    ASSERT_EQ(program.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    ASSERT_EQ(tintarium.Open(program, "Tintarium"), ERROR_SUCCESS);
+    EXPECT_EQ(ValueNames(program).size() + ValueNames(tintarium).size(), 2u * kValues);
+    int lost = 0;
+    for (int p = 0; p < 2; ++p) {
+        for (int i = 0; i < kValues; ++i) {
+            const std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
+            lost += Get(i % 2 ? tintarium : program, name) != Bytes(100 + i, p);
+        }
+    }
+    EXPECT_EQ(lost, 0);
+}
