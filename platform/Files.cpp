@@ -265,18 +265,14 @@ bool SafeFileWriter::Commit() {
 }
 
 Uuid NewUuid() {
-    uuid_t raw;
-    uuid_generate_random(raw);
-    // libuuid keeps the big-endian order of the text; the GUID layout stores the first three fields
-    // little-endian.
-    return Uuid{raw[3], raw[2], raw[1],  raw[0],  raw[5],  raw[4],  raw[7],  raw[6],
-                raw[8], raw[9], raw[10], raw[11], raw[12], raw[13], raw[14], raw[15]};
+    Uuid uuid;
+    uuid_generate_random(uuid.data());
+    return uuid;
 }
 
-CString UuidToString(const Uuid& u) {
+CString UuidToString(const Uuid& uuid) {
     char text[37];
-    std::snprintf(text, sizeof text, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x", u[3], u[2],
-                  u[1], u[0], u[5], u[4], u[7], u[6], u[8], u[9], u[10], u[11], u[12], u[13], u[14], u[15]);
+    uuid_unparse_lower(uuid.data(), text);
     return text;
 }
 

@@ -78,7 +78,7 @@ private:
     mode_t m_mode = 0;
 };
 
-// A 16-byte identifier in the memory layout of the Windows GUID (first three fields little-endian).
+// A 16-byte identifier, its bytes in the order of its text form.
 using Uuid = std::array<BYTE, 16>;
 Uuid NewUuid();
 // The standard text form: 36 characters, lower-case hexadecimal in groups 8-4-4-4-12.
