@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/ProgramStart.h"
 #include "platform/Resources.h"
+#include "platform/ui/GuiClipboard.h"
 #include "platform/ui/WxMessageBox.h"
 #include "platform/ui/WxString.h"
 
@@ -24,6 +25,7 @@ public:
     // The base class would parse the command line, which belongs to the program.
     bool OnInit() override {
         InstallWxMessageBox();
+        InstallGuiClipboard();
         CString title = Utf8ToCp1251(m_shell.title ? m_shell.title : "");
         if (m_shell.resourceLibrary) {
             if (!LoadProgramResources(m_shell.resourceLibrary, Utf8ToCp1251(m_shell.missingFormat),

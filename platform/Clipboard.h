@@ -1,0 +1,65 @@
+#pragma once
+// The clipboard: texts in cp1251 and pictures as packed 24-bit DIBs (a 40-byte BITMAPINFOHEADER, no
+// colour table, rows bottom-up, each padded to 4 bytes). The GUI installs the system clipboard
+// (platform/ui/GuiClipboard.h); tests use the in-memory one. Every call answers false when the clipboard
+// is busy or none is installed. Putting something on the clipboard replaces what was there.
+
+#include "platform/WinTypes.h"
+
+#include <span>
+#include <vector>
+
+namespace platform {
+
+class IClipboard {
+public:
+    virtual ~IClipboard() = default;
+    virtual bool SetText(const CString& text) = 0;
+    virtual bool GetText(CString& text) = 0;
+    virtual bool SetPicture(std::span<const BYTE> dib) = 0;
+    virtual bool GetPicture(std::vector<BYTE>& dib) = 0;
+    virtual bool HasText() = 0;
+    virtual bool HasPicture() = 0;
+};
+
+// Installs a clipboard (not owned; null for none) and returns the one it replaces.
+IClipboard* SetClipboard(IClipboard* clipboard);
+// The installed clipboard, or one that refuses everything.
+IClipboard& Clipboard();
+
+// For tests: holds one text or one picture; SetBusy makes every call fail as when another program holds the
+// clipboard open. Installed for its lifetime.
+class CMemoryClipboard : public IClipboard {
+public:
+    CMemoryClipboard();
+    ~CMemoryClipboard() override;
+    CMemoryClipboard(const CMemoryClipboard&) = delete;
+    CMemoryClipboard& operator=(const CMemoryClipboard&) = delete;
+
+    void SetBusy(bool busy) { m_busy = busy; }
+
+    bool SetText(const CString& text) override;
+    bool GetText(CString& text) override;
+    bool SetPicture(std::span<const BYTE> dib) override;
+    bool GetPicture(std::vector<BYTE>& dib) override;
+    bool HasText() override { return !m_busy && m_hasText; }
+    bool HasPicture() override { return !m_busy && !m_picture.empty(); }
+
+private:
+    IClipboard* m_previous;
+    bool m_busy = false;
+    bool m_hasText = false;
+    CString m_text;
+    std::vector<BYTE> m_picture;
+};
+
+// Pictures with a longer edge are refused.
+constexpr int kMaxDibEdge = 32767;
+
+// A packed DIB of a picture given as top-down RGB triples (width * height * 3 bytes); empty when the
+// sizes do not fit.
+std::vector<BYTE> MakePackedDib(int width, int height, std::span<const BYTE> rgbTopDown);
+// Reads a packed DIB of the form above into top-down RGB triples; false for any other form or a short buffer.
+bool ReadPackedDib(std::span<const BYTE> dib, int& width, int& height, std::vector<BYTE>& rgbTopDown);
+
+} // namespace platform
