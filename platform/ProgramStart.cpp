@@ -1,13 +1,12 @@
 #include "platform/ProgramStart.h"
 
-#include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 
 namespace platform {
 
 bool LoadProgramResources(const std::string& baseName, const CString& missingFormat, const CString& caption) {
-    const std::string path = ResourceLibraryPath(baseName);
+    const CString path = ResourceLibraryPath(baseName);
     std::string error;
     std::shared_ptr<CResourceLibrary> library = CResourceLibrary::Load(path, &error);
     if (library) {
@@ -16,7 +15,7 @@ bool LoadProgramResources(const std::string& baseName, const CString& missingFor
     }
     CString text = missingFormat;
     if (const size_t at = text.find("%s"); at != CString::npos)
-        text.replace(at, 2, Utf8ToCp1251(path));
+        text.replace(at, 2, path);
     MessageBox(nullptr, text, caption, MB_ICONHAND);
     return false;
 }

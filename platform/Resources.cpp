@@ -1,10 +1,11 @@
 #include "platform/Resources.h"
 
+#include "platform/Files.h"
+
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 #include <png.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -43,25 +44,14 @@ bool Valid(const ResourceDirectory* d) {
     return true;
 }
 
-// The folder of the running executable, without a trailing slash ("" for the root).
-std::string ExecutableFolder() {
-    std::string path(4096, '\0');
-    const ssize_t n = readlink("/proc/self/exe", path.data(), path.size());
-    if (n <= 0 || size_t(n) >= path.size())
-        return ".";
-    path.resize(size_t(n));
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash);
-}
-
 // Pictures above this edge are refused rather than allocated.
 constexpr png_uint_32 kMaxEdge = 16384;
 
 } // namespace
 
-std::unique_ptr<CResourceLibrary> CResourceLibrary::Load(const std::string& path, std::string* error) {
+std::unique_ptr<CResourceLibrary> CResourceLibrary::Load(const CString& path, std::string* error) {
     // A name without a slash would make dlopen search the system's library paths.
-    const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
+    const std::string file = ToOsPath(path.find('/') == CString::npos ? "./" + path : path);
     dlerror();
     void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
@@ -80,7 +70,7 @@ std::unique_ptr<CResourceLibrary> CResourceLibrary::Load(const std::string& path
     return std::unique_ptr<CResourceLibrary>(new CResourceLibrary(handle, path, directory));
 }
 
-CResourceLibrary::CResourceLibrary(void* handle, std::string path, const ResourceDirectory* directory)
+CResourceLibrary::CResourceLibrary(void* handle, CString path, const ResourceDirectory* directory)
     : m_handle(handle), m_path(std::move(path)), m_directory(directory) {}
 
 CResourceLibrary::~CResourceLibrary() {
@@ -155,8 +145,8 @@ std::optional<std::span<const BYTE>> CResourceLibrary::RcData(UINT id) const {
     return Find(ResourceKind::RcData, id);
 }
 
-std::string ResourceLibraryPath(const std::string& baseName) {
-    return ExecutableFolder() + "/lib" + baseName + ".so";
+CString ResourceLibraryPath(const std::string& baseName) {
+    return GetProgramFolder() + "/lib" + baseName + ".so";
 }
 
 void SetResourceLibrary(std::shared_ptr<const CResourceLibrary> library) {

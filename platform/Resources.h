@@ -24,13 +24,14 @@ struct ResourceImage {
 
 class CResourceLibrary {
 public:
-    // Null when the file cannot be loaded or is no resource library; *error then says why.
-    static std::unique_ptr<CResourceLibrary> Load(const std::string& path, std::string* error = nullptr);
+    // Null when the file (a cp1251 path, as the programs keep them) cannot be loaded or is no resource
+    // library; *error then says why.
+    static std::unique_ptr<CResourceLibrary> Load(const CString& path, std::string* error = nullptr);
     ~CResourceLibrary();
     CResourceLibrary(const CResourceLibrary&) = delete;
     CResourceLibrary& operator=(const CResourceLibrary&) = delete;
 
-    const std::string& Path() const { return m_path; }
+    const CString& Path() const { return m_path; }
 
     std::optional<CString> String(UINT id) const;
     // The icon at exactly this size, else the nearest larger one (the largest when none is larger) scaled.
@@ -44,16 +45,16 @@ public:
     std::optional<std::span<const BYTE>> Find(ResourceKind kind, UINT id, uint32_t variant = 0) const;
 
 private:
-    CResourceLibrary(void* handle, std::string path, const ResourceDirectory* directory);
+    CResourceLibrary(void* handle, CString path, const ResourceDirectory* directory);
     std::span<const ResourceEntry> Entries(ResourceKind kind, UINT id) const;
 
     void* m_handle;
-    std::string m_path;
+    CString m_path;
     const ResourceDirectory* m_directory;
 };
 
 // Full path of the resource library `baseName` in the running program's folder: <folder>/lib<baseName>.so.
-std::string ResourceLibraryPath(const std::string& baseName);
+CString ResourceLibraryPath(const std::string& baseName);
 
 // The program's resource library; look-ups below answer "missing" while none is set.
 void SetResourceLibrary(std::shared_ptr<const CResourceLibrary> library);
