@@ -1,0 +1,25 @@
+#pragma once
+// Window placement helpers over the rectangles of foundation/Placement.h.
+
+#include "platform/WinTypes.h"
+
+#include <vector>
+
+class wxIcon;
+class wxRadioButton;
+class wxWindow;
+
+// Moves the window beside the reference window (see ComputeWindowBesideRect), keeping its own outer size, on the
+// work area of the reference's display, and repaints it.
+void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor);
+// The control's client area in the dialog's client coordinates.
+void GetCtrlRectInDialog(wxWindow* dialog, wxWindow* control, CRect& rect);
+// Gives the dialog's parent window the icon; false when the dialog has no parent.
+bool SetFileDialogIcon(wxWindow* dialog, const wxIcon& icon);
+// Enables or greys the window's Close command; while it is disabled, closing the window is refused.
+void EnableCloseCommand(wxWindow* window, bool enable);
+// Creates `count` radio buttons "A", "B", ... with ids firstId, firstId + 1, ... on a circle inside the frame
+// control, appending each to `buttons` (the caller owns them); the frame's rectangle goes to `frameRect`. False
+// at the first button that cannot be created.
+bool CreateRadioButtonsInCircle(wxWindow* dialog, wxWindow* frame, int count, int firstId,
+                                std::vector<wxRadioButton*>& buttons, CRect* frameRect = nullptr);
