@@ -1,0 +1,159 @@
+#pragma once
+// A palette: the ordered colours of one manufacturer and bead type, with where they came from, the stored row
+// orders of the colour lists and two flags. A colour is referred to by its position (the colour index that
+// design cells store) or by its mfg code.
+
+#include "palette/PaletteColor.h"
+#include "platform/WinTypes.h"
+
+#include <vector>
+
+class COmitName;
+class CColorUsageStats;
+class IColorListRows;
+class IPaletteDesign;
+
+// The version record written with the palette image.
+class CPaletteVersionBlock {
+public:
+    // Bit 0 of the flags: the variant flag, cleared before a palette file is written.
+    void SetVariantFlag(bool on) { m_flags = on ? (m_flags | 1) : (m_flags & ~1); }
+
+    int32_t m_version = 12;
+    int32_t m_loadedVersion = 0; // version of the last image read
+    int32_t m_flags = 0;
+    int32_t m_reserved1 = 0;
+    int32_t m_reserved2 = 0;
+    CString m_text1;
+    CString m_text2;
+};
+
+// A palette file a palette was loaded or composed from.
+class CSourcePalette {
+public:
+    CSourcePalette() = default;
+    // The title is taken from the path: the file name without folder and extension.
+    CSourcePalette(const CString& path, int kind, int colorCount);
+
+    // The same source: equal titles and kinds (path and count are not compared).
+    bool operator==(const CSourcePalette& o) const { return m_title == o.m_title && m_kind == o.m_kind; }
+
+    CString m_path;
+    CString m_title;
+    int32_t m_kind = 0;
+    int32_t m_colorCount = 0;
+};
+
+class CColorSet {
+public:
+    CColorSet();
+    // A copy starts with an empty head text and format code 0; an assignment keeps the target's own.
+    CColorSet(const CColorSet& other);
+    CColorSet& operator=(const CColorSet& other);
+    virtual ~CColorSet();
+
+    // Called by the text readers after each colour or line they read; reading stops on false.
+    virtual bool OnReadProgress(int number);
+    // Stores the flag; returns the previous value.
+    virtual bool SetModified(bool modified);
+    bool IsModified() const { return m_modified != 0; }
+    bool IsLoaded() const { return m_loaded != 0; }
+
+    // Removes every colour and source palette and empties the palette text.
+    void Clear();
+
+    // Colours by position.
+    int GetColorCount() const { return static_cast<int>(m_colors.size()); }
+    // Null for a negative i or an empty palette; an i past the end gives the first colour.
+    CPaletteColor* GetColor(int i);
+    const CPaletteColor* GetColor(int i) const;
+    // A negative i counts as 0, an i past the end gives the first colour; null for an empty palette.
+    CPaletteColor* GetColorClamped(int i);
+    const CPaletteColor* GetColorClamped(int i) const;
+    bool GetColorCopy(int i, CPaletteColor& out) const;
+    void AddColor(const CPaletteColor& color);
+    BYTE GetBeadShapeAt(int i) const;
+
+    // Look-ups: the first match in palette order; mfg codes compare exactly.
+    CPaletteColor* FindColorByMfg(const CString& mfgCode, int* index = nullptr);
+    const CPaletteColor* FindColorByMfg(const CString& mfgCode, int* index = nullptr) const;
+    CPaletteColor* FindColorPtrByMfg(const CString& mfgCode) { return FindColorByMfg(mfgCode); }
+    bool LookupColorByMfg(const CString& mfgCode, CPaletteColor& out) const;
+    int FindColorIndexByMfg(const CString& mfgCode) const;
+    int FindColorIndexByRgb(const CRgbColor& color) const;
+    CPaletteColor* FindColorByIndex(int indexValue, int* position = nullptr);
+
+    // Counts and collections.
+    int GetUsedColorCount() const;
+    int CountColorsInUse() const { return GetUsedColorCount(); }
+    int GetEnabledColorCount() const;
+    void GetUsedColors(std::vector<CPaletteColor>& out) const;
+    bool IsNeedlePalette() const;
+    bool GetCommonBeadShape(int& shape) const;
+    int GetKindName(CString* text = nullptr) const;
+    void GetPaletteName(CString& name) const;
+    CTubeInfo GetAverageTubeInfo() const;
+    // The total price of all colours in cents; the text says it in roubles and kopecks.
+    double GetTotalCostText(CString& text) const;
+
+    // Editing, over all colours.
+    void EnableAllColors(BYTE value);
+    void EnableUsedColors();
+    void ResetCounts();
+    void SetAllBeadShapes(BYTE shape);
+    void SetAllPaletteNames(const CString& name);
+    void FillEmptyPaletteNames(const CString& name);
+    void SetAllUnknown();
+    // False when at least one code became empty; every colour is rewritten all the same.
+    bool ApplyOmitName(const COmitName& omit);
+    // The rows of the list, top to bottom, become the stored order of the list's mode (0 C, 1 B, other A).
+    void StoreListOrder(const IColorListRows& list);
+
+    void SetPath(const CString& path) { m_path = path; }
+
+    // Usage counts and symbols.
+    bool CountDesignUsage(CColorUsageStats& stats);
+    bool UpdateUsedColorOrder(CColorUsageStats& stats);
+    void GetIndicesByCount(std::vector<int>& indices) const;
+    void AssignSymbolsByUsage(IPaletteDesign& design, int part);
+    void AssignDefaultSymbols();
+    bool SetSymbolByMfg(const CString& mfgCode, BYTE symbol);
+    bool GetSymbolTextByMfg(const CString& mfgCode, CString& text) const;
+    DWORD GetSymbolUsage(BYTE symbol) const;
+    bool IsSymbolUsed(BYTE symbol) const;
+
+    // Nearest-colour matching; each answers the index of the winning colour, or -1.
+    int FindNearestColor(int r, int g, int b, int& distance, BYTE* beadShape = nullptr) const;
+    int FindNearestToColorRef(COLORREF color, BYTE* beadShape = nullptr) const;
+    int FindNearestToRgb(const CRgbColor& color) const;
+    int FindNearestColorOfKind(int kind, int r, int g, int b, int& distance) const;
+    int FindNearestColorF(int r, int g, int b, float& distance, BYTE* beadShape = nullptr) const;
+    int FindNearestAnyColor(COLORREF color, CPaletteColor* out = nullptr) const;
+    int FindNearestOfKindLab(const CRgbColor& color, int kind, BYTE* beadShape = nullptr) const;
+    // Appends up to n indices of the colours nearest to colour i, never i and never an index already there.
+    void FindNearestColors(int metric, int i, int n, std::vector<int>& indices) const;
+
+    CString m_headText; // the binary palette file head recognised on reading
+    CString m_brand;
+    CString m_author;
+    int32_t m_formatCode = 0; // which binary palette file head was recognised
+    CPaletteVersionBlock m_versionBlock;
+    int32_t m_kind = 0;         // 0 beads, 1 needle (floss)
+    int32_t m_sourceFormat = 1; // 1 binary or text palette, 3 and 4 another bead program's files
+    CString m_path;
+    std::vector<CPaletteColor> m_colors;
+    std::vector<int32_t> m_listOrderA; // list modes other than 0 and 1
+    std::vector<int32_t> m_listOrderB; // list mode 1
+    std::vector<int32_t> m_listOrderC; // list mode 0: the colours in use, in first-use order
+    CString m_paletteText;
+    std::vector<CSourcePalette> m_sources;
+
+protected:
+    void CopyFrom(const CColorSet& other);
+
+    BYTE m_modified = 0;
+    BYTE m_loaded = 0;
+};
+
+// Fills the palette with a copy of the colour for each symbol: blank, '1'..'9', 'A'..'Z', 'a'..'z'.
+void FillSymbolSamplePalette(const CPaletteColor& color, CColorSet& palette);

@@ -1,0 +1,197 @@
+#include "palette/ColorSet.h"
+#include "palette/NearestColor.h"
+#include "palette/tests/PaletteTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+using palette_test::MakeColor;
+
+TEST(NearestColor, AllDisabled) {
+    CColorSet set;
+    set.AddColor(MakeColor(10, 10, 10, "A"));
+    set.AddColor(MakeColor(200, 200, 200, "B"));
+    set.EnableAllColors(0);
+    int distance = 0;
+    BYTE shape = 77;
+    EXPECT_EQ(set.FindNearestColor(12, 12, 12, distance, &shape), -1);
+    EXPECT_EQ(distance, 100000);
+    EXPECT_EQ(shape, 77);
+    float distanceF = 0;
+    EXPECT_EQ(set.FindNearestColorF(12, 12, 12, distanceF), -1);
+    EXPECT_EQ(distanceF, 1000.0f);
+    EXPECT_EQ(set.FindNearestToColorRef(RGB(12, 12, 12)), -1);
+    EXPECT_EQ(set.FindNearestToRgb(CRgbColor(12, 12, 12)), -1);
+    EXPECT_EQ(set.FindNearestOfKindLab(CRgbColor(12, 12, 12), 0), -1);
+    CPaletteColor found(CRgbColor(), "none");
+    EXPECT_EQ(set.FindNearestAnyColor(RGB(190, 190, 190), &found), 1);
+    EXPECT_EQ(found.m_mfgCode, "B");
+    EXPECT_EQ(CColorSet().FindNearestAnyColor(RGB(1, 1, 1), &found), -1);
+}
+
+TEST(NearestColor, TiesGoToTheEarlierColourInEveryMetric) {
+    CColorSet set;
+    set.AddColor(MakeColor(250, 0, 0, "far"));
+    set.AddColor(MakeColor(40, 90, 60, "first"));
+    set.AddColor(MakeColor(40, 90, 60, "second"));
+    set.m_colors[1].m_beadShape = 5;
+    set.m_colors[2].m_beadShape = 6;
+    const CRgbColor query(44, 80, 70);
+    int distance = 0;
+    BYTE shape = 0;
+    EXPECT_EQ(set.FindNearestColor(44, 80, 70, distance, &shape), 1);
+    EXPECT_EQ(shape, 5);
+    float distanceF = 0;
+    EXPECT_EQ(set.FindNearestColorF(44, 80, 70, distanceF), 1);
+    EXPECT_EQ(set.FindNearestColorOfKind(0, 44, 80, 70, distance), 1);
+    EXPECT_EQ(set.FindNearestAnyColor(query.GetColorRef()), 1);
+    for (int metric : {0, 1, 2}) {
+        shape = 0;
+        EXPECT_EQ(FindNearestColorOfKindInList(set.m_colors, query, 0, &shape, metric), 1) << metric;
+        EXPECT_EQ(shape, 5);
+    }
+}
+
+TEST(NearestColor, ListMatcherTruncatesDistances) {
+    CColorSet set;
+    set.AddColor(MakeColor(3, 1, 2, "3.79"));
+    set.AddColor(MakeColor(3, 1, 0, "3.22"));
+    float distance = 0;
+    EXPECT_EQ(set.FindNearestColorF(0, 0, 0, distance), 1);
+    EXPECT_EQ(FindNearestColorOfKindInList(set.m_colors, CRgbColor(0, 0, 0), 0, nullptr, 1), 0); // both 3
+}
+
+TEST(NearestColor, Kinds) {
+    CColorSet set;
+    set.AddColor(MakeColor(0, 0, 0, "bead"));
+    set.AddColor(MakeColor(200, 200, 200, "floss"));
+    set.m_colors[1].m_kind = 1;
+    int distance = 0;
+    EXPECT_EQ(set.FindNearestColorOfKind(1, 0, 0, 0, distance), 1);
+    EXPECT_EQ(set.FindNearestColorOfKind(0, 255, 255, 255, distance), 0);
+    EXPECT_EQ(set.FindNearestColorOfKind(2, 0, 0, 0, distance), -1);
+    EXPECT_EQ(distance, 100000);
+    EXPECT_EQ(set.FindNearestOfKindLab(CRgbColor(0, 0, 0), 1), 1);
+}
+
+TEST(NearestColor, NNearest) {
+    CColorSet set;
+    for (BYTE v : {0, 100, 10, 50, 20})
+        set.AddColor(MakeColor(v, v, v, "G"));
+    struct Case {
+        int i, n;
+        std::vector<int> before, after;
+    } cases[] = {
+        {0, 10, {}, {2, 4, 3, 1}}, // 5 colours: 4 others
+        {0, 2, {}, {2, 4}},
+        {0, 10, {4}, {4, 2, 3, 1}}, // entries already there are kept and count as taken
+        {2, 1, {}, {0}},            // 0 and 20 lie 10 away: the earlier wins
+        {5, 3, {}, {}},             // no colour 5
+        {-1, 3, {1}, {1}},
+        {0, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<int> indices = c.before;
+        set.FindNearestColors(1, c.i, c.n, indices);
+        EXPECT_EQ(indices, c.after) << c.i << " " << c.n;
+    }
+    std::vector<int> byHue;
+    set.FindNearestColors(2, 0, 10, byHue);
+    EXPECT_EQ(byHue.size(), 4u);
+}
+
+TEST(NearestColor, CachesRememberTheirFirstAnswer) {
+    CColorSet set;
+    set.AddColor(MakeColor(0, 0, 0, "black"));
+    set.AddColor(MakeColor(255, 255, 255, "white"));
+    set.m_colors[1].m_beadShape = 3;
+    CNearestColorCache cache(set);
+    CNearestKindColorCache kindCache(set.m_colors, 0, 0);
+    BYTE shape = 0, kindShape = 0;
+    EXPECT_EQ(cache.FindNearest(RGB(250, 250, 250), shape), 1);
+    EXPECT_EQ(kindCache.FindNearest(RGB(250, 250, 250), kindShape), 1);
+    set.m_colors[1].m_enabled = 0;
+    shape = kindShape = 0;
+    EXPECT_EQ(cache.FindNearest(RGB(250, 250, 250), shape), 1);
+    EXPECT_EQ(shape, 3);
+    EXPECT_EQ(kindCache.FindNearest(RGB(250, 250, 250), kindShape), 1);
+    EXPECT_EQ(kindShape, 3);
+}
+
+TEST(NearestColor, CachesRememberNoAnswerWithTheCallersShape) {
+    CColorSet set;
+    set.AddColor(MakeColor(0, 0, 0, "off"));
+    set.m_colors[0].m_enabled = 0;
+    CNearestColorCache cache(set);
+    CNearestKindColorCache kindCache(set.m_colors, 1, 1);
+    BYTE shape = 77;
+    EXPECT_EQ(cache.FindNearest(RGB(1, 2, 3), shape), -1);
+    EXPECT_EQ(shape, 77);
+    shape = 5;
+    EXPECT_EQ(cache.FindNearest(RGB(1, 2, 3), shape), -1);
+    EXPECT_EQ(shape, 77);
+    shape = 66;
+    EXPECT_EQ(kindCache.FindNearest(RGB(1, 2, 3), shape), -1);
+    shape = 1;
+    EXPECT_EQ(kindCache.FindNearest(RGB(1, 2, 3), shape), -1);
+    EXPECT_EQ(shape, 66);
+}
+
+// A 461-colour palette from a fixed seed, with repeated colours, disabled colours, both kinds and every shape byte.
+CColorSet SeededPalette() {
+    std::mt19937 random(20240611);
+    CColorSet set;
+    for (int i = 0; i < 461; ++i) {
+        const uint32_t bits = random();
+        CPaletteColor c = MakeColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF, "S" + std::to_string(i));
+        if (i % 17 == 16)
+            c.m_color = set.m_colors[i / 2].m_color;
+        c.m_enabled = i % 7 == 3 ? 0 : 1;
+        c.m_kind = i % 5 == 1 ? 1 : 0;
+        c.m_beadShape = static_cast<BYTE>(i % 45);
+        set.AddColor(c);
+    }
+    return set;
+}
+
+// Queries from a fixed seed; every fourth repeats an earlier one, so answers also come from the memo.
+std::vector<COLORREF> SeededQueries(int n, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<COLORREF> queries;
+    for (int i = 0; i < n; ++i)
+        queries.push_back(i % 4 == 3 ? queries[random() % queries.size()] : (random() & 0xFFFFFF));
+    return queries;
+}
+
+TEST(NearestColor, WeightedCacheEqualsThePlainScan) {
+    const CColorSet set = SeededPalette();
+    CNearestColorCache cache(set);
+    for (COLORREF q : SeededQueries(100000, 7)) {
+        BYTE cachedShape = 99, plainShape = 99;
+        float distance = 0;
+        const int plain = set.FindNearestColorF(GetRValue(q), GetGValue(q), GetBValue(q), distance, &plainShape);
+        ASSERT_EQ(cache.FindNearest(q, cachedShape), plain) << std::hex << q;
+        ASSERT_EQ(cachedShape, plainShape) << std::hex << q;
+    }
+}
+
+TEST(NearestColor, KindCacheEqualsThePlainScan) {
+    const CColorSet set = SeededPalette();
+    for (int metric : {0, 1, 2}) {
+        for (int kind : {0, 1}) {
+            CNearestKindColorCache cache(set.m_colors, kind, metric);
+            // Lab conversions in the plain scan are slow: fewer queries there.
+            for (COLORREF q : SeededQueries(metric == 0 ? 20000 : 100000, 11 + metric)) {
+                BYTE cachedShape = 99, plainShape = 99;
+                const int plain = FindNearestColorOfKindInList(set.m_colors, CRgbColor(q), kind, &plainShape, metric);
+                ASSERT_EQ(cache.FindNearest(q, cachedShape), plain) << metric << " " << std::hex << q;
+                ASSERT_EQ(cachedShape, plainShape);
+            }
+        }
+    }
+}
+
+} // namespace
