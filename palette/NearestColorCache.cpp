@@ -1,8 +1,8 @@
+#include "foundation/CieLab.h"
 #include "palette/ColorDistance.h"
 #include "palette/ColorSet.h"
 #include "palette/HslColor.h"
 #include "palette/NearestColor.h"
-#include "palette/Services.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -250,7 +250,7 @@ private:
         }
         default: {
             Coords lab{};
-            palette_services::RgbToLab(c.GetRed(), c.GetGreen(), c.GetBlue(), lab.x, lab.y, lab.z);
+            RgbToLab(c.GetRed(), c.GetGreen(), c.GetBlue(), lab.x, lab.y, lab.z);
             return lab;
         }
         }

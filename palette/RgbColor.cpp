@@ -1,16 +1,16 @@
 #include "palette/RgbColor.h"
 
+#include "foundation/CieLab.h"
 #include "foundation/Numbers.h"
 
 #include "palette/ColorDistance.h"
 #include "palette/HslColor.h"
-#include "palette/Services.h"
 
 namespace {
 
 color_distance::Lab ToLab(const CRgbColor& c) {
     color_distance::Lab lab{};
-    palette_services::RgbToLab(c.GetRed(), c.GetGreen(), c.GetBlue(), lab.l, lab.a, lab.b);
+    RgbToLab(c.GetRed(), c.GetGreen(), c.GetBlue(), lab.l, lab.a, lab.b);
     return lab;
 }
 
