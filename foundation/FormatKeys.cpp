@@ -1,5 +1,51 @@
 #include "foundation/FormatKeys.h"
 
+#include "foundation/ProgramNames.h"
+#include "platform/SettingsStore.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+namespace {
+
+constexpr size_t kKeyLength = 64;
+constexpr size_t kMarkerLength = 32;
+
+bool IsKeyText(const CString& text) {
+    return text.size() == kKeyLength &&
+           std::all_of(text.begin(), text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+bool IsMarker(const CString& text) {
+    return text.size() == kMarkerLength;
+}
+
+// A REG_SZ value of exactly the stored bytes, taken when `valid` accepts it.
+void ReadText(const platform::SettingsKey& key, const char* name, const std::function<bool(const CString&)>& valid,
+              CString& target) {
+    DWORD type = 0, size = 0;
+    if (key.QueryValue(name, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_SZ || size > 256)
+        return;
+    CString text(size, '\0');
+    if (key.QueryValue(name, &type, text.data(), &size) == ERROR_SUCCESS && size == text.size() && valid(text))
+        target = text;
+}
+
+bool ReadDword(const platform::SettingsKey& key, const char* name, DWORD& value) {
+    DWORD type = 0, size = sizeof(DWORD);
+    BYTE bytes[sizeof(DWORD)];
+    if (key.QueryValue(name, &type, bytes, &size) != ERROR_SUCCESS || type != REG_DWORD || size != sizeof(DWORD))
+        return false;
+    value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<DWORD>(bytes[3]) << 24);
+    return true;
+}
+
+} // namespace
+
+CString FormatKeysPath() {
+    return ProgramKeyPath + "\\Formats";
+}
+
 const CFormatKeys& GetBuiltInFormatKeys() {
     static const CFormatKeys keys{
         "2A9e766A8C235373F5304b9B8228FB638ADFE4B24dD94401EDFF34c8C002EAC9",
@@ -11,6 +57,23 @@ const CFormatKeys& GetBuiltInFormatKeys() {
     return keys;
 }
 
+CFormatKeys LoadFormatKeys() {
+    CFormatKeys keys = GetBuiltInFormatKeys();
+    platform::SettingsKey key;
+    if (key.Open(HKEY_CURRENT_USER, FormatKeysPath(), KEY_READ) != ERROR_SUCCESS)
+        return keys;
+    ReadText(key, "ScramblerKey", IsKeyText, keys.scramblerKey);
+    ReadText(key, "SealMarker", IsMarker, keys.sealMarker);
+    ReadText(key, "TrailerMarker", IsMarker, keys.trailerMarker);
+    DWORD value = 0;
+    if (ReadDword(key, "ByteOffset", value) && value >= 1 && value <= 255)
+        keys.byteOffset = static_cast<BYTE>(value);
+    if (ReadDword(key, "SealCrcSeed", value))
+        keys.sealCrcSeed = value;
+    return keys;
+}
+
 const CFormatKeys& GetFormatKeys() {
-    return GetBuiltInFormatKeys();
+    static const CFormatKeys keys = LoadFormatKeys();
+    return keys;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Keys, seeds and markers of the stored formats, chosen once for all four programs. They make stored bytes
 // unreadable by chance and catch damage; they protect nothing. Each may be overridden by a program setting of
-// the same form; a setting of another form is ignored.
+// the same form under FormatKeysPath; a setting of another form is ignored.
 
 #include "platform/WinTypes.h"
 
@@ -13,6 +13,12 @@ struct CFormatKeys {
     CString trailerMarker; // 32 characters of the file integrity trailer of designs and bell templates
 };
 
+// The settings key of the overrides, under the current user. Values: "ScramblerKey" and the two markers as
+// REG_SZ of their exact length, "ByteOffset" (1..255) and "SealCrcSeed" as REG_DWORD.
+CString FormatKeysPath();
+
 const CFormatKeys& GetBuiltInFormatKeys();
-// The table in use: read once, the settings over the built-in values.
+// The built-in values with the settings of the current store over them.
+CFormatKeys LoadFormatKeys();
+// The table in use: loaded once, on first use, so every record of a run uses the same values.
 const CFormatKeys& GetFormatKeys();

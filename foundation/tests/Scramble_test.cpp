@@ -3,6 +3,7 @@
 #include "foundation/MemoryStream.h"
 #include "foundation/Rc4Cipher.h"
 #include "foundation/Scramble.h"
+#include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,66 @@ TEST(FormatKeys, BuiltInValuesHaveTheirForms) {
     EXPECT_EQ(keys.sealMarker.size(), 32u);
     EXPECT_EQ(keys.trailerMarker.size(), 32u);
     EXPECT_NE(keys.sealMarker, keys.trailerMarker);
+}
+
+} // namespace
+
+namespace {
+
+class FormatKeysSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = platform::SettingsStore::Current();
+        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+        ASSERT_EQ(m_key.Create(HKEY_CURRENT_USER, FormatKeysPath()), ERROR_SUCCESS);
+    }
+    void TearDown() override {
+        m_key.Close();
+        platform::SettingsStore::SetCurrent(m_previous);
+    }
+    void SetText(const char* name, const std::string& text) {
+        ASSERT_EQ(m_key.SetValue(name, REG_SZ, text.data(), static_cast<DWORD>(text.size())), ERROR_SUCCESS);
+    }
+    void SetDword(const char* name, DWORD value) {
+        ASSERT_EQ(m_key.SetValue(name, REG_DWORD, &value, sizeof value), ERROR_SUCCESS);
+    }
+
+    std::shared_ptr<platform::SettingsStore> m_previous;
+    platform::SettingsKey m_key;
+};
+
+TEST_F(FormatKeysSettings, SettingsOfTheRightFormOverrideTheBuiltInValues) {
+    const std::string key(64, 'a');
+    const std::string seal = "seal marker of thirty-two chars.";
+    const std::string trailer = "trailer marker of 32 characters.";
+    SetText("ScramblerKey", key);
+    SetText("SealMarker", seal);
+    SetText("TrailerMarker", trailer);
+    SetDword("ByteOffset", 7);
+    SetDword("SealCrcSeed", 0x01020304);
+    const CFormatKeys keys = LoadFormatKeys();
+    EXPECT_EQ(keys.scramblerKey, key);
+    EXPECT_EQ(keys.sealMarker, seal);
+    EXPECT_EQ(keys.trailerMarker, trailer);
+    EXPECT_EQ(keys.byteOffset, 7);
+    EXPECT_EQ(keys.sealCrcSeed, 0x01020304u);
+}
+
+TEST_F(FormatKeysSettings, SettingsOfAnotherFormAreIgnored) {
+    SetText("ScramblerKey", std::string(63, 'a') + "g");
+    SetText("SealMarker", "too short");
+    ASSERT_EQ(m_key.SetValue("TrailerMarker", REG_BINARY, std::string(32, 'x').data(), 32), ERROR_SUCCESS);
+    SetDword("ByteOffset", 0);
+    ASSERT_EQ(m_key.SetValue("SealCrcSeed", REG_DWORD, "\1\2", 2), ERROR_SUCCESS);
+    const CFormatKeys keys = LoadFormatKeys();
+    const CFormatKeys& builtIn = GetBuiltInFormatKeys();
+    EXPECT_EQ(keys.scramblerKey, builtIn.scramblerKey);
+    EXPECT_EQ(keys.sealMarker, builtIn.sealMarker);
+    EXPECT_EQ(keys.trailerMarker, builtIn.trailerMarker);
+    EXPECT_EQ(keys.byteOffset, builtIn.byteOffset);
+    EXPECT_EQ(keys.sealCrcSeed, builtIn.sealCrcSeed);
+    SetDword("ByteOffset", 256);
+    EXPECT_EQ(LoadFormatKeys().byteOffset, builtIn.byteOffset);
 }
 
 } // namespace
