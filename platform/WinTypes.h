@@ -173,6 +173,11 @@ public:
     CRect operator-(const POINT& p) const { CRect r(*this); r.OffsetRect(-p.x, -p.y); return r; }
     CRect operator&(const RECT& o) const { CRect r; r.IntersectRect(*this, o); return r; }
     CRect operator|(const RECT& o) const { CRect r; r.UnionRect(*this, o); return r; }
+    CRect& operator&=(const RECT& o) { IntersectRect(*this, o); return *this; }
+    CRect& operator|=(const RECT& o) { UnionRect(*this, o); return *this; }
+    // MFC passes a CRect wherever a RECT pointer is asked for.
+    operator RECT*() { return this; }
+    operator const RECT*() const { return this; }
 };
 
 // Font description; stored byte for byte in settings records, so the layout is fixed.

@@ -1,0 +1,285 @@
+#pragma once
+// The device context: drawing state and calls in the shape MFC's CDC offers them, over a 32-bit pixel
+// surface. Aliased by default, as GDI draws; smoothing is switched on per DC or per font.
+
+#include "platform/dc/Gdi.h"
+#include "platform/dc/GdiObjects.h"
+#include "platform/dc/GdiRecords.h"
+#include "platform/dc/Raster.h"
+
+#include <string_view>
+#include <vector>
+
+namespace platform {
+struct TextRun;
+}
+
+class CDC {
+public:
+    // This object while it draws on something, else null.
+    HDC m_hDC = nullptr;
+
+    CDC();
+    virtual ~CDC();
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+
+    // A memory DC holding a 1 x 1 bitmap until one is selected.
+    BOOL CreateCompatibleDC(CDC* dc);
+    BOOL DeleteDC();
+    HDC GetSafeHdc() const { return m_hDC; }
+    static CDC* FromHandle(HDC dc) { return dc; }
+    virtual BOOL IsPrinting() const { return FALSE; }
+    int GetDeviceCaps(int index) const;
+
+    // Objects. Each returns the object selected before.
+    CPen* SelectObject(CPen* pen);
+    CBrush* SelectObject(CBrush* brush);
+    CFont* SelectObject(CFont* font);
+    CBitmap* SelectObject(CBitmap* bitmap);
+    int SelectObject(CRgn* region);
+    CGdiObject* SelectObject(CGdiObject* object);
+    CGdiObject* SelectStockObject(int index);
+    CPen* GetCurrentPen() const;
+    CBrush* GetCurrentBrush() const;
+    CFont* GetCurrentFont() const;
+    CBitmap* GetCurrentBitmap() const;
+    // Saves every attribute, object, transform and the clip; RestoreDC(-1) takes the last one back.
+    int SaveDC();
+    BOOL RestoreDC(int saved);
+
+    // Attributes.
+    COLORREF SetTextColor(COLORREF color);
+    COLORREF GetTextColor() const { return m_s.textColor; }
+    COLORREF SetBkColor(COLORREF color);
+    COLORREF GetBkColor() const { return m_s.bkColor; }
+    int SetBkMode(int mode);
+    int GetBkMode() const { return m_s.bkMode; }
+    int SetROP2(int mode);
+    int GetROP2() const { return m_s.rop2; }
+    int SetPolyFillMode(int mode);
+    int GetPolyFillMode() const { return m_s.polyFillMode; }
+    int SetStretchBltMode(int mode);
+    int GetStretchBltMode() const { return m_s.stretchMode; }
+    CPoint GetCurrentPosition() const { return m_s.position; }
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(POINT p) { return MoveTo(p.x, p.y); }
+    // Grey edges for figures and text (cairo's antialiasing); off by default.
+    bool SetSmoothing(bool on);
+    bool GetSmoothing() const { return m_s.smoothing; }
+
+    // Coordinates.
+    int SetMapMode(int mode);
+    int GetMapMode() const { return m_s.mapMode; }
+    CPoint SetWindowOrg(int x, int y);
+    CPoint SetWindowOrg(POINT p) { return SetWindowOrg(p.x, p.y); }
+    CPoint GetWindowOrg() const { return m_s.windowOrg; }
+    CPoint OffsetWindowOrg(int dx, int dy);
+    CSize SetWindowExt(int cx, int cy);
+    CSize SetWindowExt(SIZE s) { return SetWindowExt(s.cx, s.cy); }
+    CSize GetWindowExt() const { return m_s.windowExt; }
+    CPoint SetViewportOrg(int x, int y);
+    CPoint SetViewportOrg(POINT p) { return SetViewportOrg(p.x, p.y); }
+    CPoint GetViewportOrg() const { return m_s.viewportOrg; }
+    CPoint OffsetViewportOrg(int dx, int dy);
+    CSize SetViewportExt(int cx, int cy);
+    CSize SetViewportExt(SIZE s) { return SetViewportExt(s.cx, s.cy); }
+    CSize GetViewportExt() const { return m_s.viewportExt; }
+    int SetGraphicsMode(int mode);
+    int GetGraphicsMode() const { return m_s.graphicsMode; }
+    // Only in GM_ADVANCED, as GDI.
+    BOOL SetWorldTransform(const XFORM* xf);
+    BOOL ModifyWorldTransform(const XFORM* xf, DWORD mode);
+    BOOL GetWorldTransform(XFORM* xf) const;
+    void DPtoLP(POINT* points, int count = 1) const;
+    void DPtoLP(RECT* rect) const;
+    void DPtoLP(SIZE* size) const;
+    void LPtoDP(POINT* points, int count = 1) const;
+    void LPtoDP(RECT* rect) const;
+    void LPtoDP(SIZE* size) const;
+
+    // Clipping. The region is taken in logical units, like FillRgn, and kept in device pixels.
+    int SelectClipRgn(CRgn* region);
+    int SelectClipRgn(CRgn* region, int mode);
+    int IntersectClipRect(int left, int top, int right, int bottom);
+    int IntersectClipRect(const RECT* r) { return IntersectClipRect(r->left, r->top, r->right, r->bottom); }
+    int ExcludeClipRect(int left, int top, int right, int bottom);
+    int ExcludeClipRect(const RECT* r) { return ExcludeClipRect(r->left, r->top, r->right, r->bottom); }
+    int GetClipBox(RECT* rect) const;
+    BOOL PtVisible(int x, int y) const;
+    BOOL RectVisible(const RECT* rect) const;
+
+    // Figures.
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
+    BOOL Polyline(const POINT* points, int count);
+    BOOL Polygon(const POINT* points, int count);
+    BOOL Rectangle(int left, int top, int right, int bottom);
+    BOOL Rectangle(const RECT* r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
+    BOOL Ellipse(int left, int top, int right, int bottom);
+    BOOL Ellipse(const RECT* r) { return Ellipse(r->left, r->top, r->right, r->bottom); }
+    BOOL Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd);
+    BOOL Arc(const RECT* r, POINT start, POINT end) {
+        return Arc(r->left, r->top, r->right, r->bottom, start.x, start.y, end.x, end.y);
+    }
+    void FillRect(const RECT* rect, CBrush* brush);
+    void FrameRect(const RECT* rect, CBrush* brush);
+    void InvertRect(const RECT* rect);
+    // Sets the background colour, as MFC's does.
+    void FillSolidRect(const RECT* rect, COLORREF color);
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF color);
+    COLORREF SetPixel(int x, int y, COLORREF color);
+    COLORREF SetPixel(POINT p, COLORREF color) { return SetPixel(p.x, p.y, color); }
+    BOOL SetPixelV(int x, int y, COLORREF color);
+    BOOL SetPixelV(POINT p, COLORREF color) { return SetPixelV(p.x, p.y, color); }
+    // CLR_INVALID off the surface or outside the clip.
+    COLORREF GetPixel(int x, int y) const;
+    COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
+
+    // Regions.
+    BOOL FillRgn(CRgn* region, CBrush* brush);
+    BOOL PaintRgn(CRgn* region);
+    BOOL InvertRgn(CRgn* region);
+
+    // Text (cp1251, or UTF-16), hanging from the top-left of its cell.
+    BOOL TextOut(int x, int y, const CString& text) { return TextOut(x, y, text.data(), int(text.size())); }
+    BOOL TextOut(int x, int y, const char* text, int count);
+    BOOL TextOut(int x, int y, std::u16string_view text);
+    BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const CString& text, const int* dx = nullptr) {
+        return ExtTextOut(x, y, options, rect, text.data(), int(text.size()), dx);
+    }
+    BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, const char* text, int count, const int* dx = nullptr);
+    BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, std::u16string_view text);
+    int DrawText(const CString& text, RECT* rect, UINT format) {
+        return DrawText(text.data(), int(text.size()), rect, format);
+    }
+    int DrawText(const char* text, int count, RECT* rect, UINT format);
+    int DrawText(std::u16string_view text, RECT* rect, UINT format);
+    CSize GetTextExtent(const CString& text) const { return GetTextExtent(text.data(), int(text.size())); }
+    CSize GetTextExtent(const char* text, int count) const;
+    CSize GetTextExtent(std::u16string_view text) const;
+    CSize GetOutputTextExtent(const CString& text) const { return GetTextExtent(text); }
+    BOOL GetTextMetrics(TEXTMETRIC* metrics) const;
+
+    // Blits. Source and destination points are logical in their own DCs.
+    BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, DWORD rop);
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int xSource, int ySource, int widthSource,
+                    int heightSource, DWORD rop);
+    BOOL PatBlt(int x, int y, int width, int height, DWORD rop);
+    // A bottom-up DIB's source y counts from its bottom row.
+    int SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSource, int ySource, UINT startScan,
+                          UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage);
+    int StretchDIBits(int x, int y, int width, int height, int xSource, int ySource, int widthSource, int heightSource,
+                      const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
+
+    // Looks.
+    // MFC's: top and left in the first colour except the top-right and bottom-left corners.
+    void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
+    void Draw3dRect(int x, int y, int cx, int cy, COLORREF topLeft, COLORREF bottomRight);
+    BOOL DrawEdge(RECT* rect, UINT edge, UINT flags);
+    BOOL DrawFrameControl(RECT* rect, UINT type, UINT state);
+    // Inverts the frame pixels whose x + y is even; drawing it twice restores them.
+    void DrawFocusRect(const RECT* rect);
+    BOOL DrawIcon(int x, int y, HICON icon);
+    BOOL DrawIcon(POINT p, HICON icon) { return DrawIcon(p.x, p.y, icon); }
+    BOOL DrawState(CPoint pt, CSize size, HICON icon, UINT flags, HBRUSH brush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, HBITMAP bitmap, UINT flags, HBRUSH brush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, CBitmap* bitmap, UINT flags, HBRUSH brush = nullptr);
+    BOOL DrawState(CPoint pt, CSize size, const char* text, UINT flags, BOOL prefixText = TRUE, int textLength = 0,
+                   HBRUSH brush = nullptr);
+
+    // The pixels being drawn on (null without a surface); writes through them show in the next call.
+    platform::Surface* GetSurface() const;
+    // Device rectangle of everything drawn since the last call, then empties it.
+    CRect TakeDirtyRect();
+
+protected:
+    // Points this DC at a surface it does not own (window backings); no bitmap is selected.
+    void AttachSurface(platform::Surface* surface);
+
+private:
+    struct Matrix {
+        double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0; // x' = a x + c y + e, y' = b x + d y + f
+        void Apply(double x, double y, double& ox, double& oy) const {
+            ox = a * x + c * y + e;
+            oy = b * x + d * y + f;
+        }
+        Matrix Then(const Matrix& n) const;
+        bool Invert(Matrix& out) const;
+    };
+    struct State {
+        platform::detail::Ref<platform::detail::PenRecord> pen;
+        platform::detail::Ref<platform::detail::BrushRecord> brush;
+        platform::detail::Ref<platform::detail::FontRecord> font;
+        platform::detail::Ref<platform::detail::BitmapRecord> bitmap;
+        COLORREF textColor = 0;
+        COLORREF bkColor = 0xFFFFFF;
+        int bkMode = OPAQUE;
+        int rop2 = R2_COPYPEN;
+        int polyFillMode = ALTERNATE;
+        int stretchMode = BLACKONWHITE;
+        CPoint position;
+        int mapMode = MM_TEXT;
+        CPoint windowOrg, viewportOrg;
+        CSize windowExt{1, 1}, viewportExt{1, 1};
+        int graphicsMode = GM_COMPATIBLE;
+        Matrix world;
+        bool hasClip = false;
+        platform::Region clip; // device pixels, within the surface
+        bool smoothing = false;
+        int lineStyleStep = 0;
+    };
+
+    void ResetState();
+    void SetBitmap(platform::detail::BitmapRecord* record);
+    void UpdateTransform();
+    bool Ready() const { return m_surface != nullptr && m_surface->IsValid(); }
+    const platform::Region* Clip() const { return m_s.hasClip ? &m_s.clip : nullptr; }
+    platform::detail::Painter MakePainter();
+    // Logical to device.
+    void ToDevice(double x, double y, double& ox, double& oy) const { m_xf.Apply(x, y, ox, oy); }
+    CPoint ToDevicePoint(int x, int y) const;
+    bool IsOffsetOnly() const { return m_offsetOnly; }
+    // The region in device pixels under the current transform.
+    void RegionToDevice(const platform::Region& logical, platform::Region& device) const;
+    void LimitToSurface(platform::Region& region) const;
+
+    // Figures, in device space.
+    platform::detail::Ink PenInk() const;
+    platform::detail::Ink BrushInk(const platform::detail::BrushRecord* brush) const;
+    bool HasPen() const;
+    bool HasBrush() const;
+    int PenWidth() const;
+    void DrawLine1(double x0, double y0, double x1, double y1);
+    void DrawDeviceLine(int x0, int y0, int x1, int y1);
+    void StrokePath(const double* xy, int count, bool closed);
+    void FillPolygonDevice(const double* xy, int count, bool winding, const platform::detail::Ink& ink);
+    void FigurePolygon(const double* logicalXY, int count, bool closed, bool fill);
+    void EllipsePoints(const CRect& box, std::vector<double>& xy) const;
+    void FillLogicalRect(const CRect& r, const platform::detail::Ink& ink);
+    void PaintRegion(const platform::Region& logical, const platform::detail::Ink& ink);
+
+    // Text.
+    const platform::TextRun* Run(std::string_view bytes, bool wide) const;
+    BOOL DrawRun(int x, int y, UINT options, const RECT* rect, std::string_view bytes, bool wide);
+    int DrawTextImpl(std::string_view bytes, bool wide, RECT* rect, UINT format);
+
+    // Blits.
+    bool BlitDevice(const CRect& dst, const platform::Surface* src, const CRect& srcRect, DWORD rop, bool mirrorX,
+                    bool mirrorY);
+    bool StretchFromRows(int x, int y, int width, int height, int xs, int ys, int ws, int hs,
+                         const platform::detail::DibFormat& fmt, const uint8_t* bits, DWORD rop);
+
+    // Looks.
+    void DrawMaskedImage(int x, int y, int w, int h, const uint32_t* argb, int iw, int ih, bool disabled);
+
+    platform::Surface* m_surface = nullptr;
+    State m_s;
+    std::vector<State> m_saved;
+    size_t m_savedCount = 0;
+    Matrix m_xf;
+    bool m_offsetOnly = true;
+    int m_offX = 0, m_offY = 0;
+    CRect m_dirty;
+    std::vector<double> m_scratch;
+};

@@ -1,0 +1,376 @@
+// Device context: lines, rectangles, ellipses, arcs, polygons and regions.
+#include "platform/dc/CairoMask.h"
+#include "platform/dc/DC.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace platform;
+using namespace platform::detail;
+
+namespace {
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+double NormalAngle(double a) {
+    a = std::fmod(a, kTwoPi);
+    return a < 0 ? a + kTwoPi : a;
+}
+} // namespace
+
+Ink CDC::PenInk() const {
+    return MakeInk(m_s.rop2, m_s.pen->color);
+}
+Ink CDC::BrushInk(const BrushRecord* brush) const {
+    return MakeInk(m_s.rop2, brush->color);
+}
+bool CDC::HasPen() const {
+    return m_s.pen->style != PS_NULL;
+}
+bool CDC::HasBrush() const {
+    return m_s.brush->style != BS_NULL;
+}
+int CDC::PenWidth() const {
+    return m_s.pen->width <= 1 ? 1 : m_s.pen->width;
+}
+
+void CDC::DrawDeviceLine(int x0, int y0, int x1, int y1) {
+    Painter p = MakePainter();
+    const Ink ink = PenInk();
+    const int style = m_s.pen->style;
+    if (style == PS_SOLID) {
+        LinePixels(x0, y0, x1, y1, [&](int x, int y, int) { p.Pixel(x, y, ink); });
+        return;
+    }
+    // Styled cosmetic pens: dots 3 on 3 off, dashes 18 on 6 off; gaps take the background when opaque.
+    const int period = style == PS_DOT ? 6 : 24, on = style == PS_DOT ? 3 : 18;
+    const bool opaque = m_s.bkMode == OPAQUE;
+    const Ink gap = MakeInk(m_s.rop2, m_s.bkColor);
+    LinePixels(x0, y0, x1, y1, [&](int x, int y, int) {
+        const int step = m_s.lineStyleStep++ % period;
+        if (step < on)
+            p.Pixel(x, y, ink);
+        else if (opaque)
+            p.Pixel(x, y, gap);
+    });
+}
+
+void CDC::DrawLine1(double x0, double y0, double x1, double y1) {
+    DrawDeviceLine(static_cast<int>(std::lround(x0)), static_cast<int>(std::lround(y0)),
+                   static_cast<int>(std::lround(x1)), static_cast<int>(std::lround(y1)));
+}
+
+void CDC::StrokePath(const double* xy, int count, bool closed) {
+    if (!Ready() || count < 1)
+        return;
+    const double scale = std::sqrt(std::fabs(m_xf.a * m_xf.d - m_xf.b * m_xf.c));
+    const double width = m_s.pen->width <= 1 ? 1.0 : std::max(1.0, m_s.pen->width * scale);
+    double minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, xy[2 * i]), maxX = std::max(maxX, xy[2 * i]);
+        minY = std::min(minY, xy[2 * i + 1]), maxY = std::max(maxY, xy[2 * i + 1]);
+    }
+    const double grow = width / 2 + 2;
+    CRect area(int(std::floor(minX - grow)), int(std::floor(minY - grow)), int(std::ceil(maxX + grow)) + 1,
+               int(std::ceil(maxY + grow)) + 1);
+    if (!area.IntersectRect(area, m_surface->Bounds()))
+        return;
+    CairoMask mask;
+    cairo_t* cr = mask.Begin(area, m_s.smoothing);
+    if (cr == nullptr)
+        return;
+    // Odd widths run through pixel centres, even ones between pixels, so both cover whole rows.
+    const double off = (std::lround(width) % 2 == 1) ? 0.5 : 0.0;
+    cairo_move_to(cr, xy[0] + off, xy[1] + off);
+    for (int i = 1; i < count; ++i)
+        cairo_line_to(cr, xy[2 * i] + off, xy[2 * i + 1] + off);
+    if (count == 1)
+        cairo_line_to(cr, xy[0] + off, xy[1] + off);
+    if (closed)
+        cairo_close_path(cr);
+    cairo_set_line_width(cr, width);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    Painter p = MakePainter();
+    mask.End(p, PenInk(), ToPixel(m_s.pen->color), m_s.smoothing && m_s.rop2 == R2_COPYPEN);
+}
+
+void CDC::FillPolygonDevice(const double* xy, int count, bool winding, const Ink& ink) {
+    if (!Ready() || count < 3)
+        return;
+    if (m_s.smoothing && ink.andMask == 0) {
+        double minX = xy[0], maxX = xy[0], minY = xy[1], maxY = xy[1];
+        for (int i = 1; i < count; ++i) {
+            minX = std::min(minX, xy[2 * i]), maxX = std::max(maxX, xy[2 * i]);
+            minY = std::min(minY, xy[2 * i + 1]), maxY = std::max(maxY, xy[2 * i + 1]);
+        }
+        CRect area(int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) + 2,
+                   int(std::ceil(maxY)) + 2);
+        if (!area.IntersectRect(area, m_surface->Bounds()))
+            return;
+        CairoMask mask;
+        cairo_t* cr = mask.Begin(area, true);
+        if (cr == nullptr)
+            return;
+        for (int i = 0; i < count; ++i)
+            cairo_line_to(cr, xy[2 * i], xy[2 * i + 1]);
+        cairo_close_path(cr);
+        cairo_set_fill_rule(cr, winding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+        Painter p = MakePainter();
+        mask.End(p, ink, ink.xorMask, true);
+        return;
+    }
+    thread_local PolygonScanner scanner;
+    scanner.Reset();
+    for (int i = 0; i < count; ++i)
+        scanner.AddPoint(std::llround(xy[2 * i] * PolygonScanner::kOne),
+                         std::llround(xy[2 * i + 1] * PolygonScanner::kOne));
+    Painter p = MakePainter();
+    scanner.Scan(winding, m_surface->Bounds(), [&](int y, int x0, int x1) { p.Span(y, x0, x1, ink); });
+}
+
+void CDC::FigurePolygon(const double* logicalXY, int count, bool closed, bool fill) {
+    if (!Ready() || count < 1)
+        return;
+    m_scratch.resize(static_cast<size_t>(count) * 2);
+    double* dev = m_scratch.data();
+    for (int i = 0; i < count; ++i)
+        ToDevice(logicalXY[2 * i], logicalXY[2 * i + 1], dev[2 * i], dev[2 * i + 1]);
+    if (fill && HasBrush())
+        FillPolygonDevice(dev, count, m_s.polyFillMode == WINDING, BrushInk(m_s.brush.Get()));
+    if (!HasPen())
+        return;
+    if (PenWidth() > 1 || m_s.smoothing) {
+        StrokePath(dev, count, closed);
+        return;
+    }
+    const int segments = closed ? count : count - 1;
+    for (int i = 0; i < segments; ++i) {
+        const int j = (i + 1) % count;
+        DrawLine1(dev[2 * i], dev[2 * i + 1], dev[2 * j], dev[2 * j + 1]);
+    }
+}
+
+void CDC::EllipsePoints(const CRect& box, std::vector<double>& xy) const {
+    // The path through the centres of the outline pixels: box right and bottom are the last pixels.
+    const double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    const double a = (box.right - box.left) / 2.0, b = (box.bottom - box.top) / 2.0;
+    const double scale = std::sqrt(std::fabs(m_xf.a * m_xf.d - m_xf.b * m_xf.c));
+    const int n = std::clamp(static_cast<int>((a + b) * scale * 2), 16, 1440);
+    xy.resize(static_cast<size_t>(n) * 2);
+    for (int i = 0; i < n; ++i) {
+        const double t = kTwoPi * i / n;
+        xy[2 * i] = cx + a * std::cos(t);
+        xy[2 * i + 1] = cy - b * std::sin(t);
+    }
+}
+
+BOOL CDC::LineTo(int x, int y) {
+    if (Ready() && HasPen()) {
+        if (PenWidth() == 1 && !m_s.smoothing) {
+            const CPoint a = ToDevicePoint(m_s.position.x, m_s.position.y), b = ToDevicePoint(x, y);
+            DrawDeviceLine(a.x, a.y, b.x, b.y);
+        } else {
+            double dev[4];
+            ToDevice(m_s.position.x, m_s.position.y, dev[0], dev[1]);
+            ToDevice(x, y, dev[2], dev[3]);
+            StrokePath(dev, 2, false);
+        }
+    }
+    m_s.position = CPoint(x, y);
+    return TRUE;
+}
+
+BOOL CDC::Polyline(const POINT* points, int count) {
+    if (points == nullptr || count < 2)
+        return FALSE;
+    thread_local std::vector<double> xy;
+    xy.resize(static_cast<size_t>(count) * 2);
+    for (int i = 0; i < count; ++i)
+        xy[2 * i] = points[i].x, xy[2 * i + 1] = points[i].y;
+    FigurePolygon(xy.data(), count, false, false);
+    return TRUE;
+}
+
+BOOL CDC::Polygon(const POINT* points, int count) {
+    if (points == nullptr || count < 2)
+        return FALSE;
+    thread_local std::vector<double> xy;
+    xy.resize(static_cast<size_t>(count) * 2);
+    for (int i = 0; i < count; ++i)
+        xy[2 * i] = points[i].x, xy[2 * i + 1] = points[i].y;
+    FigurePolygon(xy.data(), count, true, true);
+    return TRUE;
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+    if (!Ready())
+        return FALSE;
+    CRect r(left, top, right, bottom);
+    r.NormalizeRect();
+    const bool pen = HasPen(), brush = HasBrush();
+    if (m_offsetOnly && !m_s.smoothing && (!pen || (PenWidth() == 1 && m_s.pen->style == PS_SOLID))) {
+        r.OffsetRect(m_offX, m_offY);
+        Painter p = MakePainter();
+        if (!pen) {
+            if (brush)
+                p.Rect(CRect(r.left, r.top, r.right - 1, r.bottom - 1), BrushInk(m_s.brush.Get()));
+            return TRUE;
+        }
+        // Each outline pixel once, so inverting pens stay reversible.
+        const Ink ink = PenInk();
+        if (r.IsRectEmpty())
+            return TRUE;
+        p.Span(r.top, r.left, r.right, ink);
+        if (r.Height() > 1)
+            p.Span(r.bottom - 1, r.left, r.right, ink);
+        for (int y = r.top + 1; y < r.bottom - 1; ++y) {
+            p.Span(y, r.left, r.left + 1, ink);
+            if (r.Width() > 1)
+                p.Span(y, r.right - 1, r.right, ink);
+        }
+        if (brush && r.Width() > 2 && r.Height() > 2)
+            p.Rect(CRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1), BrushInk(m_s.brush.Get()));
+        return TRUE;
+    }
+    const double xy[8] = {double(r.left),      double(r.top),        double(r.right - 1), double(r.top),
+                          double(r.right - 1), double(r.bottom - 1), double(r.left),      double(r.bottom - 1)};
+    FigurePolygon(xy, 4, true, true);
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
+    if (!Ready())
+        return FALSE;
+    CRect r(left, top, right, bottom);
+    r.NormalizeRect();
+    const bool pen = HasPen(), brush = HasBrush();
+    if (m_offsetOnly && !m_s.smoothing && (!pen || PenWidth() == 1)) {
+        r.OffsetRect(m_offX, m_offY);
+        Painter p = MakePainter();
+        if (!pen) {
+            if (!brush)
+                return TRUE;
+            const Ink fill = BrushInk(m_s.brush.Get());
+            EllipseRows(r.Width() - 1, r.Height() - 1,
+                        [&](int j, int l, int rr) { p.Span(r.top + j, r.left + l, r.left + rr + 1, fill); });
+            return TRUE;
+        }
+        const Ink ink = PenInk();
+        const Ink fill = brush ? BrushInk(m_s.brush.Get()) : Ink{};
+        EllipseOutlineRows(r.Width(), r.Height(), [&](int j, int cl, int cr, int il, int ir) {
+            const int y = r.top + j, x = r.left;
+            if (il > ir) {
+                p.Span(y, x + cl, x + cr + 1, ink);
+                return;
+            }
+            p.Span(y, x + cl, x + il, ink);
+            p.Span(y, x + ir + 1, x + cr + 1, ink);
+            if (brush)
+                p.Span(y, x + il, x + ir + 1, fill);
+        });
+        return TRUE;
+    }
+    if (r.IsRectEmpty())
+        return TRUE;
+    thread_local std::vector<double> xy;
+    EllipsePoints(CRect(r.left, r.top, r.right - 1, r.bottom - 1), xy);
+    FigurePolygon(xy.data(), static_cast<int>(xy.size() / 2), true, true);
+    return TRUE;
+}
+
+BOOL CDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd) {
+    if (!Ready())
+        return FALSE;
+    if (!HasPen())
+        return TRUE;
+    CRect r(left, top, right, bottom);
+    r.NormalizeRect();
+    if (r.IsRectEmpty())
+        return TRUE;
+    // Centre of the outline in pixel units; rays from it through the two points.
+    const double cx = r.left + (r.Width() - 1) / 2.0, cy = r.top + (r.Height() - 1) / 2.0;
+    const double start = std::atan2(-(yStart - cy), xStart - cx), end = std::atan2(-(yEnd - cy), xEnd - cx);
+    const bool whole = NormalAngle(end - start) < 1e-12;
+    const double sweep = whole ? kTwoPi : NormalAngle(end - start);
+    if (m_offsetOnly && !m_s.smoothing && PenWidth() == 1) {
+        Painter p = MakePainter();
+        const Ink ink = PenInk();
+        auto plot = [&](int x, int y) {
+            if (!whole && NormalAngle(std::atan2(-(y - cy), x - cx) - start) > sweep + 1e-9)
+                return;
+            p.Pixel(x + m_offX, y + m_offY, ink);
+        };
+        EllipseOutlineRows(r.Width(), r.Height(), [&](int j, int cl, int cr, int il, int ir) {
+            const int y = r.top + j;
+            if (il > ir) {
+                for (int x = cl; x <= cr; ++x)
+                    plot(r.left + x, y);
+                return;
+            }
+            for (int x = cl; x < il; ++x)
+                plot(r.left + x, y);
+            for (int x = ir + 1; x <= cr; ++x)
+                plot(r.left + x, y);
+        });
+        return TRUE;
+    }
+    // Walk the ellipse's parameter from the start ray to the end ray, counter-clockwise on the screen.
+    const double a = (r.Width() - 1) / 2.0, b = (r.Height() - 1) / 2.0;
+    auto param = [&](double ray) { return std::atan2(a * std::sin(ray), b * std::cos(ray)); };
+    const double t0 = param(start);
+    const double t1 = t0 + (whole ? kTwoPi : NormalAngle(param(end) - t0));
+    const int n = std::clamp(static_cast<int>((a + b) * (t1 - t0)), 8, 1440);
+    thread_local std::vector<double> xy;
+    xy.resize(static_cast<size_t>(n + 1) * 2);
+    for (int i = 0; i <= n; ++i) {
+        const double t = t0 + (t1 - t0) * i / n;
+        xy[2 * i] = cx + a * std::cos(t);
+        xy[2 * i + 1] = cy - b * std::sin(t);
+    }
+    FigurePolygon(xy.data(), n + 1, false, false);
+    return TRUE;
+}
+
+void CDC::PaintRegion(const Region& logical, const Ink& ink) {
+    if (!Ready())
+        return;
+    const Region* device = &logical;
+    int dx = m_offX, dy = m_offY;
+    thread_local Region mapped;
+    if (!m_offsetOnly) {
+        RegionToDevice(logical, mapped);
+        device = &mapped;
+        dx = dy = 0;
+    }
+    Painter p = MakePainter();
+    for (const Region::Band& band : device->Bands())
+        for (int y = band.top; y < band.bottom; ++y)
+            for (const Region::Span& s : device->SpansOf(band))
+                p.Span(y + dy, s.left + dx, s.right + dx, ink);
+}
+
+BOOL CDC::FillRgn(CRgn* region, CBrush* brush) {
+    if (region == nullptr || region->GetRegion() == nullptr || brush == nullptr || brush->m_hObject == nullptr)
+        return FALSE;
+    auto* b = static_cast<HBRUSH>(*brush);
+    if (b->style != BS_NULL)
+        PaintRegion(*region->GetRegion(), BrushInk(b));
+    return TRUE;
+}
+
+BOOL CDC::PaintRgn(CRgn* region) {
+    if (region == nullptr || region->GetRegion() == nullptr)
+        return FALSE;
+    if (HasBrush())
+        PaintRegion(*region->GetRegion(), BrushInk(m_s.brush.Get()));
+    return TRUE;
+}
+
+BOOL CDC::InvertRgn(CRgn* region) {
+    if (region == nullptr || region->GetRegion() == nullptr)
+        return FALSE;
+    PaintRegion(*region->GetRegion(), kInvertInk);
+    return TRUE;
+}

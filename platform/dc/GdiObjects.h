@@ -1,0 +1,138 @@
+#pragma once
+// Pens, brushes, fonts, bitmaps and regions. Each object holds a counted record; a device context that has
+// an object selected holds the record too, so deleting a selected object never leaves the DC dangling.
+
+#include "platform/dc/Gdi.h"
+
+namespace platform {
+class Region;
+class Surface;
+} // namespace platform
+
+constexpr int OBJ_PEN = 1;
+constexpr int OBJ_BRUSH = 2;
+constexpr int OBJ_FONT = 6;
+constexpr int OBJ_BITMAP = 7;
+constexpr int OBJ_REGION = 8;
+
+class CGdiObject {
+public:
+    HGDIOBJ m_hObject = nullptr;
+
+    CGdiObject() = default;
+    virtual ~CGdiObject();
+    CGdiObject(const CGdiObject&) = delete;
+    CGdiObject& operator=(const CGdiObject&) = delete;
+
+    HGDIOBJ GetSafeHandle() const { return m_hObject; }
+    operator HGDIOBJ() const { return m_hObject; }
+    // Gives up this object's hold on its record; a DC that has it selected keeps using it.
+    BOOL DeleteObject();
+    // Takes over the creator's hold of a handle (one made by a Create call or a free function).
+    BOOL Attach(HGDIOBJ handle);
+    HGDIOBJ Detach();
+    int GetObject(int size, void* out) const;
+    UINT GetObjectType() const;
+    // A temporary object over the handle, valid while the record lives.
+    static CGdiObject* FromHandle(HGDIOBJ handle);
+
+protected:
+    void Adopt(HGDIOBJ record);
+
+private:
+    friend struct platform::detail::GdiRecord;
+    bool m_borrowed = false;
+};
+
+class CPen : public CGdiObject {
+public:
+    CPen() = default;
+    CPen(int style, int width, COLORREF color);
+    BOOL CreatePen(int style, int width, COLORREF color);
+    BOOL CreatePenIndirect(const LOGPEN* pen);
+    int GetLogPen(LOGPEN* pen) const;
+    operator HPEN() const;
+    static CPen* FromHandle(HPEN handle);
+};
+
+class CBrush : public CGdiObject {
+public:
+    CBrush() = default;
+    explicit CBrush(COLORREF color);
+    BOOL CreateSolidBrush(COLORREF color);
+    BOOL CreateBrushIndirect(const LOGBRUSH* brush);
+    BOOL CreateSysColorBrush(int index);
+    BOOL CreateStockObject(int index);
+    int GetLogBrush(LOGBRUSH* brush) const;
+    operator HBRUSH() const;
+    static CBrush* FromHandle(HBRUSH handle);
+};
+
+class CFont : public CGdiObject {
+public:
+    BOOL CreateFontIndirect(const LOGFONT* font);
+    BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic, BYTE underline,
+                    BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                    BYTE pitchAndFamily, const char* faceName);
+    // Height in tenths of a point at 96 pixels per inch.
+    BOOL CreatePointFont(int pointTenths, const char* faceName, CDC* dc = nullptr);
+    BOOL CreatePointFontIndirect(const LOGFONT* font, CDC* dc = nullptr);
+    BOOL CreateStockObject(int index);
+    int GetLogFont(LOGFONT* font) const;
+    operator HFONT() const;
+    static CFont* FromHandle(HFONT handle);
+};
+
+class CBitmap : public CGdiObject {
+public:
+    // Always a 32-bit colour bitmap, zero-filled; sides 1..32767.
+    BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+    BOOL CreateDiscardableBitmap(CDC* dc, int width, int height) { return CreateCompatibleBitmap(dc, width, height); }
+    // Rows of the given depth (1, 4, 8, 16, 24 or 32 bits, word-aligned, top-down), or zeros without bits.
+    BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+    int GetBitmap(BITMAP* bm) const;
+    CSize GetBitmapDimension() const;
+    // 32-bit rows, top-down.
+    DWORD GetBitmapBits(DWORD count, void* bits) const;
+    DWORD SetBitmapBits(DWORD count, const void* bits);
+    // The pixels themselves; writes show in the next drawing call.
+    platform::Surface* GetSurface() const;
+    operator HBITMAP() const;
+    static CBitmap* FromHandle(HBITMAP handle);
+};
+
+class CRgn : public CGdiObject {
+public:
+    BOOL CreateRectRgn(int left, int top, int right, int bottom);
+    BOOL CreateRectRgnIndirect(const RECT* rect);
+    // The pixels an Ellipse with a pen inks in that box.
+    BOOL CreateEllipticRgn(int left, int top, int right, int bottom);
+    BOOL CreateEllipticRgnIndirect(const RECT* rect);
+    // The pixels a Polygon fills, by ALTERNATE or WINDING.
+    BOOL CreatePolygonRgn(const POINT* points, int count, int fillMode);
+    // Returns NULLREGION, SIMPLEREGION, COMPLEXREGION or ERROR.
+    int CombineRgn(const CRgn* a, const CRgn* b, int mode);
+    int CopyRgn(const CRgn* source);
+    void SetRectRgn(int left, int top, int right, int bottom);
+    void SetRectRgn(const RECT* rect);
+    int OffsetRgn(int dx, int dy);
+    int OffsetRgn(POINT point) { return OffsetRgn(point.x, point.y); }
+    BOOL PtInRegion(int x, int y) const;
+    BOOL PtInRegion(POINT point) const { return PtInRegion(point.x, point.y); }
+    BOOL RectInRegion(const RECT* rect) const;
+    int GetRgnBox(RECT* rect) const;
+    BOOL EqualRgn(const CRgn* other) const;
+    const platform::Region* GetRegion() const;
+    platform::Region* GetRegion();
+    operator HRGN() const;
+    static CRgn* FromHandle(HRGN handle);
+
+private:
+    bool Ensure();
+};
+
+HGDIOBJ GetStockObject(int index);
+BOOL DeleteObject(HGDIOBJ handle);
+int GetObject(HGDIOBJ handle, int size, void* out);
+// Lets a non-32-bit DIB section's bits catch up with drawing done on it.
+BOOL GdiFlush();

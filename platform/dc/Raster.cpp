@@ -1,0 +1,123 @@
+#include "platform/dc/Raster.h"
+
+#include "platform/dc/Gdi.h"
+
+namespace platform::detail {
+
+Ink MakeInk(int rop2, COLORREF color) {
+    // The operation's truth table: bit (2 * pen + dst) of (code - 1).
+    const unsigned t = static_cast<unsigned>(rop2 - 1) & 0xF;
+    const uint32_t pen = ToPixel(color) & 0xFFFFFF, notPen = ~pen & 0xFFFFFF;
+    const uint32_t x0 = (t & 1) ? 0xFFFFFF : 0, a0 = ((t ^ (t >> 1)) & 1) ? 0xFFFFFF : 0;
+    const uint32_t x1 = ((t >> 2) & 1) ? 0xFFFFFF : 0, a1 = (((t >> 2) ^ (t >> 3)) & 1) ? 0xFFFFFF : 0;
+    return Ink{(a0 & notPen) | (a1 & pen), (x0 & notPen) | (x1 & pen)};
+}
+
+Painter::Painter(const Surface& surface, const Region* clip, CRect* dirty)
+    : m_surface(surface), m_clip(clip), m_dirty(dirty) {}
+
+void Painter::Touch(int y, int x0, int x1) {
+    if (m_dirty == nullptr)
+        return;
+    CRect& d = *m_dirty;
+    if (d.IsRectEmpty()) {
+        d = CRect(x0, y, x1, y + 1);
+        return;
+    }
+    if (x0 < d.left)
+        d.left = x0;
+    if (x1 > d.right)
+        d.right = x1;
+    if (y < d.top)
+        d.top = y;
+    if (y + 1 > d.bottom)
+        d.bottom = y + 1;
+}
+
+void Painter::Span(int y, int x0, int x1, Ink ink) {
+    ForVisible(y, x0, x1, [&](uint32_t* row, int a, int b) { ApplyInk(row + a, b - a, ink); });
+}
+
+void Painter::Rect(const CRect& r, Ink ink) {
+    const int top = std::max<int>(r.top, 0), bottom = std::min<int>(r.bottom, m_surface.Height());
+    for (int y = top; y < bottom; ++y)
+        Span(y, r.left, r.right, ink);
+}
+
+bool Painter::Visible(int x, int y) {
+    bool seen = false;
+    const auto saved = m_dirty;
+    m_dirty = nullptr;
+    ForVisible(y, x, x + 1, [&](uint32_t*, int, int) { seen = true; });
+    m_dirty = saved;
+    return seen;
+}
+
+void Painter::CoverageRow(int y, int x0, const uint8_t* coverage, int count, Ink ink, uint32_t pixel, bool blend) {
+    ForVisible(y, x0, x0 + count, [&](uint32_t* row, int a, int b) {
+        const uint8_t* c = coverage + (a - x0);
+        if (!blend) {
+            for (int x = a; x < b; ++x, ++c)
+                if (*c >= 128)
+                    row[x] = (row[x] & ink.andMask) ^ ink.xorMask;
+            return;
+        }
+        const uint32_t pr = (pixel >> 16) & 0xFF, pg = (pixel >> 8) & 0xFF, pb = pixel & 0xFF;
+        for (int x = a; x < b; ++x, ++c) {
+            const uint32_t k = *c;
+            if (k == 0)
+                continue;
+            if (k == 255) {
+                row[x] = pixel;
+                continue;
+            }
+            const uint32_t d = row[x], inv = 255 - k;
+            const uint32_t r = (pr * k + ((d >> 16) & 0xFF) * inv + 127) / 255;
+            const uint32_t g = (pg * k + ((d >> 8) & 0xFF) * inv + 127) / 255;
+            const uint32_t bl = (pb * k + (d & 0xFF) * inv + 127) / 255;
+            row[x] = (r << 16) | (g << 8) | bl;
+        }
+    });
+}
+
+void PolygonScanner::Reset() {
+    m_edges.clear();
+    m_open = false;
+}
+
+void PolygonScanner::AddPoint(int64_t x, int64_t y) {
+    if (!m_open) {
+        m_firstX = m_lastX = x;
+        m_firstY = m_lastY = y;
+        m_open = true;
+        if (m_edges.empty())
+            m_minX = m_maxX = x, m_minY = m_maxY = y;
+    } else {
+        if (y != m_lastY) {
+            if (y > m_lastY)
+                m_edges.push_back(Edge{m_lastX, m_lastY, x, y, 1});
+            else
+                m_edges.push_back(Edge{x, y, m_lastX, m_lastY, -1});
+        }
+        m_lastX = x;
+        m_lastY = y;
+    }
+    m_minX = std::min(m_minX, x), m_maxX = std::max(m_maxX, x);
+    m_minY = std::min(m_minY, y), m_maxY = std::max(m_maxY, y);
+}
+
+void PolygonScanner::ClosePath() {
+    if (!m_open)
+        return;
+    AddPoint(m_firstX, m_firstY);
+    m_open = false;
+}
+
+CRect PolygonScanner::Bounds() const {
+    if (m_edges.empty() && !m_open)
+        return CRect();
+    return CRect(static_cast<int>(FloorDiv(m_minX, kOne)), static_cast<int>(FloorDiv(m_minY, kOne)),
+                 static_cast<int>(CeilDiv(m_maxX, kOne)) + 1, static_cast<int>(CeilDiv(m_maxY, kOne)) + 1);
+}
+
+} // namespace platform::detail

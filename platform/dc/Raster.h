@@ -1,0 +1,253 @@
+#pragma once
+// The integer rasteriser: aliased spans written straight into a surface, within a clip, by a binary
+// raster operation. Internal to platform/dc.
+
+#include "platform/dc/Region.h"
+#include "platform/dc/Surface.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace platform::detail {
+
+// dst = (dst & andMask) ^ xorMask: every binary raster operation with a fixed pen colour has this form.
+struct Ink {
+    uint32_t andMask;
+    uint32_t xorMask;
+};
+Ink MakeInk(int rop2, COLORREF color);
+constexpr Ink CopyInk(uint32_t pixel) {
+    return Ink{0, pixel};
+}
+constexpr Ink kInvertInk{0xFFFFFF, 0xFFFFFF};
+
+class Painter {
+public:
+    // clip: device pixels, or null for the whole surface. dirty grows by what is touched, when given.
+    Painter(const Surface& surface, const Region* clip, CRect* dirty);
+
+    void Span(int y, int x0, int x1, Ink ink); // x1 exclusive
+    void Rect(const CRect& r, Ink ink);
+    void Pixel(int x, int y, Ink ink) { Span(y, x, x + 1, ink); }
+    bool Visible(int x, int y);
+    // Coverage row of an 8-bit mask: aliased (>= 128 takes the ink) or blended in the colour.
+    void CoverageRow(int y, int x0, const uint8_t* coverage, int count, Ink ink, uint32_t pixel, bool blend);
+    // f(row pointer, x0, x1) for each visible piece of [x0, x1) on row y.
+    template <class F> void ForVisible(int y, int x0, int x1, F&& f);
+    const Surface& Target() const { return m_surface; }
+
+private:
+    void Touch(int y, int x0, int x1);
+
+    const Surface& m_surface;
+    const Region* m_clip;
+    CRect* m_dirty;
+    size_t m_band = 0;
+};
+
+template <class F> void Painter::ForVisible(int y, int x0, int x1, F&& f) {
+    if (y < 0 || y >= m_surface.Height())
+        return;
+    if (x0 < 0)
+        x0 = 0;
+    if (x1 > m_surface.Width())
+        x1 = m_surface.Width();
+    if (x0 >= x1)
+        return;
+    uint32_t* row = m_surface.Row(y);
+    if (m_clip == nullptr) {
+        Touch(y, x0, x1);
+        f(row, x0, x1);
+        return;
+    }
+    const auto bands = m_clip->Bands();
+    if (m_band >= bands.size() || bands[m_band].top > y || bands[m_band].bottom <= y) {
+        m_band = m_clip->LowerBand(y);
+        if (m_band >= bands.size() || bands[m_band].top > y)
+            return;
+    }
+    for (const Region::Span& s : m_clip->SpansOf(bands[m_band])) {
+        if (s.left >= x1)
+            break;
+        const int a = s.left > x0 ? s.left : x0;
+        const int b = s.right < x1 ? s.right : x1;
+        if (a < b) {
+            Touch(y, a, b);
+            f(row, a, b);
+        }
+    }
+}
+
+inline void ApplyInk(uint32_t* p, int n, Ink ink) {
+    if (ink.andMask == 0) {
+        for (int i = 0; i < n; ++i)
+            p[i] = ink.xorMask;
+    } else {
+        for (int i = 0; i < n; ++i)
+            p[i] = (p[i] & ink.andMask) ^ ink.xorMask;
+    }
+}
+
+// Rows of an ellipse inscribed in a w x h pixel box: pixel (i, j) belongs to it when its centre lies inside.
+// f(j, left, right) with right inclusive, for every row j of 0..h-1.
+template <class F> void EllipseRows(int w, int h, F&& f) {
+    if (w <= 0 || h <= 0)
+        return;
+    const int64_t w2 = int64_t(w) * w, h2 = int64_t(h) * h, wh = w2 * h2;
+    for (int j = 0; j < h; ++j) {
+        const int64_t dy = 2 * j + 1 - h;
+        const int64_t rest = wh - dy * dy * w2; // dx^2 h^2 <= rest
+        // Smallest i with (2i + 1 - w)^2 h^2 <= rest.
+        const double half = std::sqrt(static_cast<double>(rest) / static_cast<double>(h2));
+        int i = static_cast<int>(std::ceil((w - 1 - half) / 2.0));
+        if (i < 0)
+            i = 0;
+        auto inside = [&](int k) {
+            const int64_t dx = 2 * k + 1 - w;
+            return dx * dx * h2 <= rest;
+        };
+        while (i > 0 && inside(i - 1))
+            --i;
+        while (i < (w - 1) / 2 && !inside(i))
+            ++i;
+        f(j, i, w - 1 - i);
+    }
+}
+
+// The outline of an ellipse: per row the pixels with a 4-neighbour outside, and the inside between them.
+// f(j, left, right, innerLeft, innerRight); the inside is empty when innerLeft > innerRight.
+template <class F> void EllipseOutlineRows(int w, int h, F&& f) {
+    if (w <= 0 || h <= 0)
+        return;
+    // Three rows at a time: previous, current, next.
+    int l[3] = {1, 0, 0}, r[3] = {0, 0, 0};
+    int filled = 0;
+    auto emit = [&](int j) {
+        const int pl = l[0], pr = r[0], cl = l[1], cr = r[1], nl = l[2], nr = r[2];
+        int il = cl + 1, ir = cr - 1;
+        if (pl > pr || nl > nr) {
+            il = 1, ir = 0;
+        } else {
+            il = std::max(il, std::max(pl, nl));
+            ir = std::min(ir, std::min(pr, nr));
+        }
+        f(j, cl, cr, il, ir);
+    };
+    EllipseRows(w, h, [&](int j, int left, int right) {
+        l[0] = l[1], r[0] = r[1];
+        l[1] = l[2], r[1] = r[2];
+        l[2] = left, r[2] = right;
+        if (++filled >= 2)
+            emit(j - 1);
+        if (filled == 1)
+            l[1] = 1, r[1] = 0; // no row above the first
+    });
+    l[0] = l[1], r[0] = r[1];
+    l[1] = l[2], r[1] = r[2];
+    l[2] = 1, r[2] = 0;
+    emit(h - 1);
+}
+
+// Scan conversion of polygons with vertices in 1/256 pixel. Pixel (x, y) is the point (x, y); spans keep
+// the left and top edges and leave the right and bottom ones, as rectangles do.
+class PolygonScanner {
+public:
+    static constexpr int kShift = 8;
+    static constexpr int64_t kOne = 1 << kShift;
+
+    void Reset();
+    void AddPoint(int64_t x, int64_t y); // 1/256 pixel
+    void ClosePath();
+    // f(y, x0, x1) for every filled span (x1 exclusive), rows top to bottom.
+    template <class F> void Scan(bool winding, const CRect& limit, F&& f);
+    CRect Bounds() const;
+
+private:
+    struct Edge {
+        int64_t x0, y0, x1, y1;
+        int dir;
+    };
+    struct Crossing {
+        double x;
+        int start;
+        int dir;
+    };
+    std::vector<Edge> m_edges;
+    std::vector<Crossing> m_cross;
+    int64_t m_firstX = 0, m_firstY = 0, m_lastX = 0, m_lastY = 0;
+    bool m_open = false;
+    int64_t m_minY = 0, m_maxY = 0, m_minX = 0, m_maxX = 0;
+};
+
+inline int64_t FloorDiv(int64_t a, int64_t b) {
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+inline int64_t CeilDiv(int64_t a, int64_t b) {
+    return -FloorDiv(-a, b);
+}
+
+template <class F> void PolygonScanner::Scan(bool winding, const CRect& limit, F&& f) {
+    ClosePath();
+    if (m_edges.empty())
+        return;
+    // Pixel centres sit on integer points; an edge through one keeps it on its left or top side only.
+    int yTop = static_cast<int>(CeilDiv(m_minY, kOne));
+    int yBottom = static_cast<int>(CeilDiv(m_maxY, kOne));
+    if (yTop < limit.top)
+        yTop = limit.top;
+    if (yBottom > limit.bottom)
+        yBottom = limit.bottom;
+    for (int y = yTop; y < yBottom; ++y) {
+        const int64_t ys = int64_t(y) * kOne;
+        m_cross.clear();
+        for (const Edge& e : m_edges) {
+            if (ys < e.y0 || ys >= e.y1)
+                continue;
+            const int64_t dy = e.y1 - e.y0;
+            const int64_t num = e.x0 * dy + (ys - e.y0) * (e.x1 - e.x0); // x = num / dy
+            const int start = static_cast<int>(CeilDiv(num, kOne * dy));
+            m_cross.push_back(Crossing{static_cast<double>(num) / static_cast<double>(dy), start, e.dir});
+        }
+        std::sort(m_cross.begin(), m_cross.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        if (!winding) {
+            for (size_t i = 0; i + 1 < m_cross.size(); i += 2)
+                if (m_cross[i].start < m_cross[i + 1].start)
+                    f(y, m_cross[i].start, m_cross[i + 1].start);
+        } else {
+            int w = 0, start = 0;
+            for (const Crossing& c : m_cross) {
+                const int before = w;
+                w += c.dir;
+                if (before == 0 && w != 0)
+                    start = c.start;
+                if (before != 0 && w == 0 && start < c.start)
+                    f(y, start, c.start);
+            }
+        }
+    }
+}
+
+// Pixels of a 1-pixel line from (x0, y0) towards (x1, y1): one per step of the longer axis, the end
+// point left out. f(x, y, step).
+template <class F> void LinePixels(int x0, int y0, int x1, int y1, F&& f) {
+    const int dx = x1 - x0, dy = y1 - y0;
+    const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    if (ax >= ay) {
+        const int64_t den = 2 * int64_t(ax);
+        for (int k = 0; k < ax; ++k) {
+            const int minor = static_cast<int>((2 * int64_t(k) * ay + ax) / (den ? den : 1));
+            f(x0 + k * sx, y0 + minor * sy, k);
+        }
+    } else {
+        const int64_t den = 2 * int64_t(ay);
+        for (int k = 0; k < ay; ++k) {
+            const int minor = static_cast<int>((2 * int64_t(k) * ax + ay) / den);
+            f(x0 + minor * sx, y0 + k * sy, k);
+        }
+    }
+}
+
+} // namespace platform::detail

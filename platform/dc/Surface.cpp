@@ -1,0 +1,36 @@
+#include "platform/dc/Surface.h"
+
+namespace platform {
+
+bool Surface::Allocate(int width, int height) {
+    Reset();
+    if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide)
+        return false;
+    auto* p = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
+    if (p == nullptr)
+        return false;
+    m_storage.reset(p);
+    SetView(p, width, height, width);
+    return true;
+}
+
+void Surface::Attach(uint32_t* topRow, int width, int height, ptrdiff_t stride) {
+    m_storage.reset();
+    SetView(topRow, width, height, stride);
+}
+
+void Surface::SetView(uint32_t* topRow, int width, int height, ptrdiff_t stride) {
+    m_top = topRow;
+    m_width = width;
+    m_height = height;
+    m_stride = stride;
+}
+
+void Surface::Reset() {
+    m_storage.reset();
+    m_top = nullptr;
+    m_width = m_height = 0;
+    m_stride = 0;
+}
+
+} // namespace platform

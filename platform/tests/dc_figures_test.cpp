@@ -1,0 +1,222 @@
+#include "DcTestUtil.h"
+
+#include <cmath>
+#include <numbers>
+
+TEST(DcFigures, RectangleFitsInsideItsBox) {
+    // On red, black pen, white brush.
+    struct Case {
+        bool nullPen;
+        const char* picture; // columns 0..8, rows 0..9
+    };
+    const Case cases[] = {
+        {false, ".........\n"
+                ".........\n"
+                ".........\n"
+                "..#####..\n"
+                "..#...#..\n"
+                "..#...#..\n"
+                "..#...#..\n"
+                "..#####..\n"
+                ".........\n"
+                ".........\n"},
+        {true, nullptr},
+    };
+    for (const Case& k : cases) {
+        TestCanvas c(9, 10, kRed);
+        if (k.nullPen)
+            c.dc.SelectStockObject(NULL_PEN);
+        c.dc.Rectangle(2, 3, 7, 8);
+        if (k.picture) {
+            EXPECT_EQ(c.Picture(kBlack, CRect(0, 0, 9, 10)), k.picture);
+            EXPECT_EQ(c.Box(kWhite), CRect(3, 4, 6, 7));
+            EXPECT_EQ(c.Count(kWhite), 9);
+        } else {
+            EXPECT_EQ(c.Count(kBlack), 0);
+            EXPECT_EQ(c.Box(kWhite), CRect(2, 3, 6, 7));
+            EXPECT_EQ(c.Count(kWhite), 16);
+        }
+    }
+    TestCanvas f(9, 10, kRed);
+    CBrush white(kWhite);
+    f.dc.FillRect(CRect(2, 3, 7, 8), &white);
+    EXPECT_EQ(f.Box(kWhite), CRect(2, 3, 7, 8));
+    EXPECT_EQ(f.Count(kWhite), 25);
+}
+
+TEST(DcFigures, ThinLinesLeaveOutTheirEndPoint) {
+    struct Case {
+        int width;
+        CPoint from, to;
+        std::vector<CPoint> pixels;
+    };
+    const Case cases[] = {
+        {1, {1, 1}, {5, 1}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}}, {0, {1, 1}, {5, 1}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
+        {1, {0, 0}, {4, 4}, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}}, {1, {4, 4}, {0, 0}, {{4, 4}, {3, 3}, {2, 2}, {1, 1}}},
+        {1, {0, 0}, {1, 3}, {{0, 0}, {0, 1}, {1, 2}}},         {1, {3, 3}, {3, 3}, {}},
+    };
+    for (const Case& k : cases) {
+        TestCanvas c(8, 8);
+        CPen pen(PS_SOLID, k.width, kBlack);
+        c.dc.SelectObject(&pen);
+        c.dc.MoveTo(k.from);
+        c.dc.LineTo(k.to);
+        EXPECT_EQ(c.dc.GetCurrentPosition(), k.to);
+        EXPECT_EQ(c.Count(kBlack), static_cast<int>(k.pixels.size())) << k.to.x << "," << k.to.y;
+        for (CPoint p : k.pixels)
+            EXPECT_EQ(c.At(p.x, p.y), kBlack) << p.x << "," << p.y;
+    }
+}
+
+TEST(DcFigures, WidePensAreStrokedCentredWithRoundEnds) {
+    struct Case {
+        int width;
+        CRect exactly;
+    };
+    const Case cases[] = {{3, CRect(9, 9, 22, 12)}, {2, CRect(9, 9, 21, 11)}, {5, CRect(8, 8, 23, 13)}};
+    for (const Case& k : cases) {
+        TestCanvas c(32, 24);
+        CPen pen(PS_SOLID, k.width, kBlack);
+        c.dc.SelectObject(&pen);
+        c.dc.MoveTo(10, 10);
+        c.dc.LineTo(20, 10);
+        EXPECT_EQ(c.Box(kBlack), k.exactly) << "width " << k.width;
+        if (k.width <= 3) {
+            EXPECT_EQ(c.Count(kBlack), k.exactly.Width() * k.exactly.Height());
+        }
+    }
+}
+
+TEST(DcFigures, DottedPenThreeOnThreeOff) {
+    TestCanvas c(16, 2);
+    CPen dot(PS_DOT, 1, kBlack);
+    c.dc.SelectObject(&dot);
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.MoveTo(0, 0);
+    c.dc.LineTo(15, 0);
+    EXPECT_EQ(c.Picture(kBlack, CRect(0, 0, 16, 1)), "###...###...###.\n");
+}
+
+TEST(DcFigures, EllipseIsSymmetricWithItsPenOnTheBoundary) {
+    const int sizes[] = {1, 2, 3, 4, 5, 8, 9, 16, 17, 31};
+    for (int n : sizes) {
+        TestCanvas c(40, 40, kRed);
+        c.dc.Ellipse(2, 3, 2 + n, 3 + n);
+        CRect ink = c.Box(kBlack);
+        ink |= c.Box(kWhite);
+        EXPECT_EQ(ink, CRect(2, 3, 2 + n, 3 + n)) << n;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const COLORREF p = c.At(2 + x, 3 + y);
+                EXPECT_EQ(p, c.At(2 + n - 1 - x, 3 + y)) << n << ": " << x << "," << y;
+                EXPECT_EQ(p, c.At(2 + x, 3 + n - 1 - y)) << n << ": " << x << "," << y;
+                EXPECT_EQ(p, c.At(2 + y, 3 + x)) << n << ": " << x << "," << y;
+            }
+    }
+    TestCanvas one(4, 4, kRed);
+    one.dc.Ellipse(1, 1, 2, 2);
+    EXPECT_EQ(one.Count(kBlack), 1);
+    EXPECT_EQ(one.At(1, 1), kBlack);
+    TestCanvas nine(12, 12, kRed);
+    nine.dc.Ellipse(0, 0, 9, 9);
+    EXPECT_EQ(nine.Box(kBlack), CRect(0, 0, 9, 9));
+    EXPECT_EQ(nine.At(4, 4), kWhite);
+    EXPECT_EQ(nine.At(0, 0), kRed);
+    // The outline is closed: every inside pixel is walled off by outline pixels.
+    EXPECT_EQ(nine.At(4, 0), kBlack);
+    EXPECT_EQ(nine.At(0, 4), kBlack);
+}
+
+TEST(DcFigures, EllipseWithoutPenIsOnePixelSmaller) {
+    TestCanvas c(20, 20, kRed);
+    c.dc.SelectStockObject(NULL_PEN);
+    c.dc.Ellipse(0, 0, 10, 10);
+    EXPECT_EQ(c.Box(kWhite), CRect(0, 0, 9, 9));
+}
+
+TEST(DcFigures, ArcRunsCounterClockwiseOnTheScreen) {
+    struct Case {
+        CPoint start, end;
+        int minRow, maxRow;
+    };
+    const Case cases[] = {{{20, 10}, {0, 10}, 0, 10}, {{0, 10}, {20, 10}, 10, 20}};
+    for (const Case& k : cases) {
+        TestCanvas c(24, 24);
+        c.dc.Arc(0, 0, 21, 21, k.start.x, k.start.y, k.end.x, k.end.y);
+        const CRect box = c.Box(kBlack);
+        EXPECT_EQ(box.top, k.minRow);
+        EXPECT_EQ(box.bottom - 1, k.maxRow);
+        EXPECT_EQ(box.left, 0);
+        EXPECT_EQ(box.right, 21);
+    }
+    TestCanvas whole(24, 24), ellipse(24, 24);
+    whole.dc.Arc(0, 0, 21, 21, 0, 0, 0, 0);
+    ellipse.dc.SelectStockObject(NULL_BRUSH);
+    ellipse.dc.Ellipse(0, 0, 21, 21);
+    EXPECT_TRUE(whole.SameAs(ellipse));
+}
+
+TEST(DcFigures, PentagramByFillMode) {
+    POINT star[5];
+    for (int i = 0; i < 5; ++i) {
+        const double a = -std::numbers::pi / 2 + i * 4 * std::numbers::pi / 5;
+        star[i] = POINT{static_cast<LONG>(std::lround(20 + 18 * std::cos(a))),
+                        static_cast<LONG>(std::lround(20 + 18 * std::sin(a)))};
+    }
+    struct Case {
+        int mode;
+        COLORREF middle;
+    };
+    for (const Case& k : {Case{ALTERNATE, kRed}, Case{WINDING, kWhite}}) {
+        TestCanvas c(41, 41, kRed);
+        c.dc.SelectStockObject(NULL_PEN);
+        c.dc.SetPolyFillMode(k.mode);
+        c.dc.Polygon(star, 5);
+        EXPECT_EQ(c.At(20, 21), k.middle);
+        EXPECT_EQ(c.At(20, 4), kWhite); // a tip
+    }
+}
+
+TEST(DcFigures, PolygonFillsLikeRectangles) {
+    TestCanvas c(12, 12, kRed);
+    c.dc.SelectStockObject(NULL_PEN);
+    const POINT square[] = {{2, 3}, {7, 3}, {7, 8}, {2, 8}};
+    c.dc.Polygon(square, 4);
+    EXPECT_EQ(c.Box(kWhite), CRect(2, 3, 7, 8));
+    EXPECT_EQ(c.Count(kWhite), 25);
+    TestCanvas o(12, 12, kRed);
+    o.dc.Polygon(square, 4); // with the pen the outline covers every edge
+    EXPECT_EQ(o.Box(kBlack), CRect(2, 3, 8, 9));
+}
+
+TEST(DcFigures, InvertingOperationsRestoreEveryPixel) {
+    TestCanvas c(30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            c.dc.SetPixelV(x, y, RGB(x * 8, y * 8, (x + y) * 4));
+    const uint64_t before = c.Checksum();
+    struct Case {
+        int rop;
+        int width;
+    };
+    for (const Case& k : {Case{R2_NOT, 1}, Case{R2_XORPEN, 1}, Case{R2_NOT, 2}, Case{R2_XORPEN, 3}}) {
+        CPen pen(PS_SOLID, k.width, RGB(0x35, 0x99, 0xC3));
+        CPen* old = c.dc.SelectObject(&pen);
+        c.dc.SetROP2(k.rop);
+        c.dc.SelectStockObject(NULL_BRUSH);
+        for (int pass = 0; pass < 2; ++pass) {
+            c.dc.MoveTo(2, 3);
+            c.dc.LineTo(25, 17);
+            c.dc.Rectangle(4, 4, 20, 26);
+            c.dc.Ellipse(1, 1, 28, 22);
+            EXPECT_EQ(c.Checksum() == before, pass == 1) << k.rop << " " << k.width;
+        }
+        c.dc.SelectObject(old);
+    }
+    const POINT tri[] = {{0, 0}, {29, 5}, {10, 29}};
+    c.dc.SetROP2(R2_NOT);
+    c.dc.SelectStockObject(BLACK_BRUSH);
+    c.dc.Polygon(tri, 3);
+    c.dc.Polygon(tri, 3);
+    EXPECT_EQ(c.Checksum(), before);
+}

@@ -1,0 +1,160 @@
+#include "DcTestUtil.h"
+
+#include "platform/dc/System.h"
+
+using platform::ToPixel;
+
+TEST(DcPixels, NewDcHasGdiDefaults) {
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    LOGPEN pen{};
+    dc.GetCurrentPen()->GetLogPen(&pen);
+    EXPECT_EQ(pen.lopnStyle, UINT(PS_SOLID));
+    EXPECT_EQ(pen.lopnWidth.x, 1);
+    EXPECT_EQ(pen.lopnColor, kBlack);
+    LOGBRUSH brush{};
+    dc.GetCurrentBrush()->GetLogBrush(&brush);
+    EXPECT_EQ(brush.lbStyle, BS_SOLID);
+    EXPECT_EQ(brush.lbColor, kWhite);
+    EXPECT_EQ(dc.GetTextColor(), kBlack);
+    EXPECT_EQ(dc.GetBkColor(), kWhite);
+    EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(dc.GetROP2(), R2_COPYPEN);
+    EXPECT_EQ(dc.GetPolyFillMode(), ALTERNATE);
+    EXPECT_EQ(dc.GetMapMode(), MM_TEXT);
+    EXPECT_EQ(dc.GetCurrentPosition(), CPoint(0, 0));
+}
+
+TEST(DcPixels, BitmapSidesAreLimited) {
+    struct Case {
+        int w, h;
+        bool ok;
+    };
+    const Case cases[] = {{1, 1, true},      {32767, 1, true}, {1, 32767, true}, {32768, 1, false},
+                          {1, 32768, false}, {0, 5, false},    {-1, 5, false},   {5, 0, false}};
+    for (const Case& c : cases) {
+        CBitmap b;
+        EXPECT_EQ(b.CreateCompatibleBitmap(nullptr, c.w, c.h) != FALSE, c.ok) << c.w << " x " << c.h;
+        EXPECT_EQ(b.GetSafeHandle() != nullptr, c.ok);
+        if (c.ok) {
+            BITMAP bm{};
+            b.GetBitmap(&bm);
+            EXPECT_EQ(bm.bmWidth, c.w);
+            EXPECT_EQ(bm.bmHeight, c.h);
+            EXPECT_EQ(bm.bmBitsPixel, 32);
+        }
+    }
+}
+
+TEST(DcPixels, PixelsAreBgrWordsAndBitsShowInTheNextCall) {
+    TestCanvas c(8, 4);
+    c.dc.SetPixelV(1, 1, RGB(0x12, 0x34, 0x56));
+    platform::Surface* s = c.dc.GetSurface();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->Row(1)[1], 0x00123456u);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(s->Row(1) + 1);
+    EXPECT_EQ(bytes[0], 0x56); // blue first, as a 32-bit DIB
+    EXPECT_EQ(bytes[2], 0x12);
+    s->Row(2)[5] = ToPixel(RGB(7, 8, 9));
+    EXPECT_EQ(c.dc.GetPixel(5, 2), RGB(7, 8, 9));
+}
+
+TEST(DcPixels, GetPixelIsInvalidOffTheSurfaceAndOutsideTheClip) {
+    TestCanvas c(10, 10, kRed);
+    struct Case {
+        int x, y;
+        COLORREF expected;
+    };
+    const Case plain[] = {{0, 0, kRed}, {9, 9, kRed}, {-1, 0, CLR_INVALID}, {10, 0, CLR_INVALID}, {0, 10, CLR_INVALID}};
+    for (const Case& k : plain)
+        EXPECT_EQ(c.dc.GetPixel(k.x, k.y), k.expected) << k.x << "," << k.y;
+    CRgn clip;
+    clip.CreateRectRgn(2, 2, 5, 5);
+    c.dc.SelectClipRgn(&clip);
+    EXPECT_EQ(c.dc.GetPixel(2, 2), kRed);
+    EXPECT_EQ(c.dc.GetPixel(5, 5), CLR_INVALID);
+    EXPECT_EQ(c.dc.SetPixel(6, 6, kBlue), CLR_INVALID);
+    EXPECT_EQ(c.At(6, 6), kRed);
+    EXPECT_EQ(c.dc.SetPixel(3, 3, kBlue), kBlue);
+}
+
+TEST(DcPixels, FillSolidRectSetsTheBackgroundColour) {
+    TestCanvas c(10, 10);
+    c.dc.FillSolidRect(CRect(1, 1, 4, 4), kBlue);
+    EXPECT_EQ(c.dc.GetBkColor(), kBlue);
+    EXPECT_EQ(c.Box(kBlue), CRect(1, 1, 4, 4));
+    c.dc.FillSolidRect(8, 8, -3, -2, kRed); // MFC's negative sizes still fill
+    EXPECT_EQ(c.Box(kRed), CRect(5, 6, 8, 8));
+}
+
+TEST(DcPixels, SelectObjectAnswersThePreviousAndDeletedObjectsKeepDrawing) {
+    TestCanvas c(10, 10);
+    CGdiObject* stockPen = c.dc.GetCurrentPen();
+    CPen* previous = nullptr;
+    {
+        CPen red(PS_SOLID, 1, kRed);
+        previous = c.dc.SelectObject(&red);
+        EXPECT_EQ(previous, stockPen);
+        CPen blue(PS_SOLID, 1, kBlue);
+        CPen* back = c.dc.SelectObject(&blue);
+        EXPECT_EQ(back->GetSafeHandle(), red.GetSafeHandle());
+        c.dc.SelectObject(back);
+    } // the red pen object is gone, its record stays selected
+    c.dc.MoveTo(0, 0);
+    c.dc.LineTo(5, 0);
+    EXPECT_EQ(c.Count(kRed), 5);
+    c.dc.SelectObject(previous);
+    LOGPEN pen{};
+    c.dc.GetCurrentPen()->GetLogPen(&pen);
+    EXPECT_EQ(pen.lopnColor, kBlack);
+    EXPECT_NE(c.dc.SelectStockObject(NULL_BRUSH), nullptr);
+    LOGBRUSH brush{};
+    c.dc.GetCurrentBrush()->GetLogBrush(&brush);
+    EXPECT_EQ(brush.lbStyle, BS_NULL);
+}
+
+TEST(DcPixels, SaveDcKeepsAttributesObjectsTransformAndClip) {
+    TestCanvas c(20, 20);
+    CPen red(PS_SOLID, 1, kRed);
+    const int saved = c.dc.SaveDC();
+    c.dc.SelectObject(&red);
+    c.dc.SetTextColor(kBlue);
+    c.dc.SetBkMode(TRANSPARENT);
+    c.dc.SetROP2(R2_NOT);
+    c.dc.SetWindowOrg(5, 5);
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 2, 2);
+    c.dc.SelectClipRgn(&clip);
+    EXPECT_TRUE(c.dc.RestoreDC(saved));
+    LOGPEN pen{};
+    c.dc.GetCurrentPen()->GetLogPen(&pen);
+    EXPECT_EQ(pen.lopnColor, kBlack);
+    EXPECT_EQ(c.dc.GetTextColor(), kBlack);
+    EXPECT_EQ(c.dc.GetBkMode(), OPAQUE);
+    EXPECT_EQ(c.dc.GetROP2(), R2_COPYPEN);
+    EXPECT_EQ(c.dc.GetWindowOrg(), CPoint(0, 0));
+    CRect box;
+    EXPECT_EQ(c.dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 20, 20));
+    EXPECT_FALSE(c.dc.RestoreDC(-1));
+}
+
+TEST(DcPixels, HeadlessSystemColoursAndMetrics) {
+    const std::pair<int, COLORREF> colours[] = {{COLOR_BTNFACE, RGB(240, 240, 240)},
+                                                {COLOR_BTNSHADOW, RGB(160, 160, 160)},
+                                                {COLOR_BTNHIGHLIGHT, RGB(255, 255, 255)},
+                                                {COLOR_3DDKSHADOW, RGB(105, 105, 105)},
+                                                {COLOR_3DLIGHT, RGB(227, 227, 227)},
+                                                {COLOR_GRAYTEXT, RGB(109, 109, 109)},
+                                                {COLOR_WINDOW, RGB(255, 255, 255)},
+                                                {COLOR_WINDOWTEXT, 0},
+                                                {COLOR_MENUTEXT, 0},
+                                                {COLOR_HIGHLIGHT, RGB(0, 120, 215)}};
+    for (auto [index, colour] : colours)
+        EXPECT_EQ(GetSysColor(index), colour) << index;
+    const std::pair<int, int> metrics[] = {
+        {SM_CXSCREEN, 1920}, {SM_CYSCREEN, 1080}, {SM_CXFULLSCREEN, 1920}, {SM_CYFULLSCREEN, 1017}, {SM_CYMENU, 19},
+        {SM_CYCAPTION, 23},  {SM_CXVSCROLL, 17},  {SM_CYHSCROLL, 17},      {SM_CXBORDER, 1},        {SM_CYBORDER, 1}};
+    for (auto [index, value] : metrics)
+        EXPECT_EQ(GetSystemMetrics(index), value) << index;
+}
