@@ -65,7 +65,8 @@ endfunction()
 
 # stitchora_resource_library(<name> <resource folder> [OUTPUT_DIRECTORY dir])
 #
-# Compiles a resource folder (strings.txt, icons/, bitmaps/, cursors/, rcdata/) with resgen into
+# Compiles a resource folder (the text tables strings.txt, menus.txt, accelerators.txt, toolbars.txt,
+# dialogs.txt and the folders icons/, bitmaps/, cursors/, rcdata/; see platform/ResourceFormat.h) with resgen into
 # lib<name>.so, by default in the program folder. A fault in any source fails the build.
 function(stitchora_resource_library name folder)
     cmake_parse_arguments(A "" "OUTPUT_DIRECTORY" "" ${ARGN})

@@ -138,36 +138,346 @@ bool CResourceCompiler::Add(CompiledResource resource) {
     return true;
 }
 
+std::vector<CResourceCompiler::Line> CResourceCompiler::Lines(std::string_view source, const std::string& fileName) {
+    std::vector<Line> lines;
+    int number = 0;
+    for (std::string_view text : Split(source, '\n')) {
+        ++number;
+        if (!text.empty() && text.back() == '\r')
+            text.remove_suffix(1);
+        const size_t depth = std::min(text.find_first_not_of('\t'), text.size());
+        text.remove_prefix(depth);
+        if (text.empty() || text[0] == '#')
+            continue;
+        lines.push_back({fileName + ":" + std::to_string(number), depth, Split(text, '\t')});
+    }
+    return lines;
+}
+
+bool CResourceCompiler::DropComment(Line& line, size_t fields) {
+    if (line.fields.size() == fields + 1 && !line.fields.back().empty() && line.fields.back()[0] == '#')
+        line.fields.pop_back();
+    return line.fields.size() == fields;
+}
+
+bool CResourceCompiler::Text(const std::string& where, std::string_view field, std::string& cp1251) {
+    std::string text, error;
+    size_t badOffset = 0;
+    if (!Unescape(field, text, error))
+        return Fail(where, error);
+    if (text.empty())
+        return Fail(where, "empty text");
+    if (text.size() > 0xFFFF)
+        return Fail(where, "text too long");
+    if (!Utf8ToCp1251Strict(text, cp1251, &badOffset))
+        return Fail(where, "not cp1251 text near \"" + text.substr(badOffset, 8) + "\"");
+    return true;
+}
+
+bool CResourceCompiler::Id(const std::string& where, std::string_view field, uint16_t& id) {
+    return ParseId(field, id) || Fail(where, "bad id \"" + std::string(field) + "\"");
+}
+
 bool CResourceCompiler::AddStrings(std::string_view source, const std::string& fileName) {
     bool ok = true;
-    int lineNumber = 0;
-    for (std::string_view line : Split(source, '\n')) {
-        ++lineNumber;
-        const std::string where = fileName + ":" + std::to_string(lineNumber);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        if (line.empty() || line[0] == '#')
-            continue;
-
-        const auto fields = Split(line, '\t');
+    for (Line& line : Lines(source, fileName)) {
         uint16_t id = 0;
-        std::string text, error;
-        size_t badOffset = 0;
-        if (fields.size() < 2 || fields.size() > 3) {
-            ok = Fail(where, "expected id, tab, text and an optional tab and # comment");
-        } else if (!ParseId(fields[0], id)) {
-            ok = Fail(where, "bad id \"" + std::string(fields[0]) + "\"");
-        } else if (fields.size() == 3 && (fields[2].empty() || fields[2][0] != '#')) {
-            ok = Fail(where, "text after the second tab must be a # comment");
-        } else if (!Unescape(fields[1], text, error)) {
-            ok = Fail(where, error);
-        } else if (text.empty()) {
-            ok = Fail(where, "empty text");
-        } else if (std::string cp; !Utf8ToCp1251Strict(text, cp, &badOffset)) {
-            ok = Fail(where, "not cp1251 text near \"" + text.substr(badOffset, 8) + "\"");
+        std::string text;
+        if (line.depth > 0) {
+            ok = Fail(line.where, "a string line starts with its id");
+        } else if (line.fields.size() < 2 || line.fields.size() > 3) {
+            ok = Fail(line.where, "expected id, tab, text and an optional tab and # comment");
+        } else if (!DropComment(line, 2)) {
+            ok = Fail(line.where, "text after the second tab must be a # comment");
+        } else if (Id(line.where, line.fields[0], id) && Text(line.where, line.fields[1], text)) {
+            ok = Add({ResourceKind::String, id, 0, std::move(text), line.where}) && ok;
         } else {
-            ok = Add({ResourceKind::String, id, 0, std::move(cp), where}) && ok;
+            ok = false;
         }
+    }
+    return ok;
+}
+
+namespace {
+
+void Put16(std::string& out, unsigned v) {
+    out += static_cast<char>(v & 0xFF);
+    out += static_cast<char>((v >> 8) & 0xFF);
+}
+
+void PutText(std::string& out, const std::string& text) {
+    Put16(out, static_cast<unsigned>(text.size()));
+    out += text;
+}
+
+struct MenuNode {
+    MenuItemType type = MenuItemType::Separator;
+    uint16_t id = 0;
+    uint16_t flags = 0;
+    std::string text;
+    std::vector<MenuNode> items;
+};
+
+void PutMenu(std::string& out, const std::vector<MenuNode>& items) {
+    Put16(out, static_cast<unsigned>(items.size()));
+    for (const MenuNode& item : items) {
+        out += static_cast<char>(item.type);
+        Put16(out, item.id);
+        Put16(out, item.flags);
+        PutText(out, item.text);
+        if (item.type == MenuItemType::Popup)
+            PutMenu(out, item.items);
+    }
+}
+
+struct KeyName {
+    const char* name;
+    uint16_t key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"Backspace", 0x08}, {"Tab", 0x09},   {"Enter", 0x0D}, {"Esc", 0x1B},  {"Space", 0x20},
+    {"PgUp", 0x21},      {"PgDn", 0x22},  {"End", 0x23},   {"Home", 0x24}, {"Left", 0x25},
+    {"Up", 0x26},        {"Right", 0x27}, {"Down", 0x28},  {"Ins", 0x2D},  {"Del", 0x2E},
+    {"Num+", 0x6B},      {"Num-", 0x6D},  {"Num*", 0x6A},  {"Num/", 0x6F},
+};
+
+// "Ctrl+Shift+F5", "Alt+X", "Del": modifiers, then one key (a letter, a digit, F1..F24 or a name above).
+bool ParseKeys(std::string_view text, uint8_t& virt, uint16_t& key) {
+    virt = kAccelVirtKey;
+    for (;;) {
+        const size_t plus = text.find('+', 1);
+        if (plus == std::string_view::npos)
+            break;
+        const std::string_view modifier = text.substr(0, plus);
+        if (modifier == "Ctrl")
+            virt |= kAccelControl;
+        else if (modifier == "Shift")
+            virt |= kAccelShift;
+        else if (modifier == "Alt")
+            virt |= kAccelAlt;
+        else
+            break;
+        text.remove_prefix(plus + 1);
+    }
+    if (text.size() == 1 && ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= '0' && text[0] <= '9'))) {
+        key = static_cast<uint16_t>(text[0]);
+        return true;
+    }
+    unsigned f = 0;
+    if (text.size() >= 2 && text[0] == 'F' &&
+        std::from_chars(text.data() + 1, text.data() + text.size(), f).ptr == text.data() + text.size() && f >= 1 &&
+        f <= 24) {
+        key = static_cast<uint16_t>(0x6F + f);
+        return true;
+    }
+    for (const KeyName& k : kKeyNames) {
+        if (text == k.name) {
+            key = k.key;
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// MENU <id> at the left edge, then its items one tab deeper than their pop-up:
+// POPUP <text> [flags], ITEM <id> <text> [flags], SEPARATOR; flags are CHECKED and GRAYED.
+bool CResourceCompiler::AddMenus(std::string_view source, const std::string& fileName) {
+    bool ok = true;
+    std::vector<MenuNode> root;
+    uint16_t menuId = 0;
+    std::string menuWhere;
+    std::vector<std::vector<MenuNode>*> open; // open[d] receives the items at depth d + 1
+    const auto finish = [&] {
+        if (!menuWhere.empty()) {
+            std::string bytes;
+            PutMenu(bytes, root);
+            ok = Add({ResourceKind::Menu, menuId, 0, std::move(bytes), menuWhere}) && ok;
+        }
+        root.clear();
+        open.assign(1, &root);
+    };
+    open.assign(1, &root);
+    for (Line& line : Lines(source, fileName)) {
+        const std::string_view keyword = line.fields[0];
+        if (line.depth == 0) {
+            finish();
+            menuWhere.clear();
+            if (keyword != "MENU" || !DropComment(line, 2)) {
+                ok = Fail(line.where, "expected MENU <id> at the left edge");
+            } else if (Id(line.where, line.fields[1], menuId)) {
+                menuWhere = line.where;
+            } else {
+                ok = false;
+            }
+            continue;
+        }
+        if (menuWhere.empty()) {
+            ok = Fail(line.where, "an item outside a MENU");
+            continue;
+        }
+        if (line.depth > open.size()) {
+            ok = Fail(line.where, "indented deeper than a pop-up");
+            continue;
+        }
+        open.resize(line.depth);
+        MenuNode node;
+        size_t textField = 0;
+        if (keyword == "SEPARATOR" && DropComment(line, 1)) {
+        } else if (keyword == "POPUP" && (DropComment(line, 2) || DropComment(line, 3))) {
+            node.type = MenuItemType::Popup;
+            textField = 1;
+        } else if (keyword == "ITEM" && (DropComment(line, 3) || DropComment(line, 4)) &&
+                   Id(line.where, line.fields[1], node.id)) {
+            node.type = MenuItemType::Item;
+            textField = 2;
+        } else {
+            ok = Fail(line.where, "expected POPUP <text>, ITEM <id> <text> or SEPARATOR");
+            continue;
+        }
+        if (textField && !Text(line.where, line.fields[textField], node.text)) {
+            ok = false;
+            continue;
+        }
+        if (textField && line.fields.size() == textField + 2) {
+            for (std::string_view flag : Split(line.fields[textField + 1], ' ')) {
+                if (flag == "CHECKED")
+                    node.flags |= kMenuChecked;
+                else if (flag == "GRAYED")
+                    node.flags |= kMenuGrayed;
+                else if (!flag.empty())
+                    ok = Fail(line.where, "unknown flag \"" + std::string(flag) + "\"");
+            }
+        }
+        std::vector<MenuNode>& parent = *open.back();
+        parent.push_back(std::move(node));
+        if (parent.back().type == MenuItemType::Popup)
+            open.push_back(&parent.back().items);
+    }
+    finish();
+    return ok;
+}
+
+// <table id> <keys> <command id>, one line per key; the lines of one table form it in their order.
+bool CResourceCompiler::AddAccelerators(std::string_view source, const std::string& fileName) {
+    bool ok = true;
+    std::map<uint16_t, std::pair<std::string, std::string>> tables; // id -> (first place, records)
+    for (Line& line : Lines(source, fileName)) {
+        uint16_t table = 0, command = 0, key = 0;
+        uint8_t virt = 0;
+        if (line.depth > 0 || !DropComment(line, 3)) {
+            ok = Fail(line.where, "expected table id, keys and command id");
+        } else if (!Id(line.where, line.fields[0], table) || !Id(line.where, line.fields[2], command)) {
+            ok = false;
+        } else if (!ParseKeys(line.fields[1], virt, key)) {
+            ok = Fail(line.where, "bad keys \"" + std::string(line.fields[1]) + "\"");
+        } else {
+            auto& [where, records] = tables[table];
+            if (where.empty())
+                where = line.where;
+            for (size_t at = 0; at < records.size(); at += 6) {
+                if (static_cast<uint8_t>(records[at]) == virt &&
+                    (static_cast<uint8_t>(records[at + 2]) | (static_cast<uint8_t>(records[at + 3]) << 8)) == key)
+                    ok = Fail(line.where, "keys used twice in table " + std::to_string(table));
+            }
+            records += static_cast<char>(virt);
+            records += '\0';
+            Put16(records, key);
+            Put16(records, command);
+        }
+    }
+    for (auto& [id, table] : tables)
+        ok = Add({ResourceKind::Accelerator, id, 0, std::move(table.second), table.first}) && ok;
+    return ok;
+}
+
+// <id> <width>x<height> <command ids, blank-separated, "|" for a separator>
+bool CResourceCompiler::AddToolbars(std::string_view source, const std::string& fileName) {
+    bool ok = true;
+    for (Line& line : Lines(source, fileName)) {
+        uint16_t id = 0;
+        std::vector<uint32_t> size;
+        if (line.depth > 0 || !DropComment(line, 3)) {
+            ok = Fail(line.where, "expected id, button size and buttons");
+            continue;
+        }
+        std::string width(line.fields[1]);
+        std::replace(width.begin(), width.end(), 'x', '_');
+        if (!Id(line.where, line.fields[0], id)) {
+            ok = false;
+        } else if (!ParseNumbers(width, 2, size) || size[0] == 0 || size[1] == 0 || size[0] > 256 || size[1] > 256) {
+            ok = Fail(line.where, "bad button size \"" + std::string(line.fields[1]) + "\"");
+        } else {
+            std::string buttons;
+            unsigned count = 0;
+            bool good = true;
+            for (std::string_view button : Split(line.fields[2], ' ')) {
+                uint16_t command = 0;
+                if (button.empty())
+                    continue;
+                if (button == "|")
+                    command = 0;
+                else if (!Id(line.where, button, command))
+                    good = false;
+                else if (command == 0)
+                    good = Fail(line.where, "command id 0 stands for a separator; write |");
+                Put16(buttons, command);
+                ++count;
+            }
+            if (!good) {
+                ok = false;
+                continue;
+            }
+            std::string bytes;
+            Put16(bytes, size[0]);
+            Put16(bytes, size[1]);
+            Put16(bytes, count);
+            ok = Add({ResourceKind::Toolbar, id, 0, bytes + buttons, line.where}) && ok;
+        }
+    }
+    return ok;
+}
+
+// <dialog id> <CAPTION or control id> <text>; the lines of one dialog form its texts.
+bool CResourceCompiler::AddDialogs(std::string_view source, const std::string& fileName) {
+    bool ok = true;
+    struct Dialog {
+        std::string where;
+        std::string caption;
+        std::map<uint16_t, std::string> controls;
+    };
+    std::map<uint16_t, Dialog> dialogs;
+    for (Line& line : Lines(source, fileName)) {
+        uint16_t id = 0, control = 0;
+        std::string text;
+        const bool caption = line.fields.size() > 1 && line.fields[1] == "CAPTION";
+        if (line.depth > 0 || !DropComment(line, 3)) {
+            ok = Fail(line.where, "expected dialog id, CAPTION or control id, and text");
+        } else if (!Id(line.where, line.fields[0], id) || (!caption && !Id(line.where, line.fields[1], control)) ||
+                   !Text(line.where, line.fields[2], text)) {
+            ok = false;
+        } else {
+            Dialog& dialog = dialogs[id];
+            if (dialog.where.empty())
+                dialog.where = line.where;
+            if (caption ? !dialog.caption.empty() : dialog.controls.count(control) > 0)
+                ok = Fail(line.where, "a second text for the same control of dialog " + std::to_string(id));
+            else if (caption)
+                dialog.caption = std::move(text);
+            else
+                dialog.controls[control] = std::move(text);
+        }
+    }
+    for (auto& [id, dialog] : dialogs) {
+        std::string bytes;
+        PutText(bytes, dialog.caption);
+        Put16(bytes, static_cast<unsigned>(dialog.controls.size()));
+        for (const auto& [control, text] : dialog.controls) {
+            Put16(bytes, control);
+            PutText(bytes, text);
+        }
+        ok = Add({ResourceKind::Dialog, id, 0, std::move(bytes), dialog.where}) && ok;
     }
     return ok;
 }
@@ -233,11 +543,20 @@ bool CResourceCompiler::AddFolder(const fs::path& folder) {
     for (const auto& path : entries) {
         const std::string name = path.filename().string();
         std::string bytes;
-        if (name == "strings.txt") {
+        using Reader = bool (CResourceCompiler::*)(std::string_view, const std::string&);
+        static const std::pair<const char*, Reader> kTexts[] = {
+            {"strings.txt", &CResourceCompiler::AddStrings},
+            {"menus.txt", &CResourceCompiler::AddMenus},
+            {"accelerators.txt", &CResourceCompiler::AddAccelerators},
+            {"toolbars.txt", &CResourceCompiler::AddToolbars},
+            {"dialogs.txt", &CResourceCompiler::AddDialogs}};
+        const auto text =
+            std::find_if(std::begin(kTexts), std::end(kTexts), [&](const auto& t) { return name == t.first; });
+        if (text != std::end(kTexts)) {
             if (!ReadWholeFile(path, bytes)) {
                 ok = Fail(path.string(), "cannot read");
             } else {
-                ok = AddStrings(bytes, path.string()) && ok;
+                ok = (this->*text->second)(bytes, path.string()) && ok;
             }
             continue;
         }

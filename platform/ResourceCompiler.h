@@ -25,6 +25,11 @@ public:
     // our own texts). Ids are decimal or 0x-hex, 0..65535; texts are UTF-8 with \n, \t and \\ escapes and
     // must be representable in cp1251. Blank lines and lines starting with '#' are skipped.
     bool AddStrings(std::string_view source, const std::string& fileName);
+    // The text tables; their forms are in ResourceFormat.h.
+    bool AddMenus(std::string_view source, const std::string& fileName);
+    bool AddAccelerators(std::string_view source, const std::string& fileName);
+    bool AddToolbars(std::string_view source, const std::string& fileName);
+    bool AddDialogs(std::string_view source, const std::string& fileName);
     // One file of a file kind, named as ResourceFormat.h lists (the name relative to its kind's folder).
     bool AddFile(ResourceKind kind, const std::string& name, std::string bytes);
     // Everything a resource folder holds; unknown entries are errors, so a misnamed file is never ignored.
@@ -37,6 +42,16 @@ public:
     std::string EmitSource() const;
 
 private:
+    struct Line {
+        std::string where;
+        size_t depth; // leading tabs
+        std::vector<std::string_view> fields;
+    };
+    static std::vector<Line> Lines(std::string_view source, const std::string& fileName);
+    // Drops a trailing "# ..." field beyond `fields`; true when exactly `fields` remain.
+    static bool DropComment(Line& line, size_t fields);
+    bool Text(const std::string& where, std::string_view field, std::string& cp1251);
+    bool Id(const std::string& where, std::string_view field, uint16_t& id);
     bool Add(CompiledResource resource);
     bool Fail(const std::string& where, const std::string& message);
 

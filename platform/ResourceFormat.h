@@ -7,13 +7,26 @@
 
 namespace platform {
 
-// Kinds of resources, one source form each in a resource folder:
-//   String       strings.txt        id <tab> text [<tab> # comment], cp1251 bytes without terminator
-//   Icon         icons/<id>_<size>.png       PNG bytes, variant = size (square)
-//   Bitmap       bitmaps/<id>.png            PNG bytes
-//   Cursor       cursors/<id>_<x>_<y>.png    4 bytes hot spot (x, y little-endian 16-bit), then PNG bytes
-//   RcData       rcdata/<id>.<any>           the file's bytes
-// Menus, accelerator and toolbar tables and dialog texts get their kinds here when their sources are added.
+// Kinds of resources, one source form each in a resource folder. Text sources are UTF-8 lines of
+// tab-separated fields (texts with \n, \t and \\ escapes, cp1251 only), a last field "# ..." is a comment,
+// lines starting with '#' are skipped. Each entry's bytes:
+//   String       strings.txt        id, text                    the cp1251 text, no terminator
+//   Icon         icons/<id>_<size>.png                          PNG bytes; variant = size (square)
+//   Bitmap       bitmaps/<id>.png                               PNG bytes
+//   Cursor       cursors/<id>_<x>_<y>.png                       hot spot x, y (16-bit each), then PNG bytes
+//   RcData       rcdata/<id>[.<any>]                            the file's bytes
+//   Menu         menus.txt          MENU id, then indented POPUP text [flags] / ITEM id text [flags] /
+//                                   SEPARATOR lines; flags CHECKED, GRAYED
+//                                   a list: count (16-bit), then per item type (8-bit MenuItemType), id,
+//                                   flags, text (16-bit length and bytes); a pop-up's list follows it
+//   Accelerator  accelerators.txt   table id, keys ("Ctrl+Shift+F5"), command id; 6-byte ACCEL records
+//                                   (fVirt, 0, key, command)
+//   Toolbar      toolbars.txt       id, <width>x<height>, command ids ("|" a separator)
+//                                   width, height, count, then count command ids (0 = separator)
+//   Dialog       dialogs.txt        dialog id, CAPTION or control id, text
+//                                   caption (16-bit length and bytes; 0 = none), count, then per control
+//                                   its id and text, ids ascending
+// Numbers in the bytes are little-endian 16-bit unless said otherwise.
 enum class ResourceKind : uint16_t {
     String = 1,
     Icon = 2,
@@ -25,6 +38,16 @@ enum class ResourceKind : uint16_t {
     Toolbar = 8,
     Dialog = 9,
 };
+
+enum class MenuItemType : uint8_t { Item = 1, Popup = 2, Separator = 3 };
+// Menu item flags, as Windows numbers them.
+constexpr uint16_t kMenuGrayed = 0x0001;
+constexpr uint16_t kMenuChecked = 0x0008;
+// Accelerator key flags (ACCEL::fVirt), as Windows numbers them.
+constexpr uint8_t kAccelVirtKey = 0x01;
+constexpr uint8_t kAccelShift = 0x04;
+constexpr uint8_t kAccelControl = 0x08;
+constexpr uint8_t kAccelAlt = 0x10;
 
 constexpr uint32_t kResourceMagic = 0x53525243; // "CRRS"
 constexpr uint32_t kResourceVersion = 1;

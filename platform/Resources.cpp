@@ -141,6 +141,132 @@ std::optional<ResourceImage> CResourceLibrary::Cursor(UINT id) const {
     return image;
 }
 
+namespace {
+
+// Bounded reads of a table's bytes.
+class CByteReader {
+public:
+    explicit CByteReader(std::span<const BYTE> bytes) : m_bytes(bytes) {}
+    bool U8(uint8_t& v) {
+        if (m_at + 1 > m_bytes.size())
+            return false;
+        v = m_bytes[m_at++];
+        return true;
+    }
+    bool U16(uint16_t& v) {
+        if (m_at + 2 > m_bytes.size())
+            return false;
+        v = static_cast<uint16_t>(m_bytes[m_at] | (m_bytes[m_at + 1] << 8));
+        m_at += 2;
+        return true;
+    }
+    bool Text(CString& text) {
+        uint16_t length = 0;
+        if (!U16(length) || length > m_bytes.size() - m_at)
+            return false;
+        text.assign(reinterpret_cast<const char*>(m_bytes.data() + m_at), length);
+        m_at += length;
+        return true;
+    }
+    bool AtEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    std::span<const BYTE> m_bytes;
+    size_t m_at = 0;
+};
+
+constexpr int kMaxMenuDepth = 16;
+
+bool ReadMenu(CByteReader& in, ResourceMenu& items, int depth) {
+    uint16_t count = 0;
+    if (depth > kMaxMenuDepth || !in.U16(count))
+        return false;
+    for (uint16_t i = 0; i < count; ++i) {
+        ResourceMenuItem item;
+        uint8_t type = 0;
+        uint16_t id = 0, flags = 0;
+        if (!in.U8(type) || !in.U16(id) || !in.U16(flags) || !in.Text(item.text))
+            return false;
+        item.type = static_cast<MenuItemType>(type);
+        item.id = id;
+        item.flags = flags;
+        if (item.type == MenuItemType::Popup) {
+            if (!ReadMenu(in, item.items, depth + 1))
+                return false;
+        } else if (item.type != MenuItemType::Item && item.type != MenuItemType::Separator) {
+            return false;
+        }
+        items.push_back(std::move(item));
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<ResourceMenu> CResourceLibrary::Menu(UINT id) const {
+    const auto bytes = Find(ResourceKind::Menu, id);
+    if (!bytes)
+        return std::nullopt;
+    CByteReader in(*bytes);
+    ResourceMenu menu;
+    if (!ReadMenu(in, menu, 0) || !in.AtEnd())
+        return std::nullopt;
+    return menu;
+}
+
+std::optional<std::vector<ACCEL>> CResourceLibrary::Accelerators(UINT id) const {
+    const auto bytes = Find(ResourceKind::Accelerator, id);
+    if (!bytes || bytes->size() % 6 != 0)
+        return std::nullopt;
+    CByteReader in(*bytes);
+    std::vector<ACCEL> table(bytes->size() / 6);
+    for (ACCEL& a : table) {
+        uint8_t pad = 0;
+        in.U8(a.fVirt);
+        in.U8(pad);
+        in.U16(a.key);
+        in.U16(a.cmd);
+    }
+    return table;
+}
+
+std::optional<ResourceToolbar> CResourceLibrary::Toolbar(UINT id) const {
+    const auto bytes = Find(ResourceKind::Toolbar, id);
+    if (!bytes)
+        return std::nullopt;
+    CByteReader in(*bytes);
+    uint16_t width = 0, height = 0, count = 0;
+    if (!in.U16(width) || !in.U16(height) || !in.U16(count))
+        return std::nullopt;
+    ResourceToolbar toolbar{width, height, {}};
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t command = 0;
+        if (!in.U16(command))
+            return std::nullopt;
+        toolbar.commands.push_back(command);
+    }
+    return in.AtEnd() ? std::optional(toolbar) : std::nullopt;
+}
+
+std::optional<ResourceDialog> CResourceLibrary::Dialog(UINT id) const {
+    const auto bytes = Find(ResourceKind::Dialog, id);
+    if (!bytes)
+        return std::nullopt;
+    CByteReader in(*bytes);
+    ResourceDialog dialog;
+    uint16_t count = 0;
+    if (!in.Text(dialog.caption) || !in.U16(count))
+        return std::nullopt;
+    for (uint16_t i = 0; i < count; ++i) {
+        uint16_t control = 0;
+        CString text;
+        if (!in.U16(control) || !in.Text(text))
+            return std::nullopt;
+        dialog.controls[control] = std::move(text);
+    }
+    return in.AtEnd() ? std::optional(dialog) : std::nullopt;
+}
+
 std::optional<std::span<const BYTE>> CResourceLibrary::RcData(UINT id) const {
     return Find(ResourceKind::RcData, id);
 }

@@ -6,6 +6,7 @@
 #include "platform/ResourceFormat.h"
 #include "platform/WinTypes.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -20,6 +21,26 @@ struct ResourceImage {
     int height = 0;
     std::vector<BYTE> rgba;
     CPoint hotSpot; // cursors only
+};
+
+struct ResourceMenuItem {
+    MenuItemType type = MenuItemType::Item;
+    UINT id = 0;
+    UINT flags = 0; // kMenuChecked, kMenuGrayed
+    CString text;
+    std::vector<ResourceMenuItem> items; // a pop-up's items
+};
+using ResourceMenu = std::vector<ResourceMenuItem>; // the top-level items
+
+struct ResourceToolbar {
+    int buttonWidth = 0;
+    int buttonHeight = 0;
+    std::vector<UINT> commands; // 0 = a separator
+};
+
+struct ResourceDialog {
+    CString caption; // empty when the dialog has none
+    std::map<UINT, CString> controls;
 };
 
 class CResourceLibrary {
@@ -40,6 +61,10 @@ public:
     std::optional<ResourceImage> Bitmap(UINT id) const;
     std::optional<ResourceImage> Cursor(UINT id) const;
     std::optional<std::span<const BYTE>> RcData(UINT id) const;
+    std::optional<ResourceMenu> Menu(UINT id) const;
+    std::optional<std::vector<ACCEL>> Accelerators(UINT id) const;
+    std::optional<ResourceToolbar> Toolbar(UINT id) const;
+    std::optional<ResourceDialog> Dialog(UINT id) const;
 
     // The raw bytes of one entry.
     std::optional<std::span<const BYTE>> Find(ResourceKind kind, UINT id, uint32_t variant = 0) const;

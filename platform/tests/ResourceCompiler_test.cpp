@@ -70,7 +70,7 @@ TEST(ResourceCompiler, BadLinesFailWithTheirPlace) {
     } cases[] = {
         {"1 no tab", "expected id"},
         {"1\ta\tb\t# c", "expected id"},
-        {"\ttext", "bad id"},
+        {"\ttext", "starts with its id"},
         {"abc\ttext", "bad id"},
         {" 1\ttext", "bad id"},
         {"-1\ttext", "bad id"},
@@ -151,6 +151,60 @@ TEST(ResourceCompiler, FilesAreCheckedByKind) {
     EXPECT_EQ(cursor.Resources()[0].bytes.substr(0, 4), std::string("\x02\x01\x04\x00", 4));
 }
 
+// Compiles one text table; its errors.
+std::vector<std::string> TableErrors(bool (CResourceCompiler::*add)(std::string_view, const std::string&),
+                                     const std::string& source) {
+    CResourceCompiler compiler;
+    const bool ok = (compiler.*add)(source, "t.txt");
+    EXPECT_EQ(ok, compiler.Errors().empty()) << source;
+    return compiler.Errors();
+}
+
+TEST(ResourceCompiler, TextTablesRefuseBadLines) {
+    using C = CResourceCompiler;
+    struct Case {
+        bool (C::*add)(std::string_view, const std::string&);
+        const char* source;
+        const char* error; // "" = compiles
+    } cases[] = {
+        {&C::AddMenus, "MENU\t1\n\tPOPUP\tA\n\t\tITEM\t2\tB\tCHECKED\n\tSEPARATOR\n", ""},
+        {&C::AddMenus, "MENU\t1\n\t\tITEM\t2\tB\n", "t.txt:2: indented deeper than a pop-up"},
+        {&C::AddMenus, "\tITEM\t2\tB\n", "t.txt:1: an item outside a MENU"},
+        {&C::AddMenus, "MENUS\t1\n", "t.txt:1: expected MENU"},
+        {&C::AddMenus, "MENU\t1\n\tITEM\tx\tB\n", "bad id"},
+        {&C::AddMenus, "MENU\t1\n\tITEM\t2\n", "expected POPUP"},
+        {&C::AddMenus, "MENU\t1\n\tITEM\t2\tB\tBOLD\n", "unknown flag \"BOLD\""},
+        {&C::AddMenus, "MENU\t1\n\tPOPUP\t中\n", "not cp1251"},
+        {&C::AddMenus, "MENU\t1\n\tSEPARATOR\nMENU\t1\n", "t.txt:3: duplicate id 1"},
+        {&C::AddAccelerators, "1\tCtrl+Shift+Alt+F24\t5\n1\tNum+\t6\n2\tCtrl+Z\t5\n", ""},
+        {&C::AddAccelerators, "1\tCtrl+Q\t5\n1\tCtrl+Q\t6\n", "t.txt:2: keys used twice"},
+        {&C::AddAccelerators, "1\tHyper+Q\t5\n", "bad keys"},
+        {&C::AddAccelerators, "1\tF25\t5\n", "bad keys"},
+        {&C::AddAccelerators, "1\tq\t5\n", "bad keys"},
+        {&C::AddAccelerators, "1\tQ\n", "expected table id"},
+        {&C::AddToolbars, "1\t16x15\t1 2 | 3\n", ""},
+        {&C::AddToolbars, "1\t16*15\t1 2\n", "bad button size"},
+        {&C::AddToolbars, "1\t0x15\t1 2\n", "bad button size"},
+        {&C::AddToolbars, "1\t16x15\t1 0\n", "write |"},
+        {&C::AddToolbars, "1\t16x15\t1 two\n", "bad id"},
+        {&C::AddToolbars, "1\t16x15\t1\n1\t16x15\t2\n", "duplicate id 1"},
+        {&C::AddDialogs, "7\tCAPTION\tИмя\n7\t1001\tТекст\n8\t1\tOK\n", ""},
+        {&C::AddDialogs, "7\tCAPTION\tA\n7\tCAPTION\tB\n", "a second text"},
+        {&C::AddDialogs, "7\t5\tA\n7\t5\tB\n", "a second text"},
+        {&C::AddDialogs, "7\tTITLE\tA\n", "bad id"},
+        {&C::AddDialogs, "7\t5\n", "expected dialog id"},
+    };
+    for (const auto& c : cases) {
+        const auto errors = TableErrors(c.add, c.source);
+        if (*c.error == 0) {
+            EXPECT_TRUE(errors.empty()) << c.source << (errors.empty() ? "" : errors[0]);
+        } else {
+            ASSERT_FALSE(errors.empty()) << c.source;
+            EXPECT_NE(errors[0].find(c.error), std::string::npos) << errors[0];
+        }
+    }
+}
+
 class ResourceFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -185,9 +239,13 @@ TEST_F(ResourceFolder, AFolderCompilesEveryKind) {
     Write("bitmaps/6.png", PngHead(2, 2));
     Write("cursors/7_0_1.png", PngHead(2, 2));
     Write("rcdata/8.dat", "abc");
+    Write("menus.txt", "MENU\t9\n\tITEM\t1\tA\n");
+    Write("accelerators.txt", "10\tCtrl+A\t1\n");
+    Write("toolbars.txt", "11\t16x16\t1\n");
+    Write("dialogs.txt", "12\tCAPTION\tA\n");
     CResourceCompiler compiler;
-    EXPECT_TRUE(compiler.AddFolder(m_dir / "res"));
-    EXPECT_EQ(compiler.Resources().size(), 5u);
+    EXPECT_TRUE(compiler.AddFolder(m_dir / "res")) << compiler.Errors()[0];
+    EXPECT_EQ(compiler.Resources().size(), 9u);
     const std::string source = compiler.EmitSource();
     EXPECT_NE(source.find("StitchoraResourceDirectory"), std::string::npos);
     EXPECT_NE(source.find("{1, 1, 0, 0, 3},"), std::string::npos) << source; // the string comes first

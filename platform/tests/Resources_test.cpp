@@ -123,8 +123,64 @@ TEST_F(ResourceLibrary, OtherKinds) {
     EXPECT_FALSE(s_library->Bitmap(100));
     EXPECT_FALSE(s_library->Cursor(200));
     EXPECT_FALSE(s_library->RcData(1));
-    EXPECT_FALSE(s_library->Find(ResourceKind::Menu, 128));
-    EXPECT_FALSE(s_library->Find(ResourceKind::Toolbar, 127));
+    EXPECT_FALSE(s_library->Menu(127));
+    EXPECT_FALSE(s_library->Toolbar(128));
+    EXPECT_FALSE(s_library->Accelerators(6));
+    EXPECT_FALSE(s_library->Dialog(146));
+}
+
+TEST_F(ResourceLibrary, MenusKeepTheirTree) {
+    const auto menu = s_library->Menu(128);
+    ASSERT_TRUE(menu);
+    ASSERT_EQ(menu->size(), 2u);
+    const ResourceMenuItem& file = (*menu)[0];
+    EXPECT_EQ(file.type, MenuItemType::Popup);
+    EXPECT_EQ(file.text, Utf8ToCp1251("&Файл"));
+    ASSERT_EQ(file.items.size(), 4u);
+    EXPECT_EQ(file.items[0].id, 32001u);
+    EXPECT_EQ(file.items[0].text, Utf8ToCp1251("&Открыть...\tCtrl+O"));
+    EXPECT_EQ(file.items[1].type, MenuItemType::Separator);
+    ASSERT_EQ(file.items[2].items.size(), 1u);
+    EXPECT_EQ(file.items[2].items[0].id, 32002u);
+    EXPECT_EQ(file.items[2].items[0].flags, UINT(kMenuChecked | kMenuGrayed));
+    EXPECT_EQ(file.items[3].id, 57665u) << "back one level after the sub-menu";
+    EXPECT_EQ(file.items[3].flags, 0u);
+    EXPECT_EQ((*menu)[1].type, MenuItemType::Item);
+    EXPECT_EQ((*menu)[1].id, 57664u);
+
+    const auto ray = s_library->Menu(1281);
+    ASSERT_TRUE(ray);
+    ASSERT_EQ(ray->size(), 1u);
+    EXPECT_TRUE((*ray)[0].items.empty());
+}
+
+TEST_F(ResourceLibrary, AcceleratorToolbarAndDialogTables) {
+    const auto keys = s_library->Accelerators(5);
+    ASSERT_TRUE(keys);
+    ASSERT_EQ(keys->size(), 3u);
+    EXPECT_EQ((*keys)[0].fVirt, kAccelVirtKey | kAccelControl);
+    EXPECT_EQ((*keys)[0].key, 'O');
+    EXPECT_EQ((*keys)[0].cmd, 32001);
+    EXPECT_EQ((*keys)[1].fVirt, kAccelVirtKey | kAccelControl | kAccelShift);
+    EXPECT_EQ((*keys)[1].key, 0x74); // F5
+    EXPECT_EQ((*keys)[2].key, 0x2E); // Del
+    EXPECT_EQ((*keys)[2].cmd, 22775);
+
+    const auto toolbar = s_library->Toolbar(127);
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(toolbar->buttonWidth, 16);
+    EXPECT_EQ(toolbar->buttonHeight, 15);
+    EXPECT_EQ(toolbar->commands, (std::vector<UINT>{22777, 22772, 0, 57643, 57644, 0}));
+
+    const auto dialog = s_library->Dialog(144);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->caption, Utf8ToCp1251("Настройка горячих клавиш"));
+    EXPECT_EQ(dialog->controls,
+              (std::map<UINT, CString>{{2, Utf8ToCp1251("Отмена")}, {1001, Utf8ToCp1251("Клавиша:")}}));
+    const auto noCaption = s_library->Dialog(145);
+    ASSERT_TRUE(noCaption);
+    EXPECT_EQ(noCaption->caption, "");
+    EXPECT_EQ(noCaption->controls.size(), 1u);
 }
 
 TEST(ResourceLoading, FailuresSayWhy) {
