@@ -265,10 +265,11 @@ private:
     int DrawTextImpl(std::string_view bytes, bool wide, RECT* rect, UINT format);
 
     // Blits.
-    bool BlitDevice(const CRect& dst, const platform::Surface* src, const CRect& srcRect, DWORD rop, bool mirrorX,
-                    bool mirrorY);
-    bool StretchFromRows(int x, int y, int width, int height, int xs, int ys, int ws, int hs,
-                         const platform::detail::DibFormat& fmt, const uint8_t* bits, DWORD rop);
+    // Destination logical (negative sizes mirror), source in the source surface's pixels.
+    bool StretchSurface(int x, int y, int width, int height, const platform::Surface* source, int xs, int ys, int ws,
+                        int hs, DWORD rop);
+    bool DibToDevice(int x, int y, int width, int height, int xs, int ys, int ws, int hs, UINT startScan,
+                     UINT scanLines, const void* bits, const BITMAPINFO* info, UINT usage, DWORD rop);
 
     // Looks.
     void DrawMaskedImage(int x, int y, int w, int h, const uint32_t* argb, int iw, int ih, bool disabled);
