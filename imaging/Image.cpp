@@ -1,7 +1,9 @@
 #include "imaging/Image.h"
 
+#include "foundation/Numbers.h"
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
+#include "platform/Clipboard.h"
 #include "platform/imagekit/KitImage.h"
 
 #include <new>
@@ -37,6 +39,31 @@ CImage::CImage(int width, int height, bool* ok, COLORREF fill) : m_type(ImageTyp
     const bool made = CreateBlank(width, height, fill) && IsValid();
     if (ok != nullptr) {
         *ok = made;
+    }
+}
+
+CImage::CImage(bool* ok) : m_type(ImageTypeCode::Bmp) {
+    bool pasted = false;
+    std::vector<BYTE> dib;
+    CImageBMP picture;
+    if (platform::Clipboard().GetPicture(dib)) {
+        CMemoryByteSource source(dib);
+        if (picture.Load(source) && CreateBlank(picture.GetWidth(), picture.GetHeight()) && IsValid()) {
+            pasted = true;
+            for (int x = 0; pasted && x < GetWidth(); ++x) {
+                for (int y = 0; y < GetHeight(); ++y) {
+                    BYTE r = 0, g = 0, b = 0;
+                    picture.GetPixelRGB(x, y, r, g, b);
+                    if (!m_impl->SetPixelRGB(x, y, r, g, b)) {
+                        pasted = false;
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (ok != nullptr) {
+        *ok = pasted;
     }
 }
 
@@ -198,6 +225,32 @@ bool CImage::CreateBlank(int width, int height, COLORREF fill) {
     }
     m_impl = std::move(impl);
     return true;
+}
+
+bool CImage::CopyToClipboard(std::vector<BYTE>* dib, int dpi) const {
+    std::unique_ptr<platform::KitImage> kit;
+    if (!MakeKitImage(kit, dpi)) {
+        return false;
+    }
+    BITMAPINFOHEADER h{};
+    h.biSize = sizeof h;
+    h.biWidth = kit->GetWidth();
+    h.biHeight = kit->GetHeight();
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    h.biCompression = BI_RGB;
+    h.biSizeImage = static_cast<DWORD>(kit->GetBitsSize());
+    h.biXPelsPerMeter = RoundToInt(kit->GetXDPI() / 0.0254);
+    h.biYPelsPerMeter = RoundToInt(kit->GetYDPI() / 0.0254);
+    std::vector<BYTE> packed = EncodeDib(h, {}, {}, std::span<const BYTE>(kit->GetBits(), kit->GetBitsSize()), false);
+    if (packed.empty()) {
+        return false;
+    }
+    const bool copied = platform::Clipboard().SetPicture(packed);
+    if (dib != nullptr) {
+        *dib = std::move(packed);
+    }
+    return copied;
 }
 
 bool CImage::MakeKitImage(std::unique_ptr<platform::KitImage>& kit, int dpi) const {

@@ -8,6 +8,7 @@
 #include "platform/WinTypes.h"
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 class KitImage;
@@ -25,6 +26,8 @@ public:
     // A 24-bit width x height raster, filled unless fill is kNoFill (then black); ok: whether it was made and
     // filled.
     CImage(int width, int height, bool* ok, COLORREF fill = kNoFill);
+    // The picture on the clipboard as a 24-bit raster; ok: whether there was one and every pixel was written.
+    explicit CImage(bool* ok);
     virtual ~CImage();
     CImage& operator=(const CImage& other);
 
@@ -54,6 +57,8 @@ public:
     // An empty width or height changes nothing and answers true. Otherwise a new 24-bit raster (black unless
     // filled) replaces the old one; on failure the old one stays and the answer is false.
     bool CreateBlank(int width, int height, COLORREF fill = kNoFill);
+    // Puts a packed 24-bit DIB of the picture at dpi on the clipboard; dib, when given, receives its bytes.
+    bool CopyToClipboard(std::vector<BYTE>* dib, int dpi) const;
     // A 24-bit kit copy at dpi (0 or less: 96), replacing what kit held; false when it cannot be made.
     bool MakeKitImage(std::unique_ptr<platform::KitImage>& kit, int dpi) const;
 

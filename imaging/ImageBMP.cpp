@@ -1,5 +1,6 @@
 #include "imaging/ImageBMP.h"
 
+#include "platform/Files.h"
 #include "platform/imagekit/Limits.h"
 
 #include <algorithm>
@@ -394,7 +395,10 @@ bool CImageBMP::SaveFile(const CString& path) {
     if (!path.empty()) {
         m_path = path;
     }
-    // Written through the safe writer once platform/Files lands.
-    (void)path;
-    return false;
+    const std::vector<BYTE> file = EncodeDib(*this, true);
+    if (file.empty()) {
+        return false;
+    }
+    platform::SafeFileWriter writer(path);
+    return writer.Write(file.data(), file.size()) && writer.Commit();
 }

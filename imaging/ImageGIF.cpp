@@ -1,5 +1,9 @@
 #include "imaging/ImageGIF.h"
 
+#include "foundation/StringResources.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -13,6 +17,12 @@ constexpr int kStatusBadCodeSize = -20;
 constexpr int kStatusOutOfMemory = -10;
 constexpr WORD kCodeMask[kMaxCodeSize + 1] = {0,     0x001, 0x003, 0x007, 0x00F, 0x01F, 0x03F,
                                               0x07F, 0x0FF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
+
+constexpr UINT kAppTitleId = 0xE000;
+
+void ShowGifMessage(const char* text) {
+    MessageBox(nullptr, text, LoadResString(kAppTitleId), MB_OK | MB_ICONEXCLAMATION);
+}
 
 WORD Le16(const BYTE* p) {
     return static_cast<WORD>(p[0] | (p[1] << 8));
@@ -532,9 +542,26 @@ GifEncodeResult EncodeGif(const CImageImpl& impl, std::vector<BYTE>& out) {
 }
 
 bool CImageGIF::SaveFile(const CString& path) {
+    std::vector<BYTE> file;
+    const GifEncodeResult encoded = EncodeGif(*this, file);
+    if (encoded == GifEncodeResult::TooDeep) {
+        ShowGifMessage("GIF Images must be 8 bit or less");
+        return false;
+    }
+    if (encoded != GifEncodeResult::Ok) {
+        return false;
+    }
     if (!path.empty()) {
         m_path = path;
     }
-    // Written through the safe writer once platform/Files lands.
-    return false;
+    platform::SafeFileWriter writer(path);
+    if (!writer.IsOpen()) {
+        ShowGifMessage("Can't open GIF for writing");
+        return false;
+    }
+    if (!writer.Write(file.data(), file.size()) || !writer.Commit()) {
+        ShowGifMessage("Write Error in GIF file");
+        return false;
+    }
+    return true;
 }

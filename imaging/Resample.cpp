@@ -75,6 +75,7 @@ bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, i
         std::vector<float> line(static_cast<size_t>(width) * 3);
         // Accumulators of the output rows the current input row reaches, the first of them at firstRow.
         std::deque<std::vector<float>> rows;
+        std::vector<std::vector<float>> spare; // finished accumulators, reused
         int firstRow = 0;
 
         auto finishRow = [&](const std::vector<float>& acc, int y) {
@@ -103,13 +104,20 @@ bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, i
             const int firstTarget = ys.count[sy] > 0 ? ys.target[ys.first[sy]] : firstRow;
             while (firstRow < firstTarget && !rows.empty()) {
                 finishRow(rows.front(), firstRow++);
+                spare.push_back(std::move(rows.front()));
                 rows.pop_front();
             }
             firstRow = std::max(firstRow, firstTarget);
             for (int k = ys.first[sy]; k < ys.first[sy] + ys.count[sy]; ++k) {
                 const size_t slot = static_cast<size_t>(ys.target[k] - firstRow);
                 while (rows.size() <= slot) {
-                    rows.emplace_back(line.size(), 0.0f);
+                    if (spare.empty()) {
+                        rows.emplace_back(line.size(), 0.0f);
+                    } else {
+                        rows.push_back(std::move(spare.back()));
+                        spare.pop_back();
+                        std::fill(rows.back().begin(), rows.back().end(), 0.0f);
+                    }
                 }
                 std::vector<float>& acc = rows[slot];
                 const float w = ys.weight[k];

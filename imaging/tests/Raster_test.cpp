@@ -1,5 +1,6 @@
 #include "imaging/Image.h"
 #include "imaging/ImageBMP.h"
+#include "platform/Clipboard.h"
 #include "platform/imagekit/KitImage.h"
 #include "platform/imagekit/Limits.h"
 
@@ -401,6 +402,60 @@ TEST(Kit, LimitsBoundEverySide) {
     kit.SetPixelColor(5, 1, RGB(7, 8, 9)); // outside: nothing
     EXPECT_EQ(kit.GetBits()[16 + 12], 9);
     EXPECT_EQ(kit.GetBits()[16 + 14], 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Image, ClipboardCopyAndPaste) {
+    platform::CMemoryClipboard clipboard;
+    CImage source;
+    source.Create(5, 3, 4); // 4-bit, standard colours
+    for (int x = 0; x < 5; ++x) {
+        source.SetPixelIndex(x, 1, static_cast<BYTE>(x + 9));
+    }
+    std::vector<BYTE> dib;
+    ASSERT_TRUE(source.CopyToClipboard(&dib, 96));
+    BITMAPINFOHEADER h;
+    ASSERT_GE(dib.size(), sizeof h);
+    std::memcpy(&h, dib.data(), sizeof h);
+    EXPECT_EQ(h.biSize, 40u);
+    EXPECT_EQ(h.biBitCount, 24);
+    EXPECT_EQ(h.biClrUsed, 0u);
+    EXPECT_EQ(h.biXPelsPerMeter, 3780);
+    EXPECT_EQ(h.biYPelsPerMeter, 3780);
+    EXPECT_EQ(dib.size(), 40u + 16 * 3);
+    EXPECT_TRUE(clipboard.HasPicture());
+
+    bool ok = false;
+    const CImage pasted(&ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(pasted.GetBitsPerPixel(), 24);
+    EXPECT_EQ(pasted.GetTypeCode(), 0);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            COLORREF a = 1, b = 2;
+            ASSERT_TRUE(source.GetPixelColor(x, y, a));
+            ASSERT_TRUE(pasted.GetPixelColor(x, y, b));
+            EXPECT_EQ(a, b) << x << "," << y;
+        }
+    }
+
+    ASSERT_TRUE(source.CopyToClipboard(nullptr, 300));
+    std::vector<BYTE> again;
+    ASSERT_TRUE(clipboard.GetPicture(again));
+    std::memcpy(&h, again.data(), sizeof h);
+    EXPECT_EQ(h.biXPelsPerMeter, 11811);
+
+    // Nothing to paste, a busy clipboard, nothing to copy.
+    clipboard.SetText("x");
+    const CImage none(&ok);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(none.IsValid());
+    EXPECT_FALSE(CImage().CopyToClipboard(nullptr, 96));
+    clipboard.SetBusy(true);
+    EXPECT_FALSE(source.CopyToClipboard(nullptr, 96));
 }
 
 } // namespace

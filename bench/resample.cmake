@@ -1,0 +1,1 @@
+stitchora_bench(resample SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/resample.cpp LIBS imaging)

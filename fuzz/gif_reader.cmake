@@ -1,0 +1,1 @@
+stitchora_fuzz(gif_reader SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/gif_reader.cpp LIBS imaging)
