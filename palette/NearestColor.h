@@ -24,13 +24,17 @@ struct Answer {
     BYTE beadShape;
 };
 
-// COLORREF -> answer, open addressing; only look-up and insertion are needed.
+// COLORREF -> answer. Plain colours (high byte 0) go into pages of a table indexed by the colour, allocated
+// as they are first touched; anything else into a small open-addressing map.
 class AnswerMap {
 public:
-    const Answer* Find(COLORREF key) const;
+    AnswerMap();
+    ~AnswerMap();
+    bool Find(COLORREF key, Answer& answer) const;
     void Insert(COLORREF key, const Answer& answer);
 
 private:
+    static constexpr int kPageBits = 12;
     struct Slot {
         COLORREF key;
         Answer answer;
@@ -39,6 +43,8 @@ private:
     size_t SlotOf(COLORREF key) const;
     void Grow();
 
+    // An entry is 0 when empty, else (index + 2) << 8 | bead shape.
+    std::vector<std::unique_ptr<uint32_t[]>> m_pages;
     std::vector<Slot> m_slots;
     size_t m_used = 0;
 };

@@ -4,33 +4,57 @@
 #include "palette/HslColor.h"
 #include "palette/NearestColor.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define STITCHORA_X86 1
-#endif
+#include "palette/WeightedScanKernel.h"
 
 namespace nearest_detail {
 
 // ---- AnswerMap ----
+
+namespace {
+
+constexpr int32_t kMaxPackedIndex = (1 << 24) - 3;
+
+} // namespace
+
+AnswerMap::AnswerMap() : m_pages(size_t{1} << (24 - kPageBits)) {}
+
+AnswerMap::~AnswerMap() = default;
 
 size_t AnswerMap::SlotOf(COLORREF key) const {
     const uint32_t hash = key * 0x9E3779B1u;
     return (hash ^ (hash >> 15)) & (m_slots.size() - 1);
 }
 
-const Answer* AnswerMap::Find(COLORREF key) const {
+bool AnswerMap::Find(COLORREF key, Answer& answer) const {
+    if ((key >> 24) == 0) {
+        const std::unique_ptr<uint32_t[]>& page = m_pages[key >> kPageBits];
+        const uint32_t entry = page ? page[key & ((1u << kPageBits) - 1)] : 0;
+        if (entry != 0) {
+            answer = Answer{static_cast<int32_t>(entry >> 8) - 2, static_cast<BYTE>(entry & 0xFF)};
+            return true;
+        }
+    }
     if (m_slots.empty())
-        return nullptr;
+        return false;
     for (size_t i = SlotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
         const Slot& slot = m_slots[i];
         if (!slot.used)
-            return nullptr;
-        if (slot.key == key)
-            return &slot.answer;
+            return false;
+        if (slot.key == key) {
+            answer = slot.answer;
+            return true;
+        }
     }
 }
 
 void AnswerMap::Insert(COLORREF key, const Answer& answer) {
+    if ((key >> 24) == 0 && answer.index >= -1 && answer.index <= kMaxPackedIndex) {
+        std::unique_ptr<uint32_t[]>& page = m_pages[key >> kPageBits];
+        if (!page)
+            page = std::make_unique<uint32_t[]>(size_t{1} << kPageBits);
+        page[key & ((1u << kPageBits) - 1)] = (static_cast<uint32_t>(answer.index + 2) << 8) | answer.beadShape;
+        return;
+    }
     if ((m_used + 1) * 2 > m_slots.size())
         Grow();
     for (size_t i = SlotOf(key);; i = (i + 1) & (m_slots.size() - 1)) {
@@ -49,18 +73,17 @@ void AnswerMap::Insert(COLORREF key, const Answer& answer) {
 
 void AnswerMap::Grow() {
     std::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(old.empty() ? 1024 : old.size() * 2, Slot{0, Answer{-1, 0}, false});
+    m_slots.assign(old.empty() ? 64 : old.size() * 2, Slot{0, Answer{-1, 0}, false});
     m_used = 0;
     for (const Slot& slot : old)
         if (slot.used)
             Insert(slot.key, slot.answer);
 }
 
-// ---- WeightedScan: the enabled colours as float channel arrays, scanned several at a time ----
-//
-// Each lane computes the very float operations of CRgbColor::GetDistance (the root of a float is the same
-// whether taken in double and narrowed or in float), and a lane takes a colour only on a strictly smaller
-// distance, so the answer is the plain scan's: the first of equal distances.
+int ScanWeightedAvx2(const float* red, const float* green, const float* blue, size_t padded, float r, float g, float b,
+                     float start, float* sums);
+
+// ---- WeightedScan: the enabled colours as float channel arrays, for the scan kernel ----
 
 class WeightedScan {
 public:
@@ -75,24 +98,26 @@ public:
             m_index.push_back(static_cast<int32_t>(i));
             m_shape.push_back(c.GetBeadShape());
         }
-        m_count = m_index.size();
         // Padding lanes lie far beyond the start distance, so they never win.
-        while (m_red.size() % kLanes) {
+        while (m_red.size() % kScanPadding) {
             m_red.push_back(kFar);
             m_green.push_back(kFar);
             m_blue.push_back(kFar);
         }
+        m_sums.resize(m_red.size());
     }
 
     // The position (in these arrays) of the nearest colour, or -1.
-    int Find(int r, int g, int b) const {
-#ifdef STITCHORA_X86
-        if (HasAvx2())
-            return FindAvx2(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
-        return FindSse2(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
-#else
-        return FindScalar(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
+    int Find(int r, int g, int b) {
+        const float fr = static_cast<float>(r), fg = static_cast<float>(g), fb = static_cast<float>(b);
+#if defined(__x86_64__) || defined(__i386__)
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        if (avx2)
+            return ScanWeightedAvx2(m_red.data(), m_green.data(), m_blue.data(), m_red.size(), fr, fg, fb, kStart,
+                                    m_sums.data());
 #endif
+        return ScanWeighted(m_red.data(), m_green.data(), m_blue.data(), m_red.size(), fr, fg, fb, kStart,
+                            m_sums.data());
     }
 
     int IndexAt(int position) const {
@@ -103,103 +128,12 @@ public:
     }
 
 private:
-    static constexpr size_t kLanes = 8;
     static constexpr float kFar = 1.0e4f;
     static constexpr float kStart = 1000.0f;
 
-    int FindScalar(float r, float g, float b) const {
-        float best = kStart;
-        int bestPos = -1;
-        for (size_t i = 0; i < m_count; ++i) {
-            const float d = color_distance::Weighted(m_red[i] - r, m_green[i] - g, m_blue[i] - b);
-            if (d < best) {
-                best = d;
-                bestPos = static_cast<int>(i);
-            }
-        }
-        return bestPos;
-    }
-
-    // Of the lanes' winners, the smallest distance; of equal ones the smallest position.
-    static int PickLane(const float* best, const int32_t* pos, size_t lanes) {
-        int bestPos = -1;
-        float bestDistance = kStart;
-        for (size_t l = 0; l < lanes; ++l) {
-            if (pos[l] < 0)
-                continue;
-            if (best[l] < bestDistance || (best[l] == bestDistance && pos[l] < bestPos)) {
-                bestDistance = best[l];
-                bestPos = pos[l];
-            }
-        }
-        return bestPos;
-    }
-
-#ifdef STITCHORA_X86
-    static bool HasAvx2() {
-        static const bool has = __builtin_cpu_supports("avx2");
-        return has;
-    }
-
-    int FindSse2(float r, float g, float b) const {
-        const __m128 qr = _mm_set1_ps(r), qg = _mm_set1_ps(g), qb = _mm_set1_ps(b);
-        const __m128 wg = _mm_set1_ps(color_distance::kGreenWeight);
-        __m128 best = _mm_set1_ps(kStart);
-        __m128i bestPos = _mm_set1_epi32(-1);
-        __m128i pos = _mm_setr_epi32(0, 1, 2, 3);
-        const __m128i step = _mm_set1_epi32(4);
-        for (size_t i = 0; i < m_red.size(); i += 4) {
-            const __m128 dr = _mm_sub_ps(_mm_loadu_ps(&m_red[i]), qr);
-            const __m128 dg = _mm_sub_ps(_mm_loadu_ps(&m_green[i]), qg);
-            const __m128 db = _mm_sub_ps(_mm_loadu_ps(&m_blue[i]), qb);
-            // Red and blue weigh 1.0: multiplying by it changes no bit.
-            const __m128 sum =
-                _mm_add_ps(_mm_add_ps(_mm_mul_ps(dr, dr), _mm_mul_ps(_mm_mul_ps(dg, dg), wg)), _mm_mul_ps(db, db));
-            const __m128 d = _mm_sqrt_ps(sum);
-            const __m128 take = _mm_cmplt_ps(d, best);
-            best = _mm_or_ps(_mm_and_ps(take, d), _mm_andnot_ps(take, best));
-            const __m128i takeI = _mm_castps_si128(take);
-            bestPos = _mm_or_si128(_mm_and_si128(takeI, pos), _mm_andnot_si128(takeI, bestPos));
-            pos = _mm_add_epi32(pos, step);
-        }
-        alignas(16) float lanesBest[4];
-        alignas(16) int32_t lanesPos[4];
-        _mm_store_ps(lanesBest, best);
-        _mm_store_si128(reinterpret_cast<__m128i*>(lanesPos), bestPos);
-        return PickLane(lanesBest, lanesPos, 4);
-    }
-
-    __attribute__((target("avx2"))) int FindAvx2(float r, float g, float b) const {
-        const __m256 qr = _mm256_set1_ps(r), qg = _mm256_set1_ps(g), qb = _mm256_set1_ps(b);
-        const __m256 wg = _mm256_set1_ps(color_distance::kGreenWeight);
-        __m256 best = _mm256_set1_ps(kStart);
-        __m256i bestPos = _mm256_set1_epi32(-1);
-        __m256i pos = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        const __m256i step = _mm256_set1_epi32(8);
-        for (size_t i = 0; i < m_red.size(); i += 8) {
-            const __m256 dr = _mm256_sub_ps(_mm256_loadu_ps(&m_red[i]), qr);
-            const __m256 dg = _mm256_sub_ps(_mm256_loadu_ps(&m_green[i]), qg);
-            const __m256 db = _mm256_sub_ps(_mm256_loadu_ps(&m_blue[i]), qb);
-            const __m256 sum = _mm256_add_ps(
-                _mm256_add_ps(_mm256_mul_ps(dr, dr), _mm256_mul_ps(_mm256_mul_ps(dg, dg), wg)), _mm256_mul_ps(db, db));
-            const __m256 d = _mm256_sqrt_ps(sum);
-            const __m256 take = _mm256_cmp_ps(d, best, _CMP_LT_OQ);
-            best = _mm256_blendv_ps(best, d, take);
-            bestPos = _mm256_blendv_epi8(bestPos, pos, _mm256_castps_si256(take));
-            pos = _mm256_add_epi32(pos, step);
-        }
-        alignas(32) float lanesBest[8];
-        alignas(32) int32_t lanesPos[8];
-        _mm256_store_ps(lanesBest, best);
-        _mm256_store_si256(reinterpret_cast<__m256i*>(lanesPos), bestPos);
-        return PickLane(lanesBest, lanesPos, 8);
-    }
-#endif
-
-    std::vector<float> m_red, m_green, m_blue;
+    std::vector<float> m_red, m_green, m_blue, m_sums;
     std::vector<int32_t> m_index;
     std::vector<BYTE> m_shape;
-    size_t m_count = 0;
 };
 
 // ---- KindScan: the enabled colours of one kind, converted once into the metric's coordinates ----
@@ -282,9 +216,10 @@ CNearestColorCache::CNearestColorCache(const CColorSet& palette)
 CNearestColorCache::~CNearestColorCache() = default;
 
 int CNearestColorCache::FindNearest(COLORREF color, BYTE& beadShape) {
-    if (const Answer* known = m_answers.Find(color)) {
-        beadShape = known->beadShape;
-        return known->index;
+    Answer known{};
+    if (m_answers.Find(color, known)) {
+        beadShape = known.beadShape;
+        return known.index;
     }
     int index = -1;
     const int position = m_scan->Find(GetRValue(color), GetGValue(color), GetBValue(color));
@@ -303,9 +238,10 @@ CNearestKindColorCache::CNearestKindColorCache(const std::vector<CPaletteColor>&
 CNearestKindColorCache::~CNearestKindColorCache() = default;
 
 int CNearestKindColorCache::FindNearest(COLORREF color, BYTE& beadShape) {
-    if (const Answer* known = m_answers.Find(color)) {
-        beadShape = known->beadShape;
-        return known->index;
+    Answer known{};
+    if (m_answers.Find(color, known)) {
+        beadShape = known.beadShape;
+        return known.index;
     }
     const int index = m_scan->Find(CRgbColor(color), beadShape);
     m_answers.Insert(color, Answer{index, beadShape});

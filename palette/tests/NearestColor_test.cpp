@@ -1,5 +1,6 @@
 #include "palette/ColorSet.h"
 #include "palette/NearestColor.h"
+#include "palette/WeightedScanKernel.h"
 #include "palette/tests/PaletteTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,24 @@ TEST(NearestColor, CachesRememberNoAnswerWithTheCallersShape) {
     EXPECT_EQ(shape, 66);
 }
 
+// (1, 17, 0) and (0, 13, 13) lie at different sums of squares from black (405.6 and 405.59998) whose roots are
+// the same float: the earlier colour wins, wherever the two stand.
+TEST(NearestColor, CacheKeepsTiesOfRoundedDistances) {
+    const std::pair<int, int> places[] = {{0, 1}, {3, 12}, {9, 20}, {17, 40}, {30, 31}};
+    for (auto [earlier, later] : places) {
+        CColorSet set;
+        for (int i = 0; i < 48; ++i)
+            set.AddColor(MakeColor(255, 255, 255, "filler"));
+        set.m_colors[earlier] = MakeColor(1, 17, 0, "earlier");
+        set.m_colors[later] = MakeColor(0, 13, 13, "later");
+        float distance = 0;
+        ASSERT_EQ(set.FindNearestColorF(0, 0, 0, distance), earlier);
+        CNearestColorCache cache(set);
+        BYTE shape = 0;
+        EXPECT_EQ(cache.FindNearest(RGB(0, 0, 0), shape), earlier) << earlier << " " << later;
+    }
+}
+
 // A 461-colour palette from a fixed seed, with repeated colours, disabled colours, both kinds and every shape byte.
 CColorSet SeededPalette() {
     std::mt19937 random(20240611);
@@ -191,6 +210,30 @@ TEST(NearestColor, KindCacheEqualsThePlainScan) {
                 ASSERT_EQ(cachedShape, plainShape);
             }
         }
+    }
+}
+
+// The kernel as built for processors without AVX2 (this file is compiled for the baseline), over all colours.
+TEST(NearestColor, BaselineScanKernelEqualsThePlainScan) {
+    CColorSet set = SeededPalette();
+    set.EnableAllColors(1);
+    std::vector<float> red, green, blue;
+    for (const CPaletteColor& c : set.m_colors) {
+        red.push_back(c.m_color.GetRed());
+        green.push_back(c.m_color.GetGreen());
+        blue.push_back(c.m_color.GetBlue());
+    }
+    while (red.size() % kScanPadding) {
+        red.push_back(1.0e4f);
+        green.push_back(1.0e4f);
+        blue.push_back(1.0e4f);
+    }
+    std::vector<float> sums(red.size());
+    for (COLORREF q : SeededQueries(20000, 5)) {
+        float distance = 0;
+        const int r = GetRValue(q), g = GetGValue(q), b = GetBValue(q);
+        ASSERT_EQ(ScanWeighted(red.data(), green.data(), blue.data(), red.size(), r, g, b, 1000.0f, sums.data()),
+                  set.FindNearestColorF(r, g, b, distance));
     }
 }
 

@@ -1,0 +1,1 @@
+stitchora_bench(palette_match SOURCES ${CMAKE_CURRENT_LIST_DIR}/palette_match.cpp LIBS palette)

@@ -1,0 +1,112 @@
+// Matching a picture to a palette pixel by pixel, as the design model does when it turns a picture into beads:
+// CNearestColorCache::FindNearest over a 1600 x 1600 picture of gradients and noise, cache cold each run, against
+// the plain FindNearestColorF scan. Every 97th pixel's answer is checked against the plain scan.
+
+#include "palette/ColorSet.h"
+#include "palette/NearestColor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kSide = 1600;
+
+const std::vector<COLORREF>& Picture() {
+    static const std::vector<COLORREF> picture = [] {
+        std::mt19937 random(1600);
+        std::vector<COLORREF> pixels;
+        pixels.reserve(kSide * kSide);
+        for (int y = 0; y < kSide; ++y) {
+            for (int x = 0; x < kSide; ++x) {
+                const uint32_t noise = random();
+                auto channel = [](int base, uint32_t bits) { return std::clamp(base + int(bits & 63) - 32, 0, 255); };
+                const int r = channel(x * 255 / (kSide - 1), noise);
+                const int g = channel(y * 255 / (kSide - 1), noise >> 6);
+                const int b = channel((x + kSide - 1 - y) * 255 / (2 * kSide - 2), noise >> 12);
+                pixels.push_back(RGB(r, g, b));
+            }
+        }
+        return pixels;
+    }();
+    return picture;
+}
+
+size_t DistinctColors(const std::vector<COLORREF>& pixels) {
+    std::vector<bool> seen(1u << 24);
+    size_t count = 0;
+    for (COLORREF c : pixels) {
+        if (!seen[c & 0xFFFFFF]) {
+            seen[c & 0xFFFFFF] = true;
+            ++count;
+        }
+    }
+    return count;
+}
+
+const CColorSet& Palette() {
+    static const CColorSet palette = [] {
+        std::mt19937 random(461);
+        CColorSet set;
+        for (int i = 0; i < 461; ++i) {
+            const uint32_t bits = random();
+            CPaletteColor c(CRgbColor(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF), std::to_string(i));
+            c.m_enabled = i % 29 == 5 ? 0 : 1;
+            c.m_beadShape = static_cast<BYTE>(i % 22);
+            set.AddColor(c);
+        }
+        return set;
+    }();
+    return palette;
+}
+
+void CachedMatch(benchmark::State& state) {
+    const std::vector<COLORREF>& pixels = Picture();
+    const CColorSet& palette = Palette();
+    std::vector<int> answers(pixels.size());
+    for (auto _ : state) {
+        CNearestColorCache cache(palette);
+        BYTE shape = 0;
+        for (size_t i = 0; i < pixels.size(); ++i)
+            answers[i] = cache.FindNearest(pixels[i], shape);
+        benchmark::DoNotOptimize(answers.data());
+    }
+    for (size_t i = 0; i < pixels.size(); i += 97) {
+        float distance = 0;
+        const COLORREF c = pixels[i];
+        if (palette.FindNearestColorF(GetRValue(c), GetGValue(c), GetBValue(c), distance) != answers[i]) {
+            std::fprintf(stderr, "pixel %zu: the cache and the plain scan disagree\n", i);
+            std::abort();
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels.size()));
+    state.counters["distinct_colours"] = static_cast<double>(DistinctColors(pixels));
+}
+
+// The plain scan, every 7th pixel, for comparison.
+void PlainScan(benchmark::State& state) {
+    const std::vector<COLORREF>& pixels = Picture();
+    const CColorSet& palette = Palette();
+    int64_t matched = 0;
+    for (auto _ : state) {
+        for (size_t i = 0; i < pixels.size(); i += 7) {
+            float distance = 0;
+            const COLORREF c = pixels[i];
+            benchmark::DoNotOptimize(palette.FindNearestColorF(GetRValue(c), GetGValue(c), GetBValue(c), distance));
+            ++matched;
+        }
+    }
+    state.SetItemsProcessed(matched);
+}
+
+} // namespace
+
+BENCHMARK(CachedMatch)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(PlainScan)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
