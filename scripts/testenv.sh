@@ -4,6 +4,7 @@
 set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")/.."
+root=$PWD
 build=$(realpath "${STITCHORA_BUILD_DIR:-build}")
 cd "$caller"
 home="$build/test-home"
@@ -12,6 +13,8 @@ mkdir -p -m 0700 "$home" "$home/.config" "$home/.local/share" "$home/.cache" "$h
 export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
        XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime"
 export LC_ALL=C.UTF-8 TZ=UTC GDK_BACKEND=x11 NO_AT_BRIDGE=1
+# Sanitizer builds: leaks that system libraries keep on purpose are not reported.
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 if [ -n "${DISPLAY:-}" ] && [ -z "${STITCHORA_FORCE_XVFB:-}" ]; then
     exec "$@"
 fi
