@@ -20,6 +20,7 @@ using USHORT = uint16_t;
 using WPARAM = uintptr_t;
 using LPARAM = intptr_t;
 using LRESULT = intptr_t;
+using ULONG_PTR = uintptr_t;
 using COLORREF = DWORD;
 
 #ifndef TRUE
@@ -225,6 +226,13 @@ struct XFORM {
     float eM22;
     float eDx;
     float eDy;
+};
+
+// The block a WM_COPYDATA message carries: a code telling the content and the bytes.
+struct COPYDATASTRUCT {
+    ULONG_PTR dwData;
+    DWORD cbData;
+    void* lpData;
 };
 
 #pragma pack(push, 2)

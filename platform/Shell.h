@@ -1,0 +1,31 @@
+#pragma once
+// Opening files and web addresses with the desktop's program for them, and starting programs. Everything goes
+// to the new process as an argument vector: no shell ever sees a text, so no character in a path or address
+// can change what is run.
+
+#include "platform/WinTypes.h"
+
+#include <chrono>
+#include <vector>
+
+namespace platform::Shell {
+
+enum class Result {
+    Ok,
+    NotFound,  // the file does not exist
+    NoProgram, // no program is associated with the file's type (the shell's 31)
+    Failed,
+};
+
+// How long Open waits for the opener's verdict. Some desktops keep the opener running as long as the viewer
+// it started; one still running after this long counts as a success.
+constexpr std::chrono::milliseconds kOpenWait{3000};
+
+// Opens a file or a web address (cp1251) with the desktop's program for it (`xdg-open`).
+Result Open(const CString& target, std::chrono::milliseconds wait = kOpenWait);
+
+// Starts a program (a cp1251 path, or a name looked up on PATH) with arguments and does not wait for it.
+// True when the program was started.
+bool Start(const CString& program, const std::vector<CString>& arguments = {});
+
+} // namespace platform::Shell
