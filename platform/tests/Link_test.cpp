@@ -1,6 +1,6 @@
 #include "platform/Link.h"
 
-#include "platform/tests/TestFolders.h"
+#include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +82,8 @@ private:
 class LinkTest : public ::testing::Test {
 protected:
     platform::testing::TempFolder m_folder;
-    const std::string m_runtime = m_folder.path();
-    platform::testing::ScopedEnv m_env{"XDG_RUNTIME_DIR", m_runtime};
+    const std::string m_runtime = m_folder.Path();
+    platform::testing::ScopedEnv m_env{"XDG_RUNTIME_DIR", m_runtime.c_str()};
 
     static size_t SocketsOf(const std::string& socketPath) {
         size_t n = 0;

@@ -1,7 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/CodePage.h"
-#include "platform/tests/TestFolders.h"
+#include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,8 @@ protected:
     }
 
     platform::testing::TempFolder m_folder;
-    const std::string m_dir = m_folder.path();
-    platform::testing::ScopedEnv m_path{"PATH", m_dir + ":" + OldPath()};
+    const std::string m_dir = m_folder.Path();
+    platform::testing::ScopedEnv m_path{"PATH", (m_dir + ":" + OldPath()).c_str()};
 
     std::string WriteFake(const std::string& name, const std::string& then) {
         const std::string path = m_dir + "/" + name;
