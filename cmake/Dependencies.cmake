@@ -10,6 +10,7 @@ endmacro()
 
 stitchora_pkg(cairo cairo)
 stitchora_pkg(pangocairo pangocairo)
+stitchora_pkg(pangoft2 pangoft2)
 stitchora_pkg(fontconfig fontconfig)
 stitchora_pkg(sqlite sqlite3)
 stitchora_pkg(png libpng)

@@ -20,6 +20,9 @@ std::string Utf8ToCp1251(std::string_view text);
 bool Utf8ToCp1251Strict(std::string_view text, std::string& out, size_t* badOffset = nullptr);
 std::u16string Cp1251ToUtf16(std::string_view text);
 std::string Utf16ToCp1251(std::u16string_view text);
+// UTF-16 (lone surrogates become U+FFFD) to UTF-8, for text handed to pango.
+std::string Utf16ToUtf8(std::u16string_view text);
+void AppendUtf8Char(std::string& out, char32_t ch);
 
 // Case mapping of cp1251 text: ASCII and every Cyrillic letter of the code page.
 char Cp1251ToUpper(char c);

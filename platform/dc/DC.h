@@ -11,8 +11,9 @@
 #include <vector>
 
 namespace platform {
+struct FontFace;
 struct TextRun;
-}
+} // namespace platform
 
 class CDC {
 public:
@@ -260,9 +261,11 @@ private:
     void PaintRegion(const platform::Region& logical, const platform::detail::Ink& ink);
 
     // Text.
-    const platform::TextRun* Run(std::string_view bytes, bool wide) const;
+    const platform::FontFace* Face() const;
+    const platform::TextRun* Run(std::string_view bytes, bool wide, bool forDrawing) const;
     BOOL DrawRun(int x, int y, UINT options, const RECT* rect, std::string_view bytes, bool wide);
     int DrawTextImpl(std::string_view bytes, bool wide, RECT* rect, UINT format);
+    CSize Extent(std::string_view bytes, bool wide) const;
 
     // Blits.
     // Destination logical (negative sizes mirror), source in the source surface's pixels.

@@ -1,0 +1,540 @@
+#include "platform/dc/Text.h"
+
+#include "platform/CodePage.h"
+#include "platform/dc/Gdi.h"
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+namespace platform::detail {
+extern const char kFontsConf[];
+}
+
+namespace platform {
+namespace {
+
+// Adobe's Symbol encoding from 0x20 on, for the symbol face's one-byte codes.
+constexpr char16_t kSymbolCodes[224] = {
+    0x0020,
+    0x0021,
+    0x2200,
+    0x0023,
+    0x2203,
+    0x0025,
+    0x0026,
+    0x220B,
+    0x0028,
+    0x0029,
+    0x2217,
+    0x002B,
+    0x002C,
+    0x2212,
+    0x002E,
+    0x002F,
+    0x0030,
+    0x0031,
+    0x0032,
+    0x0033,
+    0x0034,
+    0x0035,
+    0x0036,
+    0x0037,
+    0x0038,
+    0x0039,
+    0x003A,
+    0x003B,
+    0x003C,
+    0x003D,
+    0x003E,
+    0x003F,
+    0x2245,
+    0x0391,
+    0x0392,
+    0x03A7,
+    0x0394,
+    0x0395,
+    0x03A6,
+    0x0393,
+    0x0397,
+    0x0399,
+    0x03D1,
+    0x039A,
+    0x039B,
+    0x039C,
+    0x039D,
+    0x039F,
+    0x03A0,
+    0x0398,
+    0x03A1,
+    0x03A3,
+    0x03A4,
+    0x03A5,
+    0x03C2,
+    0x03A9,
+    0x039E,
+    0x03A8,
+    0x0396,
+    0x005B,
+    0x2234,
+    0x005D,
+    0x22A5,
+    0x005F,
+    0xF8E5,
+    0x03B1,
+    0x03B2,
+    0x03C7,
+    0x03B4,
+    0x03B5,
+    0x03C6,
+    0x03B3,
+    0x03B7,
+    0x03B9,
+    0x03D5,
+    0x03BA,
+    0x03BB,
+    0x03BC,
+    0x03BD,
+    0x03BF,
+    0x03C0,
+    0x03B8,
+    0x03C1,
+    0x03C3,
+    0x03C4,
+    0x03C5,
+    0x03D6,
+    0x03C9,
+    0x03BE,
+    0x03C8,
+    0x03B6,
+    0x007B,
+    0x007C,
+    0x007D,
+    0x223C,
+    0x0020,
+    // 0x80..0x9F: unassigned
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    0x0020,
+    // 0xA0
+    0x20AC,
+    0x03D2,
+    0x2032,
+    0x2264,
+    0x2044,
+    0x221E,
+    0x0192,
+    0x2663,
+    0x2666,
+    0x2665,
+    0x2660,
+    0x2194,
+    0x2190,
+    0x2191,
+    0x2192,
+    0x2193,
+    0x00B0,
+    0x00B1,
+    0x2033,
+    0x2265,
+    0x00D7,
+    0x221D,
+    0x2202,
+    0x2022,
+    0x00F7,
+    0x2260,
+    0x2261,
+    0x2248,
+    0x2026,
+    0x23D0,
+    0x23AF,
+    0x21B5,
+    0x2135,
+    0x2111,
+    0x211C,
+    0x2118,
+    0x2297,
+    0x2295,
+    0x2205,
+    0x2229,
+    0x222A,
+    0x2283,
+    0x2287,
+    0x2284,
+    0x2282,
+    0x2286,
+    0x2208,
+    0x2209,
+    0x2220,
+    0x2207,
+    0x00AE,
+    0x00A9,
+    0x2122,
+    0x220F,
+    0x221A,
+    0x22C5,
+    0x00AC,
+    0x2227,
+    0x2228,
+    0x21D4,
+    0x21D0,
+    0x21D1,
+    0x21D2,
+    0x21D3,
+    0x25CA,
+    0x2329,
+    0x00AE,
+    0x00A9,
+    0x2122,
+    0x2211,
+    0x239B,
+    0x239C,
+    0x239D,
+    0x23A1,
+    0x23A2,
+    0x23A3,
+    0x23A7,
+    0x23A8,
+    0x23A9,
+    0x23AA,
+    0x0020,
+    0x232A,
+    0x222B,
+    0x2320,
+    0x23AE,
+    0x2321,
+    0x239E,
+    0x239F,
+    0x23A0,
+    0x23A4,
+    0x23A5,
+    0x23A6,
+    0x23AB,
+    0x23AC,
+    0x23AD,
+    0x0020,
+};
+
+class FontSystem {
+public:
+    static FontSystem& Get() {
+        static FontSystem* system = new FontSystem(); // lives for the whole run
+        return *system;
+    }
+
+    bool Ok() const { return m_map != nullptr; }
+    std::mutex& Lock() { return m_lock; }
+
+    const FontFace* Resolve(const LOGFONT& lf);
+    const TextRun* Run(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear);
+    FcConfig* Config() const { return m_config; }
+
+private:
+    FontSystem();
+    PangoContext* Context(bool smooth) const { return smooth ? m_smooth : m_aliased; }
+    void Measure(FontFace& face) const;
+    std::string ToUtf8(const FontFace* face, std::string_view bytes, bool wide) const;
+    void Render(const FontFace* face, const std::string& utf8, bool smooth, const double* linear, TextRun& run) const;
+
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::mutex m_lock;
+    FcConfig* m_config = nullptr;
+    PangoFontMap* m_map = nullptr;
+    PangoContext* m_aliased = nullptr;
+    PangoContext* m_smooth = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<FontFace>, Hash, std::equal_to<>> m_faces;
+    std::unordered_map<std::string, TextRun, Hash, std::equal_to<>> m_runs;
+    size_t m_runBytes = 0;
+    std::string m_key;
+};
+
+FontSystem::FontSystem() {
+    m_config = FcConfigCreate();
+    if (m_config == nullptr ||
+        !FcConfigParseAndLoadFromMemory(m_config, reinterpret_cast<const FcChar8*>(detail::kFontsConf), FcTrue) ||
+        !FcConfigBuildFonts(m_config))
+        return;
+    m_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (m_map == nullptr)
+        return;
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_map), m_config);
+    for (bool smooth : {false, true}) {
+        PangoContext* ctx = pango_font_map_create_context(m_map);
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_antialias(options, smooth ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+        cairo_font_options_set_hint_style(options, smooth ? CAIRO_HINT_STYLE_SLIGHT : CAIRO_HINT_STYLE_FULL);
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+        pango_cairo_context_set_font_options(ctx, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_language(ctx, pango_language_from_string("ru"));
+        (smooth ? m_smooth : m_aliased) = ctx;
+    }
+}
+
+void FontSystem::Measure(FontFace& face) const {
+    auto metricsAt = [&](double px, double& ascent, double& descent) {
+        pango_font_description_set_absolute_size(face.desc, px * PANGO_SCALE);
+        PangoFont* font = pango_font_map_load_font(m_map, m_aliased, face.desc);
+        ascent = descent = 0;
+        if (font == nullptr)
+            return;
+        PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+        ascent = double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
+        descent = double(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
+        face.averageWidth = (pango_font_metrics_get_approximate_char_width(m) + PANGO_SCALE / 2) / PANGO_SCALE;
+        pango_font_metrics_unref(m);
+        g_object_unref(font);
+    };
+    double a = 0, d = 0;
+    // Positive heights are cells (ascent + descent), negative ones the em; 0 is our 16-pixel cell.
+    const int height = face.lf.lfHeight == 0 ? 16 : face.lf.lfHeight;
+    if (height > 0) {
+        metricsAt(256, a, d);
+        const double ratio = (a + d) > 0 ? (a + d) / 256 : 1.15;
+        face.emPixels = height / ratio;
+        metricsAt(face.emPixels, a, d);
+        face.cellHeight = height;
+        face.ascent = std::min(height, static_cast<int>(std::lround(a * height / std::max(a + d, 1e-9))));
+    } else {
+        face.emPixels = -static_cast<double>(height);
+        metricsAt(face.emPixels, a, d);
+        face.ascent = static_cast<int>(std::lround(a));
+        face.cellHeight = static_cast<int>(std::lround(a + d));
+    }
+    face.descent = face.cellHeight - face.ascent;
+    face.maxWidth = static_cast<int>(std::lround(face.emPixels * 1.5));
+}
+
+const FontFace* FontSystem::Resolve(const LOGFONT& source) {
+    if (!Ok())
+        return nullptr;
+    LOGFONT lf = source;
+    const size_t nameLength = strnlen(lf.lfFaceName, LF_FACESIZE - 1);
+    std::memset(lf.lfFaceName + nameLength, 0, LF_FACESIZE - nameLength);
+    const std::string_view key(reinterpret_cast<const char*>(&lf), sizeof(lf));
+    if (auto it = m_faces.find(key); it != m_faces.end())
+        return it->second.get();
+    auto face = std::make_unique<FontFace>();
+    face->lf = lf;
+    face->weight = lf.lfWeight <= 0 ? 400 : std::min<int>(lf.lfWeight, 1000);
+    face->smooth = lf.lfQuality == ANTIALIASED_QUALITY || lf.lfQuality == CLEARTYPE_QUALITY;
+    face->desc = pango_font_description_new();
+    const std::string name = Cp1251ToUtf8(std::string_view(lf.lfFaceName, nameLength));
+    pango_font_description_set_family(face->desc, name.empty() ? "DejaVu Sans" : name.c_str());
+    pango_font_description_set_weight(face->desc, static_cast<PangoWeight>(face->weight));
+    pango_font_description_set_style(face->desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    Measure(*face);
+    PangoFont* font = pango_font_map_load_font(m_map, m_aliased, face->desc);
+    if (font) {
+        PangoFontDescription* got = pango_font_describe(font);
+        face->family = pango_font_description_get_family(got) ? pango_font_description_get_family(got) : "";
+        pango_font_description_free(got);
+        g_object_unref(font);
+    }
+    face->symbolCodes = lf.lfCharSet == SYMBOL_CHARSET && face->family == "Standard Symbols PS";
+    const FontFace* result = face.get();
+    m_faces.emplace(std::string(key), std::move(face));
+    return result;
+}
+
+std::string FontSystem::ToUtf8(const FontFace* face, std::string_view bytes, bool wide) const {
+    if (wide) {
+        std::u16string_view w(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2);
+        return Utf16ToUtf8(w);
+    }
+    if (face->lf.lfCharSet == SYMBOL_CHARSET) {
+        std::string out;
+        for (char c : bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            AppendUtf8Char(out, face->symbolCodes && b >= 0x20 ? kSymbolCodes[b - 0x20] : char32_t(b));
+        }
+        return out;
+    }
+    return Cp1251ToUtf8(bytes);
+}
+
+void FontSystem::Render(const FontFace* face, const std::string& utf8, bool smooth, const double* linear,
+                        TextRun& run) const {
+    PangoLayout* layout = pango_layout_new(Context(smooth));
+    pango_font_description_set_absolute_size(face->desc, face->emPixels * PANGO_SCALE);
+    pango_layout_set_font_description(layout, face->desc);
+    if (face->lf.lfUnderline || face->lf.lfStrikeOut) {
+        PangoAttrList* attrs = pango_attr_list_new();
+        if (face->lf.lfUnderline)
+            pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+        if (face->lf.lfStrikeOut)
+            pango_attr_list_insert(attrs, pango_attr_strikethrough_new(TRUE));
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+    }
+    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    const int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+    run.width = logical.width;
+    run.height = face->cellHeight;
+    run.smooth = smooth;
+    // The layout's top sits so that its baseline falls on the face's ascent below the cell's top.
+    const int originY = face->ascent - baseline;
+    CRect box(std::min(ink.x, 0), std::min(ink.y + originY, 0), std::max(ink.x + ink.width, run.width),
+              std::max(ink.y + originY + ink.height, run.height));
+    box.InflateRect(2, 2);
+    if (linear) {
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        for (int i = 0; i < 4; ++i) {
+            const double x = (i & 1) ? box.right : box.left, y = (i & 2) ? box.bottom : box.top;
+            const double tx = linear[0] * x + linear[2] * y, ty = linear[1] * x + linear[3] * y;
+            minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
+        }
+        box = CRect(int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) + 1,
+                    int(std::ceil(maxY)) + 1);
+    }
+    run.maskLeft = box.left;
+    run.maskTop = box.top;
+    run.maskWidth = box.Width();
+    run.maskHeight = box.Height();
+    run.mask.assign(size_t(run.maskWidth) * size_t(run.maskHeight), 0);
+    if (!utf8.empty() && run.maskWidth > 0 && run.maskHeight > 0) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, run.maskWidth, run.maskHeight);
+        cairo_t* cr = cairo_create(surface);
+        cairo_translate(cr, -box.left, -box.top);
+        if (linear) {
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, linear[0], linear[1], linear[2], linear[3], 0, 0);
+            cairo_transform(cr, &m);
+        }
+        cairo_translate(cr, 0, originY);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        pango_cairo_show_layout(cr, layout);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < run.maskHeight; ++y)
+            std::memcpy(run.mask.data() + size_t(y) * run.maskWidth, data + ptrdiff_t(y) * stride, run.maskWidth);
+        cairo_destroy(cr);
+        cairo_surface_destroy(surface);
+    }
+    g_object_unref(layout);
+}
+
+const TextRun* FontSystem::Run(const FontFace* face, std::string_view bytes, bool wide, bool smooth,
+                               const double* linear) {
+    if (!Ok() || face == nullptr)
+        return nullptr;
+    m_key.clear();
+    m_key.append(reinterpret_cast<const char*>(&face), sizeof(face));
+    const char flags = static_cast<char>((wide ? 1 : 0) | (smooth ? 2 : 0) | (linear ? 4 : 0));
+    m_key.push_back(flags);
+    if (linear) {
+        const float l[4] = {float(linear[0]), float(linear[1]), float(linear[2]), float(linear[3])};
+        m_key.append(reinterpret_cast<const char*>(l), sizeof(l));
+    }
+    m_key.append(bytes);
+    if (auto it = m_runs.find(m_key); it != m_runs.end())
+        return &it->second;
+    // Bounded: a pass over a large design keeps its few symbols; a flood of texts starts over.
+    if (m_runs.size() > 50000 || m_runBytes > (size_t(64) << 20)) {
+        m_runs.clear();
+        m_runBytes = 0;
+    }
+    TextRun run;
+    Render(face, ToUtf8(face, bytes, wide), smooth, linear, run);
+    m_runBytes += run.mask.size() + m_key.size();
+    return &m_runs.emplace(m_key, std::move(run)).first->second;
+}
+
+} // namespace
+
+const FontFace* ResolveFont(const LOGFONT& lf) {
+    FontSystem& fs = FontSystem::Get();
+    std::lock_guard<std::mutex> hold(fs.Lock());
+    return fs.Resolve(lf);
+}
+
+const TextRun* GetTextRun(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear) {
+    FontSystem& fs = FontSystem::Get();
+    std::lock_guard<std::mutex> hold(fs.Lock());
+    return fs.Run(face, bytes, wide, smooth, linear);
+}
+
+std::string FontFileFor(const char* faceName, bool bold, bool italic) {
+    FontSystem& fs = FontSystem::Get();
+    std::lock_guard<std::mutex> hold(fs.Lock());
+    if (!fs.Ok())
+        return {};
+    const std::string name = Cp1251ToUtf8(faceName ? faceName : "");
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(fs.Config(), pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(fs.Config(), pattern, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<char*>(path);
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+bool FontHasChar(const char* faceName, char32_t ch) {
+    const std::string file = FontFileFor(faceName);
+    if (file.empty())
+        return false;
+    FontSystem& fs = FontSystem::Get();
+    std::lock_guard<std::mutex> hold(fs.Lock());
+    int count = 0;
+    FcBlanks* blanks = nullptr;
+    FcPattern* p = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(file.c_str()), 0, blanks, &count);
+    if (p == nullptr)
+        return false;
+    FcCharSet* set = nullptr;
+    const bool has = FcPatternGetCharSet(p, FC_CHARSET, 0, &set) == FcResultMatch && FcCharSetHasChar(set, ch);
+    FcPatternDestroy(p);
+    return has;
+}
+
+} // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+// Fonts and text runs: LOGFONTs resolved through the project's fontconfig file, texts laid out by pango
+// and rasterised once per font, text and transform into a coverage mask.
+
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+typedef struct _PangoFontDescription PangoFontDescription;
+
+namespace platform {
+
+struct FontFace {
+    LOGFONT lf{};
+    PangoFontDescription* desc = nullptr;
+    std::string family; // what the face resolved to
+    double emPixels = 0;
+    int ascent = 0;
+    int descent = 0;
+    int cellHeight = 0;
+    int weight = 400;
+    bool smooth = false;
+    bool symbolCodes = false; // charset 2 on the symbol face
+    int averageWidth = 0;
+    int maxWidth = 0;
+};
+
+// A laid-out text: its extent and its ink as 8-bit coverage relative to the text's top-left.
+struct TextRun {
+    int width = 0;
+    int height = 0;
+    int maskLeft = 0;
+    int maskTop = 0;
+    int maskWidth = 0;
+    int maskHeight = 0;
+    bool smooth = false;
+    std::vector<uint8_t> mask;
+};
+
+// The face of a font description (cached for the run of the program); null when fonts cannot be used.
+const FontFace* ResolveFont(const LOGFONT& lf);
+// The run of a text in the face; wide = the bytes are UTF-16 code units, else cp1251 (or symbol codes).
+// linear = the transform's 2 x 2 part, null for none. Valid until the next call.
+const TextRun* GetTextRun(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear);
+
+// The font file fontconfig picks for a face name, through the project's configuration.
+std::string FontFileFor(const char* faceName, bool bold = false, bool italic = false);
+// Whether that file has a glyph for the character.
+bool FontHasChar(const char* faceName, char32_t ch);
+
+} // namespace platform
