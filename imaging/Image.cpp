@@ -10,6 +10,8 @@
 
 CImage::CImage() = default;
 
+CImage::CImage(CBitmap* bitmap) : m_type(ImageTypeCode::Bmp), m_impl(std::make_unique<CImageBMP>(bitmap)) {}
+
 CImage::CImage(const CImage& other) : m_type(ImageTypeCode::Bmp) {
     CopySettings(other, true);
     if (CreateBlank(other.GetWidth(), other.GetHeight())) {

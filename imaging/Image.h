@@ -5,7 +5,9 @@
 
 #include "imaging/ImageImpl.h"
 #include "imaging/ImageType.h"
+#include "imaging/ZoomMapping.h"
 #include "platform/WinTypes.h"
+#include "platform/dc/GdiObjects.h"
 
 #include <memory>
 #include <vector>
@@ -13,12 +15,21 @@
 namespace platform {
 class KitImage;
 }
+class CDC;
+
+// A device bitmap made from an image; it deletes its bitmap with itself.
+class CSafeBitmap : public CBitmap {};
+
+// The largest size of the picture's aspect within the rectangle; (0, 0) when any side is 0 or less.
+void CalcFitSize(const CRect& rect, int imageWidth, int imageHeight, int& width, int& height);
 
 class CImage {
 public:
     static constexpr COLORREF kNoFill = static_cast<COLORREF>(-1);
 
     CImage();
+    // A copy of a device bitmap at its own depth; type 0.
+    explicit CImage(CBitmap* bitmap);
     // The pixels of other in a new 24-bit raster; type 0.
     CImage(const CImage& other);
     // The same as a 24-bit raster; ok receives whether it was made and every pixel written.
@@ -40,6 +51,13 @@ public:
     // An empty raster; makes a CImageBMP first when the image has no implementation.
     virtual void Create(int width, int height, int bitsPerPixel, int flags = -1);
     virtual bool CreateImplementation(const CString& path, int type);
+    // Called after every drawing; nothing here.
+    virtual void OnAfterDraw(CDC* dc);
+    // Unscaled: width and height -1 mean the image's; the source point counts rows from the bottom line.
+    virtual bool Draw(CDC* dc, int x, int y, int width = -1, int height = -1, int srcX = 0, int srcY = 0);
+    // Source width and height -1 reach the image's right and top edge.
+    virtual bool StretchDraw(CDC* dc, int x, int y, int width, int height, int srcX = 0, int srcY = 0,
+                             int srcWidth = -1, int srcHeight = -1);
     virtual int GetPixelIndex(int x, int y) const;
     virtual bool GetPixelRGB(int x, int y, BYTE& red, BYTE& green, BYTE& blue) const;
     virtual bool SetPixelIndex(int x, int y, BYTE index);
@@ -61,6 +79,22 @@ public:
     bool CopyToClipboard(std::vector<BYTE>* dib, int dpi) const;
     // A 24-bit kit copy at dpi (0 or less: 96), replacing what kit held; false when it cannot be made.
     bool MakeKitImage(std::unique_ptr<platform::KitImage>& kit, int dpi) const;
+
+    // At a zoom percentage; the rectangle is not used.
+    bool DrawAtPercent(CDC* dc, int x, int y, const CRect* rect, int percent);
+    bool DrawAtScale(CDC* dc, int x, int y, const CRect* rect, double percent);
+    // Fitted into the rectangle with the aspect kept, centred; scale (when given) receives the drawing scale.
+    bool DrawFittedCentered(CDC* dc, const CRect& rect, float* scale);
+    // The same aligned left.
+    bool DrawFitted(CDC* dc, const CRect& rect, float* scale);
+    // A part given in fractions of the picture (y from the bottom line) stretched into the rectangle.
+    bool DrawRelativePart(CDC* dc, const CRect& rect, const CZoomMapping& part);
+    void CalcFitSize(const CRect& rect, int& width, int& height) const;
+    // The destination rectangle of the last drawing; empty without implementation.
+    CRect GetDrawRect() const;
+    void SetDrawRect(const CRect& rect);
+    // A device bitmap of the picture, or null.
+    std::unique_ptr<CSafeBitmap> CreateSafeBitmap() const;
 
     CString GetFilePath() const { return m_path; }
     // Stores the path and takes the type code from its extension; the raster stays.
@@ -84,6 +118,7 @@ public:
     void SetMirrored(bool mirrored) { m_mirrored = mirrored ? 1 : 0; }
 
 protected:
+    bool DrawFittedAligned(CDC* dc, const CRect& rect, float* scale, bool centred);
     void CopySettings(const CImage& other, bool withFlags);
     void CopyPixelsFrom(const CImage& other);
 

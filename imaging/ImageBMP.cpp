@@ -1,6 +1,8 @@
 #include "imaging/ImageBMP.h"
 
 #include "platform/Files.h"
+#include "platform/dc/Dib.h"
+#include "platform/dc/GdiObjects.h"
 #include "platform/imagekit/Limits.h"
 
 #include <algorithm>
@@ -314,6 +316,26 @@ std::vector<BYTE> ReadDib(CByteSource& source) {
         }
     }
     return block;
+}
+
+CImageBMP::CImageBMP(CBitmap* bitmap) {
+    BITMAP bm{};
+    if (bitmap == nullptr || bitmap->GetSafeHandle() == nullptr || !bitmap->GetBitmap(&bm)) {
+        return;
+    }
+    Create(bm.bmWidth, bm.bmHeight, bm.bmBitsPixel, -1);
+    if (!HasRaster()) {
+        return;
+    }
+    // The block's header and table take the bitmap's pixels and colours.
+    if (GetDIBits(nullptr, static_cast<HBITMAP>(*bitmap), 0, static_cast<UINT>(m_height), GetBits(),
+                  reinterpret_cast<BITMAPINFO*>(m_dib.data()), DIB_RGB_COLORS) != m_height) {
+        FreeRaster();
+        return;
+    }
+    if (auto palette = PaletteFromDibColours(m_dib)) {
+        SetPalette(std::move(palette));
+    }
 }
 
 bool CImageBMP::Load(CByteSource& source) {

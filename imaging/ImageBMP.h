@@ -6,12 +6,16 @@
 #include "imaging/ByteSource.h"
 #include "imaging/ImageImpl.h"
 
+class CBitmap;
+
 #include <span>
 #include <vector>
 
 class CImageBMP : public CFileImageImpl {
 public:
     explicit CImageBMP(const CString& path = CString()) : CFileImageImpl(path) {}
+    // A copy of the device bitmap at its depth; up to 8 bits with a palette of the colours it gives.
+    explicit CImageBMP(CBitmap* bitmap);
 
     bool LoadFile(const CString& path) override;
     bool SaveFile(const CString& path) override;

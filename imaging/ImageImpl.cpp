@@ -161,6 +161,7 @@ void CImageImpl::ComputeMasks() {
         c.mask = masks[i];
         c.shift = c.mask ? std::countr_zero(c.mask) : 0;
         c.max = c.mask >> c.shift;
+        c.bits = std::popcount(c.mask);
     }
 }
 
@@ -176,7 +177,10 @@ bool CImageImpl::ReadDeepPixel(const BYTE* p, BYTE& red, BYTE& green, BYTE& blue
     for (int i = 0; i < 3; ++i) {
         const MaskChannel& c = m_masks[i];
         const uint64_t value = (v & c.mask) >> c.shift;
-        *out[i] = c.max ? static_cast<BYTE>((value * 255 + c.max / 2) / c.max) : 0;
+        // Channels of 8 bits or more keep their top 8 bits, narrower ones are scaled, as drawing does.
+        *out[i] = c.bits >= 8 ? static_cast<BYTE>(value >> (c.bits - 8))
+                  : c.max     ? static_cast<BYTE>((value * 255 + c.max / 2) / c.max)
+                              : 0;
     }
     return true;
 }
@@ -192,7 +196,8 @@ void CImageImpl::WriteDeepPixel(BYTE* p, BYTE red, BYTE green, BYTE blue) const 
     DWORD v = m_bitsPerPixel == 16 ? static_cast<DWORD>(p[0] | (p[1] << 8)) : ReadLe32(p);
     for (int i = 0; i < 3; ++i) {
         const MaskChannel& c = m_masks[i];
-        const uint64_t value = (static_cast<uint64_t>(in[i]) * c.max + 127) / 255;
+        const uint64_t value = c.bits >= 8 ? static_cast<uint64_t>(in[i]) << (c.bits - 8)
+                                           : (static_cast<uint64_t>(in[i]) * c.max + 127) / 255;
         v = (v & ~c.mask) | ((static_cast<DWORD>(value) << c.shift) & c.mask);
     }
     p[0] = static_cast<BYTE>(v);

@@ -74,9 +74,15 @@ public:
     // is attached, else the table's own; zero past the table.
     RGBQUAD GetTableColour(int index) const;
 
-    // Drawing on a device context (the CImage entry points call these).
+    // Drawing on a device context (the CImage entry points call these). False without raster; true without
+    // drawing for a null device context. Width and height -1 mean the image's; source width and height -1 reach
+    // the image's right and top edge. Source rows count from the bottom line; source rectangles are clipped to
+    // the raster, the destination shrinking with them.
     bool Draw(CDC* dc, int x, int y, int width, int height, int srcX, int srcY);
     bool StretchDraw(CDC* dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight);
+    // The header and colours as the device context takes them: colours from the palette where one is attached,
+    // the masks of bit-field rasters.
+    std::vector<BYTE> GetDrawingInfo() const;
 
     // Installs a finished block (a 40-byte header with biHeight > 0 and biSizeImage = row bytes x height, then
     // DibTableBytes of table or masks, then the rows). Flags: 0 up to 8 bits, else 2. False, leaving no raster,
@@ -89,6 +95,8 @@ protected:
     bool ReadDeepPixel(const BYTE* p, BYTE& red, BYTE& green, BYTE& blue) const;
     void WriteDeepPixel(BYTE* p, BYTE red, BYTE green, BYTE blue) const;
     bool InRaster(int x, int y) const;
+    bool DrawPart(CDC* dc, int x, int y, int width, int height, int srcX, int srcY, int srcWidth, int srcHeight,
+                  bool stretch);
     BYTE* PixelAddress(int x, int y);
     const BYTE* PixelAddress(int x, int y) const;
     int NearestTableIndex(BYTE red, BYTE green, BYTE blue) const;
@@ -98,6 +106,7 @@ protected:
         DWORD mask = 0;
         int shift = 0;
         DWORD max = 0;
+        int bits = 0;
     };
 
     std::vector<BYTE> m_dib;

@@ -1,5 +1,7 @@
 #include "imaging/Resample.h"
 
+#include "platform/dc/Dib.h"
+#include "platform/dc/GdiObjects.h"
 #include "platform/imagekit/Limits.h"
 
 #include <algorithm>
@@ -37,6 +39,21 @@ AxisMap MapAxis(int inCount, int outCount) {
         map.count[i] = static_cast<int>(map.target.size()) - map.first[i];
     }
     return map;
+}
+
+// Moves pixels between device bitmaps and buffers: 24 bits, rows top line first.
+BITMAPINFO RgbHeader(int width, int height) {
+    BITMAPINFO info{};
+    BITMAPINFOHEADER& h = info.bmiHeader;
+    h.biSize = sizeof h;
+    h.biWidth = width;
+    h.biHeight = -height;
+    h.biPlanes = 1;
+    h.biBitCount = 24;
+    h.biCompression = BI_RGB;
+    h.biXPelsPerMeter = 1;
+    h.biYPelsPerMeter = 1;
+    return info;
 }
 
 } // namespace
@@ -135,4 +152,50 @@ bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, i
     }
     destination = std::move(out);
     return true;
+}
+
+CSize GetBitmapSize(CBitmap* bitmap) {
+    BITMAP bm{};
+    if (bitmap == nullptr || bitmap->GetSafeHandle() == nullptr || !bitmap->GetBitmap(&bm)) {
+        return CSize(0, 0);
+    }
+    return CSize(bm.bmWidth, bm.bmHeight);
+}
+
+std::unique_ptr<CBitmap> CreateScreenBitmap(int width, int height) {
+    auto bitmap = std::make_unique<CBitmap>();
+    if (!platform::Limits::Current().Allows(width, height) || !bitmap->CreateCompatibleBitmap(nullptr, width, height)) {
+        return nullptr;
+    }
+    return bitmap;
+}
+
+bool ReadBitmapRgb(CBitmap* bitmap, RgbBuffer& buffer) {
+    const CSize size = GetBitmapSize(bitmap);
+    if (!AllocRgbBuffer(size.cx, size.cy, buffer)) {
+        return false;
+    }
+    BITMAPINFO info = RgbHeader(size.cx, size.cy);
+    return GetDIBits(nullptr, static_cast<HBITMAP>(*bitmap), 0, static_cast<UINT>(size.cy), buffer.data.data(), &info,
+                     DIB_RGB_COLORS) == size.cy;
+}
+
+void WriteBitmapRgb(const RgbBuffer& buffer, CBitmap* bitmap) {
+    if (bitmap == nullptr || bitmap->GetSafeHandle() == nullptr || buffer.data.empty()) {
+        return;
+    }
+    const BITMAPINFO info = RgbHeader(buffer.width, buffer.height);
+    SetDIBits(nullptr, static_cast<HBITMAP>(*bitmap), 0, static_cast<UINT>(buffer.height), buffer.data.data(), &info,
+              DIB_RGB_COLORS);
+}
+
+std::unique_ptr<CBitmap> ResampleBitmap(CBitmap* bitmap, int width, int height) {
+    std::unique_ptr<CBitmap> result = CreateScreenBitmap(width, height);
+    RgbBuffer source, destination;
+    if (!result || !ReadBitmapRgb(bitmap, source) || !ResampleDib24(source, destination, width, height)) {
+        return nullptr;
+    }
+    source = RgbBuffer{};
+    WriteBitmapRgb(destination, result.get());
+    return result;
 }

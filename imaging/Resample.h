@@ -4,7 +4,10 @@
 
 #include "platform/WinTypes.h"
 
+#include <memory>
 #include <vector>
+
+class CBitmap;
 
 // Rows top line first, each pixel blue, green, red; rows padded to 4 bytes.
 struct RgbBuffer {
@@ -23,3 +26,12 @@ bool AllocRgbBuffer(int width, int height, RgbBuffer& buffer);
 // Resamples source into a new destination of width x height; false, destination emptied, when either size is
 // outside Limits or memory runs out.
 bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, int height);
+
+// Device bitmaps: a new bitmap of width x height, compatible with the screen, holding the area averages of the
+// given one; null when either size is outside Limits or memory runs out. The source is not changed.
+std::unique_ptr<CBitmap> ResampleBitmap(CBitmap* bitmap, int width, int height);
+// The bitmap's pixels as top-down rows; false without bitmap or memory.
+bool ReadBitmapRgb(CBitmap* bitmap, RgbBuffer& buffer);
+void WriteBitmapRgb(const RgbBuffer& buffer, CBitmap* bitmap);
+CSize GetBitmapSize(CBitmap* bitmap);
+std::unique_ptr<CBitmap> CreateScreenBitmap(int width, int height);
