@@ -1,0 +1,198 @@
+#pragma once
+// Pictures the imaging tests make: images painted by a function, files in a private folder, and byte images of
+// formats written with the libraries themselves (PNG of any colour type, CMYK JPEG, multi-page TIFF).
+
+#include "imaging/Image.h"
+#include "platform/tests/TestSupport.h"
+
+#include <cstdio> // jpeglib.h needs FILE
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace imaging_test {
+
+using platform::testing::TempFolder;
+
+// Little-endian byte writer for hand-built files.
+struct ByteImage {
+    std::vector<BYTE> v;
+    ByteImage& u8(int x) {
+        v.push_back(static_cast<BYTE>(x));
+        return *this;
+    }
+    ByteImage& le16(int x) { return u8(x).u8(x >> 8); }
+    ByteImage& le32(int64_t x) { return le16(static_cast<int>(x & 0xFFFF)).le16(static_cast<int>((x >> 16) & 0xFFFF)); }
+    ByteImage& bytes(std::initializer_list<int> list) {
+        for (int b : list) {
+            u8(b);
+        }
+        return *this;
+    }
+    ByteImage& text(const std::string& s) {
+        v.insert(v.end(), s.begin(), s.end());
+        return *this;
+    }
+    ByteImage& fill(size_t n, int x = 0) {
+        v.insert(v.end(), n, static_cast<BYTE>(x));
+        return *this;
+    }
+    ByteImage& append(const std::vector<BYTE>& o) {
+        v.insert(v.end(), o.begin(), o.end());
+        return *this;
+    }
+};
+
+// A 24-bit picture whose pixel (x, y counted from the top) is colour(x, y).
+inline CImage Painted(int width, int height, const std::function<COLORREF(int, int)>& colour) {
+    bool ok = false;
+    CImage image(width, height, &ok);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.SetPixelColorTopDown(x, y, colour(x, y));
+        }
+    }
+    return image;
+}
+
+inline COLORREF PixelTopDown(const CImage& image, int x, int y) {
+    COLORREF c = 0xFFFFFFFF;
+    image.GetPixelColorTopDown(x, y, c);
+    return c;
+}
+
+inline std::set<COLORREF> DistinctColours(const CImage& image) {
+    std::set<COLORREF> colours;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        for (int x = 0; x < image.GetWidth(); ++x) {
+            COLORREF c = 0;
+            image.GetPixelColor(x, y, c);
+            colours.insert(c);
+        }
+    }
+    return colours;
+}
+
+inline bool WriteBytes(const std::string& path, const std::vector<BYTE>& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        return false;
+    }
+    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+inline std::vector<BYTE> ReadBytes(const std::string& path) {
+    const std::string s = platform::testing::ReadAll(path);
+    return std::vector<BYTE>(s.begin(), s.end());
+}
+
+// A PNG of the given colour type and depth; rows are already packed as PNG stores them.
+struct PngSpec {
+    int width, height, colourType, depth;
+    std::vector<std::vector<BYTE>> rows;
+    std::vector<png_color> palette = {};
+    std::vector<BYTE> transparency = {}; // palette alpha values
+    bool interlaced = false;
+};
+
+inline void PngAppend(png_structp png, png_bytep data, size_t n) {
+    auto* out = static_cast<std::vector<BYTE>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+
+inline std::vector<BYTE> MakePng(const PngSpec& spec) {
+    std::vector<BYTE> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &out, PngAppend, nullptr);
+    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colourType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!spec.palette.empty()) {
+        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    }
+    if (!spec.transparency.empty()) {
+        png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+    }
+    png_write_info(png, info);
+    std::vector<png_bytep> rows;
+    for (const auto& row : spec.rows) {
+        rows.push_back(const_cast<png_bytep>(row.data()));
+    }
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A JPEG of 4-channel samples (top line first) stored as CMYK or YCCK, as Adobe writes them.
+inline std::vector<BYTE> MakeCmykJpeg(int width, int height, const std::vector<BYTE>& cmyk, bool ycck) {
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(cmyk.data() + static_cast<size_t>(cinfo.next_scanline) * width * 4);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<BYTE> out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+// A TIFF file with one RGB page per (width, height, colour).
+struct TiffPage {
+    int width, height;
+    COLORREF colour;
+};
+
+inline bool WriteTiffPages(const std::string& path, const std::vector<TiffPage>& pages) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (tiff == nullptr) {
+        return false;
+    }
+    for (const TiffPage& page : pages) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 1);
+        std::vector<BYTE> line;
+        for (int x = 0; x < page.width; ++x) {
+            line.insert(line.end(), {GetRValue(page.colour), GetGValue(page.colour), GetBValue(page.colour)});
+        }
+        for (int y = 0; y < page.height; ++y) {
+            TIFFWriteScanline(tiff, line.data(), y, 0);
+        }
+        TIFFWriteDirectory(tiff);
+    }
+    TIFFClose(tiff);
+    return true;
+}
+
+} // namespace imaging_test

@@ -1,0 +1,172 @@
+// PNG through libpng. libpng reports errors by longjmp, so the functions that call setjmp keep no C++ object
+// with a destructor alive between the setjmp and the libpng calls that may jump back.
+
+#include "platform/imagekit/KitCodecs.h"
+#include "platform/imagekit/Limits.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace platform {
+namespace {
+
+struct PngSource {
+    const BYTE* data;
+    size_t size;
+    size_t pos;
+};
+
+[[noreturn]] void PngError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+void PngRead(png_structp png, png_bytep out, size_t count) {
+    auto* src = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > src->size - src->pos) {
+        png_error(png, "read past the end");
+    }
+    std::memcpy(out, src->data + src->pos, count);
+    src->pos += count;
+}
+
+// Rows receives one pointer per picture line, top line first; filled once the size is known.
+bool ReadPng(png_structp png, png_infop info, KitImage& image, png_bytep* volatile& rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (!Limits::Current().Allows(width, height)) {
+        return false;
+    }
+    const int colourType = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
+    if (depth == 16) {
+        png_set_strip_16(png);
+    }
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_set_palette_to_rgb(png);
+    }
+    if (colourType == PNG_COLOR_TYPE_GRAY && depth < 8) {
+        png_set_expand_gray_1_2_4_to_8(png);
+    }
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
+        png_set_gray_to_rgb(png);
+    }
+    png_set_strip_alpha(png);
+    png_set_bgr(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 3 ||
+        !image.Create(static_cast<int>(width), static_cast<int>(height))) {
+        return false;
+    }
+    rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
+    if (rows == nullptr) {
+        return false;
+    }
+    for (png_uint_32 y = 0; y < height; ++y) {
+        rows[y] = image.GetBits() + static_cast<size_t>(height - 1 - y) * image.GetRowBytes();
+    }
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    return true;
+}
+
+struct PngSink {
+    std::vector<BYTE>* out;
+    bool failed;
+};
+
+void PngWrite(png_structp png, png_bytep data, size_t count) {
+    auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+    if (sink->failed) {
+        return;
+    }
+    try {
+        sink->out->insert(sink->out->end(), data, data + count);
+    } catch (const std::bad_alloc&) {
+        sink->failed = true; // the rest is dropped; the encoder answers false at the end
+    }
+}
+
+void PngFlush(png_structp) {}
+
+bool WritePng(png_structp png, png_infop info, const KitImage& image, png_bytep* rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    const int width = image.GetWidth(), height = image.GetHeight();
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, DpiToDotsPerMetre(image.GetXDPI()), DpiToDotsPerMetre(image.GetYDPI()),
+                 PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (int y = 0; y < height; ++y) {
+        rows[y] = const_cast<png_bytep>(image.GetBits()) + static_cast<size_t>(height - 1 - y) * image.GetRowBytes();
+    }
+    png_write_image(png, rows);
+    png_write_end(png, info);
+    return true;
+}
+
+} // namespace
+
+bool DecodePng(std::span<const BYTE> bytes, KitImage& image) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    PngSource source{bytes.data(), bytes.size(), 0};
+    png_set_read_fn(png, &source, PngRead);
+    png_set_user_limits(png, static_cast<png_uint_32>(Limits::Current().maxSide),
+                        static_cast<png_uint_32>(Limits::Current().maxSide));
+    KitImage decoded;
+    png_bytep* volatile rows = nullptr;
+    const bool ok = info != nullptr && ReadPng(png, info, decoded, rows);
+    std::free(rows);
+    png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+    if (!ok) {
+        return false;
+    }
+    image = std::move(decoded);
+    return true;
+}
+
+bool EncodePng(const KitImage& image, std::vector<BYTE>& out) {
+    out.clear();
+    if (!image.IsValid()) {
+        return false;
+    }
+    std::vector<png_bytep> rows;
+    try {
+        rows.resize(static_cast<size_t>(image.GetHeight()));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    PngSink sink{&out, false};
+    png_set_write_fn(png, &sink, PngWrite, PngFlush);
+    const bool ok = info != nullptr && WritePng(png, info, image, rows.data()) && !sink.failed;
+    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
+    if (!ok) {
+        out.clear();
+    }
+    return ok;
+}
+
+} // namespace platform
