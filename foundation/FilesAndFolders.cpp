@@ -1,29 +1,25 @@
 #include "foundation/FilesAndFolders.h"
 
-#include "platform/CodePage.h"
+#include "foundation/StringResources.h"
+#include "platform/Files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <new>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
+constexpr UINT IDS_DOWNLOAD_FOLDER = 130;
+
 std::string SystemPath(const CString& path) {
-    return platform::Cp1251ToUtf8(path);
+    return platform::ToOsPath(path);
 }
 
 bool StatPath(const CString& path, struct stat& st) {
     return ::stat(SystemPath(path).c_str(), &st) == 0;
-}
-
-bool ChangeWriteBits(const CString& path, bool writable) {
-    struct stat st;
-    if (!StatPath(path, st))
-        return false;
-    const mode_t mode = writable ? (st.st_mode | S_IWUSR) : (st.st_mode & ~(S_IWUSR | S_IWGRP | S_IWOTH));
-    return ::chmod(SystemPath(path).c_str(), mode & 07777) == 0;
 }
 
 } // namespace
@@ -48,16 +44,7 @@ bool DriveExists(const CString& path) {
 }
 
 bool CreateFolderTree(const CString& path) {
-    for (size_t i = 1; i < path.size(); ++i) {
-        if (path[i] != '/')
-            continue;
-        const CString folder = path.substr(0, i);
-        if (!FolderExists(folder) && ::mkdir(SystemPath(folder).c_str(), 0777) != 0)
-            return false;
-    }
-    if (FolderExists(path))
-        return true;
-    return ::mkdir(SystemPath(path).c_str(), 0777) == 0;
+    return platform::CreateFolders(path);
 }
 
 bool GetFileStatus(const CString& path, CFileStatus& status) {
@@ -88,19 +75,15 @@ bool ForceDeleteFile(const CString& path) {
 }
 
 bool SetReadOnly(const CString& path) {
-    return ChangeWriteBits(path, false);
+    return platform::ChangeReadOnly(path, true);
 }
 
 bool ClearReadOnly(const CString& path) {
-    return ChangeWriteBits(path, true);
+    return platform::ChangeReadOnly(path, false);
 }
 
 bool GetReadOnly(const CString& path, bool& readOnly) {
-    struct stat st;
-    if (!StatPath(path, st))
-        return false;
-    readOnly = (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
-    return true;
+    return platform::QueryReadOnly(path, readOnly);
 }
 
 namespace {
@@ -131,24 +114,7 @@ bool ReadFileExact(int fd, void* buffer, size_t count) {
 }
 
 bool ReadWholeFile(const CString& path, std::vector<BYTE>& data) {
-    const int fd = ::open(SystemPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (ok) {
-        try {
-            data.assign(static_cast<size_t>(st.st_size), 0);
-            ok = ReadFileExact(fd, data.data(), data.size());
-        } catch (const std::bad_alloc&) {
-            errno = ENOMEM;
-            ok = false;
-        }
-    }
-    const int savedErrno = errno;
-    ::close(fd);
-    errno = savedErrno;
-    return ok;
+    return platform::ReadFileBytes(path, data);
 }
 
 void MakeValidFileName(CString& name) {
@@ -187,25 +153,9 @@ CString CopyName(const CString& path, int number) {
     return path + std::to_string(number);
 }
 
-// Copies through a temporary file beside the target, so the target is either the whole copy or untouched.
 bool CopyFileReplacing(const CString& source, const CString& target) {
     std::vector<BYTE> data;
-    struct stat st;
-    if (!ReadWholeFile(source, data) || !StatPath(source, st))
-        return false;
-    const CString temporary = target + ".tmp" + CUuid().ToString();
-    const int fd = ::open(SystemPath(temporary).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    bool ok = WriteFileExact(fd, data.data(), data.size()) && ::fchmod(fd, st.st_mode & 07777) == 0;
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(SystemPath(temporary).c_str(), SystemPath(target).c_str()) == 0;
-    if (!ok) {
-        const int savedErrno = errno;
-        ::unlink(SystemPath(temporary).c_str());
-        errno = savedErrno;
-    }
-    return ok;
+    return platform::ReadFileBytes(source, data) && platform::WriteFileBytes(target, data.data(), data.size());
 }
 
 } // namespace
@@ -227,12 +177,26 @@ CUuid::CUuid() {
 }
 
 int CUuid::Create() {
-    uuid_generate(m_uuid);
+    const platform::Uuid uuid = platform::NewUuid();
+    std::copy(uuid.begin(), uuid.end(), m_uuid);
     return 0;
 }
 
 CString CUuid::ToString() const {
-    char text[37];
-    uuid_unparse_lower(m_uuid, text);
-    return text;
+    platform::Uuid uuid;
+    std::copy(std::begin(m_uuid), std::end(m_uuid), uuid.begin());
+    return platform::UuidToString(uuid);
+}
+
+bool MakeUuidFileName(const CString& extension, CString& path) {
+    const CString folder = platform::GetUserDataFolder();
+    if (folder.empty())
+        return false;
+    path = folder + "/" + CUuid().ToString() + extension;
+    return true;
+}
+
+bool GetDownloadFolder(CString& folder) {
+    const CString name = LoadResString(IDS_DOWNLOAD_FOLDER);
+    return !name.empty() && platform::GetUserFolder(name, folder);
 }

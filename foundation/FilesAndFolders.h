@@ -56,6 +56,14 @@ void MakeValidFileName(CString& name);
 // newest copy was written.
 bool MakeBackupCopies(const CString& path, int copies);
 
+// A path for a temporary file at the top of the user's data folder: a new UUID's text and the extension. The
+// file is not created. False when there is no data folder.
+bool MakeUuidFileName(const CString& extension, CString& path);
+
+// The folder of downloaded pictures in the user's data folder (named by string 130), made on first use.
+// False only when it cannot be made.
+bool GetDownloadFolder(CString& folder);
+
 class CUuid {
 public:
     CUuid();

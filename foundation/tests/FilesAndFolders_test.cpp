@@ -1,6 +1,8 @@
 #include "foundation/FilesAndFolders.h"
 
 #include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +164,34 @@ TEST(FileNames, UuidText) {
     const CString before = a.ToString();
     EXPECT_EQ(a.Create(), 0);
     EXPECT_NE(a.ToString(), before);
+}
+
+TEST(FileNames, UuidNamesLieAtTheTopOfTheDataFolder) {
+    const CString data = platform::GetUserDataFolder();
+    ASSERT_FALSE(data.empty());
+    const std::regex form("/[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}\\.orgimg");
+    CString first, second;
+    ASSERT_TRUE(MakeUuidFileName(".orgimg", first));
+    ASSERT_TRUE(MakeUuidFileName(".orgimg", second));
+    EXPECT_NE(first, second);
+    ASSERT_EQ(first.compare(0, data.size(), data), 0) << first;
+    EXPECT_TRUE(std::regex_match(first.substr(data.size()), form)) << first;
+    EXPECT_FALSE(fs::exists(first));
+}
+
+TEST(FileNames, DownloadFolderIsMadeInTheDataFolder) {
+    CString folder;
+    platform::SetResourceLibrary(nullptr);
+    EXPECT_FALSE(GetDownloadFolder(folder)); // no name without the resource library
+    std::string error;
+    std::shared_ptr<platform::CResourceLibrary> library =
+        platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
+    ASSERT_TRUE(library) << error;
+    platform::SetResourceLibrary(library);
+    ASSERT_TRUE(GetDownloadFolder(folder));
+    EXPECT_EQ(folder, platform::GetUserDataFolder() + "/Download");
+    EXPECT_TRUE(fs::is_directory(platform::ToOsPath(folder)));
+    platform::SetResourceLibrary(nullptr);
 }
 
 TEST_F(FilesAndFolders, BackupCopiesRotate) {
