@@ -448,7 +448,8 @@ void FontSystem::Render(const FontFace* face, const std::string& utf8, bool smoo
         cairo_surface_flush(surface);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < run.maskHeight; ++y)
+        // Cairo makes no surface past its size limit (a very long text): the run then has no ink.
+        for (int y = 0; data != nullptr && y < run.maskHeight; ++y)
             std::memcpy(run.mask.data() + size_t(y) * run.maskWidth, data + ptrdiff_t(y) * stride, run.maskWidth);
         cairo_destroy(cr);
         cairo_surface_destroy(surface);

@@ -1,0 +1,138 @@
+#include "foundation/TextMeasuring.h"
+
+#include "foundation/MainFrameInterfaces.h"
+#include "platform/dc/DC.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+constexpr COLORREF kBlack = 0x000000;
+
+CaptionedProgressFactory& ProgressFactory() {
+    static CaptionedProgressFactory factory;
+    return factory;
+}
+
+// White text on black in a new bitmap of the given size, selected into the memory DC with its font.
+bool DrawWhiteOnBlack(CDC& memory, CDC* like, CBitmap& bitmap, CSize bitmapSize, CPoint at, const CString& text) {
+    if (!bitmap.CreateCompatibleBitmap(like, bitmapSize.cx, bitmapSize.cy))
+        return false;
+    memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, bitmapSize.cx, bitmapSize.cy, kBlack);
+    memory.SetBkMode(TRANSPARENT);
+    memory.SetTextColor(kWhite);
+    return memory.TextOut(at.x, at.y, text) != FALSE;
+}
+
+} // namespace
+
+CSize MeasureInkExtent(const CString& text, CDC* dc) {
+    const CSize advance = dc->GetTextExtent(text);
+    if (text == " ")
+        return advance;
+
+    // Objects before the DCs that select them, so the DCs let go of them first.
+    CBitmap bitmap;
+    CDC memory;
+    CFont* const font = dc->GetCurrentFont();
+    if (!memory.CreateCompatibleDC(dc))
+        return advance;
+    if (font != nullptr)
+        memory.SelectObject(font);
+    const CSize area(2 * advance.cx, 2 * advance.cy);
+    const CPoint at((area.cx - advance.cx) / 2, (area.cy - advance.cy) / 2);
+    if (!DrawWhiteOnBlack(memory, dc, bitmap, area, at, text))
+        return advance;
+
+    const platform::Surface* surface = memory.GetSurface();
+    int minX = area.cx, maxX = -1, minY = area.cy, maxY = -1;
+    for (int y = 0; y < area.cy; ++y) {
+        const uint32_t* row = surface->Row(y);
+        for (int x = 0; x < area.cx; ++x) {
+            if ((row[x] & 0xFFFFFF) == 0)
+                continue;
+            minX = std::min(minX, x);
+            maxX = std::max(maxX, x);
+            minY = std::min(minY, y);
+            maxY = std::max(maxY, y);
+        }
+    }
+    // The span between the outermost inked pixels, as the program has always measured it.
+    return CSize(std::max<int>(advance.cx, maxX - minX), std::max<int>(advance.cy, maxY - minY));
+}
+
+CSize CTextExtentCache::GetTextExtent(const CString& text, CDC* dc) {
+    const auto found = m_sizes.find(text);
+    if (found != m_sizes.end())
+        return found->second;
+    const CSize size = MeasureInkExtent(text, dc);
+    m_sizes.emplace(text, size);
+    return size;
+}
+
+void SetCaptionedProgressFactory(CaptionedProgressFactory factory) {
+    ProgressFactory() = std::move(factory);
+}
+
+bool RasterizeTextPixels(const CString& text, const LOGFONT& font, CSize& size, std::vector<CPoint>& points,
+                         const CString& caption) {
+    CFont textFont;
+    CBitmap bitmap;
+    CDC screen;
+    CDC memory;
+    if (!screen.CreateCompatibleDC(nullptr) || !textFont.CreateFontIndirect(&font))
+        return false;
+    screen.SelectObject(&textFont);
+    size = screen.GetTextExtent(text);
+    if (size.cx <= 0 || size.cy <= 0) {
+        // Nothing to draw: no pixels, and no columns to show progress over.
+        points.clear();
+        return true;
+    }
+
+    if (!memory.CreateCompatibleDC(&screen))
+        return false;
+    memory.SelectObject(&textFont);
+    if (!DrawWhiteOnBlack(memory, &screen, bitmap, size, CPoint(0, 0), text))
+        return false;
+
+    points.clear();
+    std::unique_ptr<ICaptionedProgressBar> bar;
+    IMainFrame* const frame = GetMainFrameInterface();
+    if (!caption.empty() && frame != nullptr && ProgressFactory())
+        bar = ProgressFactory()(*frame, size.cx, caption);
+    const platform::Surface* surface = memory.GetSurface();
+    for (int x = 0; x < size.cx; ++x) {
+        if (bar)
+            bar->SetPos(x);
+        for (int y = 0; y < size.cy; ++y) {
+            // Only full ink: edges that smoothing leaves grey are not the text.
+            if (platform::ToColorRef(surface->Row(y)[x] & 0xFFFFFF) == kWhite)
+                points.emplace_back(x, y);
+        }
+    }
+    return true;
+}
+
+void DrawEmbossedText(CDC* dc, const CString& text, const LOGFONT& font, int clientWidth, COLORREF textColor,
+                      COLORREF shadowColor, int y, int x, CRect* outRect) {
+    CFont textFont;
+    CFont* const oldFont = textFont.CreateFontIndirect(&font) ? dc->SelectObject(&textFont) : nullptr;
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const CSize extent = dc->GetTextExtent(text);
+    const COLORREF oldColor = dc->SetTextColor(shadowColor);
+    if (x == -1)
+        x = (clientWidth - extent.cx) / 2;
+    dc->TextOut(x + 1, y + 1, text);
+    dc->TextOut(x - 1, y - 1, text);
+    dc->SetTextColor(textColor);
+    dc->TextOut(x, y, text);
+    dc->SetTextColor(oldColor);
+    dc->SetBkMode(oldMode);
+    if (oldFont != nullptr)
+        dc->SelectObject(oldFont);
+    if (outRect != nullptr)
+        *outRect = CRect(x, y, x + extent.cx, y + extent.cy);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Text measuring and drawing services over the device context: the ink size of a text, a cache of sizes,
+// the pixels a text covers, and embossed text.
+
+#include "platform/WinTypes.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CDC;
+class IMainFrame;
+
+// The larger, per axis, of the advance size of the text in the DC's selected font and the extent of the
+// pixels it really covers. A single blank is measured by its advance only.
+CSize MeasureInkExtent(const CString& text, CDC* dc);
+
+// Text → ink size, measured once per text. The font is not part of the key: the owner clears the cache
+// when it changes the font it measures with.
+class CTextExtentCache {
+public:
+    void Clear() { m_sizes.clear(); }
+    CSize GetTextExtent(const CString& text, CDC* dc);
+
+private:
+    std::map<CString, CSize> m_sizes;
+};
+
+// A progress bar over the main window's status bar, as the controls library makes one.
+class ICaptionedProgressBar {
+public:
+    virtual ~ICaptionedProgressBar() = default;
+    virtual void SetPos(int position) = 0;
+};
+// Makes a bar with the range and caption, auto-scaled and without percentage; installed by the controls
+// library. Without it no bar is shown.
+using CaptionedProgressFactory =
+    std::function<std::unique_ptr<ICaptionedProgressBar>(IMainFrame& frame, int range, const CString& caption)>;
+void SetCaptionedProgressFactory(CaptionedProgressFactory factory);
+
+// Draws the text white on black at (0, 0) in a bitmap of its advance size and lists the pure white pixels,
+// column by column. `size` is set first, also when a later step fails. With a caption, a main frame and an
+// installed factory, a bar follows the columns.
+bool RasterizeTextPixels(const CString& text, const LOGFONT& font, CSize& size, std::vector<CPoint>& points,
+                         const CString& caption);
+
+// Draws the text with a one-pixel shadow below-right and above-left. x = -1 centres it in `clientWidth`.
+// `outRect`, when given, gets the text's rectangle.
+void DrawEmbossedText(CDC* dc, const CString& text, const LOGFONT& font, int clientWidth, COLORREF textColor,
+                      COLORREF shadowColor, int y, int x = -1, CRect* outRect = nullptr);
