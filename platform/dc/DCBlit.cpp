@@ -122,6 +122,20 @@ bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* sou
         const bool flipX = x1 < x0, flipY = y1 < y0;
         const bool plain = needSource && dw == sw && dh == sh && !mirrorX && !flipX && !mirrorY && !flipY;
         const bool sameSurface = needSource && source == m_surface;
+        // The source column of every destination column, -1 off the source.
+        thread_local std::vector<int> columns;
+        bool allColumns = true;
+        if (needSource && !plain) {
+            columns.resize(size_t(dw));
+            for (int i = 0; i < dw; ++i) {
+                int sx = sourceX(flipX ? dw - 1 - i : i, dw);
+                if (sx < 0 || sx >= source->Width())
+                    sx = -1, allColumns = false;
+                columns[size_t(i)] = sx;
+            }
+        }
+        const uint32_t* previous = nullptr;
+        int previousY = 0;
         for (int jj = 0; jj < dh; ++jj) {
             // Copying within one surface downwards goes from the bottom row up.
             const int j = (sameSurface && sTop < dy0) ? dh - 1 - jj : jj;
@@ -141,21 +155,28 @@ bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* sou
                 });
                 continue;
             }
+            // Rows that repeat the row above copy it whole.
+            const bool repeat = rop == SRCCOPY && !m_s.hasClip && !sameSurface && needSource && srow == previous;
+            const uint32_t* above = repeat ? m_surface->Row(previousY) : nullptr;
             painter.ForVisible(dy, dx0, dx0 + dw, [&](uint32_t* d, int a, int b) {
                 if (!needSource) {
                     RopRow(rop, d + a, nullptr, b - a, pat);
                     return;
                 }
+                if (above) {
+                    std::memcpy(d + a, above + a, size_t(b - a) * 4);
+                    return;
+                }
+                const int* idx = columns.data() + (a - dx0);
+                if (allColumns && rop == SRCCOPY) {
+                    for (int px = a; px < b; ++px)
+                        d[px] = srow[*idx++];
+                    return;
+                }
                 row.resize(size_t(b - a));
                 int runStart = -1;
-                for (int px = a; px <= b; ++px) {
-                    int sx = -1;
-                    if (px < b) {
-                        const int i = px - dx0;
-                        sx = sourceX(flipX ? dw - 1 - i : i, dw);
-                        if (sx >= source->Width())
-                            sx = -1;
-                    }
+                for (int px = a; px <= b; ++px, ++idx) {
+                    const int sx = px < b ? *idx : -1;
                     if (sx >= 0) {
                         row[size_t(px - a)] = srow[sx];
                         if (runStart < 0)
@@ -166,6 +187,8 @@ bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* sou
                     }
                 }
             });
+            previous = srow;
+            previousY = dy;
         }
         return true;
     }

@@ -38,6 +38,18 @@ void CDC::DrawDeviceLine(int x0, int y0, int x1, int y1) {
     const Ink ink = PenInk();
     const int style = m_s.pen->style;
     if (style == PS_SOLID) {
+        const CRect box(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+        if (!m_s.hasClip && box.left >= 0 && box.top >= 0 && box.right <= m_surface->Width() &&
+            box.bottom <= m_surface->Height()) {
+            // Wholly on the surface without a clip: straight into the rows.
+            Surface& s = *m_surface;
+            LinePixels(x0, y0, x1, y1, [&](int x, int y, int) {
+                uint32_t& d = s.Row(y)[x];
+                d = (d & ink.andMask) ^ ink.xorMask;
+            });
+            m_dirty = m_dirty.IsRectEmpty() ? box : (m_dirty | box);
+            return;
+        }
         LinePixels(x0, y0, x1, y1, [&](int x, int y, int) { p.Pixel(x, y, ink); });
         return;
     }
@@ -196,6 +208,27 @@ BOOL CDC::Polyline(const POINT* points, int count) {
 BOOL CDC::Polygon(const POINT* points, int count) {
     if (points == nullptr || count < 2)
         return FALSE;
+    if (Ready() && m_offsetOnly && !m_s.smoothing && PenWidth() == 1) {
+        // Integer points: no rounding on the way.
+        if (HasBrush() && count > 2) {
+            thread_local PolygonScanner scanner;
+            scanner.Reset();
+            for (int i = 0; i < count; ++i)
+                scanner.AddPoint(int64_t(points[i].x + m_offX) * PolygonScanner::kOne,
+                                 int64_t(points[i].y + m_offY) * PolygonScanner::kOne);
+            Painter p = MakePainter();
+            const Ink fill = BrushInk(m_s.brush.Get());
+            scanner.Scan(m_s.polyFillMode == WINDING, m_surface->Bounds(),
+                         [&](int y, int x0, int x1) { p.Span(y, x0, x1, fill); });
+        }
+        if (HasPen())
+            for (int i = 0; i < count; ++i) {
+                const POINT& a = points[i];
+                const POINT& b = points[(i + 1) % count];
+                DrawDeviceLine(a.x + m_offX, a.y + m_offY, b.x + m_offX, b.y + m_offY);
+            }
+        return TRUE;
+    }
     thread_local std::vector<double> xy;
     xy.resize(static_cast<size_t>(count) * 2);
     for (int i = 0; i < count; ++i)
@@ -250,26 +283,30 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
         r.OffsetRect(m_offX, m_offY);
         Painter p = MakePainter();
         if (!pen) {
-            if (!brush)
+            if (!brush || r.Width() < 2 || r.Height() < 2)
                 return TRUE;
             const Ink fill = BrushInk(m_s.brush.Get());
-            EllipseRows(r.Width() - 1, r.Height() - 1,
-                        [&](int j, int l, int rr) { p.Span(r.top + j, r.left + l, r.left + rr + 1, fill); });
+            const EllipseShape& e = CachedEllipse(r.Width() - 1, r.Height() - 1);
+            for (int j = 0; j < e.h; ++j)
+                p.Span(r.top + j, r.left + e.left[size_t(j)], r.left + e.right[size_t(j)] + 1, fill);
             return TRUE;
         }
         const Ink ink = PenInk();
         const Ink fill = brush ? BrushInk(m_s.brush.Get()) : Ink{};
-        EllipseOutlineRows(r.Width(), r.Height(), [&](int j, int cl, int cr, int il, int ir) {
+        const EllipseShape& e = CachedEllipse(r.Width(), r.Height());
+        for (int j = 0; j < e.h; ++j) {
             const int y = r.top + j, x = r.left;
+            const int cl = e.left[size_t(j)], cr = e.right[size_t(j)];
+            const int il = e.innerLeft[size_t(j)], ir = e.innerRight[size_t(j)];
             if (il > ir) {
                 p.Span(y, x + cl, x + cr + 1, ink);
-                return;
+                continue;
             }
             p.Span(y, x + cl, x + il, ink);
             p.Span(y, x + ir + 1, x + cr + 1, ink);
             if (brush)
                 p.Span(y, x + il, x + ir + 1, fill);
-        });
+        }
         return TRUE;
     }
     if (r.IsRectEmpty())

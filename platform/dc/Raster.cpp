@@ -80,6 +80,21 @@ void Painter::CoverageRow(int y, int x0, const uint8_t* coverage, int count, Ink
     });
 }
 
+const EllipseShape& CachedEllipse(int w, int h) {
+    thread_local EllipseShape slots[64];
+    EllipseShape& e = slots[(static_cast<unsigned>(w) * 31u + static_cast<unsigned>(h)) & 63u];
+    if (e.w == w && e.h == h)
+        return e;
+    e.w = w;
+    e.h = h;
+    const size_t n = h > 0 ? static_cast<size_t>(h) : 0;
+    e.left.resize(n), e.right.resize(n), e.innerLeft.resize(n), e.innerRight.resize(n);
+    EllipseOutlineRows(w, h, [&](int j, int cl, int cr, int il, int ir) {
+        e.left[size_t(j)] = cl, e.right[size_t(j)] = cr, e.innerLeft[size_t(j)] = il, e.innerRight[size_t(j)] = ir;
+    });
+    return e;
+}
+
 void PolygonScanner::Reset() {
     m_edges.clear();
     m_open = false;

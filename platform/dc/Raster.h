@@ -150,6 +150,13 @@ template <class F> void EllipseOutlineRows(int w, int h, F&& f) {
     emit(h - 1);
 }
 
+// The rows of an ellipse and its outline, kept for the sizes drawn most recently (cells repeat their size).
+struct EllipseShape {
+    int w = -1, h = -1;
+    std::vector<int> left, right, innerLeft, innerRight; // per row; inner empty when innerLeft > innerRight
+};
+const EllipseShape& CachedEllipse(int w, int h);
+
 // Scan conversion of polygons with vertices in 1/256 pixel. Pixel (x, y) is the point (x, y); spans keep
 // the left and top edges and leave the right and bottom ones, as rectangles do.
 class PolygonScanner {
@@ -170,11 +177,15 @@ private:
         int dir;
     };
     struct Crossing {
-        double x;
         int start;
         int dir;
     };
+    struct Active {
+        int64_t start, rest, d, qs, rs, y1;
+        int dir;
+    };
     std::vector<Edge> m_edges;
+    std::vector<Active> m_active;
     std::vector<Crossing> m_cross;
     int64_t m_firstX = 0, m_firstY = 0, m_lastX = 0, m_lastY = 0;
     bool m_open = false;
@@ -199,18 +210,30 @@ template <class F> void PolygonScanner::Scan(bool winding, const CRect& limit, F
         yTop = limit.top;
     if (yBottom > limit.bottom)
         yBottom = limit.bottom;
+    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.y0 < b.y0; });
+    m_active.clear();
+    size_t next = 0;
     for (int y = yTop; y < yBottom; ++y) {
         const int64_t ys = int64_t(y) * kOne;
-        m_cross.clear();
-        for (const Edge& e : m_edges) {
-            if (ys < e.y0 || ys >= e.y1)
+        m_active.erase(std::remove_if(m_active.begin(), m_active.end(), [&](const Active& a) { return ys >= a.y1; }),
+                       m_active.end());
+        for (; next < m_edges.size() && m_edges[next].y0 <= ys; ++next) {
+            const Edge& e = m_edges[next];
+            if (ys >= e.y1)
                 continue;
-            const int64_t dy = e.y1 - e.y0;
-            const int64_t num = e.x0 * dy + (ys - e.y0) * (e.x1 - e.x0); // x = num / dy
-            const int start = static_cast<int>(CeilDiv(num, kOne * dy));
-            m_cross.push_back(Crossing{static_cast<double>(num) / static_cast<double>(dy), start, e.dir});
+            // The crossing x = num / D, kept as ceil(x) and a remainder, stepped row by row without dividing.
+            const int64_t dy = e.y1 - e.y0, d = kOne * dy;
+            const int64_t num = e.x0 * dy + (ys - e.y0) * (e.x1 - e.x0);
+            const int64_t start = CeilDiv(num, d), step = kOne * (e.x1 - e.x0);
+            const int64_t qs = FloorDiv(step, d);
+            m_active.push_back(Active{start, start * d - num, d, qs, step - qs * d, e.y1, e.dir});
         }
-        std::sort(m_cross.begin(), m_cross.end(), [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        m_cross.clear();
+        for (const Active& a : m_active)
+            m_cross.push_back(Crossing{static_cast<int>(a.start), a.dir});
+        for (size_t i = 1; i < m_cross.size(); ++i)
+            for (size_t j = i; j > 0 && m_cross[j].start < m_cross[j - 1].start; --j)
+                std::swap(m_cross[j], m_cross[j - 1]);
         if (!winding) {
             for (size_t i = 0; i + 1 < m_cross.size(); i += 2)
                 if (m_cross[i].start < m_cross[i + 1].start)
@@ -226,6 +249,14 @@ template <class F> void PolygonScanner::Scan(bool winding, const CRect& limit, F
                     f(y, start, c.start);
             }
         }
+        for (Active& a : m_active) {
+            a.start += a.qs;
+            a.rest -= a.rs;
+            if (a.rest < 0) {
+                a.rest += a.d;
+                ++a.start;
+            }
+        }
     }
 }
 
@@ -235,17 +266,22 @@ template <class F> void LinePixels(int x0, int y0, int x1, int y1, F&& f) {
     const int dx = x1 - x0, dy = y1 - y0;
     const int ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-    if (ax >= ay) {
-        const int64_t den = 2 * int64_t(ax);
-        for (int k = 0; k < ax; ++k) {
-            const int minor = static_cast<int>((2 * int64_t(k) * ay + ax) / (den ? den : 1));
-            f(x0 + k * sx, y0 + minor * sy, k);
-        }
-    } else {
-        const int64_t den = 2 * int64_t(ay);
-        for (int k = 0; k < ay; ++k) {
-            const int minor = static_cast<int>((2 * int64_t(k) * ax + ay) / den);
-            f(x0 + minor * sx, y0 + k * sy, k);
+    // Minor step k: floor((2 k minor + major) / (2 major)), kept as a running remainder.
+    const int major = ax >= ay ? ax : ay, minorLen = ax >= ay ? ay : ax;
+    int64_t err = major; // 2 k minor + major, minus 2 major per minor step taken
+    const int64_t twoMajor = 2 * int64_t(major), twoMinor = 2 * int64_t(minorLen);
+    int mx = x0, my = y0;
+    for (int k = 0; k < major; ++k) {
+        f(mx, my, k);
+        err += twoMinor;
+        if (ax >= ay) {
+            mx += sx;
+            while (err >= twoMajor)
+                err -= twoMajor, my += sy;
+        } else {
+            my += sy;
+            while (err >= twoMajor)
+                err -= twoMajor, mx += sx;
         }
     }
 }
