@@ -22,6 +22,9 @@ class CSafeBitmap : public CBitmap {};
 
 // The largest size of the picture's aspect within the rectangle; (0, 0) when any side is 0 or less.
 void CalcFitSize(const CRect& rect, int imageWidth, int imageHeight, int& width, int& height);
+class CMemoryStream;
+class IProgress;
+struct CImageMemBlock;
 
 class CImage {
 public:
@@ -39,6 +42,16 @@ public:
     CImage(int width, int height, bool* ok, COLORREF fill = kNoFill);
     // The picture on the clipboard as a 24-bit raster; ok: whether there was one and every pixel was written.
     explicit CImage(bool* ok);
+    // Loads the picture at path by its extension, with every fallback; ok receives the result. The type hint
+    // goes to LoadFile, the progress interface to the collage renderer.
+    CImage(const CString& path, bool* ok, int typeHint = -1, IProgress* progress = nullptr);
+    CImage(const char* path, bool* ok, int typeHint = -1, IProgress* progress = nullptr);
+    // Type 0, then ReadEmbedded from the stream; ok receives its result.
+    CImage(CMemoryStream* stream, bool* ok);
+    // first above second, both aligned left, gap rows of fill between them and beside the narrower one.
+    CImage(const CImage& first, const CImage& second, int gap, COLORREF fill, bool* ok);
+    // first left of second, both on the bottom line, gap columns of fill between them and above the lower one.
+    CImage(int gap, COLORREF fill, const CImage& first, const CImage& second, bool* ok);
     virtual ~CImage();
     CImage& operator=(const CImage& other);
 
@@ -95,6 +108,46 @@ public:
     void SetDrawRect(const CRect& rect);
     // A device bitmap of the picture, or null.
     std::unique_ptr<CSafeBitmap> CreateSafeBitmap() const;
+    // Loading and saving by type. LoadFile: the implementation's own reader (BMP, GIF) for the type code, or
+    // the path's extension when type is -1. SaveAs: JPEG, GIF, PNG and TIFF through the kit, BMP and GIF
+    // through the implementation; quality and dpi (a pair, x then y) may be null.
+    bool LoadFile(const CString& path, int type = -1);
+    bool SaveAs(const CString& path, int type = -1, const BYTE* quality = nullptr, const int* dpi = nullptr);
+    bool LoadWithKit(const CString& path);
+    bool LoadPsd(const CString& path);
+    bool LoadTiff(const CString& path);
+    // The last fallback: any picture the platform's decoders recognise by its first bytes (JPEG, PNG, GIF,
+    // BMP, TIFF, ICO), as a 32-bit raster like a screen bitmap. False, and empty, for anything else.
+    bool LoadOlePicture(const CString& path);
+
+    // The embedded block: marker, path, 128 reserved bytes, format extension, int32 length, encoded picture.
+    int GetEmbeddedSize(const CString& format) const;
+    bool WriteEmbedded(CMemoryStream& stream, const CString& format) const;
+    bool ReadEmbedded(CMemoryStream& stream);
+    // Encodes into block (data allocated with malloc, kind 1) in the format its name gives.
+    bool EncodeToMemory(CImageMemBlock& block) const;
+    bool LoadFromMemory(const CImageMemBlock& block);
+    bool DecodeWithKit(const CImageMemBlock& block);
+
+    // Derived images, owned by the caller; null when they cannot be made.
+    // Rows top to bottom - 1 and columns left to right - 1, counted from the top; right and bottom are first
+    // lowered to the last column and row.
+    std::unique_ptr<CImage> CreateCroppedCopy(const CRect& rect) const;
+    // Exactly width x height, averaged by area; null when the size would need an enlargement of 800 or more.
+    std::unique_ptr<CImage> CreateScaledCopy(int width, int height) const;
+    // Rows counted from the top: destination (ox + i, oy + r) takes source pixel (i, r), mirrored on request.
+    void CopyPixelsTo(CImage& destination, int ox, int oy, bool mirrorX, bool mirrorY) const;
+    std::unique_ptr<CImage> CreateTiledCopy(int columns, int rows, bool alternateColumns, bool alternateRows) const;
+    // Toggles the mirror flag and swaps every row's pixels left to right.
+    void MirrorHorizontally();
+
+    // Effects through the kit.
+    bool CircleTransform(int kind, int radius, int coefficient);
+    bool AdjustBrightnessContrast(int brightness, int contrast);
+    bool ApplyOutline();
+    bool ApplyEdgeFilter(int kernel);
+    // 1: outline, 2: edge filter 2; any other kind changes nothing and succeeds.
+    bool ApplyFilter(const int* kind);
 
     CString GetFilePath() const { return m_path; }
     // Stores the path and takes the type code from its extension; the raster stays.
@@ -119,6 +172,12 @@ public:
 
 protected:
     bool DrawFittedAligned(CDC* dc, const CRect& rect, float* scale, bool centred);
+    // A 24-bit CImageBMP holding the kit image's pixels replaces the implementation; false (nothing changed)
+    // when it cannot be made.
+    bool InstallKitImage(const platform::KitImage& kit);
+    // The kit copy's pixels written back into this image's raster.
+    void TakeKitPixels(const platform::KitImage& kit);
+    void LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* progress);
     void CopySettings(const CImage& other, bool withFlags);
     void CopyPixelsFrom(const CImage& other);
 
@@ -129,3 +188,6 @@ protected:
     BYTE m_flag2 = 0;
     int m_settings[3] = {0, 0, 0};
 };
+
+// The image's size divided by the two divisors, rounded; (0, 0) for a divisor of 0 or less.
+CSize CalcScaledImageSize(const CImage& image, double sx, double sy);

@@ -74,13 +74,16 @@ bool AllocRgbBuffer(int width, int height, RgbBuffer& buffer) {
     return true;
 }
 
-bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, int height) {
+bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, int height, int replicate) {
     destination = RgbBuffer{};
-    const int sw = source.width, sh = source.height;
-    if (!platform::Limits::Current().Allows(sw, sh) || source.data.size() < static_cast<size_t>(source.rowBytes) * sh ||
-        source.rowBytes < sw * 3) {
+    if (replicate < 1 || !platform::Limits::Current().Allows(source.width, source.height) ||
+        source.data.size() < static_cast<size_t>(source.rowBytes) * source.height ||
+        source.rowBytes < source.width * 3 || int64_t{source.width} * replicate > INT32_MAX ||
+        int64_t{source.height} * replicate > INT32_MAX) {
         return false;
     }
+    // The input as the resampler sees it: each source pixel a replicate x replicate block.
+    const int sw = source.width * replicate, sh = source.height * replicate;
     RgbBuffer out;
     if (!AllocRgbBuffer(width, height, out)) {
         return false;
@@ -104,17 +107,23 @@ bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, i
         };
 
         for (int sy = 0; sy < sh; ++sy) {
-            // The input row, reduced or spread horizontally.
-            std::fill(line.begin(), line.end(), 0.0f);
-            const BYTE* in = source.Row(sy);
-            for (int sx = 0; sx < sw; ++sx, in += 3) {
-                const int first = xs.first[sx], last = first + xs.count[sx];
-                for (int k = first; k < last; ++k) {
-                    float* o = &line[static_cast<size_t>(xs.target[k]) * 3];
-                    const float w = xs.weight[k];
-                    o[0] += w * in[0];
-                    o[1] += w * in[1];
-                    o[2] += w * in[2];
+            // The input row, reduced or spread horizontally; the same for every copy of a replicated row.
+            if (sy % replicate == 0) {
+                std::fill(line.begin(), line.end(), 0.0f);
+                const BYTE* in = source.Row(sy / replicate);
+                for (int sx = 0, copy = 0; sx < sw; ++sx) {
+                    const int first = xs.first[sx], last = first + xs.count[sx];
+                    for (int k = first; k < last; ++k) {
+                        float* o = &line[static_cast<size_t>(xs.target[k]) * 3];
+                        const float w = xs.weight[k];
+                        o[0] += w * in[0];
+                        o[1] += w * in[1];
+                        o[2] += w * in[2];
+                    }
+                    if (++copy == replicate) {
+                        copy = 0;
+                        in += 3;
+                    }
                 }
             }
             // Output rows above this input row's first are complete.

@@ -24,8 +24,9 @@ struct RgbBuffer {
 // A zeroed buffer of width x height; false (buffer emptied) outside Limits or without memory.
 bool AllocRgbBuffer(int width, int height, RgbBuffer& buffer);
 // Resamples source into a new destination of width x height; false, destination emptied, when either size is
-// outside Limits or memory runs out.
-bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, int height);
+// outside Limits or memory runs out. With replicate k every source pixel counts as a k x k block, which gives
+// exactly what resampling the source enlarged k times would, without making the enlarged copy.
+bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, int height, int replicate = 1);
 
 // Device bitmaps: a new bitmap of width x height, compatible with the screen, holding the area averages of the
 // given one; null when either size is outside Limits or memory runs out. The source is not changed.

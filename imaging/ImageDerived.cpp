@@ -1,0 +1,210 @@
+// Images made from other images: joined, cropped, scaled, tiled and mirrored.
+
+#include "foundation/Numbers.h"
+#include "imaging/Image.h"
+#include "imaging/Resample.h"
+#include "platform/imagekit/Limits.h"
+
+#include <algorithm>
+
+namespace {
+
+// The pixels of an image as the resampler takes them: top line first, blue, green, red.
+bool ToRgbBuffer(const CImage& image, RgbBuffer& buffer) {
+    if (!AllocRgbBuffer(image.GetWidth(), image.GetHeight(), buffer)) {
+        return false;
+    }
+    for (int y = 0; y < buffer.height; ++y) {
+        BYTE* p = buffer.Row(y);
+        const int row = buffer.height - 1 - y;
+        for (int x = 0; x < buffer.width; ++x, p += 3) {
+            if (!image.GetPixelRGB(x, row, p[2], p[1], p[0])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::unique_ptr<CImage> NewBlank(int64_t width, int64_t height) {
+    if (!platform::Limits::Current().Allows(width, height)) {
+        return nullptr;
+    }
+    auto image = std::make_unique<CImage>();
+    if (!image->CreateBlank(static_cast<int>(width), static_cast<int>(height)) || !image->IsValid()) {
+        return nullptr;
+    }
+    image->SetTypeCode(ImageTypeCode::Bmp);
+    return image;
+}
+
+} // namespace
+
+CImage::CImage(const CImage& first, const CImage& second, int gap, COLORREF fill, bool* ok)
+    : m_type(ImageTypeCode::Bmp) {
+    const int w1 = first.GetWidth(), h1 = first.GetHeight(), w2 = second.GetWidth(), h2 = second.GetHeight();
+    const int64_t width = std::max(w1, w2), height = int64_t{h1} + h2 + gap;
+    bool written = gap >= 0 && platform::Limits::Current().Allows(width, height) &&
+                   CreateBlank(static_cast<int>(width), static_cast<int>(height)) && IsValid();
+    for (int row = 0; written && row < height; ++row) {
+        // The second image at the bottom, the gap, the first image on top.
+        const CImage* source = row < h2 ? &second : row >= h2 + gap ? &first : nullptr;
+        const int sourceRow = row < h2 ? row : row - h2 - gap;
+        for (int x = 0; x < width; ++x) {
+            COLORREF c = fill;
+            if (source != nullptr && x < source->GetWidth()) {
+                source->GetPixelColor(x, sourceRow, c);
+            }
+            if (!SetPixelColor(x, row, c)) {
+                written = false;
+                break;
+            }
+        }
+    }
+    if (ok != nullptr) {
+        *ok = written;
+    }
+}
+
+CImage::CImage(int gap, COLORREF fill, const CImage& first, const CImage& second, bool* ok)
+    : m_type(ImageTypeCode::Bmp) {
+    const int w1 = first.GetWidth(), h1 = first.GetHeight(), w2 = second.GetWidth(), h2 = second.GetHeight();
+    const int64_t width = int64_t{w1} + gap + w2, height = std::max(h1, h2);
+    bool written = gap >= 0 && platform::Limits::Current().Allows(width, height) &&
+                   CreateBlank(static_cast<int>(width), static_cast<int>(height)) && IsValid();
+    for (int x = 0; written && x < width; ++x) {
+        const CImage* source = x < w1 ? &first : x >= w1 + gap ? &second : nullptr;
+        const int sourceColumn = x < w1 ? x : x - w1 - gap;
+        for (int row = 0; row < height; ++row) {
+            COLORREF c = fill;
+            if (source != nullptr && row < source->GetHeight()) {
+                source->GetPixelColor(sourceColumn, row, c);
+            }
+            if (!SetPixelColor(x, row, c)) {
+                written = false;
+                break;
+            }
+        }
+    }
+    if (ok != nullptr) {
+        *ok = written;
+    }
+}
+
+std::unique_ptr<CImage> CImage::CreateCroppedCopy(const CRect& rect) const {
+    if (rect.IsRectNull()) {
+        return nullptr;
+    }
+    const int right = std::min<int>(rect.right, GetWidth() - 1), bottom = std::min<int>(rect.bottom, GetHeight() - 1);
+    auto copy = NewBlank(int64_t{right} - rect.left, int64_t{bottom} - rect.top);
+    if (!copy) {
+        return nullptr;
+    }
+    for (int i = std::max<int>(rect.top, 0); i < bottom; ++i) {
+        for (int j = std::max<int>(rect.left, 0); j < right; ++j) {
+            COLORREF c = 0;
+            if (GetPixelColorTopDown(j, i, c)) {
+                copy->SetPixelColorTopDown(j - rect.left, i - rect.top, c);
+            }
+        }
+    }
+    return copy;
+}
+
+std::unique_ptr<CImage> CImage::CreateScaledCopy(int width, int height) const {
+    const int w = GetWidth(), h = GetHeight();
+    if (width <= 0 || height <= 0 || w <= 0 || h <= 0) {
+        return nullptr;
+    }
+    // The source enlarged factor times covers the wanted size; the resampler takes each source pixel as a
+    // factor x factor block instead of making that copy.
+    int factor = 1;
+    while (factor < 800 && (int64_t{factor} * w < width || int64_t{factor} * h < height)) {
+        ++factor;
+    }
+    if (factor >= 800) {
+        return nullptr;
+    }
+    RgbBuffer source, scaled;
+    if (!ToRgbBuffer(*this, source) || !ResampleDib24(source, scaled, width, height, factor)) {
+        return nullptr;
+    }
+    auto copy = NewBlank(width, height);
+    if (!copy) {
+        return nullptr;
+    }
+    for (int y = 0; y < height; ++y) {
+        const BYTE* p = scaled.Row(height - 1 - y);
+        for (int x = 0; x < width; ++x, p += 3) {
+            copy->SetPixelRGB(x, y, p[2], p[1], p[0]);
+        }
+    }
+    return copy;
+}
+
+void CImage::CopyPixelsTo(CImage& destination, int ox, int oy, bool mirrorX, bool mirrorY) const {
+    const int w = GetWidth(), h = GetHeight();
+    for (int r = 0; r < h; ++r) {
+        for (int i = 0; i < w; ++i) {
+            COLORREF c = 0;
+            if (GetPixelColorTopDown(mirrorX ? w - 1 - i : i, mirrorY ? h - 1 - r : r, c)) {
+                destination.SetPixelColorTopDown(ox + i, oy + r, c);
+            }
+        }
+    }
+}
+
+std::unique_ptr<CImage> CImage::CreateTiledCopy(int columns, int rows, bool alternateColumns,
+                                                bool alternateRows) const {
+    if (columns <= 0 || rows <= 0) {
+        return nullptr;
+    }
+    const int w = GetWidth(), h = GetHeight();
+    auto tiled = NewBlank(int64_t{columns} * w, int64_t{rows} * h);
+    if (!tiled) {
+        return nullptr;
+    }
+    bool mirrorRow = false;
+    for (int t = 0; t < rows; ++t) {
+        bool mirrorColumn = false;
+        for (int u = 0; u < columns; ++u) {
+            CopyPixelsTo(*tiled, u * w, t * h, mirrorColumn, mirrorRow);
+            if (alternateColumns) {
+                mirrorColumn = !mirrorColumn;
+            }
+        }
+        if (alternateRows) {
+            mirrorRow = !mirrorRow;
+        }
+    }
+    return tiled;
+}
+
+void CImage::MirrorHorizontally() {
+    m_mirrored = m_mirrored ? 0 : 1;
+    const int w = GetWidth(), h = GetHeight();
+    const bool indexed = GetBitsPerPixel() <= 8;
+    for (int y = 0; y < h; ++y) {
+        for (int j = 0; j < w / 2; ++j) {
+            const int k = w - 1 - j;
+            if (indexed) {
+                const int a = GetPixelIndex(j, y), b = GetPixelIndex(k, y);
+                SetPixelIndex(j, y, static_cast<BYTE>(b));
+                SetPixelIndex(k, y, static_cast<BYTE>(a));
+            } else {
+                BYTE r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
+                GetPixelRGB(j, y, r1, g1, b1);
+                GetPixelRGB(k, y, r2, g2, b2);
+                SetPixelRGB(j, y, r2, g2, b2);
+                SetPixelRGB(k, y, r1, g1, b1);
+            }
+        }
+    }
+}
+
+CSize CalcScaledImageSize(const CImage& image, double sx, double sy) {
+    if (sx <= 0 || sy <= 0) {
+        return CSize(0, 0);
+    }
+    return CSize(RoundToInt(image.GetWidth() / sx), RoundToInt(image.GetHeight() / sy));
+}

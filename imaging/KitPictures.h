@@ -1,0 +1,18 @@
+#pragma once
+// Pictures in memory by format extension, and the bridge between rasters and the image kit. The kit codes
+// JPEG, PNG and TIFF; GIF (reduced to 256 colours by median cut) and BMP are coded by our own writers and readers.
+
+#include "imaging/ImageImpl.h"
+#include "platform/imagekit/KitImage.h"
+
+#include <span>
+#include <vector>
+
+// Encodes a kit image in the format of the extension (with its dot, any letter case): ".bmp" (24-bit), ".gif",
+// ".jpg", ".jpeg", ".png", ".tif", ".tiff". False, out empty, for any other or on failure.
+bool EncodePicture(const platform::KitImage& kit, const CString& extension, std::vector<BYTE>& out);
+// Decodes bytes of the extension's format into a 24-bit kit image: ".bmp" and ".gif" by our own readers,
+// ".jpg", ".jpeg" and ".png" by the kit. False for any other extension or damaged data; kit is then unchanged.
+bool DecodePicture(std::span<const BYTE> bytes, const CString& extension, platform::KitImage& kit);
+// Any raster as a 24-bit kit image (a palette raster through its colours). False without raster or memory.
+bool RasterToKit(const CImageImpl& raster, platform::KitImage& kit);

@@ -1,0 +1,295 @@
+#include "imaging/ColorSampling.h"
+#include "imaging/ImageRGBContainer.h"
+#include "imaging/Resample.h"
+#include "imaging/tests/PictureFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace imaging_test;
+
+constexpr COLORREF kFill = RGB(1, 2, 3);
+
+// Pixel (x, y from the top) of image `id` is RGB(id, x, y).
+CImage Marked(int id, int width, int height) {
+    return Painted(width, height, [id](int x, int y) { return RGB(id, x, y); });
+}
+
+TEST(DerivedImages, JoiningOneAboveTheOther) {
+    bool ok = false;
+    const CImage joined(Marked(1, 10, 5), Marked(2, 6, 3), 2, kFill, &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(joined.GetWidth(), 10);
+    ASSERT_EQ(joined.GetHeight(), 10);
+    EXPECT_EQ(joined.GetBitsPerPixel(), 24);
+    EXPECT_EQ(joined.GetTypeCode(), 0);
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            COLORREF expected = kFill;
+            if (y < 5) {
+                expected = RGB(1, x, y);
+            } else if (y >= 7 && x < 6) {
+                expected = RGB(2, x, y - 7); // the bottom 3 rows, columns 0 to 5
+            }
+            EXPECT_EQ(PixelTopDown(joined, x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+TEST(DerivedImages, JoiningSideBySideOnTheBottomLine) {
+    bool ok = false;
+    const CImage joined(3, kFill, Marked(1, 4, 2), Marked(2, 2, 5), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(joined.GetWidth(), 9);
+    ASSERT_EQ(joined.GetHeight(), 5);
+    EXPECT_EQ(PixelTopDown(joined, 0, 3), RGB(1, 0, 0)); // the first image's top line, 3 rows down
+    EXPECT_EQ(PixelTopDown(joined, 3, 4), RGB(1, 3, 1));
+    EXPECT_EQ(PixelTopDown(joined, 0, 2), kFill);
+    EXPECT_EQ(PixelTopDown(joined, 5, 4), kFill); // the gap
+    EXPECT_EQ(PixelTopDown(joined, 7, 0), RGB(2, 0, 0));
+    EXPECT_EQ(PixelTopDown(joined, 8, 4), RGB(2, 1, 4));
+    const CImage empty;
+    const CImage none(2, kFill, empty, empty, &ok);
+    EXPECT_FALSE(ok);
+    const CImage negative(Marked(1, 2, 2), Marked(2, 2, 2), -5, kFill, &ok);
+    EXPECT_FALSE(ok);
+}
+
+TEST(DerivedImages, CroppedCopy) {
+    const CImage image = Marked(1, 10, 10);
+    struct Case {
+        CRect rect;
+        int width, height; // 0: null
+    };
+    for (const Case& c : {Case{{0, 0, 10, 10}, 9, 9}, Case{{2, 3, 5, 9}, 3, 6}, Case{{0, 0, 0, 0}, 0, 0},
+                          Case{{5, 5, 5, 8}, 0, 0}, Case{{9, 0, 20, 5}, 0, 0}}) {
+        const auto copy = image.CreateCroppedCopy(c.rect);
+        if (c.width == 0) {
+            EXPECT_EQ(copy, nullptr) << c.rect.left << "," << c.rect.top;
+            continue;
+        }
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->GetWidth(), c.width);
+        EXPECT_EQ(copy->GetHeight(), c.height);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                EXPECT_EQ(PixelTopDown(*copy, x, y), RGB(1, x + c.rect.left, y + c.rect.top));
+            }
+        }
+    }
+}
+
+// The scaled copy made the long way: every pixel enlarged to a k x k block, then averaged down.
+RgbBuffer ReplicateThenAverage(const CImage& image, int k, int width, int height) {
+    RgbBuffer big, out;
+    AllocRgbBuffer(image.GetWidth() * k, image.GetHeight() * k, big);
+    for (int y = 0; y < big.height; ++y) {
+        for (int x = 0; x < big.width; ++x) {
+            const COLORREF c = PixelTopDown(image, x / k, y / k);
+            BYTE* p = big.Row(y) + 3 * x;
+            p[0] = GetBValue(c);
+            p[1] = GetGValue(c);
+            p[2] = GetRValue(c);
+        }
+    }
+    ResampleDib24(big, out, width, height);
+    return out;
+}
+
+TEST(DerivedImages, ScaledCopyEqualsReplicateThenAverage) {
+    const CImage image = Painted(100, 50, [](int x, int y) { return RGB((x * 7 + y) & 255, (x * y) & 255, y * 5); });
+    struct Case {
+        int width, height, factor;
+    };
+    for (const Case& c : {Case{250, 100, 3}, Case{80, 40, 1}, Case{100, 50, 1}, Case{130, 20, 2}}) {
+        const auto scaled = image.CreateScaledCopy(c.width, c.height);
+        ASSERT_NE(scaled, nullptr);
+        ASSERT_EQ(scaled->GetWidth(), c.width);
+        ASSERT_EQ(scaled->GetHeight(), c.height);
+        const RgbBuffer expected = ReplicateThenAverage(image, c.factor, c.width, c.height);
+        int differing = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const BYTE* p = expected.Row(y) + 3 * x;
+                const COLORREF got = PixelTopDown(*scaled, x, y), want = RGB(p[2], p[1], p[0]);
+                if (got != want && differing++ < 5) {
+                    ADD_FAILURE() << x << "," << y << " " << std::hex << got << " " << want;
+                }
+            }
+        }
+        EXPECT_EQ(differing, 0) << c.width << " x " << c.height;
+    }
+}
+
+TEST(DerivedImages, ScaledCopyRefusesFactor800AndEmptySizes) {
+    const CImage image = Marked(1, 1, 1);
+    EXPECT_EQ(image.CreateScaledCopy(800, 1), nullptr);
+    ASSERT_NE(image.CreateScaledCopy(799, 1), nullptr);
+    EXPECT_EQ(image.CreateScaledCopy(0, 1), nullptr);
+    EXPECT_EQ(CImage().CreateScaledCopy(5, 5), nullptr);
+}
+
+TEST(DerivedImages, TiledCopyMirrorsAlternateTiles) {
+    const CImage tile = Marked(1, 3, 2);
+    struct Case {
+        bool columns, rows;
+        bool mirrorX[4], mirrorY[4]; // tiles (0,0), (1,0), (0,1), (1,1)
+    };
+    for (const Case& c : {Case{false, false, {0, 0, 0, 0}, {0, 0, 0, 0}}, Case{true, true, {0, 1, 0, 1}, {0, 0, 1, 1}},
+                          Case{true, false, {0, 1, 0, 1}, {0, 0, 0, 0}}}) {
+        const auto tiled = tile.CreateTiledCopy(2, 2, c.columns, c.rows);
+        ASSERT_NE(tiled, nullptr);
+        ASSERT_EQ(tiled->GetWidth(), 6);
+        ASSERT_EQ(tiled->GetHeight(), 4);
+        for (int t = 0; t < 4; ++t) {
+            const int ox = (t % 2) * 3, oy = (t / 2) * 2;
+            for (int y = 0; y < 2; ++y) {
+                for (int x = 0; x < 3; ++x) {
+                    const int sx = c.mirrorX[t] ? 2 - x : x, sy = c.mirrorY[t] ? 1 - y : y;
+                    EXPECT_EQ(PixelTopDown(*tiled, ox + x, oy + y), RGB(1, sx, sy)) << "tile " << t;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(tile.CreateTiledCopy(0, 2, false, false), nullptr);
+    EXPECT_EQ(tile.CreateTiledCopy(100000, 100000, false, false), nullptr);
+}
+
+TEST(DerivedImages, MirroringTwiceRestoresPixelsAndFlag) {
+    CImage image = Marked(1, 5, 3);
+    image.MirrorHorizontally();
+    EXPECT_TRUE(image.IsMirrored());
+    EXPECT_EQ(PixelTopDown(image, 0, 1), RGB(1, 4, 1));
+    EXPECT_EQ(PixelTopDown(image, 2, 1), RGB(1, 2, 1));
+    image.MirrorHorizontally();
+    EXPECT_FALSE(image.IsMirrored());
+    EXPECT_EQ(PixelTopDown(image, 0, 1), RGB(1, 0, 1));
+}
+
+TEST(DerivedImages, EffectsThroughTheImage) {
+    CImage image = Painted(201, 1, [](int x, int) { return RGB(x, 0, 0); });
+    ASSERT_TRUE(image.CircleTransform(0, 100, 100));
+    EXPECT_EQ(image.GetPixelRed(150, 0), 125);
+    CImage bright = Painted(3, 1, [](int x, int) { return RGB(x * 120, 0, 250); });
+    ASSERT_TRUE(bright.AdjustBrightnessContrast(10, 0));
+    EXPECT_EQ(PixelTopDown(bright, 1, 0), RGB(130, 10, 255));
+    CImage dot = Painted(12, 12, [](int x, int y) { return x == 5 && y == 6 ? RGB(0, 0, 0) : RGB(255, 255, 255); });
+    const int two = 2, other = 7;
+    ASSERT_TRUE(dot.ApplyFilter(&two));
+    EXPECT_EQ(dot.GetPixelRed(6, 6), 0); // storage row 5 is top-down row 6
+    EXPECT_EQ(dot.GetPixelRed(5, 4), 255);
+    EXPECT_TRUE(dot.ApplyFilter(&other));
+    EXPECT_TRUE(dot.ApplyFilter(nullptr));
+    EXPECT_FALSE(dot.ApplyEdgeFilter(0));
+    CImage empty;
+    EXPECT_FALSE(empty.CircleTransform(0, 0, 100));
+    EXPECT_FALSE(empty.ApplyOutline());
+}
+
+TEST(DerivedImages, ScaledSizeAndRgbContainer) {
+    const CImage image = Marked(9, 10, 4);
+    EXPECT_EQ(CalcScaledImageSize(image, 4, 3), CSize(3, 1));
+    EXPECT_EQ(CalcScaledImageSize(image, 0, 3), CSize(0, 0));
+    const CImageRGBContainer container(image);
+    EXPECT_EQ(container.GetWidth(), 10);
+    BYTE r = 0, g = 0, b = 0;
+    container.GetPixel(20, -3, r, g, b); // clamped to (9, 0), the bottom line
+    EXPECT_EQ(RGB(r, g, b), RGB(9, 9, 3));
+    const CImageRGBContainer missing(CString("/nonexistent/picture.png"));
+    EXPECT_EQ(missing.GetWidth(), 0);
+    r = g = b = 7;
+    missing.GetPixel(0, 0, r, g, b);
+    EXPECT_EQ(RGB(r, g, b), RGB(0, 0, 0));
+}
+
+class FakeDesign : public ICellSamplingDesign {
+public:
+    FakeDesign(double width, double height, double beadWidth, double beadHeight, bool parts = true)
+        : m_width(width), m_height(height), m_beadWidth(beadWidth), m_beadHeight(beadHeight), m_parts(parts) {}
+    void GetPhysicalSize(double& width, double& height) const override {
+        width = m_width;
+        height = m_height;
+    }
+    bool GetFirstPartBeadSize(double& width, double& height) const override {
+        width = m_beadWidth;
+        height = m_beadHeight;
+        return m_parts;
+    }
+
+private:
+    double m_width, m_height, m_beadWidth, m_beadHeight;
+    bool m_parts;
+};
+
+TEST(ColourSampling, BeadCellsAndRelativePoints) {
+    // 10 x 10: red = column, green = row counted from the bottom.
+    const CImage picture = Painted(10, 10, [](int x, int y) { return RGB(x * 10, (9 - y) * 10, 0); });
+    EXPECT_EQ(GetImagePixelAtRelativePoint(picture, 0, 1), RGB(0, 0, 0) | RGB(0, 0, 0)); // bottom-left: (0, 0)
+    EXPECT_EQ(GetImagePixelAtRelativePoint(picture, 0.35, 0.75), RGB(30, 20, 0));
+    EXPECT_EQ(GetImagePixelAtRelativePoint(picture, 0, 0), RGB(0, 0, 0)); // row 10: outside, black
+    EXPECT_EQ(GetImagePixelAtRelativePoint(picture, 0.95, 0.95), RGB(90, 0, 0));
+
+    struct Case {
+        const char* name;
+        double x, y, bead;
+        bool centreOnly;
+        COLORREF expected;
+    };
+    const FakeDesign design(10, 10, 0, 0);
+    for (const Case& c : {
+             Case{"larger than the picture: all", 0.5, 0.5, 30, false, RGB(45, 45, 0)},
+             Case{"two by two", 0.25, 0.75, 1, false, RGB(25, 25, 0)}, // columns 2..3, rows 2..3 from the bottom
+             Case{"right edge clipped", 1.0, 0.5, 2, false, RGB(90, 50, 0)},
+             Case{"centre only: middle of the clipped area", 1.0, 0.55, 2, true, RGB(90, 40, 0)},
+             Case{"centre only inside", 0.5, 0.5, 4, true, RGB(50, 50, 0)},
+         }) {
+        const FakeDesign bead(10, 10, c.bead, c.bead);
+        EXPECT_EQ(AverageImageColorForCell(c.x, c.y, bead, picture, c.centreOnly), c.expected) << c.name;
+    }
+    EXPECT_EQ(AverageImageColorForCell(0.5, 0.5, FakeDesign(0, 10, 1, 1), picture, false), 0u);
+    EXPECT_EQ(AverageImageColorForCell(0.5, 0.5, FakeDesign(10, 10, 1, 1, false), picture, false), 0u);
+    EXPECT_EQ(AverageImageColorForCell(0.5, 0.5, FakeDesign(10, 10, 1, 1), CImage(), false), 0u);
+}
+
+TEST(ZoomMapping, CornersAspectAndContains) {
+    CZoomMapping m;
+    m.SetFromCorners(0.75, 0.5, 0.25, 0.25);
+    EXPECT_DOUBLE_EQ(m.x, 0.25);
+    EXPECT_DOUBLE_EQ(m.width, 0.5);
+    EXPECT_DOUBLE_EQ(m.y, 0.25);
+    EXPECT_DOUBLE_EQ(m.height, 0.25);
+    double cx = 0, cy = 0;
+    m.GetCentre(cx, cy);
+    EXPECT_DOUBLE_EQ(cx, 0.5);
+    EXPECT_DOUBLE_EQ(cy, 0.375);
+    EXPECT_TRUE(m.Contains(0.25, 0.5));
+    EXPECT_TRUE(m.Contains(0.75, 0.25));
+    EXPECT_FALSE(m.Contains(0.76, 0.3));
+
+    struct Case {
+        double aspect, width, height;
+    };
+    const CZoomMapping square(0, 0.5, 0, 0.5);
+    for (const Case& c : {Case{2, 1.0, 0.5}, Case{0.5, 0.5, 1.0}, Case{1, 0.5, 0.5}}) {
+        double w = 0, h = 0;
+        square.FitAspect(c.aspect, w, h);
+        EXPECT_DOUBLE_EQ(w, c.width) << c.aspect;
+        EXPECT_DOUBLE_EQ(h, c.height) << c.aspect;
+    }
+    // Keeping the far corner: the rectangle grows to the left and is pushed back inside.
+    CZoomMapping keep(0.25, 0.5, 0.25, 0.5);
+    keep.SetAspectKeepMaxXMaxY(2);
+    EXPECT_DOUBLE_EQ(keep.x, 0);
+    EXPECT_DOUBLE_EQ(keep.width, 1);
+    EXPECT_DOUBLE_EQ(keep.y, 0.25);
+    EXPECT_DOUBLE_EQ(keep.height, 0.5);
+    CZoomMapping origin(0.25, 0.5, 0.25, 0.5);
+    origin.SetAspectKeepMinXMinY(0.5);
+    EXPECT_DOUBLE_EQ(origin.x, 0.25);
+    EXPECT_DOUBLE_EQ(origin.y, 0.25);
+    EXPECT_DOUBLE_EQ(origin.height, 0.75); // 1.0 wanted, cut at the top edge
+    EXPECT_DOUBLE_EQ(origin.width, 0.375);
+}
+
+} // namespace
