@@ -74,6 +74,11 @@ void CDC::AttachSurface(Surface* surface) {
     m_hDC = surface ? this : nullptr;
 }
 
+void CDC::BecomeReference() {
+    DeleteDC();
+    m_hDC = this;
+}
+
 void CDC::SetBitmap(BitmapRecord* record) {
     BitmapRecord* old = m_s.bitmap.Get();
     if (old == record)

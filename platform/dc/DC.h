@@ -197,6 +197,8 @@ public:
 protected:
     // Points this DC at a surface it does not own (window backings); no bitmap is selected.
     void AttachSurface(platform::Surface* surface);
+    // A DC with nothing to draw on that still answers: the screen as a reference.
+    void BecomeReference();
 
 private:
     struct Matrix {
@@ -286,4 +288,11 @@ private:
     int m_offX = 0, m_offY = 0;
     CRect m_dirty;
     std::vector<double> m_scratch;
+};
+
+// The screen as the reference that memory DCs and bitmaps are made compatible with; headless it has no
+// pixels of its own (drawing on it does nothing, GetPixel answers CLR_INVALID).
+class CScreenDC : public CDC {
+public:
+    CScreenDC() { BecomeReference(); }
 };

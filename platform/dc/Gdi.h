@@ -241,6 +241,13 @@ constexpr UINT ILC_COLOR32 = 0x0020;
 constexpr UINT ILD_NORMAL = 0x0000;
 constexpr UINT ILD_TRANSPARENT = 0x0001;
 
+// What a paint DC was opened for.
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+};
+
 // Device capabilities.
 constexpr int HORZSIZE = 4;
 constexpr int VERTSIZE = 6;

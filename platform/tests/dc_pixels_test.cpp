@@ -158,3 +158,18 @@ TEST(DcPixels, HeadlessSystemColoursAndMetrics) {
     for (auto [index, value] : metrics)
         EXPECT_EQ(GetSystemMetrics(index), value) << index;
 }
+
+TEST(DcPixels, ScreenDcIsAReferenceWithoutPixels) {
+    CScreenDC screen;
+    EXPECT_NE(screen.GetSafeHdc(), nullptr);
+    EXPECT_EQ(screen.GetDeviceCaps(HORZRES), 1920);
+    EXPECT_EQ(screen.GetDeviceCaps(LOGPIXELSY), 96);
+    EXPECT_EQ(screen.GetPixel(0, 0), CLR_INVALID);
+    EXPECT_FALSE(screen.SetPixelV(0, 0, 0));
+    CDC mem;
+    EXPECT_TRUE(mem.CreateCompatibleDC(&screen));
+    CBitmap b;
+    EXPECT_TRUE(b.CreateCompatibleBitmap(&screen, 4, 4));
+    EXPECT_NE(mem.SelectObject(&b), nullptr);
+    EXPECT_GT(screen.GetTextExtent("Ab").cx, 0);
+}

@@ -1,0 +1,123 @@
+#include "platform/ui/DCImage.h"
+
+#include "platform/dc/System.h"
+
+#include <wx/display.h>
+#include <wx/settings.h>
+
+#include <vector>
+
+namespace platform {
+
+wxImage ToWxImage(const Surface& pixels, const CRect* part) {
+    CRect box = pixels.Bounds();
+    if (part)
+        box &= *part;
+    if (!pixels.IsValid() || box.IsRectEmpty())
+        return wxImage();
+    wxImage image(box.Width(), box.Height(), false);
+    unsigned char* rgb = image.GetData();
+    for (int y = 0; y < box.Height(); ++y) {
+        const uint32_t* row = pixels.Row(box.top + y) + box.left;
+        for (int x = 0; x < box.Width(); ++x) {
+            *rgb++ = static_cast<unsigned char>(row[x] >> 16);
+            *rgb++ = static_cast<unsigned char>(row[x] >> 8);
+            *rgb++ = static_cast<unsigned char>(row[x]);
+        }
+    }
+    return image;
+}
+
+wxImage ToWxImage(const CBitmap& bitmap) {
+    const Surface* s = bitmap.GetSurface();
+    return s ? ToWxImage(*s) : wxImage();
+}
+
+wxBitmap ToWxBitmap(const CBitmap& bitmap) {
+    const wxImage image = ToWxImage(bitmap);
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+bool FromWxImage(const wxImage& image, CBitmap& out, COLORREF under) {
+    if (!image.IsOk() || !out.CreateCompatibleBitmap(nullptr, image.GetWidth(), image.GetHeight()))
+        return false;
+    Surface& s = *out.GetSurface();
+    const unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.HasAlpha() ? image.GetAlpha() : nullptr;
+    const uint32_t ur = GetRValue(under), ug = GetGValue(under), ub = GetBValue(under);
+    for (int y = 0; y < s.Height(); ++y)
+        for (int x = 0; x < s.Width(); ++x, rgb += 3) {
+            uint32_t r = rgb[0], g = rgb[1], b = rgb[2];
+            if (alpha) {
+                const uint32_t a = *alpha++, k = 255 - a;
+                r = (r * a + ur * k + 127) / 255, g = (g * a + ug * k + 127) / 255, b = (b * a + ub * k + 127) / 255;
+            }
+            s.Row(y)[x] = (r << 16) | (g << 8) | b;
+        }
+    return true;
+}
+
+bool FromWxBitmap(const wxBitmap& bitmap, CBitmap& out, COLORREF under) {
+    return bitmap.IsOk() && FromWxImage(bitmap.ConvertToImage(), out, under);
+}
+
+HICON IconFromWxImage(const wxImage& image) {
+    if (!image.IsOk())
+        return nullptr;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    std::vector<uint32_t> argb(size_t(w) * h);
+    const unsigned char* rgb = image.GetData();
+    const bool masked = image.HasMask();
+    for (int i = 0; i < w * h; ++i, rgb += 3) {
+        uint32_t a = image.HasAlpha() ? image.GetAlpha()[i] : 255;
+        if (masked && rgb[0] == image.GetMaskRed() && rgb[1] == image.GetMaskGreen() && rgb[2] == image.GetMaskBlue())
+            a = 0;
+        argb[size_t(i)] = (a << 24) | (uint32_t(rgb[0]) << 16) | (uint32_t(rgb[1]) << 8) | rgb[2];
+    }
+    return CreateIconFromArgb(w, h, argb.data());
+}
+
+wxImage IconToWxImage(HICON icon) {
+    const SIZE size = GetIconSize(icon);
+    const uint32_t* px = GetIconPixels(icon);
+    if (px == nullptr)
+        return wxImage();
+    wxImage image(size.cx, size.cy, false);
+    image.SetAlpha();
+    unsigned char* rgb = image.GetData();
+    unsigned char* alpha = image.GetAlpha();
+    for (int i = 0; i < size.cx * size.cy; ++i) {
+        *rgb++ = static_cast<unsigned char>(px[i] >> 16);
+        *rgb++ = static_cast<unsigned char>(px[i] >> 8);
+        *rgb++ = static_cast<unsigned char>(px[i]);
+        *alpha++ = static_cast<unsigned char>(px[i] >> 24);
+    }
+    return image;
+}
+
+namespace {
+int DisplayMetric(int index) {
+    switch (index) {
+    case SM_CXSCREEN:
+    case SM_CXVIRTUALSCREEN:
+        return wxSystemSettings::GetMetric(wxSYS_SCREEN_X);
+    case SM_CYSCREEN:
+    case SM_CYVIRTUALSCREEN:
+        return wxSystemSettings::GetMetric(wxSYS_SCREEN_Y);
+    case SM_CXFULLSCREEN:
+        return wxDisplay(0u).GetClientArea().width;
+    case SM_CYFULLSCREEN:
+        return wxDisplay(0u).GetClientArea().height - platform::DefaultSystemMetric(SM_CYCAPTION);
+    case SM_CMONITORS:
+        return static_cast<int>(wxDisplay::GetCount());
+    default:
+        return -1;
+    }
+}
+} // namespace
+
+void InstallDisplayMetrics() {
+    SetSystemMetricsProvider(&DisplayMetric);
+}
+
+} // namespace platform

@@ -1,0 +1,26 @@
+#pragma once
+// Between the drawing layer's bitmaps and icons and wx's pictures.
+
+#include "platform/dc/DC.h"
+#include "platform/dc/Icon.h"
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
+namespace platform {
+
+// The pixels of a bitmap (or a DC's surface), or a part of them; an invalid image without pixels.
+wxImage ToWxImage(const Surface& pixels, const CRect* part = nullptr);
+wxImage ToWxImage(const CBitmap& bitmap);
+wxBitmap ToWxBitmap(const CBitmap& bitmap);
+// A new 32-bit bitmap of the picture; an alpha channel is laid over the colour (white by default).
+bool FromWxImage(const wxImage& image, CBitmap& out, COLORREF under = RGB(255, 255, 255));
+bool FromWxBitmap(const wxBitmap& bitmap, CBitmap& out, COLORREF under = RGB(255, 255, 255));
+// Icons keep their alpha; a picture with a mask colour gets it as transparency.
+HICON IconFromWxImage(const wxImage& image);
+wxImage IconToWxImage(HICON icon);
+
+// Under a display: the screen's size and work area answer GetSystemMetrics.
+void InstallDisplayMetrics();
+
+} // namespace platform

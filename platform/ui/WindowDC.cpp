@@ -1,0 +1,156 @@
+#include "platform/ui/WindowDC.h"
+
+#include <wx/dc.h>
+#include <wx/dcclient.h>
+#include <wx/image.h>
+#include <wx/window.h>
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+namespace {
+
+std::unordered_map<wxWindow*, std::unique_ptr<WindowBacking>>& Backings() {
+    static std::unordered_map<wxWindow*, std::unique_ptr<WindowBacking>> map;
+    return map;
+}
+
+CRect ToRect(const wxRect& r) {
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
+}
+
+} // namespace
+
+WindowBacking& WindowBacking::Of(wxWindow* window) {
+    auto& map = Backings();
+    auto it = map.find(window);
+    if (it != map.end())
+        return *it->second;
+    auto backing = std::unique_ptr<WindowBacking>(new WindowBacking(window));
+    WindowBacking& ref = *backing;
+    map.emplace(window, std::move(backing));
+    return ref;
+}
+
+WindowBacking::WindowBacking(wxWindow* window) : m_window(window) {
+    FitClientSize();
+    m_window->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
+    m_window->Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
+        FitClientSize();
+        e.Skip();
+    });
+    m_window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == window)
+            Backings().erase(window);
+        e.Skip();
+    });
+}
+
+void WindowBacking::FitClientSize() {
+    const wxSize size = m_window->GetClientSize();
+    const int w = std::max(1, size.x), h = std::max(1, size.y);
+    if (m_pixels.IsValid() && m_pixels.Width() == w && m_pixels.Height() == h)
+        return;
+    Surface fresh;
+    if (!fresh.Allocate(w, h))
+        return;
+    const wxColour bg = m_window->GetBackgroundColour();
+    const uint32_t fill = (uint32_t(bg.Red()) << 16) | (uint32_t(bg.Green()) << 8) | bg.Blue();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            fresh.Row(y)[x] = fill;
+    // What was drawn stays; the window paints itself over again.
+    if (m_pixels.IsValid())
+        for (int y = 0; y < std::min(h, m_pixels.Height()); ++y)
+            std::memcpy(fresh.Row(y), m_pixels.Row(y), size_t(std::min(w, m_pixels.Width())) * 4);
+    m_pixels = std::move(fresh);
+    InvalidateAll();
+}
+
+void WindowBacking::Invalidate(const CRect& rect) {
+    if (rect.IsRectEmpty())
+        return;
+    m_invalid.Union(wxRect(rect.left, rect.top, rect.Width(), rect.Height()));
+    m_window->RefreshRect(wxRect(rect.left, rect.top, rect.Width(), rect.Height()), false);
+}
+
+void WindowBacking::InvalidateAll() {
+    Invalidate(CRect(0, 0, m_pixels.Width(), m_pixels.Height()));
+}
+
+void WindowBacking::Show(const CRect& rect) {
+    if (rect.IsRectEmpty())
+        return;
+    if (m_inPaint) {
+        m_showLater.push_back(rect);
+        return;
+    }
+    m_window->RefreshRect(wxRect(rect.left, rect.top, rect.Width(), rect.Height()), false);
+}
+
+void WindowBacking::Present(wxDC& dc, const wxRegion& update) {
+    const CRect box = ToRect(update.GetBox()) & m_pixels.Bounds();
+    if (box.IsRectEmpty())
+        return;
+    wxImage image(box.Width(), box.Height(), false);
+    unsigned char* rgb = image.GetData();
+    for (int y = 0; y < box.Height(); ++y) {
+        const uint32_t* row = m_pixels.Row(box.top + y) + box.left;
+        for (int x = 0; x < box.Width(); ++x) {
+            *rgb++ = static_cast<unsigned char>(row[x] >> 16);
+            *rgb++ = static_cast<unsigned char>(row[x] >> 8);
+            *rgb++ = static_cast<unsigned char>(row[x]);
+        }
+    }
+    dc.DrawBitmap(wxBitmap(image), box.left, box.top);
+}
+
+void WindowBacking::OnPaint() {
+    wxPaintDC dc(m_window);
+    m_inPaint = true;
+    if (!m_invalid.IsEmpty() && m_painter)
+        m_painter();
+    m_invalid.Clear();
+    Present(dc, m_window->GetUpdateRegion());
+    m_inPaint = false;
+    std::vector<CRect> later;
+    later.swap(m_showLater);
+    for (const CRect& r : later)
+        Show(r);
+}
+
+} // namespace platform
+
+CWindowBackedDC::CWindowBackedDC(wxWindow* window) {
+    if (window == nullptr)
+        return;
+    m_backing = &platform::WindowBacking::Of(window);
+    AttachSurface(&m_backing->Pixels());
+}
+
+CWindowBackedDC::~CWindowBackedDC() {
+    if (m_backing)
+        m_backing->Show(TakeDirtyRect());
+}
+
+CPaintDC::CPaintDC(wxWindow* window) : CWindowBackedDC(window) {
+    m_ps.hdc = this;
+    if (m_backing == nullptr)
+        return;
+    CRgn clip;
+    clip.CreateRectRgn(0, 0, 0, 0);
+    for (wxRegionIterator it(m_backing->InvalidRegion()); it; ++it) {
+        CRgn piece;
+        piece.CreateRectRgn(it.GetX(), it.GetY(), it.GetX() + it.GetW(), it.GetY() + it.GetH());
+        clip.CombineRgn(&clip, &piece, RGN_OR);
+    }
+    clip.GetRgnBox(&m_ps.rcPaint);
+    SelectClipRgn(&clip);
+}
+
+CPaintDC::~CPaintDC() {
+    if (m_backing)
+        m_backing->Validate();
+}

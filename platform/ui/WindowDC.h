@@ -1,0 +1,77 @@
+#pragma once
+// Device contexts of windows. Each window drawn through them keeps a client-sized backing surface: paint
+// and window DCs draw into it, and what they touched is put on the screen when they close. So inverting
+// figures (R2_NOT lines, InvertRgn, DrawFocusRect) erase themselves on windows too, and an exposed window
+// is shown again from its backing without repainting.
+
+#include "platform/dc/DC.h"
+
+#include <functional>
+
+#include <wx/region.h>
+
+class wxWindow;
+class wxDC;
+
+namespace platform {
+
+class WindowBacking {
+public:
+    // The window's backing, made on first use; it owns the window's paint events and lives as long as it.
+    static WindowBacking& Of(wxWindow* window);
+
+    Surface& Pixels() { return m_pixels; }
+    wxWindow* Window() const { return m_window; }
+    // Called by the paint event for the areas the window's own painting must draw (the invalid region).
+    void SetPainter(std::function<void()> painter) { m_painter = std::move(painter); }
+    void Invalidate(const CRect& rect);
+    void InvalidateAll();
+    const wxRegion& InvalidRegion() const { return m_invalid; }
+    void Validate() { m_invalid.Clear(); }
+    // Puts the backing's pixels in the device rectangle on the screen, without repainting the window.
+    void Show(const CRect& rect);
+    // Copies the backing into a paint DC over the update region.
+    void Present(wxDC& dc, const wxRegion& update);
+
+private:
+    explicit WindowBacking(wxWindow* window);
+    void FitClientSize();
+    void OnPaint();
+
+    wxWindow* m_window;
+    Surface m_pixels;
+    wxRegion m_invalid;
+    std::function<void()> m_painter;
+    bool m_inPaint = false;
+    std::vector<CRect> m_showLater;
+};
+
+} // namespace platform
+
+// Draws into the window's backing; what it drew appears when it is destroyed.
+class CWindowBackedDC : public CDC {
+public:
+    explicit CWindowBackedDC(wxWindow* window);
+    ~CWindowBackedDC() override;
+
+protected:
+    platform::WindowBacking* m_backing = nullptr;
+};
+
+class CClientDC : public CWindowBackedDC {
+public:
+    explicit CClientDC(wxWindow* window) : CWindowBackedDC(window) {}
+};
+
+class CWindowDC : public CWindowBackedDC {
+public:
+    explicit CWindowDC(wxWindow* window) : CWindowBackedDC(window) {}
+};
+
+// Clipped to the window's invalid region, which it validates.
+class CPaintDC : public CWindowBackedDC {
+public:
+    explicit CPaintDC(wxWindow* window);
+    ~CPaintDC() override;
+    PAINTSTRUCT m_ps{};
+};

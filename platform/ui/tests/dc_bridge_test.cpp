@@ -1,0 +1,113 @@
+#include "platform/dc/System.h"
+#include "platform/ui/DCImage.h"
+#include "platform/ui/WindowDC.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/window.h>
+
+namespace {
+
+void Pump() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+COLORREF At(platform::Surface& s, int x, int y) {
+    return platform::ToColorRef(s.Row(y)[x]);
+}
+
+} // namespace
+
+TEST(DcBridge, BitmapsRoundTripThroughWxImages) {
+    CBitmap b;
+    ASSERT_TRUE(b.CreateCompatibleBitmap(nullptr, 5, 3));
+    b.GetSurface()->Row(1)[2] = platform::ToPixel(RGB(10, 20, 30));
+    const wxImage image = platform::ToWxImage(b);
+    ASSERT_TRUE(image.IsOk());
+    EXPECT_EQ(image.GetRed(2, 1), 10);
+    EXPECT_EQ(image.GetGreen(2, 1), 20);
+    EXPECT_EQ(image.GetBlue(2, 1), 30);
+    CBitmap back;
+    ASSERT_TRUE(platform::FromWxImage(image, back));
+    EXPECT_EQ(platform::ToColorRef(back.GetSurface()->Row(1)[2]), RGB(10, 20, 30));
+    CBitmap fromBitmap;
+    ASSERT_TRUE(platform::FromWxBitmap(platform::ToWxBitmap(b), fromBitmap));
+    EXPECT_EQ(platform::ToColorRef(fromBitmap.GetSurface()->Row(1)[2]), RGB(10, 20, 30));
+    // Icons keep their alpha.
+    wxImage rgba(2, 1);
+    rgba.SetRGB(0, 0, 255, 0, 0);
+    rgba.SetAlpha();
+    rgba.SetAlpha(0, 0, 128);
+    rgba.SetAlpha(1, 0, 0);
+    HICON icon = platform::IconFromWxImage(rgba);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(GetIconPixels(icon)[0], 0x80FF0000u);
+    EXPECT_EQ(platform::IconToWxImage(icon).GetAlpha(0, 0), 128);
+    DestroyIcon(icon);
+}
+
+TEST(DcBridge, WindowDcsDrawIntoTheBackingAndInvertingUndoesItself) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "dc", wxDefaultPosition, wxSize(200, 160));
+    auto* panel = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(120, 90));
+    frame->Show();
+    Pump();
+    platform::WindowBacking& backing = platform::WindowBacking::Of(panel);
+    platform::Surface& px = backing.Pixels();
+    EXPECT_EQ(px.Width(), panel->GetClientSize().x);
+    int painted = 0;
+    backing.SetPainter([&] {
+        ++painted;
+        CPaintDC dc(panel);
+        dc.FillSolidRect(0, 0, 500, 500, RGB(1, 2, 3));
+    });
+    backing.InvalidateAll();
+    panel->Update();
+    Pump();
+    EXPECT_GE(painted, 1);
+    EXPECT_EQ(At(px, 5, 5), RGB(1, 2, 3));
+    EXPECT_TRUE(backing.InvalidRegion().IsEmpty());
+    const int before = painted;
+    auto invertMarks = [&] {
+        CClientDC dc(panel);
+        dc.SetROP2(R2_NOT);
+        dc.MoveTo(0, 10);
+        dc.LineTo(100, 10);
+        CRect focus(20, 20, 60, 50);
+        dc.DrawFocusRect(&focus);
+    };
+    invertMarks();
+    EXPECT_EQ(At(px, 50, 10), RGB(254, 253, 252));
+    panel->Update();
+    Pump();
+    EXPECT_EQ(painted, before); // showing what a window DC drew does not repaint the window
+    invertMarks();
+    EXPECT_EQ(At(px, 50, 10), RGB(1, 2, 3));
+    EXPECT_EQ(At(px, 20, 20), RGB(1, 2, 3));
+    // A paint DC only reaches the invalid region.
+    backing.SetPainter([&] {
+        CPaintDC dc(panel);
+        EXPECT_EQ(CRect(dc.m_ps.rcPaint), CRect(10, 10, 20, 20));
+        dc.FillSolidRect(0, 0, 500, 500, RGB(200, 0, 0));
+    });
+    backing.Invalidate(CRect(10, 10, 20, 20));
+    panel->Update();
+    Pump();
+    EXPECT_EQ(At(px, 15, 15), RGB(200, 0, 0));
+    EXPECT_EQ(At(px, 25, 25), RGB(1, 2, 3));
+    frame->Destroy();
+    Pump();
+}
+
+TEST(DcBridge, DisplayMetricsComeFromTheDisplay) {
+    platform::InstallDisplayMetrics();
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), wxSystemSettings::GetMetric(wxSYS_SCREEN_X));
+    EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 19); // the rest stay as headless
+    platform::SetSystemMetricsProvider(nullptr);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
+}
