@@ -1,5 +1,16 @@
 #include "palette/OmitName.h"
 
+#include "foundation/MemoryStream.h"
+#include "foundation/ProgramNames.h"
+#include "platform/SettingsStore.h"
+
+#include <vector>
+
+COmitName::COmitName() {
+    if (!LoadFromRegistry())
+        Clear();
+}
+
 CString COmitName::Apply(const CString& code) const {
     const size_t n = code.size();
     if (m_count <= 0 || static_cast<size_t>(m_count) >= n)
@@ -14,4 +25,50 @@ CString COmitName::Apply(const CString& code) const {
     if (m_mode == 1 && m_side == 1)
         return code.substr(0, n - count);
     return code;
+}
+
+bool COmitName::Write(CMemoryStream& stream) const {
+    if (stream.GetRemaining() < GetStreamSize())
+        return false;
+    return stream.WriteByte(static_cast<BYTE>(m_mode)) && stream.WriteByte(static_cast<BYTE>(m_count)) &&
+           stream.WriteByte(static_cast<BYTE>(m_side)) && stream.WriteByte(BYTE{0});
+}
+
+bool COmitName::Read(CMemoryStream& stream) {
+    BYTE mode = 0, count = 0, side = 0;
+    if (!stream.ReadByte(mode))
+        return false;
+    m_mode = mode <= 1 ? mode : 0;
+    if (!stream.ReadByte(count))
+        return false;
+    m_count = count;
+    if (!stream.ReadByte(side))
+        return false;
+    m_side = side <= 1 ? side : 0;
+    return stream.Skip(1);
+}
+
+bool COmitName::LoadFromRegistry() {
+    platform::SettingsKey key;
+    DWORD size = 0;
+    if (key.Open(HKEY_CURRENT_USER, ProgramKeyPath, KEY_READ) != ERROR_SUCCESS ||
+        key.GetValueSize(kValueName, &size) != ERROR_SUCCESS || size < GetStreamSize())
+        return false;
+    std::vector<BYTE> bytes(size);
+    if (key.QueryValue(kValueName, nullptr, bytes.data(), &size) != ERROR_SUCCESS)
+        return false;
+    CMemoryStream stream(bytes.data(), size);
+    COmitName read(0, 0, 0);
+    if (!read.Read(stream))
+        return false;
+    *this = read;
+    return true;
+}
+
+bool COmitName::SaveToRegistry() const {
+    BYTE bytes[GetStreamSize()];
+    CMemoryStream stream(bytes, sizeof bytes);
+    platform::SettingsKey key;
+    return Write(stream) && key.Create(HKEY_CURRENT_USER, ProgramKeyPath) == ERROR_SUCCESS &&
+           key.SetValue(kValueName, REG_BINARY, bytes, sizeof bytes) == ERROR_SUCCESS;
 }

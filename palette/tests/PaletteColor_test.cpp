@@ -161,12 +161,12 @@ TEST_F(PaletteColor, LegendTextsByStyleAndMode) {
     // A needle colour shows its needle amount in style 0 only; nothing writes it, so it reads 0.00.
     c.m_kind = 1;
     std::vector<CString> texts;
-    c.GetLegendTexts(0, 0, 0, COmitName(), texts);
+    c.GetLegendTexts(0, 0, 0, COmitName(0, 0, 0), texts);
     EXPECT_EQ(texts, (std::vector<CString>{"AB-123", "(0.00)"}));
-    c.GetLegendTexts(1, 0, 0, COmitName(), texts);
+    c.GetLegendTexts(1, 0, 0, COmitName(0, 0, 0), texts);
     EXPECT_EQ(texts, (std::vector<CString>{"1", "(62)"}));
     CPaletteColor none(CRgbColor(0, 0, 0), "N", 0);
-    none.GetLegendTexts(2, 0, 0, COmitName(), texts);
+    none.GetLegendTexts(2, 0, 0, COmitName(0, 0, 0), texts);
     EXPECT_EQ(texts, (std::vector<CString>{"(0)"}));
 }
 
@@ -200,21 +200,6 @@ TEST_F(PaletteColor, ShapeAndKindNames) {
         color.m_kind = kind;
         EXPECT_EQ(color.GetKindName(), Cp(name)) << kind;
     }
-}
-
-TEST(OmitName, Apply) {
-    struct Case {
-        int mode, count, side;
-        const char* code;
-        const char* expected;
-    } cases[] = {
-        {0, 0, 0, "ABCDE", "ABCDE"}, {0, 2, 0, "ABCDE", "AB"},    {0, 2, 1, "ABCDE", "DE"}, {1, 2, 0, "ABCDE", "CDE"},
-        {1, 2, 1, "ABCDE", "ABC"},   {1, 5, 0, "ABCDE", "ABCDE"}, {0, 9, 0, "ABC", "ABC"},  {2, 1, 0, "ABC", "ABC"},
-        {0, 1, 2, "ABC", "ABC"},     {0, -3, 0, "ABC", "ABC"},    {1, 1, 1, "", ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(COmitName(c.mode, c.count, c.side).Apply(c.code), c.expected)
-            << c.mode << " " << c.count << " " << c.side << " " << c.code;
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#include "design/SymPaintData.h"
+
+#include "foundation/MemoryStream.h"
+#include "foundation/ProgramNames.h"
+#include "platform/SettingsStore.h"
+
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kReservedBytes = 12;
+
+} // namespace
+
+void CSymPaintData::SetDefaults() {
+    m_mirror = 1;
+    m_repeat = 1;
+    m_rayTopBottom = 1;
+    m_bothSides = 1;
+    m_otherSideMirrored = 0;
+    m_showAxes = 1;
+    m_axisColorType = 0;
+    m_axisColor = 192;
+    m_axisWidth = 1;
+}
+
+bool CSymPaintData::WriteStream(CMemoryStream& s) const {
+    return s.WriteByte(m_mirror) && s.WriteByte(m_repeat) && s.WriteByte(m_showAxes) && s.WriteDword(m_axisColorType) &&
+           s.WriteDword(m_axisColor) && s.WriteDword(m_axisWidth) && s.WriteByte(m_rayTopBottom) &&
+           s.WriteByte(m_bothSides) && s.WriteByte(m_otherSideMirrored) && s.WriteZeros(kReservedBytes);
+}
+
+bool CSymPaintData::ReadStream(CMemoryStream& s) {
+    return s.ReadByte(m_mirror) && s.ReadByte(m_repeat) && s.ReadByte(m_showAxes) && s.ReadDword(m_axisColorType) &&
+           s.ReadDword(m_axisColor) && s.ReadDword(m_axisWidth) && s.ReadByte(m_rayTopBottom) &&
+           s.ReadByte(m_bothSides) && s.ReadByte(m_otherSideMirrored) && s.Skip(kReservedBytes);
+}
+
+bool CSymPaintData::Load() {
+    platform::SettingsKey key;
+    DWORD size = 0;
+    if (key.Open(HKEY_CURRENT_USER, ProgramKeyPath, KEY_READ) != ERROR_SUCCESS ||
+        key.GetValueSize(kValueName, &size) != ERROR_SUCCESS)
+        return false;
+    std::vector<BYTE> bytes(size);
+    if (key.QueryValue(kValueName, nullptr, bytes.data(), &size) != ERROR_SUCCESS)
+        return false;
+    CMemoryStream stream(bytes.data(), size);
+    return ReadStream(stream);
+}
+
+bool CSymPaintData::Save() const {
+    BYTE bytes[GetStreamSize()];
+    CMemoryStream stream(bytes, sizeof bytes);
+    platform::SettingsKey key;
+    return WriteStream(stream) && key.Create(HKEY_CURRENT_USER, ProgramKeyPath) == ERROR_SUCCESS &&
+           key.SetValue(kValueName, REG_BINARY, bytes, sizeof bytes) == ERROR_SUCCESS;
+}

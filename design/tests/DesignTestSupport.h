@@ -1,0 +1,76 @@
+#pragma once
+// Shared pieces of the design tests: the program's string table and a private settings store.
+
+#include "foundation/MemoryStream.h"
+#include "platform/CodePage.h"
+#include "platform/Resources.h"
+#include "platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace design_test {
+
+class WithStringsAndStore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        std::shared_ptr<platform::CResourceLibrary> library =
+            platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
+        ASSERT_TRUE(library) << error;
+        platform::SetResourceLibrary(library);
+        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+    }
+    void TearDown() override {
+        platform::SettingsStore::SetCurrent(nullptr);
+        platform::SetResourceLibrary(nullptr);
+    }
+};
+
+inline CString Cp(const char* utf8) {
+    return platform::Utf8ToCp1251(utf8);
+}
+
+// The stream form of a record: Write into a buffer of exactly GetStreamSize bytes.
+template <class Record> std::vector<BYTE> StreamOf(const Record& record) {
+    std::vector<BYTE> bytes(record.GetStreamSize());
+    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_TRUE(record.Write(stream));
+    EXPECT_EQ(stream.GetRemaining(), 0u);
+    return bytes;
+}
+
+// Little-endian bytes for hand-built streams.
+class ByteWriter {
+public:
+    ByteWriter& Byte(BYTE v) {
+        m_bytes.push_back(v);
+        return *this;
+    }
+    ByteWriter& Word(uint16_t v) { return Byte(v & 0xFF).Byte(v >> 8); }
+    ByteWriter& Dword(uint32_t v) { return Word(v & 0xFFFF).Word(v >> 16); }
+    ByteWriter& Text(const CString& text) {
+        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        return Byte(0);
+    }
+    ByteWriter& Zeros(size_t n) {
+        m_bytes.insert(m_bytes.end(), n, 0);
+        return *this;
+    }
+    ByteWriter& Bytes(const std::vector<BYTE>& bytes) {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    // A PDF font record: face, size, orientation, colour.
+    ByteWriter& Font(const CString& face, int size, int orientation = 0, uint32_t color = 0) {
+        return Text(face).Dword(size).Dword(orientation).Dword(color);
+    }
+    std::vector<BYTE>& Get() { return m_bytes; }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
+
+} // namespace design_test
