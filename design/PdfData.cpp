@@ -4,9 +4,9 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
 #include "foundation/SealedBlob.h"
 #include "foundation/StringResources.h"
-#include "platform/SettingsStore.h"
 
 #include <cstring>
 #include <vector>
@@ -328,19 +328,17 @@ bool CPdfData::SaveAsDefault() const {
     const uint32_t size = GetStreamSize() + CSealedBlob::GetSealOverhead();
     std::vector<BYTE> bytes(size, 0);
     CSealedBlob blob(bytes.data(), size, 1);
-    platform::SettingsKey key;
-    return Write(blob) && blob.Seal() && key.Create(HKEY_CURRENT_USER, ProgramKeyPath) == ERROR_SUCCESS &&
-           key.SetValue(kDefaultValueName, REG_BINARY, bytes.data(), size) == ERROR_SUCCESS;
+    return Write(blob) && blob.Seal() &&
+           CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER).SetBinary(kDefaultValueName, bytes.data(), size);
 }
 
 bool CPdfData::LoadDefault() {
-    platform::SettingsKey key;
+    const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
     DWORD size = 0;
-    if (key.Open(HKEY_CURRENT_USER, ProgramKeyPath, KEY_READ) != ERROR_SUCCESS ||
-        key.GetValueSize(kDefaultValueName, &size) != ERROR_SUCCESS || size < CSealedBlob::GetSealOverhead())
+    if (!key.GetValueSize(kDefaultValueName, size) || size < CSealedBlob::GetSealOverhead())
         return false;
     std::vector<BYTE> bytes(size);
-    if (key.QueryValue(kDefaultValueName, nullptr, bytes.data(), &size) != ERROR_SUCCESS)
+    if (!key.QueryValue(kDefaultValueName, bytes.data(), size))
         return false;
     CSealedBlob blob(bytes.data(), size, 1);
     if (!blob.Unseal())

@@ -2,7 +2,7 @@
 
 #include "foundation/MemoryStream.h"
 #include "foundation/ProgramNames.h"
-#include "platform/SettingsStore.h"
+#include "foundation/RegistryKey.h"
 
 #include <vector>
 
@@ -37,13 +37,12 @@ bool CSymPaintData::ReadStream(CMemoryStream& s) {
 }
 
 bool CSymPaintData::Load() {
-    platform::SettingsKey key;
+    const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
     DWORD size = 0;
-    if (key.Open(HKEY_CURRENT_USER, ProgramKeyPath, KEY_READ) != ERROR_SUCCESS ||
-        key.GetValueSize(kValueName, &size) != ERROR_SUCCESS)
+    if (!key.GetValueSize(kValueName, size))
         return false;
     std::vector<BYTE> bytes(size);
-    if (key.QueryValue(kValueName, nullptr, bytes.data(), &size) != ERROR_SUCCESS)
+    if (!key.QueryValue(kValueName, bytes.data(), size))
         return false;
     CMemoryStream stream(bytes.data(), size);
     return ReadStream(stream);
@@ -52,7 +51,6 @@ bool CSymPaintData::Load() {
 bool CSymPaintData::Save() const {
     BYTE bytes[GetStreamSize()];
     CMemoryStream stream(bytes, sizeof bytes);
-    platform::SettingsKey key;
-    return WriteStream(stream) && key.Create(HKEY_CURRENT_USER, ProgramKeyPath) == ERROR_SUCCESS &&
-           key.SetValue(kValueName, REG_BINARY, bytes, sizeof bytes) == ERROR_SUCCESS;
+    return WriteStream(stream) &&
+           CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER).SetBinary(kValueName, bytes, sizeof bytes);
 }

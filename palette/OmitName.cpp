@@ -2,7 +2,7 @@
 
 #include "foundation/MemoryStream.h"
 #include "foundation/ProgramNames.h"
-#include "platform/SettingsStore.h"
+#include "foundation/RegistryKey.h"
 
 #include <vector>
 
@@ -49,13 +49,12 @@ bool COmitName::Read(CMemoryStream& stream) {
 }
 
 bool COmitName::LoadFromRegistry() {
-    platform::SettingsKey key;
+    const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
     DWORD size = 0;
-    if (key.Open(HKEY_CURRENT_USER, ProgramKeyPath, KEY_READ) != ERROR_SUCCESS ||
-        key.GetValueSize(kValueName, &size) != ERROR_SUCCESS || size < GetStreamSize())
+    if (!key.GetValueSize(kValueName, size) || size < GetStreamSize())
         return false;
     std::vector<BYTE> bytes(size);
-    if (key.QueryValue(kValueName, nullptr, bytes.data(), &size) != ERROR_SUCCESS)
+    if (!key.QueryValue(kValueName, bytes.data(), size))
         return false;
     CMemoryStream stream(bytes.data(), size);
     COmitName read(0, 0, 0);
@@ -68,7 +67,6 @@ bool COmitName::LoadFromRegistry() {
 bool COmitName::SaveToRegistry() const {
     BYTE bytes[GetStreamSize()];
     CMemoryStream stream(bytes, sizeof bytes);
-    platform::SettingsKey key;
-    return Write(stream) && key.Create(HKEY_CURRENT_USER, ProgramKeyPath) == ERROR_SUCCESS &&
-           key.SetValue(kValueName, REG_BINARY, bytes, sizeof bytes) == ERROR_SUCCESS;
+    return Write(stream) &&
+           CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER).SetBinary(kValueName, bytes, sizeof bytes);
 }
