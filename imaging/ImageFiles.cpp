@@ -1,6 +1,5 @@
 // Loading a CImage from a picture file by its extension, with every fallback, and saving by type code.
 
-#include "imaging/IcoReader.h"
 #include "imaging/Image.h"
 #include "imaging/ImageBMP.h"
 #include "imaging/KitPictures.h"
@@ -26,50 +25,6 @@ CString PathExtension(const CString& path) {
 
 bool IsExtension(const CString& extension, const char* wanted) {
     return platform::Cp1251CompareNoCase(extension, wanted) == 0;
-}
-
-bool StartsWith(std::span<const BYTE> bytes, const char* signature, size_t length) {
-    return bytes.size() >= length && std::memcmp(bytes.data(), signature, length) == 0;
-}
-
-// What the operating system's picture service would make of the bytes, as a 24-bit kit image.
-bool DecodeBySignature(std::span<const BYTE> bytes, platform::KitImage& kit) {
-    if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) {
-        return platform::DecodeJpeg(bytes, kit);
-    }
-    if (StartsWith(bytes, "\x89PNG", 4)) {
-        return platform::DecodePng(bytes, kit);
-    }
-    if (StartsWith(bytes, "GIF8", 4)) {
-        return DecodePicture(bytes, ".gif", kit);
-    }
-    if (StartsWith(bytes, "BM", 2)) {
-        return DecodePicture(bytes, ".bmp", kit);
-    }
-    if (StartsWith(bytes, "II*\0", 4) || StartsWith(bytes, "MM\0*", 4)) {
-        CTiffLoader loader;
-        uint32_t width = 0, height = 0;
-        platform::KitImage decoded;
-        if (!loader.Load(bytes)) {
-            return false;
-        }
-        loader.GetSize(width, height);
-        if (!decoded.Create(static_cast<int>(width), static_cast<int>(height))) {
-            return false;
-        }
-        for (uint32_t y = 0; y < height; ++y) {
-            const BYTE* in = loader.GetRow(y);
-            for (uint32_t x = 0; x < width; ++x, in += 4) {
-                decoded.SetPixelColor(static_cast<int>(x), static_cast<int>(y), RGB(in[0], in[1], in[2]));
-            }
-        }
-        kit = std::move(decoded);
-        return true;
-    }
-    if (StartsWith(bytes, "\0\0\1\0", 4)) {
-        return DecodeIco(bytes, kit);
-    }
-    return false;
 }
 
 } // namespace
@@ -195,7 +150,7 @@ bool CImage::LoadTiff(const CString& path) {
 bool CImage::LoadOlePicture(const CString& path) {
     std::vector<BYTE> bytes;
     platform::KitImage kit;
-    if (!platform::ReadFileBytes(path, bytes) || !DecodeBySignature(bytes, kit)) {
+    if (!platform::ReadFileBytes(path, bytes) || !DecodePictureBySignature(bytes, kit)) {
         return false;
     }
     // A bitmap of the screen's depth.

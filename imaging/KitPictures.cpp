@@ -1,7 +1,9 @@
 #include "imaging/KitPictures.h"
 
+#include "imaging/IcoReader.h"
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
+#include "imaging/TiffLoader.h"
 #include "platform/CodePage.h"
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/KitQuantize.h"
@@ -46,6 +48,10 @@ bool EncodeBmpPicture(const platform::KitImage& kit, std::vector<BYTE>& out) {
     std::memcpy(bmp.GetBits(), kit.GetBits(), kit.GetBitsSize());
     out = EncodeDib(bmp, true);
     return !out.empty();
+}
+
+bool StartsWith(std::span<const BYTE> bytes, const char* signature, size_t length) {
+    return bytes.size() >= length && std::memcmp(bytes.data(), signature, length) == 0;
 }
 
 } // namespace
@@ -112,4 +118,43 @@ bool DecodePicture(std::span<const BYTE> bytes, const CString& extension, platfo
     default:
         return false;
     }
+}
+
+bool DecodePictureBySignature(std::span<const BYTE> bytes, platform::KitImage& kit) {
+    if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) {
+        return platform::DecodeJpeg(bytes, kit);
+    }
+    if (StartsWith(bytes, "\x89PNG", 4)) {
+        return platform::DecodePng(bytes, kit);
+    }
+    if (StartsWith(bytes, "GIF8", 4)) {
+        return DecodePicture(bytes, ".gif", kit);
+    }
+    if (StartsWith(bytes, "BM", 2)) {
+        return DecodePicture(bytes, ".bmp", kit);
+    }
+    if (StartsWith(bytes, "II*\0", 4) || StartsWith(bytes, "MM\0*", 4)) {
+        CTiffLoader loader;
+        uint32_t width = 0, height = 0;
+        platform::KitImage decoded;
+        if (!loader.Load(bytes)) {
+            return false;
+        }
+        loader.GetSize(width, height);
+        if (!decoded.Create(static_cast<int>(width), static_cast<int>(height))) {
+            return false;
+        }
+        for (uint32_t y = 0; y < height; ++y) {
+            const BYTE* in = loader.GetRow(y);
+            for (uint32_t x = 0; x < width; ++x, in += 4) {
+                decoded.SetPixelColor(static_cast<int>(x), static_cast<int>(y), RGB(in[0], in[1], in[2]));
+            }
+        }
+        kit = std::move(decoded);
+        return true;
+    }
+    if (StartsWith(bytes, "\0\0\1\0", 4)) {
+        return DecodeIco(bytes, kit);
+    }
+    return false;
 }

@@ -16,3 +16,6 @@ bool EncodePicture(const platform::KitImage& kit, const CString& extension, std:
 bool DecodePicture(std::span<const BYTE> bytes, const CString& extension, platform::KitImage& kit);
 // Any raster as a 24-bit kit image (a palette raster through its colours). False without raster or memory.
 bool RasterToKit(const CImageImpl& raster, platform::KitImage& kit);
+// What the operating system's picture service would make of the bytes, told by their first bytes: JPEG, PNG,
+// GIF, BMP, TIFF or ICO, as a 24-bit kit image. False for anything else; kit is then unchanged.
+bool DecodePictureBySignature(std::span<const BYTE> bytes, platform::KitImage& kit);
