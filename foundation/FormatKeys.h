@@ -11,10 +11,16 @@ struct CFormatKeys {
     CString sealMarker;    // 32 characters before the checksum of a sealed settings record
     DWORD sealCrcSeed = 0; // the checksum's starting value for sealed settings records
     CString trailerMarker; // 32 characters of the file integrity trailer of designs and bell templates
+    // Cipher keys of palette files, shared with the palette editor; which one a file uses follows from its head.
+    CString paletteKey1;           // 32 hexadecimal digits, letters upper-case
+    CString paletteKey2;           // 32 hexadecimal digits, exactly two letters lower-case
+    CString paletteKey3;           // 32 upper-case hexadecimal digits in braces
+    DWORD paletteChecksumSeed = 0; // the starting value of the palette file checksum
 };
 
 // The settings key of the overrides, under the current user. Values: "ScramblerKey" and the two markers as
-// REG_SZ of their exact length, "ByteOffset" (1..255) and "SealCrcSeed" as REG_DWORD.
+// REG_SZ of their exact length, "ByteOffset" (1..255) and "SealCrcSeed" as REG_DWORD; "PaletteKey1" to
+// "PaletteKey3" as REG_SZ of their form, "PaletteChecksumSeed" as REG_DWORD.
 CString FormatKeysPath();
 
 const CFormatKeys& GetBuiltInFormatKeys();

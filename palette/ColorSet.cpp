@@ -1,6 +1,7 @@
 #include "palette/ColorSet.h"
 
 #include "foundation/Numbers.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 
@@ -39,19 +40,10 @@ CString FillFormat(const CString& format, std::initializer_list<CString> args) {
     return out;
 }
 
-CString FileTitle(const CString& path) {
-    const size_t slash = path.find_last_of("/\\");
-    CString name = slash == CString::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.rfind('.');
-    if (dot != CString::npos)
-        name.erase(dot);
-    return name;
-}
-
 } // namespace
 
 CSourcePalette::CSourcePalette(const CString& path, int kind, int colorCount)
-    : m_path(path), m_title(FileTitle(path)), m_kind(kind), m_colorCount(colorCount) {}
+    : m_path(path), m_title(GetFileTitle(path)), m_kind(kind), m_colorCount(colorCount) {}
 
 CColorSet::CColorSet() {
     Clear();

@@ -8,10 +8,20 @@
 
 #include <vector>
 
+class CMemoryStream;
 class COmitName;
 class CColorUsageStats;
 class IColorListRows;
 class IPaletteDesign;
+class CTextPieceReader;
+
+// What the XML export writes into its head, and whether each colour carries its design bead count.
+struct CPaletteXmlInfo {
+    CString m_software;
+    CString m_versionId;
+    CString m_webLink;
+    bool m_withCounts = false;
+};
 
 // The version record written with the palette image.
 class CPaletteVersionBlock {
@@ -111,6 +121,45 @@ public:
 
     void SetPath(const CString& path) { m_path = path; }
 
+    // The binary palette image: the one serialised form of a palette, written as version 12, read from every
+    // version 0..12 (later ones with the layout of 12).
+    uint32_t GetBinarySize() const;
+    bool WriteBinary(CMemoryStream& stream) const;
+    // Below version 8 the list order A and the source records come out empty; the design-file reader rebuilds
+    // the sources from the design being loaded.
+    bool ReadBinary(CMemoryStream& stream);
+    // The source records of the colours that the design's shown sub-cells use, one per palette title and kind.
+    void RebuildSourcePalettes(const IPaletteDesign& design);
+
+    // Palette files. ReadPaletteFile chooses the reader by extension; the error text names what failed.
+    bool ReadPaletteFile(const CString& path, CString& error, int flag = 1);
+    bool ReadBinaryFile(const CString& path);
+    // A whole binary palette file held in memory.
+    bool ParseBinaryPalette(const BYTE* bytes, size_t size);
+    // A palette file kept inside a design file: binary heads in memory, anything else through the text reader.
+    bool LoadFromBuffer(const BYTE* bytes, size_t size);
+    // Head 1, the image enciphered with key 1 and the checksum.
+    bool WriteBinaryFile(std::vector<BYTE>& file);
+    // Replaces the file only when every byte was written; a read-only file is replaced too.
+    bool CreateBinaryFile(const CString& path);
+    bool SaveFile(const CString& path);
+
+    // Text palettes and the other bead program's ".btc" files.
+    bool ReadTextPaletteFile(CTextPieceReader& file, CString& error);
+    bool ReadTextPalette(CTextPieceReader& file, CString& error);
+    bool ParseTextColorLine(const CString& line, CPaletteColor& color, int& lineNumber, CString& error) const;
+    bool ReadBtcFile(const CString& path, std::vector<CPaletteColor>& colors);
+    bool ReadBtcLayoutA(const BYTE* bytes, size_t size, std::vector<CPaletteColor>& colors);
+    bool ReadBtcLayoutB(const BYTE* bytes, size_t size, std::vector<CPaletteColor>& colors);
+
+    // The XML export: one line of UTF-8, Cyrillic letters transliterated.
+    bool ExportXml(const CString& path, const CPaletteXmlInfo& info) const;
+    void FormatXml(CString& text, const CPaletteXmlInfo& info) const;
+
+    // The colour's symbol code as a one-character text; empty for a negative index, the first colour's past
+    // the end.
+    CString GetSymbolText(int i) const;
+
     // Usage counts and symbols.
     bool CountDesignUsage(CColorUsageStats& stats);
     bool UpdateUsedColorOrder(CColorUsageStats& stats);
@@ -150,6 +199,15 @@ public:
 
 protected:
     void CopyFrom(const CColorSet& other);
+
+private:
+    bool ReadColorRecord(CMemoryStream& stream, uint32_t version, CPaletteColor& color);
+    bool ReadImageTail(CMemoryStream& stream, uint32_t version);
+    bool ParseFormat200Palette(const BYTE* bytes, size_t size);
+    bool ReadFormat200Body(CMemoryStream& stream);
+    bool ReadFormat200Color(CMemoryStream& stream, int recordVersion, CPaletteColor& color);
+    bool ReadBtcBody(const BYTE* bytes, size_t size, size_t countOffset, std::vector<CPaletteColor>& colors);
+    bool ParseBinaryFileBytes(const CString& path, const std::vector<BYTE>& data);
 
     BYTE m_modified = 0;
     BYTE m_loaded = 0;

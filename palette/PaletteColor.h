@@ -77,6 +77,9 @@ public:
     void GetLegendTexts(int style, int mode, int runningNumber, const COmitName& omit,
                         std::vector<CString>& texts) const;
 
+    // The colour's element of the XML export, its texts escaped; the bead count only when asked for.
+    void FormatXmlElement(CString& text, bool withCount) const;
+
     // Anonymous legends: code and nick "?", symbol '?'.
     void SetUnknown();
 

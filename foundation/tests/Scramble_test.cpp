@@ -112,6 +112,27 @@ TEST(FormatKeys, BuiltInValuesHaveTheirForms) {
     EXPECT_EQ(keys.sealMarker.size(), 32u);
     EXPECT_EQ(keys.trailerMarker.size(), 32u);
     EXPECT_NE(keys.sealMarker, keys.trailerMarker);
+
+    // Palette keys: 32 hexadecimal digits, upper-case but for exactly two letters of key 2; key 3 in braces.
+    auto lowerCase = [](const CString& text) {
+        return std::count_if(text.begin(), text.end(),
+                             [](char c) { return std::islower(static_cast<unsigned char>(c)); });
+    };
+    auto hexDigits = [](const CString& text) {
+        return std::all_of(text.begin(), text.end(),
+                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+    };
+    ASSERT_EQ(keys.paletteKey1.size(), 32u);
+    ASSERT_EQ(keys.paletteKey2.size(), 32u);
+    ASSERT_EQ(keys.paletteKey3.size(), 34u);
+    EXPECT_TRUE(hexDigits(keys.paletteKey1));
+    EXPECT_TRUE(hexDigits(keys.paletteKey2));
+    EXPECT_EQ(lowerCase(keys.paletteKey1), 0);
+    EXPECT_EQ(lowerCase(keys.paletteKey2), 2);
+    EXPECT_EQ(keys.paletteKey3.front(), '{');
+    EXPECT_EQ(keys.paletteKey3.back(), '}');
+    EXPECT_TRUE(hexDigits(keys.paletteKey3.substr(1, 32)));
+    EXPECT_EQ(lowerCase(keys.paletteKey3), 0);
 }
 
 } // namespace
@@ -155,6 +176,38 @@ TEST_F(FormatKeysSettings, SettingsOfTheRightFormOverrideTheBuiltInValues) {
     EXPECT_EQ(keys.trailerMarker, trailer);
     EXPECT_EQ(keys.byteOffset, 7);
     EXPECT_EQ(keys.sealCrcSeed, 0x01020304u);
+}
+
+TEST_F(FormatKeysSettings, PaletteKeysOfTheirFormOnly) {
+    const CFormatKeys& builtIn = GetBuiltInFormatKeys();
+    const struct {
+        const char* name;
+        std::string value;
+        bool taken;
+        CString CFormatKeys::*field;
+    } cases[] = {
+        {"PaletteKey1", std::string(32, 'A'), true, &CFormatKeys::paletteKey1},
+        {"PaletteKey1", "0123456789ABCDEF0123456789ABCDEF", true, &CFormatKeys::paletteKey1},
+        {"PaletteKey1", "0123456789aBCDEF0123456789ABCDEF", false, &CFormatKeys::paletteKey1},
+        {"PaletteKey1", std::string(31, 'A'), false, &CFormatKeys::paletteKey1},
+        {"PaletteKey1", std::string(31, 'A') + "G", false, &CFormatKeys::paletteKey1},
+        {"PaletteKey2", "0123456789abCDEF0123456789ABCDEF", true, &CFormatKeys::paletteKey2},
+        {"PaletteKey2", "0123456789aBCDEF0123456789ABCDEF", false, &CFormatKeys::paletteKey2},
+        {"PaletteKey2", "0123456789abcDEF0123456789ABCDEF", false, &CFormatKeys::paletteKey2},
+        {"PaletteKey3", "{" + std::string(32, 'F') + "}", true, &CFormatKeys::paletteKey3},
+        {"PaletteKey3", "{" + std::string(32, 'f') + "}", false, &CFormatKeys::paletteKey3},
+        {"PaletteKey3", "[" + std::string(32, 'F') + "]", false, &CFormatKeys::paletteKey3},
+        {"PaletteKey3", std::string(32, 'F'), false, &CFormatKeys::paletteKey3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        SetText(c.name, c.value);
+        const CFormatKeys keys = LoadFormatKeys();
+        EXPECT_EQ(keys.*c.field, c.taken ? c.value : builtIn.*c.field);
+        ASSERT_EQ(m_key.DeleteValue(c.name), ERROR_SUCCESS);
+    }
+    SetDword("PaletteChecksumSeed", 0xCAFEF00D);
+    EXPECT_EQ(LoadFormatKeys().paletteChecksumSeed, 0xCAFEF00Du);
 }
 
 TEST_F(FormatKeysSettings, SettingsOfAnotherFormAreIgnored) {

@@ -1,0 +1,91 @@
+#include "foundation/ProgramFolders.h"
+
+#include "foundation/FilesAndFolders.h"
+#include "platform/Files.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kMaxFreeNumber = 9999;
+
+bool StartsAboveAscii(const CString& text) {
+    return !text.empty() && static_cast<unsigned char>(text.front()) > 127;
+}
+
+} // namespace
+
+CString GetFileName(const CString& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == CString::npos ? path : path.substr(slash + 1);
+}
+
+CString GetFileTitle(const CString& path) {
+    const CString name = GetFileName(path);
+    return name.substr(0, name.rfind('.'));
+}
+
+CString GetFileExtension(const CString& path) {
+    const CString name = GetFileName(path);
+    const size_t dot = name.rfind('.');
+    return dot == CString::npos ? CString() : name.substr(dot);
+}
+
+bool GetOriginalImageFolder(CString& folder) {
+    if (!platform::GetUserFolder(platform::kOriginalImageFolder, folder))
+        return false;
+    folder += '/';
+    return true;
+}
+
+bool MakeOriginalImageFileName(const CString& defaultExtension, CString& path, const CString* source) {
+    const CString title = source ? GetFileTitle(*source) : CString();
+    const CString extension = source ? GetFileExtension(*source) : defaultExtension;
+    CString folder;
+    if (!GetOriginalImageFolder(folder))
+        return false;
+    for (int n = 1; n <= kMaxFreeNumber; ++n) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%x", n);
+        const CString candidate = folder + title + number + extension;
+        if (!FileExists(candidate)) {
+            path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool MakeFreeDesignFileName(const CString& source, CString& path) {
+    CString folder;
+    if (!platform::GetUserFolder(platform::kDesignFolder, folder))
+        return false;
+    const CString title = GetFileTitle(source);
+    const CString extension = GetFileExtension(source);
+    for (int n = 0; n <= kMaxFreeNumber; ++n) {
+        const CString candidate = folder + "/" + title + (n == 0 ? CString() : std::to_string(n)) + extension;
+        if (!FileExists(candidate)) {
+            path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+void SortByFileTitle(std::vector<CString>& paths) {
+    std::sort(paths.begin(), paths.end(),
+              [](const CString& a, const CString& b) { return GetFileTitle(a) < GetFileTitle(b); });
+}
+
+bool CompareFileTitles(const CString& a, const CString& b) {
+    const bool cyrillicA = StartsAboveAscii(GetFileTitle(a));
+    const bool cyrillicB = StartsAboveAscii(GetFileTitle(b));
+    if (cyrillicA != cyrillicB)
+        return cyrillicA;
+    return a < b;
+}
+
+void SortFileNames(std::vector<CString>& paths) {
+    std::sort(paths.begin(), paths.end(), CompareFileTitles);
+}

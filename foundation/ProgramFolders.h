@@ -1,0 +1,29 @@
+#pragma once
+// Folders the program writes into and the names it gives files there, and the orders in which file lists are
+// shown. The folders are the user's (platform/Files); paths are cp1251 texts with '/' between folders, and a
+// '\' in a name the program was given counts as a separator too.
+
+#include "platform/WinTypes.h"
+
+#include <vector>
+
+// The parts of a path: the name after the last '/' or '\', the name without its extension, and the extension
+// with its dot ("" when the name has no dot).
+CString GetFileName(const CString& path);
+CString GetFileTitle(const CString& path);
+CString GetFileExtension(const CString& path);
+
+// The user's "OriginalImage" folder, created with its parents when missing; with a trailing '/' on success.
+bool GetOriginalImageFolder(CString& folder);
+// A path in that folder that does not exist yet: the source's title (none without a source) followed by a
+// number 1..9999 in lower-case hexadecimal, with the source's extension (without a source, `defaultExtension`).
+bool MakeOriginalImageFileName(const CString& defaultExtension, CString& path, const CString* source = nullptr);
+// A path in the user's "Design" folder that does not exist yet: the source's name, else its title followed by
+// 1..9999, with its extension.
+bool MakeFreeDesignFileName(const CString& source, CString& path);
+
+// Ascending by file title, byte by byte as unsigned bytes.
+void SortByFileTitle(std::vector<CString>& paths);
+// Titles beginning with a byte above 127 (Cyrillic) first, then by whole path.
+bool CompareFileTitles(const CString& a, const CString& b);
+void SortFileNames(std::vector<CString>& paths);
