@@ -3,9 +3,7 @@
 #include "design/PdfExportData.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
-#include "foundation/ProgramNames.h"
-#include "foundation/RegistryKey.h"
-#include "foundation/SealedBlob.h"
+#include "foundation/RecordBlob.h"
 #include "foundation/StringResources.h"
 
 #include <cstring>
@@ -325,28 +323,14 @@ void CPdfData::SetRemovedBeadsFontSizeByte() {
 }
 
 bool CPdfData::SaveAsDefault() const {
-    const uint32_t size = GetStreamSize() + CSealedBlob::GetSealOverhead();
-    std::vector<BYTE> bytes(size, 0);
-    CSealedBlob blob(bytes.data(), size, 1);
-    return Write(blob) && blob.Seal() &&
-           CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER).SetBinary(kDefaultValueName, bytes.data(), size);
+    return SaveRecordBlob(kDefaultValueName, EBlobForm::Sealed, GetStreamSize(),
+                          [this](CMemoryStream& s) { return Write(s); });
 }
 
 bool CPdfData::LoadDefault() {
-    const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
-    DWORD size = 0;
-    if (!key.GetValueSize(kDefaultValueName, size) || size < CSealedBlob::GetSealOverhead())
-        return false;
-    std::vector<BYTE> bytes(size);
-    if (!key.QueryValue(kDefaultValueName, bytes.data(), size))
-        return false;
-    CSealedBlob blob(bytes.data(), size, 1);
-    if (!blob.Unseal())
-        return false;
-    // The record sees its own bytes only, never the seal.
-    CMemoryStream stream(bytes.data(), size - CSealedBlob::GetSealOverhead());
     CPdfData read(*this);
-    if (!read.Read(stream))
+    if (!LoadRecordBlob(
+            kDefaultValueName, EBlobForm::Sealed, [&](CMemoryStream& s) { return read.Read(s); }, [] {}))
         return false;
     *this = read;
     return true;

@@ -1,10 +1,7 @@
 #include "design/SymPaintData.h"
 
 #include "foundation/MemoryStream.h"
-#include "foundation/ProgramNames.h"
-#include "foundation/RegistryKey.h"
-
-#include <vector>
+#include "foundation/RecordBlob.h"
 
 namespace {
 
@@ -37,20 +34,11 @@ bool CSymPaintData::ReadStream(CMemoryStream& s) {
 }
 
 bool CSymPaintData::Load() {
-    const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
-    DWORD size = 0;
-    if (!key.GetValueSize(kValueName, size))
-        return false;
-    std::vector<BYTE> bytes(size);
-    if (!key.QueryValue(kValueName, bytes.data(), size))
-        return false;
-    CMemoryStream stream(bytes.data(), size);
-    return ReadStream(stream);
+    return LoadRecordBlob(
+        kValueName, EBlobForm::Plain, [this](CMemoryStream& s) { return ReadStream(s); }, [] {});
 }
 
 bool CSymPaintData::Save() const {
-    BYTE bytes[GetStreamSize()];
-    CMemoryStream stream(bytes, sizeof bytes);
-    return WriteStream(stream) &&
-           CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER).SetBinary(kValueName, bytes, sizeof bytes);
+    return SaveRecordBlob(kValueName, EBlobForm::Plain, GetStreamSize(),
+                          [this](CMemoryStream& s) { return WriteStream(s); });
 }

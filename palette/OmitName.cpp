@@ -1,10 +1,7 @@
 #include "palette/OmitName.h"
 
 #include "foundation/MemoryStream.h"
-#include "foundation/ProgramNames.h"
-#include "foundation/RegistryKey.h"
-
-#include <vector>
+#include "foundation/RecordBlob.h"
 
 COmitName::COmitName() {
     if (!LoadFromRegistry())
@@ -49,24 +46,14 @@ bool COmitName::Read(CMemoryStream& stream) {
 }
 
 bool COmitName::LoadFromRegistry() {
-    const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
-    DWORD size = 0;
-    if (!key.GetValueSize(kValueName, size) || size < GetStreamSize())
-        return false;
-    std::vector<BYTE> bytes(size);
-    if (!key.QueryValue(kValueName, bytes.data(), size))
-        return false;
-    CMemoryStream stream(bytes.data(), size);
     COmitName read(0, 0, 0);
-    if (!read.Read(stream))
+    if (!LoadRecordBlob(
+            kValueName, EBlobForm::Plain, [&](CMemoryStream& s) { return read.Read(s); }, [] {}))
         return false;
     *this = read;
     return true;
 }
 
 bool COmitName::SaveToRegistry() const {
-    BYTE bytes[GetStreamSize()];
-    CMemoryStream stream(bytes, sizeof bytes);
-    return Write(stream) &&
-           CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER).SetBinary(kValueName, bytes, sizeof bytes);
+    return SaveRecordBlob(kValueName, EBlobForm::Plain, GetStreamSize(), [this](CMemoryStream& s) { return Write(s); });
 }
