@@ -1,0 +1,31 @@
+#pragma once
+// The geometry with which designs are created and rebuilt; the new-design wizard keeps one in its settings.
+
+#include "platform/WinTypes.h"
+
+class CMemoryStream;
+
+class CDesignParams {
+public:
+    void Reset() { *this = CDesignParams(); }
+
+    static constexpr uint32_t GetStreamSize() { return 78; }
+    // The five lengths, ring count, the two flags, kind, hidden-row count, 24 reserved bytes; the sampling mode is
+    // not stored.
+    bool WriteStream(CMemoryStream& stream) const;
+    // False on short data (what was read stays).
+    bool ReadStream(CMemoryStream& stream);
+
+    // Inches.
+    double m_areaWidth = 0;
+    double m_areaHeight = 0;
+    double m_beadWidth = 1.0;
+    double m_beadHeight = 1.0;
+    double m_spacing = 0;
+    int32_t m_kind = 21;
+    int32_t m_hiddenRowCount = 0; // stars: rows hidden under the centre
+    int32_t m_samplingMode = 3;   // 1 smooth after sampling, 2 and 3 the pixel under the bead centre, else the mean
+    int32_t m_ringCount = 7;
+    BYTE m_withoutOriginal = 0;
+    BYTE m_clearFirst = 0;
+};
