@@ -46,7 +46,8 @@ HandDib MakeDib(int w, int h, int bitCount, bool topDown, bool rgb565 = false) {
         const DWORD masks[3] = {0xF800, 0x07E0, 0x001F};
         std::memcpy(d.info.data() + sizeof(hdr), masks, sizeof(masks));
     }
-    std::memcpy(d.info.data() + sizeof(hdr), table.data(), table.size() * sizeof(RGBQUAD));
+    if (!table.empty())
+        std::memcpy(d.info.data() + sizeof(hdr), table.data(), table.size() * sizeof(RGBQUAD));
     const size_t stride = ((size_t(w) * bitCount + 31) / 32) * 4;
     d.bits.assign(stride * h, 0);
     for (int y = 0; y < h; ++y) {
