@@ -6,6 +6,7 @@
 #include "platform/Clipboard.h"
 #include "platform/imagekit/KitImage.h"
 
+#include <cstring>
 #include <new>
 
 CImage::CImage() = default;
@@ -260,6 +261,11 @@ bool CImage::MakeKitImage(std::unique_ptr<platform::KitImage>& kit, int dpi) con
     auto copy = std::make_unique<platform::KitImage>();
     if (!copy->Create(GetWidth(), GetHeight(), dpi)) {
         return false;
+    }
+    if (HasKitLayout()) {
+        std::memcpy(copy->GetBits(), GetBits(), copy->GetBitsSize());
+        kit = std::move(copy);
+        return true;
     }
     for (int y = 0; y < GetHeight(); ++y) {
         for (int x = 0; x < GetWidth(); ++x) {

@@ -177,6 +177,8 @@ protected:
     bool InstallKitImage(const platform::KitImage& kit);
     // The kit copy's pixels written back into this image's raster.
     void TakeKitPixels(const platform::KitImage& kit);
+    // True when the raster is plain 24-bit rows laid out as a kit image's, so whole rows can be copied.
+    bool HasKitLayout() const;
     void LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* progress);
     void CopySettings(const CImage& other, bool withFlags);
     void CopyPixelsFrom(const CImage& other);

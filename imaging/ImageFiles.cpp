@@ -104,7 +104,20 @@ bool CImage::InstallKitImage(const platform::KitImage& kit) {
     return true;
 }
 
+bool CImage::HasKitLayout() const {
+    if (!IsValid() || m_impl->GetBitsPerPixel() != 24 || m_impl->GetPalette() != nullptr) {
+        return false;
+    }
+    const BITMAPINFOHEADER h = m_impl->GetDibHeader();
+    return h.biWidth == GetWidth() && h.biHeight == GetHeight() && h.biCompression == BI_RGB &&
+           GetRowBytes() == platform::KitImage::RowBytesFor(GetWidth());
+}
+
 void CImage::TakeKitPixels(const platform::KitImage& kit) {
+    if (HasKitLayout() && kit.GetWidth() == GetWidth() && kit.GetHeight() == GetHeight()) {
+        std::memcpy(GetBits(), kit.GetBits(), kit.GetBitsSize());
+        return;
+    }
     for (int y = 0; y < GetHeight() && y < kit.GetHeight(); ++y) {
         for (int x = 0; x < GetWidth() && x < kit.GetWidth(); ++x) {
             const RGBQUAD q = kit.GetPixelColor(x, y);

@@ -106,6 +106,8 @@ bool WritePng(png_structp png, png_infop info, const KitImage& image, png_bytep*
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_pHYs(png, info, DpiToDotsPerMetre(image.GetXDPI()), DpiToDotsPerMetre(image.GetYDPI()),
                  PNG_RESOLUTION_METER);
+    // Level 3 writes files a few per cent larger than zlib's default, in a third of the time.
+    png_set_compression_level(png, 3);
     png_write_info(png, info);
     png_set_bgr(png);
     for (int y = 0; y < height; ++y) {

@@ -1,0 +1,1 @@
+stitchora_bench(picture_io SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/picture_io.cpp LIBS imaging)
