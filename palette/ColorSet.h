@@ -6,6 +6,8 @@
 #include "palette/PaletteColor.h"
 #include "platform/WinTypes.h"
 
+#include <chrono>
+#include <functional>
 #include <vector>
 
 class CMemoryStream;
@@ -159,6 +161,12 @@ public:
     // The colour's symbol code as a one-character text; empty for a negative index, the first colour's past
     // the end.
     CString GetSymbolText(int i) const;
+
+    // Hands the palette image to the window of another program found by its class name (up to 10 attempts 50 ms
+    // apart, each pause taken through wait); true when the receiver answered non-zero.
+    bool SendToWindow(const CString& className, int code) const;
+    bool SendToWindow(const CString& className, int code,
+                      const std::function<void(std::chrono::milliseconds)>& wait) const;
 
     // Usage counts and symbols.
     bool CountDesignUsage(CColorUsageStats& stats);
