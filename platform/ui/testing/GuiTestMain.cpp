@@ -2,7 +2,17 @@
 // create windows, send events and pump pending ones themselves.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/debug.h>
 #include <wx/init.h>
+
+namespace {
+// A failed wx assertion would open a dialog and hang the test until its timeout; report it as a failure instead.
+void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wx assertion failed in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
+        << msg.utf8_str().data();
+}
+} // namespace
 
 class CGuiTestApp : public wxApp {
 public:
@@ -15,6 +25,7 @@ int main(int argc, char** argv) {
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
     if (!wxEntryStart(wxArgc, wxArgv)) return 2;
+    wxSetAssertHandler(FailOnWxAssert);
     wxTheApp->CallOnInit();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
