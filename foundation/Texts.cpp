@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -162,4 +163,21 @@ void TransliterateToLatin(std::string& text) {
             c = 'e';
         }
     }
+}
+
+CString FormatString(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int size = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    CString text;
+    if (size >= 0) {
+        text.resize(static_cast<size_t>(size) + 1);
+        std::vsnprintf(text.data(), text.size(), format, again);
+        text.resize(static_cast<size_t>(size));
+    }
+    va_end(again);
+    return text;
 }

@@ -1,8 +1,12 @@
 #pragma once
-// Shared pieces of the design tests: the program's string table and a private settings store.
+// Shared pieces of the design tests: the program's string table, a private settings store, recorded message
+// boxes and stream images.
 
 #include "foundation/MemoryStream.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
 #include "platform/CodePage.h"
+#include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 
@@ -29,6 +33,12 @@ protected:
     }
 };
 
+// The same with message boxes recorded and answered from the test's script.
+class WithStore : public WithStringsAndStore {
+protected:
+    platform::CMessageBoxRecorder m_boxes;
+};
+
 inline CString Cp(const char* utf8) {
     return platform::Utf8ToCp1251(utf8);
 }
@@ -40,6 +50,41 @@ template <class Record> std::vector<BYTE> StreamOf(const Record& record) {
     EXPECT_TRUE(record.Write(stream));
     EXPECT_EQ(stream.GetRemaining(), 0u);
     return bytes;
+}
+
+// What `write` puts into a stream of exactly `size` bytes; the write must succeed and fill it.
+template <class Write> std::vector<BYTE> StreamImage(uint32_t size, Write write) {
+    std::vector<BYTE> bytes(size, 0xEE);
+    CMemoryStream stream(bytes.data(), size);
+    EXPECT_TRUE(write(stream));
+    EXPECT_EQ(stream.GetPosition(), size);
+    return bytes;
+}
+
+inline void PutInt(std::vector<BYTE>& bytes, size_t at, int32_t value) {
+    for (int i = 0; i < 4; ++i)
+        bytes.at(at + i) = static_cast<BYTE>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+inline int32_t GetInt(const std::vector<BYTE>& bytes, size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | bytes.at(at + i);
+    return static_cast<int32_t>(value);
+}
+
+// A binary value under the program key, as the records store and read them.
+inline bool ReadProgramValue(const char* name, std::vector<BYTE>& bytes) {
+    const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
+    DWORD size = 0;
+    if (!key.GetValueSize(name, size))
+        return false;
+    bytes.resize(size);
+    return key.QueryValue(name, bytes.data(), size);
+}
+
+inline bool WriteProgramValue(const char* name, const void* data, DWORD size) {
+    return CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER).SetBinary(name, data, size);
 }
 
 // Little-endian bytes for hand-built streams.

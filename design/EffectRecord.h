@@ -1,0 +1,26 @@
+#pragma once
+// Three values stored, copied and reset with every design; nothing interprets them.
+
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+
+class CMemoryStream;
+
+class CEffectRecord {
+public:
+    CEffectRecord() { Reset(); }
+    void Reset();
+    bool IsZero() const { return m_first == 0 && m_second == 0 && m_third == 0; }
+    bool IsDefault() const;
+
+    static constexpr uint32_t GetStreamSize() { return 12; }
+    bool WriteStream(CMemoryStream& stream) const;
+    bool ReadStream(CMemoryStream& stream);
+    // The legacy record form: the three values straight from an open file, 4 bytes each.
+    bool ReadFile(int fd);
+
+    int32_t m_first;
+    int32_t m_second;
+    int32_t m_third;
+};

@@ -1,0 +1,41 @@
+#include "design/PatternAttr.h"
+
+#include "foundation/MemoryStream.h"
+
+namespace {
+constexpr uint32_t kReservedBytes = 64;
+}
+
+void CPatternAttr::Clear() {
+    for (CString* text : {&m_author, &m_company, &m_copyright, &m_email, &m_webSite, &m_comments})
+        text->clear();
+}
+
+uint32_t CPatternAttr::GetStreamSize() const {
+    uint32_t size = kReservedBytes;
+    for (const CString* text : {&m_author, &m_company, &m_copyright, &m_email, &m_webSite, &m_comments})
+        size += CMemoryStream::SizeOfString(*text);
+    return size;
+}
+
+bool CPatternAttr::Write(CMemoryStream& stream) const {
+    for (const CString* text : {&m_author, &m_company, &m_copyright, &m_email, &m_webSite, &m_comments}) {
+        if (!stream.WriteString(*text))
+            return false;
+    }
+    return stream.WriteZeros(kReservedBytes);
+}
+
+bool CPatternAttr::Read(CMemoryStream& stream) {
+    for (CString* text : {&m_author, &m_company, &m_copyright, &m_email, &m_webSite, &m_comments}) {
+        if (!stream.ReadString(*text)) {
+            Clear();
+            return false;
+        }
+    }
+    if (!stream.Skip(kReservedBytes)) {
+        Clear();
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,155 @@
+#include "design/TextLabels.h"
+
+#include "foundation/LogFont.h"
+#include "foundation/MemoryStream.h"
+#include "platform/dc/DC.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr uint32_t kLabelReservedBytes = 64;
+constexpr uint32_t kBlockReservedBytes = 128;
+// x, y, the text's NUL, fill mode, three colours, font, shadow depth, colour and fade, transparency, reserved.
+constexpr uint32_t kLabelFixedBytes = 4 + 4 + 1 + 4 + 4 + 4 + 4 + sizeof(LOGFONT) + 1 + 4 + 1 + 1 + kLabelReservedBytes;
+
+// Sets the pixel at `at` when it lies inside the target, blended with the pixel under it when t is not 0.
+void PaintPixel(CDC& dc, const CRect& target, const CPoint& at, COLORREF color, BYTE t) {
+    if (at.x < target.left || at.x >= target.right || at.y < target.top || at.y >= target.bottom)
+        return;
+    if (t != 0)
+        color = CTextLabel::Blend(color, dc.GetPixel(at), t);
+    dc.SetPixelV(at, color);
+}
+
+double Distance(int64_t dx, int64_t dy) {
+    return std::sqrt(static_cast<double>(dx * dx + dy * dy));
+}
+
+} // namespace
+
+CTextLabel::CTextLabel() {
+    m_font = CLogFont("Arial", 48);
+}
+
+uint32_t CTextLabel::GetStreamSize() const {
+    return kLabelFixedBytes + static_cast<uint32_t>(m_text.size());
+}
+
+bool CTextLabel::WriteStream(CMemoryStream& stream) const {
+    return stream.WriteDword(m_x) && stream.WriteDword(m_y) && stream.WriteString(m_text) &&
+           stream.WriteDword(m_fillMode) && stream.WriteDword(m_solidColor) && stream.WriteDword(m_leftColor) &&
+           stream.WriteDword(m_rightColor) && stream.WriteLogFont(m_font) && stream.WriteByte(m_shadowDepth) &&
+           stream.WriteDword(m_shadowColor) && stream.WriteByte(m_shadowFade) && stream.WriteByte(m_transparency) &&
+           stream.WriteZeros(kLabelReservedBytes);
+}
+
+bool CTextLabel::ReadStream(CMemoryStream& stream) {
+    return stream.ReadDword(m_x) && stream.ReadDword(m_y) && stream.ReadString(m_text) &&
+           stream.ReadDword(m_fillMode) && stream.ReadDword(m_solidColor) && stream.ReadDword(m_leftColor) &&
+           stream.ReadDword(m_rightColor) && stream.ReadLogFont(m_font) && stream.ReadByte(m_shadowDepth) &&
+           stream.ReadDword(m_shadowColor) && stream.ReadByte(m_shadowFade) && stream.ReadByte(m_transparency) &&
+           stream.Skip(kLabelReservedBytes);
+}
+
+COLORREF CTextLabel::GetGradientColor(const CPoint& point, const CSize& extent) const {
+    const double d1 = Distance(point.x, point.y - int64_t{extent.cy});
+    const double d2 = Distance(point.x - int64_t{extent.cx}, point.y - int64_t{extent.cy});
+    if (!(d1 + d2 > 0))
+        return m_leftColor;
+    const double wl = 1 - d1 / (d1 + d2);
+    const double wr = 1 - d2 / (d1 + d2);
+    auto channel = [&](BYTE left, BYTE right) { return static_cast<BYTE>(left * wl + right * wr); };
+    return RGB(channel(GetRValue(m_leftColor), GetRValue(m_rightColor)),
+               channel(GetGValue(m_leftColor), GetGValue(m_rightColor)),
+               channel(GetBValue(m_leftColor), GetBValue(m_rightColor)));
+}
+
+COLORREF CTextLabel::Blend(COLORREF color, COLORREF under, BYTE t) {
+    auto channel = [t](int c, int u) { return static_cast<BYTE>((c * (255 - t) + u * t) / 255); };
+    return RGB(channel(GetRValue(color), GetRValue(under)), channel(GetGValue(color), GetGValue(under)),
+               channel(GetBValue(color), GetBValue(under)));
+}
+
+void CTextLabel::PaintText(CDC& dc, const CRect& target, const CPoint& position, const CSize& extent,
+                           const std::vector<CPoint>& ink) const {
+    for (const CPoint& q : ink) {
+        const COLORREF color = m_fillMode == 1 ? GetGradientColor(q, extent) : m_solidColor;
+        PaintPixel(dc, target, q + position, color, m_transparency);
+    }
+}
+
+void CTextLabel::DrawShadow(CDC& dc, const CRect& target, const CPoint& position, const CSize& extent,
+                            const std::vector<CPoint>& ink) const {
+    if (m_shadowDepth == 0)
+        return;
+    // The ink as a bitmap of the extent, so the edge test is one look-up per point.
+    const int64_t width = std::max(extent.cx, 0);
+    const int64_t height = std::max(extent.cy, 0);
+    std::vector<bool> inked(static_cast<size_t>(width * height));
+    auto isInk = [&](const CPoint& p) {
+        return p.x >= 0 && p.x < width && p.y >= 0 && p.y < height && inked[static_cast<size_t>(p.y * width + p.x)];
+    };
+    for (const CPoint& q : ink) {
+        if (q.x >= 0 && q.x < width && q.y >= 0 && q.y < height)
+            inked[static_cast<size_t>(q.y * width + q.x)] = true;
+    }
+    std::vector<CPoint> edge;
+    for (const CPoint& q : ink) {
+        const CPoint below(q.x + 1, q.y + 1);
+        if (!isInk(below))
+            edge.push_back(below);
+    }
+    const BYTE step = static_cast<BYTE>(m_shadowFade / m_shadowDepth);
+    BYTE t = m_transparency;
+    for (int layer = 1; layer <= m_shadowDepth; ++layer) {
+        // Wraps modulo 256: the look of the labels this was made for.
+        t = static_cast<BYTE>(t - 2 * step);
+        for (const CPoint& e : edge)
+            PaintPixel(dc, target, e + position + CPoint(layer, layer), m_shadowColor, t);
+    }
+}
+
+void CTextLabels::Clear() {
+    m_shown = 0;
+    m_labels.clear();
+}
+
+uint32_t CTextLabels::GetStreamSize() const {
+    uint32_t size = 1 + 4 + 4 + kBlockReservedBytes;
+    for (const CTextLabel& label : m_labels)
+        size += label.GetStreamSize();
+    return size;
+}
+
+bool CTextLabels::WriteStream(CMemoryStream& stream) const {
+    if (!stream.WriteByte(m_shown) || !stream.WriteDword(static_cast<uint32_t>(m_labels.size())))
+        return false;
+    for (const CTextLabel& label : m_labels) {
+        if (!label.WriteStream(stream))
+            return false;
+    }
+    return stream.WriteDword(m_referenceWidth) && stream.WriteZeros(kBlockReservedBytes);
+}
+
+bool CTextLabels::ReadStream(CMemoryStream& stream) {
+    BYTE shown = 0;
+    int32_t count = 0;
+    if (stream.GetRemaining() < 5 || !stream.ReadByte(shown) || !stream.ReadDword(count))
+        return false;
+    m_shown = shown;
+    m_labels.clear();
+    // The count comes from the file: every record it promises must fit in what is left.
+    if (count < 0 || static_cast<uint32_t>(count) > stream.GetRemaining() / kLabelFixedBytes)
+        return false;
+    CTextLabel label;
+    for (int32_t i = 0; i < count; ++i) {
+        if (!label.ReadStream(stream)) {
+            m_labels.clear();
+            return false;
+        }
+        m_labels.push_back(label);
+    }
+    return stream.ReadDword(m_referenceWidth) && stream.Skip(kBlockReservedBytes);
+}
