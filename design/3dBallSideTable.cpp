@@ -1,13 +1,12 @@
 #include "design/3dBallSideTable.h"
 
-#include "design/ProgramValues.h"
-#include "foundation/MemoryStream.h"
+#include "foundation/RecordBlob.h"
 
 #include <algorithm>
 
 namespace {
 constexpr char kValueName[] = "SerializationSideID EN_FILL_TYPE_ID 06 Feb 2021";
-constexpr DWORD kValueSize = C3dBallSideTable::kCodes * 4;
+constexpr uint32_t kValueSize = C3dBallSideTable::kCodes * 4;
 } // namespace
 
 const std::vector<int>& C3dBallSideTable::GetBuiltInCodes() {
@@ -39,22 +38,22 @@ void C3dBallSideTable::ApplyCodes(const std::vector<int>& codes, const std::func
 }
 
 bool C3dBallSideTable::LoadCodes(std::vector<int>& codes) {
-    std::vector<BYTE> bytes;
-    if (ReadProgramValue(kValueName, bytes) && bytes.size() == kValueSize) {
-        CMemoryStream stream(bytes.data(), kValueSize);
+    auto read = [&codes](CMemoryStream& stream) {
+        if (stream.GetRemaining() != kValueSize)
+            return false;
         codes.assign(kCodes, 0);
         for (int& code : codes)
             stream.ReadDword(code);
         return true;
-    }
-    codes = GetBuiltInCodes();
-    return false;
+    };
+    return LoadRecordBlob(kValueName, EBlobForm::Plain, read, [&codes] { codes = GetBuiltInCodes(); });
 }
 
 bool C3dBallSideTable::SaveCodes(const std::vector<int>& codes) {
-    BYTE bytes[kValueSize] = {};
-    CMemoryStream stream(bytes, kValueSize);
-    for (size_t i = 0; i < codes.size() && i < static_cast<size_t>(kCodes); ++i)
-        stream.WriteDword(static_cast<int32_t>(codes[i]));
-    return WriteProgramValue(kValueName, bytes, kValueSize);
+    auto write = [&codes](CMemoryStream& stream) {
+        for (size_t i = 0; i < codes.size() && i < static_cast<size_t>(kCodes); ++i)
+            stream.WriteDword(static_cast<int32_t>(codes[i]));
+        return true;
+    };
+    return SaveRecordBlob(kValueName, EBlobForm::Plain, kValueSize, write);
 }

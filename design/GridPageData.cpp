@@ -1,9 +1,7 @@
 #include "design/GridPageData.h"
 
-#include "design/ProgramValues.h"
 #include "foundation/MemoryStream.h"
-
-#include <vector>
+#include "foundation/RecordBlob.h"
 
 namespace {
 constexpr uint32_t kReservedBytes = 10;
@@ -70,15 +68,13 @@ bool CGridPageDefaults::Read(CMemoryStream& stream) {
 }
 
 bool CGridPageDefaults::Load(bool withoutOriginal) {
-    std::vector<BYTE> bytes;
-    m_loaded = false;
-    if (ReadProgramValue(withoutOriginal ? kWithoutOriginalValue : kWithOriginalValue, bytes) && !bytes.empty()) {
-        CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-        CGridPageDefaults read;
-        if (read.Read(stream)) {
-            *this = read;
-            m_loaded = true;
-        }
+    CGridPageDefaults read;
+    m_loaded = LoadRecordBlob(
+        withoutOriginal ? kWithoutOriginalValue : kWithOriginalValue, EBlobForm::Plain,
+        [&read](CMemoryStream& stream) { return read.Read(stream); }, [] {});
+    if (m_loaded) {
+        read.m_loaded = true;
+        *this = read;
     }
     return m_loaded;
 }

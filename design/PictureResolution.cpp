@@ -1,7 +1,6 @@
 #include "design/PictureResolution.h"
 
-#include "design/ProgramValues.h"
-#include "foundation/MemoryStream.h"
+#include "foundation/SerializeValue.h"
 
 #include <algorithm>
 #include <climits>
@@ -27,20 +26,17 @@ int PictureSizeCodeToPercent(int code) {
 }
 
 int GetMaxImageSize() {
-    std::vector<BYTE> bytes;
-    if (!ReadProgramValue(kMaxImageSizeValue, bytes) || bytes.size() != 4)
-        return kDefaultMaxImageSize;
-    int32_t size = 0;
-    CMemoryStream stream(bytes.data(), 4);
-    stream.ReadDword(size);
-    return size;
+    // Read only: the persisted value's holder would write it back.
+    BYTE bytes[foundation_detail::StoredSize<int>()];
+    return foundation_detail::LoadSerializedBytes(kMaxImageSizeValue, bytes, sizeof bytes)
+               ? foundation_detail::DecodeStored<int>(bytes)
+               : kDefaultMaxImageSize;
 }
 
-bool SetMaxImageSize(int size) {
-    BYTE bytes[4];
-    CMemoryStream stream(bytes, sizeof bytes);
-    stream.WriteDword(static_cast<int32_t>(size));
-    return WriteProgramValue(kMaxImageSizeValue, bytes, sizeof bytes);
+void SetMaxImageSize(int size) {
+    int stored = 0;
+    CSerializeValue<int> value(kMaxImageSizeValue, &stored, kDefaultMaxImageSize);
+    stored = size;
 }
 
 int GetMaxImageScale(double width, double height) {

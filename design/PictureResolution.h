@@ -10,8 +10,8 @@ int PictureSizeCodeToPercent(int code);
 // The largest side of output pictures in pixels: the stored 4-byte setting, 1200 when it is missing or of another
 // size. Reading never writes it.
 int GetMaxImageSize();
-// Stores the setting at once; true when it was stored.
-bool SetMaxImageSize(int size);
+// Stores the setting at once.
+void SetMaxImageSize(int size);
 // The largest side divided by the larger of width and height (inches), at most the largest side itself,
 // truncated toward zero; a zero size gives the largest side.
 int GetMaxImageScale(double width, double height);

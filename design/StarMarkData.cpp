@@ -1,11 +1,10 @@
 #include "design/StarMarkData.h"
 
-#include "design/ProgramValues.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/RecordBlob.h"
 
 #include <algorithm>
 #include <climits>
-#include <vector>
 
 namespace {
 
@@ -119,18 +118,14 @@ bool CStarMarkData::ReadStream(CMemoryStream& stream) {
 }
 
 bool CStarMarkData::SaveAsDefault() const {
-    BYTE bytes[GetStreamSize()] = {};
-    CMemoryStream stream(bytes, GetStreamSize());
-    return WriteStream(stream) && WriteProgramValue(kDefaultValue, bytes, GetStreamSize());
+    return SaveRecordBlob(kDefaultValue, EBlobForm::Plain, GetStreamSize(),
+                          [this](CMemoryStream& stream) { return WriteStream(stream); });
 }
 
 bool CStarMarkData::LoadDefault() {
-    std::vector<BYTE> bytes;
-    if (!ReadProgramValue(kDefaultValue, bytes) || bytes.size() < GetStreamSize())
-        return false;
-    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
     CStarMarkData read(*this);
-    if (!read.ReadStream(stream))
+    if (!LoadRecordBlob(
+            kDefaultValue, EBlobForm::Plain, [&read](CMemoryStream& stream) { return read.ReadStream(stream); }, [] {}))
         return false;
     *this = read;
     return true;

@@ -2,10 +2,16 @@
 
 #include "foundation/LogFont.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/Numbers.h"
+#include "foundation/StringResources.h"
+#include "foundation/TextMeasuring.h"
+#include "platform/CodePage.h"
 #include "platform/dc/DC.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -13,6 +19,20 @@ constexpr uint32_t kLabelReservedBytes = 64;
 constexpr uint32_t kBlockReservedBytes = 128;
 // x, y, the text's NUL, fill mode, three colours, font, shadow depth, colour and fade, transparency, reserved.
 constexpr uint32_t kLabelFixedBytes = 4 + 4 + 1 + 4 + 4 + 4 + 4 + sizeof(LOGFONT) + 1 + 4 + 1 + 1 + kLabelReservedBytes;
+
+constexpr UINT kDrawingCaptionId = 305;
+constexpr UINT kScanningCaptionId = 1083;
+constexpr UINT kShadowCaptionId = 1084;
+
+// Steps a progress bar when one is shown.
+void Step(const std::unique_ptr<ICaptionedProgressBar>& bar, int64_t position) {
+    if (bar)
+        bar->SetPos(static_cast<int>(std::min<int64_t>(position, INT_MAX)));
+}
+
+int ProgressRange(size_t count) {
+    return static_cast<int>(std::min<size_t>(count, INT_MAX));
+}
 
 // Sets the pixel at `at` when it lies inside the target, blended with the pixel under it when t is not 0.
 void PaintPixel(CDC& dc, const CRect& target, const CPoint& at, COLORREF color, BYTE t) {
@@ -72,16 +92,32 @@ COLORREF CTextLabel::Blend(COLORREF color, COLORREF under, BYTE t) {
                channel(GetBValue(color), GetBValue(under)));
 }
 
+void CTextLabel::Draw(CDC& dc, const CRect& target, double scale) const {
+    LOGFONT font = m_font;
+    font.lfHeight = RoundToInt(m_font.lfHeight * scale);
+    CSize extent;
+    std::vector<CPoint> ink;
+    if (!RasterizeTextPixels(m_text, font, extent, ink, LoadResString(kScanningCaptionId)))
+        return;
+    const CPoint position(RoundToInt(m_x * scale), RoundToInt(m_y * scale));
+    if (m_shadowDepth != 0)
+        DrawShadow(dc, target, position, extent, ink, LoadResString(kShadowCaptionId));
+    PaintText(dc, target, position, extent, ink);
+}
+
 void CTextLabel::PaintText(CDC& dc, const CRect& target, const CPoint& position, const CSize& extent,
                            const std::vector<CPoint>& ink) const {
+    const auto bar = MakeCaptionedProgressBar(ProgressRange(ink.size()), LoadResString(kDrawingCaptionId));
+    int64_t step = 0;
     for (const CPoint& q : ink) {
+        Step(bar, step++);
         const COLORREF color = m_fillMode == 1 ? GetGradientColor(q, extent) : m_solidColor;
         PaintPixel(dc, target, q + position, color, m_transparency);
     }
 }
 
 void CTextLabel::DrawShadow(CDC& dc, const CRect& target, const CPoint& position, const CSize& extent,
-                            const std::vector<CPoint>& ink) const {
+                            const std::vector<CPoint>& ink, const CString& caption) const {
     if (m_shadowDepth == 0)
         return;
     // The ink as a bitmap of the extent, so the edge test is one look-up per point.
@@ -96,19 +132,36 @@ void CTextLabel::DrawShadow(CDC& dc, const CRect& target, const CPoint& position
             inked[static_cast<size_t>(q.y * width + q.x)] = true;
     }
     std::vector<CPoint> edge;
+    static const CString preparing = platform::Utf8ToCp1251("Подготовка тени");
+    auto bar = MakeCaptionedProgressBar(ProgressRange(ink.size()), preparing);
+    int64_t step = 0;
     for (const CPoint& q : ink) {
+        Step(bar, step++);
         const CPoint below(q.x + 1, q.y + 1);
         if (!isInk(below))
             edge.push_back(below);
     }
-    const BYTE step = static_cast<BYTE>(m_shadowFade / m_shadowDepth);
+    bar = MakeCaptionedProgressBar(ProgressRange(edge.size() * m_shadowDepth), caption);
+    step = 0;
+    const BYTE fadeStep = static_cast<BYTE>(m_shadowFade / m_shadowDepth);
     BYTE t = m_transparency;
     for (int layer = 1; layer <= m_shadowDepth; ++layer) {
         // Wraps modulo 256: the look of the labels this was made for.
-        t = static_cast<BYTE>(t - 2 * step);
-        for (const CPoint& e : edge)
+        t = static_cast<BYTE>(t - 2 * fadeStep);
+        for (const CPoint& e : edge) {
+            Step(bar, step++);
             PaintPixel(dc, target, e + position + CPoint(layer, layer), m_shadowColor, t);
+        }
     }
+}
+
+void CTextLabels::Draw(CDC& dc, const CRect& target, int targetWidth) const {
+    // No usable scale without a positive reference width.
+    if (m_shown == 0 || m_referenceWidth <= 0)
+        return;
+    const double scale = static_cast<double>(targetWidth) / m_referenceWidth;
+    for (const CTextLabel& label : m_labels)
+        label.Draw(dc, target, scale);
 }
 
 void CTextLabels::Clear() {

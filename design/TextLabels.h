@@ -18,6 +18,10 @@ public:
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
 
+    // Paints the label into the device context at `scale` times its stored position and font height; pixels
+    // outside the target are skipped. A text that cannot be rasterised draws nothing.
+    void Draw(CDC& dc, const CRect& target, double scale) const;
+
     int32_t m_x = 0; // top-left corner of the text, pixels at the reference width
     int32_t m_y = 0;
     CString m_text;
@@ -36,11 +40,12 @@ public:
     // A colour over the pixel under it at transparency t, per channel (c x (255 - t) + u x t) / 255.
     static COLORREF Blend(COLORREF color, COLORREF under, BYTE t);
 
-    // The painting steps of Draw over ink points already rasterised within `extent`.
+    // The painting steps of Draw over ink points already rasterised within `extent`, placed at `position`. The
+    // shadow's progress bar shows the caption.
     void PaintText(CDC& dc, const CRect& target, const CPoint& position, const CSize& extent,
                    const std::vector<CPoint>& ink) const;
     void DrawShadow(CDC& dc, const CRect& target, const CPoint& position, const CSize& extent,
-                    const std::vector<CPoint>& ink) const;
+                    const std::vector<CPoint>& ink, const CString& caption = CString()) const;
 };
 
 class CTextLabels {
@@ -51,6 +56,10 @@ public:
     uint32_t GetStreamSize() const;
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
+
+    // Draws every label in list order, scaled from the reference width to the target width. Nothing when the
+    // labels are not shown or the reference width is not positive.
+    void Draw(CDC& dc, const CRect& target, int targetWidth) const;
 
     std::vector<CTextLabel> m_labels;
     BYTE m_shown = 0;

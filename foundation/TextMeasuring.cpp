@@ -76,6 +76,13 @@ void SetCaptionedProgressFactory(CaptionedProgressFactory factory) {
     ProgressFactory() = std::move(factory);
 }
 
+std::unique_ptr<ICaptionedProgressBar> MakeCaptionedProgressBar(int range, const CString& caption) {
+    IMainFrame* const frame = GetMainFrameInterface();
+    if (caption.empty() || frame == nullptr || !ProgressFactory())
+        return nullptr;
+    return ProgressFactory()(*frame, range, caption);
+}
+
 bool RasterizeTextPixels(const CString& text, const LOGFONT& font, CSize& size, std::vector<CPoint>& points,
                          const CString& caption) {
     CFont textFont;
@@ -99,10 +106,7 @@ bool RasterizeTextPixels(const CString& text, const LOGFONT& font, CSize& size, 
         return false;
 
     points.clear();
-    std::unique_ptr<ICaptionedProgressBar> bar;
-    IMainFrame* const frame = GetMainFrameInterface();
-    if (!caption.empty() && frame != nullptr && ProgressFactory())
-        bar = ProgressFactory()(*frame, size.cx, caption);
+    const std::unique_ptr<ICaptionedProgressBar> bar = MakeCaptionedProgressBar(size.cx, caption);
     const platform::Surface* surface = memory.GetSurface();
     for (int x = 0; x < size.cx; ++x) {
         if (bar)

@@ -38,6 +38,8 @@ public:
 using CaptionedProgressFactory =
     std::function<std::unique_ptr<ICaptionedProgressBar>(IMainFrame& frame, int range, const CString& caption)>;
 void SetCaptionedProgressFactory(CaptionedProgressFactory factory);
+// A bar over `range` steps on the main frame; null without a caption, a main frame or an installed factory.
+std::unique_ptr<ICaptionedProgressBar> MakeCaptionedProgressBar(int range, const CString& caption);
 
 // Draws the text white on black at (0, 0) in a bitmap of its advance size and lists the pure white pixels,
 // column by column. `size` is set first, also when a later step fails. With a caption, a main frame and an

@@ -1,7 +1,6 @@
 #include "design/3dBallBlock.h"
 #include "design/3dBallSideTable.h"
 #include "design/PictureResolution.h"
-#include "design/ProgramValues.h"
 #include "design/StarRecord.h"
 #include "design/tests/DesignTestSupport.h"
 
@@ -11,7 +10,9 @@ namespace {
 
 using design_test::GetInt;
 using design_test::PutInt;
+using design_test::ReadProgramValue;
 using design_test::StreamImage;
+using design_test::WriteProgramValue;
 
 TEST(StarRecord, FiveRaysTakeEightyOneBytes) {
     CStarRecord record;
@@ -189,7 +190,7 @@ TEST_F(Settings, MaximumImageSide) {
     const BYTE three[3] = {0xA0, 0x0F, 0};
     ASSERT_TRUE(WriteProgramValue(name, three, 3));
     EXPECT_EQ(GetMaxImageSize(), 1200);
-    ASSERT_TRUE(SetMaxImageSize(4000));
+    SetMaxImageSize(4000);
     ASSERT_TRUE(ReadProgramValue(name, stored));
     EXPECT_EQ(stored, (std::vector<BYTE>{0xA0, 0x0F, 0, 0}));
     EXPECT_EQ(GetMaxImageSize(), 4000);
@@ -207,7 +208,7 @@ TEST_F(Settings, ScaleAndExportResolution) {
         {1200, 0, 0, 1200, 300, 1200},     {1200, 3, 7, 171, 300, 171},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(SetMaxImageSize(c.maximum));
+        SetMaxImageSize(c.maximum);
         SCOPED_TRACE(testing::Message() << c.maximum << ": " << c.width << " x " << c.height);
         EXPECT_EQ(GetMaxImageScale(c.width, c.height), c.scale);
         WORD dpi = c.stored;

@@ -1,5 +1,4 @@
 #include "design/GridPageData.h"
-#include "design/ProgramValues.h"
 #include "design/StarMarkData.h"
 #include "design/tests/DesignTestSupport.h"
 
@@ -7,7 +6,9 @@ namespace {
 
 using design_test::GetInt;
 using design_test::PutInt;
+using design_test::ReadProgramValue;
 using design_test::StreamImage;
+using design_test::WriteProgramValue;
 
 std::vector<BYTE> StarMarkImage(const CStarMarkData& data) {
     return StreamImage(203, [&](CMemoryStream& s) { return data.WriteStream(s); });

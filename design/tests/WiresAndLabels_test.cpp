@@ -1,6 +1,7 @@
 #include "design/TextLabels.h"
 #include "design/Wire.h"
 #include "design/tests/DesignTestSupport.h"
+#include "foundation/TextMeasuring.h"
 #include "platform/dc/DC.h"
 
 #include <cstring>
@@ -270,6 +271,89 @@ TEST_F(LabelPainting, ShadowLayersAtTheirTransparency) {
     label.m_shadowColor = RGB(1, 1, 1);
     label.DrawShadow(m_dc, m_target, CPoint(0, 0), CSize(2, 2), ink);
     EXPECT_EQ(m_dc.GetPixel(3, 3), RGB(9, 9, 9));
+}
+
+// Labels drawn whole: the rasterised text at the scaled position and font height, over a black picture.
+class LabelDrawing : public ::testing::Test {
+protected:
+    void Prepare(int width, int height) {
+        ASSERT_TRUE(m_dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(m_bitmap.CreateCompatibleBitmap(&m_dc, width, height));
+        m_dc.SelectObject(&m_bitmap);
+        m_size = CSize(width, height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x)
+                m_dc.SetPixelV(x, y, RGB(0, 0, 0));
+        }
+    }
+    int CountLit() const {
+        int lit = 0;
+        for (int y = 0; y < m_size.cy; ++y) {
+            for (int x = 0; x < m_size.cx; ++x)
+                lit += m_dc.GetPixel(x, y) != RGB(0, 0, 0);
+        }
+        return lit;
+    }
+
+    CDC m_dc;
+    CBitmap m_bitmap;
+    CSize m_size;
+};
+
+TEST_F(LabelDrawing, ScaledFromTheReferenceWidth) {
+    CTextLabels labels;
+    labels.m_shown = 1;
+    labels.m_referenceWidth = 100;
+    CTextLabel label;
+    label.m_x = 10;
+    label.m_y = 5;
+    label.m_text = "Hi";
+    label.m_font.lfHeight = 20;
+    label.m_fillMode = 1;
+    labels.m_labels = {label};
+
+    for (int factor : {1, 2}) {
+        Prepare(100 * factor, 60 * factor);
+        labels.Draw(m_dc, CRect(0, 0, m_size.cx, m_size.cy), m_size.cx);
+        LOGFONT font = label.m_font;
+        font.lfHeight = 20 * factor;
+        CSize extent;
+        std::vector<CPoint> ink;
+        ASSERT_TRUE(RasterizeTextPixels("Hi", font, extent, ink, ""));
+        ASSERT_FALSE(ink.empty());
+        const CPoint position(10 * factor, 5 * factor);
+        for (const CPoint& q : ink)
+            ASSERT_EQ(m_dc.GetPixel(q + position), label.GetGradientColor(q, extent)) << factor;
+        EXPECT_EQ(CountLit(), static_cast<int>(ink.size()));
+    }
+}
+
+TEST_F(LabelDrawing, NothingWhenHiddenOrWithoutReference) {
+    struct Case {
+        BYTE shown;
+        int reference;
+    } cases[] = {{0, 100}, {1, 0}, {1, -5}};
+    for (const Case& c : cases) {
+        Prepare(80, 40);
+        CTextLabels labels;
+        labels.m_shown = c.shown;
+        labels.m_referenceWidth = c.reference;
+        labels.m_labels = {CTextLabel()};
+        labels.m_labels[0].m_text = "Text";
+        labels.Draw(m_dc, CRect(0, 0, 80, 40), 80);
+        EXPECT_EQ(CountLit(), 0) << int(c.shown) << " " << c.reference;
+        EXPECT_TRUE(labels.HasLabels());
+    }
+
+    // An empty text leaves no ink.
+    Prepare(80, 40);
+    CTextLabels labels;
+    labels.m_shown = 1;
+    labels.m_referenceWidth = 80;
+    labels.m_labels = {CTextLabel()};
+    labels.m_labels[0].m_shadowDepth = 3;
+    labels.Draw(m_dc, CRect(0, 0, 80, 40), 80);
+    EXPECT_EQ(CountLit(), 0);
 }
 
 } // namespace
