@@ -395,7 +395,7 @@ void CImageRowCursor::WriteRow(const BYTE* bytes, int count) {
         return;
     }
     const int width = m_impl.GetWidth();
-    count = count < 0 ? width : std::min(count, width);
+    count = std::min(count < 0 ? width : std::min(count, width), m_impl.GetRowBytes());
     std::memcpy(m_impl.GetBits() + static_cast<size_t>(m_row) * m_impl.GetRowBytes(), bytes,
                 static_cast<size_t>(count));
 }
