@@ -383,6 +383,8 @@ BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel
         fmt.bitCount = static_cast<int>(bitsPerPixel);
         if (bitsPerPixel == 16)
             fmt.masks[0] = 0x7C00, fmt.masks[1] = 0x03E0, fmt.masks[2] = 0x001F;
+        else if (bitsPerPixel == 32)
+            fmt.masks[0] = 0xFF0000, fmt.masks[1] = 0x00FF00, fmt.masks[2] = 0x0000FF;
         if (bitsPerPixel <= 8) {
             fmt.colors.resize(size_t(1) << bitsPerPixel);
             for (size_t i = 0; i < fmt.colors.size(); ++i) {

@@ -261,3 +261,23 @@ TEST(DcBlit, InvertingBlitsTwiceRestore) {
         EXPECT_EQ(c.Checksum(), before) << std::hex << rop;
     }
 }
+
+TEST(DcBlit, DeviceBitmapsFromBitsKeepTheirColours) {
+    // One red and one blue pixel at each depth that carries colours directly.
+    const uint8_t bits32[] = {0x00, 0x00, 0xFF, 0x00, 0xFF, 0x00, 0x00, 0x00};
+    const uint8_t bits24[] = {0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00};
+    const uint8_t bits16[] = {0x00, 0x7C, 0x1F, 0x00};
+    const struct {
+        UINT depth;
+        const void* bits;
+    } cases[] = {{32, bits32}, {24, bits24}, {16, bits16}};
+    for (const auto& c : cases) {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateBitmap(2, 1, 1, c.depth, c.bits)) << c.depth;
+        CDC dc;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        dc.SelectObject(&bitmap);
+        EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 0, 0)) << c.depth;
+        EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 0, 255)) << c.depth;
+    }
+}
