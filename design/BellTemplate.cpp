@@ -99,6 +99,22 @@ bool CBellTemplate::GetLabelChar(int index, char& c) const {
     return true;
 }
 
+void CBellTemplate::RebuildLabelSymbols() {
+    m_labelSymbols.InitArialSet();
+    std::vector<int32_t>& codes = m_labelSymbols.m_codes;
+    codes.push_back(' ');
+    auto positionOf = [&codes](int32_t code) {
+        const auto found = std::find(codes.begin(), codes.end(), code);
+        return found == codes.end() ? -1 : static_cast<int32_t>(found - codes.begin());
+    };
+    m_spaceIndex = positionOf(' ');
+    m_labelSymbolIndices.clear();
+    const int rows = std::max(m_topRows, m_bottomRows);
+    char c = 0;
+    for (int i = 0; i < rows && GetLabelChar(i, c); ++i)
+        m_labelSymbolIndices.push_back(positionOf(static_cast<unsigned char>(c)));
+}
+
 uint32_t CBellTemplate::GetStreamSize() const {
     return 16 + CMemoryStream::SizeOfString(m_name) + CMemoryStream::SizeOfIntVector(m_topEdge) +
            CMemoryStream::SizeOfIntVector(m_bottomEdge) + kFileReservedBytes;

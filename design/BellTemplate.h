@@ -4,6 +4,7 @@
 // parameters of the bell tool. Templates are kept as stamped ".belltpl" files.
 
 #include "palette/ColorSet.h"
+#include "palette/SymbolSet.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
@@ -24,6 +25,9 @@ public:
     int GetSectionOfRow(const CPoint& position) const;
     // The label character of the index ("1".."9", "A".."Z", "a".."z"); false outside them.
     bool GetLabelChar(int index, char& c) const;
+    // The label symbols become the "Arial" set with the space appended, and every row of the larger outer
+    // section that has a label character gets the position of that character among them (-1 when absent).
+    void RebuildLabelSymbols();
 
     // The stream form plus the 16 reserved bytes of a template file.
     uint32_t GetStreamSize() const;
@@ -53,6 +57,9 @@ public:
     std::vector<int32_t> m_topEdge;    // row of the top edge per column, -1 when not set
     std::vector<int32_t> m_bottomEdge; // row of the bottom edge per column, -1 when not set
     CColorSet m_ownPalette;
+    CSymbolSet m_labelSymbols;
+    int32_t m_spaceIndex = -1;
+    std::vector<int32_t> m_labelSymbolIndices;
     std::vector<CString> m_templateFiles;
     std::vector<char> m_labelChars;
 };

@@ -26,7 +26,7 @@ CString GetFileTitle(const CString& path) {
     return name.substr(0, name.rfind('.'));
 }
 
-CString GetFileExtension(const CString& path) {
+CString GetDottedExtension(const CString& path) {
     const CString name = GetFileName(path);
     const size_t dot = name.rfind('.');
     return dot == CString::npos ? CString() : name.substr(dot);
@@ -41,7 +41,7 @@ bool GetOriginalImageFolder(CString& folder) {
 
 bool MakeOriginalImageFileName(const CString& defaultExtension, CString& path, const CString* source) {
     const CString title = source ? GetFileTitle(*source) : CString();
-    const CString extension = source ? GetFileExtension(*source) : defaultExtension;
+    const CString extension = source ? GetDottedExtension(*source) : defaultExtension;
     CString folder;
     if (!GetOriginalImageFolder(folder))
         return false;
@@ -62,7 +62,7 @@ bool MakeFreeDesignFileName(const CString& source, CString& path) {
     if (!platform::GetUserFolder(platform::kDesignFolder, folder))
         return false;
     const CString title = GetFileTitle(source);
-    const CString extension = GetFileExtension(source);
+    const CString extension = GetDottedExtension(source);
     for (int n = 0; n <= kMaxFreeNumber; ++n) {
         const CString candidate = folder + "/" + title + (n == 0 ? CString() : std::to_string(n)) + extension;
         if (!FileExists(candidate)) {

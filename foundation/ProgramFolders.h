@@ -11,7 +11,7 @@
 // with its dot ("" when the name has no dot).
 CString GetFileName(const CString& path);
 CString GetFileTitle(const CString& path);
-CString GetFileExtension(const CString& path);
+CString GetDottedExtension(const CString& path);
 
 // The user's "OriginalImage" folder, created with its parents when missing; with a trailing '/' on success.
 bool GetOriginalImageFolder(CString& folder);

@@ -1,6 +1,7 @@
 // The embedded image block: a picture encoded in a standard format inside a binary record.
 
 #include "foundation/MemoryStream.h"
+#include "imaging/EmbeddedBlock.h"
 #include "imaging/Image.h"
 #include "imaging/ImageMemBlock.h"
 #include "imaging/KitPictures.h"
@@ -29,6 +30,31 @@ bool IsName(const char* name, const char* wanted) {
 }
 
 } // namespace
+
+bool ReadEmbeddedBlock(CMemoryStream& stream, CEmbeddedBlockParts& parts) {
+    parts.hasHead = stream.GetRemaining() > kMarkerLength &&
+                    std::memcmp(stream.GetBuffer() + stream.GetPosition(), kMarker, kMarkerLength) == 0;
+    if (parts.hasHead) {
+        CString marker;
+        if (!stream.ReadString(marker) || !stream.ReadString(parts.path) || !stream.Skip(kReservedBytes)) {
+            return false;
+        }
+    }
+    int length = 0;
+    parts.data.clear();
+    return stream.ReadString(parts.format) && stream.ReadBlock(parts.data, length);
+}
+
+bool WriteEmbeddedBlock(CMemoryStream& stream, const CString& path, const CString& format, const BYTE* data,
+                        uint32_t size) {
+    return size <= INT_MAX && stream.WriteString(kMarker) && stream.WriteString(path) &&
+           stream.WriteZeros(kReservedBytes) && stream.WriteString(format) &&
+           stream.WriteBlock(data, static_cast<int>(size));
+}
+
+uint64_t GetEmbeddedBlockSize(const CString& path, const CString& format, uint64_t size) {
+    return uint64_t{kMarkerLength} + 1 + path.size() + 1 + kReservedBytes + format.size() + 1 + 4 + size;
+}
 
 CImage::CImage(CMemoryStream* stream, bool* ok) : m_type(ImageTypeCode::Bmp) {
     const bool read = stream != nullptr && ReadEmbedded(*stream);
@@ -60,8 +86,7 @@ int CImage::GetEmbeddedSize(const CString& format) const {
     if (!SetName(block, format) || !EncodeToMemory(block)) {
         return 0;
     }
-    const int64_t size = int64_t{kMarkerLength} + 1 + int64_t(m_path.size()) + 1 + int64_t(format.size()) + 1 +
-                         block.m_size + kReservedBytes + 4;
+    const uint64_t size = GetEmbeddedBlockSize(m_path, format, static_cast<uint64_t>(block.m_size));
     return size > INT_MAX ? 0 : static_cast<int>(size);
 }
 
@@ -70,35 +95,21 @@ bool CImage::WriteEmbedded(CMemoryStream& stream, const CString& format) const {
     if (!SetName(block, format) || !EncodeToMemory(block)) {
         return false;
     }
-    return stream.WriteString(kMarker) && stream.WriteString(m_path) && stream.WriteZeros(kReservedBytes) &&
-           stream.WriteString(format) && stream.WriteBlock(block.m_data, block.m_size);
+    return WriteEmbeddedBlock(stream, m_path, format, block.m_data, static_cast<uint32_t>(block.m_size));
 }
 
 bool CImage::ReadEmbedded(CMemoryStream& stream) {
-    if (stream.GetRemaining() > kMarkerLength &&
-        std::memcmp(stream.GetBuffer() + stream.GetPosition(), kMarker, kMarkerLength) == 0) {
-        CString marker, path;
-        if (!stream.ReadString(marker) || !stream.ReadString(path)) {
-            return false;
-        }
-        m_path = path;
-        if (!stream.Skip(kReservedBytes)) {
-            return false;
-        }
-    }
-    CString format;
+    CEmbeddedBlockParts parts;
     CImageMemBlock block(CImageMemBlock::kBorrowed);
-    if (!stream.ReadString(format) || !SetName(block, format)) {
+    if (!ReadEmbeddedBlock(stream, parts) || !SetName(block, parts.format)) {
         return false;
     }
-    std::vector<BYTE> data;
-    int length = 0;
-    if (!stream.ReadBlock(data, length)) {
-        return false;
+    if (parts.hasHead) {
+        m_path = parts.path;
     }
-    if (length != 0) {
-        block.m_data = data.data();
-        block.m_size = length;
+    if (!parts.data.empty()) {
+        block.m_data = parts.data.data();
+        block.m_size = static_cast<int>(parts.data.size());
         return LoadFromMemory(block);
     }
     if (!m_impl) {

@@ -271,7 +271,7 @@ bool CColorSet::ReadBinaryFile(const CString& path) {
 }
 
 bool CColorSet::ReadPaletteFile(const CString& path, CString& error, int) {
-    const CString extension = GetFileExtension(path);
+    const CString extension = GetDottedExtension(path);
     if (platform::Cp1251CompareNoCase(extension, ".btc") == 0) {
         std::vector<CPaletteColor> colors;
         const bool ok = ReadBtcFile(path, colors);

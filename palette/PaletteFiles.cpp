@@ -30,7 +30,7 @@ void AppendPaletteFiles(const CString& folder, const CString& extension, std::se
         if (!it->is_regular_file(typeError))
             continue;
         const CString name = platform::FromOsPath(it->path().filename().string());
-        if (platform::Cp1251CompareNoCase(GetFileExtension(name), extension) != 0)
+        if (platform::Cp1251CompareNoCase(GetDottedExtension(name), extension) != 0)
             continue;
         if (titles.count(GetFileTitle(name)) == 0)
             found.push_back(folder + "/" + name);

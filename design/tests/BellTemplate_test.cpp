@@ -5,6 +5,7 @@
 #include "platform/Files.h"
 #include "platform/tests/TestSupport.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <sys/resource.h>
@@ -89,6 +90,35 @@ TEST(BellTemplate, SectionsAndLabelCharacters) {
         char out = '?';
         EXPECT_EQ(bell.GetLabelChar(c.index, out), c.ok) << c.index;
         EXPECT_EQ(out, c.c) << c.index;
+    }
+}
+
+TEST(BellTemplate, LabelSymbols) {
+    struct Case {
+        int top, bottom;
+        size_t indices;
+    } cases[] = {{3, 70, 61}, {70, 2, 61}, {3, 5, 5}, {0, 0, 0}, {-4, 61, 61}};
+    for (const Case& c : cases) {
+        CBellTemplate bell;
+        bell.m_topRows = c.top;
+        bell.m_bottomRows = c.bottom;
+        bell.m_labelSymbolIndices = {99};
+        bell.RebuildLabelSymbols();
+        ASSERT_EQ(bell.m_labelSymbolIndices.size(), c.indices) << c.top << " " << c.bottom;
+        const std::vector<int32_t>& codes = bell.m_labelSymbols.m_codes;
+        EXPECT_EQ(codes.back(), ' ');
+        ASSERT_GE(bell.m_spaceIndex, 0);
+        EXPECT_EQ(codes[static_cast<size_t>(bell.m_spaceIndex)], ' ');
+        for (size_t i = 0; i < bell.m_labelSymbolIndices.size(); ++i) {
+            char label = 0;
+            ASSERT_TRUE(bell.GetLabelChar(static_cast<int>(i), label));
+            const int32_t at = bell.m_labelSymbolIndices[i];
+            if (at >= 0) {
+                EXPECT_EQ(codes[static_cast<size_t>(at)], label) << i;
+            } else {
+                EXPECT_EQ(std::count(codes.begin(), codes.end(), label), 0) << i;
+            }
+        }
     }
 }
 

@@ -43,7 +43,7 @@ TEST(FileNameParts, SplitAtEitherSeparator) {
     for (const auto& c : cases) {
         EXPECT_EQ(GetFileName(c.path), c.name) << c.path;
         EXPECT_EQ(GetFileTitle(c.path), c.title) << c.path;
-        EXPECT_EQ(GetFileExtension(c.path), c.extension) << c.path;
+        EXPECT_EQ(GetDottedExtension(c.path), c.extension) << c.path;
     }
 }
 

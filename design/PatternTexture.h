@@ -1,0 +1,46 @@
+#pragma once
+// The settings of a texture picture that can be laid over the design picture, with an optional picture of the
+// design's own. The record travels with the design from file to file; nothing lays the texture over a picture.
+
+#include "imaging/Image.h"
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+class CMemoryStream;
+
+class CPatternTexture {
+public:
+    CPatternTexture() { Reset(); }
+
+    void Reset();
+
+    uint32_t GetStreamSize() const;
+    bool WriteStream(CMemoryStream& stream) const;
+    // A own picture that does not decode fails the read.
+    bool ReadStream(CMemoryStream& stream);
+
+    // Makes `picture` the own picture; it is stored as JPEG.
+    void SetOwnPicture(const CImage& picture);
+
+    BYTE m_firstFlag = 0;
+    int32_t m_reserved = 0;
+    int32_t m_source = 0;    // 1 the own picture when there is one, any other value the built-in picture
+    int32_t m_scaleMode = 1; // 1 scaled to the tile size, any other value as it is
+    int32_t m_fitByHeight = 0;
+    int32_t m_sizeInMm = 0; // the tile size is millimetres (non-zero) or beads (0)
+    double m_tileSize = 46.0;
+    BYTE m_hasOwnPicture = 0;
+    CImage m_ownPicture;
+    CString m_name;
+    BYTE m_strength = 255;
+    BYTE m_tint = 0;
+    COLORREF m_tintColor = 0xFFFFFF;
+
+private:
+    // The own picture's encoded bytes and format as they were read, written back unchanged, so a picture is
+    // not encoded again at every save. Empty for a picture that was set, not read.
+    CString m_ownFormat;
+    std::vector<BYTE> m_ownBytes;
+};
