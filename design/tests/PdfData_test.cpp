@@ -406,3 +406,15 @@ TEST(PdfFont, NameTableAndStreamForm) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PdfData, OrientationTexts) {
+    CPdfFont font;
+    for (auto [orientation, text] : {std::pair{0, "Стандартная"}, {1, "Поворот на 90 °"}, {-7, "Поворот на 90 °"}}) {
+        font.m_orientation = orientation;
+        EXPECT_EQ(font.GetOrientationText(), Cp(text)) << orientation;
+    }
+}
+
+} // namespace
