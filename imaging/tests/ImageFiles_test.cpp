@@ -21,39 +21,6 @@ std::vector<BYTE> SavedBytes(CImage image, const std::string& name) {
     return ReadBytes(folder / name);
 }
 
-// An icon file with one 24-bit DIB entry per size, each filled with its own colour.
-std::vector<BYTE> IconFile(const std::vector<std::pair<int, COLORREF>>& entries) {
-    std::vector<std::vector<BYTE>> images;
-    for (const auto& [size, colour] : entries) {
-        CImageBMP bmp;
-        bmp.Create(size, size, 24);
-        for (int y = 0; y < size; ++y) {
-            for (int x = 0; x < size; ++x) {
-                bmp.SetPixelColor(x, y, colour);
-            }
-        }
-        std::vector<BYTE> dib = EncodeDib(bmp, false);
-        BITMAPINFOHEADER h;
-        std::memcpy(&h, dib.data(), sizeof h);
-        h.biHeight *= 2; // colour rows and mask rows
-        std::memcpy(dib.data(), &h, sizeof h);
-        dib.insert(dib.end(), static_cast<size_t>(DibRowBytes(1, size)) * size, 0); // mask: all opaque
-        images.push_back(dib);
-    }
-    ByteImage file;
-    file.le16(0).le16(1).le16(static_cast<int>(entries.size()));
-    size_t offset = 6 + 16 * entries.size();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        file.u8(entries[i].first).u8(entries[i].first).u8(0).u8(0).le16(1).le16(24);
-        file.le32(static_cast<int64_t>(images[i].size())).le32(static_cast<int64_t>(offset));
-        offset += images[i].size();
-    }
-    for (const auto& image : images) {
-        file.append(image);
-    }
-    return file.v;
-}
-
 TEST(PictureTypes, ExtensionTable) {
     const std::vector<std::pair<const char*, int>> cases = {
         {"bmp", 0}, {"Bmp", 0}, {"jpg", 1}, {"gif", 2},  {"xpm", 3},  {"png", 4},   {"tif", 5},   {"psd", 6},

@@ -170,14 +170,6 @@ TEST(KitJpeg, QualityIsClampedToOneToHundred) {
     EXPECT_LT(size(10), size(90));
 }
 
-std::vector<BYTE> TgaHeader(int imageType, int mapLength, int mapBits, int width, int height, int bits,
-                            int descriptor) {
-    ByteImage b;
-    b.u8(0).u8(mapLength > 0 ? 1 : 0).u8(imageType).le16(0).le16(mapLength).u8(mapBits);
-    b.le16(0).le16(0).le16(width).le16(height).u8(bits).u8(descriptor);
-    return b.v;
-}
-
 TEST(KitTga, HandBuiltPicturesOfEachKind) {
     struct Case {
         const char* name;
@@ -247,16 +239,6 @@ TEST(KitTga, RefusesWhatItCannotRead) {
         EXPECT_FALSE(platform::DecodeTga(bytes, image)) << name;
         EXPECT_FALSE(image.IsValid()) << name;
     }
-}
-
-std::vector<BYTE> PcxHeader(int bits, int planes, int width, int height, int lineBytes, int encoding = 1,
-                            const std::vector<BYTE>& egaPalette = {}) {
-    ByteImage b;
-    b.u8(0x0A).u8(5).u8(encoding).u8(bits).le16(0).le16(0).le16(width - 1).le16(height - 1).le16(72).le16(72);
-    std::vector<BYTE> ega = egaPalette;
-    ega.resize(48, 0);
-    b.append(ega).u8(0).u8(planes).le16(lineBytes).le16(1).le16(0).le16(0).fill(54);
-    return b.v;
 }
 
 TEST(KitPcx, HandBuiltPicturesOfEachKind) {

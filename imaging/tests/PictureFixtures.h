@@ -3,6 +3,7 @@
 // formats written with the libraries themselves (PNG of any colour type, CMYK JPEG, multi-page TIFF).
 
 #include "imaging/Image.h"
+#include "imaging/ImageBMP.h"
 #include "platform/tests/TestSupport.h"
 
 #include <cstdio> // jpeglib.h needs FILE
@@ -10,6 +11,7 @@
 #include <png.h>
 #include <tiffio.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -193,6 +195,59 @@ inline bool WriteTiffPages(const std::string& path, const std::vector<TiffPage>&
     }
     TIFFClose(tiff);
     return true;
+}
+
+// The 18-byte Targa header; a colour map is present when mapLength is not 0.
+inline std::vector<BYTE> TgaHeader(int imageType, int mapLength, int mapBits, int width, int height, int bits,
+                                   int descriptor) {
+    ByteImage b;
+    b.u8(0).u8(mapLength > 0 ? 1 : 0).u8(imageType).le16(0).le16(mapLength).u8(mapBits);
+    b.le16(0).le16(0).le16(width).le16(height).u8(bits).u8(descriptor);
+    return b.v;
+}
+
+// The 128-byte PCX header of a picture at (0, 0) with the given 16-colour header palette.
+inline std::vector<BYTE> PcxHeader(int bits, int planes, int width, int height, int lineBytes, int encoding = 1,
+                                   const std::vector<BYTE>& egaPalette = {}) {
+    ByteImage b;
+    b.u8(0x0A).u8(5).u8(encoding).u8(bits).le16(0).le16(0).le16(width - 1).le16(height - 1).le16(72).le16(72);
+    std::vector<BYTE> ega = egaPalette;
+    ega.resize(48, 0);
+    b.append(ega).u8(0).u8(planes).le16(lineBytes).le16(1).le16(0).le16(0).fill(54);
+    return b.v;
+}
+
+// An icon file with one 24-bit DIB entry per size, each filled with its own colour.
+inline std::vector<BYTE> IconFile(const std::vector<std::pair<int, COLORREF>>& entries) {
+    std::vector<std::vector<BYTE>> images;
+    for (const auto& [size, colour] : entries) {
+        CImageBMP bmp;
+        bmp.Create(size, size, 24);
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                bmp.SetPixelColor(x, y, colour);
+            }
+        }
+        std::vector<BYTE> dib = EncodeDib(bmp, false);
+        BITMAPINFOHEADER h;
+        std::memcpy(&h, dib.data(), sizeof h);
+        h.biHeight *= 2; // colour rows and mask rows
+        std::memcpy(dib.data(), &h, sizeof h);
+        dib.insert(dib.end(), static_cast<size_t>(DibRowBytes(1, size)) * size, 0); // mask: all opaque
+        images.push_back(dib);
+    }
+    ByteImage file;
+    file.le16(0).le16(1).le16(static_cast<int>(entries.size()));
+    size_t offset = 6 + 16 * entries.size();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        file.u8(entries[i].first).u8(entries[i].first).u8(0).u8(0).le16(1).le16(24);
+        file.le32(static_cast<int64_t>(images[i].size())).le32(static_cast<int64_t>(offset));
+        offset += images[i].size();
+    }
+    for (const auto& image : images) {
+        file.append(image);
+    }
+    return file.v;
 }
 
 } // namespace imaging_test
