@@ -9,31 +9,33 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+#include <zlib.h>
 
 namespace {
 
 bool Decode(std::span<const BYTE> bytes, platform::KitImage& kit) {
 #if FUZZ_DECODER == 1
-    return platform::DecodePng(bytes, kit);
+    // Chunks whose checksum no longer fits would all stop at the first check; mend them so mutations go deeper.
+    std::vector<BYTE> mended(bytes.begin(), bytes.end());
+    for (size_t at = 8; at + 12 <= mended.size();) {
+        const uint32_t length =
+            (uint32_t{mended[at]} << 24) | (mended[at + 1] << 16) | (mended[at + 2] << 8) | mended[at + 3];
+        if (length > mended.size() - at - 12) {
+            break;
+        }
+        const uint32_t crc = static_cast<uint32_t>(crc32(0, mended.data() + at + 4, length + 4));
+        for (int i = 0; i < 4; ++i) {
+            mended[at + 8 + length + i] = static_cast<BYTE>(crc >> (24 - 8 * i));
+        }
+        at += 12 + length;
+    }
+    return platform::DecodePng(mended, kit);
 #elif FUZZ_DECODER == 2
     return platform::DecodeJpeg(bytes, kit);
 #elif FUZZ_DECODER == 3
     CTiffLoader loader;
-    uint32_t width = 0, height = 0;
-    if (!loader.Load(bytes)) {
-        return false;
-    }
-    loader.GetSize(width, height);
-    if (!kit.Create(static_cast<int>(width), static_cast<int>(height))) {
-        return false;
-    }
-    for (uint32_t y = 0; y < height; ++y) {
-        const BYTE* row = loader.GetRow(y);
-        for (uint32_t x = 0; x < width; ++x, row += 4) {
-            kit.SetPixelColor(static_cast<int>(x), static_cast<int>(y), RGB(row[0], row[1], row[2]));
-        }
-    }
-    return true;
+    return loader.Load(bytes) && loader.CopyTo(kit);
 #elif FUZZ_DECODER == 4
     return platform::DecodeTga(bytes, kit);
 #elif FUZZ_DECODER == 5

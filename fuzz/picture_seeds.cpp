@@ -33,36 +33,6 @@ std::vector<BYTE> Block(const CImage& image, const char* format) {
     return bytes;
 }
 
-std::vector<BYTE> ProgressiveJpeg(int width, int height) {
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr err;
-    cinfo.err = jpeg_std_error(&err);
-    jpeg_create_compress(&cinfo);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = 1;
-    cinfo.in_color_space = JCS_GRAYSCALE;
-    jpeg_set_defaults(&cinfo);
-    jpeg_simple_progression(&cinfo);
-    jpeg_start_compress(&cinfo, TRUE);
-    std::vector<BYTE> row(static_cast<size_t>(width));
-    while (cinfo.next_scanline < cinfo.image_height) {
-        for (int x = 0; x < width; ++x) {
-            row[x] = static_cast<BYTE>(x * 7 + cinfo.next_scanline);
-        }
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&cinfo, &p, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    std::vector<BYTE> out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -86,10 +56,14 @@ int main(int argc, char** argv) {
     std::vector<std::vector<BYTE>>& jpeg = seeds["jpeg_decoder"];
     jpeg.push_back(Encoded(small, ".jpg"));
     jpeg.push_back(Encoded(wide, ".jpg"));
-    jpeg.push_back(ProgressiveJpeg(24, 16));
+    std::vector<BYTE> grey(24 * 16);
+    for (size_t i = 0; i < grey.size(); ++i) {
+        grey[i] = static_cast<BYTE>(i * 7);
+    }
+    jpeg.push_back(MakeJpeg({24, 16, 1, JCS_GRAYSCALE, JCS_GRAYSCALE, grey, true}));
     const std::vector<BYTE> cmyk(8 * 8 * 4, 100);
-    jpeg.push_back(MakeCmykJpeg(8, 8, cmyk, false));
-    jpeg.push_back(MakeCmykJpeg(8, 8, cmyk, true));
+    jpeg.push_back(MakeJpeg({8, 8, 4, JCS_CMYK, JCS_CMYK, cmyk}));
+    jpeg.push_back(MakeJpeg({8, 8, 4, JCS_CMYK, JCS_YCCK, cmyk}));
 
     std::vector<std::vector<BYTE>>& tiff = seeds["tiff_reader"];
     tiff.push_back(Encoded(small, ".tif"));

@@ -4,7 +4,7 @@ foreach(decoder IN ITEMS png_decoder:1 jpeg_decoder:2 tiff_reader:3 tga_decoder:
     string(REPLACE ":" ";" pair ${decoder})
     list(GET pair 0 name)
     list(GET pair 1 number)
-    stitchora_fuzz(${name} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit_decoders.cpp LIBS imaging)
+    stitchora_fuzz(${name} SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/kit_decoders.cpp LIBS imaging dep::zlib)
     target_compile_definitions(${name} PRIVATE FUZZ_DECODER=${number})
 endforeach()
 stitchora_fuzz(embedded_block SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/embedded_block.cpp LIBS imaging)

@@ -137,27 +137,8 @@ bool CImage::LoadPsd(const CString&) {
 
 bool CImage::LoadTiff(const CString& path) {
     CTiffLoader loader;
-    if (!loader.Load(path)) {
-        return false;
-    }
-    uint32_t width = 0, height = 0;
-    loader.GetSize(width, height);
-    auto impl = std::make_unique<CImageBMP>();
-    impl->Create(static_cast<int>(width), static_cast<int>(height), 24);
-    if (!impl->HasRaster()) {
-        return false;
-    }
-    for (uint32_t y = 0; y < height; ++y) {
-        const BYTE* in = loader.GetRow(y);
-        BYTE* out = impl->GetBits() + static_cast<size_t>(y) * impl->GetRowBytes();
-        for (uint32_t x = 0; x < width; ++x, in += 4, out += 3) {
-            out[0] = in[2];
-            out[1] = in[1];
-            out[2] = in[0];
-        }
-    }
-    m_impl = std::move(impl);
-    return true;
+    platform::KitImage kit;
+    return loader.Load(path) && loader.CopyTo(kit) && InstallKitImage(kit);
 }
 
 bool CImage::LoadOlePicture(const CString& path) {

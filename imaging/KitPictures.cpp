@@ -135,23 +135,7 @@ bool DecodePictureBySignature(std::span<const BYTE> bytes, platform::KitImage& k
     }
     if (StartsWith(bytes, "II*\0", 4) || StartsWith(bytes, "MM\0*", 4)) {
         CTiffLoader loader;
-        uint32_t width = 0, height = 0;
-        platform::KitImage decoded;
-        if (!loader.Load(bytes)) {
-            return false;
-        }
-        loader.GetSize(width, height);
-        if (!decoded.Create(static_cast<int>(width), static_cast<int>(height))) {
-            return false;
-        }
-        for (uint32_t y = 0; y < height; ++y) {
-            const BYTE* in = loader.GetRow(y);
-            for (uint32_t x = 0; x < width; ++x, in += 4) {
-                decoded.SetPixelColor(static_cast<int>(x), static_cast<int>(y), RGB(in[0], in[1], in[2]));
-            }
-        }
-        kit = std::move(decoded);
-        return true;
+        return loader.Load(bytes) && loader.CopyTo(kit);
     }
     if (StartsWith(bytes, "\0\0\1\0", 4)) {
         return DecodeIco(bytes, kit);

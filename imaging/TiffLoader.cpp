@@ -40,3 +40,21 @@ const BYTE* CTiffLoader::GetRow(uint32_t row) const {
     }
     return reinterpret_cast<const BYTE*>(m_raster.data() + static_cast<size_t>(row) * m_width);
 }
+
+bool CTiffLoader::CopyTo(platform::KitImage& kit) const {
+    platform::KitImage copy;
+    if (m_raster.empty() || !copy.Create(static_cast<int>(m_width), static_cast<int>(m_height))) {
+        return false;
+    }
+    for (uint32_t y = 0; y < m_height; ++y) {
+        const BYTE* in = GetRow(y);
+        BYTE* out = copy.GetBits() + static_cast<size_t>(y) * copy.GetRowBytes();
+        for (uint32_t x = 0; x < m_width; ++x, in += 4, out += 3) {
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
+    }
+    kit = std::move(copy);
+    return true;
+}

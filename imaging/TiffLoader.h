@@ -3,6 +3,7 @@
 // in bytes 0 to 3), the bottom line of the picture first, like the rows of a CImage.
 
 #include "platform/WinTypes.h"
+#include "platform/imagekit/KitImage.h"
 #include "platform/imagekit/KitTiff.h"
 
 #include <cstdint>
@@ -22,6 +23,8 @@ public:
     void GetSize(uint32_t& width, uint32_t& height) const;
     // The row's width x 4 bytes; null before a load or past the last row.
     const BYTE* GetRow(uint32_t row) const;
+    // The loaded picture as a 24-bit kit image, alpha ignored; false before a load or without memory.
+    bool CopyTo(platform::KitImage& kit) const;
 
 private:
     bool ReadOpened();

@@ -118,7 +118,9 @@ TEST(KitJpeg, CmykAndYcckAreReadAsAdobeInvertedInks) {
     }
     for (const bool ycck : {false, true}) {
         KitImage image;
-        ASSERT_TRUE(platform::DecodeJpeg(MakeCmykJpeg(width, height, samples, ycck), image)) << ycck;
+        ASSERT_TRUE(
+            platform::DecodeJpeg(MakeJpeg({width, height, 4, JCS_CMYK, ycck ? JCS_YCCK : JCS_CMYK, samples}), image))
+            << ycck;
         for (size_t i = 0; i < inks.size(); ++i) {
             const COLORREF c = KitPixel(image, static_cast<int>(i) * 8 + 4, 4);
             EXPECT_NEAR(GetRValue(c), GetRValue(expected[i]), 3) << ycck << " block " << i;

@@ -137,8 +137,16 @@ inline std::vector<BYTE> MakePng(const PngSpec& spec) {
     return out;
 }
 
-// A JPEG of 4-channel samples (top line first) stored as CMYK or YCCK, as Adobe writes them.
-inline std::vector<BYTE> MakeCmykJpeg(int width, int height, const std::vector<BYTE>& cmyk, bool ycck) {
+// A JPEG of samples (top line first) in the given colour space, stored as `stored`: CMYK samples stored as
+// CMYK or YCCK are what Adobe writes (inverted inks).
+struct JpegSpec {
+    int width, height, components;
+    J_COLOR_SPACE colourSpace, stored;
+    std::vector<BYTE> samples;
+    bool progressive = false;
+};
+
+inline std::vector<BYTE> MakeJpeg(const JpegSpec& spec) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -146,16 +154,20 @@ inline std::vector<BYTE> MakeCmykJpeg(int width, int height, const std::vector<B
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = width;
-    cinfo.image_height = height;
-    cinfo.input_components = 4;
-    cinfo.in_color_space = JCS_CMYK;
+    cinfo.image_width = spec.width;
+    cinfo.image_height = spec.height;
+    cinfo.input_components = spec.components;
+    cinfo.in_color_space = spec.colourSpace;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, ycck ? JCS_YCCK : JCS_CMYK);
+    jpeg_set_colorspace(&cinfo, spec.stored);
     jpeg_set_quality(&cinfo, 100, TRUE);
+    if (spec.progressive) {
+        jpeg_simple_progression(&cinfo);
+    }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(cmyk.data() + static_cast<size_t>(cinfo.next_scanline) * width * 4);
+        const size_t offset = static_cast<size_t>(cinfo.next_scanline) * spec.width * spec.components;
+        JSAMPROW row = const_cast<JSAMPROW>(spec.samples.data() + offset);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
