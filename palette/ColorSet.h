@@ -138,6 +138,8 @@ public:
     bool ReadBinaryFile(const CString& path);
     // A whole binary palette file held in memory.
     bool ParseBinaryPalette(const BYTE* bytes, size_t size);
+    // The body of a format-200 file as it is after deciphering and unpacking: floss colours.
+    bool ReadFormat200Body(CMemoryStream& stream);
     // A palette file kept inside a design file: binary heads in memory, anything else through the text reader.
     bool LoadFromBuffer(const BYTE* bytes, size_t size);
     // Head 1, the image enciphered with key 1 and the checksum.
@@ -212,7 +214,6 @@ private:
     bool ReadColorRecord(CMemoryStream& stream, uint32_t version, CPaletteColor& color);
     bool ReadImageTail(CMemoryStream& stream, uint32_t version);
     bool ParseFormat200Palette(const BYTE* bytes, size_t size);
-    bool ReadFormat200Body(CMemoryStream& stream);
     bool ReadFormat200Color(CMemoryStream& stream, int recordVersion, CPaletteColor& color);
     bool ReadBtcBody(const BYTE* bytes, size_t size, size_t countOffset, std::vector<CPaletteColor>& colors);
     bool ParseBinaryFileBytes(const CString& path, const std::vector<BYTE>& data);
