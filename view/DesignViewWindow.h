@@ -1,0 +1,76 @@
+#pragma once
+// What the design view's renderer needs of the window around it, declared here so that the renderer builds and
+// tests without a window: the window's size and invalidation, the navigation notice, the selections that open
+// word-chart windows draw over the design, and the image view that shows the rendered bitmap. The GUI implements
+// these; tests use recorders.
+
+#include "platform/WinTypes.h"
+
+#include <memory>
+
+class CBitmap;
+class CDC;
+class CRgn;
+
+// The word-chart windows whose selection is drawn over a rendered design.
+enum class EWordChart { Star, DoubleStar, Pod, Bell, Common, Classic };
+
+// The rendered design as the view shows it: the render buffer's bitmap at a zoom percentage or fitted to the
+// window, with the drawing rectangle that carries zoom and scroll position. It shows the bitmap's own pixels and
+// never copies them, so beads repainted into the bitmap are what its next paint shows.
+class IPatternImageView {
+public:
+    virtual ~IPatternImageView() = default;
+
+    virtual CBitmap* GetBitmap() const = 0;
+    virtual int GetWidth() const = 0;
+    virtual int GetHeight() const = 0;
+    virtual bool IsFitToWindow() const = 0;
+    virtual void SetFitToWindow(bool on, bool invalidate) = 0;
+    // In fit mode the percentage that shows the whole picture.
+    virtual int GetZoomPercent() = 0;
+    virtual void SetZoomPercent(int percent, bool invalidate, bool erase) = 0;
+    virtual CRect GetDrawRect() const = 0;
+    virtual void SetDrawRect(const CRect& rect) = 0;
+    // Asks for "MsgNextAfterDrawCompleted" to the design view after the next paint.
+    virtual void RequestAfterDrawNotice() = 0;
+};
+
+class IDesignViewWindow {
+public:
+    // Client coordinates, origin (0, 0).
+    virtual CRect GetClientRect() const = 0;
+    virtual void Invalidate(bool erase) = 0;
+    virtual void InvalidateRect(const CRect& rect, bool erase) = 0;
+    virtual void InvalidateRgn(const CRgn& region, bool erase) = 0;
+    // The window's DC, a reference for compatible bitmaps; null when there is none.
+    virtual CDC* GetDC() = 0;
+    virtual void ReleaseDC(CDC* dc) = 0;
+    // Whether the window still exists (a reference DC is given back only then).
+    virtual bool IsWindow() const = 0;
+
+    // The navigation window is open, or the setting that shows it is on.
+    virtual bool WantsNavigationNotice() const = 0;
+
+    virtual bool IsWordChartOpen(EWordChart chart) const = 0;
+    // The open chart's selected rows over the design (rect: the design or drawing rectangle).
+    virtual void DrawWordChartSelection(EWordChart chart, CDC* dc, const CRect& rect) = 0;
+    // The flat-design chart marks one bead when it belongs to the selected rows.
+    virtual void DrawClassicBeadMark(CDC* dc, const CRect& beadRect, int beadIndex) = 0;
+
+    // The control pane's part, and its colour list refreshed for that part.
+    virtual int GetCurPartIndex() const = 0;
+    virtual void UpdatePaletteList(bool keepPosition, int partIndex) = 0;
+
+    // The window's image view of its working design over a render bitmap (shown, not copied); null when the
+    // window makes none, and the view then uses its own headless one.
+    virtual std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap* bitmap, bool fitToWindow) = 0;
+
+protected:
+    ~IDesignViewWindow() = default;
+};
+
+// The design view's window as the export renderer reaches it (the word-chart selections of exports); null while
+// no design view is registered.
+IDesignViewWindow* GetDesignViewWindow();
+void RegisterDesignViewWindow(IDesignViewWindow* window);

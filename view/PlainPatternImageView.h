@@ -1,0 +1,31 @@
+#pragma once
+// The headless image view of a render bitmap: zoom, fit flag and drawing rectangle over the bitmap's own
+// pixels. The design view uses it when its window makes no image view of its own (tests, off-screen views).
+
+#include "view/DesignViewWindow.h"
+
+class CPlainPatternImageView : public IPatternImageView {
+public:
+    // The window (may be null) gives the client size for the fitted zoom and takes the invalidations.
+    CPlainPatternImageView(IDesignViewWindow* window, CBitmap* bitmap, bool fitToWindow);
+
+    CBitmap* GetBitmap() const override { return m_bitmap; }
+    int GetWidth() const override;
+    int GetHeight() const override;
+    bool IsFitToWindow() const override { return m_fitToWindow; }
+    void SetFitToWindow(bool on, bool invalidate) override;
+    int GetZoomPercent() override;
+    void SetZoomPercent(int percent, bool invalidate, bool erase) override;
+    CRect GetDrawRect() const override { return m_drawRect; }
+    void SetDrawRect(const CRect& rect) override { m_drawRect = rect; }
+    void RequestAfterDrawNotice() override { m_afterDrawNotice = true; }
+    bool IsAfterDrawNoticeRequested() const { return m_afterDrawNotice; }
+
+private:
+    IDesignViewWindow* m_window;
+    CBitmap* m_bitmap;
+    bool m_fitToWindow;
+    int m_zoom = 100;
+    CRect m_drawRect;
+    bool m_afterDrawNotice = false;
+};

@@ -1,0 +1,86 @@
+#pragma once
+// A recording design-view window and progress sink for the view tests.
+
+#include "platform/dc/Region.h"
+#include "view/DesignViewWindow.h"
+#include "view/RenderProgress.h"
+
+#include "platform/dc/GdiObjects.h"
+
+#include <string>
+#include <vector>
+
+class RecordingWindow : public IDesignViewWindow {
+public:
+    explicit RecordingWindow(int width = 800, int height = 600) : client(0, 0, width, height) {}
+
+    CRect GetClientRect() const override { return client; }
+    void Invalidate(bool erase) override { invalidations.push_back({client, erase, true}); }
+    void InvalidateRect(const CRect& rect, bool erase) override { invalidations.push_back({rect, erase, false}); }
+    void InvalidateRgn(const CRgn& region, bool erase) override {
+        regions.push_back(*region.GetRegion());
+        invalidations.push_back({region.GetRegion()->Box(), erase, false});
+    }
+    CDC* GetDC() override {
+        ++dcsTaken;
+        return nullptr;
+    }
+    void ReleaseDC(CDC*) override { ++dcsReleased; }
+    bool IsWindow() const override { return true; }
+    bool WantsNavigationNotice() const override { return navigation; }
+    bool IsWordChartOpen(EWordChart chart) const override {
+        for (EWordChart c : openCharts)
+            if (c == chart)
+                return true;
+        return false;
+    }
+    void DrawWordChartSelection(EWordChart chart, CDC*, const CRect& rect) override {
+        selections.push_back({chart, rect});
+    }
+    void DrawClassicBeadMark(CDC*, const CRect&, int beadIndex) override { classicMarks.push_back(beadIndex); }
+    int GetCurPartIndex() const override { return curPart; }
+    void UpdatePaletteList(bool keepPosition, int partIndex) override {
+        paletteUpdates.push_back({keepPosition, partIndex});
+    }
+    std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
+
+    struct Invalidation {
+        CRect rect;
+        bool erase;
+        bool whole;
+    };
+    struct Selection {
+        EWordChart chart;
+        CRect rect;
+    };
+    CRect client;
+    std::vector<Invalidation> invalidations;
+    std::vector<platform::Region> regions;
+    int dcsTaken = 0, dcsReleased = 0;
+    bool navigation = false;
+    std::vector<EWordChart> openCharts;
+    std::vector<Selection> selections;
+    std::vector<int> classicMarks;
+    int curPart = 0;
+    std::vector<std::pair<bool, int>> paletteUpdates;
+};
+
+class RecordingProgress : public IRenderProgress {
+public:
+    RecordingProgress() { previous = SetRenderProgress(this); }
+    ~RecordingProgress() { SetRenderProgress(previous); }
+    void Begin(int r, const CString& c, COLORREF s, COLORREF e) override {
+        ++begun;
+        range = r;
+        caption = c;
+        start = s;
+        end = e;
+    }
+    void Step() override { ++steps; }
+    void End() override { ++ended; }
+
+    IRenderProgress* previous = nullptr;
+    int begun = 0, ended = 0, steps = 0, range = -1;
+    CString caption;
+    COLORREF start = 0, end = 0;
+};
