@@ -1,0 +1,62 @@
+#include "design/3dBallGaps.h"
+
+#include "foundation/MemoryStream.h"
+#include "foundation/RecordBlob.h"
+#include "foundation/Texts.h"
+
+namespace {
+
+// The size factor of a triangle of R rings, single-precision as the defaults were always computed.
+double SizeFactor(int rings) {
+    if (rings <= 4)
+        return 0.53f;
+    if (rings <= 8)
+        return 0.67f;
+    if (rings <= 10)
+        return 0.9f;
+    if (rings <= 16)
+        return 1.25;
+    return 1.43f;
+}
+
+} // namespace
+
+void C3dBallGaps::SetDefaults(int ringCount) {
+    const double factor = SizeFactor(ringCount);
+    // The middle gap of small balls has always used the exact 0.53.
+    const double middleFactor = ringCount <= 4 ? 0.53 : factor;
+    m_edgeRowGap = static_cast<double>(0.005f) / ringCount * factor;
+    m_middleRowGap = static_cast<double>(0.47f) / ringCount * middleFactor;
+    m_columnGap = 0.015f;
+}
+
+CString C3dBallGaps::GetValueName(int ringCount) {
+    return FormatString("LatestValuesCompensation3dBall %d", ringCount);
+}
+
+bool C3dBallGaps::LoadStored(int ringCount) {
+    C3dBallGaps stored;
+    auto read = [&stored](CMemoryStream& stream) { return stored.ReadStream(stream); };
+    if (!LoadRecordBlob(GetValueName(ringCount), EBlobForm::Offset, read, [] {}))
+        return false;
+    *this = stored;
+    return true;
+}
+
+void C3dBallGaps::Load(int ringCount) {
+    if (!LoadStored(ringCount))
+        SetDefaults(ringCount);
+}
+
+bool C3dBallGaps::Save(int ringCount) const {
+    return SaveRecordBlob(GetValueName(ringCount), EBlobForm::Offset, GetStreamSize(),
+                          [this](CMemoryStream& stream) { return WriteStream(stream); });
+}
+
+bool C3dBallGaps::WriteStream(CMemoryStream& stream) const {
+    return stream.WriteDouble(m_edgeRowGap) && stream.WriteDouble(m_middleRowGap) && stream.WriteDouble(m_columnGap);
+}
+
+bool C3dBallGaps::ReadStream(CMemoryStream& stream) {
+    return stream.ReadDouble(m_edgeRowGap) && stream.ReadDouble(m_middleRowGap) && stream.ReadDouble(m_columnGap);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The gaps of a 3D-ball sheet: between face rows 1-2 and 3-4, between rows 2-3, and between the columns, in units
+// of the triangle's size. The last gaps used are kept per ring count of the triangle.
+
+#include "platform/WinTypes.h"
+
+class CMemoryStream;
+
+class C3dBallGaps {
+public:
+    void Clear() { *this = C3dBallGaps(); }
+
+    // The stored gaps for the triangle's ring count, else the defaults.
+    void Load(int ringCount);
+    void SetDefaults(int ringCount);
+    // True, and the gaps taken, when the stored value exists and reads completely.
+    bool LoadStored(int ringCount);
+    bool Save(int ringCount) const;
+    static CString GetValueName(int ringCount);
+
+    static constexpr uint32_t GetStreamSize() { return 24; }
+    bool WriteStream(CMemoryStream& stream) const;
+    bool ReadStream(CMemoryStream& stream);
+
+    double m_edgeRowGap = 0;
+    double m_middleRowGap = 0;
+    double m_columnGap = 0;
+};
