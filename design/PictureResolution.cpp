@@ -1,5 +1,6 @@
 #include "design/PictureResolution.h"
 
+#include "design/ImageExportParam.h"
 #include "foundation/SerializeValue.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 namespace {
 constexpr char kMaxImageSizeValue[] = "SerializeMaxImageSize22Feb2024";
 constexpr int kDefaultMaxImageSize = 1200;
-constexpr WORD kUnchosenDpi = 300;
+constexpr int kUnchosenDpi = 300;
 } // namespace
 
 int PictureSizeCodeToPercent(int code) {
@@ -48,8 +49,8 @@ int GetMaxImageScale(double width, double height) {
     return scale <= INT_MIN ? INT_MIN : static_cast<int>(scale);
 }
 
-int GetExportDpi(WORD& storedDpi, double width, double height) {
-    if (storedDpi == kUnchosenDpi)
-        storedDpi = static_cast<WORD>(std::clamp(GetMaxImageScale(width, height), 0, 0xFFFF));
-    return storedDpi;
+int GetExportDpi(CImageExportParam& param, double width, double height) {
+    if (param.GetResolution() == kUnchosenDpi)
+        param.SetResolution(GetMaxImageScale(width, height));
+    return param.GetResolution();
 }

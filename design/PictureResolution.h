@@ -4,6 +4,8 @@
 
 #include "platform/WinTypes.h"
 
+class CImageExportParam;
+
 // 50, 30 and 20 for codes 2, 3 and 4; 0 for every other code (1 means the whole page).
 int PictureSizeCodeToPercent(int code);
 
@@ -17,5 +19,5 @@ void SetMaxImageSize(int size);
 int GetMaxImageScale(double width, double height);
 
 // The design's export resolution as its picture export settings keep it: 300 means "not chosen yet" and is
-// replaced by the scale that fits the physical size (inches) into the largest side, stored within 0..65535.
-int GetExportDpi(WORD& storedDpi, double width, double height);
+// replaced there by the scale that fits the physical size (inches) into the largest side.
+int GetExportDpi(CImageExportParam& param, double width, double height);

@@ -1,5 +1,6 @@
 #include "design/3dBallBlock.h"
 #include "design/3dBallSideTable.h"
+#include "design/ImageExportParam.h"
 #include "design/PictureResolution.h"
 #include "design/StarRecord.h"
 #include "design/tests/DesignTestSupport.h"
@@ -211,9 +212,10 @@ TEST_F(Settings, ScaleAndExportResolution) {
         SetMaxImageSize(c.maximum);
         SCOPED_TRACE(testing::Message() << c.maximum << ": " << c.width << " x " << c.height);
         EXPECT_EQ(GetMaxImageScale(c.width, c.height), c.scale);
-        WORD dpi = c.stored;
-        EXPECT_EQ(GetExportDpi(dpi, c.width, c.height), c.after);
-        EXPECT_EQ(dpi, c.after);
+        CImageExportParam param;
+        param.SetResolution(c.stored);
+        EXPECT_EQ(GetExportDpi(param, c.width, c.height), c.after);
+        EXPECT_EQ(param.GetResolution(), c.after);
     }
 }
 
