@@ -1,0 +1,57 @@
+#include "view/RingMaskCache.h"
+
+#include "platform/dc/DC.h"
+#include "view/PainterTools.h"
+
+void CRingMask::Build(int width, int height, int percent) {
+    m_points.clear();
+    CScreenDC screen;
+    CDC dc;
+    CBitmap bitmap;
+    if (width <= 0 || height <= 0 || !dc.CreateCompatibleDC(&screen) ||
+        !bitmap.CreateCompatibleBitmap(&screen, width, height))
+        return;
+    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+    const CRect whole(0, 0, width, height);
+    dc.FillSolidRect(&whole, RGB(255, 255, 255));
+
+    const int iw = width * percent / 100, ih = height * percent / 100;
+    const int il = width / 2 - iw / 2, it = height / 2 - ih / 2;
+    CRgn ring, hole;
+    if (ring.CreateEllipticRgn(0, 0, width, height) && hole.CreateEllipticRgn(il, it, il + iw, it + ih) &&
+        ring.CombineRgn(&ring, &hole, RGN_DIFF) != ERROR) {
+        dc.SelectClipRgn(&ring);
+        CScopedPen pen(&dc, 1, RGB(0, 0, 0));
+        CScopedBrush brush(&dc, RGB(0, 0, 0));
+        dc.Rectangle(&whole);
+    }
+    dc.SelectClipRgn(nullptr);
+
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (dc.GetPixel(x, y) == RGB(0, 0, 0))
+                m_points.emplace_back(x, y);
+    m_points.shrink_to_fit();
+    dc.SelectObject(oldBitmap);
+}
+
+const CRingMask* CRingMaskCache::Find(int width, int height, int percent) {
+    const Key key{width, height, percent};
+    if (const CRingMask* found = m_masks.Find(key))
+        return found;
+    CRingMask mask;
+    mask.Build(width, height, percent);
+    ++m_builds;
+    const size_t bytes = sizeof(CRingMask) + mask.m_points.size() * sizeof(CPoint);
+    return m_masks.Insert(key, std::move(mask), bytes);
+}
+
+void CRingMaskCache::GetMask(int width, int height, int percent, std::vector<CPoint>& points) {
+    if (const CRingMask* mask = Find(width, height, percent))
+        points.insert(points.end(), mask->m_points.begin(), mask->m_points.end());
+}
+
+CRingMaskCache& GetRingMaskCache() {
+    static CRingMaskCache cache;
+    return cache;
+}

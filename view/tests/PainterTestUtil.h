@@ -1,0 +1,40 @@
+#pragma once
+// A canvas with one bead cell in the middle, and the checks the painter tests share.
+
+#include "platform/tests/DcTestUtil.h"
+#include "view/BeadShading.h"
+
+constexpr COLORREF kBack = RGB(1, 2, 3);
+
+// Contour off, no depth.
+inline CBeadShadeParams NoContour(int depth = -1) {
+    return CBeadShadeParams(RGB(0, 0, 0), 1, 0, depth);
+}
+
+// The colours seen in an area, each once.
+inline std::vector<COLORREF> ColorsIn(const TestCanvas& c, const CRect& area) {
+    std::vector<COLORREF> colors;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            if (std::find(colors.begin(), colors.end(), c.At(x, y)) == colors.end())
+                colors.push_back(c.At(x, y));
+    return colors;
+}
+
+// Bounding box of everything drawn over the background.
+inline CRect DrawnBox(const TestCanvas& c) {
+    CRect r;
+    bool any = false;
+    for (int y = 0; y < c.Height(); ++y)
+        for (int x = 0; x < c.Width(); ++x)
+            if (c.At(x, y) != kBack) {
+                const CRect p(x, y, x + 1, y + 1);
+                r = any ? (r | p) : p;
+                any = true;
+            }
+    return r;
+}
+
+inline int DrawnCount(const TestCanvas& c) {
+    return c.Width() * c.Height() - c.Count(kBack);
+}

@@ -1,0 +1,80 @@
+#include "PainterTestUtil.h"
+#include "view/RingMaskCache.h"
+
+#include <set>
+
+namespace {
+std::set<std::pair<int, int>> PointSet(const std::vector<CPoint>& points) {
+    std::set<std::pair<int, int>> s;
+    for (const CPoint& p : points)
+        s.insert({p.x, p.y});
+    return s;
+}
+} // namespace
+
+TEST(RingMaskCache, MasksByHolePercent) {
+    CRingMaskCache cache;
+    // 0 %: the region of the ellipse filling the cell.
+    std::vector<CPoint> disc;
+    cache.GetMask(20, 16, 0, disc);
+    CRgn ellipse;
+    ASSERT_TRUE(ellipse.CreateEllipticRgn(0, 0, 20, 16));
+    int inside = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 20; ++x)
+            inside += ellipse.PtInRegion(x, y) ? 1 : 0;
+    EXPECT_EQ(static_cast<int>(disc.size()), inside);
+    for (const CPoint& p : disc)
+        EXPECT_TRUE(ellipse.PtInRegion(p));
+
+    // 100 %: the hole is the whole ellipse.
+    std::vector<CPoint> none;
+    cache.GetMask(20, 16, 100, none);
+    EXPECT_TRUE(none.empty());
+
+    // 50 %: a ring, the middle left out, each pixel once, column by column.
+    std::vector<CPoint> ring;
+    cache.GetMask(20, 16, 50, ring);
+    const auto set = PointSet(ring);
+    EXPECT_EQ(set.size(), ring.size());
+    EXPECT_FALSE(set.count({10, 8}));
+    EXPECT_TRUE(set.count({1, 8}));
+    for (size_t i = 1; i < ring.size(); ++i)
+        EXPECT_TRUE(ring[i - 1].x < ring[i].x || (ring[i - 1].x == ring[i].x && ring[i - 1].y < ring[i].y));
+}
+
+TEST(RingMaskCache, FoundAgainWithoutDrawing) {
+    CRingMaskCache cache;
+    std::vector<CPoint> a, b;
+    cache.GetMask(10, 12, 40, a);
+    cache.GetMask(10, 12, 40, b);
+    EXPECT_EQ(cache.BuildCount(), 1u);
+    EXPECT_EQ(PointSet(a), PointSet(b));
+    EXPECT_EQ(a.size(), b.size());
+
+    std::vector<CPoint> turned;
+    cache.GetMask(12, 10, 40, turned);
+    EXPECT_EQ(cache.BuildCount(), 2u);
+    EXPECT_NE(PointSet(a), PointSet(turned));
+    // The list grows by appending.
+    const size_t n = turned.size();
+    cache.GetMask(12, 10, 40, turned);
+    EXPECT_EQ(turned.size(), 2 * n);
+    EXPECT_EQ(cache.BuildCount(), 2u);
+}
+
+TEST(RingMaskCache, EvictedMaskIsBuiltAgainTheSame) {
+    CRingMaskCache cache(1);
+    const std::vector<CPoint> first = cache.Find(30, 30, 50)->m_points;
+    cache.Find(31, 30, 50);
+    EXPECT_EQ(cache.Count(), 1u);
+    EXPECT_EQ(cache.Find(30, 30, 50)->m_points.size(), first.size());
+    EXPECT_EQ(PointSet(cache.Find(30, 30, 50)->m_points), PointSet(first));
+    EXPECT_EQ(cache.BuildCount(), 3u);
+}
+
+TEST(RingMaskCache, EmptyCellHasNoMask) {
+    CRingMaskCache cache;
+    EXPECT_TRUE(cache.Find(0, 10, 50)->m_points.empty());
+    EXPECT_TRUE(cache.Find(10, -1, 50)->m_points.empty());
+}
