@@ -1,0 +1,81 @@
+#pragma once
+// The star cell map: between a bead index of part 0 of a star and its location (ray, position across the ray, row
+// along it), for the front and the back face and the tips that both faces share; and the beads that a star hides
+// round its centre. Look-ups give the answers of a first-match search of the lists, through an index.
+
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+struct CStarCellLocation {
+    int32_t ray = -1;
+    int32_t position = -1024; // across the ray, 0 on its axis
+    int32_t row = -1024;      // along the ray
+    int32_t beadIndex = -1;
+    int32_t lookupSide = 0; // 0 front, 1 back, other values the shared tips only
+
+    CStarCellLocation() = default;
+    CStarCellLocation(int ray_, int position_, int row_, int beadIndex_, int lookupSide_)
+        : ray(ray_), position(position_), row(row_), beadIndex(beadIndex_), lookupSide(lookupSide_) {}
+    void Init(int side) { *this = CStarCellLocation(-1, -1024, -1024, -1, side); }
+    bool operator==(const CStarCellLocation& other) const {
+        return ray == other.ray && position == other.position && row == other.row && beadIndex == other.beadIndex &&
+               lookupSide == other.lookupSide;
+    }
+};
+
+class CStarCellMap {
+public:
+    // Rebuilds the map for a star of that many rings and rays; returns the hidden list's size.
+    int Build(int ringCount, int rays, int hiddenRowCount);
+    void Clear();
+    bool IsBuilt() const { return m_built; }
+
+    // The key's ray, position and row on the key's lookup side.
+    bool FindCell(const CStarCellLocation& key, int& beadIndex) const;
+    // The whole entry of a bead seen from a side (0 front, else back).
+    bool FindLocation(int side, int beadIndex, CStarCellLocation& location) const;
+
+    void BuildHiddenList(int hiddenRowCount);
+    bool IsHidden(int beadIndex) const;
+    const std::vector<int>& GetHiddenList() const { return m_hidden; }
+    int GetHiddenRowCount() const { return m_hiddenRowCount; }
+
+    // Both flags of the bead's ray: selected; only the first: rows 0 and up; only the second: rows below 0.
+    bool IsInRaySelection(int side, const std::vector<BYTE>& first, const std::vector<BYTE>& second,
+                          int beadIndex) const;
+
+    int GetRayCount() const { return m_rays; }
+    int GetRingCount() const { return m_rings; }
+    const std::vector<CStarCellLocation>& GetFrontList() const { return m_front; }
+    const std::vector<CStarCellLocation>& GetBackList() const { return m_back; }
+    const std::vector<CStarCellLocation>& GetSharedList() const { return m_shared; }
+
+private:
+    // The cell of a key in a ray's lattice, -1 outside it.
+    int64_t GetSlot(int ray, int position, int row) const;
+    void BuildIndex();
+    static constexpr int32_t kNone = -1;
+
+    std::vector<CStarCellLocation> m_front;
+    std::vector<CStarCellLocation> m_back;
+    std::vector<CStarCellLocation> m_shared;
+    std::vector<int> m_hidden;
+    int m_hiddenRowCount = 0;
+    int m_rings = 0;
+    int m_rays = 0;
+    bool m_built = false;
+
+    // The index: per lattice cell the bead of the first match, per bead the first entry holding it (entry i of the
+    // searched list as i, entry i of the shared list as -2 - i).
+    int m_rowsPerRay = 0;            // H
+    std::vector<int> m_columnStarts; // per signed column
+    std::vector<int32_t> m_frontCells;
+    std::vector<int32_t> m_backCells;
+    std::unordered_map<int64_t, int32_t> m_sharedCells;
+    std::vector<int32_t> m_frontEntries;
+    std::vector<int32_t> m_backEntries;
+    std::vector<bool> m_isHidden;
+};

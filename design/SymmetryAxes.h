@@ -1,0 +1,98 @@
+#pragma once
+// The symmetry engine: the sector counts of the round topologies and the bead layouts of the geometric designs
+// (polygon rings, the honeycomb, the double-star piece, the 3D pod and stars). Builder coordinates are inches with
+// x to the right and y upward, centred on the design's centre; side 0 of a polygon lies above the centre. The beads
+// leave the builder in relative positions (0..1 of the design's width and height, y downward).
+
+#include "foundation/DoublePoint.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+struct CStarCellLocation;
+
+// The number of symmetry sectors of a round kind; false (and 3) for a kind without rings.
+bool GetSymmetrySideCount(int kind, int& count);
+// The bead width of a star or double star of the given bead height: 2 h tan(pi / rays); 0 for other kinds.
+double StarWidthFromHeight(int kind, double beadHeight);
+
+// The builder's parameter record.
+struct CSymmetryParams {
+    double beadWidth = 0;  // inches
+    double beadHeight = 0; // inches
+    int32_t ringCount = 0;
+    int32_t fillEffect = 0;     // effect byte of every new sub-cell (its low byte is kept)
+    int32_t fillFirstValue = 0; // the sub-cell's first int (its colour)
+    int32_t fillColorIndex = 0;
+    int32_t twistFlag = 0; // kind 22: re-space the rings by half a bead height after the layout
+};
+
+// One bead as the layouts place it, before it becomes a bead record.
+struct CLayoutBead {
+    double x = 0;
+    double y = 0;
+    float angle = 0;
+    bool empty = false; // emptied after the layout (no colour, not shown)
+};
+
+// The bounding box of the bead centres widened by half the bead diagonal becomes the design area; positions become
+// relative to it with y downward. An empty vector gives 0 x 0.
+template <class Bead>
+void NormalizeBeadPositions(std::vector<Bead>& beads, double& width, double& height, double beadWidth,
+                            double beadHeight) {
+    width = height = 0;
+    if (beads.empty())
+        return;
+    double left = beads[0].x, right = left, bottom = beads[0].y, top = bottom;
+    for (const Bead& bead : beads) {
+        left = std::min(left, bead.x);
+        right = std::max(right, bead.x);
+        bottom = std::min(bottom, bead.y);
+        top = std::max(top, bead.y);
+    }
+    const double r = std::sqrt(beadWidth * beadWidth + beadHeight * beadHeight) / 2;
+    left -= r;
+    bottom -= r;
+    width = right + r - left;
+    height = top + r - bottom;
+    for (Bead& bead : beads) {
+        bead.x = (bead.x - left) / width;
+        bead.y = 1 - (bead.y - bottom) / height;
+    }
+}
+
+class CSymmetryAxes {
+public:
+    CSymmetryAxes(int kind, const CSymmetryParams& params);
+
+    int GetKind() const { return m_kind; }
+    int GetSectorCount() const { return m_sectors; }
+    // Sideways shift of a ring's first bead and outward distance from one ring to the next.
+    double GetRingShift() const { return m_shift; }
+    double GetRingStep() const { return m_step; }
+
+    // The layout alone, in builder coordinates (the pod already relative, with its size).
+    void BuildLayout(std::vector<CLayoutBead>& beads, int podSides, bool ringStart, double& podWidth,
+                     double& podHeight);
+
+    // Stars: every bead with its location, as the star cell map lists them.
+    void BuildStarCellLocations(std::vector<CStarCellLocation>& front, std::vector<CStarCellLocation>& back,
+                                std::vector<CStarCellLocation>& tips) const;
+
+private:
+    void ComputeRingStep();
+    void BuildPolygonRings(std::vector<CLayoutBead>& beads) const;
+    void BuildHoneycomb(std::vector<CLayoutBead>& beads) const;
+    void BuildDoubleStarPiece(std::vector<CLayoutBead>& beads, bool ringStart) const;
+    void BuildPod(std::vector<CLayoutBead>& beads, int podSides, double& width, double& height) const;
+
+    int m_kind;
+    CSymmetryParams m_params;
+    int m_sectors = 3;
+    double m_tan = 0;
+    double m_shiftExtra = 0;
+    double m_stepExtra = 0;
+    double m_shift = 0;
+    double m_step = 0;
+};

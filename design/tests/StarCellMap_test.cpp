@@ -1,0 +1,286 @@
+#include "design/StarCellMap.h"
+#include "design/StarGeometry.h"
+#include "design/SymmetryAxes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+CStarCellPlacement Cell(int ray, int row, int segment, int position) {
+    CStarCellPlacement cell;
+    cell.ray = ray;
+    cell.row = row;
+    cell.segment = segment;
+    cell.position = position;
+    return cell;
+}
+
+TEST(StarGridIndex, Numbering) {
+    bool odd = false;
+    const CStarGridIndex grid(5, 6, odd);
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(grid.GetRowCount(), 3);
+    EXPECT_EQ(grid.GetCellsPerRay(), 24);
+    EXPECT_EQ(grid.GetCellCount(), 144);
+    EXPECT_EQ(grid.GetRowStart(0), 0);
+    EXPECT_EQ(grid.GetRowStart(1), 4);
+    EXPECT_EQ(grid.GetRowStart(2), 12);
+    EXPECT_EQ(grid.GetRowStart(3), 24);
+
+    struct Case {
+        CStarCellPlacement cell;
+        bool mirrored;
+        int index;
+    } cases[] = {{Cell(2, 1, 3, 0), false, 58},  {Cell(2, 1, 3, 0), true, 59},  {Cell(0, 0, 0, 0), false, 0},
+                 {Cell(5, 2, 3, 2), false, 143}, {Cell(6, 0, 0, 0), false, -1}, {Cell(-1, 0, 0, 0), false, -1},
+                 {Cell(0, 3, 0, 0), false, -1},  {Cell(0, 1, 4, 0), false, -1}, {Cell(0, 1, 0, 2), false, -1},
+                 {Cell(0, 1, 0, -1), true, -1},  {Cell(0, 1, 0, 2), true, -1}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(grid.GetCellIndex(c.cell, c.mirrored), c.index);
+        CStarCellPlacement cell = c.cell;
+        EXPECT_EQ(grid.ResolveCell(cell, c.mirrored), c.index >= 0);
+        EXPECT_EQ(cell.beadIndex, c.index);
+    }
+
+    for (int n : {4, 0, -2}) {
+        const CStarGridIndex even(n, 6, odd);
+        EXPECT_FALSE(odd) << n;
+        EXPECT_EQ(even.GetCellIndex(Cell(0, 0, 0, 0), false), -1);
+    }
+}
+
+TEST(StarRayMirror, Rays) {
+    const CStarRayMirror five(40);
+    std::vector<int> mirrored;
+    for (int ray = 0; ray < 5; ++ray)
+        mirrored.push_back(five.Mirror(ray));
+    EXPECT_EQ(mirrored, (std::vector<int>{0, 4, 3, 2, 1}));
+    EXPECT_EQ(CStarRayMirror(51).GetRayCount(), 16);
+    EXPECT_EQ(CStarRayMirror(110).GetRayCount(), 0);
+}
+
+struct Keys {
+    std::vector<CStarCellLocation> front, back, tips;
+};
+
+Keys StarKeys(int rings, int rays) {
+    CSymmetryParams params;
+    params.beadWidth = params.beadHeight = 1;
+    params.ringCount = rings;
+    Keys keys;
+    CSymmetryAxes(rays + 35, params).BuildStarCellLocations(keys.front, keys.back, keys.tips);
+    return keys;
+}
+
+TEST(StarCellLocations, OneKeyPerPlacedBead) {
+    struct Case {
+        int rings;
+        int rays;
+    } cases[] = {{5, 6}, {1, 4}, {7, 5}, {3, 16}};
+    for (const Case& c : cases) {
+        const Keys keys = StarKeys(c.rings, c.rays);
+        const int h = (c.rings + 1) / 2;
+        const int perRay = 2 * h * (h + 1);
+        // Every record but 2 H + 1 a ray is placed once: the front holds H * H - 1 a ray, the back H * H.
+        EXPECT_EQ(keys.front.size(), static_cast<size_t>(c.rays * (h * h - 1))) << c.rings;
+        EXPECT_EQ(keys.back.size(), static_cast<size_t>(c.rays * h * h));
+        ASSERT_EQ(keys.tips.size(), static_cast<size_t>(c.rays));
+        std::set<int> beads;
+        for (const auto* list : {&keys.front, &keys.back}) {
+            for (const CStarCellLocation& loc : *list) {
+                EXPECT_TRUE(beads.insert(loc.beadIndex).second) << loc.beadIndex;
+                EXPECT_GE(loc.beadIndex, 0);
+                EXPECT_LT(loc.beadIndex, perRay * c.rays);
+                EXPECT_LE(std::abs(loc.position), h - 1);
+                EXPECT_LE(std::abs(loc.row), (c.rings - 1) / 2);
+            }
+        }
+        EXPECT_EQ(beads.size(), static_cast<size_t>(c.rays * (perRay - 2 * h - 1)));
+        for (const CStarCellLocation& loc : keys.front)
+            EXPECT_EQ(loc.lookupSide, 0);
+        int tipsInBack = 0;
+        for (const CStarCellLocation& loc : keys.back) {
+            if (loc.lookupSide == 2) {
+                ++tipsInBack;
+                EXPECT_EQ(loc.position, 0);
+                EXPECT_EQ(loc.row, (c.rings - 1) / 2);
+            } else {
+                EXPECT_EQ(loc.lookupSide, 1);
+            }
+        }
+        EXPECT_EQ(tipsInBack, c.rays);
+    }
+    // N = 1: the tips are the only beads placed.
+    const Keys one = StarKeys(1, 6);
+    EXPECT_TRUE(one.front.empty());
+    EXPECT_EQ(one.back.size(), 6u);
+    // An even ring count gives no keys at all.
+    const Keys even = StarKeys(4, 6);
+    EXPECT_TRUE(even.front.empty() && even.back.empty() && even.tips.empty());
+}
+
+TEST(StarCellLocations, TipKeysRenumbered) {
+    const int rays = 6, rings = 5, perRay = 24, lastRowStart = 12;
+    const Keys keys = StarKeys(rings, rays);
+    // v[k] is the back tip of ray k; tip key 0 takes v[1], key 1 v[0], key k v[R - k + 1].
+    const int takes[] = {1, 0, 5, 4, 3, 2};
+    for (int k = 0; k < rays; ++k) {
+        EXPECT_EQ(keys.tips[k].beadIndex, takes[k] * perRay + lastRowStart) << k;
+        EXPECT_EQ(keys.tips[k].ray, (rays - k) % rays);
+        EXPECT_EQ(keys.tips[k].lookupSide, 2);
+    }
+}
+
+TEST(StarCellMap, FindCellOfFindLocation) {
+    for (int rings : {1, 3, 5, 9}) {
+        for (int rays : {4, 5, 6, 16}) {
+            CStarCellMap map;
+            map.Build(rings, rays, 0);
+            ASSERT_TRUE(map.IsBuilt());
+            EXPECT_EQ(map.GetRayCount(), rays);
+            EXPECT_EQ(map.GetRingCount(), rings);
+            const int h = (rings + 1) / 2;
+            int found = 0;
+            for (int bead = 0; bead < 2 * h * (h + 1) * rays; ++bead) {
+                for (int side : {0, 1}) {
+                    CStarCellLocation loc;
+                    if (!map.FindLocation(side, bead, loc))
+                        continue;
+                    ++found;
+                    EXPECT_EQ(loc.beadIndex, bead);
+                    if (loc.lookupSide == 2)
+                        continue; // a shared tip seen from the back
+                    int back = -1;
+                    ASSERT_TRUE(map.FindCell(loc, back)) << rings << " " << rays << " " << bead;
+                    EXPECT_EQ(back, bead);
+                }
+            }
+            // Front beads and tips from the front, back beads and tips from the back.
+            EXPECT_EQ(found, 2 * rays * h * h);
+        }
+    }
+}
+
+TEST(StarCellMap, SharedLookups) {
+    CStarCellMap map;
+    map.Build(5, 6, 0);
+    std::set<int> shared;
+    for (const CStarCellLocation& tip : map.GetSharedList())
+        shared.insert(tip.beadIndex);
+    ASSERT_EQ(shared.size(), 6u);
+    int hits = 0;
+    for (const auto* list : {&map.GetFrontList(), &map.GetBackList()}) {
+        for (CStarCellLocation key : *list) {
+            key.lookupSide = 2;
+            int bead = -1;
+            if (map.FindCell(key, bead)) {
+                EXPECT_TRUE(shared.count(bead)) << bead;
+                ++hits;
+            }
+        }
+    }
+    EXPECT_GT(hits, 0);
+    // Each tip appears in the front list too, one ray further on.
+    const std::vector<CStarCellLocation>& front = map.GetFrontList();
+    for (size_t i = 0; i < map.GetSharedList().size(); ++i) {
+        const CStarCellLocation& tip = map.GetSharedList()[i];
+        const CStarCellLocation& copy = front[front.size() - map.GetSharedList().size() + i];
+        EXPECT_EQ(copy, CStarCellLocation((tip.ray + 1) % 6, tip.position, tip.row, tip.beadIndex, 0));
+    }
+    // Keys off the lattice, out of range or with an unknown side find nothing.
+    int bead = 77;
+    EXPECT_FALSE(map.FindCell(CStarCellLocation(0, 0, -1, -1, 0), bead)); // wrong parity
+    EXPECT_FALSE(map.FindCell(CStarCellLocation(6, 0, -2, -1, 0), bead));
+    EXPECT_FALSE(map.FindCell(CStarCellLocation(0, 3, 1, -1, 0), bead));
+    EXPECT_FALSE(map.FindCell(CStarCellLocation(0, 0, 4, -1, 1), bead));
+    EXPECT_EQ(bead, 77);
+    CStarCellLocation loc;
+    EXPECT_FALSE(map.FindLocation(0, -1, loc));
+    EXPECT_FALSE(map.FindLocation(1, 144, loc));
+}
+
+TEST(StarCellMap, HiddenRows) {
+    const int rings = 7, rays = 5;
+    CStarCellMap all;
+    all.Build(rings, rays, rings);
+    std::set<int> placed;
+    for (const auto* list : {&all.GetFrontList(), &all.GetBackList()}) {
+        for (const CStarCellLocation& loc : *list)
+            placed.insert(loc.beadIndex);
+    }
+    // Every row once hides every placed bead; a larger count adds nothing more.
+    EXPECT_EQ(std::set<int>(all.GetHiddenList().begin(), all.GetHiddenList().end()), placed);
+    CStarCellMap more;
+    more.Build(rings, rays, rings + 5);
+    EXPECT_EQ(more.GetHiddenList(), all.GetHiddenList());
+    EXPECT_EQ(more.GetHiddenRowCount(), rings + 5);
+
+    CStarCellMap none;
+    EXPECT_EQ(none.Build(rings, rays, 0), 0);
+    EXPECT_TRUE(none.GetHiddenList().empty());
+
+    // One row: the innermost bead of every ray on both faces.
+    CStarCellMap one;
+    EXPECT_EQ(one.Build(rings, rays, 1), 2 * rays);
+    for (int bead : one.GetHiddenList()) {
+        EXPECT_TRUE(one.IsHidden(bead));
+        CStarCellLocation loc;
+        ASSERT_TRUE(one.FindLocation(0, bead, loc) || one.FindLocation(1, bead, loc));
+        EXPECT_EQ(loc.row, -3);
+        EXPECT_EQ(loc.position, 0);
+    }
+    EXPECT_FALSE(one.IsHidden(-1));
+    EXPECT_FALSE(one.IsHidden(100000));
+    // Two rows add the next row's two beads on each ray and face.
+    CStarCellMap two;
+    EXPECT_EQ(two.Build(rings, rays, 2), 6 * rays);
+}
+
+TEST(StarCellMap, RaySelection) {
+    CStarCellMap map;
+    map.Build(5, 4, 0);
+    const std::vector<BYTE> outer{1, 1, 0, 0}, inner{1, 0, 1, 0};
+    int checked = 0;
+    for (const CStarCellLocation& loc : map.GetFrontList()) {
+        bool expected = false;
+        switch (loc.ray) {
+        case 0:
+            expected = true;
+            break;
+        case 1:
+            expected = loc.row >= 0;
+            break;
+        case 2:
+            expected = loc.row < 0;
+            break;
+        default:
+            expected = false;
+        }
+        EXPECT_EQ(map.IsInRaySelection(0, outer, inner, loc.beadIndex), expected) << loc.beadIndex;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
+    EXPECT_FALSE(map.IsInRaySelection(0, {}, {}, 0));
+    EXPECT_FALSE(map.IsInRaySelection(0, outer, inner, -4));
+}
+
+TEST(StarCellMap, EvenRingCountAndClear) {
+    CStarCellMap map;
+    EXPECT_EQ(map.Build(4, 6, 3), 0);
+    EXPECT_TRUE(map.IsBuilt());
+    EXPECT_TRUE(map.GetFrontList().empty());
+    int bead = -1;
+    EXPECT_FALSE(map.FindCell(CStarCellLocation(0, 0, 0, -1, 0), bead));
+    map.Build(5, 6, 1);
+    map.Clear();
+    EXPECT_FALSE(map.IsBuilt());
+    EXPECT_EQ(map.GetRayCount(), 0);
+    EXPECT_EQ(map.GetRingCount(), 0);
+    EXPECT_TRUE(map.GetHiddenList().empty());
+    EXPECT_FALSE(map.FindCell(CStarCellLocation(0, 0, -2, -1, 0), bead));
+}
+
+} // namespace
