@@ -29,3 +29,14 @@ public:
     BYTE m_withoutOriginal = 0;
     BYTE m_clearFirst = 0;
 };
+
+// How a new geometric design is filled.
+class CFillSpec {
+public:
+    COLORREF m_fillColor = 0;
+    int32_t m_colorIndex = 0;
+    int32_t m_effect = 0; // stored as given in every new bead's sub-cell
+    int32_t m_side = 0;   // 1 fills the front
+    int32_t m_pod = 0;
+    int32_t m_last = 0; // for the geometric builder
+};

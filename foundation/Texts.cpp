@@ -166,6 +166,8 @@ void TransliterateToLatin(std::string& text) {
 }
 
 CString FormatString(const char* format, ...) {
+    // The C locale for this thread while formatting, so that numbers always take '.' as the point.
+    const locale_t previous = uselocale(ClassicLocale());
     va_list args;
     va_start(args, format);
     va_list again;
@@ -179,5 +181,6 @@ CString FormatString(const char* format, ...) {
         text.resize(static_cast<size_t>(size));
     }
     va_end(again);
+    uselocale(previous);
     return text;
 }

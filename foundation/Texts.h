@@ -34,5 +34,6 @@ void LocalizeDateText(CString& text);
 // Replaces each Cyrillic letter by one Latin letter or a blank; the length never changes.
 void TransliterateToLatin(std::string& text);
 
-// The text printf makes of the format and arguments, however long; empty when the format is refused.
+// The text printf makes of the format and arguments in the C locale, however long; empty when the format is
+// refused.
 CString FormatString(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,406 @@
+#include "design/BeadCell.h"
+
+#include "design/BeadQuarters.h"
+#include "design/DesignAppSettings.h"
+#include "design/IndexCheck.h"
+#include "foundation/MemoryStream.h"
+#include "foundation/Numbers.h"
+#include "palette/ColorSet.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+constexpr double kQuarterTurn = 1.570796327;
+
+// A read fails before anything is reserved when the count cannot fit in the bytes left.
+bool CountFits(int32_t count, uint32_t itemSize, uint32_t remaining) {
+    return count >= 0 && static_cast<uint64_t>(count) * itemSize <= remaining;
+}
+
+// Rearranges a d x d grid held row by row: the cell at (row, column) takes the one at from(row, column).
+template <class From> void RemapGrid(CSubCellList& cells, int d, From from) {
+    const CSubCellList old = cells;
+    for (int row = 0; row < d; ++row) {
+        for (int column = 0; column < d; ++column) {
+            const auto [r, c] = from(row, column);
+            cells[row * d + column] = old[r * d + c];
+        }
+    }
+}
+
+int MaskCode(const CBeadSubCell& subCell, const CColorSet& palette) {
+    const int code = subCell.GetEffectCode();
+    return code == EFFECT_OF_PALETTE_COLOR ? palette.GetBeadShapeAt(subCell.m_colorIndex) : code;
+}
+
+} // namespace
+
+// CBeadSubCell
+
+bool CBeadSubCell::Apply(int mode, int colorIndex, BYTE effect, BYTE shown, bool& effectKept) {
+    bool changed = false;
+    if (m_shown != shown) {
+        m_shown = shown;
+        changed = true;
+    }
+    if (mode == 0 || mode == 1) {
+        if (m_colorIndex != colorIndex) {
+            m_colorIndex = colorIndex;
+            effectKept = true;
+            changed = true;
+        } else if (mode == 1) {
+            effectKept = true;
+        }
+    }
+    if (mode == 0 || mode == 2) {
+        if (m_effect != effect) {
+            m_effect = effect;
+            effectKept = false;
+            changed = true;
+        } else if (mode == 2) {
+            effectKept = true;
+        }
+    }
+    return changed;
+}
+
+bool CBeadSubCell::WriteStream(CMemoryStream& stream) const {
+    return stream.GetRemaining() >= GetStreamSize() && stream.WriteDword(m_rgb) && stream.WriteDword(m_colorIndex) &&
+           stream.WriteByte(m_shown) && stream.WriteByte(m_effect) && stream.WriteZeros(7);
+}
+
+bool CBeadSubCell::ReadStream(CMemoryStream& stream) {
+    if (stream.GetRemaining() < GetStreamSize())
+        return false;
+    stream.ReadDword(m_rgb);
+    stream.ReadDword(m_colorIndex);
+    stream.ReadByte(m_shown);
+    stream.ReadByte(m_effect);
+    if (m_colorIndex < 0)
+        m_colorIndex = 0;
+    return stream.Skip(7);
+}
+
+// CSubCellList
+
+CSubCellList::CSubCellList(const CSubCellList& other) {
+    *this = other;
+}
+
+CSubCellList& CSubCellList::operator=(const CSubCellList& other) {
+    if (this == &other)
+        return *this;
+    if (other.m_count <= 1) {
+        m_many.reset();
+        m_capacity = 1;
+        if (other.m_count == 1)
+            m_one = other.data()[0];
+    } else {
+        if (m_capacity < other.m_count || !m_many) {
+            m_many = std::make_unique<CBeadSubCell[]>(other.m_count);
+            m_capacity = other.m_count;
+        }
+        std::copy(other.begin(), other.end(), m_many.get());
+    }
+    m_count = other.m_count;
+    return *this;
+}
+
+CSubCellList::CSubCellList(CSubCellList&& other) noexcept {
+    swap(other);
+}
+
+CSubCellList& CSubCellList::operator=(CSubCellList&& other) noexcept {
+    if (this != &other) {
+        clear();
+        swap(other);
+    }
+    return *this;
+}
+
+CBeadSubCell& CSubCellList::operator[](int i) {
+    CheckIndex("sub-cell", i, m_count);
+    return data()[i];
+}
+
+const CBeadSubCell& CSubCellList::operator[](int i) const {
+    CheckIndex("sub-cell", i, m_count);
+    return data()[i];
+}
+
+void CSubCellList::clear() {
+    m_many.reset();
+    m_capacity = 1;
+    m_count = 0;
+}
+
+void CSubCellList::Reserve(uint32_t capacity) {
+    if (capacity <= m_capacity)
+        return;
+    auto grown = std::make_unique<CBeadSubCell[]>(capacity);
+    std::copy(begin(), end(), grown.get());
+    m_many = std::move(grown);
+    m_capacity = capacity;
+}
+
+void CSubCellList::push_back(const CBeadSubCell& subCell) {
+    if (m_count == m_capacity)
+        Reserve(std::max<uint32_t>(4, m_capacity * 2));
+    data()[m_count++] = subCell;
+}
+
+void CSubCellList::erase(int i) {
+    CheckIndex("sub-cell", i, m_count);
+    CBeadSubCell* cells = data();
+    std::copy(cells + i + 1, cells + m_count, cells + i);
+    --m_count;
+}
+
+void CSubCellList::swap(CSubCellList& other) noexcept {
+    std::swap(m_one, other.m_one);
+    std::swap(m_many, other.m_many);
+    std::swap(m_count, other.m_count);
+    std::swap(m_capacity, other.m_capacity);
+}
+
+// CBeadCell
+
+bool CBeadCell::IsShown() const {
+    return std::any_of(m_subCells.begin(), m_subCells.end(), [](const CBeadSubCell& s) { return s.m_shown != 0; });
+}
+
+void CBeadCell::SetShown(bool shown) {
+    for (CBeadSubCell& s : m_subCells)
+        s.m_shown = shown ? 1 : 0;
+}
+
+bool CBeadCell::HasHiddenSubCell() const {
+    return std::any_of(m_subCells.begin(), m_subCells.end(), [](const CBeadSubCell& s) { return s.m_shown == 0; });
+}
+
+void CBeadCell::SetColorIndex(int colorIndex) {
+    for (CBeadSubCell& s : m_subCells)
+        s.m_colorIndex = colorIndex;
+}
+
+bool CBeadCell::ChangeColorIndex(int colorIndex) {
+    bool changed = false;
+    for (CBeadSubCell& s : m_subCells) {
+        changed = changed || s.m_colorIndex != colorIndex;
+        s.m_colorIndex = colorIndex;
+    }
+    return changed;
+}
+
+void CBeadCell::ResetToEmpty() {
+    m_subCells.clear();
+    CBeadSubCell empty;
+    empty.m_colorIndex = NO_COLOR_INDEX;
+    m_subCells.push_back(empty);
+}
+
+bool CBeadCell::IsEmpty() const {
+    if (m_subCells.size() != 1)
+        return false;
+    const CBeadSubCell& s = m_subCells[0];
+    return s.m_colorIndex == NO_COLOR_INDEX && s.m_shown == 0 && s.m_rgb == 0 && s.m_effect == 0;
+}
+
+bool CBeadCell::HasSameSubCells(const CBeadCell& other) const {
+    return std::equal(m_subCells.begin(), m_subCells.end(), other.m_subCells.begin(), other.m_subCells.end(),
+                      [](const CBeadSubCell& a, const CBeadSubCell& b) { return a.IsEqual(b); });
+}
+
+bool CBeadCell::IsSameLook(const CBeadCell& other) const {
+    return std::equal(m_subCells.begin(), m_subCells.end(), other.m_subCells.begin(), other.m_subCells.end(),
+                      [](const CBeadSubCell& a, const CBeadSubCell& b) { return a.IsSameLook(b); });
+}
+
+int CBeadCell::GetSubCellGridSize() const {
+    const int count = m_subCells.size();
+    for (int d = 2; d <= 10; ++d) {
+        if (d * d == count)
+            return d;
+    }
+    return 1;
+}
+
+CRect CBeadCell::GetSubCellRect(const CRect& target, int i) const {
+    const int d = GetDrawDivisions();
+    if (d <= 1)
+        return target;
+    const double w = static_cast<double>(target.Width()) / d;
+    const double h = static_cast<double>(target.Height()) / d;
+    const int column = i % d;
+    const int row = i / d;
+    return CRect(target.left + RoundToInt(column * w), target.top + RoundToInt(row * h),
+                 target.left + RoundToInt((column + 1) * w), target.top + RoundToInt((row + 1) * h));
+}
+
+bool CBeadCell::ApplyToSubCells(int mode, int colorIndex, BYTE effect, BYTE shown, bool& effectKept) {
+    effectKept = true;
+    bool result = false;
+    for (CBeadSubCell& s : m_subCells) {
+        bool kept = true;
+        result = s.Apply(mode, colorIndex, effect, shown, kept);
+        if (result && !kept)
+            effectKept = false;
+    }
+    return result;
+}
+
+bool CBeadCell::ApplyWithAppMode(int colorIndex, BYTE effect, BYTE shown, bool& effectKept) {
+    return ApplyToSubCells(GetDesignAppSettings().GetBeadPaintMode(), colorIndex, effect, shown, effectKept);
+}
+
+bool CBeadCell::PaintSubCell(int i, int mode, int colorIndex, BYTE effect, BYTE shown, const CColorSet& palette,
+                             bool& sameEffect) {
+    if (i < 0 || i >= m_subCells.size())
+        return false;
+    const BYTE oldEffect = m_subCells[i].m_effect;
+    const int32_t oldColorIndex = m_subCells[i].m_colorIndex;
+    if (mode != 1) {
+        const int newCode = effect - 1;
+        for (;;) {
+            auto overlapping = std::find_if(m_subCells.begin(), m_subCells.end(), [&](const CBeadSubCell& s) {
+                return !AreQuarterMasksDisjoint(MaskCode(s, palette), newCode);
+            });
+            if (overlapping == m_subCells.end())
+                break;
+            m_subCells.erase(static_cast<int>(overlapping - m_subCells.begin()));
+        }
+    }
+    if (mode == 1 && !m_subCells.empty()) {
+        m_subCells[i].m_colorIndex = colorIndex;
+        m_subCells[i].m_shown = 1;
+    } else {
+        CBeadSubCell added;
+        added.m_colorIndex = mode == 2 ? oldColorIndex : colorIndex;
+        added.m_shown = shown;
+        added.m_effect = effect;
+        m_subCells.push_back(added);
+    }
+    // No sub-cell left at i: its effect did not survive.
+    sameEffect = i < m_subCells.size() && m_subCells[i].m_effect == oldEffect;
+    return true;
+}
+
+void CBeadCell::Rotate90(bool clockwise) {
+    m_angle = static_cast<float>(m_angle + (clockwise ? -kQuarterTurn : kQuarterTurn));
+    const int d = GetSubCellGridSize();
+    if (d < 2)
+        return;
+    if (clockwise)
+        RemapGrid(m_subCells, d, [d](int r, int c) { return std::pair(d - 1 - c, r); });
+    else
+        RemapGrid(m_subCells, d, [d](int r, int c) { return std::pair(c, d - 1 - r); });
+}
+
+void CBeadCell::MirrorColumns() {
+    m_angle = -m_angle;
+    const int d = GetSubCellGridSize();
+    if (d >= 2)
+        RemapGrid(m_subCells, d, [d](int r, int c) { return std::pair(r, d - 1 - c); });
+}
+
+void CBeadCell::MirrorRows() {
+    m_angle = -m_angle;
+    const int d = GetSubCellGridSize();
+    if (d >= 2)
+        RemapGrid(m_subCells, d, [d](int r, int c) { return std::pair(d - 1 - r, c); });
+}
+
+bool CBeadCell::IsValid() const {
+    return m_x >= 0 && m_x <= 1 && m_y >= 0 && m_y <= 1 && (m_alternation == 0 || m_alternation == 1);
+}
+
+bool CBeadCell::SwapContent(CBeadCell& other) {
+    if (m_subCells.size() != other.m_subCells.size())
+        return false;
+    m_subCells.swap(other.m_subCells);
+    std::swap(m_alternation, other.m_alternation);
+    std::swap(m_side, other.m_side);
+    std::swap(m_value, other.m_value);
+    std::swap(m_angle, other.m_angle);
+    return true;
+}
+
+bool CBeadCell::CollectSubCellsOfColor(int colorIndex, std::vector<int>& list) const {
+    bool any = false;
+    for (int i = 0; i < m_subCells.size(); ++i) {
+        if (m_subCells[i].m_shown != 0 && m_subCells[i].m_colorIndex == colorIndex) {
+            list.push_back(i);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool CBeadCell::HasShownSubCellOfColor(int colorIndex) const {
+    return std::any_of(m_subCells.begin(), m_subCells.end(),
+                       [colorIndex](const CBeadSubCell& s) { return s.m_shown != 0 && s.m_colorIndex == colorIndex; });
+}
+
+bool CBeadCell::WriteStream(CMemoryStream& stream) const {
+    if (stream.GetRemaining() < GetStreamSize())
+        return false;
+    stream.WriteDouble(m_x);
+    stream.WriteDouble(m_y);
+    stream.WriteDword(static_cast<int32_t>(m_subCells.size()));
+    for (const CBeadSubCell& s : m_subCells)
+        s.WriteStream(stream);
+    return stream.WriteByte(m_alternation) && stream.WriteDword(m_value) && stream.WriteDword(m_angle);
+}
+
+bool CBeadCell::ReadStream(CMemoryStream& stream) {
+    int32_t count = 0;
+    if (!stream.ReadDouble(m_x) || !stream.ReadDouble(m_y) || !stream.ReadDword(count))
+        return false;
+    m_subCells.clear();
+    if (!CountFits(count, CBeadSubCell::GetStreamSize(), stream.GetRemaining()))
+        return false;
+    for (int32_t i = 0; i < count; ++i) {
+        CBeadSubCell s;
+        if (!s.ReadStream(stream))
+            return false;
+        m_subCells.push_back(s);
+    }
+    return stream.ReadByte(m_alternation) && stream.ReadDword(m_value) && stream.ReadDword(m_angle);
+}
+
+void CBeadCell::FromLegacyBytes(const BYTE* bytes, bool longForm) {
+    const uint32_t size = GetLegacyBeadRecordSize(longForm);
+    CMemoryStream stream(const_cast<BYTE*>(bytes), size);
+    CBeadSubCell s;
+    s.m_shown = 1;
+    stream.ReadDouble(m_x);
+    stream.ReadDouble(m_y);
+    stream.ReadDword(s.m_rgb);
+    stream.ReadDword(s.m_colorIndex);
+    stream.Skip(longForm ? 9 : 1);
+    stream.ReadByte(m_alternation);
+    m_subCells.clear();
+    m_subCells.push_back(s);
+    m_value = 0;
+}
+
+// CTag
+
+bool CTag::WriteStream(CMemoryStream& stream) const {
+    if (stream.GetRemaining() < GetStreamSize())
+        return false;
+    stream.WriteDword(m_id);
+    stream.WriteDword(static_cast<int32_t>(m_data.size()));
+    return m_data.empty() || stream.PutRaw(m_data.data(), static_cast<uint32_t>(m_data.size()));
+}
+
+bool CTag::ReadStream(CMemoryStream& stream) {
+    int32_t size = 0;
+    if (!stream.ReadDword(m_id) || !stream.ReadDword(size) || !CountFits(size, 1, stream.GetRemaining()))
+        return false;
+    m_data.assign(static_cast<size_t>(size), 0);
+    return size == 0 || stream.GetRaw(m_data.data(), static_cast<uint32_t>(size));
+}

@@ -1,0 +1,181 @@
+#pragma once
+// A bead of a design part: its relative position, its sub-cells (colour, palette index, shown flag and effect),
+// an alternation flag, the star side, an int carried with the design and a rotation angle. A bead is shown when
+// any sub-cell is; beads are hidden, never removed, while a design is edited.
+
+#include "platform/WinTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CColorSet;
+class CMemoryStream;
+
+// The colour index of a bead without colour.
+constexpr int32_t NO_COLOR_INDEX = -777;
+// Effect code 37: the bead shape of the sub-cell's palette colour.
+constexpr int EFFECT_OF_PALETTE_COLOR = 37;
+
+class CBeadSubCell {
+public:
+    void Clear() { *this = CBeadSubCell(); }
+    void CopyFrom(const CBeadSubCell& other) { *this = other; }
+
+    // The effect byte holds the code plus 1; 0 stands for code 37.
+    int GetEffectCode() const { return m_effect == 0 ? EFFECT_OF_PALETTE_COLOR : m_effect - 1; }
+
+    // Colour index, shown flag and effect byte (the RGB value is not compared).
+    bool IsEqual(const CBeadSubCell& other) const {
+        return m_colorIndex == other.m_colorIndex && m_shown == other.m_shown && m_effect == other.m_effect;
+    }
+    bool IsSameLook(const CBeadSubCell& other) const { return m_shown == other.m_shown && m_effect == other.m_effect; }
+
+    // Sets the shown flag, then by mode: 0 colour index and effect byte, 1 the colour index only, 2 the effect
+    // only. effectKept turns false when the effect changed (and true when mode 0 or 1 set a colour). Returns
+    // whether anything changed.
+    bool Apply(int mode, int colorIndex, BYTE effect, BYTE shown, bool& effectKept);
+
+    static constexpr uint32_t GetStreamSize() { return 17; }
+    bool WriteStream(CMemoryStream& stream) const;
+    // A negative colour index reads as 0.
+    bool ReadStream(CMemoryStream& stream);
+
+    COLORREF m_rgb = 0; // the colour the creator gave or sampled
+    int32_t m_colorIndex = 0;
+    BYTE m_shown = 0;
+    BYTE m_effect = 0;
+};
+
+// The sub-cells of one bead. Nearly every bead has exactly one, kept inside the bead; only beads of several
+// sub-cells allocate, so that copying a large design is not an allocation per bead.
+class CSubCellList {
+public:
+    CSubCellList() = default;
+    CSubCellList(const CSubCellList& other);
+    CSubCellList& operator=(const CSubCellList& other);
+    CSubCellList(CSubCellList&& other) noexcept;
+    CSubCellList& operator=(CSubCellList&& other) noexcept;
+
+    int size() const { return static_cast<int>(m_count); }
+    bool empty() const { return m_count == 0; }
+    CBeadSubCell* data() { return m_many ? m_many.get() : &m_one; }
+    const CBeadSubCell* data() const { return m_many ? m_many.get() : &m_one; }
+    CBeadSubCell* begin() { return data(); }
+    CBeadSubCell* end() { return data() + m_count; }
+    const CBeadSubCell* begin() const { return data(); }
+    const CBeadSubCell* end() const { return data() + m_count; }
+    // Checked in every build: an index outside the list stops the program with a message.
+    CBeadSubCell& operator[](int i);
+    const CBeadSubCell& operator[](int i) const;
+
+    void clear();
+    void push_back(const CBeadSubCell& subCell);
+    void erase(int i);
+    void swap(CSubCellList& other) noexcept;
+
+private:
+    void Reserve(uint32_t capacity);
+
+    CBeadSubCell m_one;
+    std::unique_ptr<CBeadSubCell[]> m_many; // set while more than one sub-cell is held or was
+    uint32_t m_count = 0;
+    uint32_t m_capacity = 1;
+};
+
+class CBeadCell {
+public:
+    CBeadCell() = default;
+    CBeadCell(double x, double y) : m_x(x), m_y(y) {}
+
+    // Any sub-cell shown.
+    bool IsShown() const;
+    void SetShown(bool shown);
+    bool HasHiddenSubCell() const;
+    // The first sub-cell's.
+    int GetColorIndex() const { return m_subCells[0].m_colorIndex; }
+    void SetColorIndex(int colorIndex);
+    // The same; whether any changed.
+    bool ChangeColorIndex(int colorIndex);
+
+    // One sub-cell: colour index -777, hidden, RGB 0, effect byte 0.
+    void ResetToEmpty();
+    bool IsEmpty() const;
+
+    // The equality of bead records: pair by pair the same colour index, shown flag and effect.
+    bool HasSameSubCells(const CBeadCell& other) const;
+    bool IsSameLook(const CBeadCell& other) const;
+    void CopySubCellsFrom(const CBeadCell& other) { m_subCells = other.m_subCells; }
+
+    // The side d of a d x d sub-cell grid (4 -> 2 .. 100 -> 10), 1 for every other count.
+    int GetSubCellGridSize() const;
+    // Divisions per side for drawing and hit testing.
+    int GetDrawDivisions() const { return 1; }
+    CRect GetSubCellRect(const CRect& target, int i) const;
+
+    // CBeadSubCell::Apply on every sub-cell in order; effectKept turns false when a changed sub-cell reports
+    // false. The result is the last sub-cell's.
+    bool ApplyToSubCells(int mode, int colorIndex, BYTE effect, BYTE shown, bool& effectKept);
+    // The same in the application's paint mode.
+    bool ApplyWithAppMode(int colorIndex, BYTE effect, BYTE shown, bool& effectKept);
+    // The mouse painting of sub-cell i with an effect byte 1..37: the new effect replaces the sub-cells whose
+    // quarters it overlaps (unless mode is 1). False, changing nothing, when there is no sub-cell i.
+    bool PaintSubCell(int i, int mode, int colorIndex, BYTE effect, BYTE shown, const CColorSet& palette,
+                      bool& sameEffect);
+
+    // A quarter turn (clockwise subtracts) or a mirror; a d x d sub-cell grid turns or mirrors with the bead.
+    void Rotate90(bool clockwise);
+    void MirrorColumns();
+    void MirrorRows();
+
+    // x and y within 0..1 and the alternation flag 0 or 1.
+    bool IsValid() const;
+    // Sub-cells, alternation flag, side, int value and angle, when both have as many sub-cells.
+    bool SwapContent(CBeadCell& other);
+    void SwapSubCells(CBeadCell& other) { m_subCells.swap(other.m_subCells); }
+
+    // Indices of the shown sub-cells of the colour; true when any.
+    bool CollectSubCellsOfColor(int colorIndex, std::vector<int>& list) const;
+    bool HasShownSubCellOfColor(int colorIndex) const;
+    bool HasSeveralSubCells() const { return m_subCells.size() > 1; }
+
+    // x, y, the sub-cells, alternation flag, int value and angle; the side is stored by the design.
+    uint32_t GetStreamSize() const { return 29 + 17 * static_cast<uint32_t>(m_subCells.size()); }
+    bool WriteStream(CMemoryStream& stream) const;
+    bool ReadStream(CMemoryStream& stream);
+
+    // The bead records of old design files: x, y, RGB colour, colour index, 8 more bytes in the long form, one
+    // skipped byte, the alternation flag. `bytes` holds GetLegacyBeadRecordSize(longForm) bytes.
+    void FromLegacyBytes(const BYTE* bytes, bool longForm);
+
+    double m_x = 0; // centre, fractions of the design's physical width and height
+    double m_y = 0;
+    BYTE m_alternation = 1;
+    BYTE m_side = 0; // stars: 1 front, 2 back, 3 both
+    CSubCellList m_subCells;
+    int32_t m_value = 0;
+    float m_angle = 0; // radians
+};
+
+// 26 in the short form, 34 in the long one.
+constexpr uint32_t GetLegacyBeadRecordSize(bool longForm) {
+    return longForm ? 34 : 26;
+}
+
+// An extension chunk of a design file, carried and written back unchanged.
+class CTag {
+public:
+    CTag() = default;
+    virtual ~CTag() = default;
+    CTag(const CTag&) = default;
+    CTag& operator=(const CTag&) = default;
+    CTag(CTag&&) = default;
+    CTag& operator=(CTag&&) = default;
+
+    uint32_t GetStreamSize() const { return 8 + static_cast<uint32_t>(m_data.size()); }
+    bool WriteStream(CMemoryStream& stream) const;
+    // A size beyond the bytes left, or negative, fails.
+    bool ReadStream(CMemoryStream& stream);
+
+    int32_t m_id = 0;
+    std::vector<BYTE> m_data;
+};

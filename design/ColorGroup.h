@@ -1,0 +1,48 @@
+#pragma once
+// The forbidden zone of a design: the sub-cells the user marked, grouped by bead. Groups keep the order in which
+// they were made and are found by their key through an index, so that marking a large zone stays linear.
+
+#include "platform/WinTypes.h"
+
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+class CColorGroup {
+public:
+    int32_t m_part = 0;
+    int32_t m_bead = 0;
+    std::vector<int32_t> m_subCells; // never empty while the group exists
+};
+
+class CColorGroups {
+public:
+    CColorGroups() = default;
+    CColorGroups(const CColorGroups& other) { *this = other; }
+    CColorGroups& operator=(const CColorGroups& other);
+    CColorGroups(CColorGroups&&) = default;
+    CColorGroups& operator=(CColorGroups&&) = default;
+
+    bool empty() const { return m_groups.empty(); }
+    size_t size() const { return m_groups.size(); }
+    std::list<CColorGroup>::const_iterator begin() const { return m_groups.begin(); }
+    std::list<CColorGroup>::const_iterator end() const { return m_groups.end(); }
+    void clear();
+
+    // Null when there is no group of the bead.
+    const CColorGroup* Find(int part, int bead) const;
+    bool Contains(int part, int bead, int subCell) const;
+    // Lists the sub-cell; false when it was listed already.
+    bool Add(int part, int bead, int subCell);
+    // Unlists the sub-cell, erasing a group left empty; false when it was not listed.
+    bool Remove(int part, int bead, int subCell);
+
+private:
+    static uint64_t Key(int part, int bead) {
+        return (static_cast<uint64_t>(static_cast<uint32_t>(part)) << 32) | static_cast<uint32_t>(bead);
+    }
+    void Reindex();
+
+    std::list<CColorGroup> m_groups;
+    std::unordered_map<uint64_t, std::list<CColorGroup>::iterator> m_index;
+};

@@ -1,0 +1,20 @@
+#pragma once
+// What the design model reads of the application's settings: the bead paint mode, the program's default
+// symbol set and the bead-size table. The application installs its settings; until it does, the model sees paint
+// mode 0, the default symbol set and an empty size table.
+
+class CSymbolSet;
+
+class IDesignAppSettings {
+public:
+    virtual ~IDesignAppSettings() = default;
+    // 0 colour and effect, 1 colour only, 2 effect only.
+    virtual int GetBeadPaintMode() const = 0;
+    virtual void GetDefaultSymbolSet(CSymbolSet& set) const = 0;
+    // The index of the bead-size table's entry nearest to the size; -1 when the table is empty.
+    virtual int FindNearestBeadSize(float width, float height) const = 0;
+};
+
+const IDesignAppSettings& GetDesignAppSettings();
+// Not owned; null restores the built-in answers.
+void SetDesignAppSettings(const IDesignAppSettings* settings);

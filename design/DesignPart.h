@@ -1,0 +1,59 @@
+#pragma once
+// One part (layer) of a design: its bead size, the spacing the user typed, its bead records, its own palette
+// and symbol set, and the hole size of the sequin effect.
+
+#include "design/BeadCell.h"
+#include "palette/ColorSet.h"
+#include "palette/SymbolSet.h"
+#include "platform/WinTypes.h"
+
+#include <vector>
+
+class CMemoryStream;
+
+class CDesignPart {
+public:
+    // Every field, the palette and the symbol set included, is copied.
+    CDesignPart() = default;
+
+    // Equal bead size (exactly), spacing text, unit code, percent value and bead records (sub-cell by sub-cell,
+    // positions not compared); palette and symbol set are not compared.
+    bool IsEqual(const CDesignPart& other) const;
+
+    // The palette's name; with the size "%s (%.2f x %.2f мм)", the bead size in millimetres.
+    CString GetCaption(bool withSize) const;
+    // "%.1f x %.1f" (or one "%.1f" for a square bead) in millimetres; with the unit " мм", with the index " (%d)",
+    // the 1-based entry of the program's bead-size table nearest to the bead (nothing when the table is empty).
+    CString GetSizeLabel(bool withUnit, bool withIndex) const;
+
+    // Sub-cell by sub-cell, the target bead takes the index of this palette's colour nearest to the source
+    // part's colour, or -1 (and hidden) when the source has no colour or none is found. Sub-cells beyond either
+    // bead's count, and beads outside their parts, are skipped.
+    void RemapColors(const CDesignPart& source, int sourceBead, int targetBead);
+
+    // The gap between beads in inches, from the spacing text and its unit code.
+    double GetSpacing() const;
+
+    // The bead at an index; checked in every build.
+    CBeadCell& GetBead(int i);
+    const CBeadCell& GetBead(int i) const;
+    int GetBeadCount() const { return static_cast<int>(m_beads.size()); }
+
+    uint32_t GetStreamSize() const;
+    // A star or double star shown from the back (visibleSide not 0) stores its front view: beads of both sides
+    // mirrored, x as 1 - x and the angle negated.
+    bool WriteStream(CMemoryStream& stream, bool isStar, int visibleSide) const;
+    // Fails when any bead, the palette or the symbol set cannot be read, and when the bead count cannot fit in
+    // the bytes left.
+    bool ReadStream(CMemoryStream& stream);
+
+    double m_beadWidth = 0; // inches
+    double m_beadHeight = 0;
+    int32_t m_unitCode = 3; // of the spacing text: 0 inches, 1 bead sizes, 2 centimetres, 3 millimetres
+    CString m_spacingText;
+    std::vector<CBeadCell> m_beads;
+    CColorSet m_palette;
+    CSymbolSet m_symbolSet;
+    BYTE m_percent = 50; // hole size of the sequin effect, 10..90
+    BYTE m_visible = 1;  // not stored; hidden parts are skipped by hit tests and bead collection
+};

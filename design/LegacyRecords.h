@@ -1,0 +1,23 @@
+#pragma once
+// Pieces of old design files that the old readers take: two fixed 80-byte text fields and an int record of the
+// old pattern stream. Both are only read.
+
+#include "foundation/MemoryStream.h"
+#include "platform/WinTypes.h"
+
+#include <vector>
+
+// Reads two fields of exactly 80 bytes from the open file; on a short read both become all zero and the answer
+// is false.
+bool ReadTwoTexts80(int fd, char first[80], char second[80]);
+
+class CLegacyIntRecord {
+public:
+    uint32_t GetStreamSize() const { return 4 + 4 + CMemoryStream::SizeOfIntVector(m_values) + 32; }
+    // First index, count, an int vector and 32 reserved bytes.
+    bool ReadStream(CMemoryStream& stream);
+
+    int32_t m_first = 0;
+    int32_t m_count = 0;
+    std::vector<int32_t> m_values;
+};

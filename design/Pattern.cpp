@@ -1,0 +1,304 @@
+// CPattern: construction, clearing, identity, size and bead counts, the part list and creation.
+
+#include "design/Pattern.h"
+
+#include "design/DesignAppSettings.h"
+#include "design/IndexCheck.h"
+#include "foundation/BuildDate.h"
+#include "foundation/FilesAndFolders.h"
+#include "foundation/Numbers.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "platform/MessageBox.h"
+#include "platform/dc/System.h"
+
+#include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr UINT kAppTitleId = 0xE000;
+constexpr UINT kCreationMemoryErrorId = 459;
+constexpr double kCountTolerance = 0.00001;
+
+int DefaultRenderPixelBudget() {
+    return 4 * GetSystemMetrics(SM_CXSCREEN) * GetSystemMetrics(SM_CYSCREEN);
+}
+
+// The beads of size `bead` with gaps `gap` across `length` (Algorithms of the flat bead counts): at least 1.
+int CountBeadsAcross(double length, double bead, double gap) {
+    const double pitch = bead + gap;
+    if (!(bead > 0) || !std::isfinite(bead) || !(pitch > 0) || !std::isfinite(pitch) || !std::isfinite(length))
+        return 1;
+    const auto tooLong = [&](long long n) { return n * bead + (n - 1) * gap > length + kCountTolerance; };
+    long long n = RoundToInt(length / bead);
+    if (n * bead < length)
+        ++n;
+    // Steps down one bead at a time from where the pitch allows at most, never from far above it.
+    if (n > 0 && tooLong(n))
+        n = std::min(n, static_cast<long long>(std::floor((length + kCountTolerance + gap) / pitch)) + 1);
+    while (n > 0 && tooLong(n))
+        --n;
+    return n > 0 ? static_cast<int>(std::min<long long>(n, INT_MAX)) : 1;
+}
+
+bool EqualsNoCase(const CString& a, const char* b) {
+    return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
+                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
+}
+
+} // namespace
+
+CPattern::CPattern() {
+    NewGuid();
+    m_renderPixelBudget = DefaultRenderPixelBudget();
+    LoadDefaultEffects();
+    ResetEffectSettings();
+    m_starMarks.LoadDefault();
+}
+
+CPattern::~CPattern() = default;
+
+void CPattern::Clear(const CColorSet& palette, bool withPart) {
+    m_editPassword.clear();
+    m_exportPassword.clear();
+    m_storedByte = 3;
+    NewGuid();
+    m_beadEffect = 0;
+    m_settingsVersion = 8;
+    m_loadedVersion = 0;
+    m_text2.clear();
+    m_filePath.clear();
+
+    m_colorGroups.clear();
+    m_savedColorGroups.clear();
+    m_wires.Clear();
+    m_starCellMap.Clear();
+    m_ringCellMap.Clear();
+    m_sixBlockTable.Reset();
+    m_topologyDetails.Clear();
+    m_podCellMap.Clear();
+    m_ringCount = 0;
+    m_kind = KIND_NOT_SET;
+    m_visibleSide = 0;
+
+    CSymbolSet symbols;
+    GetDesignAppSettings().GetDefaultSymbolSet(symbols);
+    if (withPart) {
+        m_parts.clear();
+        m_parts.emplace_back();
+        m_parts.back().m_palette = palette;
+        m_parts.back().m_symbolSet = symbols;
+    } else {
+        GetPart(0).m_symbolSet = symbols;
+    }
+
+    m_forbiddenZoneScope = 0;
+    m_pdfData = CPdfData();
+    m_pdfData.LoadDefault();
+    m_symbolMode = 0;
+    m_lastSymbolMode = 1;
+    m_pictureBehind = 0;
+    m_pictureBehindHidden = 0;
+    m_extraText.clear();
+
+    m_outsideColor = 0xA4A4A4;
+    m_backgroundColor = 0xCACACA;
+    m_imageExportParam.SetDefaults();
+    m_storedInt2 = 0;
+    m_rulerFlag = 1;
+    m_renderPixelBudget = DefaultRenderPixelBudget();
+    m_carefulDrawing = 1;
+    m_storedRect = CRect();
+    m_viewMode = 0;
+    m_storedColor = 0xD4D4D4;
+    m_storedFlags[0] = m_storedFlags[1] = 0;
+    m_ovalThickness = 90;
+    m_symbolSize = 100;
+    m_contourFlags = 0;
+    m_contourColorMode = 0;
+    ResetEffectSettings();
+    m_centerCross = CCenterCrossSettings{0, 1, 1, 255};
+    m_symbolColorMode = 0;
+
+    LoadDefaultEffects();
+    m_storedFlag = 0;
+    m_textLabels.Clear();
+    m_saveAsRequired = 1;
+    m_imageExportParam.SetDefaults();
+    GetBuildDateText(m_writerDateText);
+    m_storedFlags2[1] = 1;
+
+    CGridPageDefaults grids;
+    if (grids.Load(m_withoutOriginal != 0)) {
+        m_grid[0] = grids.m_main;
+        m_grid[1] = grids.m_additional;
+        m_centerCross = grids.m_centerCross;
+    } else {
+        m_grid[0] = CGridPageData(1);
+        m_grid[1] = CGridPageData(-1);
+    }
+
+    m_3dBallBlock.Reset();
+    m_starRecord.Reset();
+    m_starMarks.Reset();
+    m_starMarks.LoadDefault();
+    m_symmetrySetting = 0;
+    m_starHiddenRows = 0;
+}
+
+CPattern& CPattern::SetModified(bool modified) {
+    m_modified = modified ? 1 : 0;
+    return *this;
+}
+
+void CPattern::GetFilePathOrDefault(CString& path) const {
+    path = m_filePath.empty() ? MakeDefaultDesignPath(*this) : m_filePath;
+}
+
+void CPattern::NewGuid() {
+    m_guid = platform::NewUuid();
+}
+
+void CPattern::ResetForNewDesign() {
+    NewGuid();
+    m_attr.Clear();
+    m_pdfData = CPdfData();
+    m_pdfData.LoadDefault();
+}
+
+void CPattern::GetPhysicalSize(double& width, double& height) const {
+    width = m_physicalWidth;
+    height = m_physicalHeight;
+}
+
+CSize CPattern::GetScaledSize(int factor) const {
+    return CSize(RoundToInt(m_physicalWidth * factor), RoundToInt(m_physicalHeight * factor));
+}
+
+int CPattern::GetColumnCount() const {
+    if (!HasParts())
+        return 1;
+    return CountBeadsAcross(m_physicalWidth, m_parts[0].m_beadWidth, GetBeadSpacing(0));
+}
+
+int CPattern::GetRowCount() const {
+    if (!HasParts())
+        return 1;
+    return CountBeadsAcross(m_physicalHeight, m_parts[0].m_beadHeight, GetBeadSpacing(0));
+}
+
+int CPattern::FitColumnsToArea(double& width) const {
+    width = 0;
+    return HasParts() ? FitBeadCount(m_areaWidth, m_parts[0].m_beadWidth, GetBeadSpacing(0), width) : 0;
+}
+
+int CPattern::FitRowsToArea(double& height) const {
+    height = 0;
+    return HasParts() ? FitBeadCount(m_areaHeight, m_parts[0].m_beadHeight, GetBeadSpacing(0), height) : 0;
+}
+
+bool CPattern::IndexToCell(int index, int& column, int& row) const {
+    if (!HasParts() || index < 0 || index >= m_parts[0].GetBeadCount())
+        return false;
+    const int columns = GetColumnCount();
+    column = index % columns;
+    row = index / columns;
+    return true;
+}
+
+CIntPair CPattern::IndexToCellPair(int index) const {
+    CIntPair cell(-1, -1);
+    IndexToCell(index, cell.m_first, cell.m_second);
+    return cell;
+}
+
+bool CPattern::CellToIndex(int column, int row, int& index) const {
+    const int columns = GetColumnCount();
+    if (column < 0 || row < 0 || column >= columns || row >= GetRowCount())
+        return false;
+    index = column + row * columns;
+    return true;
+}
+
+double CPattern::GetBeadSpacing(int part) const {
+    return part >= 0 && part < GetPartCount() ? m_parts[part].GetSpacing() : 0.0;
+}
+
+CDesignPart& CPattern::GetPart(int i) {
+    CheckIndex("part", i, m_parts.size());
+    return m_parts[i];
+}
+
+const CDesignPart& CPattern::GetPart(int i) const {
+    CheckIndex("part", i, m_parts.size());
+    return m_parts[i];
+}
+
+void CPattern::EnsurePart() {
+    if (m_parts.empty())
+        m_parts.emplace_back();
+}
+
+bool CPattern::HasBeads() const {
+    return HasParts() && !m_parts[0].m_beads.empty();
+}
+
+int CPattern::GetBeadCount() const {
+    size_t count = 0;
+    for (const CDesignPart& part : m_parts)
+        count += part.m_beads.size();
+    return static_cast<int>(std::min<size_t>(count, INT_MAX));
+}
+
+bool CPattern::IsSamePartList(const CPattern& other) const {
+    return std::equal(m_parts.begin(), m_parts.end(), other.m_parts.begin(), other.m_parts.end(),
+                      [](const CDesignPart& a, const CDesignPart& b) { return a.IsEqual(b); });
+}
+
+bool CPattern::CreateFromParams(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill) {
+    bool built = false;
+    try {
+        built = BuildGeometric(params, palette, fill);
+    } catch (...) {
+        built = false;
+    }
+    if (built) {
+        m_frontFill = fill.m_side == 1 ? 1 : 0;
+        return true;
+    }
+    const CString text = FormatString(LoadResString(kCreationMemoryErrorId).c_str(), GetKindName(params.m_kind).c_str(),
+                                      params.m_ringCount);
+    MessageBox(nullptr, text, LoadResString(kAppTitleId), MB_ICONSTOP | MB_SYSTEMMODAL);
+    return false;
+}
+
+bool CPattern::BuildGeometric(const CDesignParams&, const CColorSet&, const CFillSpec&) {
+    // The geometric builders come with the topology layouts; until then nothing is built.
+    return false;
+}
+
+CString MakeDefaultDesignPath(const CPattern& design) {
+    CString name = design.m_name;
+    MakeValidFileName(name);
+    return platform::GetUserDataFolder() + "/" + platform::kDesignFolder + "/" + name + ".wvd";
+}
+
+bool HasDesignExtension(const CString& path) {
+    const size_t name = path.find_last_of("/\\");
+    const size_t dot = path.rfind('.');
+    return dot != CString::npos && (name == CString::npos || dot > name) && EqualsNoCase(path.substr(dot), ".wvd");
+}
+
+int FitBeadCount(double length, double bead, double gap, double& used) {
+    used = 0;
+    const double pitch = bead + gap;
+    if (!(pitch > 0) || !std::isfinite(pitch) || !std::isfinite(length))
+        return 0;
+    const int n = std::max(0, RoundToInt((length + gap) / pitch));
+    used = n * bead + (n > 1 ? (n - 1) * gap : 0.0);
+    return n;
+}

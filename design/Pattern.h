@@ -1,0 +1,347 @@
+#pragma once
+// The design: an ordered list of parts holding the bead records, the topology kind code, the marked beads and
+// every setting a design file stores. The design view owns the working design by value; tools copy it, work on
+// the copy and assign it back. Nothing in a design is shared between copies.
+
+#include "design/3dBallBlock.h"
+#include "design/BeadHit.h"
+#include "design/BellTemplate.h"
+#include "design/ColorGroup.h"
+#include "design/DesignParams.h"
+#include "design/DesignPart.h"
+#include "design/DoubleStarCellMap.h"
+#include "design/EffectRecord.h"
+#include "design/GridPageData.h"
+#include "design/ImageExportParam.h"
+#include "design/PatternAttr.h"
+#include "design/PatternKind.h"
+#include "design/PdfData.h"
+#include "design/PodCellMap.h"
+#include "design/RingCellMap.h"
+#include "design/SixBlockCellTable.h"
+#include "design/StarCellMap.h"
+#include "design/StarMarkData.h"
+#include "design/StarRecord.h"
+#include "design/TextLabels.h"
+#include "design/TopologyDetails.h"
+#include "design/ViewState.h"
+#include "design/Wire.h"
+#include "palette/PaletteDesign.h"
+#include "platform/Files.h"
+#include "platform/WinTypes.h"
+
+#include <array>
+#include <vector>
+
+class CPaletteColor;
+
+class IPatternBase {
+public:
+    virtual ~IPatternBase() = default;
+    // Inches.
+    virtual void GetPhysicalSize(double& width, double& height) const = 0;
+};
+
+// A value that belongs to the design holding it, set by the renderer: a copy starts at its default and an
+// assignment keeps the target's own value; a move carries it.
+template <class T> class CRendererOwned {
+public:
+    CRendererOwned() = default;
+    CRendererOwned(const CRendererOwned&) {}
+    CRendererOwned& operator=(const CRendererOwned&) { return *this; }
+    CRendererOwned(CRendererOwned&&) = default;
+    CRendererOwned& operator=(CRendererOwned&&) = default;
+    CRendererOwned& operator=(const T& value) {
+        m_value = value;
+        return *this;
+    }
+    operator T&() { return m_value; }
+    operator const T&() const { return m_value; }
+    T& Get() { return m_value; }
+    const T& Get() const { return m_value; }
+
+private:
+    T m_value{};
+};
+
+class CPattern : public IPatternBase, public IPaletteDesign {
+public:
+    // A new design: kind unset, no parts, a new identity, the user's default effect list and star marks.
+    CPattern();
+    // Copying is construction followed by Assign; the user's defaults are not read for it.
+    CPattern(const CPattern& source) = default;
+    CPattern& operator=(const CPattern& source) = default;
+    // A move carries every member.
+    CPattern(CPattern&& source) = default;
+    CPattern& operator=(CPattern&& source) = default;
+    ~CPattern() override;
+
+    // Every member but the image rectangle, the bead's pixel size and the two contour values.
+    void Assign(const CPattern& source) { *this = source; }
+    // Empties the design before it is built anew: with withPart one part with a copy of the palette, else part 0
+    // (which must exist) keeps its beads and takes the program's default symbol set.
+    void Clear(const CColorSet& palette, bool withPart);
+
+    // Modified flag, file path and identity.
+    CPattern& SetModified(bool modified);
+    // Only a design with parts is ever modified.
+    bool IsModified() const { return HasParts() && m_modified != 0; }
+    void SetFilePath(const CString& path) { m_filePath = path; }
+    void ClearFilePath() { m_filePath.clear(); }
+    // The file path, or the default path when the design is untitled.
+    void GetFilePathOrDefault(CString& path) const;
+    void NewGuid();
+    // A new identity, the attributes cleared and the user's default PDF settings (else the factory ones).
+    void ResetForNewDesign();
+    void SetLoadedVersion(int version) { m_loadedVersion = version; }
+
+    // Size and bead counts.
+    void GetPhysicalSize(double& width, double& height) const override;
+    // The physical size times the factor, each rounded.
+    CSize GetScaledSize(int factor) const;
+    // Beads across and down of a flat design: at least 1.
+    int GetColumnCount() const;
+    int GetRowCount() const;
+    // The bead counts that fit the design area and the physical length they take.
+    int FitColumnsToArea(double& width) const;
+    int FitRowsToArea(double& height) const;
+    // Part 0's bead index as a grid cell; false outside part 0.
+    bool IndexToCell(int index, int& column, int& row) const;
+    // The same; (-1, -1) outside part 0.
+    CIntPair IndexToCellPair(int index) const;
+    // False outside the column or row count.
+    bool CellToIndex(int column, int row, int& index) const;
+    // Inches; 0 for a part that does not exist.
+    double GetBeadSpacing(int part) const;
+
+    // The part list. Access by index is checked in every build.
+    CDesignPart& GetPart(int i);
+    const CDesignPart& GetPart(int i) const;
+    const CDesignPart& GetPartConst(int i) const { return GetPart(i); }
+    int GetPartCount() const override { return static_cast<int>(m_parts.size()); }
+    bool HasParts() const { return !m_parts.empty(); }
+    void RemoveAllParts() { m_parts.clear(); }
+    void EnsurePart();
+    // Part 0 holds a bead: a real design, not an empty one.
+    bool HasBeads() const;
+    int GetBeadCount() const;
+    bool IsSamePartList(const CPattern& other) const;
+
+    // Builds a geometric design; on failure the user sees string 459 and the answer is false.
+    bool CreateFromParams(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill);
+    bool BuildGeometric(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill);
+
+    // Kinds.
+    bool IsStar() const override { return IsStarKind(m_kind); }
+    bool IsStar(int* rays) const { return IsStarKind(m_kind, rays); }
+    bool IsDoubleStar(int* rays = nullptr) const { return IsDoubleStarKind(m_kind, rays); }
+    bool IsAnyStar() const override { return IsAnyStarKind(m_kind); }
+    bool IsAnyStar(int* rays) const { return IsAnyStarKind(m_kind, rays); }
+    bool IsLoom() const { return m_kind == KIND_LOOM; }
+    bool IsFlatGrid() const { return IsFlatGridKind(m_kind); }
+    bool IsRound() const { return IsRoundKind(m_kind); }
+    bool IsHoneycomb() const { return m_kind == KIND_HONEYCOMB; }
+    int GetPolygonSides() const { return GetPolygonSidesOfKind(m_kind); }
+    bool HasWordChartRows() const { return KindHasWordChartRows(m_kind); }
+    bool IsTopologyBuilt() const { return m_topologyDetails.IsBuilt(); }
+    // Part 0 holds every cell of the ring layout of a round design.
+    bool HasCompleteRingLayout() const;
+    int GetMiddleRing() const { return m_ringCount / 2 + 1; }
+    // Stars: the ray under which the legend counts a bead of part 0; -1 otherwise.
+    int GetStarLegendRow(int bead) const;
+    // Reflects a polygon design about the axis through the middle of side 0; false at the first failing step.
+    bool IsPolygonReflectionSymmetric();
+    bool MirrorPolygonSide(int side);
+    bool SwapPolygonSidesMirrored(int first, int second);
+
+    // The forbidden zone. Calls for a sub-cell that does not exist change nothing and answer false.
+    bool IsColorInGroup(int part, int bead, int subCell) const;
+    bool HasColorGroup(int part, int bead) const;
+    // Toggles the mark: true when it is set afterwards.
+    bool AddColorToGroup(int part, int bead, int subCell);
+    // Whether the mark changed.
+    bool SetColorInGroup(int part, int bead, int subCell, bool mark);
+    bool HasColorGroups() const { return !m_colorGroups.empty(); }
+    void ClearColorGroups() { m_colorGroups.clear(); }
+    void RestoreColorGroups() { m_colorGroups = m_savedColorGroups; }
+
+    // Colour replacement and re-indexing; the design is marked modified when anything changed.
+    bool ReplaceColor(int from, int to);
+    bool ReplaceShownColor(int from, int to);
+    void AssignPaletteByRgb(CColorSet& palette, const CString& caption);
+
+    // Counts over the design.
+    // Palette colours in use (by the last recount), summed over the parts.
+    int GetUsedColorCount() const;
+    bool HasWires() const;
+    int CountWires() const;
+    void UpdateWireLengths();
+    // Drops every bead record without a shown sub-cell.
+    void RemoveHiddenBeads();
+    // Recounts every part's palette from its shown sub-cells; the sub-cells counted in `part`.
+    int UpdateColorCounts(int part);
+    int GetShownBeadCount() const;
+    // Distinct colour indices of shown sub-cells, summed over the parts.
+    int GetUsedColorIndexCount() const;
+
+    // Visibility.
+    // Hides (or shows) every sub-cell of the listed (part, bead) beads; the number of flags changed. Pairs
+    // addressing no bead are skipped.
+    int SetBeadsShown(const std::vector<CIntPair>& beads, bool hide);
+    // Physical units.
+    double GetBeadDistance(const CBeadCell& a, const CBeadCell& b) const;
+    // Closer than 1.5 x (bead width + bead height) of part 0.
+    bool AreBeadsAdjacent(const CBeadCell& a, const CBeadCell& b) const;
+
+    // Effects, contours and symbol colours.
+    void LoadDefaultEffects();
+    bool SaveDefaultEffects() const;
+    // Another set of codes than the enabled effects (order does not matter).
+    bool IsEffectListChanged(const std::vector<int32_t>& effects) const;
+    bool IsEffectCommandEnabled(UINT id) const;
+    bool IsContourShown() const { return (m_contourFlags & 1) != 0; }
+    void ShowContour(bool show);
+    int GetContourWidthScreen(const CPaletteColor& color) const;
+    void SetContourWidthScreen(CPaletteColor& color, int width) const;
+    int GetContourWidthExport(const CPaletteColor& color) const;
+    void SetContourWidthExport(CPaletteColor& color, int width) const;
+    COLORREF GetContourColor(const CPaletteColor& color) const;
+    COLORREF GetContourColorForRgb(COLORREF color) const;
+    COLORREF GetSymbolColor(const CPaletteColor& color) const;
+    // 0 bead colours only, 1 floss only or no colour at all, 2 both.
+    int GetColorClassMix() const;
+    // Display mode, contour shown, PDF settings and background colour.
+    void CopyDisplaySettingsTo(CPattern& other) const;
+    // 37 entries of 48, effects 5 and 6 16.
+    void ResetEffectSettings();
+
+    // What the palette layer reads.
+    int GetCellCount(int part) const override { return GetPart(part).GetBeadCount(); }
+    BYTE GetCellSide(int part, int cell) const override { return GetPart(part).GetBead(cell).m_side; }
+    int GetSubCellCount(int part, int cell) const override { return GetPart(part).GetBead(cell).m_subCells.size(); }
+    int GetSubCellColorIndex(int part, int cell, int subCell) const override {
+        return GetPart(part).GetBead(cell).m_subCells[subCell].m_colorIndex;
+    }
+    BYTE GetSubCellShown(int part, int cell, int subCell) const override {
+        return GetPart(part).GetBead(cell).m_subCells[subCell].m_shown;
+    }
+    void AssignSymbolsInOrder(int part, const std::vector<int>& order) override;
+
+    // Members. Those named "stored" are carried, copied and written back with the design; nothing reads them.
+    double m_sheetHeight = 0; // the flat layout of a 3D ball
+    double m_sheetWidth = 0;
+    double m_areaWidth = 0; // inches: the size asked for at creation, resizing or repetition
+    double m_areaHeight = 0;
+    double m_physicalWidth = 0; // inches: the size the beads occupy
+    double m_physicalHeight = 0;
+    BYTE m_withoutOriginal = 0;
+    std::vector<CDesignPart> m_parts;
+    int32_t m_symbolMode = 0;     // display mode: 0 no symbols, 1 slanted, 2 upright, 3 black on white (flat)
+    int32_t m_lastSymbolMode = 1; // the remembered orientation
+    int32_t m_samplingMode = 3;   // 1 smooth after sampling, 2 and 3 the pixel under the centre, else the mean
+    CColorGroups m_colorGroups;
+    CColorGroups m_savedColorGroups;
+    CRendererOwned<CRect> m_imageRect; // where the whole design was last drawn
+    BYTE m_saveAsRequired = 0;
+    int32_t m_settingsVersion = 8;
+    int32_t m_loadedVersion = 0;
+    platform::Uuid m_guid{};
+    CString m_editPassword;
+    CString m_exportPassword;
+    BYTE m_storedByte = 3;
+    CString m_text1;
+    CString m_text2;
+    int32_t m_storedInt = 0;
+    CEffectRecord m_effectRecord;
+    CRendererOwned<UINT> m_beadPixelWidth; // of a bead in the last render
+    CRendererOwned<UINT> m_beadPixelHeight;
+    CString m_name;
+    int32_t m_beadEffect = 0; // 0..37 for every bead, 38 each bead by its sub-cells
+    CPatternAttr m_attr;
+    CPdfData m_pdfData;
+    BYTE m_pictureBehind = 0;       // the original picture behind the whole design
+    BYTE m_pictureBehindHidden = 0; // behind it, hidden beads' cells in the background colour
+    CString m_extraText;
+    std::vector<CTag> m_tags;
+    CGridPageData m_grid[2];
+    COLORREF m_outsideColor = 0xA4A4A4;
+    COLORREF m_backgroundColor = 0xCACACA; // behind the beads
+    int32_t m_storedInt2 = 0;
+    BYTE m_rulerFlag = 1;
+    int32_t m_renderPixelBudget = 0; // pixels of the rendered image; set at construction
+    BYTE m_carefulDrawing = 1;
+    int32_t m_storedInt3 = 0;
+    CRect m_storedRect;
+    int32_t m_viewMode = 0; // of the control pane's colour list, 0..3
+    BYTE m_storedFlag = 0;
+    CTextLabels m_textLabels;
+    COLORREF m_storedColor = 0xD4D4D4;
+    BYTE m_storedFlags[2] = {0, 0};
+    BYTE m_ovalThickness = 90; // percent, 50..98
+    BYTE m_symbolSize = 100;   // percent of the bead, 40..170
+    std::vector<int32_t> m_enabledEffects;
+    BYTE m_contourFlags = 0;        // bit 0: contours shown
+    int32_t m_contourColorMode = 0; // 0 black or white by brightness, 1 reversed, 2 the colour's own
+    CRendererOwned<int32_t> m_contourValue1;
+    CRendererOwned<int32_t> m_contourValue2;
+    std::vector<int32_t> m_effectSettings; // per effect code, the depth the painters take
+    CCenterCrossSettings m_centerCross{0, 1, 1, 255};
+    int32_t m_symbolColorMode = 0; // as the contour colour mode, for symbols
+    CViewState m_viewState;
+    CImageExportParam m_imageExportParam;
+    CString m_writerDateText;
+    BYTE m_storedFlags2[2] = {1, 1};
+    CWire m_wires;
+    CStarCellMap m_starCellMap;
+    CDoubleStarCellMap m_doubleStarCellMap;
+    CRingCellMap m_ringCellMap;
+    CSixBlockCellTable m_sixBlockTable;
+    CTopologyDetails m_topologyDetails;
+    CPodCellMap m_podCellMap;
+    int32_t m_ringCount = 0;
+    int32_t m_kind = KIND_NOT_SET;
+    int32_t m_visibleSide = 0; // stars: 0 front, otherwise back
+    BYTE m_frontFill = 1;
+    int32_t m_ballMarker = 0;
+    C3dBallBlock m_3dBallBlock;
+    CStarRecord m_starRecord;
+    CStarMarkData m_starMarks;
+    CBellTemplate m_bellTemplate;
+    int32_t m_gridColumns = 0; // set by the brick and peyote creators
+    int32_t m_gridRows = 0;
+    BYTE m_storedFlag2 = 0; // always 0 in stars
+    int32_t m_starHiddenRows = 0;
+    BYTE m_podFlag = 1;
+    BYTE m_storedFlag3 = 1;
+    int32_t m_symmetrySetting = 0;
+    int32_t m_forbiddenZoneScope = 0; // 0 everywhere, 1 outside the zone, 2 inside it
+    BYTE m_modified = 0;
+    CString m_filePath;
+    std::array<BYTE, 220> m_legacyBlock{}; // filled only by old design files
+};
+
+// The user's "Design" folder, the design name made a valid file name and ".wvd"; the folder is not created.
+CString MakeDefaultDesignPath(const CPattern& design);
+// The extension is ".wvd" in any letter case.
+bool HasDesignExtension(const CString& path);
+// round((length + gap) / (bead + gap)) beads and the length they take; 0 when bead + gap is not a positive number.
+int FitBeadCount(double length, double bead, double gap, double& used);
+// The symbol codes of the part's symbol set, handed out along the order of colour indices and cycled; then each
+// colour passes its code to the first colour of its mfg code, with symbol inks 1, 2, 0, ... Indices outside the
+// palette are skipped; without symbol codes nothing changes.
+void AssignSymbolCodes(const std::vector<int>& order, CDesignPart& part);
+// How many beads of a size fit on a circle of the radius; 0 when the computation fails.
+int GetBeadsOnCircle(double radius, double beadSize);
+
+// A design's parts with the column count, row count and modified state they had, for a dialog's cancel.
+class CPartsSnapshot {
+public:
+    explicit CPartsSnapshot(const CPattern& design);
+    // Only onto a design of as many parts; false, changing nothing, otherwise.
+    bool RestoreTo(CPattern& design) const;
+
+    std::vector<CDesignPart> m_parts;
+    int m_columns = 0;
+    int m_rows = 0;
+    bool m_modified = false;
+};

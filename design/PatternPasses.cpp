@@ -1,0 +1,299 @@
+// CPattern: the forbidden zone, colour replacement, part snapshots, colour counts, visibility and the
+// kind-dependent queries that walk the whole design.
+
+#include "design/Pattern.h"
+
+#include "foundation/Rotation.h"
+#include "foundation/TextMeasuring.h"
+#include "palette/NearestColor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+namespace {
+
+// Calls take(subCell) for every sub-cell of every bead of every part; the result is whether any call
+// answered true.
+template <class Take> bool ForEverySubCell(std::vector<CDesignPart>& parts, Take take) {
+    bool any = false;
+    for (CDesignPart& part : parts) {
+        for (CBeadCell& bead : part.m_beads) {
+            for (CBeadSubCell& subCell : bead.m_subCells)
+                any = take(subCell) || any;
+        }
+    }
+    return any;
+}
+
+} // namespace
+
+// The forbidden zone
+
+namespace {
+
+bool AddressesSubCell(const CPattern& design, int part, int bead, int subCell) {
+    return part >= 0 && part < design.GetPartCount() && bead >= 0 && bead < design.GetPart(part).GetBeadCount() &&
+           subCell >= 0 && subCell < design.GetPart(part).m_beads[bead].m_subCells.size();
+}
+
+} // namespace
+
+bool CPattern::IsColorInGroup(int part, int bead, int subCell) const {
+    return m_colorGroups.Contains(part, bead, subCell);
+}
+
+bool CPattern::HasColorGroup(int part, int bead) const {
+    return m_colorGroups.Find(part, bead) != nullptr;
+}
+
+bool CPattern::AddColorToGroup(int part, int bead, int subCell) {
+    if (!AddressesSubCell(*this, part, bead, subCell))
+        return false;
+    if (m_colorGroups.Add(part, bead, subCell))
+        return true;
+    m_colorGroups.Remove(part, bead, subCell);
+    return false;
+}
+
+bool CPattern::SetColorInGroup(int part, int bead, int subCell, bool mark) {
+    if (!AddressesSubCell(*this, part, bead, subCell))
+        return false;
+    return mark ? m_colorGroups.Add(part, bead, subCell) : m_colorGroups.Remove(part, bead, subCell);
+}
+
+// Colour replacement
+
+namespace {
+
+// Gives `to` to every sub-cell of colour `from` (only the shown ones when asked); whether any changed.
+bool ReplaceIndex(std::vector<CDesignPart>& parts, int from, int to, bool shownOnly) {
+    return ForEverySubCell(parts, [=](CBeadSubCell& s) {
+        if (s.m_colorIndex != from || (shownOnly && s.m_shown == 0))
+            return false;
+        s.m_colorIndex = to;
+        return true;
+    });
+}
+
+} // namespace
+
+bool CPattern::ReplaceColor(int from, int to) {
+    const bool changed = from != to && ReplaceIndex(m_parts, from, to, false);
+    if (changed)
+        SetModified(true);
+    return changed;
+}
+
+bool CPattern::ReplaceShownColor(int from, int to) {
+    const bool changed = from != to && ReplaceIndex(m_parts, from, to, true);
+    if (changed)
+        SetModified(true);
+    return changed;
+}
+
+void CPattern::AssignPaletteByRgb(CColorSet& palette, const CString& caption) {
+    if (palette.GetColorCount() == 0)
+        return;
+    if (palette.GetEnabledColorCount() == 0)
+        palette.m_colors[0].m_enabled = 1;
+    auto progress = caption.empty() ? nullptr : MakeCaptionedProgressBar(GetBeadCount(), caption);
+    CNearestColorCache nearest(palette);
+    int position = 0;
+    for (CDesignPart& part : m_parts) {
+        for (CBeadCell& bead : part.m_beads) {
+            BYTE shape = 0;
+            const int index = nearest.FindNearest(bead.m_subCells.empty() ? 0 : bead.m_subCells[0].m_rgb, shape);
+            bead.ChangeColorIndex(index);
+            if (progress)
+                progress->SetPos(++position);
+        }
+    }
+    progress.reset();
+    SetModified(true);
+}
+
+// Part snapshots
+
+CPartsSnapshot::CPartsSnapshot(const CPattern& design)
+    : m_parts(design.m_parts), m_columns(design.GetColumnCount()), m_rows(design.GetRowCount()),
+      m_modified(design.IsModified()) {}
+
+bool CPartsSnapshot::RestoreTo(CPattern& design) const {
+    if (design.GetPartCount() != static_cast<int>(m_parts.size()))
+        return false;
+    design.m_parts = m_parts;
+    design.SetModified(m_modified);
+    return true;
+}
+
+// Counts
+
+int CPattern::GetUsedColorCount() const {
+    int count = 0;
+    for (const CDesignPart& part : m_parts)
+        count += part.m_palette.GetUsedColorCount();
+    return count;
+}
+
+bool CPattern::HasWires() const {
+    return CountWires() > 0;
+}
+
+int CPattern::CountWires() const {
+    return static_cast<int>(std::count_if(m_wires.m_items.begin(), m_wires.m_items.end(),
+                                          [](const CWireItem& wire) { return !wire.m_segments.empty(); }));
+}
+
+void CPattern::UpdateWireLengths() {
+    for (CWireItem& wire : m_wires.m_items)
+        wire.m_length = wire.GetLength(m_physicalWidth, m_physicalHeight);
+}
+
+void CPattern::RemoveHiddenBeads() {
+    for (CDesignPart& part : m_parts)
+        std::erase_if(part.m_beads, [](const CBeadCell& bead) { return !bead.IsShown(); });
+}
+
+int CPattern::UpdateColorCounts(int part) {
+    for (CDesignPart& p : m_parts)
+        p.m_palette.ResetCounts();
+    int counted = 0;
+    for (int k = 0; k < GetPartCount(); ++k) {
+        std::vector<CPaletteColor>& colors = m_parts[k].m_palette.m_colors;
+        const int colorCount = static_cast<int>(colors.size());
+        for (const CBeadCell& bead : m_parts[k].m_beads) {
+            for (const CBeadSubCell& s : bead.m_subCells) {
+                if (s.m_shown == 0 || s.m_colorIndex < 0 || s.m_colorIndex >= colorCount)
+                    continue;
+                ++colors[s.m_colorIndex].m_count;
+                if (k == part)
+                    ++counted;
+            }
+        }
+    }
+    return counted;
+}
+
+int CPattern::GetShownBeadCount() const {
+    int count = 0;
+    for (const CDesignPart& part : m_parts)
+        count += static_cast<int>(
+            std::count_if(part.m_beads.begin(), part.m_beads.end(), [](const CBeadCell& b) { return b.IsShown(); }));
+    return count;
+}
+
+int CPattern::GetUsedColorIndexCount() const {
+    size_t count = 0;
+    for (const CDesignPart& part : m_parts) {
+        std::unordered_set<int32_t> indices;
+        for (const CBeadCell& bead : part.m_beads) {
+            for (const CBeadSubCell& s : bead.m_subCells) {
+                if (s.m_shown != 0)
+                    indices.insert(s.m_colorIndex);
+            }
+        }
+        count += indices.size();
+    }
+    return static_cast<int>(count);
+}
+
+void CPattern::AssignSymbolsInOrder(int part, const std::vector<int>& order) {
+    if (part >= 0 && part < GetPartCount())
+        AssignSymbolCodes(order, m_parts[part]);
+}
+
+void AssignSymbolCodes(const std::vector<int>& order, CDesignPart& part) {
+    const std::vector<int32_t>& codes = part.m_symbolSet.m_codes;
+    if (codes.empty())
+        return;
+    CColorSet& palette = part.m_palette;
+    const int colorCount = palette.GetColorCount();
+    for (size_t j = 0; j < order.size(); ++j) {
+        if (order[j] >= 0 && order[j] < colorCount)
+            palette.m_colors[order[j]].m_symbolCode = codes[j % codes.size()];
+    }
+    BYTE ink = 0;
+    for (int i = 0; i < colorCount; ++i) {
+        const int first = palette.FindColorIndexByMfg(palette.m_colors[i].m_mfgCode);
+        if (first < 0)
+            continue;
+        palette.m_colors[first].m_symbolCode = palette.m_colors[i].m_symbolCode;
+        ink = static_cast<BYTE>((ink + 1) % 3);
+        palette.m_colors[first].m_symbolInk = ink;
+    }
+}
+
+// Visibility
+
+int CPattern::SetBeadsShown(const std::vector<CIntPair>& beads, bool hide) {
+    int changed = 0;
+    const BYTE from = hide ? 1 : 0;
+    for (const CIntPair& pair : beads) {
+        if (pair.m_first < 0 || pair.m_first >= GetPartCount())
+            continue;
+        std::vector<CBeadCell>& partBeads = m_parts[pair.m_first].m_beads;
+        if (pair.m_second < 0 || pair.m_second >= static_cast<int>(partBeads.size()))
+            continue;
+        for (CBeadSubCell& s : partBeads[pair.m_second].m_subCells) {
+            if ((s.m_shown != 0) == (from != 0)) {
+                s.m_shown = hide ? 0 : 1;
+                ++changed;
+            }
+        }
+    }
+    return changed;
+}
+
+double CPattern::GetBeadDistance(const CBeadCell& a, const CBeadCell& b) const {
+    return std::hypot((a.m_x - b.m_x) * m_physicalWidth, (a.m_y - b.m_y) * m_physicalHeight);
+}
+
+bool CPattern::AreBeadsAdjacent(const CBeadCell& a, const CBeadCell& b) const {
+    const CDesignPart& part = GetPart(0);
+    return GetBeadDistance(a, b) < 1.5 * (part.m_beadWidth + part.m_beadHeight);
+}
+
+int GetBeadsOnCircle(double radius, double beadSize) {
+    const double angle = 2 * std::atan(beadSize / 2 / radius);
+    const double count = DegreesToRadiansD(360) / angle;
+    if (!std::isfinite(count) || count < 0 || count >= 2147483647.0)
+        return 0;
+    return static_cast<int>(count);
+}
+
+// Kinds
+
+bool CPattern::HasCompleteRingLayout() const {
+    // The ring layouts come with the topology maps; until then no layout is complete.
+    return false;
+}
+
+int CPattern::GetStarLegendRow(int bead) const {
+    int rays = 0;
+    if (!IsStar(&rays))
+        return -1;
+    CStarCellLocation location;
+    if (!m_starCellMap.FindLocation(m_visibleSide, bead, location))
+        return -1;
+    return GetStarLegendRay(location.ray, location.position, location.row, rays, GetMiddleRing(), m_visibleSide);
+}
+
+bool CPattern::IsPolygonReflectionSymmetric() {
+    if (!m_ringCellMap.IsValid() || GetPolygonSides() < 3)
+        return false;
+    for (const auto& [first, second] : GetPolygonReflectionSteps(GetPolygonSides())) {
+        if (!(first == second ? MirrorPolygonSide(first) : SwapPolygonSidesMirrored(first, second)))
+            return false;
+    }
+    return true;
+}
+
+bool CPattern::MirrorPolygonSide(int) {
+    // The polygon side operations come with the star and polygon operations; until then nothing changes.
+    return false;
+}
+
+bool CPattern::SwapPolygonSidesMirrored(int, int) {
+    return false;
+}
