@@ -15,6 +15,7 @@
 #include "design/ImageExportParam.h"
 #include "design/PatternAttr.h"
 #include "design/PatternKind.h"
+#include "design/PatternTexture.h"
 #include "design/PdfData.h"
 #include "design/PodCellMap.h"
 #include "design/RingCellMap.h"
@@ -291,6 +292,7 @@ public:
     CImageExportParam m_imageExportParam;
     CString m_writerDateText;
     BYTE m_storedFlags2[2] = {1, 1};
+    CPatternTexture m_texture;
     CWire m_wires;
     CStarCellMap m_starCellMap;
     CDoubleStarCellMap m_doubleStarCellMap;

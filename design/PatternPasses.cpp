@@ -3,6 +3,7 @@
 
 #include "design/Pattern.h"
 
+#include "design/RingLayout.h"
 #include "foundation/Rotation.h"
 #include "foundation/TextMeasuring.h"
 #include "palette/NearestColor.h"
@@ -265,8 +266,10 @@ int GetBeadsOnCircle(double radius, double beadSize) {
 // Kinds
 
 bool CPattern::HasCompleteRingLayout() const {
-    // The ring layouts come with the topology maps; until then no layout is complete.
-    return false;
+    if (!IsRound() || !HasParts())
+        return false;
+    const CRingLayout layout(m_kind, m_ringCount);
+    return layout.IsValid() && m_parts[0].GetBeadCount() >= layout.GetTotalCells();
 }
 
 int CPattern::GetStarLegendRow(int bead) const {

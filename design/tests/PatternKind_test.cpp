@@ -83,8 +83,6 @@ TEST_F(DesignKinds, PredicatesOverTheKindTable) {
         EXPECT_EQ(design.GetPolygonSides(), c.sides) << c.kind;
         EXPECT_EQ(design.IsLoom(), c.kind == 0) << c.kind;
         EXPECT_EQ(design.IsHoneycomb(), c.kind == 31) << c.kind;
-        // Until the ring layouts exist no round design has a complete one.
-        EXPECT_FALSE(design.HasCompleteRingLayout()) << c.kind;
     }
     const struct {
         int kind;
@@ -93,6 +91,29 @@ TEST_F(DesignKinds, PredicatesOverTheKindTable) {
     for (const auto& c : peyote) {
         EXPECT_EQ(IsPeyoteKind(c.kind), c.peyote) << c.kind;
         EXPECT_EQ(IsPeyoteOrSacredKind(c.kind), c.peyoteOrSacred) << c.kind;
+    }
+}
+
+TEST_F(DesignKinds, CompleteRingLayoutsOfRoundKinds) {
+    // A triangle of 3 rings has 3 x (1 + 2 + 3) = 18 cells.
+    const struct {
+        int kind, rings, beads;
+        bool parts, complete;
+    } cases[] = {
+        {21, 3, 18, true, true},   {21, 3, 17, true, false}, {21, 3, 30, true, true},
+        {21, 3, 18, false, false}, {10, 3, 18, true, false}, // not round
+        {32, 3, 18, true, false},                            // no ring layout
+        {28, 2, 30, true, true},                             // 10 sides: 10 x 3
+    };
+    for (const auto& c : cases) {
+        CPattern design;
+        design.m_kind = c.kind;
+        design.m_ringCount = c.rings;
+        if (c.parts) {
+            design.EnsurePart();
+            design.GetPart(0).m_beads.resize(c.beads);
+        }
+        EXPECT_EQ(design.HasCompleteRingLayout(), c.complete) << c.kind << " " << c.rings << " " << c.beads;
     }
 }
 
