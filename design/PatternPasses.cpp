@@ -279,7 +279,7 @@ int CPattern::GetStarLegendRow(int bead) const {
     CStarCellLocation location;
     if (!m_starCellMap.FindLocation(m_visibleSide, bead, location))
         return -1;
-    return GetStarLegendRay(location.ray, location.position, location.row, rays, GetMiddleRing(), m_visibleSide);
+    return GetStarLegendRay(location.m_ray, location.m_position, location.m_row, rays, GetMiddleRing(), m_visibleSide);
 }
 
 bool CPattern::IsPolygonReflectionSymmetric() {

@@ -28,7 +28,7 @@ int CStarCellMap::Build(int ringCount, int rays, int hiddenRowCount) {
         CSymmetryAxes(rays + 35, params).BuildStarCellLocations(m_front, m_back, m_shared);
     }
     for (const CStarCellLocation& tip : m_shared)
-        m_front.emplace_back((tip.ray + 1) % rays, tip.position, tip.row, tip.beadIndex, 0);
+        m_front.emplace_back((tip.m_ray + 1) % rays, tip.m_position, tip.m_row, tip.m_beadIndex, 0);
     BuildIndex();
     BuildHiddenList(hiddenRowCount);
     m_built = true;
@@ -53,26 +53,26 @@ void CStarCellMap::BuildIndex() {
         table.assign(cells, kNone);
         for (const std::vector<CStarCellLocation>* source : {&list, &std::as_const(m_shared)}) {
             for (const CStarCellLocation& loc : *source) {
-                const int64_t slot = GetSlot(loc.ray, loc.position, loc.row);
+                const int64_t slot = GetSlot(loc.m_ray, loc.m_position, loc.m_row);
                 if (slot >= 0 && table[slot] == kNone)
-                    table[slot] = loc.beadIndex;
+                    table[slot] = loc.m_beadIndex;
             }
         }
     };
     fillCells(m_frontCells, m_front);
     fillCells(m_backCells, m_back);
     for (const CStarCellLocation& loc : m_shared)
-        m_sharedCells.emplace(GetSlot(loc.ray, loc.position, loc.row), loc.beadIndex);
+        m_sharedCells.emplace(GetSlot(loc.m_ray, loc.m_position, loc.m_row), loc.m_beadIndex);
 
     auto fillEntries = [&](std::vector<int32_t>& table, const std::vector<CStarCellLocation>& list) {
         table.assign(beads, kNone);
         for (size_t i = 0; i < list.size(); ++i) {
-            const int b = list[i].beadIndex;
+            const int b = list[i].m_beadIndex;
             if (b >= 0 && static_cast<size_t>(b) < beads && table[b] == kNone)
                 table[b] = static_cast<int32_t>(i);
         }
         for (size_t i = 0; i < m_shared.size(); ++i) {
-            const int b = m_shared[i].beadIndex;
+            const int b = m_shared[i].m_beadIndex;
             if (b >= 0 && static_cast<size_t>(b) < beads && table[b] == kNone)
                 table[b] = SharedRef(i);
         }
@@ -96,13 +96,13 @@ int64_t CStarCellMap::GetSlot(int ray, int position, int row) const {
 }
 
 bool CStarCellMap::FindCell(const CStarCellLocation& key, int& beadIndex) const {
-    const int64_t slot = GetSlot(key.ray, key.position, key.row);
+    const int64_t slot = GetSlot(key.m_ray, key.m_position, key.m_row);
     if (slot < 0)
         return false;
     int32_t found = kNone;
-    if (key.lookupSide == 0) {
+    if (key.m_side == 0) {
         found = m_frontCells[slot];
-    } else if (key.lookupSide == 1) {
+    } else if (key.m_side == 1) {
         found = m_backCells[slot];
     } else {
         const auto it = m_sharedCells.find(slot);
@@ -128,10 +128,10 @@ bool CStarCellMap::FindLocation(int side, int beadIndex, CStarCellLocation& loca
     }
     location = m_shared[-2 - entry];
     if (side != 0) {
-        if (m_rays == 5 && location.ray > 0)
-            location.ray = 5 - location.ray;
+        if (m_rays == 5 && location.m_ray > 0)
+            location.m_ray = 5 - location.m_ray;
     } else {
-        location.ray = (location.ray + 1) % m_rays;
+        location.m_ray = (location.m_ray + 1) % m_rays;
     }
     return true;
 }
@@ -174,16 +174,16 @@ bool CStarCellMap::IsHidden(int beadIndex) const {
 bool CStarCellMap::IsInRaySelection(int side, const std::vector<BYTE>& first, const std::vector<BYTE>& second,
                                     int beadIndex) const {
     CStarCellLocation loc;
-    if (!FindLocation(side, beadIndex, loc) || loc.ray < 0)
+    if (!FindLocation(side, beadIndex, loc) || loc.m_ray < 0)
         return false;
-    const size_t ray = static_cast<size_t>(loc.ray);
+    const size_t ray = static_cast<size_t>(loc.m_ray);
     const bool f1 = ray < first.size() && first[ray] != 0;
     const bool f2 = ray < second.size() && second[ray] != 0;
     if (f1 && f2)
         return true;
     if (f1)
-        return loc.row >= 0;
+        return loc.m_row >= 0;
     if (f2)
-        return loc.row < 0;
+        return loc.m_row < 0;
     return false;
 }

@@ -9,21 +9,19 @@
 #include <unordered_map>
 #include <vector>
 
-struct CStarCellLocation {
-    int32_t ray = -1;
-    int32_t position = -1024; // across the ray, 0 on its axis
-    int32_t row = -1024;      // along the ray
-    int32_t beadIndex = -1;
-    int32_t lookupSide = 0; // 0 front, 1 back, other values the shared tips only
-
+class CStarCellLocation {
+public:
     CStarCellLocation() = default;
-    CStarCellLocation(int ray_, int position_, int row_, int beadIndex_, int lookupSide_)
-        : ray(ray_), position(position_), row(row_), beadIndex(beadIndex_), lookupSide(lookupSide_) {}
+    CStarCellLocation(int ray, int position, int row, int beadIndex, int side)
+        : m_ray(ray), m_position(position), m_row(row), m_beadIndex(beadIndex), m_side(side) {}
     void Init(int side) { *this = CStarCellLocation(-1, -1024, -1024, -1, side); }
-    bool operator==(const CStarCellLocation& other) const {
-        return ray == other.ray && position == other.position && row == other.row && beadIndex == other.beadIndex &&
-               lookupSide == other.lookupSide;
-    }
+    bool operator==(const CStarCellLocation&) const = default;
+
+    int32_t m_ray = -1;
+    int32_t m_position = -1024; // across the ray in steps of 2, 0 on its axis
+    int32_t m_row = -1024;      // along the ray
+    int32_t m_beadIndex = -1;
+    int32_t m_side = 0; // the side to search: 0 front, 1 back, other values the shared tips only
 };
 
 class CStarCellMap {

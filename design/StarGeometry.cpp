@@ -77,10 +77,10 @@ public:
         const int rays = static_cast<int>(tips.size());
         std::vector<int> beads;
         for (const CStarCellLocation& loc : tips)
-            beads.push_back(loc.beadIndex);
+            beads.push_back(loc.m_beadIndex);
         for (int k = 0; k < rays; ++k) {
             const int previous = (k - 1 + rays) % rays;
-            tips[k].beadIndex = beads[previous == 0 ? 0 : rays - previous];
+            tips[k].m_beadIndex = beads[previous == 0 ? 0 : rays - previous];
             tip(tips[k]);
         }
         return ok;
@@ -163,11 +163,11 @@ private:
                     cell.ray = e;
                     if (!m_grid.ResolveCell(cell, !front))
                         return false;
-                    loc.beadIndex = cell.beadIndex;
-                    loc.ray = front ? (loc.ray + e) % m_rays : ((loc.ray - e) % m_rays + m_rays) % m_rays;
+                    loc.m_beadIndex = cell.beadIndex;
+                    loc.m_ray = front ? (loc.m_ray + e) % m_rays : ((loc.m_ray - e) % m_rays + m_rays) % m_rays;
                 }
                 key(loc);
-                if (loc.lookupSide == 2)
+                if (loc.m_side == 2)
                     tip(loc);
                 place(cell);
             }

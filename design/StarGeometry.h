@@ -8,7 +8,7 @@
 
 #include <vector>
 
-struct CStarCellLocation;
+class CStarCellLocation;
 
 // One bead as the star builder places it.
 struct CStarCellPlacement {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-struct CStarCellLocation;
+class CStarCellLocation;
 
 // The number of symmetry sectors of a round kind; false (and 3) for a kind without rings.
 bool GetSymmetrySideCount(int kind, int& count);

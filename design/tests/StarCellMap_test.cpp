@@ -91,24 +91,24 @@ TEST(StarCellLocations, OneKeyPerPlacedBead) {
         std::set<int> beads;
         for (const auto* list : {&keys.front, &keys.back}) {
             for (const CStarCellLocation& loc : *list) {
-                EXPECT_TRUE(beads.insert(loc.beadIndex).second) << loc.beadIndex;
-                EXPECT_GE(loc.beadIndex, 0);
-                EXPECT_LT(loc.beadIndex, perRay * c.rays);
-                EXPECT_LE(std::abs(loc.position), h - 1);
-                EXPECT_LE(std::abs(loc.row), (c.rings - 1) / 2);
+                EXPECT_TRUE(beads.insert(loc.m_beadIndex).second) << loc.m_beadIndex;
+                EXPECT_GE(loc.m_beadIndex, 0);
+                EXPECT_LT(loc.m_beadIndex, perRay * c.rays);
+                EXPECT_LE(std::abs(loc.m_position), h - 1);
+                EXPECT_LE(std::abs(loc.m_row), (c.rings - 1) / 2);
             }
         }
         EXPECT_EQ(beads.size(), static_cast<size_t>(c.rays * (perRay - 2 * h - 1)));
         for (const CStarCellLocation& loc : keys.front)
-            EXPECT_EQ(loc.lookupSide, 0);
+            EXPECT_EQ(loc.m_side, 0);
         int tipsInBack = 0;
         for (const CStarCellLocation& loc : keys.back) {
-            if (loc.lookupSide == 2) {
+            if (loc.m_side == 2) {
                 ++tipsInBack;
-                EXPECT_EQ(loc.position, 0);
-                EXPECT_EQ(loc.row, (c.rings - 1) / 2);
+                EXPECT_EQ(loc.m_position, 0);
+                EXPECT_EQ(loc.m_row, (c.rings - 1) / 2);
             } else {
-                EXPECT_EQ(loc.lookupSide, 1);
+                EXPECT_EQ(loc.m_side, 1);
             }
         }
         EXPECT_EQ(tipsInBack, c.rays);
@@ -128,9 +128,9 @@ TEST(StarCellLocations, TipKeysRenumbered) {
     // v[k] is the back tip of ray k; tip key 0 takes v[1], key 1 v[0], key k v[R - k + 1].
     const int takes[] = {1, 0, 5, 4, 3, 2};
     for (int k = 0; k < rays; ++k) {
-        EXPECT_EQ(keys.tips[k].beadIndex, takes[k] * perRay + lastRowStart) << k;
-        EXPECT_EQ(keys.tips[k].ray, (rays - k) % rays);
-        EXPECT_EQ(keys.tips[k].lookupSide, 2);
+        EXPECT_EQ(keys.tips[k].m_beadIndex, takes[k] * perRay + lastRowStart) << k;
+        EXPECT_EQ(keys.tips[k].m_ray, (rays - k) % rays);
+        EXPECT_EQ(keys.tips[k].m_side, 2);
     }
 }
 
@@ -150,8 +150,8 @@ TEST(StarCellMap, FindCellOfFindLocation) {
                     if (!map.FindLocation(side, bead, loc))
                         continue;
                     ++found;
-                    EXPECT_EQ(loc.beadIndex, bead);
-                    if (loc.lookupSide == 2)
+                    EXPECT_EQ(loc.m_beadIndex, bead);
+                    if (loc.m_side == 2)
                         continue; // a shared tip seen from the back
                     int back = -1;
                     ASSERT_TRUE(map.FindCell(loc, back)) << rings << " " << rays << " " << bead;
@@ -169,12 +169,12 @@ TEST(StarCellMap, SharedLookups) {
     map.Build(5, 6, 0);
     std::set<int> shared;
     for (const CStarCellLocation& tip : map.GetSharedList())
-        shared.insert(tip.beadIndex);
+        shared.insert(tip.m_beadIndex);
     ASSERT_EQ(shared.size(), 6u);
     int hits = 0;
     for (const auto* list : {&map.GetFrontList(), &map.GetBackList()}) {
         for (CStarCellLocation key : *list) {
-            key.lookupSide = 2;
+            key.m_side = 2;
             int bead = -1;
             if (map.FindCell(key, bead)) {
                 EXPECT_TRUE(shared.count(bead)) << bead;
@@ -188,7 +188,7 @@ TEST(StarCellMap, SharedLookups) {
     for (size_t i = 0; i < map.GetSharedList().size(); ++i) {
         const CStarCellLocation& tip = map.GetSharedList()[i];
         const CStarCellLocation& copy = front[front.size() - map.GetSharedList().size() + i];
-        EXPECT_EQ(copy, CStarCellLocation((tip.ray + 1) % 6, tip.position, tip.row, tip.beadIndex, 0));
+        EXPECT_EQ(copy, CStarCellLocation((tip.m_ray + 1) % 6, tip.m_position, tip.m_row, tip.m_beadIndex, 0));
     }
     // Keys off the lattice, out of range or with an unknown side find nothing.
     int bead = 77;
@@ -209,7 +209,7 @@ TEST(StarCellMap, HiddenRows) {
     std::set<int> placed;
     for (const auto* list : {&all.GetFrontList(), &all.GetBackList()}) {
         for (const CStarCellLocation& loc : *list)
-            placed.insert(loc.beadIndex);
+            placed.insert(loc.m_beadIndex);
     }
     // Every row once hides every placed bead; a larger count adds nothing more.
     EXPECT_EQ(std::set<int>(all.GetHiddenList().begin(), all.GetHiddenList().end()), placed);
@@ -229,8 +229,8 @@ TEST(StarCellMap, HiddenRows) {
         EXPECT_TRUE(one.IsHidden(bead));
         CStarCellLocation loc;
         ASSERT_TRUE(one.FindLocation(0, bead, loc) || one.FindLocation(1, bead, loc));
-        EXPECT_EQ(loc.row, -3);
-        EXPECT_EQ(loc.position, 0);
+        EXPECT_EQ(loc.m_row, -3);
+        EXPECT_EQ(loc.m_position, 0);
     }
     EXPECT_FALSE(one.IsHidden(-1));
     EXPECT_FALSE(one.IsHidden(100000));
@@ -246,20 +246,20 @@ TEST(StarCellMap, RaySelection) {
     int checked = 0;
     for (const CStarCellLocation& loc : map.GetFrontList()) {
         bool expected = false;
-        switch (loc.ray) {
+        switch (loc.m_ray) {
         case 0:
             expected = true;
             break;
         case 1:
-            expected = loc.row >= 0;
+            expected = loc.m_row >= 0;
             break;
         case 2:
-            expected = loc.row < 0;
+            expected = loc.m_row < 0;
             break;
         default:
             expected = false;
         }
-        EXPECT_EQ(map.IsInRaySelection(0, outer, inner, loc.beadIndex), expected) << loc.beadIndex;
+        EXPECT_EQ(map.IsInRaySelection(0, outer, inner, loc.m_beadIndex), expected) << loc.m_beadIndex;
         ++checked;
     }
     EXPECT_GT(checked, 0);
