@@ -81,6 +81,21 @@ void CDC::StrokePath(const double* xy, int count, bool closed) {
         minX = std::min(minX, xy[2 * i]), maxX = std::max(maxX, xy[2 * i]);
         minY = std::min(minY, xy[2 * i + 1]), maxY = std::max(maxY, xy[2 * i + 1]);
     }
+    // Odd widths run through pixel centres, even ones between pixels, so both cover whole rows.
+    const double off = (std::lround(width) % 2 == 1) ? 0.5 : 0.0;
+    if (!m_s.smoothing) {
+        thread_local StrokeScanner stroke;
+        stroke.Reset(width);
+        const int segments = count == 1 ? 1 : (closed ? count : count - 1);
+        for (int i = 0; i < segments; ++i) {
+            const int j = count == 1 ? 0 : (i + 1) % count;
+            stroke.AddSegment(xy[2 * i] + off, xy[2 * i + 1] + off, xy[2 * j] + off, xy[2 * j + 1] + off);
+        }
+        Painter p = MakePainter();
+        const Ink ink = PenInk();
+        stroke.Scan(m_surface->Bounds(), [&](int y, int x0, int x1) { p.Span(y, x0, x1, ink); });
+        return;
+    }
     const double grow = width / 2 + 2;
     CRect area(int(std::floor(minX - grow)), int(std::floor(minY - grow)), int(std::ceil(maxX + grow)) + 1,
                int(std::ceil(maxY + grow)) + 1);
@@ -90,8 +105,6 @@ void CDC::StrokePath(const double* xy, int count, bool closed) {
     cairo_t* cr = mask.Begin(area, m_s.smoothing);
     if (cr == nullptr)
         return;
-    // Odd widths run through pixel centres, even ones between pixels, so both cover whole rows.
-    const double off = (std::lround(width) % 2 == 1) ? 0.5 : 0.0;
     cairo_move_to(cr, xy[0] + off, xy[1] + off);
     for (int i = 1; i < count; ++i)
         cairo_line_to(cr, xy[2 * i] + off, xy[2 * i + 1] + off);

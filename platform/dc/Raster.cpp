@@ -135,4 +135,108 @@ CRect PolygonScanner::Bounds() const {
                  static_cast<int>(CeilDiv(m_maxX, kOne)) + 1, static_cast<int>(CeilDiv(m_maxY, kOne)) + 1);
 }
 
+// ---- wide strokes
+
+void StrokeScanner::Reset(double width) {
+    m_radius = width / 2;
+    m_segments.clear();
+}
+
+void StrokeScanner::AddSegment(double ax, double ay, double bx, double by) {
+    m_segments.insert(m_segments.end(), {ax, ay, bx, by});
+}
+
+namespace {
+// Where the row's centre line crosses the disc of radius r around (cx, cy); false when it misses.
+bool DiscRow(double cx, double cy, double r2, double yc, double& lo, double& hi) {
+    const double dy = yc - cy, q = r2 - dy * dy;
+    if (q <= 0)
+        return false;
+    const double half = std::sqrt(q);
+    lo = cx - half;
+    hi = cx + half;
+    return true;
+}
+
+// The band of points within r of a segment's line whose projection falls on the segment, row by row.
+class SegmentBody {
+public:
+    SegmentBody(double ax, double ay, double bx, double by, double r) : m_ax(ax), m_ay(ay) {
+        m_dx = bx - ax, m_dy = by - ay;
+        m_len2 = m_dx * m_dx + m_dy * m_dy;
+        m_rlen = r * std::sqrt(m_len2);
+        m_r = r;
+    }
+    bool Row(double yc, double& lo, double& hi) const {
+        if (m_len2 == 0)
+            return false;
+        const double ty = yc - m_ay;
+        // Perpendicular distance: |dx ty - dy (x - ax)| < r len.
+        if (m_dy == 0) {
+            if (std::fabs(ty) >= m_r)
+                return false;
+            lo = -HUGE_VAL, hi = HUGE_VAL;
+        } else {
+            const double u = (m_dx * ty - m_rlen) / m_dy + m_ax, v = (m_dx * ty + m_rlen) / m_dy + m_ax;
+            lo = std::min(u, v), hi = std::max(u, v);
+        }
+        // Projection: 0 <= (x - ax) dx + ty dy <= len2.
+        if (m_dx == 0) {
+            const double t = ty * m_dy;
+            if (t < 0 || t > m_len2)
+                return false;
+        } else {
+            const double u = m_ax - ty * m_dy / m_dx, v = m_ax + (m_len2 - ty * m_dy) / m_dx;
+            lo = std::max(lo, std::min(u, v));
+            hi = std::min(hi, std::max(u, v));
+        }
+        return lo < hi;
+    }
+
+private:
+    double m_ax, m_ay, m_dx, m_dy, m_len2, m_rlen, m_r;
+};
+} // namespace
+
+void StrokeScanner::AddRows(double ax, double ay, double bx, double by, const CRect& limit) {
+    const double r = m_radius, r2 = r * r;
+    int top = static_cast<int>(std::floor(std::min(ay, by) - r));
+    int bottom = static_cast<int>(std::ceil(std::max(ay, by) + r)) + 1;
+    top = std::max<int>(top, limit.top);
+    bottom = std::min<int>(bottom, limit.bottom);
+    const SegmentBody body(ax, ay, bx, by, r);
+    const bool vertical = ax == bx && ay != by;
+    const double yMin = std::min(ay, by), yMax = std::max(ay, by);
+    for (int y = top; y < bottom; ++y) {
+        const double yc = y + 0.5;
+        double lo = HUGE_VAL, hi = -HUGE_VAL, a, b;
+        if (vertical && yc >= yMin && yc <= yMax) {
+            // Beside a vertical segment the row crosses the band at its full width.
+            lo = ax - r, hi = ax + r;
+        } else {
+            if (DiscRow(ax, ay, r2, yc, a, b))
+                lo = std::min(lo, a), hi = std::max(hi, b);
+            if (ay == by) {
+                // Along a horizontal one the two end discs span the body.
+                if (lo < hi && bx != ax)
+                    lo = std::min(lo, lo + (bx - ax)), hi = std::max(hi, hi + (bx - ax));
+            } else {
+                if (DiscRow(bx, by, r2, yc, a, b))
+                    lo = std::min(lo, a), hi = std::max(hi, b);
+                if (body.Row(yc, a, b))
+                    lo = std::min(lo, a), hi = std::max(hi, b);
+            }
+        }
+        if (!(lo < hi))
+            continue;
+        // Pixels whose centre lies strictly inside.
+        const double first = std::floor(lo - 0.5) + 1, last = std::ceil(hi - 0.5) - 1;
+        if (first > last || last < limit.left || first >= limit.right)
+            continue;
+        const int x0 = static_cast<int>(std::max<double>(first, limit.left));
+        const int x1 = static_cast<int>(std::min<double>(last + 1, limit.right));
+        m_pieces.push_back({y, x0, x1});
+    }
+}
+
 } // namespace platform::detail

@@ -157,6 +157,47 @@ struct EllipseShape {
 };
 const EllipseShape& CachedEllipse(int w, int h);
 
+// The stroke of a wide pen, aliased: a pixel is inked when its centre lies closer than half the width to the
+// path, which gives round ends and round joins. Each pixel once, so inverting inks stay reversible.
+class StrokeScanner {
+public:
+    // Path points in pixel units, where the pixel (x, y) covers [x, x + 1) x [y, y + 1).
+    void Reset(double width);
+    void AddSegment(double ax, double ay, double bx, double by);
+    // f(y, x0, x1) for every inked span (x1 exclusive), rows top to bottom, within the limit rows.
+    template <class F> void Scan(const CRect& limit, F&& f);
+
+private:
+    struct Piece {
+        int y, x0, x1; // x1 exclusive
+    };
+    void AddRows(double ax, double ay, double bx, double by, const CRect& limit);
+
+    double m_radius = 0.5;
+    std::vector<double> m_segments; // ax, ay, bx, by
+    std::vector<Piece> m_pieces;
+};
+
+template <class F> void StrokeScanner::Scan(const CRect& limit, F&& f) {
+    m_pieces.clear();
+    for (size_t i = 0; i + 3 < m_segments.size(); i += 4)
+        AddRows(m_segments[i], m_segments[i + 1], m_segments[i + 2], m_segments[i + 3], limit);
+    std::sort(m_pieces.begin(), m_pieces.end(),
+              [](const Piece& a, const Piece& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
+    for (size_t i = 0; i < m_pieces.size();) {
+        const int y = m_pieces[i].y;
+        int x0 = m_pieces[i].x0, x1 = m_pieces[i].x1;
+        for (++i; i < m_pieces.size() && m_pieces[i].y == y; ++i) {
+            if (m_pieces[i].x0 > x1) {
+                f(y, x0, x1);
+                x0 = m_pieces[i].x0;
+            }
+            x1 = std::max(x1, m_pieces[i].x1);
+        }
+        f(y, x0, x1);
+    }
+}
+
 // Scan conversion of polygons with vertices in 1/256 pixel. Pixel (x, y) is the point (x, y); spans keep
 // the left and top edges and leave the right and bottom ones, as rectangles do.
 class PolygonScanner {

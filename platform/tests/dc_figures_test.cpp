@@ -1,5 +1,6 @@
 #include "DcTestUtil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -219,4 +220,64 @@ TEST(DcFigures, InvertingOperationsRestoreEveryPixel) {
     c.dc.Polygon(tri, 3);
     c.dc.Polygon(tri, 3);
     EXPECT_EQ(c.Checksum(), before);
+}
+
+namespace {
+// Distance from a point to the segment a-b.
+double SegmentDistance(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay, len2 = dx * dx + dy * dy;
+    double t = len2 == 0 ? 0 : ((px - ax) * dx + (py - ay) * dy) / len2;
+    t = std::clamp(t, 0.0, 1.0);
+    const double qx = ax + t * dx - px, qy = ay + t * dy - py;
+    return std::sqrt(qx * qx + qy * qy);
+}
+} // namespace
+
+TEST(DcFigures, WideStrokeInksThePixelsWhoseCentreIsWithinHalfTheWidth) {
+    // Paths through pixel centres for odd widths, between pixels for even ones; round ends and joins.
+    struct Case {
+        int width;
+        std::vector<CPoint> path;
+        bool closed;
+    };
+    const Case cases[] = {
+        {2, {{5, 9}, {30, 9}}, false},
+        {2, {{7, 3}, {7, 30}}, false},
+        {2, {{4, 4}, {28, 28}}, false},
+        {3, {{28, 4}, {6, 26}}, false},
+        {4, {{5, 6}, {29, 17}}, false},
+        {5, {{6, 27}, {13, 5}}, false},
+        {7, {{9, 9}, {24, 20}}, false},
+        {6, {{16, 16}, {16, 16}}, false},
+        {2, {{6, 6}, {26, 6}, {26, 25}, {6, 25}}, true},
+        {3, {{5, 25}, {16, 4}, {28, 25}}, false},
+    };
+    for (const Case& k : cases) {
+        TestCanvas c(34, 34);
+        CPen pen(PS_SOLID, k.width, kBlack);
+        c.dc.SelectObject(&pen);
+        std::vector<POINT> points(k.path.begin(), k.path.end());
+        if (k.closed) {
+            c.dc.SelectStockObject(NULL_BRUSH);
+            c.dc.Polygon(points.data(), static_cast<int>(points.size()));
+        } else if (points.size() == 2) {
+            c.dc.MoveTo(points[0]);
+            c.dc.LineTo(points[1]);
+        } else {
+            c.dc.Polyline(points.data(), static_cast<int>(points.size()));
+        }
+        const double off = k.width % 2 == 1 ? 0.5 : 0.0, r = k.width / 2.0;
+        const size_t segments = k.closed ? points.size() : std::max<size_t>(points.size() - 1, 1);
+        for (int y = 0; y < 34; ++y)
+            for (int x = 0; x < 34; ++x) {
+                double d = 1e9;
+                for (size_t i = 0; i < segments; ++i) {
+                    const POINT& a = points[i];
+                    const POINT& b = points[(i + 1) % points.size()];
+                    d = std::min(d, SegmentDistance(x + 0.5, y + 0.5, a.x + off, a.y + off, b.x + off, b.y + off));
+                }
+                ASSERT_EQ(c.At(x, y) == kBlack, d < r)
+                    << "width " << k.width << " from " << k.path[0].x << "," << k.path[0].y << " at " << x << "," << y;
+            }
+    }
 }
