@@ -8,6 +8,7 @@
 #include "palette/ColorSet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -94,16 +95,15 @@ CSubCellList& CSubCellList::operator=(const CSubCellList& other) {
     if (this == &other)
         return *this;
     if (other.m_count <= 1) {
-        m_many.reset();
-        m_capacity = 1;
+        clear();
         if (other.m_count == 1)
             m_one = other.data()[0];
     } else {
-        if (m_capacity < other.m_count || !m_many) {
-            m_many = std::make_unique<CBeadSubCell[]>(other.m_count);
-            m_capacity = other.m_count;
+        if (m_many == nullptr || CapacityFor(m_count) < other.m_count) {
+            clear();
+            MoveToHeap(other.m_count);
         }
-        std::copy(other.begin(), other.end(), m_many.get());
+        std::copy(other.begin(), other.end(), m_many);
     }
     m_count = other.m_count;
     return *this;
@@ -132,23 +132,27 @@ const CBeadSubCell& CSubCellList::operator[](int i) const {
 }
 
 void CSubCellList::clear() {
-    m_many.reset();
-    m_capacity = 1;
+    delete[] m_many;
+    m_many = nullptr;
     m_count = 0;
 }
 
-void CSubCellList::Reserve(uint32_t capacity) {
-    if (capacity <= m_capacity)
-        return;
-    auto grown = std::make_unique<CBeadSubCell[]>(capacity);
-    std::copy(begin(), end(), grown.get());
-    m_many = std::move(grown);
-    m_capacity = capacity;
+uint32_t CSubCellList::CapacityFor(uint32_t count) {
+    return std::bit_ceil(std::max<uint32_t>(count, 4));
+}
+
+void CSubCellList::MoveToHeap(uint32_t count) {
+    CBeadSubCell* grown = new CBeadSubCell[CapacityFor(count)];
+    std::copy(begin(), end(), grown);
+    delete[] m_many;
+    m_many = grown;
 }
 
 void CSubCellList::push_back(const CBeadSubCell& subCell) {
-    if (m_count == m_capacity)
-        Reserve(std::max<uint32_t>(4, m_capacity * 2));
+    if (m_count >= kMaxCount)
+        StopOnBadIndex("sub-cell", m_count, kMaxCount);
+    if ((m_many == nullptr && m_count == 1) || (m_many != nullptr && m_count == CapacityFor(m_count)))
+        MoveToHeap(m_count + 1u);
     data()[m_count++] = subCell;
 }
 
@@ -160,10 +164,9 @@ void CSubCellList::erase(int i) {
 }
 
 void CSubCellList::swap(CSubCellList& other) noexcept {
-    std::swap(m_one, other.m_one);
     std::swap(m_many, other.m_many);
+    std::swap(m_one, other.m_one);
     std::swap(m_count, other.m_count);
-    std::swap(m_capacity, other.m_capacity);
 }
 
 // CBeadCell
@@ -360,7 +363,7 @@ bool CBeadCell::ReadStream(CMemoryStream& stream) {
     if (!stream.ReadDouble(m_x) || !stream.ReadDouble(m_y) || !stream.ReadDword(count))
         return false;
     m_subCells.clear();
-    if (!CountFits(count, CBeadSubCell::GetStreamSize(), stream.GetRemaining()))
+    if (count > CSubCellList::kMaxCount || !CountFits(count, CBeadSubCell::GetStreamSize(), stream.GetRemaining()))
         return false;
     for (int32_t i = 0; i < count; ++i) {
         CBeadSubCell s;

@@ -5,7 +5,6 @@
 
 #include "platform/WinTypes.h"
 
-#include <memory>
 #include <vector>
 
 class CColorSet;
@@ -47,19 +46,23 @@ public:
 };
 
 // The sub-cells of one bead. Nearly every bead has exactly one, kept inside the bead; only beads of several
-// sub-cells allocate, so that copying a large design is not an allocation per bead.
+// sub-cells allocate, so that copying a large design is not an allocation per bead. A bead holds at most
+// kMaxCount sub-cells (a full grid has 100).
 class CSubCellList {
 public:
+    static constexpr int kMaxCount = 0xFFFF;
+
     CSubCellList() = default;
     CSubCellList(const CSubCellList& other);
     CSubCellList& operator=(const CSubCellList& other);
     CSubCellList(CSubCellList&& other) noexcept;
     CSubCellList& operator=(CSubCellList&& other) noexcept;
+    ~CSubCellList() { delete[] m_many; }
 
-    int size() const { return static_cast<int>(m_count); }
+    int size() const { return m_count; }
     bool empty() const { return m_count == 0; }
-    CBeadSubCell* data() { return m_many ? m_many.get() : &m_one; }
-    const CBeadSubCell* data() const { return m_many ? m_many.get() : &m_one; }
+    CBeadSubCell* data() { return m_many != nullptr ? m_many : &m_one; }
+    const CBeadSubCell* data() const { return m_many != nullptr ? m_many : &m_one; }
     CBeadSubCell* begin() { return data(); }
     CBeadSubCell* end() { return data() + m_count; }
     const CBeadSubCell* begin() const { return data(); }
@@ -69,17 +72,19 @@ public:
     const CBeadSubCell& operator[](int i) const;
 
     void clear();
+    // Past kMaxCount sub-cells the program stops with a message.
     void push_back(const CBeadSubCell& subCell);
     void erase(int i);
     void swap(CSubCellList& other) noexcept;
 
 private:
-    void Reserve(uint32_t capacity);
+    // The heap block of n sub-cells holds room for this many; it never shrinks below what a later count asks.
+    static uint32_t CapacityFor(uint32_t count);
+    void MoveToHeap(uint32_t count);
 
+    CBeadSubCell* m_many = nullptr; // owned; set while more than one sub-cell is held or was
     CBeadSubCell m_one;
-    std::unique_ptr<CBeadSubCell[]> m_many; // set while more than one sub-cell is held or was
-    uint32_t m_count = 0;
-    uint32_t m_capacity = 1;
+    uint16_t m_count = 0;
 };
 
 class CBeadCell {
@@ -149,12 +154,15 @@ public:
 
     double m_x = 0; // centre, fractions of the design's physical width and height
     double m_y = 0;
+    // The two flags below share the list's closing padding: a million beads are a third smaller so.
+    [[no_unique_address]] CSubCellList m_subCells;
     BYTE m_alternation = 1;
     BYTE m_side = 0; // stars: 1 front, 2 back, 3 both
-    CSubCellList m_subCells;
     int32_t m_value = 0;
     float m_angle = 0; // radians
 };
+
+static_assert(sizeof(CBeadCell) <= 48);
 
 // 26 in the short form, 34 in the long one.
 constexpr uint32_t GetLegacyBeadRecordSize(bool longForm) {

@@ -300,6 +300,51 @@ TEST(BeadCell, SubCellsOfAColourAndCopies) {
     EXPECT_EQ(single.m_subCells.size(), 4);
 }
 
+TEST(BeadCell, SubCellListsGrowShrinkAndCopyDeeply) {
+    CBeadCell bead;
+    for (int i = 0; i < 100; ++i)
+        bead.m_subCells.push_back(SubCell(i, 1, 1));
+    ASSERT_EQ(bead.m_subCells.size(), 100);
+    EXPECT_EQ(bead.GetSubCellGridSize(), 10);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(bead.m_subCells[i].m_colorIndex, i);
+
+    // Erased down to one and grown again, the order holds.
+    while (bead.m_subCells.size() > 1)
+        bead.m_subCells.erase(0);
+    EXPECT_EQ(bead.GetColorIndex(), 99);
+    for (int i = 0; i < 9; ++i)
+        bead.m_subCells.push_back(SubCell(i, 1, 1));
+    EXPECT_EQ(bead.m_subCells[0].m_colorIndex, 99);
+    EXPECT_EQ(bead.m_subCells[9].m_colorIndex, 8);
+
+    // Copies into lists of every shape.
+    for (int targetCount : {0, 1, 3, 40}) {
+        CBeadCell target;
+        for (int i = 0; i < targetCount; ++i)
+            target.m_subCells.push_back(SubCell(-i, 0, 0));
+        target = bead;
+        EXPECT_TRUE(target.HasSameSubCells(bead)) << targetCount;
+        target.m_subCells[3].m_colorIndex = -5;
+        EXPECT_EQ(bead.m_subCells[3].m_colorIndex, 2) << targetCount;
+        target.m_subCells.push_back(SubCell(7, 1, 1));
+        EXPECT_EQ(target.m_subCells.size(), 11) << targetCount;
+    }
+    EXPECT_DEATH(bead.m_subCells[10], "sub-cell index 10");
+    EXPECT_DEATH(bead.m_subCells.erase(-1), "sub-cell index -1");
+
+    // A stream may claim no more sub-cells than a bead can hold, however many bytes follow.
+    std::vector<BYTE> bytes(29 + 17 * (CSubCellList::kMaxCount + 1), 0);
+    design_test::PutInt(bytes, 16, CSubCellList::kMaxCount + 1);
+    CMemoryStream tooMany(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_FALSE(CBeadCell().ReadStream(tooMany));
+    design_test::PutInt(bytes, 16, CSubCellList::kMaxCount);
+    CMemoryStream most(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    CBeadCell full;
+    ASSERT_TRUE(full.ReadStream(most));
+    EXPECT_EQ(full.m_subCells.size(), CSubCellList::kMaxCount);
+}
+
 TEST(BeadCell, LegacyRecordsInBothForms) {
     for (bool longForm : {false, true}) {
         ByteWriter bytes;
