@@ -1,5 +1,6 @@
 #include "view/CellText.h"
 
+#include "design/Pattern.h"
 #include "foundation/LogFont.h"
 #include "palette/ColorSet.h"
 #include "palette/PaletteColor.h"
@@ -91,6 +92,12 @@ void DrawCellSymbol(CDC* dc, const CRect& cell, char symbol, char suffix, const 
 CFontContainer::CFontContainer(const CSymbolSet& symbols, const CColorSet* palette, const CRect& cell)
     : m_palette(palette), m_cellSize(std::min(cell.Width(), cell.Height())) {
     symbols.GetLogFont(m_template);
+}
+
+CFontContainer::CFontContainer(const CPattern* pattern, const CColorSet* palette, const CRect& cell)
+    : CFontContainer(pattern != nullptr && pattern->HasParts() ? pattern->GetPart(0).m_symbolSet : CSymbolSet(),
+                     palette, cell) {
+    m_pattern = pattern;
 }
 
 CFontContainer::~CFontContainer() = default;
