@@ -32,6 +32,7 @@
 #include "platform/WinTypes.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 class CPaletteColor;
@@ -228,6 +229,27 @@ public:
     }
     void AssignSymbolsInOrder(int part, const std::vector<int>& order) override;
 
+    // Small queries and the visible side of a star.
+    // The physical size in centimetres.
+    double GetWidthCm() const;
+    double GetHeightCm() const;
+    // The design's name; without one, string 465 filled with the file name (or the default path's) without
+    // folder and extension.
+    CString GetDesignName() const;
+    // The picture export resolution: while the export settings keep 300 ("not chosen yet"), the largest scale at
+    // which the physical size fits the largest picture side, stored there.
+    int GetExportDpi();
+    int ComputeExportDpi() const;
+    // Stars and double stars: 0 front, 1 back, 2 both. The side is stored; part 0's beads of that side are shown
+    // and the others, and those of the star's hidden list, hidden. Other sides only store the value.
+    void SetVisibleStarSide(int side);
+    // Lays out the beads both sides share for the side about to be shown.
+    void MirrorSharedStarBeads(int side);
+    // The beads whose relative y lies in top..bottom (inclusive) as a design of their own, y rescaled to the band
+    // and the physical height scaled with it; none when bottom <= top. The bead lists are set aside while the
+    // rest of the design is copied and are back in place when the call returns.
+    std::unique_ptr<CPattern> ExtractRowBand(double top, double bottom);
+
     // Members. Those named "stored" are carried, copied and written back with the design; nothing reads them.
     double m_sheetHeight = 0; // the flat layout of a 3D ball
     double m_sheetWidth = 0;
@@ -334,6 +356,10 @@ int FitBeadCount(double length, double bead, double gap, double& used);
 void AssignSymbolCodes(const std::vector<int>& order, CDesignPart& part);
 // How many beads of a size fit on a circle of the radius; 0 when the computation fails.
 int GetBeadsOnCircle(double radius, double beadSize);
+
+// The first bead of the part, in index order, that uses the first palette colour (in palette order) with that
+// manufacturer code and is used at all; false when no bead uses such a colour.
+bool FindBeadOfColorCode(const CString& code, const CDesignPart& part, CBeadCell& bead);
 
 // A design's parts with the column count, row count and modified state they had, for a dialog's cancel.
 class CPartsSnapshot {
