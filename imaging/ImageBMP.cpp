@@ -351,14 +351,8 @@ bool CImageBMP::Load(CByteSource& source) {
 }
 
 bool CImageBMP::LoadFile(const CString& path) {
-    if (!path.empty()) {
-        m_path = path;
-    }
     CFileByteSource file;
-    if (!file.Open(m_path)) {
-        return false;
-    }
-    return Load(file);
+    return OpenPath(path, file) && Load(file);
 }
 
 std::vector<BYTE> EncodeDib(const BITMAPINFOHEADER& header, std::span<const RGBQUAD> table, std::span<const BYTE> masks,

@@ -489,14 +489,8 @@ bool CImageGIF::Load(CByteSource& source) {
 }
 
 bool CImageGIF::LoadFile(const CString& path) {
-    if (!path.empty()) {
-        m_path = path;
-    }
     CFileByteSource file;
-    if (!file.Open(m_path)) {
-        return false;
-    }
-    return Load(file);
+    return OpenPath(path, file) && Load(file);
 }
 
 GifEncodeResult EncodeGif(const CImageImpl& impl, std::vector<BYTE>& out) {

@@ -1,5 +1,7 @@
 #include "imaging/ImageImpl.h"
 
+#include "imaging/ByteSource.h"
+
 #include "platform/imagekit/Limits.h"
 
 #include <algorithm>
@@ -362,6 +364,13 @@ bool CFileImageImpl::SetPaletteFromTriples(int count, const BYTE* triples) {
         b[i] = triples[3 * i + 2];
     }
     return SetPaletteFromArrays(count, r, g, b);
+}
+
+bool CFileImageImpl::OpenPath(const CString& path, CFileByteSource& file) {
+    if (!path.empty()) {
+        m_path = path;
+    }
+    return file.Open(m_path);
 }
 
 void CFileImageImpl::TakeRaster(CImageImpl& other) {

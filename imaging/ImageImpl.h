@@ -11,6 +11,7 @@
 #include <vector>
 
 class CDC;
+class CFileByteSource;
 struct CZoomMapping;
 
 // Colour count of a DIB: biClrUsed when it is not 0, else 2 to the power of the depth up to 8 bits, else 0.
@@ -146,6 +147,9 @@ public:
     void SetPath(const CString& path) { m_path = path; }
 
 protected:
+    // Takes a non-empty path as the picture's path, then opens the picture's path for reading.
+    bool OpenPath(const CString& path, CFileByteSource& file);
+
     CString m_path;
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/ProgramNames.h"
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
+#include "platform/testing/ProgramStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -10,17 +11,7 @@
 
 namespace {
 
-class StringResources : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        std::shared_ptr<platform::CResourceLibrary> library =
-            platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
-        ASSERT_TRUE(library) << error;
-        platform::SetResourceLibrary(library);
-    }
-    void TearDown() override { platform::SetResourceLibrary(nullptr); }
-};
+class StringResources : public WithProgramStrings {};
 
 TEST_F(StringResources, UndoAndRedoTips) {
     EXPECT_EQ(GetUndoTipText(), platform::Utf8ToCp1251("Отмена"));

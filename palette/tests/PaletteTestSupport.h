@@ -4,6 +4,7 @@
 #include "palette/ColorSet.h"
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
+#include "platform/testing/ProgramStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,18 +12,8 @@
 
 namespace palette_test {
 
-// Loads the program's own resource library for the texts the palette model takes from it.
-class WithStrings : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string error;
-        std::shared_ptr<platform::CResourceLibrary> library =
-            platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
-        ASSERT_TRUE(library) << error;
-        platform::SetResourceLibrary(library);
-    }
-    void TearDown() override { platform::SetResourceLibrary(nullptr); }
-};
+// The texts the palette model takes from the program's string table.
+using WithStrings = WithProgramStrings;
 
 inline CString Cp(const char* utf8) {
     return platform::Utf8ToCp1251(utf8);

@@ -181,13 +181,13 @@ TEST(SymbolSet, SavedForm) {
 class SymbolSetSettings : public palette_test::WithStrings {
 protected:
     void SetUp() override {
-        WithStrings::SetUp();
+        palette_test::WithStrings::SetUp();
         m_previous = platform::SettingsStore::Current();
         platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
     }
     void TearDown() override {
         platform::SettingsStore::SetCurrent(m_previous);
-        WithStrings::TearDown();
+        palette_test::WithStrings::TearDown();
     }
     std::vector<BYTE> StoredValue() {
         CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
