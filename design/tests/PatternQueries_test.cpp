@@ -2,6 +2,8 @@
 #include "design/PictureResolution.h"
 #include "design/tests/DesignTestSupport.h"
 
+#include <algorithm>
+
 namespace {
 
 using design_test::Cp;
@@ -60,6 +62,22 @@ TEST_F(PatternQueries, VisibleStarSide) {
         if (c.shown[2]) {
             EXPECT_FALSE(star.GetPart(0).GetBead(2).HasHiddenSubCell());
         }
+    }
+}
+
+TEST_F(PatternQueries, HiddenBeadsOfTheStarStayHidden) {
+    CPattern star;
+    star.m_kind = 40;
+    ASSERT_GT(star.m_starCellMap.Build(5, 5, 1), 0);
+    const std::vector<int>& hidden = star.m_starCellMap.GetHiddenList();
+    const int beads = *std::max_element(hidden.begin(), hidden.end()) + 2;
+    star.m_parts.resize(1);
+    for (int i = 0; i < beads; ++i)
+        star.m_parts[0].m_beads.push_back(Bead(0.5, 0.5, 0, false, 3));
+    star.SetVisibleStarSide(2);
+    for (int i = 0; i < beads; ++i) {
+        const bool isHidden = std::find(hidden.begin(), hidden.end(), i) != hidden.end();
+        EXPECT_EQ(star.GetPart(0).GetBead(i).IsShown(), !isHidden) << i;
     }
 }
 
