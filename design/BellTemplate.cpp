@@ -116,8 +116,12 @@ void CBellTemplate::RebuildLabelSymbols() {
 }
 
 uint32_t CBellTemplate::GetStreamSize() const {
+    return GetBlockSize() + kFileReservedBytes;
+}
+
+uint32_t CBellTemplate::GetBlockSize() const {
     return 16 + CMemoryStream::SizeOfString(m_name) + CMemoryStream::SizeOfIntVector(m_topEdge) +
-           CMemoryStream::SizeOfIntVector(m_bottomEdge) + kFileReservedBytes;
+           CMemoryStream::SizeOfIntVector(m_bottomEdge);
 }
 
 bool CBellTemplate::WriteStream(CMemoryStream& stream) const {

@@ -31,6 +31,8 @@ public:
 
     // The stream form plus the 16 reserved bytes of a template file.
     uint32_t GetStreamSize() const;
+    // The stream form alone, as designs carry it.
+    uint32_t GetBlockSize() const;
     bool WriteStream(CMemoryStream& stream) const;
     bool ReadStream(CMemoryStream& stream);
 

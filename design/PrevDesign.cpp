@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr UINT kUnknownHeadId = 487;
-
 // The maker's mark that ends another program's two version-15 heads; they are recognised by what comes
 // before it, so any mark reads.
 #define STITCHORA_MAKER_MARK "Stitchora weave"

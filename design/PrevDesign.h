@@ -16,6 +16,7 @@
 
 class CColorSet;
 class CImage;
+class CPattern;
 class CPdfData;
 class CRecentUserData;
 class IPaletteDesign;
@@ -28,6 +29,15 @@ constexpr size_t kDesignFileHeadLength = 34;
 constexpr int kDesignFileVersion = 22;
 // Size of a path field of the oldest versions.
 constexpr size_t kDesignPathFieldLength = 260;
+
+// Message ids the save and the load give.
+constexpr UINT kOriginalImageSaveFailedId = 214; // "Ошибка сохранения оригинального изображения во временный файл"
+constexpr UINT kDesignSaveFailedId = 310;        // "Ошибка сохранения дизайна"
+constexpr UINT kBadChecksumId = 311; // "Дизайн-файл поврежден.\nНе верная контрольная сумма."
+constexpr UINT kUnknownHeadId = 487; // "Не поддерживаемая версия файла\n<%s>"
+constexpr UINT kOriginalImageLoadFailedId = 204; // "Ошибка загрузки оригинального изображения"
+constexpr UINT kPaletteLoadFailedId = 314; // "Ошибка загрузки палитры"
+constexpr UINT kPictureFileLoadFailedId = 315; // "Ошибка загрузки графического файла", a line break and the path
 
 // The head of the newest version, the one every save writes.
 CString GetDesignFileHead();
@@ -63,6 +73,8 @@ public:
 
     // Write mode. A test's fault hook, asked before each step.
     void SetFault(DesignWriteFault fault) { m_fault = std::move(fault); }
+    // The pattern stream of the design as one block, built in a buffer of its exact size first.
+    bool WritePatternStream(CPattern& design);
     // A block (u32 length, then the bytes) for the step.
     bool WriteBlock(const void* data, size_t size, EDesignWriteStep step);
     // The trailer after everything written, then the file in place of the target. Without it nothing of the
@@ -71,6 +83,7 @@ public:
 
     // Read mode. Blocks are a u32 length and that many bytes; a length beyond the bytes left fails before
     // anything is allocated.
+    bool ReadPatternStream(CPattern& design);
     bool ReadBlock(std::vector<BYTE>& data);
     bool SkipBlock();
     // The original picture in its embedded form.
@@ -89,6 +102,8 @@ public:
     bool ReadUserData(CRecentUserData& record);
     // The old PDF settings record: tag, u32 length and the stream of that length.
     bool ReadPdfRecord(CPdfData& pdf);
+    // The record form of versions 0 to 5 into the design, which takes the path.
+    bool ExchangePattern(const CString& path, CPattern& design);
     bool GetPosition(int64_t& position) const;
     uint64_t GetRemaining() const { return m_size - m_position; }
 
@@ -111,6 +126,12 @@ private:
     bool Put(const void* data, size_t size);
     bool Failing(EDesignWriteStep step) const { return m_fault && m_fault(step); }
     bool ReadLength(uint32_t& n);
+    // Sections of the record form.
+    bool ReadRecordBeadSection(CPattern& design);
+    bool ReadRecordHeader(CPattern& design);
+    bool ReadRecordAttributes(CPattern& design);
+    bool ReadRecordSymbols();
+    bool ReadRecordPdf(CPattern& design);
 
     CString m_headText;
     int m_version = 0;
