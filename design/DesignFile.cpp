@@ -25,10 +25,19 @@ constexpr int kLastRecordFormVersion = 5;
 constexpr int kLastVersionWithoutIdentity = 2;
 constexpr int kLastOldLayoutVersion = 18;
 
-// Stars and double stars open on their front side.
+// The cell maps follow the loaded shape; stars and double stars open on their front side.
 void RebuildLoadedTopology(CPattern& design) {
-    if (design.IsAnyStar())
+    int rays = 0;
+    if (design.IsStar(&rays)) {
+        design.m_starCellMap.Build(design.m_ringCount, rays, design.m_starHiddenRows);
         design.m_visibleSide = 0;
+    } else if (design.IsDoubleStar(&rays)) {
+        design.m_doubleStarCellMap.Build(design.m_ringCount, rays, design.m_starHiddenRows);
+        design.m_visibleSide = 0;
+    } else if (design.m_kind == KIND_POD && design.HasParts()) {
+        design.m_podCellMap.Build(design.m_kind, design.m_ringCount, design.m_podFlag,
+                                  design.GetPart(0).GetBeadCount());
+    }
 }
 
 // The original picture in the embedded form, encoded once.

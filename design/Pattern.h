@@ -35,6 +35,7 @@
 #include <memory>
 #include <vector>
 
+class CMemoryStream;
 class CPaletteColor;
 
 class IPatternBase {
@@ -96,6 +97,19 @@ public:
     // A new identity, the attributes cleared and the user's default PDF settings (else the factory ones).
     void ResetForNewDesign();
     void SetLoadedVersion(int version) { m_loadedVersion = version; }
+
+    // The pattern stream: the design's block of a design file. The writer always writes the current layout (and
+    // sets the ball marker and the PDF settings' font size byte for it); the reader takes every format version
+    // 0 to 22, fails as soon as an element is missing and then leaves the design as far as it was read.
+    uint32_t GetStreamSize() const;
+    bool WriteStream(CMemoryStream& stream);
+    bool ReadStream(CMemoryStream& stream, int version);
+    bool ReadStreamNew(CMemoryStream& stream, int version);
+    bool ReadStreamOld(CMemoryStream& stream, int version);
+    CString GetWriterDateText() const;
+    // The head of the design file the design was last read from or written to; not part of the stream.
+    CString GetFileHeadText() const { return m_fileHeadText; }
+    void SetFileHeadText(const CString& head) { m_fileHeadText = head; }
 
     // Size and bead counts.
     void GetPhysicalSize(double& width, double& height) const override;
@@ -342,6 +356,7 @@ public:
     BYTE m_modified = 0;
     CString m_filePath;
     std::array<BYTE, 220> m_legacyBlock{}; // filled only by old design files
+    CString m_fileHeadText;
 };
 
 // The user's "Design" folder, the design name made a valid file name and ".wvd"; the folder is not created.
