@@ -389,6 +389,25 @@ TEST_F(DesignFiles, ShownBeadsOutsideTheCanvasAreRemovedAndCounted) {
     EXPECT_FALSE(read.IsModified());
 }
 
+TEST_F(DesignFiles, StarsOpenOnTheirFrontSide) {
+    CPattern star = Loom(3, 1);
+    star.m_kind = 40;
+    star.m_ringCount = 3;
+    BYTE side = 1;
+    for (CBeadCell& bead : star.m_parts[0].m_beads)
+        bead.m_side = side++;
+    CDesignSaveResult saved;
+    ASSERT_TRUE(WriteDesignFile(star, Path("star.wvd"), nullptr, saved));
+    CPattern read;
+    CDesignLoadResult result;
+    ASSERT_TRUE(Load(Path("star.wvd"), read, result));
+    EXPECT_EQ(read.m_visibleSide, 0);
+    std::vector<bool> shown;
+    for (const CBeadCell& bead : read.m_parts[0].m_beads)
+        shown.push_back(bead.IsShown());
+    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+}
+
 // Versions 0 to 5.
 
 RecordForm SmallForm() {
