@@ -1,5 +1,6 @@
 #include "design/3dBallGaps.h"
 
+#include "design/Pattern.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
 #include "foundation/Texts.h"
@@ -21,7 +22,8 @@ double SizeFactor(int rings) {
 
 } // namespace
 
-void C3dBallGaps::SetDefaults(int ringCount) {
+void C3dBallGaps::SetDefaults(const CPattern& triangle) {
+    const int ringCount = triangle.m_ringCount;
     const double factor = SizeFactor(ringCount);
     // The middle gap of small balls has always used the exact 0.53.
     const double middleFactor = ringCount <= 4 ? 0.53 : factor;
@@ -30,26 +32,26 @@ void C3dBallGaps::SetDefaults(int ringCount) {
     m_columnGap = 0.015f;
 }
 
-CString C3dBallGaps::GetValueName(int ringCount) {
-    return FormatString("LatestValuesCompensation3dBall %d", ringCount);
+CString C3dBallGaps::GetValueName(const CPattern& triangle) {
+    return FormatString("LatestValuesCompensation3dBall %d", triangle.m_ringCount);
 }
 
-bool C3dBallGaps::LoadStored(int ringCount) {
+bool C3dBallGaps::LoadStored(const CPattern& triangle) {
     C3dBallGaps stored;
     auto read = [&stored](CMemoryStream& stream) { return stored.ReadStream(stream); };
-    if (!LoadRecordBlob(GetValueName(ringCount), EBlobForm::Offset, read, [] {}))
+    if (!LoadRecordBlob(GetValueName(triangle), EBlobForm::Offset, read, [] {}))
         return false;
     *this = stored;
     return true;
 }
 
-void C3dBallGaps::Load(int ringCount) {
-    if (!LoadStored(ringCount))
-        SetDefaults(ringCount);
+void C3dBallGaps::Load(const CPattern& triangle) {
+    if (!LoadStored(triangle))
+        SetDefaults(triangle);
 }
 
-bool C3dBallGaps::Save(int ringCount) const {
-    return SaveRecordBlob(GetValueName(ringCount), EBlobForm::Offset, GetStreamSize(),
+bool C3dBallGaps::Save(const CPattern& triangle) const {
+    return SaveRecordBlob(GetValueName(triangle), EBlobForm::Offset, GetStreamSize(),
                           [this](CMemoryStream& stream) { return WriteStream(stream); });
 }
 

@@ -5,18 +5,19 @@
 #include "platform/WinTypes.h"
 
 class CMemoryStream;
+class CPattern;
 
 class C3dBallGaps {
 public:
     void Clear() { *this = C3dBallGaps(); }
 
     // The stored gaps for the triangle's ring count, else the defaults.
-    void Load(int ringCount);
-    void SetDefaults(int ringCount);
+    void Load(const CPattern& triangle);
+    void SetDefaults(const CPattern& triangle);
     // True, and the gaps taken, when the stored value exists and reads completely.
-    bool LoadStored(int ringCount);
-    bool Save(int ringCount) const;
-    static CString GetValueName(int ringCount);
+    bool LoadStored(const CPattern& triangle);
+    bool Save(const CPattern& triangle) const;
+    static CString GetValueName(const CPattern& triangle);
 
     static constexpr uint32_t GetStreamSize() { return 24; }
     bool WriteStream(CMemoryStream& stream) const;

@@ -27,6 +27,8 @@
 #include "design/TopologyDetails.h"
 #include "design/ViewState.h"
 #include "design/Wire.h"
+#include "foundation/DoublePoint.h"
+#include "imaging/ColorSampling.h"
 #include "palette/PaletteDesign.h"
 #include "platform/Files.h"
 #include "platform/WinTypes.h"
@@ -35,6 +37,8 @@
 #include <memory>
 #include <vector>
 
+class CFlatDesignSize;
+class CImage;
 class CMemoryStream;
 class CPaletteColor;
 
@@ -67,7 +71,7 @@ private:
     T m_value{};
 };
 
-class CPattern : public IPatternBase, public IPaletteDesign {
+class CPattern : public IPatternBase, public IPaletteDesign, public ICellSamplingDesign {
 public:
     // A new design: kind unset, no parts, a new identity, the user's default effect list and star marks.
     CPattern();
@@ -113,6 +117,8 @@ public:
 
     // Size and bead counts.
     void GetPhysicalSize(double& width, double& height) const override;
+    // Part 0's bead size, for picture sampling; false without parts.
+    bool GetFirstPartBeadSize(double& width, double& height) const override;
     // The physical size times the factor, each rounded.
     CSize GetScaledSize(int factor) const;
     // Beads across and down of a flat design: at least 1.
@@ -146,6 +152,59 @@ public:
     // Builds a geometric design; on failure the user sees string 459 and the answer is false.
     bool CreateFromParams(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill);
     bool BuildGeometric(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill);
+
+    // Creation of the flat weaves and the bell body. Each builds the whole design or leaves it as it was.
+    // x of the first bead centre of a row of a brick kind: part 0's bead width for a shifted row, else half of it.
+    double GetBrickRowStart(int row, int kind) const;
+    void AddStaggerToPhysicalSize(int kind);
+    // The design area, part's bead size and without-original flag of the parameters; marks the design modified.
+    CPattern& ApplyDesignParams(const CDesignParams& params, int part);
+    // One part of columns x rows beads (the given size, else what fits the area), coloured with the fill colour
+    // or sampled from the picture and matched to the palette, whose colours are all enabled. False, changing
+    // nothing, when a picture copy cannot be made or the count cannot be held.
+    bool CreateFlat(const CDesignParams& params, CColorSet& palette, const CImage* picture, CSize* sizeOut,
+                    COLORREF fillColor, BYTE effect, const CSize* givenSize, bool assignSymbols);
+    // CreateFlat, then the effect byte as the design bead effect; a failure shows string 458.
+    bool CreateLoom(const CDesignParams& params, CColorSet& palette, const CImage* picture, COLORREF fillColor,
+                    BYTE effect, const CSize* givenSize);
+    // The wizard's creators; false, changing nothing, only when memory runs out.
+    bool CreateBrick(const CFlatDesignSize& size, const CColorSet& palette, COLORREF fillColor, int colorIndex,
+                     BYTE effect);
+    bool CreatePeyote(const CFlatDesignSize& size, const CColorSet& palette, COLORREF fillColor, int colorIndex,
+                      BYTE effect);
+    bool CreateSacredPeyote(const CFlatDesignSize& size, const CColorSet& palette, COLORREF fillColor, int colorIndex,
+                            BYTE effect);
+    // Every inner bead of a columns x rows grid of part 0 takes the palette colour nearest to the mean of its
+    // nine beads, in index order.
+    void SmoothColors(const CColorSet& palette, int columns, int rows);
+    // The body of a 3D bell: a peyote grid of the template's columns and rows; false without a palette.
+    bool CreateBell(const CBellTemplate& bell);
+    // The bell grid of a part: index = row x columns + column. Positions are written even when out of the grid.
+    bool BellIndexToPos(int index, CPoint& position, int part) const;
+    bool BellPosToIndex(const CPoint& position, int& index, int part) const;
+    void SetBellCellShown(const CPoint& position, BYTE shown, int part);
+
+    // The 3D ball sheet of 20 faces (kind 32).
+    static double GetBallSheetWidth(double columnGap) { return 23 * columnGap + 6; }
+    static double GetBallSheetHeight(double edgeRowGap, double middleRowGap) {
+        return 2 * edgeRowGap + 3 + middleRowGap;
+    }
+    // Builds the ball of this triangle into the target; false, the target untouched, unless this is a triangle
+    // of 3R(R + 1) / 2 beads.
+    bool Build3dBall(double edgeRowGap, double middleRowGap, double columnGap, CPattern& target) const;
+    // Scales the part's positions into 0..1 when they reach beyond 1.
+    void FitBeadsIntoUnit(int part);
+    // The first border bead of a face (its last 3R beads), or -1.
+    int Get3dBallBorderStart(int face) const;
+    // Edge 0 the horizontal side, 1 the left, 2 the right: R beads from start.
+    bool Get3dBallEdge(int face, int edge, int& start, int& length) const;
+    // The edge's fill code 0..4, or 5 when none matches or the edge does not exist.
+    int Get3dBallEdgeFill(int face, int edge) const;
+    // Sets the edge's shown flags by the fill code; the edge's bead indices are appended to `changed`.
+    void Apply3dBallFaceFill(int face, int edge, int code, std::vector<int>& changed);
+    bool Is3dBall() const { return m_kind == KIND_3D_BALL; }
+    // Design area over sheet size (one face of a ball); (0, 0) without a sheet.
+    CDoublePoint GetAreaRatio() const;
 
     // Kinds.
     bool IsStar() const override { return IsStarKind(m_kind); }
@@ -357,6 +416,20 @@ public:
     CString m_filePath;
     std::array<BYTE, 220> m_legacyBlock{}; // filled only by old design files
     CString m_fileHeadText;
+
+private:
+    // A copy of this design without its parts, for a builder to build into.
+    CPattern MakeBuildTarget();
+    // Takes over a built design; what the renderer set stays.
+    void AdoptBuilt(CPattern&& built);
+    bool LayOutFlat(const CDesignParams& params, const CColorSet& palette, const CImage* picture, CSize* sizeOut,
+                    COLORREF fillColor, BYTE effect, const CSize* givenSize);
+    // The part, size and state every wizard creator starts from.
+    void StartFlatDesign(const CFlatDesignSize& size, const CColorSet& palette, double areaWidth, double areaHeight);
+    template <class LayOut> bool BuildFlatAtomically(const LayOut& layOut);
+    CSize GetBellGridSize(int part) const;
+    // The settings a derived design (ball, hexagon) takes from this one.
+    void TakeDerivedDesignSettings(CPattern& target) const;
 };
 
 // The user's "Design" folder, the design name made a valid file name and ".wvd"; the folder is not created.
