@@ -31,6 +31,29 @@ void DrawStitch(CDC* dc, const CRect& r, COLORREF color, int code, const CBeadSh
         DrawPartStitch(dc, r, color, code, p);
 }
 
+// Effects 5 to 8 by their cached painters, the shaded ones from the caches given.
+void PaintOvalEffect(int code, COvalPainterCache<CEffect5BeadPainter>& five,
+                     COvalPainterCache<CEffect6BeadPainter>& six, int percent, CDC* dc, const CRect& r, COLORREF color,
+                     int depth, COLORREF outline, int width) {
+    CBeadEffectCaches& caches = GetBeadEffectCaches();
+    const COvalBeadPainter* painter = nullptr;
+    switch (code) {
+    case 5:
+        painter = five.Find(percent, r, color, depth);
+        break;
+    case 6:
+        painter = six.Find(percent, r, color, depth);
+        break;
+    case 7:
+        painter = caches.m_effect7.Find(percent, r);
+        break;
+    default:
+        painter = caches.m_effect8.Find(percent, r);
+        break;
+    }
+    painter->Paint(dc, r, color, outline, width);
+}
+
 void DrawPlainShape(CDC* dc, const CRect& r, int code) {
     using Plain = void (*)(CDC*, const CRect&);
     static constexpr Plain kShapes[] = {DrawPlainRhombusBead,       DrawPlainRhombusBead,    DrawPlainTriangleLeftBead,
@@ -51,26 +74,11 @@ CBeadEffectCaches& GetBeadEffectCaches() {
 }
 
 void DrawFlatBeadEffect(const CPattern* pattern, CDC* dc, const CRect& r, int code, int contourWidth) {
-    CBeadEffectCaches& caches = GetBeadEffectCaches();
-    const int percent = pattern->m_ovalThickness;
-    const COLORREF outline = pattern->GetContourColorForRgb(kWhite);
-    switch (code) {
-    case 5:
-        caches.m_flatEffect5.Find(percent, r, kWhite, GetEffectDepth(*pattern, 5))
-            ->Paint(dc, r, kWhite, outline, contourWidth);
+    if (code >= 5 && code <= 8) {
+        CBeadEffectCaches& caches = GetBeadEffectCaches();
+        PaintOvalEffect(code, caches.m_flatEffect5, caches.m_flatEffect6, pattern->m_ovalThickness, dc, r, kWhite,
+                        GetEffectDepth(*pattern, code), pattern->GetContourColorForRgb(kWhite), contourWidth);
         return;
-    case 6:
-        caches.m_flatEffect6.Find(percent, r, kWhite, GetEffectDepth(*pattern, 6))
-            ->Paint(dc, r, kWhite, outline, contourWidth);
-        return;
-    case 7:
-        caches.m_effect7.Find(percent, r)->Paint(dc, r, kWhite, outline, contourWidth);
-        return;
-    case 8:
-        caches.m_effect8.Find(percent, r)->Paint(dc, r, kWhite, outline, contourWidth);
-        return;
-    default:
-        break;
     }
     if (code >= 22 && code <= 36) {
         const CBeadShadeParams grey(kStitchGrey, 1, 0, -1);
@@ -96,7 +104,6 @@ void DrawBeadEffect(CBeadPaintContext& context, const CRect& r, COLORREF color, 
     const int depth = GetEffectDepth(pattern, code);
     const CBeadShadeParams p(contour, width, pattern.IsContourShown() ? 1 : 0, depth);
     CBeadEffectCaches& caches = GetBeadEffectCaches();
-    const int percent = pattern.m_ovalThickness;
     switch (PaintedCode(code)) {
     case 0:
         DrawBallBead(dc, r, color, &p);
@@ -112,16 +119,11 @@ void DrawBeadEffect(CBeadPaintContext& context, const CRect& r, COLORREF color, 
         DrawCenteredBeadShape(dc, r, context.m_partPercent & 0xFF, color, &p);
         break;
     case 5:
-        caches.m_effect5.Find(percent, r, color, depth)->Paint(dc, r, color, contour, width);
-        break;
     case 6:
-        caches.m_effect6.Find(percent, r, color, depth)->Paint(dc, r, color, contour, width);
-        break;
     case 7:
-        caches.m_effect7.Find(percent, r)->Paint(dc, r, color, contour, width);
-        break;
     case 8:
-        caches.m_effect8.Find(percent, r)->Paint(dc, r, color, contour, width);
+        PaintOvalEffect(code, caches.m_effect5, caches.m_effect6, pattern.m_ovalThickness, dc, r, color, depth, contour,
+                        width);
         break;
     case 9:
         DrawHorizontalCylinderBead(dc, r, color, &p);

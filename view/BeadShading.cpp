@@ -15,18 +15,21 @@ template <class F> COLORREF MapChannels(COLORREF c, F f) {
     return RGB(f(GetRValue(c)), f(GetGValue(c)), f(GetBValue(c)));
 }
 
-// Channel of a + trunc(k x ratio), the ratio in single precision as the gradients take it.
-struct ChannelRatio {
-    float r, g, b;
-    ChannelRatio(COLORREF from, COLORREF to, float n)
-        : r((int(GetRValue(to)) - int(GetRValue(from))) / n), g((int(GetGValue(to)) - int(GetGValue(from))) / n),
-          b((int(GetBValue(to)) - int(GetBValue(from))) / n) {}
-    COLORREF At(COLORREF from, int k) const {
-        const float f = static_cast<float>(k);
-        return RGB(GetRValue(from) + static_cast<int>(f * r), GetGValue(from) + static_cast<int>(f * g),
-                   GetBValue(from) + static_cast<int>(f * b));
+// Lines of a 2-pixel pen across the rectangle every step rows (vertical) or columns, blending from one colour
+// to the other.
+void FillGradient(CDC* dc, const CRect& r, COLORREF from, COLORREF to, int step, bool vertical) {
+    const int n = vertical ? r.Height() : r.Width();
+    if (n <= 0)
+        return;
+    const CColorSteps steps(from, to, n);
+    for (int k = 0; k < n; k += std::max(step, 1)) {
+        CScopedPen pen(dc, 2, steps.At(k));
+        if (vertical)
+            DrawSegment(dc, r.left, r.top + k, r.right, r.top + k);
+        else
+            DrawSegment(dc, r.left + k, r.top, r.left + k, r.bottom);
     }
-};
+}
 } // namespace
 
 void GetBeadShadeColors(COLORREF color, COLORREF& light, COLORREF& dark) {
@@ -56,11 +59,11 @@ COLORREF GetAngleShadeColor(double angle, COLORREF light, COLORREF dark) {
 }
 
 void DrawShadedEllipseRim(CDC* dc, CPoint centre, int xRadius, int yRadius, COLORREF light, COLORREF dark) {
-    const CRimGeometry* rim = GetRimGeometry(xRadius, yRadius);
+    const CColoredRim* rim = GetColoredRim(xRadius, yRadius, light, dark);
     if (rim == nullptr)
         return;
-    for (const CRimGeometry::Pixel& p : rim->m_pixels)
-        dc->SetPixelV(centre.x + p.dx, centre.y + p.dy, BlendByWeight(p.weight, light, dark));
+    for (const CColoredRim::Pixel& p : rim->m_pixels)
+        dc->SetPixelV(centre.x + p.dx, centre.y + p.dy, p.color);
 }
 
 COLORREF GetThresholdContrastRgb(const CRgbColor& color) {
@@ -74,25 +77,11 @@ COLORREF GetBlackOrWhiteRgb(const CRgbColor& color) {
 }
 
 void FillVerticalGradientRect(CDC* dc, const CRect& r, COLORREF top, COLORREF bottom, int step) {
-    const int h = r.Height();
-    if (h <= 0)
-        return;
-    const ChannelRatio ratio(top, bottom, static_cast<float>(h));
-    for (int y = 0; y < h; y += std::max(step, 1)) {
-        CScopedPen pen(dc, 2, ratio.At(top, y));
-        DrawSegment(dc, r.left, r.top + y, r.right, r.top + y);
-    }
+    FillGradient(dc, r, top, bottom, step, true);
 }
 
 void FillGradientRect(CDC* dc, const CRect& r, COLORREF left, COLORREF right, int step) {
-    const int w = r.Width();
-    if (w <= 0)
-        return;
-    const ChannelRatio ratio(left, right, static_cast<float>(w));
-    for (int x = 0; x < w; x += std::max(step, 1)) {
-        CScopedPen pen(dc, 2, ratio.At(left, x));
-        DrawSegment(dc, r.left + x, r.top, r.left + x, r.bottom);
-    }
+    FillGradient(dc, r, left, right, step, false);
 }
 
 void DrawFaceGradient(CDC* dc, const CRect& client, int depth, bool horizontal, int step) {

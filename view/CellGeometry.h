@@ -23,6 +23,17 @@ struct CCellGeometry {
         p[4] = {xLo, T}, p[5] = {xHi, T}, p[6] = {xLo, B}, p[7] = {xHi, B};
     }
 
+    // The hexagon with its corners a in from the sides and its points at mid-height.
+    void HexagonPoints(POINT p[6]) const {
+        const int m = T + h / 2;
+        p[0] = {L + a, B}, p[1] = {R - a, B}, p[2] = {R, m}, p[3] = {R - a, T}, p[4] = {L + a, T}, p[5] = {L, m};
+    }
+    // The octagon with corners cut by a across and c down.
+    void OctagonPoints(POINT p[8]) const {
+        p[0] = {L + a, T}, p[1] = {R - a, T}, p[2] = {R, T + c}, p[3] = {R, B - c};
+        p[4] = {R - a, B}, p[5] = {L + a, B}, p[6] = {L, B - c}, p[7] = {L, T + c};
+    }
+
     int L, T, R, B, w, h;
     int a, c;
     int xLo = 0, xHi = 0, yLo = 0, yHi = 0;

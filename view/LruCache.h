@@ -35,6 +35,18 @@ public:
         return &m_entries.front().value;
     }
 
+    // The key's value, made by make() when missing; bytes(value) is what it counts against the budget.
+    template <class Make, class Bytes> const Value* FindOrMake(const Key& key, Make make, Bytes bytes) {
+        if (const Value* found = Find(key))
+            return found;
+        Value value = make();
+        ++m_made;
+        const size_t size = bytes(value);
+        return Insert(key, std::move(value), size);
+    }
+    // Values made by FindOrMake so far.
+    size_t MadeCount() const { return m_made; }
+
     void SetBudget(size_t budgetBytes) {
         m_budget = budgetBytes;
         while (m_bytes > m_budget && m_entries.size() > 1)
@@ -65,6 +77,7 @@ private:
 
     size_t m_budget;
     size_t m_bytes = 0;
+    size_t m_made = 0;
     std::list<Entry> m_entries; // most recently used first
     std::unordered_map<Key, Iterator, Hash> m_index;
 };

@@ -213,7 +213,7 @@ void COvalBeadPainter::PrepareOutline(const CRect& r, int percent, COLORREF colo
     s.Clear();
 }
 
-void COvalBeadPainter::PaintOutline(CDC* dc, const CRect& r, COLORREF fill, COLORREF outline, int outlineWidth) const {
+void COvalBeadPainter::Paint(CDC* dc, const CRect& r, COLORREF fill, COLORREF outline, int outlineWidth) const {
     const int L = r.left, T = r.top;
     if (fill != CLR_INVALID) {
         if (m_shaded) {

@@ -36,6 +36,9 @@ public:
     CSize GetSize() const { return m_size; }
     COLORREF GetColor() const { return m_color; }
     int GetDepth() const { return m_depth; }
+    // Draws the prepared fill and the outline at the rectangle's position; the rectangle has the prepared size.
+    // A fill or outline of CLR_INVALID (-1) is left out; shaded ovals take their own colours for the fill.
+    void Paint(CDC* dc, const CRect& r, COLORREF fill, COLORREF outline, int outlineWidth) const;
     // What the prepared outline holds, for the caches' memory budget.
     size_t GetMemorySize() const;
 
@@ -46,7 +49,6 @@ protected:
     COvalBeadPainter(bool tiltedRight, bool shaded) : m_tiltedRight(tiltedRight), m_shaded(shaded) {}
     void InitKey(int percent, const CRect& r, COLORREF color, int depth);
     void PrepareOutline(const CRect& r, int percent, COLORREF color);
-    void PaintOutline(CDC* dc, const CRect& r, COLORREF fill, COLORREF outline, int outlineWidth) const;
 
     struct Span {
         CPoint from, to;
@@ -75,57 +77,47 @@ protected:
 };
 
 // Flat ovals: found by cell size and percent, whatever their colour.
-class CEffect7BeadPainter : public COvalBeadPainter {
+template <bool TiltedRight> class CFlatOvalPainter : public COvalBeadPainter {
 public:
     static constexpr bool kShaded = false;
-    CEffect7BeadPainter() : COvalBeadPainter(false, false) {}
+    CFlatOvalPainter() : COvalBeadPainter(TiltedRight, false) {}
     void Init(int percent, const CRect& r) { InitKey(percent, r, 0, 0); }
     void Prepare(const CRect& r, int percent) { PrepareOutline(r, percent, 0); }
-    // fill or outline CLR_INVALID (-1): that part is not drawn.
-    void Paint(CDC* dc, const CRect& r, COLORREF fill, COLORREF outline, int outlineWidth) const {
-        PaintOutline(dc, r, fill, outline, outlineWidth);
-    }
-};
-
-class CEffect8BeadPainter : public COvalBeadPainter {
-public:
-    static constexpr bool kShaded = false;
-    CEffect8BeadPainter() : COvalBeadPainter(true, false) {}
-    void Init(int percent, const CRect& r) { InitKey(percent, r, 0, 0); }
-    void Prepare(const CRect& r, int percent) { PrepareOutline(r, percent, 0); }
-    void Paint(CDC* dc, const CRect& r, COLORREF fill, COLORREF outline, int outlineWidth) const {
-        PaintOutline(dc, r, fill, outline, outlineWidth);
-    }
 };
 
 // Shaded ovals: also found by colour and depth (clamped to 0..16); the fill colour only switches the fill on.
-class CEffect5BeadPainter : public COvalBeadPainter {
+template <bool TiltedRight> class CShadedOvalPainter : public COvalBeadPainter {
 public:
     static constexpr bool kShaded = true;
-    CEffect5BeadPainter() : COvalBeadPainter(false, true) {}
+    CShadedOvalPainter() : COvalBeadPainter(TiltedRight, true) {}
     void Init(int percent, const CRect& r, COLORREF color, int depth) { InitKey(percent, r, color, depth); }
     void Prepare(const CRect& r, int percent, COLORREF color) { PrepareOutline(r, percent, color); }
-    void Paint(CDC* dc, const CRect& r, COLORREF fill, COLORREF outline, int outlineWidth) const {
-        PaintOutline(dc, r, fill, outline, outlineWidth);
-    }
 };
 
-class CEffect6BeadPainter : public COvalBeadPainter {
-public:
-    static constexpr bool kShaded = true;
-    CEffect6BeadPainter() : COvalBeadPainter(true, true) {}
-    void Init(int percent, const CRect& r, COLORREF color, int depth) { InitKey(percent, r, color, depth); }
-    void Prepare(const CRect& r, int percent, COLORREF color) { PrepareOutline(r, percent, color); }
-    void Paint(CDC* dc, const CRect& r, COLORREF fill, COLORREF outline, int outlineWidth) const {
-        PaintOutline(dc, r, fill, outline, outlineWidth);
+class CEffect5BeadPainter : public CShadedOvalPainter<false> {};
+class CEffect6BeadPainter : public CShadedOvalPainter<true> {};
+class CEffect7BeadPainter : public CFlatOvalPainter<false> {};
+class CEffect8BeadPainter : public CFlatOvalPainter<true> {};
+
+struct COvalPainterKey {
+    int width, height, percent;
+    COLORREF color;
+    int depth;
+    bool operator==(const COvalPainterKey&) const = default;
+};
+struct COvalPainterKeyHash {
+    size_t operator()(const COvalPainterKey& k) const {
+        return HashInts({k.width, k.height, k.percent, k.color, k.depth});
     }
 };
 
 // Prepared painters of one effect found by key: the cell size and percent, for the shaded ovals also the colour
 // and depth. A bead's position never makes a new one.
-template <class Painter> class COvalPainterCache {
+template <class Painter> class COvalPainterCache : public CLruCache<COvalPainterKey, Painter, COvalPainterKeyHash> {
 public:
-    explicit COvalPainterCache(size_t budgetBytes = kDefaultBudget) : m_painters(budgetBytes) {}
+    static constexpr size_t kDefaultBudget = size_t{32} << 20;
+    explicit COvalPainterCache(size_t budgetBytes = kDefaultBudget)
+        : CLruCache<COvalPainterKey, Painter, COvalPainterKeyHash>(budgetBytes) {}
 
     // The painter of that key, prepared when missing; valid until the next call.
     const Painter* Find(int percent, const CRect& r, COLORREF color = 0, int depth = 0) {
@@ -134,37 +126,16 @@ public:
             key.Init(percent, r, color, depth);
         else
             key.Init(percent, r);
-        const Key k{key.GetSize().cx, key.GetSize().cy, percent, key.GetColor(), key.GetDepth()};
-        if (const Painter* found = m_painters.Find(k))
-            return found;
-        if constexpr (Painter::kShaded)
-            key.Prepare(r, percent, color);
-        else
-            key.Prepare(r, percent);
-        ++m_prepared;
-        const size_t bytes = key.GetMemorySize();
-        return m_painters.Insert(k, std::move(key), bytes);
+        const COvalPainterKey k{key.GetSize().cx, key.GetSize().cy, percent, key.GetColor(), key.GetDepth()};
+        return this->FindOrMake(
+            k,
+            [&] {
+                if constexpr (Painter::kShaded)
+                    key.Prepare(r, percent, color);
+                else
+                    key.Prepare(r, percent);
+                return std::move(key);
+            },
+            [](const Painter& p) { return p.GetMemorySize(); });
     }
-
-    size_t Count() const { return m_painters.Count(); }
-    size_t Bytes() const { return m_painters.Bytes(); }
-    void SetBudget(size_t bytes) { m_painters.SetBudget(bytes); }
-    void Clear() { m_painters.Clear(); }
-    // Painters prepared so far.
-    size_t PrepareCount() const { return m_prepared; }
-
-    static constexpr size_t kDefaultBudget = size_t{32} << 20;
-
-private:
-    struct Key {
-        int width, height, percent;
-        COLORREF color;
-        int depth;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        size_t operator()(const Key& k) const { return HashInts({k.width, k.height, k.percent, k.color, k.depth}); }
-    };
-    CLruCache<Key, Painter, KeyHash> m_painters;
-    size_t m_prepared = 0;
 };

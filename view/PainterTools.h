@@ -4,32 +4,51 @@
 
 #include "platform/dc/DC.h"
 
-class CScopedPen {
+#include <utility>
+
+// A drawing object of the caller's DC replaced by a new one while this lives.
+template <class T> class CScopedObject {
 public:
-    CScopedPen(CDC* dc, int width, COLORREF color, int style = PS_SOLID) : m_dc(dc), m_pen(style, width, color) {
-        m_old = dc->SelectObject(&m_pen);
+    template <class... Args> CScopedObject(CDC* dc, Args&&... args) : m_dc(dc), m_object(std::forward<Args>(args)...) {
+        m_old = dc->SelectObject(&m_object);
     }
-    ~CScopedPen() { m_dc->SelectObject(m_old); }
-    CScopedPen(const CScopedPen&) = delete;
-    CScopedPen& operator=(const CScopedPen&) = delete;
+    ~CScopedObject() { m_dc->SelectObject(m_old); }
+    CScopedObject(const CScopedObject&) = delete;
+    CScopedObject& operator=(const CScopedObject&) = delete;
 
 private:
     CDC* m_dc;
-    CPen m_pen;
-    CPen* m_old;
+    T m_object;
+    T* m_old;
 };
 
-class CScopedBrush {
+class CScopedPen : public CScopedObject<CPen> {
 public:
-    CScopedBrush(CDC* dc, COLORREF color) : m_dc(dc), m_brush(color) { m_old = dc->SelectObject(&m_brush); }
-    ~CScopedBrush() { m_dc->SelectObject(m_old); }
-    CScopedBrush(const CScopedBrush&) = delete;
-    CScopedBrush& operator=(const CScopedBrush&) = delete;
+    CScopedPen(CDC* dc, int width, COLORREF color, int style = PS_SOLID) : CScopedObject(dc, style, width, color) {}
+};
+
+class CScopedBrush : public CScopedObject<CBrush> {
+public:
+    CScopedBrush(CDC* dc, COLORREF color) : CScopedObject(dc, color) {}
+};
+
+// Colours stepping from one colour towards another in n steps: per channel from + trunc(k x (to - from) / n),
+// the ratio in single precision.
+class CColorSteps {
+public:
+    CColorSteps(COLORREF from, COLORREF to, int n)
+        : m_from(from), m_r(Ratio(GetRValue(from), GetRValue(to), n)), m_g(Ratio(GetGValue(from), GetGValue(to), n)),
+          m_b(Ratio(GetBValue(from), GetBValue(to), n)) {}
+    COLORREF At(int k) const {
+        const float f = static_cast<float>(k);
+        return RGB(GetRValue(m_from) + static_cast<int>(f * m_r), GetGValue(m_from) + static_cast<int>(f * m_g),
+                   GetBValue(m_from) + static_cast<int>(f * m_b));
+    }
 
 private:
-    CDC* m_dc;
-    CBrush m_brush;
-    CBrush* m_old;
+    static float Ratio(int from, int to, int n) { return static_cast<float>(to - from) / static_cast<float>(n); }
+    COLORREF m_from;
+    float m_r, m_g, m_b;
 };
 
 // A separate segment: move, then line (its end pixel left out, as for every line of the DC).

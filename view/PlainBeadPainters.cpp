@@ -92,19 +92,15 @@ void DrawPlainPentagonBead(CDC* dc, const CRect& r) {
 }
 
 void DrawPlainHexagonBead(CDC* dc, const CRect& r) {
-    const CCellGeometry g(r);
-    const int m = g.T + g.h / 2;
-    DrawPlainPolygon(dc, {{g.L + g.a, g.B}, {g.R - g.a, g.B}, {g.R, m}, {g.R - g.a, g.T}, {g.L + g.a, g.T}, {g.L, m}});
+    POINT p[6];
+    CCellGeometry(r).HexagonPoints(p);
+    CPlainTools tools(dc);
+    dc->Polygon(p, 6);
 }
 
 void DrawPlainOctagonBead(CDC* dc, const CRect& r) {
-    const CCellGeometry g(r);
-    DrawPlainPolygon(dc, {{g.L + g.a, g.T},
-                          {g.R - g.a, g.T},
-                          {g.R, g.T + g.c},
-                          {g.R, g.B - g.c},
-                          {g.R - g.a, g.B},
-                          {g.L + g.a, g.B},
-                          {g.L, g.B - g.c},
-                          {g.L, g.T + g.c}});
+    POINT p[8];
+    CCellGeometry(r).OctagonPoints(p);
+    CPlainTools tools(dc);
+    dc->Polygon(p, 8);
 }

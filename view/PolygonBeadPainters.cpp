@@ -28,12 +28,15 @@ int EdgeInset(const CBeadShadeParams& p) {
 }
 
 // The shape filled in the bead colour, alternate fill mode, edge in the same colour.
-void FillShape(CDC* dc, COLORREF color, std::initializer_list<POINT> points) {
+void FillShape(CDC* dc, COLORREF color, const POINT* points, int count) {
     CScopedPen pen(dc, 1, color);
     CScopedBrush brush(dc, color);
     const int oldMode = dc->SetPolyFillMode(ALTERNATE);
-    dc->Polygon(points.begin(), static_cast<int>(points.size()));
+    dc->Polygon(points, count);
     dc->SetPolyFillMode(oldMode);
+}
+void FillShape(CDC* dc, COLORREF color, std::initializer_list<POINT> points) {
+    FillShape(dc, color, points.begin(), static_cast<int>(points.size()));
 }
 
 // Consecutive points joined by separate segments.
@@ -102,15 +105,9 @@ void DrawRaisedRhombusBead(CDC* dc, const CRect& r, COLORREF color, const CBeadS
     if (n > 0) {
         COLORREF light, dark;
         GetShadePair(color, *params, light, dark);
-        const float fn = static_cast<float>(n);
-        const float dr = (int(GetRValue(light)) - int(GetRValue(dark))) / fn;
-        const float dg = (int(GetGValue(light)) - int(GetGValue(dark))) / fn;
-        const float db = (int(GetBValue(light)) - int(GetBValue(dark))) / fn;
+        const CColorSteps steps(dark, light, n);
         for (int i = 0; i < n; ++i) {
-            const float f = static_cast<float>(i);
-            CScopedPen pen(dc, 2,
-                           RGB(GetRValue(dark) + static_cast<int>(f * dr), GetGValue(dark) + static_cast<int>(f * dg),
-                               GetBValue(dark) + static_cast<int>(f * db)));
+            CScopedPen pen(dc, 2, steps.At(i));
             DrawRhombusRing(dc, g, i);
         }
     }
@@ -174,7 +171,9 @@ void DrawPentagonBead(CDC* dc, const CRect& r, COLORREF color, const CBeadShadeP
 void DrawHexagonBead(CDC* dc, const CRect& r, COLORREF color, const CBeadShadeParams* params) {
     const CCellGeometry g(r);
     const int m = g.T + g.h / 2;
-    FillShape(dc, color, {{g.L + g.a, g.B}, {g.R - g.a, g.B}, {g.R, m}, {g.R - g.a, g.T}, {g.L + g.a, g.T}, {g.L, m}});
+    POINT p[6];
+    g.HexagonPoints(p);
+    FillShape(dc, color, p, 6);
     const EdgePens e(color, *params);
     DrawChain(dc, e.width, e.light, {{g.L + g.a, g.B - 1}, {g.L, m}, {g.L + g.a, g.T + 1}, {g.R - g.a, g.T + 1}});
     DrawChain(dc, e.width, e.dark, {{g.R - g.a, g.T + 1}, {g.R, m}, {g.R - g.a, g.B - 1}, {g.L + g.a, g.B - 1}});
@@ -182,15 +181,9 @@ void DrawHexagonBead(CDC* dc, const CRect& r, COLORREF color, const CBeadShadePa
 
 void DrawOctagonBead(CDC* dc, const CRect& r, COLORREF color, const CBeadShadeParams* params) {
     const CCellGeometry g(r);
-    FillShape(dc, color,
-              {{g.L + g.a, g.T},
-               {g.R - g.a, g.T},
-               {g.R, g.T + g.c},
-               {g.R, g.B - g.c},
-               {g.R - g.a, g.B},
-               {g.L + g.a, g.B},
-               {g.L, g.B - g.c},
-               {g.L, g.T + g.c}});
+    POINT p[8];
+    g.OctagonPoints(p);
+    FillShape(dc, color, p, 8);
     const EdgePens e(color, *params);
     DrawChain(dc, e.width, e.light, {{g.L, g.B - g.c}, {g.L, g.T + g.c}, {g.L + g.a, g.T}, {g.R - g.a, g.T}});
     DrawChain(dc, e.width, e.dark,

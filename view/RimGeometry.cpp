@@ -15,6 +15,15 @@ struct RimKeyHash {
     size_t operator()(const RimKey& k) const { return HashInts({k.a, k.b}); }
 };
 
+struct ColoredRimKey {
+    int a, b;
+    COLORREF light, dark;
+    bool operator==(const ColoredRimKey&) const = default;
+};
+struct ColoredRimKeyHash {
+    size_t operator()(const ColoredRimKey& k) const { return HashInts({k.a, k.b, k.light, k.dark}); }
+};
+
 constexpr size_t kRimBudget = size_t{4} << 20;
 
 // Integer midpoint ellipse over the first quadrant. The decision values are 64-bit: their 32-bit forms overflow
@@ -89,9 +98,26 @@ const CRimGeometry* GetRimGeometry(int a, int b) {
         return nullptr;
     static CLruCache<RimKey, CRimGeometry, RimKeyHash> cache(kRimBudget);
     const RimKey key{a, b};
-    if (const CRimGeometry* found = cache.Find(key))
-        return found;
-    CRimGeometry rim = BuildRim(a, b);
-    const size_t bytes = sizeof(CRimGeometry) + rim.m_pixels.size() * sizeof(CRimGeometry::Pixel);
-    return cache.Insert(key, std::move(rim), bytes);
+    return cache.FindOrMake(
+        key, [&] { return BuildRim(a, b); },
+        [](const CRimGeometry& rim) {
+            return sizeof(CRimGeometry) + rim.m_pixels.size() * sizeof(CRimGeometry::Pixel);
+        });
+}
+
+const CColoredRim* GetColoredRim(int a, int b, COLORREF light, COLORREF dark) {
+    if (a < 0 || b < 0)
+        return nullptr;
+    static CLruCache<ColoredRimKey, CColoredRim, ColoredRimKeyHash> cache(kRimBudget);
+    return cache.FindOrMake(
+        ColoredRimKey{a, b, light, dark},
+        [&] {
+            const CRimGeometry* rim = GetRimGeometry(a, b);
+            CColoredRim colored;
+            colored.m_pixels.reserve(rim->m_pixels.size());
+            for (const CRimGeometry::Pixel& p : rim->m_pixels)
+                colored.m_pixels.push_back({p.dx, p.dy, BlendByWeight(p.weight, light, dark)});
+            return colored;
+        },
+        [](const CColoredRim& r) { return sizeof(CColoredRim) + r.m_pixels.size() * sizeof(CColoredRim::Pixel); });
 }

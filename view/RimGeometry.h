@@ -21,3 +21,13 @@ double GetAngleShadeWeight(double angle);
 COLORREF BlendByWeight(double e, COLORREF light, COLORREF dark);
 // The rim of radii a and b (null for a negative radius); valid until the next call.
 const CRimGeometry* GetRimGeometry(int a, int b);
+
+// The same rim with each pixel's colour blended from the pair, kept per radii and colours as designs repeat them.
+struct CColoredRim {
+    struct Pixel {
+        int dx, dy;
+        COLORREF color;
+    };
+    std::vector<Pixel> m_pixels;
+};
+const CColoredRim* GetColoredRim(int a, int b, COLORREF light, COLORREF dark);

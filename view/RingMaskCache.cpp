@@ -36,14 +36,14 @@ void CRingMask::Build(int width, int height, int percent) {
 }
 
 const CRingMask* CRingMaskCache::Find(int width, int height, int percent) {
-    const Key key{width, height, percent};
-    if (const CRingMask* found = m_masks.Find(key))
-        return found;
-    CRingMask mask;
-    mask.Build(width, height, percent);
-    ++m_builds;
-    const size_t bytes = sizeof(CRingMask) + mask.m_points.size() * sizeof(CPoint);
-    return m_masks.Insert(key, std::move(mask), bytes);
+    return FindOrMake(
+        CRingMaskKey{width, height, percent},
+        [&] {
+            CRingMask mask;
+            mask.Build(width, height, percent);
+            return mask;
+        },
+        [](const CRingMask& mask) { return sizeof(CRingMask) + mask.m_points.size() * sizeof(CPoint); });
 }
 
 void CRingMaskCache::GetMask(int width, int height, int percent, std::vector<CPoint>& points) {

@@ -13,15 +13,10 @@ void DrawBallRings(CDC* dc, const CRect& r, COLORREF color, COLORREF light) {
     int n = std::min(r.Width() / 2, r.Height() / 2);
     if (n <= 0)
         n = 1;
-    const float fn = static_cast<float>(n);
-    const float dr = (int(GetRValue(light)) - int(GetRValue(color))) / fn;
-    const float dg = (int(GetGValue(light)) - int(GetGValue(color))) / fn;
-    const float db = (int(GetBValue(light)) - int(GetBValue(color))) / fn;
+    const CColorSteps steps(color, light, n);
     CRect ring = r;
     for (int i = 0; i < n; ++i) {
-        const float f = static_cast<float>(i);
-        const COLORREF c = RGB(GetRValue(color) + static_cast<int>(f * dr), GetGValue(color) + static_cast<int>(f * dg),
-                               GetBValue(color) + static_cast<int>(f * db));
+        const COLORREF c = steps.At(i);
         CScopedPen pen(dc, 1, c);
         CScopedBrush brush(dc, c);
         dc->Ellipse(&ring);
@@ -87,42 +82,44 @@ void DrawCenteredBeadShape(CDC* dc, const CRect& r, int percent, COLORREF color,
     params->DrawEllipseContour(dc, inner);
 }
 
-void DrawHorizontalCylinderBead(CDC* dc, const CRect& r, COLORREF color, const CBeadShadeParams* params) {
+namespace {
+// Dark at the two long edges, light in the middle; horizontal cylinders lie along the rows.
+void DrawCylinder(CDC* dc, const CRect& r, COLORREF color, const CBeadShadeParams* params, bool horizontal) {
     COLORREF light, dark;
     GetShadePair(color, *params, light, dark);
-    const int m = (r.top + r.bottom) / 2;
-    FillVerticalGradientRect(dc, CRect(r.left, r.top, r.right, m), dark, light, 1);
-    FillVerticalGradientRect(dc, CRect(r.left, m, r.right, r.bottom), light, dark, 1);
-    DrawThickSegment(dc, dark, r.left, r.top, r.left, r.bottom);
-    DrawThickSegment(dc, dark, r.right, r.top, r.right, r.bottom);
+    if (horizontal) {
+        const int m = (r.top + r.bottom) / 2;
+        FillVerticalGradientRect(dc, CRect(r.left, r.top, r.right, m), dark, light, 1);
+        FillVerticalGradientRect(dc, CRect(r.left, m, r.right, r.bottom), light, dark, 1);
+        DrawThickSegment(dc, dark, r.left, r.top, r.left, r.bottom);
+        DrawThickSegment(dc, dark, r.right, r.top, r.right, r.bottom);
+    } else {
+        const int m = (r.left + r.right) / 2;
+        FillGradientRect(dc, CRect(r.left, r.top, m, r.bottom), dark, light, 1);
+        FillGradientRect(dc, CRect(m, r.top, r.right, r.bottom), light, dark, 1);
+        DrawThickSegment(dc, dark, r.left, r.top, r.right, r.top);
+        DrawThickSegment(dc, dark, r.left, r.bottom, r.right, r.bottom);
+    }
     params->DrawRectContour(dc, r);
+}
+} // namespace
+
+void DrawHorizontalCylinderBead(CDC* dc, const CRect& r, COLORREF color, const CBeadShadeParams* params) {
+    DrawCylinder(dc, r, color, params, true);
 }
 
 void DrawVerticalCylinderBead(CDC* dc, const CRect& r, COLORREF color, const CBeadShadeParams* params) {
-    COLORREF light, dark;
-    GetShadePair(color, *params, light, dark);
-    const int m = (r.left + r.right) / 2;
-    FillGradientRect(dc, CRect(r.left, r.top, m, r.bottom), dark, light, 1);
-    FillGradientRect(dc, CRect(m, r.top, r.right, r.bottom), light, dark, 1);
-    DrawThickSegment(dc, dark, r.left, r.top, r.right, r.top);
-    DrawThickSegment(dc, dark, r.left, r.bottom, r.right, r.bottom);
-    params->DrawRectContour(dc, r);
+    DrawCylinder(dc, r, color, params, false);
 }
 
 void DrawRaisedSquareBead(CDC* dc, const CRect& r, COLORREF color, const CBeadShadeParams* params) {
     COLORREF light, dark;
     GetShadePair(color, *params, light, dark);
     const int n = std::min(r.Width(), r.Height()) / 2 + 1;
-    const float fn = static_cast<float>(n);
-    const float dr = (int(GetRValue(dark)) - int(GetRValue(light))) / fn;
-    const float dg = (int(GetGValue(dark)) - int(GetGValue(light))) / fn;
-    const float db = (int(GetBValue(dark)) - int(GetBValue(light))) / fn;
+    const CColorSteps steps(dark, light, n);
     CRect ring = r;
     for (int i = 0; i < n; ++i) {
-        const float f = static_cast<float>(i);
-        CScopedPen pen(dc, 2,
-                       RGB(GetRValue(dark) - static_cast<int>(f * dr), GetGValue(dark) - static_cast<int>(f * dg),
-                           GetBValue(dark) - static_cast<int>(f * db)));
+        CScopedPen pen(dc, 2, steps.At(i));
         dc->Rectangle(&ring);
         ring.DeflateRect(1, 1);
         if (ring.right < ring.left || ring.bottom < ring.top)

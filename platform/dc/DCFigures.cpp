@@ -347,10 +347,39 @@ BOOL CDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, 
     if (m_offsetOnly && !m_s.smoothing && PenWidth() == 1) {
         Painter p = MakePainter();
         const Ink ink = PenInk();
+        if (whole) {
+            // The whole outline: the runs an Ellipse's pen draws.
+            const EllipseShape& e = CachedEllipse(r.Width(), r.Height());
+            const int x = r.left + m_offX;
+            for (int j = 0; j < e.h; ++j) {
+                const int y = r.top + j + m_offY;
+                const int cl = e.left[size_t(j)], cr = e.right[size_t(j)];
+                const int il = e.innerLeft[size_t(j)], ir = e.innerRight[size_t(j)];
+                if (il > ir) {
+                    p.Span(y, x + cl, x + cr + 1, ink);
+                } else {
+                    p.Span(y, x + cl, x + il, ink);
+                    p.Span(y, x + ir + 1, x + cr + 1, ink);
+                }
+            }
+            return TRUE;
+        }
+        // Which side of the start and end rays a point lies on decides most pixels without an arc tangent;
+        // only points close to either ray's line take the angle itself.
+        const double sx = std::cos(start), sy = std::sin(start), ex = std::cos(end), ey = std::sin(end);
         auto plot = [&](int x, int y) {
-            if (!whole && NormalAngle(std::atan2(-(y - cy), x - cx) - start) > sweep + 1e-9)
-                return;
-            p.Pixel(x + m_offX, y + m_offY, ink);
+            const double px = x - cx, py = -(y - cy);
+            const double fromStart = sx * py - sy * px, fromEnd = ex * py - ey * px;
+            const double margin = 1e-6 * (std::fabs(px) + std::fabs(py));
+            bool in;
+            if (std::fabs(fromStart) <= margin || std::fabs(fromEnd) <= margin)
+                in = NormalAngle(std::atan2(py, px) - start) <= sweep + 1e-9;
+            else if (sweep <= std::numbers::pi)
+                in = fromStart > 0 && fromEnd < 0;
+            else
+                in = !(fromEnd > 0 && fromStart < 0);
+            if (in)
+                p.Pixel(x + m_offX, y + m_offY, ink);
         };
         EllipseOutlineRows(r.Width(), r.Height(), [&](int j, int cl, int cr, int il, int ir) {
             const int y = r.top + j;

@@ -82,7 +82,10 @@ void Painter::CoverageRow(int y, int x0, const uint8_t* coverage, int count, Ink
 
 const EllipseShape& CachedEllipse(int w, int h) {
     thread_local EllipseShape slots[64];
-    EllipseShape& e = slots[(static_cast<unsigned>(w) * 31u + static_cast<unsigned>(h)) & 63u];
+    // The top bits of a multiplicative hash: circles (w == h) and the shrinking rings of a ball spread over the
+    // slots instead of meeting in a few.
+    const uint32_t key = static_cast<uint32_t>(w) * 0x9E3779B1u + static_cast<uint32_t>(h) * 0x85EBCA77u;
+    EllipseShape& e = slots[key >> 26];
     if (e.w == w && e.h == h)
         return e;
     e.w = w;

@@ -34,34 +34,12 @@ void PaintDirectly(CDC* dc, const CPattern& pattern, const CPaletteColor& entry,
     case 4:
         DrawCenteredBeadShape(dc, r, pattern.GetPart(0).m_percent, color, &p);
         return;
-    case 5: {
-        CEffect5BeadPainter o;
-        o.Init(percent, r, color, depth);
-        o.Prepare(r, percent, color);
-        o.Paint(dc, r, color, contour, width);
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+        PaintFreshOval(base, dc, r, percent, color, depth, color, contour, width);
         return;
-    }
-    case 6: {
-        CEffect6BeadPainter o;
-        o.Init(percent, r, color, depth);
-        o.Prepare(r, percent, color);
-        o.Paint(dc, r, color, contour, width);
-        return;
-    }
-    case 7: {
-        CEffect7BeadPainter o;
-        o.Init(percent, r);
-        o.Prepare(r, percent);
-        o.Paint(dc, r, color, contour, width);
-        return;
-    }
-    case 8: {
-        CEffect8BeadPainter o;
-        o.Init(percent, r);
-        o.Prepare(r, percent);
-        o.Paint(dc, r, color, contour, width);
-        return;
-    }
     case 9:
         DrawHorizontalCylinderBead(dc, r, color, &p);
         return;
@@ -277,23 +255,23 @@ TEST(BeadEffect, OvalCachesByKey) {
     f.pattern.m_ovalThickness = 77; // a key no other test uses
     TestCanvas c(64, 64, kBack);
     CBeadPaintContext context = f.Context(&c.dc);
-    const size_t flat = caches.m_effect8.PrepareCount(), shaded = caches.m_effect6.PrepareCount();
+    const size_t flat = caches.m_effect8.MadeCount(), shaded = caches.m_effect6.MadeCount();
     DrawBeadEffect(context, CRect(0, 0, 20, 20), RGB(10, 20, 30), 8, f.Entry());
     DrawBeadEffect(context, CRect(30, 30, 50, 50), RGB(200, 20, 30), 8, f.Entry());
-    EXPECT_EQ(caches.m_effect8.PrepareCount(), flat + 1);
+    EXPECT_EQ(caches.m_effect8.MadeCount(), flat + 1);
 
     DrawBeadEffect(context, CRect(0, 0, 20, 20), RGB(10, 20, 30), 6, f.Entry());
     DrawBeadEffect(context, CRect(30, 30, 50, 50), RGB(10, 20, 30), 6, f.Entry());
-    EXPECT_EQ(caches.m_effect6.PrepareCount(), shaded + 1);
+    EXPECT_EQ(caches.m_effect6.MadeCount(), shaded + 1);
     DrawBeadEffect(context, CRect(0, 0, 20, 20), RGB(200, 20, 30), 6, f.Entry());
-    EXPECT_EQ(caches.m_effect6.PrepareCount(), shaded + 2);
+    EXPECT_EQ(caches.m_effect6.MadeCount(), shaded + 2);
     f.pattern.m_effectSettings[6] = 9;
     DrawBeadEffect(context, CRect(0, 0, 20, 20), RGB(200, 20, 30), 6, f.Entry());
-    EXPECT_EQ(caches.m_effect6.PrepareCount(), shaded + 3);
+    EXPECT_EQ(caches.m_effect6.MadeCount(), shaded + 3);
     // The depth of effect 6 does not touch effect 5's painters.
-    const size_t five = caches.m_effect5.PrepareCount();
+    const size_t five = caches.m_effect5.MadeCount();
     DrawBeadEffect(context, CRect(0, 0, 20, 20), RGB(200, 20, 30), 5, f.Entry());
     f.pattern.m_effectSettings[6] = 3;
     DrawBeadEffect(context, CRect(0, 0, 20, 20), RGB(200, 20, 30), 5, f.Entry());
-    EXPECT_EQ(caches.m_effect5.PrepareCount(), five + 1);
+    EXPECT_EQ(caches.m_effect5.MadeCount(), five + 1);
 }

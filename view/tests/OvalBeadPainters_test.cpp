@@ -8,36 +8,7 @@ const CRect kCell(4, 4, 24, 24);
 // Prepares a painter of the effect for the cell and paints it.
 void PaintOval(TestCanvas& c, int effect, const CRect& r, int percent, COLORREF fill, COLORREF outline,
                int depth = 16) {
-    switch (effect) {
-    case 5: {
-        CEffect5BeadPainter p;
-        p.Init(percent, r, kColor, depth);
-        p.Prepare(r, percent, kColor);
-        p.Paint(&c.dc, r, fill, outline, 1);
-        break;
-    }
-    case 6: {
-        CEffect6BeadPainter p;
-        p.Init(percent, r, kColor, depth);
-        p.Prepare(r, percent, kColor);
-        p.Paint(&c.dc, r, fill, outline, 1);
-        break;
-    }
-    case 7: {
-        CEffect7BeadPainter p;
-        p.Init(percent, r);
-        p.Prepare(r, percent);
-        p.Paint(&c.dc, r, fill, outline, 1);
-        break;
-    }
-    default: {
-        CEffect8BeadPainter p;
-        p.Init(percent, r);
-        p.Prepare(r, percent);
-        p.Paint(&c.dc, r, fill, outline, 1);
-        break;
-    }
-    }
+    PaintFreshOval(effect, &c.dc, r, percent, kColor, depth, fill, outline, 1);
 }
 
 bool AnyRedIn(const TestCanvas& c, const CRect& area) {
@@ -104,8 +75,9 @@ TEST(OvalBeadPainters, OutlineMinusOneDrawsOnlyTheFill) {
         PaintOval(c, effect, kCell, 60, kColor, CLR_INVALID);
         EXPECT_EQ(c.Count(kRed), 0) << effect;
         EXPECT_GT(DrawnCount(c), 150) << effect;
-        if (effect >= 7)
+        if (effect >= 7) {
             EXPECT_EQ(ColorsIn(c, CRect(0, 0, 28, 28)).size(), 2u) << effect;
+        }
     }
 }
 
@@ -145,21 +117,21 @@ TEST(OvalBeadPainters, CacheKeys) {
     COvalPainterCache<CEffect8BeadPainter> flat;
     flat.Find(90, CRect(0, 0, 16, 16));
     flat.Find(90, CRect(40, 40, 56, 56)); // another position
-    EXPECT_EQ(flat.PrepareCount(), 1u);
+    EXPECT_EQ(flat.MadeCount(), 1u);
     flat.Find(80, CRect(0, 0, 16, 16));
     flat.Find(90, CRect(0, 0, 16, 17));
-    EXPECT_EQ(flat.PrepareCount(), 3u);
+    EXPECT_EQ(flat.MadeCount(), 3u);
 
     COvalPainterCache<CEffect5BeadPainter> shaded;
     shaded.Find(90, CRect(0, 0, 16, 16), kColor, 16);
     shaded.Find(90, CRect(8, 8, 24, 24), kColor, 16);
-    EXPECT_EQ(shaded.PrepareCount(), 1u);
+    EXPECT_EQ(shaded.MadeCount(), 1u);
     shaded.Find(90, CRect(0, 0, 16, 16), RGB(1, 2, 3), 16);
-    EXPECT_EQ(shaded.PrepareCount(), 2u);
+    EXPECT_EQ(shaded.MadeCount(), 2u);
     shaded.Find(90, CRect(0, 0, 16, 16), kColor, 10);
-    EXPECT_EQ(shaded.PrepareCount(), 3u);
+    EXPECT_EQ(shaded.MadeCount(), 3u);
     shaded.Find(90, CRect(0, 0, 16, 16), kColor, 40); // clamped to 16: the first one
-    EXPECT_EQ(shaded.PrepareCount(), 3u);
+    EXPECT_EQ(shaded.MadeCount(), 3u);
 }
 
 TEST(OvalBeadPainters, EvictedPainterIsPreparedAgainTheSame) {
@@ -170,7 +142,7 @@ TEST(OvalBeadPainters, EvictedPainterIsPreparedAgainTheSame) {
     cache.Find(90, r, RGB(9, 9, 9), 16);
     EXPECT_EQ(cache.Count(), 1u);
     cache.Find(90, r, kColor, 16)->Paint(&again.dc, r, kColor, kRed, 1);
-    EXPECT_EQ(cache.PrepareCount(), 3u);
+    EXPECT_EQ(cache.MadeCount(), 3u);
     EXPECT_TRUE(first.SameAs(again));
 }
 

@@ -3,6 +3,10 @@
 
 #include "platform/tests/DcTestUtil.h"
 #include "view/BeadShading.h"
+#include "view/OvalBeadPainters.h"
+
+#include <algorithm>
+#include <vector>
 
 constexpr COLORREF kBack = RGB(1, 2, 3);
 
@@ -37,4 +41,28 @@ inline CRect DrawnBox(const TestCanvas& c) {
 
 inline int DrawnCount(const TestCanvas& c) {
     return c.Width() * c.Height() - c.Count(kBack);
+}
+
+// An oval painter made for the cell without a cache: Init, Prepare, Paint.
+template <class Painter>
+void PaintFreshOval(CDC* dc, const CRect& r, int percent, COLORREF color, int depth, COLORREF fill, COLORREF outline,
+                    int width) {
+    Painter p;
+    if constexpr (Painter::kShaded) {
+        p.Init(percent, r, color, depth);
+        p.Prepare(r, percent, color);
+    } else {
+        p.Init(percent, r);
+        p.Prepare(r, percent);
+    }
+    p.Paint(dc, r, fill, outline, width);
+}
+
+// The same by effect code, 5 to 8.
+inline void PaintFreshOval(int effect, CDC* dc, const CRect& r, int percent, COLORREF color, int depth, COLORREF fill,
+                           COLORREF outline, int width) {
+    using Paint = void (*)(CDC*, const CRect&, int, COLORREF, int, COLORREF, COLORREF, int);
+    static constexpr Paint kPainters[] = {PaintFreshOval<CEffect5BeadPainter>, PaintFreshOval<CEffect6BeadPainter>,
+                                          PaintFreshOval<CEffect7BeadPainter>, PaintFreshOval<CEffect8BeadPainter>};
+    kPainters[effect - 5](dc, r, percent, color, depth, fill, outline, width);
 }

@@ -48,19 +48,19 @@ TEST(RingMaskCache, FoundAgainWithoutDrawing) {
     std::vector<CPoint> a, b;
     cache.GetMask(10, 12, 40, a);
     cache.GetMask(10, 12, 40, b);
-    EXPECT_EQ(cache.BuildCount(), 1u);
+    EXPECT_EQ(cache.MadeCount(), 1u);
     EXPECT_EQ(PointSet(a), PointSet(b));
     EXPECT_EQ(a.size(), b.size());
 
     std::vector<CPoint> turned;
     cache.GetMask(12, 10, 40, turned);
-    EXPECT_EQ(cache.BuildCount(), 2u);
+    EXPECT_EQ(cache.MadeCount(), 2u);
     EXPECT_NE(PointSet(a), PointSet(turned));
     // The list grows by appending.
     const size_t n = turned.size();
     cache.GetMask(12, 10, 40, turned);
     EXPECT_EQ(turned.size(), 2 * n);
-    EXPECT_EQ(cache.BuildCount(), 2u);
+    EXPECT_EQ(cache.MadeCount(), 2u);
 }
 
 TEST(RingMaskCache, EvictedMaskIsBuiltAgainTheSame) {
@@ -70,7 +70,7 @@ TEST(RingMaskCache, EvictedMaskIsBuiltAgainTheSame) {
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_EQ(cache.Find(30, 30, 50)->m_points.size(), first.size());
     EXPECT_EQ(PointSet(cache.Find(30, 30, 50)->m_points), PointSet(first));
-    EXPECT_EQ(cache.BuildCount(), 3u);
+    EXPECT_EQ(cache.MadeCount(), 3u);
 }
 
 TEST(RingMaskCache, EmptyCellHasNoMask) {
