@@ -28,6 +28,7 @@
 #include "design/ViewState.h"
 #include "design/Wire.h"
 #include "foundation/DoublePoint.h"
+#include "foundation/SymbolCell.h"
 #include "imaging/ColorSampling.h"
 #include "palette/PaletteDesign.h"
 #include "platform/Files.h"
@@ -442,6 +443,10 @@ int FitBeadCount(double length, double bead, double gap, double& used);
 // colour passes its code to the first colour of its mfg code, with symbol inks 1, 2, 0, ... Indices outside the
 // palette are skipped; without symbol codes nothing changes.
 void AssignSymbolCodes(const std::vector<int>& order, CDesignPart& part);
+// How the symbol grid pictures draw a sub-cell: mode 0 its symbol in the design's symbol colour on its colour,
+// 1 black on white, 2 on white in the colour's symbol ink (0 black, 1 red, 2 blue, else the symbol colour).
+CSymbolCell GetSubCellSymbolCell(const CBeadSubCell& subCell, const CPattern& design, const CColorSet& palette,
+                                 int mode);
 // How many beads of a size fit on a circle of the radius; 0 when the computation fails.
 int GetBeadsOnCircle(double radius, double beadSize);
 

@@ -385,6 +385,40 @@ TEST_F(Passes, ContourAndSymbolColours) {
     EXPECT_EQ(design.m_contourFlags, 0x02); // the other bits stay
 }
 
+TEST_F(Passes, SymbolGridCellsBySubCellAndMode) {
+    CPattern design;
+    design.m_symbolColorMode = 2;
+    CColorSet palette;
+    palette.AddColor(Color(10, 20, 30, "a"));
+    palette.AddColor(Color(200, 200, 200, "b"));
+    palette.m_colors[0].m_symbolCode = 'Q';
+    palette.m_colors[0].m_symbolColor = CRgbColor(7, 8, 9);
+    const struct {
+        int index, mode;
+        BYTE ink;
+        const char* text;
+        COLORREF textColor, background;
+    } cases[] = {
+        {0, 0, 1, "Q", RGB(7, 8, 9), RGB(10, 20, 30)},
+        {0, 1, 1, "Q", RGB(0, 0, 0), RGB(255, 255, 255)},
+        {0, 2, 0, "Q", 0x000000, RGB(255, 255, 255)},
+        {0, 2, 1, "Q", 0x0000FF, RGB(255, 255, 255)},
+        {0, 2, 2, "Q", 0xFF0000, RGB(255, 255, 255)},
+        {0, 2, 3, "Q", RGB(7, 8, 9), RGB(255, 255, 255)}, // any other ink keeps the symbol colour
+        {-1, 0, 0, "", RGB(0, 0, 0), RGB(255, 255, 255)}, // no colour
+    };
+    for (const auto& c : cases) {
+        palette.m_colors[0].m_symbolInk = c.ink;
+        CBeadSubCell subCell = SubCell(c.index, 1);
+        const CSymbolCell cell = GetSubCellSymbolCell(subCell, design, palette, c.mode);
+        EXPECT_EQ(cell.m_text, c.text) << c.index << " " << c.mode << " " << int(c.ink);
+        EXPECT_EQ(cell.m_textColor, c.textColor) << c.index << " " << c.mode << " " << int(c.ink);
+        EXPECT_EQ(cell.m_background, c.background) << c.index << " " << c.mode << " " << int(c.ink);
+        EXPECT_EQ(cell.m_drawText, 1);
+    }
+    EXPECT_EQ(GetSubCellSymbolCell(SubCell(1, 0), design, palette, 0).m_drawText, 0);
+}
+
 TEST_F(Passes, ColourClassMixOverEveryPart) {
     const struct {
         std::vector<int> kinds; // one bead per colour, in parts of one colour each
