@@ -1,5 +1,6 @@
 #include "design/StarGeometry.h"
 
+#include "design/BeadCell.h"
 #include "design/StarCellMap.h"
 #include "design/SymmetryAxes.h"
 #include "foundation/Rotation.h"
@@ -203,4 +204,23 @@ void CSymmetryAxes::BuildStarCellLocations(std::vector<CStarCellLocation>& front
     faces.WalkBack(
         none, [&back](const CStarCellLocation& loc) { back.push_back(loc); },
         [&tips](const CStarCellLocation& loc) { tips.push_back(loc); });
+}
+
+void CSymmetryAxes::BuildStar(std::vector<CBeadCell>& beads) const {
+    beads.clear();
+    const CStarFaces faces(m_params.ringCount, m_sectors, m_params.beadWidth, m_params.beadHeight);
+    if (!faces.IsValid())
+        return;
+    beads.assign(static_cast<size_t>(faces.GetGrid().GetCellCount()), MakeBead(0, 0, false));
+    auto place = [&beads](const CStarCellPlacement& cell) {
+        CBeadCell& bead = beads[cell.beadIndex];
+        bead.m_x = cell.point.x;
+        bead.m_y = cell.point.y;
+        bead.m_angle = cell.angle;
+        bead.m_side = cell.side;
+        bead.m_subCells[0].m_shown = 1;
+    };
+    auto none = [](const CStarCellLocation&) {};
+    if (faces.WalkFront(place, none))
+        faces.WalkBack(place, none, none);
 }

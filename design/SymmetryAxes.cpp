@@ -1,8 +1,10 @@
 #include "design/SymmetryAxes.h"
 
+#include "design/BeadCell.h"
 #include "foundation/Rotation.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -233,5 +235,105 @@ void CSymmetryAxes::BuildPod(std::vector<CLayoutBead>& beads, int podSides, doub
             addRow(x0, i, 0.5 - i * dy);
         for (int i = 1; i <= n - 2; ++i)
             addRow(x0, i, 0.5 + i * dy);
+    }
+}
+
+void NormalizeBeadPositions(std::vector<CBeadCell>& beads, double& width, double& height, double beadWidth,
+                            double beadHeight) {
+    width = height = 0;
+    if (beads.empty())
+        return;
+    double left = beads[0].m_x, right = left, bottom = beads[0].m_y, top = bottom;
+    for (const CBeadCell& bead : beads) {
+        left = std::min(left, bead.m_x);
+        right = std::max(right, bead.m_x);
+        bottom = std::min(bottom, bead.m_y);
+        top = std::max(top, bead.m_y);
+    }
+    const double r = std::sqrt(beadWidth * beadWidth + beadHeight * beadHeight) / 2;
+    left -= r;
+    bottom -= r;
+    width = right + r - left;
+    height = top + r - bottom;
+    for (CBeadCell& bead : beads) {
+        bead.m_x = (bead.m_x - left) / width;
+        bead.m_y = 1 - (bead.m_y - bottom) / height;
+    }
+}
+
+CBeadCell CSymmetryAxes::MakeBead(double x, double y, bool shown) const {
+    CBeadCell bead(x, y);
+    CBeadSubCell subCell;
+    subCell.m_rgb = static_cast<COLORREF>(m_params.fillFirstValue);
+    subCell.m_colorIndex = m_params.fillColorIndex;
+    subCell.m_shown = shown ? 1 : 0;
+    subCell.m_effect = static_cast<BYTE>(m_params.fillEffect);
+    bead.m_subCells.push_back(subCell);
+    return bead;
+}
+
+void CSymmetryAxes::GetMirroredPositions(std::vector<CBeadCell>& beads, double& width, double& height, int podSides,
+                                         bool ringStart) {
+    beads.clear();
+    width = height = 0;
+    if (m_params.ringCount < 1)
+        return;
+    if (m_kind >= 39 && m_kind <= 51) {
+        ComputeRingStep();
+        BuildStar(beads);
+    } else {
+        std::vector<CLayoutBead> layout;
+        double podWidth = 0, podHeight = 0;
+        BuildLayout(layout, podSides, ringStart, podWidth, podHeight);
+        beads.reserve(layout.size());
+        for (const CLayoutBead& place : layout) {
+            beads.push_back(MakeBead(place.x, place.y, true));
+            beads.back().m_angle = place.angle;
+            if (place.empty)
+                beads.back().ResetToEmpty();
+        }
+        if (m_kind == 61) {
+            width = podWidth;
+            height = podHeight;
+            return;
+        }
+    }
+    NormalizeBeadPositions(beads, width, height, m_params.beadWidth, m_params.beadHeight);
+    if (m_kind == 22 && m_params.twistFlag == 1)
+        RespaceTwistedSquare(beads, height, 1);
+}
+
+void CSymmetryAxes::RespaceTwistedSquare(std::vector<CBeadCell>& beads, double designHeight, int mode) const {
+    const int n = 4, rings = m_params.ringCount;
+    const auto ringStart = [](int ring) { return static_cast<size_t>(2) * ring * (ring + 1); };
+    if (m_kind != 22 || rings < 1 || !(designHeight > 0) || beads.size() < ringStart(rings))
+        return;
+    double g = m_params.beadHeight / designHeight;
+    if (mode == 1)
+        g /= 2;
+    CDoublePoint centre;
+    for (size_t i = 0; i < n; ++i) {
+        centre.x += beads[i].m_x / n;
+        centre.y += beads[i].m_y / n;
+    }
+    // Side 0 of each inner ring g further in than the next ring's; x stays.
+    double y0 = beads[ringStart(rings - 1)].m_y;
+    for (int e = rings - 1; e >= 1; --e) {
+        y0 += g;
+        for (int k = 0; k < e; ++k)
+            beads[ringStart(e - 1) + k].m_y = y0;
+    }
+    // The other sides of every inner ring: side 0 turned about the centre.
+    for (int ring = 0; ring + 1 < rings; ++ring) {
+        for (int l = 1; l < n; ++l) {
+            for (int k = 0; k <= ring; ++k) {
+                const CBeadCell& from = beads[ringStart(ring) + k];
+                CDoublePoint p(from.m_x, from.m_y);
+                RotateDoublePoint(centre, l * 2 * GetPi() / n, p);
+                CBeadCell& to = beads[ringStart(ring) + static_cast<size_t>(l) * (ring + 1) + k];
+                to.m_x = p.x;
+                to.m_y = p.y;
+            }
+        }
     }
 }

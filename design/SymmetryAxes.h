@@ -6,10 +6,10 @@
 
 #include "foundation/DoublePoint.h"
 
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
+class CBeadCell;
 class CStarCellLocation;
 
 // The number of symmetry sectors of a round kind; false (and 3) for a kind without rings.
@@ -38,29 +38,8 @@ struct CLayoutBead {
 
 // The bounding box of the bead centres widened by half the bead diagonal becomes the design area; positions become
 // relative to it with y downward. An empty vector gives 0 x 0.
-template <class Bead>
-void NormalizeBeadPositions(std::vector<Bead>& beads, double& width, double& height, double beadWidth,
-                            double beadHeight) {
-    width = height = 0;
-    if (beads.empty())
-        return;
-    double left = beads[0].x, right = left, bottom = beads[0].y, top = bottom;
-    for (const Bead& bead : beads) {
-        left = std::min(left, bead.x);
-        right = std::max(right, bead.x);
-        bottom = std::min(bottom, bead.y);
-        top = std::max(top, bead.y);
-    }
-    const double r = std::sqrt(beadWidth * beadWidth + beadHeight * beadHeight) / 2;
-    left -= r;
-    bottom -= r;
-    width = right + r - left;
-    height = top + r - bottom;
-    for (Bead& bead : beads) {
-        bead.x = (bead.x - left) / width;
-        bead.y = 1 - (bead.y - bottom) / height;
-    }
-}
+void NormalizeBeadPositions(std::vector<CBeadCell>& beads, double& width, double& height, double beadWidth,
+                            double beadHeight);
 
 class CSymmetryAxes {
 public:
@@ -72,9 +51,17 @@ public:
     double GetRingShift() const { return m_shift; }
     double GetRingStep() const { return m_step; }
 
+    // Replaces the beads with the new design's beads in their final order and gives the design's physical size.
+    // The pod side count serves kind 61, the ring-start flag kind 130. A ring count below 1 builds nothing.
+    void GetMirroredPositions(std::vector<CBeadCell>& beads, double& width, double& height, int podSides,
+                              bool ringStart);
     // The layout alone, in builder coordinates (the pod already relative, with its size).
     void BuildLayout(std::vector<CLayoutBead>& beads, int podSides, bool ringStart, double& podWidth,
                      double& podHeight);
+
+    // Kind 22, on relative positions: side 0 of every inner ring one (mode 0) or half (mode 1) a bead height inside
+    // the next ring, the other sides turned copies of it. Nothing changes when the beads do not hold the rings.
+    void RespaceTwistedSquare(std::vector<CBeadCell>& beads, double designHeight, int mode) const;
 
     // Stars: every bead with its location, as the star cell map lists them.
     void BuildStarCellLocations(std::vector<CStarCellLocation>& front, std::vector<CStarCellLocation>& back,
@@ -86,6 +73,9 @@ private:
     void BuildHoneycomb(std::vector<CLayoutBead>& beads) const;
     void BuildDoubleStarPiece(std::vector<CLayoutBead>& beads, bool ringStart) const;
     void BuildPod(std::vector<CLayoutBead>& beads, int podSides, double& width, double& height) const;
+    void BuildStar(std::vector<CBeadCell>& beads) const;
+    // A bead record with one sub-cell of the fill values.
+    CBeadCell MakeBead(double x, double y, bool shown) const;
 
     int m_kind;
     CSymmetryParams m_params;

@@ -1,3 +1,4 @@
+#include "design/BeadCell.h"
 #include "design/SymmetryAxes.h"
 #include "foundation/Rotation.h"
 
@@ -198,25 +199,158 @@ TEST(SymmetryAxes, PodSides) {
 }
 
 TEST(SymmetryAxes, NormalisationIntoTheArea) {
-    std::vector<CLayoutBead> beads(2);
-    beads[0].x = -1;
-    beads[0].y = 2;
-    beads[1].x = 3;
-    beads[1].y = -1;
+    std::vector<CBeadCell> beads{CBeadCell(-1, 2), CBeadCell(3, -1)};
     double width = 0, height = 0;
     NormalizeBeadPositions(beads, width, height, 3, 4); // half diagonal 2.5
     EXPECT_DOUBLE_EQ(width, 9);
     EXPECT_DOUBLE_EQ(height, 8);
-    EXPECT_DOUBLE_EQ(beads[0].x, 2.5 / 9);
-    EXPECT_DOUBLE_EQ(beads[0].y, 1 - 5.5 / 8);
-    EXPECT_DOUBLE_EQ(beads[1].x, 6.5 / 9);
-    EXPECT_DOUBLE_EQ(beads[1].y, 1 - 2.5 / 8);
+    EXPECT_DOUBLE_EQ(beads[0].m_x, 2.5 / 9);
+    EXPECT_DOUBLE_EQ(beads[0].m_y, 1 - 5.5 / 8);
+    EXPECT_DOUBLE_EQ(beads[1].m_x, 6.5 / 9);
+    EXPECT_DOUBLE_EQ(beads[1].m_y, 1 - 2.5 / 8);
 
-    std::vector<CLayoutBead> none;
+    std::vector<CBeadCell> none;
     width = height = 5;
     NormalizeBeadPositions(none, width, height, 1, 1);
     EXPECT_EQ(width, 0);
     EXPECT_EQ(height, 0);
+}
+
+} // namespace
+
+namespace {
+
+struct Built {
+    std::vector<CBeadCell> beads;
+    double width = 0;
+    double height = 0;
+};
+
+Built Build(int kind, const CSymmetryParams& params, int podSides = 1, bool ringStart = false) {
+    Built built;
+    built.beads.assign(2, CBeadCell(0.5, 0.5)); // replaced
+    CSymmetryAxes(kind, params).GetMirroredPositions(built.beads, built.width, built.height, podSides, ringStart);
+    return built;
+}
+
+TEST(SymmetryAxes, MirroredPositionsMakeFilledBeadsInTheArea) {
+    struct Case {
+        int kind;
+        int rings;
+        size_t beads;
+    } cases[] = {{21, 4, 30}, {24, 3, 36}, {31, 3, 108}, {130, 3, 48}, {61, 5, 46}, {45, 5, 10 * 24}, {22, 3, 24}};
+    for (const Case& c : cases) {
+        const Built built = Build(c.kind, Params(c.rings, 0.25, 0.3), 2);
+        ASSERT_EQ(built.beads.size(), c.beads) << c.kind;
+        EXPECT_GT(built.width, 0);
+        EXPECT_GT(built.height, 0);
+        for (const CBeadCell& bead : built.beads) {
+            EXPECT_GE(bead.m_x, 0);
+            EXPECT_LE(bead.m_x, 1);
+            EXPECT_GE(bead.m_y, 0);
+            EXPECT_LE(bead.m_y, 1);
+            ASSERT_EQ(bead.m_subCells.size(), 1);
+            if (bead.IsEmpty())
+                continue;
+            EXPECT_EQ(bead.m_subCells[0].m_rgb, 0x123456u);
+            EXPECT_EQ(bead.m_subCells[0].m_colorIndex, 7);
+            EXPECT_EQ(bead.m_subCells[0].m_effect, 5); // the low byte of the fill effect
+        }
+    }
+    // The rings' beads keep their layout angle; the double-star piece starts at -pi / 2.
+    const Built triangle = Build(21, Params(2));
+    EXPECT_EQ(triangle.beads[3].m_angle, 0.0f);
+    EXPECT_NEAR(triangle.beads[1].m_angle, 2 * GetPi() / 3, 1e-6);
+    const Built piece = Build(130, Params(3));
+    EXPECT_NEAR(piece.beads[0].m_angle, -GetPi() / 2, 1e-6);
+    int empty = 0;
+    for (const CBeadCell& bead : piece.beads)
+        empty += bead.IsEmpty() ? 1 : 0;
+    EXPECT_EQ(empty, 17);
+    // The pod is laid out in relative positions and sized by its rows and columns.
+    const Built pod = Build(61, Params(5, 0.2, 0.3), 2);
+    EXPECT_NEAR(pod.width, 11 * 0.2, 1e-12);
+    EXPECT_NEAR(pod.height, 7 * 0.3, 1e-12);
+
+    for (int rings : {0, -1}) {
+        const Built none = Build(21, Params(rings));
+        EXPECT_TRUE(none.beads.empty());
+        EXPECT_EQ(none.width, 0);
+        EXPECT_EQ(none.height, 0);
+    }
+}
+
+TEST(SymmetryAxes, StarBeads) {
+    struct Case {
+        int kind;
+        int rings;
+        size_t records;
+        int unplaced;
+    } cases[] = {{41, 5, 144, 42}, {39, 1, 16, 12}, {51, 3, 16 * 12, 16 * 5}, {40, 7, 5 * 40, 5 * 9}};
+    for (const Case& c : cases) {
+        const Built star = Build(c.kind, Params(c.rings, 0.2, 0.3));
+        ASSERT_EQ(star.beads.size(), c.records) << c.kind;
+        int unplaced = 0, tips = 0;
+        for (const CBeadCell& bead : star.beads) {
+            if (!bead.IsShown()) {
+                ++unplaced;
+                EXPECT_EQ(bead.m_side, 0);
+                continue;
+            }
+            EXPECT_TRUE(bead.m_side >= 1 && bead.m_side <= 3);
+            tips += bead.m_side == 3 ? 1 : 0;
+        }
+        EXPECT_EQ(unplaced, c.unplaced) << c.kind;
+        EXPECT_EQ(tips, c.kind - 35);
+    }
+    // N = 1: only the tips are placed.
+    const Built one = Build(41, Params(1));
+    for (const CBeadCell& bead : one.beads)
+        EXPECT_EQ(bead.IsShown(), bead.m_side == 3);
+    // An even ring count builds no beads.
+    EXPECT_TRUE(Build(41, Params(4)).beads.empty());
+}
+
+TEST(SymmetryAxes, TwistedSquareRespacing) {
+    CSymmetryParams params = Params(4, 1, 1);
+    const Built plain = Build(22, params);
+    CSymmetryAxes axes(22, params);
+    std::vector<CBeadCell> once = plain.beads, twice;
+    axes.RespaceTwistedSquare(once, plain.height, 1);
+    twice = once;
+    axes.RespaceTwistedSquare(twice, plain.height, 1);
+    const double g = 1 / plain.height / 2;
+    // Side 0 of ring 2 lies half a bead height inside ring 3, ring 1 one more step in; the last ring keeps its place.
+    EXPECT_NEAR(once[12].m_y, plain.beads[24].m_y + g, 1e-12);
+    EXPECT_NEAR(once[4].m_y, plain.beads[24].m_y + 2 * g, 1e-12);
+    for (size_t i = 24; i < 40; ++i) {
+        EXPECT_EQ(once[i].m_x, plain.beads[i].m_x);
+        EXPECT_EQ(once[i].m_y, plain.beads[i].m_y);
+    }
+    // Every side is side 0 turned about the centre, so the centre stays and a second pass changes nothing (but
+    // for the rounding of the program's pi).
+    for (size_t i = 0; i < once.size(); ++i) {
+        EXPECT_NEAR(twice[i].m_x, once[i].m_x, 1e-9) << i;
+        EXPECT_NEAR(twice[i].m_y, once[i].m_y, 1e-9) << i;
+    }
+    std::vector<CBeadCell> whole = plain.beads;
+    axes.RespaceTwistedSquare(whole, plain.height, 0);
+    EXPECT_NEAR(whole[12].m_y, plain.beads[24].m_y + 2 * g, 1e-12);
+
+    // The twist flag re-spaces the new design by half a bead height.
+    params.twistFlag = 1;
+    const Built twisted = Build(22, params);
+    for (size_t i = 0; i < once.size(); ++i)
+        EXPECT_NEAR(twisted.beads[i].m_y, once[i].m_y, 1e-12);
+
+    // Beads that do not hold the rings stay as they are.
+    std::vector<CBeadCell> part(plain.beads.begin(), plain.beads.begin() + 39);
+    const std::vector<CBeadCell> before = part;
+    axes.RespaceTwistedSquare(part, plain.height, 1);
+    for (size_t i = 0; i < part.size(); ++i)
+        EXPECT_EQ(part[i].m_y, before[i].m_y);
+    CSymmetryAxes(21, params).RespaceTwistedSquare(part, plain.height, 1);
+    EXPECT_EQ(part[0].m_y, before[0].m_y);
 }
 
 } // namespace
