@@ -116,6 +116,8 @@ public:
     // Divisions per side for drawing and hit testing.
     int GetDrawDivisions() const { return 1; }
     CRect GetSubCellRect(const CRect& target, int i) const;
+    // The sub-cell under a point of the bead's unit square (y upward); -1 without sub-cells.
+    int GetSubCellIndexAt(double x, double y) const;
 
     // CBeadSubCell::Apply on every sub-cell in order; effectKept turns false when a changed sub-cell reports
     // false. The result is the last sub-cell's.

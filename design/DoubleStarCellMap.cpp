@@ -1,6 +1,7 @@
 #include "design/DoubleStarCellMap.h"
 
 #include "design/DoubleStarWalk.h"
+#include "design/Pattern.h"
 #include "foundation/Rotation.h"
 
 #include <cmath>
@@ -56,12 +57,20 @@ void ReplicateDoubleStarTips(const CDoubleStarCellLocation& tip, int rays, int p
     }
 }
 
-void CDoubleStarCellMap::Build(int ringCount, int rays, int hiddenRowCount) {
+void CDoubleStarCellMap::Build(const CPattern& design) {
+    int rays = 0;
+    design.IsDoubleStar(&rays);
+    const int beads = design.HasParts() ? design.GetPart(0).GetBeadCount() : 0;
+    Build(design.m_ringCount, rays, design.m_starHiddenRows, beads);
+}
+
+void CDoubleStarCellMap::Build(int ringCount, int rays, int hiddenRowCount, int beadCount) {
     Clear();
     m_rays = rays;
     m_rings = ringCount;
     // Below two rings a ray has no tip: nothing is shared, and such a double star is not built.
-    if (ringCount >= 2 && rays >= 8 && rays <= 16) {
+    const int64_t perRay = 2 * static_cast<int64_t>(ringCount) * ringCount - 2;
+    if (ringCount >= 2 && rays >= 8 && rays <= 16 && rays * (2 * perRay - 1) <= beadCount) {
         CDoubleStarGeometry geometry;
         geometry.step = GetDoubleStarStep(rays, 1.0);
         geometry.rowHeight = 1.0;

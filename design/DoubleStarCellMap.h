@@ -6,10 +6,12 @@
 
 #include "platform/WinTypes.h"
 
+#include <climits>
 #include <cstdint>
 #include <vector>
 
 class CBeadCell;
+class CPattern;
 
 struct CDoubleStarGeometry {
     double step = 0;      // across a row
@@ -60,8 +62,10 @@ void ReplicateDoubleStarTips(const CDoubleStarCellLocation& tip, int rays, int p
 
 class CDoubleStarCellMap {
 public:
-    // A double star of fewer than two rings, or of a ray count outside 8..16, gets an empty map.
-    void Build(int ringCount, int rays, int hiddenRowCount);
+    // For the design's ring count, the rays of its kind and its hidden-row count. A double star of fewer than two
+    // rings, of a ray count outside 8..16 or whose part 0 does not hold its beads gets an empty map.
+    void Build(const CPattern& design);
+    void Build(int ringCount, int rays, int hiddenRowCount, int beadCount = INT_MAX);
     void Clear() { *this = CDoubleStarCellMap(); }
 
     bool FindCell(const CDoubleStarCellLocation& key, int& beadIndex) const;

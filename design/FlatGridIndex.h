@@ -7,6 +7,8 @@ class CPattern;
 
 class CFlatGridIndex {
 public:
+    // Columns and rows of the design.
+    void Init(const CPattern& design);
     void Init(int columns, int rows) {
         m_columns = columns;
         m_rows = rows;

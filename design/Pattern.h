@@ -38,10 +38,12 @@
 #include <memory>
 #include <vector>
 
+class CDoublePoint;
 class CFlatDesignSize;
 class CImage;
 class CMemoryStream;
 class CPaletteColor;
+class IProgress;
 
 class IPatternBase {
 public:
@@ -229,6 +231,59 @@ public:
     bool IsPolygonReflectionSymmetric();
     bool MirrorPolygonSide(int side);
     bool SwapPolygonSidesMirrored(int first, int second);
+
+    // Topology maps, neighbours and symmetric cells. Bead lists are bead indices of part 0.
+    // Rebuilds the star, double-star, ring and six-block maps and the grid positions for the kind; true when a
+    // star or double-star map or the grid positions were built.
+    bool RebuildTopologyMaps();
+    int GetNeighbourMode(int) const { return 0; }
+    // The beads that touch a bead, within its ray, sector or block; the list is emptied first.
+    void GetNeighbourBeads(int bead, std::vector<int>& beads) const;
+    // Stars and double stars: each appends the cells that the listed beads map to.
+    void AddStarMirrorInRayLeftRight(std::vector<int>& beads) const;
+    void AddStarMirrorInRayTopBottom(std::vector<int>& beads) const;
+    void AddStarRepeatOnAllRays(std::vector<int>& beads) const;
+    void AddStarSymmetryAll(std::vector<int>& beads) const;
+    void AddStarOtherSide(std::vector<int>& beads, bool mirror) const;
+    // A new double star into part 0; false for another kind or fewer than two rings.
+    bool BuildDoubleStar(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill);
+
+    // Bead geometry in pixels and hit testing; points are relative (0..1 of the physical size).
+    CRect GetBeadRect(const CBeadCell& bead, const CRect& target, int part) const;
+    CRect GetBeadImageRect(const CBeadCell& bead, int part) const;
+    // A square of 1.5 bead sizes around the bead in the image rectangle.
+    CRect GetBeadFrameRect(const CBeadCell& bead, int part) const;
+    void GetBeadSizeInRect(const CRect& target, int part, double& width, double& height) const;
+    // The centre and size of a flat design's grid cell drawn in the rectangle; with `check`, false outside the
+    // grid.
+    bool GetGridCellRect(int row, int column, const CRect& rect, CPoint& centre, CSize& size, bool check) const;
+    // The rendered image's pixels: about the render budget, in the physical aspect ratio, each side at least 100.
+    void GetRenderImageSize(CSize& size) const;
+    // The nearest bead of the visible parts, within 1.3 bead sizes, with the sub-cell under the point.
+    bool HitTestBead(double x, double y, CBeadHit& hit);
+    bool HitTestBeadByState(bool shown, double x, double y, CBeadHit& hit);
+    bool HitTestVisibleSide(double x, double y, CBeadHit& hit);
+    // Side 3, or 1 while the front is shown, or 2 while the back is.
+    bool IsOnVisibleSide(const CBeadCell& bead) const;
+    // Collections of the mouse tools, appended as (part, bead) pairs.
+    // Stars: the beads between two beads of one ray, along a row, a column or a diagonal.
+    void CollectStarRayBeads(int a, int b, std::vector<CIntPair>& beads) const;
+    // Beads on the visible side within half a bead of the pixel segment.
+    void CollectBeadsOnLine(const CPoint& p1, const CPoint& p2, const CRect& target,
+                            std::vector<CIntPair>& beads) const;
+    // The line tool on designs that are not stars.
+    void CollectLineCells(const CPoint& p1, const CPoint& p2, const CRect& target, std::vector<CIntPair>& beads);
+    // Beads of the shown state inside the relative rectangle (ends included) or circle; with a caption, progress
+    // is shown while testing.
+    void CollectBeadsInRect(const CDoublePoint& a, const CDoublePoint& b, std::vector<CIntPair>& beads, bool shown,
+                            const CString& caption, IProgress* progress = nullptr) const;
+    void CollectBeadsInCircle(const CDoublePoint& centre, double radius, std::vector<CIntPair>& beads, bool shown,
+                              const CString& caption, IProgress* progress = nullptr) const;
+    // Indices (within their parts) of the beads near a point of a view of the given size; the bead with the
+    // running number `excluded` is passed over.
+    bool CollectBeadsNear(const CDoublePoint& point, const CSize& viewSize, double factor, std::vector<int>& beads,
+                          int excluded) const;
+    bool HasBeadNear(const CDoublePoint& point, const CSize& viewSize, int excluded, double factor) const;
 
     // The forbidden zone. Calls for a sub-cell that does not exist change nothing and answer false.
     bool IsColorInGroup(int part, int bead, int subCell) const;

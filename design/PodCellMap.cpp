@@ -1,7 +1,15 @@
 #include "design/PodCellMap.h"
 
+#include "design/BeadHit.h"
+#include "design/Pattern.h"
+
 #include <algorithm>
 #include <cstdlib>
+
+void CPodCellMap::Build(const CPattern& design) {
+    Build(design.m_kind, design.m_ringCount, design.m_podFlag,
+          design.HasParts() ? design.GetPart(0).GetBeadCount() : 0);
+}
 
 void CPodCellMap::Build(int kind, int ringCount, int podFlag, int beadCount) {
     Clear();
@@ -73,4 +81,29 @@ int CPodCellMap::GetSeamNeighbour(int beadIndex) const {
     else if (pos.x == n - 1)
         FindCellIndex(CPoint(1 - n, 0), side + 1 >= m_sides ? 0 : side + 1, target);
     return target;
+}
+
+void CPodCellMap::CollectLine(int a, int b, std::vector<CIntPair>& cells) const {
+    CPoint p, q;
+    int side = 0, other = 0;
+    if (!GetCellPos(a, p, side) || !GetCellPos(b, q, other) || side != other)
+        return;
+    const auto add = [&](int x, int y) {
+        int bead = -1;
+        if (FindCellIndex(CPoint(x, y), side, bead))
+            cells.emplace_back(0, bead);
+    };
+    if (p.y == q.y) {
+        for (int x = std::min(p.x, q.x); x <= std::max(p.x, q.x); x += 2)
+            add(x, p.y);
+    } else if (p.x == q.x) {
+        for (int y = std::min(p.y, q.y); y <= std::max(p.y, q.y); y += 2)
+            add(p.x, y);
+    } else if (std::abs(p.x - q.x) == std::abs(p.y - q.y)) {
+        const CPoint& from = p.x < q.x ? p : q;
+        const CPoint& to = p.x < q.x ? q : p;
+        const int step = to.y > from.y ? 1 : -1;
+        for (int x = from.x, y = from.y; x <= to.x; ++x, y += step)
+            add(x, y);
+    }
 }

@@ -8,10 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+class CIntPair;
+class CPattern;
+
 class CPodCellMap {
 public:
     // The side count is the pod flag, 0 read as 1 and above 4 as 4; only kind 61 gets cells, and only when part 0
     // holds the lattice's beads.
+    void Build(const CPattern& design);
     void Build(int kind, int ringCount, int podFlag, int beadCount);
     void Clear() { *this = CPodCellMap(); }
     bool HasCells() const { return !m_cells.empty(); }
@@ -26,6 +30,8 @@ public:
     int GetSideStart(int side) const { return side * GetCellsPerSide(); }
     // The cell across the seam of a cell at either end of row 0; -1 for every other cell.
     int GetSeamNeighbour(int beadIndex) const;
+    // The cells between two cells of one side along a row, a column or a diagonal, appended as (0, bead index).
+    void CollectLine(int a, int b, std::vector<CIntPair>& cells) const;
 
 private:
     int GetCellsPerSide() const { return m_rings * m_rings - 2; }

@@ -24,6 +24,7 @@ public:
 class CRingCellMap {
 public:
     // The honeycomb (31) and brick (10) get no map; other kinds one when their ring layout is valid.
+    bool Build(const CPattern& design);
     bool Build(int kind, int ringCount, int beadCount);
     void Clear() { *this = CRingCellMap(); }
     bool IsValid() const { return m_valid != 0; }

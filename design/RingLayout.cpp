@@ -1,5 +1,6 @@
 #include "design/RingLayout.h"
 
+#include "design/Pattern.h"
 #include "design/SymmetryAxes.h"
 
 #include <climits>
@@ -7,6 +8,11 @@
 
 CRingLayout::CRingLayout(int kind, int ringCount) {
     Init(kind, ringCount);
+}
+
+CRingLayout::CRingLayout(const CPattern* design) : m_design(design) {
+    if (design)
+        Init(design->m_kind, design->m_ringCount);
 }
 
 void CRingLayout::Init(int kind, int ringCount) {
@@ -110,4 +116,42 @@ int CRingLayout::GetMirrorImage(int index) const {
     const int s = (index - f) / b, p = (index - f) % b;
     const int mirroredSector = s == 0 ? 0 : m_sectors - s;
     return f + mirroredSector * b + (b - 1 - p);
+}
+
+CDoublePoint CRingLayout::AxisEndPoints(size_t first, size_t end, std::vector<CDoublePoint>& points) const {
+    const std::vector<CBeadCell>& beads = m_design->GetPart(0).m_beads;
+    const size_t s = static_cast<size_t>(m_sectors), r = static_cast<size_t>(m_rings);
+    CDoublePoint centre;
+    for (size_t i = first; i < first + s; ++i) {
+        centre.x += beads[i].m_x / m_sectors;
+        centre.y += beads[i].m_y / m_sectors;
+    }
+    for (size_t i = 0; i < s; ++i) {
+        const size_t a = end - (s - i) * r + r / 2;
+        if (r % 2 == 1)
+            points.emplace_back(beads[a].m_x, beads[a].m_y);
+        else
+            points.emplace_back((beads[a - 1].m_x + beads[a].m_x) / 2, (beads[a - 1].m_y + beads[a].m_y) / 2);
+    }
+    return centre;
+}
+
+CDoublePoint CRingLayout::GetAxisEndPoints(std::vector<CDoublePoint>& points) const {
+    points.clear();
+    if (!m_valid || !m_design || !m_design->HasParts() || m_totalCells < 1)
+        return CDoublePoint();
+    const size_t count = m_design->GetPart(0).m_beads.size();
+    if (count < static_cast<size_t>(m_totalCells))
+        return CDoublePoint();
+    return AxisEndPoints(0, count, points);
+}
+
+CDoublePoint CRingLayout::GetTriangleAxisEndPoints(int triangle, std::vector<CDoublePoint>& points) const {
+    points.clear();
+    if (!m_valid || !m_design || !m_design->HasParts() || m_totalCells < 1 || triangle < 0 || triangle > 5)
+        return CDoublePoint();
+    const size_t perTriangle = m_design->GetPart(0).m_beads.size() / 6;
+    if (perTriangle < static_cast<size_t>(m_totalCells))
+        return CDoublePoint();
+    return AxisEndPoints(triangle * perTriangle, (triangle + 1) * perTriangle, points);
 }

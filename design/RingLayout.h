@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class CPattern;
+
 struct CRingCell {
     int sector = 0;
     int ring = 0;
@@ -26,6 +28,8 @@ struct CRingSectorPos {
 class CRingLayout {
 public:
     CRingLayout(int kind, int ringCount);
+    // The layout of the design's kind and ring count; the design is kept for the axis end points.
+    explicit CRingLayout(const CPattern* design);
 
     bool IsValid() const { return m_valid; }
     int GetRingCount() const { return m_rings; }
@@ -49,6 +53,12 @@ public:
     // Mirror about the axis through the middle of sector 0 and the centre; -1 outside the rings.
     int GetMirrorImage(int index) const;
 
+    // The axis end points in relative design coordinates; returns the centre. No points when part 0 of the design
+    // does not hold the layout's cells.
+    CDoublePoint GetAxisEndPoints(std::vector<CDoublePoint>& points) const;
+    // The same inside triangle 0..5 of a honeycomb.
+    CDoublePoint GetTriangleAxisEndPoints(int triangle, std::vector<CDoublePoint>& points) const;
+
     bool IsMirrorOn() const { return m_settings.m_mirror != 0; }
     void SetMirrorOn(bool on) { m_settings.m_mirror = on ? 1 : 0; }
     bool IsRepeatOn() const { return m_settings.m_repeat != 0; }
@@ -58,8 +68,11 @@ public:
 
 private:
     void Init(int kind, int ringCount);
+    // The centre is the mean of the S beads from `first`; side i of the last ring starts at end - (S - i) R.
+    CDoublePoint AxisEndPoints(size_t first, size_t end, std::vector<CDoublePoint>& points) const;
 
     bool m_valid = false;
+    const CPattern* m_design = nullptr;
     int m_sectors = 3;
     int m_rings = 0;
     int m_totalCells = 0;

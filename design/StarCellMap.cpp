@@ -1,5 +1,7 @@
 #include "design/StarCellMap.h"
 
+#include "design/Pattern.h"
+#include "design/StarGeometry.h"
 #include "design/SymmetryAxes.h"
 
 #include <cstdlib>
@@ -17,11 +19,20 @@ void CStarCellMap::Clear() {
     *this = CStarCellMap();
 }
 
-int CStarCellMap::Build(int ringCount, int rays, int hiddenRowCount) {
+int CStarCellMap::Build(const CPattern& design) {
+    int rays = 0;
+    design.IsStar(&rays);
+    const int beads = design.HasParts() ? design.GetPart(0).GetBeadCount() : 0;
+    return Build(design.m_ringCount, rays, design.m_starHiddenRows, beads);
+}
+
+int CStarCellMap::Build(int ringCount, int rays, int hiddenRowCount, int beadCount) {
     Clear();
     m_rings = ringCount;
     m_rays = rays;
-    if (rays >= 4 && rays <= 16) {
+    bool odd = false;
+    const CStarGridIndex grid(ringCount, rays, odd);
+    if (rays >= 4 && rays <= 16 && grid.GetCellCount() <= beadCount) {
         CSymmetryParams params;
         params.beadWidth = params.beadHeight = 1;
         params.ringCount = ringCount;

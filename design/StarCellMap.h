@@ -5,9 +5,12 @@
 
 #include "platform/WinTypes.h"
 
+#include <climits>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+class CPattern;
 
 class CStarCellLocation {
 public:
@@ -26,8 +29,11 @@ public:
 
 class CStarCellMap {
 public:
-    // Rebuilds the map for a star of that many rings and rays; returns the hidden list's size.
-    int Build(int ringCount, int rays, int hiddenRowCount);
+    // Rebuilds the map for the design's ring count, the rays of its kind and its hidden-row count; returns the
+    // hidden list's size. A part 0 that does not hold the star's beads gets an empty map.
+    int Build(const CPattern& design);
+    // The same for a star of that many rings and rays whose part 0 holds `beadCount` beads.
+    int Build(int ringCount, int rays, int hiddenRowCount, int beadCount = INT_MAX);
     void Clear();
     bool IsBuilt() const { return m_built; }
 

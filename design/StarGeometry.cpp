@@ -1,8 +1,11 @@
 #include "design/StarGeometry.h"
 
 #include "design/BeadCell.h"
+#include "design/Pattern.h"
 #include "design/StarCellMap.h"
 #include "design/SymmetryAxes.h"
+#include "foundation/Numbers.h"
+#include "foundation/RectMapper.h"
 #include "foundation/Rotation.h"
 
 #include <climits>
@@ -42,9 +45,30 @@ bool CStarGridIndex::ResolveCell(CStarCellPlacement& cell, bool mirrored) const 
     return cell.beadIndex >= 0;
 }
 
+CStarRayMirror::CStarRayMirror(const CPattern& design) : CStarRayMirror(design.m_kind) {}
+
 CStarRayMirror::CStarRayMirror(int kind) {
     if (kind >= 39 && kind <= 51)
         m_rays = kind - 35;
+}
+
+CPoint GetStarCenterPoint(const CPattern& design, const CRect& rect) {
+    int rays = 0;
+    if (!design.IsStar(&rays) || !design.HasParts())
+        return CPoint();
+    const CRectMapper mapper(rect);
+    const std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    double x = 0, y = 0;
+    for (int ray = 0; ray < rays; ++ray) {
+        int bead = -1;
+        const CStarCellLocation tip(ray, 0, design.m_ringCount / 2, -1, design.m_visibleSide);
+        if (design.m_starCellMap.FindCell(tip, bead) && static_cast<size_t>(bead) < beads.size()) {
+            const CPoint p = mapper.RelToPoint(CDoublePoint(beads[bead].m_x, beads[bead].m_y));
+            x += p.x;
+            y += p.y;
+        }
+    }
+    return CPoint(RoundToInt(x / rays), RoundToInt(y / rays));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+class CPattern;
 class CStarCellLocation;
 
 // One bead as the star builder places it.
@@ -52,6 +53,7 @@ private:
 // Ray 0 stays 0, any other ray r becomes R - r.
 class CStarRayMirror {
 public:
+    explicit CStarRayMirror(const CPattern& design);
     explicit CStarRayMirror(int kind);
     int Mirror(int ray) const { return ray == 0 ? 0 : m_rays - ray; }
     int GetRayCount() const { return m_rays; }
@@ -59,3 +61,7 @@ public:
 private:
     int m_rays = 0;
 };
+
+// The mean pixel of the rays' tips on the visible side drawn into the rectangle; rays whose tip is not found add
+// nothing but still count.
+CPoint GetStarCenterPoint(const CPattern& design, const CRect& rect);

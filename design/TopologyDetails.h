@@ -18,6 +18,7 @@ public:
     // Lays out part 0 by the kind: `columns` and `rows` are the design's bead counts, the grid size in beads the
     // creators' columns and rows. False, leaving nothing, for a kind not served, no beads, or positions beyond
     // 16 bits.
+    bool Build(const CPattern& design);
     bool Build(int kind, int beadCount, int columns, int rows, int gridColumns, int gridRows);
     void Clear() { *this = CTopologyDetails(); }
     bool IsBuilt() const { return m_built != 0; }

@@ -1,3 +1,4 @@
+#include "design/BeadHit.h"
 #include "design/FlatGridIndex.h"
 #include "design/PodCellMap.h"
 #include "design/RingCellMap.h"
@@ -75,6 +76,35 @@ TEST(PodCellMap, SideCountsAndDegenerateSizes) {
     CPodCellMap one;
     one.Build(61, 1, 1, 0);
     EXPECT_EQ(one.GetRingOfCell(5), -1);
+}
+
+TEST(PodCellMap, Lines) {
+    CPodCellMap map;
+    map.Build(61, 4, 2, 28); // 14 cells a side
+    const auto bead = [&](int x, int y, int side) {
+        int index = -1;
+        EXPECT_TRUE(map.FindCellIndex(CPoint(x, y), side, index)) << x << " " << y;
+        return index;
+    };
+    const auto line = [&](int a, int b) {
+        std::vector<CIntPair> cells;
+        map.CollectLine(a, b, cells);
+        return cells;
+    };
+    const int side = 1;
+    EXPECT_EQ(line(bead(3, 0, side), bead(-3, 0, side)),
+              (std::vector<CIntPair>{
+                  {0, bead(-3, 0, side)}, {0, bead(-1, 0, side)}, {0, bead(1, 0, side)}, {0, bead(3, 0, side)}}));
+    EXPECT_EQ(line(bead(0, 1, side), bead(0, -1, side)),
+              (std::vector<CIntPair>{{0, bead(0, -1, side)}, {0, bead(0, 1, side)}}));
+    EXPECT_EQ(line(bead(1, 2, side), bead(-2, -1, side)),
+              (std::vector<CIntPair>{
+                  {0, bead(-2, -1, side)}, {0, bead(-1, 0, side)}, {0, bead(0, 1, side)}, {0, bead(1, 2, side)}}));
+    EXPECT_EQ(line(bead(2, 1, side), bead(2, 1, side)), (std::vector<CIntPair>{{0, bead(2, 1, side)}}));
+    // Cells of two sides, or off any line: nothing.
+    EXPECT_TRUE(line(bead(1, 0, 0), bead(1, 0, 1)).empty());
+    EXPECT_TRUE(line(bead(-3, 0, 0), bead(0, 1, 0)).empty());
+    EXPECT_TRUE(line(bead(-3, 0, 0), 99).empty());
 }
 
 std::vector<CGridPos> Positions(const CTopologyDetails& details, int count) {
