@@ -29,10 +29,10 @@ constexpr int kLastOldLayoutVersion = 18;
 void RebuildLoadedTopology(CPattern& design) {
     int rays = 0;
     if (design.IsStar(&rays)) {
-        design.m_starCellMap.Build(design.m_ringCount, rays, design.m_starHiddenRows);
+        design.m_starCellMap.Build(design);
         design.SetVisibleStarSide(0);
     } else if (design.IsDoubleStar(&rays)) {
-        design.m_doubleStarCellMap.Build(design.m_ringCount, rays, design.m_starHiddenRows);
+        design.m_doubleStarCellMap.Build(design);
         design.SetVisibleStarSide(0);
     } else if (design.m_kind == KIND_POD && design.HasParts()) {
         design.m_podCellMap.Build(design.m_kind, design.m_ringCount, design.m_podFlag,
