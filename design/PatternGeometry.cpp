@@ -2,6 +2,7 @@
 // tools.
 
 #include "design/BeadQuarters.h"
+#include "design/LatticeLine.h"
 #include "design/Pattern.h"
 #include "design/RingLayout.h"
 #include "foundation/Line2D.h"
@@ -182,20 +183,7 @@ void CPattern::CollectStarRayBeads(int a, int b, std::vector<CIntPair>& beads) c
         if (m_starCellMap.FindCell(CStarCellLocation(first.m_ray, position, row, -1, m_visibleSide), bead))
             beads.emplace_back(0, bead);
     };
-    if (first.m_row == second.m_row) {
-        for (int p = std::min(first.m_position, second.m_position); p <= std::max(first.m_position, second.m_position);
-             p += 2)
-            add(p, first.m_row);
-    } else if (first.m_position == second.m_position) {
-        for (int row = std::min(first.m_row, second.m_row); row <= std::max(first.m_row, second.m_row); row += 2)
-            add(first.m_position, row);
-    } else if (std::abs(first.m_position - second.m_position) == std::abs(first.m_row - second.m_row)) {
-        const CStarCellLocation& from = first.m_position < second.m_position ? first : second;
-        const CStarCellLocation& to = first.m_position < second.m_position ? second : first;
-        const int rowStep = to.m_row > from.m_row ? 1 : -1;
-        for (int p = from.m_position, row = from.m_row; p <= to.m_position; ++p, row += rowStep)
-            add(p, row);
-    }
+    WalkLatticeLine(first.m_position, first.m_row, second.m_position, second.m_row, add);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "design/PodCellMap.h"
 
 #include "design/BeadHit.h"
+#include "design/LatticeLine.h"
 #include "design/Pattern.h"
 
 #include <algorithm>
@@ -93,17 +94,5 @@ void CPodCellMap::CollectLine(int a, int b, std::vector<CIntPair>& cells) const 
         if (FindCellIndex(CPoint(x, y), side, bead))
             cells.emplace_back(0, bead);
     };
-    if (p.y == q.y) {
-        for (int x = std::min(p.x, q.x); x <= std::max(p.x, q.x); x += 2)
-            add(x, p.y);
-    } else if (p.x == q.x) {
-        for (int y = std::min(p.y, q.y); y <= std::max(p.y, q.y); y += 2)
-            add(p.x, y);
-    } else if (std::abs(p.x - q.x) == std::abs(p.y - q.y)) {
-        const CPoint& from = p.x < q.x ? p : q;
-        const CPoint& to = p.x < q.x ? q : p;
-        const int step = to.y > from.y ? 1 : -1;
-        for (int x = from.x, y = from.y; x <= to.x; ++x, y += step)
-            add(x, y);
-    }
+    WalkLatticeLine(p.x, p.y, q.x, q.y, add);
 }
