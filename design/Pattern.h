@@ -209,6 +209,74 @@ public:
     // Design area over sheet size (one face of a ball); (0, 0) without a sheet.
     CDoublePoint GetAreaRatio() const;
 
+    // Round designs rebuilt at another ring count, built into the target through CreateFromParams; the contents
+    // are carried over cell by cell. False when this is not of the kind or the target cannot be built.
+    int GetSquareRingCount() const { return m_ringCount / 2 + 1; }
+    bool ResizeStarRings(int rings, int hiddenRows, COLORREF color, int colorIndex, CPattern& target) const;
+    bool ResizeDoubleStarRings(int rings, int hiddenRows, COLORREF color, int colorIndex, CPattern& target) const;
+    // Triangles and squares, aligned at the centre.
+    bool ResizeRingDesign(int rings, COLORREF color, int colorIndex, CPattern& target) const;
+    // The pieces a star is woven from, for legends and the PDF export: the twisted square of a star and the piece
+    // of a double star, and one ray's contents put into them.
+    bool MakeStarSquare(CPattern& target, int& rings, double beadWidth, double beadHeight) const;
+    bool ExtractStarRay(CPattern& square, int ray) const;
+    bool MakeDoubleStarPiece(CPattern& target, BYTE option) const;
+    // The piece takes the ray's rings in the order of the double-star ring cursor.
+    bool ExtractDoubleStarRay(CPattern& piece, int ray) const;
+    // Six copies of this triangle as a honeycomb, built into the target; nothing for other kinds.
+    void MakeHexagonFromTriangle(CPattern& target) const;
+    // Sub-cells of two beads of a part; false, changing nothing, when their counts differ.
+    bool SwapBeadContents(int part, int a, int b);
+    bool CopyBeadContents(int part, int source, int target);
+    // Colours of a star's beads of either side, counted by manufacturer code into the list.
+    void CollectStarColors(std::vector<CPaletteColor>& colors) const;
+
+    // Turning, reflecting and copying the contents of polygons, stars and double stars through the cell maps.
+    // A failed step leaves what it already changed. Source and target are bead lists of part 0 (or its copy).
+    bool CanRotate() const;
+    bool Rotate(bool clockwise);
+    bool RotatePolygon(bool clockwise);
+    bool CopyPolygonSide(int from, int to, const std::vector<CBeadCell>& source, std::vector<CBeadCell>& target);
+    bool RotateStar(bool clockwise);
+    bool RotateDoubleStar(bool clockwise);
+    bool CopyStarRay(int side, int from, int to, const std::vector<CBeadCell>& source, std::vector<CBeadCell>& target);
+    bool CopyDoubleStarRay(int side, int from, int to, const std::vector<CBeadCell>& source,
+                           std::vector<CBeadCell>& target);
+    bool CopyStarRayTip(int side, int from, int to, const std::vector<CBeadCell>& source,
+                        std::vector<CBeadCell>& target);
+    bool CopyDoubleStarRayTip(int side, int from, int to, const std::vector<CBeadCell>& source,
+                              std::vector<CBeadCell>& target);
+    bool MirrorStarRayLeftRight(int side, int ray);
+    bool MirrorDoubleStarRayLeftRight(int side, int ray);
+    bool MirrorStarRayTopBottom(int side, int ray);
+    bool MirrorDoubleStarRayTopBottom(int side, int ray);
+    bool SwapStarRaysMirrored(int side, int first, int second);
+    bool SwapDoubleStarRaysMirrored(int side, int first, int second);
+    // Reflect the whole star left to right about ray 0.
+    bool IsStarReflectionSymmetric();
+    bool IsDoubleStarReflectionSymmetric();
+    // The visible side's contents onto the other side, ray by ray or mirrored.
+    void CopyStarToOtherSide(bool reflect);
+    // Pastes another star of the same kind and ray count, colours matched to this palette; false otherwise.
+    bool IsSameStarLayout(const CPattern& other);
+    void CopyStarContentsFrom(const CPattern& source);
+    void CopyDoubleStarContentsFrom(const CPattern& source);
+    int CountSelectedStarRays() const;
+
+    // Word-chart rows of triangles and squares: per ring the shown beads from the seam; false for other kinds.
+    bool BuildRingWordChart(std::vector<std::vector<int>>& rows, BYTE direction) const;
+    // Rows of a 3D bell over its grid positions: the first piece, and the piece below the first empty row.
+    bool BuildBellWordChart(std::vector<std::vector<int>>& firstRows, std::vector<std::vector<int>>& secondRows,
+                            bool rightward) const;
+    bool BuildBellRowStarts(std::vector<int>& first, std::vector<int>& second, bool rightward) const;
+    void CollectBellRowRight(int start, std::vector<int>& beads) const;
+    void CollectBellRowLeft(int start, std::vector<int>& beads) const;
+    // The first shown bead of the row below the bead's row, going right (or left) round from the bead's column.
+    int NextBellRowStartRight(int bead, CPoint* position = nullptr) const;
+    int NextBellRowStartLeft(int bead, CPoint* position = nullptr) const;
+    int FindFirstShownAtOrBelowRow(int row, CPoint* position = nullptr) const;
+    bool IsBellBorderBead(int bead) const;
+
     // Kinds.
     bool IsStar() const override { return IsStarKind(m_kind); }
     bool IsStar(int* rays) const { return IsStarKind(m_kind, rays); }
@@ -486,6 +554,21 @@ private:
     CSize GetBellGridSize(int part) const;
     // The settings a derived design (ball, hexagon) takes from this one.
     void TakeDerivedDesignSettings(CPattern& target) const;
+    // Builds the target of a resize or piece through CreateFromParams with part 0's palette.
+    bool BuildTarget(CPattern& target, int kind, int rings, double beadWidth, double beadHeight, int hiddenRows,
+                     const CFillSpec& fill) const;
+    // Star marks, part 0's symbol set and the display settings.
+    void TakeStarOutputSettings(CPattern& target) const;
+    // H0 (N / 2) or, with h1, H1 (N / 2, one more for an even N).
+    int GetStarHalfHeight(bool h1) const;
+    // Part 0's bead at a cell, or false.
+    bool FindStarBead(int side, int ray, int position, int row, int& index) const;
+    bool FindDoubleStarBead(int side, int ray, int position, int row, int half, int& index) const;
+    bool FindRingBead(int sector, int offset, int ring, int& index) const;
+    bool SwapPart0SubCells(int a, int b);
+    bool FindShownBellBead(int column, int row, int& index) const;
+    int NextBellRowStart(int bead, bool rightward, CPoint* position) const;
+    void CollectBellRow(int start, bool rightward, std::vector<int>& beads) const;
 };
 
 // The user's "Design" folder, the design name made a valid file name and ".wvd"; the folder is not created.

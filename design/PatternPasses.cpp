@@ -291,12 +291,3 @@ bool CPattern::IsPolygonReflectionSymmetric() {
     }
     return true;
 }
-
-bool CPattern::MirrorPolygonSide(int) {
-    // The polygon side operations come with the star and polygon operations; until then nothing changes.
-    return false;
-}
-
-bool CPattern::SwapPolygonSidesMirrored(int, int) {
-    return false;
-}

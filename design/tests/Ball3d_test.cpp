@@ -2,6 +2,7 @@
 #include "design/3dBallSideTable.h"
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
+#include "design/tests/PatternTestSupport.h"
 
 #include "foundation/MemoryStream.h"
 
@@ -99,28 +100,18 @@ TEST(BallGapsStream, ShortReadFails) {
 
 namespace {
 
-// A triangle of R rings laid out by hand: bead i at (i / n, i / 2n), angle 0.25, one shown sub-cell of colour i.
+// A triangle of R rings laid out by hand (bead i of colour i at (i / n, i / 2n), angle 0.25).
 CPattern HandTriangle(int rings, int beads = -1) {
-    CPattern triangle;
-    triangle.Clear(CColorSet(), true);
-    triangle.m_kind = KIND_PEYOTE_TRIANGLE;
-    triangle.m_ringCount = rings;
+    CPattern triangle =
+        design_test::DesignOfColours(KIND_PEYOTE_TRIANGLE, rings, beads >= 0 ? beads : 3 * rings * (rings + 1) / 2);
     triangle.m_areaWidth = 2;
     triangle.m_areaHeight = 1.5;
     triangle.m_name = "T";
     triangle.m_beadEffect = 38;
     triangle.m_backgroundColor = 0x123456;
     triangle.GetPart(0).m_beadWidth = 0.1;
-    const int n = beads >= 0 ? beads : 3 * rings * (rings + 1) / 2;
-    for (int i = 0; i < n; ++i) {
-        CBeadCell bead(static_cast<double>(i) / n, static_cast<double>(i) / (2 * n));
+    for (CBeadCell& bead : triangle.GetPart(0).m_beads)
         bead.m_angle = 0.25f;
-        CBeadSubCell subCell;
-        subCell.m_colorIndex = i;
-        subCell.m_shown = 1;
-        bead.m_subCells.push_back(subCell);
-        triangle.GetPart(0).m_beads.push_back(bead);
-    }
     return triangle;
 }
 

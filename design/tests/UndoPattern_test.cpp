@@ -2,6 +2,7 @@
 
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
+#include "design/tests/PatternTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,13 +10,7 @@
 
 namespace {
 
-CBeadSubCell SubCell(int colorIndex, BYTE shown = 1, BYTE effect = 1) {
-    CBeadSubCell subCell;
-    subCell.m_colorIndex = colorIndex;
-    subCell.m_shown = shown;
-    subCell.m_effect = effect;
-    return subCell;
-}
+using design_test::SubCell;
 
 class UndoTest : public design_test::WithStringsAndStore {
 protected:
