@@ -1,5 +1,6 @@
 #include "design/3dBallSideTable.h"
 
+#include "design/Pattern.h"
 #include "foundation/RecordBlob.h"
 
 #include <algorithm>
@@ -56,4 +57,33 @@ bool C3dBallSideTable::SaveCodes(const std::vector<int>& codes) {
         return true;
     };
     return SaveRecordBlob(kValueName, EBlobForm::Plain, kValueSize, write);
+}
+
+void C3dBallSideTable::Collect(std::vector<int>& codes) const {
+    codes.clear();
+    if (m_pattern == nullptr)
+        return;
+    CollectCodes([this](int face, int edge) { return m_pattern->Get3dBallEdgeFill(face, edge); }, codes);
+}
+
+void C3dBallSideTable::Apply(const std::vector<int>& codes) {
+    if (m_pattern == nullptr)
+        return;
+    std::vector<int> changed;
+    ApplyCodes(codes, [this, &changed](int face, int edge, int code) {
+        m_pattern->Apply3dBallFaceFill(face, edge, code, changed);
+    });
+}
+
+bool C3dBallSideTable::LoadAndApply() {
+    std::vector<int> codes;
+    const bool stored = LoadCodes(codes);
+    Apply(codes);
+    return stored;
+}
+
+bool C3dBallSideTable::Save() const {
+    std::vector<int> codes;
+    Collect(codes);
+    return m_pattern != nullptr && SaveCodes(codes);
 }

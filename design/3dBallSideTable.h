@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+class CPattern;
+
 class C3dBallSideTable {
 public:
     static constexpr int kFaces = 20;
@@ -26,4 +28,18 @@ public:
     static bool LoadCodes(std::vector<int>& codes);
     // Writes the 60 codes as the settings value; true when it was set.
     static bool SaveCodes(const std::vector<int>& codes);
+
+    // The ball the table works on; not owned. Without one the operations below do nothing.
+    void SetPattern(CPattern* design) { m_pattern = design; }
+    // The ball's current code of every edge, 0 where no code fits.
+    void Collect(std::vector<int>& codes) const;
+    void Apply(const std::vector<int>& codes);
+    // Applies the stored codes, or the built-in ones when none are stored; true only for stored codes.
+    bool LoadAndApply();
+    // Stores the ball's current codes as the default of new balls.
+    bool Save() const;
+    void ApplyDefaults() { Apply(GetBuiltInCodes()); }
+
+private:
+    CPattern* m_pattern = nullptr;
 };

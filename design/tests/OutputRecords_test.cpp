@@ -1,6 +1,7 @@
 #include "design/3dBallBlock.h"
 #include "design/3dBallSideTable.h"
 #include "design/ImageExportParam.h"
+#include "design/Pattern.h"
 #include "design/PictureResolution.h"
 #include "design/StarRecord.h"
 #include "design/tests/DesignTestSupport.h"
@@ -181,6 +182,66 @@ TEST_F(Settings, SideTableStoresSixtyCodesFaceByFace) {
     ASSERT_TRUE(WriteProgramValue("SerializationSideID EN_FILL_TYPE_ID 06 Feb 2021", stored.data(), 236));
     EXPECT_FALSE(C3dBallSideTable::LoadCodes(loaded));
     EXPECT_EQ(loaded, C3dBallSideTable::GetBuiltInCodes());
+}
+
+// A 3D ball of 20 faces of 18 beads, each bead of one shown sub-cell.
+CPattern SmallBall() {
+    CPattern triangle;
+    triangle.Clear(CColorSet(), true);
+    triangle.m_kind = KIND_PEYOTE_TRIANGLE;
+    triangle.m_ringCount = 3;
+    triangle.m_areaWidth = 2;
+    triangle.m_areaHeight = 1.5;
+    triangle.GetPart(0).m_beadWidth = 0.1;
+    for (int i = 0; i < 18; ++i) {
+        CBeadCell bead(i / 18.0, i / 36.0);
+        CBeadSubCell subCell;
+        subCell.m_shown = 1;
+        bead.m_subCells.push_back(subCell);
+        triangle.GetPart(0).m_beads.push_back(bead);
+    }
+    CPattern ball;
+    EXPECT_TRUE(triangle.Build3dBall(0, 0, 0, ball));
+    return ball;
+}
+
+TEST_F(Settings, SideTableOverABall) {
+    CPattern ball = SmallBall();
+    C3dBallSideTable table;
+    std::vector<int> codes{9};
+    table.Collect(codes); // no ball yet
+    EXPECT_TRUE(codes.empty());
+    EXPECT_FALSE(table.Save());
+    table.SetPattern(&ball);
+
+    std::vector<int> changed(60, 4);
+    changed[3 * 3 + 1] = 1; // edge 1 of face 3
+    table.Apply(changed);
+    table.Collect(codes);
+    EXPECT_EQ(codes, changed);
+    // Edge 1 of face 3 with only its middle bead shown matches no code: stored as 0.
+    int start = 0, length = 0;
+    ASSERT_TRUE(ball.Get3dBallEdge(3, 1, start, length));
+    for (int i = 0; i < length; ++i)
+        ball.GetPart(0).GetBead(start + i).SetShown(i == 1);
+    ASSERT_TRUE(table.Save());
+    std::vector<BYTE> stored;
+    ASSERT_TRUE(ReadProgramValue("SerializationSideID EN_FILL_TYPE_ID 06 Feb 2021", stored));
+    EXPECT_EQ(GetInt(stored, 4 * (3 * 3 + 1)), 0);
+    EXPECT_EQ(GetInt(stored, 0), 4);
+
+    table.ApplyDefaults();
+    table.Collect(codes);
+    EXPECT_EQ(codes, C3dBallSideTable::GetBuiltInCodes());
+    EXPECT_TRUE(table.LoadAndApply());
+    table.Collect(codes);
+    EXPECT_EQ(codes[0], 4);
+    EXPECT_EQ(codes[3 * 3 + 1], 0);
+
+    ASSERT_TRUE(WriteProgramValue("SerializationSideID EN_FILL_TYPE_ID 06 Feb 2021", stored.data(), 236));
+    EXPECT_FALSE(table.LoadAndApply());
+    table.Collect(codes);
+    EXPECT_EQ(codes, C3dBallSideTable::GetBuiltInCodes());
 }
 
 TEST_F(Settings, MaximumImageSide) {
