@@ -1,16 +1,12 @@
-#include "palette/RgbColor.h"
-#include "platform/tests/DcTestUtil.h"
-#include "view/BeadShading.h"
-
+#include "PainterTestUtil.h"
 #include "foundation/ContrastColors.h"
+#include "palette/RgbColor.h"
+#include "platform/dc/System.h"
+#include "view/BeadShading.h"
 
 #include <cmath>
 #include <set>
 #include <utility>
-
-namespace {
-constexpr COLORREF kBack = RGB(1, 2, 3);
-} // namespace
 
 TEST(BeadShading, ShadePairs) {
     struct Case {
@@ -206,4 +202,29 @@ TEST(BeadShading, RectContourRunsThroughTheRightAndBottomEdges) {
     CBeadShadeParams(kRed, 1, 1, -1).DrawRectContour(&c.dc, CRect(2, 2, 8, 9));
     EXPECT_EQ(c.Box(kRed), CRect(2, 2, 9, 10));
     EXPECT_EQ(c.Count(kRed), 2 * 7 + 2 * 8 - 4);
+}
+
+TEST(BeadShading, FaceGradientShadesTheButtonFace) {
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    struct Case {
+        bool horizontal;
+        int depth;
+    };
+    for (const Case& k : {Case{true, 32}, Case{false, 32}, Case{true, 0}}) {
+        TestCanvas c(40, 30, kBack);
+        DrawFaceGradient(&c.dc, CRect(0, 0, 40, 30), k.depth, k.horizontal, 1);
+        EXPECT_EQ(c.Count(kBack), 0);
+        const COLORREF first = k.horizontal ? c.At(0, 15) : c.At(20, 0);
+        const COLORREF last = k.horizontal ? c.At(39, 15) : c.At(20, 29);
+        if (k.depth == 0) {
+            EXPECT_EQ(ColorsIn(c, CRect(0, 0, 40, 30)), std::vector<COLORREF>{face});
+            continue;
+        }
+        // Light to dark from the left; dark to light from the top.
+        if (k.horizontal)
+            EXPECT_GT(GetGValue(first), GetGValue(last));
+        else
+            EXPECT_LT(GetGValue(first), GetGValue(last));
+        EXPECT_NE(first, face);
+    }
 }
