@@ -32,10 +32,13 @@ const Family kFamilies[] = {
     {"squares_cylinders_9_12", {9, 10, 11, 12}, 0},
     {"square_12", {12}, 0},
     {"circle_3", {3}, 0},
+    {"sequin_4", {4}, 0},
     {"polygons_13_21", {13, 14, 15, 16, 17, 18, 19, 20, 21}, 0},
     {"stitches_22_36", {22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36}, 0},
     {"crossed_99", {99}, 0},
-    {"display_mode_3", {0, 3, 4, 5, 7, 9, 12, 13, 15, 17, 19, 20, 21, 22, 27, 99}, 3},
+    // The colourless mode: beads as white shapes, and stitches in grey.
+    {"display_mode_3", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 99}, 3},
+    {"display_mode_3_stitches", {22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36}, 3},
 };
 
 // A canvas of 512 x 512 pixels with a design of one part whose palette holds the colours.

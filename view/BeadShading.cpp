@@ -62,8 +62,7 @@ void DrawShadedEllipseRim(CDC* dc, CPoint centre, int xRadius, int yRadius, COLO
     const CColoredRim* rim = GetColoredRim(xRadius, yRadius, light, dark);
     if (rim == nullptr)
         return;
-    for (const CColoredRim::Pixel& p : rim->m_pixels)
-        dc->SetPixelV(centre.x + p.dx, centre.y + p.dy, p.color);
+    dc->SetPixelsV(rim->m_points.data(), rim->m_colors.data(), rim->m_points.size(), centre.x, centre.y);
 }
 
 COLORREF GetThresholdContrastRgb(const CRgbColor& color) {

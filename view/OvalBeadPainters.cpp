@@ -127,10 +127,8 @@ void COvalBeadPainter::GetArcs(bool tiltedRight, const CRect& r, int percent, Ar
 }
 
 size_t COvalBeadPainter::GetMemorySize() const {
-    size_t bytes = sizeof(*this) + m_spans.capacity() * sizeof(Span) + m_rows.capacity() * sizeof(ShadedRow);
-    for (const ShadedRow& row : m_rows)
-        bytes += row.pixels.capacity() * sizeof(ShadedPixel);
-    return bytes;
+    return sizeof(*this) + m_spans.capacity() * sizeof(Span) + m_shadedPoints.capacity() * sizeof(POINT) +
+           m_shadedColors.capacity() * sizeof(COLORREF);
 }
 
 void COvalBeadPainter::InitKey(int percent, const CRect& r, COLORREF color, int depth) {
@@ -145,7 +143,8 @@ void COvalBeadPainter::PrepareOutline(const CRect& r, int percent, COLORREF colo
     m_size = CSize(r.Width(), r.Height());
     m_color = color;
     m_spans.clear();
-    m_rows.clear();
+    m_shadedPoints.clear();
+    m_shadedColors.clear();
     std::fill(std::begin(m_found), std::end(m_found), false);
     std::fill(std::begin(m_points), std::end(m_points), CPoint(0, 0));
 
@@ -202,14 +201,14 @@ void COvalBeadPainter::PrepareOutline(const CRect& r, int percent, COLORREF colo
             m_spans.push_back({CPoint(lo, y), CPoint(hi, y)});
             continue;
         }
-        ShadedRow row{y, {}};
-        row.pixels.reserve(static_cast<size_t>(hi - lo + 1));
-        for (int x = lo; x <= hi; ++x)
-            row.pixels.push_back({x, ShadeWithPair(cell, CPoint(x, y), light, dark)});
-        m_rows.push_back(std::move(row));
+        for (int x = lo; x <= hi; ++x) {
+            m_shadedPoints.push_back(POINT{x, y});
+            m_shadedColors.push_back(ShadeWithPair(cell, CPoint(x, y), light, dark));
+        }
     }
     m_spans.shrink_to_fit();
-    m_rows.shrink_to_fit();
+    m_shadedPoints.shrink_to_fit();
+    m_shadedColors.shrink_to_fit();
     s.Clear();
 }
 
@@ -217,9 +216,7 @@ void COvalBeadPainter::Paint(CDC* dc, const CRect& r, COLORREF fill, COLORREF ou
     const int L = r.left, T = r.top;
     if (fill != CLR_INVALID) {
         if (m_shaded) {
-            for (const ShadedRow& row : m_rows)
-                for (const ShadedPixel& p : row.pixels)
-                    dc->SetPixelV(p.x + L, row.y + T, p.color);
+            dc->SetPixelsV(m_shadedPoints.data(), m_shadedColors.data(), m_shadedPoints.size(), L, T);
         } else {
             CScopedPen pen(dc, 2, fill);
             for (const Span& s : m_spans)

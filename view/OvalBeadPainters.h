@@ -53,14 +53,6 @@ protected:
     struct Span {
         CPoint from, to;
     };
-    struct ShadedPixel {
-        int x;
-        COLORREF color;
-    };
-    struct ShadedRow {
-        int y;
-        std::vector<ShadedPixel> pixels;
-    };
 
     bool m_tiltedRight;
     bool m_shaded;
@@ -68,8 +60,10 @@ protected:
     // did not find is not drawn.
     CPoint m_points[4];
     bool m_found[4] = {false, false, false, false};
-    std::vector<Span> m_spans;     // flat fill, one per row
-    std::vector<ShadedRow> m_rows; // shaded fill
+    std::vector<Span> m_spans; // flat fill, one per row
+    // The shaded fill: every pixel of every row the outline touches, with its colour.
+    std::vector<POINT> m_shadedPoints;
+    std::vector<COLORREF> m_shadedColors;
     int m_percent = -1;
     CSize m_size;
     COLORREF m_color = 0;

@@ -114,10 +114,15 @@ const CColoredRim* GetColoredRim(int a, int b, COLORREF light, COLORREF dark) {
         [&] {
             const CRimGeometry* rim = GetRimGeometry(a, b);
             CColoredRim colored;
-            colored.m_pixels.reserve(rim->m_pixels.size());
-            for (const CRimGeometry::Pixel& p : rim->m_pixels)
-                colored.m_pixels.push_back({p.dx, p.dy, BlendByWeight(p.weight, light, dark)});
+            colored.m_points.reserve(rim->m_pixels.size());
+            colored.m_colors.reserve(rim->m_pixels.size());
+            for (const CRimGeometry::Pixel& p : rim->m_pixels) {
+                colored.m_points.push_back(POINT{p.dx, p.dy});
+                colored.m_colors.push_back(BlendByWeight(p.weight, light, dark));
+            }
             return colored;
         },
-        [](const CColoredRim& r) { return sizeof(CColoredRim) + r.m_pixels.size() * sizeof(CColoredRim::Pixel); });
+        [](const CColoredRim& r) {
+            return sizeof(CColoredRim) + r.m_points.size() * (sizeof(POINT) + sizeof(COLORREF));
+        });
 }

@@ -24,10 +24,7 @@ const CRimGeometry* GetRimGeometry(int a, int b);
 
 // The same rim with each pixel's colour blended from the pair, kept per radii and colours as designs repeat them.
 struct CColoredRim {
-    struct Pixel {
-        int dx, dy;
-        COLORREF color;
-    };
-    std::vector<Pixel> m_pixels;
+    std::vector<POINT> m_points; // relative to the centre
+    std::vector<COLORREF> m_colors;
 };
 const CColoredRim* GetColoredRim(int a, int b, COLORREF light, COLORREF dark);

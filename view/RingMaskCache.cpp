@@ -30,7 +30,7 @@ void CRingMask::Build(int width, int height, int percent) {
     for (int x = 0; x < width; ++x)
         for (int y = 0; y < height; ++y)
             if (dc.GetPixel(x, y) == RGB(0, 0, 0))
-                m_points.emplace_back(x, y);
+                m_points.push_back(POINT{x, y});
     m_points.shrink_to_fit();
     dc.SelectObject(oldBitmap);
 }
@@ -43,7 +43,7 @@ const CRingMask* CRingMaskCache::Find(int width, int height, int percent) {
             mask.Build(width, height, percent);
             return mask;
         },
-        [](const CRingMask& mask) { return sizeof(CRingMask) + mask.m_points.size() * sizeof(CPoint); });
+        [](const CRingMask& mask) { return sizeof(CRingMask) + mask.m_points.size() * sizeof(POINT); });
 }
 
 void CRingMaskCache::GetMask(int width, int height, int percent, std::vector<CPoint>& points) {

@@ -12,7 +12,7 @@ public:
     // Columns left to right, each top to bottom; empty when the scratch bitmap cannot be made.
     void Build(int width, int height, int percent);
 
-    std::vector<CPoint> m_points;
+    std::vector<POINT> m_points;
 };
 
 struct CRingMaskKey {

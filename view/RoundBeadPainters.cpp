@@ -76,8 +76,7 @@ void DrawCenteredBeadShape(CDC* dc, const CRect& r, int percent, COLORREF color,
     const int il = (r.left + r.right) / 2 - iw / 2, it = (r.top + r.bottom) / 2 - ih / 2;
     const CRect inner(il, it, il + iw, it + ih);
     if (const CRingMask* mask = GetRingMask(w, h, percent))
-        for (const CPoint& p : mask->m_points)
-            dc->SetPixelV(r.left + p.x, r.top + p.y, color);
+        dc->SetPixelsV(mask->m_points.data(), mask->m_points.size(), r.left, r.top, color);
     params->DrawEllipseContour(dc, r);
     params->DrawEllipseContour(dc, inner);
 }

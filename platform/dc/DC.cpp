@@ -642,6 +642,41 @@ BOOL CDC::SetPixelV(int x, int y, COLORREF color) {
     return TRUE;
 }
 
+template <class ColorAt> void CDC::SetPixelsImpl(const POINT* points, size_t count, int dx, int dy, ColorAt colorAt) {
+    if (!Ready() || points == nullptr)
+        return;
+    if (!m_offsetOnly || m_s.hasClip) {
+        for (size_t i = 0; i < count; ++i)
+            SetPixelV(points[i].x + dx, points[i].y + dy, colorAt(i));
+        return;
+    }
+    // Unclipped and untransformed: straight into the rows, the dirty rectangle grown once.
+    const unsigned width = static_cast<unsigned>(m_surface->Width()),
+                   height = static_cast<unsigned>(m_surface->Height());
+    const int ox = dx + m_offX, oy = dy + m_offY;
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (size_t i = 0; i < count; ++i) {
+        const int x = points[i].x + ox, y = points[i].y + oy;
+        if (static_cast<unsigned>(x) >= width || static_cast<unsigned>(y) >= height)
+            continue;
+        m_surface->Row(y)[x] = ToPixel(colorAt(i));
+        left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+    }
+    if (left > right)
+        return;
+    const CRect touched(left, top, right + 1, bottom + 1);
+    m_dirty = m_dirty.IsRectEmpty() ? touched : (m_dirty | touched);
+}
+
+void CDC::SetPixelsV(const POINT* points, size_t count, int dx, int dy, COLORREF color) {
+    SetPixelsImpl(points, count, dx, dy, [color](size_t) { return color; });
+}
+
+void CDC::SetPixelsV(const POINT* points, const COLORREF* colors, size_t count, int dx, int dy) {
+    if (colors != nullptr)
+        SetPixelsImpl(points, count, dx, dy, [colors](size_t i) { return colors[i]; });
+}
+
 COLORREF CDC::GetPixel(int x, int y) const {
     if (!Ready())
         return CLR_INVALID;

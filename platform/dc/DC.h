@@ -133,6 +133,9 @@ public:
     COLORREF SetPixel(POINT p, COLORREF color) { return SetPixel(p.x, p.y, color); }
     BOOL SetPixelV(int x, int y, COLORREF color);
     BOOL SetPixelV(POINT p, COLORREF color) { return SetPixelV(p.x, p.y, color); }
+    // SetPixelV for each point moved by (dx, dy): in one colour, or each in its own.
+    void SetPixelsV(const POINT* points, size_t count, int dx, int dy, COLORREF color);
+    void SetPixelsV(const POINT* points, const COLORREF* colors, size_t count, int dx, int dy);
     // CLR_INVALID off the surface or outside the clip.
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
@@ -260,6 +263,7 @@ private:
     void FigurePolygon(const double* logicalXY, int count, bool closed, bool fill);
     void EllipsePoints(const CRect& box, std::vector<double>& xy) const;
     void FillLogicalRect(const CRect& r, const platform::detail::Ink& ink);
+    template <class ColorAt> void SetPixelsImpl(const POINT* points, size_t count, int dx, int dy, ColorAt colorAt);
     void PaintRegion(const platform::Region& logical, const platform::detail::Ink& ink);
 
     // Text.

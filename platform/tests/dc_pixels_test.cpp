@@ -78,6 +78,36 @@ TEST(DcPixels, GetPixelIsInvalidOffTheSurfaceAndOutsideTheClip) {
     EXPECT_EQ(c.dc.SetPixel(3, 3, kBlue), kBlue);
 }
 
+TEST(DcPixels, SetPixelsIsSetPixelForEachPoint) {
+    // Moved, one colour or each its own; off the surface skipped; clip, origin and transform as for one pixel.
+    const POINT points[] = {{0, 0}, {3, 1}, {-4, 2}, {9, 9}, {2, 7}, {5, 5}};
+    const COLORREF colors[] = {kRed, kBlue, kBlack, kRed, kBlue, kBlack};
+    enum Setup { Plain, Clipped, Origin, Rotated };
+    for (Setup setup : {Plain, Clipped, Origin, Rotated})
+        for (bool own : {false, true}) {
+            TestCanvas bulk(12, 12), single(12, 12);
+            for (TestCanvas* c : {&bulk, &single}) {
+                if (setup == Clipped)
+                    c->dc.IntersectClipRect(0, 0, 6, 12);
+                if (setup == Origin)
+                    c->dc.SetViewportOrg(2, 1);
+                if (setup == Rotated) {
+                    c->dc.SetGraphicsMode(GM_ADVANCED);
+                    const XFORM turn{0, 1, -1, 0, 11, 0};
+                    c->dc.SetWorldTransform(&turn);
+                }
+            }
+            if (own)
+                bulk.dc.SetPixelsV(points, colors, 6, 2, 1);
+            else
+                bulk.dc.SetPixelsV(points, 6, 2, 1, kRed);
+            for (int i = 0; i < 6; ++i)
+                single.dc.SetPixelV(points[i].x + 2, points[i].y + 1, own ? colors[i] : kRed);
+            EXPECT_TRUE(bulk.SameAs(single)) << setup << " " << own;
+            EXPECT_EQ(bulk.dc.TakeDirtyRect(), single.dc.TakeDirtyRect()) << setup << " " << own;
+        }
+}
+
 TEST(DcPixels, FillSolidRectSetsTheBackgroundColour) {
     TestCanvas c(10, 10);
     c.dc.FillSolidRect(CRect(1, 1, 4, 4), kBlue);

@@ -4,9 +4,9 @@
 #include <set>
 
 namespace {
-std::set<std::pair<int, int>> PointSet(const std::vector<CPoint>& points) {
+template <class Point> std::set<std::pair<int, int>> PointSet(const std::vector<Point>& points) {
     std::set<std::pair<int, int>> s;
-    for (const CPoint& p : points)
+    for (const POINT& p : points)
         s.insert({p.x, p.y});
     return s;
 }
@@ -65,7 +65,7 @@ TEST(RingMaskCache, FoundAgainWithoutDrawing) {
 
 TEST(RingMaskCache, EvictedMaskIsBuiltAgainTheSame) {
     CRingMaskCache cache(1);
-    const std::vector<CPoint> first = cache.Find(30, 30, 50)->m_points;
+    const std::vector<POINT> first = cache.Find(30, 30, 50)->m_points;
     cache.Find(31, 30, 50);
     EXPECT_EQ(cache.Count(), 1u);
     EXPECT_EQ(cache.Find(30, 30, 50)->m_points.size(), first.size());
