@@ -276,11 +276,6 @@ bool CPattern::CreateFromParams(const CDesignParams& params, const CColorSet& pa
     return false;
 }
 
-bool CPattern::BuildGeometric(const CDesignParams&, const CColorSet&, const CFillSpec&) {
-    // The geometric builders come with the topology layouts; until then nothing is built.
-    return false;
-}
-
 CString MakeDefaultDesignPath(const CPattern& design) {
     CString name = design.m_name;
     MakeValidFileName(name);

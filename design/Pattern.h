@@ -554,6 +554,7 @@ private:
     CSize GetBellGridSize(int part) const;
     // The settings a derived design (ball, hexagon) takes from this one.
     void TakeDerivedDesignSettings(CPattern& target) const;
+    bool LayOutGeometric(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill);
     // Builds the target of a resize or piece through CreateFromParams with part 0's palette.
     bool BuildTarget(CPattern& target, int kind, int rings, double beadWidth, double beadHeight, int hiddenRows,
                      const CFillSpec& fill) const;

@@ -3,6 +3,7 @@
 
 #include "design/FlatLayout.h"
 #include "design/Pattern.h"
+#include "design/RingLayout.h"
 #include "design/SymmetryAxes.h"
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
@@ -389,4 +390,106 @@ bool CPattern::GetFirstPartBeadSize(double& width, double& height) const {
     width = m_parts[0].m_beadWidth;
     height = m_parts[0].m_beadHeight;
     return true;
+}
+
+bool CPattern::BuildGeometric(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill) {
+    CPattern built = MakeBuildTarget();
+    if (!built.LayOutGeometric(params, palette, fill))
+        return false;
+    AdoptBuilt(std::move(built));
+    return true;
+}
+
+bool CPattern::LayOutGeometric(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill) {
+    Clear(palette, true);
+    m_withoutOriginal = 1;
+    int rays = 0;
+    if (IsDoubleStarKind(params.m_kind, &rays)) {
+        m_starHiddenRows = params.m_hiddenRowCount;
+        if (!BuildDoubleStar(params, palette, fill))
+            return false;
+        m_doubleStarCellMap.Build(*this);
+        SetVisibleStarSide(m_visibleSide);
+        m_starRecord.SetRayCount(rays);
+        return true;
+    }
+    int sides = 0;
+    if (!GetSymmetrySideCount(params.m_kind, sides))
+        return false;
+
+    CDesignPart& part = m_parts[0];
+    part.m_beadWidth = params.m_beadWidth;
+    part.m_beadHeight = params.m_beadHeight;
+    CSymmetryParams geometry;
+    geometry.beadWidth = params.m_beadWidth;
+    geometry.beadHeight = params.m_beadHeight;
+    geometry.ringCount = params.m_ringCount;
+    geometry.fillEffect = fill.m_effect;
+    geometry.fillFirstValue = static_cast<int32_t>(fill.m_fillColor);
+    geometry.fillColorIndex = fill.m_colorIndex;
+    geometry.twistFlag = params.m_kind == KIND_TWISTED_SQUARE && fill.m_side == 1 ? 1 : 0;
+    CSymmetryAxes(params.m_kind, geometry)
+        .GetMirroredPositions(part.m_beads, m_areaWidth, m_areaHeight, fill.m_pod, fill.m_last != 0);
+    m_physicalWidth = m_areaWidth;
+    m_physicalHeight = m_areaHeight;
+
+    m_beadEffect = fill.m_effect;
+    m_kind = params.m_kind;
+    m_ringCount = params.m_ringCount;
+    if (m_kind == KIND_POD)
+        m_podFlag = static_cast<BYTE>(fill.m_pod);
+    if (IsStarKind(m_kind, &rays)) {
+        m_starRecord.SetRayCount(rays);
+        m_starHiddenRows = params.m_hiddenRowCount;
+        m_starCellMap.Build(*this);
+        SetVisibleStarSide(m_visibleSide);
+        if (!m_starMarks.LoadDefault())
+            m_starMarks.Reset();
+    } else if (m_kind == KIND_POD) {
+        m_podCellMap.Build(*this);
+    }
+    return true;
+}
+
+void CPattern::MakeHexagonFromTriangle(CPattern& target) const {
+    if (m_kind != KIND_PEYOTE_TRIANGLE || !HasParts())
+        return;
+    const int rings = CRingLayout(this).GetRingCount();
+    CPattern built = target.MakeBuildTarget();
+    CDesignPart part;
+    const CDesignPart& triangle = m_parts[0];
+    part.m_beadWidth = triangle.m_beadWidth;
+    part.m_beadHeight = triangle.m_beadHeight;
+    part.m_palette = triangle.m_palette;
+    part.m_symbolSet = triangle.m_symbolSet;
+    CSymmetryParams geometry;
+    geometry.beadWidth = triangle.m_beadWidth;
+    geometry.beadHeight = triangle.m_beadHeight;
+    geometry.ringCount = rings;
+    geometry.fillEffect = m_beadEffect;
+    geometry.fillFirstValue = 0xFFFFFF;
+    geometry.fillColorIndex = 0;
+    CSymmetryAxes(KIND_HONEYCOMB, geometry)
+        .GetMirroredPositions(part.m_beads, built.m_areaWidth, built.m_areaHeight, 0, false);
+
+    size_t next = 0;
+    for (int block = 0; block < 6; ++block) {
+        for (const CBeadCell& source : triangle.m_beads) {
+            if (next >= part.m_beads.size())
+                break;
+            CBeadCell& bead = part.m_beads[next++];
+            if (!bead.m_subCells.empty() && !source.m_subCells.empty())
+                bead.m_subCells[0] = source.m_subCells[0];
+        }
+    }
+    built.m_parts.assign(1, std::move(part));
+    built.m_physicalWidth = built.m_areaWidth;
+    built.m_physicalHeight = built.m_areaHeight;
+    TakeDerivedDesignSettings(built);
+    built.m_kind = KIND_HONEYCOMB;
+    built.m_ringCount = rings;
+    built.m_name = FormatString("6 %s", m_name.c_str());
+    built.m_withoutOriginal = 1;
+    built.SetModified(true);
+    target.AdoptBuilt(std::move(built));
 }

@@ -63,9 +63,8 @@ bool CPattern::ResizeStarRings(int rings, int hiddenRows, COLORREF color, int co
     for (int side : {0, 1}) {
         for (int ray = 0; ray < rays; ++ray) {
             for (int k = 0; k <= h; ++k) {
-                for (int row : {k, -k}) {
-                    if (row == -k && k == 0)
-                        continue;
+                for (int n = 0; n < (k == 0 ? 1 : 2); ++n) {
+                    const int row = n == 0 ? k : -k;
                     for (int p = k - h + 1; p < h - k; p += 2) {
                         int s = -1, t = -1;
                         if (FindStarBead(side, ray, p, row - dS, s) && target.FindStarBead(side, ray, p, row - dT, t))

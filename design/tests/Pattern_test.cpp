@@ -516,10 +516,11 @@ TEST_F(Pattern, PartListsAndTheirEquality) {
 TEST_F(Pattern, AFailedCreationShowsString459) {
     CPattern design;
     CDesignParams params;
+    params.m_kind = 32; // the 3D ball has no geometric builder
     EXPECT_FALSE(design.CreateFromParams(params, TwoColours(), CFillSpec()));
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text,
-              Cp("Проблемы с памятью при создании геометрического дизайна <Треугольник мозаики> размером 7 колец"));
+              Cp("Проблемы с памятью при создании геометрического дизайна <3D шар треугольников> размером 7 колец"));
     EXPECT_EQ(m_boxes.Boxes()[0].flags & MB_ICONMASK, MB_ICONSTOP);
 }
 
