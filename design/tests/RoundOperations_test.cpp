@@ -228,8 +228,31 @@ TEST_F(RoundOperations, CopyingToTheOtherSideWithTheReflection) {
     CPattern plain = before;
     plain.CopyStarToOtherSide(false);
     EXPECT_EQ(StarColour(plain, 1, 2, 1, 0), StarColour(before, 0, 2, 1, 0));
+    // Both sides shown: the shared tips are read and the front is written. Ray 0 goes first, before any write.
+    CPattern both = before;
+    both.m_visibleSide = 2;
+    both.CopyStarToOtherSide(false);
+    for (int y : {-3, 3}) {
+        if (StarColour(before, 2, 0, 0, y) != -100)
+            EXPECT_EQ(StarColour(both, 0, 0, 0, y), StarColour(before, 2, 0, 0, y)) << y;
+    }
+    EXPECT_NE(Colours(both), Colours(before));
+    for (int ray = 0; ray < 7; ++ray) {
+        ForEachCell(2, [&](int p, int y) {
+            EXPECT_EQ(StarColour(both, 0, ray, p, y), StarColour(before, 0, ray, p, y)) << ray << " " << p << " " << y;
+            EXPECT_EQ(StarColour(both, 1, ray, p, y), StarColour(before, 1, ray, p, y)) << ray << " " << p << " " << y;
+        });
+    }
     CPattern flat;
     flat.CopyStarToOtherSide(true); // nothing to do
+}
+
+TEST_F(RoundOperations, SelectedRaysOfTheOutputRecord) {
+    CPattern star = Geometric(40, 5);
+    EXPECT_EQ(star.CountSelectedStarRays(), 5);
+    star.m_starRecord.m_rayFlags[1] = 0;
+    EXPECT_EQ(star.CountSelectedStarRays(), 4);
+    EXPECT_EQ(Geometric(KIND_TWISTED_SQUARE, 3).CountSelectedStarRays(), 0);
 }
 
 TEST_F(RoundOperations, ResizingAStarAlignsTheRaysAtTheirFirstRow) {
