@@ -222,6 +222,49 @@ bool CPattern::ExtractDoubleStarRay(CPattern& piece, int ray) const {
     return true;
 }
 
+void CPattern::MakeHexagonFromTriangle(CPattern& target) const {
+    if (m_kind != KIND_PEYOTE_TRIANGLE || !HasParts())
+        return;
+    const int rings = CRingLayout(this).GetRingCount();
+    CPattern built = target.MakeBuildTarget();
+    CDesignPart part;
+    const CDesignPart& triangle = m_parts[0];
+    part.m_beadWidth = triangle.m_beadWidth;
+    part.m_beadHeight = triangle.m_beadHeight;
+    part.m_palette = triangle.m_palette;
+    part.m_symbolSet = triangle.m_symbolSet;
+    CSymmetryParams geometry;
+    geometry.beadWidth = triangle.m_beadWidth;
+    geometry.beadHeight = triangle.m_beadHeight;
+    geometry.ringCount = rings;
+    geometry.fillEffect = m_beadEffect;
+    geometry.fillFirstValue = 0xFFFFFF;
+    geometry.fillColorIndex = 0;
+    CSymmetryAxes(KIND_HONEYCOMB, geometry)
+        .GetMirroredPositions(part.m_beads, built.m_areaWidth, built.m_areaHeight, 0, false);
+
+    size_t next = 0;
+    for (int block = 0; block < 6; ++block) {
+        for (const CBeadCell& source : triangle.m_beads) {
+            if (next >= part.m_beads.size())
+                break;
+            CBeadCell& bead = part.m_beads[next++];
+            if (!bead.m_subCells.empty() && !source.m_subCells.empty())
+                bead.m_subCells[0] = source.m_subCells[0];
+        }
+    }
+    built.m_parts.assign(1, std::move(part));
+    built.m_physicalWidth = built.m_areaWidth;
+    built.m_physicalHeight = built.m_areaHeight;
+    TakeDerivedDesignSettings(built);
+    built.m_kind = KIND_HONEYCOMB;
+    built.m_ringCount = rings;
+    built.m_name = FormatString("6 %s", m_name.c_str());
+    built.m_withoutOriginal = 1;
+    built.SetModified(true);
+    target.AdoptBuilt(std::move(built));
+}
+
 bool CPattern::SwapBeadContents(int part, int a, int b) {
     if (part < 0 || part >= GetPartCount())
         return false;
