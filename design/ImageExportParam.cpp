@@ -1,5 +1,6 @@
 #include "design/ImageExportParam.h"
 
+#include "design/Pattern.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
@@ -21,6 +22,15 @@ void SetFont(CLogFont& font, const char* face, int height) {
 
 CImageExportParam::CImageExportParam() {
     SetDefaults();
+}
+
+CImageExportParam::CImageExportParam(const CPattern& design) {
+    SetDefaults();
+    m_requestedSize = CSize(0, 0);
+    m_codeRule = COmitName();
+    m_beadSizeAtExport =
+        CSize(static_cast<int>(design.m_beadPixelWidth.Get()), static_cast<int>(design.m_beadPixelHeight.Get()));
+    m_colorClassMix = static_cast<BYTE>(design.GetColorClassMix());
 }
 
 void CImageExportParam::SetDefaults() {
@@ -160,6 +170,12 @@ int CImageExportParam::GetColorMapBeadSize(double beadHeightInches) const {
     if (m_swatchSizeMode == 0)
         return m_swatchSize;
     return RoundToInt(beadHeightInches * m_resolution);
+}
+
+int CImageExportParam::GetColorMapBeadSize(const CPattern& design, int part) const {
+    if (m_swatchSizeMode == 0)
+        return m_swatchSize;
+    return GetColorMapBeadSize(design.GetPart(part).m_beadHeight);
 }
 
 void CImageExportParam::SetResolution(int dotsPerInch) {

@@ -7,6 +7,7 @@
 #include "platform/WinTypes.h"
 
 class CMemoryStream;
+class CPattern;
 
 class CImageExportParam {
 public:
@@ -16,6 +17,10 @@ public:
     static constexpr uint32_t kShortStreamSize = 220;
 
     CImageExportParam();
+    // The set the design view builds for a clipboard copy or quick picture save, to carry the error texts: the
+    // defaults, the user's stored code rule, no requested size, and the design's bead size on screen and colour
+    // class mix.
+    explicit CImageExportParam(const CPattern& design);
     virtual ~CImageExportParam() = default;
     CImageExportParam(const CImageExportParam&) = default;
     CImageExportParam& operator=(const CImageExportParam&) = default;
@@ -34,6 +39,8 @@ public:
     int MmToPixels(double mm) const;
     // The swatch size, or in mode 1 a bead of that height (inches) at the export resolution.
     int GetColorMapBeadSize(double beadHeightInches) const;
+    // The same with the bead height of the design's part; the part must exist unless the mode is 0.
+    int GetColorMapBeadSize(const CPattern& design, int part) const;
 
     int GetResolution() const { return m_resolution; }
     // Stored in 16 bits: a larger value is kept as 65535, never wrapped.

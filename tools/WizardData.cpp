@@ -1,5 +1,6 @@
 #include "tools/WizardData.h"
 
+#include "design/Pattern.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
 
@@ -31,6 +32,16 @@ void CWizardData::SetDefaults() {
     m_fillMode = 1;
     m_widthInBeads = 0;
     m_heightInBeads = 0;
+}
+
+void CWizardData::CopyFromDesign(const CPattern& design) {
+    m_designParams.m_areaWidth = design.m_physicalWidth;
+    m_designParams.m_areaHeight = design.m_physicalHeight;
+    design.GetFirstPartBeadSize(m_designParams.m_beadWidth, m_designParams.m_beadHeight);
+    m_gridWithoutPicture = design.m_grid[0];
+    m_gridWithPicture = design.m_grid[1];
+    m_widthInBeads = design.m_gridColumns;
+    m_heightInBeads = design.m_gridRows;
 }
 
 uint32_t CWizardData::GetStreamSize() const {

@@ -7,6 +7,7 @@
 #include "platform/WinTypes.h"
 
 class CMemoryStream;
+class CPattern;
 
 class CWizardData {
 public:
@@ -15,6 +16,8 @@ public:
     CWizardData();
     // Every field but the project type, the design name and the geometric colour.
     void SetDefaults();
+    // The design's physical size, its first part's bead size, both grids and its grid size in beads.
+    void CopyFromDesign(const CPattern& design);
 
     // False, with the defaults applied, when the value is missing, cannot be unsealed or is too short.
     bool Load();

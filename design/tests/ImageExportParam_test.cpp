@@ -1,4 +1,5 @@
 #include "design/ImageExportParam.h"
+#include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,86 @@ TEST(ImageExportParam, SizesAndResolution) {
     EXPECT_EQ(param.GetErrorText(), "here");
     param.SetError("");
     EXPECT_EQ(param.GetErrorText(), "here");
+}
+
+class ImageExportParamOfDesign : public design_test::WithStringsAndStore {
+protected:
+    // One part per colour kind, each with one bead of that part's one colour.
+    static CPattern Design(const std::vector<int>& kinds, UINT pixelWidth, UINT pixelHeight) {
+        CPattern design;
+        for (int kind : kinds) {
+            CDesignPart part;
+            CPaletteColor color(CRgbColor(1, 2, 3), "x");
+            color.m_kind = kind;
+            part.m_palette.AddColor(color);
+            CBeadCell bead(0.5, 0.5);
+            CBeadSubCell subCell;
+            subCell.m_colorIndex = 0;
+            subCell.m_shown = 1;
+            bead.m_subCells.push_back(subCell);
+            part.m_beads.push_back(bead);
+            design.m_parts.push_back(part);
+        }
+        design.m_beadPixelWidth = pixelWidth;
+        design.m_beadPixelHeight = pixelHeight;
+        return design;
+    }
+};
+
+TEST_F(ImageExportParamOfDesign, TakesTheStoredRuleAndTheDesignsScreenBeadAndMix) {
+    const struct {
+        const char* name;
+        bool storeRule;
+        COmitName rule;
+        std::vector<int> kinds;
+        UINT pixelWidth, pixelHeight;
+        BYTE mix;
+    } cases[] = {
+        {"no stored rule, bead colours", false, COmitName(0, 0, 0), {0}, 7, 9, 0},
+        {"stored rule, floss only", true, COmitName(1, 2, 1), {1}, 12, 5, 1},
+        {"stored rule, both kinds", true, COmitName(0, 3, 0), {0, 1}, 1, 1, 2},
+        {"no colour at all", true, COmitName(1, 4, 0), {}, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+        if (c.storeRule)
+            ASSERT_TRUE(c.rule.SaveToRegistry());
+        CImageExportParam param(Design(c.kinds, c.pixelWidth, c.pixelHeight));
+        EXPECT_FALSE(param.m_codeRule != c.rule);
+        EXPECT_EQ(param.m_beadSizeAtExport, CSize(c.pixelWidth, c.pixelHeight));
+        EXPECT_EQ(param.m_colorClassMix, c.mix);
+        EXPECT_EQ(param.m_requestedSize, CSize(0, 0));
+        EXPECT_EQ(param.GetErrorText(), "");
+        EXPECT_EQ(param.GetSystemErrorText(), "");
+
+        // Every other field keeps its default: only the rule and the screen bead differ in the stream.
+        CImageExportParam expected;
+        expected.m_codeRule = c.rule;
+        expected.m_beadSizeAtExport = CSize(c.pixelWidth, c.pixelHeight);
+        EXPECT_EQ(StreamOf(param), StreamOf(expected));
+    }
+}
+
+TEST_F(ImageExportParamOfDesign, ColorMapBeadSizeFromThePartsBeadHeight) {
+    CPattern design = Design({0, 0}, 1, 1);
+    design.m_parts[0].m_beadHeight = 0.05;
+    design.m_parts[1].m_beadHeight = 0.1;
+    const struct {
+        int mode, resolution, part, size;
+    } cases[] = {
+        {0, 300, 1, 30},                  // the swatch size whatever the part
+        {0, 300, 9, 30},                  // a missing part is not looked at in mode 0
+        {1, 300, 1, 30},                  // 0.1 inch at 300 dpi
+        {1, 300, 0, 15},                  // the part asked for, not the first
+        {1, 600, 0, 30}, {1, 250, 0, 13}, // 12.5 rounds away from zero
+    };
+    for (const auto& c : cases) {
+        CImageExportParam param;
+        param.m_swatchSizeMode = c.mode;
+        param.SetResolution(c.resolution);
+        EXPECT_EQ(param.GetColorMapBeadSize(design, c.part), c.size) << c.mode << " " << c.resolution << " " << c.part;
+    }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "design/Pattern.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
@@ -104,6 +105,80 @@ TEST_F(WizardData, DamagedValuesGiveTheDefaults) {
         EXPECT_EQ(loaded.m_fillColor, c.loads ? 0x00FF00u : 0xFFFFFFu) << c.size;
         EXPECT_EQ(loaded.m_widthInBeads, c.loads ? 50 : 0) << c.size;
     }
+}
+
+TEST_F(WizardData, CopyFromDesignTakesSizeBeadGridsAndBeadCounts) {
+    CPattern design;
+    design.m_areaWidth = 9.0; // the area is not the physical size
+    design.m_areaHeight = 8.0;
+    design.m_physicalWidth = 3.25;
+    design.m_physicalHeight = 4.5;
+    design.m_parts.resize(2);
+    design.m_parts[0].m_beadWidth = 0.11;
+    design.m_parts[0].m_beadHeight = 0.07;
+    design.m_parts[1].m_beadWidth = 0.5;
+    design.m_parts[1].m_beadHeight = 0.6;
+    design.m_grid[0] = CGridPageData(4);
+    design.m_grid[0].m_color = 0x010203;
+    design.m_grid[1] = CGridPageData(9);
+    design.m_grid[1].m_color = 0x040506;
+    design.m_gridColumns = 31;
+    design.m_gridRows = 62;
+
+    CWizardData data;
+    data.m_designParams.m_spacing = 0.02;
+    data.m_designParams.m_kind = 10;
+    data.m_fillColor = 0x00FF00;
+    data.CopyFromDesign(design);
+
+    const std::vector<BYTE> copied = Stream(data);
+    CWizardData expected;
+    expected.m_designParams.m_spacing = 0.02;
+    expected.m_designParams.m_kind = 10;
+    expected.m_fillColor = 0x00FF00;
+    expected.m_designParams.m_areaWidth = 3.25;
+    expected.m_designParams.m_areaHeight = 4.5;
+    expected.m_designParams.m_beadWidth = 0.11;
+    expected.m_designParams.m_beadHeight = 0.07;
+    expected.m_gridWithoutPicture = design.m_grid[0];
+    expected.m_gridWithPicture = design.m_grid[1];
+    expected.m_widthInBeads = 31;
+    expected.m_heightInBeads = 62;
+    // Field by field first, so that a wrong one is named; then the whole record, so that nothing else moved.
+    const struct {
+        const char* name;
+        double got, want;
+    } values[] = {
+        {"physical width", data.m_designParams.m_areaWidth, 3.25},
+        {"physical height", data.m_designParams.m_areaHeight, 4.5},
+        {"bead width", data.m_designParams.m_beadWidth, 0.11},
+        {"bead height", data.m_designParams.m_beadHeight, 0.07},
+        {"grid without picture", double(data.m_gridWithoutPicture.m_color), double(0x010203)},
+        {"grid with picture", double(data.m_gridWithPicture.m_color), double(0x040506)},
+        {"grid step without picture", double(data.m_gridWithoutPicture.m_step), 4},
+        {"grid step with picture", double(data.m_gridWithPicture.m_step), 9},
+        {"width in beads", double(data.m_widthInBeads), 31},
+        {"height in beads", double(data.m_heightInBeads), 62},
+        {"spacing kept", data.m_designParams.m_spacing, 0.02},
+        {"kind kept", double(data.m_designParams.m_kind), 10},
+    };
+    for (const auto& v : values)
+        EXPECT_EQ(v.got, v.want) << v.name;
+    EXPECT_EQ(copied, Stream(expected));
+}
+
+TEST_F(WizardData, CopyFromDesignWithoutPartsKeepsTheBeadSize) {
+    CPattern design;
+    design.m_physicalWidth = 2.0;
+    design.m_gridColumns = 5;
+    CWizardData data;
+    data.m_designParams.m_beadWidth = 0.2;
+    data.m_designParams.m_beadHeight = 0.3;
+    data.CopyFromDesign(design);
+    EXPECT_EQ(data.m_designParams.m_beadWidth, 0.2);
+    EXPECT_EQ(data.m_designParams.m_beadHeight, 0.3);
+    EXPECT_EQ(data.m_designParams.m_areaWidth, 2.0);
+    EXPECT_EQ(data.m_widthInBeads, 5);
 }
 
 } // namespace
