@@ -43,11 +43,13 @@ bool IsPeyoteOrSacredKind(int kind) {
 }
 
 bool IsStarKind(int kind, int* rays) {
-    return TakeRays(InRange(kind, 39, 51), kind - 35, rays);
+    const bool star = InRange(kind, 39, 51);
+    return TakeRays(star, star ? kind - 35 : 0, rays);
 }
 
 bool IsDoubleStarKind(int kind, int* rays) {
-    return TakeRays(InRange(kind, 110, 118), kind - 102, rays);
+    const bool doubleStar = InRange(kind, 110, 118);
+    return TakeRays(doubleStar, doubleStar ? kind - 102 : 0, rays);
 }
 
 bool IsAnyStarKind(int kind, int* rays) {

@@ -9,6 +9,7 @@
 #include "platform/dc/System.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace pattern_stream {
 
@@ -210,6 +211,10 @@ int32_t BallMarkerOf(const CPattern& d) {
 }
 
 } // namespace
+
+int TwiceClamped(int count) {
+    return static_cast<int>(std::clamp<int64_t>(2 * int64_t{count}, INT32_MIN, INT32_MAX));
+}
 
 int GetScreenPixels() {
     return GetSystemMetrics(SM_CXSCREEN) * GetSystemMetrics(SM_CYSCREEN);
@@ -464,7 +469,7 @@ bool ReadTopology(CMemoryStream& s, CPattern& d) {
         return false;
     if ((d.m_gridColumns == 0 || d.m_gridRows == 0) && IsPeyoteKind(d.m_kind)) {
         d.m_gridColumns = d.GetColumnCount();
-        d.m_gridRows = 2 * d.GetRowCount();
+        d.m_gridRows = TwiceClamped(d.GetRowCount());
     }
     // Whatever follows the closing zeros is ignored.
     return ReadTail(s, d) && s.Skip(ClosingZeros(d));

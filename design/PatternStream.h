@@ -9,6 +9,8 @@ class CPattern;
 
 namespace pattern_stream {
 
+// Twice a bead count, at most the largest int.
+int TwiceClamped(int count);
 // Width times height of the screen, from the system metrics.
 int GetScreenPixels();
 // What CPattern::WriteStream writes for the design as it is now.

@@ -162,8 +162,8 @@ bool ReadLateEnd(CMemoryStream& s, CPattern& d, int version) {
     if (d.m_gridColumns == 0 || d.m_gridRows == 0) {
         const int columns = d.GetColumnCount();
         const int rows = d.GetRowCount();
-        d.m_gridColumns = IsPeyoteKind(d.m_kind) ? 2 * columns : columns;
-        d.m_gridRows = d.m_kind == KIND_BRICK ? 2 * rows : rows;
+        d.m_gridColumns = IsPeyoteKind(d.m_kind) ? TwiceClamped(columns) : columns;
+        d.m_gridRows = d.m_kind == KIND_BRICK ? TwiceClamped(rows) : rows;
     }
     if (!ReadTail(s, d))
         return false;

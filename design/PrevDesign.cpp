@@ -232,7 +232,11 @@ bool CPrevDesign::ReadLText(CString& text) {
     if (static_cast<uint64_t>(n) > GetRemaining())
         return false;
     text.resize(static_cast<size_t>(n));
-    return ReadBytes(text.data(), text.size());
+    if (!ReadBytes(text.data(), text.size()))
+        return false;
+    // A text ends at a zero byte: one kept inside would end it early in every stream it is written to.
+    text.resize(strnlen(text.data(), text.size()));
+    return true;
 }
 
 bool CPrevDesign::ReadFixedText(CString& text, size_t n) {
@@ -294,6 +298,7 @@ bool CPrevDesign::ReadTextBlock(CString& text) {
     if (!ReadBlock(data))
         return false;
     text.assign(data.begin(), data.end());
+    text.resize(strnlen(text.data(), text.size()));
     return true;
 }
 

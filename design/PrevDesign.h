@@ -91,7 +91,7 @@ public:
     // The binary palette image; for versions up to 8 the source palettes are then rebuilt from the design
     // being loaded. True when the palette holds at least one colour, whatever its reader answered.
     bool ReadPaletteBlock(int version, CColorSet& palette, const IPaletteDesign& design);
-    // Exactly the block's bytes.
+    // The block's bytes up to the first zero byte, if any.
     bool ReadTextBlock(CString& text);
     // A 260-byte path field; a field without a zero byte ends at the field. Read mode only.
     bool ExchangePath(CString& text);
@@ -113,7 +113,7 @@ public:
     bool ReadByte(BYTE& v) { return ReadBytes(&v, 1); }
     bool ReadInt(int32_t& v);
     bool ReadDouble(double& v);
-    // i32 length n, then n bytes; a length below 1 is an empty text.
+    // i32 length n, then n bytes; a length below 1 is an empty text. Texts end at a zero byte.
     bool ReadLText(CString& text);
     // A zero-terminated text in a field of n bytes; without a zero byte it ends at the field.
     bool ReadFixedText(CString& text, size_t n);

@@ -328,8 +328,9 @@ TEST_F(DesignFiles, ThePicturePathComesFromTheSecondTextWhenThePictureHasNone) {
     std::vector<BYTE> pattern = old.stream.Bytes(18);
     pattern[4 + 29 + 17 + 7 * 8] = 0;
     const std::vector<BYTE> body =
-        Concat(Block(pattern), Concat(Block(block), Concat(Block(PaletteImage(old.palette)),
-                                                           Concat(Block(Bytes("x")), Block(Bytes("/p/q.jpg"))))));
+        Concat(Block(pattern),
+               Concat(Block(block), Concat(Block(PaletteImage(old.palette)),
+                                           Concat(Block(Bytes("x")), Block(Bytes(std::string("/p/q.jpg\0z", 10)))))));
     CPattern read;
     CDesignLoadResult result;
     ASSERT_TRUE(Load(WriteFile("pic.wvd", 18, body), read, result));
@@ -558,6 +559,22 @@ TEST_F(DesignFiles, PreviewOfVersion5FillsThePalettePlace) {
     EXPECT_EQ(preview.m_palettePosition, 0);
     EXPECT_EQ(preview.m_paletteLength, 0);
     EXPECT_EQ(GetDesignFileLoaderError(), "");
+}
+
+TEST_F(DesignFiles, RecordFormTextsEndAtAZeroByteSoTheNextSaveReadsBack) {
+    RecordFormFile file = SmallRecordFile(2);
+    file.form.editPassword = CString("ab\0cd", 5);
+    WriteAll(Path("z.wvd"), Str(file.Bytes(2)));
+    CPattern read;
+    CDesignLoadResult result;
+    ASSERT_TRUE(Load(Path("z.wvd"), read, result));
+    EXPECT_EQ(read.m_editPassword, "ab");
+    CDesignSaveResult saved;
+    ASSERT_TRUE(WriteDesignFile(read, Path("z.wvd"), nullptr, saved));
+    CPattern again;
+    ASSERT_TRUE(Load(Path("z.wvd"), again, result));
+    EXPECT_EQ(again.m_editPassword, "ab");
+    EXPECT_EQ(again.m_name, "name");
 }
 
 TEST_F(DesignFiles, RecordFormPaletteThatDoesNotParseGives314) {

@@ -113,6 +113,7 @@ struct RecordForm {
     int32_t settingsVersion = 0;
     int32_t mustBeZero = 0;
     bool zeroIdentity = false;
+    CString editPassword = "edit";
 
     std::vector<BYTE> Bytes(int version) const {
         ByteWriter w;
@@ -158,7 +159,7 @@ struct RecordForm {
         w.Dword(0);
         for (int i = 0; i < 16; ++i)
             w.Byte(zeroIdentity ? 0 : static_cast<BYTE>(0x10 + i));
-        LText(w, "edit");
+        LText(w, editPassword);
         w.Byte(4);
         LText(w, "one");
         LText(w, "x");

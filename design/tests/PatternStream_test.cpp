@@ -39,7 +39,7 @@ CPattern LoomWithExtras() {
     CWireItem wire;
     wire.m_name = "Au";
     wire.m_thickness = 1.2f;
-    wire.m_segments.push_back(CDoubleRect(CDoublePoint(0, 0), CDoublePoint(1, 0.5)));
+    wire.m_segments.push_back(CDoubleRect{CDoublePoint(0, 0), CDoublePoint(1, 0.5)});
     d.m_wires.m_items.push_back(wire);
     d.m_texture.m_tileSize = 12.5;
     d.m_texture.m_name = "linen";
