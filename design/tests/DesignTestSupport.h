@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/ProgramStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,15 @@
 
 namespace design_test {
 
-class WithStringsAndStore : public ::testing::Test {
+class WithStringsAndStore : public WithProgramStrings {
 protected:
     void SetUp() override {
-        std::string error;
-        std::shared_ptr<platform::CResourceLibrary> library =
-            platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
-        ASSERT_TRUE(library) << error;
-        platform::SetResourceLibrary(library);
+        WithProgramStrings::SetUp();
         platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
     }
     void TearDown() override {
         platform::SettingsStore::SetCurrent(nullptr);
-        platform::SetResourceLibrary(nullptr);
+        WithProgramStrings::TearDown();
     }
 };
 
