@@ -27,17 +27,16 @@ constexpr int kLastOldLayoutVersion = 18;
 
 // The cell maps follow the loaded shape; stars and double stars open on their front side.
 void RebuildLoadedTopology(CPattern& design) {
-    int rays = 0;
-    if (design.IsStar(&rays)) {
+    if (design.IsStar()) {
         design.m_starCellMap.Build(design);
         design.SetVisibleStarSide(0);
-    } else if (design.IsDoubleStar(&rays)) {
+    } else if (design.IsDoubleStar()) {
         design.m_doubleStarCellMap.Build(design);
         design.SetVisibleStarSide(0);
-    } else if (design.m_kind == KIND_POD && design.HasParts()) {
-        design.m_podCellMap.Build(design.m_kind, design.m_ringCount, design.m_podFlag,
-                                  design.GetPart(0).GetBeadCount());
+    } else if (design.m_kind == KIND_POD) {
+        design.m_podCellMap.Build(design);
     }
+    design.RebuildTopologyMaps();
 }
 
 // The original picture in the embedded form, encoded once.

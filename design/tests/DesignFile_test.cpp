@@ -409,6 +409,19 @@ TEST_F(DesignFiles, StarsOpenOnTheirFrontSide) {
     EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
 }
 
+TEST_F(DesignFiles, FlatGridsGetTheirGridPositions) {
+    for (int kind : {0, 3}) {
+        CPattern design = Loom(4, 3);
+        design.m_kind = kind;
+        CDesignSaveResult saved;
+        ASSERT_TRUE(WriteDesignFile(design, Path("grid.wvd"), nullptr, saved));
+        CPattern read;
+        CDesignLoadResult result;
+        ASSERT_TRUE(Load(Path("grid.wvd"), read, result));
+        EXPECT_EQ(read.IsTopologyBuilt(), kind == 3) << kind;
+    }
+}
+
 // Versions 0 to 5.
 
 RecordForm SmallForm() {
