@@ -282,6 +282,16 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
     }
     const double xy[8] = {double(r.left),      double(r.top),        double(r.right - 1), double(r.top),
                           double(r.right - 1), double(r.bottom - 1), double(r.left),      double(r.bottom - 1)};
+    if (m_offsetOnly && !m_s.smoothing && pen && PenWidth() > 1) {
+        // A wide outline: the inside as the polygon fill takes it (left and top edges kept), then the stroke.
+        if (brush) {
+            Painter p = MakePainter();
+            p.Rect(CRect(r.left + m_offX, r.top + m_offY, r.right - 1 + m_offX, r.bottom - 1 + m_offY),
+                   BrushInk(m_s.brush.Get()));
+        }
+        FigurePolygon(xy, 4, true, false);
+        return TRUE;
+    }
     FigurePolygon(xy, 4, true, true);
     return TRUE;
 }
@@ -381,18 +391,21 @@ BOOL CDC::Arc(int left, int top, int right, int bottom, int xStart, int yStart, 
             if (in)
                 p.Pixel(x + m_offX, y + m_offY, ink);
         };
-        EllipseOutlineRows(r.Width(), r.Height(), [&](int j, int cl, int cr, int il, int ir) {
+        const EllipseShape& e = CachedEllipse(r.Width(), r.Height());
+        for (int j = 0; j < e.h; ++j) {
             const int y = r.top + j;
+            const int cl = e.left[size_t(j)], cr = e.right[size_t(j)];
+            const int il = e.innerLeft[size_t(j)], ir = e.innerRight[size_t(j)];
             if (il > ir) {
                 for (int x = cl; x <= cr; ++x)
                     plot(r.left + x, y);
-                return;
+                continue;
             }
             for (int x = cl; x < il; ++x)
                 plot(r.left + x, y);
             for (int x = ir + 1; x <= cr; ++x)
                 plot(r.left + x, y);
-        });
+        }
         return TRUE;
     }
     // Walk the ellipse's parameter from the start ray to the end ray, counter-clockwise on the screen.

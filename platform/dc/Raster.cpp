@@ -146,7 +146,14 @@ void StrokeScanner::Reset(double width) {
 }
 
 void StrokeScanner::AddSegment(double ax, double ay, double bx, double by) {
-    m_segments.insert(m_segments.end(), {ax, ay, bx, by});
+    Segment s{ax, ay, bx, by, bx - ax, by - ay, 0, 0, 0, 0, false, false};
+    s.len2 = s.dx * s.dx + s.dy * s.dy;
+    s.rlen = m_radius * std::sqrt(s.len2);
+    s.top = static_cast<int>(std::floor(std::min(ay, by) - m_radius));
+    s.bottom = static_cast<int>(std::ceil(std::max(ay, by) + m_radius)) + 1;
+    s.vertical = ax == bx && ay != by;
+    s.horizontal = ay == by;
+    m_segments.push_back(s);
 }
 
 namespace {
@@ -160,86 +167,53 @@ bool DiscRow(double cx, double cy, double r2, double yc, double& lo, double& hi)
     hi = cx + half;
     return true;
 }
-
-// The band of points within r of a segment's line whose projection falls on the segment, row by row.
-class SegmentBody {
-public:
-    SegmentBody(double ax, double ay, double bx, double by, double r) : m_ax(ax), m_ay(ay) {
-        m_dx = bx - ax, m_dy = by - ay;
-        m_len2 = m_dx * m_dx + m_dy * m_dy;
-        m_rlen = r * std::sqrt(m_len2);
-        m_r = r;
-    }
-    bool Row(double yc, double& lo, double& hi) const {
-        if (m_len2 == 0)
-            return false;
-        const double ty = yc - m_ay;
-        // Perpendicular distance: |dx ty - dy (x - ax)| < r len.
-        if (m_dy == 0) {
-            if (std::fabs(ty) >= m_r)
-                return false;
-            lo = -HUGE_VAL, hi = HUGE_VAL;
-        } else {
-            const double u = (m_dx * ty - m_rlen) / m_dy + m_ax, v = (m_dx * ty + m_rlen) / m_dy + m_ax;
-            lo = std::min(u, v), hi = std::max(u, v);
-        }
-        // Projection: 0 <= (x - ax) dx + ty dy <= len2.
-        if (m_dx == 0) {
-            const double t = ty * m_dy;
-            if (t < 0 || t > m_len2)
-                return false;
-        } else {
-            const double u = m_ax - ty * m_dy / m_dx, v = m_ax + (m_len2 - ty * m_dy) / m_dx;
-            lo = std::max(lo, std::min(u, v));
-            hi = std::min(hi, std::max(u, v));
-        }
-        return lo < hi;
-    }
-
-private:
-    double m_ax, m_ay, m_dx, m_dy, m_len2, m_rlen, m_r;
-};
 } // namespace
 
-void StrokeScanner::AddRows(double ax, double ay, double bx, double by, const CRect& limit) {
-    const double r = m_radius, r2 = r * r;
-    int top = static_cast<int>(std::floor(std::min(ay, by) - r));
-    int bottom = static_cast<int>(std::ceil(std::max(ay, by) + r)) + 1;
-    top = std::max<int>(top, limit.top);
-    bottom = std::min<int>(bottom, limit.bottom);
-    const SegmentBody body(ax, ay, bx, by, r);
-    const bool vertical = ax == bx && ay != by;
-    const double yMin = std::min(ay, by), yMax = std::max(ay, by);
-    for (int y = top; y < bottom; ++y) {
-        const double yc = y + 0.5;
-        double lo = HUGE_VAL, hi = -HUGE_VAL, a, b;
-        if (vertical && yc >= yMin && yc <= yMax) {
-            // Beside a vertical segment the row crosses the band at its full width.
-            lo = ax - r, hi = ax + r;
+bool StrokeScanner::Segment::Row(int y, double r, double r2, const CRect& limit, int& x0, int& x1) const {
+    const double yc = y + 0.5;
+    double lo = HUGE_VAL, hi = -HUGE_VAL, a, b;
+    if (vertical && yc >= std::min(ay, by) && yc <= std::max(ay, by)) {
+        // Beside a vertical segment the row crosses the band at its full width.
+        lo = ax - r, hi = ax + r;
+    } else {
+        if (DiscRow(ax, ay, r2, yc, a, b))
+            lo = std::min(lo, a), hi = std::max(hi, b);
+        if (horizontal) {
+            // Along a horizontal one the two end discs span the body.
+            if (lo < hi && bx != ax)
+                lo = std::min(lo, lo + dx), hi = std::max(hi, hi + dx);
         } else {
-            if (DiscRow(ax, ay, r2, yc, a, b))
+            if (DiscRow(bx, by, r2, yc, a, b))
                 lo = std::min(lo, a), hi = std::max(hi, b);
-            if (ay == by) {
-                // Along a horizontal one the two end discs span the body.
-                if (lo < hi && bx != ax)
-                    lo = std::min(lo, lo + (bx - ax)), hi = std::max(hi, hi + (bx - ax));
-            } else {
-                if (DiscRow(bx, by, r2, yc, a, b))
-                    lo = std::min(lo, a), hi = std::max(hi, b);
-                if (body.Row(yc, a, b))
-                    lo = std::min(lo, a), hi = std::max(hi, b);
+            // The band within r of the line whose projection falls on the segment:
+            // |dx ty - dy (x - ax)| < r len and 0 <= (x - ax) dx + ty dy <= len2.
+            const double ty = yc - ay;
+            if (len2 != 0) {
+                const double u = (dx * ty - rlen) / dy + ax, v = (dx * ty + rlen) / dy + ax;
+                double blo = std::min(u, v), bhi = std::max(u, v);
+                bool inside = true;
+                if (dx == 0) {
+                    const double t = ty * dy;
+                    inside = t >= 0 && t <= len2;
+                } else {
+                    const double p = ax - ty * dy / dx, q = ax + (len2 - ty * dy) / dx;
+                    blo = std::max(blo, std::min(p, q));
+                    bhi = std::min(bhi, std::max(p, q));
+                }
+                if (inside && blo < bhi)
+                    lo = std::min(lo, blo), hi = std::max(hi, bhi);
             }
         }
-        if (!(lo < hi))
-            continue;
-        // Pixels whose centre lies strictly inside.
-        const double first = std::floor(lo - 0.5) + 1, last = std::ceil(hi - 0.5) - 1;
-        if (first > last || last < limit.left || first >= limit.right)
-            continue;
-        const int x0 = static_cast<int>(std::max<double>(first, limit.left));
-        const int x1 = static_cast<int>(std::min<double>(last + 1, limit.right));
-        m_pieces.push_back({y, x0, x1});
     }
+    if (!(lo < hi))
+        return false;
+    // Pixels whose centre lies strictly inside.
+    const double first = std::floor(lo - 0.5) + 1, last = std::ceil(hi - 0.5) - 1;
+    if (first > last || last < limit.left || first >= limit.right)
+        return false;
+    x0 = static_cast<int>(std::max<double>(first, limit.left));
+    x1 = static_cast<int>(std::min<double>(last + 1, limit.right));
+    return true;
 }
 
 } // namespace platform::detail

@@ -168,20 +168,66 @@ public:
     template <class F> void Scan(const CRect& limit, F&& f);
 
 private:
+    // One segment with what its rows need, computed once.
+    struct Segment {
+        double ax, ay, bx, by;
+        double dx, dy, len2, rlen;
+        int top, bottom; // rows it may touch
+        bool vertical, horizontal;
+        // The pixels of row y whose centre lies within r of the segment; false when none.
+        bool Row(int y, double r, double r2, const CRect& limit, int& x0, int& x1) const;
+    };
     struct Piece {
         int y, x0, x1; // x1 exclusive
     };
-    void AddRows(double ax, double ay, double bx, double by, const CRect& limit);
+    // A short path goes row by row; a long one segment by segment and sorts the pieces.
+    static constexpr size_t kRowMajorSegments = 8;
 
     double m_radius = 0.5;
-    std::vector<double> m_segments; // ax, ay, bx, by
+    std::vector<Segment> m_segments;
     std::vector<Piece> m_pieces;
 };
 
 template <class F> void StrokeScanner::Scan(const CRect& limit, F&& f) {
+    const double r = m_radius, r2 = r * r;
+    if (m_segments.size() <= kRowMajorSegments) {
+        int top = INT32_MAX, bottom = INT32_MIN;
+        for (const Segment& s : m_segments)
+            top = std::min(top, s.top), bottom = std::max(bottom, s.bottom);
+        top = std::max<int>(top, limit.top), bottom = std::min<int>(bottom, limit.bottom);
+        Piece row[kRowMajorSegments];
+        for (int y = top; y < bottom; ++y) {
+            size_t n = 0;
+            for (const Segment& s : m_segments) {
+                int x0, x1;
+                if (y < s.top || y >= s.bottom || !s.Row(y, r, r2, limit, x0, x1))
+                    continue;
+                size_t i = n++;
+                for (; i > 0 && row[i - 1].x0 > x0; --i)
+                    row[i] = row[i - 1];
+                row[i] = {y, x0, x1};
+            }
+            if (n == 0)
+                continue;
+            int x0 = row[0].x0, x1 = row[0].x1;
+            for (size_t i = 1; i < n; ++i) {
+                if (row[i].x0 > x1) {
+                    f(y, x0, x1);
+                    x0 = row[i].x0;
+                }
+                x1 = std::max(x1, row[i].x1);
+            }
+            f(y, x0, x1);
+        }
+        return;
+    }
     m_pieces.clear();
-    for (size_t i = 0; i + 3 < m_segments.size(); i += 4)
-        AddRows(m_segments[i], m_segments[i + 1], m_segments[i + 2], m_segments[i + 3], limit);
+    for (const Segment& s : m_segments)
+        for (int y = std::max<int>(s.top, limit.top); y < std::min<int>(s.bottom, limit.bottom); ++y) {
+            int x0, x1;
+            if (s.Row(y, r, r2, limit, x0, x1))
+                m_pieces.push_back({y, x0, x1});
+        }
     std::sort(m_pieces.begin(), m_pieces.end(),
               [](const Piece& a, const Piece& b) { return a.y != b.y ? a.y < b.y : a.x0 < b.x0; });
     for (size_t i = 0; i < m_pieces.size();) {

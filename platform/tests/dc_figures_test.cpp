@@ -281,3 +281,28 @@ TEST(DcFigures, WideStrokeInksThePixelsWhoseCentreIsWithinHalfTheWidth) {
             }
     }
 }
+
+TEST(DcFigures, WideRectangleIsItsPolygon) {
+    // Filled inside and stroked outline, as the polygon through the outline's pixel centres.
+    for (int width : {2, 3, 6})
+        for (CRect r : {CRect(4, 5, 20, 17), CRect(6, 6, 7, 9), CRect(3, 3, 3, 10)}) {
+            TestCanvas rect(26, 22, kRed), polygon(26, 22, kRed);
+            for (TestCanvas* c : {&rect, &polygon}) {
+                CPen pen(PS_SOLID, width, kBlack);
+                CBrush brush(kBlue);
+                c->dc.SelectObject(&pen);
+                c->dc.SelectObject(&brush);
+                if (c == &rect) {
+                    c->dc.Rectangle(&r);
+                } else {
+                    const POINT points[] = {
+                        {r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+                    c->dc.Polygon(points, 4);
+                }
+                c->dc.SelectStockObject(BLACK_PEN);
+                c->dc.SelectStockObject(WHITE_BRUSH);
+            }
+            EXPECT_TRUE(rect.SameAs(polygon)) << width << " " << r.left << "," << r.top;
+            EXPECT_GT(rect.Count(kBlack), 0);
+        }
+}
