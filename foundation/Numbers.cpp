@@ -24,7 +24,7 @@ template <class F> int RoundHalfAwayFromZero(F value) {
 }
 } // namespace
 
-int RoundToInt(double value) {
+int RoundToIntAnyValue(double value) {
     return RoundHalfAwayFromZero(value);
 }
 

@@ -6,9 +6,19 @@
 #include <algorithm>
 #include <vector>
 
+// The whole rule of RoundToInt, for any value.
+int RoundToIntAnyValue(double value);
 // Nearest int, halves away from zero: the one rule by which geometry becomes pixels. Values beyond the int
-// range give INT_MAX or INT_MIN, NaN gives 0.
-int RoundToInt(double value);
+// range give INT_MAX or INT_MIN, NaN gives 0. Inline, as renderers round four times a bead.
+inline int RoundToInt(double value) {
+    // Within the int range the truncating conversion is trunc(); anything else, NaN too, takes the whole rule.
+    if (value > -2147483648.5 && value < 2147483647.5) {
+        const int t = static_cast<int>(value);
+        const double fraction = value - t;
+        return fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
+    }
+    return RoundToIntAnyValue(value);
+}
 // The same, computed in float.
 int RoundFloatToInt(float value);
 

@@ -32,6 +32,10 @@ TEST(Numbers, RoundHalvesAwayFromZero) {
         {1e10, INT_MAX},
         {-1e10, INT_MIN},
         {-2147483648.4, INT_MIN},
+        {2147483647.5, INT_MAX},
+        {-2147483647.4, -2147483647},
+        {-2147483647.5, INT_MIN},
+        {-2147483648.5, INT_MIN},
         {inf, INT_MAX},
         {-inf, INT_MIN},
         {nan, 0},
@@ -39,6 +43,7 @@ TEST(Numbers, RoundHalvesAwayFromZero) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(RoundToInt(c.value), c.expected);
+        EXPECT_EQ(RoundToIntAnyValue(c.value), c.expected);
     }
     struct FloatCase {
         float value;
