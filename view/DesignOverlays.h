@@ -3,8 +3,13 @@
 // mark and ray numbers, and the placing rules of those marks.
 
 #include "platform/WinTypes.h"
+#include "view/CellText.h"
+
+#include <utility>
+#include <vector>
 
 class CDC;
+class CPattern;
 class CWire;
 class CWireItem;
 
@@ -21,3 +26,31 @@ void ShiftMarkRect(CRect& rect, int mode);
 void MoveLabelTowardCenter(const CPoint& center, CRect& label);
 // The point halfway between the two rectangles' centres.
 CPoint SegmentMidpoint(const CRect& a, const CRect& b);
+
+// The same for a design, and all of its wires.
+int WireWidthToPixels(const CWireItem& wire, const CRect& target, const CPattern& design);
+void DrawWires(CDC* dc, const CRect& designRect, const CPattern& design);
+
+// The names of a 3D ball's twenty triangles, each centred on three beads of part 0; nothing for other kinds.
+void Draw3dBallTriangleNames(CDC* dc, const CRect& designRect, const CPattern& design);
+// Where they go: (triangle, centre point); a triangle whose three beads part 0 does not hold has none.
+std::vector<std::pair<int, CPoint>> GetTriangleNamePoints(const CPattern& design, const CRect& designRect);
+
+// A star mark as it is drawn: its rectangle, text and style.
+struct CStarMarkLabel {
+    CRect rect;
+    CString text;
+    CCellTextStyle style;
+};
+// A single star's ray letters and centre mark (when letters are shown), then its ray numbers (when digits are).
+std::vector<CStarMarkLabel> CollectStarMarks(const CPattern& design, const CRect& designRect);
+// The numbers between the rays, up to the first ray whose beads the star cell map lacks.
+void CollectStarRayNumbers(const CPattern& design, const CRect& designRect, std::vector<CStarMarkLabel>& labels);
+void DrawStarMarkers(CDC* dc, const CRect& designRect, const CPattern& design);
+void DrawStarRayNumbers(CDC* dc, const CRect& designRect, const CPattern& design);
+
+// The design's centre cross over the design rectangle, its arms inset by a third of the last bead's smaller side;
+// colour -1 inverts, so drawing it twice restores the picture.
+void DrawCenterCross(CDC* dc, const CRect& designRect, const CPattern& design, const CRect& lastBead);
+// The arc and arrow head that show a twisted square's direction of rows (0 or 1), over part 0's first four beads.
+void DrawTwistedSquareArrow(CDC* dc, const CPattern& design, const CRect& designRect, int direction, COLORREF color);

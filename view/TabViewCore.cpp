@@ -1,8 +1,35 @@
 #include "view/TabViewCore.h"
 
+#include "foundation/Numbers.h"
+#include "foundation/StringResources.h"
+#include "palette/ColorUsageStats.h"
+#include "platform/dc/DC.h"
+#include "view/DesignOverlays.h"
+#include "view/DesignRenderer.h"
 #include "view/PlainPatternImageView.h"
+#include "view/RenderProgress.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+constexpr COLORREF kNoDesignBackColor = 0xA4A4A4;
+
+// The bead a cell pair addresses; null when the pair addresses none.
+const CBeadCell* FindBead(const CPattern& design, const CIntPair& cell) {
+    if (cell.m_first < 0 || cell.m_first >= design.GetPartCount()) {
+        return nullptr;
+    }
+    const CDesignPart& part = design.GetPart(cell.m_first);
+    if (cell.m_second < 0 || cell.m_second >= part.GetBeadCount()) {
+        return nullptr;
+    }
+    return &part.GetBead(cell.m_second);
+}
+
+} // namespace
 
 int ClampZoom(int percent) {
     const auto p = static_cast<unsigned>(percent);
@@ -21,6 +48,10 @@ CRect CTabViewCore::GetClientRect() const {
     return m_window != nullptr ? m_window->GetClientRect() : CRect();
 }
 
+COLORREF CTabViewCore::GetDesignBackColor() const {
+    return HasDesign() ? m_pattern.m_backgroundColor : kNoDesignBackColor;
+}
+
 std::unique_ptr<IPatternImageView> CTabViewCore::MakePatternImageView(CBitmap* bitmap, bool fitToWindow) {
     std::unique_ptr<IPatternImageView> view;
     if (m_window != nullptr) {
@@ -30,6 +61,124 @@ std::unique_ptr<IPatternImageView> CTabViewCore::MakePatternImageView(CBitmap* b
         view = std::make_unique<CPlainPatternImageView>(m_window, bitmap, fitToWindow);
     }
     return view;
+}
+
+bool CTabViewCore::RenderPattern(CDC* refDC, bool fitToWindow, const CString& caption) {
+    // The old buffer goes only after a new picture replaced the image view that shows it, so a failed render
+    // keeps the previous picture on the screen.
+    auto buffer = std::make_unique<CPatternRenderDC>(refDC, m_window);
+    const bool rendered = RenderIntoImageView(*buffer, fitToWindow, caption);
+    if (rendered) {
+        m_pRenderDC = std::move(buffer);
+    }
+    if (fitToWindow && m_window != nullptr) {
+        m_window->Invalidate(true);
+    }
+    if (!rendered) {
+        return false;
+    }
+    if (m_window != nullptr && m_window->WantsNavigationNotice()) {
+        m_pPatternImage->RequestAfterDrawNotice();
+    }
+    return true;
+}
+
+bool CTabViewCore::RenderIntoImageView(CPatternRenderDC& buffer, bool fitToWindow, const CString& caption) {
+    if (!RenderDesignBitmap(buffer, m_pattern, nullptr, caption)) {
+        return false;
+    }
+    m_pPatternImage = MakePatternImageView(&buffer.m_bitmap, fitToWindow);
+    RecountColorUsage();
+    return true;
+}
+
+bool CTabViewCore::RenderDesignBitmap(CPatternRenderDC& buffer, CPattern& design, CSize* beadSize,
+                                      const CString& caption) {
+    const CImage* picture = &design == &m_pattern ? m_pOriginalImage.get() : nullptr;
+    CRenderProgressBar progress;
+    CRect designRect;
+    if (!BeginViewRender(buffer.m_pRefDC, buffer.m_memDC, buffer.m_bitmap, design, picture, caption, beadSize, progress,
+                         designRect)) {
+        return false;
+    }
+    CBeadPassOptions options = GetViewPassOptions(design);
+    options.classicMarks = m_window;
+    options.progress = &progress;
+    PaintDesignBeads(&buffer.m_memDC, design, designRect, options);
+    DrawViewOverlays(&buffer.m_memDC, designRect, design);
+    return true;
+}
+
+void CTabViewCore::DrawViewOverlays(CDC* dc, const CRect& designRect, const CPattern& design) {
+    DrawWires(dc, designRect, design);
+    if (ShowsTriangleNames(design)) {
+        Draw3dBallTriangleNames(dc, designRect, design);
+    }
+    if (m_window == nullptr) {
+        if (design.IsAnyStar() && ShowsStarMarkers(design)) {
+            DrawStarMarkers(dc, designRect, design);
+        }
+        return;
+    }
+    if (design.IsAnyStar()) {
+        if (ShowsStarMarkers(design)) {
+            DrawStarMarkers(dc, designRect, design);
+        }
+        if (m_window->IsWordChartOpen(EWordChart::Star)) {
+            m_window->DrawWordChartSelection(EWordChart::Star, dc, designRect);
+        }
+    }
+    if (design.HasWordChartRows()) {
+        for (EWordChart chart : {EWordChart::Bell, EWordChart::Pod, EWordChart::Common, EWordChart::DoubleStar}) {
+            if (m_window->IsWordChartOpen(chart)) {
+                m_window->DrawWordChartSelection(chart, dc, designRect);
+                break;
+            }
+        }
+    }
+}
+
+void CTabViewCore::RedrawDesign(bool keepView, const CString& caption) {
+    const bool keep = keepView && m_pPatternImage != nullptr;
+    bool fitted = false;
+    int zoom = 0;
+    CRect drawRect;
+    if (keep) {
+        fitted = m_pPatternImage->IsFitToWindow();
+        zoom = m_pPatternImage->GetZoomPercent();
+        drawRect = m_pPatternImage->GetDrawRect();
+    }
+    RenderPattern(nullptr, false, caption);
+    if (m_pPatternImage) {
+        if (!keep) {
+            RestoreZoom(true);
+        } else {
+            if (fitted) {
+                m_pPatternImage->SetFitToWindow(true, false);
+            } else {
+                m_pPatternImage->SetZoomPercent(ClampZoom(zoom), false, false);
+            }
+            if (m_window != nullptr) {
+                m_window->Invalidate(false);
+            }
+            m_pPatternImage->SetDrawRect(drawRect);
+        }
+    }
+    RecountColorUsage();
+}
+
+void CTabViewCore::RerenderKeepingView() {
+    if (!HasDesign()) {
+        return;
+    }
+    const bool fitted = m_pPatternImage->IsFitToWindow();
+    const int zoom = m_pPatternImage->GetZoomPercent();
+    RenderPattern(nullptr, false, CString());
+    if (fitted) {
+        m_pPatternImage->SetFitToWindow(true, false);
+    } else {
+        m_pPatternImage->SetZoomPercent(ClampZoom(zoom), false, false);
+    }
 }
 
 void CTabViewCore::SetZoomRestoreMode(int mode) {
@@ -77,4 +226,197 @@ int CTabViewCore::ComputeStartZoom(const IPatternImageView& image) const {
         return 100;
     }
     return r >= 0.3 ? 50 : 25;
+}
+
+void CTabViewCore::RecountColorUsage() {
+    if (m_pattern.HasParts()) {
+        m_pattern.UpdateColorCounts(0);
+    }
+}
+
+void CTabViewCore::UpdatePaletteCounts(bool keepPosition) {
+    if (!m_pattern.HasParts()) {
+        return;
+    }
+    int part = m_window != nullptr ? m_window->GetCurPartIndex() : 0;
+    if (part < 0 || part >= m_pattern.GetPartCount()) {
+        part = 0;
+    }
+    CColorUsageStats stats(m_pattern);
+    m_pattern.GetPart(part).m_palette.CountDesignUsage(stats);
+    if (m_window != nullptr) {
+        m_window->UpdatePaletteList(keepPosition, part);
+    }
+}
+
+CPatternRenderDC* CTabViewCore::GetRepaintBuffer() {
+    if (m_pRenderDC && m_pRenderDC->HasBitmap()) {
+        return m_pRenderDC.get();
+    }
+    if (!m_pPatternImage || m_pPatternImage->GetBitmap() == nullptr) {
+        return nullptr;
+    }
+    auto buffer = std::make_unique<CPatternRenderDC>(nullptr, m_window);
+    if (!buffer->CopyBitmap(m_pPatternImage->GetBitmap())) {
+        return nullptr;
+    }
+    m_pRenderDC = std::move(buffer);
+    return m_pRenderDC.get();
+}
+
+void CTabViewCore::ReplaceImageViewAfterRepaint() {
+    bool fitted = false;
+    int zoom = 100;
+    CRect drawRect;
+    if (m_pPatternImage) {
+        fitted = m_pPatternImage->IsFitToWindow();
+        zoom = m_pPatternImage->GetZoomPercent();
+        drawRect = m_pPatternImage->GetDrawRect();
+    }
+    m_pPatternImage = MakePatternImageView(&m_pRenderDC->m_bitmap, fitted);
+    if (!fitted) {
+        m_pPatternImage->SetZoomPercent(ClampZoom(zoom), false, false);
+    }
+    m_pPatternImage->SetDrawRect(drawRect);
+    m_pattern.SetModified(true);
+}
+
+CRect CTabViewCore::BitmapToScreen(const CRect& rect) const {
+    if (!m_pRenderDC || !m_pPatternImage) {
+        return CRect();
+    }
+    const CRect drawn = m_pPatternImage->GetDrawRect();
+    const CSize size = m_pRenderDC->GetSize();
+    if (drawn.IsRectEmpty() || size.cx <= 0 || size.cy <= 0) {
+        return CRect();
+    }
+    const double sx = static_cast<double>(drawn.Width()) / size.cx, sy = static_cast<double>(drawn.Height()) / size.cy;
+    return CRect(drawn.left + static_cast<int>(std::floor(rect.left * sx)),
+                 drawn.top + static_cast<int>(std::floor(rect.top * sy)),
+                 drawn.left + static_cast<int>(std::ceil(rect.right * sx)),
+                 drawn.top + static_cast<int>(std::ceil(rect.bottom * sy)));
+}
+
+bool CTabViewCore::RedrawCells(const std::vector<CIntPair>& cells) {
+    CPatternRenderDC* buffer = GetRepaintBuffer();
+    if (buffer == nullptr) {
+        return false;
+    }
+    CBeadRepainter repainter(&buffer->m_memDC, m_pattern, m_window);
+    for (const CIntPair& cell : cells) {
+        const CBeadCell* bead = FindBead(m_pattern, cell);
+        if (bead == nullptr) {
+            continue;
+        }
+        const CRect rect = m_pattern.GetBeadRect(*bead, m_pattern.m_imageRect, cell.m_first);
+        if (bead->IsShown()) {
+            repainter.Paint(cell.m_first, cell.m_second, rect);
+        } else {
+            FillSolidRectFast(&buffer->m_memDC, rect, GetDesignBackColor());
+        }
+    }
+    if (m_window != nullptr) {
+        m_window->Invalidate(false);
+    }
+    ReplaceImageViewAfterRepaint();
+    return true;
+}
+
+bool CTabViewCore::RenderChangedCells(const std::vector<CIntPair>& cells, bool invalidateOnly) {
+    CPatternRenderDC* buffer = GetRepaintBuffer();
+    if (buffer == nullptr) {
+        return false;
+    }
+    CBeadRepainter repainter(&buffer->m_memDC, m_pattern, nullptr);
+    CRgn region;
+    region.CreateRectRgn(0, 0, 0, 0);
+    for (const CIntPair& cell : cells) {
+        const CBeadCell* bead = FindBead(m_pattern, cell);
+        if (bead == nullptr || !bead->IsShown()) {
+            continue;
+        }
+        const CRect rect = m_pattern.GetBeadRect(*bead, m_pattern.m_imageRect, cell.m_first);
+        if (!invalidateOnly) {
+            repainter.Paint(cell.m_first, cell.m_second, rect);
+        }
+        CRect screen = BitmapToScreen(rect);
+        if (!screen.IsRectEmpty()) {
+            const int grow = std::max(screen.Width(), screen.Height());
+            screen.InflateRect(grow, grow);
+            CRgn bead;
+            bead.CreateRectRgnIndirect(&screen);
+            region.CombineRgn(&region, &bead, RGN_OR);
+        }
+    }
+    CRect box;
+    if (m_window != nullptr && region.GetRgnBox(&box) != NULLREGION) {
+        m_window->InvalidateRgn(region, false);
+    }
+    ReplaceImageViewAfterRepaint();
+    return true;
+}
+
+void CTabViewCore::RepaintCellsBacking(const std::vector<CIntPair>& cells) {
+    CPatternRenderDC* buffer = GetRepaintBuffer();
+    if (buffer == nullptr) {
+        return;
+    }
+    CRgn clip, screen;
+    clip.CreateRectRgn(0, 0, 0, 0);
+    screen.CreateRectRgn(0, 0, 0, 0);
+    for (const CIntPair& cell : cells) {
+        const CBeadCell* bead = FindBead(m_pattern, cell);
+        if (bead == nullptr) {
+            continue;
+        }
+        CRect square = m_pattern.GetBeadRect(*bead, m_pattern.m_imageRect, cell.m_first);
+        ExpandToSquare(square);
+        CRgn part;
+        part.CreateRectRgnIndirect(&square);
+        clip.CombineRgn(&clip, &part, RGN_OR);
+        const CRect shown = BitmapToScreen(square);
+        if (!shown.IsRectEmpty()) {
+            part.SetRectRgn(&shown);
+            screen.CombineRgn(&screen, &part, RGN_OR);
+        }
+    }
+    CDC* dc = &buffer->m_memDC;
+    const CPattern& design = m_pattern;
+    dc->SaveDC();
+    dc->SelectClipRgn(&clip);
+    if (design.m_pictureBehind != 0 && design.m_withoutOriginal == 0 && m_pOriginalImage) {
+        m_pOriginalImage->DrawFitted(dc, design.m_imageRect, nullptr);
+    } else if (design.m_pictureBehindHidden == 0 || design.m_pictureBehindHidden == 1) {
+        CBrush brush(design.m_backgroundColor);
+        dc->FillRgn(&clip, &brush);
+    }
+    dc->RestoreDC(-1);
+    CRect box;
+    if (m_window != nullptr && screen.GetRgnBox(&box) != NULLREGION) {
+        m_window->InvalidateRgn(screen, false);
+    }
+    ReplaceImageViewAfterRepaint();
+}
+
+void CTabViewCore::RedrawCellsOfColor(const CString& mfgCode, int part) {
+    if (part < 0 || part >= m_pattern.GetPartCount()) {
+        return;
+    }
+    const CDesignPart& p = m_pattern.GetPart(part);
+    const int color = p.m_palette.FindColorIndexByMfg(mfgCode);
+    if (color < 0) {
+        return;
+    }
+    std::vector<CIntPair> cells;
+    for (int b = 0; b < p.GetBeadCount(); ++b) {
+        for (const CBeadSubCell& sub : p.GetBead(b).m_subCells) {
+            if (sub.m_colorIndex == color) {
+                cells.emplace_back(part, b);
+                break;
+            }
+        }
+    }
+    if (!cells.empty()) {
+        RenderChangedCells(cells, false);
+    }
 }

@@ -1,12 +1,15 @@
 #pragma once
-// CTabViewCore: the headless part of the design view that the window class derives from. It owns the render
-// buffer and the image view over it, re-renders the design after edits, repaints changed beads into the same
-// bitmap, and restores the zoom after a full render.
+// CTabViewCore: the headless part of the design view that the window class derives from. It owns the working
+// design, its original picture, the render buffer and the image view over it; it re-renders the design after
+// edits, repaints changed beads into the same bitmap, and restores the zoom after a full render.
 
+#include "design/Pattern.h"
+#include "imaging/Image.h"
 #include "view/DesignViewWindow.h"
 #include "view/PatternRenderDC.h"
 
 #include <memory>
+#include <vector>
 
 // 5..3000 by unsigned comparison: a negative value gives 3000.
 int ClampZoom(int percent);
@@ -21,7 +24,22 @@ public:
     CTabViewCore(const CTabViewCore&) = delete;
     CTabViewCore& operator=(const CTabViewCore&) = delete;
 
+    CPattern& GetPattern() { return m_pattern; }
     IPatternImageView* GetPatternImageView() const { return m_pPatternImage.get(); }
+    IDesignViewWindow* GetWindow() const { return m_window; }
+    // A design is shown: a rendered picture of a design with parts.
+    bool HasDesign() const { return m_pPatternImage != nullptr && m_pattern.HasParts(); }
+    // The colour under the beads while a design is shown, else grey.
+    COLORREF GetDesignBackColor() const;
+
+    // Full renders. RenderPattern renders into a new buffer and shows it in a new image view; a failed render
+    // keeps the previous picture and answers false.
+    bool RenderPattern(CDC* refDC, bool fitToWindow, const CString& caption);
+    bool RenderIntoImageView(CPatternRenderDC& buffer, bool fitToWindow, const CString& caption);
+    bool RenderDesignBitmap(CPatternRenderDC& buffer, CPattern& design, CSize* beadSize, const CString& caption);
+    // After an edit: re-render, keeping zoom and scroll or restoring the zoom as the restore mode says.
+    void RedrawDesign(bool keepView, const CString& caption);
+    void RerenderKeepingView();
 
     // Zoom restoration after the next full render.
     void SetZoomRestoreMode(int mode);
@@ -30,7 +48,21 @@ public:
     // 0 (fit) when the picture is smaller than the window, else 100, 50 or 25 by how much of it the window shows.
     int ComputeStartZoom(const IPatternImageView& image) const;
 
-    IDesignViewWindow* GetWindow() const { return m_window; }
+    void RecountColorUsage();
+    void UpdatePaletteCounts(bool keepPosition);
+
+    // Partial repaints into the shown bitmap, (part, bead) pairs; false when there is no bitmap.
+    bool RedrawCells(const std::vector<CIntPair>& cells);
+    bool RenderChangedCells(const std::vector<CIntPair>& cells, bool invalidateOnly);
+    void RepaintCellsBacking(const std::vector<CIntPair>& cells);
+    void RedrawCellsOfColor(const CString& mfgCode, int part);
+
+    CPattern m_pattern;
+    std::unique_ptr<CImage> m_pOriginalImage;
+    std::unique_ptr<IPatternImageView> m_pPatternImage;
+    std::unique_ptr<CPatternRenderDC> m_pRenderDC;
+    int m_zoomRestoreMode = kZoomFit;
+    int m_savedZoom = 0;
 
 protected:
     // A new image view over the bitmap: the window's, or the headless one.
@@ -39,9 +71,16 @@ protected:
 
     IDesignViewWindow* m_window;
 
-public:
-    std::unique_ptr<IPatternImageView> m_pPatternImage;
-    std::unique_ptr<CPatternRenderDC> m_pRenderDC;
-    int m_zoomRestoreMode = kZoomFit;
-    int m_savedZoom = 0;
+private:
+    // The buffer the partial repaints paint into: the last render's, or one holding a copy of the image view's
+    // picture; null when there is no picture.
+    CPatternRenderDC* GetRepaintBuffer();
+    // After a partial repaint: a new image view over the buffer with the old fit flag, zoom and drawing rectangle;
+    // the design is modified.
+    void ReplaceImageViewAfterRepaint();
+    // The overlays of the view's renders over the design rectangle.
+    void DrawViewOverlays(CDC* dc, const CRect& designRect, const CPattern& design);
+    // A rectangle of the bitmap where the image view shows it in the window (its drawing rectangle holds the
+    // whole bitmap); empty while the picture was never drawn.
+    CRect BitmapToScreen(const CRect& rect) const;
 };

@@ -1,0 +1,386 @@
+#include "view/DesignRenderer.h"
+
+#include "design/Pattern.h"
+#include "foundation/DoublePoint.h"
+#include "foundation/Numbers.h"
+#include "foundation/StringResources.h"
+#include "imaging/Image.h"
+#include "imaging/ImageView.h"
+#include "platform/MessageBox.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/Surface.h"
+#include "view/DesignOverlays.h"
+#include "view/DesignViewWindow.h"
+#include "view/RenderProgress.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr UINT kAppTitleId = 0xE000;
+constexpr UINT kRenderingCaptionId = 305; // "Отрисовка..."
+// Without a caption, larger designs with the original between their beads still show a bar.
+constexpr int kProgressBeadCount = 8000;
+constexpr int kFlatSquareEffect = 12;
+
+bool g_directBeadFill = true;
+
+// The DC paints logical pixels 1:1 onto its surface, unclipped, copying colours.
+bool DrawsPlainly(CDC* dc) {
+    const platform::Surface* surface = dc->GetSurface();
+    if (surface == nullptr || !surface->IsValid() || dc->GetMapMode() != MM_TEXT ||
+        dc->GetGraphicsMode() != GM_COMPATIBLE || dc->GetROP2() != R2_COPYPEN || dc->GetWindowOrg() != CPoint() ||
+        dc->GetViewportOrg() != CPoint()) {
+        return false;
+    }
+    CRect clip;
+    return dc->GetClipBox(&clip) == SIMPLEREGION && clip == surface->Bounds();
+}
+
+} // namespace
+
+void EnableDirectBeadFill(bool enable) {
+    g_directBeadFill = enable;
+}
+
+void FillBeadRectDirect(CDC* dc, const CRect& rect, COLORREF color) {
+    const platform::Surface* surface = dc->GetSurface();
+    CRect r = rect;
+    r.NormalizeRect();
+    r &= surface->Bounds();
+    if (r.IsRectEmpty()) {
+        return;
+    }
+    const uint32_t pixel = platform::ToPixel(color);
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::fill(surface->Row(y) + r.left, surface->Row(y) + r.right, pixel);
+    }
+}
+
+bool IsRenderableDesign(const CPattern& design) {
+    double width = 0, height = 0;
+    design.GetPhysicalSize(width, height);
+    return std::isfinite(width) && std::isfinite(height) && width > 0 && height > 0;
+}
+
+CSize GetViewRenderSize(const CPattern& design) {
+    CSize size;
+    design.GetRenderImageSize(size);
+    const int longer = std::max(size.cx, size.cy);
+    if (longer > platform::kMaxSurfaceSide) {
+        const double scale = static_cast<double>(platform::kMaxSurfaceSide) / longer;
+        size.cx = std::clamp(RoundToInt(size.cx * scale), 1, platform::kMaxSurfaceSide);
+        size.cy = std::clamp(RoundToInt(size.cy * scale), 1, platform::kMaxSurfaceSide);
+    }
+    return size;
+}
+
+CRect GetDesignRectInBitmap(const CPattern& design, int width, int height) {
+    double w = 0, h = 0;
+    design.GetPhysicalSize(w, h);
+    CRect rect = FitRectKeepingAspect(CRect(0, 0, width, height), w, h);
+    rect.OffsetRect(-rect.left, -rect.top);
+    return rect;
+}
+
+void FillDesignBacking(CDC* dc, const CPattern& design, const CRect& bitmapRect, COLORREF backColor) {
+    if (design.m_pictureBehindHidden >= 2 && design.m_withoutOriginal == 0) {
+        return;
+    }
+    FillSolidRectFast(dc, bitmapRect, backColor);
+}
+
+void FillSolidRectFast(CDC* dc, const CRect& rect, COLORREF color) {
+    if (g_directBeadFill && DrawsPlainly(dc)) {
+        dc->SetBkColor(color);
+        FillBeadRectDirect(dc, rect, color);
+    } else {
+        dc->FillSolidRect(&rect, color);
+    }
+}
+
+void DrawOriginalUnderDesign(const CPattern& design, CDC* dc, const CRect& designRect, const CImage* picture,
+                             COLORREF backColor, const CDoubleRect* source) {
+    if (design.m_withoutOriginal != 0 || picture == nullptr ||
+        (design.m_pictureBehind == 0 && design.m_pictureBehindHidden != 1)) {
+        return;
+    }
+    // Drawing does not change the picture; its last drawing rectangle is kept as it was.
+    auto* image = const_cast<CImage*>(picture);
+    const CRect lastDrawn = image->GetDrawRect();
+    if (source != nullptr) {
+        const double left = std::min(source->first.x, source->second.x);
+        const double top = std::min(source->first.y, source->second.y);
+        const double width = std::fabs(source->second.x - source->first.x);
+        const double height = std::fabs(source->second.y - source->first.y);
+        // The picture's rows count from its bottom line.
+        image->DrawRelativePart(dc, designRect, CZoomMapping(left, width, 1.0 - top - height, height));
+    } else {
+        image->DrawFitted(dc, designRect, nullptr);
+    }
+    image->SetDrawRect(lastDrawn);
+    if (design.m_pictureBehind != 0) {
+        return;
+    }
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        const CDesignPart& part = design.GetPart(p);
+        for (const CBeadCell& bead : part.m_beads) {
+            if (!bead.IsShown()) {
+                const CRect r = design.GetBeadRect(bead, designRect, p);
+                FillSolidRectFast(dc, r, backColor);
+            }
+        }
+    }
+}
+
+bool HasUprightSymbols(const CPattern& design) {
+    return design.m_symbolMode == 2 || (design.m_symbolMode == 3 && design.m_lastSymbolMode == 2);
+}
+
+// The design's two display flags after the symbol size: star markers, then the 3D ball's triangle names.
+bool ShowsStarMarkers(const CPattern& design) {
+    return design.m_storedFlags[0] != 0;
+}
+
+bool ShowsTriangleNames(const CPattern& design) {
+    return design.m_storedFlags[1] != 0;
+}
+
+bool HasTwistedSquareArrow(const CPattern& design, int& direction) {
+    direction = design.m_starRecord.m_orientation == 1 ? 1 : 0;
+    return design.m_starRecord.m_arrow != 0;
+}
+
+CBeadPassOptions GetViewPassOptions(const CPattern& design) {
+    CBeadPassOptions options;
+    options.uprightPass = HasUprightSymbols(design);
+    options.displayMode = options.uprightPass ? 0 : design.m_symbolMode;
+    return options;
+}
+
+void WriteFirstBeadSize(CPattern& design, const CRect& designRect, CSize* beadSize) {
+    if (!design.HasBeads()) {
+        return;
+    }
+    const CSize size = design.GetBeadRect(design.GetPart(0).GetBead(0), designRect, 0).Size();
+    design.m_beadPixelWidth = static_cast<UINT>(std::max(0, static_cast<int>(size.cx)));
+    design.m_beadPixelHeight = static_cast<UINT>(std::max(0, static_cast<int>(size.cy)));
+    if (beadSize != nullptr) {
+        *beadSize = size;
+    }
+}
+
+CPartPainter::CPartPainter(CDC* dc, CPattern& design, int part, const CBeadPassOptions& options)
+    : m_context(dc, &design, design.GetPart(part), design.m_beadEffect, options.displayMode, options.exportFlag,
+                options.symbolStyle),
+      m_symbols(design.GetPart(part), design.m_symbolSize), m_design(design), m_part(part),
+      m_wholeBeads(options.wholeBeads), m_displayMode(options.displayMode), m_symbolStyle(options.symbolStyle) {
+    m_direct = g_directBeadFill && design.m_symbolMode != 3 && !design.IsContourShown() &&
+               (options.displayMode == 0 || options.symbolStyle == 1) && DrawsPlainly(dc);
+}
+
+bool CPartPainter::FillDirect(const CBeadCell& bead, const CRect& rect) {
+    if (bead.m_angle != 0.0f || (bead.m_subCells.size() != 1 && !m_wholeBeads)) {
+        return false;
+    }
+    const CBeadSubCell& sub = bead.m_subCells[0];
+    const CColorSet& palette = *m_context.m_pPalette;
+    if (sub.m_shown == 0 || sub.m_colorIndex < 0 || sub.m_colorIndex >= palette.GetColorCount()) {
+        return false;
+    }
+    const CPaletteColor& entry = *palette.GetColor(sub.m_colorIndex);
+    int effect = ResolveSubCellEffect(m_context.m_effect, sub.m_effect);
+    if (effect == 37) {
+        effect = entry.GetBeadShape();
+    }
+    if (effect != kFlatSquareEffect) {
+        return false;
+    }
+    FillBeadRectDirect(m_context.m_pDC, rect, entry.GetColorRef());
+    return true;
+}
+
+void CPartPainter::PrepareSymbols(const CRect& beadRect) {
+    if (m_design.m_symbolMode != 0) {
+        m_symbols.Prepare(m_context.m_pDC, beadRect);
+    }
+}
+
+void CPartPainter::PrepareSymbolsForPart(const CRect& designRect) {
+    if (m_design.m_symbolMode == 0 || m_symbols.IsPrepared()) {
+        return;
+    }
+    for (const CBeadCell& bead : m_design.GetPart(m_part).m_beads) {
+        if (bead.IsShown()) {
+            PrepareSymbols(m_design.GetBeadRect(bead, designRect, m_part));
+            return;
+        }
+    }
+}
+
+void CPartPainter::PaintBead(const CBeadCell& bead, const CRect& rect) {
+    if (m_direct && FillDirect(bead, rect)) {
+        return;
+    }
+    m_context.m_cell = bead;
+    m_context.m_rect = rect;
+    if (!m_wholeBeads) {
+        PaintBeadCell(m_context, m_context.m_effect, &m_symbols);
+        return;
+    }
+    // Exports paint a compound bead whole, by its first sub-cell.
+    const CBeadSubCell& first = bead.m_subCells[0];
+    if (first.m_shown == 0) {
+        return;
+    }
+    PaintSubCell(m_context, first.m_colorIndex, ResolveSubCellEffect(m_context.m_effect, first.m_effect), &m_symbols);
+}
+
+void CPartPainter::PaintUprightSymbol(const CBeadCell& bead, const CRect& rect) {
+    m_context.m_displayMode = 1;
+    m_context.m_symbolStyle = 1;
+    m_context.m_cell = bead;
+    m_context.m_rect = rect;
+    const COLORREF black = 0;
+    DrawUprightSymbol(m_context, bead.GetColorIndex(), &m_symbols, m_design.m_symbolMode == 3 ? &black : nullptr);
+    m_context.m_displayMode = m_displayMode;
+    m_context.m_symbolStyle = m_symbolStyle;
+}
+
+CRect PaintDesignBeads(CDC* dc, CPattern& design, const CRect& designRect, const CBeadPassOptions& options) {
+    const bool classicMarks =
+        options.classicMarks != nullptr && options.classicMarks->IsWordChartOpen(EWordChart::Classic);
+    CRect lastBead;
+    int visited = 0;
+    dc->SaveDC();
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        const CDesignPart& part = design.GetPart(p);
+        if (part.m_visible == 0) {
+            continue;
+        }
+        if (options.lastPartBeadSize != nullptr && !part.m_beads.empty()) {
+            *options.lastPartBeadSize = design.GetBeadRect(part.m_beads[0], designRect, p).Size();
+        }
+        CPartPainter painter(dc, design, p, options);
+        const int count = part.GetBeadCount();
+        for (int b = 0; b < count; ++b) {
+            const CBeadCell& bead = part.m_beads[b];
+            if (bead.IsShown()) {
+                const CRect rect = design.GetBeadRect(bead, designRect, p);
+                painter.PrepareSymbols(rect);
+                painter.PaintBead(bead, rect);
+                if (classicMarks) {
+                    options.classicMarks->DrawClassicBeadMark(dc, rect, b);
+                }
+                lastBead = rect;
+            }
+            if (options.progress != nullptr && options.progressEvery > 0 && ++visited % options.progressEvery == 0) {
+                options.progress->Step();
+            }
+        }
+        if (options.uprightPass) {
+            for (const CBeadCell& bead : part.m_beads) {
+                if (bead.IsShown()) {
+                    const CRect rect = design.GetBeadRect(bead, designRect, p);
+                    painter.PrepareSymbols(rect);
+                    painter.PaintUprightSymbol(bead, rect);
+                }
+            }
+        }
+    }
+    dc->RestoreDC(-1);
+    return lastBead;
+}
+
+CBeadRepainter::CBeadRepainter(CDC* dc, CPattern& design, IDesignViewWindow* classicMarks)
+    : m_dc(dc), m_design(design), m_options(GetViewPassOptions(design)) {
+    m_options.classicMarks = classicMarks;
+    m_dc->SaveDC();
+}
+
+CBeadRepainter::~CBeadRepainter() {
+    m_painters.clear();
+    m_dc->RestoreDC(-1);
+}
+
+void CBeadRepainter::Paint(int part, int bead, const CRect& rect) {
+    auto& painter = m_painters[part];
+    if (!painter) {
+        painter = std::make_unique<CPartPainter>(m_dc, m_design, part, m_options);
+        painter->PrepareSymbolsForPart(m_design.m_imageRect);
+    }
+    const CBeadCell& cell = m_design.GetPart(part).GetBead(bead);
+    painter->PaintBead(cell, rect);
+    if (m_options.classicMarks != nullptr && m_options.classicMarks->IsWordChartOpen(EWordChart::Classic)) {
+        m_options.classicMarks->DrawClassicBeadMark(m_dc, rect, bead);
+    }
+    if (m_options.uprightPass) {
+        painter->PaintUprightSymbol(cell, rect);
+    }
+}
+
+void ShowRenderError() {
+    CString text;
+    GetLastErrorText(text);
+    MessageBox(nullptr, text, LoadResString(kAppTitleId), MB_OK | MB_ICONERROR);
+}
+
+bool BeginViewRender(CDC* refDC, CDC& memDC, CBitmap& bitmap, CPattern& design, const CImage* picture,
+                     const CString& caption, CSize* beadSize, CRenderProgressBar& progress, CRect& designRect) {
+    if (!IsRenderableDesign(design)) {
+        return false;
+    }
+    const CSize size = GetViewRenderSize(design);
+    CScreenDC screen;
+    if (memDC.GetSafeHdc() == nullptr && !memDC.CreateCompatibleDC(&screen)) {
+        return false;
+    }
+    const int beadCount = design.GetBeadCount();
+    if (!bitmap.CreateCompatibleBitmap(refDC != nullptr ? refDC : &screen, size.cx, size.cy)) {
+        ShowRenderError();
+        return false;
+    }
+    designRect = GetDesignRectInBitmap(design, size.cx, size.cy);
+    design.m_imageRect = designRect;
+    memDC.SelectObject(&bitmap);
+    FillDesignBacking(&memDC, design, CRect(0, 0, size.cx, size.cy), design.m_backgroundColor);
+    DrawOriginalUnderDesign(design, &memDC, designRect, picture, design.m_backgroundColor);
+    if (!caption.empty()) {
+        progress.Begin(beadCount, caption);
+    } else if (beadCount > kProgressBeadCount && design.m_pictureBehindHidden == 1) {
+        progress.Begin(beadCount, LoadResString(kRenderingCaptionId));
+    }
+    WriteFirstBeadSize(design, designRect, beadSize);
+    return true;
+}
+
+bool RenderPatternToBitmap(CDC* refDC, CBitmap& bitmap, CPattern& design, CSize* beadSize, const CString& caption,
+                           const CImage* picture) {
+    CDC memDC;
+    CRenderProgressBar progress;
+    CRect designRect;
+    if (!BeginViewRender(refDC, memDC, bitmap, design, picture, caption, beadSize, progress, designRect)) {
+        return false;
+    }
+    CBeadPassOptions options;
+    options.displayMode = design.m_symbolMode;
+    options.progress = &progress;
+    PaintDesignBeads(&memDC, design, designRect, options);
+    DrawWires(&memDC, designRect, design);
+    if (ShowsTriangleNames(design)) {
+        Draw3dBallTriangleNames(&memDC, designRect, design);
+    }
+    memDC.DeleteDC();
+    return true;
+}
+
+bool CreatePatternImageView(CDC* refDC, std::unique_ptr<CImageView>& view, IImageViewWindow* owner, CPattern& design,
+                            const CImage* picture) {
+    CBitmap bitmap;
+    if (!RenderPatternToBitmap(refDC, bitmap, design, nullptr, CString(), picture)) {
+        return false;
+    }
+    view = std::make_unique<CImageView>(owner, &bitmap, false);
+    return true;
+}

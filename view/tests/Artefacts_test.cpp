@@ -1,0 +1,112 @@
+// Renders a few designs by the view renderer and by the supersampled export at 1000 pixels into
+// <build>/artefacts/view/*.png for a look by eye, checking some bead pixels on the way.
+
+#include "view/ExportRenderer.h"
+#include "view/TabViewCore.h"
+#include "view/tests/RenderTestSupport.h"
+
+#include "foundation/Numbers.h"
+#include "imaging/Image.h"
+#include "imaging/ImageType.h"
+#include "imaging/Resample.h"
+#include "platform/CodePage.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace view_test;
+
+class ArtefactsTest : public design_test::WithStore {
+protected:
+    // Renders the design both ways, saves both pictures and returns them with the export's design rectangle.
+    void RenderBoth(CTabViewCore& view, const char* name) {
+        const std::filesystem::path folder =
+            std::filesystem::path(STITCHORA_BIN_DIR).parent_path() / "artefacts" / "view";
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+        CImage shown(view.GetPatternImageView()->GetBitmap());
+        ASSERT_TRUE(shown.SaveAs(platform::Utf8ToCp1251((folder / (std::string("view_") + name + ".png")).string()),
+                                 ImageTypeCode::Png));
+        const CPattern& design = view.m_pattern;
+        exportSize = CSize(1000, RoundToInt(1000 * design.m_physicalHeight / design.m_physicalWidth));
+        ASSERT_TRUE(CreateScaledPatternBitmap(nullptr, view.m_pattern, exportSize, 6, exported, kDesignBackColor,
+                                              nullptr, nullptr, nullptr, false, 1));
+        CImage out(exported.get());
+        ASSERT_TRUE(out.SaveAs(platform::Utf8ToCp1251((folder / (std::string("export_") + name + ".png")).string()),
+                               ImageTypeCode::Png));
+    }
+    // A point inside the bead near its top-left corner, clear of its symbol, in the view's bitmap and in the
+    // export.
+    CPoint ViewPoint(const CPattern& design, int bead) {
+        const CRect r = BeadRect(design, 0, bead);
+        return CPoint(r.left + 2, r.top + 2);
+    }
+    CPoint ExportPoint(const CPattern& design, int bead) {
+        CRect r = design.GetBeadRect(design.GetPart(0).GetBead(bead), CRect(0, 0, exportSize.cx, exportSize.cy), 0);
+        return CPoint(r.left + 3, r.top + 3);
+    }
+    static void ExpectNear(COLORREF expected, COLORREF actual) {
+        EXPECT_NEAR(GetRValue(expected), GetRValue(actual), 2);
+        EXPECT_NEAR(GetGValue(expected), GetGValue(actual), 2);
+        EXPECT_NEAR(GetBValue(expected), GetBValue(actual), 2);
+    }
+    void CheckBeads(const CTabViewCore& view, std::initializer_list<int> beads) {
+        const CPattern& design = view.m_pattern;
+        for (int bead : beads) {
+            const COLORREF color =
+                kPaletteColors[design.GetPart(0).GetBead(bead).m_subCells[0].m_colorIndex % kPaletteSize];
+            EXPECT_EQ(color, PixelAt(*view.GetPatternImageView()->GetBitmap(), ViewPoint(design, bead))) << bead;
+            ExpectNear(color, PixelAt(*exported, ExportPoint(design, bead)));
+        }
+    }
+
+    CSize exportSize;
+    std::unique_ptr<CBitmap> exported;
+};
+
+TEST_F(ArtefactsTest, LoomWithSlantedSymbolsAndAWire) {
+    CTabViewCore view;
+    view.m_pattern = MakeLoom(20, 15, 40, 0.9);
+    CPattern& design = view.m_pattern;
+    design.m_symbolMode = 1;
+    CWireItem wire;
+    wire.m_color = RGB(0, 0, 0);
+    wire.m_thickness = 1;
+    wire.m_segments.push_back({CDoublePoint(0.05, 0.9), CDoublePoint(0.95, 0.1)});
+    design.m_wires.m_items.push_back(wire);
+    RenderBoth(view, "loom");
+    CheckBeads(view, {0, 19, 140, 299});
+}
+
+// Peyote: columns of beads, every other one half a bead lower.
+TEST_F(ArtefactsTest, Peyote) {
+    CTabViewCore view;
+    CPattern& design = view.m_pattern;
+    design = MakeLoom(20, 15, 40, 1.0);
+    design.m_kind = 1;
+    design.m_beadEffect = 10; // upright cylinders
+    design.m_physicalHeight = 15.5 * 0.1;
+    design.m_renderPixelBudget = 800 * 620;
+    CDesignPart& part = design.GetPart(0);
+    for (int r = 0; r < 15; ++r) {
+        for (int c = 0; c < 20; ++c) {
+            part.m_beads[r * 20 + c].m_y = (r + 0.5 + 0.5 * (c % 2)) / 15.5;
+        }
+    }
+    RenderBoth(view, "peyote");
+    // Every other column half a bead lower: the background above it at the top, below the others at the bottom.
+    CBitmap& shown = *view.GetPatternImageView()->GetBitmap();
+    EXPECT_EQ(kBack, PixelAt(shown, 60, 5));
+    EXPECT_EQ(kBack, PixelAt(shown, 20, 615));
+    EXPECT_EQ(kBack, PixelAt(*exported, 75, 5));
+    EXPECT_EQ(kBack, PixelAt(*exported, 25, 770));
+    // The first bead's middle: a light red.
+    const COLORREF middle = PixelAt(shown, BeadRect(design, 0, 0).CenterPoint());
+    EXPECT_GT(GetRValue(middle), GetGValue(middle) + 100);
+    EXPECT_EQ(GetGValue(middle), GetBValue(middle));
+}
+
+} // namespace
