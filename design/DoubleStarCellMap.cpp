@@ -2,6 +2,7 @@
 
 #include "design/DoubleStarWalk.h"
 #include "design/Pattern.h"
+#include "design/StarMapFlags.h"
 #include "foundation/Rotation.h"
 
 #include <cmath>
@@ -187,7 +188,6 @@ bool CDoubleStarCellMap::FindLocation(int side, int beadIndex, CDoubleStarCellLo
 void CDoubleStarCellMap::BuildHiddenList(int hiddenRowCount) {
     m_hidden.clear();
     m_hiddenRowCount = hiddenRowCount;
-    m_isHidden.assign(m_frontEntries.size(), false);
     if (hiddenRowCount == 0)
         return;
     const int r = m_rings;
@@ -218,29 +218,15 @@ void CDoubleStarCellMap::BuildHiddenList(int hiddenRowCount) {
         ++row;
         halfWidth += row > 0 ? -1 : 1;
     }
-    for (int bead : m_hidden) {
-        if (static_cast<size_t>(bead) < m_isHidden.size())
-            m_isHidden[bead] = true;
-    }
+    MarkHiddenBeads(m_hidden, m_frontEntries.size(), m_isHidden);
 }
 
 bool CDoubleStarCellMap::IsHidden(int beadIndex) const {
-    return beadIndex >= 0 && static_cast<size_t>(beadIndex) < m_isHidden.size() && m_isHidden[beadIndex];
+    return IsMarkedBead(m_isHidden, beadIndex);
 }
 
 bool CDoubleStarCellMap::IsInRaySelection(int side, const std::vector<BYTE>& first, const std::vector<BYTE>& second,
                                           int beadIndex) const {
     CDoubleStarCellLocation loc;
-    if (!FindLocation(side, beadIndex, loc) || loc.m_ray < 0)
-        return false;
-    const size_t ray = static_cast<size_t>(loc.m_ray);
-    const bool f1 = ray < first.size() && first[ray] != 0;
-    const bool f2 = ray < second.size() && second[ray] != 0;
-    if (f1 && f2)
-        return true;
-    if (f1)
-        return loc.m_row >= 0;
-    if (f2)
-        return loc.m_row < 0;
-    return false;
+    return FindLocation(side, beadIndex, loc) && IsInChosenRays(loc.m_ray, loc.m_row, first, second);
 }

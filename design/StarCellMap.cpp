@@ -2,6 +2,7 @@
 
 #include "design/Pattern.h"
 #include "design/StarGeometry.h"
+#include "design/StarMapFlags.h"
 #include "design/SymmetryAxes.h"
 
 #include <cstdlib>
@@ -171,30 +172,15 @@ void CStarCellMap::BuildHiddenList(int hiddenRowCount) {
     for (int k = 1; k <= half; ++k)
         addRow(half - k, k);
 
-    m_isHidden.assign(m_frontEntries.size(), false);
-    for (int bead : m_hidden) {
-        if (static_cast<size_t>(bead) < m_isHidden.size())
-            m_isHidden[bead] = true;
-    }
+    MarkHiddenBeads(m_hidden, m_frontEntries.size(), m_isHidden);
 }
 
 bool CStarCellMap::IsHidden(int beadIndex) const {
-    return beadIndex >= 0 && static_cast<size_t>(beadIndex) < m_isHidden.size() && m_isHidden[beadIndex];
+    return IsMarkedBead(m_isHidden, beadIndex);
 }
 
 bool CStarCellMap::IsInRaySelection(int side, const std::vector<BYTE>& first, const std::vector<BYTE>& second,
                                     int beadIndex) const {
     CStarCellLocation loc;
-    if (!FindLocation(side, beadIndex, loc) || loc.m_ray < 0)
-        return false;
-    const size_t ray = static_cast<size_t>(loc.m_ray);
-    const bool f1 = ray < first.size() && first[ray] != 0;
-    const bool f2 = ray < second.size() && second[ray] != 0;
-    if (f1 && f2)
-        return true;
-    if (f1)
-        return loc.m_row >= 0;
-    if (f2)
-        return loc.m_row < 0;
-    return false;
+    return FindLocation(side, beadIndex, loc) && IsInChosenRays(loc.m_ray, loc.m_row, first, second);
 }
