@@ -2,6 +2,7 @@
 // the whole save through the temporary file with the trailer, and the whole open with the trailer's check.
 // Each should stay under 0.5 s.
 
+#include "LoomDesign.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "palette/SymbolSet.h"
@@ -23,29 +24,11 @@ constexpr int kColors = 461;
 
 CPattern& Design() {
     static CPattern design = [] {
-        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
-        CPattern d;
         CColorSet palette;
         for (int i = 0; i < kColors; ++i)
             palette.AddColor(CPaletteColor(CRgbColor(i % 256, 255 - i % 256, i / 2), "M" + std::to_string(i)));
-        d.Clear(palette, true);
-        d.m_kind = 0;
+        CPattern d = MakeLoomDesign(kSide, palette);
         d.m_withoutOriginal = 1;
-        d.m_physicalWidth = d.m_physicalHeight = kSide * 0.1;
-        CDesignPart& part = d.GetPart(0);
-        part.m_beadWidth = part.m_beadHeight = 0.1;
-        part.m_beads.reserve(kBeads);
-        for (int row = 0; row < kSide; ++row) {
-            for (int column = 0; column < kSide; ++column) {
-                CBeadCell bead((column + 0.5) / kSide, (row + 0.5) / kSide);
-                CBeadSubCell s;
-                s.m_colorIndex = (row * 7 + column) % kColors;
-                s.m_shown = 1;
-                s.m_effect = 1;
-                bead.m_subCells.push_back(s);
-                part.m_beads.push_back(bead);
-            }
-        }
         return d;
     }();
     return design;

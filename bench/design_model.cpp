@@ -2,6 +2,7 @@
 // copy construction, assignment, hiding every bead, and 100,000 forbidden-zone marks set and cleared. Each pass
 // should stay under 50 ms on one core.
 
+#include "LoomDesign.h"
 #include "design/Pattern.h"
 #include "platform/SettingsStore.h"
 
@@ -20,29 +21,10 @@ constexpr int kMarks = 100000;
 
 const CPattern& Design() {
     static const CPattern design = [] {
-        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
-        CPattern d;
         CColorSet palette;
         for (int i = 0; i < kColors; ++i)
             palette.AddColor(CPaletteColor(CRgbColor(i * 4, 255 - i * 4, i), std::to_string(i)));
-        d.Clear(palette, true);
-        d.m_kind = 0;
-        d.m_physicalWidth = d.m_physicalHeight = kSide * 0.1;
-        CDesignPart& part = d.GetPart(0);
-        part.m_beadWidth = part.m_beadHeight = 0.1;
-        part.m_beads.reserve(kBeads);
-        for (int row = 0; row < kSide; ++row) {
-            for (int column = 0; column < kSide; ++column) {
-                CBeadCell bead((column + 0.5) / kSide, (row + 0.5) / kSide);
-                CBeadSubCell s;
-                s.m_colorIndex = (row * 7 + column) % kColors;
-                s.m_shown = 1;
-                s.m_effect = 1;
-                bead.m_subCells.push_back(s);
-                part.m_beads.push_back(bead);
-            }
-        }
-        return d;
+        return MakeLoomDesign(kSide, palette);
     }();
     return design;
 }

@@ -1,0 +1,30 @@
+#pragma once
+// The benchmarks' large design: a square loom of side x side one-sub-cell beads, 0.1 inch each, coloured in a
+// repeating diagonal pattern over the given palette. The settings store is an in-memory one.
+
+#include "design/Pattern.h"
+#include "platform/SettingsStore.h"
+
+inline CPattern MakeLoomDesign(int side, const CColorSet& palette) {
+    platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+    const int colors = palette.GetColorCount();
+    CPattern d;
+    d.Clear(palette, true);
+    d.m_kind = 0;
+    d.m_physicalWidth = d.m_physicalHeight = side * 0.1;
+    CDesignPart& part = d.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    part.m_beads.reserve(static_cast<size_t>(side) * side);
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            CBeadCell bead((column + 0.5) / side, (row + 0.5) / side);
+            CBeadSubCell s;
+            s.m_colorIndex = (row * 7 + column) % colors;
+            s.m_shown = 1;
+            s.m_effect = 1;
+            bead.m_subCells.push_back(s);
+            part.m_beads.push_back(bead);
+        }
+    }
+    return d;
+}
