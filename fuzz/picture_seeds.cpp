@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     png.push_back(MakePng({2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{1, 2, 3, 4}}}));
     png.push_back(MakePng({4, 1, PNG_COLOR_TYPE_PALETTE, 2, {{0xE4}}, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, {0, 128}}));
     png.push_back(MakePng({1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {{1, 2, 3, 4, 5, 6, 7, 8}}}));
-    PngSpec interlaced{3, 9, PNG_COLOR_TYPE_RGB, 8, {}, {}, {}, true};
+    PngLayout interlaced{3, 9, PNG_COLOR_TYPE_RGB, 8, {}, {}, {}, true};
     interlaced.rows.assign(9, std::vector<BYTE>(9, 77));
     png.push_back(MakePng(interlaced));
 

@@ -25,7 +25,7 @@ TEST(KitPng, EveryColourTypeGivesItsColours) {
     const std::vector<png_color> palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {200, 210, 220}};
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         std::vector<COLORREF> expected; // the first row, left to right
     };
     const std::vector<Case> cases = {
@@ -60,11 +60,11 @@ TEST(KitPng, EveryColourTypeGivesItsColours) {
         {"palette 8", {2, 1, PNG_COLOR_TYPE_PALETTE, 8, {{3, 0}}, palette}, {RGB(200, 210, 220), RGB(10, 20, 30)}},
     };
     for (const Case& c : cases) {
-        const std::vector<BYTE> png = MakePng(c.spec);
+        const std::vector<BYTE> png = MakePng(c.layout);
         ASSERT_FALSE(png.empty()) << c.name;
         KitImage image;
         ASSERT_TRUE(platform::DecodePng(png, image)) << c.name;
-        ASSERT_EQ(image.GetWidth(), c.spec.width) << c.name;
+        ASSERT_EQ(image.GetWidth(), c.layout.width) << c.name;
         for (size_t x = 0; x < c.expected.size(); ++x) {
             EXPECT_EQ(KitPixel(image, static_cast<int>(x), 0), c.expected[x]) << c.name << " x " << x;
         }
@@ -72,12 +72,12 @@ TEST(KitPng, EveryColourTypeGivesItsColours) {
 }
 
 TEST(KitPng, InterlacedRowsLandTopDown) {
-    PngSpec spec{3, 9, PNG_COLOR_TYPE_RGB, 8, {}, {}, {}, true};
+    PngLayout layout{3, 9, PNG_COLOR_TYPE_RGB, 8, {}, {}, {}, true};
     for (int y = 0; y < 9; ++y) {
-        spec.rows.push_back({static_cast<BYTE>(y), 0, 0, 0, static_cast<BYTE>(y), 0, 0, 0, static_cast<BYTE>(y)});
+        layout.rows.push_back({static_cast<BYTE>(y), 0, 0, 0, static_cast<BYTE>(y), 0, 0, 0, static_cast<BYTE>(y)});
     }
     KitImage image;
-    ASSERT_TRUE(platform::DecodePng(MakePng(spec), image));
+    ASSERT_TRUE(platform::DecodePng(MakePng(layout), image));
     for (int y = 0; y < 9; ++y) {
         EXPECT_EQ(KitPixel(image, 0, y), RGB(y, 0, 0));
         EXPECT_EQ(KitPixel(image, 2, y), RGB(0, 0, y));
@@ -85,8 +85,8 @@ TEST(KitPng, InterlacedRowsLandTopDown) {
 }
 
 TEST(KitPng, RefusesDamageAndPicturesOutsideLimits) {
-    PngSpec spec{40, 30, PNG_COLOR_TYPE_GRAY, 8, std::vector<std::vector<BYTE>>(30, std::vector<BYTE>(40, 7))};
-    const std::vector<BYTE> png = MakePng(spec);
+    PngLayout layout{40, 30, PNG_COLOR_TYPE_GRAY, 8, std::vector<std::vector<BYTE>>(30, std::vector<BYTE>(40, 7))};
+    const std::vector<BYTE> png = MakePng(layout);
     KitImage image;
     image.Create(2, 2);
     std::vector<BYTE> cut(png.begin(), png.begin() + png.size() / 2);

@@ -95,7 +95,7 @@ inline std::vector<BYTE> ReadBytes(const std::string& path) {
 }
 
 // A PNG of the given colour type and depth; rows are already packed as PNG stores them.
-struct PngSpec {
+struct PngLayout {
     int width, height, colourType, depth;
     std::vector<std::vector<BYTE>> rows;
     std::vector<png_color> palette = {};
@@ -108,7 +108,7 @@ inline void PngAppend(png_structp png, png_bytep data, size_t n) {
     out->insert(out->end(), data, data + n);
 }
 
-inline std::vector<BYTE> MakePng(const PngSpec& spec) {
+inline std::vector<BYTE> MakePng(const PngLayout& layout) {
     std::vector<BYTE> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -117,18 +117,18 @@ inline std::vector<BYTE> MakePng(const PngSpec& spec) {
         return {};
     }
     png_set_write_fn(png, &out, PngAppend, nullptr);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.depth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) {
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
+    if (!layout.palette.empty()) {
+        png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
     }
-    if (!spec.transparency.empty()) {
-        png_set_tRNS(png, info, spec.transparency.data(), static_cast<int>(spec.transparency.size()), nullptr);
+    if (!layout.transparency.empty()) {
+        png_set_tRNS(png, info, layout.transparency.data(), static_cast<int>(layout.transparency.size()), nullptr);
     }
     png_write_info(png, info);
     std::vector<png_bytep> rows;
-    for (const auto& row : spec.rows) {
+    for (const auto& row : layout.rows) {
         rows.push_back(const_cast<png_bytep>(row.data()));
     }
     png_write_image(png, rows.data());
@@ -139,14 +139,14 @@ inline std::vector<BYTE> MakePng(const PngSpec& spec) {
 
 // A JPEG of samples (top line first) in the given colour space, stored as `stored`: CMYK samples stored as
 // CMYK or YCCK are what Adobe writes (inverted inks).
-struct JpegSpec {
+struct JpegLayout {
     int width, height, components;
     J_COLOR_SPACE colourSpace, stored;
     std::vector<BYTE> samples;
     bool progressive = false;
 };
 
-inline std::vector<BYTE> MakeJpeg(const JpegSpec& spec) {
+inline std::vector<BYTE> MakeJpeg(const JpegLayout& layout) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr err;
     cinfo.err = jpeg_std_error(&err);
@@ -154,20 +154,20 @@ inline std::vector<BYTE> MakeJpeg(const JpegSpec& spec) {
     unsigned char* buffer = nullptr;
     unsigned long size = 0;
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    cinfo.image_width = spec.width;
-    cinfo.image_height = spec.height;
-    cinfo.input_components = spec.components;
-    cinfo.in_color_space = spec.colourSpace;
+    cinfo.image_width = layout.width;
+    cinfo.image_height = layout.height;
+    cinfo.input_components = layout.components;
+    cinfo.in_color_space = layout.colourSpace;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_colorspace(&cinfo, spec.stored);
+    jpeg_set_colorspace(&cinfo, layout.stored);
     jpeg_set_quality(&cinfo, 100, TRUE);
-    if (spec.progressive) {
+    if (layout.progressive) {
         jpeg_simple_progression(&cinfo);
     }
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        const size_t offset = static_cast<size_t>(cinfo.next_scanline) * spec.width * spec.components;
-        JSAMPROW row = const_cast<JSAMPROW>(spec.samples.data() + offset);
+        const size_t offset = static_cast<size_t>(cinfo.next_scanline) * layout.width * layout.components;
+        JSAMPROW row = const_cast<JSAMPROW>(layout.samples.data() + offset);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
