@@ -1,6 +1,7 @@
 // Renders a few designs by the view renderer and by the supersampled export at 1000 pixels into
 // <build>/artefacts/view/*.png for a look by eye, checking some bead pixels on the way.
 
+#include "view/DesignOverlays.h"
 #include "view/ExportRenderer.h"
 #include "view/TabViewCore.h"
 #include "view/tests/RenderTestSupport.h"
@@ -107,6 +108,87 @@ TEST_F(ArtefactsTest, Peyote) {
     const COLORREF middle = PixelAt(shown, BeadRect(design, 0, 0).CenterPoint());
     EXPECT_GT(GetRValue(middle), GetGValue(middle) + 100);
     EXPECT_EQ(GetGValue(middle), GetBValue(middle));
+}
+
+// A geometric design of the wizard's builder, every bead a flat square of its own colour.
+CPattern MakeGeometric(int kind, int rings) {
+    CPattern design;
+    CDesignParams params;
+    params.m_kind = kind;
+    params.m_ringCount = rings;
+    params.m_beadWidth = params.m_beadHeight = 0.1;
+    CColorSet palette;
+    FillPalette(palette);
+    CFillSpec fill;
+    fill.m_colorIndex = 0;
+    fill.m_effect = 13; // flat square
+    EXPECT_TRUE(design.CreateFromParams(params, palette, fill)) << kind;
+    design.m_renderPixelBudget = 700 * 700;
+    design.m_withoutOriginal = 1;
+    design.m_backgroundColor = kBack;
+    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    for (size_t i = 0; i < beads.size(); ++i) {
+        beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % kPaletteSize);
+    }
+    return design;
+}
+
+TEST_F(ArtefactsTest, FiveRayStarWithMarkersAndRayNumbers) {
+    CTabViewCore view;
+    view.m_pattern = MakeGeometric(40, 7);
+    CPattern& star = view.m_pattern;
+    ASSERT_TRUE(star.IsStar());
+    star.m_beadEffect = 38;
+    star.m_storedFlags[0] = 1; // star markers shown
+    star.m_starMarks.Reset();
+    RenderBoth(view, "star");
+    // Letters A to E, the centre mark and five ray numbers, found through the built star cell map.
+    const std::vector<CStarMarkLabel> labels = CollectStarMarks(star, star.m_imageRect);
+    std::vector<CString> texts;
+    for (const CStarMarkLabel& label : labels) {
+        texts.push_back(label.text);
+    }
+    EXPECT_EQ((std::vector<CString>{"A", "B", "C", "D", "E", "O", "1", "2", "3", "4", "5"}), texts);
+    // Beads half-way along ray 0 and ray 2, clear of the marks; the export's averaged pixel of the unturned one.
+    for (int ray : {0, 2}) {
+        int index = -1;
+        ASSERT_TRUE(star.m_starCellMap.FindCell(CStarCellLocation(ray, 0, 1, -1, 0), index));
+        const CPoint centre = BeadRect(star, 0, index).CenterPoint();
+        EXPECT_EQ(kPaletteColors[index % kPaletteSize], PixelAt(*view.GetPatternImageView()->GetBitmap(), centre));
+        if (ray == 0) {
+            const CRect r =
+                star.GetBeadRect(star.GetPart(0).GetBead(index), CRect(0, 0, exportSize.cx, exportSize.cy), 0);
+            // Below its middle, clear of the letter's frame.
+            ExpectNear(kPaletteColors[index % kPaletteSize], PixelAt(*exported, r.CenterPoint().x, r.bottom - 8));
+        }
+    }
+}
+
+TEST_F(ArtefactsTest, BallWithTriangleNames) {
+    CPattern triangle = MakeGeometric(KIND_PEYOTE_TRIANGLE, 4);
+    // One face of the sheet is the triangle at its own size.
+    triangle.m_areaWidth = triangle.m_physicalWidth;
+    triangle.m_areaHeight = triangle.m_physicalHeight;
+    CTabViewCore view;
+    ASSERT_TRUE(triangle.Build3dBall(0.05, 0.1, 0.05, view.m_pattern));
+    CPattern& ball = view.m_pattern;
+    ASSERT_TRUE(ball.Is3dBall());
+    ball.m_beadEffect = 12;
+    ball.m_renderPixelBudget = 900 * 500;
+    ball.m_backgroundColor = kBack;
+    ball.m_storedFlags[1] = 1; // triangle names shown
+    ball.m_3dBallBlock.m_idColor = RGB(0, 0, 0);
+    ball.m_3dBallBlock.m_idHeight = 200;
+    RenderBoth(view, "ball");
+    EXPECT_EQ(20u, GetTriangleNamePoints(ball, ball.m_imageRect).size());
+    // A shown bead of a few faces, away from the names at their first beads and from the borders at their last.
+    const int perFace = ball.GetPart(0).GetBeadCount() / 20;
+    for (int face : {0, 7, 19}) {
+        const int index = face * perFace + perFace / 2;
+        ASSERT_TRUE(ball.GetPart(0).GetBead(index).IsShown());
+        const COLORREF color = kPaletteColors[ball.GetPart(0).GetBead(index).GetColorIndex() % kPaletteSize];
+        EXPECT_EQ(color, PixelAt(*view.GetPatternImageView()->GetBitmap(), BeadRect(ball, 0, index).CenterPoint()));
+    }
 }
 
 } // namespace
