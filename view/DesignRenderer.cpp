@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -40,6 +41,10 @@ bool DrawsPlainly(CDC* dc) {
 
 } // namespace
 
+CBeadRectMapper::CBeadRectMapper(const CPattern& design, const CRect& target, int part) : m_target(target) {
+    design.GetBeadSizeInRect(target, part, m_width, m_height);
+}
+
 void EnableDirectBeadFill(bool enable) {
     g_directBeadFill = enable;
 }
@@ -53,8 +58,15 @@ void FillBeadRectDirect(CDC* dc, const CRect& rect, COLORREF color) {
         return;
     }
     const uint32_t pixel = platform::ToPixel(color);
-    for (int y = r.top; y < r.bottom; ++y) {
-        std::fill(surface->Row(y) + r.left, surface->Row(y) + r.right, pixel);
+    std::fill(surface->Row(r.top) + r.left, surface->Row(r.top) + r.right, pixel);
+    // Long rows (backgrounds) copy the first one, which goes at the speed of the library's copy.
+    const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(r.Width());
+    for (int y = r.top + 1; y < r.bottom; ++y) {
+        if (r.Width() >= 32) {
+            std::memcpy(surface->Row(y) + r.left, surface->Row(r.top) + r.left, bytes);
+        } else {
+            std::fill(surface->Row(y) + r.left, surface->Row(y) + r.right, pixel);
+        }
     }
 }
 
@@ -263,11 +275,12 @@ CRect PaintDesignBeads(CDC* dc, CPattern& design, const CRect& designRect, const
             *options.lastPartBeadSize = design.GetBeadRect(part.m_beads[0], designRect, p).Size();
         }
         CPartPainter painter(dc, design, p, options);
+        const CBeadRectMapper beadRect(design, designRect, p);
         const int count = part.GetBeadCount();
         for (int b = 0; b < count; ++b) {
             const CBeadCell& bead = part.m_beads[b];
             if (bead.IsShown()) {
-                const CRect rect = design.GetBeadRect(bead, designRect, p);
+                const CRect rect = beadRect(bead);
                 painter.PrepareSymbols(rect);
                 painter.PaintBead(bead, rect);
                 if (classicMarks) {
@@ -282,7 +295,7 @@ CRect PaintDesignBeads(CDC* dc, CPattern& design, const CRect& designRect, const
         if (options.uprightPass) {
             for (const CBeadCell& bead : part.m_beads) {
                 if (bead.IsShown()) {
-                    const CRect rect = design.GetBeadRect(bead, designRect, p);
+                    const CRect rect = beadRect(bead);
                     painter.PrepareSymbols(rect);
                     painter.PaintUprightSymbol(bead, rect);
                 }

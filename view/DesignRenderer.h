@@ -4,6 +4,8 @@
 // part, and the overlays. The design view's own renderer (CTabViewCore) and the export renderer share the pass
 // over the beads defined here.
 
+#include "design/BeadCell.h"
+#include "foundation/Numbers.h"
 #include "platform/WinTypes.h"
 #include "view/BeadPaintContext.h"
 #include "view/BeadPainting.h"
@@ -53,6 +55,24 @@ struct CBeadPassOptions {
 };
 // Whether the design's symbols are drawn upright in a pass of their own.
 bool HasUprightSymbols(const CPattern& design);
+
+// Bead rectangles of one part in one target exactly as CPattern::GetBeadRect gives them, the part's bead size
+// worked out once for a pass over many beads.
+class CBeadRectMapper {
+public:
+    CBeadRectMapper(const CPattern& design, const CRect& target, int part);
+    CRect operator()(const CBeadCell& bead) const {
+        const double cx = m_target.left + m_target.Width() * bead.m_x;
+        const double cy = m_target.top + m_target.Height() * bead.m_y;
+        return CRect(RoundToInt(cx - m_width / 2), RoundToInt(cy - m_height / 2), RoundToInt(cx + m_width / 2),
+                     RoundToInt(cy + m_height / 2));
+    }
+
+private:
+    CRect m_target;
+    double m_width = 0;
+    double m_height = 0;
+};
 
 // Flat square beads (effect 12 without contour or symbols, unturned, one sub-cell) are written straight into the
 // pixels when the DC draws plainly (no mapping, clip or raster operation); the pixels are those of the painter.

@@ -103,3 +103,20 @@ TEST_F(DirectFillTest, RendersAreThoseOfThePainters) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DirectFillTest, BeadRectanglesAreThoseOfTheDesign) {
+    CPattern design = MakeMixedDesign(12);
+    const CRect targets[] = {{0, 0, 161, 119}, {-7, 3, 2000, 1503}, {5, 5, 6, 6}, {10, 20, 10, 20}};
+    for (int part = 0; part < design.GetPartCount(); ++part) {
+        for (const CRect& target : targets) {
+            const CBeadRectMapper mapper(design, target, part);
+            for (const CBeadCell& bead : design.GetPart(part).m_beads) {
+                ASSERT_EQ(design.GetBeadRect(bead, target, part), mapper(bead));
+            }
+        }
+    }
+}
+
+} // namespace
