@@ -1,6 +1,7 @@
 #include "platform/ui/Messages.h"
 
 #include "platform/CodePage.h"
+#include "platform/ui/CommandIds.h"
 
 #include <map>
 #include <mutex>
@@ -60,7 +61,10 @@ LRESULT SendMessage(wxWindow* window, UINT message, WPARAM wParam, LPARAM lParam
     if (Gone(window))
         return 0;
     if (message == WM_COMMAND) {
-        wxCommandEvent command(wxEVT_MENU, LOWORD(static_cast<DWORD>(wParam)));
+        const int id = platform::WxCommandId(LOWORD(static_cast<DWORD>(wParam)));
+        if (id == 0)
+            return 0;
+        wxCommandEvent command(wxEVT_MENU, id);
         command.SetEventObject(window);
         window->GetEventHandler()->ProcessEvent(command);
         return 0;

@@ -1,7 +1,7 @@
 #pragma once
 // Window messages between the programs' windows: names registered once per process, handlers by message
 // id on wx windows, Send (synchronous, returns the handler's result) and Post (queued, delivered later).
-// WM_COMMAND reaches the window as a wxEVT_MENU event with the command id. A window that has been
+// WM_COMMAND reaches the window as a wxEVT_MENU event with the command's wx id (platform/ui/CommandIds.h). A window that has been
 // destroyed, or is being destroyed, receives nothing.
 
 #include "platform/WinTypes.h"

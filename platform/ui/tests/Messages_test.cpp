@@ -1,4 +1,5 @@
 #include "platform/CodePage.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/Messages.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,7 @@ TEST_F(MessagesTest, ADestroyedWindowReceivesNothing) {
 
 TEST_F(MessagesTest, CommandIdsReachTheMenuHandler) {
     std::vector<int> commands;
-    m_frame->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { commands.push_back(e.GetId()); });
+    m_frame->Bind(wxEVT_MENU, [&](wxCommandEvent& e) { commands.push_back(int(CommandIdOfWx(e.GetId()))); });
     EXPECT_EQ(SendMessage(m_frame, WM_COMMAND, 32086), 0);
     EXPECT_TRUE(PostMessage(m_frame, WM_COMMAND, MAKELONG(57664, 1)));
     EXPECT_EQ(commands, std::vector<int>{32086});

@@ -1,0 +1,75 @@
+#pragma once
+// Update handlers and command handlers of a frame. An update handler is given a CCmdUI for one command and says
+// what its menu item, tool button or button shows; the window layer (platform/ui/FrameWnd.h, the owner-drawn
+// menus and tool bars) then shows it. Handlers always see the programs' own command ids.
+
+#include "platform/WinTypes.h"
+
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class CCmdUI {
+public:
+    explicit CCmdUI(UINT id = 0) : m_nID(id) {}
+    virtual ~CCmdUI() = default;
+
+    virtual void Enable(BOOL on = TRUE) { m_enabled = on != FALSE; }
+    // 0 clear, 1 checked, 2 indeterminate.
+    virtual void SetCheck(int check = 1);
+    // A radio bullet instead of a check mark.
+    virtual void SetRadio(BOOL on = TRUE);
+    virtual void SetText(const CString& text) { m_text = text; }
+
+    // What the handler asked for; empty where it left the state alone.
+    std::optional<bool> Enabled() const { return m_enabled; }
+    std::optional<int> Check() const { return m_check; }
+    bool IsRadio() const { return m_radio; }
+    const std::optional<CString>& Text() const { return m_text; }
+
+    UINT m_nID;
+
+private:
+    std::optional<bool> m_enabled;
+    std::optional<int> m_check;
+    bool m_radio = false;
+    std::optional<CString> m_text;
+};
+
+namespace platform {
+
+class CCommandTable {
+public:
+    using Handler = std::function<void(UINT id)>;
+    using UpdateHandler = std::function<void(CCmdUI* pCmdUI)>;
+
+    // A later entry for the same id replaces the earlier one (an empty handler removes it). An id's own entry comes
+    // before the ranges that hold it; of several ranges the first added wins.
+    void OnCommand(UINT id, Handler handler);
+    void OnCommandRange(UINT first, UINT last, Handler handler);
+    void OnUpdate(UINT id, UpdateHandler handler);
+    void OnUpdateRange(UINT first, UINT last, UpdateHandler handler);
+
+    bool HasCommand(UINT id) const { return FindCommand(id) != nullptr; }
+    // Runs the command's handler; false when it has none.
+    bool Execute(UINT id) const;
+    // Runs the update handler of pCmdUI's command; false when it has none.
+    bool Update(CCmdUI& cmdUI) const;
+
+private:
+    template <typename F> struct Range {
+        UINT first;
+        UINT last;
+        F handler;
+    };
+    const Handler* FindCommand(UINT id) const;
+    const UpdateHandler* FindUpdate(UINT id) const;
+
+    std::unordered_map<UINT, Handler> m_commands;
+    std::vector<Range<Handler>> m_commandRanges;
+    std::unordered_map<UINT, UpdateHandler> m_updates;
+    std::vector<Range<UpdateHandler>> m_updateRanges;
+};
+
+} // namespace platform

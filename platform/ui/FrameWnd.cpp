@@ -1,0 +1,68 @@
+#include "platform/ui/FrameWnd.h"
+
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/WxString.h"
+
+#include <wx/menu.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+// wx refuses to check a menu item or tool that is not checkable.
+bool CanCheck(wxObject* source, int wxId) {
+    if (auto* menu = wxDynamicCast(source, wxMenu)) {
+        const wxMenuItem* item = menu->FindItem(wxId);
+        return item && item->IsCheckable();
+    }
+    if (auto* toolbar = wxDynamicCast(source, wxToolBar)) {
+        const wxToolBarToolBase* tool = toolbar->FindById(wxId);
+        return tool && tool->CanBeToggled();
+    }
+    return true;
+}
+
+void ShowCmdUI(const CCmdUI& cmdUI, wxUpdateUIEvent& event) {
+    if (const auto enabled = cmdUI.Enabled())
+        event.Enable(*enabled);
+    if (const auto check = cmdUI.Check(); check && CanCheck(event.GetEventObject(), event.GetId()))
+        event.Check(*check != 0);
+    if (const auto& text = cmdUI.Text())
+        event.SetText(platform::ToWx(*text));
+}
+
+} // namespace
+
+CFrameWnd::CFrameWnd(wxWindow* parent, const CString& title, const wxPoint& pos, const wxSize& size, long style)
+    : wxFrame(parent, wxID_ANY, platform::ToWx(title), pos, size, style) {
+    Bind(wxEVT_MENU, &CFrameWnd::OnCommandEvent, this);
+    Bind(wxEVT_BUTTON, &CFrameWnd::OnCommandEvent, this);
+    Bind(wxEVT_UPDATE_UI, &CFrameWnd::OnUpdateUI, this);
+}
+
+void CFrameWnd::UpdateCmdUI(CCmdUI& cmdUI, bool disableIfNoHandler) {
+    if (!m_commands.Update(cmdUI) && disableIfNoHandler)
+        cmdUI.Enable(m_commands.HasCommand(cmdUI.m_nID));
+}
+
+void CFrameWnd::OnCommandEvent(wxCommandEvent& event) {
+    const UINT id = platform::CommandIdOfWx(event.GetId());
+    if (id == 0 || !m_commands.Execute(id))
+        event.Skip();
+}
+
+void CFrameWnd::OnUpdateUI(wxUpdateUIEvent& event) {
+    const UINT id = platform::CommandIdOfWx(event.GetId());
+    if (id == 0) {
+        event.Skip();
+        return;
+    }
+    wxObject* source = event.GetEventObject();
+    const bool bar = wxDynamicCast(source, wxMenu) || wxDynamicCast(source, wxToolBar);
+    CCmdUI cmdUI(id);
+    UpdateCmdUI(cmdUI, bar);
+    if (!cmdUI.Enabled() && !cmdUI.Check() && !cmdUI.Text()) {
+        event.Skip();
+        return;
+    }
+    ShowCmdUI(cmdUI, event);
+}

@@ -1,0 +1,32 @@
+#pragma once
+// A frame with the programs' command handling: command ids from its menus, tool bar, buttons, accelerators and
+// WM_COMMAND reach the handlers of its table with the programs' ids, and wx's update pass asks the table's update
+// handlers what each menu item, tool button and button shows. The programs' main frames derive from it.
+
+#include "platform/CmdUI.h"
+
+#include <wx/frame.h>
+
+class CFrameWnd : public wxFrame {
+public:
+    CFrameWnd(wxWindow* parent, const CString& title, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = wxDEFAULT_FRAME_STYLE);
+
+    platform::CCommandTable& Commands() { return m_commands; }
+    const platform::CCommandTable& Commands() const { return m_commands; }
+
+    // Runs the command's handler; FALSE when it has none.
+    BOOL ExecuteCommand(UINT id) { return m_commands.Execute(id) ? TRUE : FALSE; }
+    // Runs the update handler of the command. Without one, a menu item or tool button (disableIfNoHandler) is
+    // enabled exactly when the command has a handler; anything else is left as it is.
+    void UpdateCmdUI(CCmdUI& cmdUI, bool disableIfNoHandler);
+    // Brings the frame's menus, tool bar and buttons up to date now (wx also does it when idle and before a
+    // menu opens).
+    void UpdateCommandUI() { UpdateWindowUI(wxUPDATE_UI_RECURSE); }
+
+private:
+    void OnCommandEvent(wxCommandEvent& event);
+    void OnUpdateUI(wxUpdateUIEvent& event);
+
+    platform::CCommandTable m_commands;
+};

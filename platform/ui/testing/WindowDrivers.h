@@ -1,0 +1,41 @@
+#pragma once
+// Test drivers that act on windows directly, without a person, a pointer or keyboard focus: commands posted as
+// menus and accelerators post them, mouse and key events handed to a window's handlers, and a window's pixels
+// read back from its backing (platform/ui/WindowDC.h).
+
+#include "platform/WinTypes.h"
+
+#include <wx/event.h>
+#include <wx/image.h>
+
+class wxWindow;
+
+namespace platform::uitest {
+
+// Runs what is queued on the event loop (posted messages, CallAfter, pending events) until nothing is left or a
+// bound of rounds is reached.
+void PumpEvents();
+
+// Posts WM_COMMAND with the command id to the window, as a menu or an accelerator does, and runs it.
+void PostCommand(wxWindow* window, UINT id);
+
+struct KeyState {
+    bool shift = false;
+    bool control = false;
+    bool alt = false;
+};
+
+// A mouse event (wxEVT_LEFT_DOWN, wxEVT_MOTION, wxEVT_MOUSEWHEEL, ...) at a client point of the window; the
+// buttons held follow the event (a left press holds the left button until its release). `wheel` is the wheel
+// rotation for wxEVT_MOUSEWHEEL.
+void SendMouse(wxWindow* window, wxEventType type, CPoint point, KeyState keys = {}, int wheel = 0);
+// A key event (wxEVT_KEY_DOWN, wxEVT_KEY_UP, wxEVT_CHAR, wxEVT_CHAR_HOOK) with a wx key code or a character.
+void SendKey(wxWindow* window, wxEventType type, int keyCode, KeyState keys = {});
+// Down, char and up, the way a keyboard delivers one key.
+void PressKey(wxWindow* window, int keyCode, KeyState keys = {});
+
+// The window's pixels as its backing holds them, after what is invalid has been painted.
+wxImage WindowPixels(wxWindow* window);
+COLORREF WindowPixel(wxWindow* window, int x, int y);
+
+} // namespace platform::uitest
