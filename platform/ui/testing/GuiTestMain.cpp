@@ -1,5 +1,7 @@
 // Test entry for window tests: a wx application is initialised (without running its loop) so tests can
 // create windows, send events and pump pending ones themselves.
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/debug.h>
@@ -8,9 +10,8 @@
 namespace {
 // A failed wx assertion would open a dialog and hang the test until its timeout; report it as a failure instead.
 void FailOnWxAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
-    ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "wx assertion failed in " << func.utf8_str().data() << ": " << cond.utf8_str().data() << " "
-        << msg.utf8_str().data();
+    ADD_FAILURE_AT(file.utf8_str().data(), line) << "wx assertion failed in " << func.utf8_str().data() << ": "
+                                                 << cond.utf8_str().data() << " " << msg.utf8_str().data();
 }
 } // namespace
 
@@ -24,10 +25,16 @@ int main(int argc, char** argv) {
     wxApp::SetInstance(new CGuiTestApp());
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
-    if (!wxEntryStart(wxArgc, wxArgv)) return 2;
+    if (!wxEntryStart(wxArgc, wxArgv))
+        return 2;
     wxSetAssertHandler(FailOnWxAssert);
     wxTheApp->CallOnInit();
-    const int result = RUN_ALL_TESTS();
+    int result = 0;
+    {
+        // GTK's file chooser would wait for a person: any file dialog a test does not script fails it.
+        platform::uitest::CScriptedCommonDialogs noFileDialogs;
+        result = RUN_ALL_TESTS();
+    }
     wxTheApp->OnExit();
     wxEntryCleanup();
     return result;

@@ -20,10 +20,9 @@ void SetKeys(wxKeyboardState& state, KeyState keys) {
 } // namespace
 
 void PumpEvents() {
-    for (int round = 0; round < 20; ++round) {
+    for (int round = 0; round < 5; ++round) {
         wxTheApp->ProcessPendingEvents();
-        if (!wxTheApp->HasPendingEvents())
-            break;
+        wxYieldIfNeeded();
     }
 }
 

@@ -12,8 +12,8 @@ class wxWindow;
 
 namespace platform::uitest {
 
-// Runs what is queued on the event loop (posted messages, CallAfter, pending events) until nothing is left or a
-// bound of rounds is reached.
+// Runs what is queued (posted messages, CallAfter, pending events) and what the display sent (paints), a few
+// rounds over.
 void PumpEvents();
 
 // Posts WM_COMMAND with the command id to the window, as a menu or an accelerator does, and runs it.
