@@ -10,6 +10,11 @@ void CCmdUI::SetRadio(BOOL on) {
     m_radio = true;
 }
 
+void CCmdUI::DoUpdate(const platform::CCommandTable& table, BOOL bDisableIfNoHandler) {
+    if (!table.Update(*this) && bDisableIfNoHandler)
+        Enable(table.HasCommand(m_nID));
+}
+
 namespace platform {
 namespace {
 

@@ -10,6 +10,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace platform {
+class CCommandTable;
+}
+
 class CCmdUI {
 public:
     explicit CCmdUI(UINT id = 0) : m_nID(id) {}
@@ -21,6 +25,10 @@ public:
     // A radio bullet instead of a check mark.
     virtual void SetRadio(BOOL on = TRUE);
     virtual void SetText(const CString& text) { m_text = text; }
+
+    // Runs the table's update handler for m_nID. Without one, and with bDisableIfNoHandler, the entry is enabled
+    // exactly when the table has a handler for the command.
+    void DoUpdate(const platform::CCommandTable& table, BOOL bDisableIfNoHandler);
 
     // What the handler asked for; empty where it left the state alone.
     std::optional<bool> Enabled() const { return m_enabled; }

@@ -101,3 +101,25 @@ TEST(CommandTable, UpdateHandlersRecordWhatTheyAsk) {
     CCmdUI none(32003);
     EXPECT_FALSE(table.Update(none));
 }
+
+TEST(CommandTable, DoUpdateGreysEntriesWithoutHandlerOnlyWhenAsked) {
+    CCommandTable table;
+    table.OnCommand(32001, [](UINT) {});
+    table.OnUpdate(32002, [](CCmdUI* ui) { ui->SetCheck(); });
+    struct Case {
+        UINT id;
+        BOOL disable;
+        std::optional<bool> enabled;
+    };
+    const Case cases[] = {
+        {32001, TRUE, true},  // a handler and no update handler
+        {32003, TRUE, false}, // neither
+        {32003, FALSE, std::nullopt},
+        {32002, TRUE, std::nullopt}, // the update handler decides
+    };
+    for (const Case& c : cases) {
+        CCmdUI ui(c.id);
+        ui.DoUpdate(table, c.disable);
+        EXPECT_EQ(ui.Enabled(), c.enabled) << c.id << " " << c.disable;
+    }
+}

@@ -39,11 +39,6 @@ CFrameWnd::CFrameWnd(wxWindow* parent, const CString& title, const wxPoint& pos,
     Bind(wxEVT_UPDATE_UI, &CFrameWnd::OnUpdateUI, this);
 }
 
-void CFrameWnd::UpdateCmdUI(CCmdUI& cmdUI, bool disableIfNoHandler) {
-    if (!m_commands.Update(cmdUI) && disableIfNoHandler)
-        cmdUI.Enable(m_commands.HasCommand(cmdUI.m_nID));
-}
-
 void CFrameWnd::OnCommandEvent(wxCommandEvent& event) {
     const UINT id = platform::CommandIdOfWx(event.GetId());
     if (id == 0 || !m_commands.Execute(id))
@@ -57,9 +52,10 @@ void CFrameWnd::OnUpdateUI(wxUpdateUIEvent& event) {
         return;
     }
     wxObject* source = event.GetEventObject();
+    // Menu items and tool buttons without a handler are greyed; other windows keep their state.
     const bool bar = wxDynamicCast(source, wxMenu) || wxDynamicCast(source, wxToolBar);
     CCmdUI cmdUI(id);
-    UpdateCmdUI(cmdUI, bar);
+    cmdUI.DoUpdate(m_commands, bar ? TRUE : FALSE);
     if (!cmdUI.Enabled() && !cmdUI.Check() && !cmdUI.Text()) {
         event.Skip();
         return;

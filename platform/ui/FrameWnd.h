@@ -17,9 +17,6 @@ public:
 
     // Runs the command's handler; FALSE when it has none.
     BOOL ExecuteCommand(UINT id) { return m_commands.Execute(id) ? TRUE : FALSE; }
-    // Runs the update handler of the command. Without one, a menu item or tool button (disableIfNoHandler) is
-    // enabled exactly when the command has a handler; anything else is left as it is.
-    void UpdateCmdUI(CCmdUI& cmdUI, bool disableIfNoHandler);
     // Brings the frame's menus, tool bar and buttons up to date now (wx also does it when idle and before a
     // menu opens).
     void UpdateCommandUI() { UpdateWindowUI(wxUPDATE_UI_RECURSE); }
