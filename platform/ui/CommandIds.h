@@ -6,11 +6,19 @@
 
 #include "platform/WinTypes.h"
 
+#include <vector>
+#include <wx/accel.h>
+
 namespace platform {
 
 // The wx id for menus, tool buttons, buttons and events of a command; 0 when there is none.
 int WxCommandId(UINT commandId);
 // The command id of a wx id; 0 for ids that stand for no command.
 UINT CommandIdOfWx(int wxId);
+
+// A window's accelerator table from the programs' ACCEL records (virtual keys with Ctrl, Shift and Alt, or
+// characters); records with a key wx has no code for, or a command with no wx id, are left out.
+std::vector<wxAcceleratorEntry> WxAcceleratorEntries(const std::vector<ACCEL>& accelerators);
+wxAcceleratorTable WxAcceleratorTable(const std::vector<ACCEL>& accelerators);
 
 } // namespace platform

@@ -1,3 +1,4 @@
+#include "platform/ResourceFormat.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/Messages.h"
@@ -137,7 +138,7 @@ TEST_F(FrameTest, CommandsReachTheirHandlerWithTheProgramsId) {
     m_frame = new CFrameWnd(nullptr, "again");
 }
 
-TEST(CommandIds, MappedIdsAreWxIdsNoWindowGetsByChance) {
+TEST(CommandIds, MappedIdsStayTheSameAndMapBack) {
     const int undo = WxCommandId(kUndo);
     EXPECT_EQ(WxCommandId(kUndo), undo);
     EXPECT_EQ(CommandIdOfWx(undo), kUndo);
@@ -153,4 +154,33 @@ TEST(CommandIds, MappedIdsAreWxIdsNoWindowGetsByChance) {
     uitest::PumpEvents();
     EXPECT_EQ(CommandIdOfWx(-1), 0u);
     EXPECT_EQ(CommandIdOfWx(wxID_OK), UINT(wxID_OK)) << "direct ids stay what they are";
+}
+
+TEST(CommandIds, AcceleratorsCarryTheMappedIds) {
+    const std::vector<ACCEL> accelerators = {
+        {kAccelVirtKey | kAccelControl, 'Z', WORD(kUndo)}, // Ctrl+Z, a virtual key
+        {kAccelVirtKey | kAccelShift, 0x74, WORD(kNew)},   // Shift+F5
+        {kAccelVirtKey, 0x2E, WORD(kSave)},                // Del
+        {kAccelVirtKey | kAccelAlt, 0x61, WORD(kSave)},    // Alt+Num1
+        {0, '+', WORD(kToolbar)},                          // a character
+        {kAccelVirtKey, 0xE5, WORD(kSave)},                // a key wx has no code for
+        {kAccelVirtKey, 'Q', 0},                           // no command
+    };
+    const std::vector<wxAcceleratorEntry> entries = WxAcceleratorEntries(accelerators);
+    ASSERT_EQ(entries.size(), 5u);
+    struct Expected {
+        int flags;
+        int key;
+        UINT command;
+    };
+    const Expected expected[] = {
+        {wxACCEL_CTRL, 'Z', kUndo},        {wxACCEL_SHIFT, WXK_F5, kNew},   {wxACCEL_NORMAL, WXK_DELETE, kSave},
+        {wxACCEL_ALT, WXK_NUMPAD1, kSave}, {wxACCEL_NORMAL, '+', kToolbar},
+    };
+    for (size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i].GetFlags(), expected[i].flags) << i;
+        EXPECT_EQ(entries[i].GetKeyCode(), expected[i].key) << i;
+        EXPECT_EQ(CommandIdOfWx(entries[i].GetCommand()), expected[i].command) << i;
+    }
+    EXPECT_TRUE(WxAcceleratorTable(accelerators).IsOk());
 }
