@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Checks that every include in the tree points down the folder order of STITCHORA_FOLDERS in the top
+# CMakeLists.txt, and prints each one that does not as "file:line: reason". Usage: check-layering.sh [tree]
+#
+#  - A folder includes itself and the folders listed before it, never one listed after it.
+#  - Headless code never includes a header of a ui/ folder; ui/ code uses its own folder and the folders below,
+#    their ui/ halves included. programs/ may use everything.
+#  - wx, GTK, GDK and X11 headers are included only in ui/ folders and programs/.
+#  - tests/ and testing/ headers are included only by test code (tests/, testing/, bench/, fuzz/). A folder's tests
+#    follow the folder's own rule: headless tests use headless code, tests in ui/tests use the ui/ halves too.
+#  - bench/ and fuzz/ stand above every library and are headless: they use any folder's headless code.
+set -euo pipefail
+
+root=${1:-"$(dirname "$0")/.."}
+cd "$root"
+if [ ! -f CMakeLists.txt ]; then
+    echo "check-layering: no CMakeLists.txt in $root" >&2
+    exit 2
+fi
+
+# The folder list as the build reads it: the words between "set(STITCHORA_FOLDERS" and the closing parenthesis.
+folders=$(sed -e 's/#.*//' CMakeLists.txt | tr '\n' ' ' |
+          sed -n -E 's/.*set\([[:space:]]*STITCHORA_FOLDERS([^)]*)\).*/\1/p')
+if [ -z "${folders// /}" ]; then
+    echo "check-layering: no STITCHORA_FOLDERS list in $root/CMakeLists.txt" >&2
+    exit 2
+fi
+
+scan=()
+for f in $folders bench fuzz; do
+    [ -d "$f" ] && scan+=("$f")
+done
+[ ${#scan[@]} -gt 0 ] || exit 0
+
+# xargs may start awk more than once; any run that found a fault fails the check.
+if ! find "${scan[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
+                            -o -name '*.inc' -o -name '*.in' \) -print0 | sort -z |
+    xargs -0 awk -v folders="$folders" '
+# Folds "a/./b/../c" to "a/c"; a path that climbs above the tree comes back starting with "..".
+function normalise(path,   parts, n, out, m, i, s) {
+    n = split(path, parts, "/")
+    m = 0
+    for (i = 1; i <= n; i++) {
+        if (parts[i] == "" || parts[i] == ".") continue
+        if (parts[i] == ".." && m > 0 && out[m] != "..") { m--; continue }
+        out[++m] = parts[i]
+    }
+    s = ""
+    for (i = 1; i <= m; i++) s = s (i > 1 ? "/" : "") out[i]
+    return s
+}
+# Whether a directory of the path (not the file name) is called name.
+function hasdir(path, name,   parts, n, i) {
+    n = split(path, parts, "/")
+    for (i = 1; i < n; i++)
+        if (parts[i] == name) return 1
+    return 0
+}
+function top(path) { return substr(path, 1, index(path "/", "/") - 1) }
+function istest(path) { return hasdir(path, "tests") || hasdir(path, "testing") || top(path) == "bench" || top(path) == "fuzz" }
+function report(msg) {
+    printf "%s:%d: %s\n", FILENAME, FNR, msg
+    bad++
+}
+BEGIN {
+    n = split(folders, list, " ")
+    for (i = 1; i <= n; i++) level[list[i]] = i
+    level["bench"] = n + 1
+    level["fuzz"] = n + 1
+}
+FNR == 1 {
+    from = top(FILENAME)
+    fromdir = FILENAME
+    sub(/\/[^\/]*$/, "", fromdir)
+    fromui = hasdir(FILENAME, "ui") || from == "programs"
+    fromtest = istest(FILENAME)
+}
+/^[ \t]*#[ \t]*include[ \t]*[<"]/ {
+    name = $0
+    sub(/^[^<"]*[<"]/, "", name)
+    sub(/[>"].*/, "", name)
+    if (name ~ /^(wx|gtk|gdk|gdkx|gdk-pixbuf|X11)\// || name ~ /^gdkx?\.h$/) {
+        if (!fromui) report("window-system header <" name "> outside ui/ and programs/")
+        next
+    }
+    if ($0 !~ /^[ \t]*#[ \t]*include[ \t]*"/) next
+    # Quoted names are looked up beside the including file first, then at the top of the tree.
+    first = top(name)
+    if (first in level)
+        target = normalise(name)
+    else
+        target = normalise(fromdir "/" name)
+    if (substr(target, 1, 3) == "../" || target == "..") {
+        report("\"" name "\" reaches outside the tree")
+        next
+    }
+    to = top(target)
+    if (!(to in level)) next
+    if (to == "bench" || to == "fuzz") {
+        if (to != from) report("\"" name "\": " to "/ is used only by itself")
+        next
+    }
+    if (level[to] > level[from]) {
+        report("\"" name "\": " from "/ may not use " to "/, which comes after it in STITCHORA_FOLDERS")
+        next
+    }
+    if (hasdir(target, "ui") && !fromui) {
+        report("\"" name "\": headless code may not include a ui/ header")
+        next
+    }
+    if (istest(target) && !fromtest) {
+        report("\"" name "\": only test code includes test support")
+        next
+    }
+}
+END { exit bad > 0 }
+'; then
+    exit 1
+fi
