@@ -1,7 +1,5 @@
 // The four programs, started as the user would: each shows its top window with its title and ends when
 // that window is closed; without its resource library a program shows only the message and fails.
-#include "platform/CodePage.h"
-
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
