@@ -50,7 +50,8 @@ function(stitchora_test target srcs libs)
     target_link_libraries(${target} PRIVATE ${libs})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${target} PRIVATE STITCHORA_BIN_DIR="${STITCHORA_BIN_DIR}"
-                               STITCHORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+                               STITCHORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+                               STITCHORA_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
     set(props TIMEOUT 600)
     if("gui" IN_LIST A_LABELS)
         list(APPEND props RESOURCE_LOCK x11_clipboard)

@@ -1,5 +1,5 @@
 // Renders a few designs by the view renderer and by the supersampled export at 1000 pixels into
-// <build>/artefacts/view/*.png for a look by eye, checking some bead pixels on the way.
+// <build>/artifacts/view/*.png for a look by eye, checking some bead pixels on the way.
 
 #include "view/DesignOverlays.h"
 #include "view/ExportRenderer.h"
@@ -11,6 +11,7 @@
 #include "imaging/ImageType.h"
 #include "imaging/Resample.h"
 #include "platform/CodePage.h"
+#include "platform/testing/Artifacts.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +25,7 @@ class ArtefactsTest : public design_test::WithStore {
 protected:
     // Renders the design both ways, saves both pictures and returns them with the export's design rectangle.
     void RenderBoth(CTabViewCore& view, const char* name) {
-        const std::filesystem::path folder =
-            std::filesystem::path(STITCHORA_BIN_DIR).parent_path() / "artefacts" / "view";
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path folder = platform::testing::ArtifactsFolder("view");
         ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
         CImage shown(view.GetPatternImageView()->GetBitmap());
         ASSERT_TRUE(shown.SaveAs(platform::Utf8ToCp1251((folder / (std::string("view_") + name + ".png")).string()),

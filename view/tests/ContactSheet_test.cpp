@@ -5,6 +5,7 @@
 #include "PainterTestUtil.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
+#include "platform/testing/Artifacts.h"
 #include "view/BeadEffect.h"
 
 #include <cstdio>
@@ -84,8 +85,7 @@ TEST(ContactSheet, EveryEffectInFiveColoursIsWrittenAsAPicture) {
             top += kRowHeight;
         }
 
-    const std::filesystem::path folder = std::filesystem::path(STITCHORA_BIN_DIR).parent_path() / "artifacts";
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path folder = platform::testing::ArtifactsFolder();
     const CString path = (folder / "bead_contact_sheet.png").string();
     CImage picture(&sheet.bitmap);
     ASSERT_TRUE(picture.SaveAs(path, ImageTypeCode::Png));
