@@ -28,7 +28,8 @@ int DefaultRenderPixelBudget() {
     return 4 * GetSystemMetrics(SM_CXSCREEN) * GetSystemMetrics(SM_CYSCREEN);
 }
 
-// The beads of size `bead` with gaps `gap` across `length` (Algorithms of the flat bead counts): at least 1.
+// How many beads of size `bead` with gaps `gap` between them fit across `length`: the most whose n beads and
+// n - 1 gaps are no longer than it, never more than it takes to cover it without gaps, and at least 1.
 int CountBeadsAcross(double length, double bead, double gap) {
     const double pitch = bead + gap;
     if (!(bead > 0) || !std::isfinite(bead) || !(pitch > 0) || !std::isfinite(pitch) || !std::isfinite(length))

@@ -194,8 +194,9 @@ TEST_F(ImageExportParamOfDesign, TakesTheStoredRuleAndTheDesignsScreenBeadAndMix
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
-        if (c.storeRule)
+        if (c.storeRule) {
             ASSERT_TRUE(c.rule.SaveToRegistry());
+        }
         CImageExportParam param(Design(c.kinds, c.pixelWidth, c.pixelHeight));
         EXPECT_FALSE(param.m_codeRule != c.rule);
         EXPECT_EQ(param.m_beadSizeAtExport, CSize(c.pixelWidth, c.pixelHeight));

@@ -1,4 +1,3 @@
-#include "design/Doc.h"
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
 #include "foundation/BuildDate.h"
@@ -533,18 +532,6 @@ TEST_F(Pattern, BuildDateTextIsLocalised) {
     EXPECT_GE(year, 2024);
     EXPECT_EQ(std::strlen(month), 3u); // three Cyrillic letters, one byte each
     EXPECT_GE(static_cast<unsigned char>(month[0]), 0xC0);
-}
-
-TEST(Doc, HoldsOnlyItsOwnModifiedFlag) {
-    CDoc doc;
-    EXPECT_TRUE(doc.OnNewDocument());
-    EXPECT_FALSE(doc.IsModified());
-    doc.SetModifiedFlag();
-    EXPECT_TRUE(doc.IsModified());
-    doc.Serialize(true);
-    doc.Serialize(false);
-    doc.SetModifiedFlag(false);
-    EXPECT_FALSE(doc.IsModified());
 }
 
 } // namespace

@@ -233,8 +233,9 @@ TEST_F(RoundOperations, CopyingToTheOtherSideWithTheReflection) {
     both.m_visibleSide = 2;
     both.CopyStarToOtherSide(false);
     for (int y : {-3, 3}) {
-        if (StarColour(before, 2, 0, 0, y) != -100)
+        if (StarColour(before, 2, 0, 0, y) != -100) {
             EXPECT_EQ(StarColour(both, 0, 0, 0, y), StarColour(before, 2, 0, 0, y)) << y;
+        }
     }
     EXPECT_NE(Colours(both), Colours(before));
     for (int ray = 0; ray < 7; ++ray) {
