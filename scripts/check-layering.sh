@@ -35,7 +35,7 @@ done
 # xargs may start awk more than once; any run that found a fault fails the check.
 if ! find "${scan[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
                             -o -name '*.inc' -o -name '*.in' \) -print0 | sort -z |
-    xargs -0 awk -v folders="$folders" '
+    xargs -0 -r awk -v folders="$folders" '
 # Folds "a/./b/../c" to "a/c"; a path that climbs above the tree comes back starting with "..".
 function normalise(path,   parts, n, out, m, i, s) {
     n = split(path, parts, "/")
