@@ -1,12 +1,13 @@
 // Design creation, the undo history and the star operations at their largest: peyote and brick designs of
-// 1000 x 1000 beads; a step that recolours all 1,000,000 beads added, undone and redone; turning, reflecting and
-// resizing (199 to 201 rings) a 16-ray star of 199 rings (323,200 bead records). Targets on one core: creation,
-// step, Undo and Redo each under 300 ms, each star operation under 1 s. The largest wizard star (999 rings) is
-// reported only.
+// 1000 x 1000 beads; a step that recolours all 1,000,000 beads added (made by hand, or recorded by comparing the
+// design with its copy), undone and redone; turning, reflecting and resizing (199 to 201 rings) a 16-ray star of
+// 199 rings (323,200 bead records). Targets on one core: creation, step, Undo and Redo each under 300 ms, each star
+// operation under 1 s. The largest wizard star (999 rings) is reported only.
 
 #include "design/FlatLayout.h"
 #include "design/Pattern.h"
 #include "design/UndoPattern.h"
+#include "design/UndoRecorder.h"
 #include "platform/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -131,6 +132,25 @@ void Redo(benchmark::State& state) {
     UndoAndRedo(state, false);
 }
 
+// The step of a whole-design edit recorded from the copy taken before it: every bead compared, all recoloured.
+void RecordStepFromCopy(benchmark::State& state) {
+    CPattern& design = FlatDesign();
+    const CPattern before = design;
+    for (CBeadCell& bead : design.GetPart(0).m_beads)
+        bead.m_subCells[0].m_colorIndex = 5;
+    CUndoPattern history(&design);
+    for (auto _ : state) {
+        CUndoRecorder recorder(design);
+        if (!recorder.TouchFrom(before) || !recorder.Commit(history) || history.GetStepCount() != 1)
+            state.SkipWithError("not recorded");
+        state.PauseTiming();
+        history.Reset();
+        state.ResumeTiming();
+    }
+    design.GetPart(0).m_beads = before.GetPart(0).m_beads;
+    state.SetItemsProcessed(state.iterations() * kBeads);
+}
+
 CPattern BuildStar(int rings) {
     UseMemorySettings();
     CPattern star;
@@ -192,6 +212,7 @@ BENCHMARK(CreateBrick)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddStep)->Unit(benchmark::kMillisecond);
 BENCHMARK(Undo)->Unit(benchmark::kMillisecond);
 BENCHMARK(Redo)->Unit(benchmark::kMillisecond);
+BENCHMARK(RecordStepFromCopy)->Unit(benchmark::kMillisecond);
 // 199 rings: the targets; 999 rings, the wizard's largest star: reported only.
 BENCHMARK(RotateStar)->Arg(199)->Arg(999)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReflectStar)->Arg(199)->Arg(999)->Unit(benchmark::kMillisecond);

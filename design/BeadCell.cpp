@@ -217,6 +217,17 @@ bool CBeadCell::HasSameSubCells(const CBeadCell& other) const {
                       [](const CBeadSubCell& a, const CBeadSubCell& b) { return a.IsEqual(b); });
 }
 
+bool CBeadCell::IsSameRecord(const CBeadCell& other) const {
+    const auto same = [](auto a, auto b) {
+        static_assert(sizeof(a) == sizeof(b));
+        return std::memcmp(&a, &b, sizeof(a)) == 0;
+    };
+    return same(m_x, other.m_x) && same(m_y, other.m_y) && m_alternation == other.m_alternation &&
+           m_side == other.m_side && m_value == other.m_value && same(m_angle, other.m_angle) &&
+           std::equal(m_subCells.begin(), m_subCells.end(), other.m_subCells.begin(), other.m_subCells.end(),
+                      [](const CBeadSubCell& a, const CBeadSubCell& b) { return a.IsEqual(b) && a.m_rgb == b.m_rgb; });
+}
+
 bool CBeadCell::IsSameLook(const CBeadCell& other) const {
     return std::equal(m_subCells.begin(), m_subCells.end(), other.m_subCells.begin(), other.m_subCells.end(),
                       [](const CBeadSubCell& a, const CBeadSubCell& b) { return a.IsSameLook(b); });

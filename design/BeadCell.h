@@ -108,6 +108,8 @@ public:
 
     // The equality of bead records: pair by pair the same colour index, shown flag and effect.
     bool HasSameSubCells(const CBeadCell& other) const;
+    // Every field the same, bit for bit: writing one record over the other would change nothing.
+    bool IsSameRecord(const CBeadCell& other) const;
     bool IsSameLook(const CBeadCell& other) const;
     void CopySubCellsFrom(const CBeadCell& other) { m_subCells = other.m_subCells; }
 

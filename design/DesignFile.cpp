@@ -27,16 +27,8 @@ constexpr int kLastOldLayoutVersion = 18;
 
 // The cell maps follow the loaded shape; stars and double stars open on their front side.
 void RebuildLoadedTopology(CPattern& design) {
-    if (design.IsStar()) {
-        design.m_starCellMap.Build(design);
-        design.SetVisibleStarSide(0);
-    } else if (design.IsDoubleStar()) {
-        design.m_doubleStarCellMap.Build(design);
-        design.SetVisibleStarSide(0);
-    } else if (design.m_kind == KIND_POD) {
-        design.m_podCellMap.Build(design);
-    }
     design.RebuildTopologyMaps();
+    design.SetVisibleStarSide(0);
 }
 
 // The original picture in the embedded form, encoded once.
@@ -93,6 +85,7 @@ bool ReadRecordFormFile(CPrevDesign& file, const CString& path, const CSymbolSet
                         CDesignLoadResult& result) {
     if (!file.ExchangePattern(path, design))
         return false;
+    design.RebuildTopologyMaps();
     if (file.GetVersion() <= kLastVersionWithoutIdentity) {
         design.NewGuid();
         design.SetModified(true);
@@ -219,7 +212,11 @@ bool LoadDesignFromFile(const CString& path, CPattern& design, const CSymbolSet&
         design.RemoveAllParts();
         return false;
     }
-    loaded.m_kind = GetKindForExtension(path, loaded.m_kind);
+    const int kind = GetKindForExtension(path, loaded.m_kind);
+    if (kind != loaded.m_kind) {
+        loaded.m_kind = kind;
+        loaded.RebuildTopologyMaps();
+    }
     result.m_removedBeads = RemoveBeadsOutsideCanvas(loaded);
     if (result.m_removedBeads > 0)
         loaded.SetModified(true);
@@ -248,5 +245,7 @@ unsigned RemoveBeadsOutsideCanvas(CPattern& design) {
             return false;
         });
     }
+    if (removed > 0)
+        design.RebuildTopologyMaps();
     return removed;
 }

@@ -62,5 +62,5 @@ bool LoadDesignFromFile(const CString& path, CPattern& design, const CSymbolSet&
 
 // The design kind for a file's extension after a load.
 int GetKindForExtension(const CString& path, int kind);
-// Removes every shown bead with x or y outside 0..1; answers how many.
+// Removes every shown bead with x or y outside 0..1, the topology maps following; answers how many.
 unsigned RemoveBeadsOutsideCanvas(CPattern& design);

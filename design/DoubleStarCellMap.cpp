@@ -1,7 +1,6 @@
 #include "design/DoubleStarCellMap.h"
 
 #include "design/DoubleStarWalk.h"
-#include "design/Pattern.h"
 #include "design/StarMapFlags.h"
 #include "foundation/Rotation.h"
 
@@ -56,13 +55,6 @@ void ReplicateDoubleStarTips(const CDoubleStarCellLocation& tip, int rays, int p
         copy.m_beadIndex += i * perRay;
         shared.push_back(copy.SetMode(2));
     }
-}
-
-void CDoubleStarCellMap::Build(const CPattern& design) {
-    int rays = 0;
-    design.IsDoubleStar(&rays);
-    const int beads = design.HasParts() ? design.GetPart(0).GetBeadCount() : 0;
-    Build(design.m_ringCount, rays, design.m_starHiddenRows, beads);
 }
 
 void CDoubleStarCellMap::Build(int ringCount, int rays, int hiddenRowCount, int beadCount) {

@@ -11,7 +11,6 @@
 #include <vector>
 
 class CBeadCell;
-class CPattern;
 
 struct CDoubleStarGeometry {
     double step = 0;      // across a row
@@ -62,9 +61,9 @@ void ReplicateDoubleStarTips(const CDoubleStarCellLocation& tip, int rays, int p
 
 class CDoubleStarCellMap {
 public:
-    // For the design's ring count, the rays of its kind and its hidden-row count. A double star of fewer than two
-    // rings, of a ray count outside 8..16 or whose part 0 does not hold its beads gets an empty map.
-    void Build(const CPattern& design);
+    // For a double star of that many rings and rays and its hidden-row count. A double star of fewer than two
+    // rings, of a ray count outside 8..16 or whose part 0 of `beadCount` beads cannot hold its beads gets an empty
+    // map.
     void Build(int ringCount, int rays, int hiddenRowCount, int beadCount = INT_MAX);
     void Clear() { *this = CDoubleStarCellMap(); }
 

@@ -3,12 +3,9 @@
 
 #include <cstdint>
 
-class CPattern;
-
 class CFlatGridIndex {
 public:
-    // Columns and rows of the design.
-    void Init(const CPattern& design);
+    // The column and row counts of the flat design.
     void Init(int columns, int rows) {
         m_columns = columns;
         m_rows = rows;

@@ -77,11 +77,7 @@ void CPattern::Clear(const CColorSet& palette, bool withPart) {
     m_colorGroups.clear();
     m_savedColorGroups.clear();
     m_wires.Clear();
-    m_starCellMap.Clear();
-    m_ringCellMap.Clear();
-    m_sixBlockTable.Reset();
-    m_topologyDetails.Clear();
-    m_podCellMap.Clear();
+    ClearTopologyMaps();
     m_ringCount = 0;
     m_kind = KIND_NOT_SET;
     m_visibleSide = 0;

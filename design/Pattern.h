@@ -301,8 +301,10 @@ public:
     bool SwapPolygonSidesMirrored(int first, int second);
 
     // Topology maps, neighbours and symmetric cells. Bead lists are bead indices of part 0.
-    // Rebuilds the star, double-star, ring and six-block maps and the grid positions for the kind; true when a
-    // star or double-star map or the grid positions were built.
+    // Rebuilds every topology map from the kind, the ring count, the star and pod settings and part 0's beads: the
+    // star or double-star map, else the grid positions (and the pod map for a pod), else the ring map and the
+    // six-block table. True when a star or double-star map or the grid positions were built. Every operation that
+    // changes the layout (loading, building, resizing, removing beads) ends with it, so callers never need to.
     bool RebuildTopologyMaps();
     int GetNeighbourMode(int) const { return 0; }
     // The beads that touch a bead, within its ray, sector or block; the list is emptied first.
@@ -313,7 +315,8 @@ public:
     void AddStarRepeatOnAllRays(std::vector<int>& beads) const;
     void AddStarSymmetryAll(std::vector<int>& beads) const;
     void AddStarOtherSide(std::vector<int>& beads, bool mirror) const;
-    // A new double star into part 0; false for another kind or fewer than two rings.
+    // The double-star step of the geometric build: a new double star into part 0, its map left empty for the
+    // build to make (BuildGeometric); false for another kind or fewer than two rings.
     bool BuildDoubleStar(const CDesignParams& params, const CColorSet& palette, const CFillSpec& fill);
 
     // Bead geometry in pixels and hit testing; points are relative (0..1 of the physical size).
@@ -375,7 +378,7 @@ public:
     bool HasWires() const;
     int CountWires() const;
     void UpdateWireLengths();
-    // Drops every bead record without a shown sub-cell.
+    // Drops every bead record without a shown sub-cell; the topology maps follow.
     void RemoveHiddenBeads();
     // Recounts every part's palette from its shown sub-cells; the sub-cells counted in `part`.
     int UpdateColorCounts(int part);
@@ -443,8 +446,8 @@ public:
     // Lays out the beads both sides share for the side about to be shown.
     void MirrorSharedStarBeads(int side);
     // The beads whose relative y lies in top..bottom (inclusive) as a design of their own, y rescaled to the band
-    // and the physical height scaled with it; none when bottom <= top. The bead lists are set aside while the
-    // rest of the design is copied and are back in place when the call returns.
+    // and the physical height scaled with it, with its own topology maps; none when bottom <= top. The bead lists
+    // are set aside while the rest of the design is copied and are back in place when the call returns.
     std::unique_ptr<CPattern> ExtractRowBand(double top, double bottom);
 
     // Members. Those named "stored" are carried, copied and written back with the design; nothing reads them.
@@ -544,8 +547,10 @@ public:
 private:
     // A copy of this design without its parts, for a builder to build into.
     CPattern MakeBuildTarget();
-    // Takes over a built design; what the renderer set stays.
+    // Takes over a built design with its topology maps, a star showing its visible side; what the renderer set
+    // stays.
     void AdoptBuilt(CPattern&& built);
+    void ClearTopologyMaps();
     bool LayOutFlat(const CDesignParams& params, const CColorSet& palette, const CImage* picture, CSize* sizeOut,
                     COLORREF fillColor, BYTE effect, const CSize* givenSize);
     // The part, size and state every wizard creator starts from.
@@ -597,7 +602,7 @@ bool FindBeadOfColorCode(const CString& code, const CDesignPart& part, CBeadCell
 class CPartsSnapshot {
 public:
     explicit CPartsSnapshot(const CPattern& design);
-    // Only onto a design of as many parts; false, changing nothing, otherwise.
+    // Only onto a design of as many parts, its topology maps following; false, changing nothing, otherwise.
     bool RestoreTo(CPattern& design) const;
 
     std::vector<CDesignPart> m_parts;

@@ -81,6 +81,9 @@ CPattern CPattern::MakeBuildTarget() {
 }
 
 void CPattern::AdoptBuilt(CPattern&& built) {
+    built.RebuildTopologyMaps();
+    // The star's hidden beads are known only now that its map is built.
+    built.SetVisibleStarSide(built.m_visibleSide);
     // Values the renderer set stay with this design, as they do in place.
     built.m_imageRect.Get() = m_imageRect.Get();
     built.m_beadPixelWidth.Get() = m_beadPixelWidth.Get();
@@ -407,8 +410,6 @@ bool CPattern::LayOutGeometric(const CDesignParams& params, const CColorSet& pal
         m_starHiddenRows = params.m_hiddenRowCount;
         if (!BuildDoubleStar(params, palette, fill))
             return false;
-        m_doubleStarCellMap.Build(*this);
-        SetVisibleStarSide(m_visibleSide);
         m_starRecord.SetRayCount(rays);
         return true;
     }
@@ -440,12 +441,8 @@ bool CPattern::LayOutGeometric(const CDesignParams& params, const CColorSet& pal
     if (IsStarKind(m_kind, &rays)) {
         m_starRecord.SetRayCount(rays);
         m_starHiddenRows = params.m_hiddenRowCount;
-        m_starCellMap.Build(*this);
-        SetVisibleStarSide(m_visibleSide);
         if (!m_starMarks.LoadDefault())
             m_starMarks.Reset();
-    } else if (m_kind == KIND_POD) {
-        m_podCellMap.Build(*this);
     }
     return true;
 }

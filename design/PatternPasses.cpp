@@ -124,6 +124,7 @@ bool CPartsSnapshot::RestoreTo(CPattern& design) const {
     if (design.GetPartCount() != static_cast<int>(m_parts.size()))
         return false;
     design.m_parts = m_parts;
+    design.RebuildTopologyMaps();
     design.SetModified(m_modified);
     return true;
 }
@@ -152,8 +153,11 @@ void CPattern::UpdateWireLengths() {
 }
 
 void CPattern::RemoveHiddenBeads() {
+    size_t removed = 0;
     for (CDesignPart& part : m_parts)
-        std::erase_if(part.m_beads, [](const CBeadCell& bead) { return !bead.IsShown(); });
+        removed += std::erase_if(part.m_beads, [](const CBeadCell& bead) { return !bead.IsShown(); });
+    if (removed > 0)
+        RebuildTopologyMaps();
 }
 
 int CPattern::UpdateColorCounts(int part) {

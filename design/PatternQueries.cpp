@@ -104,6 +104,7 @@ std::unique_ptr<CPattern> CPattern::ExtractRowBand(double top, double bottom) {
         }
     }
     band->m_withoutOriginal = m_withoutOriginal;
+    band->RebuildTopologyMaps();
     return band;
 }
 

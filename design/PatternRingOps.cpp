@@ -124,7 +124,6 @@ bool CPattern::ResizeRingDesign(int rings, COLORREF color, int colorIndex, CPatt
     if (!BuildTarget(target, m_kind, rings, m_parts[0].m_beadWidth, m_parts[0].m_beadHeight, 0,
                      MakeFill(color, colorIndex, FirstEffect(*this), side)))
         return false;
-    target.m_ringCellMap.Build(target.m_kind, target.m_ringCount, target.GetPart(0).GetBeadCount());
     const int m = std::min(m_ringCount, rings);
     const int sectors = m_kind == KIND_PEYOTE_TRIANGLE ? 3 : 4;
     const std::vector<CBeadCell>& source = m_parts[0].m_beads;

@@ -33,24 +33,33 @@ template <class Change> void AddSymmetricCells(const CPattern& design, std::vect
 
 } // namespace
 
-bool CPattern::RebuildTopologyMaps() {
+void CPattern::ClearTopologyMaps() {
     m_starCellMap.Clear();
     m_doubleStarCellMap.Clear();
     m_topologyDetails.Clear();
     m_ringCellMap.Clear();
     m_sixBlockTable.Reset();
-    if (IsStar()) {
-        m_starCellMap.Build(*this);
+    m_podCellMap.Clear();
+}
+
+bool CPattern::RebuildTopologyMaps() {
+    ClearTopologyMaps();
+    const int beads = HasParts() ? m_parts[0].GetBeadCount() : 0;
+    int rays = 0;
+    if (IsStar(&rays)) {
+        m_starCellMap.Build(m_ringCount, rays, m_starHiddenRows, beads);
         return true;
     }
-    if (IsDoubleStar()) {
-        m_doubleStarCellMap.Build(*this);
+    if (IsDoubleStar(&rays)) {
+        m_doubleStarCellMap.Build(m_ringCount, rays, m_starHiddenRows, beads);
         return true;
     }
-    if (m_topologyDetails.Build(*this))
+    if (m_kind == KIND_POD)
+        m_podCellMap.Build(m_kind, m_ringCount, m_podFlag, beads);
+    if (m_topologyDetails.Build(m_kind, beads, GetColumnCount(), GetRowCount(), m_gridColumns, m_gridRows))
         return true;
-    m_ringCellMap.Build(*this);
-    m_sixBlockTable.Build(*this);
+    m_ringCellMap.Build(m_kind, m_ringCount, beads);
+    m_sixBlockTable.Build(m_kind, m_ringCount, beads);
     return false;
 }
 

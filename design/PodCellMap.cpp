@@ -2,15 +2,9 @@
 
 #include "design/BeadHit.h"
 #include "design/LatticeLine.h"
-#include "design/Pattern.h"
 
 #include <algorithm>
 #include <cstdlib>
-
-void CPodCellMap::Build(const CPattern& design) {
-    Build(design.m_kind, design.m_ringCount, design.m_podFlag,
-          design.HasParts() ? design.GetPart(0).GetBeadCount() : 0);
-}
 
 void CPodCellMap::Build(int kind, int ringCount, int podFlag, int beadCount) {
     Clear();

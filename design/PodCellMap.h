@@ -9,13 +9,11 @@
 #include <vector>
 
 class CIntPair;
-class CPattern;
 
 class CPodCellMap {
 public:
     // The side count is the pod flag, 0 read as 1 and above 4 as 4; only kind 61 gets cells, and only when part 0
-    // holds the lattice's beads.
-    void Build(const CPattern& design);
+    // of `beadCount` beads holds the lattice's beads.
     void Build(int kind, int ringCount, int podFlag, int beadCount);
     void Clear() { *this = CPodCellMap(); }
     bool HasCells() const { return !m_cells.empty(); }

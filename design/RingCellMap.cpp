@@ -1,6 +1,5 @@
 #include "design/RingCellMap.h"
 
-#include "design/Pattern.h"
 #include "design/SixBlockCellTable.h"
 
 #include "design/RingLayout.h"
@@ -29,22 +28,6 @@ void AppendLocations(const CRingLayout& layout, int count, std::vector<CSectorLo
 }
 
 } // namespace
-
-namespace {
-
-int GetPart0BeadCount(const CPattern& design) {
-    return design.HasParts() ? design.GetPart(0).GetBeadCount() : 0;
-}
-
-} // namespace
-
-bool CRingCellMap::Build(const CPattern& design) {
-    return Build(design.m_kind, design.m_ringCount, GetPart0BeadCount(design));
-}
-
-bool CSixBlockCellTable::Build(const CPattern& design) {
-    return Build(design.m_kind, design.m_ringCount, GetPart0BeadCount(design));
-}
 
 bool CRingCellMap::Build(int kind, int ringCount, int beadCount) {
     Clear();

@@ -6,8 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-class CPattern;
-
 class CSectorLocation {
 public:
     CSectorLocation() = default;
@@ -23,8 +21,8 @@ public:
 
 class CRingCellMap {
 public:
-    // The honeycomb (31) and brick (10) get no map; other kinds one when their ring layout is valid.
-    bool Build(const CPattern& design);
+    // For part 0 of `beadCount` beads. The honeycomb (31) and brick (10) get no map; other kinds one when their
+    // ring layout is valid.
     bool Build(int kind, int ringCount, int beadCount);
     void Clear() { *this = CRingCellMap(); }
     bool IsValid() const { return m_valid != 0; }

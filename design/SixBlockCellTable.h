@@ -6,8 +6,7 @@
 
 class CSixBlockCellTable {
 public:
-    // Invalid unless part 0 splits into six blocks that the ring layout covers.
-    bool Build(const CPattern& design);
+    // Invalid unless part 0 of `beadCount` beads splits into six blocks that the ring layout covers.
     bool Build(int kind, int ringCount, int beadCount);
     void Reset() { *this = CSixBlockCellTable(); }
     bool IsValid() const { return m_valid != 0; }

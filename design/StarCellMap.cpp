@@ -1,6 +1,5 @@
 #include "design/StarCellMap.h"
 
-#include "design/Pattern.h"
 #include "design/StarGeometry.h"
 #include "design/StarMapFlags.h"
 #include "design/SymmetryAxes.h"
@@ -18,13 +17,6 @@ int32_t SharedRef(size_t i) {
 
 void CStarCellMap::Clear() {
     *this = CStarCellMap();
-}
-
-int CStarCellMap::Build(const CPattern& design) {
-    int rays = 0;
-    design.IsStar(&rays);
-    const int beads = design.HasParts() ? design.GetPart(0).GetBeadCount() : 0;
-    return Build(design.m_ringCount, rays, design.m_starHiddenRows, beads);
 }
 
 int CStarCellMap::Build(int ringCount, int rays, int hiddenRowCount, int beadCount) {

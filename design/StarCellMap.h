@@ -10,8 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-class CPattern;
-
 class CStarCellLocation {
 public:
     CStarCellLocation() = default;
@@ -29,10 +27,8 @@ public:
 
 class CStarCellMap {
 public:
-    // Rebuilds the map for the design's ring count, the rays of its kind and its hidden-row count; returns the
-    // hidden list's size. A part 0 that does not hold the star's beads gets an empty map.
-    int Build(const CPattern& design);
-    // The same for a star of that many rings and rays whose part 0 holds `beadCount` beads.
+    // Rebuilds the map for a star of that many rings and rays and its hidden-row count; returns the hidden list's
+    // size. A part 0 of `beadCount` beads that cannot hold the star's beads gets an empty map.
     int Build(int ringCount, int rays, int hiddenRowCount, int beadCount = INT_MAX);
     void Clear();
     bool IsBuilt() const { return m_built; }

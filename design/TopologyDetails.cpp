@@ -1,7 +1,5 @@
 #include "design/TopologyDetails.h"
 
-#include "design/Pattern.h"
-
 #include <algorithm>
 #include <climits>
 
@@ -14,16 +12,6 @@ bool CTopologyDetails::Place(int column, int row) {
     m_maxColumn = std::max(m_maxColumn, column);
     m_maxRow = std::max(m_maxRow, row);
     return true;
-}
-
-bool CTopologyDetails::Build(const CPattern& design) {
-    const int beads = design.HasParts() ? design.GetPart(0).GetBeadCount() : 0;
-    if (beads == 0) {
-        Clear();
-        return false;
-    }
-    return Build(design.m_kind, beads, design.GetColumnCount(), design.GetRowCount(), design.m_gridColumns,
-                 design.m_gridRows);
 }
 
 bool CTopologyDetails::Build(int kind, int beadCount, int columns, int rows, int gridColumns, int gridRows) {

@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-class CPattern;
-
 struct CGridPos {
     int16_t column = 0;
     int16_t row = 0;
@@ -15,10 +13,9 @@ struct CGridPos {
 
 class CTopologyDetails {
 public:
-    // Lays out part 0 by the kind: `columns` and `rows` are the design's bead counts, the grid size in beads the
-    // creators' columns and rows. False, leaving nothing, for a kind not served, no beads, or positions beyond
-    // 16 bits.
-    bool Build(const CPattern& design);
+    // Lays out part 0's `beadCount` beads by the kind: `columns` and `rows` are the design's bead counts, the grid
+    // size in beads the creators' columns and rows. False, leaving nothing, for a kind not served, no beads, or
+    // positions beyond 16 bits.
     bool Build(int kind, int beadCount, int columns, int rows, int gridColumns, int gridRows);
     void Clear() { *this = CTopologyDetails(); }
     bool IsBuilt() const { return m_built != 0; }

@@ -206,7 +206,8 @@ TEST_F(PatternTopology, StarSymmetricCells) {
 
 TEST_F(PatternTopology, FlatGridIndexOfADesign) {
     CFlatGridIndex grid;
-    grid.Init(Flat(0, 4, 3));
+    const CPattern flat = Flat(0, 4, 3);
+    grid.Init(flat.GetColumnCount(), flat.GetRowCount());
     EXPECT_EQ(grid.FlipVertical(1), 9);
     EXPECT_EQ(grid.FlipVertical(12), -1);
 }
@@ -271,12 +272,12 @@ TEST_F(PatternTopology, StarCentreAndRayMirror) {
 
 TEST_F(PatternTopology, PodMapOfADesign) {
     CPattern pod = Geometric(61, 3, 0.1, 0.1, 2);
-    CPodCellMap map;
-    map.Build(pod);
+    const CPodCellMap& map = pod.m_podCellMap;
+    pod.RebuildTopologyMaps();
     ASSERT_TRUE(map.HasCells());
     EXPECT_EQ(map.GetSideCount(), 2);
     pod.GetPart(0).m_beads.pop_back();
-    map.Build(pod);
+    pod.RebuildTopologyMaps();
     EXPECT_FALSE(map.HasCells());
 }
 

@@ -35,8 +35,6 @@ protected:
         fill.m_effect = 1;
         fill.m_side = kind == KIND_TWISTED_SQUARE ? 1 : 0;
         EXPECT_TRUE(design.CreateFromParams(params, Palette(), fill)) << kind;
-        if (!design.IsAnyStar())
-            design.RebuildTopologyMaps();
         if (number)
             Number(design);
         return design;

@@ -1,7 +1,0 @@
-#include "design/FlatGridIndex.h"
-
-#include "design/Pattern.h"
-
-void CFlatGridIndex::Init(const CPattern& design) {
-    Init(design.GetColumnCount(), design.GetRowCount());
-}

@@ -1,0 +1,40 @@
+#pragma once
+// One undo step recorded around an edit: the editor touches each bead before it changes it, then commits once.
+// The step holds every touched bead whose record changed, once, with its record at the first touch as before and
+// its record at the commit as after; an edit that changed nothing (or changed everything back) adds no step. It
+// serves the painting tools, the dialogs and the comparison of a design with the copy taken before an edit.
+
+#include "design/UndoPattern.h"
+
+#include <vector>
+
+class CUndoRecorder {
+public:
+    // Records beads of the design for a step of the kind.
+    explicit CUndoRecorder(const CPattern& design, int kind = UNDO_RECORDS) : m_design(design), m_kind(kind) {}
+    CUndoRecorder(const CUndoRecorder&) = delete;
+    CUndoRecorder& operator=(const CUndoRecorder&) = delete;
+
+    // Keeps the bead's record as it is now; a bead touched before keeps its first record. False when the design
+    // holds no such bead, or when memory runs out.
+    bool Touch(int part, int bead);
+    bool Touch(const CIntPair& cell) { return Touch(cell.m_first, cell.m_second); }
+    // For an edit already made on the design: every bead at a place that the copy taken before the edit also
+    // holds is touched with the copy's record, part by part and bead by bead. False when memory runs out.
+    bool TouchFrom(const CPattern& before);
+
+    int GetTouchedCount() const { return static_cast<int>(m_entries.size()); }
+
+    // Adds the step to the history, the touched beads in the order of their first touch, and starts afresh. False,
+    // adding nothing, when no touched bead changed or memory runs out.
+    bool Commit(CUndoPattern& history);
+
+private:
+    // Appends an entry with the record unless the place was touched before; the place is one the design holds.
+    void Keep(int part, int bead, const CBeadCell& record);
+
+    const CPattern& m_design;
+    int m_kind;
+    std::vector<CUndoEntry> m_entries;        // before records only, in the order of the first touches
+    std::vector<std::vector<bool>> m_touched; // per part and bead, made at the part's first touch
+};

@@ -1,0 +1,252 @@
+#include "design/UndoRecorder.h"
+
+#include "design/Pattern.h"
+#include "design/tests/DesignTestSupport.h"
+#include "design/tests/PatternTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using design_test::SubCell;
+
+class UndoRecorderTest : public design_test::WithStringsAndStore {
+protected:
+    // Three parts of 5, 3 and 4 beads; bead b of part p in colour 10 p + b, the last bead of part 0 of four
+    // sub-cells.
+    void SetUp() override {
+        WithStringsAndStore::SetUp();
+        m_design.Clear(CColorSet(), true);
+        m_design.m_parts.resize(3);
+        const int counts[] = {5, 3, 4};
+        for (int p = 0; p < 3; ++p) {
+            for (int b = 0; b < counts[p]; ++b) {
+                CBeadCell bead(b / 10.0, p / 10.0);
+                bead.m_subCells.push_back(SubCell(10 * p + b));
+                m_design.GetPart(p).m_beads.push_back(bead);
+            }
+        }
+        for (int i = 1; i < 4; ++i)
+            Bead(0, 4).m_subCells.push_back(SubCell(40 + i));
+        m_design.SetModified(false);
+        m_history.SetPattern(&m_design);
+    }
+
+    CBeadCell& Bead(int part, int bead) { return m_design.GetPart(part).GetBead(bead); }
+
+    std::vector<std::vector<CBeadCell>> Records() const {
+        std::vector<std::vector<CBeadCell>> records;
+        for (const CDesignPart& part : m_design.m_parts)
+            records.push_back(part.m_beads);
+        return records;
+    }
+
+    // Every record of the design the same as in the snapshot, field by field.
+    void ExpectRecords(const std::vector<std::vector<CBeadCell>>& expected) const {
+        ASSERT_EQ(m_design.GetPartCount(), static_cast<int>(expected.size()));
+        for (int p = 0; p < m_design.GetPartCount(); ++p) {
+            const std::vector<CBeadCell>& beads = m_design.GetPart(p).m_beads;
+            ASSERT_EQ(beads.size(), expected[p].size()) << p;
+            for (size_t b = 0; b < beads.size(); ++b)
+                EXPECT_TRUE(beads[b].IsSameRecord(expected[p][b])) << p << " " << b;
+        }
+    }
+
+    std::vector<CIntPair> StepCells() const {
+        std::vector<CIntPair> cells;
+        int kind = -1;
+        m_history.UndoSortedStep(cells, kind);
+        return cells;
+    }
+
+    CPattern m_design;
+    CUndoPattern m_history;
+};
+
+TEST_F(UndoRecorderTest, ABeadTouchedTwiceGivesOneEntryWithItsFirstBeforeAndLastAfter) {
+    CUndoRecorder recorder(m_design);
+    const CBeadCell first = Bead(1, 2);
+    ASSERT_TRUE(recorder.Touch(1, 2));
+    Bead(1, 2).SetColorIndex(50);
+    ASSERT_TRUE(recorder.Touch(CIntPair(1, 2)));
+    Bead(1, 2).SetColorIndex(51);
+    Bead(1, 2).m_subCells[0].m_effect = 7;
+    EXPECT_EQ(recorder.GetTouchedCount(), 1);
+
+    ASSERT_TRUE(recorder.Commit(m_history));
+    EXPECT_EQ(recorder.GetTouchedCount(), 0);
+    EXPECT_EQ(m_history.GetStepCount(), 1);
+    EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{1, 2}}));
+
+    const CBeadCell last = Bead(1, 2);
+    EXPECT_FALSE(m_history.Undo()); // the effect changed
+    EXPECT_TRUE(Bead(1, 2).IsSameRecord(first));
+    EXPECT_FALSE(m_history.Redo());
+    EXPECT_TRUE(Bead(1, 2).IsSameRecord(last));
+    EXPECT_EQ(Bead(1, 2).GetColorIndex(), 51);
+}
+
+TEST_F(UndoRecorderTest, AnEditThatChangedNothingAddsNoStep) {
+    // A step undone beforehand must still be there to redo afterwards.
+    CUndoRecorder earlier(m_design);
+    earlier.Touch(0, 0);
+    Bead(0, 0).SetColorIndex(60);
+    ASSERT_TRUE(earlier.Commit(m_history));
+    ASSERT_TRUE(m_history.Undo());
+
+    struct Case {
+        const char* name;
+        std::function<void(CUndoRecorder&)> edit;
+    } cases[] = {
+        {"nothing touched", [](CUndoRecorder&) {}},
+        {"touched, not changed",
+         [&](CUndoRecorder& r) {
+             r.Touch(0, 1);
+             r.Touch(2, 3);
+         }},
+        {"painted with what it had",
+         [&](CUndoRecorder& r) {
+             r.Touch(0, 2);
+             Bead(0, 2).SetColorIndex(Bead(0, 2).GetColorIndex());
+         }},
+        {"changed and changed back",
+         [&](CUndoRecorder& r) {
+             r.Touch(1, 0);
+             const CBeadCell was = Bead(1, 0);
+             Bead(1, 0).SetColorIndex(70);
+             Bead(1, 0).m_x = 0.9;
+             r.Touch(1, 0);
+             Bead(1, 0) = was;
+         }},
+    };
+    const auto records = Records();
+    for (const Case& c : cases) {
+        CUndoRecorder recorder(m_design);
+        c.edit(recorder);
+        EXPECT_FALSE(recorder.Commit(m_history)) << c.name;
+        EXPECT_EQ(m_history.GetStepCount(), 1) << c.name;
+        EXPECT_TRUE(m_history.CanRedo()) << c.name;
+        ExpectRecords(records);
+    }
+}
+
+TEST_F(UndoRecorderTest, AChangeOfAnyFieldOfTheRecordCounts) {
+    const std::pair<const char*, std::function<void(CBeadCell&)>> changes[] = {
+        {"colour index", [](CBeadCell& b) { b.m_subCells[0].m_colorIndex += 1; }},
+        {"shown flag", [](CBeadCell& b) { b.m_subCells[0].m_shown = 0; }},
+        {"effect", [](CBeadCell& b) { b.m_subCells[0].m_effect = 9; }},
+        {"colour", [](CBeadCell& b) { b.m_subCells[0].m_rgb ^= 1; }},
+        {"another sub-cell", [](CBeadCell& b) { b.m_subCells.push_back(SubCell(1)); }},
+        {"position", [](CBeadCell& b) { b.m_y += 0.01; }},
+        {"alternation", [](CBeadCell& b) { b.m_alternation = 0; }},
+        {"side", [](CBeadCell& b) { b.m_side = 2; }},
+        {"int value", [](CBeadCell& b) { b.m_value = 5; }},
+        {"angle", [](CBeadCell& b) { b.m_angle = 0.5f; }},
+    };
+    for (const auto& [name, change] : changes) {
+        const auto before = Records();
+        CUndoRecorder recorder(m_design);
+        recorder.Touch(2, 2);
+        change(Bead(2, 2));
+        const auto after = Records();
+        ASSERT_TRUE(recorder.Commit(m_history)) << name;
+        EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{2, 2}})) << name;
+        m_history.Undo();
+        ExpectRecords(before);
+        m_history.Redo();
+        ExpectRecords(after);
+        m_history.Undo();
+    }
+}
+
+TEST_F(UndoRecorderTest, BeadsOfSeveralPartsInOneStepUndoneAndRedoneExactly) {
+    const auto before = Records();
+    CUndoRecorder recorder(m_design);
+    const CIntPair touched[] = {{1, 2}, {0, 4}, {2, 0}, {1, 0}, {0, 1}};
+    for (const CIntPair& cell : touched)
+        ASSERT_TRUE(recorder.Touch(cell));
+    Bead(1, 2).SetColorIndex(80);
+    Bead(0, 4).m_subCells[2].m_shown = 0; // one sub-cell of four
+    Bead(0, 4).m_subCells[3].m_effect = 12;
+    Bead(2, 0).m_value = 3;
+    Bead(2, 0).m_angle = 1.25f;
+    Bead(0, 1).m_subCells.push_back(SubCell(81));
+    // (1, 0) stays as it was: no entry.
+    const auto after = Records();
+
+    ASSERT_TRUE(recorder.Commit(m_history));
+    EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{1, 2}, {0, 4}, {2, 0}, {0, 1}}));
+
+    for (int round = 0; round < 2; ++round) {
+        m_history.Undo();
+        ExpectRecords(before);
+        std::vector<CIntPair> cells;
+        m_history.Redo(&cells);
+        EXPECT_EQ(cells.size(), 4u);
+        ExpectRecords(after);
+    }
+}
+
+TEST_F(UndoRecorderTest, PlacesTheDesignDoesNotHoldAreNotRecorded) {
+    CUndoRecorder recorder(m_design);
+    for (const CIntPair& cell : {CIntPair(0, 5), CIntPair(3, 0), CIntPair(-1, 0), CIntPair(1, -1)})
+        EXPECT_FALSE(recorder.Touch(cell)) << cell.m_first << " " << cell.m_second;
+    EXPECT_EQ(recorder.GetTouchedCount(), 0);
+
+    // A bead gone before the commit has no after record to give.
+    ASSERT_TRUE(recorder.Touch(2, 3));
+    ASSERT_TRUE(recorder.Touch(2, 1));
+    Bead(2, 3).SetColorIndex(90);
+    Bead(2, 1).SetColorIndex(91);
+    m_design.GetPart(2).m_beads.pop_back();
+    ASSERT_TRUE(recorder.Commit(m_history));
+    EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{2, 1}}));
+}
+
+TEST_F(UndoRecorderTest, AnEditAlreadyMadeIsRecordedFromTheCopyTakenBeforeIt) {
+    const CPattern copy = m_design;
+    Bead(2, 1).SetColorIndex(20);
+    CUndoRecorder recorder(m_design);
+    // Touched on the way: its first record wins over the copy's.
+    recorder.Touch(2, 1);
+    Bead(2, 1).SetColorIndex(21);
+    Bead(0, 3).m_subCells[0].m_effect = 4;
+    Bead(1, 1).SetColorIndex(22);
+    m_design.GetPart(1).m_beads.emplace_back(0.5, 0.5); // not in the copy
+    ASSERT_TRUE(recorder.TouchFrom(copy));
+    EXPECT_EQ(recorder.GetTouchedCount(), 12);
+
+    ASSERT_TRUE(recorder.Commit(m_history));
+    EXPECT_EQ(StepCells(), (std::vector<CIntPair>{{2, 1}, {0, 3}, {1, 1}}));
+    m_history.Undo();
+    EXPECT_EQ(Bead(2, 1).GetColorIndex(), 20);
+    EXPECT_EQ(Bead(0, 3).m_subCells[0].m_effect, 1);
+    EXPECT_EQ(Bead(1, 1).GetColorIndex(), 11);
+    EXPECT_EQ(m_design.GetPart(1).GetBeadCount(), 4);
+}
+
+TEST_F(UndoRecorderTest, HiddenBeadsAreOneStepOfThatKind) {
+    CUndoRecorder recorder(m_design, UNDO_BEADS_HIDDEN);
+    const std::vector<CIntPair> beads{{0, 2}, {2, 3}};
+    for (const CIntPair& cell : beads)
+        recorder.Touch(cell);
+    m_design.SetBeadsShown(beads, true);
+    ASSERT_TRUE(recorder.Commit(m_history));
+
+    std::vector<CIntPair> cells;
+    int kind = -1;
+    ASSERT_TRUE(m_history.UndoSortedStep(cells, kind));
+    EXPECT_EQ(kind, UNDO_BEADS_HIDDEN);
+    EXPECT_EQ(cells, beads);
+    m_history.Undo();
+    EXPECT_TRUE(Bead(0, 2).IsShown());
+    EXPECT_TRUE(Bead(2, 3).IsShown());
+    EXPECT_TRUE(m_history.Redo());
+    EXPECT_FALSE(Bead(0, 2).IsShown());
+    EXPECT_FALSE(Bead(2, 3).IsShown());
+}
+
+} // namespace
