@@ -5,7 +5,6 @@
 #include "platform/ResourceFormat.h"
 
 #include <filesystem>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
