@@ -85,3 +85,34 @@ function(stitchora_resource_library name folder)
         set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${A_OUTPUT_DIRECTORY})
     endif()
 endfunction()
+
+# stitchora_resource_ids(<target> <subfolder> <resource folder>...)
+#
+# Writes, with resgen, the names the resource folders give their ids into <subfolder>/<folder name>.h under
+# the build's generated folder (with several folders, the names more than one of them gives into
+# <subfolder>/Shared.h, which the others include), and makes <target> an interface library that puts them on
+# the include path. Every target linking <target> is built after the headers are written.
+function(stitchora_resource_ids target subfolder)
+    set(root ${CMAKE_BINARY_DIR}/generated)
+    set(headers)
+    set(sources)
+    foreach(folder IN LISTS ARGN)
+        get_filename_component(name ${folder} NAME)
+        list(APPEND headers ${root}/${subfolder}/${name}.h)
+        file(GLOB_RECURSE folder_sources CONFIGURE_DEPENDS ${folder}/*)
+        list(APPEND sources ${folder_sources})
+    endforeach()
+    list(LENGTH ARGN count)
+    if(count GREATER 1)
+        list(APPEND headers ${root}/${subfolder}/Shared.h)
+    endif()
+    add_custom_command(OUTPUT ${headers}
+        COMMAND resgen --ids ${root} ${subfolder} ${ARGN}
+        DEPENDS resgen ${sources}
+        COMMENT "Writing the resource ids of ${subfolder}"
+        VERBATIM)
+    add_custom_target(${target}_headers DEPENDS ${headers})
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${root})
+    add_dependencies(${target} ${target}_headers)
+endfunction()

@@ -10,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <dirent.h>
@@ -19,7 +20,6 @@ namespace {
 
 constexpr uint32_t kFileReservedBytes = 16;
 constexpr char kExtension[] = ".belltpl";
-constexpr UINT kDamagedTemplateId = 2066;
 
 bool HasTemplateExtension(const std::string& name) {
     const size_t length = sizeof kExtension - 1;
@@ -54,7 +54,7 @@ bool ReadTemplateFile(const CString& path, std::vector<BYTE>& bytes) {
 }
 
 void ReportDamagedFile(const CString& path) {
-    const CString text = FormatString(LoadResString(kDamagedTemplateId).c_str(), path.c_str());
+    const CString text = FormatString(LoadResString(IDS_DAMAGED_BELL_TEMPLATE).c_str(), path.c_str());
     if (MessageBox(nullptr, text, ProductTitle(), MB_YESNO | MB_ICONQUESTION) == IDYES)
         ForceDeleteFile(path);
 }

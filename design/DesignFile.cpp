@@ -11,6 +11,7 @@
 #include "palette/SymbolSet.h"
 #include "platform/CodePage.h"
 #include "platform/imagekit/KitImage.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <new>
 
@@ -73,7 +74,7 @@ bool ExtractPictureFile(CPrevDesign& file, CDesignLoadResult& result) {
     bool ok = false;
     auto image = std::make_unique<CImage>(target, &ok);
     if (!ok) {
-        result.m_messageId = kPictureFileLoadFailedId;
+        result.m_messageId = IDS_PICTURE_FILE_LOAD_FAILED;
         result.m_messagePath = target;
         return false;
     }
@@ -98,7 +99,7 @@ bool ReadRecordFormFile(CPrevDesign& file, const CString& path, const CSymbolSet
     if (!file.ExchangePath(palettePath) || !file.ReadBlock(bytes))
         return false;
     if (!palette.LoadFromBuffer(bytes.data(), bytes.size())) {
-        result.m_messageId = kPaletteLoadFailedId;
+        result.m_messageId = IDS_PALETTE_LOAD_FAILED;
         return false;
     }
     if (palette.m_sources.empty())
@@ -117,7 +118,7 @@ bool ReadPaletteAndTexts(CPrevDesign& file, CPattern& design, CDesignLoadResult&
     CString unused, picturePath;
     if (!file.ReadPaletteBlock(file.GetVersion(), palette, design) || !file.ReadTextBlock(unused) ||
         !file.ReadTextBlock(picturePath)) {
-        result.m_detailId = kPaletteLoadFailedId;
+        result.m_detailId = IDS_PALETTE_LOAD_FAILED;
         return false;
     }
     if (result.m_originalImage != nullptr && result.m_originalImage->GetFilePath().empty() && !picturePath.empty())
@@ -133,7 +134,7 @@ bool ReadBlockFile(CPrevDesign& file, CPattern& design, CDesignLoadResult& resul
     RebuildLoadedTopology(design);
     if (design.m_withoutOriginal == 0 && !file.ReadImageBlock(result.m_originalImage)) {
         result.m_originalImage.reset();
-        result.m_detailId = kOriginalImageLoadFailedId;
+        result.m_detailId = IDS_ORIGINAL_IMAGE_LOAD_FAILED;
         return false;
     }
     if (file.GetVersion() <= kLastOldLayoutVersion && !ReadPaletteAndTexts(file, design, result))
@@ -147,7 +148,7 @@ bool ReadDesignFile(const CString& path, const CSymbolSet& defaultSymbols, CPatt
     CPrevDesign file(CPrevDesign::modeRead, path);
     if (!file.OpenDesignStream(&result.m_detailText)) {
         if (!result.m_detailText.empty())
-            result.m_detailId = kUnknownHeadId;
+            result.m_detailId = IDS_UNSUPPORTED_FILE_VERSION;
         return false;
     }
     result.m_version = file.GetVersion();
@@ -184,7 +185,7 @@ bool WriteDesignFile(CPattern& design, const CString& path, const CImage* origin
     std::vector<BYTE> imageBlock;
     const bool withImage = design.m_withoutOriginal == 0;
     if (withImage && (original == nullptr || !BuildImageBlock(*original, imageBlock))) {
-        result.m_messageId = kOriginalImageSaveFailedId;
+        result.m_messageId = IDS_ORIGINAL_IMAGE_SAVE_FAILED;
         return false;
     }
     CPrevDesign file(CPrevDesign::modeWrite, result.m_targetPath);
@@ -192,7 +193,7 @@ bool WriteDesignFile(CPattern& design, const CString& path, const CImage* origin
     if (!file.OpenDesignStream() || !file.WritePatternStream(design) ||
         (withImage && !file.WriteBlock(imageBlock.data(), imageBlock.size(), EDesignWriteStep::ImageBlock)) ||
         !file.Finish()) {
-        result.m_messageId = kDesignSaveFailedId;
+        result.m_messageId = IDS_DESIGN_SAVE_FAILED;
         return false;
     }
     design.SetModified(false);

@@ -5,6 +5,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <climits>
 
@@ -60,7 +61,7 @@ bool LoadDesignFile(CPattern& design, CRecentUserData& userData, const CString& 
     CString& error = LastError();
     error.clear();
     if (CFileCrcStamp(GetDesignFileMarker()).Verify(path) == 1) {
-        error = LoadResString(kBadChecksumId);
+        error = LoadResString(IDS_BAD_DESIGN_CHECKSUM);
         MessageBox(nullptr, error, ProductTitle(), MB_OK | MB_ICONERROR);
         return false;
     }

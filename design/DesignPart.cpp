@@ -7,6 +7,7 @@
 #include "foundation/Texts.h"
 #include "foundation/Units.h"
 #include "platform/CodePage.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr double kCentimetresPerInch = 2.5399999618530273;
-constexpr UINT kMillimetreTextId = 59065;
 constexpr uint32_t kReservedBytes = 63;
 
 double ToMillimetres(double inches) {
@@ -37,7 +37,7 @@ CString CDesignPart::GetCaption(bool withSize) const {
     if (!withSize)
         return name;
     return FormatString("%s (%.2f x %.2f %s)", name.c_str(), ToMillimetres(m_beadWidth), ToMillimetres(m_beadHeight),
-                        LoadResString(kMillimetreTextId).c_str());
+                        LoadResString(IDS_MILLIMETRE).c_str());
 }
 
 CString CDesignPart::GetSizeLabel(bool withUnit, bool withIndex) const {

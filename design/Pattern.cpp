@@ -11,6 +11,7 @@
 #include "foundation/Texts.h"
 #include "platform/MessageBox.h"
 #include "platform/dc/System.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr UINT kAppTitleId = 0xE000;
-constexpr UINT kCreationMemoryErrorId = 459;
 constexpr double kCountTolerance = 0.00001;
 
 int DefaultRenderPixelBudget() {
@@ -267,9 +266,9 @@ bool CPattern::CreateFromParams(const CDesignParams& params, const CColorSet& pa
         m_frontFill = fill.m_side == 1 ? 1 : 0;
         return true;
     }
-    const CString text = FormatString(LoadResString(kCreationMemoryErrorId).c_str(), GetKindName(params.m_kind).c_str(),
-                                      params.m_ringCount);
-    MessageBox(nullptr, text, LoadResString(kAppTitleId), MB_ICONSTOP | MB_SYSTEMMODAL);
+    const CString text = FormatString(LoadResString(IDS_ROUND_DESIGN_MEMORY_ERROR).c_str(),
+                                      GetKindName(params.m_kind).c_str(), params.m_ringCount);
+    MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), MB_ICONSTOP | MB_SYSTEMMODAL);
     return false;
 }
 

@@ -11,14 +11,12 @@
 #include "imaging/Image.h"
 #include "palette/NearestColor.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <memory>
 
 namespace {
-
-constexpr UINT kAppTitleId = 0xE000;
-constexpr UINT kFlatMemoryErrorId = 458;
 
 // A bead of the flat creators: one cleared sub-cell with the colour, index and effect.
 CBeadCell MakeFlatBead(double x, double y, BYTE alternation, COLORREF color, int colorIndex, BYTE effect, BYTE shown) {
@@ -202,9 +200,9 @@ bool CPattern::CreateLoom(const CDesignParams& params, CColorSet& palette, const
         m_beadEffect = effect;
         return true;
     }
-    const CString text =
-        FormatString(LoadResString(kFlatMemoryErrorId).c_str(), static_cast<int>(size.cx), static_cast<int>(size.cy));
-    MessageBox(nullptr, text, LoadResString(kAppTitleId), MB_ICONSTOP | MB_SYSTEMMODAL);
+    const CString text = FormatString(LoadResString(IDS_FLAT_DESIGN_MEMORY_ERROR).c_str(), static_cast<int>(size.cx),
+                                      static_cast<int>(size.cy));
+    MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), MB_ICONSTOP | MB_SYSTEMMODAL);
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "resources/ids/Stitchora_RU.h"
 
 namespace {
 
@@ -20,15 +21,15 @@ bool TakeRays(bool holds, int count, int* rays) {
 // The string of a code with a fixed name; 0 for none.
 UINT KindNameId(int kind) {
     if (InRange(kind, 0, 10))
-        return 59026 + kind;
+        return IDS_KIND_LOOM + kind;
     if (InRange(kind, 12, 13))
-        return 59026 + kind;
+        return IDS_KIND_LOOM + kind;
     if (InRange(kind, 21, 22))
-        return 59040 + (kind - 21);
+        return IDS_KIND_PEYOTE_TRIANGLE + (kind - 21);
     if (InRange(kind, 23, 32))
-        return 59046 + (kind - 23);
+        return IDS_KIND_POLYGON_5 + (kind - 23);
     if (InRange(kind, 61, 63))
-        return 59057 + (kind - 61);
+        return IDS_KIND_POD + (kind - 61);
     return 0;
 }
 
@@ -76,9 +77,9 @@ bool KindHasWordChartRows(int kind) {
 CString GetKindName(int kind) {
     int rays = 0;
     if (IsStarKind(kind, &rays))
-        return FormatString(LoadResString(59043).c_str(), rays);
+        return FormatString(LoadResString(IDS_KIND_STAR).c_str(), rays);
     if (IsDoubleStarKind(kind, &rays))
-        return FormatString(LoadResString(59045).c_str(), rays);
+        return FormatString(LoadResString(IDS_KIND_DOUBLE_STAR).c_str(), rays);
     const UINT id = KindNameId(kind);
     return id != 0 ? LoadResString(id) : CString(kUnknownKindName);
 }

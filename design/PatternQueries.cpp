@@ -7,10 +7,9 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "foundation/Units.h"
+#include "resources/ids/Stitchora_RU.h"
 
 namespace {
-
-constexpr UINT kDesignFromFileId = 465;
 
 double ToCentimetres(double inches) {
     InchesToUnits(inches, UNIT_CENTIMETRE);
@@ -51,7 +50,7 @@ CString CPattern::GetDesignName() const {
         return m_name;
     CString path;
     GetFilePathOrDefault(path);
-    return FormatString(LoadResString(kDesignFromFileId).c_str(), GetFileTitle(path).c_str());
+    return FormatString(LoadResString(IDS_DESIGN_FROM_FILE).c_str(), GetFileTitle(path).c_str());
 }
 
 int CPattern::GetExportDpi() {

@@ -5,13 +5,12 @@
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
 #include "foundation/StringResources.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
-
-constexpr UINT kRemovedBeadsTextId = 186;
 
 // The bytes of reserved space in the stream, in stream order.
 constexpr uint32_t kReservedAfterProperties = 32;
@@ -117,7 +116,7 @@ void CPdfData::SetDefaults() {
     wordChartColumns = 2;
     columnGap = 20;
     spare9 = 0;
-    removedBeadsText = LoadResString(kRemovedBeadsTextId);
+    removedBeadsText = LoadResString(IDS_REMOVED_BEADS);
     spare10 = 0;
     docTitle.clear();
     docAuthor.clear();
@@ -294,7 +293,7 @@ void CPdfData::CorrectAfterRead() {
     }
     CorrectWordChartValues();
     if (removedBeadsText.empty())
-        removedBeadsText = LoadResString(kRemovedBeadsTextId);
+        removedBeadsText = LoadResString(IDS_REMOVED_BEADS);
     if (wordChartLayout < 0 || wordChartLayout > 3)
         wordChartLayout = 0;
     if (spare14 == 0)

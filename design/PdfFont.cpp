@@ -2,6 +2,7 @@
 
 #include "foundation/MemoryStream.h"
 #include "foundation/StringResources.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <iterator>
 
@@ -12,9 +13,6 @@ const char* const kPdfFontNames[] = {
     "Calibri,Bold", "Calibri,Italic", "Calibri,Bold,Italic", "Century",           "Tahoma",
     "Tahoma,Bold",  "Verdana",        "Verdana,Bold",        "Verdana,Italic",    "Verdana,Bold,Italic",
 };
-
-constexpr UINT kOrientationUpright = 503;
-constexpr UINT kOrientationTurned = 504;
 
 } // namespace
 
@@ -61,5 +59,5 @@ bool CPdfFontChoice::ReadStream(CMemoryStream& stream) {
 }
 
 CString CPdfFont::GetOrientationText() const {
-    return LoadResString(m_orientation == 0 ? kOrientationUpright : kOrientationTurned);
+    return LoadResString(m_orientation == 0 ? IDS_ORIENTATION_UPRIGHT : IDS_ORIENTATION_TURNED);
 }

@@ -12,6 +12,7 @@
 #include "palette/ColorSet.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <array>
 #include <bit>
@@ -149,7 +150,7 @@ bool CPrevDesign::OpenForReading(CString* message) {
     const int version = GetDesignFileVersion(head);
     if (version < 0) {
         if (message != nullptr)
-            *message = FormatString(LoadResString(kUnknownHeadId).c_str(), head.c_str());
+            *message = FormatString(LoadResString(IDS_UNSUPPORTED_FILE_VERSION).c_str(), head.c_str());
         return false;
     }
     m_version = version;

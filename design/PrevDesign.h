@@ -8,6 +8,7 @@
 // the file before it allocates anything.
 
 #include "platform/WinTypes.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,15 +30,6 @@ constexpr size_t kDesignFileHeadLength = 34;
 constexpr int kDesignFileVersion = 22;
 // Size of a path field of the oldest versions.
 constexpr size_t kDesignPathFieldLength = 260;
-
-// Message ids the save and the load give.
-constexpr UINT kOriginalImageSaveFailedId = 214; // "Ошибка сохранения оригинального изображения во временный файл"
-constexpr UINT kDesignSaveFailedId = 310;        // "Ошибка сохранения дизайна"
-constexpr UINT kBadChecksumId = 311; // "Дизайн-файл поврежден.\nНе верная контрольная сумма."
-constexpr UINT kUnknownHeadId = 487; // "Не поддерживаемая версия файла\n<%s>"
-constexpr UINT kOriginalImageLoadFailedId = 204; // "Ошибка загрузки оригинального изображения"
-constexpr UINT kPaletteLoadFailedId = 314; // "Ошибка загрузки палитры"
-constexpr UINT kPictureFileLoadFailedId = 315; // "Ошибка загрузки графического файла", a line break and the path
 
 // The head of the newest version, the one every save writes.
 CString GetDesignFileHead();

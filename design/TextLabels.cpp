@@ -7,6 +7,7 @@
 #include "foundation/TextMeasuring.h"
 #include "platform/CodePage.h"
 #include "platform/dc/DC.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <climits>
@@ -19,10 +20,6 @@ constexpr uint32_t kLabelReservedBytes = 64;
 constexpr uint32_t kBlockReservedBytes = 128;
 // x, y, the text's NUL, fill mode, three colours, font, shadow depth, colour and fade, transparency, reserved.
 constexpr uint32_t kLabelFixedBytes = 4 + 4 + 1 + 4 + 4 + 4 + 4 + sizeof(LOGFONT) + 1 + 4 + 1 + 1 + kLabelReservedBytes;
-
-constexpr UINT kDrawingCaptionId = 305;
-constexpr UINT kScanningCaptionId = 1083;
-constexpr UINT kShadowCaptionId = 1084;
 
 // Steps a progress bar when one is shown.
 void Step(const std::unique_ptr<ICaptionedProgressBar>& bar, int64_t position) {
@@ -97,17 +94,17 @@ void CTextLabel::Draw(CDC& dc, const CRect& target, double scale) const {
     font.lfHeight = RoundToInt(m_font.lfHeight * scale);
     CSize extent;
     std::vector<CPoint> ink;
-    if (!RasterizeTextPixels(m_text, font, extent, ink, LoadResString(kScanningCaptionId)))
+    if (!RasterizeTextPixels(m_text, font, extent, ink, LoadResString(IDS_SCANNING_RASTER)))
         return;
     const CPoint position(RoundToInt(m_x * scale), RoundToInt(m_y * scale));
     if (m_shadowDepth != 0)
-        DrawShadow(dc, target, position, extent, ink, LoadResString(kShadowCaptionId));
+        DrawShadow(dc, target, position, extent, ink, LoadResString(IDS_DRAWING_SHADOW));
     PaintText(dc, target, position, extent, ink);
 }
 
 void CTextLabel::PaintText(CDC& dc, const CRect& target, const CPoint& position, const CSize& extent,
                            const std::vector<CPoint>& ink) const {
-    const auto bar = MakeCaptionedProgressBar(ProgressRange(ink.size()), LoadResString(kDrawingCaptionId));
+    const auto bar = MakeCaptionedProgressBar(ProgressRange(ink.size()), LoadResString(IDS_DRAWING_PROGRESS));
     int64_t step = 0;
     for (const CPoint& q : ink) {
         Step(bar, step++);

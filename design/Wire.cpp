@@ -5,6 +5,7 @@
 #include "foundation/Texts.h"
 #include "foundation/Units.h"
 #include "platform/CodePage.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <cmath>
 
@@ -14,7 +15,6 @@ constexpr uint32_t kReservedBytes = 16;
 constexpr uint32_t kSegmentBytes = 32;
 // Colour, the name's NUL, thickness, segment count and the reserved bytes.
 constexpr uint32_t kSmallestItemBytes = 4 + 1 + 4 + 4 + kReservedBytes;
-constexpr UINT kTitleId = 1682;
 
 // A count read from the stream that cannot be negative and whose records, each at least `smallest` bytes, must
 // fit in what is left.
@@ -117,5 +117,5 @@ bool CWire::ReadStream(CMemoryStream& stream) {
 }
 
 CString CWire::GetTitle() {
-    return LoadResString(kTitleId);
+    return LoadResString(IDS_WIRE);
 }

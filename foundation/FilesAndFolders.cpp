@@ -2,6 +2,7 @@
 
 #include "foundation/StringResources.h"
 #include "platform/Files.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,8 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr UINT IDS_DOWNLOAD_FOLDER = 130;
 
 std::string SystemPath(const CString& path) {
     return platform::ToOsPath(path);

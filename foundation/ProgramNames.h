@@ -12,3 +12,7 @@ inline const CString DesignExtension = ".wvd";
 // The product's name as the user sees it: the application title of the resource library, so the title
 // bar, exported file names and texts agree.
 CString ProductTitle();
+
+// The window classes of the main windows, by which the programs and the set-up find each other (platform/Link).
+inline const CString StitchoraWndClass = "Stitchora with Kelvra from Emil Vardomirski Application Class";
+inline const CString TintariumWndClass = "Tintarium for Rader with Kelvra from Emil Vardomirski Application Class";

@@ -3,15 +3,12 @@
 #include "foundation/ProgramNames.h"
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <cerrno>
 #include <cstring>
 
 namespace {
-
-constexpr UINT IDS_APP_TITLE = 0xE000;
-constexpr UINT ID_EDIT_UNDO = 57643;
-constexpr UINT ID_EDIT_REDO = 57644;
 
 CString TextAfterLineBreak(UINT id) {
     const CString text = LoadResString(id);

@@ -3,6 +3,7 @@
 #include "foundation/StringResources.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Shared.h"
 
 #include <algorithm>
 #include <array>
@@ -18,10 +19,8 @@ constexpr int kStatusOutOfMemory = -10;
 constexpr WORD kCodeMask[kMaxCodeSize + 1] = {0,     0x001, 0x003, 0x007, 0x00F, 0x01F, 0x03F,
                                               0x07F, 0x0FF, 0x1FF, 0x3FF, 0x7FF, 0xFFF};
 
-constexpr UINT kAppTitleId = 0xE000;
-
 void ShowGifMessage(const char* text) {
-    MessageBox(nullptr, text, LoadResString(kAppTitleId), MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), MB_OK | MB_ICONEXCLAMATION);
 }
 
 WORD Le16(const BYTE* p) {

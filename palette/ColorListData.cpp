@@ -2,6 +2,7 @@
 
 #include "foundation/MemoryStream.h"
 #include "foundation/StringResources.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -9,7 +10,6 @@
 namespace {
 
 constexpr uint32_t kReservedBytes = 124;
-constexpr UINT kUnknownColumnTitle = 398;
 
 struct KindDefaults {
     BYTE options[4];
@@ -108,10 +108,10 @@ int CColorListData::FindColumn(int id) const {
 
 CString GetColumnTitle(int id) {
     if (id >= 0 && id <= 36)
-        return LoadResString(361 + id);
+        return LoadResString(IDS_COLUMN_MFG_CODE + id);
     if (id >= 37 && id <= 39)
-        return LoadResString(156 + (id - 37));
-    return LoadResString(kUnknownColumnTitle);
+        return LoadResString(IDS_COLUMN_SYMBOL_SIZE + (id - 37));
+    return LoadResString(IDS_COLUMN_UNKNOWN);
 }
 
 int GetColumnClass(int id) {

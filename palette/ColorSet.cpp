@@ -7,15 +7,13 @@
 
 #include "palette/ColorListRows.h"
 #include "palette/OmitName.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-constexpr UINT kCompositePaletteName = 170;
-constexpr UINT kTotalCostText = 222;
 
 // Fills each "%s" of a format from the string table with the next argument; "%%" gives "%".
 CString FillFormat(const CString& format, std::initializer_list<CString> args) {
@@ -226,7 +224,7 @@ void CColorSet::GetPaletteName(CString& name) const {
     const CString& first = m_colors.front().m_paletteName;
     const bool composite = std::any_of(m_colors.begin(), m_colors.end(),
                                        [&first](const CPaletteColor& c) { return c.m_paletteName != first; });
-    name = composite ? LoadResString(kCompositePaletteName) : first;
+    name = composite ? LoadResString(IDS_COMPOSITE_PALETTE) : first;
 }
 
 CTubeInfo CColorSet::GetAverageTubeInfo() const {
@@ -255,7 +253,7 @@ double CColorSet::GetTotalCostText(CString& text) const {
     std::snprintf(restText, sizeof restText, "%2d", rest);
     if (restText[0] == ' ')
         restText[0] = '0';
-    text = FillFormat(LoadResString(kTotalCostText), {FormatGroupedNumber(static_cast<DWORD>(whole), ' '), restText});
+    text = FillFormat(LoadResString(IDS_TOTAL_COST), {FormatGroupedNumber(static_cast<DWORD>(whole), ' '), restText});
     return sum;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/Texts.h"
 
 #include "palette/OmitName.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <cmath>
 #include <cstdio>
@@ -33,9 +34,28 @@ struct ShapeName {
 };
 
 constexpr ShapeName kShapeNames[] = {
-    {0, 987},   {1, 988},   {2, 989},   {3, 990},   {4, 991},   {5, 992},   {6, 993},   {7, 994},
-    {8, 995},   {9, 996},   {10, 997},  {11, 999},  {12, 998},  {13, 1001}, {14, 1000}, {15, 1002},
-    {16, 1003}, {17, 1004}, {18, 1005}, {19, 1006}, {20, 1007}, {21, 1008},
+    {0, IDS_SHAPE_BALL},
+    {1, IDS_SHAPE_BALL_LEFT},
+    {2, IDS_SHAPE_BALL_RIGHT},
+    {3, IDS_SHAPE_CIRCLE},
+    {4, IDS_SHAPE_SEQUIN},
+    {5, IDS_SHAPE_OVAL_3D_LEFT},
+    {6, IDS_SHAPE_OVAL_3D_RIGHT},
+    {7, IDS_SHAPE_OVAL_FLAT_LEFT},
+    {8, IDS_SHAPE_OVAL_FLAT_RIGHT},
+    {9, IDS_SHAPE_HORIZONTAL_CYLINDER},
+    {10, IDS_SHAPE_VERTICAL_CYLINDER},
+    {11, IDS_SHAPE_SQUARE_3D},
+    {12, IDS_SHAPE_SQUARE},
+    {13, IDS_SHAPE_RHOMB_3D},
+    {14, IDS_SHAPE_RHOMB},
+    {15, IDS_SHAPE_LEFT_TRIANGLE},
+    {16, IDS_SHAPE_RIGHT_TRIANGLE},
+    {17, IDS_SHAPE_TOP_TRIANGLE},
+    {18, IDS_SHAPE_BOTTOM_TRIANGLE},
+    {19, IDS_SHAPE_STAR_OF_DAVID},
+    {20, IDS_SHAPE_HEXAGON},
+    {21, IDS_SHAPE_OCTAGON},
 };
 
 } // namespace
@@ -206,7 +226,7 @@ CString GetBeadShapeName(int shape) {
 }
 
 CString GetColorKindName(int kind) {
-    return LoadResString(kind == 1 ? 1026 : 1025);
+    return LoadResString(kind == 1 ? IDS_COLOR_KIND_FLOSS : IDS_COLOR_KIND_BEADS);
 }
 
 CString FormatCents(DWORD cents) {

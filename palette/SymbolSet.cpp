@@ -6,6 +6,7 @@
 #include "foundation/TextMeasuring.h"
 #include "platform/MessageBox.h"
 #include "platform/dc/GdiObjects.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cstring>
@@ -18,8 +19,6 @@ constexpr LONG kBoldWeight = 700;
 constexpr LONG kNormalWeight = 400;
 constexpr uint32_t kSetReserved = 15;
 constexpr uint32_t kListReserved = 32;
-constexpr UINT kSymbolFontErrorId = 152;
-constexpr UINT kAppTitleId = 0xE000;
 const CString kRegistryValue = "SymbolSet_03_March_2021";
 
 constexpr int32_t kSymbolCodes[] = {
@@ -46,7 +45,7 @@ CTextExtentCache& SymbolTextExtents() {
 
 // String 152 with the face name and the bead's width and height.
 CString SymbolFontError(const CString& faceName, int width, int height) {
-    CString text = LoadResString(kSymbolFontErrorId);
+    CString text = LoadResString(IDS_SYMBOL_FONT_ERROR);
     auto replace = [&text](const char* what, const CString& by) {
         const size_t at = text.find(what);
         if (at != CString::npos)
@@ -130,7 +129,7 @@ bool CSymbolSet::CreateSymbolFont(const CRect& bead, CFont& font, int percent) c
         SymbolTextExtents().Clear();
         return true;
     }
-    MessageBox(nullptr, SymbolFontError(m_faceName, bead.Width(), bead.Height()), LoadResString(kAppTitleId),
+    MessageBox(nullptr, SymbolFontError(m_faceName, bead.Width(), bead.Height()), LoadResString(IDS_APP_TITLE),
                MB_OK | MB_SYSTEMMODAL);
     return false;
 }

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -110,6 +111,27 @@ constexpr FolderKind kFolderKinds[] = {{"icons", ResourceKind::Icon},
                                        {"cursors", ResourceKind::Cursor},
                                        {"rcdata", ResourceKind::RcData}};
 
+// An upper-case letter, then upper-case letters, digits and '_': a name that reads as an id wherever it stands.
+bool IsName(std::string_view text) {
+    if (text.empty() || text.size() > 100 || text[0] < 'A' || text[0] > 'Z')
+        return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+NameGroup FileGroup(ResourceKind kind) {
+    switch (kind) {
+    case ResourceKind::Icon:
+        return NameGroup::Icon;
+    case ResourceKind::Bitmap:
+        return NameGroup::Bitmap;
+    case ResourceKind::Cursor:
+        return NameGroup::Cursor;
+    default:
+        return NameGroup::Data;
+    }
+}
+
 bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -178,6 +200,40 @@ bool CResourceCompiler::Id(const std::string& where, std::string_view field, uin
     return ParseId(field, id) || Fail(where, "bad id \"" + std::string(field) + "\"");
 }
 
+bool CResourceCompiler::NamedId(const std::string& where, std::string_view field, uint16_t& id, NameGroup group,
+                                uint32_t scope) {
+    const size_t blank = field.find(' ');
+    if (blank == std::string_view::npos)
+        return Id(where, field, id);
+    if (!ParseId(field.substr(0, blank), id))
+        return Fail(where, "bad id \"" + std::string(field) + "\"");
+    return Name(where, field.substr(blank + 1), id, group, scope);
+}
+
+bool CResourceCompiler::Name(const std::string& where, std::string_view name, uint16_t id, NameGroup group,
+                             uint32_t scope) {
+    if (!IsName(name)) {
+        return Fail(where, "bad name \"" + std::string(name) +
+                               "\": an upper-case letter, then upper-case letters, digits and _");
+    }
+    bool known = false;
+    for (const ResourceName& n : m_names) {
+        if (n.name == name && n.id != id) {
+            return Fail(where, "name " + n.name + " given to id " + std::to_string(id) + ", first given to id " +
+                                   std::to_string(n.id) + " at " + n.origin);
+        }
+        const bool same = n.group == group && n.scope == scope && n.id == id;
+        if (same && n.name != name) {
+            return Fail(where, "id " + std::to_string(id) + " named " + std::string(name) + ", first named " + n.name +
+                                   " at " + n.origin);
+        }
+        known = known || (same && n.name == name);
+    }
+    if (!known)
+        m_names.push_back({std::string(name), id, group, scope, where});
+    return true;
+}
+
 bool CResourceCompiler::AddStrings(std::string_view source, const std::string& fileName) {
     bool ok = true;
     for (Line& line : Lines(source, fileName)) {
@@ -189,7 +245,8 @@ bool CResourceCompiler::AddStrings(std::string_view source, const std::string& f
             ok = Fail(line.where, "expected id, tab, text and an optional tab and # comment");
         } else if (!DropComment(line, 2)) {
             ok = Fail(line.where, "text after the second tab must be a # comment");
-        } else if (Id(line.where, line.fields[0], id) && Text(line.where, line.fields[1], text)) {
+        } else if (NamedId(line.where, line.fields[0], id, NameGroup::String) &&
+                   Text(line.where, line.fields[1], text)) {
             ok = Add({ResourceKind::String, id, 0, std::move(text), line.where}) && ok;
         } else {
             ok = false;
@@ -306,7 +363,7 @@ bool CResourceCompiler::AddMenus(std::string_view source, const std::string& fil
             menuWhere.clear();
             if (keyword != "MENU" || !DropComment(line, 2)) {
                 ok = Fail(line.where, "expected MENU <id> at the left edge");
-            } else if (Id(line.where, line.fields[1], menuId)) {
+            } else if (NamedId(line.where, line.fields[1], menuId, NameGroup::Menu)) {
                 menuWhere = line.where;
             } else {
                 ok = false;
@@ -328,8 +385,11 @@ bool CResourceCompiler::AddMenus(std::string_view source, const std::string& fil
         } else if (keyword == "POPUP" && (DropComment(line, 2) || DropComment(line, 3))) {
             node.type = MenuItemType::Popup;
             textField = 1;
-        } else if (keyword == "ITEM" && (DropComment(line, 3) || DropComment(line, 4)) &&
-                   Id(line.where, line.fields[1], node.id)) {
+        } else if (keyword == "ITEM" && (DropComment(line, 3) || DropComment(line, 4))) {
+            if (!NamedId(line.where, line.fields[1], node.id, NameGroup::Command)) {
+                ok = false;
+                continue;
+            }
             node.type = MenuItemType::Item;
             textField = 2;
         } else {
@@ -368,7 +428,8 @@ bool CResourceCompiler::AddAccelerators(std::string_view source, const std::stri
         uint8_t virt = 0;
         if (line.depth > 0 || !DropComment(line, 3)) {
             ok = Fail(line.where, "expected table id, keys and command id");
-        } else if (!Id(line.where, line.fields[0], table) || !Id(line.where, line.fields[2], command)) {
+        } else if (!NamedId(line.where, line.fields[0], table, NameGroup::Accelerator) ||
+                   !NamedId(line.where, line.fields[2], command, NameGroup::Command)) {
             ok = false;
         } else if (!ParseKeys(line.fields[1], virt, key)) {
             ok = Fail(line.where, "bad keys \"" + std::string(line.fields[1]) + "\"");
@@ -404,7 +465,7 @@ bool CResourceCompiler::AddToolbars(std::string_view source, const std::string& 
         }
         std::string width(line.fields[1]);
         std::replace(width.begin(), width.end(), 'x', '_');
-        if (!Id(line.where, line.fields[0], id)) {
+        if (!NamedId(line.where, line.fields[0], id, NameGroup::Toolbar)) {
             ok = false;
         } else if (!ParseNumbers(width, 2, size) || size[0] == 0 || size[1] == 0 || size[0] > 256 || size[1] > 256) {
             ok = Fail(line.where, "bad button size \"" + std::string(line.fields[1]) + "\"");
@@ -454,7 +515,8 @@ bool CResourceCompiler::AddDialogs(std::string_view source, const std::string& f
         const bool caption = line.fields.size() > 1 && line.fields[1] == "CAPTION";
         if (line.depth > 0 || !DropComment(line, 3)) {
             ok = Fail(line.where, "expected dialog id, CAPTION or control id, and text");
-        } else if (!Id(line.where, line.fields[0], id) || (!caption && !Id(line.where, line.fields[1], control)) ||
+        } else if (!NamedId(line.where, line.fields[0], id, NameGroup::Dialog) ||
+                   (!caption && !NamedId(line.where, line.fields[1], control, NameGroup::Control, id)) ||
                    !Text(line.where, line.fields[2], text)) {
             ok = false;
         } else {
@@ -484,15 +546,20 @@ bool CResourceCompiler::AddDialogs(std::string_view source, const std::string& f
 
 bool CResourceCompiler::AddFile(ResourceKind kind, const std::string& name, std::string bytes) {
     const fs::path path(name);
-    const std::string stem = path.stem().string();
+    std::string stem = path.stem().string();
     const bool png = path.extension() == ".png";
+    std::string symbol; // "128_32.IDR_MAINFRAME.png": the name stands between the numbers and the extension
+    if (const size_t dot = stem.find('.'); dot != std::string::npos) {
+        symbol = stem.substr(dot + 1);
+        stem.resize(dot);
+    }
     std::vector<uint32_t> n;
     uint32_t width = 0, height = 0;
     CompiledResource r{kind, 0, 0, {}, name};
     switch (kind) {
     case ResourceKind::Icon:
         if (!png || !ParseNumbers(stem, 2, n))
-            return Fail(name, "an icon is named <id>_<size>.png");
+            return Fail(name, "an icon is named <id>_<size>[.<NAME>].png");
         if (!PngSize(bytes, width, height))
             return Fail(name, "not a PNG picture");
         if (width != n[1] || height != n[1])
@@ -501,13 +568,13 @@ bool CResourceCompiler::AddFile(ResourceKind kind, const std::string& name, std:
         break;
     case ResourceKind::Bitmap:
         if (!png || !ParseNumbers(stem, 1, n))
-            return Fail(name, "a bitmap is named <id>.png");
+            return Fail(name, "a bitmap is named <id>[.<NAME>].png");
         if (!PngSize(bytes, width, height))
             return Fail(name, "not a PNG picture");
         break;
     case ResourceKind::Cursor:
         if (!png || !ParseNumbers(stem, 3, n))
-            return Fail(name, "a cursor is named <id>_<x>_<y>.png");
+            return Fail(name, "a cursor is named <id>_<x>_<y>[.<NAME>].png");
         if (!PngSize(bytes, width, height))
             return Fail(name, "not a PNG picture");
         if (n[1] >= width || n[2] >= height || n[1] > 0xFFFF || n[2] > 0xFFFF)
@@ -517,7 +584,7 @@ bool CResourceCompiler::AddFile(ResourceKind kind, const std::string& name, std:
         break;
     case ResourceKind::RcData:
         if (!ParseNumbers(stem, 1, n))
-            return Fail(name, "a data resource is named <id> or <id>.<extension>");
+            return Fail(name, "a data resource is named <id>[[.<NAME>].<extension>]");
         break;
     default:
         return Fail(name, "this kind has no file form");
@@ -528,6 +595,8 @@ bool CResourceCompiler::AddFile(ResourceKind kind, const std::string& name, std:
     r.bytes += bytes;
     if (r.bytes.size() > 0x7FFFFFFF)
         return Fail(name, "too large");
+    if (!symbol.empty() && !Name(name, symbol, r.id, FileGroup(kind), 0))
+        return false;
     return Add(std::move(r));
 }
 
@@ -623,6 +692,69 @@ std::string CResourceCompiler::EmitSource() const {
         << "} // namespace\n\n"
            "extern \"C\" __attribute__((visibility(\"default\"))) const platform::ResourceDirectory* "
            "StitchoraResourceDirectory() {\n    return &kDirectory;\n}\n";
+    return out.str();
+}
+
+bool SplitSharedNames(const std::vector<std::vector<ResourceName>>& libraries, std::vector<ResourceName>& shared,
+                      std::vector<std::vector<ResourceName>>& own, std::vector<std::string>& errors) {
+    std::map<std::string, std::vector<std::pair<size_t, const ResourceName*>>> uses; // name -> (library, record)
+    for (size_t library = 0; library < libraries.size(); ++library) {
+        for (const ResourceName& n : libraries[library])
+            uses[n.name].push_back({library, &n});
+    }
+    shared.clear();
+    own.assign(libraries.size(), {});
+    bool ok = true;
+    for (const auto& [name, records] : uses) {
+        const auto [firstLibrary, first] = records.front();
+        bool several = false;
+        for (const auto& [library, record] : records) {
+            several = several || library != firstLibrary;
+            if (record->id != first->id) {
+                errors.push_back(record->origin + ": name " + name + " given to id " + std::to_string(record->id) +
+                                 ", but to id " + std::to_string(first->id) + " at " + first->origin);
+                ok = false;
+            }
+        }
+        for (const auto& [library, record] : records) {
+            if (!several)
+                own[library].push_back(*record);
+            else if (library == firstLibrary)
+                shared.push_back(*record);
+        }
+    }
+    return ok;
+}
+
+std::string EmitIdsHeader(const std::string& about, const std::vector<ResourceName>& names,
+                          const std::string& include) {
+    static const char* const kGroupTitles[] = {
+        "Strings", "Menus",   "Commands", "Accelerator tables", "Toolbars", "Dialogs", "Controls of dialogs", "Icons",
+        "Bitmaps", "Cursors", "Data"};
+    std::vector<const ResourceName*> sorted;
+    for (const auto& n : names)
+        sorted.push_back(&n);
+    std::sort(sorted.begin(), sorted.end(), [](const ResourceName* a, const ResourceName* b) {
+        return std::tuple(a->group, a->id, a->name) < std::tuple(b->group, b->id, b->name);
+    });
+
+    std::ostringstream out;
+    out << "// " << about << "\n// Generated by resgen; give names in the resource sources, not here.\n"
+        << "#pragma once\n\n#include \"platform/WinTypes.h\"\n";
+    if (!include.empty())
+        out << "#include \"" << include << "\"\n";
+    std::set<std::string> written;
+    const char* title = nullptr;
+    for (const ResourceName* n : sorted) {
+        if (!written.insert(n->name).second)
+            continue;
+        const char* groupTitle = kGroupTitles[static_cast<size_t>(n->group)];
+        if (groupTitle != title) {
+            out << "\n// " << groupTitle << "\n";
+            title = groupTitle;
+        }
+        out << "inline constexpr UINT " << n->name << " = " << n->id << ";\n";
+    }
     return out.str();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/Surface.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignOverlays.h"
 #include "view/DesignViewWindow.h"
 #include "view/RenderProgress.h"
@@ -19,8 +20,6 @@
 
 namespace {
 
-constexpr UINT kAppTitleId = 0xE000;
-constexpr UINT kRenderingCaptionId = 305; // "Отрисовка..."
 // Without a caption, larger designs with the original between their beads still show a bar.
 constexpr int kProgressBeadCount = 8000;
 constexpr int kFlatSquareEffect = 12;
@@ -336,7 +335,7 @@ void CBeadRepainter::Paint(int part, int bead, const CRect& rect) {
 void ShowRenderError() {
     CString text;
     GetLastErrorText(text);
-    MessageBox(nullptr, text, LoadResString(kAppTitleId), MB_OK | MB_ICONERROR);
+    MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), MB_OK | MB_ICONERROR);
 }
 
 bool BeginViewRender(CDC* refDC, CDC& memDC, CBitmap& bitmap, CPattern& design, const CImage* picture,
@@ -362,7 +361,7 @@ bool BeginViewRender(CDC* refDC, CDC& memDC, CBitmap& bitmap, CPattern& design, 
     if (!caption.empty()) {
         progress.Begin(beadCount, caption);
     } else if (beadCount > kProgressBeadCount && design.m_pictureBehindHidden == 1) {
-        progress.Begin(beadCount, LoadResString(kRenderingCaptionId));
+        progress.Begin(beadCount, LoadResString(IDS_DRAWING_PROGRESS));
     }
     WriteFirstBeadSize(design, designRect, beadSize);
     return true;

@@ -8,6 +8,7 @@
 #include "imaging/Image.h"
 #include "imaging/Resample.h"
 #include "platform/dc/DC.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignOverlays.h"
 #include "view/DesignRenderer.h"
 #include "view/DesignViewWindow.h"
@@ -27,7 +28,6 @@ CSize GetSupersampledSize(const CSize& wanted, int startFactor) {
 
 namespace {
 
-constexpr UINT kExportCaptionId = 308; // "Экспорт изображения..."
 // Smaller designs export without a bar.
 constexpr int kExportProgressBeadCount = 2000;
 
@@ -99,7 +99,7 @@ bool CreateBitmapForImage(CDC* refDC, CBitmap& bitmap, CPattern& design, const C
     CRenderProgressBar progress;
     const int columns = design.GetColumnCount();
     if (request.m_bProgress != 0 && design.GetBeadCount() > kExportProgressBeadCount) {
-        progress.Begin(design.GetRowCount(), LoadResString(kExportCaptionId));
+        progress.Begin(design.GetRowCount(), LoadResString(IDS_EXPORTING_PICTURE));
     }
     const int mode = design.m_symbolMode;
     const bool upright = HasUprightSymbols(design);

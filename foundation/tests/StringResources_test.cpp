@@ -4,6 +4,7 @@
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
 #include "platform/testing/ProgramStrings.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -27,8 +28,11 @@ TEST_F(StringResources, LoadsWholeTextsAndNothingForMissingIds) {
         UINT id;
         CString text;
     } cases[] = {
-        {130, "Download"}, {1148, message}, {0xE000, platform::Utf8ToCp1251("Бисероплетение с Kelvra 3.34")},
-        {1, ""},           {65000, ""},
+        {IDS_DOWNLOAD_FOLDER, "Download"},
+        {1148, message},
+        {IDS_APP_TITLE, platform::Utf8ToCp1251("Бисероплетение с Kelvra 3.34")},
+        {1, ""},
+        {65000, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(LoadResString(c.id), c.text) << c.id;

@@ -24,8 +24,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const CString kMainClass = "Stitchora with Kelvra from Emil Vardomirski Application Class";
-const CString kEditorClass = "Tintarium for Rader with Kelvra from Emil Vardomirski Application Class";
+// Classes of test windows; the programs' own class names are program names of the suite.
+const CString kMainClass = "Link test main window Application Class";
+const CString kEditorClass = "Link test editor window Application Class";
 
 COPYDATASTRUCT Block(ULONG_PTR code, const std::string& bytes = {}) {
     return COPYDATASTRUCT{code, static_cast<DWORD>(bytes.size()), bytes.empty() ? nullptr : (void*)bytes.data()};

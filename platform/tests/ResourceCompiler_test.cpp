@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -205,6 +207,186 @@ TEST(ResourceCompiler, TextTablesRefuseBadLines) {
     }
 }
 
+namespace {
+
+std::string Describe(const ResourceName& n) {
+    return n.name + "=" + std::to_string(n.id) + "/" + std::to_string(static_cast<int>(n.group)) + "/" +
+           std::to_string(n.scope);
+}
+
+std::vector<std::string> Described(const std::vector<ResourceName>& names) {
+    std::vector<std::string> out;
+    for (const auto& n : names)
+        out.push_back(Describe(n));
+    return out;
+}
+
+bool AddSource(CResourceCompiler& compiler, const std::string& kind, const std::string& source) {
+    if (kind == "strings")
+        return compiler.AddStrings(source, "s.txt");
+    if (kind == "menus")
+        return compiler.AddMenus(source, "m.txt");
+    if (kind == "accelerators")
+        return compiler.AddAccelerators(source, "a.txt");
+    if (kind == "toolbars")
+        return compiler.AddToolbars(source, "t.txt");
+    return compiler.AddDialogs(source, "d.txt");
+}
+
+} // namespace
+
+TEST(ResourceCompiler, IdsMayCarryTheirNames) {
+    const auto g = [](NameGroup group) { return std::to_string(static_cast<int>(group)); };
+    struct Case {
+        std::string kind;
+        std::string source;
+        std::vector<std::string> names; // name=id/group/scope
+        uint16_t firstId;               // the resource's id is the number alone
+    } cases[] = {
+        {"strings",
+         "57344 IDS_APP_TITLE\ttitle\t# ours",
+         {"IDS_APP_TITLE=57344/" + g(NameGroup::String) + "/0"},
+         57344},
+        {"strings", "0xE001 IDS_X1_2\thex", {"IDS_X1_2=57345/" + g(NameGroup::String) + "/0"}, 0xE001},
+        {"strings", "5\tno name", {}, 5},
+        {"menus",
+         "MENU\t128 IDR_MAINFRAME\n\tPOPUP\tFile\n\t\tITEM\t32001 ID_FILE_OPEN\tOpen\n\t\tITEM\t32002\tOther\n",
+         {"IDR_MAINFRAME=128/" + g(NameGroup::Menu) + "/0", "ID_FILE_OPEN=32001/" + g(NameGroup::Command) + "/0"},
+         128},
+        {"accelerators",
+         "5 IDR_KEYS\tCtrl+O\t32001 ID_FILE_OPEN\n5\tCtrl+P\t32001\n",
+         {"IDR_KEYS=5/" + g(NameGroup::Accelerator) + "/0", "ID_FILE_OPEN=32001/" + g(NameGroup::Command) + "/0"},
+         5},
+        {"toolbars", "127 IDR_TOOLS\t16x15\t22777 |", {"IDR_TOOLS=127/" + g(NameGroup::Toolbar) + "/0"}, 127},
+        {"dialogs",
+         "144 IDD_KEYS\tCAPTION\tKeys\n144\t1001 IDC_KEY\tKey:\n145\t1001 IDC_OTHER\tOther:\n",
+         {"IDD_KEYS=144/" + g(NameGroup::Dialog) + "/0", "IDC_KEY=1001/" + g(NameGroup::Control) + "/144",
+          "IDC_OTHER=1001/" + g(NameGroup::Control) + "/145"},
+         144},
+    };
+    for (const auto& c : cases) {
+        CResourceCompiler compiler;
+        EXPECT_TRUE(AddSource(compiler, c.kind, c.source)) << c.source << compiler.Errors()[0];
+        EXPECT_EQ(Described(compiler.Names()), c.names) << c.source;
+        ASSERT_FALSE(compiler.Resources().empty());
+        EXPECT_EQ(compiler.Resources()[0].id, c.firstId) << c.source;
+    }
+
+    // A command and its prompt string share one name; the files of one icon name it once.
+    CResourceCompiler shared;
+    EXPECT_TRUE(shared.AddStrings("57643 ID_EDIT_UNDO\tUndo\n", "s.txt"));
+    EXPECT_TRUE(shared.AddMenus("MENU\t1\n\tITEM\t57643 ID_EDIT_UNDO\tUndo\n", "m.txt"));
+    EXPECT_TRUE(shared.AddFile(ResourceKind::Icon, "100_16.IDI_MAIN.png", PngHead(16, 16)));
+    EXPECT_TRUE(shared.AddFile(ResourceKind::Icon, "100_32.png", PngHead(32, 32)));
+    EXPECT_TRUE(shared.AddFile(ResourceKind::Icon, "100_48.IDI_MAIN.png", PngHead(48, 48)));
+    EXPECT_TRUE(shared.AddFile(ResourceKind::Cursor, "300_2_1.IDC_PEN.png", PngHead(4, 4)));
+    EXPECT_TRUE(shared.AddFile(ResourceKind::RcData, "400.IDR_DATA.bin", "abc"));
+    EXPECT_TRUE(shared.AddFile(ResourceKind::RcData, "401.bin", "abc"));
+    EXPECT_EQ(Described(shared.Names()), (std::vector<std::string>{"ID_EDIT_UNDO=57643/" + g(NameGroup::String) + "/0",
+                                                                   "ID_EDIT_UNDO=57643/" + g(NameGroup::Command) + "/0",
+                                                                   "IDI_MAIN=100/" + g(NameGroup::Icon) + "/0",
+                                                                   "IDC_PEN=300/" + g(NameGroup::Cursor) + "/0",
+                                                                   "IDR_DATA=400/" + g(NameGroup::Data) + "/0"}));
+    EXPECT_EQ(shared.Resources().size(), 8u);
+}
+
+TEST(ResourceCompiler, MalformedAndDuplicateNamesFail) {
+    struct Case {
+        std::string kind;
+        std::string source;
+        const char* error;
+    } cases[] = {
+        {"strings", "1 ids_lower\ttext", "1: bad name \"ids_lower\""},
+        {"strings", "1 1ABC\ttext", "bad name \"1ABC\""},
+        {"strings", "1 A-B\ttext", "bad name \"A-B\""},
+        {"strings", "1 _A\ttext", "bad name \"_A\""},
+        {"strings", "1  A\ttext", "bad name \" A\""},
+        {"strings", "1 A B\ttext", "bad name \"A B\""},
+        {"strings", "1 \ttext", "bad name \"\""},
+        {"strings", "x A\ttext", "bad id \"x A\""},
+        {"strings", "1 IDS_A\ta\n2 IDS_A\tb", "s.txt:2: name IDS_A given to id 2, first given to id 1 at s.txt:1"},
+        {"menus", "MENU\t1 IDR_A\n\tITEM\t2 IDR_A\tx\n", "name IDR_A given to id 2, first given to id 1"},
+        {"menus", "MENU\t1\n\tITEM\t2 ID_A\tx\nMENU\t3\n\tITEM\t2 ID_B\tx\n",
+         "m.txt:4: id 2 named ID_B, first named ID_A at m.txt:2"},
+        {"accelerators", "5\tCtrl+O\t7 ID_A\n5\tCtrl+P\t8 ID_A\n", "name ID_A given to id 8"},
+        {"dialogs", "100 IDD_A\tCAPTION\tx\n100 IDD_B\t1\ty\n", "d.txt:2: id 100 named IDD_B, first named IDD_A"},
+        {"dialogs", "100\t1 IDC_A\tx\n100\t2 IDC_A\ty\n", "name IDC_A given to id 2"},
+        {"dialogs", "100\t1 IDC_A\tx\n101\t2 IDC_A\ty\n", "name IDC_A given to id 2"},
+    };
+    for (const auto& c : cases) {
+        CResourceCompiler compiler;
+        EXPECT_FALSE(AddSource(compiler, c.kind, c.source)) << c.source;
+        ASSERT_EQ(compiler.Errors().size(), 1u) << c.source;
+        EXPECT_NE(compiler.Errors()[0].find(c.error), std::string::npos) << compiler.Errors()[0];
+    }
+
+    struct FileCase {
+        ResourceKind kind;
+        const char* first;
+        const char* second;
+        const char* error;
+    } files[] = {
+        {ResourceKind::Icon, "1_16.IDI_A.png", "1_16.IDI_B.png", "1_16.IDI_B.png: id 1 named IDI_B, first named IDI_A"},
+        {ResourceKind::Icon, "1_16.IDI_A.png", "2_16.png", nullptr},
+        {ResourceKind::Icon, "1_16.png", "2_16.IDI x.png", "bad name \"IDI x\""},
+        {ResourceKind::Cursor, "1_0_0.IDC_A.png", "2_0_0.IDC_A.png", "name IDC_A given to id 2"},
+        {ResourceKind::Bitmap, "1.png", "2.idb.png", "bad name \"idb\""},
+        {ResourceKind::Bitmap, "1.png", "2.IDB_A.B.png", "bad name \"IDB_A.B\""},
+    };
+    for (const auto& c : files) {
+        CResourceCompiler compiler;
+        EXPECT_TRUE(compiler.AddFile(c.kind, c.first, PngHead(16, 16))) << c.first;
+        EXPECT_EQ(compiler.AddFile(c.kind, c.second, PngHead(16, 16)), c.error == nullptr) << c.second;
+        if (c.error) {
+            ASSERT_EQ(compiler.Errors().size(), 1u) << c.second;
+            EXPECT_NE(compiler.Errors()[0].find(c.error), std::string::npos) << compiler.Errors()[0];
+        }
+    }
+}
+
+TEST(ResourceCompiler, IdsHeaderHoldsEachNameOnceByGroup) {
+    CResourceCompiler compiler;
+    ASSERT_TRUE(compiler.AddStrings("130 IDS_DOWNLOAD\tDownload\n57643 ID_EDIT_UNDO\tUndo\n3\tunnamed\n", "s.txt"));
+    ASSERT_TRUE(compiler.AddMenus("MENU\t128 IDR_MAINFRAME\n\tITEM\t57643 ID_EDIT_UNDO\tUndo\n", "m.txt"));
+    const std::string header = EmitIdsHeader("Ids of Test.", compiler.Names(), "res/ids/Shared.h");
+    EXPECT_EQ(header, "// Ids of Test.\n"
+                      "// Generated by resgen; give names in the resource sources, not here.\n"
+                      "#pragma once\n\n"
+                      "#include \"platform/WinTypes.h\"\n"
+                      "#include \"res/ids/Shared.h\"\n\n"
+                      "// Strings\n"
+                      "inline constexpr UINT IDS_DOWNLOAD = 130;\n"
+                      "inline constexpr UINT ID_EDIT_UNDO = 57643;\n\n"
+                      "// Menus\n"
+                      "inline constexpr UINT IDR_MAINFRAME = 128;\n");
+}
+
+TEST(ResourceCompiler, NamesOfSeveralLibrariesAreShared) {
+    const auto name = [](const char* text, uint16_t id) {
+        return ResourceName{text, id, NameGroup::String, 0, std::string("lib:") + text};
+    };
+    std::vector<ResourceName> shared;
+    std::vector<std::vector<ResourceName>> own;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(SplitSharedNames({{name("IDS_APP_TITLE", 57344), name("IDS_A", 1)},
+                                  {name("IDS_B", 2), name("IDS_APP_TITLE", 57344)},
+                                  {name("IDS_C", 3)}},
+                                 shared, own, errors));
+    EXPECT_EQ(Described(shared), std::vector<std::string>{"IDS_APP_TITLE=57344/0/0"});
+    ASSERT_EQ(own.size(), 3u);
+    EXPECT_EQ(Described(own[0]), std::vector<std::string>{"IDS_A=1/0/0"});
+    EXPECT_EQ(Described(own[1]), std::vector<std::string>{"IDS_B=2/0/0"});
+    EXPECT_EQ(Described(own[2]), std::vector<std::string>{"IDS_C=3/0/0"});
+
+    // One name for different ids in two libraries could not be included together: refused.
+    EXPECT_FALSE(
+        SplitSharedNames({{name("IDS_APP_TITLE", 57344)}, {name("IDS_APP_TITLE", 57345)}}, shared, own, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("name IDS_APP_TITLE given to id 57345, but to id 57344 at lib:IDS_APP_TITLE"),
+              std::string::npos)
+        << errors[0];
+}
+
 class ResourceFolder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -218,17 +400,27 @@ protected:
         std::ofstream(m_dir / "res" / relative, std::ios::binary) << bytes;
     }
     // Runs the resgen tool of this build; its exit code.
-    int RunResgen(const fs::path& output) {
+    int RunResgen(const fs::path& output) { return RunTool({(m_dir / "res").string(), output.string()}); }
+    int RunTool(std::vector<std::string> args) {
         const std::string tool = std::string(STITCHORA_BIN_DIR) + "/../tools/resgen";
+        args.insert(args.begin(), tool);
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
         const pid_t pid = fork();
         if (pid == 0) {
             freopen("/dev/null", "w", stderr);
-            execl(tool.c_str(), tool.c_str(), (m_dir / "res").c_str(), output.c_str(), nullptr);
+            execv(tool.c_str(), argv.data());
             _exit(127);
         }
         int status = 0;
         waitpid(pid, &status, 0);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string ReadText(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     fs::path m_dir;
 };
@@ -275,4 +467,33 @@ TEST_F(ResourceFolder, TheToolFailsTheBuildAndKeepsItsOutput) {
     EXPECT_EQ(RunResgen(out), 1);
     EXPECT_EQ(fs::last_write_time(out), written);
     EXPECT_FALSE(fs::exists(m_dir / "out.cpp.tmp"));
+}
+
+TEST_F(ResourceFolder, TheToolWritesTheIdsHeadersOfSeveralLibraries) {
+    Write("strings.txt", "57344 IDS_APP_TITLE\tone\n130 IDS_DOWNLOAD\tDownload\n");
+    fs::create_directories(m_dir / "Other");
+    std::ofstream(m_dir / "Other" / "strings.txt") << "57344 IDS_APP_TITLE\ttwo\n127 IDS_OTHER\tother\n";
+    const fs::path root = m_dir / "gen";
+    EXPECT_EQ(RunTool({"--ids", root.string(), "x/ids", (m_dir / "res").string(), (m_dir / "Other").string()}), 0);
+    const std::string shared = ReadText(root / "x/ids/Shared.h");
+    const std::string res = ReadText(root / "x/ids/res.h");
+    const std::string other = ReadText(root / "x/ids/Other.h");
+    EXPECT_NE(shared.find("inline constexpr UINT IDS_APP_TITLE = 57344;"), std::string::npos) << shared;
+    EXPECT_NE(res.find("#include \"x/ids/Shared.h\""), std::string::npos) << res;
+    EXPECT_NE(res.find("inline constexpr UINT IDS_DOWNLOAD = 130;"), std::string::npos) << res;
+    EXPECT_EQ(res.find("IDS_APP_TITLE"), std::string::npos) << res;
+    EXPECT_NE(other.find("inline constexpr UINT IDS_OTHER = 127;"), std::string::npos) << other;
+
+    // A name given to two ids, or to different ids by the two libraries, fails and keeps the headers.
+    const auto written = fs::last_write_time(root / "x/ids/res.h");
+    Write("strings.txt", "57344 IDS_APP_TITLE\tone\n130 IDS_APP_TITLE\tDownload\n");
+    EXPECT_EQ(RunTool({"--ids", root.string(), "x/ids", (m_dir / "res").string(), (m_dir / "Other").string()}), 1);
+    Write("strings.txt", "57345 IDS_APP_TITLE\tone\n");
+    EXPECT_EQ(RunTool({"--ids", root.string(), "x/ids", (m_dir / "res").string(), (m_dir / "Other").string()}), 1);
+    EXPECT_EQ(fs::last_write_time(root / "x/ids/res.h"), written);
+
+    // One library alone has no shared header.
+    EXPECT_EQ(RunTool({"--ids", root.string(), "y", (m_dir / "Other").string()}), 0);
+    EXPECT_NE(ReadText(root / "y/Other.h").find("inline constexpr UINT IDS_APP_TITLE = 57344;"), std::string::npos);
+    EXPECT_FALSE(fs::exists(root / "y/Shared.h"));
 }

@@ -1,5 +1,6 @@
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
+#include "platform/tests/ids/TestRes.h"
 
 #include <gtest/gtest.h>
 
@@ -181,6 +182,20 @@ TEST_F(ResourceLibrary, AcceleratorToolbarAndDialogTables) {
     ASSERT_TRUE(noCaption);
     EXPECT_EQ(noCaption->caption, "");
     EXPECT_EQ(noCaption->controls.size(), 1u);
+}
+
+// The names the sources give, from the header generated beside the library, reach the same resources.
+TEST_F(ResourceLibrary, GeneratedNamesStandForTheirIds) {
+    static_assert(IDS_APP_TITLE == 0xE000 && ID_EDIT_UNDO == 57643 && IDR_MAINFRAME == 128 && ID_FILE_OPEN == 32001);
+    static_assert(IDD_HOTKEYS == 144 && IDC_KEY == 1001 && IDR_KEYS == 5 && IDR_TOOLS == 127);
+    static_assert(IDI_MAIN == 100 && IDC_PEN == 300);
+    EXPECT_EQ(s_library->String(IDS_APP_TITLE), Utf8ToCp1251("Бисероплетение с Kelvra 3.34"));
+    ASSERT_TRUE(s_library->Menu(IDR_MAINFRAME));
+    EXPECT_EQ((*s_library->Menu(IDR_MAINFRAME))[0].items[0].id, ID_FILE_OPEN);
+    ASSERT_TRUE(s_library->Dialog(IDD_HOTKEYS));
+    EXPECT_EQ(s_library->Dialog(IDD_HOTKEYS)->controls.count(IDC_KEY), 1u);
+    EXPECT_EQ(s_library->IconSizes(IDI_MAIN), (std::vector<int>{16, 32}));
+    EXPECT_TRUE(s_library->Cursor(IDC_PEN));
 }
 
 TEST(ResourceLoading, FailuresSayWhy) {

@@ -1,38 +1,99 @@
 // resgen <resource folder> <output.cpp>: compiles a resource folder into the source of its library.
-// Any fault in the folder is reported and fails the build; the output is replaced only when it changes.
+// resgen --ids <include root> <subfolder> <resource folder>...: writes <include root>/<subfolder>/<folder name>.h
+// with the names each folder gives its ids; with several folders the names more than one of them gives go to
+// <subfolder>/Shared.h, which the others include.
+// Any fault in a folder is reported and fails the build; an output is replaced only when it changes.
 #include "platform/ResourceCompiler.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: resgen <resource folder> <output.cpp>\n");
-        return 2;
+namespace {
+
+namespace fs = std::filesystem;
+
+bool WriteIfChanged(const fs::path& path, const std::string& text) {
+    {
+        std::ifstream old(path, std::ios::binary);
+        std::ostringstream s;
+        s << old.rdbuf();
+        if (old && s.str() == text)
+            return true;
     }
-    platform::CResourceCompiler compiler;
-    if (!compiler.AddFolder(argv[1])) {
-        for (const auto& e : compiler.Errors())
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    const std::string temp = path.string() + ".tmp";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::fprintf(stderr, "resgen: cannot write %s\n", path.c_str());
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool Compile(const char* folder, platform::CResourceCompiler& compiler) {
+    if (compiler.AddFolder(folder))
+        return true;
+    for (const auto& e : compiler.Errors())
+        std::fprintf(stderr, "resgen: %s\n", e.c_str());
+    return false;
+}
+
+int WriteIds(const fs::path& root, const std::string& subfolder, const std::vector<const char*>& folders) {
+    std::vector<std::vector<platform::ResourceName>> names;
+    std::vector<std::string> libraries;
+    bool ok = true;
+    for (const char* folder : folders) {
+        platform::CResourceCompiler compiler;
+        ok = Compile(folder, compiler) && ok;
+        names.push_back(compiler.Names());
+        libraries.push_back(fs::path(folder).filename().string());
+    }
+    if (!ok)
+        return 1;
+    if (folders.size() == 1) {
+        return WriteIfChanged(root / subfolder / (libraries[0] + ".h"),
+                              platform::EmitIdsHeader("Ids of the resource library " + libraries[0] + ".", names[0]))
+                   ? 0
+                   : 1;
+    }
+    std::vector<platform::ResourceName> shared;
+    std::vector<std::vector<platform::ResourceName>> own;
+    std::vector<std::string> errors;
+    if (!platform::SplitSharedNames(names, shared, own, errors)) {
+        for (const auto& e : errors)
             std::fprintf(stderr, "resgen: %s\n", e.c_str());
         return 1;
     }
-    const std::string source = compiler.EmitSource();
-    {
-        std::ifstream old(argv[2], std::ios::binary);
-        std::ostringstream s;
-        s << old.rdbuf();
-        if (old && s.str() == source)
-            return 0;
+    const std::string sharedHeader = subfolder + "/Shared.h";
+    ok = WriteIfChanged(root / sharedHeader,
+                        platform::EmitIdsHeader("Ids that several resource libraries give the same names.", shared));
+    for (size_t i = 0; i < libraries.size(); ++i) {
+        ok = WriteIfChanged(
+                 root / subfolder / (libraries[i] + ".h"),
+                 platform::EmitIdsHeader("Ids of the resource library " + libraries[i] + ".", own[i], sharedHeader)) &&
+             ok;
     }
-    const std::string temp = std::string(argv[2]) + ".tmp";
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << source;
-    out.close();
-    if (!out || std::rename(temp.c_str(), argv[2]) != 0) {
-        std::fprintf(stderr, "resgen: cannot write %s\n", argv[2]);
-        std::remove(temp.c_str());
+    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 5 && std::string(argv[1]) == "--ids")
+        return WriteIds(argv[2], argv[3], std::vector<const char*>(argv + 4, argv + argc));
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: resgen <resource folder> <output.cpp>\n"
+                             "       resgen --ids <include root> <subfolder> <resource folder>...\n");
+        return 2;
+    }
+    platform::CResourceCompiler compiler;
+    if (!Compile(argv[1], compiler))
         return 1;
-    }
-    return 0;
+    return WriteIfChanged(argv[2], compiler.EmitSource()) ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "platform/WinTypes.h"
 
 #include <functional>
+#include <utility>
 
 class wxWindow;
 
@@ -29,5 +30,29 @@ using MessageHandler = std::function<LRESULT(WPARAM wParam, LPARAM lParam)>;
 // Sets (or with an empty handler removes) the window's handler of one message; the handler goes with the
 // window when it is destroyed.
 void SetMessageHandler(wxWindow* window, UINT message, MessageHandler handler);
+
+// A registered message named at compile time. The programs' names are constants of this type in one catalogue
+// (foundation/ui/RegisteredMessages.h), so a message is named by its constant and a misspelt one does not compile.
+class RegisteredMessage {
+public:
+    explicit consteval RegisteredMessage(const char* name) : m_name(name) {}
+
+    const char* Name() const { return m_name; }
+    // The message's id in this process, registered on first use.
+    UINT Id() const { return RegisterWindowMessage(m_name); }
+
+    LRESULT Send(wxWindow* window, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return SendMessage(window, Id(), wParam, lParam);
+    }
+    BOOL Post(wxWindow* window, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return PostMessage(window, Id(), wParam, lParam);
+    }
+    void SetHandler(wxWindow* window, MessageHandler handler) const {
+        SetMessageHandler(window, Id(), std::move(handler));
+    }
+
+private:
+    const char* m_name;
+};
 
 } // namespace platform

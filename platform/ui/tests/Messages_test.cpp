@@ -124,3 +124,31 @@ TEST_F(MessagesTest, CommandIdsReachTheMenuHandler) {
     Pump();
     EXPECT_EQ(commands, (std::vector<int>{32086, 57664}));
 }
+
+TEST_F(MessagesTest, ARegisteredMessageSendsAndPostsByItsName) {
+    static constexpr RegisteredMessage kTestSum{"TestSum"};
+    static constexpr RegisteredMessage kTestSumOtherCase{"TESTSUM"};
+    static constexpr RegisteredMessage kTestNote{"TestNote"};
+    EXPECT_STREQ(kTestSum.Name(), "TestSum");
+    EXPECT_EQ(kTestSum.Id(), RegisterWindowMessage("TestSum"));
+    EXPECT_EQ(kTestSumOtherCase.Id(), kTestSum.Id());
+    EXPECT_NE(kTestNote.Id(), kTestSum.Id());
+
+    std::vector<std::pair<WPARAM, LPARAM>> notes;
+    kTestSum.SetHandler(m_panel, [](WPARAM w, LPARAM l) { return static_cast<LRESULT>(w) + l; });
+    kTestNote.SetHandler(m_panel, [&](WPARAM w, LPARAM l) {
+        notes.emplace_back(w, l);
+        return LRESULT(1);
+    });
+    EXPECT_EQ(kTestSum.Send(m_panel, 40, 2), 42);
+    EXPECT_EQ(SendMessage(m_panel, kTestSum.Id(), 1, 1), 2) << "the same handler under the plain call";
+    EXPECT_EQ(kTestSum.Send(m_frame, 1, 1), 0) << "window without handlers";
+    EXPECT_TRUE(kTestNote.Post(m_panel, 7, -1));
+    EXPECT_FALSE(kTestNote.Post(nullptr));
+    EXPECT_TRUE(notes.empty());
+    Pump();
+    EXPECT_EQ(notes, (std::vector<std::pair<WPARAM, LPARAM>>{{7, -1}}));
+
+    kTestSum.SetHandler(m_panel, nullptr);
+    EXPECT_EQ(kTestSum.Send(m_panel, 40, 2), 0) << "removed";
+}
