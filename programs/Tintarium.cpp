@@ -1,6 +1,7 @@
 // Tintarium, the palette editor.
 #include "platform/ui/ProgramShell.h"
+#include "programs/ProgramRoots.h"
 
 int main(int argc, char** argv) {
-    return platform::RunProgramShell(argc, argv, {"Tintarium", "QZ_RU", "Нет модуля %s", 57344, nullptr});
+    return platform::RunProgramShell(argc, argv, &StartTintarium);
 }

@@ -1,0 +1,20 @@
+#include "platform/CodePage.h"
+#include "platform/ProgramStart.h"
+#include "platform/Resources.h"
+#include "programs/ProgramRoots.h"
+
+namespace {
+constexpr UINT kTitleId = 0xE000;
+} // namespace
+
+bool StartStitchora(platform::HookSet& hooks) {
+    hooks.Add(InstallWindowHooks());
+    // The application's part.
+    auto resources =
+        platform::LoadProgramResources("Stitchora_RU", platform::Utf8ToCp1251("Нет модуля <%s>"), "Stitchora");
+    if (!resources)
+        return false;
+    hooks.Add(std::move(*resources));
+    ShowProgramWindow(platform::LoadResourceString(kTitleId));
+    return true;
+}
