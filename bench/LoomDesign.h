@@ -6,7 +6,7 @@
 #include "platform/SettingsStore.h"
 
 inline CPattern MakeLoomDesign(int side, const CColorSet& palette) {
-    platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
     const int colors = palette.GetColorCount();
     CPattern d;
     d.Clear(palette, true);

@@ -21,11 +21,7 @@ constexpr int kBeads = kSide * kSide;
 constexpr int kStarKind = 51; // 16 rays
 
 void UseMemorySettings() {
-    static const bool done = [] {
-        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
-        return true;
-    }();
-    (void)done;
+    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
 }
 
 const CColorSet& Palette() {

@@ -16,11 +16,7 @@
 namespace {
 
 void UseMemorySettings() {
-    static const bool done = [] {
-        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
-        return true;
-    }();
-    (void)done;
+    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
 }
 
 // Part 0 laid out by the symmetry engine and the design's maps built, as a new geometric design gets them.

@@ -17,11 +17,7 @@ namespace {
 constexpr int kColors = 60;
 
 CPattern MakeLoom(int side, int effect, bool contour, int symbolMode) {
-    static const bool store = [] {
-        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
-        return true;
-    }();
-    (void)store;
+    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
     CColorSet palette;
     for (int i = 0; i < kColors; ++i) {
         CPaletteColor color(CRgbColor(i * 4, 255 - i * 4, i * 2), std::to_string(i));

@@ -12,14 +12,19 @@ public:
 };
 
 const CBuiltInSettings g_builtIn;
-const IDesignAppSettings* g_settings = &g_builtIn;
+
+platform::Hook<const IDesignAppSettings*>& Installed() {
+    static platform::Hook<const IDesignAppSettings*> settings;
+    return settings;
+}
 
 } // namespace
 
 const IDesignAppSettings& GetDesignAppSettings() {
-    return *g_settings;
+    const IDesignAppSettings* const settings = Installed().Get();
+    return settings != nullptr ? *settings : g_builtIn;
 }
 
-void SetDesignAppSettings(const IDesignAppSettings* settings) {
-    g_settings = settings != nullptr ? settings : &g_builtIn;
+platform::ScopedHook<const IDesignAppSettings*> InstallDesignAppSettings(const IDesignAppSettings* settings) {
+    return {Installed(), settings};
 }

@@ -3,6 +3,8 @@
 // symbol set and the bead-size table. The application installs its settings; until it does, the model sees paint
 // mode 0, the default symbol set and an empty size table.
 
+#include "platform/Hook.h"
+
 class CSymbolSet;
 
 class IDesignAppSettings {
@@ -16,5 +18,5 @@ public:
 };
 
 const IDesignAppSettings& GetDesignAppSettings();
-// Not owned; null restores the built-in answers.
-void SetDesignAppSettings(const IDesignAppSettings* settings);
+// Installs the settings (not owned; null: the built-in answers) while the guard lives.
+platform::ScopedHook<const IDesignAppSettings*> InstallDesignAppSettings(const IDesignAppSettings* settings);

@@ -1,19 +1,30 @@
 #include "foundation/MainFrameInterfaces.h"
 
 namespace {
-IMainFrame* g_mainFrame = nullptr;
-IPatternImage* g_patternImage = nullptr;
+
+platform::Hook<IMainFrame*>& MainFrame() {
+    static platform::Hook<IMainFrame*> frame;
+    return frame;
+}
+
+platform::Hook<IPatternImage*>& PatternImage() {
+    static platform::Hook<IPatternImage*> image;
+    return image;
+}
+
 } // namespace
 
 IMainFrame* GetMainFrameInterface() {
-    return g_mainFrame;
+    return MainFrame().Get();
 }
 
 IPatternImage* GetPatternImageInterface() {
-    return g_patternImage;
+    return PatternImage().Get();
 }
 
-void RegisterMainFrameInterfaces(IMainFrame* mainFrame, IPatternImage* patternImage) {
-    g_mainFrame = mainFrame;
-    g_patternImage = patternImage;
+platform::HookSet InstallMainFrameInterfaces(IMainFrame* mainFrame, IPatternImage* patternImage) {
+    platform::HookSet installed;
+    installed.Add(platform::ScopedHook(MainFrame(), mainFrame));
+    installed.Add(platform::ScopedHook(PatternImage(), patternImage));
+    return installed;
 }

@@ -10,8 +10,8 @@ namespace {
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kBlack = 0x000000;
 
-CaptionedProgressFactory& ProgressFactory() {
-    static CaptionedProgressFactory factory;
+platform::Hook<CaptionedProgressFactory>& ProgressFactory() {
+    static platform::Hook<CaptionedProgressFactory> factory;
     return factory;
 }
 
@@ -72,15 +72,16 @@ CSize CTextExtentCache::GetTextExtent(const CString& text, CDC* dc) {
     return size;
 }
 
-void SetCaptionedProgressFactory(CaptionedProgressFactory factory) {
-    ProgressFactory() = std::move(factory);
+platform::ScopedHook<CaptionedProgressFactory> InstallCaptionedProgressFactory(CaptionedProgressFactory factory) {
+    return {ProgressFactory(), std::move(factory)};
 }
 
 std::unique_ptr<ICaptionedProgressBar> MakeCaptionedProgressBar(int range, const CString& caption) {
     IMainFrame* const frame = GetMainFrameInterface();
-    if (caption.empty() || frame == nullptr || !ProgressFactory())
+    const CaptionedProgressFactory& factory = ProgressFactory().Get();
+    if (caption.empty() || frame == nullptr || !factory)
         return nullptr;
-    return ProgressFactory()(*frame, range, caption);
+    return factory(*frame, range, caption);
 }
 
 bool RasterizeTextPixels(const CString& text, const LOGFONT& font, CSize& size, std::vector<CPoint>& points,

@@ -2,6 +2,8 @@
 // Text measuring and drawing services over the device context: the ink size of a text, a cache of sizes,
 // the pixels a text covers, and embossed text.
 
+#include "platform/Hook.h"
+#include "platform/Progress.h"
 #include "platform/WinTypes.h"
 
 #include <functional>
@@ -27,17 +29,19 @@ private:
     std::map<CString, CSize> m_sizes;
 };
 
-// A progress bar over the main window's status bar, as the controls library makes one.
-class ICaptionedProgressBar {
+// A progress bar over the main window's status bar, as the controls library makes one: a face of the one
+// progress interface, begun when it is made and ended when it goes, so only its position moves.
+class ICaptionedProgressBar : public platform::IProgressSink {
 public:
     virtual ~ICaptionedProgressBar() = default;
-    virtual void SetPos(int position) = 0;
+    void Begin(int, const CString&) override {}
+    void End() override {}
 };
 // Makes a bar with the range and caption, auto-scaled and without percentage; installed by the controls
-// library. Without it no bar is shown.
+// library while the guard lives. Without it no bar is shown.
 using CaptionedProgressFactory =
     std::function<std::unique_ptr<ICaptionedProgressBar>(IMainFrame& frame, int range, const CString& caption)>;
-void SetCaptionedProgressFactory(CaptionedProgressFactory factory);
+platform::ScopedHook<CaptionedProgressFactory> InstallCaptionedProgressFactory(CaptionedProgressFactory factory);
 // A bar over `range` steps on the main frame; null without a caption, a main frame or an installed factory.
 std::unique_ptr<ICaptionedProgressBar> MakeCaptionedProgressBar(int range, const CString& caption);
 

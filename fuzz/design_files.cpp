@@ -97,9 +97,9 @@ void FuzzPatternStream(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
     static CSilentBoxes boxes;
-    platform::SetMessageBoxHandler(&boxes);
+    static const auto silent = platform::InstallMessageBoxHandler(&boxes);
     char pattern[] = "/tmp/stitchora-fuzz-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
         std::abort();

@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string files = argv[1], streams = argv[2];
-    platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+    const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
     bool ok = true;
     for (CPattern& design : CurrentDesigns()) {
         const std::vector<BYTE> stream = design_file_test::StreamOf(design);

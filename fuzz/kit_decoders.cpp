@@ -52,7 +52,7 @@ bool Decode(std::span<const BYTE> bytes, platform::KitImage& kit) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    platform::Limits::SetCurrent(platform::Limits{1024, 1 << 18});
+    static const auto limits = platform::InstallLimits(platform::Limits{1024, 1 << 18});
     return 0;
 }
 

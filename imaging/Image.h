@@ -43,7 +43,8 @@ public:
     // The picture on the clipboard as a 24-bit raster; ok: whether there was one and every pixel was written.
     explicit CImage(bool* ok);
     // Loads the picture at path by its extension, with every fallback; ok receives the result. The type hint
-    // goes to LoadFile, the progress interface to the collage renderer.
+    // goes to LoadFile. The progress, when given, follows the reading (a collage's layers, else one step for the
+    // picture); when it asks to stop before reading begins, nothing is read and ok is false.
     CImage(const CString& path, bool* ok, int typeHint = -1, IProgress* progress = nullptr);
     CImage(const char* path, bool* ok, int typeHint = -1, IProgress* progress = nullptr);
     // Type 0, then ReadEmbedded from the stream; ok receives its result.

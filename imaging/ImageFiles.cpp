@@ -1,5 +1,6 @@
 // Loading a CImage from a picture file by its extension, with every fallback, and saving by type code.
 
+#include "foundation/MainFrameInterfaces.h"
 #include "imaging/Image.h"
 #include "imaging/ImageBMP.h"
 #include "imaging/KitPictures.h"
@@ -38,9 +39,17 @@ CImage::CImage(const char* path, bool* ok, int typeHint, IProgress* progress) {
 }
 
 void CImage::LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* progress) {
-    (void)progress; // for the collage renderer
     m_path = path;
     const CString extension = PathExtension(path);
+    if (progress != nullptr && progress->IsStopRequested()) {
+        if (ok != nullptr) {
+            *ok = false;
+        }
+        return;
+    }
+    // A collage reports its layers itself; any other picture is read as one step.
+    const bool collage = IsExtension(extension, ".clc");
+    platform::ScopedProgress report(collage ? nullptr : progress, 1, CString());
     bool result = false;
     if (IsExtension(extension, ".png")) {
         result = LoadWithKit(path);
@@ -63,7 +72,7 @@ void CImage::LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* 
     } else if (IsExtension(extension, ".emf")) {
         result = LoadWithKit(path);
         m_type = ImageTypeCode::Emf;
-    } else if (IsExtension(extension, ".clc")) {
+    } else if (collage) {
         result = false; // collages are not read yet
         m_type = ImageTypeCode::Collage;
     } else {
@@ -72,6 +81,7 @@ void CImage::LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* 
             result = LoadOlePicture(path);
         }
     }
+    report.SetPos(1);
     if (ok != nullptr) {
         *ok = result;
     }

@@ -15,8 +15,8 @@ public:
     bool HasPicture() override { return false; }
 };
 
-IClipboard*& Installed() {
-    static IClipboard* clipboard = nullptr;
+Hook<IClipboard*>& Installed() {
+    static Hook<IClipboard*> clipboard;
     return clipboard;
 }
 
@@ -48,22 +48,19 @@ void CopyFlipped(const BYTE* from, size_t fromStride, BYTE* to, size_t toStride,
 
 } // namespace
 
-IClipboard* SetClipboard(IClipboard* clipboard) {
-    IClipboard* previous = Installed();
-    Installed() = clipboard;
-    return previous;
+ScopedHook<IClipboard*> InstallClipboard(IClipboard* clipboard) {
+    return {Installed(), clipboard};
 }
 
 IClipboard& Clipboard() {
     static CNoClipboard none;
-    return Installed() ? *Installed() : none;
+    IClipboard* const installed = Installed().Get();
+    return installed != nullptr ? *installed : none;
 }
 
-CMemoryClipboard::CMemoryClipboard() : m_previous(SetClipboard(this)) {}
+CMemoryClipboard::CMemoryClipboard() : m_installed(InstallClipboard(this)) {}
 
-CMemoryClipboard::~CMemoryClipboard() {
-    SetClipboard(m_previous);
-}
+CMemoryClipboard::~CMemoryClipboard() = default;
 
 bool CMemoryClipboard::SetText(const CString& text) {
     if (m_busy)

@@ -4,6 +4,7 @@
 // (platform/ui/GuiClipboard.h); tests use the in-memory one. Every call answers false when the clipboard
 // is busy or none is installed. Putting something on the clipboard replaces what was there.
 
+#include "platform/Hook.h"
 #include "platform/WinTypes.h"
 
 #include <span>
@@ -22,8 +23,8 @@ public:
     virtual bool HasPicture() = 0;
 };
 
-// Installs a clipboard (not owned; null for none) and returns the one it replaces.
-IClipboard* SetClipboard(IClipboard* clipboard);
+// Installs a clipboard (not owned; null for none) until the guard goes.
+ScopedHook<IClipboard*> InstallClipboard(IClipboard* clipboard);
 // The installed clipboard, or one that refuses everything.
 IClipboard& Clipboard();
 
@@ -46,7 +47,7 @@ public:
     bool HasPicture() override { return !m_busy && !m_picture.empty(); }
 
 private:
-    IClipboard* m_previous;
+    ScopedHook<IClipboard*> m_installed;
     bool m_busy = false;
     bool m_hasText = false;
     CString m_text;

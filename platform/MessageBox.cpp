@@ -7,17 +7,19 @@
 namespace platform {
 namespace {
 
-IMessageBoxHandler*& Handler() {
-    static IMessageBoxHandler* handler = nullptr;
+Hook<IMessageBoxHandler*>& HandlerHook() {
+    static Hook<IMessageBoxHandler*> handler;
     return handler;
 }
 
 } // namespace
 
-IMessageBoxHandler* SetMessageBoxHandler(IMessageBoxHandler* handler) {
-    IMessageBoxHandler* previous = Handler();
-    Handler() = handler;
-    return previous;
+IMessageBoxHandler* GetMessageBoxHandler() {
+    return HandlerHook().Get();
+}
+
+ScopedHook<IMessageBoxHandler*> InstallMessageBoxHandler(IMessageBoxHandler* handler) {
+    return {HandlerHook(), handler};
 }
 
 int ClosedMessageBoxResult(UINT flags) {
@@ -46,11 +48,9 @@ bool IsMessageBoxButton(UINT flags, int result) {
     }
 }
 
-CMessageBoxRecorder::CMessageBoxRecorder() : m_previous(SetMessageBoxHandler(this)) {}
+CMessageBoxRecorder::CMessageBoxRecorder() : m_installed(InstallMessageBoxHandler(this)) {}
 
-CMessageBoxRecorder::~CMessageBoxRecorder() {
-    SetMessageBoxHandler(m_previous);
-}
+CMessageBoxRecorder::~CMessageBoxRecorder() = default;
 
 int CMessageBoxRecorder::Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) {
     int result = ClosedMessageBoxResult(flags);
@@ -65,14 +65,14 @@ int CMessageBoxRecorder::Show(wxWindow* owner, const CString& text, const CStrin
 } // namespace platform
 
 int MessageBox(wxWindow* owner, const CString& text, const CString& caption, UINT flags) {
-    if (platform::IMessageBoxHandler* handler = platform::Handler())
+    if (platform::IMessageBoxHandler* handler = platform::GetMessageBoxHandler())
         return handler->Show(owner, text, caption, flags);
     std::fprintf(stderr, "%s: %s\n", platform::Cp1251ToUtf8(caption).c_str(), platform::Cp1251ToUtf8(text).c_str());
     return platform::ClosedMessageBoxResult(flags);
 }
 
 BOOL MessageBeep(UINT type) {
-    if (platform::IMessageBoxHandler* handler = platform::Handler())
+    if (platform::IMessageBoxHandler* handler = platform::GetMessageBoxHandler())
         handler->Beep(type);
     return TRUE;
 }

@@ -3,6 +3,7 @@
 // the GUI installs the wx dialog (platform/ui/WxMessageBox.h), tests install a recorder that answers from a
 // script. Without a handler the box is written to stderr and answered as if closed without a button.
 
+#include "platform/Hook.h"
 #include "platform/WinTypes.h"
 
 #include <deque>
@@ -47,8 +48,10 @@ public:
     virtual void Beep(UINT type) = 0;
 };
 
-// Installs the handler (not owned; null for none) and returns the one it replaces.
-IMessageBoxHandler* SetMessageBoxHandler(IMessageBoxHandler* handler);
+// Installs the handler (not owned; null for none) until the guard goes.
+ScopedHook<IMessageBoxHandler*> InstallMessageBoxHandler(IMessageBoxHandler* handler);
+// The installed handler; null for none.
+IMessageBoxHandler* GetMessageBoxHandler();
 
 // The result when the box is closed without pressing a button: IDOK for MB_OK, IDNO for MB_YESNO,
 // IDCANCEL otherwise.
@@ -82,7 +85,7 @@ public:
     void Beep(UINT type) override { m_beeps.push_back(type); }
 
 private:
-    IMessageBoxHandler* m_previous;
+    ScopedHook<IMessageBoxHandler*> m_installed;
     std::deque<int> m_script;
     std::vector<Box> m_boxes;
     std::vector<UINT> m_beeps;

@@ -10,8 +10,8 @@
 namespace platform {
 namespace {
 
-std::shared_ptr<const CResourceLibrary>& ProgramLibrary() {
-    static std::shared_ptr<const CResourceLibrary> library;
+Hook<std::shared_ptr<const CResourceLibrary>>& ProgramLibrary() {
+    static Hook<std::shared_ptr<const CResourceLibrary>> library;
     return library;
 }
 
@@ -275,12 +275,12 @@ CString ResourceLibraryPath(const std::string& baseName) {
     return GetProgramFolder() + "/lib" + baseName + ".so";
 }
 
-void SetResourceLibrary(std::shared_ptr<const CResourceLibrary> library) {
-    ProgramLibrary() = std::move(library);
+ScopedResourceLibrary InstallResourceLibrary(std::shared_ptr<const CResourceLibrary> library) {
+    return {ProgramLibrary(), std::move(library)};
 }
 
 const CResourceLibrary* GetResourceLibrary() {
-    return ProgramLibrary().get();
+    return ProgramLibrary().Get().get();
 }
 
 int LoadString(UINT id, char* buffer, int bufferSize) {

@@ -3,6 +3,7 @@
 // program's resource library, from which every text, menu, icon and bitmap is taken. Look-ups answer
 // "missing" (nullopt) for an id the library does not hold, and for every id of a kind it has none of.
 
+#include "platform/Hook.h"
 #include "platform/ResourceFormat.h"
 #include "platform/WinTypes.h"
 
@@ -81,8 +82,9 @@ private:
 // Full path of the resource library `baseName` in the running program's folder: <folder>/lib<baseName>.so.
 CString ResourceLibraryPath(const std::string& baseName);
 
-// The program's resource library; look-ups below answer "missing" while none is set.
-void SetResourceLibrary(std::shared_ptr<const CResourceLibrary> library);
+// The program's resource library, installed until the guard goes; look-ups below answer "missing" while none is.
+using ScopedResourceLibrary = ScopedHook<std::shared_ptr<const CResourceLibrary>>;
+ScopedResourceLibrary InstallResourceLibrary(std::shared_ptr<const CResourceLibrary> library);
 const CResourceLibrary* GetResourceLibrary();
 
 // Windows-shaped string loading: copies at most bufferSize - 1 bytes and a terminator, returns the count

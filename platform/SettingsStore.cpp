@@ -202,8 +202,12 @@ OpenResult PrepareFile(const std::string& path, std::string& why) {
     return OpenResult::Ok;
 }
 
-std::mutex g_currentMutex;
-std::shared_ptr<SettingsStore> g_current;
+// Other threads may open keys on the current store, so its hook locks.
+Hook<std::shared_ptr<SettingsStore>, std::mutex>& CurrentStore() {
+    static Hook<std::shared_ptr<SettingsStore>, std::mutex> store;
+    return store;
+}
+std::mutex g_openMutex; // one opening of the user's database at a time
 bool g_currentReported = false;
 
 } // namespace
@@ -576,24 +580,28 @@ std::string SettingsStore::DefaultPath() {
 }
 
 std::shared_ptr<SettingsStore> SettingsStore::Current() {
-    std::lock_guard lock(g_currentMutex);
-    if (!g_current) {
+    if (std::shared_ptr<SettingsStore> store = CurrentStore().Get())
+        return store;
+    std::lock_guard lock(g_openMutex);
+    std::shared_ptr<SettingsStore> store = CurrentStore().Get();
+    if (!store) {
         const std::string path = DefaultPath();
         std::string why = "no home folder";
         if (!path.empty() && CreatePrivateFolderOs(ParentFolder(path))) {
-            g_current = OpenFile(path, &why);
+            store = OpenFile(path, &why);
         }
-        if (!g_current && !g_currentReported) {
+        if (store) {
+            CurrentStore().Exchange(store);
+        } else if (!g_currentReported) {
             g_currentReported = true;
             std::fprintf(stderr, "Stitchora: the settings cannot be kept: %s\n", why.c_str());
         }
     }
-    return g_current;
+    return store;
 }
 
-void SettingsStore::SetCurrent(std::shared_ptr<SettingsStore> store) {
-    std::lock_guard lock(g_currentMutex);
-    g_current = std::move(store);
+ScopedSettingsStore InstallSettingsStore(std::shared_ptr<SettingsStore> store) {
+    return {CurrentStore(), std::move(store)};
 }
 
 // --- SettingsKey

@@ -7,9 +7,11 @@
 // The store is one SQLite database per user; every write is one transaction, so the suite's programs can
 // write at the same time without losing anything. Tests install an in-memory store as the current one.
 
+#include "platform/Hook.h"
 #include "platform/WinTypes.h"
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -58,10 +60,9 @@ public:
     // The user's database: $XDG_CONFIG_HOME/Stitchora/settings.db, else ~/.config/Stitchora/settings.db.
     static std::string DefaultPath();
 
-    // The store that keys opened on a root use: the one installed by SetCurrent, else the user's database,
-    // opened on first use (null when that failed; every open then fails).
+    // The store that keys opened on a root use: the one installed by InstallSettingsStore, else the user's
+    // database, opened on first use (null when that failed; every open then fails).
     static std::shared_ptr<SettingsStore> Current();
-    static void SetCurrent(std::shared_ptr<SettingsStore> store);
 
     // Where a damaged database found by OpenFile was moved to; empty when none was.
     const std::string& SetAsidePath() const;
@@ -126,5 +127,9 @@ private:
     int64_t m_id = 0;
     REGSAM m_access = 0;
 };
+
+// Makes the store the one keys opened on a root use while the guard lives (null: the user's database).
+using ScopedSettingsStore = ScopedHook<std::shared_ptr<SettingsStore>, std::mutex>;
+ScopedSettingsStore InstallSettingsStore(std::shared_ptr<SettingsStore> store);
 
 } // namespace platform

@@ -1,6 +1,7 @@
 // UnInstall, the uninstaller.
 #include "platform/ui/ProgramShell.h"
+#include "programs/ProgramRoots.h"
 
 int main(int argc, char** argv) {
-    return platform::RunProgramShell(argc, argv, {"UnInstall", nullptr, nullptr, 0, "Удаление приложения"});
+    return platform::RunProgramShell(argc, argv, &StartUnInstall);
 }

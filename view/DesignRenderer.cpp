@@ -24,7 +24,10 @@ namespace {
 constexpr int kProgressBeadCount = 8000;
 constexpr int kFlatSquareEffect = 12;
 
-bool g_directBeadFill = true;
+platform::Hook<bool>& DirectBeadFill() {
+    static platform::Hook<bool> direct(true);
+    return direct;
+}
 
 // The DC paints logical pixels 1:1 onto its surface, unclipped, copying colours.
 bool DrawsPlainly(CDC* dc) {
@@ -44,8 +47,8 @@ CBeadRectMapper::CBeadRectMapper(const CPattern& design, const CRect& target, in
     design.GetBeadSizeInRect(target, part, m_width, m_height);
 }
 
-void EnableDirectBeadFill(bool enable) {
-    g_directBeadFill = enable;
+platform::ScopedHook<bool> EnableDirectBeadFill(bool enable) {
+    return {DirectBeadFill(), enable};
 }
 
 void FillBeadRectDirect(CDC* dc, const CRect& rect, COLORREF color) {
@@ -103,7 +106,7 @@ void FillDesignBacking(CDC* dc, const CPattern& design, const CRect& bitmapRect,
 }
 
 void FillSolidRectFast(CDC* dc, const CRect& rect, COLORREF color) {
-    if (g_directBeadFill && DrawsPlainly(dc)) {
+    if (DirectBeadFill().Get() && DrawsPlainly(dc)) {
         dc->SetBkColor(color);
         FillBeadRectDirect(dc, rect, color);
     } else {
@@ -187,7 +190,7 @@ CPartPainter::CPartPainter(CDC* dc, CPattern& design, int part, const CBeadPassO
                 options.symbolStyle),
       m_symbols(design.GetPart(part), design.m_symbolSize), m_design(design), m_part(part),
       m_wholeBeads(options.wholeBeads), m_displayMode(options.displayMode), m_symbolStyle(options.symbolStyle) {
-    m_direct = g_directBeadFill && design.m_symbolMode != 3 && !design.IsContourShown() &&
+    m_direct = DirectBeadFill().Get() && design.m_symbolMode != 3 && !design.IsContourShown() &&
                (options.displayMode == 0 || options.symbolStyle == 1) && DrawsPlainly(dc);
 }
 

@@ -6,6 +6,7 @@
 
 #include "design/BeadCell.h"
 #include "foundation/Numbers.h"
+#include "platform/Hook.h"
 #include "platform/WinTypes.h"
 #include "view/BeadPaintContext.h"
 #include "view/BeadPainting.h"
@@ -76,8 +77,8 @@ private:
 
 // Flat square beads (effect 12 without contour or symbols, unturned, one sub-cell) are written straight into the
 // pixels when the DC draws plainly (no mapping, clip or raster operation); the pixels are those of the painter.
-// Off, every bead goes through the painters (to compare the two).
-void EnableDirectBeadFill(bool enable);
+// Off, every bead goes through the painters (to compare the two), while the guard lives.
+platform::ScopedHook<bool> EnableDirectBeadFill(bool enable);
 // The pixels a flat square bead's painter gives a rectangle: the normalised rectangle within the surface.
 void FillBeadRectDirect(CDC* dc, const CRect& rect, COLORREF color);
 // FillSolidRect, written straight into the pixels when the DC draws plainly.

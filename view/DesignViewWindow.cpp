@@ -1,13 +1,18 @@
 #include "view/DesignViewWindow.h"
 
 namespace {
-IDesignViewWindow* g_designViewWindow = nullptr;
+
+platform::Hook<IDesignViewWindow*>& Installed() {
+    static platform::Hook<IDesignViewWindow*> window;
+    return window;
 }
+
+} // namespace
 
 IDesignViewWindow* GetDesignViewWindow() {
-    return g_designViewWindow;
+    return Installed().Get();
 }
 
-void RegisterDesignViewWindow(IDesignViewWindow* window) {
-    g_designViewWindow = window;
+platform::ScopedHook<IDesignViewWindow*> InstallDesignViewWindow(IDesignViewWindow* window) {
+    return {Installed(), window};
 }

@@ -4,6 +4,8 @@
 // word-chart windows draw over the design, and the image view that shows the rendered bitmap. The GUI implements
 // these; tests use recorders.
 
+#include "foundation/MainFrameInterfaces.h"
+#include "platform/Hook.h"
 #include "platform/WinTypes.h"
 
 #include <memory>
@@ -18,7 +20,7 @@ enum class EWordChart { Star, DoubleStar, Pod, Bell, Common, Classic };
 // The rendered design as the view shows it: the render buffer's bitmap at a zoom percentage or fitted to the
 // window, with the drawing rectangle that carries zoom and scroll position. It shows the bitmap's own pixels and
 // never copies them, so beads repainted into the bitmap are what its next paint shows.
-class IPatternImageView {
+class IPatternImageView : public IPatternImageLayer {
 public:
     virtual ~IPatternImageView() = default;
 
@@ -30,7 +32,7 @@ public:
     // In fit mode the percentage that shows the whole picture.
     virtual int GetZoomPercent() = 0;
     virtual void SetZoomPercent(int percent, bool invalidate, bool erase) = 0;
-    virtual CRect GetDrawRect() const = 0;
+    CRect GetDrawRect() const override = 0;
     virtual void SetDrawRect(const CRect& rect) = 0;
     // Asks for "MsgNextAfterDrawCompleted" to the design view after the next paint.
     virtual void RequestAfterDrawNotice() = 0;
@@ -71,6 +73,6 @@ protected:
 };
 
 // The design view's window as the export renderer reaches it (the word-chart selections of exports); null while
-// no design view is registered.
+// no design view is installed. The design view installs itself while its guard lives.
 IDesignViewWindow* GetDesignViewWindow();
-void RegisterDesignViewWindow(IDesignViewWindow* window);
+platform::ScopedHook<IDesignViewWindow*> InstallDesignViewWindow(IDesignViewWindow* window);

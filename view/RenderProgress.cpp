@@ -1,26 +1,32 @@
 #include "view/RenderProgress.h"
 
 namespace {
-IRenderProgress* g_renderProgress = nullptr;
+
+platform::Hook<platform::IProgressSink*>& Installed() {
+    static platform::Hook<platform::IProgressSink*> sink;
+    return sink;
 }
 
-IRenderProgress* GetRenderProgress() {
-    return g_renderProgress;
+} // namespace
+
+platform::IProgressSink* GetRenderProgress() {
+    return Installed().Get();
 }
 
-IRenderProgress* SetRenderProgress(IRenderProgress* sink) {
-    IRenderProgress* before = g_renderProgress;
-    g_renderProgress = sink;
-    return before;
+platform::ScopedHook<platform::IProgressSink*> InstallRenderProgress(platform::IProgressSink* sink) {
+    return {Installed(), sink};
 }
 
 void CRenderProgressBar::Begin(int range, const CString& caption) {
     End();
-    if (caption.empty() || g_renderProgress == nullptr) {
+    platform::IProgressSink* const sink = Installed().Get();
+    if (caption.empty() || sink == nullptr) {
         return;
     }
-    m_sink = g_renderProgress;
-    m_sink->Begin(range, caption, kRenderProgressStart, kRenderProgressEnd);
+    m_sink = sink;
+    m_position = 0;
+    m_sink->SetColors(kRenderProgressStart, kRenderProgressEnd);
+    m_sink->Begin(range, caption);
 }
 
 void CRenderProgressBar::End() {

@@ -1,28 +1,50 @@
 #pragma once
-// The progress bar of long renders, as a sink the GUI backs with its captioned progress bar over the status bar;
-// tests install a recorder. Without an installed sink no bar is shown.
+// The progress bar of long renders: the one progress interface, installed by the GUI (its captioned progress bar
+// over the status bar) or a test's recorder. Without an installed sink no bar is shown.
 
+#include "platform/Hook.h"
+#include "platform/Progress.h"
 #include "platform/WinTypes.h"
 
-class IRenderProgress {
+// The renderers' gradient: violet to blue.
+constexpr COLORREF kRenderProgressStart = 0x8000FF;
+constexpr COLORREF kRenderProgressEnd = 0xFF0000;
+
+// A face of the progress interface for sinks that count steps: a bar begun with its colours, stepped once per
+// position.
+class IRenderProgress : public platform::IProgressSink {
 public:
     // A new bar over `range` steps with the caption and a gradient from the first colour to the second.
     virtual void Begin(int range, const CString& caption, COLORREF startColor, COLORREF endColor) = 0;
     // One step further.
     virtual void Step() = 0;
-    virtual void End() = 0;
+
+    void Begin(int range, const CString& caption) final {
+        m_position = 0;
+        Begin(range, caption, m_start, m_end);
+    }
+    void SetPos(int position) final {
+        for (; m_position < position; ++m_position) {
+            Step();
+        }
+    }
+    void SetColors(COLORREF start, COLORREF end) final {
+        m_start = start;
+        m_end = end;
+    }
 
 protected:
     ~IRenderProgress() = default;
+
+private:
+    COLORREF m_start = kRenderProgressStart;
+    COLORREF m_end = kRenderProgressEnd;
+    int m_position = 0;
 };
 
-IRenderProgress* GetRenderProgress();
-// Returns the sink installed before.
-IRenderProgress* SetRenderProgress(IRenderProgress* sink);
-
-// The renderers' gradient: violet to blue.
-constexpr COLORREF kRenderProgressStart = 0x8000FF;
-constexpr COLORREF kRenderProgressEnd = 0xFF0000;
+platform::IProgressSink* GetRenderProgress();
+// Installs the sink (not owned; null for none) while the guard lives.
+platform::ScopedHook<platform::IProgressSink*> InstallRenderProgress(platform::IProgressSink* sink);
 
 // A bar for the length of one render: begun only with a caption and an installed sink, ended when it goes.
 class CRenderProgressBar {
@@ -36,12 +58,13 @@ public:
     void Begin(int range, const CString& caption);
     void Step() {
         if (m_sink != nullptr) {
-            m_sink->Step();
+            m_sink->SetPos(++m_position);
         }
     }
     void End();
     bool IsShown() const { return m_sink != nullptr; }
 
 private:
-    IRenderProgress* m_sink = nullptr;
+    platform::IProgressSink* m_sink = nullptr;
+    int m_position = 0;
 };

@@ -542,9 +542,10 @@ TEST_F(DesignParts, CaptionSizeLabelAndSpacing) {
         void GetDefaultSymbolSet(CSymbolSet& set) const override { set = CSymbolSet(); }
         int FindNearestBeadSize(float width, float height) const override { return width == height ? 3 : 0; }
     } sizes;
-    SetDesignAppSettings(&sizes);
-    EXPECT_EQ(part.GetSizeLabel(true, true), Cp("2.5 мм (4)"));
-    SetDesignAppSettings(nullptr);
+    {
+        const auto installed = InstallDesignAppSettings(&sizes);
+        EXPECT_EQ(part.GetSizeLabel(true, true), Cp("2.5 мм (4)"));
+    }
 
     const struct {
         const char* text;

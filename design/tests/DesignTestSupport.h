@@ -22,12 +22,15 @@ class WithStringsAndStore : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
     }
     void TearDown() override {
-        platform::SettingsStore::SetCurrent(nullptr);
+        m_store.Clear();
         WithProgramStrings::TearDown();
     }
+
+private:
+    platform::HookSet m_store;
 };
 
 // The same with message boxes recorded and answered from the test's script.

@@ -193,7 +193,7 @@ TEST_F(ImageExportParamOfDesign, TakesTheStoredRuleAndTheDesignsScreenBeadAndMix
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+        const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
         if (c.storeRule) {
             ASSERT_TRUE(c.rule.SaveToRegistry());
         }

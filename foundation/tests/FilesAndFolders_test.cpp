@@ -181,17 +181,16 @@ TEST(FileNames, UuidNamesLieAtTheTopOfTheDataFolder) {
 
 TEST(FileNames, DownloadFolderIsMadeInTheDataFolder) {
     CString folder;
-    platform::SetResourceLibrary(nullptr);
+    const auto none = platform::InstallResourceLibrary(nullptr);
     EXPECT_FALSE(GetDownloadFolder(folder)); // no name without the resource library
     std::string error;
     std::shared_ptr<platform::CResourceLibrary> library =
         platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
     ASSERT_TRUE(library) << error;
-    platform::SetResourceLibrary(library);
+    const auto installed = platform::InstallResourceLibrary(library);
     ASSERT_TRUE(GetDownloadFolder(folder));
     EXPECT_EQ(folder, platform::GetUserDataFolder() + "/Download");
     EXPECT_TRUE(fs::is_directory(platform::ToOsPath(folder)));
-    platform::SetResourceLibrary(nullptr);
 }
 
 TEST_F(FilesAndFolders, BackupCopiesRotate) {

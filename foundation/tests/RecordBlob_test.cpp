@@ -32,8 +32,9 @@ struct CSampleRecord {
 
 class RecordBlobs : public ::testing::Test {
 protected:
-    void SetUp() override { platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory()); }
-    void TearDown() override { platform::SettingsStore::SetCurrent(nullptr); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void TearDown() override { m_store.Clear(); }
+    platform::HookSet m_store;
 
     static bool Save(const CSampleRecord& record, EBlobForm form) {
         return SaveRecordBlob("Record_01_Jan_2025", form, record.GetSize(),

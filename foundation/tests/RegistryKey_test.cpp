@@ -11,8 +11,9 @@ namespace {
 
 class RegistryKeys : public ::testing::Test {
 protected:
-    void SetUp() override { platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory()); }
-    void TearDown() override { platform::SettingsStore::SetCurrent(nullptr); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void TearDown() override { m_store.Clear(); }
+    platform::HookSet m_store;
 
     static void Store(const CString& name, const std::string& bytes, DWORD type = REG_BINARY) {
         CRegistryWriteKey key(ProgramKeyPath, HKEY_CURRENT_USER);

@@ -142,13 +142,12 @@ namespace {
 class FormatKeysSettings : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = platform::SettingsStore::Current();
-        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
         ASSERT_EQ(m_key.Create(HKEY_CURRENT_USER, FormatKeysPath()), ERROR_SUCCESS);
     }
     void TearDown() override {
         m_key.Close();
-        platform::SettingsStore::SetCurrent(m_previous);
+        m_store.Clear();
     }
     void SetText(const char* name, const std::string& text) {
         ASSERT_EQ(m_key.SetValue(name, REG_SZ, text.data(), static_cast<DWORD>(text.size())), ERROR_SUCCESS);
@@ -157,7 +156,7 @@ protected:
         ASSERT_EQ(m_key.SetValue(name, REG_DWORD, &value, sizeof value), ERROR_SUCCESS);
     }
 
-    std::shared_ptr<platform::SettingsStore> m_previous;
+    platform::HookSet m_store;
     platform::SettingsKey m_key;
 };
 

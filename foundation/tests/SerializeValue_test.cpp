@@ -14,8 +14,9 @@ enum EN_MODE { MODE_A, MODE_B, MODE_NEGATIVE = -2 };
 
 class SerializeValues : public ::testing::Test {
 protected:
-    void SetUp() override { platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory()); }
-    void TearDown() override { platform::SettingsStore::SetCurrent(nullptr); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
+    void TearDown() override { m_store.Clear(); }
+    platform::HookSet m_store;
 
     static void Store(const CString& name, const std::string& bytes) {
         ASSERT_TRUE(CRegistryWriteKey(ProgramKeyPath, HKEY_CURRENT_USER)

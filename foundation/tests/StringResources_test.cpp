@@ -17,7 +17,7 @@ class StringResources : public WithProgramStrings {};
 TEST_F(StringResources, UndoAndRedoTips) {
     EXPECT_EQ(GetUndoTipText(), platform::Utf8ToCp1251("Отмена"));
     EXPECT_EQ(GetRedoTipText(), platform::Utf8ToCp1251("Повтор"));
-    platform::SetResourceLibrary(nullptr);
+    const auto none = platform::InstallResourceLibrary(nullptr);
     EXPECT_EQ(GetUndoTipText(), "");
 }
 

@@ -108,30 +108,28 @@ private:
 
 class CFrame : public IMainFrame {
 public:
-    wxWindow* GetStatusBar() override { return nullptr; }
+    platform::WindowHandle GetStatusBar() override { return {}; }
     void ClearStatusInfo() override {}
-    CTabView* GetDesignView() override { return nullptr; }
-    CCtrlPane* GetControlPane() override { return nullptr; }
+    platform::WindowHandle GetDesignView() override { return {}; }
+    platform::WindowHandle GetControlPane() override { return {}; }
     void EnableClose(bool) override {}
 };
 
 class RasterizeText : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetCaptionedProgressFactory([this](IMainFrame&, int range, const CString& caption) {
+        m_hooks.Add(InstallCaptionedProgressFactory([this](IMainFrame&, int range, const CString& caption) {
             ++m_log.made;
             m_log.range = range;
             m_log.caption = caption;
             return std::make_unique<CLoggedBar>(m_log);
-        });
-        RegisterMainFrameInterfaces(&m_frame, nullptr);
+        }));
+        m_hooks.Add(InstallMainFrameInterfaces(&m_frame, nullptr));
     }
-    void TearDown() override {
-        SetCaptionedProgressFactory(nullptr);
-        RegisterMainFrameInterfaces(nullptr, nullptr);
-    }
+    void TearDown() override { m_hooks.Clear(); }
     BarLog m_log;
     CFrame m_frame;
+    platform::HookSet m_hooks;
 };
 
 // Draws the text as the rasteriser does, for comparison.
@@ -193,13 +191,14 @@ TEST_F(RasterizeText, BarFollowsTheColumns) {
 
     // No main frame or no factory: no bar, the same points.
     const std::vector<CPoint> withBar = (RasterizeTextPixels("Hi", font, size, points, "x"), points);
-    RegisterMainFrameInterfaces(nullptr, nullptr);
-    m_log = BarLog();
-    ASSERT_TRUE(RasterizeTextPixels("Hi", font, size, points, "x"));
-    EXPECT_EQ(m_log.made, 0);
-    EXPECT_EQ(points, withBar);
-    RegisterMainFrameInterfaces(&m_frame, nullptr);
-    SetCaptionedProgressFactory(nullptr);
+    {
+        const auto noFrame = InstallMainFrameInterfaces(nullptr, nullptr);
+        m_log = BarLog();
+        ASSERT_TRUE(RasterizeTextPixels("Hi", font, size, points, "x"));
+        EXPECT_EQ(m_log.made, 0);
+        EXPECT_EQ(points, withBar);
+    }
+    const auto noFactory = InstallCaptionedProgressFactory(nullptr);
     ASSERT_TRUE(RasterizeTextPixels("Hi", font, size, points, "x"));
     EXPECT_EQ(points, withBar);
 }

@@ -328,7 +328,7 @@ TEST(Bmp, RefusesDamagedOrUnsupportedFiles) {
         EXPECT_FALSE(impl.HasRaster()) << c.name;
     }
     // Sizes within range but beyond the narrowed limits.
-    const platform::ScopedLimits small(platform::Limits{64, 1024});
+    const auto small = platform::InstallLimits(platform::Limits{64, 1024});
     CImageBMP impl;
     EXPECT_FALSE(Load(withPixels(InfoHeader(65, 1, 8), 68), impl));
     EXPECT_FALSE(Load(withPixels(InfoHeader(40, 40, 8), 1600), impl));

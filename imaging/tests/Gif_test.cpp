@@ -270,7 +270,7 @@ TEST(Gif, DamagedDataKeepsWhatWasDecoded) {
 }
 
 TEST(Gif, PictureBeyondTheLimitsIsRefused) {
-    const platform::ScopedLimits small(platform::Limits{100, 5000});
+    const auto small = platform::InstallLimits(platform::Limits{100, 5000});
     CImageGIF impl;
     EXPECT_FALSE(Load(BuildGif(101, 1, 4, {2, 0}), impl));
     EXPECT_FALSE(Load(BuildGif(80, 80, 4, {2, 0}), impl));

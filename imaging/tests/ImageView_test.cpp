@@ -243,17 +243,16 @@ TEST(OlePicture, FromFilesAndResources) {
     EXPECT_FALSE(picture.LoadFromFile(folder / "missing.png"));
     EXPECT_FALSE(picture.IsLoaded());
 
-    platform::SetResourceLibrary(nullptr);
+    const auto none = platform::InstallResourceLibrary(nullptr);
     EXPECT_FALSE(picture.LoadFromRcDataResource(500));
     std::string error;
     auto library =
         platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/../tests/libImagingTestRes.so", &error);
     ASSERT_NE(library, nullptr) << error;
-    platform::SetResourceLibrary(std::move(library));
+    const auto installed = platform::InstallResourceLibrary(std::move(library));
     EXPECT_TRUE(picture.LoadFromRcDataResource(500));
     EXPECT_EQ(picture.GetSizeInPixels(nullptr), CSize(3, 2));
     EXPECT_FALSE(picture.LoadFromRcDataResource(501));
-    platform::SetResourceLibrary(nullptr);
 }
 
 } // namespace

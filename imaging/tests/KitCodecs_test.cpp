@@ -95,7 +95,7 @@ TEST(KitPng, RefusesDamageAndPicturesOutsideLimits) {
     badCrc[20] ^= 0xFF; // inside IHDR
     EXPECT_FALSE(platform::DecodePng(badCrc, image));
     {
-        platform::ScopedLimits limits({32, 1 << 20});
+        const auto limits = platform::InstallLimits({32, 1 << 20});
         EXPECT_FALSE(platform::DecodePng(png, image));
     }
     EXPECT_EQ(image.GetWidth(), 2); // unchanged by every failure

@@ -70,7 +70,7 @@ TEST(Raster, CreateRefusesWhatItCannotHold) {
     struct Case {
         int width, height, bits;
     };
-    const platform::ScopedLimits small(platform::Limits{100, 2000});
+    const auto small = platform::InstallLimits(platform::Limits{100, 2000});
     for (const Case& c : {Case{0, 5, 8}, Case{5, 0, 8}, Case{-1, 5, 24}, Case{101, 1, 24}, Case{50, 50, 24},
                           Case{5, 5, 7}, Case{5, 5, 0}}) {
         CImageBMP impl;

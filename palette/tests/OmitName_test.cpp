@@ -14,8 +14,9 @@ using platform::SettingsStore;
 
 class OmitNameStore : public ::testing::Test {
 protected:
-    void SetUp() override { SettingsStore::SetCurrent(SettingsStore::OpenMemory()); }
-    void TearDown() override { SettingsStore::SetCurrent(nullptr); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(SettingsStore::OpenMemory())); }
+    void TearDown() override { m_store.Clear(); }
+    platform::HookSet m_store;
 
     static void Store(const std::vector<BYTE>& bytes) {
         SettingsKey key;

@@ -182,11 +182,10 @@ class SymbolSetSettings : public palette_test::WithStrings {
 protected:
     void SetUp() override {
         palette_test::WithStrings::SetUp();
-        m_previous = platform::SettingsStore::Current();
-        platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
     }
     void TearDown() override {
-        platform::SettingsStore::SetCurrent(m_previous);
+        m_store.Clear();
         palette_test::WithStrings::TearDown();
     }
     std::vector<BYTE> StoredValue() {
@@ -203,7 +202,7 @@ protected:
         ASSERT_TRUE(key.SetBinary(kValueName, bytes.data(), static_cast<DWORD>(bytes.size())));
     }
 
-    std::shared_ptr<platform::SettingsStore> m_previous;
+    platform::HookSet m_store;
 };
 
 TEST_F(SymbolSetSettings, PresetsSaveAndLoadBack) {
@@ -268,7 +267,7 @@ TEST_F(SymbolSetSettings, DamagedValuesGiveThePresets) {
         EXPECT_EQ(list.m_sets, CSymbolSetList().m_sets);
     }
     // No value at all.
-    platform::SettingsStore::SetCurrent(platform::SettingsStore::OpenMemory());
+    const auto empty = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
     CSymbolSetList list;
     list.m_sets.clear();
     list.LoadFromRegistry();

@@ -3,7 +3,6 @@
 #include "platform/dc/GdiRecords.h"
 
 #include <array>
-#include <atomic>
 
 namespace {
 
@@ -45,7 +44,10 @@ constexpr std::array<COLORREF, 31> kColors = {
     Grey(240),          // MENUBAR
 };
 
-std::atomic<platform::MetricsProvider> g_provider{nullptr};
+platform::Hook<platform::MetricsProvider>& Provider() {
+    static platform::Hook<platform::MetricsProvider> provider;
+    return provider;
+}
 
 } // namespace
 
@@ -144,14 +146,14 @@ int DefaultSystemMetric(int index) {
     }
 }
 
-void SetSystemMetricsProvider(MetricsProvider provider) {
-    g_provider.store(provider);
+ScopedHook<MetricsProvider> InstallSystemMetricsProvider(MetricsProvider provider) {
+    return {Provider(), provider};
 }
 
 } // namespace platform
 
 int GetSystemMetrics(int index) {
-    if (auto provider = g_provider.load()) {
+    if (auto provider = Provider().Get()) {
         const int v = provider(index);
         if (v >= 0)
             return v;

@@ -2,6 +2,7 @@
 // System colours and metrics. Headless the values are fixed (a 1920 x 1080 screen with the classic greys);
 // under a display the window layer installs the display's metrics.
 
+#include "platform/Hook.h"
 #include "platform/dc/Gdi.h"
 
 constexpr int COLOR_SCROLLBAR = 0;
@@ -95,7 +96,7 @@ int GetSystemMetrics(int index);
 namespace platform {
 // Installed by the window layer under a display: answers a metric, or -1 to keep the headless value.
 using MetricsProvider = int (*)(int index);
-void SetSystemMetricsProvider(MetricsProvider provider);
+ScopedHook<MetricsProvider> InstallSystemMetricsProvider(MetricsProvider provider);
 // The headless value.
 int DefaultSystemMetric(int index);
 } // namespace platform

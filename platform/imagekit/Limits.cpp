@@ -2,15 +2,20 @@
 
 namespace platform {
 namespace {
-Limits g_limits;
+
+Hook<Limits>& CurrentLimits() {
+    static Hook<Limits> limits;
+    return limits;
 }
+
+} // namespace
 
 const Limits& Limits::Current() {
-    return g_limits;
+    return CurrentLimits().Get();
 }
 
-void Limits::SetCurrent(const Limits& limits) {
-    g_limits = limits;
+ScopedHook<Limits> InstallLimits(const Limits& limits) {
+    return {CurrentLimits(), limits};
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 // The largest picture any reader makes. Every reader of outside bytes asks these before it allocates a raster;
 // fuzz targets and tests narrow them.
 
+#include "platform/Hook.h"
+
 #include <cstdint>
 
 namespace platform {
@@ -16,19 +18,9 @@ struct Limits {
     }
 
     static const Limits& Current();
-    static void SetCurrent(const Limits& limits);
 };
 
-// Narrows the limits for one scope (tests, fuzzing) and restores the previous ones.
-class ScopedLimits {
-public:
-    explicit ScopedLimits(const Limits& limits) : m_old(Limits::Current()) { Limits::SetCurrent(limits); }
-    ~ScopedLimits() { Limits::SetCurrent(m_old); }
-    ScopedLimits(const ScopedLimits&) = delete;
-    ScopedLimits& operator=(const ScopedLimits&) = delete;
-
-private:
-    Limits m_old;
-};
+// Narrows the limits while the guard lives (tests, fuzzing) and restores the previous ones after.
+ScopedHook<Limits> InstallLimits(const Limits& limits);
 
 } // namespace platform

@@ -15,7 +15,10 @@ protected:
         std::shared_ptr<platform::CResourceLibrary> library =
             platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
         ASSERT_TRUE(library) << error;
-        platform::SetResourceLibrary(library);
+        m_programStrings.Add(platform::InstallResourceLibrary(library));
     }
-    void TearDown() override { platform::SetResourceLibrary(nullptr); }
+    void TearDown() override { m_programStrings.Clear(); }
+
+private:
+    platform::HookSet m_programStrings;
 };

@@ -65,7 +65,7 @@ TEST(MessageBox, RecordersNestAndRestoreTheHandler) {
 }
 
 TEST(MessageBox, WithoutAHandlerTheBoxCountsAsClosed) {
-    ASSERT_EQ(SetMessageBoxHandler(nullptr), nullptr);
+    ASSERT_EQ(GetMessageBoxHandler(), nullptr);
     testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBox(nullptr, "\xD2\xE5\xEA\xF1\xF2", "Stitchora", MB_YESNO), IDNO);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Stitchora: Текст\n");

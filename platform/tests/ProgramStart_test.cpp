@@ -24,7 +24,7 @@ TEST(ProgramStart, AMissingLibraryIsReportedWithItsFullPath) {
     ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
     const std::string folder = std::filesystem::path(exe).parent_path().string();
     for (const auto& c : cases) {
-        SetResourceLibrary(nullptr);
+        const auto none = InstallResourceLibrary(nullptr);
         CMessageBoxRecorder recorder;
         EXPECT_FALSE(LoadProgramResources(c.library, Utf8ToCp1251(c.format), c.caption));
         ASSERT_EQ(recorder.Boxes().size(), 1u);
@@ -39,11 +39,14 @@ TEST(ProgramStart, AMissingLibraryIsReportedWithItsFullPath) {
 }
 
 TEST(ProgramStart, AFoundLibraryBecomesTheProgramsOwn) {
-    SetResourceLibrary(nullptr);
+    const auto none = InstallResourceLibrary(nullptr);
     CMessageBoxRecorder recorder;
-    EXPECT_TRUE(LoadProgramResources("TestRes", "%s", "Test"));
-    EXPECT_TRUE(recorder.Boxes().empty());
-    ASSERT_NE(GetResourceLibrary(), nullptr);
-    EXPECT_EQ(LoadResourceString(1), "one");
-    SetResourceLibrary(nullptr);
+    {
+        const auto installed = LoadProgramResources("TestRes", "%s", "Test");
+        EXPECT_TRUE(installed);
+        EXPECT_TRUE(recorder.Boxes().empty());
+        ASSERT_NE(GetResourceLibrary(), nullptr);
+        EXPECT_EQ(LoadResourceString(1), "one");
+    }
+    EXPECT_EQ(GetResourceLibrary(), nullptr);
 }

@@ -52,13 +52,13 @@ TEST_F(ResourceLibrary, StringsComeBackAsCp1251) {
 }
 
 TEST_F(ResourceLibrary, ProgramWideStringLoading) {
-    SetResourceLibrary(nullptr);
+    const auto none = InstallResourceLibrary(nullptr);
     char buffer[256] = "stale";
     EXPECT_EQ(LoadString(1, buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
     EXPECT_EQ(LoadResourceString(1), "");
 
-    SetResourceLibrary(s_library);
+    const auto installed = InstallResourceLibrary(s_library);
     EXPECT_EQ(GetResourceLibrary(), s_library.get());
     EXPECT_EQ(LoadResourceString(1), "one");
     EXPECT_EQ(LoadResourceString(2), "");
@@ -77,7 +77,6 @@ TEST_F(ResourceLibrary, ProgramWideStringLoading) {
     }
     EXPECT_EQ(LoadString(1, nullptr, 10), 0);
     EXPECT_EQ(LoadString(1, buffer, 0), 0);
-    SetResourceLibrary(nullptr);
 }
 
 TEST_F(ResourceLibrary, IconsAreExactElseTheNearestLargerScaled) {

@@ -67,8 +67,10 @@ std::vector<std::string> ValueNames(const SettingsKey& key) {
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { SettingsStore::SetCurrent(SettingsStore::OpenMemory()); }
-    void TearDown() override { SettingsStore::SetCurrent(nullptr); }
+    void SetUp() override { m_store.Add(InstallSettingsStore(SettingsStore::OpenMemory())); }
+    void TearDown() override { m_store.Clear(); }
+
+    HookSet m_store;
 };
 
 } // namespace
@@ -344,11 +346,14 @@ namespace {
 
 class SettingsFileTest : public ::testing::Test {
 protected:
-    void TearDown() override { SettingsStore::SetCurrent(nullptr); }
+    // Whatever a test opens or installs goes with it.
+    void SetUp() override { m_store.Add(InstallSettingsStore(nullptr)); }
+    void TearDown() override { m_store.Clear(); }
 
     std::string DbPath() const { return m_folder / "config/Stitchora/settings.db"; }
 
     TempFolder m_folder;
+    HookSet m_store;
 };
 
 mode_t ModeOf(const std::string& path) {
@@ -360,13 +365,12 @@ mode_t ModeOf(const std::string& path) {
 void MakeDatabase(const std::string& path, int values) {
     auto store = SettingsStore::OpenFile(path);
     ASSERT_TRUE(store);
-    SettingsStore::SetCurrent(store);
+    const auto installed = InstallSettingsStore(store);
     SettingsKey key;
     ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
     for (int i = 0; i < values; ++i) {
         ASSERT_EQ(Set(key, "v" + std::to_string(i), Bytes(1000, i)), ERROR_SUCCESS);
     }
-    SettingsStore::SetCurrent(nullptr);
 }
 
 } // namespace
@@ -376,19 +380,20 @@ TEST_F(SettingsFileTest, KeepsValuesInAPrivateFile) {
     auto store = SettingsStore::OpenFile(DbPath());
     umask(oldMask);
     ASSERT_TRUE(store);
-    SettingsStore::SetCurrent(store);
     SettingsKey key;
-    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-    ASSERT_EQ(Set(key, "InstallPath", "/opt/stitchora", REG_SZ), ERROR_SUCCESS);
-    EXPECT_EQ(ModeOf(m_folder / "config/Stitchora"), 0700u);
-    EXPECT_EQ(ModeOf(DbPath()), 0600u);
-    EXPECT_EQ(ModeOf(DbPath() + "-wal"), 0600u);
-    EXPECT_TRUE(store->SetAsidePath().empty());
-    key.Close();
-    store.reset();
-    SettingsStore::SetCurrent(nullptr);
+    {
+        const auto installed = InstallSettingsStore(store);
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        ASSERT_EQ(Set(key, "InstallPath", "/opt/stitchora", REG_SZ), ERROR_SUCCESS);
+        EXPECT_EQ(ModeOf(m_folder / "config/Stitchora"), 0700u);
+        EXPECT_EQ(ModeOf(DbPath()), 0600u);
+        EXPECT_EQ(ModeOf(DbPath() + "-wal"), 0600u);
+        EXPECT_TRUE(store->SetAsidePath().empty());
+        key.Close();
+        store.reset();
+    }
 
-    SettingsStore::SetCurrent(SettingsStore::OpenFile(DbPath()));
+    const auto reopened = InstallSettingsStore(SettingsStore::OpenFile(DbPath()));
     ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
     EXPECT_EQ(Get(key, "installpath"), "/opt/stitchora");
 }
@@ -414,7 +419,7 @@ TEST_F(SettingsFileTest, CurrentStoreIsTheUsersDatabaseInAPrivateFolder) {
     ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
     ASSERT_EQ(mkdir((m_folder / "config").c_str(), 0755), 0);
     ASSERT_EQ(mkdir((m_folder / "config/Stitchora").c_str(), 0755), 0);
-    SettingsStore::SetCurrent(nullptr);
+    const auto users = InstallSettingsStore(nullptr);
     SettingsKey key;
     ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
     ASSERT_EQ(Set(key, "v", "1"), ERROR_SUCCESS);
@@ -466,22 +471,22 @@ TEST_F(SettingsFileTest, DamagedDatabaseIsSetAsideAndANewOneStarted) {
         EXPECT_TRUE(ReadAll(store->SetAsidePath()) == damaged);
         EXPECT_EQ(ModeOf(path), 0600u);
 
-        SettingsStore::SetCurrent(store);
         SettingsKey key;
-        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-        ASSERT_EQ(Set(key, "v", "fresh"), ERROR_SUCCESS);
-        key.Close();
-        store.reset();
-        SettingsStore::SetCurrent(nullptr);
+        {
+            const auto installed = InstallSettingsStore(store);
+            ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+            ASSERT_EQ(Set(key, "v", "fresh"), ERROR_SUCCESS);
+            key.Close();
+            store.reset();
+        }
 
         auto reopened = SettingsStore::OpenFile(path);
         ASSERT_TRUE(reopened);
         EXPECT_TRUE(reopened->SetAsidePath().empty());
-        SettingsStore::SetCurrent(reopened);
+        const auto installed = InstallSettingsStore(reopened);
         ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
         EXPECT_EQ(Get(key, "v"), "fresh");
         key.Close();
-        SettingsStore::SetCurrent(nullptr);
     }
 }
 
@@ -504,7 +509,7 @@ TEST_F(SettingsFileTest, UnusableDatabaseLeavesEveryKeyClosed) {
     ASSERT_EQ(mkdir((m_folder / "config").c_str(), 0700), 0);
     ASSERT_EQ(mkdir((m_folder / "config/Stitchora").c_str(), 0700), 0);
     ASSERT_EQ(mkdir(DbPath().c_str(), 0700), 0);
-    SettingsStore::SetCurrent(nullptr);
+    const auto users = InstallSettingsStore(nullptr);
     SettingsKey key;
     EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTREAD);
     EXPECT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTWRITE);
@@ -530,17 +535,18 @@ TEST_F(SettingsFileTest, TwoProcessesWritingAtOnceLoseNothing) {
             if (!store) {
                 _exit(11);
             }
-            SettingsStore::SetCurrent(store);
-            for (int i = 0; i < kValues; ++i) {
-                SettingsKey key;
-                const std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
-                if (key.Create(HKEY_CURRENT_USER, std::string(kProgramKey) + (i % 2 ? "\\Tintarium" : "")) !=
-                        ERROR_SUCCESS ||
-                    Set(key, name, Bytes(100 + i, p)) != ERROR_SUCCESS) {
-                    _exit(12);
+            {
+                const auto installed = InstallSettingsStore(store);
+                for (int i = 0; i < kValues; ++i) {
+                    SettingsKey key;
+                    const std::string name = "p" + std::to_string(p) + "-" + std::to_string(i);
+                    if (key.Create(HKEY_CURRENT_USER, std::string(kProgramKey) + (i % 2 ? "\\Tintarium" : "")) !=
+                            ERROR_SUCCESS ||
+                        Set(key, name, Bytes(100 + i, p)) != ERROR_SUCCESS) {
+                        _exit(12);
+                    }
                 }
             }
-            SettingsStore::SetCurrent(nullptr);
             store.reset();
             _exit(0);
         }
@@ -555,7 +561,7 @@ TEST_F(SettingsFileTest, TwoProcessesWritingAtOnceLoseNothing) {
 
     auto store = SettingsStore::OpenFile(DbPath());
     ASSERT_TRUE(store);
-    SettingsStore::SetCurrent(store);
+    const auto installed = InstallSettingsStore(store);
     SettingsKey program, tintarium;
     ASSERT_EQ(program.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
     ASSERT_EQ(tintarium.Open(program, "Tintarium"), ERROR_SUCCESS);

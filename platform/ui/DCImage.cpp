@@ -116,8 +116,8 @@ int DisplayMetric(int index) {
 }
 } // namespace
 
-void InstallDisplayMetrics() {
-    SetSystemMetricsProvider(&DisplayMetric);
+ScopedHook<MetricsProvider> InstallDisplayMetrics() {
+    return InstallSystemMetricsProvider(&DisplayMetric);
 }
 
 } // namespace platform

@@ -3,6 +3,7 @@
 
 #include "platform/dc/DC.h"
 #include "platform/dc/Icon.h"
+#include "platform/dc/System.h"
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
@@ -20,7 +21,7 @@ bool FromWxBitmap(const wxBitmap& bitmap, CBitmap& out, COLORREF under = RGB(255
 HICON IconFromWxImage(const wxImage& image);
 wxImage IconToWxImage(HICON icon);
 
-// Under a display: the screen's size and work area answer GetSystemMetrics.
-void InstallDisplayMetrics();
+// Under a display: the screen's size and work area answer GetSystemMetrics while the guard lives.
+ScopedHook<MetricsProvider> InstallDisplayMetrics();
 
 } // namespace platform

@@ -101,9 +101,9 @@ bool CGuiClipboard::HasPicture() {
     return gtk_clipboard_wait_is_image_available(Board());
 }
 
-void InstallGuiClipboard() {
+ScopedHook<IClipboard*> InstallGuiClipboard() {
     static CGuiClipboard clipboard;
-    SetClipboard(&clipboard);
+    return InstallClipboard(&clipboard);
 }
 
 } // namespace platform

@@ -16,7 +16,7 @@ public:
     bool HasPicture() override;
 };
 
-// Installs the system clipboard for the rest of the program.
-void InstallGuiClipboard();
+// Installs the system clipboard while the guard lives.
+ScopedHook<IClipboard*> InstallGuiClipboard();
 
 } // namespace platform

@@ -1,52 +1,30 @@
 #include "platform/ui/ProgramShell.h"
 
-#include "platform/CodePage.h"
-#include "platform/ProgramStart.h"
-#include "platform/Resources.h"
-#include "platform/ui/GuiClipboard.h"
-#include "platform/ui/WxMessageBox.h"
-#include "platform/ui/WxString.h"
-
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <gtk/gtk.h>
 #include <langinfo.h>
 #include <wx/app.h>
-#include <wx/frame.h>
 
 namespace platform {
 namespace {
 
 class CShellApp : public wxApp {
 public:
-    explicit CShellApp(const ProgramShell& shell) : m_shell(shell) {}
+    explicit CShellApp(ProgramStart start) : m_start(std::move(start)) {}
 
     // The base class would parse the command line, which belongs to the program.
-    bool OnInit() override {
-        InstallWxMessageBox();
-        InstallGuiClipboard();
-        CString title = Utf8ToCp1251(m_shell.title ? m_shell.title : "");
-        if (m_shell.resourceLibrary) {
-            if (!LoadProgramResources(m_shell.resourceLibrary, Utf8ToCp1251(m_shell.missingFormat),
-                                      Utf8ToCp1251(m_shell.name))) {
-                return false;
-            }
-            title = LoadResourceString(m_shell.titleId);
-        }
-        auto* frame = new wxFrame(nullptr, wxID_ANY, ToWx(title), wxDefaultPosition, wxSize(800, 600));
-        SetTopWindow(frame);
-        frame->Show();
-        return true;
-    }
+    bool OnInit() override { return m_start(m_hooks); }
 
     int OnExit() override {
-        SetResourceLibrary(nullptr);
+        m_hooks.Clear();
         return wxApp::OnExit();
     }
 
 private:
-    ProgramShell m_shell;
+    ProgramStart m_start;
+    HookSet m_hooks;
 };
 
 } // namespace
@@ -61,9 +39,9 @@ void PrepareProgramProcess() {
     gtk_disable_setlocale();
 }
 
-int RunProgramShell(int argc, char** argv, const ProgramShell& shell) {
+int RunProgramShell(int argc, char** argv, ProgramStart start) {
     PrepareProgramProcess();
-    wxApp::SetInstance(new CShellApp(shell));
+    wxApp::SetInstance(new CShellApp(std::move(start)));
     return wxEntry(argc, argv);
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-// Start-up of the four programs until their application classes take over: the process set-up every
-// program needs before wx starts, and a shell application that loads the resource library and shows the
-// program's top window.
+// The generic process of the four programs: the set-up every program needs before wx starts, and the wx
+// application that runs the program's start-up and keeps the hooks it installed until the program ends.
 
-#include "platform/WinTypes.h"
+#include "platform/Hook.h"
 
-#include <string>
+#include <functional>
 
 namespace platform {
 
@@ -13,16 +12,12 @@ namespace platform {
 // Call before wx starts.
 void PrepareProgramProcess();
 
-struct ProgramShell {
-    const char* name;            // the program's name, the caption of the missing-library message
-    const char* resourceLibrary; // base name of the resource library, or null when the program has none
-    const char* missingFormat;   // UTF-8, "%s" = the library's full path
-    UINT titleId;                // string of the title in the resource library
-    const char* title;           // UTF-8, the title of a program without resource library
-};
+// The program's start-up, run once wx is up: installs the program's hooks into the set (they live until the
+// program ends) and shows its first window; false ends the program at once.
+using ProgramStart = std::function<bool(HookSet& hooks)>;
 
-// Runs the program: PrepareProgramProcess, then wx with the shell application. The exit code is non-zero
-// when start-up fails.
-int RunProgramShell(int argc, char** argv, const ProgramShell& shell);
+// Runs the program: PrepareProgramProcess, then wx with the start-up. The exit code is non-zero when start-up
+// fails.
+int RunProgramShell(int argc, char** argv, ProgramStart start);
 
 } // namespace platform

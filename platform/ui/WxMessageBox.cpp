@@ -133,9 +133,9 @@ void CWxMessageBox::Beep(UINT) {
     wxBell();
 }
 
-void InstallWxMessageBox() {
+ScopedHook<IMessageBoxHandler*> InstallWxMessageBox() {
     static CWxMessageBox handler;
-    SetMessageBoxHandler(&handler);
+    return InstallMessageBoxHandler(&handler);
 }
 
 } // namespace platform

@@ -28,7 +28,7 @@ public:
     void Beep(UINT type) override;
 };
 
-// Installs the wx message box for the rest of the program.
-void InstallWxMessageBox();
+// Installs the wx message box while the guard lives.
+ScopedHook<IMessageBoxHandler*> InstallWxMessageBox();
 
 } // namespace platform

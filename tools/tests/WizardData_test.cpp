@@ -16,8 +16,9 @@ using platform::SettingsStore;
 
 class WizardData : public ::testing::Test {
 protected:
-    void SetUp() override { SettingsStore::SetCurrent(SettingsStore::OpenMemory()); }
-    void TearDown() override { SettingsStore::SetCurrent(nullptr); }
+    void SetUp() override { m_store.Add(platform::InstallSettingsStore(SettingsStore::OpenMemory())); }
+    void TearDown() override { m_store.Clear(); }
+    platform::HookSet m_store;
 
     static std::vector<BYTE> Stored() {
         const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);

@@ -16,13 +16,7 @@ namespace {
 
 using namespace view_test;
 
-class DirectFillTest : public design_test::WithStore {
-protected:
-    void TearDown() override {
-        EnableDirectBeadFill(true);
-        WithStore::TearDown();
-    }
-};
+class DirectFillTest : public design_test::WithStore {};
 
 bool SamePixels(CBitmap& a, CBitmap& b) {
     const platform::Surface* sa = a.GetSurface();
@@ -82,7 +76,7 @@ TEST_F(DirectFillTest, RendersAreThoseOfThePainters) {
         CBitmap exports[2];
         CTabViewCore cores[2];
         for (int direct : {0, 1}) {
-            EnableDirectBeadFill(direct == 1);
+            const auto fill = EnableDirectBeadFill(direct == 1);
             cores[direct].m_pattern = MakeMixedDesign(effect);
             ASSERT_TRUE(cores[direct].RenderPattern(nullptr, false, CString()));
             // A partial repaint of beads that changed colour.

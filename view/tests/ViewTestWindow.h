@@ -67,8 +67,7 @@ public:
 
 class RecordingProgress : public IRenderProgress {
 public:
-    RecordingProgress() { previous = SetRenderProgress(this); }
-    ~RecordingProgress() { SetRenderProgress(previous); }
+    RecordingProgress() : installed(InstallRenderProgress(this)) {}
     void Begin(int r, const CString& c, COLORREF s, COLORREF e) override {
         ++begun;
         range = r;
@@ -79,7 +78,7 @@ public:
     void Step() override { ++steps; }
     void End() override { ++ended; }
 
-    IRenderProgress* previous = nullptr;
+    platform::ScopedHook<platform::IProgressSink*> installed;
     int begun = 0, ended = 0, steps = 0, range = -1;
     CString caption;
     COLORREF start = 0, end = 0;

@@ -11,10 +11,6 @@ using namespace view_test;
 
 class WordChartTest : public design_test::WithStore {
 protected:
-    void TearDown() override {
-        RegisterDesignViewWindow(nullptr);
-        WithStore::TearDown();
-    }
     static std::vector<EWordChart> Charts(const RecordingWindow& window) {
         std::vector<EWordChart> charts;
         for (const auto& s : window.selections) {
@@ -73,7 +69,7 @@ TEST_F(WordChartTest, ExportsDrawTheOpenChartsOfTheRegisteredView) {
     request.m_height = 150;
     ASSERT_TRUE(CreateBitmapForImage(nullptr, bitmap, design, request, 0, nullptr));
     EXPECT_TRUE(window.selections.empty()); // no view registered
-    RegisterDesignViewWindow(&window);
+    const auto installed = InstallDesignViewWindow(&window);
     ASSERT_TRUE(CreateBitmapForImage(nullptr, bitmap, design, request, 0, nullptr));
     EXPECT_EQ((std::vector<C>{C::Classic, C::Bell, C::Common}), Charts(window));
     window.selections.clear();

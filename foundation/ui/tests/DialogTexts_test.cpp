@@ -70,7 +70,7 @@ TEST_F(DialogTexts, UndoAndRedoCaptions) {
     std::shared_ptr<platform::CResourceLibrary> library =
         platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
     ASSERT_TRUE(library) << error;
-    platform::SetResourceLibrary(library);
+    const auto installed = platform::InstallResourceLibrary(library);
     // wx takes no window id above 32766, so dialogs give these buttons ids of their own.
     auto* undo = new wxButton(m_dialog, 2001, "x");
     auto* redo = new wxButton(m_dialog, 2002, "y");
@@ -79,7 +79,6 @@ TEST_F(DialogTexts, UndoAndRedoCaptions) {
     EXPECT_EQ(platform::FromWx(redo->GetLabel()), platform::Utf8ToCp1251("Повтор"));
     SetUndoRedoTexts(m_dialog, kMissing, kEdit); // a missing control is passed over
     EXPECT_EQ(platform::FromWx(m_edit->GetValue()), platform::Utf8ToCp1251("Повтор"));
-    platform::SetResourceLibrary(nullptr);
 }
 
 } // namespace

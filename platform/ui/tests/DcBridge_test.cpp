@@ -105,9 +105,10 @@ TEST(DcBridge, WindowDcsDrawIntoTheBackingAndInvertingUndoesItself) {
 }
 
 TEST(DcBridge, DisplayMetricsComeFromTheDisplay) {
-    platform::InstallDisplayMetrics();
-    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), wxSystemSettings::GetMetric(wxSYS_SCREEN_X));
-    EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 19); // the rest stay as headless
-    platform::SetSystemMetricsProvider(nullptr);
+    {
+        const auto display = platform::InstallDisplayMetrics();
+        EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), wxSystemSettings::GetMetric(wxSYS_SCREEN_X));
+        EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 19); // the rest stay as headless
+    }
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1920);
 }

@@ -11,8 +11,8 @@ namespace {
 
 class GuiClipboardTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_previous = SetClipboard(&m_clipboard); }
-    void TearDown() override { SetClipboard(m_previous); }
+    void SetUp() override { m_installed.Add(InstallClipboard(&m_clipboard)); }
+    void TearDown() override { m_installed.Clear(); }
 
     // The formats another program is offered.
     static std::vector<std::string> Targets() {
@@ -31,7 +31,7 @@ protected:
     }
 
     CGuiClipboard m_clipboard;
-    IClipboard* m_previous = nullptr;
+    HookSet m_installed;
 };
 
 bool Has(const std::vector<std::string>& names, const std::string& name) {

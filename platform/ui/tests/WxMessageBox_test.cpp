@@ -78,7 +78,7 @@ TEST(WxMessageBox, ButtonsAndClosingGiveTheirResults) {
         {MB_YESNOCANCEL, Action::Escape, IDCANCEL},
     };
     CWxMessageBox handler;
-    IMessageBoxHandler* previous = SetMessageBoxHandler(&handler);
+    const auto installed = InstallMessageBoxHandler(&handler);
     for (const auto& c : cases) {
         CWhenShown when([&](CMessageDialog& dialog) {
             switch (c.action) {
@@ -105,7 +105,6 @@ TEST(WxMessageBox, ButtonsAndClosingGiveTheirResults) {
         EXPECT_EQ(MessageBox(nullptr, "text", "caption", c.flags), c.result)
             << "flags " << c.flags << " action " << static_cast<int>(c.action);
     }
-    SetMessageBoxHandler(previous);
 }
 
 TEST(WxMessageBox, TheDialogShowsTextCaptionDefaultAndModality) {

@@ -1,0 +1,26 @@
+#include "platform/ui/WxWindowHandle.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/frame.h>
+
+namespace {
+
+TEST(WindowHandle, AWindowComesBackAsItsOwnClassOnly) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "handle");
+    const platform::WindowHandle handle = platform::ToWindowHandle(frame);
+    EXPECT_TRUE(handle);
+    EXPECT_EQ(handle, platform::ToWindowHandle(frame));
+    EXPECT_EQ(platform::ToWxWindow(handle), frame);
+    EXPECT_EQ(platform::WindowFromHandle<wxFrame>(handle), frame);
+    EXPECT_EQ(platform::WindowFromHandle<wxDialog>(handle), nullptr);
+
+    const platform::WindowHandle none;
+    EXPECT_FALSE(none);
+    EXPECT_EQ(platform::ToWxWindow(none), nullptr);
+    EXPECT_EQ(platform::WindowFromHandle<wxFrame>(none), nullptr);
+    frame->Destroy();
+}
+
+} // namespace

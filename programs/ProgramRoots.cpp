@@ -1,0 +1,23 @@
+#include "programs/ProgramRoots.h"
+
+#include "platform/ui/DCImage.h"
+#include "platform/ui/GuiClipboard.h"
+#include "platform/ui/WxMessageBox.h"
+#include "platform/ui/WxString.h"
+
+#include <wx/app.h>
+#include <wx/frame.h>
+
+platform::HookSet InstallWindowHooks() {
+    platform::HookSet hooks;
+    hooks.Add(platform::InstallWxMessageBox());
+    hooks.Add(platform::InstallGuiClipboard());
+    hooks.Add(platform::InstallDisplayMetrics());
+    return hooks;
+}
+
+void ShowProgramWindow(const CString& title) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, platform::ToWx(title), wxDefaultPosition, wxSize(800, 600));
+    wxTheApp->SetTopWindow(frame);
+    frame->Show();
+}
