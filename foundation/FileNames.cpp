@@ -1,0 +1,36 @@
+#include "foundation/FileNames.h"
+
+#include "platform/CodePage.h"
+
+namespace {
+
+size_t NameStart(std::string_view path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+} // namespace
+
+CString GetFileName(const CString& path) {
+    return path.substr(NameStart(path));
+}
+
+CString GetFileTitle(const CString& path) {
+    const size_t dot = FindExtensionDot(path);
+    return path.substr(NameStart(path), dot == CString::npos ? CString::npos : dot - NameStart(path));
+}
+
+CString GetDottedExtension(const CString& path) {
+    const size_t dot = FindExtensionDot(path);
+    return dot == CString::npos ? CString() : path.substr(dot);
+}
+
+size_t FindExtensionDot(std::string_view path) {
+    const size_t dot = path.rfind('.');
+    return dot != std::string_view::npos && dot >= NameStart(path) ? dot : std::string_view::npos;
+}
+
+bool HasExtension(std::string_view path, std::string_view extension) {
+    const size_t dot = FindExtensionDot(path);
+    return dot != std::string_view::npos && platform::Cp1251CompareNoCase(path.substr(dot), extension) == 0;
+}
