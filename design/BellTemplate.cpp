@@ -1,7 +1,6 @@
 #include "design/BellTemplate.h"
 
 #include "foundation/FileCrcStamp.h"
-#include "foundation/FileNames.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/FormatKeys.h"
 #include "foundation/MemoryStream.h"
@@ -9,6 +8,7 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "platform/CodePage.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -24,7 +24,7 @@ constexpr char kExtension[] = ".belltpl";
 
 // A template file has a title before its extension.
 bool IsTemplateFileName(const CString& name) {
-    return HasExtension(name, kExtension) && !GetFileTitle(name).empty();
+    return platform::HasExtension(name, kExtension) && !platform::GetFileTitle(name).empty();
 }
 
 // The names of the template files in a folder, sorted; names without a cp1251 form are left out.

@@ -10,6 +10,7 @@
 #include "imaging/Image.h"
 #include "imaging/KitPictures.h"
 #include "palette/SymbolSet.h"
+#include "platform/FileNames.h"
 #include "platform/imagekit/KitImage.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -223,11 +224,11 @@ bool LoadDesignFromFile(const CString& path, CPattern& design, const CSymbolSet&
 }
 
 int GetKindForExtension(const CString& path, int kind) {
-    if (HasExtension(path, ".sw"))
+    if (platform::HasExtension(path, ".sw"))
         return kSwKind;
-    if (HasExtension(path, ".dl"))
+    if (platform::HasExtension(path, ".dl"))
         return kind >= 0 && kind <= kLastDlKind ? kind : kDlKind;
-    return HasExtension(path, DesignExtension) ? kind : kForeignKind;
+    return platform::HasExtension(path, DesignExtension) ? kind : kForeignKind;
 }
 
 unsigned RemoveBeadsOutsideCanvas(CPattern& design) {

@@ -5,12 +5,12 @@
 #include "design/DesignAppSettings.h"
 #include "design/IndexCheck.h"
 #include "foundation/BuildDate.h"
-#include "foundation/FileNames.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/Numbers.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "platform/dc/System.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -275,7 +275,7 @@ CString MakeDefaultDesignPath(const CPattern& design) {
 }
 
 bool HasDesignExtension(const CString& path) {
-    return HasExtension(path, DesignExtension);
+    return platform::HasExtension(path, DesignExtension);
 }
 
 int FitBeadCount(double length, double bead, double gap, double& used) {

@@ -1,12 +1,16 @@
 #pragma once
 // Folders the program writes into and the names it gives files there, and the orders in which file lists are
 // shown. The folders are the user's (platform/Files); paths are cp1251 texts with '/' between folders, split
-// into their parts by foundation/FileNames.
+// into their parts by platform/FileNames.
 
-#include "foundation/FileNames.h"
+#include "platform/FileNames.h"
 #include "platform/WinTypes.h"
 
 #include <vector>
+
+using platform::GetDottedExtension;
+using platform::GetFileName;
+using platform::GetFileTitle;
 
 // The user's "OriginalImage" folder, created with its parents when missing; with a trailing '/' on success.
 bool GetOriginalImageFolder(CString& folder);

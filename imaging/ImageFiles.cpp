@@ -1,10 +1,10 @@
 // Loading a CImage from a picture file by its extension, with every fallback, and saving by type code.
 
-#include "foundation/FileNames.h"
 #include "imaging/Image.h"
 #include "imaging/ImageBMP.h"
 #include "imaging/KitPictures.h"
 #include "imaging/TiffLoader.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/KitImage.h"
@@ -22,7 +22,7 @@ CImage::CImage(const char* path, bool* ok, int typeHint, IProgress* progress) {
 void CImage::LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* progress) {
     (void)progress; // for the collage renderer
     m_path = path;
-    const PictureFormat* format = FindPictureFormat(GetDottedExtension(path));
+    const PictureFormat* format = FindPictureFormat(platform::GetDottedExtension(path));
     bool result = false;
     if (format == nullptr || format->loader == PictureLoader::ByType) {
         result = LoadFile(path, typeHint) || LoadOlePicture(path);
@@ -104,7 +104,7 @@ bool CImage::LoadWithKit(const CString& path) {
     std::vector<BYTE> bytes;
     platform::KitImage kit;
     return platform::ReadFileBytes(path, bytes) &&
-           DecodeKitFile(bytes, FindPictureFormat(GetDottedExtension(path)), kit) && kit.IsValid() &&
+           DecodeKitFile(bytes, FindPictureFormat(platform::GetDottedExtension(path)), kit) && kit.IsValid() &&
            InstallKitImage(kit);
 }
 

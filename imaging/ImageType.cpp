@@ -1,7 +1,7 @@
 #include "imaging/ImageType.h"
 
-#include "foundation/FileNames.h"
 #include "platform/CodePage.h"
+#include "platform/FileNames.h"
 
 #include <algorithm>
 
@@ -85,7 +85,7 @@ const PictureFormat* FindPictureFormatOfBytes(std::span<const BYTE> bytes) {
 }
 
 const char* GetFileExtension(const CString& name) {
-    const size_t dot = FindExtensionDot(name);
+    const size_t dot = platform::FindExtensionDot(name);
     if (dot == CString::npos || dot + 1 == name.size()) {
         return nullptr;
     }

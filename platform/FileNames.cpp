@@ -1,23 +1,22 @@
-#include "foundation/FileNames.h"
+#include "platform/FileNames.h"
 
 #include "platform/CodePage.h"
 
-namespace {
+namespace platform {
 
-size_t NameStart(std::string_view path) {
+size_t FileNameStart(std::string_view path) {
     const size_t slash = path.find_last_of("/\\");
     return slash == std::string_view::npos ? 0 : slash + 1;
 }
 
-} // namespace
-
 CString GetFileName(const CString& path) {
-    return path.substr(NameStart(path));
+    return path.substr(FileNameStart(path));
 }
 
 CString GetFileTitle(const CString& path) {
+    const size_t start = FileNameStart(path);
     const size_t dot = FindExtensionDot(path);
-    return path.substr(NameStart(path), dot == CString::npos ? CString::npos : dot - NameStart(path));
+    return path.substr(start, dot == CString::npos ? CString::npos : dot - start);
 }
 
 CString GetDottedExtension(const CString& path) {
@@ -27,10 +26,12 @@ CString GetDottedExtension(const CString& path) {
 
 size_t FindExtensionDot(std::string_view path) {
     const size_t dot = path.rfind('.');
-    return dot != std::string_view::npos && dot >= NameStart(path) ? dot : std::string_view::npos;
+    return dot != std::string_view::npos && dot >= FileNameStart(path) ? dot : std::string_view::npos;
 }
 
 bool HasExtension(std::string_view path, std::string_view extension) {
     const size_t dot = FindExtensionDot(path);
-    return dot != std::string_view::npos && platform::Cp1251CompareNoCase(path.substr(dot), extension) == 0;
+    return dot != std::string_view::npos && Cp1251CompareNoCase(path.substr(dot), extension) == 0;
 }
+
+} // namespace platform

@@ -1,10 +1,12 @@
-#include "foundation/FileNames.h"
+#include "platform/FileNames.h"
 
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace platform;
 
 CString Cp(const char* utf8) {
     return platform::Utf8ToCp1251(utf8);

@@ -8,6 +8,10 @@
 
 #include <string_view>
 
+namespace platform {
+
+// Where the last component begins: after the last separator, 0 without one.
+size_t FileNameStart(std::string_view path);
 // The name after the last separator; the whole path when it has none.
 CString GetFileName(const CString& path);
 // The name without its extension.
@@ -18,3 +22,5 @@ CString GetDottedExtension(const CString& path);
 size_t FindExtensionDot(std::string_view path);
 // True when the path's extension equals `extension` (given with its dot) in any letter case.
 bool HasExtension(std::string_view path, std::string_view extension);
+
+} // namespace platform
