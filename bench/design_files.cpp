@@ -5,6 +5,7 @@
 #include "LoomDesign.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
+#include "foundation/ProgramNames.h"
 #include "palette/SymbolSet.h"
 #include "platform/SettingsStore.h"
 
@@ -46,7 +47,7 @@ const std::string& Folder() {
 
 const std::string& SavedPath() {
     static const std::string path = [] {
-        const std::string p = Folder() + "/big.wvd";
+        const std::string p = Folder() + "/big" + DesignExtension;
         CDesignSaveResult result;
         if (!WriteDesignFile(Design(), p, nullptr, result))
             std::abort();
@@ -62,7 +63,7 @@ void Bytes(benchmark::State& state, const std::string& path) {
 
 void SaveDesignFile(benchmark::State& state) {
     CPattern& design = Design();
-    const std::string path = Folder() + "/save.wvd";
+    const std::string path = Folder() + "/save" + DesignExtension;
     for (auto _ : state) {
         CDesignSaveResult result;
         if (!WriteDesignFile(design, path, nullptr, result))

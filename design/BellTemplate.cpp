@@ -8,6 +8,7 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "platform/CodePage.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -21,10 +22,9 @@ namespace {
 constexpr uint32_t kFileReservedBytes = 16;
 constexpr char kExtension[] = ".belltpl";
 
-bool HasTemplateExtension(const std::string& name) {
-    const size_t length = sizeof kExtension - 1;
-    return name.size() > length &&
-           platform::Cp1251CompareNoCase(std::string_view(name).substr(name.size() - length), kExtension) == 0;
+// A template file has a title before its extension.
+bool IsTemplateFileName(const CString& name) {
+    return platform::HasExtension(name, kExtension) && !platform::GetFileTitle(name).empty();
 }
 
 // The names of the template files in a folder, sorted; names without a cp1251 form are left out.
@@ -39,7 +39,7 @@ std::vector<CString> TemplateNamesIn(const CString& folder) {
         CString name;
         struct stat st;
         if (osName == "." || osName == ".." || !platform::Utf8ToCp1251Strict(osName, name) ||
-            !HasTemplateExtension(name) || ::stat((osFolder + "/" + osName).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            !IsTemplateFileName(name) || ::stat((osFolder + "/" + osName).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
             continue;
         names.push_back(name);
     }

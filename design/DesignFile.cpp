@@ -5,11 +5,12 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ProgramNames.h"
 #include "imaging/EmbeddedBlock.h"
 #include "imaging/Image.h"
 #include "imaging/KitPictures.h"
 #include "palette/SymbolSet.h"
-#include "platform/CodePage.h"
+#include "platform/FileNames.h"
 #include "platform/imagekit/KitImage.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -51,10 +52,6 @@ bool BuildImageBlock(const CImage& image, std::vector<BYTE>& block) {
     CMemoryStream stream(block.data(), static_cast<uint32_t>(size));
     return WriteEmbeddedBlock(stream, path, kImageBlockFormat, encoded.data(), static_cast<uint32_t>(encoded.size())) &&
            stream.GetRemaining() == 0;
-}
-
-bool IsExtension(const CString& path, const char* extension) {
-    return platform::Cp1251CompareNoCase(GetDottedExtension(path), extension) == 0;
 }
 
 // Versions 0 to 5 carry the picture file itself. It goes into the design folder under the base name of its
@@ -175,7 +172,7 @@ CString MakeDesignFilePath(const CString& path) {
     if (HasDesignExtension(path))
         return path;
     const CString extension = GetDottedExtension(path);
-    return path.substr(0, path.size() - extension.size()) + kDesignFileExtension;
+    return path.substr(0, path.size() - extension.size()) + DesignExtension;
 }
 
 bool WriteDesignFile(CPattern& design, const CString& path, const CImage* original, CDesignSaveResult& result,
@@ -227,11 +224,11 @@ bool LoadDesignFromFile(const CString& path, CPattern& design, const CSymbolSet&
 }
 
 int GetKindForExtension(const CString& path, int kind) {
-    if (IsExtension(path, ".sw"))
+    if (platform::HasExtension(path, ".sw"))
         return kSwKind;
-    if (IsExtension(path, ".dl"))
+    if (platform::HasExtension(path, ".dl"))
         return kind >= 0 && kind <= kLastDlKind ? kind : kDlKind;
-    return IsExtension(path, kDesignFileExtension) ? kind : kForeignKind;
+    return platform::HasExtension(path, DesignExtension) ? kind : kForeignKind;
 }
 
 unsigned RemoveBeadsOutsideCanvas(CPattern& design) {

@@ -16,8 +16,6 @@ class CImage;
 class CPattern;
 class CSymbolSet;
 
-constexpr char kDesignFileExtension[] = ".wvd";
-
 // The path with the design extension in place of its own (or added).
 CString MakeDesignFilePath(const CString& path);
 
@@ -55,8 +53,8 @@ struct CDesignLoadResult {
 };
 
 // Reads the design file at the path into the design. Versions 0 to 5 give part 0 the default symbol set. The
-// kind follows the extension: ".sw" 101, ".dl" keeps 0 to 13 and gives 102 otherwise, any extension but ".wvd"
-// 999. On failure the design loses its parts.
+// kind follows the extension: ".sw" 101, ".dl" keeps 0 to 13 and gives 102 otherwise, any extension but the
+// design extension 999. On failure the design loses its parts.
 bool LoadDesignFromFile(const CString& path, CPattern& design, const CSymbolSet& defaultSymbols,
                         CDesignLoadResult& result);
 

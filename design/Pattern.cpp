@@ -7,14 +7,15 @@
 #include "foundation/BuildDate.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/Numbers.h"
+#include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "platform/dc/System.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cmath>
 #include <string>
@@ -43,11 +44,6 @@ int CountBeadsAcross(double length, double bead, double gap) {
     while (n > 0 && tooLong(n))
         --n;
     return n > 0 ? static_cast<int>(std::min<long long>(n, INT_MAX)) : 1;
-}
-
-bool EqualsNoCase(const CString& a, const char* b) {
-    return std::equal(a.begin(), a.end(), b, b + std::char_traits<char>::length(b),
-                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
 }
 
 } // namespace
@@ -275,13 +271,11 @@ bool CPattern::CreateFromParams(const CDesignParams& params, const CColorSet& pa
 CString MakeDefaultDesignPath(const CPattern& design) {
     CString name = design.m_name;
     MakeValidFileName(name);
-    return platform::GetUserDataFolder() + "/" + platform::kDesignFolder + "/" + name + ".wvd";
+    return platform::GetUserDataFolder() + "/" + platform::kDesignFolder + "/" + name + DesignExtension;
 }
 
 bool HasDesignExtension(const CString& path) {
-    const size_t name = path.find_last_of("/\\");
-    const size_t dot = path.rfind('.');
-    return dot != CString::npos && (name == CString::npos || dot > name) && EqualsNoCase(path.substr(dot), ".wvd");
+    return platform::HasExtension(path, DesignExtension);
 }
 
 int FitBeadCount(double length, double bead, double gap, double& used) {

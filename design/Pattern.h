@@ -577,9 +577,10 @@ private:
     void CollectBellRow(int start, bool rightward, std::vector<int>& beads) const;
 };
 
-// The user's "Design" folder, the design name made a valid file name and ".wvd"; the folder is not created.
+// The user's "Design" folder, the design name made a valid file name and the design extension; the folder is not
+// created.
 CString MakeDefaultDesignPath(const CPattern& design);
-// The extension is ".wvd" in any letter case.
+// The extension is the design extension in any letter case.
 bool HasDesignExtension(const CString& path);
 // round((length + gap) / (bead + gap)) beads and the length they take; 0 when bead + gap is not a positive number.
 int FitBeadCount(double length, double bead, double gap, double& used);

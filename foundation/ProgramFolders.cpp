@@ -16,22 +16,6 @@ bool StartsAboveAscii(const CString& text) {
 
 } // namespace
 
-CString GetFileName(const CString& path) {
-    const size_t slash = path.find_last_of("/\\");
-    return slash == CString::npos ? path : path.substr(slash + 1);
-}
-
-CString GetFileTitle(const CString& path) {
-    const CString name = GetFileName(path);
-    return name.substr(0, name.rfind('.'));
-}
-
-CString GetDottedExtension(const CString& path) {
-    const CString name = GetFileName(path);
-    const size_t dot = name.rfind('.');
-    return dot == CString::npos ? CString() : name.substr(dot);
-}
-
 bool GetOriginalImageFolder(CString& folder) {
     if (!platform::GetUserFolder(platform::kOriginalImageFolder, folder))
         return false;

@@ -1,17 +1,16 @@
 #pragma once
 // Folders the program writes into and the names it gives files there, and the orders in which file lists are
-// shown. The folders are the user's (platform/Files); paths are cp1251 texts with '/' between folders, and a
-// '\' in a name the program was given counts as a separator too.
+// shown. The folders are the user's (platform/Files); paths are cp1251 texts with '/' between folders, split
+// into their parts by platform/FileNames.
 
+#include "platform/FileNames.h"
 #include "platform/WinTypes.h"
 
 #include <vector>
 
-// The parts of a path: the name after the last '/' or '\', the name without its extension, and the extension
-// with its dot ("" when the name has no dot).
-CString GetFileName(const CString& path);
-CString GetFileTitle(const CString& path);
-CString GetDottedExtension(const CString& path);
+using platform::GetDottedExtension;
+using platform::GetFileName;
+using platform::GetFileTitle;
 
 // The user's "OriginalImage" folder, created with its parents when missing; with a trailing '/' on success.
 bool GetOriginalImageFolder(CString& folder);

@@ -9,6 +9,7 @@
 #include "design/tests/OldDesignFiles.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/ProgramNames.h"
 #include "palette/SymbolSet.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -57,7 +58,7 @@ std::vector<BYTE> StreamOf(CPattern& design) {
 void FuzzDesignFile(const uint8_t* data, size_t size) {
     const int version = data[0] % kVersions;
     const bool preview = data[0] / kVersions % 2 != 0;
-    const std::string path = g_folder + "/fuzz.wvd";
+    const std::string path = g_folder + "/fuzz" + DesignExtension;
     if (!WriteFile(path, data + 1, size - 1, design_file_test::HeadOf(version)))
         std::abort();
     if (preview) {
@@ -75,7 +76,7 @@ void FuzzDesignFile(const uint8_t* data, size_t size) {
         return;
     design.m_withoutOriginal = 1;
     CDesignSaveResult saved;
-    const std::string again = g_folder + "/again.wvd";
+    const std::string again = g_folder + "/again" + DesignExtension;
     CPattern reread;
     if (!WriteDesignFile(design, again, nullptr, saved) || !LoadDesignFromFile(again, reread, symbols, result))
         std::abort();

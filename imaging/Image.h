@@ -181,6 +181,8 @@ protected:
     // True when the raster is plain 24-bit rows laid out as a kit image's, so whole rows can be copied.
     bool HasKitLayout() const;
     void LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* progress);
+    // The loader of a format that is read by path other than by type.
+    bool LoadByLoader(const CString& path, PictureLoader loader);
     void CopySettings(const CImage& other, bool withFlags);
     void CopyPixelsFrom(const CImage& other);
 

@@ -5,7 +5,6 @@
 #include "imaging/Image.h"
 #include "imaging/ImageMemBlock.h"
 #include "imaging/KitPictures.h"
-#include "platform/CodePage.h"
 #include "platform/imagekit/KitImage.h"
 
 #include <climits>
@@ -23,10 +22,6 @@ bool SetName(CImageMemBlock& block, const CString& name) {
     }
     std::memcpy(block.m_name, name.c_str(), name.size() + 1);
     return true;
-}
-
-bool IsName(const char* name, const char* wanted) {
-    return platform::Cp1251CompareNoCase(name, wanted) == 0;
 }
 
 } // namespace
@@ -129,28 +124,13 @@ bool CImage::LoadFromMemory(const CImageMemBlock& block) {
             return false;
         }
     }
-    const char* name = block.m_name;
-    if (IsName(name, ".tif") || IsName(name, ".tiff")) {
-        m_type = ImageTypeCode::Tiff;
+    // The whole name is the format's extension; the block's own reader decides what can be read.
+    const PictureFormat* format = FindPictureFormat(block.m_name);
+    if (format == nullptr) {
         return false;
     }
-    if (IsName(name, ".psd")) {
-        m_type = ImageTypeCode::Psd;
-        return false;
-    }
-    static const struct {
-        const char* name;
-        int type;
-    } kReadable[] = {{".bmp", ImageTypeCode::Bmp},   {".png", ImageTypeCode::Png}, {".jpg", ImageTypeCode::Jpeg},
-                     {".jpeg", ImageTypeCode::Jpeg}, {".tga", ImageTypeCode::Tga}, {".pcx", ImageTypeCode::Pcx},
-                     {".emf", ImageTypeCode::Emf},   {".gif", ImageTypeCode::Gif}};
-    for (const auto& row : kReadable) {
-        if (IsName(name, row.name)) {
-            m_type = row.type;
-            return DecodeWithKit(block);
-        }
-    }
-    return false;
+    m_type = format->type;
+    return DecodeWithKit(block);
 }
 
 bool CImage::DecodeWithKit(const CImageMemBlock& block) {

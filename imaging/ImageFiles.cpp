@@ -5,30 +5,12 @@
 #include "imaging/ImageBMP.h"
 #include "imaging/KitPictures.h"
 #include "imaging/TiffLoader.h"
-#include "platform/CodePage.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/KitImage.h"
 
 #include <cstring>
-
-namespace {
-
-// The extension of the path's last component with its dot ("." for a name ending in a dot); empty without one.
-CString PathExtension(const CString& path) {
-    const size_t slash = path.find_last_of("/\\");
-    const size_t dot = path.rfind('.');
-    if (dot == CString::npos || (slash != CString::npos && dot < slash)) {
-        return CString();
-    }
-    return path.substr(dot);
-}
-
-bool IsExtension(const CString& extension, const char* wanted) {
-    return platform::Cp1251CompareNoCase(extension, wanted) == 0;
-}
-
-} // namespace
 
 CImage::CImage(const CString& path, bool* ok, int typeHint, IProgress* progress) {
     LoadByPath(path, ok, typeHint, progress);
@@ -40,51 +22,43 @@ CImage::CImage(const char* path, bool* ok, int typeHint, IProgress* progress) {
 
 void CImage::LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* progress) {
     m_path = path;
-    const CString extension = PathExtension(path);
     if (progress != nullptr && progress->IsStopRequested()) {
         if (ok != nullptr) {
             *ok = false;
         }
         return;
     }
+    const PictureFormat* format = FindPictureFormat(platform::GetDottedExtension(path));
     // A collage reports its layers itself; any other picture is read as one step.
-    const bool collage = IsExtension(extension, ".clc");
+    const bool collage = format != nullptr && format->type == ImageTypeCode::Collage;
     platform::ScopedProgress report(collage ? nullptr : progress, 1, CString());
     bool result = false;
-    if (IsExtension(extension, ".png")) {
-        result = LoadWithKit(path);
-        m_type = ImageTypeCode::Png;
-    } else if (IsExtension(extension, ".jpg") || IsExtension(extension, ".jpeg")) {
-        result = LoadWithKit(path);
-        m_type = ImageTypeCode::Jpeg;
-    } else if (IsExtension(extension, ".tif") || IsExtension(extension, ".tiff")) {
-        result = LoadTiff(path);
-        m_type = ImageTypeCode::Tiff;
-    } else if (IsExtension(extension, ".psd")) {
-        result = LoadPsd(path);
-        m_type = ImageTypeCode::Psd;
-    } else if (IsExtension(extension, ".tga")) {
-        result = LoadWithKit(path);
-        m_type = ImageTypeCode::Tga;
-    } else if (IsExtension(extension, ".pcx")) {
-        result = LoadWithKit(path);
-        m_type = ImageTypeCode::Pcx;
-    } else if (IsExtension(extension, ".emf")) {
-        result = LoadWithKit(path);
-        m_type = ImageTypeCode::Emf;
-    } else if (collage) {
-        result = false; // collages are not read yet
-        m_type = ImageTypeCode::Collage;
+    if (format == nullptr || format->loader == PictureLoader::ByType) {
+        result = LoadFile(path, typeHint) || LoadOlePicture(path);
     } else {
-        result = LoadFile(path, typeHint);
-        if (!result) {
-            result = LoadOlePicture(path);
-        }
+        result = LoadByLoader(path, format->loader);
+        m_type = format->type; // whether or not the file could be read
     }
     report.SetPos(1);
     if (ok != nullptr) {
         *ok = result;
     }
+}
+
+bool CImage::LoadByLoader(const CString& path, PictureLoader loader) {
+    switch (loader) {
+    case PictureLoader::Kit:
+        return LoadWithKit(path);
+    case PictureLoader::Tiff:
+        return LoadTiff(path);
+    case PictureLoader::Psd:
+        return LoadPsd(path);
+    case PictureLoader::Collage:
+        return false; // collages are not read yet
+    case PictureLoader::ByType:
+        break;
+    }
+    return false;
 }
 
 bool CImage::LoadFile(const CString& path, int type) {
@@ -137,8 +111,11 @@ void CImage::TakeKitPixels(const platform::KitImage& kit) {
 }
 
 bool CImage::LoadWithKit(const CString& path) {
+    std::vector<BYTE> bytes;
     platform::KitImage kit;
-    return platform::LoadKitImage(path, kit) && kit.IsValid() && InstallKitImage(kit);
+    return platform::ReadFileBytes(path, bytes) &&
+           DecodeKitFile(bytes, FindPictureFormat(platform::GetDottedExtension(path)), kit) && kit.IsValid() &&
+           InstallKitImage(kit);
 }
 
 bool CImage::LoadPsd(const CString&) {
@@ -183,12 +160,13 @@ bool CImage::SaveAs(const CString& path, int type, const BYTE* quality, const in
         type = TypeFromExtension(GetFileExtension(path));
     }
     m_type = type;
-    // TIFF is written by the kit from any raster; the types without a writer are refused, raster kept.
-    const bool byKit = type == ImageTypeCode::Jpeg || type == ImageTypeCode::Gif || type == ImageTypeCode::Png ||
-                       type == ImageTypeCode::Tiff;
-    if (!byKit && type != ImageTypeCode::Bmp) {
+    // The types without a writer are refused, raster kept. BMP goes through the raster's own writer, which keeps
+    // its depth; the others are encoded from a 24-bit copy, TIFF from any raster.
+    const PictureFormat* format = FindPictureFormatOfType(type);
+    if (format == nullptr || format->writer == PictureCodec::None) {
         return false;
     }
+    const bool byKit = type != ImageTypeCode::Bmp;
     if (type != previous && type != ImageTypeCode::Tiff) {
         std::unique_ptr<CFileImageImpl> old = std::move(m_impl);
         if (!CreateImplementation(path, type)) {
@@ -211,7 +189,6 @@ bool CImage::SaveAs(const CString& path, int type, const BYTE* quality, const in
         kit->SetXDPI(dpi[0]);
         kit->SetYDPI(dpi[1]);
     }
-    static const char* const kExtensions[] = {nullptr, ".jpg", ".gif", nullptr, ".png", ".tif"};
     std::vector<BYTE> bytes;
-    return EncodePicture(*kit, kExtensions[type], bytes) && platform::WriteFileBytes(path, bytes.data(), bytes.size());
+    return EncodePicture(*kit, *format, bytes) && platform::WriteFileBytes(path, bytes.data(), bytes.size());
 }

@@ -4,7 +4,6 @@
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
 #include "imaging/TiffLoader.h"
-#include "platform/CodePage.h"
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/KitQuantize.h"
 
@@ -50,30 +49,50 @@ bool EncodeBmpPicture(const platform::KitImage& kit, std::vector<BYTE>& out) {
     return !out.empty();
 }
 
-bool StartsWith(std::span<const BYTE> bytes, const char* signature, size_t length) {
-    return bytes.size() >= length && std::memcmp(bytes.data(), signature, length) == 0;
+// Decodes bytes of the format with its reader.
+bool DecodeWithReader(std::span<const BYTE> bytes, const PictureFormat& format, platform::KitImage& kit) {
+    switch (format.reader) {
+    case PictureCodec::Bmp: {
+        CMemoryByteSource source(bytes);
+        CImageBMP bmp;
+        return bmp.Load(source) && RasterToKit(bmp, kit);
+    }
+    case PictureCodec::Gif: {
+        CMemoryByteSource source(bytes);
+        CImageGIF gif;
+        return gif.Load(source) && RasterToKit(gif, kit);
+    }
+    case PictureCodec::Kit:
+        return platform::DecodeKitImage(bytes, format.kit, kit);
+    case PictureCodec::Tiff: {
+        CTiffLoader loader;
+        return loader.Load(bytes) && loader.CopyTo(kit);
+    }
+    case PictureCodec::Ico:
+        return DecodeIco(bytes, kit);
+    case PictureCodec::None:
+        break;
+    }
+    return false;
 }
 
 } // namespace
 
-bool EncodePicture(const platform::KitImage& kit, const CString& extension, std::vector<BYTE>& out) {
+bool EncodePicture(const platform::KitImage& kit, const PictureFormat& format, std::vector<BYTE>& out) {
     out.clear();
     if (!kit.IsValid()) {
         return false;
     }
-    const platform::KitFormat format = platform::KitFormatFromExtension(extension);
     bool ok = false;
-    switch (format) {
-    case platform::KitFormat::Gif:
+    switch (format.writer) {
+    case PictureCodec::Gif:
         ok = EncodeGifPicture(kit, out);
         break;
-    case platform::KitFormat::Bmp:
+    case PictureCodec::Bmp:
         ok = EncodeBmpPicture(kit, out);
         break;
-    case platform::KitFormat::Jpeg:
-    case platform::KitFormat::Png:
-    case platform::KitFormat::Tiff:
-        ok = platform::EncodeKitImage(kit, format, out);
+    case PictureCodec::Kit:
+        ok = platform::EncodeKitImage(kit, format.kit, out);
         break;
     default:
         break;
@@ -82,6 +101,15 @@ bool EncodePicture(const platform::KitImage& kit, const CString& extension, std:
         out.clear();
     }
     return ok;
+}
+
+bool EncodePicture(const platform::KitImage& kit, const CString& extension, std::vector<BYTE>& out) {
+    const PictureFormat* format = FindPictureFormat(extension);
+    if (format == nullptr) {
+        out.clear();
+        return false;
+    }
+    return EncodePicture(kit, *format, out);
 }
 
 bool RasterToKit(const CImageImpl& raster, platform::KitImage& kit) {
@@ -100,45 +128,21 @@ bool RasterToKit(const CImageImpl& raster, platform::KitImage& kit) {
 }
 
 bool DecodePicture(std::span<const BYTE> bytes, const CString& extension, platform::KitImage& kit) {
-    const platform::KitFormat format = platform::KitFormatFromExtension(extension);
-    switch (format) {
-    case platform::KitFormat::Bmp: {
-        CMemoryByteSource source(bytes);
-        CImageBMP bmp;
-        return bmp.Load(source) && RasterToKit(bmp, kit);
-    }
-    case platform::KitFormat::Gif: {
-        CMemoryByteSource source(bytes);
-        CImageGIF gif;
-        return gif.Load(source) && RasterToKit(gif, kit);
-    }
-    case platform::KitFormat::Jpeg:
-    case platform::KitFormat::Png:
-        return platform::DecodeKitImage(bytes, format, kit);
-    default:
-        return false;
-    }
+    const PictureFormat* format = FindPictureFormat(extension);
+    return format != nullptr && format->readByName && DecodeWithReader(bytes, *format, kit);
 }
 
 bool DecodePictureBySignature(std::span<const BYTE> bytes, platform::KitImage& kit) {
-    if (StartsWith(bytes, "\xFF\xD8\xFF", 3)) {
-        return platform::DecodeJpeg(bytes, kit);
+    const PictureFormat* format = FindPictureFormatOfBytes(bytes);
+    return format != nullptr && DecodeWithReader(bytes, *format, kit);
+}
+
+bool DecodeKitFile(std::span<const BYTE> bytes, const PictureFormat* named, platform::KitImage& kit) {
+    for (const PictureFormat& format : GetPictureFormats()) {
+        if (format.reader == PictureCodec::Kit && format.StartsBytes(bytes)) {
+            return platform::DecodeKitImage(bytes, format.kit, kit);
+        }
     }
-    if (StartsWith(bytes, "\x89PNG", 4)) {
-        return platform::DecodePng(bytes, kit);
-    }
-    if (StartsWith(bytes, "GIF8", 4)) {
-        return DecodePicture(bytes, ".gif", kit);
-    }
-    if (StartsWith(bytes, "BM", 2)) {
-        return DecodePicture(bytes, ".bmp", kit);
-    }
-    if (StartsWith(bytes, "II*\0", 4) || StartsWith(bytes, "MM\0*", 4)) {
-        CTiffLoader loader;
-        return loader.Load(bytes) && loader.CopyTo(kit);
-    }
-    if (StartsWith(bytes, "\0\0\1\0", 4)) {
-        return DecodeIco(bytes, kit);
-    }
-    return false;
+    return named != nullptr && named->reader == PictureCodec::Kit && !named->HasSignature() &&
+           platform::DecodeKitImage(bytes, named->kit, kit);
 }

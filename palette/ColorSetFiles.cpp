@@ -9,7 +9,7 @@
 #include "foundation/ProgramFolders.h"
 #include "palette/BlowfishCipher.h"
 #include "palette/TextPieceReader.h"
-#include "platform/CodePage.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 
 #include <array>
@@ -271,8 +271,7 @@ bool CColorSet::ReadBinaryFile(const CString& path) {
 }
 
 bool CColorSet::ReadPaletteFile(const CString& path, CString& error, int) {
-    const CString extension = GetDottedExtension(path);
-    if (platform::Cp1251CompareNoCase(extension, ".btc") == 0) {
+    if (platform::HasExtension(path, ".btc")) {
         std::vector<CPaletteColor> colors;
         const bool ok = ReadBtcFile(path, colors);
         if (ok) {
@@ -282,7 +281,7 @@ bool CColorSet::ReadPaletteFile(const CString& path, CString& error, int) {
         m_loaded = ok ? 1 : 0;
         return ok;
     }
-    if (platform::Cp1251CompareNoCase(extension, ".xml") == 0)
+    if (platform::HasExtension(path, ".xml"))
         return false;
     std::vector<BYTE> data;
     const bool readable = platform::ReadFileBytes(path, data);

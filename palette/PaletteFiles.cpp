@@ -2,7 +2,7 @@
 
 #include "foundation/FilesAndFolders.h"
 #include "foundation/ProgramFolders.h"
-#include "platform/CodePage.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 
 #include <algorithm>
@@ -30,7 +30,7 @@ void AppendPaletteFiles(const CString& folder, const CString& extension, std::se
         if (!it->is_regular_file(typeError))
             continue;
         const CString name = platform::FromOsPath(it->path().filename().string());
-        if (platform::Cp1251CompareNoCase(GetDottedExtension(name), extension) != 0)
+        if (!platform::HasExtension(name, extension))
             continue;
         if (titles.count(GetFileTitle(name)) == 0)
             found.push_back(folder + "/" + name);

@@ -1,6 +1,7 @@
 #include "platform/FileDialogs.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNames.h"
 
 namespace platform {
 namespace {
@@ -34,6 +35,12 @@ std::string_view NextField(std::string_view& rest) {
     return field;
 }
 
+// The dot of the name's extension, npos without one; the leading dot of a hidden file's name starts none.
+size_t ExtensionDotOfName(std::string_view name) {
+    const size_t dot = FindExtensionDot(name);
+    return dot == FileNameStart(name) ? std::string_view::npos : dot;
+}
+
 } // namespace
 
 std::vector<FileFilter> ParseFileFilter(std::string_view filter) {
@@ -57,17 +64,15 @@ CString PathFileName(std::string_view path) {
 
 CString PathExtension(std::string_view path) {
     const CString name = PathFileName(path);
-    const size_t dot = name.find_last_of('.');
-    if (dot == CString::npos || dot == 0)
-        return {};
-    return name.substr(dot + 1);
+    const size_t dot = ExtensionDotOfName(name);
+    return dot == CString::npos ? CString() : name.substr(dot + 1);
 }
 
 CString AddDefaultExtension(std::string_view path, std::string_view defaultExtension) {
     if (!defaultExtension.empty() && defaultExtension.front() == '.')
         defaultExtension.remove_prefix(1);
     const CString name = PathFileName(path);
-    const bool hasExtension = name.find_last_of('.') != CString::npos && name.find_last_of('.') != 0;
+    const bool hasExtension = ExtensionDotOfName(name) != CString::npos;
     if (defaultExtension.empty() || name.empty() || hasExtension)
         return CString(path);
     return CString(path) + "." + CString(defaultExtension);

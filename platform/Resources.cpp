@@ -1,11 +1,12 @@
 #include "platform/Resources.h"
 
 #include "platform/Files.h"
+#include "platform/imagekit/KitCodecs.h"
+#include "platform/imagekit/Limits.h"
 
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
-#include <png.h>
 
 namespace platform {
 namespace {
@@ -45,7 +46,7 @@ bool Valid(const ResourceDirectory* d) {
 }
 
 // Pictures above this edge are refused rather than allocated.
-constexpr png_uint_32 kMaxEdge = 16384;
+constexpr int32_t kMaxEdge = 16384;
 
 } // namespace
 
@@ -301,25 +302,7 @@ CString LoadResourceString(UINT id) {
 }
 
 bool DecodePng(std::span<const BYTE> bytes, ResourceImage& image) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-        return false;
-    if (png.width == 0 || png.height == 0 || png.width > kMaxEdge || png.height > kMaxEdge) {
-        png_image_free(&png);
-        return false;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    std::vector<BYTE> pixels(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return false;
-    }
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgba = std::move(pixels);
-    return true;
+    return DecodePngRgba(bytes, Limits{kMaxEdge, int64_t{kMaxEdge} * kMaxEdge}, image.width, image.height, image.rgba);
 }
 
 namespace {

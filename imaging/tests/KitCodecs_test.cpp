@@ -103,6 +103,83 @@ TEST(KitPng, RefusesDamageAndPicturesOutsideLimits) {
     EXPECT_EQ(KitPixel(image, 39, 29), Grey(7));
 }
 
+// libpng's own whole-picture reader, as the resource library once decoded its pictures: red, green, blue and
+// alpha, rows top-down.
+std::vector<BYTE> LibpngRgba(const std::vector<BYTE>& bytes) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+        return {};
+    }
+    png.format = PNG_FORMAT_RGBA;
+    std::vector<BYTE> pixels(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, pixels.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return {};
+    }
+    return pixels;
+}
+
+// One PNG reader serves the kit and the resource library: the same colours, the alpha kept only for the
+// resources, where 8-bit pictures come out as libpng's own RGBA reading gives them.
+TEST(KitPng, TheResourceFormKeepsTransparencyAndTheKitsColours) {
+    const std::vector<png_color> palette = {{10, 20, 30}, {40, 50, 60}, {70, 80, 90}, {200, 210, 220}};
+    struct Case {
+        const char* name;
+        PngLayout layout;
+    };
+    std::vector<Case> cases = {
+        {"grey 2", {4, 1, PNG_COLOR_TYPE_GRAY, 2, {{0x1B}}}},
+        {"grey alpha", {2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {{10, 0, 20, 255}}}},
+        {"rgb", {2, 1, PNG_COLOR_TYPE_RGB, 8, {{1, 2, 3, 250, 128, 7}}}},
+        {"rgba", {2, 1, PNG_COLOR_TYPE_RGB_ALPHA, 8, {{9, 8, 7, 0, 60, 70, 80, 128}}}},
+        {"palette with transparency", {4, 1, PNG_COLOR_TYPE_PALETTE, 2, {{0xE4}}, palette, {0, 50, 255}}},
+        {"palette", {2, 1, PNG_COLOR_TYPE_PALETTE, 8, {{3, 0}}, palette}},
+        {"interlaced", {3, 9, PNG_COLOR_TYPE_RGB, 8, {}, {}, {}, true}},
+    };
+    for (int y = 0; y < 9; ++y) {
+        cases.back().layout.rows.push_back(std::vector<BYTE>(9, static_cast<BYTE>(y * 20)));
+    }
+    const platform::Limits limits{64, 64 * 64};
+    for (const Case& c : cases) {
+        const std::vector<BYTE> png = MakePng(c.layout);
+        ASSERT_FALSE(png.empty()) << c.name;
+        int width = 0, height = 0;
+        std::vector<BYTE> rgba;
+        ASSERT_TRUE(platform::DecodePngRgba(png, limits, width, height, rgba)) << c.name;
+        EXPECT_EQ(width, c.layout.width) << c.name;
+        EXPECT_EQ(height, c.layout.height) << c.name;
+        EXPECT_EQ(rgba, LibpngRgba(png)) << c.name;
+        KitImage kit;
+        ASSERT_TRUE(platform::DecodePng(png, kit)) << c.name;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const BYTE* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+                EXPECT_EQ(KitPixel(kit, x, y), RGB(p[0], p[1], p[2])) << c.name << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST(KitPng, TheResourceFormRefusesDamageAndPicturesOutsideItsLimits) {
+    const std::vector<BYTE> png =
+        MakePng({40, 30, PNG_COLOR_TYPE_GRAY, 8, std::vector<std::vector<BYTE>>(30, std::vector<BYTE>(40, 7))});
+    int width = 5, height = 6;
+    std::vector<BYTE> rgba = {1};
+    EXPECT_FALSE(platform::DecodePngRgba(png, platform::Limits{32, 1 << 20}, width, height, rgba));
+    EXPECT_FALSE(platform::DecodePngRgba(png, platform::Limits{64, 40 * 30 - 1}, width, height, rgba));
+    EXPECT_FALSE(platform::DecodePngRgba(std::vector<BYTE>(png.begin(), png.begin() + png.size() / 2),
+                                         platform::Limits{}, width, height, rgba));
+    EXPECT_FALSE(platform::DecodePngRgba({}, platform::Limits{}, width, height, rgba));
+    EXPECT_EQ(width, 5); // unchanged by every failure
+    EXPECT_EQ(height, 6);
+    EXPECT_EQ(rgba, std::vector<BYTE>{1});
+    ASSERT_TRUE(platform::DecodePngRgba(png, platform::Limits{40, 40 * 30}, width, height, rgba));
+    EXPECT_EQ(rgba.size(), size_t{40 * 30 * 4});
+    EXPECT_EQ(rgba[4 * (40 * 30) - 4], 7);
+    EXPECT_EQ(rgba[4 * (40 * 30) - 1], 255);
+}
+
 // Blocks of 8 x 8 of one stored CMYK value each, so the lossless-looking quality 100 keeps them close.
 TEST(KitJpeg, CmykAndYcckAreReadAsAdobeInvertedInks) {
     const std::vector<std::array<int, 4>> inks = {{255, 0, 128, 255}, {200, 100, 50, 128}, {0, 0, 0, 0}};

@@ -1,27 +1,29 @@
 #pragma once
-// The image kit's file formats. The kit reads PNG, JPEG, TGA and PCX itself and writes JPEG, PNG and TIFF; every
-// decoder makes a 24-bit KitImage (rows bottom-up, blue, green, red), checks the picture's size against Limits
-// once the header is read and never writes to the console. BMP, GIF, ICO and TIFF reading live with the picture
-// classes, which build on the same KitImage.
+// The image kit's codecs, by format. The kit reads PNG, JPEG, TGA and PCX itself and writes JPEG, PNG and TIFF;
+// every decoder makes a 24-bit KitImage (rows bottom-up, blue, green, red), checks the picture's size against
+// Limits once the header is read and never writes to the console. BMP, GIF, ICO and TIFF reading live with the
+// picture classes, which build on the same KitImage; which format a file name or a file's first bytes stand for
+// is the picture format table's business (imaging/ImageType.h).
 
 #include "platform/WinTypes.h"
 #include "platform/imagekit/KitImage.h"
 
 #include <span>
-#include <string_view>
 #include <vector>
 
 namespace platform {
 
-enum class KitFormat { Unknown, Bmp, Gif, Jpeg, Png, Ico, Tiff, Tga, Pcx, Wbmp, Wmf };
+struct Limits;
 
-// The format of an extension with its dot, case-insensitively: ".bmp", ".gif", ".jpg", ".jpeg", ".png", ".ico",
-// ".tif", ".tiff", ".tga", ".pcx", ".wbmp", ".wmf"; anything else Unknown.
-KitFormat KitFormatFromExtension(std::string_view extension);
+enum class KitFormat { Unknown, Jpeg, Png, Tiff, Tga, Pcx };
 
 // Decoders: on failure the image is left as it was.
 // Any PNG: 16-bit samples cut to 8, alpha and transparency ignored, grey and palette pictures made RGB.
 bool DecodePng(std::span<const BYTE> bytes, KitImage& image);
+// The same reader for pictures that keep their transparency (the resource library's icons, bitmaps and
+// cursors): 4 bytes a pixel, red, green, blue and alpha (not premultiplied; transparency chunks become alpha),
+// rows top-down, sizes within `limits`. On failure the outputs are left as they were.
+bool DecodePngRgba(std::span<const BYTE> bytes, const Limits& limits, int& width, int& height, std::vector<BYTE>& rgba);
 // Baseline and progressive JPEG; grey, YCbCr, RGB, and CMYK or YCCK as Adobe writes them (inverted inks).
 bool DecodeJpeg(std::span<const BYTE> bytes, KitImage& image);
 // Targa types 1-3 and 9-11 (colour-mapped, true colour, grey; plain or run-length), 8 to 32 bits, either origin.
@@ -38,10 +40,6 @@ bool EncodePng(const KitImage& image, std::vector<BYTE>& out);
 bool EncodeTiff(const KitImage& image, std::vector<BYTE>& out);
 // The formats above by KitFormat; false for the others.
 bool EncodeKitImage(const KitImage& image, KitFormat format, std::vector<BYTE>& out);
-
-// Loads a picture file by what it holds: PNG (89 50 4E 47) and JPEG (FF D8 FF) by their first bytes, TGA and PCX
-// by the extension of the path. False for anything else; the image is then left as it was.
-bool LoadKitImage(const CString& path, KitImage& image);
 
 // Dots per inch as dots per metre, halves away from zero.
 int DpiToDotsPerMetre(int dpi);

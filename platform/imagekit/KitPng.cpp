@@ -35,16 +35,26 @@ void PngRead(png_structp png, png_bytep out, size_t count) {
     src->pos += count;
 }
 
-// Rows receives one pointer per picture line, top line first; filled once the size is known.
-bool ReadPng(png_structp png, png_infop info, KitImage& image, png_bytep* volatile& rows) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    png_read_info(png, info);
-    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
-    if (!Limits::Current().Allows(width, height)) {
-        return false;
-    }
+// Where the reader puts a picture: 3 bytes a pixel without alpha or 4 with it, in either byte order. Told the size
+// once the header is read, it answers false to refuse it, else gives the place of each line, top line first.
+class PngTarget {
+public:
+    PngTarget(bool alpha, bool bgr) : m_alpha(alpha), m_bgr(bgr) {}
+    virtual ~PngTarget() = default;
+    virtual bool Begin(png_uint_32 width, png_uint_32 height) = 0;
+    virtual BYTE* Line(png_uint_32 y) = 0;
+
+    bool Alpha() const { return m_alpha; }
+    bool Bgr() const { return m_bgr; }
+
+private:
+    bool m_alpha;
+    bool m_bgr;
+};
+
+// 16-bit samples cut to 8, grey and palette pictures made RGB; alpha and transparency become the target's alpha
+// or are dropped. Gamma is not applied.
+void SetTransforms(png_structp png, png_infop info, const PngTarget& target) {
     const int colourType = png_get_color_type(png, info), depth = png_get_bit_depth(png, info);
     if (depth == 16) {
         png_set_strip_16(png);
@@ -58,12 +68,33 @@ bool ReadPng(png_structp png, png_infop info, KitImage& image, png_bytep* volati
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) {
         png_set_gray_to_rgb(png);
     }
-    png_set_strip_alpha(png);
-    png_set_bgr(png);
+    if (!target.Alpha()) {
+        png_set_strip_alpha(png);
+    } else if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) {
+        png_set_tRNS_to_alpha(png);
+    } else if ((colourType & PNG_COLOR_MASK_ALPHA) == 0) {
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    if (target.Bgr()) {
+        png_set_bgr(png);
+    }
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 3 ||
-        !image.Create(static_cast<int>(width), static_cast<int>(height))) {
+}
+
+// Rows receives one pointer per picture line, top line first; filled once the size is known.
+bool ReadPng(png_structp png, png_infop info, const Limits& limits, PngTarget& target, png_bytep* volatile& rows) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info), height = png_get_image_height(png, info);
+    if (!limits.Allows(width, height)) {
+        return false;
+    }
+    SetTransforms(png, info, target);
+    if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * (target.Alpha() ? 4 : 3) ||
+        !target.Begin(width, height)) {
         return false;
     }
     rows = static_cast<png_bytep*>(std::malloc(sizeof(png_bytep) * height));
@@ -71,12 +102,64 @@ bool ReadPng(png_structp png, png_infop info, KitImage& image, png_bytep* volati
         return false;
     }
     for (png_uint_32 y = 0; y < height; ++y) {
-        rows[y] = image.GetBits() + static_cast<size_t>(height - 1 - y) * image.GetRowBytes();
+        rows[y] = target.Line(y);
     }
     png_read_image(png, rows);
     png_read_end(png, nullptr);
     return true;
 }
+
+bool DecodePngInto(std::span<const BYTE> bytes, const Limits& limits, PngTarget& target) {
+    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+        return false;
+    }
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (png == nullptr) {
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    PngSource source{bytes.data(), bytes.size(), 0};
+    png_set_read_fn(png, &source, PngRead);
+    png_set_user_limits(png, static_cast<png_uint_32>(limits.maxSide), static_cast<png_uint_32>(limits.maxSide));
+    png_bytep* volatile rows = nullptr;
+    const bool ok = info != nullptr && ReadPng(png, info, limits, target, rows);
+    std::free(rows);
+    png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
+    return ok;
+}
+
+// A kit image: blue, green, red, rows bottom-up.
+class KitTarget : public PngTarget {
+public:
+    KitTarget() : PngTarget(false, true) {}
+    bool Begin(png_uint_32 width, png_uint_32 height) override {
+        return image.Create(static_cast<int>(width), static_cast<int>(height));
+    }
+    BYTE* Line(png_uint_32 y) override {
+        return image.GetBits() + static_cast<size_t>(image.GetHeight() - 1 - static_cast<int>(y)) * image.GetRowBytes();
+    }
+    KitImage image;
+};
+
+// Red, green, blue, alpha, rows top-down.
+class RgbaTarget : public PngTarget {
+public:
+    RgbaTarget() : PngTarget(true, false) {}
+    bool Begin(png_uint_32 w, png_uint_32 h) override {
+        try {
+            pixels.resize(static_cast<size_t>(w) * h * 4);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        width = w;
+        height = h;
+        return true;
+    }
+    BYTE* Line(png_uint_32 y) override { return pixels.data() + static_cast<size_t>(y) * width * 4; }
+    std::vector<BYTE> pixels;
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+};
 
 struct PngSink {
     std::vector<BYTE>* out;
@@ -121,27 +204,23 @@ bool WritePng(png_structp png, png_infop info, const KitImage& image, png_bytep*
 } // namespace
 
 bool DecodePng(std::span<const BYTE> bytes, KitImage& image) {
-    if (bytes.size() < 8 || png_sig_cmp(bytes.data(), 0, 8) != 0) {
+    KitTarget target;
+    if (!DecodePngInto(bytes, Limits::Current(), target)) {
         return false;
     }
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
-    if (png == nullptr) {
+    image = std::move(target.image);
+    return true;
+}
+
+bool DecodePngRgba(std::span<const BYTE> bytes, const Limits& limits, int& width, int& height,
+                   std::vector<BYTE>& rgba) {
+    RgbaTarget target;
+    if (!DecodePngInto(bytes, limits, target)) {
         return false;
     }
-    png_infop info = png_create_info_struct(png);
-    PngSource source{bytes.data(), bytes.size(), 0};
-    png_set_read_fn(png, &source, PngRead);
-    png_set_user_limits(png, static_cast<png_uint_32>(Limits::Current().maxSide),
-                        static_cast<png_uint_32>(Limits::Current().maxSide));
-    KitImage decoded;
-    png_bytep* volatile rows = nullptr;
-    const bool ok = info != nullptr && ReadPng(png, info, decoded, rows);
-    std::free(rows);
-    png_destroy_read_struct(&png, info != nullptr ? &info : nullptr, nullptr);
-    if (!ok) {
-        return false;
-    }
-    image = std::move(decoded);
+    width = static_cast<int>(target.width);
+    height = static_cast<int>(target.height);
+    rgba = std::move(target.pixels);
     return true;
 }
 
