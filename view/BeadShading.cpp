@@ -15,19 +15,15 @@ template <class F> COLORREF MapChannels(COLORREF c, F f) {
     return RGB(f(GetRValue(c)), f(GetGValue(c)), f(GetBValue(c)));
 }
 
-// Lines of a 2-pixel pen across the rectangle every step rows (vertical) or columns, blending from one colour
-// to the other.
-void FillGradient(CDC* dc, const CRect& r, COLORREF from, COLORREF to, int step, bool vertical) {
-    const int n = vertical ? r.Height() : r.Width();
+// Lines of a 2-pixel pen across the rectangle every step rows, blending from one colour to the other.
+void FillVerticalGradient(CDC* dc, const CRect& r, COLORREF from, COLORREF to, int step) {
+    const int n = r.Height();
     if (n <= 0)
         return;
     const CColorSteps steps(from, to, n);
     for (int k = 0; k < n; k += std::max(step, 1)) {
         CScopedPen pen(dc, 2, steps.At(k));
-        if (vertical)
-            DrawSegment(dc, r.left, r.top + k, r.right, r.top + k);
-        else
-            DrawSegment(dc, r.left + k, r.top, r.left + k, r.bottom);
+        DrawSegment(dc, r.left, r.top + k, r.right, r.top + k);
     }
 }
 } // namespace
@@ -76,11 +72,7 @@ COLORREF GetBlackOrWhiteRgb(const CRgbColor& color) {
 }
 
 void FillVerticalGradientRect(CDC* dc, const CRect& r, COLORREF top, COLORREF bottom, int step) {
-    FillGradient(dc, r, top, bottom, step, true);
-}
-
-void FillGradientRect(CDC* dc, const CRect& r, COLORREF left, COLORREF right, int step) {
-    FillGradient(dc, r, left, right, step, false);
+    FillVerticalGradient(dc, r, top, bottom, step);
 }
 
 void DrawFaceGradient(CDC* dc, const CRect& client, int depth, bool horizontal, int step) {

@@ -3,6 +3,7 @@
 // angle-shaded elliptic rim, contrast colours, gradient fills, contour outlines and the centre split of a span.
 // Each routine that draws makes its own pens and brushes and selects the caller's back before it returns.
 
+#include "controls/GradientFill.h"
 #include "platform/WinTypes.h"
 
 class CDC;
@@ -54,9 +55,9 @@ COLORREF GetThresholdContrastRgb(const CRgbColor& color);
 // Black when red + green + blue is 384 or more, else white.
 COLORREF GetBlackOrWhiteRgb(const CRgbColor& color);
 
-// Lines of a 2-pixel pen every step rows (columns), blending from the first colour to the second.
+// Lines of a 2-pixel pen every step rows, blending from the first colour to the second (the columns' form is
+// the controls' FillGradientRect).
 void FillVerticalGradientRect(CDC* dc, const CRect& r, COLORREF top, COLORREF bottom, int step);
-void FillGradientRect(CDC* dc, const CRect& r, COLORREF left, COLORREF right, int step);
 // The system button face shaded by depth over a window's client rectangle: light to dark from the left when
 // horizontal, else dark to light from the top.
 void DrawFaceGradient(CDC* dc, const CRect& client, int depth, bool horizontal, int step);
