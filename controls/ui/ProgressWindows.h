@@ -1,0 +1,97 @@
+#pragma once
+// Progress over the main window's status bar: a caption at the left and a bar over the rest, made for the
+// length of one long operation.
+
+#include "controls/ProgressLooks.h"
+#include "controls/ui/PaintedWindow.h"
+#include "foundation/TextMeasuring.h"
+
+#include <wx/gauge.h>
+#include <wx/weakref.h>
+
+class IMainFrame;
+
+constexpr int kProgressCaptionId = 8;
+constexpr int kProgressBarId = 7;
+
+class CGradientProgressCtrl : public CPaintedWindow, public CGradientProgressLook {
+public:
+    CGradientProgressCtrl(wxWindow* parent, const wxPoint& pos, const wxSize& size, bool showPercent);
+    void SetRange(int32_t low, int32_t high);
+    void SetPos(int32_t position);
+
+protected:
+    void PaintClient(CDC* dc, const CRect& client) override { Paint(dc, client); }
+};
+
+class CCaptionProgress : public CPaintedWindow {
+public:
+    CCaptionProgress(wxWindow* parent, const wxPoint& pos, const wxSize& size, const CString& text);
+    void SetText(const CString& text) { m_text = text; }
+
+protected:
+    void PaintClient(CDC* dc, const CRect& client) override { PaintProgressCaption(dc, client, m_text); }
+
+private:
+    CString m_text;
+};
+
+class CCaptionedProgress : public ICaptionedProgressBar {
+public:
+    // A null host (no main window yet) shows nothing.
+    CCaptionedProgress(IMainFrame* host, int32_t range, const CString& caption, bool autoScale, bool showPercent);
+    // Caption string id 0, or one that does not load, means no caption.
+    static std::unique_ptr<CCaptionedProgress> ConstructWithCaptionId(IMainFrame* host, int32_t range, UINT captionId,
+                                                                      bool autoScale, bool showPercent);
+    ~CCaptionedProgress() override;
+
+    bool Create(int32_t range, const CString& caption);
+    void SetPos(int position) override;
+    int32_t GetPos() const { return m_position; }
+    void SetStartColor(COLORREF color);
+    void SetEndColor(COLORREF color);
+    void SetColors(COLORREF start, COLORREF end) override {
+        SetStartColor(start);
+        SetEndColor(end);
+    }
+    bool IsShown() const { return m_shown; }
+    CGradientProgressCtrl* GetBar() const { return m_bar.get(); }
+    CCaptionProgress* GetCaption() const { return m_caption.get(); }
+
+private:
+    bool m_autoScale;
+    CProgressScale m_scale;
+    int32_t m_position = 0;
+    IMainFrame* m_host;
+    bool m_showPercent;
+    wxWeakRef<CGradientProgressCtrl> m_bar;
+    wxWeakRef<CCaptionProgress> m_caption;
+    bool m_shown = false;
+    int32_t m_minimumRange = 2;
+    int m_captionWidth = 285;
+    int m_paintedWidth = -1;
+};
+
+class CPlainProgress {
+public:
+    CPlainProgress(IMainFrame* host, int32_t range, const CString& caption = CString());
+    static std::unique_ptr<CPlainProgress> ConstructWithCaptionId(IMainFrame* host, int32_t range, UINT captionId);
+    ~CPlainProgress();
+
+    bool Create(int32_t range, const CString& caption);
+    void SetPos(int32_t position);
+    bool IsShown() const { return m_shown; }
+    wxGauge* GetBar() const { return m_bar.get(); }
+    CCaptionProgress* GetCaption() const { return m_caption.get(); }
+
+private:
+    IMainFrame* m_host;
+    wxWeakRef<wxGauge> m_bar;
+    wxWeakRef<CCaptionProgress> m_caption;
+    bool m_shown = false;
+    int32_t m_minimumRange = 2;
+    int32_t m_position = 0;
+};
+
+// Makes the foundation's progress bars (the text rasteriser's) captioned progresses while the guard lives.
+platform::ScopedHook<CaptionedProgressFactory> InstallControlsProgressBars();

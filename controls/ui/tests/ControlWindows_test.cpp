@@ -1,0 +1,284 @@
+// Smoke tests of the control windows under the X server: buttons, progress over a status bar, the
+// embossed static, transparency, the hot-key dialog and the font chooser's choice.
+
+#include "controls/ui/ButtonWindows.h"
+#include "controls/ui/ColorStatic3d.h"
+#include "controls/ui/FontChooser.h"
+#include "controls/ui/HotKeyEye.h"
+#include "controls/ui/ProgressWindows.h"
+#include "controls/ui/WindowAlpha.h"
+#include "foundation/MainFrameInterfaces.h"
+#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/WxWindowHandle.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+#include <cstring>
+
+namespace {
+
+void Pump() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+    }
+}
+
+// Repaints the window through its backing now (showing its frame first).
+void PaintNow(wxWindow* window) {
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top->IsShown())
+        top->Show();
+    Pump();
+    InvalidateWindow(window);
+    window->Update();
+    Pump();
+}
+
+COLORREF Pixel(wxWindow* window, int x, int y) {
+    return platform::ToColorRef(platform::WindowBacking::Of(window).Pixels().Row(y)[x]);
+}
+
+class Windows : public testing::Test {
+protected:
+    void SetUp() override {
+        top = new wxFrame(nullptr, wxID_ANY, "controls", wxDefaultPosition, wxSize(500, 200));
+        // The frame's one child fills it; the windows under test sit on it at their own sizes.
+        frame = new wxPanel(top);
+    }
+    void TearDown() override {
+        top->Destroy();
+        Pump();
+    }
+    wxFrame* top = nullptr;
+    wxPanel* frame = nullptr;
+};
+
+// A main frame with a status bar of 400 x 20.
+class CFakeFrame : public IMainFrame {
+public:
+    explicit CFakeFrame(wxWindow* statusBar) : m_statusBar(statusBar) {}
+    platform::WindowHandle GetStatusBar() override { return platform::ToWindowHandle(m_statusBar); }
+    void ClearStatusInfo() override { ++m_cleared; }
+    platform::WindowHandle GetDesignView() override { return {}; }
+    platform::WindowHandle GetControlPane() override { return {}; }
+    void EnableClose(bool) override {}
+    wxWindow* m_statusBar;
+    int m_cleared = 0;
+};
+
+} // namespace
+
+TEST_F(Windows, SoftButtonHoversClicksAndPaintsItsFace) {
+    auto* button = new CSoftButton(frame, 1200, "OK", wxPoint(10, 10), wxSize(80, 28));
+    int clicks = 0;
+    frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) {
+        EXPECT_EQ(e.GetInt(), 1200);
+        ++clicks;
+    });
+    Pump();
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    button->ProcessWindowEvent(enter);
+    EXPECT_TRUE(button->IsHovering());
+    wxMouseEvent down(wxEVT_LEFT_DOWN);
+    down.SetPosition(wxPoint(5, 5));
+    button->ProcessWindowEvent(down);
+    EXPECT_TRUE(button->IsPressed());
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetPosition(wxPoint(5, 5));
+    button->ProcessWindowEvent(up);
+    EXPECT_EQ(clicks, 1);
+    // A release outside is no click.
+    button->ProcessWindowEvent(down);
+    wxMouseEvent outside(wxEVT_LEFT_UP);
+    outside.SetPosition(wxPoint(200, 5));
+    button->ProcessWindowEvent(outside);
+    EXPECT_EQ(clicks, 1);
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    button->ProcessWindowEvent(leave);
+    EXPECT_FALSE(button->IsHovering());
+    PaintNow(button);
+    EXPECT_EQ(Pixel(button, 0, 1), 0xF4F5F6u);
+    EXPECT_EQ(Pixel(button, 79, 26), 0x8E9090u);
+    button->Enable(false);
+    PaintNow(button);
+    EXPECT_EQ(Pixel(button, 40, 4), 0x808080u);
+}
+
+TEST_F(Windows, ToolbarButtonArrowClickIsTakenOnce) {
+    auto* button = new CTbBtnWithArrow(frame, 32001, wxPoint(2, 1), wxSize(40, 28));
+    int clicks = 0;
+    frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    for (int x : {35, 10}) {
+        wxMouseEvent down(wxEVT_LEFT_DOWN);
+        down.SetPosition(wxPoint(x, 10));
+        button->ProcessWindowEvent(down);
+        wxMouseEvent up(wxEVT_LEFT_UP);
+        up.SetPosition(wxPoint(x, 10));
+        button->ProcessWindowEvent(up);
+        EXPECT_EQ(button->TakeArrowClicked(), x == 35);
+        EXPECT_FALSE(button->TakeArrowClicked());
+    }
+    EXPECT_EQ(clicks, 2);
+    button->SetCheck(true);
+    EXPECT_TRUE(button->GetCheck());
+}
+
+TEST_F(Windows, EmbossedStaticPaintsItsBackground) {
+    auto* label =
+        new C3dColorStatic(frame, 1100, "Title", wxPoint(0, 0), wxSize(200, 40), 0, 0xDEDEDE, 0x404040, RGB(0, 0, 255));
+    PaintNow(label);
+    EXPECT_EQ(Pixel(label, 1, 1), RGB(0, 0, 255));
+}
+
+TEST_F(Windows, CaptionedProgressMakesAndRemovesItsWindows) {
+    auto* statusBar = new wxPanel(frame, wxID_ANY, wxPoint(0, 150), wxSize(400, 20));
+    Pump();
+    CFakeFrame host(statusBar);
+    {
+        CCaptionedProgress progress(&host, 1024, "Saving", true, true);
+        EXPECT_TRUE(progress.IsShown());
+        EXPECT_EQ(statusBar->GetChildren().GetCount(), 2u);
+        ASSERT_NE(progress.GetCaption(), nullptr);
+        ASSERT_NE(progress.GetBar(), nullptr);
+        EXPECT_EQ(progress.GetCaption()->GetControlId(), 8);
+        EXPECT_EQ(progress.GetBar()->GetControlId(), 7);
+        EXPECT_EQ(progress.GetBar()->GetPosition().x, progress.GetCaption()->GetSize().x);
+        EXPECT_EQ(progress.GetBar()->GetHigh(), 64);
+        progress.SetPos(1000);
+        EXPECT_EQ(progress.GetPos(), 62);
+        EXPECT_EQ(progress.GetBar()->GetPos(), 62);
+    }
+    EXPECT_EQ(host.m_cleared, 1);
+    EXPECT_EQ(statusBar->GetChildren().GetCount(), 0u);
+
+    // A caption too wide for the bar is left out; a range below the minimum shows nothing.
+    {
+        CCaptionedProgress progress(&host, 50, CString(200, 'W'), true, false);
+        EXPECT_EQ(progress.GetCaption(), nullptr);
+        ASSERT_NE(progress.GetBar(), nullptr);
+        EXPECT_EQ(progress.GetBar()->GetPosition().x, 0);
+    }
+    {
+        CCaptionedProgress progress(&host, 1, "Saving", true, false);
+        EXPECT_FALSE(progress.IsShown());
+        EXPECT_EQ(statusBar->GetChildren().GetCount(), 0u);
+        progress.SetPos(1);
+    }
+    {
+        CCaptionedProgress progress(&host, 1, "", false, false);
+        EXPECT_TRUE(progress.IsShown());
+        EXPECT_EQ(statusBar->GetChildren().GetCount(), 1u);
+    }
+    EXPECT_EQ(host.m_cleared, 4);
+}
+
+TEST_F(Windows, ProgressWithoutAMainWindowDoesNothing) {
+    CCaptionedProgress progress(nullptr, 5000, "Saving", true, true);
+    EXPECT_FALSE(progress.IsShown());
+    progress.SetPos(100);
+    EXPECT_EQ(progress.GetPos(), 0);
+    CPlainProgress plain(nullptr, 50, "Saving");
+    EXPECT_FALSE(plain.IsShown());
+    plain.SetPos(3);
+}
+
+TEST_F(Windows, FoundationBarsBecomeCaptionedProgresses) {
+    auto* statusBar = new wxPanel(frame, wxID_ANY, wxPoint(0, 150), wxSize(400, 20));
+    CFakeFrame host(statusBar);
+    const platform::HookSet frameHooks = InstallMainFrameInterfaces(&host, nullptr);
+    const auto bars = InstallControlsProgressBars();
+    {
+        auto bar = MakeCaptionedProgressBar(100, "Text");
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(statusBar->GetChildren().GetCount(), 2u);
+        bar->SetPos(50);
+    }
+    EXPECT_EQ(statusBar->GetChildren().GetCount(), 0u);
+}
+
+TEST_F(Windows, PlainProgressRunsFromOne) {
+    auto* statusBar = new wxPanel(frame, wxID_ANY, wxPoint(0, 150), wxSize(400, 20));
+    CFakeFrame host(statusBar);
+    {
+        CPlainProgress progress(&host, 10, "Saving");
+        ASSERT_NE(progress.GetCaption(), nullptr);
+        EXPECT_EQ(progress.GetCaption()->GetSize().x, 200);
+        ASSERT_NE(progress.GetBar(), nullptr);
+        EXPECT_EQ(progress.GetBar()->GetRange(), 9);
+        progress.SetPos(4);
+        EXPECT_EQ(progress.GetBar()->GetValue(), 3);
+    }
+    EXPECT_EQ(host.m_cleared, 1);
+    EXPECT_EQ(statusBar->GetChildren().GetCount(), 0u);
+}
+
+TEST_F(Windows, TransparencyOnlyForWindowsThatCanTakeIt) {
+    auto* child = new wxPanel(frame, wxID_ANY);
+    EXPECT_FALSE(SetWindowAlpha(child, 128));
+    EXPECT_FALSE(SetLayeredAttributes(top, RGB(255, 0, 255), 0, LWA_COLORKEY));
+    EXPECT_EQ(SetWindowAlpha(top, 200), top->CanSetTransparent());
+}
+
+TEST_F(Windows, HotKeyDialogStoresFlagsAndVirtualKey) {
+    CHotKeyEye::CHotKey key{7, HOTKEYF_ALT, 'Q'};
+    {
+        CHotKeyEye dialog(key, frame);
+        // Keys pressed in the field; a modifier alone is no key.
+        wxKeyEvent shift(wxEVT_KEY_DOWN);
+        shift.m_keyCode = WXK_SHIFT;
+        shift.m_shiftDown = true;
+        dialog.GetField()->ProcessWindowEvent(shift);
+        EXPECT_EQ(dialog.GetFieldKey(), 0u);
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetHotKey().m_virtualKey, UINT('Q'));
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = 'E';
+        press.m_controlDown = true;
+        press.m_shiftDown = true;
+        dialog.GetField()->ProcessWindowEvent(press);
+        EXPECT_EQ(dialog.GetField()->GetValue(), "Ctrl + Shift + E");
+        dialog.OnOK();
+        EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+        EXPECT_EQ(dialog.GetHotKey().m_value, 7u);
+        EXPECT_EQ(dialog.GetHotKey().m_modifiers, 3u);
+        EXPECT_EQ(dialog.GetHotKey().m_virtualKey, 0x45u);
+    }
+    {
+        CHotKeyEye dialog(key, frame);
+        dialog.OnFieldKey('X', wxMOD_CONTROL);
+        dialog.OnCancel();
+        EXPECT_EQ(dialog.GetReturnCode(), wxID_CANCEL);
+        EXPECT_EQ(dialog.GetHotKey().m_virtualKey, UINT('Q'));
+        EXPECT_EQ(dialog.GetHotKey().m_modifiers, HOTKEYF_ALT);
+    }
+}
+
+TEST(FontChooser, ChoiceReplacesFaceSizeWeightAndItalicOnly) {
+    LOGFONT font{};
+    std::strcpy(font.lfFaceName, "Arial");
+    font.lfHeight = -13;
+    font.lfUnderline = 1;
+    font.lfStrikeOut = 1;
+    CFontChooser chooser(&font, 0);
+    EXPECT_EQ(chooser.GetPointSize(), 0);
+    EXPECT_TRUE(CFontChooser::GetCaption().empty());
+    LOGFONT chosen{};
+    std::strcpy(chosen.lfFaceName, "Tahoma");
+    chosen.lfHeight = -16;
+    chosen.lfWeight = FW_BOLD;
+    chosen.lfItalic = 1;
+    chooser.TakeChoice(chosen, 120);
+    EXPECT_STREQ(font.lfFaceName, "Tahoma");
+    EXPECT_EQ(font.lfHeight, -16);
+    EXPECT_EQ(font.lfWeight, FW_BOLD);
+    EXPECT_EQ(font.lfItalic, 1);
+    EXPECT_EQ(font.lfUnderline, 1);
+    EXPECT_EQ(font.lfStrikeOut, 1);
+    EXPECT_EQ(chooser.GetPointSize(), 12);
+}

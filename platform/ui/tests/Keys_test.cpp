@@ -1,0 +1,115 @@
+// Virtual-key codes of wx keys, the global hot key over the X server, and fonts between LOGFONT and wx.
+
+#include "platform/ui/GlobalHotKey.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/WxFont.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdk.h>
+#include <gdk/gdkx.h>
+
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/utils.h>
+
+#include <cstring>
+
+TEST(VirtualKeys, WxKeysMapBothWays) {
+    struct Case {
+        int wx;
+        UINT vk;
+    } cases[] = {{'E', 0x45},      {'7', 0x37},         {WXK_F1, 0x70},     {WXK_F12, 0x7B},      {WXK_DELETE, 0x2E},
+                 {WXK_LEFT, 0x25}, {WXK_NUMPAD5, 0x65}, {WXK_RETURN, 0x0D}, {WXK_SHIFT, VK_SHIFT}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::WxKeyToVirtualKey(c.wx), c.vk) << c.wx;
+        EXPECT_EQ(platform::VirtualKeyToWxKey(c.vk), c.wx) << c.vk;
+    }
+    EXPECT_EQ(platform::WxKeyToVirtualKey('e'), 0x45u);
+    EXPECT_EQ(platform::WxKeyToVirtualKey(WXK_NONE), 0u);
+    EXPECT_EQ(platform::HotKeyFlagsFromWxModifiers(wxMOD_CONTROL | wxMOD_SHIFT), 3);
+    EXPECT_EQ(platform::HotKeyFlagsFromWxModifiers(wxMOD_ALT), HOTKEYF_ALT);
+    EXPECT_EQ(platform::HotKeyFlagsToModifiers(HOTKEYF_SHIFT | HOTKEYF_ALT), MOD_SHIFT | MOD_ALT);
+}
+
+TEST(WxFont, LogFontRoundTripKeepsFaceSizeWeightAndItalic) {
+    LOGFONT font{};
+    std::strcpy(font.lfFaceName, "Tahoma");
+    font.lfHeight = -16;
+    font.lfWeight = FW_BOLD;
+    font.lfItalic = 1;
+    const wxFont wx = platform::LogFontToWxFont(font);
+    ASSERT_TRUE(wx.IsOk());
+    EXPECT_EQ(wx.GetFaceName(), "Tahoma");
+    EXPECT_DOUBLE_EQ(wx.GetFractionalPointSize(), 12.0);
+    const LOGFONT back = platform::WxFontToLogFont(wx);
+    EXPECT_STREQ(back.lfFaceName, "Tahoma");
+    EXPECT_EQ(back.lfHeight, -16);
+    EXPECT_EQ(back.lfWeight, FW_BOLD);
+    EXPECT_EQ(back.lfItalic, 1);
+    EXPECT_EQ(back.lfCharSet, 204);
+    // A positive (cell) height is taken as the same number of pixels.
+    font.lfHeight = 13;
+    font.lfItalic = 0;
+    const LOGFONT cell = platform::WxFontToLogFont(platform::LogFontToWxFont(font));
+    EXPECT_EQ(cell.lfHeight, -13);
+    EXPECT_EQ(cell.lfItalic, 0);
+}
+
+TEST(GlobalHotKey, RegisteredKeyReachesTheWindow) {
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk))
+        GTEST_SKIP() << "no X11 display";
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+        GTEST_SKIP() << "no XTest";
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "hot key");
+    int received = 0;
+    LPARAM keys = 0;
+    platform::SetMessageHandler(frame, WM_HOTKEY, [&](WPARAM id, LPARAM l) -> LRESULT {
+        EXPECT_EQ(id, 5u);
+        keys = l;
+        ++received;
+        return 0;
+    });
+    {
+        platform::GlobalHotKey hotKey;
+        ASSERT_TRUE(hotKey.Register(frame, 5, MOD_CONTROL | MOD_SHIFT, 'E'));
+        EXPECT_TRUE(hotKey.IsRegistered());
+        // A second grab of the same combination is refused, as the system refuses a taken hot key.
+        platform::GlobalHotKey again;
+        EXPECT_FALSE(again.Register(frame, 6, MOD_CONTROL | MOD_SHIFT, 'E'));
+
+        const auto press = [&](KeySym sym, bool down) {
+            XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
+        };
+        press(XK_Control_L, true);
+        press(XK_Shift_L, true);
+        press(XK_e, true);
+        press(XK_e, false);
+        press(XK_Shift_L, false);
+        press(XK_Control_L, false);
+        XFlush(display);
+        for (int i = 0; i < 200 && received == 0; ++i) {
+            wxTheApp->ProcessPendingEvents();
+            wxYield();
+            wxMilliSleep(10);
+        }
+        EXPECT_EQ(received, 1);
+        EXPECT_EQ(LOWORD(DWORD(keys)), MOD_CONTROL | MOD_SHIFT);
+        EXPECT_EQ(HIWORD(DWORD(keys)), 'E');
+    }
+    // Released with its object: the combination can be taken again.
+    platform::GlobalHotKey later;
+    EXPECT_TRUE(later.Register(frame, 7, MOD_CONTROL | MOD_SHIFT, 'E'));
+    later.Unregister();
+    EXPECT_FALSE(later.Register(nullptr, 7, MOD_CONTROL, 'E'));
+    frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
+}
