@@ -49,11 +49,21 @@ platform::Hook<platform::MetricsProvider>& Provider() {
     return provider;
 }
 
+platform::Hook<platform::ColorProvider>& ColorProviderHook() {
+    static platform::Hook<platform::ColorProvider> provider;
+    return provider;
+}
+
 } // namespace
 
 COLORREF GetSysColor(int index) {
     if (index < 0 || index >= static_cast<int>(kColors.size()))
         return 0;
+    if (auto provider = ColorProviderHook().Get()) {
+        const COLORREF c = provider(index);
+        if (c != CLR_INVALID)
+            return c;
+    }
     return kColors[static_cast<size_t>(index)];
 }
 
@@ -148,6 +158,10 @@ int DefaultSystemMetric(int index) {
 
 ScopedHook<MetricsProvider> InstallSystemMetricsProvider(MetricsProvider provider) {
     return {Provider(), provider};
+}
+
+ScopedHook<ColorProvider> InstallSysColorProvider(ColorProvider provider) {
+    return {ColorProviderHook(), provider};
 }
 
 } // namespace platform

@@ -99,4 +99,8 @@ using MetricsProvider = int (*)(int index);
 ScopedHook<MetricsProvider> InstallSystemMetricsProvider(MetricsProvider provider);
 // The headless value.
 int DefaultSystemMetric(int index);
+// Installed by the window layer under a display: answers a system colour, or CLR_INVALID to keep the
+// headless (Windows default) value. Stock brushes keep the headless colours.
+using ColorProvider = COLORREF (*)(int index);
+ScopedHook<ColorProvider> InstallSysColorProvider(ColorProvider provider);
 } // namespace platform

@@ -1,7 +1,9 @@
 // Virtual-key codes of wx keys, the global hot key over the X server, and fonts between LOGFONT and wx.
 
+#include "platform/dc/System.h"
 #include "platform/ui/GlobalHotKey.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SystemColors.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WxFont.h"
 
@@ -15,6 +17,7 @@
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <cstring>
@@ -112,4 +115,14 @@ TEST(GlobalHotKey, RegisteredKeyReachesTheWindow) {
     EXPECT_FALSE(later.Register(nullptr, 7, MOD_CONTROL, 'E'));
     frame->Destroy();
     wxTheApp->ProcessPendingEvents();
+}
+
+TEST(SystemColors, DisplayColoursComeFromTheToolkit) {
+    {
+        const auto colors = platform::InstallDisplayColors();
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(face.Red(), face.Green(), face.Blue()));
+    }
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(240, 240, 240));
+    EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 19);
 }
