@@ -87,3 +87,10 @@ void CButtonWindow::OnMotion(wxMouseEvent& event) {
     if (m_hoverMessage != 0 && GetParent() != nullptr)
         PostMessage(GetParent(), m_hoverMessage, static_cast<WPARAM>(GetControlId()), 0);
 }
+
+void CButtonWindow::DoUpdateWindowUI(wxUpdateUIEvent& event) {
+    if (event.GetSetEnabled() && event.GetEnabled() != IsEnabled())
+        Enable(event.GetEnabled());
+    if (event.GetSetChecked())
+        OnUpdateCheck(event.GetChecked());
+}

@@ -18,8 +18,12 @@ public:
     bool IsHovering() const { return m_tracker.IsHovering(); }
     bool IsPressed() const { return m_pressed; }
 
+    // wx's update pass: enabled and checked as the frame's update handlers say (the caption stays).
+    void DoUpdateWindowUI(wxUpdateUIEvent& event) override;
+
 protected:
     virtual CButtonFaceBase& Face() = 0;
+    virtual void OnUpdateCheck(bool /*checked*/) {}
     // A left-button release at the point (client coordinates), before the click is sent.
     virtual void OnButtonUp(CPoint /*point*/) {}
     void PaintClient(CDC* dc, const CRect& client) override;
@@ -96,6 +100,9 @@ public:
         if (CTbBtnFace::SetCheck(checked))
             Invalidate();
     }
+
+protected:
+    void OnUpdateCheck(bool checked) override { SetCheck(checked); }
 };
 
 class CTbBtnWithArrow : public CFacedButton<CTbBtnWithArrowFace> {
@@ -110,6 +117,7 @@ public:
     bool TakeArrowClicked() { return m_arrow.TakeArrowClicked(); }
 
 protected:
+    void OnUpdateCheck(bool checked) override { SetCheck(checked); }
     void OnButtonUp(CPoint point) override { m_arrow.OnButtonUp(GetClientCRect(), point); }
 };
 

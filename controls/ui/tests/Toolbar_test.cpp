@@ -1,0 +1,138 @@
+// The toolbar window on a frame: the default layout's controls, commands from its buttons, typed zooms, and a
+// command dragged from the customisation tree.
+
+#include "controls/tests/FakeHost.h"
+#include "controls/ui/BmToolbar.h"
+#include "controls/ui/ButtonWindows.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/bmpcbox.h>
+#include <wx/combobox.h>
+#include <wx/sizer.h>
+
+namespace {
+
+using platform::uitest::PumpEvents;
+
+class ToolbarWindow : public testing::Test {
+protected:
+    void SetUp() override {
+        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        frame = new CFrameWnd(nullptr, "toolbar", wxPoint(0, 0), wxSize(1400, 300));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        bar = new CBmToolbar(frame);
+        sizer->Add(bar, 0, wxEXPAND);
+        frame->SetSizer(sizer);
+        ASSERT_TRUE(bar->Build());
+        frame->Commands().OnCommand(32002, [this](UINT id) { commands.push_back(id); });
+        frame->Show();
+        PumpEvents();
+    }
+    void TearDown() override {
+        frame->Destroy();
+        PumpEvents();
+        m_store.Clear();
+    }
+    void Click(wxWindow* window, wxPoint at) {
+        platform::uitest::SendMouse(window, wxEVT_LEFT_DOWN, CPoint(at.x, at.y));
+        platform::uitest::SendMouse(window, wxEVT_LEFT_UP, CPoint(at.x, at.y));
+    }
+
+    platform::HookSet m_store;
+    CFakeHost host;
+    CFrameWnd* frame = nullptr;
+    CBmToolbar* bar = nullptr;
+    std::vector<UINT> commands;
+};
+
+} // namespace
+
+TEST_F(ToolbarWindow, DefaultLayoutMakesItsControlsAtTheirPlaces) {
+    ASSERT_EQ(bar->GetLayout().size(), 33u);
+    EXPECT_EQ(bar->GetControlCount(), 33u);
+    EXPECT_EQ(bar->GetChildren().GetCount(), 33u);
+    const auto& placements = bar->GetPlacements();
+    for (const auto& p : placements) {
+        wxWindow* window = bar->FindControl(p.id);
+        ASSERT_NE(window, nullptr) << p.id;
+        if (p.kind == 3)
+            continue;
+        EXPECT_EQ(window->GetPosition().x, p.rect.left) << p.id;
+    }
+    EXPECT_EQ(placements[0].rect.left, 2);
+    EXPECT_EQ(placements[1].rect.left, 32);
+    // Boxes are at least as wide as the toolkit draws them.
+    EXPECT_GE(bar->GetZoomBox()->GetSize().x, 60);
+    EXPECT_GE(bar->GetSize().y, 30);
+    EXPECT_FALSE(bar->GetModeBox()->IsEnabled());
+    EXPECT_EQ(bar->GetModeBox()->GetCount(), 3u);
+    EXPECT_EQ(bar->GetZoomBox()->GetCount(), 15u);
+    EXPECT_EQ(bar->GetZoomText(), "100%");
+}
+
+TEST_F(ToolbarWindow, AButtonClickIsItsCommand) {
+    Click(bar->FindControl(32002), wxPoint(10, 10));
+    PumpEvents();
+    EXPECT_EQ(commands, std::vector<UINT>{32002});
+    // The arrow part of open is told apart from its body.
+    Click(bar->FindControl(32001), wxPoint(35, 10));
+    CRect rect;
+    EXPECT_TRUE(bar->GetDropDownRect(32001, rect));
+    EXPECT_EQ(rect.Width(), 40);
+    EXPECT_FALSE(bar->GetDropDownRect(32001, rect));
+    EXPECT_FALSE(bar->GetDropDownRect(32002, rect));
+    EXPECT_FALSE(bar->GetButtonScreenRect(32003, rect));
+}
+
+TEST_F(ToolbarWindow, UpdateHandlersCheckAndGreyButtons) {
+    frame->Commands().OnUpdate(32002, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    frame->Commands().OnUpdate(32041, [](CCmdUI* ui) { ui->SetCheck(1); });
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(bar->FindControl(32002)->IsEnabled());
+    EXPECT_TRUE(dynamic_cast<CTbBtn*>(bar->FindControl(32041))->GetCheck());
+    // Buttons without a handler keep their state.
+    EXPECT_TRUE(bar->FindControl(32000)->IsEnabled());
+}
+
+TEST_F(ToolbarWindow, TypedZoomIsRequestedAndShownWithItsPercentSign) {
+    wxComboBox* zoom = bar->GetZoomBox();
+    zoom->ChangeValue("250x");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
+    enter.SetEventObject(zoom);
+    zoom->ProcessWindowEvent(enter);
+    EXPECT_EQ(host.m_calls, (std::vector<std::string>{"scale 250", "pane", "focus"}));
+    EXPECT_EQ(zoom->GetValue(), "250%");
+    host.m_calls.clear();
+    zoom->ChangeValue("4");
+    zoom->ProcessWindowEvent(enter);
+    EXPECT_TRUE(host.m_calls.empty());
+    EXPECT_EQ(zoom->GetValue(), "100%");
+}
+
+TEST_F(ToolbarWindow, ATreeDragInsertsAButton) {
+    auto* tree = new CTbTreeCtrl(frame, bar);
+    const wxTreeItemId root = tree->AppendCommand(wxTreeItemId(), "root", -1);
+    const wxTreeItemId save = tree->AppendCommand(root, "save", 32002);
+    const wxTreeItemId saveAs = tree->AppendCommand(root, "save as", 32003);
+    // A command the bar shows already, or the root, cannot be dragged.
+    EXPECT_FALSE(tree->BeginDrag(save));
+    EXPECT_FALSE(tree->BeginDrag(root));
+    ASSERT_TRUE(tree->BeginDrag(saveAs));
+    const wxPoint over = bar->ClientToScreen(wxPoint(80, 10));
+    tree->DragTo(over);
+    EXPECT_EQ(bar->GetDropMarker(), 74);
+    ASSERT_TRUE(tree->EndDrag(over));
+    EXPECT_EQ(bar->GetDropMarker(), -1);
+    EXPECT_EQ(bar->GetLayout()[2].id, 32003);
+    EXPECT_EQ(bar->GetControlCount(), 34u);
+    ASSERT_NE(bar->FindControl(32003), nullptr);
+    EXPECT_EQ(bar->FindControl(32003)->GetPosition().x, 74);
+    EXPECT_EQ(host.m_calls, (std::vector<std::string>{"cursor 2", "cursor 0", "refill 2"}));
+    PumpEvents();
+    EXPECT_EQ(bar->GetChildren().GetCount(), 34u);
+}
