@@ -4,6 +4,7 @@
 #include "controls/MSOfficeMenu.h"
 #include "controls/tests/FakeHost.h"
 #include "platform/CodePage.h"
+#include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
 #include "platform/tests/DcTestUtil.h"
@@ -366,4 +367,50 @@ TEST_F(MenuPaint, ColouredCommandIsRedSelectedOrNot) {
     // Other commands stay black.
     Paint(u"Open", 101, 0);
     EXPECT_GT(CountIn(RGB(0, 0, 0), CRect(25, 0, 190, 19)), 5);
+}
+
+// The resource library's menu through its template, and command icons from its icons.
+class MenuResources : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        std::shared_ptr<const platform::CResourceLibrary> library =
+            platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/../tests/libTestRes.so", &error);
+        ASSERT_NE(library, nullptr) << error;
+        m_library.Add(platform::InstallResourceLibrary(library));
+    }
+    void TearDown() override { m_library.Clear(); }
+    platform::HookSet m_library;
+};
+
+TEST_F(MenuResources, LoadsTheLibrarysMenuWithItsStatesAndIcons) {
+    CMSOfficeMenu menu;
+    EXPECT_FALSE(menu.LoadMenuById(9999));
+    ASSERT_TRUE(menu.LoadMenuById(128));
+    ASSERT_EQ(menu.GetMenuItemCount(), 2);
+    EXPECT_EQ(menu.GetItem(0)->m_flags, MF_BYPOSITION | MF_POPUP);
+    EXPECT_EQ(menu.GetItem(1)->m_flags, MF_BYPOSITION);
+    EXPECT_EQ(menu.GetItem(1)->m_command, 57664u);
+    CMSOfficeMenu* file = menu.GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(file->GetMenuItemCount(), 4);
+    EXPECT_EQ(file->GetItem(0)->GetTextA().substr(0, 9), platform::Utf8ToCp1251("&Открыть."));
+    EXPECT_TRUE(file->GetItem(1)->IsSeparator());
+    const CMSOfficeMenuItem* first = file->GetSubMenu(2)->GetItem(0);
+    EXPECT_TRUE(first->IsChecked());
+    EXPECT_TRUE(first->IsGrayed());
+
+    menu.SetCommandIcons({{32001, 100}, {57665, 4242}, {40000, 100}});
+    EXPECT_EQ(file->GetItem(0)->m_picture, 0);
+    EXPECT_EQ(file->GetItem(3)->m_picture, -1);
+    HICON icon = menu.GetCommandIcon(32001);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(GetIconSize(icon).cx, 16);
+    DestroyIcon(icon);
+    EXPECT_EQ(menu.GetCommandIcon(57665), nullptr);
+
+    // An entry with its icon paints it in the picture column.
+    TestCanvas c(200, 19, kRed);
+    file->DrawItem(&c.dc, CRect(0, 0, 200, 19), *file->GetItem(0), 0);
+    EXPECT_EQ(c.Count(kRed), 0);
 }

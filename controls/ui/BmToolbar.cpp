@@ -10,6 +10,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/WindowDC.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <wx/bmpcbox.h>
 #include <wx/combobox.h>
@@ -235,7 +236,7 @@ void CBmToolbar::FillComboCtrl() {
     if (m_modeBox == nullptr)
         return;
     m_modeBox->Clear();
-    static constexpr UINT kTexts[3] = {1156, 1154, 1155};
+    static constexpr UINT kTexts[3] = {IDS_MODE_EDIT, IDS_MODE_DELETE, IDS_MODE_RESTORE};
     static constexpr UINT kIcons[3] = {847, 848, 849};
     for (int i = 0; i < 3; ++i)
         m_modeBox->Append(ToWx(LoadResString(kTexts[i]) + " "), IconBitmap(kIcons[i], 16));
@@ -251,7 +252,7 @@ void CBmToolbar::UpdateZoomCtrl() {
     for (int step : kZoomSteps) {
         char text[32];
         std::snprintf(text, sizeof text, "%u%%", static_cast<unsigned>(step));
-        const wxString label = step < 0 ? ToWx(LoadResString(358)) : wxString(text);
+        const wxString label = step < 0 ? ToWx(LoadResString(IDS_ZOOM_FIT)) : wxString(text);
         m_zoomBox->Append(label, new CZoomData(step));
     }
     m_zoomBox->SetSelection(4);

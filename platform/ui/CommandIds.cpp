@@ -2,6 +2,7 @@
 
 #include "platform/CommandIds.h"
 #include "platform/ResourceFormat.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <memory>
 #include <vector>
@@ -33,55 +34,13 @@ WxCommandIds& Ids() {
     return ids;
 }
 
-// Virtual keys of the programs' accelerators with the wx key code of each; letters and digits are themselves.
-struct VirtualKey {
-    WORD key;
-    int wxKey;
-};
-constexpr VirtualKey kVirtualKeys[] = {
-    {0x08, WXK_BACK},
-    {0x09, WXK_TAB},
-    {0x0D, WXK_RETURN},
-    {0x1B, WXK_ESCAPE},
-    {0x20, WXK_SPACE},
-    {0x21, WXK_PAGEUP},
-    {0x22, WXK_PAGEDOWN},
-    {0x23, WXK_END},
-    {0x24, WXK_HOME},
-    {0x25, WXK_LEFT},
-    {0x26, WXK_UP},
-    {0x27, WXK_RIGHT},
-    {0x28, WXK_DOWN},
-    {0x2D, WXK_INSERT},
-    {0x2E, WXK_DELETE},
-    {0x6A, WXK_NUMPAD_MULTIPLY},
-    {0x6B, WXK_NUMPAD_ADD},
-    {0x6D, WXK_NUMPAD_SUBTRACT},
-    {0x6E, WXK_NUMPAD_DECIMAL},
-    {0x6F, WXK_NUMPAD_DIVIDE},
-};
-
-int WxKeyCode(WORD key) {
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
-        return key;
-    if (key >= 0x60 && key <= 0x69)
-        return WXK_NUMPAD0 + (key - 0x60);
-    if (key >= 0x70 && key <= 0x87)
-        return WXK_F1 + (key - 0x70);
-    for (const VirtualKey& k : kVirtualKeys) {
-        if (k.key == key)
-            return k.wxKey;
-    }
-    return 0;
-}
-
 } // namespace
 
 std::vector<wxAcceleratorEntry> WxAcceleratorEntries(const std::vector<ACCEL>& accelerators) {
     std::vector<wxAcceleratorEntry> entries;
     for (const ACCEL& accel : accelerators) {
         const int command = WxCommandId(accel.cmd);
-        const int key = (accel.fVirt & kAccelVirtKey) ? WxKeyCode(accel.key) : int(accel.key);
+        const int key = (accel.fVirt & kAccelVirtKey) ? VirtualKeyToWxKey(accel.key) : int(accel.key);
         if (command == 0 || key <= 0)
             continue;
         int flags = wxACCEL_NORMAL;
