@@ -2,32 +2,21 @@
 
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
-#include "platform/ui/WxString.h"
-
-#include <wx/textentry.h>
-#include <wx/window.h>
+#include "platform/ui/DlgHost.h"
 
 namespace {
 
 // The control's text: what an edit or combo box holds, else its label.
-bool GetControlText(wxWindow* dialog, int id, CString& text) {
-    wxWindow* const control = dialog != nullptr ? dialog->FindWindow(id) : nullptr;
-    if (control == nullptr)
+bool GetControlText(platform::CDlgHost* dialog, UINT id, CString& text) {
+    if (dialog == nullptr || dialog->GetDlgItem(id) == nullptr)
         return false;
-    const auto* entry = dynamic_cast<const wxTextEntry*>(control);
-    text = platform::FromWx(entry != nullptr ? entry->GetValue() : control->GetLabel());
+    text = dialog->GetDlgItemText(id);
     return true;
 }
 
-void SetControlText(wxWindow* dialog, int id, const CString& text) {
-    wxWindow* const control = dialog != nullptr ? dialog->FindWindow(id) : nullptr;
-    if (control == nullptr)
-        return;
-    if (auto* entry = dynamic_cast<wxTextEntry*>(control)) {
-        entry->ChangeValue(platform::ToWx(text));
-    } else {
-        control->SetLabel(platform::ToWx(text));
-    }
+void SetControlText(platform::CDlgHost* dialog, UINT id, const CString& text) {
+    if (dialog != nullptr)
+        dialog->SetDlgItemText(id, text);
 }
 
 template <class T> bool IsPositive(T value, bool zeroAllowed) {
@@ -36,7 +25,7 @@ template <class T> bool IsPositive(T value, bool zeroAllowed) {
 
 } // namespace
 
-bool GetDlgItemPositiveFloat(wxWindow* dialog, int id, float& value, bool zeroAllowed) {
+bool GetDlgItemPositiveFloat(platform::CDlgHost* dialog, UINT id, float& value, bool zeroAllowed) {
     CString text;
     if (!GetControlText(dialog, id, text) || text.empty())
         return false;
@@ -44,7 +33,7 @@ bool GetDlgItemPositiveFloat(wxWindow* dialog, int id, float& value, bool zeroAl
     return IsPositive(value, zeroAllowed);
 }
 
-bool GetDlgItemPositiveInt(wxWindow* dialog, int id, int& value, bool zeroAllowed) {
+bool GetDlgItemPositiveInt(platform::CDlgHost* dialog, UINT id, int& value, bool zeroAllowed) {
     CString text;
     if (!GetControlText(dialog, id, text) || text.empty())
         return false;
@@ -52,7 +41,7 @@ bool GetDlgItemPositiveInt(wxWindow* dialog, int id, int& value, bool zeroAllowe
     return IsPositive(value, zeroAllowed);
 }
 
-void SetUndoRedoTexts(wxWindow* dialog, int undoId, int redoId) {
+void SetUndoRedoTexts(platform::CDlgHost* dialog, UINT undoId, UINT redoId) {
     SetControlText(dialog, undoId, GetUndoTipText());
     SetControlText(dialog, redoId, GetRedoTipText());
 }

@@ -195,6 +195,10 @@ TEST(ResourceCompiler, TextTablesRefuseBadLines) {
         {&C::AddDialogs, "7\t5\tA\n7\t5\tB\n", "a second text"},
         {&C::AddDialogs, "7\tTITLE\tA\n", "bad id"},
         {&C::AddDialogs, "7\t5\n", "expected dialog id"},
+        {&C::AddDialogs, "7\t5\tЗнак \u20ac\n", ""},
+        {&C::AddDialogs, "7\t5\t中文\n", "not cp1251"},
+        {&C::AddDialogs, "7\tCAPTION\t日本\n", "not cp1251"},
+        {&C::AddDialogs, "7\t70000\tA\n", "bad id"},
     };
     for (const auto& c : cases) {
         const auto errors = TableErrors(c.add, c.source);
@@ -465,6 +469,9 @@ TEST_F(ResourceFolder, TheToolFailsTheBuildAndKeepsItsOutput) {
     EXPECT_EQ(RunResgen(out), 1);
     Write("strings.txt", "one\t1\n");
     EXPECT_EQ(RunResgen(out), 1);
+    Write("strings.txt", "1\tone\n");
+    Write("dialogs.txt", "500\tCAPTION\tДиалог\n500\t1001\tЗнак 中\n");
+    EXPECT_EQ(RunResgen(out), 1) << "a dialog text outside cp1251 fails the build";
     EXPECT_EQ(fs::last_write_time(out), written);
     EXPECT_FALSE(fs::exists(m_dir / "out.cpp.tmp"));
 }

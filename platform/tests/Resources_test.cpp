@@ -177,6 +177,7 @@ TEST_F(ResourceLibrary, AcceleratorToolbarAndDialogTables) {
     EXPECT_EQ(dialog->caption, Utf8ToCp1251("Настройка горячих клавиш"));
     EXPECT_EQ(dialog->controls,
               (std::map<UINT, CString>{{2, Utf8ToCp1251("Отмена")}, {1001, Utf8ToCp1251("Клавиша:")}}));
+    EXPECT_EQ(dialog->controls.count(1002), 0u) << "a control the table does not name has no text";
     const auto noCaption = s_library->Dialog(145);
     ASSERT_TRUE(noCaption);
     EXPECT_EQ(noCaption->caption, "");

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/WxString.h"
 
 #include <gtest/gtest.h>
@@ -14,19 +15,36 @@
 
 namespace {
 
-constexpr int kEdit = 1001;
-constexpr int kLabel = 1002;
-constexpr int kMissing = 1999;
+constexpr UINT kEdit = 1001;
+constexpr UINT kLabel = 1002;
+constexpr UINT kMissing = 1999;
+// Ids above the range wx takes for its own windows.
+constexpr UINT kUndo = 57643;
+constexpr UINT kRedo = 57644;
+
+class CTextsDialog : public CDialog {
+public:
+    wxTextCtrl* m_edit = nullptr;
+
+protected:
+    void CreateControls() override {
+        m_edit = new wxTextCtrl(this, wxID_ANY);
+        AddDlgItem(kEdit, m_edit);
+        AddDlgItem(kLabel, new wxStaticText(this, wxID_ANY, "7"));
+        AddDlgItem(kUndo, new wxButton(this, wxID_ANY, "x"));
+        AddDlgItem(kRedo, new wxButton(this, wxID_ANY, "y"));
+    }
+};
 
 class DialogTexts : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_dialog = new wxDialog(nullptr, wxID_ANY, "test");
-        m_edit = new wxTextCtrl(m_dialog, kEdit);
-        new wxStaticText(m_dialog, kLabel, "7");
+        m_dialog = new CTextsDialog();
+        ASSERT_TRUE(m_dialog->Create(100));
+        m_edit = m_dialog->m_edit;
     }
-    void TearDown() override { m_dialog->Destroy(); }
-    wxDialog* m_dialog = nullptr;
+    void TearDown() override { m_dialog->DestroyWindow(); }
+    CTextsDialog* m_dialog = nullptr;
     wxTextCtrl* m_edit = nullptr;
 };
 
@@ -71,10 +89,9 @@ TEST_F(DialogTexts, UndoAndRedoCaptions) {
         platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so", &error);
     ASSERT_TRUE(library) << error;
     const auto installed = platform::InstallResourceLibrary(library);
-    // wx takes no window id above 32766, so dialogs give these buttons ids of their own.
-    auto* undo = new wxButton(m_dialog, 2001, "x");
-    auto* redo = new wxButton(m_dialog, 2002, "y");
-    SetUndoRedoTexts(m_dialog, 2001, 2002);
+    wxWindow* const undo = m_dialog->GetDlgItem(kUndo);
+    wxWindow* const redo = m_dialog->GetDlgItem(kRedo);
+    SetUndoRedoTexts(m_dialog, kUndo, kRedo);
     EXPECT_EQ(platform::FromWx(undo->GetLabel()), platform::Utf8ToCp1251("Отмена"));
     EXPECT_EQ(platform::FromWx(redo->GetLabel()), platform::Utf8ToCp1251("Повтор"));
     SetUndoRedoTexts(m_dialog, kMissing, kEdit); // a missing control is passed over

@@ -1,5 +1,6 @@
 // Test entry for window tests: a wx application is initialised (without running its loop) so tests can
 // create windows, send events and pump pending ones themselves.
+#include "platform/ui/ModalDriver.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,13 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
     ADD_FAILURE_AT(file.utf8_str().data(), line) << "wx assertion failed in " << func.utf8_str().data() << ": "
                                                  << cond.utf8_str().data() << " " << msg.utf8_str().data();
 }
+// A modal dialog run without a script would wait for a person; it fails the test and is cancelled instead.
+class CNoScript : public platform::IModalDriver {
+public:
+    void Drive(platform::IModalWindow& window) override {
+        ADD_FAILURE() << "modal dialog " << window.GetModalTemplateId() << " ran without a dialog script";
+    }
+};
 } // namespace
 
 class CGuiTestApp : public wxApp {
@@ -28,6 +36,8 @@ int main(int argc, char** argv) {
     if (!wxEntryStart(wxArgc, wxArgv))
         return 2;
     wxSetAssertHandler(FailOnWxAssert);
+    CNoScript noScript;
+    const auto noDialogs = platform::InstallModalDriver(&noScript);
     wxTheApp->CallOnInit();
     int result = 0;
     {

@@ -1,0 +1,191 @@
+#include "platform/ui/Dialog.h"
+
+#include "platform/ui/WxString.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/textctrl.h>
+
+CDialog::CDialog(UINT nIDTemplate, wxWindow* pParentWnd) : m_parent(pParentWnd) {
+    SetTemplateId(nIDTemplate);
+}
+
+CDialog::~CDialog() {
+    WindowGoes();
+}
+
+bool CDialog::BuildWindow(wxWindow* parent) {
+    if (m_built)
+        return true;
+    if (!wxDialog::Create(parent, wxID_ANY, platform::ToWx(GetDialogCaption().value_or(CString())), wxDefaultPosition,
+                          wxDefaultSize, wxDEFAULT_DIALOG_STYLE))
+        return false;
+    m_built = true;
+    m_owner = parent;
+    m_hasOwner = parent != nullptr;
+    AttachHost(this);
+    Bind(wxEVT_CHAR_HOOK, &CDialog::OnCharHook, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CDialog::OnClose, this);
+    if (parent != nullptr) {
+        // An owner going first takes this window with it; from then on it is told nothing.
+        parent->Bind(wxEVT_DESTROY, [self = wxWeakRef<wxWindow>(this), this, parent](wxWindowDestroyEvent& event) {
+            if (self && event.GetEventObject() == parent)
+                m_closedNotice = nullptr;
+            event.Skip();
+        });
+    }
+    CreateControls();
+    OnInitDialog();
+    return true;
+}
+
+void CDialog::RebuildControls() {
+    KillAllTimers();
+    ClearDlgItems();
+    SetSizer(nullptr);
+    DestroyChildren();
+    CreateControls();
+    OnInitDialog();
+}
+
+int CDialog::DoModal() {
+    m_ended = false;
+    m_result = IDCANCEL;
+    if (m_modeless)
+        return -1;
+    if (m_built)
+        RebuildControls();
+    else if (!BuildWindow(m_parent))
+        return -1;
+    if (!m_ended) {
+        if (platform::GetModalDriver() != nullptr) {
+            wxTheApp->CallAfter([self = wxWeakRef<wxWindow>(this), this] {
+                if (self && IsModal())
+                    platform::DriveModal(*this);
+            });
+        }
+        ShowModal();
+    }
+    return m_result;
+}
+
+BOOL CDialog::Create(UINT nIDTemplate, wxWindow* pParentWnd) {
+    if (m_built)
+        return FALSE;
+    SetTemplateId(nIDTemplate);
+    m_parent = pParentWnd;
+    m_modeless = true;
+    if (!BuildWindow(pParentWnd))
+        return FALSE;
+    Show();
+    return TRUE;
+}
+
+bool CDialog::OwnerGoing() const {
+    if (!m_hasOwner)
+        return false;
+    wxWindow* const owner = m_owner.get();
+    return owner == nullptr || owner->IsBeingDeleted() ||
+           (wxTheApp != nullptr && wxTheApp->IsScheduledForDestruction(owner));
+}
+
+void CDialog::WindowGoes() {
+    if (m_gone || !m_built)
+        return;
+    m_gone = true;
+    KillAllTimers();
+    auto notice = std::move(m_closedNotice);
+    m_closedNotice = nullptr;
+    if (m_modeless && notice && !OwnerGoing())
+        notice();
+}
+
+BOOL CDialog::DestroyWindow() {
+    if (!m_built || m_gone)
+        return FALSE;
+    if (!m_modeless) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    WindowGoes();
+    Hide();
+    return Destroy() ? TRUE : FALSE;
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_result = nResult;
+    m_ended = true;
+    if (IsModal())
+        EndModal(nResult);
+    else if (m_modeless)
+        Hide();
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() {
+    EndDialog(IDCANCEL);
+}
+
+BOOL CDialog::OnCommand(UINT id, UINT code) {
+    if (code != BN_CLICKED)
+        return FALSE;
+    if (id == IDOK) {
+        OnOK();
+        return TRUE;
+    }
+    if (id == IDCANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CDialog::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    if (event.HasAnyModifiers()) {
+        event.Skip();
+        return;
+    }
+    if (key == WXK_ESCAPE) {
+        OnCommand(IDCANCEL, BN_CLICKED);
+        return;
+    }
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER) {
+        event.Skip();
+        return;
+    }
+    // A multi-line edit takes its own line breaks; a focused button is the one Enter presses.
+    wxWindow* const focus = wxWindow::FindFocus();
+    if (auto* text = dynamic_cast<wxTextCtrl*>(focus); text != nullptr && text->IsMultiLine()) {
+        event.Skip();
+        return;
+    }
+    UINT id = GetDefID();
+    if (dynamic_cast<wxButton*>(focus) != nullptr && GetDlgCtrlID(focus) != 0)
+        id = GetDlgCtrlID(focus);
+    const wxWindow* const button = GetDlgItem(id);
+    if (button != nullptr && (!button->IsEnabled() || !button->IsShown()))
+        return;
+    OnCommand(id, BN_CLICKED);
+}
+
+void CDialog::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto()) {
+        event.Veto();
+        OnCommand(IDCANCEL, BN_CLICKED);
+        return;
+    }
+    if (m_modeless)
+        DestroyWindow();
+    else
+        EndDialog(IDCANCEL);
+}

@@ -1,0 +1,82 @@
+#pragma once
+// CDialog over wxDialog. Modal: construct (usually on the stack), DoModal. Modeless: construct with new,
+// Create, and end with DestroyWindow, which deletes the object once wx is done with it. The window is built
+// by DoModal or Create: the caption from the dialog table, CreateControls (the layout), then OnInitDialog
+// once, before the window shows. Enter presses the default button, Esc is Cancel, Tab follows the order the
+// controls were created in.
+
+#include "platform/MessageBox.h"
+#include "platform/ui/DlgHost.h"
+#include "platform/ui/ModalDriver.h"
+
+#include <functional>
+#include <wx/dialog.h>
+#include <wx/weakref.h>
+
+class CDialog : public wxDialog, public platform::CDlgHost, public platform::IModalWindow {
+public:
+    explicit CDialog(UINT nIDTemplate = 0, wxWindow* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    // IDOK, IDCANCEL or the value given to EndDialog; -1 when the window could not be built. Every run starts
+    // from fresh controls and OnInitDialog, as a new window does.
+    virtual int DoModal();
+    // Builds and shows the window modeless; FALSE when it could not be built.
+    virtual BOOL Create(UINT nIDTemplate, wxWindow* pParentWnd = nullptr);
+    // Modeless: destroys the window and deletes the object; modal: ends it with IDCANCEL.
+    virtual BOOL DestroyWindow();
+    // Modal: DoModal answers `result`. Modeless: the window hides, as the platform's modeless dialogs do.
+    void EndDialog(int nResult);
+
+    // The resource icon by id, or a wx icon.
+    using platform::CDlgHost::SetIcon;
+    using wxDialog::SetIcon;
+
+    void SetDefID(UINT id) { m_defaultId = id; }
+    virtual UINT GetDefID() const { return m_defaultId; }
+
+    // Called once when this modeless window goes, unless its owner is going itself (then the owner takes the
+    // window with it and is told nothing).
+    void SetClosedNotice(std::function<void()> notice) { m_closedNotice = std::move(notice); }
+    bool IsModeless() const { return m_modeless; }
+
+    // IModalWindow
+    UINT GetModalTemplateId() const override { return GetTemplateId(); }
+    wxWindow* GetModalWindow() override { return this; }
+    bool IsModalRunning() const override { return IsModal(); }
+    void EndModalWindow(int result) override { EndDialog(result); }
+
+protected:
+    // Creates the controls and their layout (see DialogLayout.h); the window exists, OnInitDialog follows.
+    virtual void CreateControls() {}
+    // Default: UpdateData(FALSE).
+    virtual BOOL OnInitDialog();
+    // Default: UpdateData(TRUE), then EndDialog(IDOK) only when it succeeded.
+    virtual void OnOK();
+    // Default: EndDialog(IDCANCEL).
+    virtual void OnCancel();
+    // IDOK and IDCANCEL clicks go to OnOK and OnCancel.
+    BOOL OnCommand(UINT id, UINT code) override;
+
+    // Builds the window (caption, controls, OnInitDialog) once.
+    bool BuildWindow(wxWindow* parent);
+    // Makes the controls afresh, as a new window would have them, and runs OnInitDialog again.
+    void RebuildControls();
+
+private:
+    void OnCharHook(wxKeyEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void WindowGoes();
+    bool OwnerGoing() const;
+
+    wxWindow* m_parent;
+    wxWeakRef<wxWindow> m_owner;
+    bool m_hasOwner = false;
+    bool m_built = false;
+    bool m_modeless = false;
+    bool m_gone = false;
+    bool m_ended = false;
+    int m_result = IDCANCEL;
+    UINT m_defaultId = IDOK;
+    std::function<void()> m_closedNotice;
+};

@@ -1,0 +1,156 @@
+#include "platform/ui/DialogLayout.h"
+
+#include "platform/MessageBox.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/WxString.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace platform {
+namespace {
+constexpr int kMarginDlu = 7; // around the content
+constexpr int kGapXDlu = 4;   // between controls side by side
+constexpr int kGapYDlu = 3;   // between rows
+constexpr int kButtonHeightDlu = 14;
+} // namespace
+
+CDialogLayout::CDialogLayout(CDlgHost& host) : m_host(host) {
+    m_parents.push_back(host.GetHostWindow());
+}
+
+int CDialogLayout::DluX(int x) const {
+    return m_parents.front()->ConvertDialogToPixels(wxSize(x, 0)).x;
+}
+
+int CDialogLayout::DluY(int y) const {
+    return m_parents.front()->ConvertDialogToPixels(wxSize(0, y)).y;
+}
+
+wxString CDialogLayout::Text(UINT id) const {
+    return ToWx(m_host.GetDialogText(id).value_or(CString()));
+}
+
+template <class T> T* CDialogLayout::Register(UINT id, T* control) {
+    m_host.AddDlgItem(id, control);
+    return control;
+}
+
+wxStaticText* CDialogLayout::Label(UINT id) {
+    return Register(id, new wxStaticText(Parent(), wxID_ANY, Text(id)));
+}
+
+wxTextCtrl* CDialogLayout::Edit(UINT id, int widthDlu, long style) {
+    auto* edit = new wxTextCtrl(Parent(), wxID_ANY, wxString(), wxDefaultPosition,
+                                wxSize(widthDlu > 0 ? DluX(widthDlu) : -1, -1), style);
+    return Register(id, edit);
+}
+
+wxCheckBox* CDialogLayout::Check(UINT id, bool threeState) {
+    return Register(id, new wxCheckBox(Parent(), wxID_ANY, Text(id), wxDefaultPosition, wxDefaultSize,
+                                       threeState ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER : wxCHK_2STATE));
+}
+
+wxRadioButton* CDialogLayout::Radio(UINT id, bool startsGroup) {
+    return Register(id, new wxRadioButton(Parent(), wxID_ANY, Text(id), wxDefaultPosition, wxDefaultSize,
+                                          startsGroup ? wxRB_GROUP : 0));
+}
+
+wxButton* CDialogLayout::Button(UINT id, int widthDlu) {
+    auto* button = new wxButton(Parent(), wxID_ANY, Text(id), wxDefaultPosition,
+                                wxSize(widthDlu > 0 ? DluX(widthDlu) : -1, DluY(kButtonHeightDlu)));
+    return Register(id, button);
+}
+
+wxChoice* CDialogLayout::DropList(UINT id, int widthDlu) {
+    return Register(
+        id, new wxChoice(Parent(), wxID_ANY, wxDefaultPosition, wxSize(widthDlu > 0 ? DluX(widthDlu) : -1, -1)));
+}
+
+wxComboBox* CDialogLayout::Combo(UINT id, int widthDlu) {
+    return Register(id, new wxComboBox(Parent(), wxID_ANY, wxString(), wxDefaultPosition,
+                                       wxSize(widthDlu > 0 ? DluX(widthDlu) : -1, -1)));
+}
+
+wxListBox* CDialogLayout::List(UINT id, int widthDlu, int heightDlu) {
+    return Register(id,
+                    new wxListBox(Parent(), wxID_ANY, wxDefaultPosition,
+                                  wxSize(widthDlu > 0 ? DluX(widthDlu) : -1, heightDlu > 0 ? DluY(heightDlu) : -1)));
+}
+
+wxSizer* CDialogLayout::Row(UINT labelId, wxWindow* control) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(Label(labelId), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, DluX(kGapXDlu));
+    row->Add(control, 1, wxALIGN_CENTER_VERTICAL);
+    return row;
+}
+
+wxSizer* CDialogLayout::Line(std::initializer_list<wxObject*> items, int orient) {
+    auto* line = new wxBoxSizer(orient);
+    const int gap = orient == wxHORIZONTAL ? DluX(kGapXDlu) : DluY(kGapYDlu);
+    bool first = true;
+    for (wxObject* item : items) {
+        const int side = first ? 0 : (orient == wxHORIZONTAL ? wxLEFT : wxTOP);
+        const int flags = side | (orient == wxHORIZONTAL ? int(wxALIGN_CENTER_VERTICAL) : int(wxEXPAND));
+        if (auto* window = dynamic_cast<wxWindow*>(item))
+            line->Add(window, 0, flags, gap);
+        else if (auto* sizer = dynamic_cast<wxSizer*>(item))
+            line->Add(sizer, 0, flags, gap);
+        first = false;
+    }
+    return line;
+}
+
+wxStaticBoxSizer* CDialogLayout::BeginGroup(UINT groupId, int orient) {
+    auto* group = new wxStaticBoxSizer(orient, Parent(), Text(groupId));
+    Register(groupId, group->GetStaticBox());
+    m_parents.push_back(group->GetStaticBox());
+    return group;
+}
+
+void CDialogLayout::EndGroup() {
+    if (m_parents.size() > 1)
+        m_parents.pop_back();
+}
+
+wxSizer* CDialogLayout::RadioGroup(std::initializer_list<UINT> ids, int orient) {
+    auto* group = new wxBoxSizer(orient);
+    const int gap = orient == wxHORIZONTAL ? DluX(kGapXDlu) : DluY(kGapYDlu);
+    bool first = true;
+    for (const UINT id : ids) {
+        group->Add(Radio(id, first), 0, first ? 0 : (orient == wxHORIZONTAL ? wxLEFT : wxTOP), gap);
+        first = false;
+    }
+    return group;
+}
+
+wxSizer* CDialogLayout::ButtonRow(std::initializer_list<UINT> ids) {
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->AddStretchSpacer();
+    for (const UINT id : ids) {
+        wxButton* const button = Button(id);
+        row->Add(button, 0, wxLEFT, DluX(kGapXDlu));
+        if (id == IDOK) {
+            button->SetDefault();
+            if (auto* dialog = dynamic_cast<CDialog*>(&m_host))
+                dialog->SetDefID(IDOK);
+        }
+    }
+    return row;
+}
+
+void CDialogLayout::Finish(wxSizer* content) {
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    outer->Add(content, 1, wxEXPAND | wxALL, DluX(kMarginDlu));
+    m_parents.front()->SetSizerAndFit(outer);
+}
+
+} // namespace platform

@@ -1,0 +1,195 @@
+#include "platform/ui/testing/DialogScript.h"
+
+#include "platform/CodePage.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/WxString.h"
+
+#include <gtest/gtest.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/textentry.h>
+
+namespace platform::uitest {
+
+CDlgHost* ScriptHost(IModalWindow& window, UINT id) {
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) {
+        CPropertyPage* const page = sheet->GetActivePage();
+        if (page != nullptr && page->GetDlgItem(id) != nullptr)
+            return page;
+    }
+    auto* host = dynamic_cast<CDlgHost*>(&window);
+    return host != nullptr && host->GetDlgItem(id) != nullptr ? host : nullptr;
+}
+
+wxWindow* ScriptControl(IModalWindow& window, UINT id) {
+    CDlgHost* const host = ScriptHost(window, id);
+    return host != nullptr ? host->GetDlgItem(id) : nullptr;
+}
+
+void ClickButton(wxWindow* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+
+CDialogScript::CDialogScript() : m_installed(InstallModalDriver(this)) {}
+
+CDialogScript::~CDialogScript() {
+    m_installed.Restore();
+    for (const Expected& e : m_expected)
+        ADD_FAILURE() << "the script expected dialog " << e.templateId << ", which never showed";
+}
+
+CDialogScript& CDialogScript::When(UINT templateId) {
+    m_expected.push_back({templateId, {}});
+    return *this;
+}
+
+CDialogScript& CDialogScript::Answers(std::initializer_list<int> results) {
+    for (const int result : results)
+        m_recorder.Answer(result);
+    return *this;
+}
+
+CDialogScript& CDialogScript::Add(Step step) {
+    if (m_expected.empty()) {
+        ADD_FAILURE() << "a script step before When()";
+        return *this;
+    }
+    m_expected.back().steps.push_back(std::move(step));
+    return *this;
+}
+
+CDialogScript& CDialogScript::Then(Step step) {
+    return Add(std::move(step));
+}
+
+CDialogScript& CDialogScript::Type(UINT id, const CString& text) {
+    return Add([id, text](IModalWindow& window) {
+        auto* entry = dynamic_cast<wxTextEntry*>(ScriptControl(window, id));
+        if (entry == nullptr) {
+            ADD_FAILURE() << "no edit " << id;
+            return;
+        }
+        entry->Clear();
+        for (const wxUniChar c : ToWx(text))
+            entry->WriteText(wxString(c));
+    });
+}
+
+CDialogScript& CDialogScript::Tick(UINT id, UINT state) {
+    return Add([id, state](IModalWindow& window) {
+        wxWindow* const control = ScriptControl(window, id);
+        if (auto* box = dynamic_cast<wxCheckBox*>(control)) {
+            if (box->Is3State())
+                box->Set3StateValue(state == BST_CHECKED         ? wxCHK_CHECKED
+                                    : state == BST_INDETERMINATE ? wxCHK_UNDETERMINED
+                                                                 : wxCHK_UNCHECKED);
+            else
+                box->SetValue(state == BST_CHECKED);
+            wxCommandEvent event(wxEVT_CHECKBOX, box->GetId());
+            event.SetInt(static_cast<int>(state));
+            event.SetEventObject(box);
+            box->GetEventHandler()->ProcessEvent(event);
+        } else if (auto* radio = dynamic_cast<wxRadioButton*>(control)) {
+            radio->SetValue(true);
+            wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+            event.SetInt(1);
+            event.SetEventObject(radio);
+            radio->GetEventHandler()->ProcessEvent(event);
+        } else {
+            ADD_FAILURE() << "no check box or radio button " << id;
+        }
+    });
+}
+
+CDialogScript& CDialogScript::Choose(UINT id, int index) {
+    return Add([id, index](IModalWindow& window) {
+        wxWindow* const control = ScriptControl(window, id);
+        auto* list = dynamic_cast<wxItemContainer*>(control);
+        if (list == nullptr || index < 0 || static_cast<unsigned>(index) >= list->GetCount()) {
+            ADD_FAILURE() << "no item " << index << " in list " << id;
+            return;
+        }
+        list->SetSelection(index);
+        const wxEventType type = dynamic_cast<wxComboBox*>(control) != nullptr  ? wxEVT_COMBOBOX
+                                 : dynamic_cast<wxListBox*>(control) != nullptr ? wxEVT_LISTBOX
+                                                                                : wxEVT_CHOICE;
+        wxCommandEvent event(type, control->GetId());
+        event.SetInt(index);
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+    });
+}
+
+CDialogScript& CDialogScript::Press(UINT id) {
+    return Add([id](IModalWindow& window) {
+        wxWindow* const button = ScriptControl(window, id);
+        if (button == nullptr)
+            ADD_FAILURE() << "no button " << id;
+        else if (!button->IsShown() || !button->IsEnabled())
+            ADD_FAILURE() << "button " << id << " cannot be pressed (hidden or disabled)";
+        else
+            ClickButton(button);
+    });
+}
+
+CDialogScript& CDialogScript::Key(int keyCode) {
+    return Add([keyCode](IModalWindow& window) {
+        wxWindow* const target = window.GetModalWindow();
+        if (target == nullptr) {
+            ADD_FAILURE() << "no window for key " << keyCode;
+            return;
+        }
+        wxKeyEvent key(wxEVT_CHAR_HOOK);
+        key.m_keyCode = keyCode;
+        key.SetEventObject(target);
+        target->GetEventHandler()->ProcessEvent(key);
+    });
+}
+
+CDialogScript& CDialogScript::Read(UINT id, CString& text) {
+    return Add([id, &text](IModalWindow& window) {
+        CDlgHost* const host = ScriptHost(window, id);
+        if (host == nullptr)
+            ADD_FAILURE() << "no control " << id;
+        else
+            text = host->GetDlgItemText(id);
+    });
+}
+
+CDialogScript& CDialogScript::ExpectMessage(const CString& text) {
+    return Add([this, text](IModalWindow&) {
+        const auto& boxes = m_recorder.Boxes();
+        if (m_boxesExpected >= boxes.size()) {
+            ADD_FAILURE() << "no message box \"" << Cp1251ToUtf8(text) << "\" was shown";
+            return;
+        }
+        EXPECT_EQ(Cp1251ToUtf8(boxes[m_boxesExpected].text), Cp1251ToUtf8(text));
+        ++m_boxesExpected;
+    });
+}
+
+void CDialogScript::Drive(IModalWindow& window) {
+    const UINT id = window.GetModalTemplateId();
+    if (m_expected.empty() || m_expected.front().templateId != id) {
+        ADD_FAILURE() << "modal dialog " << id << " showed, which the script did not expect";
+        return;
+    }
+    const Expected expected = std::move(m_expected.front());
+    m_expected.pop_front();
+    for (size_t i = 0; i < expected.steps.size(); ++i) {
+        if (!window.IsModalRunning()) {
+            ADD_FAILURE() << "dialog " << id << " ended before step " << i + 1 << " of " << expected.steps.size();
+            return;
+        }
+        expected.steps[i](window);
+    }
+    if (window.IsModalRunning())
+        ADD_FAILURE() << "dialog " << id << " is still open after its script";
+}
+
+} // namespace platform::uitest

@@ -1,0 +1,82 @@
+#pragma once
+// Runs modal dialogs in tests without a person: the script says what to do with each modal window as it
+// shows (by template id, in order), and answers message boxes through its recorder. A modal window the script
+// does not expect fails the test and is cancelled; so is one still open after its steps.
+//
+//   CDialogScript script;
+//   script.When(IDD_NAME).Type(IDC_NAME, "Ann").Tick(IDC_BOLD).Press(IDOK);
+//   EXPECT_EQ(dialog.DoModal(), IDOK);
+//
+// Other modal windows (file dialogs) take part through Then(): a step gets the running window.
+
+#include "platform/MessageBox.h"
+#include "platform/ui/DlgHost.h"
+#include "platform/ui/ModalDriver.h"
+
+#include <deque>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace platform::uitest {
+
+class CDialogScript : public IModalDriver {
+public:
+    using Step = std::function<void(IModalWindow& window)>;
+
+    // Installs itself as the modal driver, with its message box recorder, for its lifetime.
+    CDialogScript();
+    // Fails the test when an expected window never showed.
+    ~CDialogScript() override;
+    CDialogScript(const CDialogScript&) = delete;
+    CDialogScript& operator=(const CDialogScript&) = delete;
+
+    // The steps that follow act on the next modal window of template `templateId`.
+    CDialogScript& When(UINT templateId);
+    // Clears the edit and types the text (cp1251) character by character, as the keyboard inserts them.
+    CDialogScript& Type(UINT id, const CString& text);
+    // A check box to BST_UNCHECKED, BST_CHECKED or BST_INDETERMINATE; a radio button is checked.
+    CDialogScript& Tick(UINT id, UINT state = BST_CHECKED);
+    // Selects an item of a list, combo box or drop-down list.
+    CDialogScript& Choose(UINT id, int index);
+    // Clicks a button; a hidden or disabled button fails the test.
+    CDialogScript& Press(UINT id);
+    // Enter or Esc (WXK_RETURN, WXK_ESCAPE) on the window.
+    CDialogScript& Key(int keyCode);
+    // Copies a control's text into `text` (which must outlive the run).
+    CDialogScript& Read(UINT id, CString& text);
+    // The next message box shown (not yet expected) has this text.
+    CDialogScript& ExpectMessage(const CString& text);
+    // Any other step.
+    CDialogScript& Then(Step step);
+
+    // Queues the answers of the next message boxes (IDYES, IDNO, IDCANCEL, IDOK), in order; a box with no
+    // answer left is closed without a button.
+    CDialogScript& Answers(std::initializer_list<int> results);
+    CMessageBoxRecorder& Recorder() { return m_recorder; }
+    // Windows expected and not yet shown.
+    size_t Pending() const { return m_expected.size(); }
+
+    void Drive(IModalWindow& window) override;
+
+private:
+    struct Expected {
+        UINT templateId;
+        std::vector<Step> steps;
+    };
+    CDialogScript& Add(Step step);
+
+    CMessageBoxRecorder m_recorder;
+    ScopedHook<IModalDriver*> m_installed;
+    std::deque<Expected> m_expected;
+    size_t m_boxesExpected = 0;
+};
+
+// The controls a script step reaches on a window: a sheet's active page first, then the window itself.
+CDlgHost* ScriptHost(IModalWindow& window, UINT id);
+wxWindow* ScriptControl(IModalWindow& window, UINT id);
+
+// Sends a click of the button to its window, as a mouse click would.
+void ClickButton(wxWindow* button);
+
+} // namespace platform::uitest
