@@ -1,6 +1,7 @@
 #include "foundation/ui/WindowPlacement.h"
 
 #include "foundation/Placement.h"
+#include "platform/ui/WxCast.h"
 
 #include <wx/display.h>
 #include <wx/radiobut.h>
@@ -55,13 +56,13 @@ bool SetFileDialogIcon(wxWindow* dialog, const wxIcon& icon) {
     wxWindow* parent = dialog->GetParent();
     if (parent == nullptr)
         return false;
-    if (auto* top = wxDynamicCast(wxGetTopLevelParent(parent), wxTopLevelWindow))
+    if (auto* top = platform::WxKindOf<wxTopLevelWindow>(wxGetTopLevelParent(parent)))
         top->SetIcon(icon);
     return true;
 }
 
 void EnableCloseCommand(wxWindow* window, bool enable) {
-    if (auto* top = wxDynamicCast(window, wxTopLevelWindow))
+    if (auto* top = platform::WxKindOf<wxTopLevelWindow>(window))
         top->EnableCloseButton(enable);
     window->Unbind(wxEVT_CLOSE_WINDOW, VetoClose);
     if (!enable)

@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "platform/ui/WxCast.h"
 #include "platform/ui/WxString.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ CFileDialog* g_showing = nullptr;
 
 wxWindow* MakeExtraPanel(wxWindow* parent) {
     CFileDialog* dialog = g_showing;
-    auto* chooser = wxDynamicCast(parent, wxFileDialog);
+    auto* chooser = platform::WxKindOf<wxFileDialog>(parent);
     wxWindow* panel = dialog ? dialog->CreateExtraPanel(parent) : nullptr;
     if (!panel || !chooser)
         return panel;

@@ -1,6 +1,7 @@
 #include "platform/ui/FrameWnd.h"
 
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/WxCast.h"
 #include "platform/ui/WxString.h"
 
 #include <wx/menu.h>
@@ -10,11 +11,11 @@ namespace {
 
 // wx refuses to check a menu item or tool that is not checkable.
 bool CanCheck(wxObject* source, int wxId) {
-    if (auto* menu = wxDynamicCast(source, wxMenu)) {
+    if (auto* menu = platform::WxKindOf<wxMenu>(source)) {
         const wxMenuItem* item = menu->FindItem(wxId);
         return item && item->IsCheckable();
     }
-    if (auto* toolbar = wxDynamicCast(source, wxToolBar)) {
+    if (auto* toolbar = platform::WxKindOf<wxToolBar>(source)) {
         const wxToolBarToolBase* tool = toolbar->FindById(wxId);
         return tool && tool->CanBeToggled();
     }
@@ -53,7 +54,7 @@ void CFrameWnd::OnUpdateUI(wxUpdateUIEvent& event) {
     }
     wxObject* source = event.GetEventObject();
     // Menu items and tool buttons without a handler are greyed; other windows keep their state.
-    const bool bar = wxDynamicCast(source, wxMenu) || wxDynamicCast(source, wxToolBar);
+    const bool bar = platform::WxKindOf<wxMenu>(source) || platform::WxKindOf<wxToolBar>(source);
     CCmdUI cmdUI(id);
     cmdUI.DoUpdate(m_commands, bar ? TRUE : FALSE);
     if (!cmdUI.Enabled() && !cmdUI.Check() && !cmdUI.Text()) {
