@@ -1,17 +1,23 @@
+#include "app/ui/App.h"
 #include "platform/CodePage.h"
-#include "platform/ProgramStart.h"
-#include "platform/Resources.h"
+#include "platform/Files.h"
 #include "programs/ProgramRoots.h"
-#include "resources/ids/Stitchora_RU.h"
+
+#include <memory>
+
+#include <wx/app.h>
+
+namespace {
+// The application object lives as long as the program's hooks; its going runs the exit steps.
+platform::Hook<std::shared_ptr<CApp>> g_application;
+} // namespace
 
 bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(InstallWindowHooks());
-    // The application's part.
-    auto resources =
-        platform::LoadProgramResources("Stitchora_RU", platform::Utf8ToCp1251("Нет модуля <%s>"), "Stitchora");
-    if (!resources)
-        return false;
-    hooks.Add(std::move(*resources));
-    ShowProgramWindow(platform::LoadResourceString(IDS_APP_TITLE));
-    return true;
+    auto application = std::make_shared<CApp>();
+    CApp::Options options;
+    for (int i = 1; i < wxTheApp->argc; ++i)
+        options.arguments.push_back(platform::FromOsPath(wxTheApp->argv[i].utf8_string()));
+    hooks.Add(platform::ScopedHook<std::shared_ptr<CApp>>(g_application, application));
+    return application->InitInstance(options);
 }

@@ -352,7 +352,10 @@ bool BeginViewRender(CDC* refDC, CDC& memDC, CBitmap& bitmap, CPattern& design, 
         return false;
     }
     const int beadCount = design.GetBeadCount();
-    if (!bitmap.CreateCompatibleBitmap(refDC != nullptr ? refDC : &screen, size.cx, size.cy)) {
+    // A bitmap of the right size from the previous render is painted over whole (the backing fills it), so it
+    // is kept instead of allocating and clearing a new one.
+    const bool reuse = bitmap.GetSafeHandle() != nullptr && bitmap.GetBitmapDimension() == size;
+    if (!reuse && !bitmap.CreateCompatibleBitmap(refDC != nullptr ? refDC : &screen, size.cx, size.cy)) {
         ShowRenderError();
         return false;
     }

@@ -36,6 +36,12 @@ public:
     virtual void SetDrawRect(const CRect& rect) = 0;
     // Asks for "MsgNextAfterDrawCompleted" to the design view after the next paint.
     virtual void RequestAfterDrawNotice() = 0;
+    // Whether a notice was asked for since the last call; the request is used up.
+    virtual bool TakeAfterDrawNotice() = 0;
+    // Paints the picture into the window's DC at the zoom or fitted, centred where it is smaller than the client
+    // area, and keeps where it went as the drawing rectangle; false when there is nothing to paint. `source` is
+    // the DC the bitmap is selected into (a bitmap draws in one DC at a time), or null when it is in none.
+    virtual bool Paint(CDC* dc, const CPoint& scroll, CDC* source) = 0;
 };
 
 class IDesignViewWindow {

@@ -4,6 +4,8 @@
 
 #include "view/DesignViewWindow.h"
 
+#include <utility>
+
 class CPlainPatternImageView : public IPatternImageView {
 public:
     // The window (may be null) gives the client size for the fitted zoom and takes the invalidations.
@@ -20,6 +22,10 @@ public:
     void SetDrawRect(const CRect& rect) override { m_drawRect = rect; }
     void RequestAfterDrawNotice() override { m_afterDrawNotice = true; }
     bool IsAfterDrawNoticeRequested() const { return m_afterDrawNotice; }
+    bool TakeAfterDrawNotice() override { return std::exchange(m_afterDrawNotice, false); }
+    bool Paint(CDC* dc, const CPoint& scroll, CDC* source) override;
+    // The picture's painted size at the zoom, or fitted into the client area.
+    CSize GetPaintedSize();
 
 private:
     IDesignViewWindow* m_window;

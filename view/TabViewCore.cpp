@@ -1,11 +1,14 @@
 #include "view/TabViewCore.h"
 
+#include "foundation/LogFont.h"
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
 #include "palette/ColorUsageStats.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/GdiObjects.h"
 #include "view/DesignOverlays.h"
 #include "view/DesignRenderer.h"
+#include "view/PatternImageOverlay.h"
 #include "view/PlainPatternImageView.h"
 #include "view/RenderProgress.h"
 
@@ -16,6 +19,25 @@
 namespace {
 
 constexpr COLORREF kNoDesignBackColor = 0xA4A4A4;
+constexpr UINT kEmptyDesignHintId = 59000;
+bool g_applicationStarting = false;
+
+// The design's stored zoom, fit and scroll position applied to the view.
+class CViewStateTarget : public IViewStateView {
+public:
+    CViewStateTarget(IPatternImageView& image, CPoint& scroll) : m_image(image), m_scroll(scroll) {}
+    bool HasDesignImageLayer() const override { return true; }
+    int GetLayerZoom() const override { return m_image.GetZoomPercent(); }
+    bool GetLayerFit() const override { return m_image.IsFitToWindow(); }
+    void SetLayerFit(bool fit) override { m_image.SetFitToWindow(fit, true); }
+    void SetLayerZoom(int zoom) override { m_image.SetZoomPercent(ClampZoom(zoom), true, true); }
+    CPoint GetScrollPosition() const override { return m_scroll; }
+    void ScrollTo(const CPoint& position) override { m_scroll = position; }
+
+private:
+    IPatternImageView& m_image;
+    CPoint& m_scroll;
+};
 
 // The bead a cell pair addresses; null when the pair addresses none.
 const CBeadCell* FindBead(const CPattern& design, const CIntPair& cell) {
@@ -36,7 +58,83 @@ int ClampZoom(int percent) {
     return p < 5u ? 5 : p > 3000u ? 3000 : percent;
 }
 
+void SetApplicationStarting(bool starting) {
+    g_applicationStarting = starting;
+}
+
+bool IsApplicationStarting() {
+    return g_applicationStarting;
+}
+
 CTabViewCore::CTabViewCore(IDesignViewWindow* window) : m_window(window) {}
+
+void CTabViewCore::OnDraw(CDC* dc) {
+    if (m_pPatternImage) {
+        CDC* source =
+            m_pRenderDC && &m_pRenderDC->m_bitmap == m_pPatternImage->GetBitmap() ? &m_pRenderDC->m_memDC : nullptr;
+        if (m_pPatternImage->Paint(dc, m_scroll, source)) {
+            DrawImageOverlay(dc);
+            UpdateRulers();
+        }
+        return;
+    }
+    if (m_pattern.HasBeads()) {
+        const CRect client = GetClientRect();
+        dc->FillSolidRect(&client, GetDesignBackColor());
+        // The picture shows from the next paint on.
+        if (RenderPattern(dc, false, CString()) && m_window != nullptr)
+            m_window->Invalidate(false);
+        return;
+    }
+    if (!IsApplicationStarting())
+        DrawEmptyDesignHint(dc);
+}
+
+void CTabViewCore::DrawEmptyDesignHint(CDC* dc) {
+    const CString text = LoadResString(kEmptyDesignHintId);
+    CFont font;
+    const CLogFont logFont("Arial", 26);
+    if (text.empty() || !font.CreateFontIndirect(&logFont))
+        return;
+    CRect rect = GetClientRect();
+    rect.top += rect.Height() / 2 - 10;
+    CFont* oldFont = dc->SelectObject(&font);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = dc->SetTextColor(0xFFFFFF);
+    dc->DrawText(text, &rect, DT_CENTER);
+    rect.OffsetRect(2, 2);
+    dc->SetTextColor(0xC0C0C0);
+    dc->DrawText(text, &rect, DT_CENTER);
+    dc->SetTextColor(oldColor);
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(oldFont);
+}
+
+void CTabViewCore::DrawImageOverlay(CDC* dc) {
+    const CRect drawRect = m_pPatternImage->GetDrawRect();
+    PaintMarks(dc, m_pattern, drawRect, m_pattern.m_colorGroups, 0);
+    DrawCenterCrossOverlay(dc, m_pattern, drawRect);
+    if (m_pPatternImage->TakeAfterDrawNotice())
+        PostAfterDrawCompleted();
+    OnPatternImageDrawn(dc);
+}
+
+void CTabViewCore::OnPatternImageDrawn(CDC* dc) {
+    if (!m_bViewStateApplied) {
+        m_bViewStateApplied = true;
+        if (m_pattern.HasBeads() && m_pPatternImage) {
+            CViewStateTarget target(*m_pPatternImage, m_scroll);
+            m_pattern.m_viewState.Apply(target);
+        }
+    }
+    if (m_window == nullptr || !m_pPatternImage)
+        return;
+    const CRect drawRect = m_pPatternImage->GetDrawRect();
+    for (EWordChart chart : {EWordChart::Star, EWordChart::Pod}) {
+        if (m_window->IsWordChartOpen(chart))
+            m_window->DrawWordChartSelection(chart, dc, drawRect);
+    }
+}
 
 CTabViewCore::~CTabViewCore() {
     // The image view shows the buffer's bitmap, so it goes first.
@@ -66,10 +164,18 @@ std::unique_ptr<IPatternImageView> CTabViewCore::MakePatternImageView(CBitmap* b
 bool CTabViewCore::RenderPattern(CDC* refDC, bool fitToWindow, const CString& caption) {
     // The old buffer goes only after a new picture replaced the image view that shows it, so a failed render
     // keeps the previous picture on the screen.
-    auto buffer = std::make_unique<CPatternRenderDC>(refDC, m_window);
+    // A buffer of the same size is rendered into again: only a design that can be rendered gets there, and
+    // nothing after that check fails, so the previous picture is never lost half drawn.
+    std::unique_ptr<CPatternRenderDC> fresh;
+    CPatternRenderDC* buffer = m_pRenderDC.get();
+    if (buffer == nullptr || !buffer->HasBitmap() || !IsRenderableDesign(m_pattern) ||
+        buffer->GetSize() != GetViewRenderSize(m_pattern)) {
+        fresh = std::make_unique<CPatternRenderDC>(refDC, m_window);
+        buffer = fresh.get();
+    }
     const bool rendered = RenderIntoImageView(*buffer, fitToWindow, caption);
-    if (rendered) {
-        m_pRenderDC = std::move(buffer);
+    if (rendered && fresh) {
+        m_pRenderDC = std::move(fresh);
     }
     if (fitToWindow && m_window != nullptr) {
         m_window->Invalidate(true);

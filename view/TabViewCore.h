@@ -14,6 +14,10 @@
 // 5..3000 by unsigned comparison: a negative value gives 3000.
 int ClampZoom(int percent);
 
+// While the application starts, the view paints no hint over an empty design.
+void SetApplicationStarting(bool starting);
+bool IsApplicationStarting();
+
 class CTabViewCore {
 public:
     enum { kZoomStart = 0, kZoomFit = 1, kZoomKeep = 2 };
@@ -48,6 +52,22 @@ public:
     // 0 (fit) when the picture is smaller than the window, else 100, 50 or 25 by how much of it the window shows.
     int ComputeStartZoom(const IPatternImageView& image) const;
 
+    // Painting (the window passes its paint DC, a client-sized frame buffer). The picture at its zoom with
+    // the overlays, else a design with beads rendered, else the hint to create or open a design.
+    void OnDraw(CDC* dc);
+    // After the picture was painted: marks, centre cross, the one-shot navigation notice, then the view's own
+    // overlay (OnPatternImageDrawn).
+    void DrawImageOverlay(CDC* dc);
+    // The stored view state applied on the first paint after a load; the word-chart selections.
+    void OnPatternImageDrawn(CDC* dc);
+    // Set by a load; the next paint applies the design's stored zoom and scroll position.
+    void RequestViewStateApply() { m_bViewStateApplied = false; }
+    bool IsViewStateApplied() const { return m_bViewStateApplied; }
+
+    // Scroll position of the picture where it is larger than the client area.
+    CPoint GetScrollPosition() const { return m_scroll; }
+    void SetScrollPosition(const CPoint& position) { m_scroll = position; }
+
     void RecountColorUsage();
     void UpdatePaletteCounts(bool keepPosition);
 
@@ -65,6 +85,15 @@ public:
     int m_savedZoom = 0;
 
 protected:
+    // "MsgNextAfterDrawCompleted" to the view itself; the window posts it.
+    virtual void PostAfterDrawCompleted() {}
+    // The rulers are shown: they follow the picture after every paint.
+    virtual void UpdateRulers() {}
+    void DrawEmptyDesignHint(CDC* dc);
+
+    bool m_bViewStateApplied = true;
+    CPoint m_scroll;
+
     // A new image view over the bitmap: the window's, or the headless one.
     std::unique_ptr<IPatternImageView> MakePatternImageView(CBitmap* bitmap, bool fitToWindow);
     CRect GetClientRect() const;

@@ -185,7 +185,7 @@ TEST_F(ProgramsTest, EachProgramShowsItsTitleAndEndsWhenClosed) {
         const char* program;
         const char* title;
     } cases[] = {
-        {"Stitchora", "Бисероплетение с Kelvra 3.34"},
+        {"Stitchora", "Не озаглавленный - Бисероплетение с Kelvra 3.34"},
         {"Tintarium", "Редактор палитры 1.3.09"},
         {"Stitchora_Setup", "Это программа установки 'Бисероплетение с Kelvra 3.34'"},
         {"UnInstall", "Удаление приложения"},

@@ -55,6 +55,36 @@ TEST_F(PipelineTest, RedrawKeepingTheViewKeepsZoomAndScroll) {
     EXPECT_EQ(3000, view.GetPatternImageView()->GetZoomPercent());
 }
 
+TEST_F(PipelineTest, RenderBufferOfTheSameSizeIsReusedWithTheSamePixels) {
+    view.m_pattern = MakeLoom(10, 8, 20);
+    ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    CPatternRenderDC* first = view.m_pRenderDC.get();
+    // Another colour for every bead, then a render into the kept buffer.
+    for (CBeadCell& bead : view.m_pattern.GetPart(0).m_beads)
+        bead.m_subCells[0].m_colorIndex = (bead.m_subCells[0].m_colorIndex + 1) % kPaletteSize;
+    ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    EXPECT_EQ(view.m_pRenderDC.get(), first);
+    EXPECT_EQ(view.GetPatternImageView()->GetBitmap(), &first->m_bitmap);
+
+    CTabViewCore fresh(&window);
+    fresh.m_pattern = view.m_pattern;
+    ASSERT_TRUE(fresh.RenderPattern(nullptr, false, CString()));
+    const CSize size = first->GetSize();
+    ASSERT_EQ(size, fresh.m_pRenderDC->GetSize());
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            ASSERT_EQ(PixelAt(first->m_bitmap, x, y), PixelAt(fresh.m_pRenderDC->m_bitmap, x, y)) << x << "," << y;
+
+    // Another size gets a new buffer; a design that cannot render keeps the picture and the buffer.
+    view.m_pattern = MakeLoom(12, 8, 20);
+    ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    CPatternRenderDC* second = view.m_pRenderDC.get();
+    EXPECT_NE(second->GetSize(), size);
+    view.m_pattern = CPattern();
+    EXPECT_FALSE(view.RenderPattern(nullptr, false, CString()));
+    EXPECT_EQ(view.m_pRenderDC.get(), second);
+}
+
 TEST_F(PipelineTest, NavigationNoticeAndColourCounts) {
     view.m_pattern = MakeLoom(4, 3, 100);
     ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));

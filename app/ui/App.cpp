@@ -1,0 +1,184 @@
+#include "app/ui/App.h"
+
+#include "app/ShellRules.h"
+#include "app/ui/MainFrame.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/ClipboardText.h"
+#include "foundation/FilesAndFolders.h"
+#include "foundation/RegistryKey.h"
+#include "foundation/StringResources.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/ProgramStart.h"
+#include "platform/Resources.h"
+#include "platform/ui/CommandIds.h"
+#include "view/TabViewCore.h"
+#include "view/ui/TabView.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <wx/app.h>
+#include <wx/display.h>
+
+namespace {
+
+constexpr UINT kCrashMarkerMessage = 1148;
+constexpr UINT kFileOpenError = 61700;
+constexpr UINT kDesignLoadError = 59001;
+
+CString FormatText(UINT id, const CString& argument) {
+    const CString pattern = LoadResString(id);
+    std::vector<char> text(pattern.size() + argument.size() + 1);
+    std::snprintf(text.data(), text.size(), pattern.c_str(), argument.c_str());
+    return text.data();
+}
+
+// The file a command line names must open for reading as a regular file, as the document it stands for.
+bool CanOpenForReading(const CString& path) {
+    const std::string os = platform::ToOsPath(path);
+    struct stat st {};
+    if (stat(os.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    const int fd = open(os.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    close(fd);
+    return true;
+}
+
+} // namespace
+
+CApp::CApp() = default;
+
+CApp::~CApp() {
+    ExitInstance();
+    SetAppData(nullptr);
+}
+
+void CApp::GetDefaultSymbolSet(CSymbolSet& set) const {
+    m_symbolSets.GetDefaultSet(set);
+}
+
+int CApp::FindNearestBeadSize(float width, float height) const {
+    return m_settings.beadSizes.empty() ? -1 : m_settings.FindNearestBeadSize(width, height);
+}
+
+bool CApp::InitInstance(const Options& options) {
+    SetApplicationStarting(true);
+    std::optional<platform::ScopedResourceLibrary> library;
+    if (options.resourceLibrary.empty()) {
+        if (auto loaded =
+                platform::LoadProgramResources("Stitchora_RU", platform::Utf8ToCp1251("Нет модуля <%s>"), "Stitchora"))
+            library.emplace(std::move(*loaded));
+    } else if (auto loaded = platform::CResourceLibrary::Load(options.resourceLibrary)) {
+        library.emplace(platform::InstallResourceLibrary(std::move(loaded)));
+    }
+    if (!library) {
+        SetApplicationStarting(false);
+        return false;
+    }
+    m_hooks.Add(std::move(*library));
+
+    m_settingsLoaded = m_settings.Load();
+    SetAppData(&m_settings);
+    m_hooks.Add(InstallDesignAppSettings(this));
+    m_symbolSets.LoadFromRegistry();
+    m_symbolSetsRead = true;
+
+    bool open = false;
+    bool namedOnCommandLine = false;
+    // The arguments as one command line, as the Windows program received it.
+    CString commandLine;
+    for (const CString& argument : options.arguments)
+        commandLine += (commandLine.empty() ? "" : " ") + argument;
+    CString named;
+    if (!commandLine.empty())
+        UnquoteCommandLine(commandLine, named);
+    if (!named.empty() && FileExists(named)) {
+        open = namedOnCommandLine = true;
+        m_settings.strLastDesign = named;
+    }
+    if (!open && m_settingsLoaded && m_settings.bReopenLastDesign && FileExists(m_settings.strLastDesign))
+        open = true;
+
+    // What the command line names as the document, a quoted empty name being none.
+    const bool namesDocument = !commandLine.empty() && commandLine != "\"\"";
+    if (namesDocument && !CanOpenForReading(named)) {
+        MessageBoxText(FormatText(kFileOpenError, named), MB_ICONEXCLAMATION);
+        SetApplicationStarting(false);
+        return false;
+    }
+
+    m_frame = new CMainFrame(m_settings);
+    if (!m_frame->Create()) {
+        m_frame->Destroy();
+        m_frame = nullptr;
+        SetApplicationStarting(false);
+        return false;
+    }
+    wxTheApp->SetTopWindow(m_frame);
+
+    CString marker;
+    time_t when = 0;
+    if (CAppRegistryKey().GetLatestNonLoadedDesign(marker, when) && !marker.empty()) {
+        open = false;
+        SetClipboardText(marker, m_frame);
+        MessageBoxText(FormatText(kCrashMarkerMessage, marker), MB_ICONHAND);
+        CAppRegistryKey().ClearLatestNonLoadedDesign();
+    }
+
+    m_frame->UpdateFrameTitle();
+    PlaceMainWindow(options.screen);
+    m_frame->Update();
+
+    // A design named on the command line opens on a first run too; the remembered one needs loaded settings.
+    if (open && (m_settingsLoaded || namedOnCommandLine) && FileExists(m_settings.strLastDesign)) {
+        const CString path = m_settings.strLastDesign;
+        m_frame->GetTabView()->OpenDesignFile(path);
+    }
+    InstallShortcuts();
+    m_frame->UpdateFrameTitle();
+    SetApplicationStarting(false);
+    return true;
+}
+
+void CApp::PlaceMainWindow(CSize screen) {
+    if (screen.cx <= 0 || screen.cy <= 0) {
+        const wxRect area = wxDisplay(0u).GetGeometry();
+        screen = CSize(area.width, area.height);
+    }
+    const CStartPlacement placement = GetStartPlacement(m_settings, screen);
+    if (placement.maximized) {
+        m_settings.rcWindow = placement.rect;
+        m_frame->SetSize(placement.rect.left, placement.rect.top, placement.rect.Width(), placement.rect.Height());
+        m_frame->Show();
+        m_frame->Maximize(true);
+        return;
+    }
+    m_frame->SetSize(placement.rect.left, placement.rect.top, placement.rect.Width(), placement.rect.Height());
+    m_frame->Show();
+    m_frame->Raise();
+    m_frame->Layout();
+    m_frame->ShowControlPane();
+}
+
+void CApp::InstallShortcuts() {
+    CAcceleratorStore store(0);
+    if (!store.LoadFromRegistry())
+        return;
+    m_frame->SetAcceleratorTable(platform::WxAcceleratorTable(store.GetAccelEntries()));
+}
+
+int CApp::ExitInstance() {
+    if (m_exited)
+        return 0;
+    m_exited = true;
+    if (m_symbolSetsRead)
+        m_symbolSets.SaveToRegistry();
+    m_hooks.Clear();
+    return 0;
+}

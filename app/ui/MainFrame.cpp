@@ -1,0 +1,253 @@
+#include "app/ui/MainFrame.h"
+
+#include "app/ui/AppStatusBar.h"
+#include "foundation/AppData.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/FilesAndFolders.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/WxWindowHandle.h"
+#include "view/ui/TabView.h"
+
+#include <wx/icon.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+
+namespace {
+
+constexpr int kControlPaneWidth = 280;
+constexpr int kRulerThickness = 16;
+constexpr int kToolbarHeight = 30;
+constexpr UINT kUntitled = 292;
+constexpr UINT kApplicationTitle = 0xE000;
+constexpr UINT kSaveQuestion = 290;
+
+wxPanel* MakePlaceholder(wxWindow* parent, const wxSize& minSize) {
+    auto* panel = new wxPanel(parent, wxID_ANY);
+    panel->SetMinSize(minSize);
+    return panel;
+}
+
+wxIcon ProgramIcon() {
+    wxIcon icon;
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    if (library == nullptr)
+        return icon;
+    const auto image = library->Icon(128, 32);
+    if (!image)
+        return icon;
+    wxImage picture(image->width, image->height);
+    picture.InitAlpha();
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const BYTE* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
+            picture.SetRGB(x, y, p[0], p[1], p[2]);
+            picture.SetAlpha(x, y, p[3]);
+        }
+    }
+    icon.CopyFromBitmap(wxBitmap(picture));
+    return icon;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CAppData& settings)
+    : CFrameWnd(nullptr, LoadResString(kApplicationTitle)), m_settings(settings), m_timer(this, kTitleTimer) {
+    SetName(platform::ToWx(StitchoraWndClass));
+}
+
+CMainFrame::~CMainFrame() {
+    m_timer.Stop();
+    m_interfaces.Clear();
+    SetMessageBoxOwner(nullptr);
+}
+
+bool CMainFrame::Create() {
+    SetIcon(ProgramIcon());
+    auto* layout = new wxBoxSizer(wxVERTICAL);
+    // The toolbar's place: a plain bar until the real toolbar window takes it.
+    m_toolbar = MakePlaceholder(this, wxSize(-1, kToolbarHeight));
+    layout->Add(m_toolbar, 0, wxEXPAND);
+
+    m_splitter =
+        new wxSplitterWindow(this, 0xE900 - 0xE000, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
+    m_splitter->SetSashGravity(1.0);
+    m_splitter->SetMinimumPaneSize(1);
+    m_designArea = new wxPanel(m_splitter, wxID_ANY);
+    m_designGrid = new wxFlexGridSizer(2, 2, 0, 0);
+    m_designGrid->AddGrowableCol(1);
+    m_designGrid->AddGrowableRow(1);
+    // The ruler bars' places: the corner, the horizontal and the vertical ruler.
+    m_designGrid->Add(MakePlaceholder(m_designArea, wxSize(kRulerThickness, kRulerThickness)));
+    m_designGrid->Add(MakePlaceholder(m_designArea, wxSize(-1, kRulerThickness)), 0, wxEXPAND);
+    m_designGrid->Add(MakePlaceholder(m_designArea, wxSize(kRulerThickness, -1)), 0, wxEXPAND);
+    m_view = new CTabView(m_designArea);
+    m_designGrid->Add(m_view, 1, wxEXPAND);
+    m_designArea->SetSizer(m_designGrid);
+    m_controlPane = MakePlaceholder(m_splitter, wxSize(kControlPaneWidth, -1));
+    m_splitter->SplitVertically(m_designArea, m_controlPane);
+    layout->Add(m_splitter, 1, wxEXPAND);
+    SetSizer(layout);
+    ShowRulers(m_settings.bShowRulers);
+
+    m_statusBar = new CAppStatusBar(this, platform::WxCommandId(ID_VIEW_STATUS_BAR));
+    SetStatusBar(m_statusBar);
+    m_statusBar->SetDesign(&m_view->m_pattern);
+
+    RegisterCommands();
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTitleTimer);
+    m_view->SetDesignLoadedHandler([this] {
+        m_statusBar->Repaint();
+        UpdateFrameTitle();
+    });
+    if (!m_settings.bShowToolbar)
+        CallAfter([this] { ExecuteCommand(ID_VIEW_TOOLBAR); });
+    if (!m_settings.bShowStatusBar)
+        CallAfter([this] { ExecuteCommand(ID_VIEW_STATUS_BAR); });
+    m_timer.Start(3000);
+    m_interfaces.Add(InstallMainFrameInterfaces(this, this));
+    SetMessageBoxOwner(this);
+    return true;
+}
+
+void CMainFrame::RegisterCommands() {
+    platform::CCommandTable& table = Commands();
+    table.OnCommand(ID_VIEW_TOOLBAR, [this](UINT) { ToggleToolbar(); });
+    table.OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI* ui) { ui->SetCheck(m_toolbar->IsShown() ? 1 : 0); });
+    table.OnCommand(ID_VIEW_STATUS_BAR, [this](UINT) { ToggleStatusBar(); });
+    table.OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(m_statusBar->IsShown() ? 1 : 0); });
+    // The frame's other commands come with their own windows; until then they are greyed.
+    auto grey = [](CCmdUI* ui) { ui->Enable(FALSE); };
+    table.OnUpdateRange(32000, 32999, grey);
+    table.OnUpdateRange(20000, 20024, grey);
+    table.OnUpdate(57643, grey);
+    table.OnUpdate(57644, grey);
+}
+
+void CMainFrame::ToggleToolbar() {
+    GetSizer()->Show(m_toolbar, !m_toolbar->IsShown());
+    Layout();
+}
+
+void CMainFrame::ToggleStatusBar() {
+    m_statusBar->Show(!m_statusBar->IsShown());
+    SendSizeEvent();
+}
+
+platform::WindowHandle CMainFrame::GetStatusBar() {
+    return platform::ToWindowHandle(m_statusBar);
+}
+
+platform::WindowHandle CMainFrame::GetDesignView() {
+    return platform::ToWindowHandle(m_view);
+}
+
+IPatternImageLayer* CMainFrame::GetPatternImage() {
+    return HasPatternImage() ? m_view : nullptr;
+}
+
+void CMainFrame::ClearStatusInfo() {
+    m_statusBar->Repaint();
+}
+
+void CMainFrame::EnableClose(bool enable) {
+    m_closeEnabled = enable;
+    EnableCloseButton(enable);
+}
+
+bool CMainFrame::HasPatternImage() {
+    return m_view != nullptr && m_view->HasDesign();
+}
+
+void CMainFrame::GetPhysicalSize(double& width, double& height) {
+    width = m_view->m_pattern.m_physicalWidth;
+    height = m_view->m_pattern.m_physicalHeight;
+}
+
+void CMainFrame::GetPatternSize(CSize& size) {
+    size = CSize(m_view->m_pattern.GetColumnCount(), m_view->m_pattern.GetRowCount());
+}
+
+bool CMainFrame::AreRulersShown() const {
+    return m_settings.bShowRulers;
+}
+
+void CMainFrame::ShowRulers(bool show) {
+    for (size_t i = 0; i < 3; ++i)
+        m_designGrid->Show(i, show);
+    m_designArea->Layout();
+}
+
+void CMainFrame::ShowControlPane() {
+    if (!m_splitter->IsSplit())
+        m_splitter->SplitVertically(m_designArea, m_controlPane);
+    const int width = GetClientSize().x - (m_controlPane->GetMinSize().x + 5);
+    m_splitter->SetSashPosition(std::max(1, width));
+}
+
+void CMainFrame::HideControlPane() {
+    if (m_splitter->IsSplit())
+        m_splitter->Unsplit(m_controlPane);
+}
+
+int CMainFrame::AddTempFile(const CString& path) {
+    m_tempFiles.push_back(path);
+    return static_cast<int>(m_tempFiles.size()) - 1;
+}
+
+void CMainFrame::UpdateFrameTitle() {
+    CTitleSource source;
+    if (m_view != nullptr && m_view->HasDesign()) {
+        const CPattern& design = m_view->m_pattern;
+        source.hasDesign = true;
+        source.modified = design.IsModified();
+        source.designName = design.m_name;
+        design.GetFilePathOrDefault(source.filePathOrDefault);
+    }
+    const CString title =
+        MakeFrameTitle(source, m_settings.nTitleMode, LoadResString(kUntitled), LoadResString(kApplicationTitle));
+    m_title.Update(title, [this](const CString& text) { SetTitle(platform::ToWx(text)); });
+}
+
+void CMainFrame::OnTimer(wxTimerEvent&) {
+    UpdateFrameTitle();
+}
+
+bool CMainFrame::SaveModifiedDesign() {
+    if (!m_settings.bAskToSave || m_view == nullptr || !m_view->m_pattern.IsModified())
+        return true;
+    const int answer = MessageBoxById(kSaveQuestion, MB_YESNOCANCEL | MB_ICONQUESTION, -1);
+    if (answer == IDNO) {
+        m_view->m_pattern.SetModified(false);
+        return true;
+    }
+    // Saving comes with the design save command; until then Yes keeps the frame open like Cancel.
+    return false;
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if ((!m_closeEnabled || !SaveModifiedDesign()) && event.CanVeto()) {
+        event.Veto();
+        return;
+    }
+    for (const CString& path : m_tempFiles)
+        ForceDeleteFile(path);
+    m_settings.bShowToolbar = m_toolbar->IsShown();
+    m_settings.bShowStatusBar = m_statusBar->IsShown();
+    m_settings.bMaximized = IsMaximized();
+    const wxRect rect = GetRect();
+    m_settings.rcWindow = CRect(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
+    m_settings.Save();
+    m_timer.Stop();
+    Destroy();
+}

@@ -1,0 +1,83 @@
+#pragma once
+// CMainFrame: Stitchora's main window. A vertical sizer holds the toolbar's place above the splitter (design
+// area with its rulers, control pane); the status bar at the bottom; timer 77 keeps the title. It answers the
+// main-frame interfaces while it exists and stores the settings when it closes.
+
+#include "app/ShellRules.h"
+#include "foundation/MainFrameInterfaces.h"
+#include "platform/ui/FrameWnd.h"
+
+#include <wx/timer.h>
+
+class wxSplitterWindow;
+class wxFlexGridSizer;
+class wxPanel;
+class CAppStatusBar;
+class CTabView;
+class CAppData;
+
+class CMainFrame : public CFrameWnd, public IMainFrame, public IPatternImage {
+public:
+    static constexpr UINT kTitleTimer = 77;
+    static constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
+    static constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
+
+    explicit CMainFrame(CAppData& settings);
+    ~CMainFrame() override;
+
+    // OnCreate and OnCreateClient: toolbar place, status bar, splitter with the two panes; the bars the
+    // settings hide are toggled off once the loop runs.
+    bool Create();
+
+    // The design view as its window class (GetDesignView gives its handle).
+    CTabView* GetTabView() const { return m_view; }
+
+    // IMainFrame
+    platform::WindowHandle GetStatusBar() override;
+    void ClearStatusInfo() override;
+    platform::WindowHandle GetDesignView() override;
+    // The control pane comes with its own window; until then there is none.
+    platform::WindowHandle GetControlPane() override { return {}; }
+    void EnableClose(bool enable) override;
+
+    // IPatternImage
+    bool HasPatternImage() override;
+    IPatternImageLayer* GetPatternImage() override;
+    void GetPhysicalSize(double& width, double& height) override;
+    void GetPatternSize(CSize& size) override;
+
+    bool AreRulersShown() const;
+    void ShowRulers(bool show);
+    // The splitter gives the design area the client width less the control pane, or all of it.
+    void ShowControlPane();
+    void HideControlPane();
+    bool SaveModifiedDesign();
+    void UpdateFrameTitle();
+
+    wxSplitterWindow* GetSplitter() const { return m_splitter; }
+    wxWindow* GetToolbar() const { return m_toolbar; }
+    CAppStatusBar* GetAppStatusBar() const { return m_statusBar; }
+    // Files made by the design reader since start; deleted when the frame closes.
+    int AddTempFile(const CString& path);
+
+private:
+    void RegisterCommands();
+    void OnClose(wxCloseEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    void ToggleToolbar();
+    void ToggleStatusBar();
+
+    CAppData& m_settings;
+    wxSplitterWindow* m_splitter = nullptr;
+    wxPanel* m_designArea = nullptr;
+    wxFlexGridSizer* m_designGrid = nullptr;
+    wxWindow* m_toolbar = nullptr;
+    wxPanel* m_controlPane = nullptr;
+    CTabView* m_view = nullptr;
+    CAppStatusBar* m_statusBar = nullptr;
+    wxTimer m_timer;
+    CFrameTitleKeeper m_title;
+    std::vector<CString> m_tempFiles;
+    bool m_closeEnabled = true;
+    platform::HookSet m_interfaces;
+};

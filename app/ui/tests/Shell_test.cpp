@@ -1,0 +1,225 @@
+// Stitchora's start-up, frame and exit through the real start-up steps, with the user's folders in a temporary
+// place and message boxes and the clipboard recorded.
+#include "app/ui/App.h"
+#include "app/ui/MainFrame.h"
+
+#include "design/DesignFile.h"
+#include "design/Pattern.h"
+#include "foundation/ClipboardText.h"
+#include "foundation/RegistryKey.h"
+#include "foundation/StringResources.h"
+#include "platform/Clipboard.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/PatternImageOverlay.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/splitter.h>
+
+namespace fs = std::filesystem;
+using platform::uitest::PumpEvents;
+
+namespace {
+
+constexpr COLORREF kColors[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(40, 60, 210), RGB(230, 200, 20)};
+const CString kAppTitle = platform::Utf8ToCp1251("Бисероплетение с Kelvra 3.34");
+
+// A 4 x 3 loom of flat squares without contour, one colour per column.
+CPattern MakeDesign() {
+    CColorSet palette;
+    for (int i = 0; i < 4; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(kColors[i]), "C" + std::to_string(i)));
+    CPattern d;
+    d.Clear(palette, true);
+    d.m_kind = 0;
+    d.m_name = "Rose";
+    d.m_physicalWidth = 0.4;
+    d.m_physicalHeight = 0.3;
+    d.m_renderPixelBudget = 400 * 300;
+    d.m_withoutOriginal = 1;
+    d.m_beadEffect = 12;
+    d.ShowContour(false);
+    CDesignPart& part = d.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            CBeadCell bead((column + 0.5) / 4, (row + 0.5) / 3);
+            CBeadSubCell s;
+            s.m_colorIndex = column;
+            s.m_shown = 1;
+            bead.m_subCells.push_back(s);
+            part.m_beads.push_back(bead);
+        }
+    }
+    return d;
+}
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("stitchora-shell-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        m_hooks.Add(
+            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        m_design = platform::FromOsPath((m_dir / "Rose.wvd").string());
+        CPattern design = MakeDesign();
+        CDesignSaveResult result;
+        ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
+    }
+    void TearDown() override {
+        m_hooks.Clear();
+        fs::remove_all(m_dir);
+    }
+
+    CApp::Options Options(std::vector<CString> arguments = {}) {
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = std::move(arguments);
+        options.screen = CSize(1280, 1024);
+        return options;
+    }
+    // Closes the frame as the user does and runs what that queued.
+    static void Close(CMainFrame* frame) {
+        frame->Close();
+        PumpEvents();
+    }
+    static bool Stored(CAppData& data) {
+        CAppData loaded;
+        const bool ok = loaded.Load();
+        data = loaded;
+        return ok;
+    }
+    static CPoint BeadCentre(CTabView* view, int bead) {
+        const CRect r = GetBeadWindowRect(view->m_pattern, view->GetPatternImageView()->GetDrawRect(), 0, bead);
+        return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    fs::path m_dir;
+    CString m_design;
+    platform::HookSet m_hooks;
+    platform::CMessageBoxRecorder m_boxes;
+    platform::CMemoryClipboard m_clipboard;
+};
+
+TEST_F(Shell, StartsWithTheNamedDesignAndStoresItsStateOnClose) {
+    {
+        CApp shell;
+        ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+        CMainFrame* frame = shell.GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+        PumpEvents();
+        CTabView* view = frame->GetTabView();
+        ASSERT_TRUE(view->HasDesign());
+        EXPECT_EQ(platform::FromWx(frame->GetTitle()), "Rose - " + kAppTitle);
+        EXPECT_TRUE(frame->GetSplitter()->IsSplit());
+        for (int bead = 0; bead < 4; ++bead) {
+            const CPoint c = BeadCentre(view, bead);
+            EXPECT_EQ(platform::uitest::WindowPixel(view, c.x, c.y), kColors[bead]) << bead;
+        }
+        EXPECT_TRUE(m_boxes.Boxes().empty());
+        // For a look by eye: the design file (./run.sh takes it) and the view as painted.
+        fs::create_directories(STITCHORA_ARTIFACTS_DIR);
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+        fs::copy_file(platform::ToOsPath(m_design), fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-design.wvd",
+                      fs::copy_options::overwrite_existing);
+        platform::uitest::WindowPixels(view).SaveFile((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-view.png").string(),
+                                                      wxBITMAP_TYPE_PNG);
+
+        frame->Maximize(false);
+        frame->SetSize(40, 50, 700, 520);
+        frame->ExecuteCommand(CMainFrame::ID_VIEW_TOOLBAR);
+        EXPECT_FALSE(frame->GetToolbar()->IsShown());
+        PumpEvents();
+        Close(frame);
+        shell.ExitInstance();
+    }
+    CAppData stored;
+    ASSERT_TRUE(Stored(stored));
+    EXPECT_FALSE(stored.bMaximized);
+    EXPECT_EQ(stored.rcWindow.Width(), 700);
+    EXPECT_EQ(stored.rcWindow.Height(), 520);
+    EXPECT_FALSE(stored.bShowToolbar);
+    EXPECT_TRUE(stored.bShowStatusBar);
+    EXPECT_EQ(stored.strLastDesign, m_design);
+
+    // Again without arguments: the remembered design at the stored rectangle, the toolbar still hidden.
+    CApp again;
+    ASSERT_TRUE(again.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = again.GetMainFrame();
+    EXPECT_TRUE(frame->GetTabView()->HasDesign());
+    EXPECT_EQ(frame->GetSize(), wxSize(700, 520));
+    EXPECT_FALSE(frame->GetToolbar()->IsShown());
+    Close(frame);
+    again.ExitInstance();
+}
+
+TEST_F(Shell, CrashMarkerIsReportedCopiedAndClearedAndNoDesignOpens) {
+    CAppData saved;
+    saved.strLastDesign = m_design;
+    saved.bMaximized = false;
+    saved.rcWindow = CRect(10, 10, 610, 510);
+    ASSERT_TRUE(saved.Save());
+    ASSERT_TRUE(CAppRegistryKey().SetLatestNonLoadedDesign(m_design));
+
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_NE(m_boxes.Boxes()[0].text.find(m_design), CString::npos);
+    EXPECT_EQ(m_boxes.Boxes()[0].text.substr(0, 20), LoadResString(1148).substr(0, 20));
+    EXPECT_EQ(m_boxes.Boxes()[0].flags, MB_ICONHAND | MB_SYSTEMMODAL);
+    CString copied;
+    ASSERT_TRUE(GetClipboardText(copied));
+    EXPECT_EQ(copied, m_design);
+    EXPECT_FALSE(shell.GetMainFrame()->GetTabView()->HasDesign());
+    CString marker;
+    time_t when = 0;
+    EXPECT_FALSE(CAppRegistryKey().GetLatestNonLoadedDesign(marker, when) && !marker.empty());
+    Close(shell.GetMainFrame());
+    shell.ExitInstance();
+}
+
+TEST_F(Shell, CancelInTheSaveQuestionKeepsTheFrameAndWritesNothing) {
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    frame->GetTabView()->m_pattern.SetModified(true);
+    m_boxes.Answer(IDCANCEL);
+    Close(frame);
+    EXPECT_TRUE(frame->IsShown());
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].flags, MB_YESNOCANCEL | MB_ICONQUESTION | MB_SYSTEMMODAL);
+    CAppData stored;
+    EXPECT_FALSE(Stored(stored));
+    m_boxes.Answer(IDNO);
+    Close(frame);
+    EXPECT_TRUE(Stored(stored));
+    shell.ExitInstance();
+}
+
+TEST_F(Shell, ANamedFileThatCannotBeOpenedEndsStartUp) {
+    CApp shell;
+    EXPECT_FALSE(shell.InitInstance(Options({m_design + ".missing"})));
+    EXPECT_EQ(shell.GetMainFrame(), nullptr);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].flags & MB_ICONMASK, MB_ICONEXCLAMATION);
+    shell.ExitInstance();
+}
+
+} // namespace

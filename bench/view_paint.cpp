@@ -1,0 +1,101 @@
+// The design view's paint: a rendered 500 x 500 loom of flat squares (default pixel budget) painted into a
+// 1920 x 1080 frame buffer with a mark on every tenth bead, at 100 % and fitted. Target 16 ms a paint.
+
+#include "platform/SettingsStore.h"
+#include "platform/dc/DC.h"
+#include "view/TabViewCore.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kSide = 500;
+constexpr int kColors = 60;
+
+class PaintWindow : public IDesignViewWindow {
+public:
+    CRect GetClientRect() const override { return CRect(0, 0, 1920, 1080); }
+    void Invalidate(bool) override {}
+    void InvalidateRect(const CRect&, bool) override {}
+    void InvalidateRgn(const CRgn&, bool) override {}
+    CDC* GetDC() override { return nullptr; }
+    void ReleaseDC(CDC*) override {}
+    bool IsWindow() const override { return true; }
+    bool WantsNavigationNotice() const override { return false; }
+    bool IsWordChartOpen(EWordChart) const override { return false; }
+    void DrawWordChartSelection(EWordChart, CDC*, const CRect&) override {}
+    void DrawClassicBeadMark(CDC*, const CRect&, int) override {}
+    int GetCurPartIndex() const override { return 0; }
+    void UpdatePaletteList(bool, int) override {}
+    std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
+};
+
+CPattern MakeMarkedLoom() {
+    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    CColorSet palette;
+    for (int i = 0; i < kColors; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(i * 4, 255 - i * 4, i * 2), std::to_string(i)));
+    CPattern d;
+    d.Clear(palette, true);
+    d.m_kind = 0;
+    d.m_physicalWidth = d.m_physicalHeight = kSide * 0.1;
+    d.m_renderPixelBudget = 4 * 1920 * 1080;
+    d.m_withoutOriginal = 1;
+    d.m_beadEffect = 12;
+    d.ShowContour(false);
+    CDesignPart& part = d.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int row = 0; row < kSide; ++row) {
+        for (int column = 0; column < kSide; ++column) {
+            CBeadCell bead((column + 0.5) / kSide, (row + 0.5) / kSide);
+            CBeadSubCell s;
+            s.m_colorIndex = (row * 7 + column) % kColors;
+            s.m_shown = 1;
+            bead.m_subCells.push_back(s);
+            part.m_beads.push_back(bead);
+        }
+    }
+    for (int bead = 0; bead < kSide * kSide; bead += 10)
+        d.m_colorGroups.Add(0, bead, 0);
+    return d;
+}
+
+void Paint(benchmark::State& state, bool fit) {
+    PaintWindow window;
+    CTabViewCore view(&window);
+    view.m_pattern = MakeMarkedLoom();
+    if (!view.RenderPattern(nullptr, fit, CString())) {
+        state.SkipWithError("render failed");
+        return;
+    }
+    if (!fit) {
+        view.GetPatternImageView()->SetZoomPercent(100, false, false);
+        const CSize size = view.m_pRenderDC->GetSize();
+        view.SetScrollPosition(CPoint((size.cx - 1920) / 2, (size.cy - 1080) / 2));
+    }
+    CDC frame;
+    CBitmap frameBitmap;
+    frame.CreateCompatibleDC(nullptr);
+    frameBitmap.CreateCompatibleBitmap(&frame, 1920, 1080);
+    frame.SelectObject(&frameBitmap);
+    for (auto _ : state) {
+        const CRect client(0, 0, 1920, 1080);
+        frame.FillSolidRect(&client, view.GetDesignBackColor());
+        view.OnDraw(&frame);
+    }
+    state.counters["zoom"] = view.GetPatternImageView()->GetZoomPercent();
+}
+
+void PaintAt100(benchmark::State& state) {
+    Paint(state, false);
+}
+
+void PaintFitted(benchmark::State& state) {
+    Paint(state, true);
+}
+
+} // namespace
+
+BENCHMARK(PaintAt100)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintFitted)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,183 @@
+#include "view/PatternImageOverlay.h"
+#include "view/TabViewCore.h"
+#include "view/tests/RenderTestSupport.h"
+#include "view/tests/ViewTestWindow.h"
+
+#include "platform/dc/DC.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace view_test;
+
+// A client-sized frame buffer as the window's paint gives the view.
+struct FrameBuffer {
+    FrameBuffer(int width, int height) {
+        CScreenDC screen;
+        EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
+        EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&screen, width, height));
+        dc.SelectObject(&bitmap);
+        const CRect all(0, 0, width, height);
+        dc.FillSolidRect(&all, 0x123456);
+    }
+    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+    CDC dc;
+    CBitmap bitmap;
+};
+
+class CountingView : public CTabViewCore {
+public:
+    using CTabViewCore::CTabViewCore;
+    int notices = 0;
+
+protected:
+    void PostAfterDrawCompleted() override { ++notices; }
+};
+
+class ViewPaint : public design_test::WithStore {
+protected:
+    RecordingWindow window{200, 100};
+    CountingView view{&window};
+    FrameBuffer frame{200, 100};
+
+    // A loom of 4 x 2 beads, 50 pixels each: the render fills the 200 x 100 window at 100 %.
+    void ShowLoom() {
+        view.m_pattern = MakeLoom(4, 2, 50);
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+        view.GetPatternImageView()->SetZoomPercent(100, false, false);
+    }
+    void SetColor(int index, COLORREF color) {
+        view.m_pattern.GetPart(0).m_palette.GetColor(index)->m_color = CRgbColor(color);
+    }
+};
+
+TEST_F(ViewPaint, HintOnGreyWithoutDesignAndNothingWhileStarting) {
+    RecordingWindow big(600, 300);
+    CTabViewCore empty(&big);
+    EXPECT_EQ(empty.GetDesignBackColor(), 0xA4A4A4u);
+    FrameBuffer starting(600, 300);
+    SetApplicationStarting(true);
+    empty.OnDraw(&starting.dc);
+    SetApplicationStarting(false);
+    for (int y = 0; y < 300; y += 3)
+        for (int x = 0; x < 600; x += 3)
+            ASSERT_EQ(starting.At(x, y), 0x123456u);
+
+    FrameBuffer hint(600, 300);
+    empty.OnDraw(&hint.dc);
+    int white = 0, silver = 0, above = 0;
+    for (int y = 0; y < 300; ++y) {
+        for (int x = 0; x < 600; ++x) {
+            const COLORREF c = hint.At(x, y);
+            if (c == 0x123456)
+                continue;
+            white += c == 0xFFFFFF;
+            silver += c == 0xC0C0C0;
+            above += y < 300 / 2 - 10;
+        }
+    }
+    EXPECT_GT(white, 50);
+    EXPECT_GT(silver, 50);
+    EXPECT_EQ(above, 0); // the text starts 10 pixels above the middle
+}
+
+TEST_F(ViewPaint, MarksAreBlackFromChannelSum384AndWhiteBelow) {
+    ShowLoom();
+    SetColor(0, RGB(128, 128, 128)); // bead 0, sum 384
+    SetColor(1, RGB(127, 128, 128)); // bead 1, sum 383
+    ASSERT_TRUE(view.m_pattern.m_colorGroups.Add(0, 0, 0));
+    ASSERT_TRUE(view.m_pattern.m_colorGroups.Add(0, 1, 0));
+    ASSERT_TRUE(view.m_pattern.m_colorGroups.Add(0, 2, 5)); // no such sub-cell
+    view.OnDraw(&frame.dc);
+    const CRect drawRect = view.GetPatternImageView()->GetDrawRect();
+    const CRect b0 = GetBeadWindowRect(view.m_pattern, drawRect, 0, 0);
+    const CRect b1 = GetBeadWindowRect(view.m_pattern, drawRect, 0, 1);
+    const CPoint c0((b0.left + b0.right) / 2, (b0.top + b0.bottom) / 2);
+    const CPoint c1((b1.left + b1.right) / 2, (b1.top + b1.bottom) / 2);
+    EXPECT_EQ(frame.At(c0.x, c0.y), 0x000000u);
+    EXPECT_EQ(frame.At(c0.x - 10, c0.y), 0x000000u);
+    EXPECT_EQ(frame.At(c0.x, c0.y + 10), 0x000000u);
+    EXPECT_EQ(frame.At(c1.x, c1.y), 0xFFFFFFu);
+    // The end points of the plus sign stay unpainted, as does the bead with no such sub-cell.
+    EXPECT_NE(frame.At(b0.right - 1, c0.y), 0x000000u);
+    const CRect b2 = GetBeadWindowRect(view.m_pattern, drawRect, 0, 2);
+    EXPECT_EQ(frame.At((b2.left + b2.right) / 2, (b2.top + b2.bottom) / 2),
+              PixelAt(view.m_pRenderDC->m_bitmap, (b2.left + b2.right) / 2 - drawRect.left,
+                      (b2.top + b2.bottom) / 2 - drawRect.top));
+}
+
+TEST_F(ViewPaint, NegativeBeadIndexSkippedAndHiddenSubCellsUnmarked) {
+    ShowLoom();
+    SetColor(0, RGB(255, 255, 255));
+    CColorGroups groups;
+    groups.Add(0, -1, 0);
+    view.m_pattern.GetPart(0).GetBead(3).m_subCells[0].m_shown = 0;
+    groups.Add(0, 3, 0);
+    FrameBuffer plain(200, 100), marked(200, 100);
+    view.OnDraw(&plain.dc);
+    view.OnDraw(&marked.dc);
+    PaintMarks(&marked.dc, view.m_pattern, view.GetPatternImageView()->GetDrawRect(), groups, 0);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_EQ(plain.At(x, y), marked.At(x, y)) << x << "," << y;
+}
+
+TEST_F(ViewPaint, CentreCrossInColourOrInverted) {
+    ShowLoom();
+    view.m_pattern.m_centerCross = {1, 1, 1, RGB(0, 0, 255)};
+    view.OnDraw(&frame.dc);
+    const CRect r = view.GetPatternImageView()->GetDrawRect();
+    const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+    EXPECT_EQ(frame.At(cx, r.top + 7), RGB(0, 0, 255));
+    EXPECT_EQ(frame.At(r.left + 7, cy), RGB(0, 0, 255));
+
+    view.m_pattern.m_centerCross.color = static_cast<COLORREF>(-1);
+    FrameBuffer inverted(200, 100);
+    view.OnDraw(&inverted.dc);
+    const COLORREF under = PixelAt(view.m_pRenderDC->m_bitmap, cx - r.left, 7);
+    EXPECT_EQ(inverted.At(cx, r.top + 7), under ^ 0xFFFFFFu);
+}
+
+TEST_F(ViewPaint, OneNoticePerRequest) {
+    ShowLoom();
+    view.OnDraw(&frame.dc);
+    EXPECT_EQ(view.notices, 0);
+    view.GetPatternImageView()->RequestAfterDrawNotice();
+    view.OnDraw(&frame.dc);
+    view.OnDraw(&frame.dc);
+    EXPECT_EQ(view.notices, 1);
+}
+
+TEST_F(ViewPaint, StoredViewStateOnTheFirstPaintOnly) {
+    ShowLoom();
+    view.m_pattern.m_viewState.m_fit = 0;
+    view.m_pattern.m_viewState.m_zoom = 250;
+    view.m_pattern.m_viewState.m_scroll = CPoint(30, 40);
+    view.RequestViewStateApply();
+    view.OnDraw(&frame.dc);
+    EXPECT_TRUE(view.IsViewStateApplied());
+    EXPECT_EQ(view.GetPatternImageView()->GetZoomPercent(), 250);
+    EXPECT_EQ(view.GetScrollPosition(), CPoint(30, 40));
+    // The user's own zoom stays on later paints.
+    view.GetPatternImageView()->SetZoomPercent(50, false, false);
+    view.OnDraw(&frame.dc);
+    EXPECT_EQ(view.GetPatternImageView()->GetZoomPercent(), 50);
+}
+
+TEST_F(ViewPaint, PictureAtZoomCentredOrScrolled) {
+    ShowLoom();
+    view.GetPatternImageView()->SetZoomPercent(50, false, false);
+    view.OnDraw(&frame.dc);
+    EXPECT_EQ(view.GetPatternImageView()->GetDrawRect(), CRect(50, 25, 150, 75));
+    EXPECT_EQ(frame.At(10, 10), 0x123456u);
+    EXPECT_EQ(frame.At(60, 30), kPaletteColors[0]);
+    view.GetPatternImageView()->SetZoomPercent(200, false, false);
+    view.SetScrollPosition(CPoint(100, 50));
+    view.OnDraw(&frame.dc);
+    EXPECT_EQ(view.GetPatternImageView()->GetDrawRect(), CRect(-100, -50, 300, 150));
+    // Bead 1 (columns 50..100 of the bitmap) is at 100..200 at 200 %: its left half shows at 0..100.
+    EXPECT_EQ(frame.At(5, 5), kPaletteColors[1]);
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+// CTabView: the design view's window. It paints through the window's client-sized backing (the frame buffer
+// the headless view draws into, background first), forwards size changes and registers the view's messages.
+
+#include "foundation/MainFrameInterfaces.h"
+#include "view/DesignViewWindow.h"
+#include "view/TabViewCore.h"
+
+#include <functional>
+
+#include <wx/window.h>
+
+class CTabView : public wxWindow, public IDesignViewWindow, public CTabViewCore, public IPatternImageLayer {
+public:
+    explicit CTabView(wxWindow* parent, wxWindowID id = wxID_ANY);
+    ~CTabView() override;
+
+    // Reads the design file into the view's design and shows it; on failure the detail text receives what the
+    // caller adds to its message and the design is left empty.
+    bool LoadDesignFromFile(const CString& path, CString& detail);
+    // The load, with string 59001, the path and the detail shown when it fails.
+    bool OpenDesignFile(const CString& path);
+
+    // Called after every load, loaded or not (the frame rebuilds its menu and repaints its status bar).
+    void SetDesignLoadedHandler(std::function<void()> handler) { m_onDesignLoaded = std::move(handler); }
+
+    // IPatternImageLayer: where the picture was last drawn.
+    CRect GetDrawRect() const override {
+        return GetPatternImageView() != nullptr ? GetPatternImageView()->GetDrawRect() : CRect();
+    }
+
+    // IDesignViewWindow
+    CRect GetClientRect() const override;
+    void Invalidate(bool erase) override;
+    void InvalidateRect(const CRect& rect, bool erase) override;
+    void InvalidateRgn(const CRgn& region, bool erase) override;
+    CDC* GetDC() override { return nullptr; }
+    void ReleaseDC(CDC*) override {}
+    bool IsWindow() const override { return !IsBeingDeleted(); }
+    bool WantsNavigationNotice() const override { return false; }
+    bool IsWordChartOpen(EWordChart) const override { return false; }
+    void DrawWordChartSelection(EWordChart, CDC*, const CRect&) override {}
+    void DrawClassicBeadMark(CDC*, const CRect&, int) override {}
+    int GetCurPartIndex() const override { return 0; }
+    void UpdatePaletteList(bool, int) override {}
+    std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
+
+protected:
+    void PostAfterDrawCompleted() override;
+
+private:
+    void Paint();
+    void OnSize(wxSizeEvent& event);
+
+    std::function<void()> m_onDesignLoaded;
+};
