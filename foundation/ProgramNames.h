@@ -16,3 +16,6 @@ CString ProductTitle();
 // The window classes of the main windows, by which the programs and the set-up find each other (platform/Link).
 inline const CString StitchoraWndClass = "Stitchora with Kelvra from Emil Vardomirski Application Class";
 inline const CString TintariumWndClass = "Tintarium for Rader with Kelvra from Emil Vardomirski Application Class";
+
+// The product's web page, which exported documents link to.
+inline const CString ProductWebAddress = "https://stitchora.example/";

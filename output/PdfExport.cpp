@@ -1,0 +1,353 @@
+#include "output/PdfExport.h"
+
+#include "design/Pattern.h"
+#include "design/PdfData.h"
+#include "foundation/BuildDate.h"
+#include "foundation/FilesAndFolders.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
+#include "palette/SymbolSet.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "platform/pdf/PdfOptions.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+double g_pageWidthInches = 210 / 25.4;
+double g_pageHeightInches = 297 / 25.4;
+
+CString Format(const char* format, auto... args) {
+    const int n = std::snprintf(nullptr, 0, format, args...);
+    if (n <= 0)
+        return {};
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format, args...);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+CString Str(UINT id) {
+    return platform::LoadResourceString(id);
+}
+
+CString Folder(const CString& path) {
+    const size_t slash = path.rfind('/');
+    return slash == CString::npos ? CString(".") : slash == 0 ? CString("/") : path.substr(0, slash);
+}
+
+} // namespace
+
+CPdfExport::CPdfExport(CPattern* design_, CPdfData* data_, std::vector<CPaletteColor>* colorList_,
+                       std::unique_ptr<platform::pdf::IPdfLib> lib)
+    : colorList(colorList_), isRound(design_->IsRound()), design(design_), data(data_),
+      pdf(std::make_unique<CPdfLibCalls>(lib ? std::move(lib) : platform::pdf::CreatePdfLib())),
+      savedStarSide(design_->m_visibleSide) {
+    if (design->IsStar() || design->m_kind == 61)
+        data->wordChartFont.m_orientation = 0;
+    codesShortened = data->mfgCodeOmit.m_count != 0;
+    if (codesShortened) {
+        for (int i = 0; i < design->GetPartCount(); ++i)
+            savedPalettes.push_back(design->GetPart(i).m_palette);
+        for (int i = 0; i < design->GetPartCount(); ++i)
+            design->GetPart(i).m_palette.ApplyOmitName(data->mfgCodeOmit);
+    }
+}
+
+CPdfExport::~CPdfExport() {
+    if (design->IsStar() && design->m_visibleSide != savedStarSide)
+        design->SetVisibleStarSide(savedStarSide);
+    if (codesShortened)
+        for (int i = 0; i < design->GetPartCount() && i < static_cast<int>(savedPalettes.size()); ++i)
+            design->GetPart(i).m_palette = savedPalettes[static_cast<size_t>(i)];
+}
+
+bool CPdfExport::Export(const CString& path) {
+    errorNumber = 0;
+    try {
+        if (WriteDocument(path))
+            return true;
+        if (!errorText.empty())
+            MessageBox(nullptr, errorText, Str(300), MB_OK | MB_ICONSTOP);
+        return false;
+    } catch (const CPdfLibException& e) {
+        errorText = e.text;
+        errorNumber = e.number;
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+CString CPdfExport::GetErrorText() {
+    if (errorNumber == platform::pdf::kErrTableTooHigh)
+        errorText = Str(475);
+    else if (errorNumber == platform::pdf::kErrTableTooWide)
+        errorText = Str(476);
+    return errorText + "\nSection: " + sectionName;
+}
+
+CString CPdfExport::GetPermissionOptions() const {
+    if (!data->HasPermissions())
+        return {};
+    // Passwords go in brackets with their brackets and backslashes escaped, so no password changes the list.
+    using platform::pdf::EscapePdfString;
+    CString options = "masterpassword={" + EscapePdfString(data->masterPassword) + "}";
+    if (!data->userPassword.empty())
+        options += " userpassword={" + EscapePdfString(data->userPassword) + "}";
+    options += " permissions={";
+    if (data->noPrint)
+        options += "noprint ";
+    if (data->noModify)
+        options += "nomodify ";
+    if (data->noCopy)
+        options += "nocopy ";
+    return options + "}";
+}
+
+void CPdfExport::SetPageSizeInches(double width, double height) {
+    g_pageWidthInches = width;
+    g_pageHeightInches = height;
+}
+
+// Points are inches x 72.
+double CPdfExport::GetPageWidth() {
+    return g_pageWidthInches * 72.0;
+}
+double CPdfExport::GetPageHeight() {
+    return g_pageHeightInches * 72.0;
+}
+
+int CPdfExport::GetTopBand() const {
+    const double t = data->titleFont.m_size;
+    double band = data->marginTop + 0.2 * t + 1.5 * t;
+    if (!data->headerText.empty())
+        band += data->headerFont.m_size;
+    return static_cast<int>(band);
+}
+
+int CPdfExport::GetBottomBand() const {
+    double band = data->marginBottom + 1.2 * data->pageNumberFont.m_size;
+    if (!data->footerText.empty())
+        band += data->footerFont.m_size;
+    return static_cast<int>(band);
+}
+
+int CPdfExport::GetLeftMargin() const {
+    return data->marginLeft;
+}
+int CPdfExport::GetRightMargin() const {
+    return data->marginRight;
+}
+
+void CPdfExport::SetFillColor(COLORREF c) {
+    pdf->setcolor("fill", "rgb", GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, 0);
+}
+
+int CPdfExport::LoadFace(const CString& face) {
+    return pdf->load_font(face, DefaultEncoding(), "");
+}
+
+int CPdfExport::LoadFont(const CSymbolSet& set) {
+    CString face = set.m_faceName;
+    if (set.m_bold)
+        face += ",Bold";
+    if (set.m_italic)
+        face += ",Italic";
+    return pdf->load_font(face, DefaultEncoding(), "");
+}
+
+int CPdfExport::LoadFontAnyEncoding(const CSymbolSet& set) {
+    if (set.m_charset != 2)
+        return LoadFont(set);
+    std::vector<const char*> encodings = {"builtin", "winansi",   "cp1251", "macroman",  "macroman_apple",
+                                          "ebcdic",  "ebcdic_37", "pdfdoc", "iso8859-X", "U+1251",
+                                          "cp932",   "cp936",     "cp949",  "cp950"};
+    if (set.m_faceName.rfind("Cross", 0) == 0)
+        std::swap(encodings[0], encodings[1]);
+    for (const char* encoding : encodings) {
+        const int font = pdf->load_font(set.m_faceName, encoding, "");
+        if (font >= 0)
+            return font;
+    }
+    return -1;
+}
+
+void CPdfExport::SuspendPage(int kind) {
+    pdf->suspend_page("");
+    pageKinds.push_back(kind);
+}
+
+void CPdfExport::CloseAllPages() {
+    const int n = static_cast<int>(pageKinds.size());
+    for (int i = 1; i <= n; ++i) {
+        const int kind = pageKinds[static_cast<size_t>(i - 1)];
+        pdf->resume_page(Format("pagenumber %d", i));
+        if (!previewsOnly)
+            WritePageFooter(kind != 0, i, n);
+        pdf->end_page_ext(kind == 2 ? "rotate=90" : "");
+    }
+}
+
+void CPdfExport::KeepException(const CPdfLibException& e) {
+    errorText = e.text;
+    errorNumber = e.number;
+}
+
+bool CPdfExport::WritePageFooter(bool turned, int page, int pageCount) {
+    try {
+        const double w = turned ? GetPageHeight() : GetPageWidth();
+        CString date;
+        GetBuildDateText(date);
+        const CString left = Str(0xE000) + ", " + date;
+        SetFillColor(data->pageNumberFont.m_color);
+        const int font = LoadFace(data->pageNumberFont.m_face);
+        if (font < 0)
+            return false;
+        const double p = data->pageNumberFont.m_size;
+        pdf->setfont(font, p);
+        double y = data->marginBottom;
+        if (!data->footerText.empty())
+            y += data->footerFont.m_size;
+        pdf->fit_textline(left, data->marginLeft, y, "");
+        const CString pageText = Format(Str(484).c_str(), ProductWebAddress.c_str(), page, pageCount);
+        pdf->fit_textline(pageText, w - pdf->stringwidth(pageText, font, p) - data->marginRight, y,
+                          "matchbox={name=StitchoraWeb}");
+        const int action = pdf->create_action("URI", "url={" + platform::pdf::EscapePdfString(ProductWebAddress) + "}");
+        pdf->create_annotation(0, 0, 0, 0, "Link",
+                               Format("action={activate %d } linewidth=0 usematchbox={StitchoraWeb}", action));
+        if (!data->footerText.empty()) {
+            SetFillColor(data->footerFont.m_color);
+            y -= p;
+            const int footer = LoadFace(data->footerFont.m_face);
+            if (footer < 0)
+                return false;
+            pdf->setfont(footer, data->footerFont.m_size);
+            const double width = pdf->stringwidth(data->footerText, footer, data->footerFont.m_size);
+            pdf->fit_textline(data->footerText, (w - width) / 2, y, "");
+        }
+        return true;
+    } catch (const CPdfLibException& e) {
+        KeepException(e);
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CPdfExport::WriteSectionTitle(const CString& title, bool makeBookmark, const CString& bookmarkText, int turned,
+                                   int picture) {
+    try {
+        const bool isTurned = turned != 0;
+        const double w = isTurned ? GetPageHeight() : GetPageWidth();
+        const double h = isTurned ? GetPageWidth() : GetPageHeight();
+        const CString text = design->GetDesignName() + " - " + title;
+        const CString o = turned ? "rotate=90" : "";
+        double s = 0;
+        if (!data->headerText.empty()) {
+            SetFillColor(data->headerFont.m_color);
+            const int font = LoadFace(data->headerFont.m_face);
+            if (font < 0)
+                return false;
+            s = data->headerFont.m_size;
+            pdf->setfont(font, s);
+            const double width = pdf->stringwidth(data->headerText, font, s);
+            double x = (w - width) / 2, y = h - s - data->marginTop;
+            if (turned == 1)
+                x = data->marginTop, y = (w - width) / 2;
+            pdf->fit_textline(data->headerText, x, y, o);
+        }
+        SetFillColor(data->titleFont.m_color);
+        const int font = LoadFace(data->titleFont.m_face);
+        if (font < 0)
+            return false;
+        const int t = data->titleFont.m_size;
+        const int m = std::min(5, t);
+        double x = 0, y = 0, width = 0;
+        int size = m;
+        for (int candidate = t; candidate >= m; --candidate) {
+            width = pdf->stringwidth(text, font, candidate);
+            x = (w - width) / 2;
+            y = h - candidate - data->marginTop;
+            size = candidate;
+            if (turned == 1) {
+                x = data->marginTop + (data->headerText.empty() ? 0 : s);
+                y = (w - width) / 2;
+                break;
+            }
+            if (x >= data->marginLeft)
+                break;
+        }
+        pdf->setfont(font, size);
+        if (!data->headerText.empty())
+            y -= s;
+        pdf->fit_textline(text, x, y, o);
+        if (picture >= 0)
+            pdf->fit_image(picture, x + width, y - 1, "");
+        if (makeBookmark && data->createBookmarks)
+            pdf->create_bookmark(bookmarkText, "");
+        return true;
+    } catch (const CPdfLibException& e) {
+        KeepException(e);
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool CPdfExport::CanReplace(const CString& path, CString& reason) {
+    if (FolderExists(path)) {
+        reason = std::strerror(EISDIR);
+        return false;
+    }
+    bool readOnly = false;
+    if (GetReadOnly(path, readOnly) && readOnly) {
+        reason = std::strerror(EACCES);
+        return false;
+    }
+    if (access(Folder(path).c_str(), W_OK | X_OK) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+bool CPdfExport::WriteDocument(const CString& path) {
+    const std::pair<const char*, const CString*> info[] = {{"Creator", &data->docCreator},
+                                                           {"Author", &data->docAuthor},
+                                                           {"Title", &data->docTitle},
+                                                           {"Subject", &data->docSubject},
+                                                           {"Keywords", &data->docKeywords}};
+    for (const auto& [key, text] : info)
+        if (!text->empty())
+            pdf->set_info(key, *text);
+    // The old document is replaced only by a complete new one (the writer renames at the end), so it is not
+    // deleted here; it is only checked that it can be replaced.
+    if (FileExists(path)) {
+        sectionName = "Delete Previous PDF File";
+        CString reason;
+        if (!CanReplace(path, reason)) {
+            errorText = Format(Str(477).c_str(), path.c_str(), reason.c_str());
+            return false;
+        }
+    }
+    if (pdf->begin_document(path, GetPermissionOptions()) == -1) {
+        CString reason;
+        GetLastErrorText(reason);
+        errorText = Format("File: %s\n%s", path.c_str(), reason.c_str());
+        sectionName = "Begin Document";
+        return false;
+    }
+    previewsOnly = !data->exportProperties && !data->exportColorList && !data->colorMarks && !data->exportWordChart &&
+                   !data->exportColorMap;
+    sectionName = "Close All Pages";
+    CloseAllPages();
+    sectionName = "End Document";
+    pdf->end_document("");
+    return true;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// One PDF document written from the working design and its PDF settings: the document driver, the error
+// record, page size and bands, font loading with its encodings, the suspended pages all sections share and
+// their closing with footers. Every change the export makes to the design for its pages is given back on every
+// path out, exceptions included.
+
+#include "output/PdfLibCalls.h"
+#include "palette/ColorSet.h"
+#include "platform/WinTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CPattern;
+class CPdfData;
+class CPaletteColor;
+class CSymbolSet;
+
+class CPdfExport {
+public:
+    // `lib` null: the libharu writer.
+    CPdfExport(CPattern* design, CPdfData* data, std::vector<CPaletteColor>* colorList,
+               std::unique_ptr<platform::pdf::IPdfLib> lib = nullptr);
+    virtual ~CPdfExport();
+    CPdfExport(const CPdfExport&) = delete;
+    CPdfExport& operator=(const CPdfExport&) = delete;
+
+    bool Export(const CString& path);
+    CString GetErrorText();
+    int GetErrorNumber() const { return errorNumber; }
+    CString GetPermissionOptions() const;
+
+    // The application's PDF page size in inches (A4 until the preferences set it), in points.
+    static void SetPageSizeInches(double width, double height);
+    static double GetPageWidth();
+    static double GetPageHeight();
+    int GetTopBand() const;
+    int GetBottomBand() const;
+    int GetLeftMargin() const;
+    int GetRightMargin() const;
+
+    void SetFillColor(COLORREF color);
+    static CString DefaultEncoding() { return "cp1251"; }
+    int LoadFace(const CString& face);
+    int LoadFont(const CSymbolSet& set);
+    int LoadFontAnyEncoding(const CSymbolSet& set);
+
+    // Page kinds: 0 upright, 1 turned (begun with width and height exchanged), 2 begun upright, shown turned.
+    void SuspendPage(int kind);
+    void CloseAllPages();
+    bool WritePageFooter(bool turned, int page, int pageCount);
+    bool WriteSectionTitle(const CString& title, bool makeBookmark, const CString& bookmarkText, int turned,
+                           int picture);
+    bool WriteSectionTitle(const CString& title, bool makeBookmark, int turned, int picture) {
+        return WriteSectionTitle(title, makeBookmark, title, turned, picture);
+    }
+
+    CPdfLibCalls& Pdf() { return *pdf; }
+    const std::vector<int>& GetPageKinds() const { return pageKinds; }
+    const CString& GetSectionName() const { return sectionName; }
+
+protected:
+    bool WriteDocument(const CString& path);
+
+private:
+    // Whether the old document at the path can be replaced; the reason when not.
+    static bool CanReplace(const CString& path, CString& reason);
+    void KeepException(const CPdfLibException& e);
+
+    std::vector<CPaletteColor>* colorList;
+    bool isRound;
+    CPattern* design;
+    CPdfData* data;
+    std::vector<CColorSet> savedPalettes;
+    bool codesShortened = false;
+    std::unique_ptr<CPdfLibCalls> pdf;
+    bool previewsOnly = false;
+    int savedStarSide = 0;
+    CString sectionName;
+    CString errorText;
+    int errorNumber = 0;
+    std::vector<int> pageKinds;
+};

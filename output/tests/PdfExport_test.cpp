@@ -1,0 +1,262 @@
+#include "output/PdfExport.h"
+
+#include "design/Pattern.h"
+#include "design/PdfData.h"
+#include "foundation/ProgramNames.h"
+#include "palette/PaletteColor.h"
+#include "palette/SymbolSet.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/pdf/PdfRecorder.h"
+#include "platform/testing/PdfReadBack.h"
+#include "platform/testing/ProgramStrings.h"
+#include "platform/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+using platform::pdf::PdfRecorder;
+using platform::testing::TempFolder;
+
+CString Cp(const char* utf8) {
+    return platform::Utf8ToCp1251(utf8);
+}
+
+class PdfExportTest : public WithProgramStrings {
+protected:
+    void SetUp() override {
+        WithProgramStrings::SetUp();
+        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_design.Clear(CColorSet(), true);
+        m_design.m_kind = 21;
+        m_data = m_design.m_pdfData;
+    }
+    void TearDown() override {
+        m_hooks.Clear();
+        WithProgramStrings::TearDown();
+    }
+    // An export over a recorder the test keeps a pointer to.
+    std::unique_ptr<CPdfExport> Make() {
+        auto recorder = std::make_unique<PdfRecorder>();
+        m_recorder = recorder.get();
+        return std::make_unique<CPdfExport>(&m_design, &m_data, &m_colors, std::move(recorder));
+    }
+
+    platform::HookSet m_hooks;
+    platform::CMessageBoxRecorder m_boxes;
+    CPattern m_design;
+    CPdfData m_data;
+    std::vector<CPaletteColor> m_colors;
+    PdfRecorder* m_recorder = nullptr;
+    TempFolder m_folder;
+};
+
+TEST_F(PdfExportTest, PermissionOptions) {
+    struct Case {
+        const char* master;
+        const char* user;
+        int noPrint, noModify, noCopy;
+        const char* expected;
+    } cases[] = {
+        {"m", "u", 0, 0, 0, ""},
+        {"m", "", 1, 0, 0, "masterpassword={m} permissions={noprint }"},
+        {"m", "u", 1, 1, 1, "masterpassword={m} userpassword={u} permissions={noprint nomodify nocopy }"},
+        {"a b}", "c\\{", 0, 0, 1, "masterpassword={a b\\}} userpassword={c\\\\\\{} permissions={nocopy }"},
+    };
+    for (const auto& c : cases) {
+        m_data.masterPassword = c.master;
+        m_data.userPassword = c.user;
+        m_data.noPrint = c.noPrint, m_data.noModify = c.noModify, m_data.noCopy = c.noCopy;
+        EXPECT_EQ(Make()->GetPermissionOptions(), c.expected);
+    }
+}
+
+TEST_F(PdfExportTest, PageSizeAndBands) {
+    EXPECT_NEAR(CPdfExport::GetPageWidth(), 595.3, 0.05);
+    EXPECT_NEAR(CPdfExport::GetPageHeight(), 841.9, 0.05);
+    CPdfExport::SetPageSizeInches(297 / 25.4, 420 / 25.4);
+    EXPECT_NEAR(CPdfExport::GetPageWidth(), 841.9, 0.05);
+    EXPECT_NEAR(CPdfExport::GetPageHeight(), 1190.6, 0.05);
+    CPdfExport::SetPageSizeInches(210 / 25.4, 297 / 25.4);
+    m_data.marginTop = 20, m_data.marginBottom = 16;
+    m_data.titleFont.m_size = 12, m_data.headerFont.m_size = 10;
+    m_data.pageNumberFont.m_size = 10, m_data.footerFont.m_size = 10;
+    m_data.headerText.clear(), m_data.footerText.clear();
+    auto exportObject = Make();
+    EXPECT_EQ(exportObject->GetTopBand(), 40);
+    EXPECT_EQ(exportObject->GetBottomBand(), 28);
+    m_data.headerText = "H", m_data.footerText = "F";
+    EXPECT_EQ(exportObject->GetTopBand(), 50);
+    EXPECT_EQ(exportObject->GetBottomBand(), 38);
+}
+
+TEST_F(PdfExportTest, ErrorTextNamesTheSectionAndTableOverflow) {
+    m_data.exportProperties = 0;
+    auto exportObject = Make();
+    m_recorder->FailOn("end_document", 1, 3424, "too high");
+    EXPECT_FALSE(exportObject->Export(m_folder / "a.pdf"));
+    EXPECT_EQ(exportObject->GetErrorNumber(), 3424);
+    EXPECT_EQ(exportObject->GetErrorText(), platform::LoadResourceString(475) + "\nSection: End Document");
+    exportObject = Make();
+    m_recorder->FailOn("end_document", 1, 3425, "too wide");
+    EXPECT_FALSE(exportObject->Export(m_folder / "a.pdf"));
+    EXPECT_EQ(exportObject->GetErrorText(), platform::LoadResourceString(476) + "\nSection: End Document");
+}
+
+TEST_F(PdfExportTest, ATargetThatCannotBeReplacedIsReportedAndKept) {
+    const std::string target = m_folder / "taken.pdf";
+    ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+    auto exportObject = Make();
+    EXPECT_FALSE(exportObject->Export(target));
+    EXPECT_EQ(exportObject->GetErrorNumber(), 0);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text.rfind(Cp("Не могу удалить существующий файл\n") + target + "\n", 0), 0u);
+    EXPECT_NE(exportObject->GetErrorText().find("\nSection: Delete Previous PDF File"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+    EXPECT_TRUE(m_recorder->CallsNamed("begin_document").empty());
+}
+
+TEST_F(PdfExportTest, BeginRefusedReportsTheFile) {
+    auto exportObject = Make();
+    m_recorder->RefuseOn("begin_document", 1);
+    EXPECT_FALSE(exportObject->Export(m_folder / "a.pdf"));
+    EXPECT_NE(exportObject->GetErrorText().find("File: " + (m_folder / "a.pdf")), std::string::npos);
+    EXPECT_NE(exportObject->GetErrorText().find("\nSection: Begin Document"), std::string::npos);
+}
+
+TEST_F(PdfExportTest, CloseAllPagesWritesFootersWithLinksAndRotation) {
+    m_data.exportProperties = 1;
+    m_data.footerText.clear();
+    m_data.marginBottom = 16, m_data.marginRight = 20, m_data.pageNumberFont.m_size = 10;
+    auto exportObject = Make();
+    for (int kind : {0, 2, 1}) {
+        exportObject->Pdf().begin_page_ext(595, 842, "");
+        exportObject->SuspendPage(kind);
+    }
+    exportObject->CloseAllPages();
+    const auto resumes = m_recorder->CallsNamed("resume_page");
+    ASSERT_EQ(resumes.size(), 3u);
+    EXPECT_EQ(resumes[0].options, "pagenumber 1");
+    EXPECT_EQ(resumes[2].options, "pagenumber 3");
+    const auto ends = m_recorder->CallsNamed("end_page_ext");
+    EXPECT_EQ(ends[0].options, "");
+    EXPECT_EQ(ends[1].options, "rotate=90");
+    EXPECT_EQ(ends[2].options, "");
+    std::vector<std::string> pageTexts;
+    for (const auto& c : m_recorder->CallsNamed("fit_textline"))
+        if (c.options == "matchbox={name=StitchoraWeb}")
+            pageTexts.push_back(c.args.substr(0, c.args.find('|')));
+    ASSERT_EQ(pageTexts.size(), 3u);
+    EXPECT_EQ(pageTexts[0], ProductWebAddress + Cp(" Страница 1 из 3"));
+    EXPECT_EQ(pageTexts[2], ProductWebAddress + Cp(" Страница 3 из 3"));
+    const auto links = m_recorder->CallsNamed("create_annotation");
+    ASSERT_EQ(links.size(), 3u);
+    EXPECT_NE(links[0].options.find("usematchbox={StitchoraWeb}"), std::string::npos);
+    EXPECT_EQ(m_recorder->CallsNamed("create_action")[0].options, "url={" + ProductWebAddress + "}");
+}
+
+TEST_F(PdfExportTest, AFailureInTheFooterIsKeptNotThrown) {
+    auto exportObject = Make();
+    exportObject->Pdf().begin_page_ext(595, 842, "");
+    m_recorder->FailOn("fit_textline", 1, 2100, "boom");
+    EXPECT_FALSE(exportObject->WritePageFooter(false, 1, 1));
+    m_recorder->RefuseOn("load_font", -1);
+    EXPECT_FALSE(exportObject->WriteSectionTitle("T", true, 0, -1));
+}
+
+TEST_F(PdfExportTest, SectionTitleShrinksALongNameAndMakesOneBookmark) {
+    m_data.headerText.clear();
+    m_data.titleFont.m_size = 20;
+    m_data.marginLeft = 200, m_data.marginTop = 10;
+    m_data.createBookmarks = 1;
+    m_design.m_name = std::string(60, 'x');
+    auto exportObject = Make();
+    exportObject->Pdf().begin_page_ext(595, 842, "");
+    EXPECT_TRUE(exportObject->WriteSectionTitle("T", true, 0, -1));
+    // The recorder's text is half an em a byte: 64 bytes fit 195 points from x = 200 only at 6 points.
+    const auto sizes = m_recorder->CallsNamed("setfont");
+    EXPECT_EQ(sizes.back().args.substr(sizes.back().args.find('|') + 1), "6");
+    EXPECT_EQ(m_recorder->CallsNamed("create_bookmark").size(), 1u);
+    m_data.createBookmarks = 0;
+    EXPECT_TRUE(exportObject->WriteSectionTitle("T", true, 0, -1));
+    EXPECT_EQ(m_recorder->CallsNamed("create_bookmark").size(), 1u);
+}
+
+TEST_F(PdfExportTest, SymbolFontsTryTheirEncodings) {
+    CSymbolSet set;
+    set.m_faceName = "Cross Stitch";
+    set.m_charset = 2;
+    auto exportObject = Make();
+    m_recorder->RefuseOn("load_font", 1);
+    EXPECT_EQ(exportObject->LoadFontAnyEncoding(set), 0);
+    const auto loads = m_recorder->CallsNamed("load_font");
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(loads[0].args, "Cross Stitch|winansi");
+    EXPECT_EQ(loads[1].args, "Cross Stitch|builtin");
+    exportObject = Make();
+    m_recorder->RefuseOn("load_font", -1);
+    EXPECT_EQ(exportObject->LoadFontAnyEncoding(set), -1);
+    EXPECT_EQ(m_recorder->CallsNamed("load_font").size(), 14u);
+    set.m_charset = 204, set.m_bold = 1, set.m_italic = 1, set.m_faceName = "Arial";
+    exportObject = Make();
+    exportObject->LoadFontAnyEncoding(set);
+    EXPECT_EQ(m_recorder->CallsNamed("load_font")[0].args, "Arial,Bold,Italic|cp1251");
+}
+
+TEST_F(PdfExportTest, ShortenedCodesAndStarSideComeBack) {
+    m_design.m_kind = 40;
+    m_design.m_visibleSide = 1;
+    m_design.GetPart(0).m_palette.AddColor(CPaletteColor(CRgbColor(1, 2, 3), "DB-0123"));
+    m_data.mfgCodeOmit = COmitName(1, 3, 0);
+    {
+        auto exportObject = Make();
+        EXPECT_NE(m_design.GetPart(0).m_palette.GetColor(0)->m_mfgCode, "DB-0123") << "shortened for the export";
+        m_design.SetVisibleStarSide(2);
+    }
+    EXPECT_EQ(m_design.m_visibleSide, 1);
+    EXPECT_EQ(m_design.GetPart(0).m_palette.GetColor(0)->m_mfgCode, "DB-0123");
+}
+
+TEST_F(PdfExportTest, RealDocumentIsReplacedOnlyWhenComplete) {
+    const std::string target = m_folder / "doc.pdf";
+    platform::testing::WriteAll(target, "old");
+    m_data.exportProperties = 1;
+    {
+        CPdfExport exportObject(&m_design, &m_data, &m_colors);
+        exportObject.Pdf().begin_document(m_folder / "ignored.pdf", "");
+    }
+    {
+        // A page left open fails the document: the old file stays.
+        CPdfExport exportObject(&m_design, &m_data, &m_colors);
+        EXPECT_TRUE(exportObject.Pdf().begin_document(target, "") == 1);
+        exportObject.Pdf().begin_page_ext(595, 842, "");
+        EXPECT_THROW(exportObject.Pdf().end_document(""), CPdfLibException);
+    }
+    EXPECT_EQ(platform::testing::ReadAll(target), "old");
+    EXPECT_EQ(TempFolder::List(m_folder.Path()), std::vector<std::string>{"doc.pdf"});
+}
+
+TEST_F(PdfExportTest, PasswordWithBlankAndBracketOpensTheDocument) {
+    const std::string target = m_folder / "p.pdf";
+    m_data.masterPassword = "own er}";
+    m_data.userPassword = "us er}";
+    m_data.noPrint = 1, m_data.noCopy = 1, m_data.noModify = 0;
+    CPdfExport exportObject(&m_design, &m_data, &m_colors);
+    ASSERT_EQ(exportObject.Pdf().begin_document(target, exportObject.GetPermissionOptions()), 1);
+    exportObject.Pdf().begin_page_ext(595, 842, "");
+    exportObject.SuspendPage(0);
+    exportObject.CloseAllPages();
+    exportObject.Pdf().end_document("");
+    EXPECT_TRUE(platform::testing::PdfInfo(target).empty());
+    auto info = platform::testing::PdfInfo(target, "us er}");
+    ASSERT_FALSE(info.empty());
+    EXPECT_NE(info["Encrypted"].find("print:no"), std::string::npos);
+    EXPECT_NE(platform::testing::PdfText(target, 1, "us er}").find("Страница 1 из 1"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,12 @@
+#pragma once
+// Uncompressed BMP files (8, 24 and 32 bits) for the PDF writer's pictures; every length is checked.
+
+#include "platform/imagekit/KitImage.h"
+
+#include <span>
+
+namespace platform::pdf {
+
+bool DecodeBmp(std::span<const BYTE> bytes, KitImage& image);
+
+} // namespace platform::pdf

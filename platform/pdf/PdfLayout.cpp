@@ -1,0 +1,382 @@
+#include "platform/pdf/PdfLayout.h"
+
+#include "platform/CodePage.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace platform::pdf {
+
+namespace {
+
+constexpr double kEps = 1e-6;
+
+// A character reference at text[pos] == '&'; the cp1251 bytes it stands for and its length, or false.
+bool ReadCharRef(const std::string& text, size_t pos, std::string& bytes, size_t& length) {
+    const size_t semi = text.find(';', pos);
+    if (semi == std::string::npos || semi - pos > 12)
+        return false;
+    const std::string name = text.substr(pos + 1, semi - pos - 1);
+    long code = -1;
+    if (name == "amp")
+        code = '&';
+    else if (name == "lt")
+        code = '<';
+    else if (name == "gt")
+        code = '>';
+    else if (name.size() > 1 && name[0] == '#') {
+        const bool hex = name[1] == 'x' || name[1] == 'X';
+        const std::string digits = name.substr(hex ? 2 : 1);
+        if (digits.empty() || digits.size() > 6)
+            return false;
+        char* end = nullptr;
+        code = std::strtol(digits.c_str(), &end, hex ? 16 : 10);
+        if (*end != '\0' || code <= 0 || code > 0xFFFF)
+            return false;
+    }
+    if (code < 0)
+        return false;
+    bytes = code < 128 ? std::string(1, static_cast<char>(code))
+                       : Utf16ToCp1251(std::u16string(1, static_cast<char16_t>(code)));
+    if (bytes.empty())
+        return false;
+    length = semi - pos + 1;
+    return true;
+}
+
+} // namespace
+
+void TextFlow::Add(const std::string& text, const FlowStyle& start, bool charref,
+                   const std::function<bool(const std::string&, FlowStyle&)>& applyTag, const IPdfMetrics& metrics) {
+    FlowStyle style = start;
+    auto append = [&](AtomKind kind, const std::string& bytes) {
+        if (kind == AtomKind::Word && !m_atoms.empty() && m_atoms.back().kind == AtomKind::Word &&
+            m_atoms.back().style == style) {
+            m_atoms.back().text += bytes;
+            m_atoms.back().width = metrics.TextWidth(style.font, m_atoms.back().text) * style.size;
+            return;
+        }
+        Atom atom{kind, bytes, style, 0};
+        if (kind != AtomKind::Break)
+            atom.width = metrics.TextWidth(style.font, bytes) * style.size;
+        m_atoms.push_back(std::move(atom));
+    };
+    for (size_t i = 0; i < text.size();) {
+        const char c = text[i];
+        if (c == '<') {
+            const size_t close = text.find('>', i + 1);
+            if (close != std::string::npos) {
+                FlowStyle changed = style;
+                if (applyTag(text.substr(i + 1, close - i - 1), changed)) {
+                    style = changed;
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        if (c == '&' && charref) {
+            std::string bytes;
+            size_t length = 0;
+            if (ReadCharRef(text, i, bytes, length)) {
+                append(AtomKind::Word, bytes);
+                i += length;
+                continue;
+            }
+        }
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            ++i;
+            continue;
+        }
+        if (c == '\n' || c == '\r')
+            append(AtomKind::Break, "");
+        else if (c == ' ')
+            append(AtomKind::Space, " ");
+        else
+            append(AtomKind::Word, std::string(1, c));
+        ++i;
+    }
+}
+
+bool TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line) const {
+    line = Line{};
+    line.begin = from;
+    double lineWidth = 0, pending = 0;
+    bool hasWord = false;
+    size_t i = from, wordEnd = from;
+    auto grow = [&](const FlowStyle& s) {
+        line.ascent = std::max(line.ascent, metrics.Ascent(s.font) * s.size);
+        line.descent = std::max(line.descent, metrics.Descent(s.font) * s.size);
+        line.leading = std::max(line.leading, s.size);
+    };
+    for (;;) {
+        if (i >= m_atoms.size()) {
+            line.end = hasWord ? wordEnd : i;
+            line.lastOfParagraph = true;
+            line.next = i;
+            break;
+        }
+        const Atom& atom = m_atoms[i];
+        if (atom.kind == AtomKind::Break) {
+            if (!hasWord)
+                grow(atom.style);
+            line.end = hasWord ? wordEnd : i;
+            line.lastOfParagraph = true;
+            line.next = i + 1;
+            break;
+        }
+        if (atom.kind == AtomKind::Space) {
+            pending += atom.width;
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        double unit = 0;
+        while (j < m_atoms.size() && m_atoms[j].kind == AtomKind::Word)
+            unit += m_atoms[j++].width;
+        if (lineWidth + (hasWord ? pending : 0) + unit > width + kEps) {
+            if (!hasWord)
+                return false;
+            line.end = wordEnd;
+            line.next = i;
+            break;
+        }
+        lineWidth += (hasWord ? pending : 0) + unit;
+        pending = 0;
+        for (size_t k = i; k < j; ++k)
+            grow(m_atoms[k].style);
+        hasWord = true;
+        i = wordEnd = j;
+    }
+    if (line.leading == 0 && line.begin < m_atoms.size())
+        grow(m_atoms[std::min(line.begin, m_atoms.size() - 1)].style);
+    return true;
+}
+
+void TextFlow::Emit(const Line& line, double llx, double urx, double baseline, std::vector<FlowPiece>& out) const {
+    size_t begin = line.begin;
+    while (begin < line.end && m_atoms[begin].kind == AtomKind::Space)
+        ++begin;
+    if (begin >= line.end)
+        return;
+    const FlowStyle& first = m_atoms[begin].style;
+    const double left = llx + first.leftIndent;
+    const double avail = urx - left;
+    double natural = 0;
+    int spaces = 0;
+    for (size_t i = begin; i < line.end; ++i) {
+        natural += m_atoms[i].width;
+        spaces += m_atoms[i].kind == AtomKind::Space ? 1 : 0;
+    }
+    double x = left, spacing = 0;
+    if (first.alignment == "right")
+        x = urx - natural;
+    else if (first.alignment == "center")
+        x = left + (avail - natural) / 2;
+    else if (first.alignment == "justify" && !line.lastOfParagraph && spaces > 0)
+        spacing = (avail - natural) / spaces;
+    for (size_t i = begin; i < line.end;) {
+        FlowPiece piece;
+        piece.style = m_atoms[i].style;
+        piece.x = x;
+        piece.baseline = baseline;
+        piece.wordSpacing = spacing;
+        while (i < line.end && m_atoms[i].style == piece.style) {
+            piece.text += m_atoms[i].text;
+            piece.width += m_atoms[i].width + (m_atoms[i].kind == AtomKind::Space ? spacing : 0);
+            ++i;
+        }
+        x += piece.width;
+        out.push_back(std::move(piece));
+    }
+}
+
+std::string TextFlow::Fit(double llx, double lly, double urx, double ury, double spreadLimit,
+                          const IPdfMetrics& metrics, std::vector<FlowPiece>& out) {
+    if (Done())
+        return "_stop";
+    std::vector<Line> lines;
+    std::vector<double> baselines;
+    size_t at = m_next;
+    double baseline = ury;
+    while (at < m_atoms.size()) {
+        Line line;
+        const double indent = m_atoms[at].style.leftIndent;
+        if (!BreakLine(at, urx - llx - indent, metrics, line))
+            break;
+        const double next = lines.empty() ? ury - line.ascent : baseline - line.leading;
+        if (next - line.descent < lly - kEps)
+            break;
+        baseline = next;
+        lines.push_back(line);
+        baselines.push_back(baseline);
+        at = line.next;
+    }
+    if (lines.empty())
+        return "_boxempty";
+    if (spreadLimit > 0 && lines.size() > 1) {
+        const double extra = (baselines.back() - lines.back().descent) - lly;
+        double gap = extra / static_cast<double>(lines.size() - 1);
+        for (size_t k = 1; k < lines.size(); ++k) {
+            const double cap = lines[k].leading * (spreadLimit - 1);
+            const double add = std::max(0.0, std::min(gap, cap));
+            for (size_t m = k; m < lines.size(); ++m)
+                baselines[m] -= add;
+        }
+    }
+    for (size_t k = 0; k < lines.size(); ++k)
+        Emit(lines[k], llx, urx, baselines[k], out);
+    while (at < m_atoms.size() && m_atoms[at].kind == AtomKind::Space)
+        ++at;
+    m_next = at;
+    return Done() ? "_stop" : "_boxfull";
+}
+
+double TextFlow::MeasureHeight(double width, const IPdfMetrics& metrics) const {
+    double height = 0;
+    size_t at = m_next;
+    bool first = true;
+    double lastDescent = 0;
+    while (at < m_atoms.size()) {
+        Line line;
+        if (!BreakLine(at, width - m_atoms[at].style.leftIndent, metrics, line)) {
+            // A word wider than the cell: count it as a line of its own.
+            const FlowStyle& s = m_atoms[at].style;
+            line.ascent = metrics.Ascent(s.font) * s.size;
+            line.descent = metrics.Descent(s.font) * s.size;
+            line.leading = s.size;
+            line.next = at + 1;
+        }
+        height += first ? line.ascent : line.leading;
+        lastDescent = line.descent;
+        first = false;
+        at = line.next;
+    }
+    return height + lastDescent;
+}
+
+bool TableLayout::ColumnWidths(double boxWidth, std::vector<double>& widths) const {
+    int columns = 0;
+    for (const auto& c : m_cells)
+        columns = std::max(columns, c.column + std::max(1, c.colspan) - 1);
+    widths.assign(static_cast<size_t>(columns), -1);
+    for (const auto& c : m_cells)
+        if (c.colspan <= 1 && c.colWidth >= 0 && widths[static_cast<size_t>(c.column - 1)] < 0)
+            widths[static_cast<size_t>(c.column - 1)] = c.colWidthPercent ? boxWidth * c.colWidth : c.colWidth;
+    double used = 0;
+    int unset = 0;
+    for (double w : widths)
+        w < 0 ? ++unset : (used += w, 0);
+    if (used > boxWidth + 0.01)
+        return false;
+    for (double& w : widths)
+        if (w < 0)
+            w = (boxWidth - used) / unset;
+    return true;
+}
+
+double TableLayout::RowHeight(int row, const std::vector<double>& widths, const IPdfMetrics& metrics,
+                              const std::function<double(int, double)>& flowHeight) const {
+    double height = 0;
+    for (const auto& c : m_cells) {
+        if (c.row != row)
+            continue;
+        double width = 0;
+        for (int k = 0; k < std::max(1, c.colspan); ++k)
+            width += widths[static_cast<size_t>(c.column - 1 + k)];
+        double h = 0;
+        if (c.textflow >= 0)
+            h = flowHeight(c.textflow, width - c.marginLeft - c.marginRight);
+        else
+            h = (metrics.Ascent(c.font) + metrics.Descent(c.font)) * c.fontSize;
+        height = std::max(height, h + c.marginTop + c.marginBottom);
+    }
+    return height;
+}
+
+void TableLayout::DrawRow(int row, double top, double height, double llx, const std::vector<double>& widths,
+                          bool fillOdd, const PdfColor& oddColor, const IPdfMetrics& metrics, TableDrawing& out) const {
+    double total = 0;
+    for (double w : widths)
+        total += w;
+    if (fillOdd && row % 2 == 1)
+        out.fills.push_back({llx, top - height, total, height, oddColor});
+    for (const auto& c : m_cells) {
+        if (c.row != row)
+            continue;
+        double x = llx, w = 0;
+        for (int k = 0; k < c.column - 1; ++k)
+            x += widths[static_cast<size_t>(k)];
+        for (int k = 0; k < std::max(1, c.colspan); ++k)
+            w += widths[static_cast<size_t>(c.column - 1 + k)];
+        const double bottom = top - height;
+        if (c.hasFill)
+            out.fills.push_back({x, bottom, w, height, c.fill});
+        out.lines.push_back({x, top, x + w, top});
+        out.lines.push_back({x, bottom, x + w, bottom});
+        out.lines.push_back({x, bottom, x, top});
+        out.lines.push_back({x + w, bottom, x + w, top});
+        const double il = x + c.marginLeft, ir = x + w - c.marginRight;
+        const double ib = bottom + c.marginBottom, it = top - c.marginTop;
+        if (c.textflow >= 0) {
+            out.flows.push_back({c.textflow, il, ib, ir, it});
+        } else if (!c.text.empty()) {
+            const double tw = metrics.TextWidth(c.font, c.text) * c.fontSize;
+            const double th = metrics.CapHeight(c.font) * c.fontSize;
+            out.texts.push_back(
+                {c.text, c.font, c.fontSize, c.textColor, il + (ir - il - tw) * c.posX, ib + (it - ib - th) * c.posY});
+        }
+    }
+}
+
+std::string TableLayout::Fit(double llx, double lly, double urx, double ury, int headerRows, bool strokeAll,
+                             bool fillOdd, const PdfColor& oddColor, const IPdfMetrics& metrics,
+                             const std::function<double(int, double)>& flowHeight, TableDrawing& out, int& errNum,
+                             std::string& errText) {
+    m_lastRowCount = 0;
+    std::vector<double> widths;
+    if (!ColumnWidths(urx - llx, widths)) {
+        errNum = kErrTableTooWide;
+        errText = "Table columns are wider than the fitbox";
+        return "_error";
+    }
+    int rows = 0;
+    for (const auto& c : m_cells)
+        rows = std::max(rows, c.row);
+    headerRows = std::clamp(headerRows, 0, rows);
+    if (m_nextRow == 0)
+        m_nextRow = headerRows + 1;
+    std::vector<double> heights(static_cast<size_t>(rows) + 1, 0);
+    for (int r = 1; r <= rows; ++r)
+        heights[static_cast<size_t>(r)] = RowHeight(r, widths, metrics, flowHeight);
+    double headerHeight = 0;
+    for (int r = 1; r <= headerRows; ++r)
+        headerHeight += heights[static_cast<size_t>(r)];
+    double y = ury - headerHeight;
+    int placedFrom = m_nextRow, placedTo = m_nextRow;
+    while (placedTo <= rows && y - heights[static_cast<size_t>(placedTo)] >= lly - kEps)
+        y -= heights[static_cast<size_t>(placedTo++)];
+    if ((placedTo == placedFrom && placedFrom <= rows) || headerHeight > ury - lly + kEps) {
+        errNum = kErrTableTooHigh;
+        errText = "Table row " + std::to_string(placedFrom) + " does not fit into the fitbox with the header";
+        return "_error";
+    }
+    TableDrawing drawing;
+    double top = ury;
+    for (int r = 1; r <= headerRows; ++r) {
+        DrawRow(r, top, heights[static_cast<size_t>(r)], llx, widths, false, oddColor, metrics, drawing);
+        top -= heights[static_cast<size_t>(r)];
+    }
+    for (int r = placedFrom; r < placedTo; ++r) {
+        DrawRow(r, top, heights[static_cast<size_t>(r)], llx, widths, fillOdd, oddColor, metrics, drawing);
+        top -= heights[static_cast<size_t>(r)];
+    }
+    if (!strokeAll)
+        drawing.lines.clear();
+    out = std::move(drawing);
+    m_nextRow = placedTo;
+    m_lastRowCount = placedTo - placedFrom;
+    return m_nextRow > rows ? "_stop" : "_boxfull";
+}
+
+} // namespace platform::pdf

@@ -1,0 +1,147 @@
+#pragma once
+// The text flow and table engines behind add_textflow/fit_textflow and add_table_cell/fit_table. They lay out
+// against a font metrics source and hand back what to draw, so the writer only paints their answers.
+
+#include "platform/pdf/PdfOptions.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::pdf {
+
+// Widths and heights of the writer's fonts, per 1 point of size.
+class IPdfMetrics {
+public:
+    virtual double TextWidth(int font, const std::string& text) const = 0; // at size 1
+    virtual double Ascent(int font) const = 0;                             // above the baseline, at size 1
+    virtual double Descent(int font) const = 0;                            // below it, positive, at size 1
+    virtual double CapHeight(int font) const = 0;
+
+protected:
+    ~IPdfMetrics() = default;
+};
+
+struct FlowStyle {
+    int font = -1;
+    double size = 12;
+    PdfColor color;
+    bool underline = false;
+    std::string alignment = "left"; // left, center, right, justify
+    double leftIndent = 0;
+    bool operator==(const FlowStyle&) const = default;
+};
+
+// One stretch of text drawn at (x, baseline) in its style; wordSpacing widens each blank (justified lines).
+struct FlowPiece {
+    std::string text;
+    FlowStyle style;
+    double x = 0, baseline = 0, width = 0, wordSpacing = 0;
+};
+
+class TextFlow {
+public:
+    enum class AtomKind { Word, Space, Break };
+    struct Atom {
+        AtomKind kind;
+        std::string text;
+        FlowStyle style;
+        double width = 0;
+    };
+
+    // Appends text under the style; with charref, &#N; &#xN; &amp; &lt; &gt; become their characters (cp1251).
+    // Inline "<option list>" tags change the style for what follows; a tag that does not read stays as text.
+    // `applyTag` reads a tag's list into the style, false when it does not read.
+    void Add(const std::string& text, const FlowStyle& style, bool charref,
+             const std::function<bool(const std::string&, FlowStyle&)>& applyTag, const IPdfMetrics& metrics);
+
+    // Places what is left into the box: "_stop" all placed, "_boxfull" some placed and more left, "_boxempty"
+    // nothing placed. spreadLimit > 0 spreads the lines over the box height (verticalalign=justify), each gap
+    // growing to at most spreadLimit times the leading.
+    std::string Fit(double llx, double lly, double urx, double ury, double spreadLimit, const IPdfMetrics& metrics,
+                    std::vector<FlowPiece>& out);
+    // The height the rest of the flow takes in a box of this width, without placing it.
+    double MeasureHeight(double width, const IPdfMetrics& metrics) const;
+    bool Done() const { return m_next >= m_atoms.size(); }
+
+private:
+    struct Line {
+        size_t begin = 0, end = 0; // atoms
+        size_t next = 0;           // where the following line starts
+        bool lastOfParagraph = false;
+        double ascent = 0, descent = 0, leading = 0;
+    };
+    // The line starting at atom `from` within width; false when its first word alone is too wide.
+    bool BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line) const;
+    void Emit(const Line& line, double llx, double urx, double baseline, std::vector<FlowPiece>& out) const;
+
+    std::vector<Atom> m_atoms;
+    size_t m_next = 0;
+};
+
+struct TableCellSpec {
+    int column = 1, row = 1, colspan = 1;
+    std::string text;
+    double colWidth = -1;
+    bool colWidthPercent = false;
+    bool hasTextLine = false;
+    int font = -1;
+    double fontSize = 10;
+    double posX = 0, posY = 0.5; // position of the text in the cell, 0..1
+    PdfColor textColor;
+    bool hasFill = false;
+    PdfColor fill;
+    double marginLeft = 0, marginRight = 0, marginTop = 0, marginBottom = 0;
+    int textflow = -1;
+};
+
+// What the table asks to be drawn for one fit.
+struct TableDrawing {
+    struct Rect {
+        double x, y, w, h;
+        PdfColor color;
+    };
+    struct Text {
+        std::string text;
+        int font;
+        double size;
+        PdfColor color;
+        double x, baseline;
+    };
+    struct FlowCell {
+        int textflow;
+        double llx, lly, urx, ury;
+    };
+    struct Line {
+        double x1, y1, x2, y2;
+    };
+    std::vector<Rect> fills;
+    std::vector<Text> texts;
+    std::vector<FlowCell> flows;
+    std::vector<Line> lines;
+};
+
+class TableLayout {
+public:
+    void AddCell(const TableCellSpec& cell) { m_cells.push_back(cell); }
+    // One fit into the box: header rows repeat on every fit. Answers "_stop", "_boxfull" or "_error" with
+    // errNum 3424 (a row is higher than the box) or 3425 (the columns are wider than the box).
+    std::string Fit(double llx, double lly, double urx, double ury, int headerRows, bool strokeAll, bool fillOdd,
+                    const PdfColor& oddColor, const IPdfMetrics& metrics,
+                    const std::function<double(int textflow, double width)>& flowHeight, TableDrawing& out, int& errNum,
+                    std::string& errText);
+    int RowsPlaced() const { return m_lastRowCount; }
+
+private:
+    bool ColumnWidths(double boxWidth, std::vector<double>& widths) const;
+    double RowHeight(int row, const std::vector<double>& widths, const IPdfMetrics& metrics,
+                     const std::function<double(int, double)>& flowHeight) const;
+    void DrawRow(int row, double top, double height, double llx, const std::vector<double>& widths, bool fillOdd,
+                 const PdfColor& oddColor, const IPdfMetrics& metrics, TableDrawing& out) const;
+
+    std::vector<TableCellSpec> m_cells;
+    int m_nextRow = 0; // first body row not yet placed (1-based rows; 0 = not started)
+    int m_lastRowCount = 0;
+};
+
+} // namespace platform::pdf

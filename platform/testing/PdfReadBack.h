@@ -1,0 +1,121 @@
+#pragma once
+// Reads written PDF documents back in tests through poppler's command-line tools (run with an argument vector,
+// never through a shell): text, document information, and pixels of a page rendered at 72 dpi.
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace platform::testing {
+
+// Runs the program with its arguments; its standard output, and its exit code in `code`.
+inline std::string RunTool(const std::vector<std::string>& argv, int* code = nullptr) {
+    int fds[2];
+    if (pipe(fds) != 0)
+        return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        freopen("/dev/null", "w", stderr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = read(fds[0], buffer, sizeof buffer)) > 0)
+        out.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (code)
+        *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+// The text of a page (0: all pages), UTF-8, in reading order.
+inline std::string PdfText(const std::string& path, int page = 0, const std::string& userPassword = {}) {
+    std::vector<std::string> argv = {"pdftotext", "-enc", "UTF-8"};
+    if (page > 0)
+        argv.insert(argv.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    if (!userPassword.empty())
+        argv.insert(argv.end(), {"-upw", userPassword});
+    argv.insert(argv.end(), {path, "-"});
+    return RunTool(argv);
+}
+
+// pdfinfo's fields ("Pages", "Page size", "Title", "Encrypted", ...); empty when the file does not open.
+inline std::map<std::string, std::string> PdfInfo(const std::string& path, const std::string& userPassword = {},
+                                                  int page = 0) {
+    std::vector<std::string> argv = {"pdfinfo", "-enc", "UTF-8"};
+    if (!userPassword.empty())
+        argv.insert(argv.end(), {"-upw", userPassword});
+    if (page > 0)
+        argv.insert(argv.end(), {"-f", std::to_string(page), "-l", std::to_string(page)});
+    argv.push_back(path);
+    int code = 0;
+    const std::string out = RunTool(argv, &code);
+    std::map<std::string, std::string> fields;
+    if (code != 0)
+        return fields;
+    size_t at = 0;
+    while (at < out.size()) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos)
+            end = out.size();
+        const std::string line = out.substr(at, end - at);
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos) {
+            size_t v = colon + 1;
+            while (v < line.size() && line[v] == ' ')
+                ++v;
+            fields[line.substr(0, colon)] = line.substr(v);
+        }
+        at = end + 1;
+    }
+    return fields;
+}
+
+// A page rendered at 72 dpi: width, height and RGB bytes, rows top-down.
+struct PdfRaster {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    // The pixel at (x, y) in PDF points from the page's bottom left.
+    std::array<int, 3> At(int x, int y) const {
+        const int row = height - 1 - y;
+        if (x < 0 || x >= width || row < 0 || row >= height)
+            return {-1, -1, -1};
+        const size_t p = (static_cast<size_t>(row) * width + x) * 3;
+        return {rgb[p], rgb[p + 1], rgb[p + 2]};
+    }
+};
+
+inline PdfRaster RenderPdfPage(const std::string& path, int page) {
+    const std::string out = RunTool({"pdftoppm", "-r", "72", "-f", std::to_string(page), "-l", std::to_string(page),
+                                     "-aa", "no", "-aaVector", "no", path});
+    PdfRaster r;
+    int maxValue = 0, consumed = 0;
+    if (std::sscanf(out.c_str(), "P6 %d %d %d%n", &r.width, &r.height, &maxValue, &consumed) != 3 || r.width <= 0 ||
+        r.height <= 0)
+        return {};
+    const size_t start = static_cast<size_t>(consumed) + 1;
+    const size_t size = static_cast<size_t>(r.width) * r.height * 3;
+    if (out.size() < start + size)
+        return {};
+    r.rgb.assign(out.begin() + static_cast<long>(start), out.begin() + static_cast<long>(start + size));
+    return r;
+}
+
+} // namespace platform::testing

@@ -1,0 +1,296 @@
+// Documents written through the libharu writer and read back with poppler's tools.
+
+#include "platform/CodePage.h"
+#include "platform/pdf/PdfLib.h"
+#include "platform/testing/PdfReadBack.h"
+#include "platform/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace platform::pdf {
+namespace {
+
+using platform::testing::PdfInfo;
+using platform::testing::PdfText;
+using platform::testing::RenderPdfPage;
+using platform::testing::TempFolder;
+
+std::string Cp(const char* utf8) {
+    return Utf8ToCp1251(utf8);
+}
+
+class PdfDocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(m_folder.Path().empty());
+        m_pdf = CreatePdfLib();
+    }
+    void Begin(const std::string& options = "") {
+        ASSERT_EQ(m_pdf->begin_document(Path(), options), 1);
+        m_font = m_pdf->load_font("Arial", "cp1251", "");
+        ASSERT_GE(m_font, 0);
+    }
+    void NoError() const {
+        const PdfError* e = m_pdf->LastError();
+        EXPECT_EQ(e, nullptr) << (e ? e->text : "");
+    }
+    void Page() { m_pdf->begin_page_ext(595, 842, ""); }
+    void EndAll() {
+        m_pdf->end_page_ext("");
+        NoError();
+        m_pdf->end_document("");
+        NoError();
+    }
+    std::string Path() const { return m_folder / "doc.pdf"; }
+
+    TempFolder m_folder;
+    std::unique_ptr<IPdfLib> m_pdf;
+    int m_font = -1;
+};
+
+TEST_F(PdfDocumentTest, SuspendedPagesResumeInOrderWithSizeRotationAndText) {
+    Begin();
+    for (int i = 0; i < 3; ++i) {
+        m_pdf->begin_page_ext(595, 842, "");
+        m_pdf->suspend_page("");
+        NoError();
+    }
+    for (int i = 1; i <= 3; ++i) {
+        m_pdf->resume_page("pagenumber " + std::to_string(i));
+        NoError();
+        m_pdf->setfont(m_font, 12);
+        m_pdf->show_xy(Cp("Страница ") + std::to_string(i) + Cp(" из 3"), 40, 40);
+        m_pdf->end_page_ext(i == 2 ? "rotate=90" : "");
+        NoError();
+    }
+    m_pdf->end_document("");
+    NoError();
+    auto info = PdfInfo(Path());
+    EXPECT_EQ(info["Pages"], "3");
+    EXPECT_NE(info["Page size"].find("595 x 842"), std::string::npos) << info["Page size"];
+    EXPECT_EQ(PdfInfo(Path(), "", 2)["Page    2 rot"], "90");
+    EXPECT_NE(PdfText(Path(), 1).find("Страница 1 из 3"), std::string::npos);
+    EXPECT_NE(PdfText(Path(), 3).find("Страница 3 из 3"), std::string::npos);
+    const std::string fonts = platform::testing::RunTool({"pdffonts", Path()});
+    EXPECT_NE(fonts.find("LiberationSans"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find("yes yes"), std::string::npos) << fonts; // embedded, subset
+}
+
+TEST_F(PdfDocumentTest, PageCallsOutOfOrderRaise) {
+    Begin();
+    m_pdf->resume_page("pagenumber 1");
+    ASSERT_NE(m_pdf->LastError(), nullptr);
+    Page();
+    m_pdf->begin_page_ext(595, 842, "");
+    ASSERT_NE(m_pdf->LastError(), nullptr);
+    m_pdf->end_page_ext("rotate=45");
+    ASSERT_NE(m_pdf->LastError(), nullptr);
+    m_pdf->suspend_page("");
+    m_pdf->end_document("");
+    ASSERT_NE(m_pdf->LastError(), nullptr) << "a suspended page was never ended";
+}
+
+TEST_F(PdfDocumentTest, FontsLoadByFaceStyleAndEncoding) {
+    ASSERT_EQ(m_pdf->begin_document(Path(), ""), 1);
+    struct Case {
+        const char* face;
+        const char* encoding;
+        bool loads;
+    } cases[] = {
+        {"Arial", "cp1251", true},   {"Arial,Bold", "cp1251", true}, {"Times New Roman,Bold,Italic", "cp1251", true},
+        {"Arial", "winansi", true},  {"Arial", "macroman", true},    {"Symbol", "builtin", true},
+        {"Arial", "builtin", false}, {"Arial", "ebcdic", false},     {"Arial", "cp932", false},
+        {"Arial", "U+1251", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + c.encoding);
+        const int font = m_pdf->load_font(c.face, c.encoding, "");
+        EXPECT_EQ(font >= 0, c.loads);
+        if (!c.loads) {
+            EXPECT_NE(m_pdf->LastError(), nullptr);
+        }
+    }
+    EXPECT_NE(m_pdf->load_font("Arial,Bold", "cp1251", ""), m_pdf->load_font("Arial", "cp1251", ""));
+}
+
+TEST_F(PdfDocumentTest, TableOverPagesRepeatsTheHeaderAndCountsRows) {
+    Begin();
+    int table = -1;
+    table = m_pdf->add_table_cell(table, 1, 1, "Head", "colwidth=50% fittextline={font=0 fontsize=10}");
+    table = m_pdf->add_table_cell(table, 2, 1, "Second", "colwidth=50% fittextline={font=0 fontsize=10}");
+    for (int r = 0; r < 100; ++r) {
+        table =
+            m_pdf->add_table_cell(table, 1, r + 2, "row" + std::to_string(r + 1), "fittextline={font=0 fontsize=10}");
+        table = m_pdf->add_table_cell(table, 2, r + 2, "x", "fittextline={position=center font=0 fontsize=10}");
+    }
+    NoError();
+    std::vector<std::string> answers;
+    int rows = 0, pages = 0;
+    for (int guard = 0; guard < 50; ++guard) {
+        Page();
+        ++pages;
+        answers.push_back(m_pdf->fit_table(table, 50, 100, 300, 400, "header=1 stroke={{line=other}}"));
+        NoError();
+        rows += static_cast<int>(m_pdf->info_table(table, "rowcount"));
+        m_pdf->end_page_ext("");
+        if (answers.back() != "_boxfull")
+            break;
+    }
+    m_pdf->delete_table(table, "");
+    m_pdf->end_document("");
+    NoError();
+    ASSERT_GE(answers.size(), 3u);
+    EXPECT_EQ(answers.back(), "_stop");
+    for (size_t i = 0; i + 1 < answers.size(); ++i)
+        EXPECT_EQ(answers[i], "_boxfull");
+    EXPECT_EQ(rows, 100);
+    for (int p = 1; p <= pages; ++p)
+        EXPECT_NE(PdfText(Path(), p).find("Head"), std::string::npos) << "page " << p;
+    EXPECT_NE(PdfText(Path(), pages).find("row100"), std::string::npos);
+}
+
+TEST_F(PdfDocumentTest, TableOverflowGivesItsNumbers) {
+    Begin();
+    Page();
+    int wide = m_pdf->add_table_cell(-1, 1, 1, "a", "colwidth=300 fittextline={font=0 fontsize=10}");
+    wide = m_pdf->add_table_cell(wide, 2, 1, "b", "colwidth=300 fittextline={font=0 fontsize=10}");
+    EXPECT_EQ(m_pdf->fit_table(wide, 0, 0, 500, 500, ""), "_error");
+    ASSERT_NE(m_pdf->LastError(), nullptr);
+    EXPECT_EQ(m_pdf->LastError()->number, 3425);
+    int high = m_pdf->add_table_cell(-1, 1, 1, "head", "fittextline={font=0 fontsize=40}");
+    high = m_pdf->add_table_cell(high, 1, 2, "body", "fittextline={font=0 fontsize=40}");
+    EXPECT_EQ(m_pdf->fit_table(high, 0, 0, 500, 60, "header=1"), "_error");
+    ASSERT_NE(m_pdf->LastError(), nullptr);
+    EXPECT_EQ(m_pdf->LastError()->number, 3424);
+}
+
+TEST_F(PdfDocumentTest, TextFlowAnswersAndInlineColour) {
+    Begin();
+    Page();
+    const std::string base = "fontname=Arial fontsize=12 encoding=cp1251 fillcolor={rgb 0 0 0} charref "
+                             "underline=false alignment=left";
+    // A word wider than the box places nothing.
+    int tf = m_pdf->add_textflow(-1, "Extraordinarily", base);
+    EXPECT_EQ(m_pdf->fit_textflow(tf, 50, 700, 60, 800, ""), "_boxempty");
+    // A long text fills one box and goes on in the next.
+    std::string words;
+    for (int i = 0; i < 200; ++i)
+        words += "word" + std::to_string(i) + " ";
+    tf = m_pdf->add_textflow(-1, words, base);
+    EXPECT_EQ(m_pdf->fit_textflow(tf, 50, 600, 250, 680, "verticalalign=justify linespreadlimit=120%"), "_boxfull");
+    EXPECT_EQ(m_pdf->fit_textflow(tf, 50, 50, 545, 580, ""), "_stop");
+    // Inline tags change the colour; a tag that does not read stays as text.
+    tf = m_pdf->add_textflow(
+        -1, "<fillcolor={rgb 1 0 0}>\xDB\xDB\xDB\xDB\xDB\xDB<fillcolor={rgb 0 0 0}> <bogus=1> a&#x44F;",
+        "fontname=Arial fontsize=40 encoding=cp1251 charref");
+    NoError();
+    EXPECT_EQ(m_pdf->fit_textflow(tf, 50, 300, 545, 400, ""), "_stop");
+    EndAll();
+    const std::string text = PdfText(Path());
+    EXPECT_NE(text.find("<bogus=1> aя"), std::string::npos) << text;
+    EXPECT_NE(text.find("word199"), std::string::npos);
+    const auto raster = RenderPdfPage(Path(), 1);
+    ASSERT_GT(raster.width, 0);
+    int red = 0;
+    for (int x = 50; x < 200; ++x)
+        for (int y = 340; y < 400; ++y) {
+            const auto p = raster.At(x, y);
+            red += p[0] > 200 && p[1] < 60 && p[2] < 60;
+        }
+    EXPECT_GT(red, 100);
+}
+
+TEST_F(PdfDocumentTest, BmpPlacedCentredInItsBox) {
+    // A 4 x 2 blue BMP, 24 bits, bottom-up.
+    std::string bmp(54 + 16 * 2, '\0');
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    bmp[0] = 'B', bmp[1] = 'M';
+    put32(2, static_cast<uint32_t>(bmp.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, 4);
+    put32(22, 2);
+    bmp[26] = 1, bmp[28] = 24;
+    for (size_t i = 54; i < bmp.size(); i += 3)
+        if ((i - 54) % 16 < 12)
+            bmp[i] = static_cast<char>(255);
+    platform::testing::WriteAll(m_folder / "pic.bmp", bmp);
+    Begin();
+    Page();
+    const int image = m_pdf->load_image("auto", m_folder / "pic.bmp", "");
+    ASSERT_GE(image, 0);
+    m_pdf->fit_image(image, 100, 100, "boxsize={400 400} position={center} fitmethod=meet");
+    NoError();
+    EXPECT_EQ(m_pdf->load_image("auto", m_folder / "missing.bmp", ""), -1);
+    EndAll();
+    const auto raster = RenderPdfPage(Path(), 1);
+    ASSERT_GT(raster.width, 0);
+    // 400 x 200 points centred in the box: y 200..400.
+    EXPECT_EQ(raster.At(300, 300), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(raster.At(110, 210), (std::array<int, 3>{0, 0, 255}));
+    EXPECT_EQ(raster.At(300, 150), (std::array<int, 3>{255, 255, 255}));
+    EXPECT_EQ(raster.At(300, 450), (std::array<int, 3>{255, 255, 255}));
+}
+
+TEST_F(PdfDocumentTest, LinkBookmarkAndInformation) {
+    Begin();
+    m_pdf->set_info("Title", Cp("Дизайн «Звезда»"));
+    m_pdf->set_info("Creator", "Stitchora");
+    m_pdf->set_info("Producer", "x");
+    EXPECT_NE(m_pdf->LastError(), nullptr);
+    Page();
+    m_pdf->create_bookmark(Cp("Схема"), "");
+    NoError();
+    m_pdf->fit_textline("www.example.org", 100, 50, "font=0 fontsize=10 matchbox={name=StitchoraWeb}");
+    const int action = m_pdf->create_action("URI", "url={http://www.example.org/}");
+    m_pdf->create_annotation(
+        0, 0, 0, 0, "Link", "action={activate " + std::to_string(action) + " } linewidth=0 usematchbox={StitchoraWeb}");
+    NoError();
+    EndAll();
+    auto info = PdfInfo(Path());
+    EXPECT_EQ(info["Title"], "Дизайн «Звезда»");
+    EXPECT_EQ(info["Creator"], "Stitchora");
+    const std::string raw = platform::testing::ReadAll(Path());
+    EXPECT_NE(raw.find("/URI (http:\\057\\057www.example.org\\057)"), std::string::npos);
+    // The bookmark's title in UTF-16BE: "Схема".
+    EXPECT_NE(raw.find("<FEFF042104450435043C0430>"), std::string::npos);
+    EXPECT_NE(PdfText(Path()).find("www.example.org"), std::string::npos);
+}
+
+TEST_F(PdfDocumentTest, ProtectionNeedsThePasswordAndDeniesPrintAndCopy) {
+    Begin("masterpassword={ma ster\\}} userpassword={us er} permissions={noprint nocopy }");
+    Page();
+    m_pdf->setfont(m_font, 12);
+    m_pdf->show_xy("secret", 50, 50);
+    EndAll();
+    EXPECT_TRUE(PdfInfo(Path()).empty()) << "opened without a password";
+    auto info = PdfInfo(Path(), "us er");
+    ASSERT_FALSE(info.empty());
+    EXPECT_NE(info["Encrypted"].find("print:no"), std::string::npos) << info["Encrypted"];
+    EXPECT_NE(info["Encrypted"].find("copy:no"), std::string::npos) << info["Encrypted"];
+    EXPECT_NE(PdfText(Path(), 0, "us er").find("secret"), std::string::npos);
+    int code = -1;
+    platform::testing::RunTool({"pdfinfo", "-opw", "ma ster}", Path()}, &code);
+    EXPECT_EQ(code, 0) << "the master password opens it too";
+}
+
+TEST_F(PdfDocumentTest, AFailedDocumentLeavesTheOldFileAndNoTemporary) {
+    platform::testing::WriteAll(Path(), "old content");
+    Begin();
+    Page();
+    m_pdf->end_document(""); // the page is still open
+    EXPECT_NE(m_pdf->LastError(), nullptr);
+    m_pdf.reset();
+    EXPECT_EQ(platform::testing::ReadAll(Path()), "old content");
+    EXPECT_EQ(TempFolder::List(m_folder.Path()), std::vector<std::string>{"doc.pdf"});
+    m_pdf = CreatePdfLib();
+    EXPECT_EQ(m_pdf->begin_document(m_folder / "no/such/folder/x.pdf", ""), -1);
+}
+
+} // namespace
+} // namespace platform::pdf
