@@ -1,11 +1,13 @@
 // Pictures of 4000 x 3000 through the kit and the image object: JPEG and PNG saved and loaded (in memory and as
 // files), the ".jpg" embedded block written and read, a scaled copy to 1000 x 750 and a swirl.
-// Targets on one core: JPEG load and save under 300 ms each, the block under 500 ms.
+// Targets on one core: JPEG load and save under 300 ms each, the block under 500 ms; the scaled copy no slower than
+// the plain resample of a buffer of the same size (BM_PlainResample, as bench/resample measures it).
 // The picture is photo-like: smooth gradients with a little noise, which is what these paths meet in use.
 
 #include "foundation/MemoryStream.h"
 #include "imaging/Image.h"
 #include "imaging/KitPictures.h"
+#include "imaging/Resample.h"
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/KitImage.h"
 
@@ -147,6 +149,30 @@ void BM_ScaledCopy(benchmark::State& state) {
     }
 }
 
+// The same picture's pixels as a plain buffer, resampled to the same size: the scaled copy's yardstick.
+void BM_PlainResample(benchmark::State& state) {
+    const CImage& photo = Photo();
+    RgbBuffer source;
+    if (!AllocRgbBuffer(kWidth, kHeight, source)) {
+        state.SkipWithError("no memory");
+        return;
+    }
+    for (int y = 0; y < kHeight; ++y) {
+        BYTE* p = source.Row(y);
+        for (int x = 0; x < kWidth; ++x, p += 3) {
+            photo.GetPixelRGB(x, kHeight - 1 - y, p[2], p[1], p[0]);
+        }
+    }
+    for (auto _ : state) {
+        RgbBuffer out;
+        if (!ResampleDib24(source, out, 1000, 750)) {
+            state.SkipWithError("resampling failed");
+            break;
+        }
+        benchmark::DoNotOptimize(out.data.data());
+    }
+}
+
 void BM_Swirl(benchmark::State& state) {
     CImage image(Photo());
     for (auto _ : state) {
@@ -164,6 +190,7 @@ BENCHMARK_CAPTURE(BM_SaveFile, png, ".png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_LoadFile, png, ".png")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteJpgBlock)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadJpgBlock)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainResample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaledCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Swirl)->Unit(benchmark::kMillisecond);
 

@@ -80,5 +80,10 @@ int main(int argc, char** argv) {
     ok = WriteSeed(bmps + "/rle8.bmp", rle8) && ok;
     ok = WriteSeed(bmps + "/bitfields.bmp", bitfields) && ok;
     ok = WriteSeed(bmps + "/core.dib", core) && ok;
+    // A top-down run-length picture, and an OS/2 2.x header cut after 16 bytes.
+    h.biHeight = -3;
+    ok = WriteSeed(bmps + "/rle8-top-down.bmp", EncodeDib(h, blackWhite, {}, runs, true)) && ok;
+    const std::vector<BYTE> os2 = {16, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0, 10, 20, 30, 0};
+    ok = WriteSeed(bmps + "/os2-v2.dib", os2) && ok;
     return ok ? 0 : 1;
 }

@@ -71,6 +71,11 @@ int main(int argc, char** argv) {
     WriteTiffPages(pages, {{3, 2, RGB(255, 0, 0)}, {5, 5, RGB(0, 0, 255)}});
     tiff.push_back(ReadBytes(pages));
     std::remove(pages.c_str());
+    tiff.push_back(MakeTiff({3, 2, PHOTOMETRIC_RGB, 8, 3, std::vector<uint16_t>(18, 90), ORIENTATION_RIGHTTOP}));
+    tiff.push_back(MakeTiff({2, 2, PHOTOMETRIC_MINISBLACK, 12, 1, {0x123, 0x456, 0x789, 0xABC}, ORIENTATION_LEFTBOT}));
+    tiff.push_back(MakeTiff({2, 1, PHOTOMETRIC_SEPARATED, 16, 4, std::vector<uint16_t>(8, 0x4000)}));
+    tiff.push_back(
+        MakeTiff({2, 1, PHOTOMETRIC_SEPARATED, 16, 4, std::vector<uint16_t>(8, 0x8000), 1, PLANARCONFIG_SEPARATE}));
 
     std::vector<std::vector<BYTE>>& tga = seeds["tga_decoder"];
     tga.push_back(ByteImage().append(TgaHeader(2, 0, 0, 2, 2, 24, 0)).fill(12, 9).v);
@@ -79,6 +84,9 @@ int main(int argc, char** argv) {
     tga.push_back(ByteImage().append(TgaHeader(1, 1, 16, 2, 1, 8, 0)).le16(0x7C00).bytes({0, 5}).v);
     tga.push_back(ByteImage().append(TgaHeader(11, 0, 0, 3, 1, 8, 0)).bytes({0x82, 7}).v);
     tga.push_back(ByteImage().append(TgaHeader(2, 0, 0, 2, 1, 16, 0)).le16(0x03E0).le16(0x001F).v);
+    tga.push_back(ByteImage().append(TgaHeader(2, 0, 0, 2, 2, 24, 0x10)).fill(12, 30).v);
+    tga.push_back(
+        ByteImage().append(TgaHeader(10, 0, 0, 3, 2, 24, 0x30)).bytes({0x01, 1, 2, 3, 4, 5, 6, 0x83, 9, 9, 9}).v);
 
     std::vector<std::vector<BYTE>>& pcx = seeds["pcx_decoder"];
     pcx.push_back(ByteImage().append(PcxHeader(8, 1, 2, 2, 2)).bytes({0xC3, 1, 2, 0x0C}).fill(768, 40).v);

@@ -30,7 +30,11 @@ void ApplyTransparency(std::span<const BYTE> dib, const CImageBMP& bmp, platform
     const int width = bmp.GetWidth(), height = bmp.GetHeight();
     const size_t headerBytes = Le32(dib.data());
     const size_t xorBytes = static_cast<size_t>(DibRowBytes(h.biBitCount, width)) * height;
-    const size_t tableBytes = h.biBitCount <= 8 ? 4 * static_cast<size_t>(DibColourCount(h)) : 0;
+    // Masks follow only the first header; the later ones hold them.
+    const bool masksAfterHeader = headerBytes == sizeof(BITMAPINFOHEADER) && Le32(dib.data() + 16) == BI_BITFIELDS;
+    const size_t tableBytes = h.biBitCount <= 8  ? 4 * static_cast<size_t>(DibColourCount(h))
+                              : masksAfterHeader ? 12
+                                                 : 0;
     const BYTE* xorRows = dib.data() + headerBytes + tableBytes;
     bool alpha = false;
     if (h.biBitCount == 32 && headerBytes + tableBytes + xorBytes <= dib.size()) {
@@ -57,7 +61,10 @@ void ApplyTransparency(std::span<const BYTE> dib, const CImageBMP& bmp, platform
 }
 
 bool DecodeDibEntry(std::span<const BYTE> entry, platform::KitImage& kit) {
-    if (entry.size() < sizeof(BITMAPINFOHEADER) || Le32(entry.data()) != sizeof(BITMAPINFOHEADER)) {
+    // Any Windows header: the later ones (v4, v5) keep the first one's fields in their first 40 bytes.
+    const uint32_t headerSize = entry.size() < 4 ? 0 : Le32(entry.data());
+    if (entry.size() < sizeof(BITMAPINFOHEADER) || headerSize < sizeof(BITMAPINFOHEADER) || headerSize > 124 ||
+        entry.size() < headerSize) {
         return false;
     }
     // The height counts the colour rows and the mask rows together.

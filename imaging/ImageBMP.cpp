@@ -33,8 +33,14 @@ void PutLe32(BYTE* p, DWORD v) {
     }
 }
 
+// OS/2 1.x (12), Windows (40 to 124) and OS/2 2.x, whose 64-byte header may be cut anywhere after its 16th byte;
+// its first 40 bytes are laid out as Windows's.
 bool IsHeaderSize(DWORD size) {
-    return size == 12 || size == 40 || size == 52 || size == 56 || size == 108 || size == 124;
+    return size == 12 || (size >= 16 && size <= 64) || size == 108 || size == 124;
+}
+
+bool HasMasks(DWORD size) {
+    return size == 52 || size == 56 || size >= 108;
 }
 
 bool IsContiguous(DWORD mask) {
@@ -79,7 +85,7 @@ struct FileHeader {
 };
 
 bool ReadFileHeader(CByteSource& source, FileHeader& h) {
-    BYTE buf[124];
+    BYTE buf[124] = {}; // fields a short header leaves out read as 0
     if (!source.ReadExact(buf, 4)) {
         return false;
     }
@@ -104,7 +110,7 @@ bool ReadFileHeader(CByteSource& source, FileHeader& h) {
     h.yPelsPerMeter = static_cast<LONG>(Le32(buf + 28));
     h.clrUsed = Le32(buf + 32);
     h.clrImportant = Le32(buf + 36);
-    if (h.size >= 52) {
+    if (HasMasks(h.size)) {
         for (int i = 0; i < 3; ++i) {
             h.masks[i] = Le32(buf + 40 + 4 * i);
         }
@@ -124,13 +130,14 @@ void PutPixelIndex(BYTE* rows, int rowBytes, int bits, int64_t x, int64_t y, BYT
     }
 }
 
-// Run-length coded rows (bottom-up, as the format always is) into plain rows; what falls outside is dropped.
-void DecodeRle(std::span<const BYTE> data, int bits, int width, int height, int rowBytes, BYTE* rows) {
+// Run-length coded rows into plain bottom-up rows; the coded lines run from the bottom up or, in a top-down
+// picture, from the top down. What falls outside is dropped.
+void DecodeRle(std::span<const BYTE> data, int bits, int width, int height, bool topDown, int rowBytes, BYTE* rows) {
     int64_t x = 0, y = 0;
     size_t i = 0;
     auto put = [&](BYTE index) {
         if (x < width && y < height) {
-            PutPixelIndex(rows, rowBytes, bits, x, y, index);
+            PutPixelIndex(rows, rowBytes, bits, x, topDown ? height - 1 - y : y, index);
         }
         ++x;
     };
@@ -204,9 +211,6 @@ std::vector<BYTE> ReadDibHeader(CByteSource& source, DibRowsInfo& info) {
     info.topDown = h.height < 0;
     info.compression = h.compression;
     info.fileSizeImage = h.sizeImage;
-    if (info.topDown && (h.compression == BI_RLE8 || h.compression == BI_RLE4)) {
-        return {};
-    }
     if (h.compression == BI_BITFIELDS && !h.masksInHeader) {
         BYTE m[12];
         if (!source.ReadExact(m, sizeof m)) {
@@ -303,7 +307,7 @@ std::vector<BYTE> ReadDib(CByteSource& source) {
 
     BYTE* rows = block.data() + headerBytes;
     if (rle) {
-        DecodeRle(coded, h.biBitCount, h.biWidth, h.biHeight, rowBytes, rows);
+        DecodeRle(coded, h.biBitCount, h.biWidth, h.biHeight, info.topDown, rowBytes, rows);
     } else if (!info.topDown) {
         if (!source.ReadExact(rows, h.biSizeImage)) {
             return {};

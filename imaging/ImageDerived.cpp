@@ -26,6 +26,17 @@ bool ToRgbBuffer(const CImage& image, RgbBuffer& buffer) {
     return true;
 }
 
+// The raster of a 24-bit image without colour table, top line first; no rows for any other kind.
+RgbRows PlainRows(const CImage& image) {
+    BYTE* bits = image.GetBits();
+    const int w = image.GetWidth(), h = image.GetHeight(), rowBytes = image.GetRowBytes();
+    if (bits == nullptr || image.GetBitsPerPixel() != 24 || image.GetPalette() != nullptr || w <= 0 || h <= 0 ||
+        rowBytes < w * 3) {
+        return RgbRows{};
+    }
+    return RgbRows{bits + static_cast<ptrdiff_t>(h - 1) * rowBytes, -static_cast<ptrdiff_t>(rowBytes), w, h};
+}
+
 std::unique_ptr<CImage> NewBlank(int64_t width, int64_t height) {
     if (!platform::Limits::Current().Allows(width, height)) {
         return nullptr;
@@ -125,12 +136,17 @@ std::unique_ptr<CImage> CImage::CreateScaledCopy(int width, int height) const {
     if (factor >= 800) {
         return nullptr;
     }
-    RgbBuffer source, scaled;
-    if (!ToRgbBuffer(*this, source) || !ResampleDib24(source, scaled, width, height, factor)) {
-        return nullptr;
-    }
     auto copy = NewBlank(width, height);
     if (!copy) {
+        return nullptr;
+    }
+    // Plain 24-bit rasters on both sides are resampled in place, bottom-up rows read through a negative stride.
+    const RgbRows from = PlainRows(*this), to = PlainRows(*copy);
+    if (from.top != nullptr && to.top != nullptr) {
+        return ResampleRows(from, to, factor) ? std::move(copy) : nullptr;
+    }
+    RgbBuffer source, scaled;
+    if (!ToRgbBuffer(*this, source) || !ResampleDib24(source, scaled, width, height, factor)) {
         return nullptr;
     }
     for (int y = 0; y < height; ++y) {

@@ -129,7 +129,8 @@ int GifImageDecoder::Decode(int lineWidth, int& badCodes) {
     if (minSize < 0) {
         return minSize;
     }
-    if (minSize < 2 || minSize > 9) {
+    // Size 1 is outside the format but written by some encoders for two-colour pictures; its codes work as any.
+    if (minSize < 1 || minSize > 9) {
         return kStatusBadCodeSize;
     }
     m_codeSize = minSize + 1;
@@ -179,6 +180,11 @@ int GifImageDecoder::Decode(int lineWidth, int& badCodes) {
             }
             oldCode = firstChar = c;
             status = put(static_cast<BYTE>(c));
+            // Codes widen once the next free code no longer fits; at size 1 that is already so after the clear.
+            if (nextFree >= top && m_codeSize < kMaxCodeSize) {
+                top <<= 1;
+                ++m_codeSize;
+            }
             continue;
         }
         int code = c;

@@ -76,18 +76,33 @@ bool AllocRgbBuffer(int width, int height, RgbBuffer& buffer) {
 
 bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, int height, int replicate) {
     destination = RgbBuffer{};
-    if (replicate < 1 || !platform::Limits::Current().Allows(source.width, source.height) ||
-        source.data.size() < static_cast<size_t>(source.rowBytes) * source.height ||
-        source.rowBytes < source.width * 3 || int64_t{source.width} * replicate > INT32_MAX ||
-        int64_t{source.height} * replicate > INT32_MAX) {
+    if (source.data.size() < static_cast<size_t>(source.rowBytes) * source.height ||
+        source.rowBytes < source.width * 3) {
         return false;
     }
-    // The input as the resampler sees it: each source pixel a replicate x replicate block.
-    const int sw = source.width * replicate, sh = source.height * replicate;
     RgbBuffer out;
     if (!AllocRgbBuffer(width, height, out)) {
         return false;
     }
+    const RgbRows from{const_cast<BYTE*>(source.data.data()), source.rowBytes, source.width, source.height};
+    const RgbRows to{out.data.data(), out.rowBytes, out.width, out.height};
+    if (!ResampleRows(from, to, replicate)) {
+        return false;
+    }
+    destination = std::move(out);
+    return true;
+}
+
+bool ResampleRows(const RgbRows& source, const RgbRows& out, int replicate) {
+    const platform::Limits& limits = platform::Limits::Current();
+    if (replicate < 1 || source.top == nullptr || out.top == nullptr || !limits.Allows(source.width, source.height) ||
+        !limits.Allows(out.width, out.height) || int64_t{source.width} * replicate > INT32_MAX ||
+        int64_t{source.height} * replicate > INT32_MAX) {
+        return false;
+    }
+    const int width = out.width, height = out.height;
+    // The input as the resampler sees it: each source pixel a replicate x replicate block.
+    const int sw = source.width * replicate, sh = source.height * replicate;
     const float f = static_cast<float>(double(width) * height / (double(sw) * sh));
 
     try {
@@ -159,7 +174,6 @@ bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, i
     } catch (const std::bad_alloc&) {
         return false;
     }
-    destination = std::move(out);
     return true;
 }
 

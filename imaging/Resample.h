@@ -4,6 +4,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,19 @@ bool AllocRgbBuffer(int width, int height, RgbBuffer& buffer);
 // outside Limits or memory runs out. With replicate k every source pixel counts as a k x k block, which gives
 // exactly what resampling the source enlarged k times would, without making the enlarged copy.
 bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, int height, int replicate = 1);
+
+// 24-bit rows (blue, green, red) held elsewhere: row y, counted from the top, starts at top + y * stride; a
+// bottom-up raster has a negative stride.
+struct RgbRows {
+    BYTE* top = nullptr;
+    ptrdiff_t stride = 0;
+    int width = 0;
+    int height = 0;
+    BYTE* Row(int y) const { return top + y * stride; }
+};
+// ResampleDib24 between rows the caller owns, with no copy of either: destination's size is the wanted size.
+// False when either size is outside Limits or memory runs out; the destination may then be partly written.
+bool ResampleRows(const RgbRows& source, const RgbRows& destination, int replicate = 1);
 
 // Device bitmaps: a new bitmap of width x height, compatible with the screen, holding the area averages of the
 // given one; null when either size is outside Limits or memory runs out. The source is not changed.

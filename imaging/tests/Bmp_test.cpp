@@ -213,6 +213,38 @@ std::vector<BYTE> Rle4() {
     return FileHeader(14 + b.v.size(), 14 + 40 + 64).append(b.v).v;
 }
 
+// OS/2 2.x: a 64-byte header (Windows's first 40 bytes, then OS/2's own fields) or one cut after 16 bytes, with
+// 4-byte table entries.
+std::vector<BYTE> Os2V2Header8() {
+    Bytes b = InfoHeader(2, 1, 8, BI_RGB, 0, 2, 64);
+    b.v[40] = 1; // resolution units, where Windows's later headers keep masks
+    b.u32(0x00FF0000).u32(0x0000FF00);
+    b.u8(1).u8(0).fill(2);
+    return FileHeader(14 + b.v.size(), 14 + 64 + 8).append(b.v).v;
+}
+
+std::vector<BYTE> Os2V2Short24() {
+    Bytes b;
+    b.u32(16).u32(2).u32(2).u16(1).u16(24);
+    b.u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).fill(2);
+    b.u8(7).u8(8).u8(9).u8(10).u8(11).u8(12).fill(2);
+    return FileHeader(14 + b.v.size(), 14 + 16).append(b.v).v;
+}
+
+// A top-down RLE8 picture: its first coded line is the top one.
+std::vector<BYTE> TopDownRle8() {
+    Bytes rle;
+    rle.u8(2).u8(1).u8(0).u8(0); // top line: 1, 1
+    rle.u8(1).u8(2).u8(1).u8(3); // then 2, 3
+    rle.u8(0).u8(1);
+    Bytes b = InfoHeader(2, -2, 8, BI_RLE8, static_cast<DWORD>(rle.v.size()), 4);
+    for (int i = 0; i < 4; ++i) {
+        b.u32(i * 0x101010);
+    }
+    b.append(rle.v);
+    return FileHeader(14 + b.v.size(), 14 + 40 + 16).append(b.v).v;
+}
+
 TEST(Bmp, HandBuiltFilesLoad) {
     const HandBuilt cases[] = {
         {"core header, 3-byte table", CoreHeader8,
@@ -276,6 +308,27 @@ TEST(Bmp, HandBuiltFilesLoad) {
                  }
              }
          }},
+        {"OS/2 2.x header", Os2V2Header8,
+         [](const CImageBMP& impl) {
+             EXPECT_EQ(impl.GetBitsPerPixel(), 8);
+             EXPECT_EQ(impl.GetPalette()->GetEntryCount(), 2);
+             EXPECT_EQ(PixelColour(impl, 0, 0), RGB(0, 255, 0));
+             EXPECT_EQ(PixelColour(impl, 1, 0), RGB(255, 0, 0));
+         }},
+        {"OS/2 2.x header cut to 16 bytes", Os2V2Short24,
+         [](const CImageBMP& impl) {
+             EXPECT_EQ(impl.GetBitsPerPixel(), 24);
+             EXPECT_EQ(PixelColour(impl, 0, 0), RGB(3, 2, 1));
+             EXPECT_EQ(PixelColour(impl, 1, 1), RGB(12, 11, 10));
+         }},
+        {"top-down RLE8", TopDownRle8,
+         [](const CImageBMP& impl) {
+             EXPECT_EQ(impl.GetHeight(), 2);
+             EXPECT_EQ(impl.GetPixelIndex(0, 1), 1); // top line
+             EXPECT_EQ(impl.GetPixelIndex(1, 1), 1);
+             EXPECT_EQ(impl.GetPixelIndex(0, 0), 2);
+             EXPECT_EQ(impl.GetPixelIndex(1, 0), 3);
+         }},
         {"RLE4", Rle4,
          [](const CImageBMP& impl) {
              const int expected[2][4] = {{1, 2, 1, 0}, {3, 4, 5, 0}};
@@ -312,7 +365,9 @@ TEST(Bmp, RefusesDamagedOrUnsupportedFiles) {
         {"height 0", withPixels(InfoHeader(4, 0, 24), 16)},
         {"height 0x7FFFFFFF", withPixels(InfoHeader(1, 0x7FFFFFFF, 24), 16)},
         {"height -0x80000000", withPixels(InfoHeader(1, -0x7FFFFFFFLL - 1, 24), 16)},
-        {"header size 64", withPixels(InfoHeader(2, 2, 24, BI_RGB, 0, 0, 64), 16)},
+        {"header size 100", withPixels(InfoHeader(2, 2, 24, BI_RGB, 0, 0, 100), 16)},
+        {"header size 14", withPixels(Bytes().u32(14).u32(2).u32(2).u16(1), 16)},
+        {"OS/2 Huffman", withPixels(InfoHeader(8, 1, 1, 3, 0, 0, 64), 4)},
         {"JPEG compression", withPixels(InfoHeader(2, 2, 24, 4), 16)},
         {"RLE8 at 4 bits", withPixels(InfoHeader(2, 2, 4, BI_RLE8), 16)},
         {"bit fields at 24 bits", withPixels(InfoHeader(2, 2, 24, BI_BITFIELDS), 28)},

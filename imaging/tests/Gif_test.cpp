@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <random>
 
 namespace {
@@ -124,6 +126,79 @@ TEST(Gif, RandomPictureRoundTrips) {
     for (int row = 0; row < 200; ++row) {
         for (int x = 0; x < 300; ++x) {
             ASSERT_EQ(TopDownIndex(back, x, row), pixels[row * 300 + x]) << x << "," << row;
+        }
+    }
+}
+
+// LZW data as the common encoders write it, for any minimum code size: codes widen right after the code that
+// was sent while the next free code no longer fit; no clear code but the first, so pictures stay small.
+std::vector<BYTE> LzwWithMinimum(int minSize, const std::vector<int>& pixels) {
+    const int clear = 1 << minSize, end = clear + 1;
+    int size = minSize + 1, next = clear + 2;
+    std::vector<BYTE> packed;
+    uint32_t bits = 0;
+    int count = 0;
+    auto emit = [&](int code) {
+        bits |= static_cast<uint32_t>(code) << count;
+        count += size;
+        while (count >= 8) {
+            packed.push_back(static_cast<BYTE>(bits));
+            bits >>= 8;
+            count -= 8;
+        }
+        if (next >= (1 << size) && size < 12) {
+            ++size;
+        }
+    };
+    emit(clear);
+    size = minSize + 1; // the clear code itself widens nothing
+    std::map<std::pair<int, int>, int> table;
+    int prefix = pixels[0];
+    for (size_t i = 1; i < pixels.size(); ++i) {
+        const auto found = table.find({prefix, pixels[i]});
+        if (found != table.end()) {
+            prefix = found->second;
+            continue;
+        }
+        emit(prefix);
+        table[{prefix, pixels[i]}] = next++;
+        prefix = pixels[i];
+    }
+    emit(prefix);
+    emit(end);
+    if (count > 0) {
+        packed.push_back(static_cast<BYTE>(bits));
+    }
+    std::vector<BYTE> out = {static_cast<BYTE>(minSize)};
+    for (size_t at = 0; at < packed.size(); at += 255) {
+        const size_t n = std::min<size_t>(255, packed.size() - at);
+        out.push_back(static_cast<BYTE>(n));
+        out.insert(out.end(), packed.begin() + static_cast<ptrdiff_t>(at),
+                   packed.begin() + static_cast<ptrdiff_t>(at + n));
+    }
+    out.push_back(0);
+    return out;
+}
+
+TEST(Gif, EveryMinimumCodeSizeDecodesIncludingOne) {
+    // Stripes and runs, so the table's own codes are used and the codes widen several times.
+    const int width = 24, height = 8;
+    for (int minSize : {1, 2, 3, 8}) {
+        const int colours = 1 << std::max(minSize, 1);
+        std::vector<int> pixels;
+        for (int row = 0; row < height; ++row) {
+            for (int x = 0; x < width; ++x) {
+                pixels.push_back(((x / 3 + row) % 3 == 0 ? x * 7 + row : 1) % colours);
+            }
+        }
+        CImageGIF impl;
+        ASSERT_TRUE(Load(BuildGif(width, height, std::max(colours, 2), LzwWithMinimum(minSize, pixels)), impl))
+            << minSize;
+        for (int row = 0; row < height; ++row) {
+            for (int x = 0; x < width; ++x) {
+                ASSERT_EQ(TopDownIndex(impl, x, row), pixels[static_cast<size_t>(row) * width + x])
+                    << "minimum " << minSize << " at " << x << "," << row;
+            }
         }
     }
 }
@@ -250,13 +325,13 @@ TEST(Gif, DamagedDataKeepsWhatWasDecoded) {
         bool valid;
     };
     std::vector<BYTE> codeSize12 = BuildGif(4, 4, 4, {12, 2, 0xFF, 0xFF, 0});
-    std::vector<BYTE> codeSize1 = BuildGif(4, 4, 4, {1, 2, 0xFF, 0xFF, 0});
+    std::vector<BYTE> codeSize0 = BuildGif(4, 4, 4, {0, 2, 0xFF, 0xFF, 0});
     std::vector<BYTE> garbage = BuildGif(8, 8, 4, {2, 6, 0xFF, 0x13, 0x77, 0xFE, 0x00, 0x81, 0});
     const std::vector<BYTE> headerOnly = Bytes().text("GIF89a").u16(4).u16(4).u8(0).u8(0).u8(0).u8(';').v;
     const std::vector<BYTE> descriptorOnly = Bytes().text("GIF89a").u16(4).u16(4).u8(0).u8(0).u8(0).u8(',').v;
     const Case cases[] = {
         {"code size 12", codeSize12, false, true},
-        {"code size 1", codeSize1, false, true},
+        {"code size 0", codeSize0, false, true},
         {"bad codes", garbage, true, true},
         {"header and trailer only", headerOnly, true, false},
         {"descriptor cut short", descriptorOnly, true, false},

@@ -122,6 +122,31 @@ TEST(DerivedImages, ScaledCopyEqualsReplicateThenAverage) {
     }
 }
 
+TEST(DerivedImages, ScaledCopyOfAPaletteImageEqualsThatOfItsTrueColourTwin) {
+    // The palette image is read pixel by pixel, the 24-bit one straight from its rows.
+    CImage indexed;
+    indexed.Create(30, 20, 8);
+    BYTE reds[4] = {0, 90, 180, 255}, greens[4] = {255, 0, 40, 130}, blues[4] = {10, 200, 0, 60};
+    ASSERT_TRUE(indexed.SetPaletteFromArrays(4, reds, greens, blues));
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 30; ++x) {
+            indexed.SetPixelIndex(x, y, static_cast<BYTE>((x / 3 + y) % 4));
+        }
+    }
+    const CImage twin = Painted(30, 20, [&](int x, int y) { return PixelTopDown(indexed, x, y); });
+    for (const auto& [width, height] : {std::pair{12, 7}, {45, 50}}) {
+        const auto a = indexed.CreateScaledCopy(width, height), b = twin.CreateScaledCopy(width, height);
+        ASSERT_NE(a, nullptr);
+        ASSERT_NE(b, nullptr);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                ASSERT_EQ(PixelTopDown(*a, x, y), PixelTopDown(*b, x, y))
+                    << width << " x " << height << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(DerivedImages, ScaledCopyRefusesFactor800AndEmptySizes) {
     const CImage image = Marked(1, 1, 1);
     EXPECT_EQ(image.CreateScaledCopy(800, 1), nullptr);

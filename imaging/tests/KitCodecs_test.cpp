@@ -274,6 +274,11 @@ TEST(KitTga, HandBuiltPicturesOfEachKind) {
     rgb16.append(TgaHeader(2, 0, 0, 2, 1, 16, 0)).le16(0x03E0).le16(0x001F);
     ByteImage rgba32;
     rgba32.append(TgaHeader(2, 0, 0, 1, 1, 32, 0x28)).bytes({50, 60, 70, 0});
+    // Right-to-left origins: each stored line is read from the right end; bottom-right and top-right.
+    ByteImage bottomRight;
+    bottomRight.append(TgaHeader(2, 0, 0, 2, 2, 24, 0x10)).bytes({1, 2, 3, 4, 5, 6}).bytes({7, 8, 9, 10, 11, 12});
+    ByteImage topRightRle;
+    topRightRle.append(TgaHeader(10, 0, 0, 3, 2, 24, 0x30)).bytes({0x01, 1, 2, 3, 4, 5, 6}).bytes({0x83, 0, 0, 255});
     const std::vector<Case> cases = {
         {"plain bottom-up", plain.v, {RGB(9, 8, 7), RGB(12, 11, 10)}, {RGB(3, 2, 1), RGB(6, 5, 4)}},
         {"rle top-down", rle.v, {RGB(255, 0, 0), RGB(255, 0, 0)}, {RGB(255, 0, 0), RGB(0, 0, 255)}},
@@ -282,6 +287,11 @@ TEST(KitTga, HandBuiltPicturesOfEachKind) {
         {"grey", grey.v, {Grey(0), Grey(200)}, {}},
         {"16-bit", rgb16.v, {RGB(0, 255, 0), RGB(0, 0, 255)}, {}},
         {"32-bit", rgba32.v, {RGB(70, 60, 50)}, {}},
+        {"bottom-right origin", bottomRight.v, {RGB(12, 11, 10), RGB(9, 8, 7)}, {RGB(6, 5, 4), RGB(3, 2, 1)}},
+        {"top-right origin rle",
+         topRightRle.v,
+         {RGB(255, 0, 0), RGB(6, 5, 4), RGB(3, 2, 1)},
+         {RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0)}},
     };
     for (const Case& c : cases) {
         KitImage image;

@@ -1,6 +1,7 @@
 #pragma once
 // Pictures the imaging tests make: images painted by a function, files in a private folder, and byte images of
-// formats written with the libraries themselves (PNG of any colour type, CMYK JPEG, multi-page TIFF).
+// formats written with the libraries themselves (PNG of any colour type, CMYK JPEG, multi-page TIFF, TIFF of any
+// depth, layout and orientation).
 
 #include "imaging/Image.h"
 #include "imaging/ImageBMP.h"
@@ -207,6 +208,80 @@ inline bool WriteTiffPages(const std::string& path, const std::vector<TiffPage>&
     }
     TIFFClose(tiff);
     return true;
+}
+
+// A one-page TIFF in strips of one line: samples are given line by line, pixel by pixel, channel by channel,
+// each at most 16 bits; a separated layout stores them plane by plane.
+struct TiffLayout {
+    int width, height;
+    uint16_t photometric, bits, samples;
+    std::vector<uint16_t> values;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    uint16_t compression = COMPRESSION_NONE;
+};
+
+// Samples of one line (or one plane of it) packed as libtiff takes them: 8 bits as bytes, 16 in the machine's
+// order, other depths from the high bit down.
+inline std::vector<BYTE> PackTiffLine(const std::vector<uint16_t>& samples, int bits) {
+    std::vector<BYTE> out;
+    if (bits == 16) {
+        out.resize(samples.size() * 2);
+        std::memcpy(out.data(), samples.data(), out.size());
+        return out;
+    }
+    out.assign((samples.size() * bits + 7) / 8, 0);
+    size_t at = 0;
+    for (uint16_t v : samples) {
+        for (int b = bits - 1; b >= 0; --b, ++at) {
+            if ((v >> b) & 1) {
+                out[at / 8] |= static_cast<BYTE>(0x80 >> (at % 8));
+            }
+        }
+    }
+    return out;
+}
+
+// The file's bytes; empty when libtiff cannot write this kind.
+inline std::vector<BYTE> MakeTiff(const TiffLayout& t) {
+    TempFolder folder;
+    const std::string path = folder / "picture.tif";
+    TIFFSetErrorHandler(nullptr);
+    TIFFSetWarningHandler(nullptr);
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    if (tiff == nullptr) {
+        return {};
+    }
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, t.width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, t.height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, t.bits);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, t.samples);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, t.photometric);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, t.planar);
+    TIFFSetField(tiff, TIFFTAG_ORIENTATION, t.orientation);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, t.compression == COMPRESSION_JPEG ? 8 : 1);
+    bool ok = TIFFSetField(tiff, TIFFTAG_COMPRESSION, t.compression) == 1;
+    if (ok && t.compression == COMPRESSION_JPEG) {
+        ok = TIFFSetField(tiff, TIFFTAG_JPEGQUALITY, 100) == 1;
+    }
+    const bool contig = t.planar == PLANARCONFIG_CONTIG;
+    for (int plane = 0; ok && plane < (contig ? 1 : t.samples); ++plane) {
+        for (int y = 0; ok && y < t.height; ++y) {
+            std::vector<uint16_t> line;
+            for (int x = 0; x < t.width; ++x) {
+                for (int s = 0; s < t.samples; ++s) {
+                    if (contig || s == plane) {
+                        line.push_back(t.values[(static_cast<size_t>(y) * t.width + x) * t.samples + s]);
+                    }
+                }
+            }
+            std::vector<BYTE> packed = PackTiffLine(line, t.bits);
+            ok = TIFFWriteScanline(tiff, packed.data(), static_cast<uint32_t>(y), static_cast<uint16_t>(plane)) == 1;
+        }
+    }
+    ok = TIFFWriteDirectory(tiff) == 1 && ok;
+    TIFFClose(tiff);
+    return ok ? ReadBytes(path) : std::vector<BYTE>{};
 }
 
 // The 18-byte Targa header; a colour map is present when mapLength is not 0.

@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,10 @@
 
 namespace platform {
 namespace {
+
+constexpr size_t kChunkMemoryFloor = 1 << 20;
+// Ancillary chunks kept at most; a file of many small chunks stays bounded too.
+constexpr png_uint_32 kChunkCacheMax = 128;
 
 struct PngSource {
     const BYTE* data;
@@ -121,6 +126,13 @@ bool DecodePngInto(std::span<const BYTE> bytes, const Limits& limits, PngTarget&
     PngSource source{bytes.data(), bytes.size(), 0};
     png_set_read_fn(png, &source, PngRead);
     png_set_user_limits(png, static_cast<png_uint_32>(limits.maxSide), static_cast<png_uint_32>(limits.maxSide));
+    // A chunk may claim more than the file holds, and libpng would allocate (and clear) that much before finding
+    // its end missing: no chunk may need more memory than the file's size (with a floor for small files), and
+    // text chunks, which libpng allocates at their stated length whatever that limit, are skipped unread like every
+    // other ancillary chunk but the transparency, which is all we use.
+    png_set_chunk_malloc_max(png, std::max<size_t>(bytes.size(), kChunkMemoryFloor));
+    png_set_chunk_cache_max(png, kChunkCacheMax);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_bytep* volatile rows = nullptr;
     const bool ok = info != nullptr && ReadPng(png, info, limits, target, rows);
     std::free(rows);

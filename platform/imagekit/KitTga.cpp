@@ -1,9 +1,11 @@
 // Targa reader: colour-mapped (1, 9), true-colour (2, 10) and grey (3, 11) pictures, plain or run-length coded,
-// stored from the bottom line up or, with bit 5 of the descriptor, from the top line down.
+// stored from the bottom line up or, with bit 5 of the descriptor, from the top line down; with bit 4, each line
+// from right to left.
 
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/Limits.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <new>
 
@@ -110,7 +112,7 @@ bool DecodeTga(std::span<const BYTE> bytes, KitImage& image) {
     if (!decoded.Create(h.width, h.height)) {
         return false;
     }
-    const bool topDown = (h.descriptor & 0x20) != 0;
+    const bool topDown = (h.descriptor & 0x20) != 0, rightToLeft = (h.descriptor & 0x10) != 0;
     const BYTE* p = bytes.data() + pos;
     const BYTE* end = bytes.data() + bytes.size();
     int runLeft = 0;     // pixels left in the current packet
@@ -118,8 +120,11 @@ bool DecodeTga(std::span<const BYTE> bytes, KitImage& image) {
     RGBQUAD runColour{0, 0, 0, 0};
     for (int line = 0; line < h.height; ++line) {
         const int y = topDown ? h.height - 1 - line : line;
-        BYTE* out = decoded.GetBits() + static_cast<size_t>(y) * decoded.GetRowBytes();
-        for (int x = 0; x < h.width; ++x, out += 3) {
+        // Pixels are stored in reading order; a right-to-left picture fills its lines from the right end.
+        BYTE* out = decoded.GetBits() + static_cast<size_t>(y) * decoded.GetRowBytes() +
+                    (rightToLeft ? static_cast<size_t>(h.width - 1) * 3 : 0);
+        const std::ptrdiff_t step = rightToLeft ? -3 : 3;
+        for (int x = 0; x < h.width; ++x, out += step) {
             if (rle && runLeft == 0) {
                 if (p >= end) {
                     return false;

@@ -191,10 +191,190 @@ bool TiffReader::Open(const CString& path, std::span<const BYTE> bytes) {
     return m_tiff != nullptr;
 }
 
+namespace {
+
+uint16_t Orientation(TIFF* tiff) {
+    uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
+    return orientation >= ORIENTATION_TOPLEFT && orientation <= ORIENTATION_LEFTBOT ? orientation : ORIENTATION_TOPLEFT;
+}
+
+bool Transposed(uint16_t orientation) {
+    return orientation >= ORIENTATION_LEFTTOP;
+}
+
+uint32_t Pack(BYTE red, BYTE green, BYTE blue) {
+    return red | (green << 8) | (blue << 16) | 0xFF000000u;
+}
+
+// Samples of any depth up to 16 bits, cut to their top 8 bits. libtiff gives 16-bit samples in the machine's
+// order and packs other depths from the high bit down.
+class SampleLine {
+public:
+    SampleLine(const BYTE* line, int bits) : m_line(line), m_bits(bits) {}
+    BYTE operator[](size_t index) const {
+        if (m_bits == 8) {
+            return m_line[index];
+        }
+        if (m_bits == 16) {
+            uint16_t v = 0;
+            std::memcpy(&v, m_line + 2 * index, 2);
+            return static_cast<BYTE>(v >> 8);
+        }
+        const size_t bit = index * static_cast<size_t>(m_bits);
+        uint32_t v = 0;
+        for (int b = 0; b < m_bits; ++b) {
+            const size_t at = bit + static_cast<size_t>(b);
+            v = (v << 1) | ((m_line[at / 8] >> (7 - at % 8)) & 1);
+        }
+        return static_cast<BYTE>(m_bits >= 8 ? v >> (m_bits - 8) : v * 255 / ((1u << m_bits) - 1));
+    }
+
+private:
+    const BYTE* m_line;
+    int m_bits;
+};
+
+// Grey, RGB and CMYK pictures in strips, of 8 to 16 bits a sample, which the RGBA interface cannot read (12 bits,
+// 16-bit inks): line by line into stored rows, top line first. False at once for any other kind.
+bool ReadByScanlines(TIFF* tiff, uint32_t width, uint32_t height, uint32_t* stored) {
+    uint16_t photometric = 0, bits = 0, samples = 1, planar = PLANARCONFIG_CONTIG, format = SAMPLEFORMAT_UINT,
+             inkSet = INKSET_CMYK;
+    if (TIFFIsTiled(tiff) || TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) != 1) {
+        return false;
+    }
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLEFORMAT, &format);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_INKSET, &inkSet);
+    int channels = 0;
+    switch (photometric) {
+    case PHOTOMETRIC_MINISBLACK:
+    case PHOTOMETRIC_MINISWHITE:
+        channels = 1;
+        break;
+    case PHOTOMETRIC_RGB:
+        channels = 3;
+        break;
+    case PHOTOMETRIC_SEPARATED:
+        channels = inkSet == INKSET_CMYK ? 4 : 0;
+        break;
+    default:
+        break;
+    }
+    if (channels == 0 || samples < channels || bits < 8 || bits > 16 || format != SAMPLEFORMAT_UINT ||
+        (planar != PLANARCONFIG_CONTIG && planar != PLANARCONFIG_SEPARATE)) {
+        return false;
+    }
+    const bool contig = planar == PLANARCONFIG_CONTIG;
+    const uint64_t perLine = static_cast<uint64_t>(width) * (contig ? samples : 1);
+    const tmsize_t lineBytes = TIFFScanlineSize(tiff);
+    if (lineBytes <= 0 || lineBytes > MaxSingleAllocation() || static_cast<uint64_t>(lineBytes) * 8 < perLine * bits) {
+        return false;
+    }
+    std::vector<BYTE> line;
+    std::vector<BYTE> values; // the channels of one line, pixel by pixel
+    try {
+        line.resize(static_cast<size_t>(lineBytes));
+        values.resize(static_cast<size_t>(width) * channels * (contig ? 1 : height));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    // A separated picture is stored plane by plane, so all its lines are gathered before any pixel is made.
+    const int planes = contig ? 1 : channels;
+    for (int plane = 0; plane < planes; ++plane) {
+        for (uint32_t y = 0; y < height; ++y) {
+            if (TIFFReadScanline(tiff, line.data(), y, static_cast<uint16_t>(plane)) != 1) {
+                return false;
+            }
+            const SampleLine in(line.data(), bits);
+            if (contig) {
+                for (uint32_t x = 0; x < width; ++x) {
+                    for (int c = 0; c < channels; ++c) {
+                        values[static_cast<size_t>(x) * channels + c] = in[static_cast<size_t>(x) * samples + c];
+                    }
+                }
+            } else {
+                BYTE* out = values.data() + static_cast<size_t>(y) * width * channels + plane;
+                for (uint32_t x = 0; x < width; ++x) {
+                    out[static_cast<size_t>(x) * channels] = in[x];
+                }
+            }
+            if (!contig && plane + 1 < planes) {
+                continue;
+            }
+            const BYTE* v = values.data() + (contig ? 0 : static_cast<size_t>(y) * width * channels);
+            uint32_t* row = stored + static_cast<size_t>(y) * width;
+            for (uint32_t x = 0; x < width; ++x, v += channels) {
+                if (channels == 1) {
+                    const BYTE g = photometric == PHOTOMETRIC_MINISWHITE ? static_cast<BYTE>(255 - v[0]) : v[0];
+                    row[x] = Pack(g, g, g);
+                } else if (channels == 3) {
+                    row[x] = Pack(v[0], v[1], v[2]);
+                } else {
+                    const int k = 255 - v[3];
+                    auto ink = [k](BYTE c) { return static_cast<BYTE>((255 - c) * k / 255); };
+                    row[x] = Pack(ink(v[0]), ink(v[1]), ink(v[2]));
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// The pixel shown at (x, y), top line first, of stored rows of the given width and height.
+size_t StoredIndex(uint16_t orientation, uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    // Shown size: the stored one, swapped when rows are stored as columns.
+    const bool t = Transposed(orientation);
+    const uint32_t shownW = t ? height : width, shownH = t ? width : height;
+    uint32_t row = y, column = x;
+    switch (orientation) {
+    case ORIENTATION_TOPRIGHT:
+        column = shownW - 1 - x;
+        break;
+    case ORIENTATION_BOTRIGHT:
+        row = shownH - 1 - y;
+        column = shownW - 1 - x;
+        break;
+    case ORIENTATION_BOTLEFT:
+        row = shownH - 1 - y;
+        break;
+    case ORIENTATION_LEFTTOP: // stored rows are the columns from the left, each from the top
+        row = x;
+        column = y;
+        break;
+    case ORIENTATION_RIGHTTOP:
+        row = shownW - 1 - x;
+        column = y;
+        break;
+    case ORIENTATION_RIGHTBOT:
+        row = shownW - 1 - x;
+        column = shownH - 1 - y;
+        break;
+    case ORIENTATION_LEFTBOT:
+        row = x;
+        column = shownH - 1 - y;
+        break;
+    default:
+        break;
+    }
+    return static_cast<size_t>(row) * width + column;
+}
+
+} // namespace
+
 bool TiffReader::GetSize(uint32_t& width, uint32_t& height) const {
     width = height = 0;
-    return m_tiff != nullptr && TIFFGetField(m_tiff, TIFFTAG_IMAGEWIDTH, &width) == 1 &&
-           TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &height) == 1;
+    uint32_t w = 0, h = 0;
+    if (m_tiff == nullptr || TIFFGetField(m_tiff, TIFFTAG_IMAGEWIDTH, &w) != 1 ||
+        TIFFGetField(m_tiff, TIFFTAG_IMAGELENGTH, &h) != 1) {
+        return false;
+    }
+    const bool t = Transposed(Orientation(m_tiff));
+    width = t ? h : w;
+    height = t ? w : h;
+    return true;
 }
 
 bool TiffReader::ReadRGBA(uint32_t* raster, uint32_t width, uint32_t height) {
@@ -206,8 +386,45 @@ bool TiffReader::ReadRGBA(uint32_t* raster, uint32_t width, uint32_t height) {
         return false;
     }
     m_error = false;
-    const int ok = TIFFReadRGBAImage(m_tiff, width, height, raster, 0);
-    return ok == 1 && !m_error;
+    const uint16_t orientation = Orientation(m_tiff);
+    char message[1024] = {};
+    // The RGBA interface takes some kinds it then has no routine for (16-bit inks); those go line by line too.
+    const bool rgba = TIFFRGBAImageOK(m_tiff, message) == 1;
+    if (orientation == ORIENTATION_TOPLEFT && rgba && TIFFReadRGBAImage(m_tiff, width, height, raster, 0) == 1 &&
+        !m_error) {
+        return true;
+    }
+    // Read as stored, then placed the way the orientation shows it.
+    const bool t = Transposed(orientation);
+    const uint32_t storedW = t ? height : width, storedH = t ? width : height;
+    std::vector<uint32_t> stored;
+    try {
+        stored.assign(static_cast<size_t>(storedW) * storedH, 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    bool ok = false;
+    if (rgba && orientation != ORIENTATION_TOPLEFT) {
+        m_error = false;
+        TIFFSetField(m_tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+        ok =
+            TIFFReadRGBAImageOriented(m_tiff, storedW, storedH, stored.data(), ORIENTATION_TOPLEFT, 0) == 1 && !m_error;
+        TIFFSetField(m_tiff, TIFFTAG_ORIENTATION, orientation);
+    }
+    if (!ok) {
+        m_error = false;
+        ok = ReadByScanlines(m_tiff, storedW, storedH, stored.data()) && !m_error;
+    }
+    if (!ok) {
+        return false;
+    }
+    for (uint32_t y = 0; y < height; ++y) {
+        uint32_t* out = raster + static_cast<size_t>(height - 1 - y) * width;
+        for (uint32_t x = 0; x < width; ++x) {
+            out[x] = stored[StoredIndex(orientation, x, y, storedW, storedH)];
+        }
+    }
+    return true;
 }
 
 bool EncodeTiff(const KitImage& image, std::vector<BYTE>& out) {

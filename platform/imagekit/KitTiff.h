@@ -25,10 +25,13 @@ public:
     void Close();
     bool IsOpen() const { return m_tiff != nullptr; }
 
-    // The ImageWidth and ImageLength tags of the first image.
+    // The size the first image is shown at: its ImageWidth and ImageLength, swapped for orientations that store
+    // columns as rows.
     bool GetSize(uint32_t& width, uint32_t& height) const;
-    // The first image as 32-bit values (red, green, blue, alpha in bytes 0 to 3), bottom line first, into
-    // width x height values. False when libtiff reports any error while reading, even if it went on.
+    // The first image the way its orientation shows it, as 32-bit values (red, green, blue, alpha in bytes 0 to
+    // 3), bottom line first, into width x height values. Grey, RGB and CMYK pictures the RGBA interface refuses
+    // are read line by line, cut to 8 bits a channel. False when libtiff reports any error while reading, even if
+    // it went on.
     bool ReadRGBA(uint32_t* raster, uint32_t width, uint32_t height);
 
 private:
