@@ -6,7 +6,8 @@
 #include "foundation/Numbers.h"
 #include "foundation/Rotation.h"
 #include "imaging/Image.h"
-#include "platform/CodePage.h"
+#include "imaging/ImageType.h"
+#include "platform/FileNames.h"
 #include "platform/Progress.h"
 
 #include <algorithm>
@@ -23,9 +24,10 @@ CString Formatted(const char* format, const CString& text) {
     return CString(buffer.data());
 }
 
-bool EndsWithNoCase(const CString& path, const char* suffix) {
-    const size_t n = std::char_traits<char>::length(suffix);
-    return path.size() >= n && platform::Cp1251CompareNoCase(path.substr(path.size() - n), suffix) == 0;
+// A collage naming a collage (itself, at worst) would recurse without end.
+bool NamesACollage(const CString& path) {
+    const PictureFormat* format = FindPictureFormat(platform::GetDottedExtension(path));
+    return format != nullptr && format->loader == PictureLoader::Collage;
 }
 
 } // namespace
@@ -316,8 +318,7 @@ CString CLayerImage::ResolvePicturePath() const {
     if (path.empty() || FileExists(path) || m_pictureFolder.empty()) {
         return path;
     }
-    const size_t slash = path.find_last_of('/');
-    const CString name = slash == CString::npos ? path : path.substr(slash + 1);
+    const CString name = platform::GetFileName(path);
     const CString beside = m_pictureFolder + "/" + name;
     return !name.empty() && FileExists(beside) ? beside : path;
 }
@@ -328,8 +329,7 @@ bool CLayerImage::PreparePicture(CTransparencyData& mask, IProgress* progress, c
         return false;
     }
     m_picture.reset();
-    // A collage naming a collage (itself, at worst) would recurse without end.
-    if (EndsWithNoCase(path, ".clc")) {
+    if (NamesACollage(path)) {
         return false;
     }
     bool ok = false;
