@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!layer->Write(out) || out.GetRemaining() != 0) {
             __builtin_trap();
         }
-        auto text = static_cast<CLayerText*>(layer.get());
-        if (layer->IsText() && text->m_font.lfHeight > -100 && text->m_font.lfHeight < 100 &&
+        const auto* text = layer->IsText() ? static_cast<const CLayerText*>(layer.get()) : nullptr;
+        if (text != nullptr && text->m_font.lfHeight > -100 && text->m_font.lfHeight < 100 &&
             text->m_text.size() < 64) {
             CString error;
             layer->Render(canvas, error, nullptr, "fuzz");
