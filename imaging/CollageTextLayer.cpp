@@ -255,18 +255,29 @@ bool CLayerText::PaintEffects(const CTextPoints& points, CImage& canvas, IProgre
     if (m_shadowDepth > 0) {
         const CTextPoints outline = BuildShadowOutline(points);
         const int step = m_shadowFade / m_shadowDepth;
-        int a = m_transparency;
         const CString text = progress != nullptr && !caption.empty() ? Formatted("%s - shadowing", caption) : CString();
-        // Passes that would put no point on the canvas, or paint fully transparent, change nothing: a huge depth
-        // from a file ends where the canvas does.
-        int64_t useful = 0;
+        // Pass k moves the outline by (k, k) with transparency t + (k + 1) x step. Only the passes that put a point
+        // on the canvas, and paint at all (below 255), change it, so a huge depth from a file costs no more.
+        int64_t first = INT64_MAX, last = 0;
         for (const POINT& p : outline) {
-            useful = std::max(useful, std::min(canvas.GetWidth() - int64_t{p.x}, canvas.GetHeight() - int64_t{p.y}));
+            if (p.x < 0 && p.y < 0) {
+                continue; // never painted, whatever the pass
+            }
+            const int64_t from = std::max<int64_t>({0, -int64_t{p.x}, -int64_t{p.y}});
+            const int64_t to = std::min(canvas.GetWidth() - int64_t{p.x}, canvas.GetHeight() - int64_t{p.y});
+            if (from < to) {
+                first = std::min(first, from);
+                last = std::max(last, to);
+            }
         }
-        const int64_t passes = std::min<int64_t>(m_shadowDepth, useful);
-        for (int k = 0; k < passes && a < 255; ++k) {
-            a = std::min(a + step, 255);
-            PaintPoints(outline, m_shadowColor, POINT{k, k}, static_cast<BYTE>(a), canvas, progress, text);
+        last = std::min<int64_t>(last, m_shadowDepth);
+        for (int64_t k = first; k < last; ++k) {
+            const int64_t a = std::min<int64_t>(m_transparency + (k + 1) * step, 255);
+            if (a >= 255) {
+                break;
+            }
+            PaintPoints(outline, m_shadowColor, POINT{static_cast<LONG>(k), static_cast<LONG>(k)}, static_cast<BYTE>(a),
+                        canvas, progress, text);
         }
     }
     if (m_gradient != 0) {

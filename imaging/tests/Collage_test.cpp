@@ -423,6 +423,23 @@ TEST(CollageTextLayer, ShadowPassesFadeAndStopAtFullTransparency) {
         }
     }
     EXPECT_EQ(BuildShadowOutline({POINT{0, 0}, POINT{1, 1}, POINT{5, 0}}).size(), 2u);
+
+    // A depth of billions with no fade: passes that cannot reach the canvas cost nothing. Points left of and above
+    // the canvas are never painted; one below-left of it reaches the canvas in a few passes.
+    for (const POINT start : {POINT{-1000000, -1000000}, POINT{-3, 1}}) {
+        CLayerText far("x");
+        far.m_shadowDepth = INT32_MAX;
+        far.m_shadowFade = 0;
+        CImage canvas = Canvas(6, 6);
+        ASSERT_TRUE(far.PaintEffects({start}, canvas, nullptr, "c"));
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                // The outline point (start + (1, 1)) at passes k = 0, 1, ...
+                const bool shadow = start.x > 0 || (x - (start.x + 1) == y - (start.y + 1) && x >= 0);
+                EXPECT_EQ(PixelTopDown(canvas, x, y), start.y > 0 && shadow ? RGB(0, 0, 0) : kWhite) << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST(CollageTextLayer, GradientRunsFromTheTextColourToTheGradientColour) {
