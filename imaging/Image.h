@@ -182,7 +182,7 @@ protected:
     bool HasKitLayout() const;
     void LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* progress);
     // The loader of a format that is read by path other than by type.
-    bool LoadByLoader(const CString& path, PictureLoader loader);
+    bool LoadByLoader(const CString& path, PictureLoader loader, IProgress* progress);
     void CopySettings(const CImage& other, bool withFlags);
     void CopyPixelsFrom(const CImage& other);
 

@@ -1,9 +1,11 @@
 // Loading a CImage from a picture file by its extension, with every fallback, and saving by type code.
 
 #include "foundation/MainFrameInterfaces.h"
+#include "imaging/Collage.h"
 #include "imaging/Image.h"
 #include "imaging/ImageBMP.h"
 #include "imaging/KitPictures.h"
+#include "imaging/PsdReader.h"
 #include "imaging/TiffLoader.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
@@ -36,7 +38,7 @@ void CImage::LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* 
     if (format == nullptr || format->loader == PictureLoader::ByType) {
         result = LoadFile(path, typeHint) || LoadOlePicture(path);
     } else {
-        result = LoadByLoader(path, format->loader);
+        result = LoadByLoader(path, format->loader, progress);
         m_type = format->type; // whether or not the file could be read
     }
     report.SetPos(1);
@@ -45,7 +47,7 @@ void CImage::LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* 
     }
 }
 
-bool CImage::LoadByLoader(const CString& path, PictureLoader loader) {
+bool CImage::LoadByLoader(const CString& path, PictureLoader loader, IProgress* progress) {
     switch (loader) {
     case PictureLoader::Kit:
         return LoadWithKit(path);
@@ -53,8 +55,10 @@ bool CImage::LoadByLoader(const CString& path, PictureLoader loader) {
         return LoadTiff(path);
     case PictureLoader::Psd:
         return LoadPsd(path);
-    case PictureLoader::Collage:
-        return false; // collages are not read yet
+    case PictureLoader::Collage: {
+        CCollageBase collage(progress);
+        return collage.RenderCollage(*this, path);
+    }
     case PictureLoader::ByType:
         break;
     }
@@ -118,8 +122,17 @@ bool CImage::LoadWithKit(const CString& path) {
            InstallKitImage(kit);
 }
 
-bool CImage::LoadPsd(const CString&) {
-    return false; // PSD files are not read yet
+bool CImage::LoadPsd(const CString& path) {
+    CPsdReader reader;
+    if (reader.LoadPsd(path) != 0) {
+        return false;
+    }
+    std::unique_ptr<CImageBMP> bitmap = reader.DetachBitmap();
+    if (bitmap == nullptr) {
+        return false;
+    }
+    m_impl = std::move(bitmap);
+    return true;
 }
 
 bool CImage::LoadTiff(const CString& path) {

@@ -25,7 +25,7 @@ constexpr PictureFormat kFormats[] = {
     {{".png"},          Type::Png,     {"\x89PNG"},            Load::Kit,     With::Kit,  With::Kit,  Kit::Png,  true},
     {{".xpm"},          Type::Xpm,     {},                     Load::ByType,  With::None, With::None, NoKit,     false},
     {{".tif", ".tiff"}, Type::Tiff,    {"II*\0"sv, "MM\0*"sv}, Load::Tiff,    With::Tiff, With::Kit,  Kit::Tiff, false},
-    {{".psd"},          Type::Psd,     {},                     Load::Psd,     With::None, With::None, NoKit,     false},
+    {{".psd"},          Type::Psd,     {"8BPS"},               Load::Psd,     With::None, With::None, NoKit,     false},
     {{".tga"},          Type::Tga,     {},                     Load::Kit,     With::Kit,  With::None, Kit::Tga,  false},
     {{".pcx"},          Type::Pcx,     {},                     Load::Kit,     With::Kit,  With::None, Kit::Pcx,  false},
     {{".emf"},          Type::Emf,     {},                     Load::Kit,     With::None, With::None, NoKit,     false},

@@ -42,8 +42,8 @@ TEST(PictureFormats, ExtensionsAndSignaturesGiveTheirTypeCodes) {
     }
 
     const std::vector<std::pair<std::string_view, int>> signatures = {
-        {"BM"sv, 0},          {"GIF87a"sv, 2},    {"GIF89a"sv, 2},  {"\xFF\xD8\xFF\xE0"sv, 1},
-        {"\x89PNG\r\n"sv, 4}, {"II*\0\x08"sv, 5}, {"MM\0*\0"sv, 5}, {"\0\0\1\0\1\0"sv, -1},
+        {"BM"sv, 0},        {"GIF87a"sv, 2},  {"GIF89a"sv, 2},        {"\xFF\xD8\xFF\xE0"sv, 1}, {"\x89PNG\r\n"sv, 4},
+        {"II*\0\x08"sv, 5}, {"MM\0*\0"sv, 5}, {"\0\0\1\0\1\0"sv, -1}, {"8BPS\0\1"sv, 6},
     };
     for (const auto& [start, type] : signatures) {
         const PictureFormat* format = FindPictureFormatOfBytes(Bytes(start));

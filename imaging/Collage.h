@@ -1,0 +1,106 @@
+#pragma once
+// Collage files (".clc"): a canvas size, a background colour and an ordered list of layers, each a picture file
+// with adjustments or a text drawn with a font and effects. The file is read whole, de-scrambled and parsed; the
+// layers render into a CImage, the first layer of the file on top. Nothing writes collage files; the layers can
+// still write their own records in the layout the reader reads.
+
+#include "platform/WinTypes.h"
+
+#include <memory>
+#include <vector>
+
+class CImage;
+class CMemoryStream;
+class IProgress;
+
+// Which pixels of a layer's picture belong to it: a byte per pixel, row by row, 1 = not covered (never drawn),
+// 0 = covered. The callers keep x and y inside the mask.
+class CTransparencyData {
+public:
+    virtual ~CTransparencyData() = default;
+
+    // Every pixel not covered; false, without buffer, when it cannot be held.
+    bool Resize(int width, int height);
+    void SetAllTransparent();
+    void SetAllOpaque();
+    bool IsTransparent(int x, int y) const { return m_buffer[Index(x, y)] != 0; }
+    void SetOpaque(int x, int y) { m_buffer[Index(x, y)] = 0; }
+    bool HasBuffer() const { return !m_buffer.empty(); }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+
+private:
+    size_t Index(int x, int y) const { return static_cast<size_t>(y) * static_cast<size_t>(m_width) + x; }
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<BYTE> m_buffer;
+};
+
+class CLayer {
+public:
+    static constexpr int kImage = 1;
+    static constexpr int kText = 2;
+    // The base record, type included.
+    static constexpr int kBaseRecordSize = 53;
+
+    explicit CLayer(int type) : m_type(type) {}
+    virtual ~CLayer() = default;
+    CLayer(const CLayer&) = delete;
+    CLayer& operator=(const CLayer&) = delete;
+
+    // Draws the layer into the canvas; on failure the layer may put a message into error. The caption prefixes
+    // the layer's progress texts.
+    virtual bool Render(CImage& canvas, CString& error, IProgress* progress, const CString& caption) = 0;
+    virtual int GetStreamSize() const { return kBaseRecordSize; }
+    // The record in the file's layout, type first, reserved bytes as zeros; false as soon as a part does not fit.
+    virtual bool Write(CMemoryStream& stream) const;
+    // The record after its type field; false as soon as fewer bytes remain than a field needs.
+    virtual bool Read(CMemoryStream& stream);
+
+    bool IsImage() const { return m_type == kImage; }
+    bool IsText() const { return m_type == kText; }
+
+    int32_t m_type;
+    int32_t m_width = 100;
+    int32_t m_height = 100;
+    int32_t m_x = 0;
+    int32_t m_y = 0;
+    BYTE m_transparency = 0;
+    int32_t m_angle = 0;
+};
+
+class CCollageBase {
+public:
+    static constexpr int32_t kVersion = 2;
+
+    explicit CCollageBase(IProgress* progress = nullptr);
+    virtual ~CCollageBase();
+    CCollageBase(const CCollageBase&) = delete;
+    CCollageBase& operator=(const CCollageBase&) = delete;
+
+    // Loads the file and renders it into the target, a new 24-bit canvas of the collage's size and colour.
+    bool RenderCollage(CImage& target, const CString& path);
+    // Reads, de-scrambles and parses the file; on success keeps the path.
+    bool LoadCollage(const CString& path);
+    // The de-scrambled bytes; false for another version, an unknown layer type, a record cut short or a canvas
+    // size no picture may have.
+    bool ParseCollage(CMemoryStream& stream);
+    void DeleteLayers();
+
+    const CString& GetPath() const { return m_path; }
+    const CString& GetDescription() const { return m_description; }
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    COLORREF GetBackground() const { return m_background; }
+    const std::vector<std::unique_ptr<CLayer>>& GetLayers() const { return m_layers; }
+
+private:
+    CString m_path;
+    CString m_description;
+    int32_t m_width = 0;
+    int32_t m_height = 0;
+    COLORREF m_background = 0x00FFFFFF;
+    std::vector<std::unique_ptr<CLayer>> m_layers;
+    IProgress* m_progress;
+};

@@ -1,0 +1,59 @@
+#pragma once
+// The text layer of a collage: the text is rasterised into a list of lit pixel positions, turned as points and
+// mixed into the canvas point by point, with an optional fading drop shadow and a horizontal colour gradient.
+
+#include "imaging/Collage.h"
+
+#include <vector>
+
+class CDC;
+class CFont;
+
+using CTextPoints = std::vector<POINT>;
+
+// Extends the minimum and the maximum point by the point.
+void UpdateBounds(const POINT& point, POINT& minimum, POINT& maximum);
+
+// The text's lit pixels, turned by angle and moved by position; false without a screen or when text output fails.
+bool RasteriseText(const CString& text, const LOGFONT& font, int angle, POINT position, CTextPoints& points,
+                   IProgress* progress, const CString& caption);
+bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOGFONT& font, int angle, POINT position,
+                       CTextPoints& points, IProgress* progress, const CString& caption);
+// The largest extent of any line followed by three spaces; (0, 0) without lines.
+CSize MeasureTextLines(CDC& dc, const std::vector<CString>& lines);
+// The lit pixels of the lines drawn one line height apart, column by column.
+bool DrawTextToPoints(CDC& screen, const std::vector<CString>& lines, CFont& font, CSize size, CTextPoints& points,
+                      IProgress* progress, const CString& caption);
+// The points turned about the middle of the first line, holes closed, row by row from the new raster's corner.
+void RotateTextPoints(int angle, CSize size, CTextPoints& points, IProgress* progress, const CString& caption);
+// Each point moved one pixel right and down, unless the moved point is itself one of the points; same order.
+CTextPoints BuildShadowOutline(const CTextPoints& points);
+
+class CLayerText : public CLayer {
+public:
+    static constexpr int kTextRecordSize = 110;
+
+    explicit CLayerText(const CString& text = CString());
+
+    bool Render(CImage& canvas, CString& error, IProgress* progress, const CString& caption) override;
+    int GetStreamSize() const override;
+    bool Write(CMemoryStream& stream) const override;
+    bool Read(CMemoryStream& stream) override;
+
+    // Points already moved by the layer's position.
+    bool PaintEffects(const CTextPoints& points, CImage& canvas, IProgress* progress, const CString& caption) const;
+    void PaintPoints(const CTextPoints& points, COLORREF colour, POINT offset, BYTE transparency, CImage& canvas,
+                     IProgress* progress, const CString& text) const;
+    void PaintGradient(const CTextPoints& points, CImage& canvas, IProgress* progress, const CString& text) const;
+    // The colour at raster column x of a text whose rightmost column is m.
+    COLORREF GradientColorAt(int m, int x) const;
+
+    CString m_text;
+    LOGFONT m_font;
+    COLORREF m_textColor = 0;
+    COLORREF m_gradientColor = 0;
+    BYTE m_gradient = 0;
+    int32_t m_shadowDepth = 0;
+    BYTE m_shadowFade = 128;
+    COLORREF m_shadowColor = 0;
+};

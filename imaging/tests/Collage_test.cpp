@@ -1,0 +1,464 @@
+// Collage files: the reader, the records the layers write, the render loop, image layers (placement, mixing,
+// rotation, colour steps, pictures looked for beside the collage) and text layers (raster, rotation, shadow,
+// gradient, position).
+
+#include "imaging/tests/CollageFixtures.h"
+#include "imaging/tests/PictureFixtures.h"
+#include "platform/dc/DC.h"
+#include "platform/imagekit/Limits.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <set>
+
+using namespace imaging_test;
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+CImage Canvas(int width, int height, COLORREF fill = kWhite) {
+    bool ok = false;
+    CImage canvas(width, height, &ok, fill);
+    return canvas;
+}
+
+// A picture whose every pixel differs: (x, y from the top) gives RGB(10 x + 1, 10 y + 1, 77).
+COLORREF Distinct(int x, int y) {
+    return RGB(10 * x + 1, 10 * y + 1, 77);
+}
+
+std::string SavePicture(const TempFolder& folder, const std::string& name, int width, int height,
+                        const std::function<COLORREF(int, int)>& colour = Distinct) {
+    CImage picture = Painted(width, height, colour);
+    const std::string path = folder / name;
+    EXPECT_TRUE(picture.SaveAs(path));
+    return path;
+}
+
+bool Parse(std::vector<BYTE> plain, CCollageBase& collage) {
+    CMemoryStream stream(plain.data(), static_cast<uint32_t>(plain.size()));
+    return collage.ParseCollage(stream);
+}
+
+void UseTestFont(CLayerText& layer) {
+    layer.m_font.lfHeight = 20;
+    std::strcpy(layer.m_font.lfFaceName, "Arial");
+}
+
+std::set<std::pair<LONG, LONG>> AsSet(const CTextPoints& points) {
+    std::set<std::pair<LONG, LONG>> set;
+    for (const POINT& p : points) {
+        set.insert({p.x, p.y});
+    }
+    return set;
+}
+
+} // namespace
+
+TEST(CollageFile, HeadAndLayerRecordsAreCheckedAsRead) {
+    CLayerText text("Hi");
+    UseTestFont(text);
+    CLayerImage image("");
+    image.m_path = "p.bmp";
+    struct Case {
+        const char* name;
+        std::vector<BYTE> plain;
+        bool ok;
+    };
+    const auto head = [](auto change) {
+        CollageHead h;
+        change(h);
+        return h;
+    };
+    std::vector<BYTE> cutFont = CollagePlainBytes({}, {&text});
+    cutFont.resize(cutFont.size() - 110 + 30);
+    std::vector<BYTE> trailing = CollagePlainBytes({}, {&image, &text});
+    trailing.insert(trailing.end(), {1, 2, 3, 4, 5});
+    const std::vector<Case> cases = {
+        {"version 1", CollagePlainBytes(head([](CollageHead& h) { h.version = 1; }), {}), false},
+        {"version 3", CollagePlainBytes(head([](CollageHead& h) { h.version = 3; }), {}), false},
+        {"3 bytes", {2, 0, 0}, false},
+        {"no layers", CollagePlainBytes({}, {}), true},
+        {"cut inside the font", cutFont, false},
+        {"trailing bytes", trailing, true},
+        {"40000 pixels wide", CollagePlainBytes(head([](CollageHead& h) { h.width = 40000; }), {}), false},
+        {"negative height", CollagePlainBytes(head([](CollageHead& h) { h.height = -5; }), {}), false},
+        {"more layers counted than written", CollagePlainBytes(head([](CollageHead& h) { h.count = 1 << 30; }), {}),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCollageBase collage;
+        EXPECT_EQ(Parse(c.plain, collage), c.ok);
+    }
+    for (int type : {0, 3}) {
+        SCOPED_TRACE(type);
+        std::vector<BYTE> bytes = CollagePlainBytes(head([](CollageHead& h) { h.count = 2; }), {&text, &text});
+        bytes[bytes.size() - static_cast<size_t>(text.GetStreamSize())] = static_cast<BYTE>(type);
+        CCollageBase collage;
+        EXPECT_FALSE(Parse(bytes, collage));
+    }
+}
+
+TEST(CollageFile, RecordsReadBackAndWriteTheSameBytes) {
+    CLayerImage image;
+    image.m_path = "C:\\pictures\\p.bmp";
+    image.m_width = 5, image.m_height = 6, image.m_x = -7, image.m_y = 8, image.m_transparency = 9, image.m_angle = 10;
+    image.m_hue = 11, image.m_saturation = -12, image.m_lightness = 13, image.m_swirl = 1, image.m_bathroomGlass = 1;
+    image.m_contrast = 14, image.m_brightness = 15, image.m_rotationAngle = 16, image.m_rotationColor = 17;
+    image.m_rotationMode = 1, image.m_crop = {1, 2, 3, 4}, image.m_filter = 2;
+    CLayerText text("one\r\ntwo");
+    UseTestFont(text);
+    text.m_textColor = RGB(1, 2, 3), text.m_gradientColor = RGB(4, 5, 6), text.m_gradient = 1;
+    text.m_shadowDepth = 3, text.m_shadowFade = 100, text.m_shadowColor = RGB(7, 8, 9);
+    EXPECT_EQ(CLayerText("").CLayer::GetStreamSize(), 53);
+    EXPECT_EQ(image.GetStreamSize(), 53 + 17 + 1 + 98);
+    EXPECT_EQ(text.GetStreamSize(), 53 + 8 + 1 + 110);
+
+    std::vector<BYTE> plain = CollagePlainBytes({}, {&image, &text});
+    // Reserved bytes in the file are skipped when read and written back as zeros.
+    const size_t layersAt = plain.size() - static_cast<size_t>(image.GetStreamSize() + text.GetStreamSize());
+    std::vector<BYTE> dirty = plain;
+    dirty[layersAt + 53 - 1] = 0xEE;
+    CCollageBase collage;
+    ASSERT_TRUE(Parse(dirty, collage));
+    ASSERT_EQ(collage.GetLayers().size(), 2u);
+    std::vector<BYTE> written(plain.size() - layersAt);
+    CMemoryStream stream(written.data(), static_cast<uint32_t>(written.size()));
+    for (const auto& layer : collage.GetLayers()) {
+        ASSERT_TRUE(layer->Write(stream));
+    }
+    EXPECT_EQ(written, std::vector<BYTE>(plain.begin() + static_cast<std::ptrdiff_t>(layersAt), plain.end()));
+    std::vector<BYTE> tooSmall(60);
+    CMemoryStream small(tooSmall.data(), 60);
+    EXPECT_FALSE(image.Write(small));
+}
+
+TEST(CollageFile, RendersThroughTheImageByPath) {
+    TempFolder folder;
+    ASSERT_TRUE(WriteBytes(folder / "empty.clc", CollageFileBytes({}, {})));
+    bool ok = false;
+    const CImage empty(folder / "empty.clc", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(empty.GetTypeCode(), 10);
+    EXPECT_EQ(empty.GetWidth(), 7);
+    EXPECT_EQ(empty.GetHeight(), 5);
+    EXPECT_EQ(DistinctColours(empty), std::set<COLORREF>{RGB(10, 20, 30)});
+
+    // Two overlapping layers: the first of the file lies on top.
+    SavePicture(folder, "red.bmp", 3, 3, [](int, int) { return RGB(255, 0, 0); });
+    SavePicture(folder, "blue.bmp", 3, 3, [](int, int) { return RGB(0, 0, 255); });
+    CLayerImage first, second;
+    first.m_path = "red.bmp";
+    second.m_path = "C:\\elsewhere\\blue.bmp";
+    second.m_x = 1;
+    ASSERT_TRUE(WriteBytes(folder / "two.clc", CollageFileBytes({}, {&first, &second})));
+    const CImage two(folder / "two.clc", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(PixelTopDown(two, 1, 1), RGB(255, 0, 0));
+    EXPECT_EQ(PixelTopDown(two, 3, 1), RGB(0, 0, 255));
+    EXPECT_EQ(PixelTopDown(two, 5, 1), RGB(10, 20, 30));
+
+    for (const char* name : {"v1.clc", "missing-picture.clc", "nested.clc"}) {
+        SCOPED_TRACE(name);
+        CLayerImage layer;
+        layer.m_path = std::string(name) == "nested.clc" ? "two.clc" : "none.bmp";
+        CollageHead head;
+        head.version = std::string(name) == "v1.clc" ? 1 : 2;
+        ASSERT_TRUE(WriteBytes(folder / name, CollageFileBytes(head, {&layer})));
+        const CImage failed(folder / name, &ok);
+        EXPECT_FALSE(ok);
+    }
+}
+
+TEST(CollageImageLayer, MixColors) {
+    struct Case {
+        BYTE t;
+        COLORREF expected;
+    };
+    for (const Case& c : {Case{0, RGB(200, 0, 255)}, Case{255, RGB(100, 50, 0)}, Case{128, RGB(149, 25, 127)}}) {
+        EXPECT_EQ(MixColors(c.t, RGB(200, 0, 255), RGB(100, 50, 0)), c.expected) << int(c.t);
+    }
+}
+
+TEST(CollageImageLayer, PlacesTheTopLeftOfThePictureAtItsPosition) {
+    TempFolder folder;
+    CLayerImage layer;
+    layer.m_path = SavePicture(folder, "p.bmp", 6, 3);
+    struct Case {
+        int x, y;
+    };
+    for (const Case& c : {Case{3, 2}, Case{-2, -1}, Case{8, 4}}) {
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+        layer.m_x = c.x, layer.m_y = c.y, layer.m_width = 4;
+        CImage canvas = Canvas(10, 6);
+        CString error;
+        ASSERT_TRUE(layer.Render(canvas, error, nullptr, "c"));
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                const int u = x - c.x, v = y - c.y;
+                const bool drawn = u >= 0 && u < 4 && v >= 0 && v < 3;
+                EXPECT_EQ(PixelTopDown(canvas, x, y), drawn ? Distinct(u, v) : kWhite) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(CollageImageLayer, GrowingRotationTurnsClockwise) {
+    CImage picture = Painted(4, 3, Distinct);
+    CTransparencyData mask;
+    ASSERT_TRUE(mask.Resize(4, 3));
+    mask.SetAllOpaque();
+    RotateLayerPicture(picture, 90, 0, &mask);
+    ASSERT_EQ(picture.GetWidth(), 4);
+    ASSERT_EQ(picture.GetHeight(), 5);
+    // Top-left to the top-right of the covered part, top-right to its bottom-right, bottom-left to its top-left.
+    EXPECT_EQ(PixelTopDown(picture, 2, 0), Distinct(0, 0));
+    EXPECT_EQ(PixelTopDown(picture, 2, 3), Distinct(3, 0));
+    EXPECT_EQ(PixelTopDown(picture, 0, 0), Distinct(0, 2));
+    for (int y = 0; y < 5; ++y) {
+        EXPECT_TRUE(mask.IsTransparent(3, y));
+    }
+    CImage negative = Painted(5, 4, Distinct), positive = Painted(5, 4, Distinct);
+    RotateLayerPicture(negative, -90, 0, nullptr);
+    RotateLayerPicture(positive, 270, 0, nullptr);
+    ASSERT_EQ(negative.GetWidth(), positive.GetWidth());
+    ASSERT_EQ(negative.GetHeight(), positive.GetHeight());
+    for (int y = 0; y < positive.GetHeight(); ++y) {
+        for (int x = 0; x < positive.GetWidth(); ++x) {
+            EXPECT_EQ(PixelTopDown(negative, x, y), PixelTopDown(positive, x, y));
+        }
+    }
+}
+
+TEST(CollageImageLayer, UncoveredCornersOfARotationLeaveTheCanvas) {
+    TempFolder folder;
+    for (BYTE mode : {0, 1}) {
+        CLayerImage layer;
+        layer.m_path = SavePicture(folder, "red.bmp", 11, 11, [](int, int) { return RGB(255, 0, 0); });
+        layer.m_rotationAngle = 45;
+        layer.m_rotationMode = mode;
+        CImage canvas = Canvas(20, 20);
+        CString error;
+        ASSERT_TRUE(layer.Render(canvas, error, nullptr, "c"));
+        EXPECT_EQ(PixelTopDown(canvas, 0, 0), kWhite) << int(mode);
+        EXPECT_EQ(PixelTopDown(canvas, 5, 5), RGB(255, 0, 0)) << int(mode);
+        // No black from the rotation's empty raster shows anywhere.
+        EXPECT_EQ(DistinctColours(canvas).count(RGB(0, 0, 0)), 0u) << int(mode);
+    }
+}
+
+TEST(CollageImageLayer, ColourStepsWorkOnThePreparedPicture) {
+    TempFolder folder;
+    const std::string path = SavePicture(folder, "p.bmp", 6, 4);
+    struct Case {
+        const char* name;
+        int lightness;
+        RECT crop;
+        int width, height;
+        bool white;
+    };
+    for (const Case& c : {Case{"untouched", 0, {0, 0, 0, 0}, 6, 4, false}, Case{"white", 50, {0, 0, 0, 0}, 6, 4, true},
+                          Case{"cropped white", 50, {1, 1, 4, 3}, 3, 2, true}}) {
+        SCOPED_TRACE(c.name);
+        CLayerImage layer;
+        layer.m_path = path;
+        layer.m_lightness = c.lightness;
+        layer.m_crop = c.crop;
+        CTransparencyData mask;
+        ASSERT_TRUE(layer.PreparePicture(mask, nullptr, "c"));
+        const CImage& picture = *layer.GetPicture();
+        ASSERT_EQ(picture.GetWidth(), c.width);
+        ASSERT_EQ(picture.GetHeight(), c.height);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                EXPECT_EQ(PixelTopDown(picture, x, y), c.white ? kWhite : Distinct(x, y));
+            }
+        }
+    }
+}
+
+TEST(CollageImageLayer, PicturesThatCannotBeUsedFailWithTheirPath) {
+    TempFolder folder;
+    SavePicture(folder, "p.bmp", 2, 2);
+    ASSERT_TRUE(WriteBytes(folder / "c.clc", CollageFileBytes({}, {})));
+    ASSERT_TRUE(WriteBytes(folder / "junk.bmp", {1, 2, 3}));
+    struct Case {
+        std::string path;
+        std::string error;
+    };
+    const std::string missing = folder / "none.bmp";
+    for (const Case& c : {Case{missing, "There is not the image file\n" + missing},
+                          Case{folder / "c.clc", "Failed to load the image file\n" + folder / "c.clc"},
+                          Case{folder / "junk.bmp", "Failed to load the image file\n" + folder / "junk.bmp"},
+                          Case{"C:\\x\\p.bmp", "There is not the image file\nC:\\x\\p.bmp"}}) {
+        SCOPED_TRACE(c.path);
+        CLayerImage layer;
+        layer.m_path = c.path;
+        CImage canvas = Canvas(3, 3);
+        CString error;
+        EXPECT_FALSE(layer.Render(canvas, error, nullptr, "c"));
+        EXPECT_EQ(error, c.error);
+    }
+    // With the collage's folder to look in, the Windows path is found by its name.
+    CLayerImage layer;
+    layer.m_path = "C:\\x\\p.bmp";
+    layer.SetPictureFolder(folder.Path());
+    CImage canvas = Canvas(3, 3);
+    CString error;
+    EXPECT_TRUE(layer.Render(canvas, error, nullptr, "c"));
+    EXPECT_EQ(PixelTopDown(canvas, 1, 1), Distinct(1, 1));
+}
+
+TEST(CollageTextLayer, EmptyTextDrawsNothing) {
+    for (const char* text : {"", "\r\n\n"}) {
+        CLayerText layer(text);
+        UseTestFont(layer);
+        CImage canvas = Canvas(20, 20);
+        CString error;
+        EXPECT_TRUE(layer.Render(canvas, error, nullptr, "c"));
+        EXPECT_EQ(DistinctColours(canvas), std::set<COLORREF>{kWhite});
+    }
+}
+
+TEST(CollageTextLayer, LinesAreOneLineHeightApart) {
+    CLayerText layer("");
+    UseTestFont(layer);
+    CTextPoints one, two;
+    ASSERT_TRUE(RasteriseText("Ab", layer.m_font, 0, POINT{0, 0}, one, nullptr, ""));
+    ASSERT_TRUE(RasteriseText("Ab\r\n\r\n\nAb", layer.m_font, 0, POINT{0, 0}, two, nullptr, ""));
+    ASSERT_FALSE(one.empty());
+    CScreenDC screen;
+    CFont font;
+    LOGFONT aliased = layer.m_font;
+    aliased.lfQuality = NONANTIALIASED_QUALITY;
+    ASSERT_TRUE(font.CreateFontIndirect(&aliased));
+    screen.SelectObject(&font);
+    const CSize size = MeasureTextLines(screen, {"Ab"});
+    ASSERT_GT(size.cy, 0);
+    std::set<std::pair<LONG, LONG>> expected = AsSet(one);
+    for (const POINT& p : one) {
+        expected.insert({p.x, p.y + size.cy});
+    }
+    EXPECT_EQ(AsSet(two), expected);
+}
+
+TEST(CollageTextLayer, PositionIsAddedOnce) {
+    CLayerText layer("Hi");
+    UseTestFont(layer);
+    CTextPoints at0, moved;
+    ASSERT_TRUE(RasteriseText(layer.m_text, layer.m_font, 0, POINT{0, 0}, at0, nullptr, ""));
+    ASSERT_TRUE(RasteriseText(layer.m_text, layer.m_font, 0, POINT{10, 5}, moved, nullptr, ""));
+    ASSERT_EQ(at0.size(), moved.size());
+    for (size_t i = 0; i < at0.size(); ++i) {
+        EXPECT_EQ(moved[i].x, at0[i].x + 10);
+        EXPECT_EQ(moved[i].y, at0[i].y + 5);
+    }
+    layer.m_x = 10, layer.m_y = 5;
+    CImage canvas = Canvas(80, 60);
+    CString error;
+    ASSERT_TRUE(layer.Render(canvas, error, nullptr, "c"));
+    for (const POINT& p : at0) {
+        EXPECT_EQ(PixelTopDown(canvas, p.x + 10, p.y + 5), RGB(0, 0, 0));
+    }
+    EXPECT_EQ(PixelTopDown(canvas, 5, 2), kWhite);
+}
+
+TEST(CollageTextLayer, RotationTurnsPointsClockwise) {
+    // A horizontal line with a mark under its right end: at 90 degrees the line stands and the mark lies beside
+    // its lower end.
+    CTextPoints line;
+    for (int x = 0; x < 10; ++x) {
+        line.push_back(POINT{x, 0});
+    }
+    line.push_back(POINT{9, 1});
+    CTextPoints turned = line;
+    RotateTextPoints(90, CSize(10, 2), turned, nullptr, "");
+    ASSERT_EQ(turned.size(), 11u);
+    std::map<LONG, std::vector<LONG>> byColumn;
+    for (const POINT& p : turned) {
+        byColumn[p.x].push_back(p.y);
+    }
+    ASSERT_EQ(byColumn.size(), 2u);
+    const auto& stem = byColumn.begin()->second.size() == 10 ? byColumn.begin()->second : byColumn.rbegin()->second;
+    const auto& mark = byColumn.begin()->second.size() == 1 ? byColumn.begin()->second : byColumn.rbegin()->second;
+    ASSERT_EQ(mark.size(), 1u);
+    EXPECT_EQ(mark[0], *std::max_element(stem.begin(), stem.end()));
+
+    CTextPoints negative = line, positive = line;
+    RotateTextPoints(-90, CSize(10, 2), negative, nullptr, "");
+    RotateTextPoints(270, CSize(10, 2), positive, nullptr, "");
+    EXPECT_EQ(AsSet(negative), AsSet(positive));
+}
+
+TEST(CollageTextLayer, ShadowPassesFadeAndStopAtFullTransparency) {
+    struct Case {
+        const char* name;
+        BYTE t;
+        int depth;
+        BYTE fade;
+        std::vector<std::pair<POINT, int>> grey; // canvas pixel and its grey level (white canvas, black paint)
+    };
+    const std::vector<Case> cases = {
+        {"depth 3, fade 128", 0, 3, 128, {{{0, 0}, 0}, {{1, 1}, 42}, {{2, 2}, 84}, {{3, 3}, 126}, {{4, 4}, 255}}},
+        {"no shadow", 0, 0, 128, {{{0, 0}, 0}, {{1, 1}, 255}}},
+        {"negative depth", 0, -1, 128, {{{0, 0}, 0}, {{1, 1}, 255}}},
+        {"stops at 255", 200, 2, 200, {{{0, 0}, 200}, {{1, 1}, 255}, {{2, 2}, 255}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLayerText layer("x");
+        UseTestFont(layer);
+        layer.m_transparency = c.t;
+        layer.m_shadowDepth = c.depth;
+        layer.m_shadowFade = c.fade;
+        CImage canvas = Canvas(6, 6);
+        ASSERT_TRUE(layer.PaintEffects({POINT{0, 0}}, canvas, nullptr, "c"));
+        for (const auto& [p, grey] : c.grey) {
+            EXPECT_EQ(PixelTopDown(canvas, p.x, p.y), RGB(grey, grey, grey)) << p.x << "," << p.y;
+        }
+    }
+    EXPECT_EQ(BuildShadowOutline({POINT{0, 0}, POINT{1, 1}, POINT{5, 0}}).size(), 2u);
+
+    // A depth of billions with no fade: passes that cannot reach the canvas cost nothing. Points left of and above
+    // the canvas are never painted; one below-left of it reaches the canvas in a few passes.
+    for (const POINT start : {POINT{-1000000, -1000000}, POINT{-3, 1}}) {
+        CLayerText far("x");
+        far.m_shadowDepth = INT32_MAX;
+        far.m_shadowFade = 0;
+        CImage canvas = Canvas(6, 6);
+        ASSERT_TRUE(far.PaintEffects({start}, canvas, nullptr, "c"));
+        for (int y = 0; y < 6; ++y) {
+            for (int x = 0; x < 6; ++x) {
+                // The outline point (start + (1, 1)) at passes k = 0, 1, ...
+                const bool shadow = start.x > 0 || (x - (start.x + 1) == y - (start.y + 1) && x >= 0);
+                EXPECT_EQ(PixelTopDown(canvas, x, y), start.y > 0 && shadow ? RGB(0, 0, 0) : kWhite) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST(CollageTextLayer, GradientRunsFromTheTextColourToTheGradientColour) {
+    for (int px : {0, 30}) {
+        SCOPED_TRACE(px);
+        CLayerText layer("x");
+        UseTestFont(layer);
+        layer.m_textColor = RGB(255, 0, 0);
+        layer.m_gradientColor = RGB(0, 0, 255);
+        layer.m_gradient = 1;
+        layer.m_x = px;
+        CTextPoints points;
+        for (int x = 0; x <= 10; ++x) {
+            points.push_back(POINT{x + px, 0});
+        }
+        CImage canvas = Canvas(50, 2);
+        ASSERT_TRUE(layer.PaintEffects(points, canvas, nullptr, "c"));
+        EXPECT_EQ(PixelTopDown(canvas, px, 0), RGB(255, 0, 0));
+        EXPECT_EQ(PixelTopDown(canvas, px + 5, 0), RGB(128, 0, 127));
+        EXPECT_EQ(PixelTopDown(canvas, px + 10, 0), RGB(0, 0, 255));
+    }
+}
