@@ -77,7 +77,8 @@ public:
     bool ReadLogFont(LOGFONT& font);
 
     // Texts: the characters and one zero byte, no length prefix.
-    static uint32_t SizeOfString(const CString& text) { return static_cast<uint32_t>(text.size() + 1); }
+    // A text ends at its first zero byte, as the reader takes it back.
+    static uint32_t SizeOfString(const CString& text) { return static_cast<uint32_t>(std::strlen(text.c_str()) + 1); }
     bool WriteString(const CString& text);
     bool ReadString(CString& text);
     static uint32_t SizeOfStdString(const std::string& text) { return SizeOfString(text); }
