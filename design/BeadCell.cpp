@@ -358,31 +358,58 @@ bool CBeadCell::HasShownSubCellOfColor(int colorIndex) const {
                        [colorIndex](const CBeadSubCell& s) { return s.m_shown != 0 && s.m_colorIndex == colorIndex; });
 }
 
+// A bead record is written and read whole, one check of the bytes left for each: a design holds millions.
 bool CBeadCell::WriteStream(CMemoryStream& stream) const {
-    if (stream.GetRemaining() < GetStreamSize())
+    BYTE* at = stream.Reserve(GetStreamSize());
+    if (at == nullptr)
         return false;
-    stream.WriteDouble(m_x);
-    stream.WriteDouble(m_y);
-    stream.WriteDword(static_cast<int32_t>(m_subCells.size()));
-    for (const CBeadSubCell& s : m_subCells)
-        s.WriteStream(stream);
-    return stream.WriteByte(m_alternation) && stream.WriteDword(m_value) && stream.WriteDword(m_angle);
+    at = CMemoryStream::Store(at, m_x);
+    at = CMemoryStream::Store(at, m_y);
+    at = CMemoryStream::Store(at, static_cast<int32_t>(m_subCells.size()));
+    for (const CBeadSubCell& s : m_subCells) {
+        at = CMemoryStream::Store(at, s.m_rgb);
+        at = CMemoryStream::Store(at, s.m_colorIndex);
+        *at++ = s.m_shown;
+        *at++ = s.m_effect;
+        std::memset(at, 0, 7);
+        at += 7;
+    }
+    *at++ = m_alternation;
+    at = CMemoryStream::Store(at, m_value);
+    CMemoryStream::Store(at, m_angle);
+    return true;
 }
 
 bool CBeadCell::ReadStream(CMemoryStream& stream) {
-    int32_t count = 0;
-    if (!stream.ReadDouble(m_x) || !stream.ReadDouble(m_y) || !stream.ReadDword(count))
+    constexpr uint32_t kHead = 20, kTail = 9;
+    const BYTE* head = stream.Take(kHead);
+    if (head == nullptr)
         return false;
+    int32_t count = 0;
+    head = CMemoryStream::Load(head, m_x);
+    head = CMemoryStream::Load(head, m_y);
+    CMemoryStream::Load(head, count);
     m_subCells.clear();
     if (count > CSubCellList::kMaxCount || !CountFits(count, CBeadSubCell::GetStreamSize(), stream.GetRemaining()))
         return false;
+    const BYTE* at = stream.Take(count * CBeadSubCell::GetStreamSize() + kTail);
+    if (at == nullptr)
+        return false;
     for (int32_t i = 0; i < count; ++i) {
         CBeadSubCell s;
-        if (!s.ReadStream(stream))
-            return false;
+        at = CMemoryStream::Load(at, s.m_rgb);
+        at = CMemoryStream::Load(at, s.m_colorIndex);
+        s.m_shown = at[0];
+        s.m_effect = at[1];
+        at += 9;
+        if (s.m_colorIndex < 0)
+            s.m_colorIndex = 0;
         m_subCells.push_back(s);
     }
-    return stream.ReadByte(m_alternation) && stream.ReadDword(m_value) && stream.ReadDword(m_angle);
+    m_alternation = *at++;
+    at = CMemoryStream::Load(at, m_value);
+    CMemoryStream::Load(at, m_angle);
+    return true;
 }
 
 void CBeadCell::FromLegacyBytes(const BYTE* bytes, bool longForm) {

@@ -27,10 +27,12 @@ constexpr int kLastRecordFormVersion = 5;
 constexpr int kLastVersionWithoutIdentity = 2;
 constexpr int kLastOldLayoutVersion = 18;
 
-// The cell maps follow the loaded shape; stars and double stars open on their front side.
-void RebuildLoadedTopology(CPattern& design) {
+// The cell maps follow the loaded shape; stars and double stars open on their front side. A star whose counts
+// do not describe its beads is damaged.
+bool RebuildLoadedTopology(CPattern& design) {
     design.RebuildTopologyMaps();
     design.SetVisibleStarSide(0);
+    return design.HasStarMapOfItsBeads();
 }
 
 // The original picture in the embedded form, encoded once.
@@ -84,6 +86,8 @@ bool ReadRecordFormFile(CPrevDesign& file, const CString& path, const CSymbolSet
     if (!file.ExchangePattern(path, design))
         return false;
     design.RebuildTopologyMaps();
+    if (!design.HasStarMapOfItsBeads())
+        return false;
     if (file.GetVersion() <= kLastVersionWithoutIdentity) {
         design.NewGuid();
         design.SetModified(true);
@@ -128,7 +132,8 @@ bool ReadBlockFile(CPrevDesign& file, CPattern& design, CDesignLoadResult& resul
     if (!file.ReadPatternStream(design))
         return false;
     design.SetLoadedVersion(file.GetVersion());
-    RebuildLoadedTopology(design);
+    if (!RebuildLoadedTopology(design))
+        return false;
     if (design.m_withoutOriginal == 0 && !file.ReadImageBlock(result.m_originalImage)) {
         result.m_originalImage.reset();
         result.m_detailId = IDS_ORIGINAL_IMAGE_LOAD_FAILED;

@@ -61,9 +61,14 @@ void CDoubleStarCellMap::Build(int ringCount, int rays, int hiddenRowCount, int 
     Clear();
     m_rays = rays;
     m_rings = ringCount;
-    // Below two rings a ray has no tip: nothing is shared, and such a double star is not built.
-    const int64_t perRay = 2 * static_cast<int64_t>(ringCount) * ringCount - 2;
-    if (ringCount >= 2 && rays >= 8 && rays <= 16 && rays * (2 * perRay - 1) <= beadCount) {
+    // Below two rings a ray has no tip: nothing is shared, and such a double star is not built. Beyond 2^15 rings
+    // no int counts its beads; only a part that holds them gets cells.
+    constexpr int kRingLimit = 1 << 15;
+    const auto beadsNeeded = [&] {
+        const int64_t perRay = 2 * static_cast<int64_t>(ringCount) * ringCount - 2;
+        return rays * (2 * perRay - 1);
+    };
+    if (ringCount >= 2 && ringCount < kRingLimit && rays >= 8 && rays <= 16 && beadsNeeded() <= beadCount) {
         CDoubleStarGeometry geometry;
         geometry.step = GetDoubleStarStep(rays, 1.0);
         geometry.rowHeight = 1.0;
@@ -87,8 +92,10 @@ void CDoubleStarCellMap::Build(int ringCount, int rays, int hiddenRowCount, int 
             m_back.push_back(shared.SetMode(1));
         }
         BuildIndex();
+        BuildHiddenList(hiddenRowCount);
+    } else {
+        m_hiddenRowCount = hiddenRowCount;
     }
-    BuildHiddenList(hiddenRowCount);
 }
 
 void CDoubleStarCellMap::BuildIndex() {

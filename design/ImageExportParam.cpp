@@ -7,6 +7,7 @@
 #include "foundation/Units.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -132,7 +133,8 @@ bool CImageExportParam::ReadSheetFields(CMemoryStream& s, bool full) {
 
 void CImageExportParam::SetShortFormDefaults() {
     m_descriptionColor = 0;
-    SetFont(m_headerFont, "Tahoma", m_swatchSize + 1);
+    // The swatch size comes from the file: the largest int stays as it is.
+    SetFont(m_headerFont, "Tahoma", m_swatchSize < INT_MAX ? m_swatchSize + 1 : INT_MAX);
     m_headerColor = kHeaderColor;
     m_reservedWordB = 25;
     m_reservedFlag = 1;

@@ -306,6 +306,9 @@ public:
     // six-block table. True when a star or double-star map or the grid positions were built. Every operation that
     // changes the layout (loading, building, resizing, removing beads) ends with it, so callers never need to.
     bool RebuildTopologyMaps();
+    // After a rebuild: false for a star or double star whose ring count, ray count and hidden rows do not describe
+    // part 0's beads (its map could not be built from them), as only a damaged file gives.
+    bool HasStarMapOfItsBeads() const;
     int GetNeighbourMode(int) const { return 0; }
     // The beads that touch a bead, within its ray, sector or block; the list is emptied first.
     void GetNeighbourBeads(int bead, std::vector<int>& beads) const;

@@ -63,6 +63,17 @@ bool CPattern::RebuildTopologyMaps() {
     return false;
 }
 
+bool CPattern::HasStarMapOfItsBeads() const {
+    const bool star = IsStar(), doubleStar = IsDoubleStar();
+    if (!star && !doubleStar)
+        return true;
+    // Every hidden row holds at least one bead.
+    const int beads = HasParts() ? m_parts[0].GetBeadCount() : 0;
+    if (m_starHiddenRows < 0 || m_starHiddenRows > beads)
+        return false;
+    return star ? !m_starCellMap.GetFrontList().empty() : m_doubleStarCellMap.GetPerRayFrontCount() > 0;
+}
+
 void CPattern::GetNeighbourBeads(int bead, std::vector<int>& beads) const {
     beads.clear();
     const auto add = [&beads](const auto& map, const auto& key) {

@@ -107,8 +107,6 @@ CPrevDesign::~CPrevDesign() {
         ::close(m_fd);
     // An unfinished write leaves the old file as it was, its read-only mark included.
     m_writer.reset();
-    if (m_restoreReadOnly)
-        platform::ChangeReadOnly(m_path, true);
 }
 
 bool CPrevDesign::OpenDesignStream(CString* message) {
@@ -120,14 +118,8 @@ bool CPrevDesign::OpenDesignStream(CString* message) {
 }
 
 bool CPrevDesign::OpenForWriting() {
-    // A read-only design is replaced all the same; it keeps its mark when the save fails.
-    bool readOnly = false;
-    if (platform::QueryReadOnly(m_path, readOnly) && readOnly) {
-        if (!platform::ChangeReadOnly(m_path, false))
-            return false;
-        m_restoreReadOnly = true;
-    }
-    m_writer = std::make_unique<platform::SafeFileWriter>(m_path);
+    // A read-only design is replaced all the same, by a file that carries the mark too.
+    m_writer = std::make_unique<platform::SafeFileWriter>(m_path, platform::SafeFileWriter::ReadOnlyTarget::Replace);
     const CString head = GetDesignFileHead();
     if (!m_writer->IsOpen() || Failing(EDesignWriteStep::Head) || !Put(head.data(), head.size()))
         return false;
@@ -185,7 +177,6 @@ bool CPrevDesign::Finish() {
         return false;
     }
     m_writer.reset();
-    m_restoreReadOnly = false;
     return true;
 }
 

@@ -132,7 +132,6 @@ private:
     // Writing.
     std::unique_ptr<platform::SafeFileWriter> m_writer;
     uint32_t m_crc = 0;
-    bool m_restoreReadOnly = false;
     DesignWriteFault m_fault;
     // Reading.
     int m_fd = -1;

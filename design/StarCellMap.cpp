@@ -25,7 +25,8 @@ int CStarCellMap::Build(int ringCount, int rays, int hiddenRowCount, int beadCou
     m_rays = rays;
     bool odd = false;
     const CStarGridIndex grid(ringCount, rays, odd);
-    if (rays >= 4 && rays <= 16 && grid.GetCellCount() <= beadCount) {
+    // Only a part that holds the star's beads gets cells; no work beyond them is done for a larger claim.
+    if (rays >= 4 && rays <= 16 && odd && grid.GetCellCount() <= beadCount) {
         CSymmetryParams params;
         params.beadWidth = params.beadHeight = 1;
         params.ringCount = ringCount;
@@ -34,7 +35,10 @@ int CStarCellMap::Build(int ringCount, int rays, int hiddenRowCount, int beadCou
     for (const CStarCellLocation& tip : m_shared)
         m_front.emplace_back((tip.m_ray + 1) % rays, tip.m_position, tip.m_row, tip.m_beadIndex, 0);
     BuildIndex();
-    BuildHiddenList(hiddenRowCount);
+    if (!m_front.empty())
+        BuildHiddenList(hiddenRowCount);
+    else
+        m_hiddenRowCount = hiddenRowCount;
     m_built = true;
     return static_cast<int>(m_hidden.size());
 }

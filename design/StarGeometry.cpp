@@ -15,14 +15,15 @@ CStarGridIndex::CStarGridIndex(int ringCount, int rays, bool& isOdd) : m_ringCou
     isOdd = ringCount >= 1 && ringCount % 2 == 1;
     if (!isOdd)
         return;
-    const int rows = (ringCount + 1) / 2;
-    const int64_t perRay = 2 * static_cast<int64_t>(rows) * (rows + 1);
-    if (rays < 1 || perRay * rays > INT_MAX) {
+    // The ring count may come from a file: counted in 64 bits, the largest int included.
+    const int64_t rows = (static_cast<int64_t>(ringCount) + 1) / 2;
+    const int64_t perRay = 2 * rows * (rows + 1);
+    if (rays < 1 || perRay > INT_MAX / rays) {
         // Bead indices are ints: a star they cannot number gets no cells.
         isOdd = false;
         return;
     }
-    m_rows = rows;
+    m_rows = static_cast<int>(rows);
     m_rowStarts.resize(static_cast<size_t>(rows) + 1);
     m_rowStarts[0] = 0;
     for (int k = 1; k <= rows; ++k)

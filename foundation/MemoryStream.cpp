@@ -111,9 +111,10 @@ bool CMemoryStream::ReadLogFont(LOGFONT& font) {
 }
 
 bool CMemoryStream::WriteString(const CString& text) {
-    if (text.size() >= m_remaining)
+    const size_t length = std::strlen(text.c_str());
+    if (length >= m_remaining)
         return false;
-    return PutRaw(text.c_str(), static_cast<uint32_t>(text.size() + 1));
+    return PutRaw(text.c_str(), static_cast<uint32_t>(length + 1));
 }
 
 bool CMemoryStream::ReadString(CString& text) {

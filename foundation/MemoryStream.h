@@ -77,7 +77,8 @@ public:
     bool ReadLogFont(LOGFONT& font);
 
     // Texts: the characters and one zero byte, no length prefix.
-    static uint32_t SizeOfString(const CString& text) { return static_cast<uint32_t>(text.size() + 1); }
+    // A text ends at its first zero byte, as the reader takes it back.
+    static uint32_t SizeOfString(const CString& text) { return static_cast<uint32_t>(std::strlen(text.c_str()) + 1); }
     bool WriteString(const CString& text);
     bool ReadString(CString& text);
     static uint32_t SizeOfStdString(const std::string& text) { return SizeOfString(text); }
@@ -116,6 +117,34 @@ public:
 
     bool PutRaw(const void* source, uint32_t n);
     bool GetRaw(void* target, uint32_t n);
+
+    // A whole record at once, with one check of the bytes left: the next n bytes to fill or to decode, and the
+    // position moves past them; null when fewer are left.
+    BYTE* Reserve(uint32_t n) {
+        if (n > m_remaining)
+            return nullptr;
+        BYTE* at = m_buffer + m_position;
+        Advance(n);
+        return at;
+    }
+    const BYTE* Take(uint32_t n) { return Reserve(n); }
+
+    // The little-endian form of a value inside such a record.
+    template <class T> static BYTE* Store(BYTE* at, T v) {
+        using U = typename foundation_detail::UnsignedOf<sizeof(T)>::type;
+        U bits = std::bit_cast<U>(v);
+        for (size_t i = 0; i < sizeof(T); ++i, bits = static_cast<U>(bits >> 8))
+            at[i] = static_cast<BYTE>(bits & 0xFF);
+        return at + sizeof(T);
+    }
+    template <class T> static const BYTE* Load(const BYTE* at, T& v) {
+        using U = typename foundation_detail::UnsignedOf<sizeof(T)>::type;
+        U bits = 0;
+        for (size_t i = sizeof(T); i-- > 0;)
+            bits = static_cast<U>((bits << 8) | at[i]);
+        v = std::bit_cast<T>(bits);
+        return at + sizeof(T);
+    }
 
 private:
     template <class T> bool PutValue(T v) {

@@ -72,7 +72,8 @@ bool CColorListData::LoadFrom(CMemoryStream& stream) {
     int32_t count = 0;
     if (!(stream.ReadByte(m_keepSelection) && stream.ReadByte(m_highlightDeficit) && stream.ReadByte(m_usageEditable) &&
           stream.ReadByte(m_option4) && stream.ReadByte(m_sortDescending) && stream.ReadDword(m_sortColumn) &&
-          stream.ReadDword(count)))
+          stream.ReadDword(count)) ||
+        count < 0)
         return false;
     m_columns.clear();
     // Each column takes 8 bytes: a count the data cannot hold reserves nothing.

@@ -236,15 +236,9 @@ bool CColorSet::CreateBinaryFile(const CString& path) {
     std::vector<BYTE> file;
     if (!WriteBinaryFile(file))
         return false;
-    // A read-only palette is replaced all the same; it keeps its mark when the replacement fails.
-    bool readOnly = false;
-    if (platform::QueryReadOnly(path, readOnly) && readOnly && !platform::ChangeReadOnly(path, false))
-        return false;
-    platform::SafeFileWriter writer(path);
-    const bool written = writer.Write(file.data(), file.size()) && writer.Commit();
-    if (!written && readOnly)
-        platform::ChangeReadOnly(path, true);
-    return written;
+    // A read-only palette is replaced all the same, by a file that carries the mark too.
+    platform::SafeFileWriter writer(path, platform::SafeFileWriter::ReadOnlyTarget::Replace);
+    return writer.Write(file.data(), file.size()) && writer.Commit();
 }
 
 bool CColorSet::SaveFile(const CString& path) {

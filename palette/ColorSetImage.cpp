@@ -106,8 +106,10 @@ bool CColorSet::ReadBinary(CMemoryStream& s) {
     if (version >= 7 && !(s.ReadDword(m_kind) && s.Skip(kKindReserved)))
         return false;
     int32_t count = 0;
-    if (!(s.ReadString(m_path) && s.ReadDword(count)))
+    if (!(s.ReadString(m_path) && s.ReadDword(count)) || count < 0) {
+        Clear();
         return false;
+    }
     for (int32_t i = 0; i < count; ++i) {
         CPaletteColor color(CRgbColor(0, 0, 0), CString());
         if (!ReadColorRecord(s, version, color)) {
@@ -194,7 +196,7 @@ bool CColorSet::ReadImageTail(CMemoryStream& s, uint32_t version) {
     if (version >= 12 && !(s.ReadIntVector(m_listOrderB) && s.ReadIntVector(m_listOrderC)))
         return false;
     int32_t count = 0;
-    if (!(s.ReadString(m_paletteText) && s.ReadDword(count)))
+    if (!(s.ReadString(m_paletteText) && s.ReadDword(count)) || count < 0)
         return false;
     m_sources.clear();
     for (int32_t i = 0; i < count; ++i) {

@@ -29,6 +29,11 @@ CString LineError(const char* what, int lineNumber, const CString& line) {
     return "Invalid line " + std::to_string(lineNumber) + " of the palette file" + what + "\n" + line;
 }
 
+// Texts end at their first zero byte, as every record that stores them reads them back.
+void CutAtZero(CString& text) {
+    text.resize(std::strlen(text.c_str()));
+}
+
 // Takes the token between the first `open` and the next `close` out of the line, with the one character before
 // `open`. Missing when `open` is absent, the first or the last character, or not closed.
 bool TakeToken(CString& line, char open, char close, CString& value) {
@@ -40,6 +45,7 @@ bool TakeToken(CString& line, char open, char close, CString& value) {
     if (end == CString::npos)
         return false;
     value = line.substr(start + 1, end - start - 1);
+    CutAtZero(value);
     line = line.substr(0, start - 1) + line.substr(end + 1);
     return true;
 }
@@ -79,6 +85,7 @@ bool ReadBtcText(const BYTE* bytes, size_t size, size_t& at, CString& text) {
         return false;
     const size_t length = bytes[at];
     text.assign(reinterpret_cast<const char*>(bytes + at + 1), length);
+    CutAtZero(text);
     at += 1 + length;
     return true;
 }

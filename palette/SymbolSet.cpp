@@ -153,7 +153,8 @@ bool CSymbolSet::SaveTo(CMemoryStream& s) const {
 bool CSymbolSet::LoadFrom(CMemoryStream& s) {
     int32_t count = 0;
     if (!(s.ReadString(m_name) && s.ReadString(m_faceName) && s.ReadByte(m_charset) && s.ReadByte(m_bold) &&
-          s.ReadByte(m_italic) && s.ReadDword(count)))
+          s.ReadByte(m_italic) && s.ReadDword(count)) ||
+        count < 0)
         return false;
     m_codes.clear();
     for (int32_t i = 0; i < count; ++i) {
@@ -200,7 +201,7 @@ bool CSymbolSetList::SaveTo(CMemoryStream& s) const {
 
 bool CSymbolSetList::LoadFrom(CMemoryStream& s) {
     int32_t count = 0;
-    if (!s.ReadDword(count))
+    if (!s.ReadDword(count) || count < 0)
         return false;
     m_sets.clear();
     for (int32_t i = 0; i < count; ++i) {

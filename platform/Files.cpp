@@ -2,13 +2,18 @@
 
 #include "platform/CodePage.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <new>
 #include <pwd.h>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <uuid/uuid.h>
@@ -28,6 +33,36 @@ std::string HomeFolderOs() {
         return pw->pw_dir;
     }
     return {};
+}
+
+// When this process began, on the real-time clock: its start in clock ticks after boot, moved by the distance
+// between the two clocks now.
+bool ProcessStartTime(timespec& started) {
+    FILE* file = std::fopen("/proc/self/stat", "re");
+    if (file == nullptr)
+        return false;
+    char line[1024];
+    const bool read = std::fgets(line, sizeof line, file) != nullptr;
+    std::fclose(file);
+    const char* fields = read ? std::strrchr(line, ')') : nullptr;
+    if (fields == nullptr)
+        return false;
+    // After the name: state is field 3, start time field 22.
+    unsigned long long ticks = 0;
+    if (std::sscanf(fields + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
+                    &ticks) != 1)
+        return false;
+    const long perSecond = sysconf(_SC_CLK_TCK);
+    timespec boot{}, real{};
+    if (perSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0 || clock_gettime(CLOCK_REALTIME, &real) != 0)
+        return false;
+    const auto toNs = [](const timespec& t) { return static_cast<long double>(t.tv_sec) * 1e9L + t.tv_nsec; };
+    const long double startNs = toNs(real) - (toNs(boot) - static_cast<long double>(ticks) * 1e9L / perSecond);
+    if (startNs < 0)
+        return false;
+    started.tv_sec = static_cast<time_t>(startNs / 1e9L);
+    started.tv_nsec = static_cast<long>(startNs - static_cast<long double>(started.tv_sec) * 1e9L);
+    return true;
 }
 
 std::string ParentOf(const std::string& osPath) {
@@ -188,7 +223,7 @@ bool WriteFileBytes(const CString& path, const void* data, size_t size) {
     return writer.Write(data, size) && writer.Commit();
 }
 
-SafeFileWriter::SafeFileWriter(const CString& path) : m_target(ToOsPath(path)) {
+SafeFileWriter::SafeFileWriter(const CString& path, ReadOnlyTarget readOnly) : m_target(ToOsPath(path)) {
     struct stat st;
     if (lstat(m_target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
         if (char* real = realpath(m_target.c_str(), nullptr)) {
@@ -197,12 +232,13 @@ SafeFileWriter::SafeFileWriter(const CString& path) : m_target(ToOsPath(path)) {
         }
     }
     if (stat(m_target.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || (st.st_mode & 0222) == 0) {
+        if (!S_ISREG(st.st_mode) || ((st.st_mode & 0222) == 0 && readOnly == ReadOnlyTarget::Refuse)) {
             return;
         }
         m_keepMode = true;
         m_mode = st.st_mode & 07777;
     }
+    RemoveStaleTemporaries();
     // O_EXCL with a fresh random name: never another file's, and the umask gives a new file its usual mode.
     const std::string folder = ParentOf(m_target);
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
@@ -216,6 +252,43 @@ SafeFileWriter::SafeFileWriter(const CString& path) : m_target(ToOsPath(path)) {
     if (m_fd < 0) {
         m_temp.clear();
     }
+}
+
+namespace {
+
+// Our temporaries of the target: "." name "." eight hexadecimal digits ".tmp".
+bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+    constexpr size_t kTagLength = 8;
+    constexpr std::string_view kSuffix = ".tmp";
+    if (entry.size() != 1 + name.size() + 1 + kTagLength + kSuffix.size() || entry[0] != '.' ||
+        entry.compare(1, name.size(), name) != 0 || entry[1 + name.size()] != '.' ||
+        entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
+        return false;
+    const std::string_view tag(entry.data() + name.size() + 2, kTagLength);
+    return std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
+} // namespace
+
+void SafeFileWriter::RemoveStaleTemporaries() const {
+    timespec started{};
+    if (!ProcessStartTime(started))
+        return;
+    const std::string folder = ParentOf(m_target), name = NameOf(m_target);
+    DIR* dir = opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, name))
+            continue;
+        struct stat st;
+        // Only a file last written before this process began: a running save of another process is newer.
+        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            (st.st_mtim.tv_sec < started.tv_sec ||
+             (st.st_mtim.tv_sec == started.tv_sec && st.st_mtim.tv_nsec < started.tv_nsec)))
+            unlinkat(dirfd(dir), entry->d_name, 0);
+    }
+    closedir(dir);
 }
 
 SafeFileWriter::~SafeFileWriter() {

@@ -51,11 +51,15 @@ bool WriteFileBytes(const CString& path, const void* data, size_t size);
 
 // Writes a file as a temporary in the same folder and puts it in place of the target by renaming only when
 // everything was written and flushed to disk. Until then, and after any failure, the old file stays as it
-// was and the temporary is removed. A read-only target is refused, like a write into it would be. A target
-// that is a symbolic link is replaced where the link points.
+// was and the temporary is removed. A read-only target is refused, like a write into it would be, unless the
+// caller asks to replace it: the new file then takes the old one's mode, read-only mark included, before the
+// rename, so the old file keeps its mark until it is replaced. A target that is a symbolic link is replaced where
+// the link points. Temporaries of the same target that a killed write left before this process started are
+// removed.
 class SafeFileWriter {
 public:
-    explicit SafeFileWriter(const CString& path);
+    enum class ReadOnlyTarget { Refuse, Replace };
+    explicit SafeFileWriter(const CString& path, ReadOnlyTarget readOnly = ReadOnlyTarget::Refuse);
     ~SafeFileWriter();
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
@@ -69,6 +73,7 @@ public:
 
 private:
     void Discard();
+    void RemoveStaleTemporaries() const;
 
     std::string m_target;
     std::string m_temp;

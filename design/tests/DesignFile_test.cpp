@@ -9,6 +9,7 @@
 #include "palette/SymbolSet.h"
 #include "platform/tests/TestSupport.h"
 
+#include <climits>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -391,22 +392,84 @@ TEST_F(DesignFiles, ShownBeadsOutsideTheCanvasAreRemovedAndCounted) {
 }
 
 TEST_F(DesignFiles, StarsOpenOnTheirFrontSide) {
-    CPattern star = Loom(3, 1);
+    // Part 0 holds the 60 beads of a five-ray star of three rings: front, back and both sides in turn.
+    CPattern star = Loom(60, 1);
     star.m_kind = 40;
     star.m_ringCount = 3;
-    BYTE side = 1;
+    BYTE side = 0;
     for (CBeadCell& bead : star.m_parts[0].m_beads)
-        bead.m_side = side++;
+        bead.m_side = static_cast<BYTE>(side++ % 3 + 1);
     CDesignSaveResult saved;
     ASSERT_TRUE(WriteDesignFile(star, Path("star.wvd"), nullptr, saved));
     CPattern read;
     CDesignLoadResult result;
     ASSERT_TRUE(Load(Path("star.wvd"), read, result));
     EXPECT_EQ(read.m_visibleSide, 0);
-    std::vector<bool> shown;
-    for (const CBeadCell& bead : read.m_parts[0].m_beads)
+    std::vector<bool> shown, expected;
+    for (const CBeadCell& bead : read.m_parts[0].m_beads) {
         shown.push_back(bead.IsShown());
-    EXPECT_EQ(shown, (std::vector<bool>{true, false, true}));
+        expected.push_back(bead.m_side != 2);
+    }
+    EXPECT_EQ(shown, expected);
+}
+
+TEST_F(DesignFiles, StarsWhoseCountsCannotDescribeTheirBeadsAreRefused) {
+    // Part 0 holds the 60 beads of a five-ray star of three rings.
+    const struct {
+        const char* name;
+        int kind, rings, hiddenRows;
+        bool loads;
+    } cases[] = {
+        {"star", 40, 3, 1, true},
+        {"star, tens of millions of rings and hidden rows", 40, 20'000'001, 40'000'000, false},
+        {"star, an even ring count", 40, 20'000'000, 1, false},
+        {"star, more rings than the beads hold", 40, 5, 1, false},
+        {"star, more hidden rows than beads", 40, 3, 61, false},
+        {"star, negative hidden rows", 40, 3, -1, false},
+        {"double star, tens of millions of rings and hidden rows", 110, 20'000'001, 40'000'000, false},
+        {"double star, the largest counts", 110, INT_MAX, INT_MAX, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPattern star = Loom(60, 1);
+        star.m_kind = c.kind;
+        star.m_ringCount = c.rings;
+        star.m_starHiddenRows = c.hiddenRows;
+        CDesignSaveResult saved;
+        ASSERT_TRUE(WriteDesignFile(star, Path("star.wvd"), nullptr, saved));
+        CPattern read;
+        CDesignLoadResult result;
+        EXPECT_EQ(Load(Path("star.wvd"), read, result), c.loads);
+        if (c.loads)
+            EXPECT_FALSE(read.m_starCellMap.GetHiddenList().empty());
+    }
+}
+
+TEST_F(DesignFiles, AKilledSaveKeepsTheOldFileAndItsMark) {
+    CPattern design = Loom(100, 100);
+    const std::string path = Path("a.wvd");
+    WriteAll(path, "the old design");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const auto save = [&] {
+        CDesignSaveResult saved;
+        return WriteDesignFile(design, path, nullptr, saved);
+    };
+    const auto mode = [&] {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+
+    EXPECT_TRUE(platform::testing::SaveKilledMidWrite(save, 4096));
+    EXPECT_EQ(ReadAll(path), "the old design");
+    EXPECT_EQ(mode(), 0444u);
+
+    EXPECT_TRUE(platform::testing::SaveInNewProcess(save));
+    EXPECT_EQ(FilesIn(m_folder.Path()), std::vector<std::string>{"a.wvd"});
+    EXPECT_EQ(mode(), 0444u);
+    CPattern read;
+    CDesignLoadResult result;
+    ASSERT_TRUE(Load(path, read, result));
+    EXPECT_EQ(read.m_parts[0].GetBeadCount(), 10000);
 }
 
 TEST_F(DesignFiles, FlatGridsGetTheirGridPositions) {

@@ -158,6 +158,29 @@ TEST(DoubleStarCellMap, HiddenHalfRows) {
         EXPECT_EQ(hidden.count(loc.m_beadIndex) == 1, loc.m_row < rings - 1);
 }
 
+TEST(DoubleStarCellMap, CountsThePartCannotHoldBuildNothing) {
+    const struct {
+        int rings, rays, hidden, beads;
+    } cases[] = {
+        {20'000'001, 8, 40'000'000, 200},
+        {INT_MAX, 16, INT_MAX, INT_MAX}, // its bead count does not fit in 64 bits either
+        {46341, 16, 100, INT_MAX},
+        {3, 8, INT_MAX, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rings);
+        CDoubleStarCellMap map;
+        map.Build(c.rings, c.rays, c.hidden, c.beads);
+        EXPECT_EQ(map.GetPerRayFrontCount(), 0);
+        EXPECT_TRUE(map.GetHiddenList().empty());
+    }
+    CDoubleStarCellMap real, all;
+    real.Build(3, 8, INT_MAX, 8 * (2 * 16 - 1));
+    all.Build(3, 8, 1000);
+    EXPECT_GT(real.GetPerRayFrontCount(), 0);
+    EXPECT_EQ(real.GetHiddenList(), all.GetHiddenList());
+}
+
 TEST(DoubleStarCellMap, DegenerateAndSelection) {
     CDoubleStarCellMap one;
     one.Build(1, 8, 3);

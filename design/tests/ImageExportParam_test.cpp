@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <functional>
 
@@ -75,6 +76,16 @@ TEST(ImageExportParam, ShortForm) {
     EXPECT_EQ(read.m_sheetCount, CSize(3, 4));
     EXPECT_EQ(read.m_markHeight, 20);
     EXPECT_EQ(read.GetResolution(), 600);
+
+    // The header font is one larger than the stored swatch size, except at the largest int.
+    for (const auto& [swatch, header] : {std::pair{-7, -6}, {INT_MAX - 1, INT_MAX}, {INT_MAX, INT_MAX}}) {
+        std::vector<BYTE> sized = bytes;
+        std::memcpy(&sized[6], &swatch, sizeof swatch);
+        CMemoryStream sizedStream(sized.data(), static_cast<uint32_t>(sized.size()));
+        CImageExportParam largest;
+        ASSERT_TRUE(largest.Read(sizedStream, 13)) << swatch;
+        EXPECT_EQ(largest.m_headerFont.lfHeight, header) << swatch;
+    }
 
     bytes.pop_back();
     CMemoryStream cut(bytes.data(), static_cast<uint32_t>(bytes.size()));

@@ -141,6 +141,9 @@ TEST_F(PrevDesignTest, ReadOnlyDesignIsReplacedAndKeepsItsMarkWhenTheSaveFails) 
     }
     EXPECT_EQ(ReadAll(m_path).substr(0, 34), GetDesignFileHead());
     EXPECT_EQ(TempFolder::List(m_folder.Path()), std::vector<std::string>{"a.wvd"});
+    // The new file carries the mark too.
+    ASSERT_EQ(stat(m_path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0222, 0u);
 }
 
 TEST_F(PrevDesignTest, BlocksAreCheckedAgainstTheBytesLeft) {

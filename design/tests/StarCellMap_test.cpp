@@ -267,6 +267,34 @@ TEST(StarCellMap, RaySelection) {
     EXPECT_FALSE(map.IsInRaySelection(0, outer, inner, -4));
 }
 
+TEST(StarCellMap, CountsThePartCannotHoldBuildNothing) {
+    // Rings and hidden rows far beyond the beads: no cells, no hidden list, and no work for the claim (a loop over
+    // the claimed rows would run for hours).
+    const struct {
+        int rings, rays, hidden, beads;
+    } cases[] = {
+        {20'000'001, 5, 40'000'000, 200},
+        {20'000'000, 5, 40'000'000, 200}, // even
+        {INT_MAX, 16, INT_MAX, INT_MAX},
+        {7, 5, INT_MAX, 10}, // a real star's counts, but too few beads
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rings);
+        CStarCellMap map;
+        EXPECT_EQ(map.Build(c.rings, c.rays, c.hidden, c.beads), 0);
+        EXPECT_TRUE(map.GetFrontList().empty());
+        EXPECT_TRUE(map.GetHiddenList().empty());
+        EXPECT_EQ(map.GetHiddenRowCount(), c.hidden);
+    }
+    // Enough beads: the hidden rows stop at the star's own rows, whatever the count.
+    CStarCellMap real;
+    real.Build(7, 5, INT_MAX, 5 * 2 * 4 * 5);
+    EXPECT_FALSE(real.GetFrontList().empty());
+    CStarCellMap all;
+    all.Build(7, 5, 7);
+    EXPECT_EQ(real.GetHiddenList(), all.GetHiddenList());
+}
+
 TEST(StarCellMap, EvenRingCountAndClear) {
     CStarCellMap map;
     EXPECT_EQ(map.Build(4, 6, 3), 0);

@@ -142,6 +142,15 @@ TEST(ColorListData, LoadRepairsAndRefuses) {
     CMemoryStream stream(huge.data(), static_cast<uint32_t>(huge.size()));
     EXPECT_FALSE(loaded.LoadFrom(stream));
     EXPECT_LT(loaded.m_columns.capacity(), 100u);
+
+    // So does a negative one, rather than reading the next fields from the column records.
+    for (BYTE high : {0xFF, 0x80}) {
+        std::vector<BYTE> negative = Save(data);
+        negative[9] = negative[10] = negative[11] = 0xFF;
+        negative[12] = high;
+        CMemoryStream negativeStream(negative.data(), static_cast<uint32_t>(negative.size()));
+        EXPECT_FALSE(loaded.LoadFrom(negativeStream)) << int(high);
+    }
 }
 
 class ColumnTitles : public palette_test::WithStrings {};

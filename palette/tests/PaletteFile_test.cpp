@@ -244,6 +244,36 @@ TEST(PaletteFile, ReadOnlyPaletteIsReplaced) {
     EXPECT_TRUE(read.ReadBinaryFile(platform::FromOsPath(path)));
     EXPECT_EQ(read.GetColorCount(), 2);
     EXPECT_EQ(TempFolder::List(folder.Path()), std::vector<std::string>{"locked.bpl"});
+    // The new file carries the mark of the old one.
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+}
+
+TEST(PaletteFile, AKilledSaveKeepsTheOldFileAndItsMark) {
+    TempFolder folder;
+    const std::string path = folder / "kept.bpl";
+    const CString target = platform::FromOsPath(path);
+    CColorSet big;
+    for (int i = 0; i < 2000; ++i)
+        big.AddColor(MakeColor(1, 2, 3, "code " + std::to_string(i)));
+    WriteAll(path, "the old palette");
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    const auto mode = [&] {
+        struct stat st;
+        return stat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0u;
+    };
+
+    EXPECT_TRUE(platform::testing::SaveKilledMidWrite([&] { return big.CreateBinaryFile(target); }, 4096));
+    EXPECT_EQ(ReadAll(path), "the old palette");
+    EXPECT_EQ(mode(), 0444u);
+
+    EXPECT_TRUE(platform::testing::SaveInNewProcess([&] { return big.CreateBinaryFile(target); }));
+    EXPECT_EQ(TempFolder::List(folder.Path()), std::vector<std::string>{"kept.bpl"});
+    EXPECT_EQ(mode(), 0444u);
+    CColorSet read;
+    ASSERT_TRUE(read.ReadBinaryFile(target));
+    EXPECT_EQ(read.GetColorCount(), 2000);
 }
 
 TEST(PaletteFile, FailedSavesLeaveTheOldFile) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 using palette_test::Bytes;
@@ -338,13 +342,28 @@ TEST(PaletteImage, WidthsAndSymbolSizesOutOfRangeReadAsDefaults) {
     }
 }
 
-TEST(PaletteImage, NegativeCountReadsNoColoursAndGoesOn) {
-    for (int64_t count : {-1, -2147483647 - 1}) {
+TEST(PaletteImage, NegativeCountsAreRefused) {
+    for (int32_t count : {-1, INT32_MIN}) {
+        SCOPED_TRACE(count);
+        // The colour count: nothing after it is read.
+        ByteVector colours = Image(12, {});
+        // After the version block (16 + "t1" + "t2"), kind, 124 reserved and the path.
+        std::memcpy(&colours[16 + 3 + 3 + 4 + 124 + 13], &count, sizeof count);
         CColorSet set;
-        ASSERT_TRUE(ReadImage(set, Image(12, {}, count)));
+        set.AddColor(MakeColor(1, 1, 1, "old"));
+        EXPECT_FALSE(ReadImage(set, colours));
         EXPECT_EQ(set.GetColorCount(), 0);
-        EXPECT_EQ(set.m_paletteText, "note");
-        EXPECT_EQ(set.m_sources.size(), 1u);
+        EXPECT_TRUE(set.m_paletteText.empty());
+
+        // The source count, after the text "note".
+        ByteVector bytes = Image(12, {Record{}});
+        const ByteVector note = {'n', 'o', 't', 'e', 0};
+        const auto at = std::search(bytes.begin(), bytes.end(), note.begin(), note.end()) - bytes.begin() + 5;
+        ASSERT_EQ(bytes[at], 1);
+        std::memcpy(&bytes[at], &count, sizeof count);
+        CColorSet sources;
+        EXPECT_FALSE(ReadImage(sources, bytes));
+        EXPECT_TRUE(sources.m_sources.empty());
     }
 }
 

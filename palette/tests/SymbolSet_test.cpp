@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <set>
 
 namespace {
@@ -175,6 +177,25 @@ TEST(SymbolSet, SavedForm) {
         CSymbolSet shortRead;
         CMemoryStream part(bytes.data(), static_cast<uint32_t>(cut));
         EXPECT_FALSE(shortRead.LoadFrom(part)) << cut;
+    }
+
+    // A negative code count fails the read instead of leaving the codes out and reading on.
+    for (int32_t count : {-1, INT32_MIN}) {
+        std::vector<BYTE> negative = bytes;
+        std::memcpy(&negative[14], &count, sizeof count);
+        CSymbolSet negativeRead;
+        CMemoryStream in(negative.data(), static_cast<uint32_t>(negative.size()));
+        EXPECT_FALSE(negativeRead.LoadFrom(in)) << count;
+    }
+}
+
+TEST(SymbolSetList, NegativeSetCountIsRefused) {
+    for (int32_t count : {-1, INT32_MIN}) {
+        std::vector<BYTE> bytes(4 + 64, 0);
+        std::memcpy(bytes.data(), &count, sizeof count);
+        CSymbolSetList list;
+        CMemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        EXPECT_FALSE(list.LoadFrom(in)) << count;
     }
 }
 

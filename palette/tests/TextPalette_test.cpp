@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using palette_test::Bytes;
@@ -234,6 +236,63 @@ TEST(BtcPalette, Layouts) {
         EXPECT_EQ(set.IsLoaded(), c.ok);
         EXPECT_EQ(error, "untouched");
     }
+}
+
+// Saves the palette as a binary file and reads it back.
+void ExpectSavedAndReadBackEqual(CColorSet& set, const std::string& path) {
+    ASSERT_TRUE(set.CreateBinaryFile(platform::FromOsPath(path)));
+    CColorSet read;
+    ASSERT_TRUE(read.ReadBinaryFile(platform::FromOsPath(path)));
+    ASSERT_EQ(read.GetColorCount(), set.GetColorCount());
+    for (int i = 0; i < set.GetColorCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(read.m_colors[i].m_mfgCode, set.m_colors[i].m_mfgCode);
+        EXPECT_EQ(read.m_colors[i].m_nick, set.m_colors[i].m_nick);
+        EXPECT_EQ(read.m_colors[i].m_color, set.m_colors[i].m_color);
+        EXPECT_EQ(read.m_colors[i].m_index, set.m_colors[i].m_index);
+    }
+}
+
+TEST(PaletteTexts, AZeroByteEndsATextAndTheSavedPaletteReadsBack) {
+    using namespace std::string_literals;
+    const TempFolder folder;
+    // A text palette whose code holds a zero byte.
+    CColorSet text;
+    CString error;
+    ASSERT_TRUE(ReadText(text, "title\n5 255 0 10 {A1\0junk} (x)\n6 1 2 3 {B2} (y)\n"s, error));
+    ASSERT_EQ(text.GetColorCount(), 2);
+    EXPECT_EQ(text.m_colors[0].m_mfgCode, "A1");
+    ExpectSavedAndReadBackEqual(text, folder / "text.bpl");
+
+    // A .btc palette whose first code and brand hold one.
+    ByteVector btc = BtcA('F', 2, 2);
+    const std::string brand = "Brand", code = "C100";
+    const auto at = [&btc](const std::string& what) {
+        return std::search(btc.begin(), btc.end(), what.begin(), what.end()) - btc.begin();
+    };
+    btc[at(brand) + 2] = 0;
+    btc[at(code) + 1] = 0;
+    WriteAll(folder / "p.btc", std::string(btc.begin(), btc.end()));
+    CColorSet fromBtc;
+    ASSERT_TRUE(fromBtc.ReadPaletteFile(platform::FromOsPath(folder / "p.btc"), error));
+    ASSERT_EQ(fromBtc.GetColorCount(), 2);
+    EXPECT_EQ(fromBtc.m_brand, "Br");
+    EXPECT_EQ(fromBtc.m_colors[0].m_mfgCode, "C");
+    EXPECT_EQ(fromBtc.m_colors[0].m_nick, "n0");
+    EXPECT_EQ(fromBtc.m_colors[1].m_mfgCode, "C101");
+    ExpectSavedAndReadBackEqual(fromBtc, folder / "btc.bpl");
+
+    // A text that holds one however it got there is written up to it, as it is read back.
+    CColorSet set;
+    set.AddColor(MakeColor(1, 2, 3, "X\0Y"s));
+    set.AddColor(MakeColor(4, 5, 6, "Z"));
+    ASSERT_TRUE(set.CreateBinaryFile(platform::FromOsPath(folder / "made.bpl")));
+    CColorSet made;
+    ASSERT_TRUE(made.ReadBinaryFile(platform::FromOsPath(folder / "made.bpl")));
+    ASSERT_EQ(made.GetColorCount(), 2);
+    EXPECT_EQ(made.m_colors[0].m_mfgCode, "X");
+    EXPECT_EQ(made.m_colors[1].m_mfgCode, "Z");
+    EXPECT_EQ(made.m_colors[1].m_color, CRgbColor(4, 5, 6));
 }
 
 TEST(BtcPalette, ExtensionWithoutCase) {

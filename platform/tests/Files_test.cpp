@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <set>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -145,6 +148,64 @@ TEST(Files, FailedSafeWriteLeavesTheOldFileAndNoTemporary) {
     TempFolder folder;
     EXPECT_FALSE(WriteFileBytes(FromOsPath(folder / "missing/file.bin"), "x", 1));
     EXPECT_TRUE(TempFolder::List(folder.Path()).empty());
+}
+
+bool ReplaceReadOnly(const std::string& path, const std::string& content) {
+    SafeFileWriter writer(FromOsPath(path), SafeFileWriter::ReadOnlyTarget::Replace);
+    return writer.Write(content.data(), content.size()) && writer.Commit();
+}
+
+TEST(Files, ReplacingAReadOnlyFileKeepsItsMarkThroughAKilledWrite) {
+    TempFolder folder;
+    const std::string path = folder / "design.wvd", old = Pattern(3000), fresh = Pattern(300000);
+    platform::testing::WriteAll(path, old);
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+
+    // Killed part way: the old file, its bytes and its mark stay; only the partial temporary is left.
+    EXPECT_TRUE(platform::testing::SaveKilledMidWrite([&] { return ReplaceReadOnly(path, fresh); }, 65536));
+    EXPECT_TRUE(ReadAll(path) == old);
+    EXPECT_EQ(ModeOf(path), 0444u);
+    EXPECT_EQ(TempFolder::List(folder.Path()).size(), 2u);
+
+    // The next run's save replaces the file, marked as it was, and takes the stale temporary away.
+    EXPECT_TRUE(platform::testing::SaveInNewProcess([&] { return ReplaceReadOnly(path, fresh); }));
+    EXPECT_TRUE(ReadAll(path) == fresh);
+    EXPECT_EQ(ModeOf(path), 0444u);
+    EXPECT_EQ(TempFolder::List(folder.Path()), std::vector<std::string>{"design.wvd"});
+
+    // Without asking, a read-only file is still refused.
+    SafeFileWriter refused(FromOsPath(path));
+    EXPECT_FALSE(refused.IsOpen());
+}
+
+TEST(Files, OnlyStaleTemporariesOfTheTargetAreRemoved) {
+    TempFolder folder;
+    const std::string path = folder / "p.bpl";
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".p.bpl.0a1b2c3d.tmp", true, true},
+        {".p.bpl.0a1b2c3e.tmp", false, false}, // another process may be writing it now
+        {".q.bpl.0a1b2c3d.tmp", true, false},  // another target's
+        {".p.bpl.0A1B2C3D.tmp", true, false},  // not a name we give
+        {".p.bpl.0a1b2c3.tmp", true, false},
+        {"p.bpl.0a1b2c3d.tmp", true, false},
+        {".p.bpl.0a1b2c3d.tmp~", true, false},
+    };
+    for (const auto& c : cases) {
+        platform::testing::WriteAll(folder / c.name, "partial");
+        if (c.old) {
+            const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, (folder / c.name).c_str(), hourAgo, 0), 0);
+        }
+    }
+    EXPECT_TRUE(WriteFileBytes(FromOsPath(path), "new", 3));
+    const std::vector<std::string> left = TempFolder::List(folder.Path());
+    for (const auto& c : cases)
+        EXPECT_EQ(std::count(left.begin(), left.end(), c.name), c.removed ? 0 : 1) << c.name;
+    EXPECT_EQ(ReadAll(path), "new");
 }
 
 TEST(Files, ReadWholeFile) {

@@ -2,12 +2,19 @@
 // Small fixtures the platform tests share: a private temporary folder and a scoped environment variable.
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace platform::testing {
@@ -60,6 +67,33 @@ inline std::string ReadAll(const std::string& path) {
 
 inline void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Runs a save in a child process whose file size limit is `limit` bytes, so the kernel kills it with SIGXFSZ
+// part way through its writes, as a crash or power loss would stop it. True when the child died by that signal.
+inline bool SaveKilledMidWrite(const std::function<bool()>& save, rlim_t limit) {
+    const pid_t child = fork();
+    if (child == 0) {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit noCore{0, 0}, size{limit, limit};
+        setrlimit(RLIMIT_CORE, &noCore);
+        setrlimit(RLIMIT_FSIZE, &size);
+        save();
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ;
+}
+
+// Runs a save in a child process, as the next run of a program does; true when the save reported success. The
+// child starts a little after whatever came before it, as a later run of a program would.
+inline bool SaveInNewProcess(const std::function<bool()>& save) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(save() ? 0 : 1);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 class ScopedEnv {
