@@ -1,5 +1,6 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
+#include "platform/Resources.h"
 #include "setup/InstallData.h"
 #include "setup/InstallSequence.h"
 #include "setup/ProgramGroup.h"
@@ -87,6 +88,24 @@ TEST_F(Uninstall, RunningTwiceFindsNothingToDelete) {
     CString error;
     EXPECT_TRUE(DeleteInstalledFiles(Path("inst"), error, m_view));
     EXPECT_TRUE(DeleteInstalledFiles(Path("inst"), error, m_view));
+}
+
+} // namespace
+
+extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
+
+namespace {
+
+TEST(UninstallResources, LinkedIntoTheProgram) {
+    const auto library = platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall");
+    ASSERT_NE(library, nullptr);
+    const auto dialog = library->Dialog(103);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(platform::Cp1251ToUtf8(dialog->caption), "Удаление приложения");
+    EXPECT_EQ(platform::Cp1251ToUtf8(dialog->controls.at(2)), "Выход");
+    EXPECT_TRUE(library->String(2));
+    EXPECT_TRUE(library->Icon(128, 32));
+    EXPECT_EQ(platform::CResourceLibrary::FromLinked(nullptr, "none"), nullptr);
 }
 
 } // namespace
