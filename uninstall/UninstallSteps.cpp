@@ -160,6 +160,25 @@ bool DeleteInstalledFolders(const CString& folder, CString& errorText, const Uni
     return ok;
 }
 
+void RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view) {
+    CString error;
+    errno = 0;
+    if (!DeleteInstalledFiles(folder, error, view))
+        ReportLastError(error);
+    errno = 0;
+    if (!DeleteInstalledFolders(folder, error, view))
+        ReportLastError(error);
+    errno = 0;
+    if (!DeleteProgramRegistryKey(error))
+        ReportLastError(error);
+    errno = 0;
+    if (!DeleteProgramGroup(error))
+        ReportLastError(error);
+    DeleteUninstallKey();
+    ScheduleSelfDelete(uninstaller);
+    RemoveInstallFolderIfEmpty(folder);
+}
+
 bool RemoveInstallFolderIfEmpty(const CString& folder) {
     return rmdir(platform::ToOsPath(WithoutSlash(folder)).c_str()) == 0;
 }

@@ -26,6 +26,10 @@ bool DeleteProgramRegistryKey(CString& errorText);
 // The group "<title> 3.34", else the group of the title alone.
 bool DeleteProgramGroup(CString& errorText);
 
+// Continue: the four steps, each failure told with its text through ReportLastError, then the uninstall entry,
+// the uninstaller's own file and the install folder once it is empty. The file types stay.
+void RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view);
+
 // The install folder once nothing is left in it; true when it is gone.
 bool RemoveInstallFolderIfEmpty(const CString& folder);
 

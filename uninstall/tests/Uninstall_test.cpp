@@ -84,6 +84,27 @@ TEST_F(Uninstall, EverythingEmptiedGoesWithTheUninstaller) {
                 !fs::exists(Os("home/.local/share/mime")));
 }
 
+TEST_F(Uninstall, ContinueRemovesEverythingButTheFileTypes) {
+    ASSERT_TRUE(RegisterFileAssociation(".wvd", Path("inst"), "Stitchora"));
+    fs::remove(Os("inst/Download"));
+    RunUninstall(Path("inst/"), Path("inst/UnInstall"), m_view);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << Texts();
+    EXPECT_FALSE(fs::exists(Os("inst")));
+    EXPECT_FALSE(fs::exists(platform::ToOsPath(m_group)));
+    EXPECT_FALSE(fs::exists(platform::Desktop::MenuFilePath(false, "Бисероплетение с Kelvra")));
+    platform::SettingsKey key;
+    EXPECT_NE(key.Open(HKEY_CURRENT_USER, UninstallKeyPath), ERROR_SUCCESS);
+    EXPECT_NE(key.Open(HKEY_CURRENT_USER, ProgramKeyPath), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")));
+    EXPECT_TRUE(fs::exists(Os("home/.local/share/mime/packages/stitchora.xml")));
+
+    // A second run finds the files gone, and says what else is missing.
+    RunUninstall(Path("inst/"), Path("inst/UnInstall"), m_view);
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(m_boxes.Boxes()[0].text).rfind("Ошибка удаления ключа реестра", 0), 0u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(m_boxes.Boxes()[1].text).rfind("Ошибка удаления главного меню.", 0), 0u);
+}
+
 TEST_F(Uninstall, RunningTwiceFindsNothingToDelete) {
     CString error;
     EXPECT_TRUE(DeleteInstalledFiles(Path("inst"), error, m_view));
