@@ -1,6 +1,7 @@
-#include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/Resources.h"
 #include "programs/ProgramRoots.h"
+#include "uninstall/ui/UninstallDlg.h"
 
 extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
 
@@ -8,7 +9,8 @@ bool StartUnInstall(platform::HookSet& hooks) {
     hooks.Add(InstallWindowHooks());
     hooks.Add(platform::InstallResourceLibrary(
         platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
-    // The application's part.
-    ShowProgramWindow(platform::Utf8ToCp1251("Удаление приложения"));
-    return true;
+    // The folder the uninstaller lies in is the installation it removes.
+    CUninstallDlg dialog(platform::GetProgramFolder() + "/", platform::GetProgramFile());
+    dialog.DoModal();
+    return false;
 }
