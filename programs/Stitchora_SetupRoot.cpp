@@ -4,6 +4,7 @@
 #include "programs/ProgramRoots.h"
 #include "setup/ResourcePayload.h"
 #include "setup/SetupTexts.h"
+#include "setup/ui/SetupWizard.h"
 
 extern "C" const platform::ResourceDirectory* StitchoraResources_SetupResources();
 
@@ -23,7 +24,6 @@ bool StartStitchoraSetup(platform::HookSet& hooks) {
             ProductTitleRu(), MB_OK | MB_ICONERROR);
         return false;
     }
-    // The application's part.
-    ShowProgramWindow(FormatPageTitle(platform::Utf8ToCp1251("Это программа установки 'Бисероплетение с Kelvra %s'")));
-    return true;
+    RunSetupWizard();
+    return false;
 }
