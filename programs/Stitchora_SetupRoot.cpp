@@ -6,6 +6,8 @@
 #include "setup/SetupTexts.h"
 #include "setup/ui/SetupWizard.h"
 
+#include <wx/app.h>
+
 extern "C" const platform::ResourceDirectory* StitchoraResources_SetupResources();
 
 bool StartStitchoraSetup(platform::HookSet& hooks) {
@@ -25,5 +27,7 @@ bool StartStitchoraSetup(platform::HookSet& hooks) {
         return false;
     }
     RunSetupWizard();
-    return false;
+    // The program ends with its window, as one closed by its user.
+    wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+    return true;
 }

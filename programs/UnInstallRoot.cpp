@@ -3,6 +3,8 @@
 #include "programs/ProgramRoots.h"
 #include "uninstall/ui/UninstallDlg.h"
 
+#include <wx/app.h>
+
 extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
 
 bool StartUnInstall(platform::HookSet& hooks) {
@@ -12,5 +14,7 @@ bool StartUnInstall(platform::HookSet& hooks) {
     // The folder the uninstaller lies in is the installation it removes.
     CUninstallDlg dialog(platform::GetProgramFolder() + "/", platform::GetProgramFile());
     dialog.DoModal();
-    return false;
+    // The program ends with its window, as one closed by its user.
+    wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
+    return true;
 }
