@@ -30,7 +30,7 @@ add_library(dep::hpdf INTERFACE IMPORTED GLOBAL)
 target_include_directories(dep::hpdf INTERFACE ${HPDF_INCLUDE_DIR})
 target_link_libraries(dep::hpdf INTERFACE ${HPDF_LIBRARY})
 
-find_package(wxWidgets 3.2 REQUIRED COMPONENTS core base adv html)
+find_package(wxWidgets 3.2 REQUIRED COMPONENTS richtext xml core base adv html)
 add_library(dep::wx INTERFACE IMPORTED GLOBAL)
 target_include_directories(dep::wx SYSTEM INTERFACE ${wxWidgets_INCLUDE_DIRS})
 target_compile_definitions(dep::wx INTERFACE ${wxWidgets_DEFINITIONS})

@@ -64,15 +64,33 @@ function(stitchora_test target srcs libs)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels_file})
 endfunction()
 
-# stitchora_resource_library(<name> <resource folder> [OUTPUT_DIRECTORY dir])
+# stitchora_resource_library(<name> <resource folder> [OUTPUT_DIRECTORY dir] [LINKED] [DEPENDS files...])
 #
 # Compiles a resource folder (the text tables strings.txt, menus.txt, accelerators.txt, toolbars.txt,
 # dialogs.txt and the folders icons/, bitmaps/, cursors/, rcdata/; see platform/ResourceFormat.h) with resgen into
 # lib<name>.so, by default in the program folder. A fault in any source fails the build.
+# LINKED makes a static library to link into a program instead, found by the program through the entry function
+# StitchoraResources_<name> (platform::CResourceLibrary::FromLinked); its data over 1 MiB goes to a blob file the
+# source pulls in. DEPENDS names further inputs of a folder that the build itself assembles.
 function(stitchora_resource_library name folder)
-    cmake_parse_arguments(A "" "OUTPUT_DIRECTORY" "" ${ARGN})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*)
+    cmake_parse_arguments(A "LINKED" "OUTPUT_DIRECTORY" "DEPENDS" ${ARGN})
+    # A folder the build assembles is known by what makes it, not by a glob taken before it exists.
+    set(sources)
+    if(NOT A_DEPENDS)
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*)
+    endif()
     set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.cpp)
+    if(A_LINKED)
+        add_custom_command(OUTPUT ${out} BYPRODUCTS ${out}.blob
+            COMMAND resgen --linked StitchoraResources_${name} ${folder} ${out}
+            DEPENDS resgen ${sources} ${A_DEPENDS}
+            COMMENT "Compiling resources of ${name}"
+            VERBATIM)
+        add_library(${name} STATIC ${out})
+        set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS ${out}.blob)
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+        return()
+    endif()
     add_custom_command(OUTPUT ${out}
         COMMAND resgen ${folder} ${out}
         DEPENDS resgen ${sources}

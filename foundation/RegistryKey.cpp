@@ -74,18 +74,38 @@ bool CAppRegistryKey::GetLatestNonLoadedDesign(CString& path, time_t& time) cons
     return true;
 }
 
-bool CInstallPathKey::GetInstallPath(CString& path) const {
+bool CInstallPathKey::GetText(const char* name, CString& text) const {
     DWORD size = 0;
-    if (!GetValueSize(kInstallPath, size) || size == 0)
+    if (!GetValueSize(name, size) || size == 0)
         return false;
     std::vector<char> data(size);
-    if (!QueryValue(kInstallPath, data.data(), size, &size))
+    if (!QueryValue(name, data.data(), size, &size))
         return false;
-    const CString text(data.data(), std::find(data.data(), data.data() + size, '\0'));
-    if (text.empty())
+    const CString value(data.data(), std::find(data.data(), data.data() + size, '\0'));
+    if (value.empty())
         return false;
-    path = text;
+    text = value;
     return true;
+}
+
+bool CInstallPathKey::SetText(const char* name, const CString& text) {
+    return SetValue(name, text.data(), static_cast<DWORD>(text.size()), REG_SZ);
+}
+
+bool CInstallPathKey::GetInstallPath(CString& path) const {
+    return GetText(kInstallPath, path);
+}
+
+bool CInstallPathKey::SetInstallPath(const CString& path) {
+    return SetText(kInstallPath, path);
+}
+
+bool CInstallPathKey::SetVersionNumber(const CString& version) {
+    return SetText("VersionNumber", version);
+}
+
+bool CInstallPathKey::GetVersionNumber(CString& version) const {
+    return GetText("VersionNumber", version);
 }
 
 bool CDownloadedImagesKey::SetPath(const CString& path) {

@@ -50,6 +50,14 @@ public:
     using CRegistryWriteKey::CRegistryWriteKey;
     // "InstallPath" up to its first NUL or its end; false when missing or empty.
     bool GetInstallPath(CString& path) const;
+    // "InstallPath" and "VersionNumber" are written as text without a terminating NUL.
+    bool SetInstallPath(const CString& path);
+    bool SetVersionNumber(const CString& version);
+    bool GetVersionNumber(CString& version) const;
+
+private:
+    bool GetText(const char* name, CString& text) const;
+    bool SetText(const char* name, const CString& text);
 };
 
 class CDownloadedImagesKey : public CRegistryWriteKey {

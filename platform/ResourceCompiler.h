@@ -60,6 +60,17 @@ public:
     // The library's source; call only when Errors() is empty.
     std::string EmitSource() const;
 
+    // How a library linked into a program is emitted: its directory under an entry function of its own name,
+    // not exported; with more data than kBlobThreshold, the data is a separate blob file that the source pulls
+    // in with the assembler's .incbin (a long byte list would make the compiler slow and large).
+    static constexpr size_t kBlobThreshold = size_t{1} << 20;
+    struct LinkedOptions {
+        std::string entry;    // the entry function's name
+        std::string blobPath; // where the blob goes, as the assembler reads it
+    };
+    // The source, and in `blob` the data when it went to a blob file (empty otherwise).
+    std::string EmitLinkedSource(const LinkedOptions& options, std::string& blob) const;
+
 private:
     struct Line {
         std::string where;

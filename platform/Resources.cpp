@@ -71,11 +71,19 @@ std::unique_ptr<CResourceLibrary> CResourceLibrary::Load(const CString& path, st
     return std::unique_ptr<CResourceLibrary>(new CResourceLibrary(handle, path, directory));
 }
 
+std::unique_ptr<CResourceLibrary> CResourceLibrary::FromLinked(StitchoraResourceEntryFn entry, const CString& name) {
+    const ResourceDirectory* directory = entry != nullptr ? entry() : nullptr;
+    if (!Valid(directory))
+        return nullptr;
+    return std::unique_ptr<CResourceLibrary>(new CResourceLibrary(nullptr, name, directory));
+}
+
 CResourceLibrary::CResourceLibrary(void* handle, CString path, const ResourceDirectory* directory)
     : m_handle(handle), m_path(std::move(path)), m_directory(directory) {}
 
 CResourceLibrary::~CResourceLibrary() {
-    dlclose(m_handle);
+    if (m_handle != nullptr)
+        dlclose(m_handle);
 }
 
 std::span<const ResourceEntry> CResourceLibrary::Entries(ResourceKind kind, UINT id) const {

@@ -49,6 +49,9 @@ public:
     // Null when the file (a cp1251 path, as the programs keep them) cannot be loaded or is no resource
     // library; *error then says why.
     static std::unique_ptr<CResourceLibrary> Load(const CString& path, std::string* error = nullptr);
+    // A library linked into the program (stitchora_resource_library(... LINKED)), through its entry function;
+    // null when the directory is not of this version. The name stands where a loaded library's path would.
+    static std::unique_ptr<CResourceLibrary> FromLinked(StitchoraResourceEntryFn entry, const CString& name);
     ~CResourceLibrary();
     CResourceLibrary(const CResourceLibrary&) = delete;
     CResourceLibrary& operator=(const CResourceLibrary&) = delete;

@@ -111,4 +111,18 @@ bool Start(const CString& program, const std::vector<CString>& arguments) {
     return true;
 }
 
+int RunAndWait(const std::vector<std::string>& argv) {
+    if (argv.empty())
+        return -1;
+    const pid_t pid = Spawn(argv);
+    if (pid < 0)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 } // namespace platform::Shell

@@ -6,6 +6,7 @@
 #include "platform/WinTypes.h"
 
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace platform::Shell {
@@ -27,5 +28,9 @@ Result Open(const CString& target, std::chrono::milliseconds wait = kOpenWait);
 // Starts a program (a cp1251 path, or a name looked up on PATH) with arguments and does not wait for it.
 // True when the program was started.
 bool Start(const CString& program, const std::vector<CString>& arguments = {});
+
+// Runs a program (argv[0], looked up on PATH without a '/') with the argument vector as the system takes it
+// (UTF-8) and waits for its end. Its exit code; -1 when it could not be started or did not end by itself.
+int RunAndWait(const std::vector<std::string>& argv);
 
 } // namespace platform::Shell

@@ -1,9 +1,20 @@
-#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
 #include "programs/ProgramRoots.h"
+#include "uninstall/ui/UninstallDlg.h"
+
+#include <wx/app.h>
+
+extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
 
 bool StartUnInstall(platform::HookSet& hooks) {
     hooks.Add(InstallWindowHooks());
-    // The application's part.
-    ShowProgramWindow(platform::Utf8ToCp1251("Удаление приложения"));
+    hooks.Add(platform::InstallResourceLibrary(
+        platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
+    // The folder the uninstaller lies in is the installation it removes.
+    CUninstallDlg dialog(platform::GetProgramFolder() + "/", platform::GetProgramFile());
+    dialog.DoModal();
+    // The program ends with its window, as one closed by its user.
+    wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });
     return true;
 }

@@ -447,6 +447,31 @@ TEST_F(ResourceFolder, AFolderCompilesEveryKind) {
     EXPECT_NE(source.find("{1, 1, 0, 0, 3},"), std::string::npos) << source; // the string comes first
 }
 
+TEST_F(ResourceFolder, LinkedLibrariesPutLargeDataIntoABlob) {
+    Write("strings.txt", "1\tone\n");
+    Write("rcdata/5.bin", std::string(CResourceCompiler::kBlobThreshold, 'a'));
+    CResourceCompiler small;
+    ASSERT_TRUE(small.AddFile(ResourceKind::RcData, "5.bin", "x"));
+    std::string blob;
+    const std::string inSource = small.EmitLinkedSource({"Entry_small", "/b/x.blob"}, blob);
+    EXPECT_TRUE(blob.empty());
+    EXPECT_EQ(inSource.find(".incbin"), std::string::npos);
+    EXPECT_NE(inSource.find("const platform::ResourceDirectory* Entry_small()"), std::string::npos);
+    EXPECT_EQ(inSource.find("visibility"), std::string::npos);
+
+    CResourceCompiler large;
+    ASSERT_TRUE(large.AddFolder(m_dir / "res")) << large.Errors()[0];
+    const std::string source = large.EmitLinkedSource({"Entry_large", "/b/x \"q\".blob"}, blob);
+    ASSERT_EQ(blob.size(), CResourceCompiler::kBlobThreshold + 3);
+    EXPECT_EQ(blob.substr(0, 3), "one"); // the directory's order: strings before rcdata
+    EXPECT_NE(source.find(".incbin \\\"/b/x \\\\\\\"q\\\\\\\".blob\\\""), std::string::npos) << source.substr(0, 400);
+    Write("rcdata/5.bin", std::string(CResourceCompiler::kBlobThreshold, 'b'));
+    CResourceCompiler changed;
+    ASSERT_TRUE(changed.AddFolder(m_dir / "res"));
+    std::string other;
+    EXPECT_NE(changed.EmitLinkedSource({"Entry_large", "/b/x \"q\".blob"}, other), source); // caches see the change
+}
+
 TEST_F(ResourceFolder, UnknownEntriesAreErrors) {
     Write("strings.txt", "1\tone\n");
     Write("string.txt", "2\ttwo\n");

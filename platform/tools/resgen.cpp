@@ -1,4 +1,6 @@
 // resgen <resource folder> <output.cpp>: compiles a resource folder into the source of its library.
+// resgen --linked <entry> <resource folder> <output.cpp>: the same for a library linked into a program, found
+// through the entry function <entry>; large data goes to <output.cpp>.blob beside it.
 // resgen --ids <include root> <subfolder> <resource folder>...: writes <include root>/<subfolder>/<folder name>.h
 // with the names each folder gives its ids; with several folders the names more than one of them gives go to
 // <subfolder>/Shared.h, which the others include.
@@ -87,8 +89,22 @@ int WriteIds(const fs::path& root, const std::string& subfolder, const std::vect
 int main(int argc, char** argv) {
     if (argc >= 5 && std::string(argv[1]) == "--ids")
         return WriteIds(argv[2], argv[3], std::vector<const char*>(argv + 4, argv + argc));
+    if (argc == 5 && std::string(argv[1]) == "--linked") {
+        platform::CResourceCompiler compiler;
+        if (!Compile(argv[3], compiler))
+            return 1;
+        const std::string output = argv[4];
+        const std::string blobPath = fs::absolute(output + ".blob").string();
+        std::string blob;
+        const std::string source = compiler.EmitLinkedSource({argv[2], blobPath}, blob);
+        // Always written, so the build's dependency on it holds also when the data stays in the source.
+        if (!WriteIfChanged(blobPath, blob))
+            return 1;
+        return WriteIfChanged(output, source) ? 0 : 1;
+    }
     if (argc != 3) {
         std::fprintf(stderr, "usage: resgen <resource folder> <output.cpp>\n"
+                             "       resgen --linked <entry> <resource folder> <output.cpp>\n"
                              "       resgen --ids <include root> <subfolder> <resource folder>...\n");
         return 2;
     }

@@ -1,0 +1,282 @@
+#include "foundation/InstallServices.h"
+
+#include "foundation/FilesAndFolders.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "platform/CodePage.h"
+#include "platform/Desktop.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <langinfo.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+platform::Hook<const IRcDataSource*>& RcDataHook() {
+    static platform::Hook<const IRcDataSource*> hook;
+    return hook;
+}
+
+CString FolderOf(const CString& path) {
+    const auto slash = path.rfind('/');
+    if (slash == CString::npos)
+        return ".";
+    return slash == 0 ? CString("/") : path.substr(0, slash);
+}
+
+CString NameOf(const CString& path) {
+    const auto slash = path.rfind('/');
+    return slash == CString::npos ? path : path.substr(slash + 1);
+}
+
+bool EndsWithNoCase(const CString& text, const CString& tail) {
+    return text.size() >= tail.size() &&
+           platform::Cp1251CompareNoCase(std::string_view(text).substr(text.size() - tail.size()), tail) == 0;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
+    return remove(path) == 0 || errno == ENOENT ? 0 : -1;
+}
+
+struct AssociationType {
+    const char* extension;
+    const char* type;
+    const char* comment;
+};
+constexpr AssociationType kTypes[] = {
+    {".wvd", "application/x-stitchora-design", "Stitchora design"},
+    {".bpl", "application/x-tintarium-palette", "Tintarium palette"},
+};
+
+} // namespace
+
+CString ProductTitleRu() {
+    return platform::Utf8ToCp1251("Бисероплетение с Kelvra");
+}
+
+platform::ScopedHook<const IRcDataSource*> InstallRcDataSource(const IRcDataSource* source) {
+    return platform::ScopedHook<const IRcDataSource*>(RcDataHook(), source);
+}
+
+bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* errorText, unsigned mode) {
+    const IRcDataSource* source = RcDataHook().Get();
+    const auto data = source != nullptr ? source->RcData(static_cast<UINT>(id)) : std::nullopt;
+    if (!data) {
+        errorCode = 0;
+        if (errorText != nullptr)
+            *errorText = "Error <FindResource>";
+        return false;
+    }
+    platform::SafeFileWriter writer(path);
+    const bool written = writer.IsOpen() && writer.Write(data->data(), data->size()) && writer.Commit() &&
+                         chmod(platform::ToOsPath(path).c_str(), mode) == 0;
+    if (!written) {
+        errorCode = errno != 0 ? errno : EIO;
+        if (errorText != nullptr)
+            *errorText = "Error <Write>";
+        return false;
+    }
+    errorCode = 0;
+    return true;
+}
+
+void DeleteOrgImgFiles(const CString& path) {
+    const CString folder = FolderOf(path);
+    DIR* dir = opendir(platform::ToOsPath(folder).c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<CString> doomed;
+    while (const dirent* entry = readdir(dir)) {
+        const CString name = platform::FromOsPath(entry->d_name);
+        const CString full = folder + "/" + name;
+        struct stat st;
+        if (EndsWithNoCase(name, ".orgimg") && lstat(platform::ToOsPath(full).c_str(), &st) == 0 &&
+            !S_ISDIR(st.st_mode))
+            doomed.push_back(full);
+    }
+    closedir(dir);
+    for (const auto& file : doomed)
+        ForceDeleteFile(file);
+}
+
+void ReportLastError(const CString& text) {
+    const int code = errno;
+    CString message = text;
+    CString system;
+    if (code != 0 && GetLastErrorText(system))
+        message = FormatString("%s\n%s %d\n%s", text.c_str(), platform::Utf8ToCp1251("Системный код ошибки").c_str(),
+                               code, system.c_str());
+    MessageBox(nullptr, message, ProductTitleRu(), MB_OK | MB_ICONERROR);
+}
+
+bool IsFolderWritable(const CString& folder) {
+    CString name = folder;
+    if (name.empty() || name.back() != '/')
+        name += '/';
+    name += platform::UuidToString(platform::NewUuid());
+    const std::string os = platform::ToOsPath(name);
+    const int fd = open(os.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    close(fd);
+    unlink(os.c_str());
+    return true;
+}
+
+bool DeleteFolderTree(const CString& path) {
+    const std::string os = platform::ToOsPath(path);
+    struct stat st;
+    if (lstat(os.c_str(), &st) != 0)
+        return errno == ENOENT;
+    if (!S_ISDIR(st.st_mode))
+        return unlink(os.c_str()) == 0;
+    nftw(os.c_str(), RemoveEntry, 32, FTW_DEPTH | FTW_PHYS);
+    return lstat(os.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+HRESULT CreateShellLink(const CString& target, const CString& linkPath, const CString& description) {
+    using platform::Desktop::Entry;
+    Entry entry;
+    CString title = NameOf(linkPath);
+    if (EndsWithNoCase(title, ".desktop"))
+        title.resize(title.size() - 8);
+    entry.name = platform::Cp1251ToUtf8(title);
+    entry.comment = platform::Cp1251ToUtf8(description);
+    const CString targetName = NameOf(target);
+    const std::string osTarget = platform::ToOsPath(target);
+    if (targetName.find('.') == CString::npos) {
+        // A program: started with its folder as working folder and its own icon.
+        const CString folder = FolderOf(target);
+        entry.kind = Entry::Kind::Application;
+        entry.exec = {osTarget};
+        entry.path = platform::ToOsPath(folder);
+        const char* icon = platform::Cp1251CompareNoCase(targetName, "Tintarium") == 0 ? "tintarium" : "stitchora";
+        entry.icon = entry.path + "/icons/" + icon + ".png";
+    } else {
+        entry.kind = Entry::Kind::Link;
+        entry.url = platform::Desktop::FileUrl(osTarget);
+    }
+    return platform::Desktop::WriteEntry(platform::ToOsPath(linkPath), entry) ? S_OK : E_FAIL;
+}
+
+CUninstallKey::CUninstallKey() {
+    platform::SettingsKey key;
+    m_open = key.Create(HKEY_CURRENT_USER, UninstallKeyPath, KEY_ALL_ACCESS) == ERROR_SUCCESS;
+}
+
+bool CUninstallKey::WriteEntry(const CString& folder) {
+    platform::SettingsKey key;
+    if (!m_open || key.Create(HKEY_CURRENT_USER, UninstallKeyPath, KEY_ALL_ACCESS) != ERROR_SUCCESS)
+        return false;
+    CString command = "\"" + folder;
+    if (folder.empty() || folder.back() != '/')
+        command += '/';
+    command += "UnInstall\"";
+    const bool name = key.SetValue("DisplayName", REG_SZ, ProductName.data(), static_cast<DWORD>(ProductName.size())) ==
+                      ERROR_SUCCESS;
+    const bool uninstall =
+        key.SetValue("UninstallString", REG_SZ, command.data(), static_cast<DWORD>(command.size())) == ERROR_SUCCESS;
+    return name && uninstall;
+}
+
+bool DeleteUninstallKey() {
+    return DeleteRegistryTree(HKEY_CURRENT_USER, UninstallKeyPath);
+}
+
+bool DeleteRegistryTree(HKEY root, const CString& subKey) {
+    platform::SettingsKey key;
+    if (key.Open(root, "", KEY_ALL_ACCESS) != ERROR_SUCCESS)
+        return false;
+    return key.DeleteTree(subKey) == ERROR_SUCCESS;
+}
+
+bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program) {
+    const AssociationType* chosen = nullptr;
+    for (const auto& type : kTypes) {
+        if (platform::Cp1251CompareNoCase(extension, type.extension) == 0)
+            chosen = &type;
+    }
+    if (chosen == nullptr)
+        return false;
+    std::vector<platform::Desktop::MimeType> types;
+    for (const auto& type : kTypes)
+        types.push_back({type.type, std::string("*") + type.extension, type.comment});
+    if (!platform::Desktop::WriteMimePackage("stitchora", types))
+        return false;
+
+    const std::string entryId = platform::Cp1251ToUtf8(platform::Cp1251ToLower(program)) + ".desktop";
+    platform::Desktop::Entry entry;
+    entry.name = platform::Cp1251ToUtf8(program);
+    CString programPath = folder;
+    if (programPath.empty() || programPath.back() != '/')
+        programPath += '/';
+    programPath += program;
+    entry.exec = {platform::ToOsPath(programPath)};
+    entry.execFieldCode = "%f";
+    entry.mimeTypes = {chosen->type};
+    entry.noDisplay = true;
+    if (!platform::Desktop::WriteEntry(platform::Desktop::ApplicationsFolder(false) + "/" + entryId, entry))
+        return false;
+    platform::Desktop::SetDefaultApplication(chosen->type, entryId);
+    platform::Desktop::RefreshDatabases();
+    return true;
+}
+
+int ClassifyKeyboardLayout(const CString& layout) {
+    if (layout == "ru")
+        return 0;
+    if (layout == "us")
+        return 1;
+    const int value = ParseInt(layout);
+    return value == 419 ? 0 : value == 409 ? 1 : 2;
+}
+
+bool FileContainsText(const CString& path, const CString& text) {
+    std::vector<BYTE> data;
+    if (!platform::ReadFileBytes(path, data))
+        return false;
+    return std::search(data.begin(), data.end(), text.begin(), text.end()) != data.end();
+}
+
+void GetLogFilePath(CString& path) {
+    path = platform::GetProgramFolder() + "/Stitchora.log";
+}
+
+bool ScheduleSelfDelete(const CString& path) {
+    return ForceDeleteFile(path);
+}
+
+unsigned GetConsoleOutputCodePage() {
+    const char* codeset = nl_langinfo(CODESET);
+    if (codeset == nullptr)
+        return 0;
+    const CString name = platform::Cp1251ToUpper(codeset);
+    if (name == "CP1251" || name == "WINDOWS-1251")
+        return 1251;
+    if (name == "UTF-8" || name == "UTF8")
+        return 65001;
+    return 0;
+}
+
+bool IsRussianLocale() {
+    const char* locale = setlocale(LC_CTYPE, nullptr);
+    if (locale != nullptr && std::strncmp(locale, "ru_", 3) == 0)
+        return true;
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return std::strncmp(value, "ru_", 3) == 0;
+    }
+    return false;
+}

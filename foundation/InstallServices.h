@@ -1,0 +1,90 @@
+#pragma once
+// What the set-up and the uninstaller need of the foundation: the uninstall entry and registry trees, writing
+// carried files, clean-up of old files, links, file associations and the small checks around them. Paths are
+// cp1251 texts with '/' between folders.
+
+#include "platform/Hook.h"
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "platform/SettingsStore.h"
+
+using HRESULT = int32_t;
+constexpr HRESULT S_OK = 0;
+constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+
+// The product name of the uninstall entry and the key of that entry below the current user.
+inline const CString ProductName = "Stitchora";
+inline const CString UninstallKeyPath = "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Stitchora";
+// The Russian product title (cp1251): names the folder, the program group and the first links.
+CString ProductTitleRu();
+
+// The carried files: what WriteResourceToFile writes, by id. The set-up installs its payload; tests a fake.
+class IRcDataSource {
+public:
+    virtual std::optional<std::span<const BYTE>> RcData(UINT id) const = 0;
+
+protected:
+    ~IRcDataSource() = default;
+};
+platform::ScopedHook<const IRcDataSource*> InstallRcDataSource(const IRcDataSource* source);
+
+// Writes the bytes of item `id` to the path through a temporary with the mode. On failure errorCode is errno
+// (0 when the id is not carried) and errorText "Error <FindResource>" or "Error <Write>".
+bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* errorText, unsigned mode = 0644);
+
+// Deletes every file (not folder) whose extension is ".orgimg" in any letter case in the folder of the path.
+void DeleteOrgImgFiles(const CString& path);
+
+// Shows the text, and when errno is not 0 "\nСистемный код ошибки %d\n<system message>" after it, with the
+// error icon.
+void ReportLastError(const CString& text);
+
+// Whether a new file can be created in the folder (one with a UUID's name is made and removed again).
+bool IsFolderWritable(const CString& folder);
+
+// Removes the file, or the folder with everything below it. Symbolic links are removed, never followed.
+// True when nothing is left at the path.
+bool DeleteFolderTree(const CString& path);
+
+// Writes a link (a desktop entry) at linkPath: to a program a launcher (quoted Exec, working folder, the
+// program's icon in <folder>/icons), to a document a Link entry with its file URL. S_OK or E_FAIL.
+HRESULT CreateShellLink(const CString& target, const CString& linkPath, const CString& description);
+
+// The uninstall entry of the current user.
+class CUninstallKey {
+public:
+    CUninstallKey();
+    // "DisplayName" = "Stitchora", "UninstallString" = "\"<folder>/UnInstall\"", both without terminator.
+    bool WriteEntry(const CString& folder);
+
+private:
+    bool m_open = false;
+};
+bool DeleteUninstallKey();
+bool DeleteRegistryTree(HKEY root, const CString& subKey);
+
+// Registers the extension (".wvd" or ".bpl") for <folder>/<program>: the suite's MIME types, a hidden
+// desktop entry <program in lower case>.desktop opening "%f", and that entry as the type's default
+// application. False for another extension or when the type or entry could not be written.
+bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program);
+
+// 0 for a Russian layout ("ru", or 419 as a number), 1 for an English one ("us", 409), else 2.
+int ClassifyKeyboardLayout(const CString& layout);
+
+// Whether the file's bytes contain the text's bytes; false when the file cannot be read.
+bool FileContainsText(const CString& path, const CString& text);
+
+// "<program folder>/Stitchora.log".
+void GetLogFilePath(CString& path);
+
+// The uninstaller's own file goes at once: nothing runs at the next logon here. True when it is gone.
+bool ScheduleSelfDelete(const CString& path);
+
+// The console's code page as the set-up reports it: 1251 for a CP1251 codeset, 65001 for UTF-8, else 0; and
+// whether the locale is Russian.
+unsigned GetConsoleOutputCodePage();
+bool IsRussianLocale();

@@ -1,0 +1,46 @@
+#include "setup/FinishSteps.h"
+
+#include "foundation/InstallServices.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/Shell.h"
+#include "setup/ProgramGroup.h"
+#include "setup/SetupTexts.h"
+
+bool CFinishSteps::OnFirstShow(const CString& folder) {
+    if (!AskToCloseRunningPrograms())
+        return false;
+    RegisterFileAssociation(".wvd", folder, "Stitchora");
+    RegisterFileAssociation(".bpl", folder, "Tintarium");
+    return true;
+}
+
+bool CFinishSteps::OnActivate(const InstallChoices& choices, platform::IProgressSink* progress) {
+    if (m_ran)
+        return m_installed;
+    m_ran = true;
+    m_installed = RunInstallSteps(choices, progress);
+    if (!m_installed)
+        MessageBox(nullptr, platform::Utf8ToCp1251("Ошибка установки программы"), ProductTitleRu(),
+                   MB_OK | MB_ICONERROR);
+    return m_installed;
+}
+
+void CFinishSteps::OnFinish(const CString& folder, const FinishChoices& choices) {
+    if (m_finished || !m_installed)
+        return;
+    m_finished = true;
+    CString program = folder;
+    if (program.empty() || program.back() != '/')
+        program += '/';
+    program += "Stitchora";
+    if (choices.desktopIcon)
+        CreateDesktopShortcut(choices.allUsers, program, ProductTitleRu(),
+                              platform::Utf8ToCp1251("Создание схем плетения бисером в классических и современных "
+                                                     "форматах (peyote triangle, warped square,...)"));
+    if (choices.startProgram)
+        platform::Shell::Start(program);
+    else
+        MessageBox(nullptr, platform::Utf8ToCp1251("Установка программы успешно завершена"), ProductTitleRu(),
+                   MB_OK | MB_ICONINFORMATION);
+}

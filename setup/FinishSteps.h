@@ -1,0 +1,31 @@
+#pragma once
+// What the finish page does, apart from its window: on first display it makes sure no program of the suite runs
+// and registers the file types; on activation it installs, once; on Finish it makes the desktop link and starts
+// the design program or says that the set-up is done.
+
+#include "platform/Progress.h"
+#include "platform/WinTypes.h"
+#include "setup/InstallSequence.h"
+
+struct FinishChoices {
+    bool desktopIcon = true;
+    bool startProgram = true;
+    bool allUsers = false;
+};
+
+class CFinishSteps {
+public:
+    // False when the user would not close a running program: the set-up then ends before anything is written.
+    bool OnFirstShow(const CString& folder);
+    // Runs the installation the first time only; a failure is told with message 36. The outcome.
+    bool OnActivate(const InstallChoices& choices, platform::IProgressSink* progress);
+    // For the Finish button only, once, and only after a successful installation.
+    void OnFinish(const CString& folder, const FinishChoices& choices);
+
+    bool Installed() const { return m_installed; }
+
+private:
+    bool m_ran = false;
+    bool m_installed = false;
+    bool m_finished = false;
+};

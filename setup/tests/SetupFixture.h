@@ -1,0 +1,97 @@
+#pragma once
+// A private desktop for install tests: temporary XDG folders and common roots, an in-memory settings store,
+// a message-box recorder and a fake payload. Nothing reaches the real home, /usr/local or /etc.
+
+#include "foundation/InstallServices.h"
+#include "platform/CodePage.h"
+#include "platform/Desktop.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FakePayload : public IRcDataSource {
+public:
+    std::optional<std::span<const BYTE>> RcData(UINT id) const override {
+        const auto it = m_files.find(id);
+        if (it == m_files.end())
+            return std::nullopt;
+        return std::span<const BYTE>(it->second.data(), it->second.size());
+    }
+    void Put(UINT id, const std::string& bytes) { m_files[id].assign(bytes.begin(), bytes.end()); }
+    void Drop(UINT id) { m_files.erase(id); }
+
+private:
+    std::map<UINT, std::vector<BYTE>> m_files;
+};
+
+class SetupFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/stitchora-setup-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+            const char* value = std::getenv(name);
+            m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+        }
+        setenv("HOME", (m_root + "/home").c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_root + "/home/.local/share").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_root + "/home/.config").c_str(), 1);
+        std::filesystem::create_directories(m_root + "/home");
+        m_hooks.Add(platform::Desktop::InstallCommonRoots({m_root + "/common/share", m_root + "/common/etc"}));
+        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_hooks.Add(InstallRcDataSource(&m_payload));
+        m_payload.Put(200, "stitchora program");
+        m_payload.Put(221, "stitchora resources");
+        m_payload.Put(222, "palette editor resources");
+        m_payload.Put(226, "palette editor program");
+        m_payload.Put(224, "uninstaller");
+        m_payload.Put(1200, "png 1");
+        m_payload.Put(1201, "png 2");
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        std::error_code ignored;
+        std::filesystem::permissions(m_root, std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    // cp1251 path below the temporary root.
+    CString Path(const std::string& utf8) const { return platform::Utf8ToCp1251(m_root + "/" + utf8); }
+    std::string Os(const std::string& utf8) const { return m_root + "/" + utf8; }
+    static void WriteFile(const std::string& osPath, const std::string& text) {
+        std::filesystem::create_directories(std::filesystem::path(osPath).parent_path());
+        std::ofstream(osPath, std::ios::binary) << text;
+    }
+    static std::string ReadFile(const std::string& osPath) {
+        std::ifstream in(osPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static CString Ru(const char* utf8) { return platform::Utf8ToCp1251(utf8); }
+    std::string Texts() const {
+        std::string all;
+        for (const auto& box : m_boxes.Boxes())
+            all += platform::Cp1251ToUtf8(box.text) + "\n--\n";
+        return all;
+    }
+
+    std::string m_root;
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+    platform::HookSet m_hooks;
+    FakePayload m_payload;
+    platform::CMessageBoxRecorder m_boxes;
+};

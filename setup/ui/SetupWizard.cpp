@@ -1,0 +1,420 @@
+#include "setup/ui/SetupWizard.h"
+
+#include "foundation/InstallServices.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/InstallServicesUi.h"
+#include "platform/CodePage.h"
+#include "platform/Resources.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/WxString.h"
+#include "setup/InstallData.h"
+#include "setup/SetupTexts.h"
+
+#include <fstream>
+#include <sstream>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/gauge.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/richtext/richtextctrl.h>
+#include <wx/sizer.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+// The product's web page shown on the first and last page.
+constexpr char kWebPage[] = "https://stitchora.example.org/";
+
+constexpr UINT kIconStatic = 1008;
+constexpr UINT kPageText = 1018;
+
+wxBitmap BitmapOfIcon(UINT id, int size) {
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    const auto image = library != nullptr ? library->Icon(id, size) : std::nullopt;
+    if (!image)
+        return wxBitmap();
+    wxImage picture(image->width, image->height);
+    picture.InitAlpha();
+    for (int y = 0; y < image->height; ++y) {
+        for (int x = 0; x < image->width; ++x) {
+            const BYTE* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
+            picture.SetRGB(x, y, p[0], p[1], p[2]);
+            picture.SetAlpha(x, y, p[3]);
+        }
+    }
+    return wxBitmap(picture);
+}
+
+void SetFontOf(wxWindow* control, int pixelHeight, bool bold, bool italic = false, const char* face = nullptr) {
+    if (control == nullptr)
+        return;
+    wxFont font = control->GetFont();
+    font.SetPixelSize(wxSize(0, pixelHeight));
+    font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+    font.SetStyle(italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+    if (face != nullptr)
+        font.SetFaceName(face);
+    control->SetFont(font);
+}
+
+wxStaticText* TextLine(platform::CDialogLayout& layout, UINT id, int widthDlu) {
+    wxStaticText* label = layout.Label(id);
+    label->SetMinSize(wxSize(layout.DluX(widthDlu), -1));
+    return label;
+}
+
+class GaugeProgress : public platform::IProgressSink {
+public:
+    explicit GaugeProgress(wxGauge* gauge) : m_gauge(gauge) {}
+    void Begin(int range, const CString&) override { m_gauge->SetRange(std::max(range, 1)); }
+    void SetPos(int position) override {
+        m_gauge->SetValue(std::clamp(position, 0, m_gauge->GetRange()));
+        m_gauge->Update();
+    }
+    void End() override {}
+
+private:
+    wxGauge* m_gauge;
+};
+
+} // namespace
+
+CSetupPropertySheet::CSetupPropertySheet() : CPropertySheet(CString()) {
+    SetWizardMode();
+}
+
+BOOL CSetupPropertySheet::OnInitDialog() {
+    CPropertySheet::OnInitDialog();
+    SetIcon(128);
+    return TRUE;
+}
+
+void CSetupPropertySheet::SetFinishText(const CString& text) {
+    if (wxWindow* finish = GetDlgItem(ID_WIZFINISH))
+        finish->SetLabel(platform::ToWx(text));
+}
+
+BOOL CBasePage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    wxWindow* host = GetHostWindow();
+    auto* icon = new wxStaticBitmap(host, wxID_ANY, BitmapOfIcon(129, 16), wxPoint(0, 0), wxSize(16, 16));
+    AddDlgItem(kIconStatic, icon);
+    auto& backing = platform::WindowBacking::Of(host);
+    backing.SetPainter([host] {
+        CPaintDC dc(host);
+        const wxSize size = host->GetClientSize();
+        CBrush face(RGB(255, 255, 255));
+        const CRect all(0, 0, size.x, size.y);
+        dc.FillRect(&all, &face);
+        PaintWaves(dc, all);
+    });
+    return TRUE;
+}
+
+BOOL CBasePage::OnSetActive() {
+    CSetupPropertySheet* sheet = Sheet();
+    if (sheet != nullptr) {
+        const bool first = sheet->GetPageIndex(this) == 0;
+        sheet->SetDlgItemText(ID_WIZBACK, LoadResString(39));
+        sheet->GetDlgItem(ID_WIZBACK)->Show(!first);
+        sheet->SetDlgItemText(ID_WIZNEXT, LoadResString(40));
+        sheet->SetDlgItemText(IDCANCEL, LoadResString(41));
+        sheet->SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+        sheet->CallAfter([this] { OnResetCaption(); });
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+void CBasePage::OnResetCaption() {
+    if (CSetupPropertySheet* sheet = Sheet())
+        sheet->SetWindowText(FormatPageTitle(GetDialogCaption().value_or(CString())));
+}
+
+void CWelcomePage_1::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->AddSpacer(layout.DluY(10));
+    for (UINT id : {kPageText, 1020u, 1023u, 1025u, 1031u, 1033u})
+        column->Add(TextLine(layout, id, 280), 0, wxEXPAND | wxLEFT | wxBOTTOM, layout.DluX(6));
+    layout.Finish(column);
+}
+
+BOOL CWelcomePage_1::OnInitDialog() {
+    CBasePage::OnInitDialog();
+    SetDlgItemText(1031, kWebPage);
+    SetDlgItemText(1020, GetBuildStamp(__DATE__));
+    SetDlgItemText(kPageText, GetWelcomeHeading());
+    wxWindow* heading = GetDlgItem(kPageText);
+    heading->SetForegroundColour(wxColour(162, 49, 198));
+    SetFontOf(heading, 26, true, true, "Tahoma");
+    const CKeyboardLayoutKey layouts;
+    SetDlgItemText(1025, FormatLanguagesLine(layouts.GetFirstLayout(), layouts.GetSecondLayout(),
+                                             GetConsoleOutputCodePage(), IsRussianLocale()));
+    SetDlgItemText(1033, "English software version is available here");
+    GetHostWindow()->Layout();
+    return TRUE;
+}
+
+void CLicenseAgrPage_2::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(TextLine(layout, kPageText, 300), 0, wxEXPAND | wxLEFT, layout.DluX(20));
+    auto* text = new wxRichTextCtrl(GetHostWindow(), wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(480, 234),
+                                    wxRE_MULTILINE | wxRE_READONLY | wxVSCROLL | wxHSCROLL);
+    AddDlgItem(777, text);
+    column->Add(text, 1, wxEXPAND | wxTOP | wxBOTTOM, layout.DluY(4));
+    wxStaticBoxSizer* group = layout.BeginGroup(1003);
+    // A hidden first member keeps both choices unselected until the user picks one.
+    auto* none =
+        new wxRadioButton(group->GetStaticBox(), wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    none->Hide();
+    wxRadioButton* accept = layout.Radio(1001, false);
+    wxRadioButton* decline = layout.Radio(1002, false);
+    none->SetValue(true);
+    layout.EndGroup();
+    group->Add(accept, 0, wxALL, layout.DluX(2));
+    group->Add(decline, 0, wxALL, layout.DluX(2));
+    column->Add(group, 0, wxEXPAND);
+    layout.Finish(column);
+}
+
+BOOL CLicenseAgrPage_2::OnInitDialog() {
+    CBasePage::OnInitDialog();
+    SetFontOf(GetDlgItem(kPageText), 14, false, false, "Tahoma");
+    auto* text = static_cast<wxRichTextCtrl*>(GetDlgItem(777));
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    if (const auto rtf = library != nullptr ? library->RcData(kAgreementId) : std::nullopt) {
+        for (const auto& run : ReadRtf(*rtf)) {
+            wxRichTextAttr look;
+            look.SetFontWeight(run.bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
+            look.SetFontStyle(run.italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
+            text->BeginStyle(look);
+            text->WriteText(wxString::FromUTF8(run.text));
+            text->EndStyle();
+        }
+        text->ShowPosition(0);
+    }
+    GetHostWindow()->CallAfter([this] {
+        if (wxWindow* accept = GetDlgItem(1001))
+            accept->SetFocus();
+    });
+    return TRUE;
+}
+
+BOOL CLicenseAgrPage_2::OnSetActive() {
+    const BOOL result = CBasePage::OnSetActive();
+    UpdateNext();
+    return result;
+}
+
+BOOL CLicenseAgrPage_2::OnCommand(UINT id, UINT code) {
+    if ((id == 1001 || id == 1002) && code == BN_CLICKED) {
+        UpdateNext();
+        return TRUE;
+    }
+    return CBasePage::OnCommand(id, code);
+}
+
+void CLicenseAgrPage_2::UpdateNext() {
+    if (Sheet() != nullptr)
+        Sheet()->SetWizardButtons(PSWIZB_BACK | (IsDlgButtonChecked(1001) == BST_CHECKED ? PSWIZB_NEXT : 0));
+}
+
+void CFolderPage_4::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(TextLine(layout, kPageText, 280), 0, wxEXPAND | wxLEFT, layout.DluX(20));
+    wxStaticBoxSizer* folder = layout.BeginGroup(1004, wxHORIZONTAL);
+    folder->Add(layout.Edit(1006, 220), 1, wxALL, layout.DluX(2));
+    folder->Add(layout.Button(1007), 0, wxALL, layout.DluX(2));
+    layout.EndGroup();
+    column->Add(folder, 0, wxEXPAND | wxTOP, layout.DluY(4));
+    wxStaticBoxSizer* space = layout.BeginGroup(1005);
+    space->Add(layout.Label(1012), 0, wxALL, layout.DluX(2));
+    layout.EndGroup();
+    column->Add(space, 0, wxEXPAND | wxTOP, layout.DluY(4));
+    auto* drives = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition,
+                                  wxSize(layout.DluX(300), layout.DluY(60)), wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
+    AddDlgItem(1010, drives);
+    column->Add(drives, 1, wxEXPAND | wxTOP, layout.DluY(4));
+    layout.Finish(column);
+}
+
+BOOL CFolderPage_4::OnInitDialog() {
+    m_folder = ProposeInstallFolder();
+    CBasePage::OnInitDialog();
+    SetFontOf(GetDlgItem(kPageText), 13, true, false, "Tahoma");
+    GetDlgItem(kPageText)->SetForegroundColour(wxColour(12, 12, 12));
+    auto* drives = static_cast<wxListCtrl*>(GetDlgItem(1010));
+    const int width = drives->GetClientSize().x;
+    drives->AppendColumn("Drive", wxLIST_FORMAT_LEFT, width / 3);
+    drives->AppendColumn("Free space (KB)", wxLIST_FORMAT_RIGHT, width / 3);
+    drives->AppendColumn("File system", wxLIST_FORMAT_LEFT, width / 3 - 20);
+    std::ifstream in("/proc/self/mounts");
+    std::stringstream mounts;
+    mounts << in.rdbuf();
+    long row = 0;
+    for (const auto& drive : ReadDriveRows(mounts.str(), SystemDriveProbe())) {
+        const long item = drives->InsertItem(row++, platform::ToWx(drive.drive));
+        if (item < 0)
+            break;
+        drives->SetItem(item, 1, platform::ToWx(drive.freeKb));
+        drives->SetItem(item, 2, platform::ToWx(drive.fileSystem));
+    }
+    return TRUE;
+}
+
+void CFolderPage_4::DoDataExchange(CDataExchange* pDX) {
+    CBasePage::DoDataExchange(pDX);
+    DDX_Text(pDX, 1006, m_folder);
+}
+
+BOOL CFolderPage_4::OnCommand(UINT id, UINT code) {
+    if (id == 1007 && code == BN_CLICKED) {
+        UpdateData(TRUE);
+        if (BrowseForFolder(true, m_folder, GetHostWindow(), 31, 32, true))
+            SetDlgItemText(1006, m_folder);
+        return TRUE;
+    }
+    return CBasePage::OnCommand(id, code);
+}
+
+LRESULT CFolderPage_4::OnWizardNext() {
+    if (!UpdateData(TRUE))
+        return -1;
+    return CheckInstallFolder(m_folder) ? 0 : -1;
+}
+
+void CGroupPage_5::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(TextLine(layout, kPageText, 280), 0, wxEXPAND | wxLEFT, layout.DluX(20));
+    wxStaticBoxSizer* name = layout.BeginGroup(1013);
+    name->Add(layout.Edit(1009, 280), 0, wxEXPAND | wxALL, layout.DluX(2));
+    layout.EndGroup();
+    column->Add(name, 0, wxEXPAND | wxTOP, layout.DluY(4));
+    m_list = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(300), layout.DluY(90)),
+                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
+    AddDlgItem(1010, m_list);
+    column->Add(m_list, 1, wxEXPAND | wxTOP, layout.DluY(4));
+    layout.Finish(column);
+    m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        const long row = event.GetIndex();
+        if (row >= 0 && static_cast<size_t>(row) < m_rows.size()) {
+            m_group = m_rows[m_list->GetItemData(row)].name;
+            SetDlgItemText(1009, m_group);
+        }
+    });
+}
+
+BOOL CGroupPage_5::OnInitDialog() {
+    m_group = ProductTitleRu();
+    CBasePage::OnInitDialog();
+    m_rows = EnumerateProgramGroups();
+    m_list->AppendColumn("Current Program groups", wxLIST_FORMAT_LEFT, m_list->GetClientSize().x);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        const long item = m_list->InsertItem(static_cast<long>(i), platform::ToWx(m_rows[i].name));
+        m_list->SetItemData(item, static_cast<long>(i));
+    }
+    SetFontOf(GetDlgItem(kPageText), 13, true, false, "Tahoma");
+    return TRUE;
+}
+
+void CGroupPage_5::DoDataExchange(CDataExchange* pDX) {
+    CBasePage::DoDataExchange(pDX);
+    DDX_Text(pDX, 1009, m_group);
+}
+
+bool CGroupPage_5::GetGroupFolder(bool allUsers, CString& path) const {
+    return ::GetGroupFolder(m_rows, m_group, allUsers, path);
+}
+
+void CFinishPage_6::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    for (UINT id : {1027u, 1028u, 1011u, 1015u})
+        column->Add(TextLine(layout, id, 300), 0, wxEXPAND | wxLEFT | wxBOTTOM, layout.DluX(4));
+    wxStaticBoxSizer* types = layout.BeginGroup(1024, wxHORIZONTAL);
+    types->Add(layout.Check(1014), 0, wxALL, layout.DluX(2));
+    types->Add(layout.Check(1016), 0, wxALL, layout.DluX(2));
+    layout.EndGroup();
+    column->Add(types, 0, wxEXPAND);
+    wxStaticBoxSizer* menu = layout.BeginGroup(1026);
+    menu->Add(layout.RadioGroup({1021, 1022}), 0, wxALL, layout.DluX(2));
+    layout.EndGroup();
+    column->Add(menu, 0, wxEXPAND | wxTOP, layout.DluY(2));
+    column->Add(layout.Check(1019), 0, wxTOP, layout.DluY(4));
+    column->Add(layout.Check(1017), 0, wxTOP, layout.DluY(2));
+    layout.Finish(column);
+}
+
+BOOL CFinishPage_6::OnInitDialog() {
+    CBasePage::OnInitDialog();
+    if (!m_steps.OnFirstShow(m_folderPage.GetFolder())) {
+        // A program of the suite stays open: the set-up ends before anything is written.
+        m_refused = true;
+        if (CSetupPropertySheet* sheet = Sheet())
+            sheet->CallAfter([sheet] { sheet->EndDialog(IDCANCEL); });
+        return TRUE;
+    }
+    SetDlgItemText(1011, kWebPage);
+    GetDlgItem(1015)->SetForegroundColour(wxColour(0, 128, 0));
+    CheckDlgButton(1017, BST_CHECKED);
+    CheckDlgButton(1019, BST_CHECKED);
+    CheckRadioButton(1021, 1022, 1022);
+    CheckDlgButton(1014, BST_CHECKED);
+    CheckDlgButton(1016, BST_CHECKED);
+    EnableDlgItem(1014, FALSE);
+    EnableDlgItem(1016, FALSE);
+    return TRUE;
+}
+
+bool CFinishPage_6::IsAllUsers() const {
+    return GetCheckedRadioButton(1021, 1022) == 1021;
+}
+
+BOOL CFinishPage_6::OnSetActive() {
+    const BOOL result = CBasePage::OnSetActive();
+    CSetupPropertySheet* sheet = Sheet();
+    if (sheet == nullptr || m_refused)
+        return result;
+    sheet->SetWizardButtons(PSWIZB_FINISH);
+    sheet->SetFinishText(LoadResString(38));
+    sheet->EnableDlgItem(IDCANCEL, FALSE);
+    InstallChoices choices;
+    choices.folder = m_folderPage.GetFolder();
+    m_groupPage.GetGroupFolder(IsAllUsers(), choices.groupFolder);
+    const wxSize client = sheet->GetClientSize();
+    auto* gauge = new wxGauge(sheet, wxID_ANY, 100, wxPoint(10, client.y - 34), wxSize(client.x - 20, 24));
+    GaugeProgress progress(gauge);
+    m_steps.OnActivate(choices, &progress);
+    gauge->Destroy();
+    return result;
+}
+
+BOOL CFinishPage_6::OnWizardFinish() {
+    FinishChoices choices;
+    choices.desktopIcon = IsDlgButtonChecked(1019) == BST_CHECKED;
+    choices.startProgram = IsDlgButtonChecked(1017) == BST_CHECKED;
+    choices.allUsers = IsAllUsers();
+    m_steps.OnFinish(m_folderPage.GetFolder(), choices);
+    return TRUE;
+}
+
+int RunSetupWizard() {
+    CSetupPropertySheet sheet;
+    CWelcomePage_1 welcome;
+    CLicenseAgrPage_2 license;
+    CFolderPage_4 folder;
+    CGroupPage_5 group;
+    CFinishPage_6 finish(folder, group);
+    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&welcome, &license, &folder, &group, &finish})
+        sheet.AddPage(page);
+    return sheet.DoModal();
+}

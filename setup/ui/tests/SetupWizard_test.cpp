@@ -1,0 +1,99 @@
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
+#include "platform/Link.h"
+#include "platform/Resources.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "setup/tests/SetupFixture.h"
+#include "setup/ui/SetupWizard.h"
+
+#include <sys/stat.h>
+#include <wx/window.h>
+
+extern "C" const platform::ResourceDirectory* StitchoraResources_SetupTextResources();
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::IModalWindow;
+using platform::uitest::CDialogScript;
+
+class SetupWindow : public SetupFixture {
+protected:
+    void SetUp() override {
+        SetupFixture::SetUp();
+        m_hooks.Add(platform::InstallResourceLibrary(
+            platform::CResourceLibrary::FromLinked(&StitchoraResources_SetupTextResources, "Stitchora_Setup")));
+    }
+    static CPropertySheet* SheetOf(IModalWindow& window) { return dynamic_cast<CPropertySheet*>(&window); }
+};
+
+TEST_F(SetupWindow, InstallsThroughThePages) {
+    CDialogScript script;
+    CString title;
+    script.When(kSetupSheetId)
+        .Then([](IModalWindow& w) { EXPECT_FALSE(SheetOf(w)->GetDlgItem(ID_WIZBACK)->IsShown()); })
+        .Press(ID_WIZNEXT)
+        .Then([](IModalWindow& w) {
+            EXPECT_TRUE(SheetOf(w)->GetDlgItem(ID_WIZBACK)->IsShown());
+            EXPECT_FALSE(SheetOf(w)->GetDlgItem(ID_WIZNEXT)->IsEnabled());
+        })
+        .Tick(1001)
+        .Then([](IModalWindow& w) { EXPECT_TRUE(SheetOf(w)->GetDlgItem(ID_WIZNEXT)->IsEnabled()); })
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("new place"))
+        .Press(ID_WIZNEXT)
+        .Press(ID_WIZNEXT)
+        .Then([&title](IModalWindow& w) {
+            wxYield();
+            title = SheetOf(w)->GetWindowText();
+        })
+        .Tick(1017, BST_UNCHECKED)
+        .Press(ID_WIZFINISH);
+    script.Answers({IDYES});
+    EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH)) << Texts();
+
+    EXPECT_EQ(platform::Cp1251ToUtf8(title), "'Бисероплетение с Kelvra 3.34' - установка завершена");
+    struct stat st {};
+    ASSERT_EQ(stat(Os("new place/Stitchora").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0755u);
+    CString value;
+    EXPECT_TRUE(CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).GetInstallPath(value));
+    EXPECT_EQ(value, Path("new place"));
+    EXPECT_TRUE(
+        fs::exists(Os("home/.local/share/applications/Бисероплетение с Kelvra/1 Бисероплетение с Kelvra.desktop")));
+    EXPECT_TRUE(fs::exists(Os("home/Desktop/Бисероплетение с Kelvra.desktop")));
+    EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")));
+    ASSERT_FALSE(script.Recorder().Boxes().empty());
+    EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text), "Установка программы успешно завершена");
+}
+
+TEST_F(SetupWindow, ARunningDesignProgramRefusedOnTheLastPageEndsIt) {
+    fs::create_directories(Os("runtime"));
+    fs::permissions(Os("runtime"), fs::perms::owner_all);
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = runtime != nullptr ? runtime : "";
+    setenv("XDG_RUNTIME_DIR", Os("runtime").c_str(), 1);
+    {
+        platform::Link::Endpoint design;
+        ASSERT_TRUE(design.Open(StitchoraWndClass, [](DWORD, const COPYDATASTRUCT&) { return LRESULT(0); }));
+        CDialogScript script;
+        script.When(kSetupSheetId)
+            .Press(ID_WIZNEXT)
+            .Tick(1001)
+            .Press(ID_WIZNEXT)
+            .Type(1006, Path("inst"))
+            .Press(ID_WIZNEXT)
+            .Press(ID_WIZNEXT)
+            .Then([](IModalWindow&) { wxYield(); });
+        script.Answers({IDYES, IDNO});
+        EXPECT_EQ(RunSetupWizard(), IDCANCEL);
+        EXPECT_FALSE(fs::exists(Os("inst/Stitchora")));
+        EXPECT_FALSE(fs::exists(Os("home/.local/share/applications")));
+    }
+    if (runtime != nullptr)
+        setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "uninstall/UninstallSteps.h"
+
+#include "foundation/FilesAndFolders.h"
+#include "foundation/InstallServices.h"
+#include "foundation/ProgramNames.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "setup/InstallData.h"
+#include "setup/InstallSequence.h"
+#include "setup/ProgramGroup.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <set>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+CString Ru(const char* utf8) {
+    return platform::Utf8ToCp1251(utf8);
+}
+
+RemoveFileFunction& RemoveFile() {
+    static RemoveFileFunction function;
+    return function;
+}
+
+bool RemoveOneFile(const CString& path) {
+    if (RemoveFile())
+        return RemoveFile()(path);
+    return unlink(platform::ToOsPath(path).c_str()) == 0;
+}
+
+CString FolderOf(const CString& path) {
+    const auto slash = path.rfind('/');
+    return slash == CString::npos || slash == 0 ? CString("/") : path.substr(0, slash);
+}
+
+CString WithoutSlash(CString folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+void Pause(std::chrono::milliseconds pause) {
+    if (pause.count() > 0)
+        std::this_thread::sleep_for(pause);
+}
+
+void Show(const UninstallView& view, const CString& status) {
+    if (view.showStatus)
+        view.showStatus(status);
+}
+
+void Hide(const UninstallView& view) {
+    if (view.hideStatus)
+        view.hideStatus();
+}
+
+// Removes the folder and its parents up to and excluding `top` while each is empty; never a tree.
+void RemoveEmptyFolders(CString folder, const CString& top) {
+    while (folder.size() > top.size() && folder.compare(0, top.size(), top) == 0) {
+        if (rmdir(platform::ToOsPath(folder).c_str()) != 0)
+            return;
+        folder = FolderOf(folder);
+    }
+}
+
+} // namespace
+
+void SetRemoveFileFunction(RemoveFileFunction function) {
+    RemoveFile() = std::move(function);
+}
+
+bool RemoveShortcutsTo(const CString& path) {
+    CString desktop;
+    if (!GetSpecialFolderPath(CSIDL_DESKTOP, desktop))
+        return true;
+    const CString needle = platform::Cp1251ToUtf8(path);
+    std::vector<CString> links;
+    if (DIR* dir = opendir(platform::ToOsPath(desktop).c_str())) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.size() > 8 && name.compare(name.size() - 8, 8, ".desktop") == 0)
+                links.push_back(desktop + "/" + platform::FromOsPath(name));
+        }
+        closedir(dir);
+    }
+    bool ok = true;
+    for (const auto& link : links) {
+        if (FileExists(link) && FileContainsText(link, needle) && unlink(platform::ToOsPath(link).c_str()) != 0)
+            ok = false;
+    }
+    return ok;
+}
+
+bool DeleteInstalledFiles(const CString& folder, CString& errorText, const UninstallView& view) {
+    const CString top = WithoutSlash(folder);
+    Show(view, Ru("Удаление файлов"));
+    errorText = Ru("Ошибка удаления файлов");
+    CInstallData table;
+    const unsigned count = table.GetCount();
+    platform::ScopedProgress bar(view.progress, count == 0 ? 0 : static_cast<int>(count) - 1, CString());
+    bool ok = true;
+    std::set<CString> folders;
+    for (unsigned i = 0; i < count; ++i) {
+        bar.SetPos(static_cast<int>(i));
+        Pause(view.filePause);
+        const InstallItem* item = nullptr;
+        if (!table.GetItem(&item, i) || platform::Cp1251CompareNoCase(item->path, "UnInstall") == 0)
+            continue;
+        const CString path = top + "/" + item->path;
+        if (!FileExists(path))
+            continue;
+        if (!RemoveOneFile(path)) {
+            ok = false;
+            errorText += "\n" + path;
+        }
+        RemoveShortcutsTo(path);
+        folders.insert(FolderOf(path));
+    }
+    CString log;
+    GetLogFilePath(log);
+    const CString ownLog = top + "/Stitchora.log";
+    if (FileExists(ownLog))
+        unlink(platform::ToOsPath(ownLog).c_str());
+    if (log != ownLog && FileExists(log))
+        unlink(platform::ToOsPath(log).c_str());
+    // Deepest first, so a folder emptied by its sub-folder's removal goes too.
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it)
+        RemoveEmptyFolders(*it, top);
+    if (!ok)
+        errorText += Ru("\nЭти файлы могут быть заблокированы другим приложением.\n"
+                        "Пожалуйста, удалите их самостоятельно.");
+    Hide(view);
+    return ok;
+}
+
+bool DeleteInstalledFolders(const CString& folder, CString& errorText, const UninstallView& view) {
+    const CString top = WithoutSlash(folder);
+    Show(view, Ru("Удаление папок"));
+    errorText = Ru("Ошибка удаления папок\n(в них есть файлы, которые не устанавливались программой)");
+    platform::ScopedProgress bar(view.progress, 4, CString());
+    bool ok = true;
+    const auto& names = InstalledDataFolders();
+    for (size_t i = 0; i < names.size(); ++i) {
+        bar.SetPos(static_cast<int>(i) + 1);
+        Pause(view.folderPause);
+        const CString path = top + "/" + names[i];
+        if (FolderExists(path) && rmdir(platform::ToOsPath(path).c_str()) != 0) {
+            ok = false;
+            errorText += "\n" + path;
+        }
+    }
+    errorText += Ru("\nЭти папки могут быть также заблокированы другим приложением.\n"
+                    "Пожалуйста, удалите их самостоятельно.");
+    Hide(view);
+    return ok;
+}
+
+void RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view) {
+    CString error;
+    errno = 0;
+    if (!DeleteInstalledFiles(folder, error, view))
+        ReportLastError(error);
+    errno = 0;
+    if (!DeleteInstalledFolders(folder, error, view))
+        ReportLastError(error);
+    errno = 0;
+    if (!DeleteProgramRegistryKey(error))
+        ReportLastError(error);
+    errno = 0;
+    if (!DeleteProgramGroup(error))
+        ReportLastError(error);
+    DeleteUninstallKey();
+    ScheduleSelfDelete(uninstaller);
+    RemoveInstallFolderIfEmpty(folder);
+}
+
+bool RemoveInstallFolderIfEmpty(const CString& folder) {
+    return rmdir(platform::ToOsPath(WithoutSlash(folder)).c_str()) == 0;
+}
+
+bool DeleteProgramRegistryKey(CString& errorText) {
+    errorText = Ru("Ошибка удаления ключа реестра секции\nHKEY_CURRENT_USER\\") + ProgramKeyPath +
+                Ru("\nОна может быть заблокирован другим приложением.\nПожалуйста, удалите ее самостоятельно.");
+    return DeleteRegistryTree(HKEY_CURRENT_USER, ProgramKeyPath);
+}
+
+bool DeleteProgramGroup(CString& errorText) {
+    errorText = Ru("Ошибка удаления главного меню.\nОно может быть заблокировано другим приложением.\n"
+                   "Пожалуйста, удалите его самостоятельно.");
+    if (DeleteProgramGroupFolders(ProductTitleRu() + " " + SetupVersion))
+        return true;
+    return DeleteProgramGroupFolders(ProductTitleRu());
+}

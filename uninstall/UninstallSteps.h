@@ -1,0 +1,41 @@
+#pragma once
+// The uninstaller's four steps and the removal of desktop links to deleted files. Each step answers whether
+// it succeeded and fills its error text, which lists what could not be removed.
+
+#include "platform/Progress.h"
+#include "platform/WinTypes.h"
+
+#include <chrono>
+#include <functional>
+
+// What the steps show and how long they pause between items, so the user can follow them.
+struct UninstallView {
+    std::function<void(const CString& status)> showStatus;
+    std::function<void()> hideStatus;
+    platform::IProgressSink* progress = nullptr;
+    std::chrono::milliseconds filePause{100};
+    std::chrono::milliseconds folderPause{900};
+};
+
+// The files of the table below the folder (the uninstaller itself excepted), their desktop links and the log.
+// Folders left empty by them are removed too, deepest first.
+bool DeleteInstalledFiles(const CString& folder, CString& errorText, const UninstallView& view);
+// The data folders when they are empty, then the install folder when it is empty.
+bool DeleteInstalledFolders(const CString& folder, CString& errorText, const UninstallView& view);
+bool DeleteProgramRegistryKey(CString& errorText);
+// The group "<title> 3.34", else the group of the title alone.
+bool DeleteProgramGroup(CString& errorText);
+
+// Continue: the four steps, each failure told with its text through ReportLastError, then the uninstall entry,
+// the uninstaller's own file and the install folder once it is empty. The file types stay.
+void RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view);
+
+// The install folder once nothing is left in it; true when it is gone.
+bool RemoveInstallFolderIfEmpty(const CString& folder);
+
+// Deletes every desktop link whose bytes contain the path's bytes (UTF-8); true when all of them went.
+bool RemoveShortcutsTo(const CString& path);
+
+// The file removal the first step uses; tests replace it to make a file stay.
+using RemoveFileFunction = std::function<bool(const CString& path)>;
+void SetRemoveFileFunction(RemoveFileFunction function);

@@ -1,0 +1,132 @@
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
+#include "platform/Resources.h"
+#include "setup/InstallData.h"
+#include "setup/InstallSequence.h"
+#include "setup/ProgramGroup.h"
+#include "setup/tests/SetupFixture.h"
+#include "uninstall/UninstallSteps.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Uninstall : public SetupFixture {
+protected:
+    void SetUp() override {
+        SetupFixture::SetUp();
+        m_view.filePause = m_view.folderPause = std::chrono::milliseconds(0);
+        m_group = Path("home/.local/share/applications/") + ProductTitleRu();
+        ASSERT_TRUE(RunInstallSteps({Path("inst"), m_group}, nullptr)) << Texts();
+        ASSERT_TRUE(CreateDesktopShortcut(false, Path("inst/Stitchora"), ProductTitleRu(), "d"));
+    }
+    void TearDown() override {
+        SetRemoveFileFunction(nullptr);
+        SetupFixture::TearDown();
+    }
+    UninstallView m_view;
+    CString m_group;
+};
+
+TEST_F(Uninstall, FilesGoTheUninstallerAndUserFilesStay) {
+    WriteFile(Os("inst/Stitchora.log"), "log");
+    WriteFile(Os("inst/Palettes/mine.bpl"), "user palette");
+    WriteFile(Os("home/Desktop/other.desktop"), "[Desktop Entry]\nExec=" + Os("INST/Stitchora") + "\n");
+    CString error;
+    EXPECT_TRUE(DeleteInstalledFiles(Path("inst/"), error, m_view)) << platform::Cp1251ToUtf8(error);
+    EXPECT_TRUE(fs::exists(Os("inst/UnInstall")));
+    EXPECT_FALSE(fs::exists(Os("inst/Stitchora")));
+    EXPECT_FALSE(fs::exists(Os("inst/icons")));
+    EXPECT_FALSE(fs::exists(Os("inst/Stitchora.log")));
+    EXPECT_FALSE(fs::exists(Os("home/Desktop/Бисероплетение с Kelvra.desktop")));
+    EXPECT_TRUE(fs::exists(Os("home/Desktop/other.desktop"))); // other letter case: not ours
+    EXPECT_TRUE(fs::exists(Os("inst/Download")));
+
+    EXPECT_FALSE(DeleteInstalledFolders(Path("inst/"), error, m_view));
+    EXPECT_NE(error.find("\n" + Path("inst/Palettes") + "\n"), CString::npos) << platform::Cp1251ToUtf8(error);
+    EXPECT_TRUE(fs::exists(Os("inst/Palettes/mine.bpl")));
+}
+
+TEST_F(Uninstall, AFileThatStaysIsListed) {
+    SetRemoveFileFunction([](const CString& path) { return path.find("Tintarium") == CString::npos; });
+    CString error;
+    EXPECT_FALSE(DeleteInstalledFiles(Path("inst"), error, m_view));
+    const std::string text = platform::Cp1251ToUtf8(error);
+    EXPECT_EQ(text.rfind("Ошибка удаления файлов\n" + Os("inst/Tintarium") + "\nЭти файлы могут быть", 0), 0u) << text;
+}
+
+TEST_F(Uninstall, KeyGroupAndEntry) {
+    CRegistryWriteKey(ProgramKeyPath + "\\Tintarium", HKEY_CURRENT_USER).SetBinary("x", "1", 1);
+    CString error;
+    EXPECT_TRUE(DeleteProgramRegistryKey(error));
+    platform::SettingsKey key;
+    EXPECT_NE(key.Open(HKEY_CURRENT_USER, ProgramKeyPath + "\\Tintarium"), ERROR_SUCCESS);
+    EXPECT_NE(key.Open(HKEY_CURRENT_USER, ProgramKeyPath), ERROR_SUCCESS);
+
+    EXPECT_TRUE(DeleteProgramGroup(error));
+    EXPECT_FALSE(fs::exists(platform::ToOsPath(m_group)));
+    EXPECT_FALSE(DeleteProgramGroup(error));
+
+    EXPECT_TRUE(DeleteUninstallKey());
+    EXPECT_NE(key.Open(HKEY_CURRENT_USER, UninstallKeyPath), ERROR_SUCCESS);
+}
+
+TEST_F(Uninstall, EverythingEmptiedGoesWithTheUninstaller) {
+    CString error;
+    EXPECT_TRUE(DeleteInstalledFiles(Path("inst"), error, m_view));
+    fs::remove(Os("inst/Download"));
+    EXPECT_TRUE(DeleteInstalledFolders(Path("inst"), error, m_view)) << platform::Cp1251ToUtf8(error);
+    EXPECT_TRUE(ScheduleSelfDelete(Path("inst/UnInstall")));
+    EXPECT_TRUE(RemoveInstallFolderIfEmpty(Path("inst/")));
+    EXPECT_FALSE(fs::exists(Os("inst")));
+    // Associations stay.
+    EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")) ||
+                !fs::exists(Os("home/.local/share/mime")));
+}
+
+TEST_F(Uninstall, ContinueRemovesEverythingButTheFileTypes) {
+    ASSERT_TRUE(RegisterFileAssociation(".wvd", Path("inst"), "Stitchora"));
+    fs::remove(Os("inst/Download"));
+    RunUninstall(Path("inst/"), Path("inst/UnInstall"), m_view);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << Texts();
+    EXPECT_FALSE(fs::exists(Os("inst")));
+    EXPECT_FALSE(fs::exists(platform::ToOsPath(m_group)));
+    EXPECT_FALSE(fs::exists(platform::Desktop::MenuFilePath(false, "Бисероплетение с Kelvra")));
+    platform::SettingsKey key;
+    EXPECT_NE(key.Open(HKEY_CURRENT_USER, UninstallKeyPath), ERROR_SUCCESS);
+    EXPECT_NE(key.Open(HKEY_CURRENT_USER, ProgramKeyPath), ERROR_SUCCESS);
+    EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")));
+    EXPECT_TRUE(fs::exists(Os("home/.local/share/mime/packages/stitchora.xml")));
+
+    // A second run finds the files gone, and says what else is missing.
+    RunUninstall(Path("inst/"), Path("inst/UnInstall"), m_view);
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(m_boxes.Boxes()[0].text).rfind("Ошибка удаления ключа реестра", 0), 0u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(m_boxes.Boxes()[1].text).rfind("Ошибка удаления главного меню.", 0), 0u);
+}
+
+TEST_F(Uninstall, RunningTwiceFindsNothingToDelete) {
+    CString error;
+    EXPECT_TRUE(DeleteInstalledFiles(Path("inst"), error, m_view));
+    EXPECT_TRUE(DeleteInstalledFiles(Path("inst"), error, m_view));
+}
+
+} // namespace
+
+extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
+
+namespace {
+
+TEST(UninstallResources, LinkedIntoTheProgram) {
+    const auto library = platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall");
+    ASSERT_NE(library, nullptr);
+    const auto dialog = library->Dialog(103);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(platform::Cp1251ToUtf8(dialog->caption), "Удаление приложения");
+    EXPECT_EQ(platform::Cp1251ToUtf8(dialog->controls.at(2)), "Выход");
+    EXPECT_TRUE(library->String(2));
+    EXPECT_TRUE(library->Icon(128, 32));
+    EXPECT_EQ(platform::CResourceLibrary::FromLinked(nullptr, "none"), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,111 @@
+#include "uninstall/ui/UninstallDlg.h"
+
+#include "foundation/InstallServices.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "platform/ui/DialogLayout.h"
+
+#include <wx/gauge.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr UINT kTemplate = 103;
+constexpr UINT kQuestion = 1000, kContinue = 1001, kStatus = 1002, kProgress = 1003;
+
+class GaugeProgress : public platform::IProgressSink {
+public:
+    explicit GaugeProgress(wxGauge* gauge) : m_gauge(gauge) {}
+    void Begin(int range, const CString&) override {
+        if (m_gauge)
+            m_gauge->SetRange(std::max(range, 1));
+    }
+    void SetPos(int position) override {
+        if (m_gauge) {
+            m_gauge->SetValue(std::clamp(position, 0, m_gauge->GetRange()));
+            m_gauge->Update();
+        }
+    }
+    void End() override {}
+
+private:
+    wxGauge* m_gauge;
+};
+
+} // namespace
+
+CUninstallDlg::CUninstallDlg(const CString& folder, const CString& uninstaller, wxWindow* parent)
+    : CDialog(kTemplate, parent), m_folder(folder), m_uninstaller(uninstaller) {}
+
+void CUninstallDlg::SetPauses(std::chrono::milliseconds file, std::chrono::milliseconds folder) {
+    m_filePause = file;
+    m_folderPause = folder;
+}
+
+void CUninstallDlg::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    auto* question = layout.Label(kQuestion);
+    question->SetForegroundColour(wxColour(164, 0, 0));
+    wxFont font = question->GetFont();
+    font.SetPixelSize(wxSize(0, 14));
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    question->SetFont(font);
+    question->SetMinSize(wxSize(layout.DluX(240), layout.DluY(40)));
+    content->Add(question, 0, wxEXPAND | wxBOTTOM, layout.DluY(7));
+    content->Add(layout.Label(kStatus), 0, wxEXPAND);
+    auto* gauge = new wxGauge(GetHostWindow(), wxID_ANY, 100);
+    AddDlgItem(kProgress, gauge);
+    content->Add(gauge, 0, wxEXPAND | wxBOTTOM, layout.DluY(7));
+    content->Add(layout.ButtonRow({kContinue, IDCANCEL}), 0, wxALIGN_RIGHT);
+    layout.Finish(content);
+}
+
+BOOL CUninstallDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetIcon(128);
+    CString prompt = LoadResString(2);
+    const auto at = prompt.find("%s");
+    if (at != CString::npos)
+        prompt.replace(at, 2, ProductTitleRu());
+    SetDlgItemText(kQuestion, prompt);
+    HideStatus();
+    return TRUE;
+}
+
+void CUninstallDlg::ShowStatus(const CString& text) {
+    SetDlgItemText(kStatus, text);
+    GetDlgItem(kStatus)->Show();
+    GetDlgItem(kProgress)->Show();
+    GetDlgItem(kStatus)->Update();
+    Layout();
+}
+
+void CUninstallDlg::HideStatus() {
+    GetDlgItem(kStatus)->Hide();
+    GetDlgItem(kProgress)->Hide();
+    Layout();
+}
+
+BOOL CUninstallDlg::OnCommand(UINT id, UINT code) {
+    if (id == kContinue && code == BN_CLICKED) {
+        OnContinue();
+        return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+}
+
+void CUninstallDlg::OnContinue() {
+    EnableDlgItem(kContinue, FALSE);
+    EnableDlgItem(IDCANCEL, FALSE);
+    GaugeProgress progress(static_cast<wxGauge*>(GetDlgItem(kProgress)));
+    UninstallView view;
+    view.showStatus = [this](const CString& text) { ShowStatus(text); };
+    view.hideStatus = [this] { HideStatus(); };
+    view.progress = &progress;
+    view.filePause = m_filePause;
+    view.folderPause = m_folderPause;
+    RunUninstall(m_folder, m_uninstaller, view);
+    EnableDlgItem(IDCANCEL, TRUE);
+}

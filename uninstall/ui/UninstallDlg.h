@@ -1,0 +1,33 @@
+#pragma once
+// The uninstaller's one window: the question, Continue and Exit, and a status line with a progress bar while a
+// step runs.
+
+#include "platform/ui/Dialog.h"
+#include "uninstall/UninstallSteps.h"
+
+class wxGauge;
+
+class CUninstallDlg : public CDialog {
+public:
+    // The install folder and the uninstaller's own path; by default its own folder and file.
+    CUninstallDlg(const CString& folder, const CString& uninstaller, wxWindow* parent = nullptr);
+
+    void ShowStatus(const CString& text);
+    void HideStatus();
+    // Pauses between the items of the steps (a setting; 0 in tests).
+    void SetPauses(std::chrono::milliseconds file, std::chrono::milliseconds folder);
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    BOOL OnCommand(UINT id, UINT code) override;
+
+private:
+    void OnContinue();
+
+    CString m_folder;
+    CString m_uninstaller;
+    std::chrono::milliseconds m_filePause{100};
+    std::chrono::milliseconds m_folderPause{900};
+};
