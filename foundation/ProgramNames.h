@@ -17,5 +17,5 @@ CString ProductTitle();
 inline const CString StitchoraWndClass = "Stitchora with Kelvra from Emil Vardomirski Application Class";
 inline const CString TintariumWndClass = "Tintarium for Rader with Kelvra from Emil Vardomirski Application Class";
 
-// The product's web page, which exported documents link to.
+// The product's web page, which exported documents link to and the installer shows.
 inline const CString ProductWebAddress = "https://stitchora.example/";

@@ -1,6 +1,7 @@
 #include "setup/ui/SetupWizard.h"
 
 #include "foundation/InstallServices.h"
+#include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/InstallServicesUi.h"
 #include "platform/CodePage.h"
@@ -29,7 +30,6 @@
 namespace {
 
 // The product's web page shown on the first and last page.
-constexpr char kWebPage[] = "https://stitchora.example.org/";
 
 constexpr UINT kIconStatic = 1008;
 constexpr UINT kPageText = 1018;
@@ -147,7 +147,7 @@ void CWelcomePage_1::CreateControls() {
 
 BOOL CWelcomePage_1::OnInitDialog() {
     CBasePage::OnInitDialog();
-    SetDlgItemText(1031, kWebPage);
+    SetDlgItemText(1031, ProductWebAddress);
     SetDlgItemText(1020, GetBuildStamp(__DATE__));
     SetDlgItemText(kPageText, GetWelcomeHeading());
     wxWindow* heading = GetDlgItem(kPageText);
@@ -363,7 +363,7 @@ BOOL CFinishPage_6::OnInitDialog() {
             sheet->CallAfter([sheet] { sheet->EndDialog(IDCANCEL); });
         return TRUE;
     }
-    SetDlgItemText(1011, kWebPage);
+    SetDlgItemText(1011, ProductWebAddress);
     GetDlgItem(1015)->SetForegroundColour(wxColour(0, 128, 0));
     CheckDlgButton(1017, BST_CHECKED);
     CheckDlgButton(1019, BST_CHECKED);
