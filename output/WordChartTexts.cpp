@@ -1,9 +1,12 @@
 #include "output/WordChartTexts.h"
 
 #include "design/Pattern.h"
+#include "design/PatternKind.h"
+#include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "output/WordChart.h"
 #include "palette/ColorSet.h"
+#include "platform/CodePage.h"
 
 #include <cmath>
 
@@ -63,6 +66,30 @@ void Join(const CString& part, CString& line, bool& first) {
 }
 
 } // namespace
+
+CString BuildWordChartTitle(const CPattern& design, const CPdfData& settings, bool isRound) {
+    CString title = GetKindName(design.m_kind) + ": " + LoadResString(1737);
+    if (design.m_kind == KIND_PEYOTE_TRIANGLE || design.m_kind == KIND_TWISTED_SQUARE || design.IsStar())
+        title += ", " + LoadResString(settings.counterClockwise == 0 ? 1738 : 1739);
+    if (isRound)
+        return title;
+    static constexpr UINT kStyles[3] = {1731, 1729, 1733};
+    static constexpr UINT kOrders[6] = {1740, 1741, 1742, 1744, 1745, 1743};
+    static constexpr UINT kCodings[3] = {1749, 1750, 1751};
+    title += "(";
+    if (settings.wordChartStyle < 3)
+        title += LoadResString(kStyles[settings.wordChartStyle]);
+    title += "): ";
+    const int order = settings.wordChartOrder;
+    if (order >= 0 && order < 6)
+        title += LoadResString(kOrders[order]);
+    else if (order == 6)
+        title += platform::Cp1251ToLower(LoadResString(1752));
+    title += " ";
+    if (settings.colorCoding >= 0 && settings.colorCoding < 3)
+        title += LoadResString(kCodings[settings.colorCoding]);
+    return title;
+}
 
 void BuildBeadByBeadLine(const CColorSet& palette, const CPdfData& settings, const CPattern& design, bool colors,
                          const CWordChartRow& row, CString& line) {

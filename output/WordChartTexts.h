@@ -20,6 +20,9 @@ public:
     bool operator==(const CPdfTextSegment&) const = default;
 };
 
+// The title of the word-chart section: the kind's name and the chart's words; for triangles, squares and stars
+// the turning direction; for designs that are not round the style, the order and the colour coding.
+CString BuildWordChartTitle(const CPattern& design, const CPdfData& settings, bool isRound);
 // Every bead of the row as an item "(code) ", a group marker after each group of beads of the kind's period.
 void BuildBeadByBeadLine(const CColorSet& palette, const CPdfData& settings, const CPattern& design, bool colors,
                          const CWordChartRow& row, CString& line);

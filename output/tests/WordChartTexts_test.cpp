@@ -1,8 +1,10 @@
 // The line builders and bracket scanners of the PDF word chart.
 
 #include "design/Pattern.h"
+#include "design/PatternKind.h"
 #include "output/WordChart.h"
 #include "output/WordChartTexts.h"
+#include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
 
@@ -12,6 +14,10 @@
 #include <vector>
 
 namespace {
+
+CString Cp(const char* utf8) {
+    return platform::Utf8ToCp1251(utf8);
+}
 
 class WordChartTexts : public WithProgramStrings {
 protected:
@@ -101,6 +107,30 @@ TEST_F(WordChartTexts, SplitCutsAtEachBracketedCode) {
     SplitColorCodes("(B2)", m_palette, "b", "s", true, segments);
     ASSERT_EQ(segments.size(), 3u);
     EXPECT_EQ(segments[1].m_options, "s fillcolor={rgb 0.00 1.00 0.00}");
+}
+
+TEST_F(WordChartTexts, TitleNamesStyleOrderAndCoding) {
+    CPattern loom;
+    loom.m_kind = KIND_LOOM;
+    m_settings.wordChartStyle = 2;
+    m_settings.wordChartOrder = 0;
+    m_settings.colorCoding = 0;
+    EXPECT_EQ(BuildWordChartTitle(loom, m_settings, false),
+              GetKindName(KIND_LOOM) +
+                  Cp(":  словесное описание(наглядный): строчки слева направо переменно как символ"));
+    m_settings.wordChartOrder = 6;
+    m_settings.wordChartStyle = 7;
+    EXPECT_EQ(BuildWordChartTitle(loom, m_settings, false),
+              GetKindName(KIND_LOOM) + Cp(":  словесное описание(): кругами по часовой стрелке как символ"));
+
+    CPattern square;
+    square.m_kind = KIND_TWISTED_SQUARE;
+    m_settings.counterClockwise = 0;
+    EXPECT_EQ(BuildWordChartTitle(square, m_settings, true),
+              GetKindName(KIND_TWISTED_SQUARE) + Cp(":  словесное описание, по часам"));
+    m_settings.counterClockwise = 1;
+    EXPECT_EQ(BuildWordChartTitle(square, m_settings, true),
+              GetKindName(KIND_TWISTED_SQUARE) + Cp(":  словесное описание, против часов"));
 }
 
 TEST_F(WordChartTexts, BracketScanners) {
