@@ -223,6 +223,12 @@ public:
     bool MakeDoubleStarPiece(CPattern& target, BYTE option) const;
     // The piece takes the ray's rings in the order of the double-star ring cursor.
     bool ExtractDoubleStarRay(CPattern& piece, int ray) const;
+    // One side of a pod as a flat piece of nested loops, coloured like the pod, built into this design (kinds
+    // 990, 991, 992 and 994 for sides 0 to 3). False, changing nothing, for another side or a failed walk.
+    bool MakePodSidePiece(const CPattern& pod, int side);
+    // The beads of one side of a twisted square on a ring, positions ring, ring - 2, ..., -ring; false for a side
+    // above 3 or a position the ring cell map does not hold.
+    bool CollectSquareSide(int side, int ring, std::vector<int>& beads) const;
     // Six copies of this triangle as a honeycomb, built into the target; nothing for other kinds.
     void MakeHexagonFromTriangle(CPattern& target) const;
     // Sub-cells of two beads of a part; false, changing nothing, when their counts differ.
