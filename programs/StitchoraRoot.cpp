@@ -1,6 +1,8 @@
 #include "app/ui/App.h"
+#include "controls/ui/ProgressWindows.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/ui/SystemColors.h"
 #include "programs/ProgramRoots.h"
 
 #include <memory>
@@ -14,6 +16,10 @@ platform::Hook<std::shared_ptr<CApp>> g_application;
 
 bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(InstallWindowHooks());
+    // Owner-drawn controls take the theme's colours; the text rasteriser's progress shows over the status bar.
+    // The main frame answers the controls' up-calls itself, for as long as its window lives.
+    hooks.Add(platform::InstallDisplayColors());
+    hooks.Add(InstallControlsProgressBars());
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

@@ -167,7 +167,8 @@ void CApp::PlaceMainWindow(CSize screen) {
 }
 
 void CApp::InstallShortcuts() {
-    CAcceleratorStore store(0);
+    // The frame keeps the store: the controls ask it for the texts shown beside the commands.
+    CAcceleratorStore& store = m_frame->GetShortcuts();
     if (!store.LoadFromRegistry())
         return;
     m_frame->SetAcceleratorTable(platform::WxAcceleratorTable(store.GetAccelEntries()));

@@ -1,32 +1,38 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/ui/AppStatusBar.h"
+#include "controls/ui/BmToolbar.h"
+#include "controls/ui/ProgressWindows.h"
 #include "foundation/AppData.h"
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "view/DesignViewWindow.h"
 #include "view/ui/TabView.h"
 
-#include <wx/icon.h>
-#include <wx/image.h>
-
 #include <algorithm>
+
+#include <wx/cursor.h>
+#include <wx/icon.h>
+#include <wx/imagbmp.h>
+#include <wx/image.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/utils.h>
 
 namespace {
 
 constexpr int kControlPaneWidth = 280;
 constexpr int kRulerThickness = 16;
-constexpr int kToolbarHeight = 30;
 constexpr UINT kUntitled = 292;
 constexpr UINT kApplicationTitle = 0xE000;
 constexpr UINT kSaveQuestion = 290;
@@ -37,6 +43,19 @@ wxPanel* MakePlaceholder(wxWindow* parent, const wxSize& minSize) {
     return panel;
 }
 
+wxImage ToWxImage(const platform::ResourceImage& image) {
+    wxImage picture(image.width, image.height);
+    picture.InitAlpha();
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const BYTE* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            picture.SetRGB(x, y, p[0], p[1], p[2]);
+            picture.SetAlpha(x, y, p[3]);
+        }
+    }
+    return picture;
+}
+
 wxIcon ProgramIcon() {
     wxIcon icon;
     const platform::CResourceLibrary* library = platform::GetResourceLibrary();
@@ -45,17 +64,22 @@ wxIcon ProgramIcon() {
     const auto image = library->Icon(128, 32);
     if (!image)
         return icon;
-    wxImage picture(image->width, image->height);
-    picture.InitAlpha();
-    for (int y = 0; y < image->height; ++y) {
-        for (int x = 0; x < image->width; ++x) {
-            const BYTE* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
-            picture.SetRGB(x, y, p[0], p[1], p[2]);
-            picture.SetAlpha(x, y, p[3]);
-        }
-    }
-    icon.CopyFromBitmap(wxBitmap(picture));
+    icon.CopyFromBitmap(wxBitmap(ToWxImage(*image)));
     return icon;
+}
+
+// The drag cursors 611 and 612; the toolkit's own cursor when the library has none.
+wxCursor ModeCursor(int mode) {
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    if (mode == 0 || library == nullptr)
+        return wxNullCursor;
+    const auto image = library->Cursor(mode == 1 ? 611 : 612);
+    if (!image || image->width <= 0 || image->height <= 0)
+        return wxNullCursor;
+    wxImage picture = ToWxImage(*image);
+    picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image->hotSpot.x);
+    picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, image->hotSpot.y);
+    return wxCursor(picture);
 }
 
 } // namespace
@@ -67,6 +91,8 @@ CMainFrame::CMainFrame(CAppData& settings)
 
 CMainFrame::~CMainFrame() {
     m_timer.Stop();
+    m_progress.reset();
+    m_modalState.reset();
     m_interfaces.Clear();
     SetMessageBoxOwner(nullptr);
 }
@@ -74,9 +100,14 @@ CMainFrame::~CMainFrame() {
 bool CMainFrame::Create() {
     SetIcon(ProgramIcon());
     auto* layout = new wxBoxSizer(wxVERTICAL);
-    // The toolbar's place: a plain bar until the real toolbar window takes it.
-    m_toolbar = MakePlaceholder(this, wxSize(-1, kToolbarHeight));
+    SetSizer(layout);
+    // The controls' up-calls reach the frame from the toolbar's first build on.
+    m_interfaces.Add(InstallControlsHost(this));
+    m_toolbar = new CBmToolbar(this);
+    m_toolbar->SetId(platform::WxCommandId(kToolbarId));
     layout->Add(m_toolbar, 0, wxEXPAND);
+    if (!m_toolbar->Build())
+        return false;
 
     m_splitter =
         new wxSplitterWindow(this, 0xE900 - 0xE000, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
@@ -96,7 +127,6 @@ bool CMainFrame::Create() {
     m_controlPane = MakePlaceholder(m_splitter, wxSize(kControlPaneWidth, -1));
     m_splitter->SplitVertically(m_designArea, m_controlPane);
     layout->Add(m_splitter, 1, wxEXPAND);
-    SetSizer(layout);
     ShowRulers(m_settings.bShowRulers);
 
     m_statusBar = new CAppStatusBar(this, platform::WxCommandId(ID_VIEW_STATUS_BAR));
@@ -240,6 +270,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    m_toolbar->SaveStateAndDestroyControls();
     for (const CString& path : m_tempFiles)
         ForceDeleteFile(path);
     m_settings.bShowToolbar = m_toolbar->IsShown();
@@ -250,4 +281,54 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     m_settings.Save();
     m_timer.Stop();
     Destroy();
+}
+
+void CMainFrame::BeginProgress(int range, const CString& text) {
+    m_progress.reset();
+    m_progress = std::make_unique<CCaptionedProgress>(this, range, text, true, false);
+    if (!m_modalState)
+        m_modalState = std::make_unique<wxWindowDisabler>();
+}
+
+void CMainFrame::EndProgress() {
+    m_progress.reset();
+    m_modalState.reset();
+}
+
+void CMainFrame::SetProgressPos(int position) {
+    if (m_progress)
+        m_progress->SetPos(position);
+}
+
+bool CMainFrame::HasPatternImageView() {
+    return m_view != nullptr && m_view->GetPatternImageView() != nullptr;
+}
+
+int CMainFrame::GetZoomPercent() {
+    return HasPatternImageView() ? m_view->GetPatternImageView()->GetZoomPercent() : 100;
+}
+
+bool CMainFrame::IsFitToWindow() {
+    return HasPatternImageView() && m_view->GetPatternImageView()->IsFitToWindow();
+}
+
+void CMainFrame::RequestScale(bool fit, int percent) {
+    if (m_view != nullptr)
+        kMsgNewScaleRequest.Post(m_view, fit ? 1 : 0, fit ? 0 : percent);
+}
+
+void CMainFrame::FocusDesignView() {
+    if (m_view != nullptr)
+        m_view->SetFocus();
+}
+
+void CMainFrame::SetCursorMode(int mode) {
+    if (mode == m_cursorMode)
+        return;
+    m_cursorMode = mode;
+    SetCursor(ModeCursor(mode));
+}
+
+bool CMainFrame::GetShortcutText(UINT command, CString& text) {
+    return command <= 0xFFFF && m_shortcuts.GetShortcutText(static_cast<WORD>(command), text);
 }

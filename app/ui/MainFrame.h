@@ -1,13 +1,17 @@
 #pragma once
 // CMainFrame: Stitchora's main window. A vertical sizer holds the toolbar's place above the splitter (design
 // area with its rulers, control pane); the status bar at the bottom; timer 77 keeps the title. It answers the
-// main-frame interfaces while it exists and stores the settings when it closes.
+// main-frame interfaces and the controls' up-calls while it exists and stores the settings when it closes.
 
+#include "app/AcceleratorStore.h"
 #include "app/ShellRules.h"
+#include "controls/ControlsHost.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "platform/ui/FrameWnd.h"
 
 #include <wx/timer.h>
+
+#include <memory>
 
 class wxSplitterWindow;
 class wxFlexGridSizer;
@@ -15,12 +19,16 @@ class wxPanel;
 class CAppStatusBar;
 class CTabView;
 class CAppData;
+class CBmToolbar;
+class CCaptionedProgress;
+class wxWindowDisabler;
 
-class CMainFrame : public CFrameWnd, public IMainFrame, public IPatternImage {
+class CMainFrame : public CFrameWnd, public IMainFrame, public IPatternImage, public IProgress, public IControlsHost {
 public:
     static constexpr UINT kTitleTimer = 77;
     static constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
     static constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
+    static constexpr UINT kToolbarId = 0xE805;
 
     explicit CMainFrame(CAppData& settings);
     ~CMainFrame() override;
@@ -46,6 +54,31 @@ public:
     void GetPhysicalSize(double& width, double& height) override;
     void GetPatternSize(CSize& size) override;
 
+    // IProgress: a captioned progress over the status bar; the frame takes no input meanwhile.
+    void BeginProgress(int range, const CString& text) override;
+    void EndProgress() override;
+    void SetProgressPos(int position) override;
+    CCaptionedProgress* GetProgress() const { return m_progress.get(); }
+
+    // IControlsHost
+    bool HasPatternImageView() override;
+    int GetZoomPercent() override;
+    bool IsFitToWindow() override;
+    void RequestScale(bool fit, int percent) override;
+    // The control pane comes with its own window; until then nobody listens.
+    void NotifyControlPane() override {}
+    void FocusDesignView() override;
+    void ClearHoverMarkers() override {}
+    void SetBeadViewMode(int mode) override { m_beadViewMode = mode; }
+    void SetCursorMode(int mode) override;
+    // The customisation page comes with the settings dialog.
+    void RefillButtonList(int) override {}
+    bool GetShortcutText(UINT command, CString& text) override;
+
+    int GetBeadViewMode() const { return m_beadViewMode; }
+    int GetCursorMode() const { return m_cursorMode; }
+    CAcceleratorStore& GetShortcuts() { return m_shortcuts; }
+
     bool AreRulersShown() const;
     void ShowRulers(bool show);
     // The splitter gives the design area the client width less the control pane, or all of it.
@@ -55,7 +88,7 @@ public:
     void UpdateFrameTitle();
 
     wxSplitterWindow* GetSplitter() const { return m_splitter; }
-    wxWindow* GetToolbar() const { return m_toolbar; }
+    CBmToolbar* GetToolbar() const { return m_toolbar; }
     CAppStatusBar* GetAppStatusBar() const { return m_statusBar; }
     // Files made by the design reader since start; deleted when the frame closes.
     int AddTempFile(const CString& path);
@@ -71,7 +104,7 @@ private:
     wxSplitterWindow* m_splitter = nullptr;
     wxPanel* m_designArea = nullptr;
     wxFlexGridSizer* m_designGrid = nullptr;
-    wxWindow* m_toolbar = nullptr;
+    CBmToolbar* m_toolbar = nullptr;
     wxPanel* m_controlPane = nullptr;
     CTabView* m_view = nullptr;
     CAppStatusBar* m_statusBar = nullptr;
@@ -79,5 +112,11 @@ private:
     CFrameTitleKeeper m_title;
     std::vector<CString> m_tempFiles;
     bool m_closeEnabled = true;
+    std::unique_ptr<CCaptionedProgress> m_progress;
+    std::unique_ptr<wxWindowDisabler> m_modalState;
+    CAcceleratorStore m_shortcuts;
+    // The control pane's bead view mode, kept here while the pane is a placeholder.
+    int m_beadViewMode = 0;
+    int m_cursorMode = 0;
     platform::HookSet m_interfaces;
 };

@@ -1,7 +1,13 @@
 // Stitchora's start-up, frame and exit through the real start-up steps, with the user's folders in a temporary
 // place and message boxes and the clipboard recorded.
+#include "app/AcceleratorStore.h"
 #include "app/ui/App.h"
+#include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
+#include "controls/ControlsHost.h"
+#include "controls/ui/BmToolbar.h"
+#include "controls/ui/ButtonWindows.h"
+#include "controls/ui/ProgressWindows.h"
 
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
@@ -14,6 +20,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "view/DesignViewWindow.h"
 #include "view/PatternImageOverlay.h"
 #include "view/ui/TabView.h"
 
@@ -22,6 +29,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include <wx/combobox.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/splitter.h>
@@ -138,6 +146,8 @@ TEST_F(Shell, StartsWithTheNamedDesignAndStoresItsStateOnClose) {
                       fs::copy_options::overwrite_existing);
         platform::uitest::WindowPixels(view).SaveFile((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-view.png").string(),
                                                       wxBITMAP_TYPE_PNG);
+        platform::uitest::WindowPixels(frame->GetToolbar())
+            .SaveFile((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-toolbar.png").string(), wxBITMAP_TYPE_PNG);
 
         frame->Maximize(false);
         frame->SetSize(40, 50, 700, 520);
@@ -166,6 +176,71 @@ TEST_F(Shell, StartsWithTheNamedDesignAndStoresItsStateOnClose) {
     EXPECT_FALSE(frame->GetToolbar()->IsShown());
     Close(frame);
     again.ExitInstance();
+}
+
+TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
+    CAcceleratorStore keys;
+    keys.SetShortcut({2, 0x5A, 32041});
+    ASSERT_TRUE(keys.Save());
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    CBmToolbar* bar = frame->GetToolbar();
+    ASSERT_EQ(bar->GetControlCount(), 33u);
+    EXPECT_EQ(bar->GetParent(), frame);
+
+    // Commands without their windows yet are greyed; a click on a tool runs the frame's handler.
+    std::vector<UINT> ran;
+    frame->Commands().OnCommand(32002, [&ran](UINT id) { ran.push_back(id); });
+    frame->Commands().OnUpdate(32002, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(bar->FindControl(32000)->IsEnabled());
+    EXPECT_FALSE(bar->FindControl(57643)->IsEnabled());
+    ASSERT_TRUE(bar->FindControl(32002)->IsEnabled());
+    wxWindow* save = bar->FindControl(32002);
+    platform::uitest::SendMouse(save, wxEVT_LEFT_DOWN, CPoint(10, 10));
+    platform::uitest::SendMouse(save, wxEVT_LEFT_UP, CPoint(10, 10));
+    PumpEvents();
+    EXPECT_EQ(ran, std::vector<UINT>{32002});
+
+    // A typed zoom reaches the design view through the frame.
+    IPatternImageView* image = frame->GetTabView()->GetPatternImageView();
+    ASSERT_NE(image, nullptr);
+    wxComboBox* zoom = bar->GetZoomBox();
+    zoom->ChangeValue("250");
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
+    enter.SetEventObject(zoom);
+    zoom->ProcessWindowEvent(enter);
+    PumpEvents();
+    EXPECT_EQ(image->GetZoomPercent(), 250);
+    EXPECT_FALSE(image->IsFitToWindow());
+    EXPECT_EQ(zoom->GetValue(), "250%");
+
+    // The controls' host is the frame while it lives.
+    ASSERT_EQ(GetControlsHost(), static_cast<IControlsHost*>(frame));
+    CString text;
+    EXPECT_TRUE(GetControlsHost()->GetShortcutText(32041, text));
+    EXPECT_EQ(text, "Ctrl+Z");
+    EXPECT_FALSE(GetControlsHost()->GetShortcutText(32002, text));
+    GetControlsHost()->SetBeadViewMode(2);
+    EXPECT_EQ(frame->GetBeadViewMode(), 2);
+
+    // The frame's progress shows over the status bar and keeps the frame from input until it ends.
+    frame->BeginProgress(1000, "Export");
+    ASSERT_NE(frame->GetProgress(), nullptr);
+    EXPECT_TRUE(frame->GetProgress()->IsShown());
+    EXPECT_EQ(frame->GetProgress()->GetBar()->GetParent(), static_cast<wxWindow*>(frame->GetAppStatusBar()));
+    EXPECT_FALSE(frame->IsEnabled());
+    frame->SetProgressPos(500);
+    EXPECT_EQ(frame->GetProgress()->GetPos(), 500);
+    frame->EndProgress();
+    EXPECT_EQ(frame->GetProgress(), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
+
+    Close(frame);
+    EXPECT_EQ(GetControlsHost(), nullptr);
+    shell.ExitInstance();
 }
 
 TEST_F(Shell, CrashMarkerIsReportedCopiedAndClearedAndNoDesignOpens) {
