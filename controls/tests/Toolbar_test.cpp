@@ -40,13 +40,6 @@ protected:
     platform::HookSet m_store;
 };
 
-std::vector<int> Lefts(const CBmToolbarLayout& bar) {
-    std::vector<int> x;
-    for (const auto& p : bar.GetPlacements())
-        x.push_back(p.rect.left);
-    return x;
-}
-
 } // namespace
 
 TEST_F(Toolbar, DefaultLayoutHas33ItemsPlacedTwoPixelsApart) {
@@ -213,8 +206,9 @@ TEST_F(Toolbar, ZoomTextsBetween5And3000AreTaken) {
         EXPECT_EQ(bar.ParseZoomText(text, percent), c.ok) << c.text;
         EXPECT_EQ(percent, c.percent) << c.text;
         EXPECT_EQ(text, c.normalised) << c.text;
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(bar.GetZoomText(), "150%") << c.text;
+        }
     }
 }
 

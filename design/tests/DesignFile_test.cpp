@@ -440,8 +440,9 @@ TEST_F(DesignFiles, StarsWhoseCountsCannotDescribeTheirBeadsAreRefused) {
         CPattern read;
         CDesignLoadResult result;
         EXPECT_EQ(Load(Path("star.wvd"), read, result), c.loads);
-        if (c.loads)
+        if (c.loads) {
             EXPECT_FALSE(read.m_starCellMap.GetHiddenList().empty());
+        }
     }
 }
 

@@ -36,17 +36,20 @@ TEST(DataExchangeRules, WholeNumbersOnly) {
         const auto i = ParseDdxInt(c.text);
         const bool fitsInt = c.asInt && *c.asInt >= INT32_MIN && *c.asInt <= INT32_MAX;
         EXPECT_EQ(i.has_value(), fitsInt) << c.text;
-        if (i && fitsInt)
+        if (i && fitsInt) {
             EXPECT_EQ(*i, *c.asInt) << c.text;
+        }
         const auto u = ParseDdxUInt(c.text);
         const bool fitsUInt = c.asInt && *c.asInt >= 0 && *c.asInt <= UINT32_MAX;
         EXPECT_EQ(u.has_value(), fitsUInt) << c.text;
-        if (u && fitsUInt)
+        if (u && fitsUInt) {
             EXPECT_EQ(*u, static_cast<UINT>(*c.asInt)) << c.text;
+        }
         const auto l = ParseDdxLong(c.text);
         EXPECT_EQ(l.has_value(), c.asInt.has_value()) << c.text;
-        if (l && c.asInt)
+        if (l && c.asInt) {
             EXPECT_EQ(*l, *c.asInt) << c.text;
+        }
     }
 }
 
@@ -67,8 +70,9 @@ TEST(DataExchangeRules, DoublesWithEitherMark) {
         for (const auto& c : cases) {
             const auto v = ParseDdxDouble(c.text);
             EXPECT_EQ(v.has_value(), c.value.has_value()) << c.text << " in " << locale;
-            if (v && c.value)
+            if (v && c.value) {
                 EXPECT_DOUBLE_EQ(*v, *c.value) << c.text << " in " << locale;
+            }
         }
         EXPECT_EQ(FormatDdxDouble(1.5), "1.5") << locale;
     }
