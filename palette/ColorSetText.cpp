@@ -6,6 +6,7 @@
 #include "palette/TextPieceReader.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/XmlText.h"
 
 #include <cctype>
 #include <charconv>
@@ -98,34 +99,11 @@ bool ReadBtcColor(const BYTE* bytes, size_t size, size_t& at, CPaletteColor& col
     return ReadBtcText(bytes, size, at, color.m_mfgCode) && ReadBtcText(bytes, size, at, color.m_nick);
 }
 
-CString EscapeXml(const CString& text) {
-    CString out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 void AddAttribute(CString& element, const char* name, const CString& value) {
     element += ' ';
     element += name;
     element += "=\"";
-    element += EscapeXml(value);
+    element += platform::XmlEscape(value);
     element += '"';
 }
 
@@ -282,8 +260,9 @@ void CPaletteColor::FormatXmlElement(CString& text, bool withCount) const {
 
 void CColorSet::FormatXml(CString& text, const CPaletteXmlInfo& info) const {
     text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Palette numColors=\"" + std::to_string(GetColorCount()) +
-           "\" software=\"" + EscapeXml(info.m_software) + "\" VersionID=\"" + EscapeXml(info.m_versionId) +
-           "\" weblink=\"" + EscapeXml(info.m_webLink) + "\"><Colors>";
+           "\" software=\"" + platform::XmlEscape(info.m_software) + "\" VersionID=\"" +
+           platform::XmlEscape(info.m_versionId) + "\" weblink=\"" + platform::XmlEscape(info.m_webLink) +
+           "\"><Colors>";
     CString element;
     for (const CPaletteColor& color : m_colors) {
         color.FormatXmlElement(element, info.m_withCounts);

@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/Shell.h"
+#include "platform/XmlText.h"
 
 #include <cctype>
 #include <cerrno>
@@ -77,29 +78,6 @@ std::string QuoteExecWord(const std::string& word) {
         out += c;
     }
     return out + "\"";
-}
-
-std::string XmlEscape(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
 }
 
 uint32_t Crc32Of(const std::string& text) {

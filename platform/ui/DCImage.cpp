@@ -120,4 +120,17 @@ ScopedHook<MetricsProvider> InstallDisplayMetrics() {
     return InstallSystemMetricsProvider(&DisplayMetric);
 }
 
+wxImage ToWxImage(const ResourceImage& image) {
+    wxImage picture(image.width, image.height);
+    picture.InitAlpha();
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const BYTE* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
+            picture.SetRGB(x, y, p[0], p[1], p[2]);
+            picture.SetAlpha(x, y, p[3]);
+        }
+    }
+    return picture;
+}
+
 } // namespace platform

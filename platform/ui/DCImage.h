@@ -1,6 +1,7 @@
 #pragma once
 // Between the drawing layer's bitmaps and icons and wx's pictures.
 
+#include "platform/Resources.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/Icon.h"
 #include "platform/dc/System.h"
@@ -20,6 +21,8 @@ bool FromWxBitmap(const wxBitmap& bitmap, CBitmap& out, COLORREF under = RGB(255
 // Icons keep their alpha; a picture with a mask colour gets it as transparency.
 HICON IconFromWxImage(const wxImage& image);
 wxImage IconToWxImage(HICON icon);
+// A picture of the resource library (icon, bitmap or cursor) with its alpha.
+wxImage ToWxImage(const ResourceImage& image);
 
 // Under a display: the screen's size and work area answer GetSystemMetrics while the guard lives.
 ScopedHook<MetricsProvider> InstallDisplayMetrics();

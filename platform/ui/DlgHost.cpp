@@ -1,6 +1,7 @@
 #include "platform/ui/DlgHost.h"
 
 #include "platform/Resources.h"
+#include "platform/ui/DCImage.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/WxString.h"
 
@@ -18,15 +19,7 @@ namespace platform {
 namespace {
 
 wxIcon IconFromResource(const ResourceImage& image) {
-    wxImage picture(image.width, image.height);
-    picture.InitAlpha();
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const BYTE* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-            picture.SetRGB(x, y, p[0], p[1], p[2]);
-            picture.SetAlpha(x, y, p[3]);
-        }
-    }
+    const wxImage picture = ToWxImage(image);
     wxIcon icon;
     icon.CopyFromBitmap(wxBitmap(picture));
     return icon;
