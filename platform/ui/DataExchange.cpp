@@ -283,14 +283,23 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
     pDX->Stage(value, checked);
 }
 
-void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
-    auto* list = Prepared<wxItemContainer>(pDX, nIDC);
+namespace {
+
+// The selected index of a list of the given kind; an index outside the list selects nothing.
+template <typename List> void ExchangeSelection(CDataExchange* pDX, int nIDC, int& index) {
+    auto* list = Prepared<List>(pDX, nIDC);
     if (list == nullptr)
         return;
     if (!pDX->m_bSaveAndValidate)
         list->SetSelection(index >= 0 && static_cast<unsigned>(index) < list->GetCount() ? index : wxNOT_FOUND);
     else
         pDX->Stage(index, list->GetSelection());
+}
+
+} // namespace
+
+void DDX_CBIndex(CDataExchange* pDX, int nIDC, int& index) {
+    ExchangeSelection<wxItemContainer>(pDX, nIDC, index);
 }
 
 void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
@@ -310,13 +319,7 @@ void DDX_CBString(CDataExchange* pDX, int nIDC, CString& value) {
 }
 
 void DDX_LBIndex(CDataExchange* pDX, int nIDC, int& index) {
-    auto* list = Prepared<wxListBox>(pDX, nIDC);
-    if (list == nullptr)
-        return;
-    if (!pDX->m_bSaveAndValidate)
-        list->SetSelection(index >= 0 && static_cast<unsigned>(index) < list->GetCount() ? index : wxNOT_FOUND);
-    else
-        pDX->Stage(index, list->GetSelection());
+    ExchangeSelection<wxListBox>(pDX, nIDC, index);
 }
 
 void DDX_Control(CDataExchange* pDX, int nIDC, CDlgControl& control) {
