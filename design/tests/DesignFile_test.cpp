@@ -544,7 +544,10 @@ TEST_F(DesignFiles, RecordFormSectionsByVersion) {
             EXPECT_EQ(read.m_beadPixelWidth.Get(), 11u);
             EXPECT_TRUE(read.m_effectRecord.IsDefault());
             EXPECT_EQ(read.m_legacyBlock[219], 0x33);
-            EXPECT_EQ(read.m_guid[0] == 0x10, version > 2);
+            platform::Uuid stored{};
+            for (int i = 0; i < 16; ++i)
+                stored[i] = static_cast<BYTE>(0x10 + i);
+            EXPECT_EQ(read.m_guid == stored, version > 2); // a new identity is random: compare all of it
         }
     }
 }
