@@ -172,6 +172,7 @@ void CApp::InstallShortcuts() {
     if (!store.LoadFromRegistry())
         return;
     m_frame->SetAcceleratorTable(platform::WxAcceleratorTable(store.GetAccelEntries()));
+    m_frame->AppendMenuShortcutTexts();
 }
 
 int CApp::ExitInstance() {

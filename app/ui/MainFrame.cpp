@@ -1,7 +1,10 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/ui/AppStatusBar.h"
+#include "controls/BmToolbarLayout.h"
+#include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
+#include "controls/ui/OfficeMenuBar.h"
 #include "controls/ui/ProgressWindows.h"
 #include "foundation/AppData.h"
 #include "foundation/AppMessageBoxes.h"
@@ -108,6 +111,7 @@ bool CMainFrame::Create() {
     layout->Add(m_toolbar, 0, wxEXPAND);
     if (!m_toolbar->Build())
         return false;
+    BuildMainMenu();
 
     m_splitter =
         new wxSplitterWindow(this, 0xE900 - 0xE000, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
@@ -162,6 +166,40 @@ void CMainFrame::RegisterCommands() {
     table.OnUpdateRange(20000, 20024, grey);
     table.OnUpdate(57643, grey);
     table.OnUpdate(57644, grey);
+    table.OnUpdate(ID_APP_ABOUT, grey);
+    table.OnCommand(ID_APP_EXIT, [this](UINT) { Close(); });
+}
+
+bool CMainFrame::BuildMainMenu() {
+    auto menu = std::make_unique<CMSOfficeMenu>();
+    if (!menu->LoadMenuById(kMainMenu))
+        return false;
+    std::vector<std::pair<UINT, UINT>> icons;
+    for (const auto& [command, icon] : GetToolbarCommandTable())
+        icons.emplace_back(UINT(command), UINT(icon));
+    menu->SetCommandIcons(icons);
+
+    ClearCheckBoxCommands();
+    for (UINT command : {32070u, 32043u, 32057u, 32100u, ID_VIEW_TOOLBAR, 32042u, ID_VIEW_STATUS_BAR, 32045u, 32060u,
+                         32049u, 32054u, 32056u, 32099u})
+        AddCheckBoxCommand(command);
+    if (!LoadMenuColorItems()) {
+        ClearMenuColorItems();
+        auto& colors = GetMenuColorItems();
+        for (int32_t command : {32061, 32062, 32063})
+            colors.emplace_back(command, RGB(0, 0, 0x80));
+        colors.emplace_back(32109, RGB(0, 0x60, 0));
+    }
+
+    m_menu = std::move(menu);
+    m_menuBar = new COfficeMenuBar(this, *m_menu);
+    GetSizer()->Insert(0, m_menuBar, 0, wxEXPAND);
+    return true;
+}
+
+void CMainFrame::AppendMenuShortcutTexts() {
+    if (m_menu)
+        m_menu->AppendShortcutTexts(*this);
 }
 
 void CMainFrame::ToggleToolbar() {

@@ -1,6 +1,6 @@
 #pragma once
-// CMainFrame: Stitchora's main window. A vertical sizer holds the toolbar's place above the splitter (design
-// area with its rulers, control pane); the status bar at the bottom; timer 77 keeps the title. It answers the
+// CMainFrame: Stitchora's main window. A vertical sizer holds the menu bar and the toolbar above the splitter
+// (design area with its rulers, control pane); the status bar at the bottom; timer 77 keeps the title. It answers the
 // main-frame interfaces and the controls' up-calls while it exists and stores the settings when it closes.
 
 #include "app/AcceleratorStore.h"
@@ -20,6 +20,8 @@ class CAppStatusBar;
 class CTabView;
 class CAppData;
 class CBmToolbar;
+class CMSOfficeMenu;
+class COfficeMenuBar;
 class CCaptionedProgress;
 class wxWindowDisabler;
 
@@ -29,6 +31,9 @@ public:
     static constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
     static constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
     static constexpr UINT kToolbarId = 0xE805;
+    static constexpr UINT kMainMenu = 128;
+    static constexpr UINT ID_APP_EXIT = 57665;
+    static constexpr UINT ID_APP_ABOUT = 57664;
 
     explicit CMainFrame(CAppData& settings);
     ~CMainFrame() override;
@@ -90,11 +95,18 @@ public:
     wxSplitterWindow* GetSplitter() const { return m_splitter; }
     CBmToolbar* GetToolbar() const { return m_toolbar; }
     CAppStatusBar* GetAppStatusBar() const { return m_statusBar; }
+    // The main menu (null when the resources have none) and the bar that shows it.
+    CMSOfficeMenu* GetMainMenu() const { return m_menu.get(); }
+    COfficeMenuBar* GetOfficeMenuBar() const { return m_menuBar; }
+    // Shows the shortcut keys' texts beside the menu's commands.
+    void AppendMenuShortcutTexts();
     // Files made by the design reader since start; deleted when the frame closes.
     int AddTempFile(const CString& path);
 
 private:
     void RegisterCommands();
+    // Menu 128 with the toolbar's pictures, its check items and default colours, shown above the toolbar.
+    bool BuildMainMenu();
     void OnClose(wxCloseEvent& event);
     void OnTimer(wxTimerEvent& event);
     void ToggleToolbar();
@@ -105,6 +117,8 @@ private:
     wxPanel* m_designArea = nullptr;
     wxFlexGridSizer* m_designGrid = nullptr;
     CBmToolbar* m_toolbar = nullptr;
+    std::unique_ptr<CMSOfficeMenu> m_menu;
+    COfficeMenuBar* m_menuBar = nullptr;
     wxPanel* m_controlPane = nullptr;
     CTabView* m_view = nullptr;
     CAppStatusBar* m_statusBar = nullptr;

@@ -5,8 +5,11 @@
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
 #include "controls/ControlsHost.h"
+#include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/ButtonWindows.h"
+#include "controls/ui/OfficeMenuBar.h"
+#include "controls/ui/OfficeMenuPopup.h"
 #include "controls/ui/ProgressWindows.h"
 
 #include "design/DesignFile.h"
@@ -28,11 +31,14 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
+#include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/splitter.h>
+#include <wx/weakref.h>
 
 namespace fs = std::filesystem;
 using platform::uitest::PumpEvents;
@@ -70,6 +76,65 @@ CPattern MakeDesign() {
         }
     }
     return d;
+}
+
+// Runs the action once the menu bar shows its entry open with the pop-up up, looking again whenever the
+// program is idle; a menu that never opens fails the test and is closed.
+class CWhenMenuOpen : public wxEvtHandler {
+public:
+    CWhenMenuOpen(COfficeMenuBar* bar, int index, std::function<void(COfficeMenuTracker&)> action)
+        : m_bar(bar), m_index(index), m_action(std::move(action)) {
+        wxTheApp->Bind(wxEVT_IDLE, &CWhenMenuOpen::OnIdle, this);
+    }
+    ~CWhenMenuOpen() override { Stop(); }
+
+private:
+    void Stop() {
+        if (!m_done)
+            wxTheApp->Unbind(wxEVT_IDLE, &CWhenMenuOpen::OnIdle, this);
+        m_done = true;
+    }
+    void OnIdle(wxIdleEvent& event) {
+        event.Skip();
+        COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive();
+        const bool open = m_bar->GetOpenIndex() == m_index && tracker != nullptr && tracker->IsOpen() &&
+                          tracker->GetLevelWindow(0) != nullptr;
+        if (!open && --m_tries > 0) {
+            event.RequestMore();
+            return;
+        }
+        Stop();
+        if (open) {
+            m_action(*tracker);
+        } else {
+            ADD_FAILURE() << "menu " << m_index << " did not open";
+            if (tracker != nullptr)
+                tracker->Close(0);
+        }
+    }
+
+    COfficeMenuBar* m_bar;
+    int m_index;
+    std::function<void(COfficeMenuTracker&)> m_action;
+    int m_tries = 500;
+    bool m_done = false;
+};
+
+int PositionOf(const CMSOfficeMenu& menu, UINT command) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i)
+        if (menu.GetMenuItemID(i) == command)
+            return i;
+    return -1;
+}
+
+// A click on a row of the open pop-up, as the user gives it.
+void ClickRow(COfficeMenuTracker& tracker, int row) {
+    COfficeMenuPopup* popup = tracker.GetLevelWindow(0);
+    const wxRect r = popup->GetRowRect(row);
+    const wxPoint at = popup->ClientToScreen(wxPoint(r.x + r.width / 2, r.y + r.height / 2));
+    tracker.OnMouse(at, wxEVT_MOTION);
+    tracker.OnMouse(at, wxEVT_LEFT_DOWN);
+    tracker.OnMouse(at, wxEVT_LEFT_UP);
 }
 
 class Shell : public ::testing::Test {
@@ -284,6 +349,82 @@ TEST_F(Shell, CancelInTheSaveQuestionKeepsTheFrameAndWritesNothing) {
     EXPECT_FALSE(Stored(stored));
     m_boxes.Answer(IDNO);
     Close(frame);
+    EXPECT_TRUE(Stored(stored));
+    shell.ExitInstance();
+}
+
+TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
+    CAcceleratorStore keys;
+    keys.SetShortcut({2, 0x5A, 32041});
+    ASSERT_TRUE(keys.Save());
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    COfficeMenuBar* bar = frame->GetOfficeMenuBar();
+    CMSOfficeMenu* menu = frame->GetMainMenu();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_LT(bar->GetPosition().y, frame->GetToolbar()->GetPosition().y);
+    EXPECT_GT(bar->GetSize().y, 0);
+
+    std::vector<CString> texts;
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+        texts.push_back(menu->GetItem(i)->GetTextA());
+    std::vector<CString> expected;
+    for (const char* text : {"Файл", "Правка", "Формы", "Вид", "Параметры", "Справка"})
+        expected.push_back(platform::Utf8ToCp1251(text));
+    EXPECT_EQ(texts, expected);
+    // The frame prunes the third menu's sub-menus to the shapes a design offers: they hold nothing else.
+    const CMSOfficeMenu& shapes = *menu->GetSubMenu(2);
+    int subMenus = 0;
+    for (int p = 0; p < shapes.GetMenuItemCount(); ++p) {
+        const CMSOfficeMenu* sub = shapes.GetSubMenu(p);
+        if (sub == nullptr)
+            continue;
+        ++subMenus;
+        for (int i = 0; i < sub->GetMenuItemCount(); ++i) {
+            const UINT id = sub->GetMenuItemID(i);
+            EXPECT_TRUE(id == 0 || (id >= 32004 && id <= 32040) || id == 32061 || id == 32062) << id;
+        }
+    }
+    EXPECT_GT(subMenus, 0);
+    // The stored shortcut shows beside its command.
+    CMSOfficeMenu* owner = nullptr;
+    int position = -1;
+    ASSERT_TRUE(menu->FindCommand(32041, owner, position));
+    const std::u16string& shown = owner->GetItem(position)->m_text;
+    EXPECT_EQ(shown.substr(shown.find(u'\t') + 1), u"Ctrl+Z");
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    fs::create_directories(STITCHORA_ARTIFACTS_DIR);
+    platform::uitest::WindowPixels(bar).SaveFile((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-menu.png").string(),
+                                                 wxBITMAP_TYPE_PNG);
+
+    // F10 opens the file menu; a click on a greyed command leaves it open, Exit closes the frame.
+    CMSOfficeMenu& file = *menu->GetSubMenu(0);
+    const int newDesign = PositionOf(file, 32000);
+    const int exit = PositionOf(file, CMainFrame::ID_APP_EXIT);
+    ASSERT_GE(newDesign, 0);
+    ASSERT_GE(exit, 0);
+    bool stayedOpen = false;
+    wxTheApp->CallAfter([frame] { platform::uitest::SendKey(frame, wxEVT_CHAR_HOOK, WXK_F10); });
+    CWhenMenuOpen open(bar, 0, [&](COfficeMenuTracker& tracker) {
+        platform::uitest::WindowPixels(tracker.GetLevelWindow(0))
+            .SaveFile((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-file-menu.png").string(), wxBITMAP_TYPE_PNG);
+        EXPECT_TRUE(file.GetItem(newDesign)->IsGrayed());
+        EXPECT_FALSE(file.GetItem(exit)->IsGrayed());
+        ClickRow(tracker, newDesign);
+        stayedOpen = tracker.IsOpen();
+        EXPECT_TRUE(file.GetItem(newDesign)->IsGrayed());
+        ClickRow(tracker, exit);
+    });
+    wxWeakRef<wxWindow> alive(frame);
+    PumpEvents();
+    PumpEvents();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_FALSE(alive);
+    CAppData stored;
     EXPECT_TRUE(Stored(stored));
     shell.ExitInstance();
 }
