@@ -6,6 +6,8 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
+#include "foundation/TextMeasuring.h"
+#include "palette/ColorListData.h"
 #include "palette/SymbolSet.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -291,6 +293,90 @@ bool CPdfExport::WriteSectionTitle(const CString& title, bool makeBookmark, cons
             pdf->fit_image(picture, x + width, y - 1, "");
         if (makeBookmark && data->createBookmarks)
             pdf->create_bookmark(bookmarkText, "");
+        return true;
+    } catch (const CPdfLibException& e) {
+        KeepException(e);
+        return false;
+    } catch (...) {
+        return false;
+    }
+}
+
+std::vector<int> CPdfExport::GetColumnPercentages(const std::vector<CColumnInfo>& columns) {
+    std::vector<int> widths;
+    int sum = 0;
+    for (const CColumnInfo& column : columns) {
+        widths.push_back(std::max(static_cast<int>(column.m_width), 10));
+        sum += widths.back();
+    }
+    for (int& w : widths)
+        w = w * 100 / sum;
+    return widths;
+}
+
+bool CPdfExport::FitTable(int table, const CPdfTableInfo& info) {
+    auto progress = MakeCaptionedProgressBar(info.rowCount, Str(542));
+    int placed = 0;
+    const bool turned = info.orientation != 0;
+    const double w = turned ? GetPageHeight() : GetPageWidth();
+    const double h = turned ? GetPageWidth() : GetPageHeight();
+    bool first = data->createBookmarks != 0;
+    CString answer;
+    do {
+        pdf->begin_page_ext(0, 0, Format("width=%f height=%f", w, h));
+        // The table keeps clear of both margins, the caption band above and the footer band below.
+        answer = pdf->fit_table(table, data->marginLeft, GetBottomBand(), w - data->marginRight, h - GetTopBand(),
+                                "header=1 stroke={{line=other}}");
+        if (answer == "_error")
+            return false;
+        placed += static_cast<int>(pdf->info_table(table, "rowcount"));
+        if (progress)
+            progress->SetPos(placed);
+        WriteTableCaption(info, first);
+        first = false;
+        SuspendPage(turned ? 1 : 0);
+    } while (answer == "_boxfull");
+    return answer == "_stop";
+}
+
+bool CPdfExport::WriteTableCaption(const CPdfTableInfo& info, bool firstPage) {
+    try {
+        const bool turned = info.orientation != 0;
+        const double w = turned ? GetPageHeight() : GetPageWidth();
+        const double h = turned ? GetPageWidth() : GetPageHeight();
+        double s = 0;
+        if (!data->headerText.empty()) {
+            SetFillColor(data->headerFont.m_color);
+            const int font = LoadFace(data->headerFont.m_face);
+            if (font < 0)
+                return false;
+            s = data->headerFont.m_size;
+            pdf->setfont(font, s);
+            const double width = pdf->stringwidth(data->headerText, font, s);
+            pdf->show_xy(data->headerText, (w - width) / 2, h - s - data->marginTop);
+        }
+        SetFillColor(data->titleFont.m_color);
+        const int font = LoadFace(data->titleFont.m_face);
+        if (font < 0)
+            return false;
+        const int t = data->titleFont.m_size;
+        const int m = std::min(5, t);
+        double reserve = data->marginLeft;
+        if (info.picture >= 0)
+            reserve += info.pictureSize.cx + 2;
+        int size = m;
+        for (int candidate = t; candidate >= m; --candidate)
+            if ((w - pdf->stringwidth(info.caption, font, candidate)) / 2 > reserve) {
+                size = candidate;
+                break;
+            }
+        pdf->setfont(font, size);
+        const double width = pdf->stringwidth(info.caption, font, size);
+        pdf->show_xy(info.caption, (w - width) / 2, h - t - data->marginTop - s);
+        if (info.picture >= 0)
+            pdf->fit_image(info.picture, data->marginLeft, h - info.pictureSize.cy - data->marginTop, "");
+        if (firstPage && data->createBookmarks)
+            pdf->create_bookmark(info.bookmarkText, "");
         return true;
     } catch (const CPdfLibException& e) {
         KeepException(e);

@@ -15,6 +15,28 @@ class CPattern;
 class CPdfData;
 class CPaletteColor;
 class CSymbolSet;
+class CColumnInfo;
+
+// What FitTable needs besides the table handle.
+struct CPdfTableInfo {
+    CString caption;      // centred at the top of every page of the table
+    int orientation = 0;  // 0 upright pages, else turned (width and height exchanged)
+    int rowCount = 0;     // body rows: the progress range
+    CString bookmarkText; // made on the first page
+    int picture = -1;     // caption picture, -1 for none
+    CSize pictureSize{0, 0};
+};
+
+// The request to letter a star-square picture: design origin in the picture, picture size in pixels, the square
+// and its two letters.
+class CStarMarkerLabels {
+public:
+    CPoint origin{0, 0};
+    CSize size{0, 0};
+    int square = 0;
+    CString firstLetter;
+    CString secondLetter;
+};
 
 class CPdfExport {
 public:
@@ -54,6 +76,13 @@ public:
     bool WriteSectionTitle(const CString& title, bool makeBookmark, int turned, int picture) {
         return WriteSectionTitle(title, makeBookmark, title, turned, picture);
     }
+
+    // Places a prepared table on as many suspended pages as it needs, the title row repeated; true when it was
+    // placed completely. The caller deletes the table.
+    bool FitTable(int table, const CPdfTableInfo& info);
+    bool WriteTableCaption(const CPdfTableInfo& info, bool firstPage);
+    // Column widths in percent of the table width; unsized and narrow columns count as 10.
+    static std::vector<int> GetColumnPercentages(const std::vector<CColumnInfo>& columns);
 
     CPdfLibCalls& Pdf() { return *pdf; }
     const std::vector<int>& GetPageKinds() const { return pageKinds; }

@@ -3,6 +3,7 @@
 #include "design/Pattern.h"
 #include "design/PdfData.h"
 #include "foundation/ProgramNames.h"
+#include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
 #include "palette/SymbolSet.h"
 #include "platform/CodePage.h"
@@ -257,6 +258,161 @@ TEST_F(PdfExportTest, PasswordWithBlankAndBracketOpensTheDocument) {
     ASSERT_FALSE(info.empty());
     EXPECT_NE(info["Encrypted"].find("print:no"), std::string::npos);
     EXPECT_NE(platform::testing::PdfText(target, 1, "us er}").find("Страница 1 из 1"), std::string::npos);
+}
+
+TEST_F(PdfExportTest, ColumnPercentagesCountNarrowColumnsAsTen) {
+    struct Case {
+        std::vector<int> widths;
+        std::vector<int> expected;
+    } cases[] = {
+        {{kDefaultColumnWidth, kDefaultColumnWidth, kDefaultColumnWidth}, {33, 33, 33}},
+        {{20, 5, 30}, {33, 16, 50}},
+        {{100}, {100}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<CColumnInfo> columns;
+        for (size_t i = 0; i < c.widths.size(); ++i)
+            columns.emplace_back(static_cast<int>(i), c.widths[i]);
+        EXPECT_EQ(CPdfExport::GetColumnPercentages(columns), c.expected);
+    }
+}
+
+class PdfTableTest : public PdfExportTest {
+protected:
+    void SetUp() override {
+        PdfExportTest::SetUp();
+        m_data.headerText.clear(), m_data.footerText.clear();
+        m_data.marginTop = 20, m_data.marginBottom = 16, m_data.marginLeft = 30, m_data.marginRight = 10;
+        m_data.titleFont.m_size = 12, m_data.pageNumberFont.m_size = 10;
+        m_data.createBookmarks = 1;
+        m_info.caption = "Part";
+        m_info.bookmarkText = "Mark";
+        m_info.rowCount = 100;
+    }
+    CPdfTableInfo m_info;
+};
+
+TEST_F(PdfTableTest, TableOverThreePagesRepeatsCaptionAndBookmarksOnce) {
+    auto exportObject = Make();
+    for (const char* answer : {"_boxfull", "_boxfull", "_stop"})
+        m_recorder->QueueAnswer("fit_table", answer);
+    EXPECT_TRUE(exportObject->FitTable(7, m_info));
+    const auto pages = m_recorder->CallsNamed("begin_page_ext");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0].args, "0|0");
+    EXPECT_EQ(pages[0].options, "width=595.275591 height=841.889764");
+    const auto fits = m_recorder->CallsNamed("fit_table");
+    ASSERT_EQ(fits.size(), 3u);
+    // Between the margins, above the footer band (28) and below the caption band (40).
+    EXPECT_EQ(fits[0].args, "7|30|28|585.276|801.89");
+    EXPECT_EQ(fits[0].options, "header=1 stroke={{line=other}}");
+    const auto captions = m_recorder->CallsNamed("show_xy");
+    ASSERT_EQ(captions.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(captions[static_cast<size_t>(i)].page, i + 1);
+        EXPECT_EQ(captions[static_cast<size_t>(i)].args, "Part|285.638|809.89");
+    }
+    const auto marks = m_recorder->CallsNamed("create_bookmark");
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].args, "Mark");
+    EXPECT_EQ(marks[0].page, 1);
+    EXPECT_EQ(exportObject->GetPageKinds(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(m_recorder->CallsNamed("suspend_page").size(), 3u);
+}
+
+TEST_F(PdfTableTest, TurnedTableExchangesThePageSidesWithoutBookmarks) {
+    m_data.createBookmarks = 0;
+    m_info.orientation = 1;
+    auto exportObject = Make();
+    EXPECT_TRUE(exportObject->FitTable(3, m_info));
+    EXPECT_EQ(m_recorder->CallsNamed("begin_page_ext")[0].options, "width=841.889764 height=595.275591");
+    EXPECT_EQ(m_recorder->CallsNamed("fit_table")[0].args, "3|30|28|831.89|555.276");
+    EXPECT_TRUE(m_recorder->CallsNamed("create_bookmark").empty());
+    EXPECT_EQ(exportObject->GetPageKinds(), std::vector<int>{1});
+}
+
+TEST_F(PdfTableTest, AnIncompleteFitFails) {
+    struct Case {
+        const char* answer;
+        size_t suspended;
+    } cases[] = {{"_error", 0}, {"_boxempty", 1}};
+    for (const auto& c : cases) {
+        auto exportObject = Make();
+        m_recorder->QueueAnswer("fit_table", c.answer);
+        EXPECT_FALSE(exportObject->FitTable(1, m_info)) << c.answer;
+        EXPECT_EQ(exportObject->GetPageKinds().size(), c.suspended) << c.answer;
+    }
+}
+
+TEST_F(PdfTableTest, ATableErrorIsThrownToTheExport) {
+    auto exportObject = Make();
+    m_recorder->FailOn("fit_table", 1, 3424, "too high");
+    EXPECT_THROW(exportObject->FitTable(1, m_info), CPdfLibException);
+}
+
+TEST_F(PdfTableTest, CaptionShrinksToStartRightOfThePicture) {
+    m_data.titleFont.m_size = 20;
+    m_data.headerText = "Head", m_data.headerFont.m_size = 10;
+    m_info.caption = std::string(60, 'c');
+    m_info.picture = 4;
+    m_info.pictureSize = CSize(31, 31);
+    auto exportObject = Make();
+    exportObject->Pdf().begin_page_ext(595, 842, "");
+    EXPECT_TRUE(exportObject->WriteTableCaption(m_info, false));
+    // Half an em a byte: 60 bytes must leave more than 30 + 33 points each side of 595.3, so 15 points.
+    const auto sizes = m_recorder->CallsNamed("setfont");
+    EXPECT_EQ(sizes.back().args.substr(sizes.back().args.find('|') + 1), "15");
+    const auto texts = m_recorder->CallsNamed("show_xy");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].args, "Head|287.638|811.89");
+    // Lowered by the header, placed at the title size, not the chosen one.
+    EXPECT_EQ(texts[1].args, std::string(60, 'c') + "|72.6378|791.89");
+    const auto images = m_recorder->CallsNamed("fit_image");
+    ASSERT_EQ(images.size(), 1u);
+    EXPECT_EQ(images[0].args, "4|30|790.89");
+    EXPECT_TRUE(m_recorder->CallsNamed("create_bookmark").empty());
+}
+
+TEST_F(PdfTableTest, CaptionFontFailuresAreKeptNotThrown) {
+    auto exportObject = Make();
+    m_recorder->RefuseOn("load_font", 1);
+    EXPECT_FALSE(exportObject->WriteTableCaption(m_info, true));
+    m_recorder->FailOn("show_xy", 1, 2100, "bad text");
+    EXPECT_FALSE(exportObject->WriteTableCaption(m_info, true));
+    EXPECT_EQ(exportObject->GetErrorNumber(), 2100);
+}
+
+TEST_F(PdfTableTest, RealTableReadsBackWithTitleRowOnEveryPage) {
+    const std::string target = m_folder / "table.pdf";
+    m_info.caption = Cp("Бисер (2.00 x 2.00 мм)");
+    CPdfExport exportObject(&m_design, &m_data, &m_colors);
+    ASSERT_EQ(exportObject.Pdf().begin_document(target, ""), 1);
+    const int font = exportObject.LoadFace(m_data.colorListFont.m_face);
+    ASSERT_GE(font, 0);
+    const CString title = "fittextline={position=center font=" + std::to_string(font) + " fontsize=10} colspan=1";
+    int table = exportObject.Pdf().add_table_cell(-1, 1, 1, Cp("Число"), title);
+    table = exportObject.Pdf().add_table_cell(table, 2, 1, Cp("Вид цвета"), title);
+    for (int row = 2; row <= 101; ++row) {
+        const CString cell = "colwidth=50% fittextline={font=" + std::to_string(font) +
+                             " fontsize=10} matchbox={fillcolor={rgb 1.0 1.0 0.6}}";
+        table = exportObject.Pdf().add_table_cell(table, 1, row, "Row " + std::to_string(row - 1), cell);
+        table = exportObject.Pdf().add_table_cell(table, 2, row, "", cell);
+    }
+    ASSERT_TRUE(exportObject.FitTable(table, m_info));
+    exportObject.Pdf().delete_table(table, "");
+    const size_t pages = exportObject.GetPageKinds().size();
+    ASSERT_GE(pages, 2u);
+    exportObject.CloseAllPages();
+    exportObject.Pdf().end_document("");
+    const std::string all = platform::testing::PdfText(target);
+    EXPECT_NE(all.find("Row 1\n"), std::string::npos);
+    EXPECT_NE(all.find("Row 100"), std::string::npos);
+    for (int page = 1; page <= static_cast<int>(pages); ++page) {
+        const std::string text = platform::testing::PdfText(target, page);
+        EXPECT_NE(text.find("Бисер (2.00 x 2.00 мм)"), std::string::npos) << page;
+        EXPECT_NE(text.find("Число"), std::string::npos) << page;
+    }
 }
 
 } // namespace
