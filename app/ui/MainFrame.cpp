@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/DCImage.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
@@ -46,19 +47,6 @@ wxPanel* MakePlaceholder(wxWindow* parent, const wxSize& minSize) {
     return panel;
 }
 
-wxImage ToWxImage(const platform::ResourceImage& image) {
-    wxImage picture(image.width, image.height);
-    picture.InitAlpha();
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const BYTE* p = &image.rgba[(static_cast<size_t>(y) * image.width + x) * 4];
-            picture.SetRGB(x, y, p[0], p[1], p[2]);
-            picture.SetAlpha(x, y, p[3]);
-        }
-    }
-    return picture;
-}
-
 wxIcon ProgramIcon() {
     wxIcon icon;
     const platform::CResourceLibrary* library = platform::GetResourceLibrary();
@@ -67,7 +55,7 @@ wxIcon ProgramIcon() {
     const auto image = library->Icon(128, 32);
     if (!image)
         return icon;
-    icon.CopyFromBitmap(wxBitmap(ToWxImage(*image)));
+    icon.CopyFromBitmap(wxBitmap(platform::ToWxImage(*image)));
     return icon;
 }
 
@@ -79,7 +67,7 @@ wxCursor ModeCursor(int mode) {
     const auto image = library->Cursor(mode == 1 ? 611 : 612);
     if (!image || image->width <= 0 || image->height <= 0)
         return wxNullCursor;
-    wxImage picture = ToWxImage(*image);
+    wxImage picture = platform::ToWxImage(*image);
     picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image->hotSpot.x);
     picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, image->hotSpot.y);
     return wxCursor(picture);
