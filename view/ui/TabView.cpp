@@ -13,6 +13,8 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowDC.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -35,10 +37,17 @@ CString FormatDetail(const CDesignLoadResult& result) {
 } // namespace
 
 CTabView::CTabView(wxWindow* parent, wxWindowID id)
-    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE), CTabViewCore(this) {
+    : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxHSCROLL | wxVSCROLL),
+      CTabViewCore(this) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     platform::WindowBacking::Of(this).SetPainter([this] { Paint(); });
     Bind(wxEVT_SIZE, &CTabView::OnSize, this);
+    for (const auto type :
+         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
+          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+        Bind(type, &CTabView::OnScrollWin, this);
+    SetScrollbar(wxHORIZONTAL, 0, 0, 0);
+    SetScrollbar(wxVERTICAL, 0, 0, 0);
     kMsgNewScaleRequest.SetHandler(this, [this](WPARAM fit, LPARAM percent) -> LRESULT {
         if (IPatternImageView* image = GetPatternImageView()) {
             if (fit != 0)
@@ -56,15 +65,89 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
 CTabView::~CTabView() = default;
 
 void CTabView::Paint() {
-    CPaintDC dc(this);
-    const CRect client = GetClientRect();
-    dc.FillSolidRect(&client, GetDesignBackColor());
-    OnDraw(&dc);
+    UpdateScrollBars();
+    const bool applyingViewState = !IsViewStateApplied();
+    {
+        CPaintDC dc(this);
+        const CRect client = GetClientRect();
+        dc.FillSolidRect(&client, GetDesignBackColor());
+        OnDraw(&dc);
+    }
+    // The stored zoom and scroll position were applied after this paint's picture: show them.
+    if (applyingViewState && IsViewStateApplied()) {
+        UpdateScrollBars();
+        Invalidate(false);
+    }
 }
 
 void CTabView::OnSize(wxSizeEvent& event) {
+    UpdateScrollBars();
     Invalidate(true);
     event.Skip();
+}
+
+CSize CTabView::GetScrollTotal() const {
+    IPatternImageView* image = GetPatternImageView();
+    if (image == nullptr || image->IsFitToWindow())
+        return CSize();
+    const int64_t zoom = image->GetZoomPercent();
+    return CSize(static_cast<int>(std::min<int64_t>(image->GetWidth() * zoom / 100, INT32_MAX / 2)),
+                 static_cast<int>(std::min<int64_t>(image->GetHeight() * zoom / 100, INT32_MAX / 2)));
+}
+
+void CTabView::UpdateScrollBars() {
+    const CSize total = GetScrollTotal();
+    // A bar that appears narrows the client area for the other one, so the sizes are settled twice.
+    for (int pass = 0; pass < 2; ++pass) {
+        const wxSize client = GetClientSize();
+        m_scroll.x = std::clamp(m_scroll.x, 0, std::max(0, total.cx - client.x));
+        m_scroll.y = std::clamp(m_scroll.y, 0, std::max(0, total.cy - client.y));
+        const auto set = [this](int orient, int position, int page, int range) {
+            if (range <= page)
+                position = page = range = 0;
+            int* kept = m_scrollBars[orient == wxHORIZONTAL ? 0 : 1];
+            if (kept[0] != position || kept[1] != page || kept[2] != range) {
+                kept[0] = position, kept[1] = page, kept[2] = range;
+                SetScrollbar(orient, position, page, range);
+            }
+        };
+        set(wxHORIZONTAL, m_scroll.x, client.x, total.cx);
+        set(wxVERTICAL, m_scroll.y, client.y, total.cy);
+    }
+}
+
+void CTabView::ScrollTo(const CPoint& position) {
+    const CPoint old = m_scroll;
+    m_scroll = position;
+    UpdateScrollBars();
+    if (m_scroll != old)
+        Invalidate(false);
+}
+
+void CTabView::OnScrollWin(wxScrollWinEvent& event) {
+    const bool horizontal = event.GetOrientation() == wxHORIZONTAL;
+    const CSize total = GetScrollTotal();
+    const int extent = horizontal ? total.cx : total.cy;
+    int position = horizontal ? m_scroll.x : m_scroll.y;
+    // A tenth of the picture a page, a tenth of a page a line.
+    const int page = std::max(1, extent / 10);
+    const int line = std::max(1, page / 10);
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLLWIN_TOP)
+        position = 0;
+    else if (type == wxEVT_SCROLLWIN_BOTTOM)
+        position = extent;
+    else if (type == wxEVT_SCROLLWIN_LINEUP)
+        position -= line;
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        position += line;
+    else if (type == wxEVT_SCROLLWIN_PAGEUP)
+        position -= page;
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+        position += page;
+    else
+        position = event.GetPosition();
+    ScrollTo(horizontal ? CPoint(position, m_scroll.y) : CPoint(m_scroll.x, position));
 }
 
 CRect CTabView::GetClientRect() const {
@@ -73,6 +156,8 @@ CRect CTabView::GetClientRect() const {
 }
 
 void CTabView::Invalidate(bool) {
+    // Zoom and fit changes come through here.
+    UpdateScrollBars();
     platform::WindowBacking::Of(this).InvalidateAll();
     Refresh(false);
 }

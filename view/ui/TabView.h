@@ -1,6 +1,7 @@
 #pragma once
 // CTabView: the design view's window. It paints through the window's client-sized backing (the frame buffer
 // the headless view draws into, background first), forwards size changes and registers the view's messages.
+// Its scroll bars cover the zoomed picture; a fitted picture has none.
 
 #include "foundation/MainFrameInterfaces.h"
 #include "view/DesignViewWindow.h"
@@ -23,6 +24,9 @@ public:
 
     // Called after every load, loaded or not (the frame rebuilds its menu and repaints its status bar).
     void SetDesignLoadedHandler(std::function<void()> handler) { m_onDesignLoaded = std::move(handler); }
+
+    // Scrolls the zoomed picture to a position (clamped to what the bars allow) and repaints.
+    void ScrollTo(const CPoint& position);
 
     // IPatternImageLayer: where the picture was last drawn.
     CRect GetDrawRect() const override {
@@ -51,6 +55,13 @@ protected:
 private:
     void Paint();
     void OnSize(wxSizeEvent& event);
+    void OnScrollWin(wxScrollWinEvent& event);
+    // The picture's size at its zoom; (0, 0) while fitted or without a picture.
+    CSize GetScrollTotal() const;
+    // Bars sized to the picture and the client area, the scroll position clamped into them.
+    void UpdateScrollBars();
 
     std::function<void()> m_onDesignLoaded;
+    // Position, page and range last given to the horizontal and the vertical bar.
+    int m_scrollBars[2][3] = {};
 };

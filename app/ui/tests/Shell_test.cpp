@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -305,6 +306,75 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
 
     Close(frame);
     EXPECT_EQ(GetControlsHost(), nullptr);
+    shell.ExitInstance();
+}
+
+TEST_F(Shell, AZoomedDesignScrollsAndAFittedOneHasNoScrollBars) {
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    CTabView* view = frame->GetTabView();
+    IPatternImageView* image = view->GetPatternImageView();
+    ASSERT_NE(image, nullptr);
+    const auto paint = [view] {
+        view->Update();
+        PumpEvents();
+    };
+    const auto barShown = [view](int orient) { return view->GetScrollRange(orient) > view->GetScrollThumb(orient); };
+    ASSERT_TRUE(image->IsFitToWindow());
+    EXPECT_FALSE(barShown(wxHORIZONTAL));
+    EXPECT_FALSE(barShown(wxVERTICAL));
+
+    image->SetZoomPercent(800, true, true);
+    paint();
+    const wxSize client = view->GetClientSize();
+    ASSERT_GT(image->GetWidth() * 8, client.x);
+    ASSERT_GT(image->GetHeight() * 8, client.y);
+    EXPECT_TRUE(barShown(wxHORIZONTAL));
+    EXPECT_TRUE(barShown(wxVERTICAL));
+    EXPECT_EQ(view->GetScrollRange(wxHORIZONTAL), image->GetWidth() * 8);
+    EXPECT_EQ(view->GetScrollThumb(wxHORIZONTAL), client.x);
+    EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
+    const CPoint before = BeadCentre(view, 0);
+    EXPECT_EQ(platform::uitest::WindowPixel(view, before.x, before.y), kColors[0]);
+
+    // A scroll bar moved by the user: the beads move by the scrolled pixels.
+    const CPoint by(37, 23);
+    const CRect drawRect = image->GetDrawRect();
+    view->ScrollTo(by);
+    paint();
+    EXPECT_EQ(view->GetScrollPos(wxHORIZONTAL), by.x);
+    EXPECT_EQ(view->GetScrollPos(wxVERTICAL), by.y);
+    EXPECT_EQ(image->GetDrawRect(),
+              CRect(drawRect.left - by.x, drawRect.top - by.y, drawRect.right - by.x, drawRect.bottom - by.y));
+    const CPoint after = BeadCentre(view, 0);
+    EXPECT_EQ(after, CPoint(before.x - by.x, before.y - by.y));
+    EXPECT_EQ(platform::uitest::WindowPixel(view, after.x, after.y), kColors[0]);
+
+    // Line and end scrolls from the bar; a position past the end is held at the end.
+    wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxHORIZONTAL);
+    view->ProcessWindowEvent(line);
+    EXPECT_EQ(view->GetScrollPosition().x, by.x + std::max(1, image->GetWidth() * 8 / 100));
+    wxScrollWinEvent end(wxEVT_SCROLLWIN_BOTTOM, 0, wxVERTICAL);
+    view->ProcessWindowEvent(end);
+    paint();
+    EXPECT_EQ(view->GetScrollPosition().y, image->GetHeight() * 8 - view->GetClientSize().y);
+    EXPECT_EQ(image->GetDrawRect().bottom, view->GetClientSize().y);
+
+    // Fitted again: no bars, the picture centred whatever the old scroll position was.
+    image->SetFitToWindow(true, true);
+    paint();
+    EXPECT_FALSE(barShown(wxHORIZONTAL));
+    EXPECT_FALSE(barShown(wxVERTICAL));
+    EXPECT_EQ(view->GetScrollPosition(), CPoint(0, 0));
+    const CRect fitted = image->GetDrawRect();
+    EXPECT_GE(fitted.left, 0);
+    EXPECT_GE(fitted.top, 0);
+    EXPECT_LE(fitted.right, view->GetClientSize().x);
+    EXPECT_LE(fitted.bottom, view->GetClientSize().y);
+
+    Close(frame);
     shell.ExitInstance();
 }
 
