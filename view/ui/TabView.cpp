@@ -74,10 +74,9 @@ void CTabView::Paint() {
         OnDraw(&dc);
     }
     // The stored zoom and scroll position were applied after this paint's picture: show them.
-    if (applyingViewState && IsViewStateApplied()) {
-        UpdateScrollBars();
-        Invalidate(false);
-    }
+    // A refresh asked for inside the paint would be dropped with its update region.
+    if (applyingViewState && IsViewStateApplied())
+        CallAfter([this] { Invalidate(false); });
 }
 
 void CTabView::OnSize(wxSizeEvent& event) {

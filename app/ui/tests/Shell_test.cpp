@@ -378,6 +378,39 @@ TEST_F(Shell, AZoomedDesignScrollsAndAFittedOneHasNoScrollBars) {
     shell.ExitInstance();
 }
 
+TEST_F(Shell, AStoredZoomAndScrollPositionShowOnTheFirstPaintOnly) {
+    CPattern design = MakeDesign();
+    design.m_viewState.m_fit = 0;
+    design.m_viewState.m_zoom = 800;
+    design.m_viewState.m_scroll = CPoint(50, 40);
+    CDesignSaveResult result;
+    ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CTabView* view = shell.GetMainFrame()->GetTabView();
+    view->Update();
+    PumpEvents();
+    IPatternImageView* image = view->GetPatternImageView();
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(view->IsViewStateApplied());
+    EXPECT_FALSE(image->IsFitToWindow());
+    EXPECT_EQ(image->GetZoomPercent(), 800);
+    EXPECT_EQ(view->GetScrollPosition(), CPoint(50, 40));
+    EXPECT_EQ(view->GetScrollPos(wxHORIZONTAL), 50);
+    EXPECT_EQ(view->GetScrollPos(wxVERTICAL), 40);
+    const CPoint bead = BeadCentre(view, 0);
+    EXPECT_EQ(platform::uitest::WindowPixel(view, bead.x, bead.y), kColors[0]);
+    EXPECT_EQ(image->GetDrawRect().TopLeft(), CPoint(-50, -40));
+
+    // Later paints keep what the user scrolled to.
+    view->ScrollTo(CPoint(10, 5));
+    EXPECT_EQ(platform::uitest::WindowPixel(view, bead.x - 40, bead.y - 35), kColors[0]);
+    EXPECT_EQ(image->GetDrawRect().TopLeft(), CPoint(-10, -5));
+    Close(shell.GetMainFrame());
+    shell.ExitInstance();
+}
+
 TEST_F(Shell, CrashMarkerIsReportedCopiedAndClearedAndNoDesignOpens) {
     CAppData saved;
     saved.strLastDesign = m_design;
