@@ -12,6 +12,7 @@
 #include "platform/dc/Region.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowDC.h"
+#include "view/ZoomSteps.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,6 +43,7 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     platform::WindowBacking::Of(this).SetPainter([this] { Paint(); });
     Bind(wxEVT_SIZE, &CTabView::OnSize, this);
+    Bind(wxEVT_MOUSEWHEEL, &CTabView::OnMouseWheel, this);
     for (const auto type :
          {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
           wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
@@ -121,6 +123,28 @@ void CTabView::ScrollTo(const CPoint& position) {
     UpdateScrollBars();
     if (m_scroll != old)
         Invalidate(false);
+}
+
+void CTabView::OnMouseWheel(wxMouseEvent& event) {
+    IPatternImageView* image = GetPatternImageView();
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelRotation() == 0 || !HasDesign() ||
+        image == nullptr) {
+        event.Skip();
+        return;
+    }
+    const int zoom = image->GetZoomPercent();
+    const int next = NextZoomStep(zoom, event.GetWheelRotation() > 0);
+    const CRect drawRect = image->GetDrawRect();
+    if (next == zoom || zoom <= 0 || drawRect.IsRectEmpty())
+        return;
+    // The point under the cursor stays under it.
+    const CPoint cursor(event.GetX(), event.GetY());
+    const double fx = static_cast<double>(cursor.x - drawRect.left) / drawRect.Width();
+    const double fy = static_cast<double>(cursor.y - drawRect.top) / drawRect.Height();
+    image->SetZoomPercent(next, true, true);
+    const double width = static_cast<double>(drawRect.Width()) * next / zoom;
+    const double height = static_cast<double>(drawRect.Height()) * next / zoom;
+    ScrollTo(CPoint(static_cast<int>(fx * width - cursor.x), static_cast<int>(fy * height - cursor.y)));
 }
 
 void CTabView::OnScrollWin(wxScrollWinEvent& event) {

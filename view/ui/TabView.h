@@ -56,6 +56,8 @@ private:
     void Paint();
     void OnSize(wxSizeEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
+    // The wheel zooms by the zoom steps around the cursor.
+    void OnMouseWheel(wxMouseEvent& event);
     // The picture's size at its zoom; (0, 0) while fitted or without a picture.
     CSize GetScrollTotal() const;
     // Bars sized to the picture and the client area, the scroll position clamped into them.

@@ -352,14 +352,32 @@ TEST_F(Shell, AZoomedDesignScrollsAndAFittedOneHasNoScrollBars) {
     EXPECT_EQ(after, CPoint(before.x - by.x, before.y - by.y));
     EXPECT_EQ(platform::uitest::WindowPixel(view, after.x, after.y), kColors[0]);
 
-    // Line and end scrolls from the bar; a position past the end is held at the end.
+    // The wheel zooms by the steps and keeps the point of the design under the cursor there.
+    view->ScrollTo(CPoint(1500, 900));
+    paint();
+    const CPoint cursor(view->GetClientSize().x / 2, view->GetClientSize().y / 2);
+    const COLORREF under = platform::uitest::WindowPixel(view, cursor.x, cursor.y);
+    EXPECT_EQ(under, kColors[2]);
+    const CRect zoomedIn = image->GetDrawRect();
+    platform::uitest::SendMouse(view, wxEVT_MOUSEWHEEL, cursor, {}, -120);
+    paint();
+    EXPECT_EQ(image->GetZoomPercent(), 500);
+    const CRect zoomedOut = image->GetDrawRect();
+    EXPECT_EQ(zoomedOut.Width(), image->GetWidth() * 5);
+    EXPECT_NEAR(static_cast<double>(cursor.x - zoomedOut.left) / zoomedOut.Width(),
+                static_cast<double>(cursor.x - zoomedIn.left) / zoomedIn.Width(), 1.0 / zoomedOut.Width());
+    EXPECT_NEAR(static_cast<double>(cursor.y - zoomedOut.top) / zoomedOut.Height(),
+                static_cast<double>(cursor.y - zoomedIn.top) / zoomedIn.Height(), 1.0 / zoomedOut.Height());
+    EXPECT_EQ(platform::uitest::WindowPixel(view, cursor.x, cursor.y), under);
+
+    const int lineFrom = view->GetScrollPosition().x;
     wxScrollWinEvent line(wxEVT_SCROLLWIN_LINEDOWN, 0, wxHORIZONTAL);
     view->ProcessWindowEvent(line);
-    EXPECT_EQ(view->GetScrollPosition().x, by.x + std::max(1, image->GetWidth() * 8 / 100));
+    EXPECT_EQ(view->GetScrollPosition().x, lineFrom + std::max(1, image->GetWidth() * 5 / 100));
     wxScrollWinEvent end(wxEVT_SCROLLWIN_BOTTOM, 0, wxVERTICAL);
     view->ProcessWindowEvent(end);
     paint();
-    EXPECT_EQ(view->GetScrollPosition().y, image->GetHeight() * 8 - view->GetClientSize().y);
+    EXPECT_EQ(view->GetScrollPosition().y, image->GetHeight() * 5 - view->GetClientSize().y);
     EXPECT_EQ(image->GetDrawRect().bottom, view->GetClientSize().y);
 
     // Fitted again: no bars, the picture centred whatever the old scroll position was.
