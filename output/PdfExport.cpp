@@ -242,6 +242,17 @@ bool CPdfExport::WritePageFooter(bool turned, int page, int pageCount) {
     }
 }
 
+bool CPdfExport::SetHeaderFont(double& size, double& width) {
+    SetFillColor(data->headerFont.m_color);
+    const int font = LoadFace(data->headerFont.m_face);
+    if (font < 0)
+        return false;
+    size = data->headerFont.m_size;
+    pdf->setfont(font, size);
+    width = pdf->stringwidth(data->headerText, font, size);
+    return true;
+}
+
 bool CPdfExport::WriteSectionTitle(const CString& title, bool makeBookmark, const CString& bookmarkText, int turned,
                                    int picture) {
     try {
@@ -252,13 +263,9 @@ bool CPdfExport::WriteSectionTitle(const CString& title, bool makeBookmark, cons
         const CString o = turned ? "rotate=90" : "";
         double s = 0;
         if (!data->headerText.empty()) {
-            SetFillColor(data->headerFont.m_color);
-            const int font = LoadFace(data->headerFont.m_face);
-            if (font < 0)
+            double width = 0;
+            if (!SetHeaderFont(s, width))
                 return false;
-            s = data->headerFont.m_size;
-            pdf->setfont(font, s);
-            const double width = pdf->stringwidth(data->headerText, font, s);
             double x = (w - width) / 2, y = h - s - data->marginTop;
             if (turned == 1)
                 x = data->marginTop, y = (w - width) / 2;
@@ -346,13 +353,9 @@ bool CPdfExport::WriteTableCaption(const CPdfTableInfo& info, bool firstPage) {
         const double h = turned ? GetPageWidth() : GetPageHeight();
         double s = 0;
         if (!data->headerText.empty()) {
-            SetFillColor(data->headerFont.m_color);
-            const int font = LoadFace(data->headerFont.m_face);
-            if (font < 0)
+            double width = 0;
+            if (!SetHeaderFont(s, width))
                 return false;
-            s = data->headerFont.m_size;
-            pdf->setfont(font, s);
-            const double width = pdf->stringwidth(data->headerText, font, s);
             pdf->show_xy(data->headerText, (w - width) / 2, h - s - data->marginTop);
         }
         SetFillColor(data->titleFont.m_color);

@@ -64,6 +64,8 @@ public:
     void SetFillColor(COLORREF color);
     static CString DefaultEncoding() { return "cp1251"; }
     int LoadFace(const CString& face);
+    // The header line's colour and font made current; its size and the header text's width.
+    bool SetHeaderFont(double& size, double& width);
     int LoadFont(const CSymbolSet& set);
     int LoadFontAnyEncoding(const CSymbolSet& set);
 
