@@ -1,11 +1,12 @@
 #pragma once
 // The benchmarks' large design: a square loom of side x side one-sub-cell beads, 0.1 inch each, coloured in a
-// repeating diagonal pattern over the given palette. The settings store is an in-memory one.
+// repeating diagonal pattern over the given palette, each bead with bead effect 1 unless the design's own effect
+// should paint it. The settings store is an in-memory one.
 
 #include "design/Pattern.h"
 #include "platform/SettingsStore.h"
 
-inline CPattern MakeLoomDesign(int side, const CColorSet& palette) {
+inline CPattern MakeLoomDesign(int side, const CColorSet& palette, bool beadEffects = true) {
     static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
     const int colors = palette.GetColorCount();
     CPattern d;
@@ -21,7 +22,8 @@ inline CPattern MakeLoomDesign(int side, const CColorSet& palette) {
             CBeadSubCell s;
             s.m_colorIndex = (row * 7 + column) % colors;
             s.m_shown = 1;
-            s.m_effect = 1;
+            if (beadEffects)
+                s.m_effect = 1;
             bead.m_subCells.push_back(s);
             part.m_beads.push_back(bead);
         }

@@ -1,7 +1,7 @@
 // The design view's paint: a rendered 500 x 500 loom of flat squares (default pixel budget) painted into a
 // 1920 x 1080 frame buffer with a mark on every tenth bead, at 100 % and fitted. Target 16 ms a paint.
 
-#include "platform/SettingsStore.h"
+#include "LoomDesign.h"
 #include "platform/dc/DC.h"
 #include "view/TabViewCore.h"
 
@@ -31,30 +31,14 @@ public:
 };
 
 CPattern MakeMarkedLoom() {
-    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
     CColorSet palette;
     for (int i = 0; i < kColors; ++i)
         palette.AddColor(CPaletteColor(CRgbColor(i * 4, 255 - i * 4, i * 2), std::to_string(i)));
-    CPattern d;
-    d.Clear(palette, true);
-    d.m_kind = 0;
-    d.m_physicalWidth = d.m_physicalHeight = kSide * 0.1;
+    CPattern d = MakeLoomDesign(kSide, palette, false);
     d.m_renderPixelBudget = 4 * 1920 * 1080;
     d.m_withoutOriginal = 1;
     d.m_beadEffect = 12;
     d.ShowContour(false);
-    CDesignPart& part = d.GetPart(0);
-    part.m_beadWidth = part.m_beadHeight = 0.1;
-    for (int row = 0; row < kSide; ++row) {
-        for (int column = 0; column < kSide; ++column) {
-            CBeadCell bead((column + 0.5) / kSide, (row + 0.5) / kSide);
-            CBeadSubCell s;
-            s.m_colorIndex = (row * 7 + column) % kColors;
-            s.m_shown = 1;
-            bead.m_subCells.push_back(s);
-            part.m_beads.push_back(bead);
-        }
-    }
     for (int bead = 0; bead < kSide * kSide; bead += 10)
         d.m_colorGroups.Add(0, bead, 0);
     return d;

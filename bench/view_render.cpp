@@ -3,7 +3,7 @@
 // and a 1920 x 1080 viewport of it copied at 100 % (target within 16 ms), the same loom as balls with contours and
 // slanted symbols, and a partial repaint of 100 beads of the large loom.
 
-#include "platform/SettingsStore.h"
+#include "LoomDesign.h"
 #include "platform/dc/DC.h"
 #include "view/TabViewCore.h"
 
@@ -17,35 +17,18 @@ namespace {
 constexpr int kColors = 60;
 
 CPattern MakeLoom(int side, int effect, bool contour, int symbolMode) {
-    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
     CColorSet palette;
     for (int i = 0; i < kColors; ++i) {
         CPaletteColor color(CRgbColor(i * 4, 255 - i * 4, i * 2), std::to_string(i));
         color.m_symbolCode = 'A' + i % 26;
         palette.AddColor(color);
     }
-    CPattern d;
-    d.Clear(palette, true);
-    d.m_kind = 0;
-    d.m_physicalWidth = d.m_physicalHeight = side * 0.1;
+    CPattern d = MakeLoomDesign(side, palette, false);
     d.m_renderPixelBudget = 4 * 1920 * 1080;
     d.m_withoutOriginal = 1;
     d.m_beadEffect = effect;
     d.m_symbolMode = symbolMode;
     d.ShowContour(contour);
-    CDesignPart& part = d.GetPart(0);
-    part.m_beadWidth = part.m_beadHeight = 0.1;
-    part.m_beads.reserve(static_cast<size_t>(side) * side);
-    for (int row = 0; row < side; ++row) {
-        for (int column = 0; column < side; ++column) {
-            CBeadCell bead((column + 0.5) / side, (row + 0.5) / side);
-            CBeadSubCell s;
-            s.m_colorIndex = (row * 7 + column) % kColors;
-            s.m_shown = 1;
-            bead.m_subCells.push_back(s);
-            part.m_beads.push_back(bead);
-        }
-    }
     return d;
 }
 
