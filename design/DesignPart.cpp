@@ -2,6 +2,7 @@
 
 #include "design/DesignAppSettings.h"
 #include "design/IndexCheck.h"
+#include "design/StreamSinks.h"
 #include "foundation/MemoryStream.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr double kCentimetresPerInch = 2.5399999618530273;
-constexpr uint32_t kReservedBytes = 63;
 
 double ToMillimetres(double inches) {
     InchesToUnits(inches, UNIT_MILLIMETRE);
@@ -105,30 +105,14 @@ const CBeadCell& CDesignPart::GetBead(int i) const {
 }
 
 uint32_t CDesignPart::GetStreamSize() const {
-    uint32_t size = 8 + 8 + CMemoryStream::SizeOfString(m_spacingText) + 4 + 4;
-    for (const CBeadCell& bead : m_beads)
-        size += bead.GetStreamSize();
-    return size + m_palette.GetBinarySize() + m_symbolSet.GetSaveSize() + 1 + kReservedBytes;
+    design_stream::CSizeSink size;
+    PutStream(size, false, 0);
+    return static_cast<uint32_t>(size.Size());
 }
 
 bool CDesignPart::WriteStream(CMemoryStream& stream, bool isStar, int visibleSide) const {
-    if (!stream.WriteDouble(m_beadWidth) || !stream.WriteDouble(m_beadHeight) || !stream.WriteString(m_spacingText) ||
-        !stream.WriteDword(m_unitCode) || !stream.WriteDword(static_cast<int32_t>(m_beads.size())))
-        return false;
-    const bool frontView = isStar && visibleSide != 0;
-    for (const CBeadCell& bead : m_beads) {
-        if (frontView && bead.m_side == 3) {
-            CBeadCell mirrored = bead;
-            mirrored.m_x = 1 - bead.m_x;
-            mirrored.m_angle = -bead.m_angle;
-            if (!mirrored.WriteStream(stream))
-                return false;
-        } else if (!bead.WriteStream(stream)) {
-            return false;
-        }
-    }
-    return m_palette.WriteBinary(stream) && m_symbolSet.SaveTo(stream) && stream.WriteByte(m_percent) &&
-           stream.WriteZeros(kReservedBytes);
+    design_stream::CWriteSink out(stream);
+    return PutStream(out, isStar, visibleSide);
 }
 
 bool CDesignPart::ReadStream(CMemoryStream& stream) {

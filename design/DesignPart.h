@@ -3,13 +3,12 @@
 // and symbol set, and the hole size of the sequin effect.
 
 #include "design/BeadCell.h"
+#include "foundation/MemoryStream.h"
 #include "palette/ColorSet.h"
 #include "palette/SymbolSet.h"
 #include "platform/WinTypes.h"
 
 #include <vector>
-
-class CMemoryStream;
 
 class CDesignPart {
 public:
@@ -43,6 +42,8 @@ public:
     // A star or double star shown from the back (visibleSide not 0) stores its front view: beads of both sides
     // mirrored, x as 1 - x and the angle negated.
     bool WriteStream(CMemoryStream& stream, bool isStar, int visibleSide) const;
+    // The same record into one of design/StreamSinks.h's sinks, bead by bead.
+    template <class Sink> bool PutStream(Sink& out, bool isStar, int visibleSide) const;
     // Fails when any bead, the palette or the symbol set cannot be read, and when the bead count cannot fit in
     // the bytes left.
     bool ReadStream(CMemoryStream& stream);
@@ -56,4 +57,28 @@ public:
     CSymbolSet m_symbolSet;
     BYTE m_percent = 50; // hole size of the sequin effect, 10..90
     BYTE m_visible = 1;  // not stored; hidden parts are skipped by hit tests and bead collection
+
+    static constexpr uint32_t kReservedBytes = 63;
 };
+
+template <class Sink> bool CDesignPart::PutStream(Sink& out, bool isStar, int visibleSide) const {
+    if (!out.Double(m_beadWidth) || !out.Double(m_beadHeight) || !out.Text(m_spacingText) || !out.Dword(m_unitCode) ||
+        !out.Dword(static_cast<int32_t>(m_beads.size())))
+        return false;
+    const bool frontView = isStar && visibleSide != 0;
+    for (const CBeadCell& bead : m_beads) {
+        const bool mirror = frontView && bead.m_side == 3;
+        if (!out.Record(bead.GetStreamSize(), [&](CMemoryStream& s) {
+                if (!mirror)
+                    return bead.WriteStream(s);
+                CBeadCell mirrored = bead;
+                mirrored.m_x = 1 - bead.m_x;
+                mirrored.m_angle = -bead.m_angle;
+                return mirrored.WriteStream(s);
+            }))
+            return false;
+    }
+    return out.Record(m_palette.GetBinarySize(), [&](CMemoryStream& s) { return m_palette.WriteBinary(s); }) &&
+           out.Record(m_symbolSet.GetSaveSize(), [&](CMemoryStream& s) { return m_symbolSet.SaveTo(s); }) &&
+           out.Byte(m_percent) && out.Zeros(kReservedBytes);
+}

@@ -35,6 +35,7 @@
 #include "platform/WinTypes.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -110,6 +111,9 @@ public:
     // 0 to 22, fails as soon as an element is missing and then leaves the design as far as it was read.
     uint32_t GetStreamSize() const;
     bool WriteStream(CMemoryStream& stream);
+    // The same bytes handed to `flush` in pieces of at most `chunk` bytes (a larger record comes whole); fails when
+    // they are not GetStreamSize() bytes in all.
+    bool WriteStreamInChunks(uint32_t chunk, const std::function<bool(const BYTE*, size_t)>& flush);
     bool ReadStream(CMemoryStream& stream, int version);
     bool ReadStreamNew(CMemoryStream& stream, int version);
     bool ReadStreamOld(CMemoryStream& stream, int version);

@@ -4,6 +4,7 @@
 #include "design/PatternStream.h"
 
 #include "design/Pattern.h"
+#include "design/StreamSinks.h"
 #include "foundation/BuildDate.h"
 #include "foundation/MemoryStream.h"
 #include "platform/dc/System.h"
@@ -29,43 +30,9 @@ constexpr int kFirstVersionWithWires = 22;
 // The star output record's size field counts four bytes more than the record has.
 constexpr uint32_t kStarRecordSizeExcess = 4;
 
-// What the writer puts for the design's present state, either counted or written. Both go through the same
-// steps, so the size computed is the size written.
-class CSizeSink {
-public:
-    bool Byte(BYTE) { return Add(1); }
-    bool Dword(int32_t) { return Add(4); }
-    bool Double(double) { return Add(8); }
-    bool Raw(const void*, uint32_t n) { return Add(n); }
-    bool Text(const CString& text) { return Add(CMemoryStream::SizeOfString(text)); }
-    bool IntVector(const std::vector<int32_t>& items) { return Add(CMemoryStream::SizeOfIntVector(items)); }
-    bool Zeros(uint32_t n) { return Add(n); }
-    template <class Write> bool Record(uint32_t size, Write&&) { return Add(size); }
-    uint64_t Size() const { return m_size; }
-
-private:
-    bool Add(uint64_t n) {
-        m_size += n;
-        return true;
-    }
-    uint64_t m_size = 0;
-};
-
-class CWriteSink {
-public:
-    explicit CWriteSink(CMemoryStream& stream) : m_stream(stream) {}
-    bool Byte(BYTE v) { return m_stream.WriteByte(v); }
-    bool Dword(int32_t v) { return m_stream.WriteDword(v); }
-    bool Double(double v) { return m_stream.WriteDouble(v); }
-    bool Raw(const void* data, uint32_t n) { return m_stream.PutRaw(data, n); }
-    bool Text(const CString& text) { return m_stream.WriteString(text); }
-    bool IntVector(const std::vector<int32_t>& items) { return m_stream.WriteIntVector(items); }
-    bool Zeros(uint32_t n) { return m_stream.WriteZeros(n); }
-    template <class Write> bool Record(uint32_t, Write&& write) { return write(m_stream); }
-
-private:
-    CMemoryStream& m_stream;
-};
+using design_stream::CChunkSink;
+using design_stream::CSizeSink;
+using design_stream::CWriteSink;
 
 uint32_t ClosingZeros(const CPattern& design) {
     return design.IsStar() ? kClosingZerosOfStars : kClosingZeros;
@@ -83,8 +50,7 @@ template <class Sink> bool PutParts(const CPattern& d, Sink& out) {
         return false;
     const bool isStar = d.IsAnyStar();
     for (const CDesignPart& part : d.m_parts) {
-        if (!out.Record(part.GetStreamSize(),
-                        [&](CMemoryStream& s) { return part.WriteStream(s, isStar, d.m_visibleSide); }))
+        if (!part.PutStream(out, isStar, d.m_visibleSide))
             return false;
     }
     return true;
@@ -517,6 +483,14 @@ bool CPattern::WriteStream(CMemoryStream& stream) {
     m_pdfData.SetRemovedBeadsFontSizeByte();
     CWriteSink writer(stream);
     return PutCurrentLayout(*this, writer, m_pdfData, m_ballMarker);
+}
+
+bool CPattern::WriteStreamInChunks(uint32_t chunk, const std::function<bool(const BYTE*, size_t)>& flush) {
+    const uint64_t size = GetCurrentLayoutSize(*this);
+    m_ballMarker = BallMarkerOf(*this);
+    m_pdfData.SetRemovedBeadsFontSizeByte();
+    CChunkSink writer(chunk, flush);
+    return PutCurrentLayout(*this, writer, m_pdfData, m_ballMarker) && writer.Finish() && writer.Written() == size;
 }
 
 bool CPattern::ReadStream(CMemoryStream& stream, int version) {

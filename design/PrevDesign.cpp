@@ -160,9 +160,13 @@ bool CPrevDesign::Put(const void* data, size_t size) {
 bool CPrevDesign::WriteBlock(const void* data, size_t size, EDesignWriteStep step) {
     if (size > UINT32_MAX || Failing(step))
         return false;
+    return PutLength(static_cast<uint32_t>(size)) && Put(data, size);
+}
+
+bool CPrevDesign::PutLength(uint32_t size) {
     BYTE length[4];
-    PutLittleEndian(static_cast<uint32_t>(size), length);
-    return Put(length, sizeof(length)) && Put(data, size);
+    PutLittleEndian(size, length);
+    return Put(length, sizeof(length));
 }
 
 bool CPrevDesign::Finish() {

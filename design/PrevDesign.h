@@ -116,6 +116,7 @@ private:
     bool OpenForWriting();
     bool OpenForReading(CString* message);
     bool Put(const void* data, size_t size);
+    bool PutLength(uint32_t size);
     bool Failing(EDesignWriteStep step) const { return m_fault && m_fault(step); }
     bool ReadLength(uint32_t& n);
     // Sections of the record form.

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kFirstStreamVersion = 5;
+constexpr uint32_t kPatternWriteChunk = 4u << 20;
 constexpr int kFirstVersionWithSettings = 1;
 constexpr int kFirstVersionWithHeader = 2;
 constexpr size_t kTwoTexts80 = 160;
@@ -76,15 +77,9 @@ bool CPrevDesign::WritePatternStream(CPattern& design) {
     if (Failing(EDesignWriteStep::PatternBlock))
         return false;
     const uint32_t size = design.GetStreamSize();
-    std::vector<BYTE> buffer;
-    try {
-        buffer.resize(size);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
-    CMemoryStream stream(buffer.data(), size);
-    return size > 0 && design.WriteStream(stream) && stream.GetRemaining() == 0 &&
-           WriteBlock(buffer.data(), buffer.size(), EDesignWriteStep::PatternBlock);
+    // The block goes to the file through a buffer of a few megabytes, never whole in memory beside the design.
+    return size > 0 && PutLength(size) &&
+           design.WriteStreamInChunks(kPatternWriteChunk, [this](const BYTE* data, size_t n) { return Put(data, n); });
 }
 
 bool CPrevDesign::ReadPatternStream(CPattern& design) {

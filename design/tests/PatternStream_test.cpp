@@ -123,6 +123,32 @@ TEST_F(PatternStream, RoundTripsAreByteIdenticalAndEndInTheirZeroRun) {
     }
 }
 
+TEST_F(PatternStream, PiecesCarryTheBytesOfTheWholeStream) {
+    CPattern starFromBehind = Round(40);
+    starFromBehind.m_visibleSide = 1; // its two-sided beads are written mirrored
+    const std::vector<CPattern> designs = {LoomWithExtras(), starFromBehind, Ball(), Bell()};
+    for (const CPattern& original : designs) {
+        CPattern design = original;
+        const std::vector<BYTE> whole = StreamOf(design);
+        // 1 byte builds every larger record apart; 13 splits them at odd places.
+        for (uint32_t chunk : {1u, 13u, 1u << 20}) {
+            SCOPED_TRACE(chunk);
+            std::vector<BYTE> joined;
+            size_t calls = 0;
+            EXPECT_TRUE(design.WriteStreamInChunks(chunk, [&](const BYTE* data, size_t n) {
+                joined.insert(joined.end(), data, data + n);
+                ++calls;
+                return true;
+            }));
+            EXPECT_EQ(joined, whole);
+            EXPECT_GE(calls, chunk == 1u << 20 ? 1u : 2u);
+        }
+        // A refused piece fails the write.
+        int left = 3;
+        EXPECT_FALSE(design.WriteStreamInChunks(13, [&](const BYTE*, size_t) { return --left > 0; }));
+    }
+}
+
 TEST_F(PatternStream, SidesStarRecordAndMarksTravelWithStars) {
     CPattern star = Round(40);
     CPattern read;
