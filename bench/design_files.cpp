@@ -24,19 +24,22 @@
 namespace {
 
 constexpr int kSide = 1000;
-constexpr int kBeads = kSide * kSide;
+constexpr int kLargeSide = 2000;
 constexpr int kColors = 461;
 
-CPattern& Design() {
-    static CPattern design = [] {
+CPattern& Design(int side) {
+    static std::map<int, CPattern> designs;
+    auto found = designs.find(side);
+    if (found == designs.end()) {
+        designs.clear(); // one big design in memory at a time
         CColorSet palette;
         for (int i = 0; i < kColors; ++i)
             palette.AddColor(CPaletteColor(CRgbColor(i % 256, 255 - i % 256, i / 2), "M" + std::to_string(i)));
-        CPattern d = MakeLoomDesign(kSide, palette);
+        CPattern d = MakeLoomDesign(side, palette);
         d.m_withoutOriginal = 1;
-        return d;
-    }();
-    return design;
+        found = designs.emplace(side, std::move(d)).first;
+    }
+    return found->second;
 }
 
 const std::string& Folder() {
@@ -49,52 +52,51 @@ const std::string& Folder() {
     return folder;
 }
 
-const std::string& SavedPath() {
-    static const std::string path = [] {
-        const std::string p = Folder() + "/big" + DesignExtension;
-        CDesignSaveResult result;
-        if (!WriteDesignFile(Design(), p, nullptr, result))
-            std::abort();
-        return p;
-    }();
-    return path;
+std::string SavedPath(int side = kSide) {
+    const std::string p = Folder() + "/big" + std::to_string(side) + DesignExtension;
+    CDesignSaveResult result;
+    if (!std::filesystem::exists(p) && !WriteDesignFile(Design(side), p, nullptr, result))
+        std::abort();
+    return p;
 }
 
-void Bytes(benchmark::State& state, const std::string& path) {
+void Bytes(benchmark::State& state, const std::string& path, int side = kSide) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
-    state.SetItemsProcessed(state.iterations() * kBeads);
+    state.SetItemsProcessed(state.iterations() * side * side);
 }
 
 void SaveDesignFile(benchmark::State& state) {
-    CPattern& design = Design();
+    const int side = static_cast<int>(state.range(0));
+    CPattern& design = Design(side);
     const std::string path = Folder() + "/save" + DesignExtension;
     for (auto _ : state) {
         CDesignSaveResult result;
         if (!WriteDesignFile(design, path, nullptr, result))
             std::abort();
     }
-    Bytes(state, path);
+    Bytes(state, path, side);
 }
 
 void OpenDesignFile(benchmark::State& state) {
-    const std::string& path = SavedPath();
+    const int side = static_cast<int>(state.range(0));
+    const std::string path = SavedPath(side);
     const CSymbolSet symbols;
     for (auto _ : state) {
         CPattern design;
         CDesignLoadResult result;
-        if (!LoadDesignFromFile(path, design, symbols, result) || design.GetBeadCount() != kBeads ||
+        if (!LoadDesignFromFile(path, design, symbols, result) || design.GetBeadCount() != side * side ||
             design.GetPart(0).m_palette.GetColorCount() != kColors) {
             std::fprintf(stderr, "the design did not open whole\n");
             std::abort();
         }
         benchmark::DoNotOptimize(design.m_parts.data());
     }
-    Bytes(state, path);
+    Bytes(state, path, side);
 }
 
 // The bytes of the saved design, read whole as a plain file.
 void RawReadBytes(benchmark::State& state) {
-    const std::string& path = SavedPath();
+    const std::string path = SavedPath();
     const size_t size = std::filesystem::file_size(path);
     for (auto _ : state) {
         std::vector<char> bytes(size);
@@ -116,7 +118,7 @@ void RawReadBytes(benchmark::State& state) {
 
 // The same bytes written to a temporary, flushed and renamed over the target, as a save puts them in place.
 void RawWriteBytes(benchmark::State& state) {
-    const std::string& source = SavedPath();
+    const std::string source = SavedPath();
     const size_t size = std::filesystem::file_size(source);
     std::vector<char> bytes(size);
     {
@@ -142,7 +144,8 @@ public:
         benchmark::ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-                m_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                m_times[run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args)] =
+                    run.GetAdjustedRealTime();
         }
     }
 
@@ -155,8 +158,16 @@ public:
             std::printf("%s: %.1f ms against %.1f ms for the raw bytes = %.2fx (target %.0fx or less: %s)\n", what,
                         d->second, r->second, x, target, x <= target ? "met" : "NOT met");
         };
-        ratio("open", "OpenDesignFile", "RawReadBytes", 5);
-        ratio("save", "SaveDesignFile", "RawWriteBytes", 2);
+        const std::string small = "/" + std::to_string(kSide), large = "/" + std::to_string(kLargeSide);
+        ratio("open", ("OpenDesignFile" + small).c_str(), "RawReadBytes", 5);
+        ratio("save", ("SaveDesignFile" + small).c_str(), "RawWriteBytes", 2);
+        // Four times the beads should cost about four times as much.
+        for (const char* what : {"SaveDesignFile", "OpenDesignFile"}) {
+            const auto a = m_times.find(what + small), b = m_times.find(what + large);
+            if (a != m_times.end() && b != m_times.end() && a->second > 0)
+                std::printf("%s: 1,000,000 beads %.1f ms, 4,000,000 beads %.1f ms = %.2fx\n", what, a->second,
+                            b->second, b->second / a->second);
+        }
     }
 
 private:
@@ -165,9 +176,9 @@ private:
 
 } // namespace
 
-BENCHMARK(SaveDesignFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SaveDesignFile)->Arg(kSide)->Arg(kLargeSide)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawWriteBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(OpenDesignFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OpenDesignFile)->Arg(kSide)->Arg(kLargeSide)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawReadBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
