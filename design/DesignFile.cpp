@@ -139,10 +139,8 @@ bool ReadBlockFile(CPrevDesign& file, CPattern& design, CDesignLoadResult& resul
         result.m_detailId = IDS_ORIGINAL_IMAGE_LOAD_FAILED;
         return false;
     }
-    if (file.GetVersion() <= kLastOldLayoutVersion && !ReadPaletteAndTexts(file, design, result))
-        return false;
-    design.UpdateColorCounts(0);
-    return true;
+    // The colour counts are made once the whole design is in (LoadDesignFromFile).
+    return file.GetVersion() > kLastOldLayoutVersion || ReadPaletteAndTexts(file, design, result);
 }
 
 bool ReadDesignFile(const CString& path, const CSymbolSet& defaultSymbols, CPattern& design,
