@@ -1,11 +1,13 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/ui/AppStatusBar.h"
+#include "app/ui/AskPasswordDlg.h"
 #include "controls/BmToolbarLayout.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/OfficeMenuBar.h"
 #include "controls/ui/ProgressWindows.h"
+#include "design/DesignPasswordGate.h"
 #include "foundation/AppData.h"
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/FilesAndFolders.h"
@@ -138,6 +140,7 @@ bool CMainFrame::Create() {
         CallAfter([this] { ExecuteCommand(ID_VIEW_STATUS_BAR); });
     m_timer.Start(3000);
     m_interfaces.Add(InstallMainFrameInterfaces(this, this));
+    m_interfaces.Add(InstallDesignPasswordCheck([this](int kind) { return CheckDesignPassword(kind); }));
     SetMessageBoxOwner(this);
     return true;
 }
@@ -305,6 +308,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     const wxRect rect = GetRect();
     m_settings.rcWindow = CRect(rect.x, rect.y, rect.x + rect.width, rect.y + rect.height);
     m_settings.Save();
+    m_passwords.Wipe();
     m_timer.Stop();
     Destroy();
 }
@@ -353,6 +357,20 @@ void CMainFrame::SetCursorMode(int mode) {
         return;
     m_cursorMode = mode;
     SetCursor(ModeCursor(mode));
+}
+
+bool CMainFrame::CheckDesignPassword(int kind) {
+    if (m_view == nullptr)
+        return true;
+    const CPattern& design = m_view->m_pattern;
+    const CString& password = kind == kEditPassword ? design.m_editPassword : design.m_exportPassword;
+    return m_passwords.Check(kind, password, [&](CString& typed) {
+        CAskPasswordDlg prompt(design, kind, this);
+        if (prompt.DoModal() != IDOK)
+            return false;
+        typed = prompt.GetPassword();
+        return true;
+    });
 }
 
 bool CMainFrame::GetShortcutText(UINT command, CString& text) {

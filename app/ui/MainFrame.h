@@ -4,6 +4,7 @@
 // main-frame interfaces and the controls' up-calls while it exists and stores the settings when it closes.
 
 #include "app/AcceleratorStore.h"
+#include "app/DesignPasswords.h"
 #include "app/ShellRules.h"
 #include "controls/ControlsHost.h"
 #include "foundation/MainFrameInterfaces.h"
@@ -103,6 +104,10 @@ public:
     // Files made by the design reader since start; deleted when the frame closes.
     int AddTempFile(const CString& path);
 
+    // The password gate for the view's design (0 edit, 1 export): true when the command may go on.
+    bool CheckDesignPassword(int kind);
+    CDesignPasswordList& GetAcceptedPasswords() { return m_passwords; }
+
 private:
     void RegisterCommands();
     // Menu 128 with the toolbar's pictures, its check items and default colours, shown above the toolbar.
@@ -132,5 +137,6 @@ private:
     // The control pane's bead view mode, kept here while the pane is a placeholder.
     int m_beadViewMode = 0;
     int m_cursorMode = 0;
+    CDesignPasswordList m_passwords;
     platform::HookSet m_interfaces;
 };

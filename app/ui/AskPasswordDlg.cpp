@@ -1,0 +1,93 @@
+#include "app/ui/AskPasswordDlg.h"
+
+#include "app/DesignPasswords.h"
+#include "design/Pattern.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/StringResources.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/WxString.h"
+
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr UINT kEditTitle = 633;
+constexpr UINT kExportTitle = 635;
+constexpr UINT kWrongPassword = 59109;
+
+// One choice for the whole run, as the prompt's check box leaves it.
+bool g_maskPassword = true;
+
+} // namespace
+
+CAskPasswordDlg::CAskPasswordDlg(const CPattern& design, int kind, wxWindow* parent)
+    : CDialog(IDD, parent), m_design(design), m_kind(kind) {}
+
+CAskPasswordDlg::~CAskPasswordDlg() {
+    WipeText(m_password);
+}
+
+void CAskPasswordDlg::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(layout.Label(IDC_NOTE), 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Edit(IDC_PASSWORD, 160, g_maskPassword ? wxTE_PASSWORD : 0), 0, wxEXPAND | wxBOTTOM,
+                 layout.DluY(4));
+    content->Add(layout.Check(IDC_MASK_PASSWORD), 0, wxBOTTOM, layout.DluY(7));
+    content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
+    layout.Finish(content);
+}
+
+BOOL CAskPasswordDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetWindowText(LoadResString(m_kind == 0 ? kEditTitle : kExportTitle));
+    CheckDlgButton(IDC_MASK_PASSWORD, g_maskPassword ? BST_CHECKED : BST_UNCHECKED);
+    GetDlgItem(IDC_PASSWORD)->SetFocus();
+    return FALSE;
+}
+
+BOOL CAskPasswordDlg::OnCommand(UINT id, UINT code) {
+    if (id == IDC_MASK_PASSWORD && code == BN_CLICKED) {
+        OnMaskPassword();
+        return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+}
+
+void CAskPasswordDlg::OnMaskPassword() {
+    g_maskPassword = IsDlgButtonChecked(IDC_MASK_PASSWORD) == BST_CHECKED;
+    ApplyMask();
+}
+
+void CAskPasswordDlg::ApplyMask() {
+    auto* edit = dynamic_cast<wxTextCtrl*>(GetDlgItem(IDC_PASSWORD));
+    if (edit == nullptr || edit->HasFlag(wxTE_PASSWORD) == g_maskPassword)
+        return;
+    // GTK fixes the echo when the entry is made: the edit is made again in its place.
+    const wxString text = edit->GetValue();
+    auto* replacement = new wxTextCtrl(edit->GetParent(), wxID_ANY, text, wxDefaultPosition, edit->GetSize(),
+                                       g_maskPassword ? wxTE_PASSWORD : 0);
+    edit->GetContainingSizer()->Replace(edit, replacement);
+    AddDlgItem(IDC_PASSWORD, replacement);
+    edit->Destroy();
+    replacement->MoveAfterInTabOrder(GetDlgItem(IDC_NOTE));
+    Layout();
+    replacement->SetFocus();
+}
+
+void CAskPasswordDlg::OnOK() {
+    CString typed = GetDlgItemText(IDC_PASSWORD);
+    const CString& expected = m_kind == 0 ? m_design.m_editPassword : m_design.m_exportPassword;
+    if (!PasswordsEqual(typed, expected)) {
+        WipeText(typed);
+        MessageBoxById(kWrongPassword, MB_ICONHAND);
+        GetDlgItem(IDC_PASSWORD)->SetFocus();
+        return;
+    }
+    WipeText(m_password);
+    m_password = std::move(typed);
+    EndDialog(IDOK);
+}
