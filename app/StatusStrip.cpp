@@ -1,12 +1,15 @@
 #include "app/StatusStrip.h"
 
 #include "design/Pattern.h"
+#include "design/PatternKind.h"
 #include "foundation/AppData.h"
 #include "foundation/ContrastColors.h"
 #include "foundation/LogFont.h"
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "platform/CodePage.h"
+#include "platform/Resources.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
 #include "view/BeadEffect.h"
@@ -14,6 +17,7 @@
 #include "view/BeadShading.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -22,13 +26,27 @@ constexpr COLORREF kWarningColor = RGB(255, 0, 0);
 constexpr COLORREF kConfirmColor = RGB(0, 164, 0);
 constexpr UINT kBeadNumberText = 317;
 constexpr UINT kBeadGridText = 318;
+constexpr UINT kStarText = 319;
+constexpr UINT kSheetText = 320;
+constexpr UINT kPolygonText = 321;
+constexpr UINT kSideText = 322;
+constexpr UINT kTriangleText = 328;
+constexpr UINT kPodText = 329;
 constexpr UINT kColorCountText = 330;
+constexpr UINT kDoubleStarText = 32141;
+constexpr UINT kUpperStarText = 32142;
+constexpr UINT kLowerStarText = 32143;
+constexpr UINT kInfoPictures = 210;
+constexpr int kPictureSize = 16;
 
-CString Format(UINT id, auto... args) {
-    const CString pattern = LoadResString(id);
+CString FormatText(const CString& pattern, auto... args) {
     char text[512];
     std::snprintf(text, sizeof text, pattern.c_str(), args...);
     return text;
+}
+
+CString Format(UINT id, auto... args) {
+    return FormatText(LoadResString(id), args...);
 }
 
 CString Grouped(DWORD number) {
@@ -37,17 +55,91 @@ CString Grouped(DWORD number) {
     return text;
 }
 
-// Where the bead sits, by the design's topology.
-CString PlaceText(const CPattern& design, const CBeadHit& hit) {
+CString SideName(int kind, int side) {
+    if (kind == 22) {
+        static constexpr UINT kSquareSides[4] = {324, 326, 323, 325};
+        return LoadResString(side >= 0 && side < 4 ? kSquareSides[side] : 323);
+    }
+    static constexpr UINT kTriangleSides[3] = {324, 326, 325};
+    return LoadResString(side >= 0 && side < 3 ? kTriangleSides[side] : 324);
+}
+
+// Where a bead of a ring-mapped design sits: its side, sheet or polygon sheet.
+CString RingPlaceText(const CPattern& design, const CSectorLocation& at) {
+    const int kind = design.m_kind;
+    if (kind == 21 || kind == 22)
+        return Format(kSideText, SideName(kind, at.m_sector).c_str(), at.m_offset, at.m_ring);
+    if (kind >= 23 && kind <= 30)
+        return Format(kPolygonText, kind - 18, at.m_sector + 1, at.m_offset, at.m_ring);
+    return Format(kSheetText, at.m_sector + 1, at.m_offset, at.m_ring);
+}
+
+} // namespace
+
+CString CStatusStrip::FormatPlaceText(const CPattern& design, const CBeadHit& hit) {
+    const int bead = hit.m_beadIndex;
+    if (design.IsStar()) {
+        CStarCellLocation at;
+        if (design.m_starCellMap.FindLocation(design.m_visibleSide, bead, at))
+            return Format(kStarText, at.m_ray + 1, at.m_position, at.m_row);
+        return FormatText(platform::Utf8ToCp1251("№ %d цвет "), bead + 1);
+    }
+    if (design.IsDoubleStar()) {
+        CDoubleStarCellLocation at;
+        if (!design.m_doubleStarCellMap.FindLocation(design.m_visibleSide, bead, at))
+            return CString();
+        const CString half = LoadResString(at.m_side == 0 ? kUpperStarText : kLowerStarText);
+        return Format(kDoubleStarText, at.m_position, at.m_row, at.m_ray + 1, half.c_str());
+    }
+    if (design.m_kind == KIND_POD) {
+        CPoint cell;
+        int ring = 0;
+        if (!design.m_podCellMap.GetCellPos(bead, cell, ring))
+            return CString();
+        return Format(kPodText, cell.x, cell.y, ring + 1);
+    }
+    if (design.m_ringCellMap.IsValid()) {
+        CSectorLocation at;
+        return design.m_ringCellMap.FindLocation(bead, at) ? RingPlaceText(design, at) : CString();
+    }
+    if (design.m_sixBlockTable.IsValid()) {
+        CSectorLocation at;
+        int triangle = 0;
+        if (!design.m_sixBlockTable.FindLocation(bead, at, triangle))
+            return CString();
+        return Format(kTriangleText, (triangle & 0xFF) + 1, at.m_sector + 1, at.m_offset, at.m_ring);
+    }
     CGridPos pos;
-    if (design.IsTopologyBuilt() && design.m_topologyDetails.GetBeadPosFromBottom(hit.m_beadIndex, pos))
-        return Format(kBeadGridText, hit.m_beadIndex + 1, pos.column + 1, pos.row + 1);
-    return Format(kBeadNumberText, Grouped(static_cast<DWORD>(hit.m_beadIndex + 1)).c_str());
+    if (design.IsTopologyBuilt() && design.m_topologyDetails.GetBeadPosFromBottom(bead, pos))
+        return Format(kBeadGridText, bead + 1, pos.column + 1, pos.row + 1);
+    return Format(kBeadNumberText, Grouped(static_cast<DWORD>(bead + 1)).c_str());
+}
+
+namespace {
+
+// The strip's pictures from the resource library, the grey of (192, 192, 192) transparent.
+void LoadInfoPictures(CImageList& images) {
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    const auto strip = library != nullptr ? library->Bitmap(kInfoPictures) : std::nullopt;
+    if (!strip || strip->width < kPictureSize || strip->height <= 0 ||
+        strip->rgba.size() != static_cast<size_t>(strip->width) * static_cast<size_t>(strip->height) * 4)
+        return;
+    std::vector<uint32_t> pixels(strip->rgba.size() / 4);
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        const BYTE* p = &strip->rgba[i * 4];
+        pixels[i] = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+    }
+    CBitmap bitmap;
+    if (!bitmap.CreateBitmap(strip->width, strip->height, 1, 32, pixels.data()) ||
+        !images.Create(kPictureSize, strip->height, ILC_COLOR24 | ILC_MASK, 0, 3) ||
+        images.Add(&bitmap, RGB(192, 192, 192)) < 0)
+        images.DeleteImageList();
 }
 
 } // namespace
 
 CStatusStrip::CStatusStrip() {
+    LoadInfoPictures(m_images);
     CLogFont message("Arial", 14);
     message.lfWeight = 700;
     m_messageFont.CreateFontIndirect(&message);
@@ -120,8 +212,7 @@ void CStatusStrip::PaintPanes(CDC* dc, const CRect& client, const CString& text,
     }
 }
 
-int CStatusStrip::DrawInfoItem(int x, CDC* dc, const CRect& client, COLORREF color, const CString& text,
-                               int /*image*/) {
+int CStatusStrip::DrawInfoItem(int x, CDC* dc, const CRect& client, COLORREF color, const CString& text, int image) {
     const COLORREF oldColor = dc->SetTextColor(color);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const CSize extent = dc->GetTextExtent(text);
@@ -129,8 +220,9 @@ int CStatusStrip::DrawInfoItem(int x, CDC* dc, const CRect& client, COLORREF col
     x -= 3;
     dc->TextOut(x - extent.cx, client.top + (client.Height() - extent.cy) / 2, text);
     x -= extent.cx;
-    // The item's 16-pixel picture has its place here; the resources bring no picture strip for it.
     x -= 18;
+    if (m_images.GetSafeHandle() != nullptr)
+        m_images.Draw(dc, image, CPoint(x, client.top + (client.Height() - kPictureSize) / 2), ILD_NORMAL);
     x -= 3;
     const CRect frame(x, client.top + 1, x0, client.bottom - 1);
     dc->Draw3dRect(&frame, RGB(128, 128, 196), RGB(202, 202, 255));
@@ -158,7 +250,7 @@ void CStatusStrip::DrawBeadInfo(const CRect& area, CDC* dc, const IStatusStripSo
     CFont* oldFont = dc->SelectObject(&m_messageFont);
     const COLORREF oldText = dc->SetTextColor(0);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const CString place = PlaceText(*design, m_beadHit);
+    const CString place = FormatPlaceText(*design, m_beadHit);
     dc->ExtTextOut(area.left, area.top + 1, ETO_CLIPPED, &area, place);
     const int w1 = dc->GetTextExtent(place).cx;
 

@@ -6,6 +6,7 @@
 #include "design/BeadHit.h"
 #include "platform/WinTypes.h"
 #include "platform/dc/GdiObjects.h"
+#include "platform/dc/Icon.h"
 
 class CDC;
 class CAppData;
@@ -40,6 +41,10 @@ public:
     void Paint(CDC* dc, const CRect& client, const CString& statusText, const CAppData& settings,
                const IStatusStripSource& source);
 
+    // The bead description's first words: where the bead sits by the design's topology (empty when the design's
+    // map does not place it).
+    static CString FormatPlaceText(const CPattern& design, const CBeadHit& hit);
+
     // True when the strip must be repainted: a new bead while the description is on.
     bool ShowBeadInfo(const CBeadHit& hit, const CAppData& settings);
     bool HideBeadInfo(const CAppData& settings);
@@ -59,6 +64,8 @@ private:
 
     CFont m_messageFont;
     CFont m_textFont;
+    // Bitmap 210's 16-pixel pictures: 1 the design data, 2 the palette data.
+    CImageList m_images;
     bool m_bBeadInfoShown = false;
     CBeadHit m_beadHit;
     int m_textRight = 0;

@@ -203,6 +203,13 @@ bool CMSOfficeMenu::AppendItem(std::u16string_view text, UINT flags, UINT comman
     return true;
 }
 
+bool CMSOfficeMenu::RemoveMenu(int position) {
+    if (GetItem(position) == nullptr)
+        return false;
+    m_items.erase(m_items.begin() + position);
+    return true;
+}
+
 bool CMSOfficeMenu::FindCommand(UINT command, CMSOfficeMenu*& menu, int& position) {
     for (size_t i = 0; i < m_items.size(); ++i) {
         const CMSOfficeMenuItem& item = *m_items[i];

@@ -59,6 +59,9 @@ public:
 
     // An owner-drawn entry; command 0 makes a separator (one with text is a section title).
     bool AppendItem(std::u16string_view text, UINT flags, UINT command, CMSOfficeMenu* subMenu = nullptr);
+    // Takes the entry at a position out; false when there is none. A sub-menu it opened stays with the menu
+    // that owns it, as the system's own removal leaves a pop-up alive.
+    bool RemoveMenu(int position);
     // Depth-first in position order; false (menu null, position -1) when absent.
     bool FindCommand(UINT command, CMSOfficeMenu*& menu, int& position);
     void SetCommandIcons(const std::vector<std::pair<UINT, UINT>>& commandIcons);

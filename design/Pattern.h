@@ -414,6 +414,8 @@ public:
     // Another set of codes than the enabled effects (order does not matter).
     bool IsEffectListChanged(const std::vector<int32_t>& effects) const;
     bool IsEffectCommandEnabled(UINT id) const;
+    // Whether the design offers the bead shape a menu command sets; the same rule as above.
+    bool IsShapeCommandAvailable(UINT id) const { return IsEffectCommandEnabled(id); }
     bool IsContourShown() const { return (m_contourFlags & 1) != 0; }
     void ShowContour(bool show);
     int GetContourWidthScreen(const CPaletteColor& color) const;

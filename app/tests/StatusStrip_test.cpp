@@ -1,11 +1,16 @@
 #include "app/StatusStrip.h"
 
+#include "design/DesignParams.h"
 #include "design/Pattern.h"
+#include "design/PatternKind.h"
 #include "foundation/AppData.h"
+#include "platform/CodePage.h"
+#include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
 #include "platform/testing/ProgramStrings.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +119,81 @@ TEST_F(StatusStrip, DisplayCommands) {
     strip.OnDisplayCommand(CStatusStrip::kCmdPaletteInfo, settings, text);
     EXPECT_FALSE(settings.bStatusDesignInfo);
     EXPECT_FALSE(settings.bStatusPaletteInfo);
+}
+
+TEST_F(StatusStrip, InformationItemsShowTheirPictures) {
+    // The fixture's strip was made before the resources were there; this one has the pictures.
+    CStatusStrip withPictures;
+    const COLORREF pictureBlue = RGB(40, 90, 190);
+    settings.bStatusDesignInfo = settings.bStatusPaletteInfo = false;
+    withPictures.Paint(&out.dc, out.client, "text", settings, source);
+    EXPECT_EQ(out.Count(pictureBlue), 0);
+    settings.bStatusDesignInfo = settings.bStatusPaletteInfo = true;
+    withPictures.Paint(&out.dc, out.client, "text", settings, source);
+    EXPECT_GT(out.Count(pictureBlue), 0);
+    // The pictures' grey background lets the strip's gradient through.
+    EXPECT_EQ(out.Count(RGB(192, 192, 192)), 0);
+}
+
+class BeadPlaces : public StatusStrip {
+protected:
+    void SetUp() override {
+        StatusStrip::SetUp();
+        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+    }
+    void TearDown() override {
+        m_store.Clear();
+        StatusStrip::TearDown();
+    }
+    static CPattern Make(int kind, int rings) {
+        CColorSet palette;
+        palette.AddColor(CPaletteColor(CRgbColor(RGB(200, 0, 0)), "C1"));
+        CPattern design;
+        CDesignParams params;
+        params.m_kind = kind;
+        params.m_ringCount = rings;
+        params.m_beadWidth = params.m_beadHeight = 0.1;
+        CFillSpec fill;
+        fill.m_fillColor = RGB(200, 0, 0);
+        fill.m_effect = 1;
+        fill.m_side = kind == KIND_TWISTED_SQUARE ? 1 : 0;
+        EXPECT_TRUE(design.CreateFromParams(params, palette, fill)) << kind;
+        // As a loaded design has them.
+        design.RebuildTopologyMaps();
+        return design;
+    }
+    platform::HookSet m_store;
+};
+
+TEST_F(BeadPlaces, DescribeTheBeadByTheDesignsTopology) {
+    const struct Case {
+        int kind, rings, bead;
+        const char* pattern; // UTF-8
+    } cases[] = {
+        {41, 5, 0, "^ Луч [0-9]+, x -?[0-9]+, y -?[0-9]+ цвет $"},
+        {41, 5, 100000, "^№ 100001 цвет $"},
+        {110, 3, 0, "^x -?[0-9]+, y -?[0-9]+, луч [0-9]+, (верх|низ)$"},
+        {24, 3, 0, "^ 6-многоугольник, лист [0-9]+, x -?[0-9]+, y [0-9]+, цвет $"},
+        {27, 3, 5, "^ 9-многоугольник, лист [0-9]+, x -?[0-9]+, y [0-9]+, цвет $"},
+        {KIND_TWISTED_SQUARE, 3, 0, "^ Сторона (верх|право|низ|лево), x -?[0-9]+, y [0-9]+, цвет $"},
+        {KIND_PEYOTE_TRIANGLE, 3, 0, "^ Сторона (верх|право|лево), x -?[0-9]+, y [0-9]+, цвет $"},
+    };
+    for (const Case& c : cases) {
+        const CPattern design = Make(c.kind, c.rings);
+        CBeadHit hit;
+        hit.m_part = 0, hit.m_beadIndex = c.bead, hit.m_subCellIndex = 0;
+        // A star's own bead: the first one its visible side shows.
+        CStarCellLocation at;
+        CDoubleStarCellLocation doubleAt;
+        while (design.IsDoubleStar() && c.bead == 0 && hit.m_beadIndex < design.GetBeadCount() &&
+               !design.m_doubleStarCellMap.FindLocation(design.m_visibleSide, hit.m_beadIndex, doubleAt))
+            ++hit.m_beadIndex;
+        while (design.IsStar() && c.bead == 0 && hit.m_beadIndex < design.GetBeadCount() &&
+               !design.m_starCellMap.FindLocation(design.m_visibleSide, hit.m_beadIndex, at))
+            ++hit.m_beadIndex;
+        const CString text = platform::Cp1251ToUtf8(CStatusStrip::FormatPlaceText(design, hit));
+        EXPECT_THAT(text, testing::MatchesRegex(c.pattern)) << c.kind << " " << c.bead;
+    }
 }
 
 } // namespace

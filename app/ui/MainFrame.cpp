@@ -75,6 +75,18 @@ wxCursor ModeCursor(int mode) {
     return wxCursor(picture);
 }
 
+// A sub-menu as the pruning rule sees it.
+class CPrunedMenu : public IPrunableMenu {
+public:
+    explicit CPrunedMenu(CMSOfficeMenu& menu) : m_menu(menu) {}
+    int GetMenuItemCount() const override { return m_menu.GetMenuItemCount(); }
+    UINT GetMenuItemID(int position) const override { return m_menu.GetMenuItemID(position); }
+    void RemoveMenu(int position) override { m_menu.RemoveMenu(position); }
+
+private:
+    CMSOfficeMenu& m_menu;
+};
+
 } // namespace
 
 CMainFrame::CMainFrame(CAppData& settings)
@@ -101,7 +113,7 @@ bool CMainFrame::Create() {
     layout->Add(m_toolbar, 0, wxEXPAND);
     if (!m_toolbar->Build())
         return false;
-    BuildMainMenu();
+    SetUpMainMenu();
 
     m_splitter =
         new wxSplitterWindow(this, 0xE900 - 0xE000, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
@@ -131,6 +143,7 @@ bool CMainFrame::Create() {
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTitleTimer);
     m_view->SetDesignLoadedHandler([this] {
+        RebuildMainMenu();
         m_statusBar->Repaint();
         UpdateFrameTitle();
     });
@@ -159,33 +172,75 @@ void CMainFrame::RegisterCommands() {
     table.OnUpdate(57644, grey);
     table.OnUpdate(ID_APP_ABOUT, grey);
     table.OnCommand(ID_APP_EXIT, [this](UINT) { Close(); });
+    // The zoom field follows the picture's zoom, a fitted one too, unless the user is typing into it.
+    table.OnUpdate(CBmToolbar::kZoomBoxId, [this](CCmdUI* ui) {
+        const bool hasView = HasPatternImageView();
+        ui->Enable(hasView ? TRUE : FALSE);
+        if (hasView && !m_toolbar->IsZoomFieldFocused())
+            m_toolbar->SetZoomPercent(GetZoomPercent());
+    });
 }
 
 bool CMainFrame::BuildMainMenu() {
-    auto menu = std::make_unique<CMSOfficeMenu>();
-    if (!menu->LoadMenuById(kMainMenu))
+    if (!m_menu)
+        m_menu = std::make_unique<CMSOfficeMenu>();
+    else
+        m_menu->DestroyMenu();
+    if (!m_menu->LoadMenuById(kMainMenu))
         return false;
     std::vector<std::pair<UINT, UINT>> icons;
     for (const auto& [command, icon] : GetToolbarCommandTable())
         icons.emplace_back(UINT(command), UINT(icon));
-    menu->SetCommandIcons(icons);
+    m_menu->SetCommandIcons(icons);
 
+    // The third top-level menu holds the bead-shape sub-menus.
+    if (CMSOfficeMenu* shapes = m_menu->GetSubMenu(2)) {
+        const auto available = [this](UINT id) {
+            return m_view == nullptr || !m_view->HasDesign() || m_view->m_pattern.IsShapeCommandAvailable(id);
+        };
+        for (int i = 0; i < shapes->GetMenuItemCount(); ++i)
+            if (CMSOfficeMenu* sub = shapes->GetSubMenu(i)) {
+                CPrunedMenu pruned(*sub);
+                PruneMenu(pruned, available);
+            }
+    }
+    return true;
+}
+
+void CMainFrame::RegisterCheckItems() {
     ClearCheckBoxCommands();
     for (UINT command : {32070u, 32043u, 32057u, 32100u, ID_VIEW_TOOLBAR, 32042u, ID_VIEW_STATUS_BAR, 32045u, 32060u,
                          32049u, 32054u, 32056u, 32099u})
         AddCheckBoxCommand(command);
-    if (!LoadMenuColorItems()) {
-        ClearMenuColorItems();
-        auto& colors = GetMenuColorItems();
-        for (int32_t command : {32061, 32062, 32063})
-            colors.emplace_back(command, RGB(0, 0, 0x80));
-        colors.emplace_back(32109, RGB(0, 0x60, 0));
-    }
+}
 
-    m_menu = std::move(menu);
+void CMainFrame::SetDefaultMenuColorItems() {
+    if (LoadMenuColorItems())
+        return;
+    ClearMenuColorItems();
+    auto& colors = GetMenuColorItems();
+    for (int32_t command : {32061, 32062, 32063})
+        colors.emplace_back(command, RGB(0, 0, 0x80));
+    colors.emplace_back(32109, RGB(0, 0x60, 0));
+}
+
+void CMainFrame::SetUpMainMenu() {
+    if (!BuildMainMenu()) {
+        m_menu.reset();
+        return;
+    }
+    RegisterCheckItems();
+    SetDefaultMenuColorItems();
     m_menuBar = new COfficeMenuBar(this, *m_menu);
     GetSizer()->Insert(0, m_menuBar, 0, wxEXPAND);
-    return true;
+}
+
+void CMainFrame::RebuildMainMenu() {
+    if (!m_menu || m_menuBar == nullptr)
+        return;
+    BuildMainMenu();
+    RegisterCheckItems();
+    m_menuBar->Relayout();
 }
 
 void CMainFrame::AppendMenuShortcutTexts() {

@@ -101,6 +101,8 @@ public:
     COfficeMenuBar* GetOfficeMenuBar() const { return m_menuBar; }
     // Shows the shortcut keys' texts beside the menu's commands.
     void AppendMenuShortcutTexts();
+    // Loads menu 128 again and prunes it for the design's bead shapes; the shortcut texts go with the old one.
+    void RebuildMainMenu();
     // Files made by the design reader since start; deleted when the frame closes.
     int AddTempFile(const CString& path);
 
@@ -110,8 +112,12 @@ public:
 
 private:
     void RegisterCommands();
-    // Menu 128 with the toolbar's pictures, its check items and default colours, shown above the toolbar.
+    // Menu 128 with the toolbar's pictures, the bead shapes the design does not offer pruned away.
     bool BuildMainMenu();
+    // BuildMainMenu with the check items and colours, shown above the toolbar.
+    void SetUpMainMenu();
+    static void RegisterCheckItems();
+    static void SetDefaultMenuColorItems();
     void OnClose(wxCloseEvent& event);
     void OnTimer(wxTimerEvent& event);
     void ToggleToolbar();

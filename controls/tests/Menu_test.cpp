@@ -145,6 +145,27 @@ TEST(MSOfficeMenu, FindsCommandsDepthFirst) {
     EXPECT_EQ(menu.GetCommandIcon(100), nullptr);
 }
 
+TEST(MSOfficeMenu, RemovesEntriesByPosition) {
+    CMSOfficeMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(SampleTemplate()));
+    CMSOfficeMenu* file = menu.GetSubMenu(0);
+    EXPECT_FALSE(file->RemoveMenu(-1));
+    EXPECT_FALSE(file->RemoveMenu(5));
+    ASSERT_TRUE(file->RemoveMenu(1));
+    ASSERT_EQ(file->GetMenuItemCount(), 4);
+    EXPECT_TRUE(file->GetItem(1)->IsSeparator());
+    CMSOfficeMenu* found = nullptr;
+    int position = -1;
+    EXPECT_FALSE(menu.FindCommand(100, found, position));
+    // A removed pop-up's entries are no longer found, though the sub-menu object lives on with its owner.
+    ASSERT_TRUE(file->RemoveMenu(2));
+    EXPECT_FALSE(menu.FindCommand(112, found, position));
+    EXPECT_EQ(menu.GetSubMenus().size(), 4u);
+    ASSERT_TRUE(menu.FindCommand(101, found, position));
+    EXPECT_EQ(found, file);
+    EXPECT_EQ(position, 2);
+}
+
 TEST(MSOfficeMenu, ShortcutTextsLineUpAndStayTheSameWhenRefreshed) {
     CFakeHost host;
     host.m_shortcuts = {{100, "Ctrl+O"}, {110, "F5"}, {111, "Ctrl+Shift+P"}};

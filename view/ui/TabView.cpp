@@ -12,6 +12,7 @@
 #include "platform/dc/Region.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WxWindowHandle.h"
 #include "view/ZoomSteps.h"
 
 #include <algorithm>
@@ -56,10 +57,16 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
                 image->SetFitToWindow(true, true);
             else
                 image->SetZoomPercent(ClampZoom(static_cast<int>(percent)), true, true);
+            if (WantsNavigationNotice())
+                image->RequestAfterDrawNotice();
         }
         return 0;
     });
-    kMsgNextAfterDrawCompleted.SetHandler(this, [](WPARAM, LPARAM) -> LRESULT { return 0; });
+    kMsgNextAfterDrawCompleted.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        if (m_navigation)
+            kMsgImageChanged.Post(m_navigation.get());
+        return 0;
+    });
     // The wizard's finishing steps come with the new-design wizard; a load only posts it.
     kMsgNewDesignWizardFinished.SetHandler(this, [](WPARAM, LPARAM) -> LRESULT { return 1; });
 }
@@ -84,7 +91,30 @@ void CTabView::Paint() {
 void CTabView::OnSize(wxSizeEvent& event) {
     UpdateScrollBars();
     Invalidate(true);
+    NotifyControlPane();
     event.Skip();
+}
+
+void CTabView::NotifyControlPane() {
+    IMainFrame* frame = GetMainFrameInterface();
+    if (wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr)
+        kMsgTabViewSizeChanged.Send(pane);
+}
+
+void CTabView::NotifyScrollEnded() {
+    if (m_navigation)
+        kMsgScrollChanged.Post(m_navigation.get());
+    NotifyControlPane();
+}
+
+void CTabView::DrawWordChartSelection(EWordChart chart, CDC* dc, const CRect& drawRect) {
+    if (CWordChartWindow* window = GetWordChartWindow(chart))
+        window->DrawSelection(dc, drawRect);
+}
+
+void CTabView::DrawClassicBeadMark(CDC* dc, const CRect& beadRect, int beadIndex) {
+    if (m_pLegendDlgClassic != nullptr)
+        m_pLegendDlgClassic->DrawBeadMark(dc, beadRect, beadIndex);
 }
 
 CSize CTabView::GetScrollTotal() const {
@@ -171,6 +201,9 @@ void CTabView::OnScrollWin(wxScrollWinEvent& event) {
     else
         position = event.GetPosition();
     ScrollTo(horizontal ? CPoint(position, m_scroll.y) : CPoint(m_scroll.x, position));
+    // Every scroll but a thumb still being dragged ends here.
+    if (type != wxEVT_SCROLLWIN_THUMBTRACK)
+        NotifyScrollEnded();
 }
 
 CRect CTabView::GetClientRect() const {

@@ -6,12 +6,18 @@
 #include "foundation/MainFrameInterfaces.h"
 #include "view/DesignViewWindow.h"
 #include "view/TabViewCore.h"
+#include "view/ToolWindows.h"
 
 #include <functional>
 
+#include <wx/weakref.h>
 #include <wx/window.h>
 
-class CTabView : public wxWindow, public IDesignViewWindow, public CTabViewCore, public IPatternImageLayer {
+class CTabView : public wxWindow,
+                 public IDesignViewWindow,
+                 public CTabViewCore,
+                 public IPatternImageLayer,
+                 public CTabViewToolWindows {
 public:
     explicit CTabView(wxWindow* parent, wxWindowID id = wxID_ANY);
     ~CTabView() override;
@@ -28,6 +34,9 @@ public:
     // Scrolls the zoomed picture to a position (clamped to what the bars allow) and repaints.
     void ScrollTo(const CPoint& position);
 
+    // The open navigation window, told of new pictures and ended scrolls; null when it closes.
+    void SetNavigationWindow(wxWindow* window) { m_navigation = window; }
+
     // IPatternImageLayer: where the picture was last drawn.
     CRect GetDrawRect() const override {
         return GetPatternImageView() != nullptr ? GetPatternImageView()->GetDrawRect() : CRect();
@@ -41,10 +50,10 @@ public:
     CDC* GetDC() override { return nullptr; }
     void ReleaseDC(CDC*) override {}
     bool IsWindow() const override { return !IsBeingDeleted(); }
-    bool WantsNavigationNotice() const override { return false; }
-    bool IsWordChartOpen(EWordChart) const override { return false; }
-    void DrawWordChartSelection(EWordChart, CDC*, const CRect&) override {}
-    void DrawClassicBeadMark(CDC*, const CRect&, int) override {}
+    bool WantsNavigationNotice() const override { return m_navigation.get() != nullptr; }
+    bool IsWordChartOpen(EWordChart chart) const override { return GetWordChartWindow(chart) != nullptr; }
+    void DrawWordChartSelection(EWordChart chart, CDC* dc, const CRect& drawRect) override;
+    void DrawClassicBeadMark(CDC* dc, const CRect& beadRect, int beadIndex) override;
     int GetCurPartIndex() const override { return 0; }
     void UpdatePaletteList(bool, int) override {}
     std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
@@ -63,7 +72,12 @@ private:
     // Bars sized to the picture and the client area, the scroll position clamped into them.
     void UpdateScrollBars();
 
+    // "MsgScrollChanged" to the navigation window, "MsgTabViewSizeChanged" to the control pane.
+    void NotifyScrollEnded();
+    void NotifyControlPane();
+
     std::function<void()> m_onDesignLoaded;
+    wxWeakRef<wxWindow> m_navigation;
     // Position, page and range last given to the horizontal and the vertical bar.
     int m_scrollBars[2][3] = {};
 };

@@ -4,8 +4,11 @@
 #include "app/ui/App.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
+#include "controls/BmToolbarLayout.h"
 #include "controls/ControlsHost.h"
 #include "controls/MSOfficeMenu.h"
+#include "controls/ResourceIcons.h"
+#include "controls/SoftButtons.h"
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/OfficeMenuBar.h"
@@ -547,6 +550,74 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
     EXPECT_FALSE(alive);
     CAppData stored;
     EXPECT_TRUE(Stored(stored));
+    shell.ExitInstance();
+}
+
+TEST_F(Shell, TheBeadShapeMenuOffersTheShapesOfTheLoadedDesign) {
+    CPattern limited = MakeDesign();
+    limited.m_enabledEffects = {0, 3, 9, 10};
+    const CString limitedPath = platform::FromOsPath((m_dir / "Limited.wvd").string());
+    CDesignSaveResult result;
+    ASSERT_TRUE(WriteDesignFile(limited, limitedPath, nullptr, result));
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({limitedPath})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    const auto shapeIds = [frame] {
+        std::vector<UINT> ids;
+        const CMSOfficeMenu* shapes = frame->GetMainMenu()->GetSubMenu(2)->GetSubMenu(0);
+        for (int i = 0; i < shapes->GetMenuItemCount(); ++i)
+            ids.push_back(shapes->GetMenuItemID(i));
+        return ids;
+    };
+    // Runs of separators left by the removed shapes close up.
+    EXPECT_EQ(shapeIds(), (std::vector<UINT>{32004, 32007, 0, 32013, 32014, 0, 32061, 32062}));
+
+    // A design offering every shape brings the whole menu back.
+    ASSERT_TRUE(frame->GetTabView()->OpenDesignFile(m_design));
+    const std::vector<UINT> all = shapeIds();
+    EXPECT_EQ(all.size(), 30u);
+    EXPECT_EQ(std::count(all.begin(), all.end(), 0u), 6);
+    EXPECT_EQ(all.back(), 32062u);
+    Close(frame);
+    shell.ExitInstance();
+}
+
+TEST_F(Shell, ToolbarButtonsAndMenuCommandsShowTheirPictures) {
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    EXPECT_TRUE(frame->GetIcon().IsOk());
+    // Every picture the toolbar's catalogue, its bead appearances and its mode list name is in the resources.
+    for (const auto& [command, icon] : GetToolbarCommandTable())
+        EXPECT_TRUE(HasIconResource(UINT(icon))) << command << " " << icon;
+    for (int icon : kBeadAppearanceIcons)
+        EXPECT_TRUE(HasIconResource(UINT(icon))) << icon;
+    for (UINT icon : {847u, 848u, 849u})
+        EXPECT_TRUE(HasIconResource(icon)) << icon;
+
+    int buttons = 0;
+    for (const auto& placed : frame->GetToolbar()->GetPlacements()) {
+        if (placed.kind != 0 || placed.image <= 0)
+            continue;
+        auto* face = dynamic_cast<CButtonFaceBase*>(frame->GetToolbar()->FindControl(placed.id));
+        ASSERT_NE(face, nullptr) << placed.id;
+        EXPECT_NE(face->GetIcon(), nullptr) << placed.id;
+        ++buttons;
+    }
+    EXPECT_GT(buttons, 20);
+    int pictured = 0;
+    for (const auto& [command, icon] : GetToolbarCommandTable()) {
+        CMSOfficeMenu* owner = nullptr;
+        int position = -1;
+        if (!frame->GetMainMenu()->FindCommand(UINT(command), owner, position))
+            continue;
+        EXPECT_GE(owner->GetItem(position)->m_picture, 0) << command;
+        ++pictured;
+    }
+    EXPECT_GT(pictured, 60);
+    Close(frame);
     shell.ExitInstance();
 }
 
