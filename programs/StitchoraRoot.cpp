@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/ui/SystemColors.h"
 #include "programs/ProgramRoots.h"
+#include "view/DesignFilePreview.h"
 
 #include <memory>
 
@@ -20,6 +21,8 @@ bool StartStitchora(platform::HookSet& hooks) {
     // The main frame answers the controls' up-calls itself, for as long as its window lives.
     hooks.Add(platform::InstallDisplayColors());
     hooks.Add(InstallControlsProgressBars());
+    // The open dialogs preview designs through the design view's loader.
+    hooks.Add(InstallDesignFilePreview());
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

@@ -1,0 +1,35 @@
+#pragma once
+// Scope guards that keep a list's place while it is filled again: made on the stack before the refill, they
+// remember the selected row, the top row and the selected colour's code, and at the end of the scope bring the
+// list back to the same colour and scroll position.
+
+#include "controls/ColorListAccess.h"
+
+class CStorePositionListCtrl {
+public:
+    explicit CStorePositionListCtrl(IListCtrlCalls* list);
+    virtual ~CStorePositionListCtrl();
+    CStorePositionListCtrl(const CStorePositionListCtrl&) = delete;
+    CStorePositionListCtrl& operator=(const CStorePositionListCtrl&) = delete;
+
+private:
+    IListCtrlCalls* m_list;
+    int m_top = -1;
+    int m_selected = -1;
+    CString m_code;
+};
+
+class CStorePositionListCtrlEx {
+public:
+    explicit CStorePositionListCtrlEx(IPaletteViewHost* palette);
+    virtual ~CStorePositionListCtrlEx();
+    CStorePositionListCtrlEx(const CStorePositionListCtrlEx&) = delete;
+    CStorePositionListCtrlEx& operator=(const CStorePositionListCtrlEx&) = delete;
+
+private:
+    IPaletteViewHost* m_palette;
+    int m_top = -1;
+    int m_selected = -1;
+    CString m_key;
+    bool m_listBoxMode = false;
+};

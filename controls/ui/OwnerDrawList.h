@@ -1,0 +1,116 @@
+#pragma once
+// The suite's painted list: rows and report columns held here and painted through the window's backing by
+// DrawItem on a CDC, with the list control's item calls the dialogs use. A click or a key selects a row and
+// sends wxEVT_LISTBOX, a double click wxEVT_LISTBOX_DCLICK, so a dialog sees the Part's list notifications.
+
+#include "controls/ColorListAccess.h"
+#include "platform/dc/GdiObjects.h"
+
+#include <vector>
+
+#include <wx/window.h>
+
+class CDC;
+
+// Item states and the search flag, numbered as list controls number them.
+constexpr UINT LVIS_FOCUSED = 0x0001;
+constexpr UINT LVIS_SELECTED = 0x0002;
+constexpr UINT LVNI_ALL = 0x0000;
+constexpr UINT LVNI_SELECTED = 0x0002;
+constexpr int LVCFMT_LEFT = 0;
+
+// The window with the keyboard focus.
+wxWindow* GetFocusWnd();
+
+class COwnerDrawList : public wxWindow, public IListCtrlCalls {
+public:
+    // `header`: report columns with a header row above the rows.
+    COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size, bool header,
+                   long border = wxBORDER_SIMPLE);
+    ~COwnerDrawList() override;
+    UINT GetControlId() const { return m_controlId; }
+
+    // Columns.
+    int InsertColumn(int index, const CString& heading, int format = LVCFMT_LEFT, int width = 100);
+    int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
+    int GetColumnWidth(int column) const;
+    BOOL SetColumnWidth(int column, int width);
+    bool HasHeader() const { return m_header; }
+    int GetHeaderHeight() const;
+
+    // Rows.
+    int InsertItem(int index, const CString& text);
+    BOOL SetItemText(int item, int subItem, const CString& text);
+    CString GetItemText(int item, int subItem) const;
+    BOOL SetItemData(int item, ULONG_PTR data);
+    ULONG_PTR GetItemData(int item) const;
+    BOOL DeleteItem(int item);
+    BOOL DeleteAllItems();
+    // LVNI_SELECTED: the next selected row after `after`; LVNI_ALL: the next row.
+    int GetNextItem(int after, UINT flags) const;
+    // LVIS_SELECTED in the mask selects or deselects the row (one row at a time is selected).
+    BOOL SetItemState(int item, UINT state, UINT mask);
+    UINT GetItemState(int item, UINT mask) const;
+    BOOL GetItemRect(int item, CRect* rect) const;
+    // The row at a client point; -1 outside the rows.
+    int HitTest(const CPoint& point) const;
+    int GetRowHeight() const { return m_rowHeight; }
+    void SetRowHeight(int height);
+    // The rows' font (owned by the caller); null for the window's own.
+    void SetRowFont(CFont* font);
+    CFont* GetRowFont();
+    void SetHeaderFont(CFont* font) { m_headerFont = font; }
+
+    // IListCtrlCalls
+    int GetItemCount() const override { return static_cast<int>(m_rows.size()); }
+    int GetNextSelectedItem(int after) const override { return GetNextItem(after, LVNI_SELECTED); }
+    int GetTopIndex() const override { return m_top; }
+    int GetCountPerPage() const override;
+    void EnsureVisible(int row, bool partialOK) override;
+    void SelectItem(int row) override { SetItemState(row, LVIS_SELECTED, LVIS_SELECTED); }
+
+    void Invalidate();
+    bool AcceptsFocus() const override { return true; }
+
+protected:
+    // One row in its rectangle; `state` holds LVIS_SELECTED and LVIS_FOCUSED (the list has the focus).
+    virtual void DrawItem(CDC* dc, const CRect& rect, int item, UINT state);
+    // After the rows, over them.
+    virtual void PaintOverRows(CDC*) {}
+    // The selection moved to `item` by the mouse or the keyboard.
+    void ChooseItem(int item);
+    // The rectangle of the rows below the header.
+    CRect GetRowsRect() const;
+    int GetSelected() const { return m_selected; }
+
+private:
+    struct Row {
+        std::vector<CString> texts;
+        ULONG_PTR data = 0;
+    };
+    struct Column {
+        CString heading;
+        int width = 100;
+    };
+    void Paint();
+    void DrawHeader(CDC* dc);
+    void SetTop(int top);
+    void UpdateScrollBar();
+    void OnLeftDown(wxMouseEvent& event);
+    void OnLeftDClick(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnScrollWin(wxScrollWinEvent& event);
+    void Notify(wxEventType type);
+
+    UINT m_controlId;
+    bool m_header;
+    std::vector<Column> m_columns;
+    std::vector<Row> m_rows;
+    int m_selected = -1;
+    int m_top = 0;
+    int m_rowHeight = 16;
+    CFont* m_rowFont = nullptr;
+    CFont* m_headerFont = nullptr;
+    CFont m_ownFont;
+};

@@ -1,0 +1,197 @@
+// The painted lists under the X server: item calls, hover selection, rows by pixels, the file list.
+
+#include "controls/ListGuards.h"
+#include "controls/ListPainting.h"
+#include "controls/ui/ListControls.h"
+#include "platform/dc/System.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+
+using platform::uitest::PumpEvents;
+using platform::uitest::SendMouse;
+using platform::uitest::WindowPixel;
+
+namespace {
+
+class PaintedLists : public testing::Test {
+protected:
+    void SetUp() override {
+        top = new wxFrame(nullptr, wxID_ANY, "lists", wxDefaultPosition, wxSize(420, 320));
+        panel = new wxPanel(top);
+    }
+    void TearDown() override {
+        top->Destroy();
+        PumpEvents();
+    }
+    void Show() {
+        top->Show();
+        PumpEvents();
+    }
+    void Fill(COwnerDrawList* list, int rows) {
+        for (int i = 0; i < rows; ++i)
+            list->InsertItem(i, "row " + std::to_string(i));
+    }
+    wxFrame* top = nullptr;
+    wxPanel* panel = nullptr;
+};
+
+} // namespace
+
+TEST_F(PaintedLists, ItemCallsSelectionAndScrolling) {
+    auto* list = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(200, 100), true);
+    list->InsertColumn(0, "A", LVCFMT_LEFT, 80);
+    list->InsertColumn(1, "B", LVCFMT_LEFT, 100);
+    Show();
+    Fill(list, 30);
+    EXPECT_EQ(list->GetItemCount(), 30);
+    EXPECT_TRUE(list->SetItemText(3, 1, "three"));
+    EXPECT_EQ(list->GetItemText(3, 1), "three");
+    EXPECT_EQ(list->GetItemText(3, 0), "row 3");
+    EXPECT_EQ(list->GetItemText(3, 5), "");
+    EXPECT_TRUE(list->SetItemData(4, 77));
+    EXPECT_EQ(list->GetItemData(4), 77u);
+    EXPECT_FALSE(list->SetItemData(30, 1));
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), -1);
+    list->SetItemState(5, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 5);
+    EXPECT_EQ(list->GetNextItem(5, LVNI_SELECTED), -1);
+    EXPECT_EQ(list->GetItemState(5, LVIS_SELECTED), LVIS_SELECTED);
+    // Inserting above moves the selection with its row.
+    list->InsertItem(0, "new");
+    EXPECT_EQ(list->GetNextSelectedItem(-1), 6);
+
+    const int page = list->GetCountPerPage();
+    EXPECT_GT(page, 1);
+    EXPECT_EQ(list->GetTopIndex(), 0);
+    list->EnsureVisible(20, false);
+    EXPECT_EQ(list->GetTopIndex(), 20 - page + 1);
+    list->EnsureVisible(2, false);
+    EXPECT_EQ(list->GetTopIndex(), 2);
+    CRect rect;
+    ASSERT_TRUE(list->GetItemRect(3, &rect));
+    EXPECT_EQ(rect.top, list->GetHeaderHeight() + list->GetRowHeight());
+    EXPECT_EQ(list->HitTest(CPoint(10, rect.top + 1)), 3);
+    EXPECT_EQ(list->HitTest(CPoint(10, 1)), -1); // the header
+    EXPECT_TRUE(list->DeleteAllItems());
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(list->GetNextSelectedItem(-1), -1);
+}
+
+TEST_F(PaintedLists, ClicksSelectAndNotifyTheOwner) {
+    auto* list = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(200, 100), false);
+    Fill(list, 5);
+    Show();
+    std::vector<std::string> seen;
+    panel->Bind(wxEVT_LISTBOX, [&](wxCommandEvent& e) { seen.push_back("select " + std::to_string(e.GetInt())); });
+    panel->Bind(wxEVT_LISTBOX_DCLICK,
+                [&](wxCommandEvent& e) { seen.push_back("double " + std::to_string(e.GetInt())); });
+    SendMouse(list, wxEVT_LEFT_DOWN, CPoint(5, list->GetRowHeight() * 2 + 1));
+    SendMouse(list, wxEVT_LEFT_UP, CPoint(5, list->GetRowHeight() * 2 + 1));
+    SendMouse(list, wxEVT_LEFT_DCLICK, CPoint(5, list->GetRowHeight() * 3 + 1));
+    platform::uitest::PressKey(list, WXK_DOWN);
+    EXPECT_EQ(seen, (std::vector<std::string>{"select 2", "select 3", "double 3", "select 4"}));
+}
+
+TEST_F(PaintedLists, GuardKeepsTheRowOfARefilledPaintedList) {
+    auto* list = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(200, 100), false);
+    Fill(list, 40);
+    Show();
+    list->EnsureVisible(25, false);
+    const int top = list->GetTopIndex();
+    list->SetItemState(top + 1, LVIS_SELECTED, LVIS_SELECTED);
+    {
+        CStorePositionListCtrl guard(list);
+        list->DeleteAllItems();
+        Fill(list, 40);
+    }
+    EXPECT_EQ(list->GetTopIndex(), top);
+    EXPECT_EQ(list->GetNextSelectedItem(-1), top + 1);
+}
+
+TEST_F(PaintedLists, MenuListSelectsTheRowUnderTheMouse) {
+    auto* list = new CListCtrlMenu(panel, 1000, wxPoint(0, 0), wxSize(200, 120));
+    Fill(list, 4);
+    Show();
+    const int h = list->GetRowHeight();
+    SendMouse(list, wxEVT_MOTION, CPoint(10, h * 2 + 1));
+    EXPECT_EQ(list->GetNextSelectedItem(-1), 2);
+    SendMouse(list, wxEVT_MOTION, CPoint(10, h * 1 + 1));
+    EXPECT_EQ(list->GetNextSelectedItem(-1), 1);
+    // Below the rows: the selection stays.
+    SendMouse(list, wxEVT_MOTION, CPoint(10, h * 4 + 5));
+    EXPECT_EQ(list->GetNextSelectedItem(-1), 1);
+    // The selected row in the menu highlight with its frame, the others on the button face.
+    EXPECT_EQ(WindowPixel(list, 150, h + h / 2), 0x00C0A0A0u);
+    EXPECT_EQ(WindowPixel(list, 0, h), 0u);
+    EXPECT_EQ(WindowPixel(list, 150, h * 3 + h / 2), GetSysColor(COLOR_BTNFACE));
+}
+
+TEST_F(PaintedLists, TallRowsAreGreyWithoutFocusAndBlueWithIt) {
+    auto* list = new CListCtrlHigh(panel, 1000, wxPoint(0, 0), wxSize(300, 200), false);
+    auto* other = new wxWindow(panel, wxID_ANY, wxPoint(0, 210), wxSize(20, 20));
+    Fill(list, 3);
+    Show();
+    EXPECT_GE(list->GetRowHeight(), 20); // the large font's height
+    list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    const int y = list->GetRowHeight() + 2;
+    other->SetFocus();
+    PumpEvents();
+    if (GetFocusWnd() == list)
+        GTEST_SKIP() << "the display gives no focus";
+    EXPECT_EQ(WindowPixel(list, 290, y), 0x00CACACAu);
+    EXPECT_EQ(WindowPixel(list, 290, 2), 0x00FFFFFFu);
+}
+
+TEST_F(PaintedLists, PaletteRowsShowTheirSwatches) {
+    auto* list = new CListPal(panel, 1320, wxPoint(0, 0), wxSize(200, 120));
+    list->InsertColumn(0, "Color", LVCFMT_LEFT, 150);
+    list->InsertItem(0, "");
+    list->SetItemData(0, RGB(10, 200, 30));
+    Show();
+    const int y = list->GetHeaderHeight() + 1;
+    EXPECT_EQ(WindowPixel(list, 5, y), RGB(10, 200, 30));
+    EXPECT_EQ(WindowPixel(list, 149, y), RGB(192, 192, 192));
+    EXPECT_EQ(WindowPixel(list, 5, y + list->GetRowHeight() - 2), RGB(192, 192, 192));
+}
+
+TEST_F(PaintedLists, FontRowsGetAColourBoxOrACross) {
+    const std::vector<COLORREF> records = {RGB(255, 0, 0), RGB(0, 0, 255)};
+    auto* list = new CListCtrlMngFont(panel, 1000, wxPoint(0, 0), wxSize(400, 120),
+                                      [&](ULONG_PTR data) { return records[data]; });
+    for (int c = 0; c < 4; ++c)
+        list->InsertColumn(c, "c", LVCFMT_LEFT, 60);
+    for (int r = 0; r < 2; ++r) {
+        list->InsertItem(r, "font");
+        list->SetItemData(r, r);
+    }
+    list->SetCrossedItems({1});
+    Show();
+    CRect row0, row1;
+    list->GetItemRect(0, &row0);
+    list->GetItemRect(1, &row1);
+    EXPECT_EQ(WindowPixel(list, 200, row0.top + 3), RGB(255, 0, 0));
+    EXPECT_EQ(WindowPixel(list, 379, row0.top + 3), RGB(255, 0, 0)); // to the right edge
+    EXPECT_EQ(WindowPixel(list, 179, row0.top + 3) == RGB(255, 0, 0), false);
+    EXPECT_EQ(WindowPixel(list, 185, row1.top + 1 + 1), kCrossedBoxFill);
+    EXPECT_EQ(WindowPixel(list, 180, row1.top + 1), kCrossedBoxLines);
+}
+
+TEST_F(PaintedLists, FileListShowsBareNames) {
+    auto* list = new CCheckBoxListCtrl(panel, wxID_ANY, wxPoint(0, 0), wxSize(200, 120));
+    Show();
+    list->SetItems({"/x/Palettes/Toho.pal", "/y/Toho.pal", "Miyuki"});
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetRowText(0), "Toho");
+    EXPECT_EQ(list->GetRowText(1), "Toho");
+    EXPECT_EQ(list->GetRowText(2), "Miyuki");
+    list->EnableCheckBoxes();
+    EXPECT_EQ(list->AddItem(1, "Preciosa", true), 1);
+    EXPECT_TRUE(list->IsItemChecked(1));
+    EXPECT_FALSE(list->IsItemChecked(0));
+    list->SetItems({});
+    EXPECT_EQ(list->GetItemCount(), 0);
+}

@@ -1,0 +1,41 @@
+#include "view/DesignFilePreview.h"
+
+#include "foundation/Numbers.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/System.h"
+#include "view/BeadPaintContext.h"
+#include "view/BeadPainting.h"
+
+bool CDesignFilePreview::Load(const CString& path, CString& error) {
+    const bool loaded = m_design.Load(path);
+    error = loaded ? CString() : GetDesignFileLoaderError();
+    return loaded;
+}
+
+bool CDesignFilePreview::HasLoadedParts() const {
+    return m_design.IsLoaded() && m_design.HasParts();
+}
+
+void CDesignFilePreview::Paint(CDC* dc, const CRect& rect) {
+    dc->FillSolidRect(&rect, GetSysColor(COLOR_BTNFACE));
+    if (!HasLoadedParts())
+        return;
+    const CDesignPart& part = m_design.GetPart(0);
+    CBeadPaintContext context(dc, &m_design, part, m_design.m_beadEffect, 0, 0, 0);
+    const CRect fitted = FitRectKeepingAspect(rect, m_design.m_physicalWidth, m_design.m_physicalHeight);
+    for (const CBeadCell& bead : part.m_beads) {
+        if (!bead.IsShown())
+            continue;
+        context.m_cell = bead;
+        context.m_rect = m_design.GetBeadRect(bead, fitted, 0);
+        DrawBeadItems(context, m_design.m_beadEffect);
+    }
+}
+
+std::vector<std::pair<CString, CString>> CDesignFilePreview::GetInfoRows(const CString&) const {
+    return {};
+}
+
+platform::ScopedHook<DesignPreviewFactory> InstallDesignFilePreview() {
+    return InstallDesignPreviewFactory([] { return std::make_unique<CDesignFilePreview>(); });
+}
