@@ -11,6 +11,7 @@
 #include "palette_editor/ui/SmallDialogs.h"
 
 #include "foundation/FilesAndFolders.h"
+#include "foundation/MemoryStream.h"
 #include "foundation/ProgramNames.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -85,8 +86,14 @@ protected:
         return platform::FromWx(frame->GetList()->GetItemText(item, column));
     }
 
+    class COtherHost : public IPaletteViewHost {
+    public:
+        bool AskSavePath(UINT, CString&) override { return false; }
+    };
+
     fs::path m_dir;
     CString m_palette;
+    COtherHost m_otherHost;
     platform::HookSet m_hooks;
 };
 
@@ -239,4 +246,83 @@ TEST_F(Tintarium, ColoursAndPalettesArriveFromAnotherEditor) {
         frame->Close();
         PumpEvents();
     }
+}
+
+TEST_F(Tintarium, SendsTheSelectedColourAndThePaletteToAnotherEditor) {
+    // The other editor, in this process.
+    CPaletteWork otherWork(m_otherHost);
+    otherWork.ClearPalette();
+    CEditorLink otherLink(otherWork);
+    platform::Link::Endpoint other;
+    ASSERT_TRUE(
+        other.Open(TintariumWndClass, [&](DWORD, const COPYDATASTRUCT& data) { return otherLink.OnCopyData(data); }));
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options({m_palette})));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    frame->SelectRow(3);
+    frame->ExecuteCommand(22787);
+    ASSERT_EQ(otherWork.GetPalette().GetColorCount(), 1);
+    EXPECT_EQ(otherWork.GetPalette().m_colors[0].m_mfgCode, "D4");
+    frame->ExecuteCommand(22788);
+    EXPECT_EQ(otherWork.GetPalette().GetColorCount(), 6);
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
+    frame->Close();
+    PumpEvents();
+}
+
+TEST_F(Tintarium, APaletteHandedOverGoesBackWhenTheEditorCloses) {
+    ::CColorSet handed;
+    for (CPaletteColor c : {Color(1, 2, 3, "H1", 0), Color(4, 5, 6, "H2", 0)}) {
+        c.m_paletteName.clear();
+        handed.AddColor(c);
+    }
+    std::vector<BYTE> image(handed.GetBinarySize());
+    CMemoryStream stream(image.data(), static_cast<uint32_t>(image.size()));
+    ASSERT_TRUE(handed.WriteBinary(stream));
+    // Stitchora, in this process: it answers the start notice with the palette and takes it back at the end.
+    std::vector<BYTE> returned;
+    platform::Link::Endpoint stitchora;
+    ASSERT_TRUE(stitchora.Open(StitchoraWndClass, [&](DWORD, const COPYDATASTRUCT& data) -> LRESULT {
+        if (data.dwData == LINK_START_NOTICE) {
+            if (const auto editor = platform::Link::Find(TintariumWndClass)) {
+                const COPYDATASTRUCT over{LINK_HAND_OVER, static_cast<DWORD>(image.size()), image.data()};
+                platform::Link::Send(*editor, over);
+            }
+        } else if (data.dwData == LINK_HAND_BACK) {
+            const auto* bytes = static_cast<const BYTE*>(data.lpData);
+            returned.assign(bytes, bytes + data.cbData);
+        }
+        return TRUE;
+    }));
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    EXPECT_TRUE(frame->IsHandOver());
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - <Палитра для Дравик и лорн с Kelvra. Для передачи палитры "
+                               "просто закройте приложение без ее сохранения>"));
+    EXPECT_EQ(Codes(frame), "H1 H2 ");
+    for (UINT command : {22777u, 22772u, 22778u, 22779u, 22799u}) {
+        CCmdUI ui(command);
+        ui.DoUpdate(frame->Commands(), FALSE);
+        EXPECT_EQ(ui.Enabled(), std::optional<bool>(false)) << command;
+    }
+    // Nothing marked: the window stays.
+    platform::CMessageBoxRecorder boxes;
+    frame->Close();
+    PumpEvents();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, Cp("Необходимо отметить один или более цветов"));
+    ASSERT_TRUE(returned.empty());
+    frame->ExecuteCommand(22805);
+    frame->Close();
+    PumpEvents();
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    ::CColorSet back;
+    CMemoryStream read(returned.data(), static_cast<uint32_t>(returned.size()));
+    ASSERT_TRUE(back.ReadBinary(read));
+    ASSERT_EQ(back.GetColorCount(), 2);
+    EXPECT_EQ(back.m_colors[1].m_mfgCode, "H2");
+    EXPECT_EQ(back.m_colors[1].m_enabled, 1);
 }
