@@ -39,24 +39,17 @@ wxWindow* CColorListCtrl::MainWindow() const {
     return const_cast<CColorListCtrl*>(this);
 }
 
-CColorIconCache::CColorIconCache(int width, int height)
-    : m_width(width), m_height(height), m_images(width, height, false, 64) {}
+CSwatchImages::CSwatchImages(int width, int height)
+    : m_cache(width, height), m_images(width, height, false, 64), m_width(width), m_height(height) {}
 
-int CColorIconCache::GetImageIndex(COLORREF color) {
-    const auto it = m_map.find(color);
-    if (it != m_map.end())
-        return it->second;
-    const int index = AddSwatch(color);
-    m_map.emplace(color, index);
-    return index;
-}
-
-int CColorIconCache::AddSwatch(COLORREF color) {
-    if (color == static_cast<COLORREF>(-1))
-        return -1;
-    wxImage image(m_width, m_height);
-    image.SetRGB(wxRect(0, 0, m_width, m_height), GetRValue(color), GetGValue(color), GetBValue(color));
-    return m_images.Add(wxBitmap(image));
+int CSwatchImages::GetImageIndex(COLORREF color) {
+    const int index = m_cache.GetImageIndex(color);
+    if (index >= 0 && index == m_images.GetImageCount()) {
+        wxImage image(m_width, m_height);
+        image.SetRGB(wxRect(0, 0, m_width, m_height), GetRValue(color), GetGValue(color), GetBValue(color));
+        m_images.Add(wxBitmap(image));
+    }
+    return index < m_images.GetImageCount() ? index : -1;
 }
 
 CColorListCtrl::CColorListCtrl(wxWindow* parent, int id, CColorListModel& model)

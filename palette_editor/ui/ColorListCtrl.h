@@ -5,30 +5,27 @@
 // (A plain wx report list stands in for the painted report base of the control library.)
 
 #include "palette_editor/ColorListModel.h"
+#include "palette_editor/ListPainting.h"
 
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
 #include <functional>
-#include <map>
 
 namespace tintarium {
 
-// One 16 x 16 swatch per distinct colour, made once.
-class CColorIconCache {
+// The list's small images: the swatch cache's images, mirrored into a wx image list as they are made.
+class CSwatchImages {
 public:
-    CColorIconCache(int width, int height);
+    CSwatchImages(int width, int height);
     int GetImageIndex(COLORREF color);
     wxImageList& GetImageList() { return m_images; }
-    int GetCount() const { return m_images.GetImageCount(); }
 
 private:
-    int AddSwatch(COLORREF color);
-
+    CColorIconCache m_cache;
+    wxImageList m_images;
     int m_width;
     int m_height;
-    std::map<COLORREF, int> m_map;
-    wxImageList m_images;
 };
 
 class CColorListCtrl : public wxListCtrl {
@@ -74,7 +71,7 @@ private:
     wxWindow* MainWindow() const;
 
     CColorListModel& m_model;
-    mutable CColorIconCache m_icons;
+    mutable CSwatchImages m_icons;
     bool m_syncing = false;
     bool m_dragging = false;
     int m_dragSource = -1;
