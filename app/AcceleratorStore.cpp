@@ -54,7 +54,7 @@ CString GetShortcutKeyName(WORD key) {
 }
 
 bool CAcceleratorStore::LoadFromRegistry() {
-    const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
+    const CRegistryReadKey key(GetApplicationKeyPath(), HKEY_CURRENT_USER);
     DWORD size = 0;
     if (!key.GetValueSize(kValueName, size))
         return false;
@@ -116,7 +116,7 @@ bool CAcceleratorStore::Save() const {
         if (!s.WriteAccel(ACCEL{r.flags, r.key, r.cmd}))
             return false;
     }
-    CRegistryWriteKey key(ProgramKeyPath, HKEY_CURRENT_USER);
+    CRegistryWriteKey key(GetApplicationKeyPath(), HKEY_CURRENT_USER);
     return key.SetBinary(kValueName, bytes.data(), static_cast<DWORD>(size));
 }
 

@@ -5,6 +5,10 @@
 
 // The sub-key of the current user's settings that holds every setting of the program.
 inline const CString ProgramKeyPath = "SoftWare\\Emil Vardomirski\\Stitchora RU";
+// The key under which the running program keeps its own settings (record blobs, serialised values, shortcut
+// and recent lists): ProgramKeyPath unless the program chose another at start-up, before any setting is read.
+CString GetApplicationKeyPath();
+void SetApplicationKeyPath(const CString& path);
 // Where the new-design wizard stores the download folder for the downloader, which reads it there.
 inline const CString DownloadedImagesKeyPath = "SoftWare\\Downloaded images Oct 13 2014";
 inline const CString DesignExtension = ".wvd";

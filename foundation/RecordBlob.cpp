@@ -18,7 +18,7 @@ BYTE SealMode(EBlobForm form) {
 }
 
 bool ReadStoredRecord(const CString& valueName, EBlobForm form, const std::function<bool(CMemoryStream&)>& read) {
-    const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
+    const CRegistryReadKey key(GetApplicationKeyPath(), HKEY_CURRENT_USER);
     DWORD size = 0;
     if (!key.GetValueSize(valueName, size))
         return false;
@@ -45,7 +45,7 @@ bool SaveRecordBlob(const CString& valueName, EBlobForm form, uint32_t recordSiz
     CSealedBlob blob(bytes.data(), static_cast<uint32_t>(bytes.size()), SealMode(form));
     if (form != EBlobForm::Plain && !blob.Seal())
         return false;
-    CRegistryWriteKey key(ProgramKeyPath, HKEY_CURRENT_USER);
+    CRegistryWriteKey key(GetApplicationKeyPath(), HKEY_CURRENT_USER);
     return key.SetBinary(valueName, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 

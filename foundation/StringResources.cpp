@@ -51,3 +51,18 @@ bool GetLastErrorText(CString& text) {
     text = platform::Utf8ToCp1251(message);
     return true;
 }
+
+namespace {
+CString& ApplicationKeyPath() {
+    static CString path = ProgramKeyPath;
+    return path;
+}
+} // namespace
+
+CString GetApplicationKeyPath() {
+    return ApplicationKeyPath();
+}
+
+void SetApplicationKeyPath(const CString& path) {
+    ApplicationKeyPath() = path;
+}

@@ -184,3 +184,11 @@ CString FormatString(const char* format, ...) {
     uselocale(previous);
     return text;
 }
+
+CString UnquoteText(const CString& text) {
+    if (text.size() < 3)
+        return text;
+    size_t begin = text.front() == '"' ? 1 : 0;
+    size_t end = text.back() == '"' ? text.size() - 1 : text.size();
+    return text.substr(begin, end - begin);
+}

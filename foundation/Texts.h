@@ -28,6 +28,10 @@ double ParseDouble(const CString& text);
 // 0 for an empty `sub`.
 int FindNoCase(const CString& text, const CString& sub);
 
+// A text of three or more characters without one leading and one trailing double quote, where present;
+// shorter texts unchanged.
+CString UnquoteText(const CString& text);
+
 // "Oct  7 2025" → "7 Окт 2025"; any other text stays as it is.
 void LocalizeDateText(CString& text);
 

@@ -127,6 +127,12 @@ public:
     // version 0..12 (later ones with the layout of 12).
     uint32_t GetBinarySize() const;
     bool WriteBinary(CMemoryStream& stream) const;
+    // One colour record of the image, as it travels alone between two editors.
+    static uint32_t GetColorRecordSize(const CPaletteColor& color);
+    static bool WriteColorRecordTo(CMemoryStream& stream, const CPaletteColor& color);
+    bool ReadColorRecordFrom(CMemoryStream& stream, uint32_t version, CPaletteColor& color) {
+        return ReadColorRecord(stream, version, color);
+    }
     // Below version 8 the list order A and the source records come out empty; the design-file reader rebuilds
     // the sources from the design being loaded.
     bool ReadBinary(CMemoryStream& stream);

@@ -54,6 +54,14 @@ BYTE Checked(BYTE value, BYTE low, BYTE high, BYTE fallback) {
 
 } // namespace
 
+uint32_t CColorSet::GetColorRecordSize(const CPaletteColor& color) {
+    return ColorRecordSize(color);
+}
+
+bool CColorSet::WriteColorRecordTo(CMemoryStream& stream, const CPaletteColor& color) {
+    return WriteColorRecord(stream, color);
+}
+
 uint32_t CColorSet::GetBinarySize() const {
     uint64_t size = 16 + CMemoryStream::SizeOfString(m_versionBlock.m_text1) +
                     CMemoryStream::SizeOfString(m_versionBlock.m_text2) + 4 + kKindReserved +

@@ -162,3 +162,20 @@ TEST_F(RecordBlobs, FailedWriteStoresNothing) {
 }
 
 } // namespace
+
+TEST_F(RecordBlobs, ProgramOfItsOwnKeepsRecordsUnderItsKey) {
+    const CString editorKey = ProgramKeyPath + "\\Tintarium";
+    SetApplicationKeyPath(editorKey);
+    const bool saved = Save(CSampleRecord{3, "own", 2.0}, EBlobForm::Sealed);
+    SetApplicationKeyPath(ProgramKeyPath);
+    ASSERT_TRUE(saved);
+    DWORD size = 0;
+    EXPECT_TRUE(CRegistryReadKey(editorKey, HKEY_CURRENT_USER).GetValueSize("Record_01_Jan_2025", size));
+    EXPECT_FALSE(Stored().has_value());
+    CSampleRecord record;
+    EXPECT_FALSE(Load(record, EBlobForm::Sealed));
+    SetApplicationKeyPath(editorKey);
+    EXPECT_TRUE(Load(record, EBlobForm::Sealed));
+    SetApplicationKeyPath(ProgramKeyPath);
+    EXPECT_EQ(record, (CSampleRecord{3, "own", 2.0}));
+}

@@ -154,3 +154,21 @@ TEST(Texts, TransliterateToLatin) {
 }
 
 } // namespace
+
+TEST(Texts, UnquoteText) {
+    const struct {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"\"/home/u/a b.bpl\"", "/home/u/a b.bpl"},
+        {"\"abc", "abc"},
+        {"abc\"", "abc"},
+        {"\"a\"", "a"},
+        {"\"\"", "\"\""},
+        {"\"", "\""},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UnquoteText(c.text), c.expected) << c.text;
+}

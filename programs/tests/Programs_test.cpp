@@ -186,7 +186,7 @@ TEST_F(ProgramsTest, EachProgramShowsItsTitleAndEndsWhenClosed) {
         const char* title;
     } cases[] = {
         {"Stitchora", "Не озаглавленный - Бисероплетение с Kelvra 3.34"},
-        {"Tintarium", "Редактор палитры 1.3.09"},
+        {"Tintarium", "Редактор палитры 1.3.09 - Новая палитра"},
         {"Stitchora_Setup", "Это программа установки 'Бисероплетение с Kelvra 3.34'"},
         {"UnInstall", "Удаление приложения"},
     };

@@ -1,0 +1,63 @@
+#pragma once
+// CCommonUndo: undo and redo by whole palettes. Before a change the palette is written as a snapshot file; undo
+// and redo read snapshots back. Each running editor keeps its snapshots in a sub-folder of its own inside the
+// undo folder, locked while it runs, so that one editor never deletes another's history.
+
+#include "platform/WinTypes.h"
+
+#include <vector>
+
+class CColorSet;
+
+namespace tintarium {
+
+// What the undo store needs of the view.
+class IUndoTarget {
+public:
+    virtual ~IUndoTarget() = default;
+    // The palette rebuilt from the list, as it is to be snapshotted.
+    virtual const ::CColorSet& CollectPaletteForUndo() = 0;
+    // Takes a palette read from a snapshot and shows it; the modified state stays as it is.
+    virtual void RestoreFromUndo(const ::CColorSet& palette) = 0;
+};
+
+class CCommonUndo {
+public:
+    // Uses the undo folder below the user's data folder; `folder` names another (tests).
+    CCommonUndo();
+    explicit CCommonUndo(const CString& folder);
+    virtual ~CCommonUndo();
+    CCommonUndo(const CCommonUndo&) = delete;
+    CCommonUndo& operator=(const CCommonUndo&) = delete;
+
+    // Writes the current palette as the pending snapshot.
+    void BeginStep(IUndoTarget& target);
+    // Turns the pending snapshot into a step at the end of the list; with advance the position moves on.
+    void CommitStep(bool advance);
+    void Undo(IUndoTarget& target);
+    void Redo(IUndoTarget& target);
+    bool CanUndo() const { return !m_steps.empty() && m_position > 0; }
+    bool CanRedo() const { return !m_steps.empty() && m_position < static_cast<int>(m_steps.size()) - 1; }
+
+    // This instance's own folder; empty when it could not be made.
+    const CString& GetFolder() const { return m_folder; }
+    int GetPosition() const { return m_position; }
+    int GetStepCount() const { return static_cast<int>(m_steps.size()); }
+
+    // A snapshot file: 4-byte length, then the palette image.
+    static bool WriteSnapshot(const CString& path, const ::CColorSet& palette);
+    static bool ReadSnapshot(const CString& path, ::CColorSet& palette);
+
+private:
+    void Open(const CString& base);
+    void Restore(IUndoTarget& target);
+    CString PendingPath() const;
+    void DeleteAllFiles() const;
+
+    std::vector<CString> m_steps;
+    int m_position = 0;
+    CString m_folder;
+    int m_lock = -1;
+};
+
+} // namespace tintarium

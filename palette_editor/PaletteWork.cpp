@@ -1,0 +1,389 @@
+#include "palette_editor/PaletteWork.h"
+
+#include "foundation/MemoryStream.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "platform/CodePage.h"
+#include "platform/FileNames.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace tintarium {
+
+namespace {
+
+constexpr UINT kAppTitle = 57344;
+constexpr UINT kHandOverTitle = 313;
+constexpr UINT kHandOverHint = 314;
+constexpr UINT kNoMarkedColor = 317;
+constexpr UINT kOpenFailed = 318;
+constexpr UINT kRowWithoutColor = 319;
+constexpr UINT kDropOnlyPalettes = 323;
+constexpr UINT kInsertFailed = 324;
+constexpr UINT kStatusText = 326;
+constexpr UINT kNewPalette = 345;
+constexpr UINT kPaletteNameDiffers = 387;
+constexpr UINT kMixedPalette = 391;
+constexpr UINT kSaveChanges = 296;
+constexpr UINT kSaveNewAs = 297;
+constexpr size_t kCsvLineLength = 510;
+
+// "%d;" at the start of the text: a decimal number in 0..255 directly followed by ';'.
+bool ReadCsvChannel(const char*& p, BYTE& value) {
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    if (*p == '+')
+        ++p;
+    if (*p < '0' || *p > '9')
+        return false;
+    int number = 0;
+    while (*p >= '0' && *p <= '9') {
+        number = std::min(number * 10 + (*p - '0'), 1000);
+        ++p;
+    }
+    if (*p != ';' || number > 255)
+        return false;
+    ++p;
+    value = static_cast<BYTE>(number);
+    return true;
+}
+
+bool ParseCsvLine(const CString& line, CRgbColor& color) {
+    const char* p = line.c_str();
+    BYTE r = 0, g = 0, b = 0;
+    if (!ReadCsvChannel(p, r) || !ReadCsvChannel(p, g) || !ReadCsvChannel(p, b))
+        return false;
+    color = CRgbColor(r, g, b);
+    return true;
+}
+
+// The lines as a reader with a 511-byte buffer sees them: longer lines come in pieces.
+std::vector<CString> SplitCsvLines(const std::vector<BYTE>& bytes) {
+    std::vector<CString> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\n' && end - start < kCsvLineLength)
+            ++end;
+        lines.emplace_back(reinterpret_cast<const char*>(bytes.data()) + start, end - start);
+        start = end < bytes.size() && bytes[end] == '\n' ? end + 1 : end;
+    }
+    return lines;
+}
+
+} // namespace
+
+int EditorMessageBox(const CString& text, UINT flags) {
+    return MessageBox(nullptr, text, LoadResString(kAppTitle), flags);
+}
+
+int EditorMessageBox(UINT stringId, UINT flags) {
+    return EditorMessageBox(LoadResString(stringId), flags);
+}
+
+CPaletteWork::CPaletteWork(IPaletteViewHost& host) : m_host(host), m_list(kListValueName) {
+    // A sort reorders the palette itself.
+    m_list.m_onSorted = [this](const std::vector<CPaletteColor>& rows) { m_palette.m_colors = rows; };
+}
+
+void CPaletteWork::SetPath(const CString& path) {
+    m_path = path;
+    m_host.TitleChanged();
+}
+
+CString CPaletteWork::GetDocumentTitle() const {
+    CString title = m_path.empty() ? LoadResString(kNewPalette) : platform::GetFileName(m_path);
+    if (IsModified())
+        title += " ***";
+    return title;
+}
+
+void CPaletteWork::SetModified(bool modified) {
+    m_palette.SetModified(modified);
+    m_host.TitleChanged();
+}
+
+void CPaletteWork::TakePalette(const ::CColorSet& palette) {
+    static_cast<::CColorSet&>(m_palette) = palette;
+}
+
+bool CPaletteWork::OpenPaletteFile(const CString& path) {
+    m_handOver = 0;
+    // Read into a fresh palette: a failed read leaves the edited one as it was.
+    CColorSet read;
+    CString error;
+    if (!read.ReadPaletteFile(path, error)) {
+        EditorMessageBox(FormatString(LoadResString(kOpenFailed).c_str(), error.c_str()), MB_ICONSTOP);
+        return false;
+    }
+    TakePalette(read);
+    m_path = path;
+    SetModified(false);
+    RefillList();
+    MixedMaterialCheck();
+    return true;
+}
+
+void CPaletteWork::MixedMaterialCheck() {
+    int beads = 0, floss = 0;
+    m_palette.CountColorsByKind(beads, floss);
+    const int kind = m_palette.m_kind;
+    if ((kind == 0 && floss == 0) || (kind == 1 && beads == 0) || (kind != 0 && kind != 1))
+        return;
+    const CString name = GetKindName(kind);
+    const CString text = FormatString(LoadResString(kMixedPalette).c_str(), name.c_str(), beads, floss, name.c_str());
+    if (EditorMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        m_palette.SetKindOfAll(kind);
+        SetModified(true);
+    }
+}
+
+bool CPaletteWork::LoadPaletteFromBuffer(const BYTE* bytes, size_t size) {
+    CColorSet read;
+    CMemoryStream stream(const_cast<BYTE*>(bytes), static_cast<uint32_t>(std::min<size_t>(size, UINT32_MAX)));
+    if (!read.ReadBinary(stream))
+        return false;
+    TakePalette(read);
+    m_handOver = 1;
+    RefillList();
+    m_path = LoadResString(kHandOverTitle) + LoadResString(kHandOverHint);
+    SetModified(false);
+    return true;
+}
+
+void CPaletteWork::ClearPalette() {
+    m_palette.ResetAsNewPalette();
+    m_palette.m_paletteText.clear();
+    m_palette.SetNameText(CString());
+    RefillList();
+    SetModified(false);
+}
+
+bool CPaletteWork::ImportCsv(const CString& path) {
+    std::vector<BYTE> bytes;
+    if (!platform::ReadFileBytes(path, bytes))
+        return false;
+    CColorSet imported;
+    imported.ResetAsNewPalette();
+    int n = 0;
+    for (const CString& line : SplitCsvLines(bytes)) {
+        CRgbColor color;
+        if (!ParseCsvLine(line, color))
+            return false;
+        ++n;
+        imported.AddColor(MakeNewColor(color, FormatString("%d", n), n));
+    }
+    TakePalette(imported);
+    RefillList();
+    SetModified(true);
+    return true;
+}
+
+void CPaletteWork::InsertPaletteFile(const CString& path, int index) {
+    CColorSet read;
+    CString error;
+    if (!read.ReadPaletteFile(path, error)) {
+        EditorMessageBox(FormatString(LoadResString(kInsertFailed).c_str(), path.c_str(), error.c_str()), MB_ICONSTOP);
+        return;
+    }
+    const int at = std::min(m_palette.GetColorCount(), std::max(index, 0));
+    for (int i = 0; i < read.GetColorCount(); ++i)
+        m_palette.InsertColor(read.m_colors[static_cast<size_t>(i)], at + i);
+    RefillList();
+    SetModified(true);
+}
+
+bool CPaletteWork::IsDroppablePalette(const CString& path) {
+    return platform::Cp1251CompareNoCase(platform::GetDottedExtension(path).substr(0, 4), ".bpl") == 0;
+}
+
+void CPaletteWork::OnDropFile(const CString& path, int hitItem) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(platform::ToOsPath(path), ec))
+        return;
+    if (!IsDroppablePalette(path)) {
+        EditorMessageBox(kDropOnlyPalettes, MB_ICONSTOP);
+        return;
+    }
+    InsertPaletteFile(path, hitItem + 1);
+}
+
+void CPaletteWork::RefillList(bool) {
+    m_list.SetColorSet(m_palette, false);
+    m_host.ListChanged();
+}
+
+bool CPaletteWork::CollectPaletteFromList() {
+    m_palette.RemoveAllColors();
+    const CString base = platform::GetFileTitle(m_palette.GetNameText());
+    bool renameAll = false;
+    for (int item = 0; item < m_list.GetItemCount(); ++item) {
+        const CPaletteColor* row = m_list.GetItemEntry(item);
+        if (!row) {
+            EditorMessageBox(kRowWithoutColor, MB_ICONSTOP);
+            return false;
+        }
+        CPaletteColor color = *row;
+        color.m_kind = m_palette.m_kind;
+        if (platform::Cp1251CompareNoCase(color.m_paletteName, base) != 0) {
+            if (!renameAll) {
+                const CString text = FormatString(LoadResString(kPaletteNameDiffers).c_str(), color.m_mfgCode.c_str(),
+                                                  color.m_paletteName.c_str(), base.c_str());
+                renameAll = EditorMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+            }
+            if (renameAll)
+                color.m_paletteName = base;
+        }
+        m_palette.AddColor(color);
+    }
+    return true;
+}
+
+bool CPaletteWork::ReplaceSelectedColor(const CPaletteColor& color) {
+    if (!m_list.SetSelectedEntry(color))
+        return false;
+    m_host.ListChanged();
+    return true;
+}
+
+void CPaletteWork::DeleteColor(const CString& mfgCode, int item) {
+    if (m_list.IsItemSelected(item))
+        m_list.SelectItem(item, false);
+    m_palette.DeleteColorByMfg(mfgCode);
+    m_list.DeleteRow(item);
+    m_host.ListChanged();
+    SetModified(true);
+}
+
+void CPaletteWork::InsertRow(int item, const CPaletteColor& color, int row) {
+    m_list.InsertRow(item, color, row);
+    m_host.ListChanged();
+}
+
+void CPaletteWork::SelectRow(int item) {
+    m_list.SelectItem(item);
+    m_host.ListChanged();
+}
+
+void CPaletteWork::AddColorAfterSelection(const CPaletteColor& color) {
+    const int selected = m_list.GetSelectedItem();
+    const int at = selected >= 0 ? std::min(selected + 1, m_palette.GetColorCount()) : 0;
+    m_palette.InsertColor(color, at);
+    RefillList();
+    SelectRow(at);
+    SetModified(true);
+}
+
+int CPaletteWork::NextColorIndex() const {
+    int largest = 0;
+    for (const CPaletteColor& c : m_palette.m_colors)
+        largest = std::max(largest, static_cast<int>(c.m_index));
+    return largest + 1;
+}
+
+void CPaletteWork::RenumberColors() {
+    for (size_t i = 0; i < m_palette.m_colors.size(); ++i)
+        m_palette.m_colors[i].m_index = static_cast<int32_t>(i + 1);
+    const int selected = m_list.GetSelectedItem();
+    RefillList();
+    if (selected >= 0)
+        SelectRow(selected);
+}
+
+void CPaletteWork::TakeListOrder() {
+    m_list.RebuildRowsFromListOrder();
+    m_list.CopyRowsToColorSet(m_palette);
+    m_host.ListChanged();
+    SetModified(true);
+}
+
+bool CPaletteWork::SetAllMarks(BYTE mark) {
+    const bool changed = m_list.SetAllMarks(mark);
+    m_host.ListChanged();
+    if (changed)
+        SetModified(true);
+    return changed;
+}
+
+void CPaletteWork::ChangeMarks(int how) {
+    for (int item = 0; item < m_list.GetItemCount(); ++item) {
+        if (CPaletteColor* row = m_list.GetItemEntry(item))
+            row->m_enabled = how == 0 ? 1 : how == 1 ? 0 : (row->m_enabled ? 0 : 1);
+    }
+    m_host.ListChanged();
+}
+
+CString CPaletteWork::GetStatusText() const {
+    return FormatString(LoadResString(kStatusText).c_str(), m_list.CountMarkedRows(), m_list.GetItemCount());
+}
+
+bool CPaletteWork::SaveModified() {
+    if (m_handOver)
+        return SendPaletteToMain();
+    return AskSaveChanges();
+}
+
+bool CPaletteWork::AskSaveChanges() {
+    if (!IsModified())
+        return true;
+    switch (EditorMessageBox(kSaveChanges, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+        return Save();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CPaletteWork::Save() {
+    m_palette.SetPaletteExtension(m_path);
+    if (m_path.empty()) {
+        CString path;
+        if (!m_host.AskSavePath(kSaveNewAs, path) || path.empty())
+            return false;
+        m_path = path;
+        m_palette.SetPaletteExtension(m_path);
+    }
+    m_palette.SetNameText(m_path);
+    if (!CollectPaletteFromList() || !m_palette.SaveFile(m_path))
+        return false;
+    RefillList(true);
+    SetModified(false);
+    RenumberColors();
+    return true;
+}
+
+bool CPaletteWork::SendPaletteToMain() {
+    if (!CollectPaletteFromList())
+        return false;
+    if (m_palette.GetEnabledColorCount() == 0) {
+        EditorMessageBox(kNoMarkedColor, MB_ICONSTOP);
+        return false;
+    }
+    const bool sent = m_sendToMain ? m_sendToMain(m_palette) : m_palette.SendToWindow(StitchoraWndClass, 102);
+    if (sent)
+        SetModified(false);
+    return true;
+}
+
+const ::CColorSet& CPaletteWork::CollectPaletteForUndo() {
+    CollectPaletteFromList();
+    return m_palette;
+}
+
+void CPaletteWork::RestoreFromUndo(const ::CColorSet& palette) {
+    const bool modified = IsModified();
+    const int selected = m_list.GetSelectedItem();
+    TakePalette(palette);
+    m_palette.SetModified(modified);
+    RefillList(true);
+    if (selected >= 0 && m_list.GetItemCount() > 0)
+        SelectRow(std::min(selected, m_list.GetItemCount() - 1));
+}
+
+} // namespace tintarium

@@ -1,0 +1,110 @@
+#pragma once
+// CPaletteWork: the palette view's and the document's work without windows. It owns the one palette and the
+// colour list's model, and is the only way by which the palette changes: opening, inserting another palette
+// file, CSV import, adding, replacing and deleting colours, marks, and rebuilding the palette from the list
+// before a save, an undo snapshot or a hand-over. The document's questions (save prompt, save, hand-back)
+// live here too; the windows only show the result.
+
+#include "palette_editor/ColorListModel.h"
+#include "palette_editor/ColorSet.h"
+#include "palette_editor/CommonUndo.h"
+
+#include <functional>
+
+namespace tintarium {
+
+// What the work asks of the windows around it.
+class IPaletteViewHost {
+public:
+    virtual ~IPaletteViewHost() = default;
+    // The list's items, texts or selection changed.
+    virtual void ListChanged() {}
+    // The modified state or the document path changed: the title is rebuilt.
+    virtual void TitleChanged() {}
+    // The save dialog; false when cancelled.
+    virtual bool AskSavePath(UINT titleId, CString& path) = 0;
+};
+
+class CPaletteWork : public IUndoTarget {
+public:
+    static constexpr char kListValueName[] = "TintariumMainWnd_25Jule2013";
+
+    explicit CPaletteWork(IPaletteViewHost& host);
+
+    CColorSet& GetPalette() { return m_palette; }
+    const CColorSet& GetPalette() const { return m_palette; }
+    CColorListModel& GetList() { return m_list; }
+    const CColorListModel& GetList() const { return m_list; }
+
+    // Document.
+    const CString& GetPath() const { return m_path; }
+    void SetPath(const CString& path);
+    // The file name of the path, "Новая палитра" for none, with " ***" while modified.
+    CString GetDocumentTitle() const;
+    bool IsHandOver() const { return m_handOver != 0; }
+
+    void SetModified(bool modified);
+    bool IsModified() const { return m_palette.IsModified(); }
+
+    // Palettes entering the view.
+    bool OpenPaletteFile(const CString& path);
+    bool LoadPaletteFromBuffer(const BYTE* bytes, size_t size);
+    void ClearPalette();
+    // False with no change when the file cannot be opened or a line breaks the "red;green;blue;" form.
+    bool ImportCsv(const CString& path);
+    void InsertPaletteFile(const CString& path, int index);
+    // A file dropped on the list at the hit item (-1 for none): a palette is inserted after it.
+    void OnDropFile(const CString& path, int hitItem);
+    // Only the first four characters of the extension count: ".bplx" is taken too.
+    static bool IsDroppablePalette(const CString& path);
+
+    // The list from the palette.
+    void RefillList(bool refreshImages = false);
+    // False when a row has no colour.
+    bool CollectPaletteFromList();
+
+    // Colours.
+    int GetSelectedIndex() const { return m_list.GetSelectedItem(); }
+    bool GetSelectedColor(CPaletteColor& color, int& row) const { return m_list.CopySelectedEntry(color, &row); }
+    bool ReplaceSelectedColor(const CPaletteColor& color);
+    void DeleteColor(const CString& mfgCode, int item);
+    void InsertRow(int item, const CPaletteColor& color, int row);
+    void SelectRow(int item);
+    void AddColorAfterSelection(const CPaletteColor& color);
+    int NextColorIndex() const;
+    void RenumberColors();
+    void TakeListOrder();
+    bool SetAllMarks(BYTE mark);
+    // 0 marks all, 1 clears all, 2 inverts; the modified state stays.
+    void ChangeMarks(int how);
+    CString GetStatusText() const;
+
+    // The document's questions.
+    bool SaveModified();
+    bool AskSaveChanges();
+    bool Save();
+    // Hands the palette back to the main program through `send` (the palette and the code); false keeps the
+    // window open.
+    bool SendPaletteToMain();
+    std::function<bool(const CColorSet&)> m_sendToMain;
+
+    // IUndoTarget
+    const ::CColorSet& CollectPaletteForUndo() override;
+    void RestoreFromUndo(const ::CColorSet& palette) override;
+
+private:
+    void MixedMaterialCheck();
+    void TakePalette(const ::CColorSet& palette);
+
+    IPaletteViewHost& m_host;
+    CColorSet m_palette;
+    CColorListModel m_list;
+    BYTE m_handOver = 0;
+    CString m_path;
+};
+
+// Message boxes of the editor: its title as caption.
+int EditorMessageBox(const CString& text, UINT flags);
+int EditorMessageBox(UINT stringId, UINT flags);
+
+} // namespace tintarium

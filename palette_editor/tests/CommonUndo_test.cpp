@@ -1,0 +1,112 @@
+#include "palette_editor/CommonUndo.h"
+
+#include "palette_editor/tests/EditorTestSupport.h"
+
+#include <filesystem>
+
+using namespace editor_test;
+using tintarium::CCommonUndo;
+
+namespace {
+
+// A palette whose colours name its state.
+class CUndoTarget : public tintarium::IUndoTarget {
+public:
+    const ::CColorSet& CollectPaletteForUndo() override { return m_palette; }
+    void RestoreFromUndo(const ::CColorSet& palette) override { m_palette = palette; }
+    void Change(const char* code) { m_palette.AddColor(Color(1, 2, 3, code)); }
+    CString State() const {
+        CString s;
+        for (const CPaletteColor& c : m_palette.m_colors)
+            s += c.m_mfgCode;
+        return s;
+    }
+    ::CColorSet m_palette;
+};
+
+} // namespace
+
+using CommonUndo = EditorTest;
+
+TEST_F(CommonUndo, UndoAndRedoWalkTheGrowingList) {
+    CCommonUndo undo(Path("UndoQZ"));
+    CUndoTarget view;
+    EXPECT_FALSE(undo.CanUndo());
+    for (const char* change : {"1", "2"}) {
+        undo.BeginStep(view);
+        undo.CommitStep(true);
+        view.Change(change);
+    }
+    ASSERT_EQ(view.State(), "12");
+    const struct {
+        bool undo;
+        const char* state;
+    } steps[] = {{true, "1"}, {true, ""}, {false, "1"}, {false, "12"}, {false, "1"}};
+    for (const auto& step : steps) {
+        if (step.undo) {
+            ASSERT_TRUE(undo.CanUndo());
+            undo.Undo(view);
+        } else {
+            ASSERT_TRUE(undo.CanRedo());
+            undo.Redo(view);
+        }
+        EXPECT_EQ(view.State(), step.state);
+    }
+    EXPECT_FALSE(undo.CanRedo());
+}
+
+TEST_F(CommonUndo, ACancelledEditLeavesOnlyAPendingSnapshot) {
+    CCommonUndo undo(Path("UndoQZ"));
+    CUndoTarget view;
+    undo.BeginStep(view);
+    EXPECT_EQ(undo.GetStepCount(), 0);
+    undo.BeginStep(view);
+    undo.CommitStep(true);
+    EXPECT_EQ(undo.GetStepCount(), 1);
+    EXPECT_TRUE(undo.CanUndo());
+    undo.CommitStep(true); // nothing pending
+    EXPECT_EQ(undo.GetStepCount(), 1);
+}
+
+TEST_F(CommonUndo, TwoInstancesKeepTheirHistories) {
+    auto first = std::make_unique<CCommonUndo>(Path("UndoQZ"));
+    CUndoTarget a;
+    a.Change("a");
+    first->BeginStep(a);
+    first->CommitStep(true);
+    a.Change("b");
+
+    CCommonUndo second(Path("UndoQZ"));
+    EXPECT_NE(second.GetFolder(), first->GetFolder());
+    first->Undo(a);
+    EXPECT_EQ(a.State(), "a");
+
+    // A closed instance takes its folder along; the other's stays.
+    const CString firstFolder = first->GetFolder();
+    first.reset();
+    EXPECT_FALSE(std::filesystem::exists(platform::ToOsPath(firstFolder)));
+    EXPECT_TRUE(std::filesystem::exists(platform::ToOsPath(second.GetFolder())));
+}
+
+TEST_F(CommonUndo, StartUpClearsWhatNoRunningInstanceHolds) {
+    std::filesystem::create_directories(m_folder / "UndoQZ" / "stale");
+    WriteText("UndoQZ/stale/x.und", "x");
+    WriteText("UndoQZ/loose.und", "x");
+    CCommonUndo undo(Path("UndoQZ"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "UndoQZ" / "stale"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "UndoQZ" / "loose.und"));
+}
+
+TEST_F(CommonUndo, SnapshotsCheckTheirLength) {
+    CUndoTarget view;
+    view.Change("a");
+    ASSERT_TRUE(CCommonUndo::WriteSnapshot(Path("s.und"), view.m_palette));
+    ::CColorSet read;
+    ASSERT_TRUE(CCommonUndo::ReadSnapshot(Path("s.und"), read));
+    EXPECT_EQ(read.GetColorCount(), 1);
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(Path("s.und"), bytes));
+    bytes.resize(bytes.size() - 1);
+    ASSERT_TRUE(platform::WriteFileBytes(Path("short.und"), bytes.data(), bytes.size()));
+    EXPECT_FALSE(CCommonUndo::ReadSnapshot(Path("short.und"), read));
+}

@@ -1,0 +1,229 @@
+#include "palette_editor/ui/ColorListCtrl.h"
+
+#include "platform/ui/WxString.h"
+
+#include <wx/dnd.h>
+#include <wx/settings.h>
+
+namespace tintarium {
+
+namespace {
+
+// Drops from the shell: the first file only.
+class CPaletteDropTarget : public wxFileDropTarget {
+public:
+    explicit CPaletteDropTarget(CColorListCtrl& list) : m_list(list) {}
+    bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override {
+        if (files.empty() || !m_list.m_onDropFile)
+            return false;
+        int flags = 0;
+        const long item = m_list.HitTest(wxPoint(x, y), flags);
+        m_list.m_onDropFile(platform::FromWx(files[0]), static_cast<int>(item));
+        return true;
+    }
+
+private:
+    CColorListCtrl& m_list;
+};
+
+} // namespace
+
+wxWindow* CColorListCtrl::MainWindow() const {
+    // The generic list keeps its rows in a child window beside the header.
+    for (wxWindow* child : GetChildren())
+        if (wxString(child->GetClassInfo()->GetClassName()) == "wxListMainWindow")
+            return child;
+    for (wxWindow* child : GetChildren())
+        if (wxString(child->GetClassInfo()->GetClassName()) != "wxListHeaderWindow")
+            return child;
+    return const_cast<CColorListCtrl*>(this);
+}
+
+CSwatchImages::CSwatchImages(int width, int height)
+    : m_cache(width, height), m_images(width, height, false, 64), m_width(width), m_height(height) {}
+
+int CSwatchImages::GetImageIndex(COLORREF color) {
+    const int index = m_cache.GetImageIndex(color);
+    if (index >= 0 && index == m_images.GetImageCount()) {
+        wxImage image(m_width, m_height);
+        image.SetRGB(wxRect(0, 0, m_width, m_height), GetRValue(color), GetGValue(color), GetBValue(color));
+        m_images.Add(wxBitmap(image));
+    }
+    return index < m_images.GetImageCount() ? index : -1;
+}
+
+CColorListCtrl::CColorListCtrl(wxWindow* parent, int id, CColorListModel& model)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN),
+      m_model(model), m_icons(16, 16) {
+    SetImageList(&m_icons.GetImageList(), wxIMAGE_LIST_SMALL);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &CColorListCtrl::OnSelected, this);
+    Bind(wxEVT_LIST_ITEM_DESELECTED, &CColorListCtrl::OnDeselected, this);
+    Bind(wxEVT_LIST_COL_CLICK, &CColorListCtrl::OnColumnClick, this);
+    Bind(wxEVT_LIST_ITEM_ACTIVATED, &CColorListCtrl::OnActivated, this);
+    Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CColorListCtrl::OnRightClick, this);
+    Bind(wxEVT_LIST_BEGIN_DRAG, &CColorListCtrl::OnBeginDrag, this);
+    Bind(wxEVT_LIST_COL_END_DRAG, &CColorListCtrl::OnColumnResized, this);
+    wxWindow* main = MainWindow();
+    main->Bind(wxEVT_LEFT_DOWN, &CColorListCtrl::OnLeftDown, this);
+    main->Bind(wxEVT_LEFT_UP, &CColorListCtrl::OnLeftUp, this);
+    main->Bind(wxEVT_MOTION, &CColorListCtrl::OnMotion, this);
+    SetDropTarget(new CPaletteDropTarget(*this));
+}
+
+void CColorListCtrl::ApplyViewParameters() {
+    DeleteAllColumns();
+    const int width = std::max(GetClientSize().GetWidth(), 100);
+    m_model.RebuildColumns(width);
+    const auto& widths = m_model.GetHeaderWidths();
+    for (size_t i = 0; i < widths.size(); ++i)
+        AppendColumn(platform::ToWx(m_model.GetHeaderText(static_cast<int>(i))),
+                     i == 0 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT, widths[i]);
+}
+
+void CColorListCtrl::UpdateHeaders() {
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        column.SetText(platform::ToWx(m_model.GetHeaderText(i)));
+        SetColumn(i, column);
+    }
+}
+
+void CColorListCtrl::Sync() {
+    m_syncing = true;
+    SetItemCount(m_model.GetItemCount());
+    for (int item = 0; item < m_model.GetItemCount(); ++item) {
+        const bool selected = m_model.IsItemSelected(item);
+        if (selected != (GetItemState(item, wxLIST_STATE_SELECTED) != 0))
+            SetItemState(item, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+    }
+    m_syncing = false;
+    Refresh(false);
+}
+
+void CColorListCtrl::StoreColumnWidths() {
+    for (int i = 0; i < GetColumnCount(); ++i)
+        m_model.SetHeaderWidth(i, GetColumnWidth(i));
+    m_model.StoreColumnWidths();
+}
+
+void CColorListCtrl::ScrollToItem(int item) {
+    if (item >= 0 && item < GetItemCount())
+        EnsureVisible(item);
+}
+
+wxString CColorListCtrl::OnGetItemText(long item, long column) const {
+    const CPaletteColor* row = m_model.GetItemEntry(static_cast<int>(item));
+    return row ? platform::ToWx(m_model.FormatColorCell(*row, static_cast<int>(column))) : wxString();
+}
+
+int CColorListCtrl::OnGetItemImage(long item) const {
+    const CPaletteColor* row = m_model.GetItemEntry(static_cast<int>(item));
+    return row ? m_icons.GetImageIndex(row->GetColorRef()) : -1;
+}
+
+int CColorListCtrl::OnGetItemColumnImage(long item, long column) const {
+    if (column == 0)
+        return OnGetItemImage(item);
+    // The swatch column shows the colour as its picture.
+    if (column == m_model.GetSwatchColumnPosition())
+        return OnGetItemImage(item);
+    return -1;
+}
+
+void CColorListCtrl::OnSelected(wxListEvent& event) {
+    if (!m_syncing)
+        m_model.SelectItem(static_cast<int>(event.GetIndex()));
+}
+
+void CColorListCtrl::OnDeselected(wxListEvent& event) {
+    if (!m_syncing)
+        m_model.SelectItem(static_cast<int>(event.GetIndex()), false);
+}
+
+void CColorListCtrl::OnColumnClick(wxListEvent& event) {
+    m_model.OnColumnClick(event.GetColumn());
+    UpdateHeaders();
+    Sync();
+    if (m_onSorted)
+        m_onSorted();
+}
+
+void CColorListCtrl::OnActivated(wxListEvent&) {
+    if (m_onEdit)
+        m_onEdit();
+}
+
+void CColorListCtrl::OnRightClick(wxListEvent& event) {
+    if (m_onContextMenu)
+        m_onContextMenu(ClientToScreen(event.GetPoint()));
+}
+
+void CColorListCtrl::OnColumnResized(wxListEvent& event) {
+    m_model.SetHeaderWidth(event.GetColumn(), GetColumnWidth(event.GetColumn()));
+    event.Skip();
+}
+
+int CColorListCtrl::HitItem(const wxPoint& point) const {
+    int flags = 0;
+    return static_cast<int>(const_cast<CColorListCtrl*>(this)->HitTest(point, flags));
+}
+
+void CColorListCtrl::OnLeftDown(wxMouseEvent& event) {
+    event.Skip();
+    // After the click has selected the item: the mark column toggles its mark.
+    const wxPoint point = event.GetPosition();
+    CallAfter([this, point] {
+        const int item = HitItem(point);
+        if (item < 0)
+            return;
+        m_model.SelectItem(item);
+        const wxPoint content = CalcUnscrolledPosition(point);
+        BYTE mark = 0;
+        if (m_model.MarkClick(content.x, item, mark)) {
+            RefreshItem(item);
+            if (m_onMarkChanged)
+                m_onMarkChanged();
+        }
+    });
+}
+
+void CColorListCtrl::OnBeginDrag(wxListEvent& event) {
+    if (!m_model.IsRowDragEnabled())
+        return;
+    m_dragging = true;
+    m_dragSource = static_cast<int>(event.GetIndex());
+    MainWindow()->SetCursor(wxCursor(wxCURSOR_HAND));
+    if (!MainWindow()->HasCapture())
+        MainWindow()->CaptureMouse();
+}
+
+void CColorListCtrl::OnMotion(wxMouseEvent& event) {
+    if (m_dragging) {
+        const int y = event.GetPosition().y;
+        const int height = MainWindow()->GetClientSize().GetHeight();
+        if (y <= 11)
+            ScrollLines(-3);
+        else if (y > height - 12)
+            ScrollLines(3);
+    }
+    event.Skip();
+}
+
+void CColorListCtrl::OnLeftUp(wxMouseEvent& event) {
+    if (m_dragging) {
+        m_dragging = false;
+        if (MainWindow()->HasCapture())
+            MainWindow()->ReleaseMouse();
+        MainWindow()->SetCursor(wxNullCursor);
+        const int target = HitItem(event.GetPosition());
+        if (target >= 0 && m_model.SwapItemRows(m_dragSource, target)) {
+            Sync();
+            EnsureVisible(target);
+        }
+    }
+    event.Skip();
+}
+
+} // namespace tintarium

@@ -1,0 +1,80 @@
+#pragma once
+// CColorListCtrl: the editor's colour list window. A report list in virtual mode that shows a
+// CColorListModel: texts, the swatch of every item (an image per distinct colour), the sort marker in the
+// header; it forwards clicks, header clicks, row drags, double clicks and drops to the model and the frame.
+// (A plain wx report list stands in for the painted report base of the control library.)
+
+#include "palette_editor/ColorListModel.h"
+#include "palette_editor/ListPainting.h"
+
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+
+#include <functional>
+
+namespace tintarium {
+
+// The list's small images: the swatch cache's images, mirrored into a wx image list as they are made.
+class CSwatchImages {
+public:
+    CSwatchImages(int width, int height);
+    int GetImageIndex(COLORREF color);
+    wxImageList& GetImageList() { return m_images; }
+
+private:
+    CColorIconCache m_cache;
+    wxImageList m_images;
+    int m_width;
+    int m_height;
+};
+
+class CColorListCtrl : public wxListCtrl {
+public:
+    CColorListCtrl(wxWindow* parent, int id, CColorListModel& model);
+
+    CColorListModel& GetModel() { return m_model; }
+    // Columns from the model for the current width.
+    void ApplyViewParameters();
+    // The items, their texts and the selection from the model.
+    void Sync();
+    // Header texts (with the sort marker) from the model.
+    void UpdateHeaders();
+    // The header's widths into the model.
+    void StoreColumnWidths();
+    void ScrollToItem(int item);
+    int GetTopItem() const { return GetTopItem_(); }
+
+    // Told of a double click (the edit command), a context menu at a screen point, a sort and a mark change.
+    std::function<void()> m_onEdit;
+    std::function<void(const wxPoint&)> m_onContextMenu;
+    std::function<void()> m_onSorted;
+    std::function<void()> m_onMarkChanged;
+    std::function<void(const CString& path, int item)> m_onDropFile;
+
+    wxString OnGetItemText(long item, long column) const override;
+    int OnGetItemImage(long item) const override;
+    int OnGetItemColumnImage(long item, long column) const override;
+
+private:
+    int GetTopItem_() const { return static_cast<int>(wxListCtrl::GetTopItem()); }
+    void OnSelected(wxListEvent& event);
+    void OnDeselected(wxListEvent& event);
+    void OnColumnClick(wxListEvent& event);
+    void OnActivated(wxListEvent& event);
+    void OnRightClick(wxListEvent& event);
+    void OnBeginDrag(wxListEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnColumnResized(wxListEvent& event);
+    int HitItem(const wxPoint& point) const;
+    wxWindow* MainWindow() const;
+
+    CColorListModel& m_model;
+    mutable CSwatchImages m_icons;
+    bool m_syncing = false;
+    bool m_dragging = false;
+    int m_dragSource = -1;
+};
+
+} // namespace tintarium

@@ -1,0 +1,626 @@
+#include "palette_editor/ui/MainFrame.h"
+
+#include "controls/ControlsHost.h"
+#include "controls/MSOfficeMenu.h"
+#include "controls/ui/OfficeMenuBar.h"
+#include "controls/ui/OfficeMenuPopup.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "palette_editor/ui/ColorDlg.h"
+#include "palette_editor/ui/ColorListCtrl.h"
+#include "palette_editor/ui/SmallDialogs.h"
+#include "platform/CodePage.h"
+#include "platform/FileNames.h"
+#include "platform/Files.h"
+#include "platform/Resources.h"
+#include "platform/Shell.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/DCImage.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/WxString.h"
+
+#include <glib-unix.h>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include <filesystem>
+
+namespace tintarium {
+
+namespace {
+
+constexpr UINT kAppTitle = 57344;
+constexpr UINT kFirstRecent = CRecentPaletteList::kFirstCommand;
+constexpr UINT kLastRecent = kFirstRecent + 16;
+constexpr int kListId = 7;
+constexpr auto kInstanceCheckPause = std::chrono::seconds(2);
+
+enum : UINT {
+    ID_FILE_OPEN_PALETTE = 22772,
+    ID_EDIT_COLOR = 22773,
+    ID_ADD_COLOR = 22774,
+    ID_DELETE_COLOR = 22775,
+    ID_CAPTURE_COLOR = 22776,
+    ID_FILE_NEW_PALETTE = 22777,
+    ID_FILE_SAVE_PALETTE = 22778,
+    ID_FILE_SAVE_PALETTE_AS = 22779,
+    ID_STARTUP_OPTIONS = 22780,
+    ID_COPY_COLOR_TO_INSTANCE = 22787,
+    ID_COPY_PALETTE_TO_INSTANCE = 22788,
+    ID_SHORTCUT_KEYS = 22789,
+    ID_PIXEL_VIEWER = 22790,
+    ID_PALETTE_PDF = 22791,
+    ID_NUMBER_COLORS = 22792,
+    ID_SET_ALL_MARKS = 22793,
+    ID_CLEAR_ALL_MARKS = 22794,
+    ID_CHOOSE_COLUMNS = 22795,
+    ID_FIND_COLOR = 22797,
+    ID_FILE_IMPORT_CSV = 22799,
+    ID_HELP_MANUAL = 22800,
+    ID_PACKAGE_DATA = 22802,
+    ID_PALETTE_PROPERTIES = 22803,
+    ID_GROUP_ACTIONS = 22804,
+    ID_MARK_ALL = 22805,
+    ID_CLEAR_MARKS = 22806,
+    ID_INVERT_MARKS = 22807,
+    ID_EDIT_UNDO = 57643,
+    ID_EDIT_REDO = 57644,
+    ID_APP_ABOUT = 57664,
+    ID_APP_EXIT = 57665,
+};
+
+// The toolbar's buttons and the icons of the menu's commands.
+constexpr std::pair<UINT, UINT> kCommandIcons[] = {
+    {ID_FILE_NEW_PALETTE, 150}, {ID_FILE_OPEN_PALETTE, 151}, {ID_FILE_SAVE_PALETTE, 152}, {ID_PALETTE_PROPERTIES, 210},
+    {ID_PALETTE_PDF, 153},      {ID_EDIT_UNDO, 165},         {ID_EDIT_REDO, 166},         {ID_EDIT_COLOR, 157},
+    {ID_ADD_COLOR, 158},        {ID_DELETE_COLOR, 159},      {ID_CAPTURE_COLOR, 156},     {ID_FIND_COLOR, 164},
+    {ID_PACKAGE_DATA, 211},     {ID_CHOOSE_COLUMNS, 163},    {ID_SHORTCUT_KEYS, 167},     {ID_APP_ABOUT, 160}};
+
+// The windows of these commands come with their own work; until then they are greyed.
+constexpr UINT kNotYetBuilt[] = {ID_PALETTE_PROPERTIES, ID_PACKAGE_DATA,  ID_FIND_COLOR,
+                                 ID_GROUP_ACTIONS,      ID_CAPTURE_COLOR, ID_PALETTE_PDF};
+
+wxBitmap IconBitmap(UINT id, int size) {
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    if (!library)
+        return wxBitmap();
+    const auto icon = library->Icon(id, size);
+    return icon ? wxBitmap(platform::ToWxImage(*icon)) : wxBitmap();
+}
+
+// The texts of the menu's shortcut column come from the frame's table.
+class CShortcutTexts : public IControlsHost {
+public:
+    explicit CShortcutTexts(CAcceleratorStore& store) : m_store(store) {}
+    bool HasPatternImageView() override { return false; }
+    int GetZoomPercent() override { return 100; }
+    bool IsFitToWindow() override { return false; }
+    void RequestScale(bool, int) override {}
+    void NotifyControlPane() override {}
+    void FocusDesignView() override {}
+    void ClearHoverMarkers() override {}
+    void SetBeadViewMode(int) override {}
+    void SetCursorMode(int) override {}
+    void RefillButtonList(int) override {}
+    bool GetShortcutText(UINT command, CString& text) override {
+        return m_store.GetShortcutText(static_cast<WORD>(command), text);
+    }
+
+private:
+    CAcceleratorStore& m_store;
+};
+
+gboolean ServeLink(gint, GIOCondition, gpointer frame) {
+    static_cast<CMainFrame*>(frame)->GetEndpoint().ProcessPending();
+    return G_SOURCE_CONTINUE;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CEditorSettings& settings)
+    : CFrameWnd(nullptr, LoadResString(kAppTitle)), m_settings(settings), m_work(*this), m_link(m_work) {}
+
+CMainFrame::~CMainFrame() {
+    if (m_linkWatch)
+        g_source_remove(m_linkWatch);
+}
+
+bool CMainFrame::Create() {
+    SetSizer(new wxBoxSizer(wxVERTICAL));
+    if (wxBitmap icon = IconBitmap(127, 32); icon.IsOk()) {
+        wxIcon frameIcon;
+        frameIcon.CopyFromBitmap(icon);
+        SetIcon(frameIcon);
+    }
+    BuildMainMenu();
+    BuildToolbar();
+    m_list = new CColorListCtrl(this, kListId, m_work.GetList());
+    GetSizer()->Add(m_list, 1, wxEXPAND);
+    auto* status = CreateStatusBar(2, wxSTB_DEFAULT_STYLE, platform::WxCommandId(ID_VIEW_STATUS_BAR));
+    const int widths[] = {-1, 170};
+    status->SetStatusWidths(2, widths);
+
+    m_work.GetList().LoadSettings();
+    m_work.GetList().EnableRowDrag(true);
+    m_list->m_onEdit = [this] { ExecuteCommand(ID_EDIT_COLOR); };
+    m_list->m_onContextMenu = [this](const wxPoint& point) {
+        CMSOfficeMenu menu;
+        if (menu.LoadMenuById(141) && menu.GetSubMenu(0))
+            TrackOfficePopupMenu(menu.GetSubMenu(0), point.x, point.y, this, 0);
+    };
+    m_list->m_onDropFile = [this](const CString& path, int item) { m_work.OnDropFile(path, item); };
+    m_list->m_onMarkChanged = [this] { ListChanged(); };
+
+    m_link.m_onHandOver = [this] { m_handOverFlag = 1; };
+    m_link.m_onCapturedColor = [this](COLORREF color) { CallAfter([this, color] { AddCapturedColor(color); }); };
+    if (m_endpoint.Open(TintariumWndClass, [this](DWORD, const COPYDATASTRUCT& data) {
+            const LRESULT answer = m_link.OnCopyData(data);
+            ListChanged();
+            UpdateTitle();
+            return answer;
+        }))
+        m_linkWatch = g_unix_fd_add(m_endpoint.Fd(), G_IO_IN, &ServeLink, this);
+
+    RegisterCommands();
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
+    Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    m_recent.Load();
+    SetMessageBoxOwner(this);
+    SetSize(wxSize(600, 500));
+    Layout();
+    m_list->ApplyViewParameters();
+    m_work.ClearPalette();
+    UpdateTitle();
+    return true;
+}
+
+bool CMainFrame::BuildMainMenu() {
+    auto menu = std::make_unique<CMSOfficeMenu>();
+    if (!menu->LoadMenuById(kMainMenu))
+        return false;
+    std::vector<std::pair<UINT, UINT>> icons(std::begin(kCommandIcons), std::end(kCommandIcons));
+    menu->SetCommandIcons(icons);
+    ClearCheckBoxCommands();
+    AddCheckBoxCommand(ID_VIEW_TOOLBAR);
+    AddCheckBoxCommand(ID_VIEW_STATUS_BAR);
+    m_menu = std::move(menu);
+    m_menuBar = new COfficeMenuBar(this, *m_menu);
+    GetSizer()->Add(m_menuBar, 0, wxEXPAND);
+    return true;
+}
+
+void CMainFrame::BuildToolbar() {
+    m_toolbar = new wxToolBar(this, platform::WxCommandId(ID_VIEW_TOOLBAR), wxDefaultPosition, wxDefaultSize,
+                              wxTB_FLAT | wxTB_HORIZONTAL);
+    m_toolbar->SetToolBitmapSize(wxSize(24, 24));
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    const auto toolbar = library ? library->Toolbar(127) : std::nullopt;
+    if (toolbar) {
+        for (UINT command : toolbar->commands) {
+            if (command == 0) {
+                m_toolbar->AddSeparator();
+                continue;
+            }
+            UINT icon = 0;
+            for (auto [c, i] : kCommandIcons)
+                if (c == command)
+                    icon = i;
+            CString tip = LoadResString(command);
+            if (const size_t line = tip.find('\n'); line != CString::npos)
+                tip = tip.substr(line + 1);
+            m_toolbar->AddTool(platform::WxCommandId(command), wxString(), IconBitmap(icon, 24), platform::ToWx(tip),
+                               command == ID_FILE_OPEN_PALETTE ? wxITEM_DROPDOWN : wxITEM_NORMAL);
+        }
+    }
+    m_toolbar->Realize();
+    m_toolbar->Bind(
+        wxEVT_TOOL_DROPDOWN, [this](wxCommandEvent&) { OnOpenDropDown(); },
+        platform::WxCommandId(ID_FILE_OPEN_PALETTE));
+    GetSizer()->Add(m_toolbar, 0, wxEXPAND);
+}
+
+void CMainFrame::OnOpenDropDown() {
+    if (m_recent.GetEntries().empty())
+        return;
+    wxMenu menu;
+    for (size_t i = 0; i < m_recent.GetEntries().size(); ++i)
+        menu.Append(platform::WxCommandId(kFirstRecent + static_cast<UINT>(i)),
+                    platform::ToWx(m_recent.GetEntries()[i]));
+    m_toolbar->PopupMenu(&menu, m_toolbar->ScreenToClient(wxGetMousePosition()));
+}
+
+void CMainFrame::RegisterCommands() {
+    platform::CCommandTable& t = Commands();
+    const auto notHandedOver = [this](CCmdUI* ui) { ui->Enable(!m_work.IsHandOver()); };
+    const auto selected = [this](CCmdUI* ui) { ui->Enable(m_work.GetSelectedIndex() >= 0); };
+    const auto hasColors = [this](CCmdUI* ui) { ui->Enable(m_work.GetPalette().GetColorCount() > 0); };
+    const auto marksShown = [this](CCmdUI* ui) {
+        ui->Enable(m_work.GetList().GetItemCount() > 0 && m_work.GetList().GetMarkColumnPosition() >= 0);
+    };
+
+    t.OnCommand(ID_FILE_NEW_PALETTE, [this](UINT) {
+        if (!m_work.AskSaveChanges())
+            return;
+        m_work.ClearPalette();
+        m_work.SetPath(CString());
+        UpdateTitle();
+    });
+    t.OnUpdate(ID_FILE_NEW_PALETTE, notHandedOver);
+    t.OnCommand(ID_FILE_OPEN_PALETTE, [this](UINT) { OnOpen(); });
+    t.OnUpdate(ID_FILE_OPEN_PALETTE, notHandedOver);
+    t.OnCommand(ID_FILE_SAVE_PALETTE, [this](UINT) {
+        const int selected = m_work.GetSelectedIndex();
+        const int top = m_list->GetTopItem();
+        m_work.Save();
+        if (selected >= 0)
+            SelectRow(selected);
+        ScrollRowToTop(top);
+        UpdateTitle();
+    });
+    t.OnUpdate(ID_FILE_SAVE_PALETTE, notHandedOver);
+    t.OnCommand(ID_FILE_SAVE_PALETTE_AS, [this](UINT) { OnSaveAs(); });
+    t.OnUpdate(ID_FILE_SAVE_PALETTE_AS, notHandedOver);
+    t.OnCommand(ID_FILE_IMPORT_CSV, [this](UINT) { OnImportCsv(); });
+    t.OnUpdate(ID_FILE_IMPORT_CSV, notHandedOver);
+    for (UINT id : kNotYetBuilt)
+        t.OnUpdate(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    t.OnCommand(ID_COPY_COLOR_TO_INSTANCE, [this](UINT) {
+        if (const auto peer = CEditorLink::FindOtherInstance(&m_endpoint))
+            m_link.SendSelectedColor(*peer);
+    });
+    t.OnUpdate(ID_COPY_COLOR_TO_INSTANCE,
+               [this](CCmdUI* ui) { ui->Enable(m_work.GetSelectedIndex() >= 0 && OtherInstanceExists()); });
+    t.OnCommand(ID_COPY_PALETTE_TO_INSTANCE, [this](UINT) {
+        if (const auto peer = CEditorLink::FindOtherInstance(&m_endpoint))
+            m_link.SendPaletteFile(*peer);
+    });
+    t.OnUpdate(ID_COPY_PALETTE_TO_INSTANCE,
+               [this](CCmdUI* ui) { ui->Enable(m_work.GetPalette().GetColorCount() > 0 && OtherInstanceExists()); });
+    t.OnCommand(ID_APP_EXIT, [this](UINT) { Close(); });
+    t.OnCommand(ID_EDIT_COLOR, [this](UINT) { OnEditColor(); });
+    t.OnUpdate(ID_EDIT_COLOR, selected);
+    t.OnCommand(ID_ADD_COLOR, [this](UINT) { OnAddColor(); });
+    t.OnCommand(ID_DELETE_COLOR, [this](UINT) { OnDeleteColor(); });
+    t.OnUpdate(ID_DELETE_COLOR, selected);
+    t.OnCommand(ID_NUMBER_COLORS, [this](UINT) {
+        BeginUndoStep();
+        CommitUndoStep();
+        m_work.TakeListOrder();
+    });
+    t.OnUpdate(ID_NUMBER_COLORS, hasColors);
+    t.OnCommand(ID_CHOOSE_COLUMNS, [this](UINT) { OnChooseColumns(); });
+    t.OnCommand(ID_VIEW_TOOLBAR, [this](UINT) { ToggleBar(m_toolbar); });
+    t.OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI* ui) { ui->SetCheck(m_toolbar && m_toolbar->IsShown()); });
+    t.OnCommand(ID_VIEW_STATUS_BAR, [this](UINT) { ToggleBar(GetStatusBar()); });
+    t.OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(GetStatusBar() && GetStatusBar()->IsShown()); });
+    for (auto [id, how] : {std::pair<UINT, int>{ID_MARK_ALL, 0}, {ID_CLEAR_MARKS, 1}, {ID_INVERT_MARKS, 2}}) {
+        t.OnCommand(id, [this, how](UINT) { m_work.ChangeMarks(how); });
+        t.OnUpdate(id, marksShown);
+    }
+    for (auto [id, mark] : {std::pair<UINT, BYTE>{ID_SET_ALL_MARKS, 1}, {ID_CLEAR_ALL_MARKS, 0}}) {
+        t.OnCommand(id, [this, mark](UINT) {
+            BeginUndoStep();
+            CommitUndoStep();
+            m_work.SetAllMarks(mark);
+        });
+        t.OnUpdate(id, hasColors);
+    }
+    t.OnCommand(ID_EDIT_UNDO, [this](UINT) { m_undo.Undo(m_work); });
+    t.OnUpdate(ID_EDIT_UNDO, [this](CCmdUI* ui) { ui->Enable(m_undo.CanUndo()); });
+    t.OnCommand(ID_EDIT_REDO, [this](UINT) { m_undo.Redo(m_work); });
+    t.OnUpdate(ID_EDIT_REDO, [this](CCmdUI* ui) { ui->Enable(m_undo.CanRedo()); });
+    t.OnCommand(ID_STARTUP_OPTIONS, [this](UINT) { OnStartupOptions(); });
+    t.OnCommand(ID_APP_ABOUT, [this](UINT) { CAboutDlg(this).DoModal(); });
+    t.OnCommand(ID_HELP_MANUAL, [this](UINT) { OnManual(); });
+    t.OnCommand(ID_PIXEL_VIEWER, [this](UINT) { OnPixelViewer(); });
+    t.OnCommandRange(kFirstRecent, kLastRecent, [this](UINT id) { OnRecent(id); });
+    t.OnUpdateRange(kFirstRecent, kLastRecent, [this](CCmdUI* ui) {
+        CString path;
+        const bool current = m_recent.GetEntry(ui->m_nID, path) && !m_work.GetPath().empty() &&
+                             platform::Cp1251CompareNoCase(path, m_work.GetPath()) == 0;
+        ui->SetCheck(current ? 1 : 0);
+        ui->Enable(!current);
+    });
+}
+
+void CMainFrame::ToggleBar(wxWindow* bar) {
+    if (!bar)
+        return;
+    bar->Show(!bar->IsShown());
+    Layout();
+    if (bar == GetStatusBar())
+        SendSizeEvent();
+}
+
+bool CMainFrame::OtherInstanceExists() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_otherInstanceAsked >= kInstanceCheckPause) {
+        m_otherInstanceAsked = now;
+        m_otherInstance = CEditorLink::FindOtherInstance(&m_endpoint).has_value();
+    }
+    return m_otherInstance;
+}
+
+void CMainFrame::BeginUndoStep() {
+    m_undo.BeginStep(m_work);
+}
+
+void CMainFrame::CommitUndoStep() {
+    m_undo.CommitStep(true);
+}
+
+void CMainFrame::ListChanged() {
+    if (m_list)
+        m_list->Sync();
+}
+
+void CMainFrame::UpdateTitle() {
+    SetTitle(platform::ToWx(LoadResString(kAppTitle) + " - " + m_work.GetDocumentTitle()));
+}
+
+void CMainFrame::SelectRow(int item) {
+    if (item < 0 || item >= m_work.GetList().GetItemCount())
+        return;
+    m_work.SelectRow(item);
+    m_list->EnsureVisible(item);
+    m_list->SetFocus();
+}
+
+void CMainFrame::ScrollRowToTop(int item) {
+    if (item < 0 || item >= m_list->GetItemCount())
+        return;
+    m_list->EnsureVisible(item);
+    const int last = std::min(item + m_list->GetCountPerPage() - 1, m_list->GetItemCount() - 1);
+    m_list->EnsureVisible(last);
+}
+
+bool CMainFrame::AskSavePath(UINT titleId, CString& path) {
+    const bool floss = m_work.GetPalette().m_kind == 1;
+    CFileDialog dialog(FALSE, ".bpl", CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       LoadResString(floss ? 22785 : 22784), this);
+    dialog.SetTitle(LoadResString(titleId));
+    CString folder;
+    if (!m_work.GetPath().empty())
+        folder = m_work.GetPath().substr(0, platform::FileNameStart(m_work.GetPath()));
+    else
+        m_work.GetPalette().GetPaletteFolder(folder);
+    dialog.SetInitialFolder(folder);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return !path.empty();
+}
+
+bool CMainFrame::OpenPalettePath(const CString& path) {
+    if (!m_work.OpenPaletteFile(path))
+        return false;
+    m_work.SetPath(path);
+    m_list->Refresh();
+    m_recent.Add(path);
+    UpdateTitle();
+    return true;
+}
+
+void CMainFrame::OnOpen() {
+    if (!m_work.SaveModified())
+        return;
+    CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(22783), this);
+    dialog.SetTitle(LoadResString(303));
+    CString folder;
+    std::error_code ec;
+    if (!m_settings.m_lastPalette.empty() &&
+        std::filesystem::is_regular_file(platform::ToOsPath(m_settings.m_lastPalette), ec))
+        folder = m_settings.m_lastPalette.substr(0, platform::FileNameStart(m_settings.m_lastPalette));
+    else
+        m_work.GetPalette().GetPaletteFolder(folder);
+    dialog.SetInitialFolder(folder);
+    if (dialog.DoModal() == IDOK)
+        OpenPalettePath(dialog.GetPathName());
+}
+
+void CMainFrame::OnSaveAs() {
+    CString path;
+    if (!AskSavePath(311, path))
+        return;
+    m_work.SetPath(path);
+    ExecuteCommand(ID_FILE_SAVE_PALETTE);
+}
+
+void CMainFrame::OnImportCsv() {
+    if (!m_work.AskSaveChanges())
+        return;
+    CFileDialog dialog(TRUE, ".csv", CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadResString(128), this);
+    dialog.SetTitle(LoadResString(130));
+    if (dialog.DoModal() != IDOK)
+        return;
+    Refresh();
+    if (m_work.ImportCsv(dialog.GetPathName())) {
+        m_work.SetPath(CString());
+        UpdateTitle();
+    } else {
+        EditorMessageBox(131, MB_ICONSTOP);
+    }
+}
+
+void CMainFrame::OnEditColor() {
+    CPaletteColor color = MakeNewColor(CRgbColor(0, 0, 0));
+    int row = -1;
+    if (!m_work.GetSelectedColor(color, row))
+        return;
+    const int item = m_work.GetSelectedIndex();
+    BeginUndoStep();
+    CColorDlg dialog(color, item, 157, LoadResString(305), this, false, false, m_work.GetList(),
+                     m_work.GetPalette().GetNameText());
+    dialog.m_showItem = [this](int shown) { m_list->EnsureVisible(shown); };
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (m_work.ReplaceSelectedColor(dialog.GetResultColor())) {
+        m_work.SetModified(true);
+        CommitUndoStep();
+    } else {
+        EditorMessageBox("CMainFrame::OnEditModifyColor() - SetSelectedPalette() - Unexpected Error", MB_ICONSTOP);
+    }
+}
+
+void CMainFrame::OnAddColor() {
+    CPaletteColor color = MakeNewColor(CRgbColor(0, 0, 0));
+    color.m_index = m_work.NextColorIndex();
+    CString title = LoadResString(ID_ADD_COLOR);
+    if (const size_t line = title.find('\n'); line != CString::npos)
+        title.erase(line);
+    CColorDlg dialog(color, -1, 158, title, this, true, true, m_work.GetList(), m_work.GetPalette().GetNameText());
+    dialog.m_showItem = [this](int shown) { m_list->EnsureVisible(shown); };
+    if (dialog.DoModal() != IDOK)
+        return;
+    BeginUndoStep();
+    CommitUndoStep();
+    const int selected = m_work.GetSelectedIndex();
+    const int at = selected >= 0 ? selected + 1 : m_work.GetList().GetItemCount();
+    m_work.GetPalette().InsertColor(dialog.GetResultColor(), std::min(at, m_work.GetPalette().GetColorCount()));
+    m_work.InsertRow(at, dialog.GetResultColor(), m_work.GetPalette().GetColorCount() - 1);
+    SelectRow(at);
+    m_work.SetModified(true);
+}
+
+void CMainFrame::AddCapturedColor(COLORREF color) {
+    int distance = 0;
+    const int nearest =
+        m_work.GetPalette().FindNearestColor(GetRValue(color), GetGValue(color), GetBValue(color), distance);
+    // Nothing marked: the colour goes at the end.
+    const int at = nearest >= 0 ? nearest : m_work.GetList().GetItemCount();
+    if (distance != 0 || nearest < 0) {
+        BeginUndoStep();
+        CommitUndoStep();
+        const CString code =
+            FormatString(LoadResString(315).c_str(), GetRValue(color), GetGValue(color), GetBValue(color));
+        CPaletteColor added = MakeNewColor(CRgbColor(GetRValue(color), GetGValue(color), GetBValue(color)), code);
+        m_work.GetPalette().InsertColor(added, std::min(at, m_work.GetPalette().GetColorCount()));
+        m_work.InsertRow(at, added, -1);
+        m_work.SetModified(true);
+    }
+    SelectRow(at);
+}
+
+void CMainFrame::OnDeleteColor() {
+    CPaletteColor color = MakeNewColor(CRgbColor(0, 0, 0));
+    int row = -1;
+    if (!m_work.GetSelectedColor(color, row))
+        return;
+    const CString text = FormatString(LoadResString(306).c_str(), color.m_mfgCode.c_str());
+    if (EditorMessageBox(text, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    BeginUndoStep();
+    CommitUndoStep();
+    m_work.DeleteColor(color.m_mfgCode, m_work.GetSelectedIndex());
+}
+
+void CMainFrame::OnRecent(UINT id) {
+    CString path;
+    if (!m_recent.GetEntry(id, path) || !m_work.SaveModified())
+        return;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(platform::ToOsPath(path), ec)) {
+        OpenPalettePath(path);
+        return;
+    }
+    m_recent.Remove(path);
+    EditorMessageBox(FormatString(LoadResString(302).c_str(), path.c_str()), MB_ICONINFORMATION);
+}
+
+void CMainFrame::OnStartupOptions() {
+    CStartupOpt dialog(m_settings.m_reopenLast, m_settings.m_recentLength, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_settings.m_reopenLast = dialog.m_reopen != 0;
+    m_settings.m_recentLength = dialog.m_length;
+    m_recent.SetMax(m_settings.m_recentLength);
+}
+
+void CMainFrame::OnChooseColumns() {
+    CColorListModel& model = m_work.GetList();
+    CSelectDisplayingColumnsDlg dialog(model.GetColumns(), model.GetRememberSelection(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    model.SetColumns(dialog.GetChosenColumns());
+    model.SetRememberSelection(dialog.GetRememberSelection());
+    m_list->ApplyViewParameters();
+    model.FillList(true);
+    ListChanged();
+}
+
+void CMainFrame::OnManual() {
+    const CString path = platform::GetProgramFolder() + "/DOC/tintarium_ru.doc";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(platform::ToOsPath(path), ec)) {
+        EditorMessageBox(platform::Utf8ToCp1251("Нет файла\n") + path, MB_ICONSTOP);
+        return;
+    }
+    if (platform::Shell::Open(path) == platform::Shell::Result::NoProgram)
+        EditorMessageBox(platform::Utf8ToCp1251("Необходимо установить приложение для чтения doc-документации\n") +
+                             path,
+                         MB_ICONSTOP);
+}
+
+void CMainFrame::OnPixelViewer() {
+    const CString path = platform::GetProgramFolder() + "/Grainlens";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(platform::ToOsPath(path), ec)) {
+        EditorMessageBox(FormatString(LoadResString(302).c_str(), path.c_str()), MB_ICONSTOP);
+        return;
+    }
+    platform::Shell::Start(path);
+}
+
+void CMainFrame::ApplyShortcuts() {
+    SetAcceleratorTable(platform::WxAcceleratorTable(m_shortcuts.GetAccelEntries()));
+    if (m_menu) {
+        CShortcutTexts texts(m_shortcuts);
+        m_menu->AppendShortcutTexts(texts);
+    }
+}
+
+void CMainFrame::SendStartNotice() {
+    CEditorLink::SendStartNotice();
+}
+
+void CMainFrame::OnIdle(wxIdleEvent& event) {
+    event.Skip();
+    const CString text = m_work.GetStatusText();
+    const bool modified = m_work.IsModified();
+    if (text == m_statusText && modified == m_statusModified)
+        return;
+    m_statusText = text;
+    m_statusModified = modified;
+    if (wxStatusBar* status = GetStatusBar())
+        status->SetStatusText(platform::ToWx(text), 1);
+}
+
+void CMainFrame::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !m_work.SaveModified()) {
+        event.Veto();
+        return;
+    }
+    m_work.SetModified(false);
+    m_list->StoreColumnWidths();
+    m_settings.m_selectedRow = m_work.GetSelectedIndex();
+    m_settings.m_topRow = m_list->GetItemCount() > 0 ? m_list->GetTopItem() : -1;
+    m_settings.m_lastPalette = m_work.GetPath();
+    m_settings.m_maximized = IsMaximized() ? 1 : 0;
+    const wxRect rect = GetScreenRect();
+    m_settings.m_windowRect = RECT{rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1};
+    m_settings.Save();
+    m_recent.Save();
+    m_work.GetList().SaveSettings();
+    m_endpoint.Close();
+    if (m_linkWatch) {
+        g_source_remove(m_linkWatch);
+        m_linkWatch = 0;
+    }
+    Destroy();
+}
+
+} // namespace tintarium

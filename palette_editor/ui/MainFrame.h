@@ -1,0 +1,105 @@
+#pragma once
+// CMainFrame: the editor's only top-level window. It carries the owner-drawn menu, the toolbar, the two-pane
+// status bar and the colour list; it is found by other programs under the editor's window class, owns the recent
+// list and the undo store, routes every command and stores the settings when it closes.
+
+#include "app/AcceleratorStore.h"
+#include "palette_editor/CommonUndo.h"
+#include "palette_editor/EditorLink.h"
+#include "palette_editor/EditorSettings.h"
+#include "palette_editor/PaletteWork.h"
+#include "palette_editor/RecentPalettes.h"
+#include "platform/Link.h"
+#include "platform/ui/FrameWnd.h"
+
+#include <chrono>
+#include <memory>
+
+class CMSOfficeMenu;
+class COfficeMenuBar;
+class wxToolBar;
+
+namespace tintarium {
+
+class CColorListCtrl;
+
+class CMainFrame : public CFrameWnd, public IPaletteViewHost {
+public:
+    static constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
+    static constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;
+    static constexpr UINT kMainMenu = 127;
+
+    explicit CMainFrame(CEditorSettings& settings);
+    ~CMainFrame() override;
+    bool Create();
+
+    CPaletteWork& GetWork() { return m_work; }
+    CColorListCtrl* GetList() const { return m_list; }
+    CCommonUndo& GetUndo() { return m_undo; }
+    CRecentPaletteList& GetRecent() { return m_recent; }
+    CAcceleratorStore& GetShortcuts() { return m_shortcuts; }
+    platform::Link::Endpoint& GetEndpoint() { return m_endpoint; }
+    CMSOfficeMenu* GetMainMenu() const { return m_menu.get(); }
+    bool IsHandOver() const { return m_handOverFlag != 0; }
+
+    bool OpenPalettePath(const CString& path);
+    void UpdateTitle();
+    // The frame's accelerators and the menu's key texts from the shortcut table.
+    void ApplyShortcuts();
+    // Code 100 to the main program, when it runs.
+    void SendStartNotice();
+    // The status pane's text, as last shown.
+    CString GetStatusPaneText() const { return m_statusText; }
+    void SelectRow(int item);
+    void ScrollRowToTop(int item);
+
+    // IPaletteViewHost
+    void ListChanged() override;
+    void TitleChanged() override { UpdateTitle(); }
+    bool AskSavePath(UINT titleId, CString& path) override;
+
+private:
+    void RegisterCommands();
+    bool BuildMainMenu();
+    void BuildToolbar();
+    void BeginUndoStep();
+    void CommitUndoStep();
+    bool OtherInstanceExists();
+    void OnClose(wxCloseEvent& event);
+    void OnIdle(wxIdleEvent& event);
+    void OnEditColor();
+    void OnAddColor();
+    void OnDeleteColor();
+    void OnOpen();
+    void OnSaveAs();
+    void OnImportCsv();
+    void OnRecent(UINT id);
+    void OnStartupOptions();
+    void OnChooseColumns();
+    void OnManual();
+    void OnPixelViewer();
+    void OnOpenDropDown();
+    void AddCapturedColor(COLORREF color);
+    void ToggleBar(wxWindow* bar);
+
+    CEditorSettings& m_settings;
+    CPaletteWork m_work;
+    CEditorLink m_link;
+    CCommonUndo m_undo;
+    CRecentPaletteList m_recent;
+    CAcceleratorStore m_shortcuts;
+    std::unique_ptr<CMSOfficeMenu> m_menu;
+    COfficeMenuBar* m_menuBar = nullptr;
+    wxToolBar* m_toolbar = nullptr;
+    CColorListCtrl* m_list = nullptr;
+    platform::Link::Endpoint m_endpoint;
+    unsigned m_linkWatch = 0;
+    BYTE m_handOverFlag = 0;
+    CString m_statusText;
+    bool m_statusModified = false;
+    // Whether another editor runs, asked at most every few seconds.
+    bool m_otherInstance = false;
+    std::chrono::steady_clock::time_point m_otherInstanceAsked{};
+};
+
+} // namespace tintarium

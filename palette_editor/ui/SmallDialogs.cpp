@@ -1,0 +1,207 @@
+#include "palette_editor/ui/SmallDialogs.h"
+
+#include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
+#include "palette_editor/AboutRules.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/WxString.h"
+
+#include <wx/checkbox.h>
+#include <wx/dcbuffer.h>
+#include <wx/hyperlink.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace tintarium {
+
+CStartupOpt::CStartupOpt(bool reopen, int length, wxWindow* parent)
+    : CDialog(kTemplate, parent), m_reopen(reopen ? 1 : 0), m_length(length) {}
+
+void CStartupOpt::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(layout.Check(IDC_REOPEN));
+    auto* edit = layout.Edit(IDC_LENGTH, 24);
+    auto* spin = new wxSpinButton(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    AddDlgItem(IDC_SPIN, spin);
+    spin->SetRange(0, 16);
+    spin->Bind(wxEVT_SPIN,
+               [this, spin](wxSpinEvent&) { SetDlgItemText(IDC_LENGTH, std::to_string(spin->GetValue())); });
+    content->Add(layout.Line({layout.Label(IDC_LENGTH_LABEL), edit, spin}), 0, wxTOP, layout.DluY(5));
+    content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT | wxTOP, layout.DluY(7));
+    layout.Finish(content);
+}
+
+void CStartupOpt::DoDataExchange(CDataExchange* pDX) {
+    DDX_Check(pDX, IDC_REOPEN, m_reopen);
+    DDX_Text(pDX, IDC_LENGTH, m_length);
+    DDV_MinMaxInt(pDX, m_length, 0, 16);
+    if (auto* spin = dynamic_cast<wxSpinButton*>(GetDlgItem(IDC_SPIN)))
+        spin->SetValue(std::clamp(m_length, 0, 16));
+}
+
+CAboutDlg::CAboutDlg(wxWindow* parent) : CDialog(kTemplate, parent) {}
+
+void CAboutDlg::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    auto* title = layout.Label(IDC_TITLE);
+    title->SetForegroundColour(wxColour(0, 0, 0xC0));
+    content->Add(title, 0, wxEXPAND);
+    auto* link = new wxHyperlinkCtrl(GetHostWindow(), wxID_ANY, platform::ToWx(ProductWebAddress),
+                                     platform::ToWx(ProductWebAddress));
+    AddDlgItem(IDC_LINK, link);
+    content->Add(link, 0, wxTOP, layout.DluY(5));
+    auto* warning = layout.Label(IDC_WARNING);
+    warning->SetForegroundColour(wxColour(0x80, 0, 0));
+    content->Add(warning, 0, wxEXPAND | wxTOP, layout.DluY(5));
+    content->Add(layout.Label(IDC_VERSION), 0, wxEXPAND | wxTOP, layout.DluY(5));
+    content->Add(layout.ButtonRow({IDOK}), 0, wxALIGN_RIGHT | wxTOP, layout.DluY(7));
+    layout.Finish(content);
+    GetHostWindow()->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    GetHostWindow()->Bind(wxEVT_PAINT, &CAboutDlg::OnPaint, this);
+}
+
+BOOL CAboutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_WARNING, LoadResString(22786));
+    SetDlgItemText(IDC_TITLE, FormatAboutTitle(GetDlgItemText(IDC_TITLE)));
+    if (wxWindow* title = GetDlgItem(IDC_TITLE)) {
+        wxFont font(wxFontInfo().FaceName("Arial").Bold());
+        font.SetPixelSize(wxSize(0, 17));
+        title->SetFont(font);
+    }
+    SetDlgItemText(IDC_VERSION, FormatVersionText());
+    SetIcon(160);
+    // Slightly see-through, where the display can.
+    if (CanSetTransparent())
+        SetTransparent(232);
+    GetSizer()->Fit(this);
+    return TRUE;
+}
+
+void CAboutDlg::OnPaint(wxPaintEvent&) {
+    wxWindow* window = GetHostWindow();
+    wxAutoBufferedPaintDC dc(window);
+    const wxSize size = window->GetClientSize();
+    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
+        return;
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    wxImage image(size.GetWidth(), size.GetHeight());
+    image.SetRGB(wxRect(size), face.Red(), face.Green(), face.Blue());
+    CSpiralSurface surface;
+    surface.width = size.GetWidth();
+    surface.height = size.GetHeight();
+    surface.get = [&](int x, int y) { return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
+    surface.set = [&](int x, int y, COLORREF c) { image.SetRGB(x, y, GetRValue(c), GetGValue(c), GetBValue(c)); };
+    DrawAboutSpirals(surface);
+    dc.DrawBitmap(wxBitmap(image), 0, 0);
+}
+
+CSelectDisplayingColumnsDlg::CSelectDisplayingColumnsDlg(const std::vector<CColumnInfo>& columns, bool remember,
+                                                         wxWindow* parent)
+    : CDialog(kTemplate, parent), m_choice(columns), m_remember(remember ? 1 : 0) {}
+
+void CSelectDisplayingColumnsDlg::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    const auto makeList = [&](UINT id, UINT titleId) {
+        auto* list =
+            new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(110), layout.DluY(150)),
+                           wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxBORDER_SUNKEN);
+        AddDlgItem(id, list);
+        list->AppendColumn(platform::ToWx(LoadResString(titleId)), wxLIST_FORMAT_LEFT, layout.DluX(105));
+        return list;
+    };
+    m_used = makeList(IDC_USED, 257);
+    m_other = makeList(IDC_OTHER, 258);
+    content->Add(layout.Line({m_used, m_other}), 1, wxEXPAND);
+    auto* hint = layout.Label(IDC_HINT);
+    hint->SetForegroundColour(wxColour(96, 64, 0));
+    content->Add(hint, 0, wxEXPAND | wxTOP, layout.DluY(5));
+    content->Add(layout.Check(IDC_REMEMBER), 0, wxTOP, layout.DluY(5));
+    content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT | wxTOP, layout.DluY(7));
+    layout.Finish(content);
+    m_used->Bind(wxEVT_LIST_BEGIN_DRAG,
+                 [this](wxListEvent& e) { OnBeginDrag(CColumnChoice::USED, static_cast<int>(e.GetIndex())); });
+    m_other->Bind(wxEVT_LIST_BEGIN_DRAG,
+                  [this](wxListEvent& e) { OnBeginDrag(CColumnChoice::OTHER, static_cast<int>(e.GetIndex())); });
+    GetHostWindow()->Bind(wxEVT_LEFT_UP, &CSelectDisplayingColumnsDlg::OnLeftUp, this);
+}
+
+BOOL CSelectDisplayingColumnsDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetIcon(163);
+    Fill();
+    return TRUE;
+}
+
+void CSelectDisplayingColumnsDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Check(pDX, IDC_REMEMBER, m_remember);
+}
+
+void CSelectDisplayingColumnsDlg::Fill() {
+    const auto fill = [](wxListCtrl* list, const std::vector<CColumnInfo>& columns) {
+        list->DeleteAllItems();
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const long item =
+                list->InsertItem(static_cast<long>(i), platform::ToWx(CColorListModel::GetColumnTitle(columns[i].id)));
+            list->SetItemData(item, columns[i].id);
+        }
+    };
+    fill(m_used, m_choice.GetUsed());
+    fill(m_other, m_choice.GetOther());
+    if (wxWindow* ok = GetDlgItem(IDOK))
+        ok->Enable(m_choice.CanConfirm());
+}
+
+void CSelectDisplayingColumnsDlg::DropColumn(CColumnChoice::EList source, int index, CColumnChoice::EList target,
+                                             int targetIndex) {
+    if (m_choice.Drop(source, index, target, targetIndex))
+        Fill();
+    if (wxWindow* ok = GetDlgItem(IDOK))
+        ok->Enable(m_choice.CanConfirm());
+}
+
+void CSelectDisplayingColumnsDlg::OnBeginDrag(CColumnChoice::EList source, int index) {
+    if (!m_choice.CanDrag(source, index))
+        return;
+    m_dragging = true;
+    m_dragSource = source;
+    m_dragIndex = index;
+    GetHostWindow()->SetCursor(wxCursor(wxCURSOR_HAND));
+    GetHostWindow()->CaptureMouse();
+}
+
+void CSelectDisplayingColumnsDlg::OnLeftUp(wxMouseEvent& event) {
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    wxWindow* host = GetHostWindow();
+    if (host->HasCapture())
+        host->ReleaseMouse();
+    host->SetCursor(wxNullCursor);
+    const wxPoint screen = host->ClientToScreen(event.GetPosition());
+    CColumnChoice::EList target = CColumnChoice::NONE;
+    wxListCtrl* list = nullptr;
+    if (m_used->GetScreenRect().Contains(screen)) {
+        target = CColumnChoice::USED;
+        list = m_used;
+    } else if (m_other->GetScreenRect().Contains(screen)) {
+        target = CColumnChoice::OTHER;
+        list = m_other;
+    }
+    int targetIndex = -1;
+    if (list) {
+        int flags = 0;
+        targetIndex = static_cast<int>(list->HitTest(list->ScreenToClient(screen), flags));
+    }
+    DropColumn(m_dragSource, m_dragIndex, target, targetIndex);
+}
+
+} // namespace tintarium

@@ -1,0 +1,328 @@
+// The editor through its real start-up, with the user's folders in a temporary place, message boxes recorded
+// and dialogs run by scripts.
+#include "palette_editor/ColorSet.h"
+#include "palette_editor/EditorLink.h"
+#include "palette_editor/EditorSettings.h"
+#include "palette_editor/RecentPalettes.h"
+#include "palette_editor/ui/App.h"
+#include "palette_editor/ui/ColorDlg.h"
+#include "palette_editor/ui/ColorListCtrl.h"
+#include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/SmallDialogs.h"
+
+#include "foundation/FilesAndFolders.h"
+#include "foundation/MemoryStream.h"
+#include "foundation/ProgramNames.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <wx/app.h>
+#include <wx/listctrl.h>
+#include <wx/statusbr.h>
+
+namespace fs = std::filesystem;
+using namespace tintarium;
+using platform::uitest::CDialogScript;
+using platform::uitest::PumpEvents;
+
+namespace {
+
+CString Cp(const char* utf8) {
+    return platform::Utf8ToCp1251(utf8);
+}
+
+CPaletteColor Color(BYTE r, BYTE g, BYTE b, const char* code, BYTE mark = 1) {
+    CPaletteColor c = MakeNewColor(CRgbColor(r, g, b), code);
+    c.m_enabled = mark;
+    c.m_paletteName = "t";
+    return c;
+}
+
+class Tintarium : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tintarium-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        m_hooks.Add(
+            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        tintarium::CColorSet palette;
+        for (const CPaletteColor& c : {Color(200, 10, 10, "C1"), Color(10, 200, 10, "B2", 0),
+                                       Color(10, 10, 200, "A3", 0), Color(90, 90, 90, "D4"), Color(1, 2, 3, "E5")})
+            palette.AddColor(c);
+        m_palette = platform::FromOsPath((m_dir / "t.bpl").string());
+        ASSERT_TRUE(palette.SaveFile(m_palette));
+    }
+    void TearDown() override {
+        m_hooks.Clear();
+        fs::remove_all(m_dir);
+    }
+    CApp::Options Options(std::vector<CString> arguments = {}) {
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libQZ_RU.so";
+        options.arguments = std::move(arguments);
+        options.screen = CSize(1280, 1024);
+        return options;
+    }
+    static CString Title(CMainFrame* frame) { return platform::FromWx(frame->GetTitle()); }
+    static CString Codes(CMainFrame* frame) {
+        CString s;
+        for (const CPaletteColor& c : frame->GetWork().GetList().GetColorsInListOrder())
+            s += c.m_mfgCode + " ";
+        return s;
+    }
+    static CString Shown(CMainFrame* frame, int item, int column) {
+        return platform::FromWx(frame->GetList()->GetItemText(item, column));
+    }
+
+    class COtherHost : public IPaletteViewHost {
+    public:
+        bool AskSavePath(UINT, CString&) override { return false; }
+    };
+
+    fs::path m_dir;
+    CString m_palette;
+    COtherHost m_otherHost;
+    platform::HookSet m_hooks;
+};
+
+} // namespace
+
+TEST_F(Tintarium, EditsUndoesSavesAndRemembersThePalette) {
+    {
+        CApp app;
+        ASSERT_TRUE(app.InitInstance(Options({"\"" + m_palette + "\""})));
+        CMainFrame* frame = app.GetMainFrame();
+        PumpEvents();
+        EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
+        ASSERT_EQ(frame->GetList()->GetItemCount(), 5);
+        EXPECT_EQ(Shown(frame, 0, 0), "C1");
+        EXPECT_EQ(Shown(frame, 1, 4), "[  ]");
+
+        // Add by the colour dialog: after the selected row, the title marked.
+        frame->SelectRow(0);
+        {
+            CDialogScript script;
+            script.When(CColorDlg::kTemplate)
+                .Type(CColorDlg::IDC_MFG, "N9")
+                .Type(CColorDlg::IDC_RED, "7")
+                .Type(CColorDlg::IDC_GREEN, "8")
+                .Type(CColorDlg::IDC_BLUE, "9")
+                .Press(IDOK);
+            frame->ExecuteCommand(22774);
+        }
+        EXPECT_EQ(Codes(frame), "C1 N9 B2 A3 D4 E5 ");
+        EXPECT_EQ(frame->GetWork().GetSelectedIndex(), 1);
+        EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl ***"));
+
+        // A double click edits the selected colour.
+        {
+            CDialogScript script;
+            script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, "edited").Press(IDOK);
+            wxListEvent activate(wxEVT_LIST_ITEM_ACTIVATED, frame->GetList()->GetId());
+            activate.m_itemIndex = 1;
+            activate.SetEventObject(frame->GetList());
+            frame->GetList()->GetEventHandler()->ProcessEvent(activate);
+        }
+        EXPECT_EQ(frame->GetWork().GetList().GetItemEntry(1)->m_nick, "edited");
+
+        // Delete, then undo and redo it.
+        frame->SelectRow(0);
+        {
+            CDialogScript script;
+            script.Answers({IDYES});
+            frame->ExecuteCommand(22775);
+        }
+        EXPECT_EQ(Codes(frame), "N9 B2 A3 D4 E5 ");
+        frame->ExecuteCommand(57643);
+        EXPECT_EQ(Codes(frame), "C1 N9 B2 A3 D4 E5 ");
+        frame->ExecuteCommand(57644);
+        EXPECT_EQ(Codes(frame), "N9 B2 A3 D4 E5 ");
+
+        // A header click sorts by that column.
+        wxListEvent click(wxEVT_LIST_COL_CLICK, frame->GetList()->GetId());
+        click.m_col = 0;
+        click.SetEventObject(frame->GetList());
+        frame->GetList()->GetEventHandler()->ProcessEvent(click);
+        PumpEvents();
+        EXPECT_EQ(Codes(frame), "N9 E5 D4 B2 A3 ");
+        frame->GetList()->GetEventHandler()->ProcessEvent(click);
+        EXPECT_EQ(Codes(frame), "A3 B2 D4 E5 N9 ");
+
+        PumpEvents();
+        EXPECT_EQ(platform::FromWx(frame->GetStatusBar()->GetStatusText(1)), Cp("отмечено 3 из 5 цветов"));
+
+        // Save: the file holds the change; the title loses its mark.
+        frame->SelectRow(1);
+        frame->ExecuteCommand(22778);
+        EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
+        tintarium::CColorSet read;
+        CString error;
+        ASSERT_TRUE(read.ReadPaletteFile(m_palette, error));
+        ASSERT_EQ(read.GetColorCount(), 5);
+        EXPECT_EQ(read.m_colors[4].m_mfgCode, "N9");
+        EXPECT_EQ(read.m_colors[4].m_nick, "edited");
+
+        // The start-up options: reopen the last palette.
+        {
+            CDialogScript script;
+            script.When(CStartupOpt::kTemplate).Tick(CStartupOpt::IDC_REOPEN).Press(IDOK);
+            frame->ExecuteCommand(22780);
+        }
+        frame->Maximize(false);
+        PumpEvents();
+        frame->SetSize(30, 40, 640, 480);
+        PumpEvents();
+        frame->Close();
+        PumpEvents();
+    }
+    SetApplicationKeyPath(GetEditorKeyPath());
+    CEditorSettings stored;
+    const bool loaded = stored.Load();
+    CRecentPaletteList recent;
+    recent.Load();
+    SetApplicationKeyPath(ProgramKeyPath);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(stored.m_lastPalette, m_palette);
+    EXPECT_TRUE(stored.m_reopenLast);
+    EXPECT_EQ(stored.m_maximized, 0);
+    EXPECT_EQ(stored.m_windowRect.right - stored.m_windowRect.left, 640);
+    EXPECT_EQ(stored.m_selectedRow, 1);
+    EXPECT_EQ(recent.GetEntries(), std::vector<CString>{m_palette});
+
+    // Started again without arguments: the same palette, the same row.
+    CApp again;
+    ASSERT_TRUE(again.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = again.GetMainFrame();
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
+    EXPECT_EQ(frame->GetWork().GetSelectedIndex(), 1);
+    EXPECT_EQ(frame->GetSize().GetWidth(), 640);
+    frame->Close();
+    PumpEvents();
+}
+
+TEST_F(Tintarium, ColoursAndPalettesArriveFromAnotherEditor) {
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options({m_palette})));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    ASSERT_TRUE(frame->GetEndpoint().IsOpen());
+    // The other editor, as it sends.
+    const auto peer = platform::Link::Find(TintariumWndClass);
+    ASSERT_TRUE(peer);
+    std::vector<BYTE> buffer;
+    ASSERT_TRUE(WriteColorToBuffer(Color(5, 5, 5, "X"), buffer));
+    const COPYDATASTRUCT color{LINK_COLOR, static_cast<DWORD>(buffer.size()), buffer.data()};
+    EXPECT_EQ(platform::Link::Send(*peer, color), TRUE);
+    PumpEvents();
+    EXPECT_EQ(Codes(frame), "X C1 B2 A3 D4 E5 ");
+
+    tintarium::CColorSet other;
+    other.AddColor(Color(6, 6, 6, "Y"));
+    CString path;
+    ASSERT_TRUE(MakeUuidFileName(".bpl", path));
+    ASSERT_TRUE(other.SaveFile(path));
+    const COPYDATASTRUCT file{LINK_PALETTE_FILE, static_cast<DWORD>(path.size() + 1), const_cast<char*>(path.c_str())};
+    EXPECT_EQ(platform::Link::Send(*peer, file), TRUE);
+    PumpEvents();
+    EXPECT_EQ(Codes(frame), "X Y C1 B2 A3 D4 E5 ");
+    EXPECT_FALSE(fs::exists(platform::ToOsPath(path)));
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl ***"));
+    {
+        CDialogScript script;
+        script.Answers({IDNO});
+        frame->Close();
+        PumpEvents();
+    }
+}
+
+TEST_F(Tintarium, SendsTheSelectedColourAndThePaletteToAnotherEditor) {
+    // The other editor, in this process.
+    CPaletteWork otherWork(m_otherHost);
+    otherWork.ClearPalette();
+    CEditorLink otherLink(otherWork);
+    platform::Link::Endpoint other;
+    ASSERT_TRUE(
+        other.Open(TintariumWndClass, [&](DWORD, const COPYDATASTRUCT& data) { return otherLink.OnCopyData(data); }));
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options({m_palette})));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    frame->SelectRow(3);
+    frame->ExecuteCommand(22787);
+    ASSERT_EQ(otherWork.GetPalette().GetColorCount(), 1);
+    EXPECT_EQ(otherWork.GetPalette().m_colors[0].m_mfgCode, "D4");
+    frame->ExecuteCommand(22788);
+    EXPECT_EQ(otherWork.GetPalette().GetColorCount(), 6);
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
+    frame->Close();
+    PumpEvents();
+}
+
+TEST_F(Tintarium, APaletteHandedOverGoesBackWhenTheEditorCloses) {
+    ::CColorSet handed;
+    for (CPaletteColor c : {Color(1, 2, 3, "H1", 0), Color(4, 5, 6, "H2", 0)}) {
+        c.m_paletteName.clear();
+        handed.AddColor(c);
+    }
+    std::vector<BYTE> image(handed.GetBinarySize());
+    CMemoryStream stream(image.data(), static_cast<uint32_t>(image.size()));
+    ASSERT_TRUE(handed.WriteBinary(stream));
+    // Stitchora, in this process: it answers the start notice with the palette and takes it back at the end.
+    std::vector<BYTE> returned;
+    platform::Link::Endpoint stitchora;
+    ASSERT_TRUE(stitchora.Open(StitchoraWndClass, [&](DWORD, const COPYDATASTRUCT& data) -> LRESULT {
+        if (data.dwData == LINK_START_NOTICE) {
+            if (const auto editor = platform::Link::Find(TintariumWndClass)) {
+                const COPYDATASTRUCT over{LINK_HAND_OVER, static_cast<DWORD>(image.size()), image.data()};
+                platform::Link::Send(*editor, over);
+            }
+        } else if (data.dwData == LINK_HAND_BACK) {
+            const auto* bytes = static_cast<const BYTE*>(data.lpData);
+            returned.assign(bytes, bytes + data.cbData);
+        }
+        return TRUE;
+    }));
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    EXPECT_TRUE(frame->IsHandOver());
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - <Палитра для Дравик и лорн с Kelvra. Для передачи палитры "
+                               "просто закройте приложение без ее сохранения>"));
+    EXPECT_EQ(Codes(frame), "H1 H2 ");
+    for (UINT command : {22777u, 22772u, 22778u, 22779u, 22799u}) {
+        CCmdUI ui(command);
+        ui.DoUpdate(frame->Commands(), FALSE);
+        EXPECT_EQ(ui.Enabled(), std::optional<bool>(false)) << command;
+    }
+    // Nothing marked: the window stays.
+    platform::CMessageBoxRecorder boxes;
+    frame->Close();
+    PumpEvents();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, Cp("Необходимо отметить один или более цветов"));
+    ASSERT_TRUE(returned.empty());
+    frame->ExecuteCommand(22805);
+    frame->Close();
+    PumpEvents();
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    ::CColorSet back;
+    CMemoryStream read(returned.data(), static_cast<uint32_t>(returned.size()));
+    ASSERT_TRUE(back.ReadBinary(read));
+    ASSERT_EQ(back.GetColorCount(), 2);
+    EXPECT_EQ(back.m_colors[1].m_mfgCode, "H2");
+    EXPECT_EQ(back.m_colors[1].m_enabled, 1);
+}
