@@ -43,6 +43,7 @@ class CFlatDesignSize;
 class CImage;
 class CMemoryStream;
 class CPaletteColor;
+class IColorGroupCombo;
 class IProgress;
 
 class IPatternBase {
@@ -388,6 +389,22 @@ public:
     bool HasColorGroups() const { return !m_colorGroups.empty(); }
     void ClearColorGroups() { m_colorGroups.clear(); }
     void RestoreColorGroups() { m_colorGroups = m_savedColorGroups; }
+
+    // The forbidden-zone filter of the colour adjustments and its combo box ("Везде", "Вне запретной зоны",
+    // "Внутри запретной зоны" for scopes 0, 1, 2).
+    void FillColorGroupCombo(IColorGroupCombo& combo) const;
+    void SetColorGroupMode(const IColorGroupCombo& combo);
+    // Enabled only with colour groups; without any the scope becomes 0.
+    void UpdateColorGroupCombo(IColorGroupCombo& combo);
+    // Scope 1: the sub-cell is in no colour group; 2: in one; otherwise always.
+    bool PassesColorGroupFilter(int part, int bead, int subCell, int scope) const;
+    void SaveColorGroups() { m_savedColorGroups = m_colorGroups; }
+
+    // Recolour the sub-cells that pass the zone filter: each palette colour is transformed and replaced by the
+    // nearest enabled colour of its type in the part's palette (kept when there is none). One old index always
+    // gives one new index within a part. Brightness and contrast mark the design modified; HSL does not.
+    void AdjustBrightnessContrast(int brightness, int contrast);
+    void AdjustHsl(int hueShift, int saturationShift, int lightnessShift);
 
     // Colour replacement and re-indexing; the design is marked modified when anything changed.
     bool ReplaceColor(int from, int to);
