@@ -29,9 +29,9 @@ template <class Transform> void RecolourDesign(CPattern& design, const Transform
                     subCell.m_colorIndex = found->second;
                     continue;
                 }
-                const CPaletteColor* color = part.m_palette.GetColor(old);
-                if (color == nullptr)
+                if (old < 0 || old >= part.m_palette.GetColorCount())
                     continue;
+                const CPaletteColor* color = part.m_palette.GetColor(old);
                 const COLORREF changed = transform(color->GetColorRef());
                 int distance = 0;
                 int index = part.m_palette.FindNearestColorOfKind(color->m_kind, GetRValue(changed), GetGValue(changed),

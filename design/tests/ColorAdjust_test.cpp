@@ -141,6 +141,10 @@ TEST_F(ColorAdjust, ColoursWithoutAMatchAreKept) {
         DesignWith({{RGB(10, 10, 10), 1, 1}, {RGB(250, 250, 250), 0, 1}, {RGB(200, 200, 200), 1, 1}}, {0, 2});
     floss.AdjustBrightnessContrast(255, 0);
     EXPECT_EQ(Indices(floss), (std::vector<int>{2, 2}));
+    // An index past the palette has no colour to transform, not the first colour's.
+    CPattern past = DesignWith({{RGB(0, 0, 0)}, {RGB(255, 255, 255)}}, {2});
+    past.AdjustBrightnessContrast(255, 0);
+    EXPECT_EQ(Indices(past), (std::vector<int>{2}));
 }
 
 TEST_F(ColorAdjust, OneOldIndexGivesOneNewIndexPerPart) {
