@@ -44,6 +44,7 @@ class CFlatDesignSize;
 class CImage;
 class CMemoryStream;
 class CPaletteColor;
+class IColorGroupCombo;
 class IProgress;
 
 class IPatternBase {
@@ -238,6 +239,19 @@ public:
     // Sub-cells of two beads of a part; false, changing nothing, when their counts differ.
     bool SwapBeadContents(int part, int a, int b);
     bool CopyBeadContents(int part, int source, int target);
+    // Repetition. Each builds into a copy and takes it only on success: false (the design as it was) when memory
+    // runs out or a count cannot be held. The flat kinds are rebuilt as a grid nx times wider and ny times higher,
+    // every second copy mirrored when asked; other kinds keep every bead record nx x ny times, as kind 100.
+    bool RepeatDesign(int nx, int ny, bool mirrorAcross, bool mirrorDown);
+    // A bell template (kind 63) made even and repeated n times across as a 3D bell (kind 62).
+    bool ConvertBellTemplate(int n);
+    // The grid repeated n times across in every part, rows kept contiguous; false only when memory runs out.
+    bool RepeatColumns(int n);
+    // One column more at the right, its beads shown as asked; false without a bead or when the rebuild fails.
+    bool AppendColumn(int columns, bool shown);
+    // Every bead record of this design over the other design's bead at the same grid position; both need their
+    // grid positions built.
+    void CopyGridRecords(CPattern& other) const;
     // Colours of a star's beads of either side, counted by manufacturer code into the list.
     void CollectStarColors(std::vector<CPaletteColor>& colors) const;
 
@@ -379,6 +393,22 @@ public:
     bool HasColorGroups() const { return !m_colorGroups.empty(); }
     void ClearColorGroups() { m_colorGroups.clear(); }
     void RestoreColorGroups() { m_colorGroups = m_savedColorGroups; }
+
+    // The forbidden-zone filter of the colour adjustments and its combo box ("Везде", "Вне запретной зоны",
+    // "Внутри запретной зоны" for scopes 0, 1, 2).
+    void FillColorGroupCombo(IColorGroupCombo& combo) const;
+    void SetColorGroupMode(const IColorGroupCombo& combo);
+    // Enabled only with colour groups; without any the scope becomes 0.
+    void UpdateColorGroupCombo(IColorGroupCombo& combo);
+    // Scope 1: the sub-cell is in no colour group; 2: in one; otherwise always.
+    bool PassesColorGroupFilter(int part, int bead, int subCell, int scope) const;
+    void SaveColorGroups() { m_savedColorGroups = m_colorGroups; }
+
+    // Recolour the sub-cells that pass the zone filter: each palette colour is transformed and replaced by the
+    // nearest enabled colour of its type in the part's palette (kept when there is none). One old index always
+    // gives one new index within a part. Brightness and contrast mark the design modified; HSL does not.
+    void AdjustBrightnessContrast(int brightness, int contrast);
+    void AdjustHsl(int hueShift, int saturationShift, int lightnessShift);
 
     // Colour replacement and re-indexing; the design is marked modified when anything changed.
     bool ReplaceColor(int from, int to);
@@ -613,6 +643,11 @@ int GetBeadsOnCircle(double radius, double beadSize);
 // The first bead of the part, in index order, that uses the first palette colour (in palette order) with that
 // manufacturer code and is used at all; false when no bead uses such a colour.
 bool FindBeadOfColorCode(const CString& code, const CDesignPart& part, CBeadCell& bead);
+
+// The sub-cells of a rectangle of grid cells (left, top, right, bottom; right and bottom exclusive; rows counted
+// from the bottom row) copied into a rectangle of the same size in the target. False, copying nothing, when a
+// rectangle leaves its design or the sizes differ.
+bool CopyRegion(const CPattern& source, const CRect& sourceRect, CPattern& target, const CRect& targetRect);
 
 // A design's parts with the column count, row count and modified state they had, for a dialog's cancel.
 class CPartsSnapshot {

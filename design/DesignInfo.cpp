@@ -1,0 +1,140 @@
+#include "design/DesignInfo.h"
+
+#include "design/DesignAppSettings.h"
+#include "design/Pattern.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "foundation/Units.h"
+#include "palette/ColorUsageStats.h"
+#include "platform/FileNames.h"
+
+#include <cctype>
+
+namespace {
+
+enum : UINT {
+    kSizeCaption = 407,
+    kSizeFormat = 404,
+    kGridCaption = 408,
+    kGridBeads = 405,
+    kGridStitches = 406,
+    kFormatCaption = 409,
+    kRowsFormat = 189,
+    kHoles = 32144,
+    kCountBeads = 413,
+    kCountStitches = 414,
+    kBeadSizeCaption = 410,
+    kBeadSizeFormat = 411,
+    kPaletteCaption = 383,
+    kFileCaption = 416,
+    kFolderCaption = 415,
+    kCreatorCaption = 417,
+    kFileVersionCaption = 639,
+    kWriterDateCaption = 1180,
+    kAppTitle = 0xE000,
+    kFlossSiblingTitle = 32112,
+    kSatinSiblingTitle = 32113,
+};
+
+double InUnit(double inches, int unit) {
+    InchesToUnits(inches, unit);
+    return inches;
+}
+
+CString GridText(const CPattern& design, bool needle) {
+    const bool flat = IsFlatGridKind(design.m_kind);
+    const unsigned columns = static_cast<unsigned>(flat ? design.m_gridColumns : design.GetColumnCount());
+    const unsigned rows = static_cast<unsigned>(flat ? design.m_gridRows : design.GetRowCount());
+    return FormatString(LoadResString(needle ? kGridStitches : kGridBeads).c_str(), columns, rows);
+}
+
+CString FormatText(const CPattern& design) {
+    CString text = GetKindName(design.m_kind);
+    if (IsRoundKind(design.m_kind)) {
+        const int rows = IsStarKind(design.m_kind) ? design.GetMiddleRing() : design.m_ringCount;
+        text += FormatString(LoadResString(kRowsFormat).c_str(), rows);
+        if (IsAnyStarKind(design.m_kind) && design.m_starHiddenRows != 0)
+            text += FormatString(", %s %d", LoadResString(kHoles).c_str(), static_cast<int>(design.m_starHiddenRows));
+    }
+    return text;
+}
+
+CString CountText(const CPattern& design, const CColorSet& palette, int currentPart) {
+    CColorSet counting = palette;
+    CColorUsageStats stats(design);
+    counting.CountDesignUsage(stats);
+    CString text = FormatGroupedNumber(static_cast<DWORD>(stats.m_beadsCounted), ' ');
+    if (currentPart >= 0 && currentPart < design.GetPartCount()) {
+        const int partCount = design.GetPart(currentPart).GetBeadCount();
+        if (partCount != stats.m_beadsCounted)
+            text += "(" + FormatGroupedNumber(static_cast<DWORD>(partCount), ' ') + ")";
+    }
+    return text;
+}
+
+CString BeadSizeText(const CPattern& design, int currentPart) {
+    double width = 0, height = 0;
+    if (design.HasParts()) {
+        const int part = currentPart >= 0 && currentPart < design.GetPartCount() ? currentPart : 0;
+        width = design.GetPart(part).m_beadWidth;
+        height = design.GetPart(part).m_beadHeight;
+    }
+    const int nearest =
+        GetDesignAppSettings().FindNearestBeadSize(static_cast<float>(width), static_cast<float>(height));
+    return FormatString(LoadResString(kBeadSizeFormat).c_str(), InUnit(width, UNIT_MILLIMETRE),
+                        InUnit(height, UNIT_MILLIMETRE), width, height, nearest + 1);
+}
+
+// The program that made a file of the extension; empty when it is not one of the family's.
+CString CreatorText(const CString& extension) {
+    if (extension.empty())
+        return {};
+    if (platform::HasExtension(extension, DesignExtension)) {
+        const CString title = LoadResString(kAppTitle);
+        size_t digit = 0;
+        while (digit < title.size() && !std::isdigit(static_cast<unsigned char>(title[digit])))
+            ++digit;
+        return title.substr(0, digit);
+    }
+    if (platform::HasExtension(extension, ".sw"))
+        return LoadResString(kSatinSiblingTitle);
+    if (platform::HasExtension(extension, ".dl"))
+        return LoadResString(kFlossSiblingTitle);
+    if (platform::HasExtension(extension, ".pw"))
+        return "Glasswright";
+    return {};
+}
+
+} // namespace
+
+CDesignInfoItem::CDesignInfoItem(UINT captionId, const CString& value) : m_value(value) {
+    if (captionId != 0)
+        m_caption = LoadResString(captionId);
+}
+
+void BuildDesignInfoList(const CPattern& design, const CColorSet& palette, std::vector<CDesignInfoItem>& list,
+                         bool withPalette, const CString& extension, int currentPart) {
+    list.clear();
+    const bool needle = palette.IsNeedlePalette();
+    list.emplace_back(kSizeCaption,
+                      FormatString(LoadResString(kSizeFormat).c_str(), design.GetWidthCm(), design.GetHeightCm()));
+    list.emplace_back(kGridCaption, GridText(design, needle));
+    list.emplace_back(kFormatCaption, FormatText(design));
+    list.emplace_back(needle ? kCountStitches : kCountBeads, CountText(design, palette, currentPart));
+    list.emplace_back(kBeadSizeCaption, BeadSizeText(design, currentPart));
+    if (withPalette) {
+        CString name;
+        palette.GetPaletteName(name);
+        list.emplace_back(kPaletteCaption, name);
+    }
+    CString path;
+    design.GetFilePathOrDefault(path);
+    const size_t nameStart = platform::FileNameStart(path);
+    list.emplace_back(kFileCaption, path.substr(nameStart));
+    list.emplace_back(kFolderCaption, path.substr(0, nameStart));
+    if (const CString creator = CreatorText(extension); !creator.empty())
+        list.emplace_back(kCreatorCaption, creator);
+    list.emplace_back(kFileVersionCaption, design.GetFileHeadText());
+    list.emplace_back(kWriterDateCaption, design.GetWriterDateText());
+}
