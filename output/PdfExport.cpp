@@ -1,7 +1,10 @@
 #include "output/PdfExport.h"
 
+#include "output/PdfText.h"
+
 #include "design/Pattern.h"
 #include "design/PdfData.h"
+#include "foundation/AppData.h"
 #include "foundation/BuildDate.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/ProgramNames.h"
@@ -24,14 +27,8 @@ namespace {
 double g_pageWidthInches = 210 / 25.4;
 double g_pageHeightInches = 297 / 25.4;
 
-CString Format(const char* format, auto... args) {
-    const int n = std::snprintf(nullptr, 0, format, args...);
-    if (n <= 0)
-        return {};
-    std::string out(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(out.data(), out.size(), format, args...);
-    out.resize(static_cast<size_t>(n));
-    return out;
+template <class... Args> CString Format(const char* format, Args... args) {
+    return PdfFormat(format, args...);
 }
 
 CString Str(UINT id) {
@@ -49,7 +46,11 @@ CPdfExport::CPdfExport(CPattern* design_, CPdfData* data_, std::vector<CPaletteC
                        std::unique_ptr<platform::pdf::IPdfLib> lib)
     : colorList(colorList_), isRound(design_->IsRound()), design(design_), data(data_),
       pdf(std::make_unique<CPdfLibCalls>(lib ? std::move(lib) : platform::pdf::CreatePdfLib())),
-      savedStarSide(design_->m_visibleSide) {
+      savedStarSide(design_->m_visibleSide), savedColorMapPosition(design_->m_imageExportParam.m_colorMapPosition),
+      savedImageType(design_->m_imageExportParam.m_imageType) {
+    // The preferences' page size, when the application has its settings.
+    if (const CAppData* app = GetAppData(); app != nullptr && app->dPageWidth > 0 && app->dPageHeight > 0)
+        SetPageSizeInches(app->dPageWidth, app->dPageHeight);
     if (design->IsStar() || design->m_kind == 61)
         data->wordChartFont.m_orientation = 0;
     codesShortened = data->mfgCodeOmit.m_count != 0;
@@ -62,8 +63,11 @@ CPdfExport::CPdfExport(CPattern* design_, CPdfData* data_, std::vector<CPaletteC
 }
 
 CPdfExport::~CPdfExport() {
-    if (design->IsStar() && design->m_visibleSide != savedStarSide)
+    if (design->IsAnyStar() && design->m_visibleSide != savedStarSide)
         design->SetVisibleStarSide(savedStarSide);
+    // The pictures leave the design's picture settings without a colour map and as BMP; the user's come back.
+    design->m_imageExportParam.m_colorMapPosition = savedColorMapPosition;
+    design->m_imageExportParam.m_imageType = savedImageType;
     if (codesShortened)
         for (int i = 0; i < design->GetPartCount() && i < static_cast<int>(savedPalettes.size()); ++i)
             design->GetPart(i).m_palette = savedPalettes[static_cast<size_t>(i)];
@@ -432,11 +436,95 @@ bool CPdfExport::WriteDocument(const CString& path) {
         sectionName = "Begin Document";
         return false;
     }
+    if (data->exportProperties) {
+        sectionName = "Properties";
+        if (!WriteProperties(data->propertiesFont))
+            return false;
+    }
     previewsOnly = !data->exportProperties && !data->exportColorList && !data->colorMarks && !data->exportWordChart &&
                    !data->exportColorMap;
+    if (data->exportDesignImage && !WritePreviews())
+        return false;
+    if (data->exportColorList && !WriteColorLists())
+        return false;
+    if (data->exportWordChart) {
+        // The word-chart writers come with the word-chart export; the document goes on without them.
+        sectionName = "Word Chart";
+    }
+    if (data->exportColorMap)
+        WriteColorMap();
     sectionName = "Close All Pages";
     CloseAllPages();
     sectionName = "End Document";
     pdf->end_document("");
     return true;
+}
+
+bool CPdfExport::WritePreviews() {
+    const CSize& bead = design->m_imageExportParam.m_previewBeadSize;
+    const int resolution = design->m_imageExportParam.GetResolution();
+    const CPdfFont& font = data->designImageFont;
+    const int w = static_cast<int>(bead.cx), h = static_cast<int>(bead.cy);
+    if (!design->IsAnyStar()) {
+        sectionName = Format("Preview pit to page, %d x %d pixels by bead", w, h);
+        return WriteDesignPreviewPage(*design, Str(537), font, true, resolution);
+    }
+    const bool face = data->previewSides == 0 || data->previewSides == 2;
+    const bool back = data->previewSides == 1 || data->previewSides == 2;
+    if (face) {
+        design->SetVisibleStarSide(0);
+        sectionName = Format("Preview Face fit to page, %d x %d pixels by bead", w, h);
+        if (!WriteDesignPreviewPage(*design, Str(2005), font, true, resolution))
+            return false;
+    }
+    if (back) {
+        design->SetVisibleStarSide(1);
+        sectionName = Format("Preview Back fit to page, %d x %d pixels by bead", w, h);
+        if (!WriteDesignPreviewPage(*design, Str(2006), font, true, resolution))
+            return false;
+    }
+    if (face || back)
+        design->SetVisibleStarSide(2);
+    return true;
+}
+
+bool CPdfExport::WriteColorLists() {
+    // The lists count both sides of a star; the side shown before comes back with the object at the latest.
+    const int shownSide = design->m_visibleSide;
+    const bool sideChanged = design->IsStar() && shownSide != 2;
+    if (sideChanged)
+        design->SetVisibleStarSide(2);
+    sectionName = "Bead Color List";
+    for (int i = 0; i < design->GetPartCount(); ++i)
+        if (design->GetPart(i).m_visible && !WriteColorListTable(design->GetPart(i), data->colorListFont))
+            return false;
+    if (design->HasWires()) {
+        sectionName = "Wire List";
+        design->UpdateWireLengths();
+        WriteWireList(data->colorListFont);
+    }
+    if (sideChanged)
+        design->SetVisibleStarSide(shownSide);
+    return true;
+}
+
+void CPdfExport::WriteColorMap() {
+    sectionName = "Collage";
+    auto progress = MakeCaptionedProgressBar(design->GetUsedColorCount(), Str(59096));
+    // The pictures stand on the colour-map font's colour; the design's own comes back on every path.
+    struct BackgroundGuard {
+        CPattern* design;
+        COLORREF saved;
+        ~BackgroundGuard() { design->m_backgroundColor = saved; }
+    } guard{design, design->m_backgroundColor};
+    design->m_backgroundColor = data->colorMapFont.m_color;
+    int pages = 0;
+    for (int i = 0; i < design->GetPartCount(); ++i) {
+        if (!design->GetPart(i).m_visible)
+            continue;
+        if (!WriteColorMapPart(design->GetPart(i), i, data->colorMapFont, progress.get(), pages)) {
+            MessageBox(nullptr, Str(182), Str(300), MB_OK | MB_ICONSTOP);
+            break;
+        }
+    }
 }

@@ -6,16 +6,37 @@
 
 #include "output/PdfLibCalls.h"
 #include "palette/ColorSet.h"
+#include "platform/Hook.h"
 #include "platform/WinTypes.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CPattern;
 class CPdfData;
+class CPdfFont;
 class CPaletteColor;
 class CSymbolSet;
 class CColumnInfo;
+class CDesignPart;
+class CImage;
+class ICaptionedProgressBar;
+
+// The design's information rows (caption, value) for the properties page, built from the design and the palette
+// of its first part. Installed by whoever builds the list; without it the page shows the fixed rows only.
+using PdfDesignInfoSource = std::function<void(const CPattern& design, const CColorSet& palette,
+                                               std::vector<std::pair<CString, CString>>& rows)>;
+platform::ScopedHook<PdfDesignInfoSource> InstallPdfDesignInfoSource(PdfDesignInfoSource source);
+
+// Renders the whole design at its picture export resolution into a picture file (type by the extension). On
+// failure `size` gets the size the render was asked for. `origin` (may be null) gets the design's top left in
+// the picture. The design's picture settings keep no colour map and the BMP type afterwards.
+bool RenderDesignPictureFile(CPattern& design, const CString& target, CSize& size, bool progress, CPoint* origin);
+// One bead of the most used colour of the list (white without counts) in the palette's look, at the size.
+bool RenderTopColorBead(const std::vector<CPaletteColor>& colorList, const CColorSet& palette, const CSize& size,
+                        BYTE effect, std::unique_ptr<CImage>& picture);
 
 // What FitTable needs besides the table handle.
 struct CPdfTableInfo {
@@ -86,12 +107,26 @@ public:
     // Column widths in percent of the table width; unsized and narrow columns count as 10.
     static std::vector<int> GetColumnPercentages(const std::vector<CColumnInfo>& columns);
 
+    // The sections. Each begins, fills and suspends its own pages.
+    bool WriteProperties(const CPdfFont& font);
+    bool WriteColorListTable(const CDesignPart& part, const CPdfFont& font);
+    bool WriteWireList(const CPdfFont& font);
+    bool WriteDesignPreviewPage(CPattern& picture, const CString& title, const CPdfFont& font, bool progress,
+                                int resolution);
+    static CString FormatOversizeText(const CPattern& design, const CSize& size);
+    bool WriteColorMapPart(const CDesignPart& part, int partIndex, const CPdfFont& font,
+                           ICaptionedProgressBar* progress, int& pageCounter);
+    bool WriteColorMapPage(int partIndex, int position, const CPaletteColor& color, const CPdfFont& font);
+
     CPdfLibCalls& Pdf() { return *pdf; }
     const std::vector<int>& GetPageKinds() const { return pageKinds; }
     const CString& GetSectionName() const { return sectionName; }
 
 protected:
     bool WriteDocument(const CString& path);
+    bool WritePreviews();
+    bool WriteColorLists();
+    void WriteColorMap();
 
 private:
     // Whether the old document at the path can be replaced; the reason when not.
@@ -107,6 +142,8 @@ private:
     std::unique_ptr<CPdfLibCalls> pdf;
     bool previewsOnly = false;
     int savedStarSide = 0;
+    int savedColorMapPosition = 0;
+    int savedImageType = 0;
     CString sectionName;
     CString errorText;
     int errorNumber = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 namespace platform::pdf {
 
@@ -136,6 +138,9 @@ void PdfRecorder::fit_textline(const std::string& text, double x, double y, cons
 int PdfRecorder::load_image(const std::string& type, const std::string& fileName, const std::string& options) {
     if (Record("load_image", type + "|" + fileName, options) || Refused("load_image"))
         return -1;
+    // Callers delete their temporary pictures right after loading them; tests look at the bytes.
+    std::ifstream in(fileName, std::ios::binary);
+    m_images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return m_handles++;
 }
 

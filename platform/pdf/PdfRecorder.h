@@ -30,6 +30,9 @@ public:
     // info_table's answer after each fit_table, in order; default 1.
     void QueueRowCount(double rows) { m_rowCounts.push_back(rows); }
 
+    // The bytes of each file load_image was given, in call order (empty when it could not be read).
+    const std::vector<std::string>& LoadedImages() const { return m_images; }
+
     const std::vector<Call>& Calls() const { return m_calls; }
     std::vector<Call> CallsNamed(const std::string& name) const;
     int PageCount() const { return m_pages; }
@@ -83,6 +86,7 @@ private:
     std::map<std::string, std::vector<int>> m_refusals;
     std::map<std::string, std::deque<std::string>> m_answers;
     std::deque<double> m_rowCounts;
+    std::vector<std::string> m_images;
     double m_lastRowCount = 1;
     int m_pages = 0, m_current = 0, m_handles = 0;
     bool m_ended = false;

@@ -1,0 +1,107 @@
+// A real PDF document over libharu: a 200 x 300-bead loom on a 461-colour palette of which 60 are used, with the
+// properties page, the design preview at 150 dpi and the bead colour list (target under 2 s); and a colour list
+// table of 461 rows on its own (target under 0.3 s).
+
+#include "design/Pattern.h"
+#include "design/PdfData.h"
+#include "foundation/FilesAndFolders.h"
+#include "output/PdfExport.h"
+#include "palette/ColorListData.h"
+#include "platform/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+constexpr int kPaletteSize = 461;
+constexpr int kUsed = 60;
+
+CPattern MakeDesign(int columns, int rows) {
+    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    CColorSet palette;
+    for (int i = 0; i < kPaletteSize; ++i) {
+        CPaletteColor color(CRgbColor(static_cast<BYTE>(i * 37), static_cast<BYTE>(i * 11), static_cast<BYTE>(i)),
+                            "DB-" + std::to_string(1000 + i), 0, i);
+        color.m_symbolCode = 'A' + i % 26;
+        palette.AddColor(color);
+    }
+    CPattern d;
+    d.Clear(palette, true);
+    d.m_kind = 0;
+    d.m_name = "Bench";
+    d.m_physicalWidth = columns * 0.1;
+    d.m_physicalHeight = rows * 0.1;
+    d.m_withoutOriginal = 1;
+    d.m_attr.m_author = "Bench";
+    d.m_attr.m_comments = "A design for timing the PDF export.";
+    CDesignPart& part = d.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            CBeadCell bead((c + 0.5) / columns, (r + 0.5) / rows);
+            CBeadSubCell s;
+            s.m_colorIndex = (r * 7 + c) % kUsed;
+            s.m_shown = 1;
+            s.m_effect = 1;
+            bead.m_subCells.push_back(s);
+            part.m_beads.push_back(bead);
+            part.m_palette.GetColor(s.m_colorIndex)->m_count++;
+        }
+    d.m_imageExportParam.SetResolution(150);
+    return d;
+}
+
+std::vector<CPaletteColor> UsedColors(const CPattern& d, int count) {
+    std::vector<CPaletteColor> list;
+    for (int i = 0; i < count; ++i)
+        list.push_back(*d.GetPart(0).m_palette.GetColor(i));
+    return list;
+}
+
+std::string Target() {
+    return (std::filesystem::temp_directory_path() / "stitchora_bench.pdf").string();
+}
+
+void Export(benchmark::State& state) {
+    CPattern design = MakeDesign(200, 300);
+    CPdfData data = design.m_pdfData;
+    data.exportProperties = data.exportDesignImage = data.exportColorList = 1;
+    data.exportWordChart = data.exportColorMap = 0;
+    std::vector<CPaletteColor> colors = UsedColors(design, kUsed);
+    for (auto _ : state) {
+        CPdfExport exportObject(&design, &data, &colors);
+        if (!exportObject.Export(Target())) {
+            state.SkipWithError(exportObject.GetErrorText().c_str());
+            break;
+        }
+    }
+    std::remove(Target().c_str());
+}
+
+void ColorListTable(benchmark::State& state) {
+    CPattern design = MakeDesign(20, 20);
+    CPdfData data = design.m_pdfData;
+    std::vector<CPaletteColor> colors = UsedColors(design, kPaletteSize);
+    for (auto _ : state) {
+        CPdfExport exportObject(&design, &data, &colors);
+        if (exportObject.Pdf().begin_document(Target(), "") == -1 ||
+            !exportObject.WriteColorListTable(design.GetPart(0), data.colorListFont)) {
+            state.SkipWithError("table not written");
+            break;
+        }
+        exportObject.CloseAllPages();
+        exportObject.Pdf().end_document("");
+    }
+    std::remove(Target().c_str());
+}
+
+BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(ColorListTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,160 @@
+// Pictures of the design for PDF pages: whole-page previews, the colour-map pictures and the one-bead swatch of
+// the colour list captions, rendered into temporary picture files that the PDF writer loads.
+
+#include "output/PdfExport.h"
+
+#include "output/PdfText.h"
+
+#include "design/Pattern.h"
+#include "design/PdfData.h"
+#include "foundation/FilesAndFolders.h"
+#include "foundation/Numbers.h"
+#include "foundation/Texts.h"
+#include "imaging/Image.h"
+#include "palette/PaletteColor.h"
+#include "platform/Resources.h"
+#include "platform/dc/DC.h"
+#include "platform/imagekit/Limits.h"
+#include "view/ExportRenderer.h"
+
+namespace {
+
+CString Str(UINT id) {
+    return platform::LoadResourceString(id);
+}
+
+CSize PictureSize(const CPattern& design, int resolution) {
+    return CSize(RoundToInt(design.m_physicalWidth * resolution), RoundToInt(design.m_physicalHeight * resolution));
+}
+
+// Deletes a temporary file however the caller leaves.
+class CTemporaryFile {
+public:
+    bool Make(const CString& extension) { return MakeUuidFileName(extension, m_path); }
+    ~CTemporaryFile() {
+        if (!m_path.empty())
+            ForceDeleteFile(m_path);
+    }
+    const CString& Path() const { return m_path; }
+
+private:
+    CString m_path;
+};
+
+} // namespace
+
+bool RenderDesignPictureFile(CPattern& design, const CString& target, CSize& size, bool progress, CPoint* origin) {
+    ForceDeleteFile(target);
+    CImageExportParam& settings = design.m_imageExportParam;
+    settings.m_colorMapPosition = 2;
+    settings.m_imageType = 0;
+    const CSize wanted = PictureSize(design, settings.GetResolution());
+    if (origin != nullptr)
+        *origin = CPoint(0, 0);
+    // Checked before anything is allocated: a design at a high resolution can ask for gigapixels.
+    if (!platform::Limits::Current().Allows(wanted.cx, wanted.cy)) {
+        size = wanted;
+        return false;
+    }
+    std::unique_ptr<CBitmap> bitmap;
+    if (!CreateScaledPatternBitmap(nullptr, design, wanted, 1, bitmap, kDesignBackColor, nullptr, nullptr, &settings,
+                                   progress, 1)) {
+        size = wanted;
+        return false;
+    }
+    CImage picture(bitmap.get());
+    if (!picture.SaveAs(target, -1)) {
+        size = wanted;
+        return false;
+    }
+    return true;
+}
+
+bool RenderTopColorBead(const std::vector<CPaletteColor>& colorList, const CColorSet& palette, const CSize& size,
+                        BYTE effect, std::unique_ptr<CImage>& picture) {
+    if (size.cx <= 0 || size.cy <= 0)
+        return false;
+    const CPaletteColor* top = nullptr;
+    for (const CPaletteColor& color : colorList)
+        if (color.m_count > 0 && (top == nullptr || color.m_count > top->m_count))
+            top = &color;
+    const CRgbColor rgb = top != nullptr ? top->m_color : CRgbColor(255, 255, 255);
+    const CString code = top != nullptr ? top->m_mfgCode : CString();
+    int k = palette.FindColorIndexByMfg(code);
+    if (k < 0)
+        k = palette.FindColorIndexByRgb(rgb);
+    if (k < 0)
+        k = 0;
+
+    CPattern bead;
+    bead.m_kind = KIND_LOOM;
+    bead.m_physicalWidth = bead.m_physicalHeight = 1.0;
+    bead.m_areaWidth = bead.m_areaHeight = 1.0;
+    bead.m_beadEffect = 38; // each bead by its own sub-cells
+    bead.m_withoutOriginal = 1;
+    bead.EnsurePart();
+    CDesignPart& part = bead.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 1.0;
+    part.m_palette = palette;
+    CBeadCell cell(0.5, 0.5);
+    CBeadSubCell sub;
+    sub.m_colorIndex = k;
+    sub.m_shown = 1;
+    sub.m_effect = static_cast<BYTE>(effect + 1);
+    cell.m_subCells.push_back(sub);
+    part.m_beads.push_back(cell);
+
+    std::unique_ptr<CBitmap> bitmap;
+    if (!CreateScaledPatternBitmap(nullptr, bead, size, 1, bitmap, RGB(255, 255, 255), nullptr, nullptr, nullptr, false,
+                                   1))
+        return false;
+    picture = std::make_unique<CImage>(bitmap.get());
+    return true;
+}
+
+CString CPdfExport::FormatOversizeText(const CPattern& design, const CSize& size) {
+    CString width, height;
+    FormatGroupedNumberTo(width, static_cast<DWORD>(std::max<LONG>(size.cx, 0)), ' ');
+    FormatGroupedNumberTo(height, static_cast<DWORD>(std::max<LONG>(size.cy, 0)), ' ');
+    const CSize& bead = design.m_imageExportParam.m_previewBeadSize;
+    return PdfFormat(Str(478).c_str(), width.c_str(), height.c_str()) +
+           PdfFormat(Str(479).c_str(), static_cast<int>(bead.cx), static_cast<int>(bead.cy));
+}
+
+bool CPdfExport::WriteDesignPreviewPage(CPattern& picture, const CString& title, const CPdfFont& font, bool progress,
+                                        int resolution) {
+    CTemporaryFile file;
+    if (!file.Make(".bmp"))
+        return false;
+    const bool turned = font.m_orientation != 0;
+    const int shrink = turned ? 5 * data->pageNumberFont.m_size : 0;
+    const int boxWidth = static_cast<int>(GetPageWidth() - GetLeftMargin() - GetRightMargin()) - shrink;
+    const int boxHeight = static_cast<int>(GetPageHeight() - GetTopBand() - GetBottomBand()) - shrink;
+
+    // The picture renders at the asked resolution; the design's own setting comes back afterwards.
+    CSize size = PictureSize(picture, resolution);
+    const int savedResolution = picture.m_imageExportParam.GetResolution();
+    picture.m_imageExportParam.SetResolution(resolution);
+    CSize reported = size;
+    const bool rendered = RenderDesignPictureFile(picture, file.Path(), reported, progress, nullptr);
+    picture.m_imageExportParam.SetResolution(savedResolution);
+    if (!rendered) {
+        errorNumber = 2;
+        errorText = FormatOversizeText(picture, size);
+        return false;
+    }
+    const int image = pdf->load_image("auto", file.Path(), "");
+    if (image == -1)
+        return false;
+    pdf->begin_page_ext(GetPageWidth(), GetPageHeight(), "");
+    if (!turned)
+        pdf->fit_image(image, GetLeftMargin(), GetBottomBand(),
+                       PdfFormat("boxsize={%d %d} position={center} fitmethod=meet", boxWidth, boxHeight));
+    else
+        pdf->fit_image(
+            image, GetLeftMargin(), GetBottomBand(),
+            PdfFormat("boxsize={%d %d} position={center} fitmethod=meet orientate=west", boxWidth, boxHeight - shrink));
+    WriteSectionTitle(title, true, font.m_orientation, -1);
+    SuspendPage(turned ? 2 : 0);
+    return true;
+}

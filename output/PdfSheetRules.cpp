@@ -1,0 +1,103 @@
+#include "output/PdfSheetRules.h"
+
+#include "design/Pattern.h"
+#include "foundation/MemoryStream.h"
+#include "palette/ColorSet.h"
+
+#include <set>
+
+namespace {
+
+std::vector<BYTE> StarBytes(const CStarRecord& record) {
+    std::vector<BYTE> bytes(record.GetStreamSize());
+    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (!record.WriteStream(stream))
+        bytes.clear();
+    return bytes;
+}
+
+std::vector<BYTE> ColumnBytes(const CColorListData& columns) {
+    std::vector<BYTE> bytes(columns.GetSaveSize());
+    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    if (!columns.SaveTo(stream))
+        bytes.clear();
+    return bytes;
+}
+
+size_t DistinctCodes(const CColorSet& palette) {
+    std::set<CString> codes;
+    for (int i = 0; i < palette.GetColorCount(); ++i)
+        codes.insert(palette.GetColor(i)->m_mfgCode);
+    return codes.size();
+}
+
+} // namespace
+
+bool CPdfSheetRules::CodesStayDistinct(const CColorSet& palette, const COmitName& rule) {
+    if (rule.m_count == 0)
+        return true;
+    CColorSet shortened(palette);
+    shortened.ApplyOmitName(rule);
+    return DistinctCodes(palette) == DistinctCodes(shortened);
+}
+
+bool CPdfSheetRules::OnOK(IPdfSheetPages& pages, const CPdfData& data, const CColorSet& palette,
+                          std::vector<CPaletteColor>& colors, const COmitName& ruleBefore) {
+    pages.StoreListColumnWidths();
+    if (!pages.StoreDataPage() || !pages.CheckPictureSizes()) {
+        pages.ShowPage(0);
+        return false;
+    }
+    if (data.HasNoSection()) {
+        pages.ShowPage(0);
+        pages.ShowError(485);
+        return false;
+    }
+    if (data.targetFile.empty()) {
+        pages.ShowPage(0);
+        pages.ShowError(486);
+        return false;
+    }
+    // Emptied first: a refusal further on followed by another OK must not list the rows twice.
+    colors.clear();
+    pages.CopyListColors(colors);
+    if (!pages.ValidateProtection()) {
+        pages.ShowPage(2);
+        return false;
+    }
+    pages.StoreLayoutPage();
+    if (!CodesStayDistinct(palette, data.mfgCodeOmit)) {
+        pages.ShowPage(1);
+        pages.ShowError(169);
+        pages.FocusControl(IDC_PDF_OMIT_COUNT);
+        return false;
+    }
+    if (data.mfgCodeOmit != ruleBefore)
+        data.mfgCodeOmit.SaveToRegistry();
+    return true;
+}
+
+bool CPdfSheetRules::StoreAsDefault(IPdfSheetPages& pages, const CPdfData& data) {
+    pages.StoreDataPage();
+    if (data.HasNoSection()) {
+        pages.ShowPage(0);
+        pages.ShowError(485);
+        return false;
+    }
+    pages.StoreLayoutPage();
+    if (!pages.ValidateProtection()) {
+        pages.ShowPage(2);
+        return false;
+    }
+    return data.SaveAsDefault();
+}
+
+CPdfSheetSnapshot::CPdfSheetSnapshot(const CPattern& design)
+    : m_data(design.m_pdfData), m_resolution(design.m_imageExportParam.GetResolution()),
+      m_star(StarBytes(design.m_starRecord)) {}
+
+bool CPdfSheetSnapshot::Changed(const CPattern& design) const {
+    const CPdfData& data = design.m_pdfData;
+    return data != m_data || ColumnBytes(data.colorListColumns) != ColumnBytes(m_data.colorListColumns) ||
+           design.m_imageExportParam.GetResolution() != m_resolution || StarBytes(design.m_starRecord) != m_star;
+}

@@ -1,0 +1,474 @@
+#include "output/PdfExport.h"
+
+#include "design/Pattern.h"
+#include "design/PdfData.h"
+#include "foundation/MemoryStream.h"
+#include "imaging/Image.h"
+#include "palette/ColorListData.h"
+#include "palette/PaletteColor.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/pdf/PdfRecorder.h"
+#include "platform/testing/PdfReadBack.h"
+#include "platform/testing/ProgramStrings.h"
+#include "platform/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+using platform::pdf::PdfRecorder;
+using platform::testing::TempFolder;
+
+CString Cp(const char* utf8) {
+    return platform::Utf8ToCp1251(utf8);
+}
+
+// The option list's text after a key, up to the end of its value.
+std::string OptionAfter(const std::string& options, const std::string& key) {
+    const size_t at = options.find(key);
+    return at == std::string::npos ? std::string() : options.substr(at + key.size());
+}
+
+// A loom of columns x rows beads, bead i of colour i % colours, at 0.1 inch a bead.
+CPattern MakeDesign(int columns, int rows, int colours) {
+    CPattern design;
+    design.m_kind = KIND_LOOM;
+    design.m_physicalWidth = columns * 0.1;
+    design.m_physicalHeight = rows * 0.1;
+    design.m_areaWidth = design.m_physicalWidth, design.m_areaHeight = design.m_physicalHeight;
+    design.m_beadEffect = 38;
+    design.m_withoutOriginal = 1;
+    design.m_name = "Test";
+    design.EnsurePart();
+    CDesignPart& part = design.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int i = 0; i < colours; ++i)
+        part.m_palette.AddColor(CPaletteColor(
+            CRgbColor(static_cast<BYTE>(20 * i), 100, static_cast<BYTE>(255 - 20 * i)), "C" + std::to_string(i), 0, i));
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            CBeadCell bead((c + 0.5) / columns, (r + 0.5) / rows);
+            CBeadSubCell sub;
+            sub.m_colorIndex = (r * columns + c) % colours;
+            sub.m_shown = 1;
+            sub.m_effect = 13; // flat squares: every pixel of a bead in its colour
+            sub.m_rgb = part.m_palette.GetColor(sub.m_colorIndex)->GetColorRef();
+            bead.m_subCells.push_back(sub);
+            part.m_beads.push_back(bead);
+        }
+    for (int i = 0; i < colours; ++i)
+        part.m_palette.GetColor(i)->m_count = static_cast<DWORD>((columns * rows + colours - 1 - i) / colours);
+    design.m_imageExportParam.SetResolution(40);
+    design.m_imageExportParam.m_colorMapPosition = 0;
+    design.m_imageExportParam.m_imageType = 4;
+    return design;
+}
+
+// The loom taken as a star whose beads all stand on its face (beads shared by both sides move with the side).
+void MakeStar(CPattern& design, int side) {
+    design.m_kind = 40;
+    for (CBeadCell& bead : design.GetPart(0).m_beads)
+        bead.m_side = 1;
+    design.SetVisibleStarSide(side);
+}
+
+// The design's stream: two designs with equal bytes are equal for every stored member.
+std::vector<BYTE> StreamOf(CPattern& design) {
+    std::vector<BYTE> bytes(design.GetStreamSize());
+    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_TRUE(design.WriteStream(stream));
+    return bytes;
+}
+
+// The first byte where two streams differ, -1 when equal.
+int FirstDifference(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (a[i] != b[i])
+            return static_cast<int>(i);
+    return a.size() == b.size() ? -1 : static_cast<int>(std::min(a.size(), b.size()));
+}
+
+class PdfSectionsTest : public WithProgramStrings {
+protected:
+    void SetUp() override {
+        WithProgramStrings::SetUp();
+        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_design = MakeDesign(4, 3, 3);
+        m_data = m_design.m_pdfData;
+        m_data.headerText.clear(), m_data.footerText.clear();
+        m_data.marginTop = 20, m_data.marginBottom = 16, m_data.marginLeft = 30, m_data.marginRight = 10;
+        m_data.titleFont.m_size = 12, m_data.pageNumberFont.m_size = 10;
+        m_data.createBookmarks = 1;
+        m_data.exportProperties = m_data.exportDesignImage = m_data.exportColorList = 0;
+        m_data.exportWordChart = m_data.exportColorMap = m_data.colorMarks = 0;
+        m_data.mfgCodeOmit = COmitName(0, 0, 0);
+    }
+    void TearDown() override {
+        m_hooks.Clear();
+        WithProgramStrings::TearDown();
+    }
+    std::unique_ptr<CPdfExport> Make() {
+        auto recorder = std::make_unique<PdfRecorder>();
+        m_recorder = recorder.get();
+        return std::make_unique<CPdfExport>(&m_design, &m_data, &m_colors, std::move(recorder));
+    }
+    // The cells of one table row, in column order.
+    std::vector<PdfRecorder::Call> Row(int row) const {
+        std::vector<PdfRecorder::Call> cells;
+        for (const auto& c : m_recorder->CallsNamed("add_table_cell")) {
+            // args: table|column|row|text
+            const size_t a = c.args.find('|'), b = c.args.find('|', a + 1), d = c.args.find('|', b + 1);
+            if (std::stoi(c.args.substr(b + 1, d - b - 1)) == row)
+                cells.push_back(c);
+        }
+        return cells;
+    }
+    static std::string Text(const PdfRecorder::Call& cell) {
+        const size_t a = cell.args.find('|'), b = cell.args.find('|', a + 1), d = cell.args.find('|', b + 1);
+        (void)a;
+        return cell.args.substr(d + 1);
+    }
+
+    platform::HookSet m_hooks;
+    platform::CMessageBoxRecorder m_boxes;
+    CPattern m_design;
+    CPdfData m_data;
+    std::vector<CPaletteColor> m_colors;
+    PdfRecorder* m_recorder = nullptr;
+    TempFolder m_folder;
+};
+
+TEST_F(PdfSectionsTest, ColourListRowsCarrySwatchSymbolAndAlignedTexts) {
+    m_data.colorListColumns.m_columns = {{COLUMN_COLOR, kDefaultColumnWidth},
+                                         {COLUMN_SYMBOL_ID, kDefaultColumnWidth},
+                                         {COLUMN_MFG_CODE, kDefaultColumnWidth},
+                                         {COLUMN_COUNT, kDefaultColumnWidth}};
+    m_data.colorListFont.m_size = 10;
+    CPaletteColor color(CRgbColor(128, 64, 255), "DB-1", 1234);
+    color.m_symbolCode = 'A';
+    m_colors = {color};
+    auto exportObject = Make();
+    ASSERT_TRUE(exportObject->WriteColorListTable(m_design.GetPart(0), m_data.colorListFont));
+    const auto titles = Row(1);
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_EQ(Text(titles[0]), Cp("Вид цвета"));
+    EXPECT_EQ(titles[0].args.substr(0, 3), "-1|");
+    EXPECT_NE(titles[0].options.find("colspan=1"), std::string::npos);
+    const auto cells = Row(2);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(Text(cells[0]), "");
+    EXPECT_EQ(OptionAfter(cells[0].options, "matchbox="), "{fillcolor={rgb 0.5 0.3 1.0}}");
+    EXPECT_EQ(cells[0].options.substr(0, 13), "colwidth=25% ");
+    EXPECT_EQ(Text(cells[1]), "A");
+    EXPECT_NE(cells[1].options.find("fontsize=14}"), std::string::npos) << "symbols 4 points larger";
+    EXPECT_EQ(Text(cells[2]), " DB-1");
+    EXPECT_NE(cells[2].options.find("position={left center}"), std::string::npos);
+    EXPECT_EQ(Text(cells[3]), "1 234 ");
+    EXPECT_NE(cells[3].options.find("position={right center}"), std::string::npos);
+    EXPECT_EQ(OptionAfter(cells[3].options, "matchbox="), "{fillcolor={rgb 1.0 1.0 1.0}}");
+    EXPECT_EQ(m_recorder->CallsNamed("delete_table").size(), 1u);
+    const auto marks = m_recorder->CallsNamed("create_bookmark");
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0].args, m_design.GetPart(0).GetCaption(true));
+}
+
+TEST_F(PdfSectionsTest, ColourListBackgroundsForDeficitAndMarks) {
+    m_data.colorListColumns.m_columns = {{COLUMN_MFG_CODE, kDefaultColumnWidth}};
+    struct Case {
+        int deficitFlag, colorMarks, markMode, mark;
+        DWORD assigned;
+        const char* fill;
+    } cases[] = {
+        {1, 0, 0, 0, 10, "{fillcolor={rgb 1.0 1.0 0.6}}"},  {0, 0, 0, 0, 10, "{fillcolor={rgb 1.0 1.0 1.0}}"},
+        {1, 0, 0, 0, 100, "{fillcolor={rgb 1.0 1.0 1.0}}"}, {0, 1, 2, 1, 100, "{fillcolor={rgb 1.0 0.3 0.3}}"},
+        {1, 1, 2, 2, 10, "{fillcolor={rgb 0.3 0.3 1.0}}"},  {0, 1, 2, 0, 100, "{fillcolor={rgb 0.8 0.8 0.8}}"},
+        {1, 1, 1, 1, 10, "{fillcolor={rgb 1.0 1.0 0.6}}"},
+    };
+    for (const auto& c : cases) {
+        m_data.colorListColumns.m_highlightDeficit = static_cast<BYTE>(c.deficitFlag);
+        m_data.colorMarks = static_cast<BYTE>(c.colorMarks);
+        m_data.colorMarkMode = c.markMode;
+        CPaletteColor color(CRgbColor(1, 2, 3), "X", 50);
+        color.m_assignedQty = c.assigned;
+        color.m_symbolInk = static_cast<BYTE>(c.mark);
+        m_colors = {color};
+        auto exportObject = Make();
+        ASSERT_TRUE(exportObject->WriteColorListTable(m_design.GetPart(0), m_data.colorListFont));
+        EXPECT_EQ(OptionAfter(Row(2).at(0).options, "matchbox="), c.fill) << c.deficitFlag << c.markMode << c.mark;
+    }
+}
+
+TEST_F(PdfSectionsTest, ColourListCaptionPictureFollowsTheTopMargin) {
+    m_data.colorListColumns.m_columns = {{COLUMN_MFG_CODE, kDefaultColumnWidth}};
+    m_colors = {CPaletteColor(CRgbColor(200, 10, 10), "C0", 5)};
+    struct Case {
+        int marginTop, side;
+    } cases[] = {{4, 11}, {20, 30}, {30, 31}};
+    for (const auto& c : cases) {
+        m_data.marginTop = c.marginTop;
+        auto exportObject = Make();
+        ASSERT_TRUE(exportObject->WriteColorListTable(m_design.GetPart(0), m_data.colorListFont));
+        ASSERT_EQ(m_recorder->LoadedImages().size(), 1u);
+        // The swatch file is a picture of the asked size, deleted after loading.
+        const std::string file = m_folder / "bead.bmp";
+        std::ofstream(file, std::ios::binary) << m_recorder->LoadedImages()[0];
+        bool ok = false;
+        CImage bead(file, &ok);
+        ASSERT_TRUE(ok) << c.marginTop;
+        EXPECT_EQ(bead.GetWidth(), c.side);
+        EXPECT_EQ(bead.GetHeight(), c.side);
+        const std::string loaded = m_recorder->CallsNamed("load_image")[0].args;
+        EXPECT_FALSE(std::filesystem::exists(loaded.substr(loaded.find('|') + 1)));
+        const auto images = m_recorder->CallsNamed("fit_image");
+        ASSERT_EQ(images.size(), 1u);
+        const double y = CPdfExport::GetPageHeight() - c.side - c.marginTop;
+        EXPECT_NEAR(std::stod(images[0].args.substr(images[0].args.rfind('|') + 1)), y, 0.01);
+    }
+}
+
+TEST_F(PdfSectionsTest, EmptyColourListWritesNoTableAndAFontFailureFails) {
+    auto exportObject = Make();
+    EXPECT_TRUE(exportObject->WriteColorListTable(m_design.GetPart(0), m_data.colorListFont));
+    EXPECT_TRUE(m_recorder->CallsNamed("add_table_cell").empty());
+    m_colors = {CPaletteColor(CRgbColor(1, 2, 3), "X", 5)};
+    exportObject = Make();
+    m_recorder->RefuseOn("load_font", 1);
+    EXPECT_FALSE(exportObject->WriteColorListTable(m_design.GetPart(0), m_data.colorListFont));
+    EXPECT_TRUE(m_recorder->CallsNamed("add_table_cell").empty());
+}
+
+TEST_F(PdfSectionsTest, TopColourBeadIsTheMostCountedColour) {
+    CColorSet palette = m_design.GetPart(0).m_palette;
+    struct Case {
+        std::vector<CPaletteColor> list;
+        COLORREF centre;
+    } cases[] = {
+        {{}, RGB(255, 255, 255)},
+        {{CPaletteColor(CRgbColor(0, 100, 255), "C0", 5), CPaletteColor(CRgbColor(40, 100, 215), "C2", 9),
+          CPaletteColor(CRgbColor(20, 100, 235), "C1", 9)},
+         RGB(40, 100, 215)},
+        // Unknown code: the palette colour of that value.
+        {{CPaletteColor(CRgbColor(20, 100, 235), "zz", 3)}, RGB(20, 100, 235)},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<CImage> picture;
+        ASSERT_TRUE(RenderTopColorBead(c.list, palette, CSize(31, 31), 12, picture));
+        ASSERT_TRUE(picture);
+        BYTE r = 0, g = 0, b = 0;
+        ASSERT_TRUE(picture->GetPixelRGB(15, 15, r, g, b));
+        if (c.centre == RGB(255, 255, 255)) {
+            // No counted colour and no white in the palette: a bead of the first colour.
+            EXPECT_EQ(RGB(r, g, b), palette.GetColor(0)->GetColorRef());
+        } else {
+            EXPECT_EQ(RGB(r, g, b), c.centre);
+        }
+    }
+}
+
+TEST_F(PdfSectionsTest, WireListRowsAndCaption) {
+    CWireItem wire;
+    wire.m_color = RGB(255, 0, 0);
+    wire.m_name = "Gold";
+    wire.m_thickness = 0.3f;
+    wire.m_length = 1.5;
+    m_design.m_wires.m_items = {wire};
+    auto exportObject = Make();
+    ASSERT_TRUE(exportObject->WriteWireList(m_data.colorListFont));
+    const auto titles = Row(1);
+    ASSERT_EQ(titles.size(), 4u);
+    EXPECT_EQ(Text(titles[0]), Cp("Цвет"));
+    EXPECT_EQ(Text(titles[3]), Cp("Длина м"));
+    const auto cells = Row(2);
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(OptionAfter(cells[0].options, "matchbox="), "{fillcolor={rgb 1.0 0.0 0.0}}");
+    EXPECT_EQ(Text(cells[1]), "Gold");
+    EXPECT_EQ(Text(cells[2]), "0.30");
+    EXPECT_EQ(Text(cells[3]), "1.50");
+    const auto captions = m_recorder->CallsNamed("show_xy");
+    ASSERT_FALSE(captions.empty());
+    EXPECT_EQ(captions[0].args.substr(0, captions[0].args.find('|')), Cp("Проволока (канитель)"));
+    EXPECT_EQ(m_recorder->CallsNamed("create_bookmark").at(0).args, Cp("Проволока (канитель)"));
+}
+
+TEST_F(PdfSectionsTest, PropertiesListCaptionsValuesAndInfoRows) {
+    m_design.m_attr.m_author = "Ann";
+    m_design.m_attr.m_comments = "About";
+    m_data.propertiesFont.m_size = 12;
+    m_data.propertiesFont.m_face = "Times New Roman";
+    const auto guard = InstallPdfDesignInfoSource(
+        [](const CPattern&, const CColorSet&, std::vector<std::pair<CString, CString>>& rows) {
+            rows = {{"Rows", "3"}};
+        });
+    auto exportObject = Make();
+    ASSERT_TRUE(exportObject->WriteProperties(m_data.propertiesFont));
+    std::vector<std::string> texts;
+    for (const auto& c : m_recorder->CallsNamed("show_xy"))
+        texts.push_back(c.args.substr(0, c.args.find('|')));
+    ASSERT_EQ(texts.size(), 12u);
+    EXPECT_EQ(texts[0], Cp("Автор:"));
+    EXPECT_EQ(texts[1], "Ann");
+    EXPECT_EQ(texts[8], Cp("Веб-сайт:"));
+    EXPECT_EQ(texts[9], "");
+    EXPECT_EQ(texts[10], "Rows:");
+    EXPECT_EQ(texts[11], "3");
+    const auto flow = m_recorder->CallsNamed("add_textflow");
+    ASSERT_EQ(flow.size(), 1u);
+    EXPECT_EQ(flow[0].options.substr(0, 32), "fontname={Times New Roman} fonts");
+    EXPECT_EQ(exportObject->GetPageKinds(), std::vector<int>{0});
+    EXPECT_EQ(m_recorder->CallsNamed("create_bookmark").size(), 1u);
+}
+
+TEST_F(PdfSectionsTest, LongDescriptionGoesOnOverPages) {
+    auto exportObject = Make();
+    m_recorder->QueueAnswer("fit_textflow", "_boxfull");
+    m_recorder->QueueAnswer("fit_textflow", "_stop");
+    ASSERT_TRUE(exportObject->WriteProperties(m_data.propertiesFont));
+    EXPECT_EQ(exportObject->GetPageKinds(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(m_recorder->CallsNamed("create_bookmark").size(), 1u);
+    exportObject = Make();
+    m_recorder->QueueAnswer("fit_textflow", "_boxempty");
+    EXPECT_FALSE(exportObject->WriteProperties(m_data.propertiesFont));
+}
+
+TEST_F(PdfSectionsTest, RealPropertiesPageWithATwoPageDescription) {
+    std::string description;
+    for (int i = 0; i < 900; ++i)
+        description += "word" + std::to_string(i) + " ";
+    m_design.m_attr.m_comments = description + "last";
+    m_design.m_attr.m_company = Cp("Бисер");
+    const std::string target = m_folder / "p.pdf";
+    CPdfExport exportObject(&m_design, &m_data, &m_colors);
+    ASSERT_EQ(exportObject.Pdf().begin_document(target, ""), 1);
+    ASSERT_TRUE(exportObject.WriteProperties(m_data.propertiesFont));
+    ASSERT_GE(exportObject.GetPageKinds().size(), 2u);
+    exportObject.CloseAllPages();
+    exportObject.Pdf().end_document("");
+    const std::string first = platform::testing::PdfText(target, 1);
+    EXPECT_NE(first.find("Компания:"), std::string::npos);
+    EXPECT_NE(first.find("Бисер"), std::string::npos);
+    EXPECT_NE(first.find("Test - Свойства"), std::string::npos);
+    EXPECT_NE(platform::testing::PdfText(target).find("last"), std::string::npos);
+}
+
+TEST_F(PdfSectionsTest, StarPreviewsFaceThenBackAndTheSideComesBack) {
+    MakeStar(m_design, 0);
+    m_data.exportDesignImage = 1;
+    m_data.previewSides = 2;
+    const std::vector<BYTE> before = StreamOf(m_design);
+    {
+        auto exportObject = Make();
+        ASSERT_TRUE(exportObject->Export(m_folder / "star.pdf"));
+        EXPECT_EQ(m_design.m_visibleSide, 2);
+        std::vector<std::string> titles;
+        for (const auto& c : m_recorder->CallsNamed("fit_textline"))
+            titles.push_back(c.args.substr(0, c.args.find('|')));
+        ASSERT_EQ(titles.size(), 2u) << "previews only: no footers";
+        EXPECT_EQ(titles[0], Cp("Test - лицевая сторона дизайна"));
+        EXPECT_EQ(titles[1], Cp("Test - обратная сторона дизайна"));
+        EXPECT_EQ(exportObject->GetPageKinds(), (std::vector<int>{0, 0}));
+        const auto fits = m_recorder->CallsNamed("fit_image");
+        ASSERT_EQ(fits.size(), 2u);
+        EXPECT_EQ(fits[0].options, "boxsize={555 773} position={center} fitmethod=meet");
+        EXPECT_EQ(m_design.m_imageExportParam.m_colorMapPosition, 2);
+    }
+    EXPECT_EQ(m_design.m_visibleSide, 0);
+    EXPECT_EQ(FirstDifference(StreamOf(m_design), before), -1);
+}
+
+TEST_F(PdfSectionsTest, TurnedPreviewIsNarrowerAndRotated) {
+    m_data.exportDesignImage = 1;
+    m_data.designImageFont.m_orientation = 1;
+    auto exportObject = Make();
+    ASSERT_TRUE(exportObject->Export(m_folder / "p.pdf"));
+    const auto fits = m_recorder->CallsNamed("fit_image");
+    ASSERT_EQ(fits.size(), 1u);
+    EXPECT_EQ(fits[0].options, "boxsize={505 673} position={center} fitmethod=meet orientate=west");
+    EXPECT_EQ(m_recorder->CallsNamed("end_page_ext").at(0).options, "rotate=90");
+}
+
+TEST_F(PdfSectionsTest, AnOversizePreviewReportsTheSize) {
+    m_data.exportDesignImage = 1;
+    m_design.m_imageExportParam.SetResolution(65535);
+    m_design.m_imageExportParam.m_previewBeadSize = CSize(12, 14);
+    auto exportObject = Make();
+    EXPECT_FALSE(exportObject->Export(m_folder / "big.pdf"));
+    EXPECT_EQ(exportObject->GetErrorNumber(), 2);
+    EXPECT_NE(exportObject->GetErrorText().find(Cp("размером 26 214 x 19 661 пикселей")), std::string::npos);
+    EXPECT_NE(exportObject->GetErrorText().find(" 12 x 14\nSection: Preview pit to page, 12 x 14 pixels by bead"),
+              std::string::npos);
+}
+
+TEST_F(PdfSectionsTest, ColourMapPagePerUsedColourShowingItsOwnBeads) {
+    m_design = MakeDesign(4, 3, 12);
+    m_design.GetPart(0).m_palette.GetColor(5)->m_index = 4; // shares colour 4's index value
+    m_design.GetPart(0).m_palette.GetColor(11)->m_count = 0;
+    for (CBeadCell& bead : m_design.GetPart(0).m_beads)
+        if (bead.m_subCells[0].m_colorIndex == 11)
+            bead.m_subCells[0].m_colorIndex = 10;
+    m_data.exportColorMap = 1;
+    m_data.colorMapFont.m_color = RGB(1, 2, 3);
+    const std::vector<BYTE> before = StreamOf(m_design);
+    {
+        auto exportObject = Make();
+        ASSERT_TRUE(exportObject->Export(m_folder / "map.pdf"));
+        EXPECT_EQ(exportObject->GetPageKinds().size(), 11u);
+        const auto& images = m_recorder->LoadedImages();
+        ASSERT_EQ(images.size(), 11u);
+        for (int page : {4, 5}) {
+            const std::string file = m_folder / "page.bmp";
+            std::ofstream(file, std::ios::binary) << images[static_cast<size_t>(page)];
+            bool ok = false;
+            CImage picture(file, &ok);
+            ASSERT_TRUE(ok);
+            // Bead `page` sits in column `page` % 4, row `page` / 4; maps render at 128 dpi, 12.8 pixels a bead.
+            const int x = (page % 4) * 128 / 10 + 6, y = (page / 4) * 128 / 10 + 6;
+            BYTE r = 0, g = 0, b = 0;
+            ASSERT_TRUE(picture.GetPixelRGB(x, y, r, g, b));
+            EXPECT_EQ(RGB(r, g, b), m_design.GetPart(0).m_palette.GetColor(page)->GetColorRef()) << page;
+            ASSERT_TRUE(picture.GetPixelRGB(32, 6, r, g, b));
+            EXPECT_EQ(RGB(r, g, b), RGB(1, 2, 3)) << "other beads hidden on the map's background";
+        }
+        std::vector<std::string> titles;
+        for (const auto& c : m_recorder->CallsNamed("fit_textline"))
+            if (c.options.empty() && c.args.rfind("Test - ", 0) == 0)
+                titles.push_back(c.args.substr(0, c.args.find('|')));
+        ASSERT_EQ(titles.size(), 11u);
+        EXPECT_NE(titles[5].find(Cp(", цвет C5, 1 бусин")), std::string::npos) << titles[5];
+    }
+    EXPECT_EQ(FirstDifference(StreamOf(m_design), before), -1);
+}
+
+TEST_F(PdfSectionsTest, AFailureInAnySectionLeavesTheDesignAsItWas) {
+    MakeStar(m_design, 1);
+    m_design.m_imageExportParam.m_colorMapPosition = 1;
+    m_data.exportProperties = m_data.exportDesignImage = m_data.exportColorList = m_data.exportColorMap = 1;
+    m_data.previewSides = 2;
+    m_data.mfgCodeOmit = COmitName(1, 1, 0);
+    m_data.colorListColumns.m_columns = {{COLUMN_MFG_CODE, kDefaultColumnWidth}};
+    m_colors = {CPaletteColor(CRgbColor(1, 2, 3), "C0", 5)};
+    const std::vector<BYTE> before = StreamOf(m_design);
+    const COLORREF background = m_design.m_backgroundColor;
+    struct Case {
+        const char* call;
+        int n;
+        bool fails; // a failing colour map page is reported and the document goes on
+    } cases[] = {{"fit_textflow", 1, true}, {"fit_image", 2, true},    {"add_table_cell", 2, true},
+                 {"fit_image", 4, false},   {"end_document", 1, true}, {"resume_page", 3, true}};
+    for (const auto& c : cases) {
+        {
+            auto exportObject = Make();
+            m_recorder->FailOn(c.call, c.n, 2100, "injected");
+            EXPECT_EQ(exportObject->Export(m_folder / "f.pdf"), !c.fails) << c.call;
+        }
+        EXPECT_EQ(m_design.m_visibleSide, 1) << c.call;
+        EXPECT_EQ(m_design.m_backgroundColor, background) << c.call;
+        EXPECT_EQ(m_design.m_imageExportParam.m_colorMapPosition, 1) << c.call;
+        EXPECT_EQ(FirstDifference(StreamOf(m_design), before), -1) << c.call;
+    }
+}
+
+} // namespace
