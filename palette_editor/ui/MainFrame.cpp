@@ -10,6 +10,7 @@
 #include "foundation/Texts.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
+#include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
@@ -315,6 +316,13 @@ void CMainFrame::RegisterCommands() {
     t.OnUpdate(ID_EDIT_REDO, [this](CCmdUI* ui) { ui->Enable(m_undo.CanRedo()); });
     t.OnCommand(ID_STARTUP_OPTIONS, [this](UINT) { OnStartupOptions(); });
     t.OnCommand(ID_APP_ABOUT, [this](UINT) { CAboutDlg(this).DoModal(); });
+    t.OnCommand(ID_SHORTCUT_KEYS, [this](UINT) {
+        CCustShortcutKeyDlg dialog(kMainMenu, kMainMenu, m_menu.get(), this);
+        if (dialog.DoModal() != IDOK)
+            return;
+        m_shortcuts = dialog.GetTable();
+        ApplyShortcuts();
+    });
     t.OnCommand(ID_HELP_MANUAL, [this](UINT) { OnManual(); });
     t.OnCommand(ID_PIXEL_VIEWER, [this](UINT) { OnPixelViewer(); });
     t.OnCommandRange(kFirstRecent, kLastRecent, [this](UINT id) { OnRecent(id); });

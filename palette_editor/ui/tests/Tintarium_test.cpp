@@ -8,6 +8,7 @@
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
 
 #include "foundation/FilesAndFolders.h"
@@ -325,4 +326,46 @@ TEST_F(Tintarium, APaletteHandedOverGoesBackWhenTheEditorCloses) {
     ASSERT_EQ(back.GetColorCount(), 2);
     EXPECT_EQ(back.m_colors[1].m_mfgCode, "H2");
     EXPECT_EQ(back.m_colors[1].m_enabled, 1);
+}
+
+TEST_F(Tintarium, ShortcutKeysAreEditedStoredAndApplied) {
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    {
+        CDialogScript script;
+        script.When(CCustShortcutKeyDlg::kTemplate)
+            .Then([](platform::IModalWindow& window) {
+                auto* dialog = dynamic_cast<CCustShortcutKeyDlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                // The first tab, "Файл": its commands without the mnemonic and tab parts.
+                ASSERT_TRUE(dialog->SelectCommand(22778));
+                EXPECT_TRUE(dialog->IsKeyFieldEnabled());
+                dialog->TakeKey(2, 'S');
+                EXPECT_EQ(dialog->GetShownKey(22778), "Ctrl+S");
+                dialog->SelectTab(1);
+                ASSERT_TRUE(dialog->SelectCommand(22774));
+                dialog->TakeKey(0, 116);
+                ASSERT_TRUE(dialog->SelectCommand(22775));
+                dialog->TakeKey(0, 116);
+                EXPECT_EQ(dialog->GetShownKey(22775), "");
+                EXPECT_EQ(dialog->GetShownKey(22774), "F5");
+            })
+            .Answers({IDOK})
+            .Press(IDOK);
+        frame->ExecuteCommand(22789);
+        ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+        EXPECT_EQ(script.Recorder().Boxes()[0].text,
+                  "This hot key already has been assigned to the command\n" + Cp("Удалить..."));
+    }
+    EXPECT_EQ(frame->GetShortcuts().GetRecords().size(), 2u);
+    SetApplicationKeyPath(GetEditorKeyPath());
+    CAcceleratorStore stored;
+    const bool loaded = stored.LoadFromRegistry();
+    SetApplicationKeyPath(ProgramKeyPath);
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(stored.GetRecords(), frame->GetShortcuts().GetRecords());
+    frame->Close();
+    PumpEvents();
 }
