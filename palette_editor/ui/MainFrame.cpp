@@ -8,6 +8,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "palette_editor/EditorCommands.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/ShortcutDlg.h"
@@ -80,10 +81,6 @@ constexpr std::pair<UINT, UINT> kCommandIcons[] = {
     {ID_PALETTE_PDF, 153},      {ID_EDIT_UNDO, 165},         {ID_EDIT_REDO, 166},         {ID_EDIT_COLOR, 157},
     {ID_ADD_COLOR, 158},        {ID_DELETE_COLOR, 159},      {ID_CAPTURE_COLOR, 156},     {ID_FIND_COLOR, 164},
     {ID_PACKAGE_DATA, 211},     {ID_CHOOSE_COLUMNS, 163},    {ID_SHORTCUT_KEYS, 167},     {ID_APP_ABOUT, 160}};
-
-// The windows of these commands come with their own work; until then they are greyed.
-constexpr UINT kNotYetBuilt[] = {ID_PALETTE_PROPERTIES, ID_PACKAGE_DATA,  ID_FIND_COLOR,
-                                 ID_GROUP_ACTIONS,      ID_CAPTURE_COLOR, ID_PALETTE_PDF};
 
 wxBitmap IconBitmap(UINT id, int size) {
     const platform::CResourceLibrary* library = platform::GetResourceLibrary();
@@ -236,12 +233,6 @@ void CMainFrame::OnOpenDropDown() {
 
 void CMainFrame::RegisterCommands() {
     platform::CCommandTable& t = Commands();
-    const auto notHandedOver = [this](CCmdUI* ui) { ui->Enable(!m_work.IsHandOver()); };
-    const auto selected = [this](CCmdUI* ui) { ui->Enable(m_work.GetSelectedIndex() >= 0); };
-    const auto hasColors = [this](CCmdUI* ui) { ui->Enable(m_work.GetPalette().GetColorCount() > 0); };
-    const auto marksShown = [this](CCmdUI* ui) {
-        ui->Enable(m_work.GetList().GetItemCount() > 0 && m_work.GetList().GetMarkColumnPosition() >= 0);
-    };
 
     t.OnCommand(ID_FILE_NEW_PALETTE, [this](UINT) {
         if (!m_work.AskSaveChanges())
@@ -250,9 +241,7 @@ void CMainFrame::RegisterCommands() {
         m_work.SetPath(CString());
         UpdateTitle();
     });
-    t.OnUpdate(ID_FILE_NEW_PALETTE, notHandedOver);
     t.OnCommand(ID_FILE_OPEN_PALETTE, [this](UINT) { OnOpen(); });
-    t.OnUpdate(ID_FILE_OPEN_PALETTE, notHandedOver);
     t.OnCommand(ID_FILE_SAVE_PALETTE, [this](UINT) {
         const int selected = m_work.GetSelectedIndex();
         const int top = m_list->GetTopItem();
@@ -262,37 +251,25 @@ void CMainFrame::RegisterCommands() {
         ScrollRowToTop(top);
         UpdateTitle();
     });
-    t.OnUpdate(ID_FILE_SAVE_PALETTE, notHandedOver);
     t.OnCommand(ID_FILE_SAVE_PALETTE_AS, [this](UINT) { OnSaveAs(); });
-    t.OnUpdate(ID_FILE_SAVE_PALETTE_AS, notHandedOver);
     t.OnCommand(ID_FILE_IMPORT_CSV, [this](UINT) { OnImportCsv(); });
-    t.OnUpdate(ID_FILE_IMPORT_CSV, notHandedOver);
-    for (UINT id : kNotYetBuilt)
-        t.OnUpdate(id, [](CCmdUI* ui) { ui->Enable(FALSE); });
     t.OnCommand(ID_COPY_COLOR_TO_INSTANCE, [this](UINT) {
         if (const auto peer = CEditorLink::FindOtherInstance(&m_endpoint))
             m_link.SendSelectedColor(*peer);
     });
-    t.OnUpdate(ID_COPY_COLOR_TO_INSTANCE,
-               [this](CCmdUI* ui) { ui->Enable(m_work.GetSelectedIndex() >= 0 && OtherInstanceExists()); });
     t.OnCommand(ID_COPY_PALETTE_TO_INSTANCE, [this](UINT) {
         if (const auto peer = CEditorLink::FindOtherInstance(&m_endpoint))
             m_link.SendPaletteFile(*peer);
     });
-    t.OnUpdate(ID_COPY_PALETTE_TO_INSTANCE,
-               [this](CCmdUI* ui) { ui->Enable(m_work.GetPalette().GetColorCount() > 0 && OtherInstanceExists()); });
     t.OnCommand(ID_APP_EXIT, [this](UINT) { Close(); });
     t.OnCommand(ID_EDIT_COLOR, [this](UINT) { OnEditColor(); });
-    t.OnUpdate(ID_EDIT_COLOR, selected);
     t.OnCommand(ID_ADD_COLOR, [this](UINT) { OnAddColor(); });
     t.OnCommand(ID_DELETE_COLOR, [this](UINT) { OnDeleteColor(); });
-    t.OnUpdate(ID_DELETE_COLOR, selected);
     t.OnCommand(ID_NUMBER_COLORS, [this](UINT) {
         BeginUndoStep();
         CommitUndoStep();
         m_work.TakeListOrder();
     });
-    t.OnUpdate(ID_NUMBER_COLORS, hasColors);
     t.OnCommand(ID_CHOOSE_COLUMNS, [this](UINT) { OnChooseColumns(); });
     t.OnCommand(ID_VIEW_TOOLBAR, [this](UINT) { ToggleBar(m_toolbar); });
     t.OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI* ui) { ui->SetCheck(m_toolbar && m_toolbar->IsShown()); });
@@ -300,7 +277,6 @@ void CMainFrame::RegisterCommands() {
     t.OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(GetStatusBar() && GetStatusBar()->IsShown()); });
     for (auto [id, how] : {std::pair<UINT, int>{ID_MARK_ALL, 0}, {ID_CLEAR_MARKS, 1}, {ID_INVERT_MARKS, 2}}) {
         t.OnCommand(id, [this, how](UINT) { m_work.ChangeMarks(how); });
-        t.OnUpdate(id, marksShown);
     }
     for (auto [id, mark] : {std::pair<UINT, BYTE>{ID_SET_ALL_MARKS, 1}, {ID_CLEAR_ALL_MARKS, 0}}) {
         t.OnCommand(id, [this, mark](UINT) {
@@ -308,12 +284,9 @@ void CMainFrame::RegisterCommands() {
             CommitUndoStep();
             m_work.SetAllMarks(mark);
         });
-        t.OnUpdate(id, hasColors);
     }
     t.OnCommand(ID_EDIT_UNDO, [this](UINT) { m_undo.Undo(m_work); });
-    t.OnUpdate(ID_EDIT_UNDO, [this](CCmdUI* ui) { ui->Enable(m_undo.CanUndo()); });
     t.OnCommand(ID_EDIT_REDO, [this](UINT) { m_undo.Redo(m_work); });
-    t.OnUpdate(ID_EDIT_REDO, [this](CCmdUI* ui) { ui->Enable(m_undo.CanRedo()); });
     t.OnCommand(ID_STARTUP_OPTIONS, [this](UINT) { OnStartupOptions(); });
     t.OnCommand(ID_APP_ABOUT, [this](UINT) { CAboutDlg(this).DoModal(); });
     t.OnCommand(ID_SHORTCUT_KEYS, [this](UINT) {
@@ -325,6 +298,10 @@ void CMainFrame::RegisterCommands() {
     });
     t.OnCommand(ID_HELP_MANUAL, [this](UINT) { OnManual(); });
     t.OnCommand(ID_PIXEL_VIEWER, [this](UINT) { OnPixelViewer(); });
+    for (const CEditorCommand& command : GetEditorCommands())
+        if (command.rule != EEnable::Always)
+            t.OnUpdate(command.id,
+                       [this, rule = command.rule](CCmdUI* ui) { ui->Enable(tintarium::IsEnabled(rule, State())); });
     t.OnCommandRange(kFirstRecent, kLastRecent, [this](UINT id) { OnRecent(id); });
     t.OnUpdateRange(kFirstRecent, kLastRecent, [this](CCmdUI* ui) {
         CString path;
@@ -333,6 +310,20 @@ void CMainFrame::RegisterCommands() {
         ui->SetCheck(current ? 1 : 0);
         ui->Enable(!current);
     });
+}
+
+CEditorState CMainFrame::State() {
+    CEditorState state;
+    state.handOver = m_work.IsHandOver();
+    state.rowSelected = m_work.GetSelectedIndex() >= 0;
+    state.colorCount = m_work.GetPalette().GetColorCount();
+    state.rowCount = m_work.GetList().GetItemCount();
+    state.markColumnShown = m_work.GetList().GetMarkColumnPosition() >= 0;
+    state.canUndo = m_undo.CanUndo();
+    state.canRedo = m_undo.CanRedo();
+    // Asked only where it matters, and then at most every few seconds.
+    state.otherInstance = (state.rowSelected || state.colorCount > 0) && OtherInstanceExists();
+    return state;
 }
 
 void CMainFrame::ToggleBar(wxWindow* bar) {

@@ -5,6 +5,7 @@
 
 #include "app/AcceleratorStore.h"
 #include "palette_editor/CommonUndo.h"
+#include "palette_editor/EditorCommands.h"
 #include "palette_editor/EditorLink.h"
 #include "palette_editor/EditorSettings.h"
 #include "palette_editor/PaletteWork.h"
@@ -65,6 +66,7 @@ private:
     void BeginUndoStep();
     void CommitUndoStep();
     bool OtherInstanceExists();
+    CEditorState State();
     void OnClose(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
     void OnEditColor();

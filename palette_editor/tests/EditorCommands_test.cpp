@@ -1,0 +1,37 @@
+#include "palette_editor/EditorCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace tintarium;
+
+TEST(EditorCommands, EveryCommandOnceAndTheirRules) {
+    std::set<UINT> ids;
+    for (const CEditorCommand& c : GetEditorCommands())
+        EXPECT_TRUE(ids.insert(c.id).second) << c.id;
+
+    CEditorState handedOver;
+    handedOver.handOver = true;
+    handedOver.colorCount = handedOver.rowCount = 3;
+    handedOver.rowSelected = true;
+    for (UINT id : {22777u, 22772u, 22778u, 22779u, 22799u})
+        EXPECT_FALSE(IsEnabled(GetEnableRule(id), handedOver)) << id;
+    for (UINT id : {22803u, 22802u, 22797u, 22804u, 22776u, 22791u})
+        EXPECT_FALSE(IsEnabled(GetEnableRule(id), handedOver)) << id;
+    EXPECT_TRUE(IsEnabled(GetEnableRule(22773), handedOver));
+    EXPECT_FALSE(IsEnabled(GetEnableRule(22787), handedOver));
+    handedOver.otherInstance = true;
+    EXPECT_TRUE(IsEnabled(GetEnableRule(22787), handedOver));
+
+    const CEditorState empty;
+    for (UINT id : {22773u, 22775u, 22792u, 22805u, 22788u, 57643u, 57644u})
+        EXPECT_FALSE(IsEnabled(GetEnableRule(id), empty)) << id;
+    for (UINT id : {22774u, 22795u, 22789u, 57664u, 30100u})
+        EXPECT_TRUE(IsEnabled(GetEnableRule(id), empty)) << id;
+    CEditorState rowsWithoutMarks;
+    rowsWithoutMarks.rowCount = 2;
+    EXPECT_FALSE(IsEnabled(GetEnableRule(22806), rowsWithoutMarks));
+    rowsWithoutMarks.markColumnShown = true;
+    EXPECT_TRUE(IsEnabled(GetEnableRule(22806), rowsWithoutMarks));
+}
