@@ -17,6 +17,7 @@ namespace tintarium {
 
 namespace {
 
+// A stored list without columns would show nothing and store an empty palette at the next save: damaged.
 constexpr int32_t kMaxStoredColumns = 20;
 constexpr uint32_t kReserved = 64;
 constexpr UINT kUnknownTitle = 289;
@@ -127,7 +128,7 @@ bool CColorListModel::ReadSettings(CMemoryStream& s) {
     int32_t count = 0;
     std::vector<CColumnInfo> columns;
     bool ok = s.ReadByte(m_rememberSelection) && s.ReadByte(m_sortDirection) && s.ReadDword(m_sortColumn) &&
-              s.ReadDword(count) && count >= 0 && count <= kMaxStoredColumns;
+              s.ReadDword(count) && count > 0 && count <= kMaxStoredColumns;
     for (int32_t i = 0; ok && i < count; ++i) {
         CColumnInfo c;
         ok = s.ReadDword(c.id) && s.ReadDword(c.width);

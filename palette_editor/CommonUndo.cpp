@@ -119,7 +119,9 @@ void CCommonUndo::BeginStep(IUndoTarget& target) {
         return;
     std::error_code ec;
     fs::remove(platform::ToOsPath(PendingPath()), ec);
-    WriteSnapshot(PendingPath(), target.CollectPaletteForUndo());
+    // No snapshot of a palette the list could not give back whole: the step then does not happen.
+    if (const ::CColorSet* palette = target.CollectPaletteForUndo())
+        WriteSnapshot(PendingPath(), *palette);
 }
 
 void CCommonUndo::CommitStep(bool advance) {

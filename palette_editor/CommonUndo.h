@@ -15,8 +15,8 @@ namespace tintarium {
 class IUndoTarget {
 public:
     virtual ~IUndoTarget() = default;
-    // The palette rebuilt from the list, as it is to be snapshotted.
-    virtual const ::CColorSet& CollectPaletteForUndo() = 0;
+    // The palette rebuilt from the list, as it is to be snapshotted; null when it could not be rebuilt.
+    virtual const ::CColorSet* CollectPaletteForUndo() = 0;
     // Takes a palette read from a snapshot and shows it; the modified state stays as it is.
     virtual void RestoreFromUndo(const ::CColorSet& palette) = 0;
 };

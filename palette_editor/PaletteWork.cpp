@@ -371,9 +371,8 @@ bool CPaletteWork::SendPaletteToMain() {
     return true;
 }
 
-const ::CColorSet& CPaletteWork::CollectPaletteForUndo() {
-    CollectPaletteFromList();
-    return m_palette;
+const ::CColorSet* CPaletteWork::CollectPaletteForUndo() {
+    return CollectPaletteFromList() ? &m_palette : nullptr;
 }
 
 void CPaletteWork::RestoreFromUndo(const ::CColorSet& palette) {

@@ -89,7 +89,7 @@ public:
     std::function<bool(const CColorSet&)> m_sendToMain;
 
     // IUndoTarget
-    const ::CColorSet& CollectPaletteForUndo() override;
+    const ::CColorSet* CollectPaletteForUndo() override;
     void RestoreFromUndo(const ::CColorSet& palette) override;
 
 private:

@@ -46,19 +46,23 @@ TEST_F(ColorList, DefaultRecordIsFiveColumns) {
     EXPECT_TRUE(again.GetSortDirection());
 }
 
-TEST_F(ColorList, TooManyStoredColumnsKeepOptionDirectionAndSort) {
-    std::vector<BYTE> bytes(74 + 8 * 21, 0);
-    CMemoryStream s(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    s.WriteByte(BYTE{1});
-    s.WriteByte(BYTE{0});
-    s.WriteDword(int32_t{2});
-    s.WriteDword(int32_t{21});
-    CMemoryStream read(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    EXPECT_FALSE(m_list.ReadSettings(read));
-    EXPECT_TRUE(m_list.GetRememberSelection());
-    EXPECT_FALSE(m_list.GetSortDirection());
-    EXPECT_EQ(m_list.GetSortColumn(), 2);
-    EXPECT_EQ(m_list.GetColumns(), CColorListModel::DefaultColumns());
+TEST_F(ColorList, StoredColumnCountsOutsideOneToTwentyKeepOptionDirectionAndSort) {
+    for (int32_t count : {21, 0, -1}) {
+        std::vector<BYTE> bytes(74 + 8 * 21, 0);
+        CMemoryStream s(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        s.WriteByte(BYTE{1});
+        s.WriteByte(BYTE{0});
+        s.WriteDword(int32_t{2});
+        s.WriteDword(count);
+        CColorListModel list("TestList");
+        list.SetColumns({{COLUMN_SWATCH}});
+        CMemoryStream read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+        EXPECT_FALSE(list.ReadSettings(read)) << count;
+        EXPECT_TRUE(list.GetRememberSelection());
+        EXPECT_FALSE(list.GetSortDirection());
+        EXPECT_EQ(list.GetSortColumn(), 2);
+        EXPECT_EQ(list.GetColumns(), CColorListModel::DefaultColumns()) << count;
+    }
 }
 
 TEST_F(ColorList, CellTexts) {

@@ -12,7 +12,7 @@ namespace {
 // A palette whose colours name its state.
 class CUndoTarget : public tintarium::IUndoTarget {
 public:
-    const ::CColorSet& CollectPaletteForUndo() override { return m_palette; }
+    const ::CColorSet* CollectPaletteForUndo() override { return broken ? nullptr : &m_palette; }
     void RestoreFromUndo(const ::CColorSet& palette) override { m_palette = palette; }
     void Change(const char* code) { m_palette.AddColor(Color(1, 2, 3, code)); }
     CString State() const {
@@ -22,6 +22,7 @@ public:
         return s;
     }
     ::CColorSet m_palette;
+    bool broken = false;
 };
 
 } // namespace
@@ -65,6 +66,11 @@ TEST_F(CommonUndo, ACancelledEditLeavesOnlyAPendingSnapshot) {
     EXPECT_EQ(undo.GetStepCount(), 1);
     EXPECT_TRUE(undo.CanUndo());
     undo.CommitStep(true); // nothing pending
+    EXPECT_EQ(undo.GetStepCount(), 1);
+    // A palette the list cannot give back whole makes no step.
+    view.broken = true;
+    undo.BeginStep(view);
+    undo.CommitStep(true);
     EXPECT_EQ(undo.GetStepCount(), 1);
 }
 

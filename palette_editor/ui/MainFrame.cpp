@@ -24,7 +24,9 @@
 #include "platform/ui/WxString.h"
 
 #include <glib-unix.h>
+#include <wx/dcclient.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -112,6 +114,53 @@ private:
     CAcceleratorStore& m_store;
 };
 
+// Status pane 1: the image of the modified state and the count of marked colours, on the scroll-bar colour.
+class CStatusPane : public wxWindow {
+public:
+    explicit CStatusPane(wxStatusBar* bar) : wxWindow(bar, wxID_ANY) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+        if (const auto strip = library ? library->Bitmap(129) : std::nullopt)
+            m_images = platform::ToWxImage(*strip);
+        Bind(wxEVT_PAINT, &CStatusPane::OnPaint, this);
+        bar->Bind(wxEVT_SIZE, [this, bar](wxSizeEvent& event) {
+            event.Skip();
+            Place(bar);
+        });
+        Place(bar);
+    }
+    void SetState(const CString& text, bool modified) {
+        m_text = text;
+        m_modified = modified;
+        Refresh(false);
+    }
+
+private:
+    void Place(wxStatusBar* bar) {
+        wxRect field;
+        if (bar->GetFieldRect(1, field))
+            SetSize(field);
+    }
+    void OnPaint(wxPaintEvent&) {
+        wxPaintDC dc(this);
+        const wxSize size = GetClientSize();
+        dc.SetBrush(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_SCROLLBAR)));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(0, 0, size.GetWidth(), size.GetHeight());
+        const int image = m_modified ? 2 : 1;
+        if (m_images.IsOk() && m_images.GetWidth() >= 16 * (image + 1))
+            dc.DrawBitmap(wxBitmap(m_images.GetSubImage(wxRect(16 * image, 0, 16, std::min(16, m_images.GetHeight())))),
+                          0, std::max(0, (size.GetHeight() - 16) / 2), true);
+        dc.SetTextForeground(wxColour(0, 0, 0x80));
+        const wxString text = platform::ToWx(m_text);
+        dc.DrawText(text, 18, std::max(0, (size.GetHeight() - dc.GetTextExtent(text).GetHeight()) / 2));
+    }
+
+    wxImage m_images;
+    CString m_text;
+    bool m_modified = false;
+};
+
 gboolean ServeLink(gint, GIOCondition, gpointer frame) {
     static_cast<CMainFrame*>(frame)->GetEndpoint().ProcessPending();
     return G_SOURCE_CONTINUE;
@@ -141,6 +190,7 @@ bool CMainFrame::Create() {
     auto* status = CreateStatusBar(2, wxSTB_DEFAULT_STYLE, platform::WxCommandId(ID_VIEW_STATUS_BAR));
     const int widths[] = {-1, 170};
     status->SetStatusWidths(2, widths);
+    m_statusPane = new CStatusPane(status);
 
     m_work.GetList().LoadSettings();
     m_work.GetList().EnableRowDrag(true);
@@ -596,6 +646,8 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
     m_statusModified = modified;
     if (wxStatusBar* status = GetStatusBar())
         status->SetStatusText(platform::ToWx(text), 1);
+    if (m_statusPane)
+        static_cast<CStatusPane*>(m_statusPane)->SetState(text, modified);
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -93,6 +93,7 @@ private:
     std::unique_ptr<CMSOfficeMenu> m_menu;
     COfficeMenuBar* m_menuBar = nullptr;
     wxToolBar* m_toolbar = nullptr;
+    wxWindow* m_statusPane = nullptr;
     CColorListCtrl* m_list = nullptr;
     platform::Link::Endpoint m_endpoint;
     unsigned m_linkWatch = 0;
