@@ -369,3 +369,40 @@ TEST_F(Tintarium, ShortcutKeysAreEditedStoredAndApplied) {
     frame->Close();
     PumpEvents();
 }
+
+TEST_F(Tintarium, AboutBoxAndColumnChoice) {
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options({m_palette})));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    {
+        CString version;
+        CDialogScript script;
+        script.When(CAboutDlg::kTemplate).Read(CAboutDlg::IDC_VERSION, version).Press(IDOK);
+        frame->ExecuteCommand(57664);
+        EXPECT_EQ(version.rfind(Cp("Версия: ")), 0u);
+    }
+    {
+        CDialogScript script;
+        script.When(CSelectDisplayingColumnsDlg::kTemplate)
+            .Then([](platform::IModalWindow& window) {
+                auto* dialog = dynamic_cast<CSelectDisplayingColumnsDlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                // The swatch column (last of the others) to the end of the used ones; gloss out.
+                dialog->DropColumn(CColumnChoice::OTHER, 18, CColumnChoice::USED, -1);
+                dialog->DropColumn(CColumnChoice::USED, 2, CColumnChoice::OTHER, -1);
+            })
+            .Tick(CSelectDisplayingColumnsDlg::IDC_REMEMBER)
+            .Press(IDOK);
+        frame->ExecuteCommand(22795);
+    }
+    const CColorListModel& list = frame->GetWork().GetList();
+    ASSERT_EQ(list.GetColumns().size(), 5u);
+    EXPECT_EQ(list.GetColumns()[2].id, COLUMN_ARTICLE);
+    EXPECT_EQ(list.GetColumns()[4].id, COLUMN_SWATCH);
+    EXPECT_TRUE(list.GetRememberSelection());
+    EXPECT_EQ(frame->GetList()->GetColumnCount(), 5);
+    EXPECT_EQ(frame->GetList()->GetItemCount(), 5);
+    frame->Close();
+    PumpEvents();
+}
