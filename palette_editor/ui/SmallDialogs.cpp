@@ -1,14 +1,17 @@
 #include "palette_editor/ui/SmallDialogs.h"
 
+#include "controls/ui/WindowAlpha.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "palette_editor/AboutRules.h"
+#include "palette_editor/ListPainting.h"
+#include "platform/dc/System.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
 
 #include <wx/checkbox.h>
-#include <wx/dcbuffer.h>
 #include <wx/hyperlink.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
@@ -64,7 +67,7 @@ void CAboutDlg::CreateControls() {
     content->Add(layout.ButtonRow({IDOK}), 0, wxALIGN_RIGHT | wxTOP, layout.DluY(7));
     layout.Finish(content);
     GetHostWindow()->SetBackgroundStyle(wxBG_STYLE_PAINT);
-    GetHostWindow()->Bind(wxEVT_PAINT, &CAboutDlg::OnPaint, this);
+    platform::WindowBacking::Of(GetHostWindow()).SetPainter([this] { PaintBackground(); });
 }
 
 BOOL CAboutDlg::OnInitDialog() {
@@ -79,28 +82,17 @@ BOOL CAboutDlg::OnInitDialog() {
     SetDlgItemText(IDC_VERSION, FormatVersionText());
     SetIcon(160);
     // Slightly see-through, where the display can.
-    if (CanSetTransparent())
-        SetTransparent(232);
+    SetWindowAlpha(this, 232);
     GetSizer()->Fit(this);
     return TRUE;
 }
 
-void CAboutDlg::OnPaint(wxPaintEvent&) {
+void CAboutDlg::PaintBackground() {
     wxWindow* window = GetHostWindow();
-    wxAutoBufferedPaintDC dc(window);
+    CPaintDC dc(window);
     const wxSize size = window->GetClientSize();
-    if (size.GetWidth() <= 0 || size.GetHeight() <= 0)
-        return;
-    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    wxImage image(size.GetWidth(), size.GetHeight());
-    image.SetRGB(wxRect(size), face.Red(), face.Green(), face.Blue());
-    CSpiralSurface surface;
-    surface.width = size.GetWidth();
-    surface.height = size.GetHeight();
-    surface.get = [&](int x, int y) { return RGB(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)); };
-    surface.set = [&](int x, int y, COLORREF c) { image.SetRGB(x, y, GetRValue(c), GetGValue(c), GetBValue(c)); };
-    DrawAboutSpirals(surface);
-    dc.DrawBitmap(wxBitmap(image), 0, 0);
+    dc.FillSolidRect(0, 0, size.GetWidth(), size.GetHeight(), GetSysColor(COLOR_BTNFACE));
+    DrawAboutSpirals(dc, size.GetWidth(), size.GetHeight());
 }
 
 CSelectDisplayingColumnsDlg::CSelectDisplayingColumnsDlg(const std::vector<CColumnInfo>& columns, bool remember,

@@ -37,7 +37,7 @@ protected:
     BOOL OnInitDialog() override;
 
 private:
-    void OnPaint(wxPaintEvent& event);
+    void PaintBackground();
 };
 
 // "Выбор отображаемых колонок": columns move between the used and the other list by dragging.
