@@ -19,12 +19,14 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <wx/app.h>
 #include <wx/listctrl.h>
@@ -403,6 +405,58 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
     EXPECT_TRUE(list.GetRememberSelection());
     EXPECT_EQ(frame->GetList()->GetColumnCount(), 5);
     EXPECT_EQ(frame->GetList()->GetItemCount(), 5);
+    frame->Close();
+    PumpEvents();
+}
+
+TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - Новая палитра"));
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    platform::CMessageBoxRecorder boxes;
+
+    dialogs.ChooseFile((m_dir / "t.bpl").string());
+    frame->ExecuteCommand(22772);
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
+    ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+    EXPECT_EQ(dialogs.FileRequests()[0].title, Cp("Выбрать файл палитры"));
+
+    // Save as: the file and the title follow the chosen name; the colours take the new palette name.
+    dialogs.ChooseFile((m_dir / "copy").string());
+    boxes.Answer(IDYES);
+    frame->ExecuteCommand(22779);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind(Cp("Цвет <C1> связан с палитрой <t>.")), 0u);
+    EXPECT_EQ(frame->GetWork().GetPalette().m_colors[4].m_paletteName, "copy");
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - copy.bpl"));
+    EXPECT_TRUE(fs::exists(m_dir / "copy.bpl"));
+
+    // A CSV file that breaks the form: the palette stays and the message says what the form is.
+    std::ofstream(m_dir / "bad.csv") << "1;2;3;\n4;5\n";
+    dialogs.ChooseFile((m_dir / "bad.csv").string());
+    frame->ExecuteCommand(22799);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text.rfind(Cp("CSV файл не может быть преобразован в файл палитры.")), 0u);
+    EXPECT_EQ(frame->GetList()->GetItemCount(), 5);
+    std::ofstream(m_dir / "good.csv") << "1;2;3;\n4;5;6;\n";
+    dialogs.ChooseFile((m_dir / "good.csv").string());
+    frame->ExecuteCommand(22799);
+    EXPECT_EQ(frame->GetList()->GetItemCount(), 2);
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - Новая палитра ***"));
+
+    // The recent list: the latest first; a file that is gone leaves the list with a message.
+    EXPECT_EQ(frame->GetRecent().GetEntries(),
+              (std::vector<CString>{platform::FromOsPath((m_dir / "t.bpl").string())}));
+    fs::remove(m_dir / "t.bpl");
+    boxes.Answer(IDNO); // the imported palette is not saved
+    frame->ExecuteCommand(30100);
+    EXPECT_TRUE(frame->GetRecent().GetEntries().empty());
+    EXPECT_EQ(boxes.Boxes().back().text, Cp("Файл\n") + m_palette + Cp("\nне существует"));
+    EXPECT_TRUE(dialogs.Done());
+    frame->GetWork().SetModified(false);
     frame->Close();
     PumpEvents();
 }
