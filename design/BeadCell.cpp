@@ -171,10 +171,6 @@ void CSubCellList::swap(CSubCellList& other) noexcept {
 
 // CBeadCell
 
-bool CBeadCell::IsShown() const {
-    return std::any_of(m_subCells.begin(), m_subCells.end(), [](const CBeadSubCell& s) { return s.m_shown != 0; });
-}
-
 void CBeadCell::SetShown(bool shown) {
     for (CBeadSubCell& s : m_subCells)
         s.m_shown = shown ? 1 : 0;

@@ -93,7 +93,12 @@ public:
     CBeadCell(double x, double y) : m_x(x), m_y(y) {}
 
     // Any sub-cell shown.
-    bool IsShown() const;
+    bool IsShown() const {
+        for (const CBeadSubCell& s : m_subCells)
+            if (s.m_shown != 0)
+                return true;
+        return false;
+    }
     void SetShown(bool shown);
     bool HasHiddenSubCell() const;
     // The first sub-cell's.

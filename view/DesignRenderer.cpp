@@ -16,9 +16,42 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
+
+// 16 MB of pixels: far past any cache.
+constexpr int64_t kStreamedFillPixels = 4 << 20;
+
+// One row of pixels with stores that bypass the caches where the processor has them.
+void StreamFill(uint32_t* row, int count, uint32_t pixel) {
+#if defined(__SSE2__)
+    int i = 0;
+    while (i < count && (reinterpret_cast<uintptr_t>(row + i) & 15) != 0) {
+        row[i++] = pixel;
+    }
+    const __m128i quad = _mm_set1_epi32(static_cast<int>(pixel));
+    for (; i + 4 <= count; i += 4) {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(row + i), quad);
+    }
+    for (; i < count; ++i) {
+        row[i] = pixel;
+    }
+#else
+    std::fill(row, row + count, pixel);
+#endif
+}
+
+void StreamFence() {
+#if defined(__SSE2__)
+    _mm_sfence();
+#endif
+}
 
 // Without a caption, larger designs with the original between their beads still show a bar.
 constexpr int kProgressBeadCount = 8000;
@@ -41,6 +74,34 @@ bool DrawsPlainly(CDC* dc) {
     return dc->GetClipBox(&clip) == SIMPLEREGION && clip == surface->Bounds();
 }
 
+void FillSurfaceRect(const platform::Surface& surface, const CRect& rect, uint32_t pixel) {
+    CRect r = rect;
+    r.NormalizeRect();
+    r &= surface.Bounds();
+    if (r.IsRectEmpty()) {
+        return;
+    }
+    // A background far larger than the caches is written past them: its lines are not read in first only to be
+    // overwritten, and the beads painted next would find them evicted anyway.
+    if (static_cast<int64_t>(r.Width()) * r.Height() >= kStreamedFillPixels) {
+        for (int y = r.top; y < r.bottom; ++y) {
+            StreamFill(surface.Row(y) + r.left, r.Width(), pixel);
+        }
+        StreamFence();
+        return;
+    }
+    std::fill(surface.Row(r.top) + r.left, surface.Row(r.top) + r.right, pixel);
+    // Long rows (backgrounds) copy the first one, which goes at the speed of the library's copy.
+    const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(r.Width());
+    for (int y = r.top + 1; y < r.bottom; ++y) {
+        if (r.Width() >= 32) {
+            std::memcpy(surface.Row(y) + r.left, surface.Row(r.top) + r.left, bytes);
+        } else {
+            std::fill(surface.Row(y) + r.left, surface.Row(y) + r.right, pixel);
+        }
+    }
+}
+
 } // namespace
 
 CBeadRectMapper::CBeadRectMapper(const CPattern& design, const CRect& target, int part) : m_target(target) {
@@ -52,24 +113,7 @@ platform::ScopedHook<bool> EnableDirectBeadFill(bool enable) {
 }
 
 void FillBeadRectDirect(CDC* dc, const CRect& rect, COLORREF color) {
-    const platform::Surface* surface = dc->GetSurface();
-    CRect r = rect;
-    r.NormalizeRect();
-    r &= surface->Bounds();
-    if (r.IsRectEmpty()) {
-        return;
-    }
-    const uint32_t pixel = platform::ToPixel(color);
-    std::fill(surface->Row(r.top) + r.left, surface->Row(r.top) + r.right, pixel);
-    // Long rows (backgrounds) copy the first one, which goes at the speed of the library's copy.
-    const size_t bytes = sizeof(uint32_t) * static_cast<size_t>(r.Width());
-    for (int y = r.top + 1; y < r.bottom; ++y) {
-        if (r.Width() >= 32) {
-            std::memcpy(surface->Row(y) + r.left, surface->Row(r.top) + r.left, bytes);
-        } else {
-            std::fill(surface->Row(y) + r.left, surface->Row(y) + r.right, pixel);
-        }
-    }
+    FillSurfaceRect(*dc->GetSurface(), rect, platform::ToPixel(color));
 }
 
 bool IsRenderableDesign(const CPattern& design) {
@@ -192,18 +236,19 @@ CPartPainter::CPartPainter(CDC* dc, CPattern& design, int part, const CBeadPassO
       m_wholeBeads(options.wholeBeads), m_displayMode(options.displayMode), m_symbolStyle(options.symbolStyle) {
     m_direct = DirectBeadFill().Get() && design.m_symbolMode != 3 && !design.IsContourShown() &&
                (options.displayMode == 0 || options.symbolStyle == 1) && DrawsPlainly(dc);
+    m_surface = m_direct ? dc->GetSurface() : nullptr;
 }
 
 bool CPartPainter::FillDirect(const CBeadCell& bead, const CRect& rect) {
-    if (bead.m_angle != 0.0f || (bead.m_subCells.size() != 1 && !m_wholeBeads)) {
+    if (bead.m_angle != 0.0f || bead.m_subCells.size() < 1 || (bead.m_subCells.size() != 1 && !m_wholeBeads)) {
         return false;
     }
-    const CBeadSubCell& sub = bead.m_subCells[0];
-    const CColorSet& palette = *m_context.m_pPalette;
-    if (sub.m_shown == 0 || sub.m_colorIndex < 0 || sub.m_colorIndex >= palette.GetColorCount()) {
+    const CBeadSubCell& sub = *bead.m_subCells.begin();
+    const std::vector<CPaletteColor>& colors = m_context.m_pPalette->m_colors;
+    if (sub.m_shown == 0 || sub.m_colorIndex < 0 || static_cast<size_t>(sub.m_colorIndex) >= colors.size()) {
         return false;
     }
-    const CPaletteColor& entry = *palette.GetColor(sub.m_colorIndex);
+    const CPaletteColor& entry = colors[static_cast<size_t>(sub.m_colorIndex)];
     int effect = ResolveSubCellEffect(m_context.m_effect, sub.m_effect);
     if (effect == 37) {
         effect = entry.GetBeadShape();
@@ -211,7 +256,7 @@ bool CPartPainter::FillDirect(const CBeadCell& bead, const CRect& rect) {
     if (effect != kFlatSquareEffect) {
         return false;
     }
-    FillBeadRectDirect(m_context.m_pDC, rect, entry.GetColorRef());
+    FillSurfaceRect(*m_surface, rect, platform::ToPixel(entry.GetColorRef()));
     return true;
 }
 

@@ -15,6 +15,9 @@
 #include <memory>
 
 class CBitmap;
+namespace platform {
+class Surface;
+}
 class CDC;
 class CImage;
 class CPattern;
@@ -108,6 +111,8 @@ private:
     CPattern& m_design;
     int m_part;
     bool m_direct = false;
+    // The direct fills' target, which stays the same through the pass.
+    const platform::Surface* m_surface = nullptr;
     bool m_wholeBeads;
     int m_displayMode;
     int m_symbolStyle;

@@ -273,10 +273,18 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     PumpEvents();
     EXPECT_EQ(ran, std::vector<UINT>{32002});
 
-    // A typed zoom reaches the design view through the frame.
+    // The zoom field shows the fitted picture's zoom.
     IPatternImageView* image = frame->GetTabView()->GetPatternImageView();
     ASSERT_NE(image, nullptr);
     wxComboBox* zoom = bar->GetZoomBox();
+    frame->GetTabView()->Update();
+    PumpEvents();
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(image->IsFitToWindow());
+    EXPECT_TRUE(zoom->IsEnabled());
+    EXPECT_EQ(zoom->GetValue(), wxString::Format("%d%%", image->GetZoomPercent()));
+
+    // A typed zoom reaches the design view through the frame.
     zoom->ChangeValue("250");
     wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
     enter.SetEventObject(zoom);
