@@ -4,6 +4,8 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
