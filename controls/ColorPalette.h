@@ -1,0 +1,88 @@
+#pragma once
+// The colour-button palette of the colour picker without its windows: the stored list of 128 colours and the
+// page shown ("SerializeMyColorDialog"), where each of its controls sits, and what clicks, page changes and Add
+// do. The windows (controls/ui/ColorSelector) show what this says.
+
+#include "platform/WinTypes.h"
+
+#include <optional>
+#include <vector>
+
+class CDC;
+
+constexpr COLORREF kEmptyColorSlot = 0xFFFFFFFF;
+
+// The page and the 128 colours (0..63 standard, 64..127 the user's own), loaded on construction and saved on
+// destruction.
+class CSerializeColor {
+public:
+    static constexpr int kColorCount = 128;
+    static constexpr const char* kValueName = "SerializeMyColorDialog";
+
+    CSerializeColor();
+    virtual ~CSerializeColor();
+    CSerializeColor(const CSerializeColor&) = delete;
+    CSerializeColor& operator=(const CSerializeColor&) = delete;
+
+    // The record's bytes; Read refuses a record whose count is not 128 (the grid reads 128 entries).
+    std::vector<BYTE> Write() const;
+    bool Read(const BYTE* bytes, size_t size);
+    void SetDefaults();
+    bool Load();
+    bool Save() const;
+
+    int m_page = 0;
+    std::vector<COLORREF> m_colors;
+};
+
+// The palette's controls in its own coordinates.
+struct CColorPaletteLayout {
+    CRect standardRadio;
+    CRect ownRadio;
+    CRect add;
+    CRect extra; // empty without an extra button
+    int cell = 0;
+    CPoint gridTop;
+
+    // The rectangle of button 0..127 (both pages share the cells).
+    CRect CellRect(int index) const;
+};
+
+// size: the palette's width and height; origin (x, y) places Add when both are above 0; extraMode 0, 1 or 2.
+CColorPaletteLayout LayoutColorPalette(CSize size, CPoint origin, int extraMode);
+
+// The palette's state: the colours of the 128 buttons, the selection and the page.
+class CColorPaletteModel {
+public:
+    // Takes the store's colours into the buttons.
+    explicit CColorPaletteModel(CSerializeColor& store);
+
+    int GetPage() const { return m_store.m_page; }
+    // Visible buttons: page 0 shows 0..63, page 1 shows 64..127; any other page shows all.
+    bool IsButtonShown(int index) const;
+    // Whether Add may be pressed after a page is shown (nullopt: unchanged).
+    std::optional<bool> AddEnabledAfterShow() const;
+    // A radio click: true when the page changed (the selection is then cleared).
+    bool SelectPage(int page);
+    // A colour button click: the colour to give the picker; nothing when disabled, for an empty slot, or no
+    // such button.
+    std::optional<COLORREF> OnButtonClicked(int index);
+    // Add: stores the current colour in the selected own slot (the first one when none is selected).
+    void OnAdd(COLORREF current);
+    // Puts the buttons' colours back into the store.
+    void CopyBack();
+
+    int GetSelection() const { return m_selection; }
+    COLORREF GetButtonColor(int index) const { return m_colors[static_cast<size_t>(index)]; }
+    bool IsEnabled() const { return m_enabled; }
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+
+private:
+    CSerializeColor& m_store;
+    std::vector<COLORREF> m_colors;
+    int m_selection = -1;
+    bool m_enabled = true;
+};
+
+// One colour button: its colour, white when empty, the face colour when disabled, with a raised edge.
+void PaintColorButton(CDC* dc, const CRect& client, COLORREF color, bool enabled);

@@ -1,0 +1,387 @@
+#include "controls/ui/ColorSelector.h"
+
+#include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "platform/dc/System.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/WxFont.h"
+#include "platform/ui/WxString.h"
+
+#include <wx/button.h>
+#include <wx/radiobut.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kStandardColoursText = 1127;
+constexpr UINT kOwnColoursText = 1128;
+constexpr UINT kAddText = 1129;
+constexpr UINT kContourAsBeadText = 196;
+constexpr UINT kAsBeadText = 197;
+
+wxPoint Pos(const CRect& r) {
+    return wxPoint(r.left, r.top);
+}
+wxSize Size(const CRect& r) {
+    return wxSize(r.Width(), r.Height());
+}
+
+CRepaintSink SinkOf(wxWindow* window) {
+    CRepaintSink sink;
+    sink.invalidate = [window](const CRect* rect) {
+        platform::WindowBacking& backing = platform::WindowBacking::Of(window);
+        if (rect == nullptr) {
+            const wxSize size = window->GetClientSize();
+            backing.Invalidate(CRect(0, 0, size.x, size.y));
+        } else {
+            backing.Invalidate(*rect);
+        }
+    };
+    sink.update = [window] { window->Update(); };
+    return sink;
+}
+
+// The point kept inside the client rectangle, as a confined cursor would be.
+CPoint Clamped(const CRect& client, const wxPoint& p) {
+    return CPoint(std::clamp(p.x, client.left, std::max(client.left, client.right - 1)),
+                  std::clamp(p.y, client.top, std::max(client.top, client.bottom - 1)));
+}
+
+wxFont PaletteFont() {
+    LOGFONT lf{};
+    lf.lfHeight = 14;
+    lf.lfCharSet = 204;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", "Arial");
+    return platform::LogFontToWxFont(lf);
+}
+
+} // namespace
+
+CMirrorSelector::CMirrorSelector(CColorSelector* owner, COLORREF color, wxWindow* parent, const CRect& rect)
+    : CPaintedWindow(parent, kControlId, Pos(rect), Size(rect)), m_owner(owner), m_face(color) {
+    m_face.m_sink = SinkOf(this);
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip();
+        if (m_face.OnButtonDown(GetClientCRect()) && !HasCapture())
+            CaptureMouse();
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        e.Skip();
+        if (HasCapture())
+            ReleaseMouse();
+        const CRect client = GetClientCRect();
+        if (const auto pick = m_face.OnButtonUp(client, Clamped(client, e.GetPosition())); pick && m_owner != nullptr)
+            m_owner->OnHueSaturationPicked(pick->first, pick->second);
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_face.CancelDrag(); });
+}
+
+bool CMirrorSelector::Enable(bool enable) {
+    const bool changed = CPaintedWindow::Enable(enable);
+    if (m_face.SetEnabled(enable) && HasCapture())
+        ReleaseMouse();
+    return changed;
+}
+
+void CMirrorSelector::PaintClient(CDC* dc, const CRect& client) {
+    m_face.Paint(dc, client);
+}
+
+CLumSelector::CLumSelector(CColorSelector* owner, COLORREF color, wxWindow* parent, const CRect& rect)
+    : CPaintedWindow(parent, kControlId, Pos(rect), Size(rect)), m_owner(owner), m_face(color) {
+    m_face.m_sink = SinkOf(this);
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip();
+        if (m_face.OnButtonDown(GetClientCRect(), CPoint(e.GetX(), e.GetY())) && !HasCapture())
+            CaptureMouse();
+    });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
+        e.Skip();
+        const CRect client = GetClientCRect();
+        // Our drag holds the mouse only while the left button is down.
+        const bool leftHeld = e.LeftIsDown() || HasCapture();
+        if (const auto l = m_face.OnMouseMove(client, Clamped(client, e.GetPosition()), leftHeld);
+            l && m_owner != nullptr)
+            m_owner->OnLightnessPicked(*l);
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+        e.Skip();
+        if (m_face.OnButtonUp() && HasCapture())
+            ReleaseMouse();
+    });
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_face.CancelDrag(); });
+}
+
+bool CLumSelector::Enable(bool enable) {
+    const bool changed = CPaintedWindow::Enable(enable);
+    if (m_face.SetEnabled(enable) && HasCapture())
+        ReleaseMouse();
+    return changed;
+}
+
+void CLumSelector::PaintClient(CDC* dc, const CRect& client) {
+    m_face.Paint(dc, client);
+}
+
+CSampleColor::CSampleColor(COLORREF color, wxWindow* parent, const CRect& rect)
+    : CPaintedWindow(parent, kControlId, Pos(rect), Size(rect)), m_face(color) {
+    kMsgColorChanged.SetHandler(this, [this](WPARAM wParam, LPARAM) -> LRESULT {
+        m_face.SetColor(static_cast<COLORREF>(wParam));
+        Invalidate();
+        return 1;
+    });
+}
+
+void CSampleColor::SetSwatchWidth(int width) {
+    m_face.SetSwatchWidth(width);
+    Invalidate();
+}
+
+void CSampleColor::SetColor(COLORREF color) {
+    m_face.SetColor(color);
+    Invalidate();
+    Update();
+}
+
+void CSampleColor::PaintClient(CDC* dc, const CRect& client) {
+    m_face.Paint(dc, client);
+}
+
+CAsButton::CAsButton(wxWindow* parent, const CRect& rect, int id, COLORREF color)
+    : CPaintedWindow(parent, id, Pos(rect), Size(rect)), m_color(color) {
+    Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
+        e.Skip();
+        if (m_enabled)
+            kMsgAsButtonClicked.Send(GetParent(), static_cast<WPARAM>(GetControlId()), 0);
+    });
+}
+
+void CAsButton::SetColor(COLORREF color) {
+    m_color = color;
+    Invalidate();
+}
+
+void CAsButton::SetEnabled(bool enabled) {
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    Invalidate();
+}
+
+void CAsButton::PaintClient(CDC* dc, const CRect& client) {
+    PaintColorButton(dc, client, m_color, m_enabled);
+}
+
+CBtnContainer::CBtnContainer(CColorSelector* owner, wxWindow* parent, const CRect& rect, const Options& options)
+    : CPaintedWindow(parent, 0xFFFF, Pos(rect), Size(rect)), m_owner(owner), m_options(options),
+      m_store(std::make_unique<CSerializeColor>()), m_model(std::make_unique<CColorPaletteModel>(*m_store)) {
+    const wxFont font = PaletteFont();
+    const CColorPaletteLayout layout = LayoutColorPalette(rect.Size(), options.origin, options.extraMode);
+    m_standard = new wxRadioButton(this, wxID_ANY, platform::ToWx(LoadResString(kStandardColoursText)),
+                                   Pos(layout.standardRadio), Size(layout.standardRadio), wxRB_GROUP);
+    m_own = new wxRadioButton(this, wxID_ANY, platform::ToWx(LoadResString(kOwnColoursText)), Pos(layout.ownRadio),
+                              Size(layout.ownRadio));
+    m_add = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kAddText)), Pos(layout.add), Size(layout.add));
+    for (wxWindow* control : std::initializer_list<wxWindow*>{m_standard, m_own, m_add})
+        control->SetFont(font);
+    if (options.extraMode == 1 || options.extraMode == 2) {
+        const UINT text = options.extraMode == 1 ? kContourAsBeadText : kAsBeadText;
+        m_extra =
+            new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(text)), Pos(layout.extra), Size(layout.extra));
+        m_extra->SetFont(font);
+        m_extra->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExtra(); });
+    }
+    (m_model->GetPage() == 0 ? m_standard : m_own)->SetValue(true);
+    m_standard->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnPageRadio(0); });
+    m_own->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnPageRadio(1); });
+    m_add->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); });
+    for (int i = 0; i < CSerializeColor::kColorCount; ++i)
+        m_buttons.push_back(new CAsButton(this, layout.CellRect(i), kFirstButtonId + i, m_model->GetButtonColor(i)));
+    kMsgAsButtonClicked.SetHandler(this, [this](WPARAM id, LPARAM) { return OnAsButtonClicked(id); });
+    ShowPage();
+}
+
+CBtnContainer::~CBtnContainer() {
+    // The buttons' colours go back into the store, which saves them as it goes.
+    m_model->CopyBack();
+    m_model.reset();
+    m_store.reset();
+}
+
+void CBtnContainer::ShowPage() {
+    for (int i = 0; i < CSerializeColor::kColorCount; ++i)
+        m_buttons[static_cast<size_t>(i)]->Show(m_model->IsButtonShown(i));
+    InvalidateSelectionFrame();
+    if (const auto addEnabled = m_model->AddEnabledAfterShow())
+        m_add->Enable(*addEnabled);
+}
+
+void CBtnContainer::InvalidateSelectionFrame() {
+    const int selection = m_model->GetSelection();
+    if (selection < 0)
+        return;
+    CRect frame =
+        LayoutColorPalette(GetClientCRect().Size(), m_options.origin, m_options.extraMode).CellRect(selection);
+    frame.InflateRect(4, 4);
+    platform::WindowBacking::Of(this).Invalidate(frame);
+}
+
+void CBtnContainer::OnPageRadio(int page) {
+    InvalidateSelectionFrame();
+    if (m_model->SelectPage(page))
+        ShowPage();
+}
+
+LRESULT CBtnContainer::OnAsButtonClicked(WPARAM id) {
+    const int index = static_cast<int>(id) - kFirstButtonId;
+    if (!m_model->IsEnabled() || index < 0 || index >= CSerializeColor::kColorCount)
+        return 1;
+    InvalidateSelectionFrame();
+    const auto color = m_model->OnButtonClicked(index);
+    InvalidateSelectionFrame();
+    if (color && m_owner != nullptr)
+        m_owner->SetColor(*color);
+    return 1;
+}
+
+void CBtnContainer::OnAdd() {
+    if (m_owner == nullptr)
+        return;
+    InvalidateSelectionFrame();
+    m_model->OnAdd(m_owner->GetColor());
+    InvalidateSelectionFrame();
+    const int selection = m_model->GetSelection();
+    m_buttons[static_cast<size_t>(selection)]->SetColor(m_model->GetButtonColor(selection));
+}
+
+void CBtnContainer::OnExtra() {
+    if (m_options.extraMessage != 0 && m_options.extraTarget != nullptr)
+        PostMessage(m_options.extraTarget, m_options.extraMessage, 0, 0);
+}
+
+void CBtnContainer::EnablePalette(bool enable) {
+    m_model->SetEnabled(enable);
+    m_standard->Enable(enable);
+    m_own->Enable(enable);
+    m_add->Enable(enable && m_model->GetPage() == 1);
+    for (CAsButton* button : m_buttons)
+        button->SetEnabled(enable);
+    Invalidate();
+}
+
+void CBtnContainer::EnableExtraButton(bool enable) {
+    if (m_extra != nullptr)
+        m_extra->Enable(enable);
+}
+
+void CBtnContainer::PaintClient(CDC* dc, const CRect& client) {
+    dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+    const int selection = m_model->GetSelection();
+    if (m_model->IsEnabled() && selection >= 0) {
+        const wxRect r = m_buttons[static_cast<size_t>(selection)]->GetRect();
+        CRect frame(r.x, r.y, r.x + r.width, r.y + r.height);
+        frame.InflateRect(3, 3);
+        dc->DrawFocusRect(&frame);
+    }
+}
+
+CColorSelector::CColorSelector(COLORREF color, UINT changeMessage) : m_core(color, changeMessage) {}
+
+CColorSelector::~CColorSelector() {
+    DestroyParts();
+}
+
+void CColorSelector::SetButtonNotify(int mode, UINT message, wxWindow* target) {
+    m_extraMode = mode;
+    m_extraMessage = message;
+    m_extraTarget = target;
+}
+
+void CColorSelector::DestroyParts() {
+    for (wxWindow* part :
+         std::initializer_list<wxWindow*>{m_field.get(), m_slider.get(), m_sample.get(), m_palette.get()}) {
+        if (part != nullptr && !part->IsBeingDeleted())
+            part->Destroy();
+    }
+    m_field = nullptr;
+    m_slider = nullptr;
+    m_sample = nullptr;
+    m_palette = nullptr;
+}
+
+bool CColorSelector::Create(wxWindow* parent, const CRect& rect, int sampleWidth) {
+    DestroyParts();
+    m_owner = parent;
+    m_core.SetParts(this, parent != nullptr);
+    if (parent == nullptr)
+        return false;
+    m_layout = LayoutColorSelector(rect);
+    const COLORREF color = m_core.GetColor();
+    m_field = new CMirrorSelector(this, color, parent, m_layout.field);
+    m_slider = new CLumSelector(this, color, parent, m_layout.slider);
+    m_sample = new CSampleColor(color, parent, m_layout.sample);
+    if (sampleWidth != 0)
+        m_sample->SetSwatchWidth(sampleWidth);
+    CBtnContainer::Options options;
+    if (m_origin.x > 0 && m_origin.y > 0)
+        options.origin = m_origin;
+    if (m_extraMode != 0) {
+        options.extraMode = m_extraMode;
+        options.extraMessage = m_extraMessage;
+        options.extraTarget = m_extraTarget;
+    }
+    m_palette = new CBtnContainer(this, parent, m_layout.palette, options);
+    if (!m_core.IsEnabled())
+        EnableParts(false);
+    return true;
+}
+
+void CColorSelector::Enable(bool enable) {
+    m_core.Enable(enable);
+}
+
+void CColorSelector::EnableExtraButton(bool enable) {
+    if (m_palette)
+        m_palette->EnableExtraButton(enable);
+}
+
+void CColorSelector::SetSampleColor(COLORREF color) {
+    if (m_sample)
+        m_sample->SetColor(color);
+}
+
+void CColorSelector::MoveFieldMarker(int hue, int value) {
+    if (m_field)
+        m_field->SetMarker(hue, value);
+}
+
+void CColorSelector::SetSliderLightness(int lightness) {
+    if (m_slider)
+        m_slider->SetLightness(lightness);
+}
+
+void CColorSelector::SetSliderBaseColor(COLORREF color) {
+    if (m_slider)
+        m_slider->SetBaseColor(color);
+}
+
+void CColorSelector::PostSampleColor(COLORREF color) {
+    if (m_sample)
+        kMsgColorChanged.Post(m_sample.get(), static_cast<WPARAM>(color), 0);
+}
+
+void CColorSelector::NotifyOwner(UINT message, COLORREF color) {
+    if (m_owner)
+        PostMessage(m_owner.get(), message, static_cast<WPARAM>(color), 0);
+}
+
+void CColorSelector::EnableParts(bool enable) {
+    if (m_field)
+        m_field->Enable(enable);
+    if (m_slider)
+        m_slider->Enable(enable);
+    if (m_palette)
+        m_palette->EnablePalette(enable);
+}

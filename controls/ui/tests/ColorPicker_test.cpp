@@ -1,0 +1,217 @@
+// The colour picker's windows under the X server: the parts in their rectangles, picks reaching the owner,
+// the palette's buttons and store, and the colour dialog run by a script.
+
+#include "controls/ui/ColorSelector.h"
+#include "controls/ui/MyColorDialog.h"
+#include "controls/ui/StyleButtonWindows.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "platform/CodePage.h"
+#include "platform/Resources.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/WindowDC.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+
+using namespace platform::uitest;
+
+namespace {
+
+constexpr UINT kChangeMessage = 0xC7A0;
+
+class ColorPickerWindows : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_library = platform::CResourceLibrary::Load(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so");
+    }
+    void SetUp() override {
+        ASSERT_NE(s_library, nullptr);
+        m_library.emplace(platform::InstallResourceLibrary(s_library));
+        m_store.emplace(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        top = new wxFrame(nullptr, wxID_ANY, "picker", wxDefaultPosition, wxSize(560, 360));
+        panel = new wxPanel(top);
+        top->Show();
+        platform::SetMessageHandler(panel, kChangeMessage, [this](WPARAM w, LPARAM) -> LRESULT {
+            changes.push_back(static_cast<COLORREF>(w));
+            return 0;
+        });
+        PumpEvents();
+    }
+    void TearDown() override {
+        top->Destroy();
+        PumpEvents();
+    }
+    static inline std::shared_ptr<const platform::CResourceLibrary> s_library;
+    std::optional<platform::ScopedResourceLibrary> m_library;
+    std::optional<platform::ScopedSettingsStore> m_store;
+    wxFrame* top = nullptr;
+    wxPanel* panel = nullptr;
+    std::vector<COLORREF> changes;
+};
+
+// The window's pixel once it has repainted itself whole (the display's paint may take a few rounds).
+COLORREF Painted(wxWindow* window, int x, int y) {
+    InvalidateWindow(window);
+    platform::WindowBacking& backing = platform::WindowBacking::Of(window);
+    for (int round = 0; round < 200 && !backing.InvalidRegion().IsEmpty(); ++round) {
+        window->Update();
+        PumpEvents();
+    }
+    EXPECT_TRUE(backing.InvalidRegion().IsEmpty()) << "the window never painted";
+    return WindowPixel(window, x, y);
+}
+
+void ClickAt(wxWindow* window, CPoint point) {
+    SendMouse(window, wxEVT_LEFT_DOWN, point);
+    SendMouse(window, wxEVT_LEFT_UP, point);
+    PumpEvents();
+}
+
+} // namespace
+
+TEST_F(ColorPickerWindows, PartsSitInTheirRectanglesAndPicksReachTheOwner) {
+    CColorSelector selector(RGB(200, 40, 40), kChangeMessage);
+    ASSERT_TRUE(selector.Create(panel, CRect(0, 0, 300, 200), 136));
+    const wxRect field = selector.GetField()->GetRect();
+    EXPECT_EQ(field, wxRect(82, 0, 184, 184));
+    EXPECT_EQ(selector.GetSlider()->GetRect(), wxRect(271, 0, 29, 184));
+    EXPECT_EQ(selector.GetSample()->GetRect(), wxRect(82, 184, 218, 16));
+    EXPECT_EQ(selector.GetPalette()->GetRect(), wxRect(0, 0, 81, 200));
+
+    // A click at the field's top-left corner: hue 0, full saturation.
+    ClickAt(selector.GetField(), CPoint(0, 0));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], selector.GetColor());
+    EXPECT_EQ(selector.GetSample()->GetColor(), selector.GetColor());
+    EXPECT_EQ(selector.GetSlider()->Face().GetBaseColor(), selector.GetColor());
+
+    // The slider's handle dragged to a lower row darkens the colour; the base stays.
+    const COLORREF base = selector.GetSlider()->Face().GetBaseColor();
+    const CRect handle = CLumSelectorFace::HandleRect(CRect(0, 0, 29, 184), selector.GetSlider()->GetLightness());
+    const CPoint onHandle(handle.left + 4, handle.top + 6);
+    SendMouse(selector.GetSlider(), wxEVT_LEFT_DOWN, onHandle);
+    SendMouse(selector.GetSlider(), wxEVT_MOTION, CPoint(onHandle.x, 150));
+    SendMouse(selector.GetSlider(), wxEVT_LEFT_UP, CPoint(onHandle.x, 150));
+    PumpEvents();
+    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_EQ(selector.GetSlider()->Face().GetBaseColor(), base);
+    EXPECT_FALSE(selector.GetSlider()->HasCapture());
+
+    // The sample paints its swatch 136 wide.
+    EXPECT_EQ(Painted(selector.GetSample(), 100, 8), selector.GetColor());
+}
+
+TEST_F(ColorPickerWindows, ChangeMessageZeroPostsNothingAndDisablingEndsADrag) {
+    CColorSelector selector(RGB(10, 200, 10), 0);
+    ASSERT_TRUE(selector.Create(panel, CRect(0, 0, 300, 200), 0));
+    ClickAt(selector.GetField(), CPoint(50, 50));
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(selector.GetSample()->GetColor(), selector.GetColor());
+
+    SendMouse(selector.GetField(), wxEVT_LEFT_DOWN, CPoint(20, 20));
+    EXPECT_TRUE(selector.GetField()->Face().IsDragging());
+    const COLORREF before = selector.GetColor();
+    selector.Enable(false);
+    EXPECT_FALSE(selector.GetField()->Face().IsDragging());
+    EXPECT_FALSE(selector.GetField()->HasCapture());
+    EXPECT_FALSE(selector.GetPalette()->AddButton()->IsEnabled());
+    EXPECT_EQ(selector.GetColor(), before);
+    PumpEvents();
+    // Disabled looks: the field in the face colour of the slider's track, the slider without its gradient.
+    const COLORREF face = Painted(selector.GetSlider(), 20, 20);
+    EXPECT_EQ(Painted(selector.GetField(), 90, 90), face);
+    EXPECT_EQ(Painted(selector.GetSlider(), 5, 90), face);
+
+    selector.Enable(true);
+    EXPECT_TRUE(selector.GetPalette()->StandardRadio()->IsEnabled());
+}
+
+TEST_F(ColorPickerWindows, PaletteButtonsSetTheColourAndAddStoresIt) {
+    CColorSelector selector(RGB(1, 2, 3), kChangeMessage);
+    selector.SetButtonNotify(2, kChangeMessage + 1, panel);
+    int extraPushes = 0;
+    platform::SetMessageHandler(panel, kChangeMessage + 1, [&](WPARAM, LPARAM) -> LRESULT {
+        ++extraPushes;
+        return 0;
+    });
+    ASSERT_TRUE(selector.Create(panel, CRect(0, 0, 500, 300), 0));
+    CBtnContainer* palette = selector.GetPalette();
+    EXPECT_TRUE(palette->Button(0)->IsShown());
+    EXPECT_FALSE(palette->Button(64)->IsShown());
+    EXPECT_FALSE(palette->AddButton()->IsEnabled());
+    ASSERT_NE(palette->ExtraButton(), nullptr);
+    EXPECT_EQ(palette->AddButton()->GetPosition(), wxPoint(126, 1));
+    EXPECT_EQ(palette->ExtraButton()->GetPosition(), wxPoint(126, 21));
+
+    const COLORREF first = palette->Button(0)->GetColor();
+    ClickAt(palette->Button(0), CPoint(3, 3));
+    EXPECT_EQ(selector.GetColor(), first);
+    ASSERT_FALSE(changes.empty());
+    EXPECT_EQ(changes.back(), first);
+
+    palette->OnPageRadio(1);
+    EXPECT_TRUE(palette->Button(64)->IsShown());
+    EXPECT_TRUE(palette->AddButton()->IsEnabled());
+    palette->OnAdd();
+    EXPECT_EQ(palette->Button(64)->GetColor(), first);
+
+    palette->OnExtra();
+    PumpEvents();
+    EXPECT_EQ(extraPushes, 1);
+}
+
+TEST_F(ColorPickerWindows, DialogAnswersTheClickedColourAfterOk) {
+    CString caption;
+    COLORREF clicked = 0;
+    {
+        CMyColorDialog dialog(RGB(9, 9, 9), top, "");
+        CDialogScript script;
+        script.When(CMyColorDialog::kTemplateId)
+            .Then([&](platform::IModalWindow&) {
+                CBtnContainer* palette = dialog.Selector().GetPalette();
+                ASSERT_NE(palette, nullptr);
+                clicked = palette->Button(5)->GetColor();
+                ClickAt(palette->Button(5), CPoint(2, 2));
+                caption = dialog.GetWindowText();
+            })
+            .Press(IDOK);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+        EXPECT_EQ(dialog.GetColor(), clicked);
+    }
+    EXPECT_EQ(caption, platform::Utf8ToCp1251("Выбор цвета"));
+}
+
+TEST_F(ColorPickerWindows, CancelAnswersTheInitialColourAndStillSavesTheStore) {
+    {
+        CMyColorDialog dialog(RGB(9, 9, 9), top, "Mine");
+        CDialogScript script;
+        script.When(CMyColorDialog::kTemplateId)
+            .Then([&](platform::IModalWindow&) {
+                EXPECT_EQ(dialog.GetWindowText(), "Mine");
+                CBtnContainer* palette = dialog.Selector().GetPalette();
+                ClickAt(palette->Button(7), CPoint(2, 2));
+                palette->OnPageRadio(1);
+                palette->OnAdd();
+            })
+            .Press(IDCANCEL);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(dialog.GetColor(), RGB(9, 9, 9));
+    }
+    PumpEvents();
+    CSerializeColor stored;
+    EXPECT_EQ(stored.m_page, 1);
+    EXPECT_EQ(stored.m_colors[64], stored.m_colors[7]);
+}
+
+TEST_F(ColorPickerWindows, ApplyButtonShowsTheApplyIconOfTheLibrary) {
+    auto* apply = new CApplyBtn(panel, 1200, "Apply", -4, wxPoint(10, 10), wxSize(90, 24));
+    EXPECT_TRUE(apply->HasIconImage());
+    EXPECT_EQ(apply->CIButtonFace::m_spacing, -4);
+    EXPECT_TRUE(apply->CIButtonFace::m_autoLayout);
+}

@@ -1,0 +1,340 @@
+// The small controls under the X server: style buttons and their lists, the numeric edits by simulated keys,
+// coloured statics and links, and the file-name list.
+
+#include "controls/ColorStaticRules.h"
+#include "controls/ui/ColorStatic.h"
+#include "controls/ui/ListControls.h"
+#include "controls/ui/NumEdits.h"
+#include "controls/ui/StyleButtonWindows.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "platform/Clipboard.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+using namespace platform::uitest;
+
+namespace {
+
+class SmallControls : public testing::Test {
+protected:
+    void SetUp() override {
+        top = new wxFrame(nullptr, wxID_ANY, "small", wxDefaultPosition, wxSize(400, 300));
+        panel = new wxPanel(top);
+        top->Show();
+        PumpEvents();
+    }
+    void TearDown() override {
+        top->Destroy();
+        PumpEvents();
+    }
+    wxFrame* top = nullptr;
+    wxPanel* panel = nullptr;
+};
+
+struct FakeList : IColorListAccess {
+    bool GetItemMfgCode(int, CString&) const override { return false; }
+    int FindItemByMfgCode(const CString&) const override { return -1; }
+    void CycleViewMode() override { ++cycles; }
+    void ToggleSwatchStyle() override { ++toggles; }
+    IPaletteViewHost* GetPaletteHost() override { return hosted ? reinterpret_cast<IPaletteViewHost*>(this) : nullptr; }
+    int cycles = 0;
+    int toggles = 0;
+    bool hosted = false;
+};
+
+void Click(wxWindow* window) {
+    SendMouse(window, wxEVT_LEFT_DOWN, CPoint(3, 3));
+    SendMouse(window, wxEVT_LEFT_UP, CPoint(3, 3));
+    PumpEvents();
+}
+
+// One key as the keyboard gives it: the character goes into the text unless a handler swallowed it.
+void TypeKey(wxTextCtrl* edit, int ch) {
+    wxKeyEvent down(wxEVT_KEY_DOWN);
+    down.SetEventObject(edit);
+    down.m_keyCode = ch;
+    edit->GetEventHandler()->ProcessEvent(down);
+    wxKeyEvent event(wxEVT_CHAR);
+    event.SetEventObject(edit);
+    event.m_keyCode = ch;
+    event.m_uniChar = static_cast<wxChar>(ch);
+    if (!edit->GetEventHandler()->ProcessEvent(event)) {
+        if (ch == WXK_BACK) {
+            const wxString value = edit->GetValue();
+            edit->SetValue(value.Left(value.length() > 0 ? value.length() - 1 : 0));
+        } else if (ch >= 32 && ch < 127) {
+            edit->SetInsertionPointEnd();
+            edit->WriteText(wxString(static_cast<wxChar>(ch)));
+        }
+    }
+}
+
+void TypeText(wxTextCtrl* edit, const char* text) {
+    for (const char* p = text; *p != 0; ++p)
+        TypeKey(edit, static_cast<unsigned char>(*p));
+    PumpEvents();
+}
+
+class CMemoryClipboard : public platform::IClipboard {
+public:
+    bool SetText(const CString& text) override {
+        m_text = text;
+        return true;
+    }
+    bool GetText(CString& text) override {
+        text = m_text;
+        return true;
+    }
+    bool SetPicture(std::span<const BYTE>) override { return false; }
+    bool GetPicture(std::vector<BYTE>&) override { return false; }
+    bool HasText() override { return true; }
+    bool HasPicture() override { return false; }
+    CString m_text;
+};
+
+// A paste the way the text control announces it; true when it went ahead.
+bool Paste(wxTextCtrl* edit, const CString& text) {
+    CMemoryClipboard clipboard;
+    const auto installed = platform::InstallClipboard(&clipboard);
+    clipboard.SetText(text);
+    wxClipboardTextEvent event(wxEVT_TEXT_PASTE, edit->GetId());
+    event.SetEventObject(edit);
+    if (edit->GetEventHandler()->ProcessEvent(event))
+        return false;
+    edit->SetInsertionPointEnd();
+    edit->WriteText(platform::ToWx(text));
+    PumpEvents();
+    return true;
+}
+
+class CRecordingLink : public CHyperLink {
+public:
+    using CHyperLink::CHyperLink;
+    std::vector<CString> opened;
+
+protected:
+    void OpenTarget(const CString& target) override { opened.push_back(target); }
+};
+
+} // namespace
+
+TEST_F(SmallControls, StyleButtonCyclesItsListAndFollowsAHostedOne) {
+    FakeList list;
+    auto* button = new CStyleButton(panel, 7, wxPoint(2, 2), wxSize(16, 16));
+    int clicks = 0;
+    panel->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++clicks; });
+    // Without an owner list it only repaints.
+    Click(button);
+    EXPECT_EQ(button->GetStyle(), 0);
+    EXPECT_EQ(clicks, 1);
+    button->SetOwnerList(&list);
+    Click(button);
+    EXPECT_EQ(list.cycles, 1);
+    EXPECT_EQ(button->GetStyle(), 0); // a list standing alone sets the style itself
+    list.hosted = true;
+    for (const int expected : {1, 2, 0}) {
+        Click(button);
+        EXPECT_EQ(button->GetStyle(), expected);
+    }
+    button->SetStyle(5);
+    Click(button);
+    EXPECT_EQ(button->GetStyle(), 5);
+}
+
+TEST_F(SmallControls, IconModeButtonTogglesTheSwatchStyleAndAsStyleButtonOnlyClicks) {
+    FakeList list;
+    auto* mode = new CIconModeButton(panel, 8, wxPoint(2, 2), wxSize(16, 16));
+    mode->SetOwnerList(&list);
+    Click(mode);
+    EXPECT_EQ(list.toggles, 1);
+    EXPECT_EQ(list.cycles, 0);
+    auto* as = new CAsStyleButton(panel, 9, wxPoint(30, 2), wxSize(16, 16));
+    int clicks = 0;
+    panel->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { clicks += e.GetInt() == 9; });
+    Click(as);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(as->GetStyle(), 0);
+}
+
+TEST_F(SmallControls, ExpandCloseIconAndAdjustButtonsKeepTheirStateAndClick) {
+    auto* expand = new CExpandButton(panel, 10, 0, wxPoint(2, 2), wxSize(16, 16));
+    expand->SetState(1);
+    EXPECT_EQ(expand->GetState(), 1);
+    auto* close = new CCloseButton(panel, 11, wxPoint(30, 2), wxSize(16, 16));
+    int closes = 0;
+    panel->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { closes += e.GetInt() == 11; });
+    Click(close);
+    EXPECT_EQ(closes, 1);
+    auto* ibutton = new CIButton(panel, 12, "OK", wxPoint(60, 2), wxSize(60, 24));
+    EXPECT_EQ(ibutton->SetSpacing(-4), 8);
+    EXPECT_EQ(ibutton->SetIconPos(CPoint(2, 2)), CPoint(-1, -1));
+    EXPECT_FALSE(ibutton->CIButtonFace::m_autoLayout);
+    auto* adjust = new CAdjustButton(panel, 13, 771, 8, 13, wxPoint(130, 2), wxSize(12, 17));
+    int adjusts = 0;
+    panel->Bind(wxEVT_BUTTON, [&](wxCommandEvent& e) { adjusts += e.GetInt() == 13; });
+    Click(adjust);
+    EXPECT_EQ(adjusts, 1);
+}
+
+TEST_F(SmallControls, NumEditFiltersAndClampsWhileTyping) {
+    auto* box = new wxTextCtrl(panel, wxID_ANY);
+    CNumEdit edit(false, false);
+    edit.SubclassWindow(box, 1500);
+    edit.SetRange(0, 255);
+    EXPECT_EQ(edit.GetMax(), 255);
+    TypeText(box, "25");
+    TypeText(box, "3");
+    EXPECT_EQ(box->GetValue(), "253");
+    box->Clear();
+    TypeText(box, "25");
+    TypeText(box, "9");
+    EXPECT_EQ(box->GetValue(), "255");
+    TypeText(box, "a-.");
+    EXPECT_EQ(box->GetValue(), "255");
+    TypeKey(box, WXK_BACK);
+    TypeKey(box, WXK_BACK);
+    TypeKey(box, WXK_BACK);
+    PumpEvents();
+    EXPECT_EQ(box->GetValue(), "");
+    // A paste passes the same filter and the check.
+    EXPECT_FALSE(Paste(box, "12a"));
+    EXPECT_EQ(box->GetValue(), "");
+    EXPECT_TRUE(Paste(box, "999"));
+    EXPECT_EQ(box->GetValue(), "255");
+}
+
+TEST_F(SmallControls, NumEditDecimalPointAndEnter) {
+    auto* box = new wxTextCtrl(panel, wxID_ANY);
+    std::vector<WPARAM> enters;
+    kMsgEnterPushed.SetHandler(panel, [&](WPARAM w, LPARAM) -> LRESULT {
+        enters.push_back(w);
+        return 0;
+    });
+    {
+        CNumEdit quiet(true, false);
+        quiet.SubclassWindow(box, 1501);
+        TypeText(box, "1.2.5");
+        EXPECT_EQ(box->GetValue(), "1.25");
+        TypeKey(box, WXK_RETURN);
+        PumpEvents();
+        EXPECT_TRUE(enters.empty());
+    }
+    CNumEdit notifying(false, true);
+    notifying.SubclassWindow(box, 1502);
+    TypeKey(box, WXK_RETURN);
+    PumpEvents();
+    EXPECT_EQ(enters, (std::vector<WPARAM>{1502}));
+}
+
+TEST_F(SmallControls, KillFocusTellsTheParent) {
+    auto* box = new wxTextCtrl(panel, wxID_ANY);
+    int notices = 0;
+    kMsgKillFocus.SetHandler(panel, [&](WPARAM, LPARAM) -> LRESULT {
+        ++notices;
+        return 0;
+    });
+    CNumEditNotifyKillFocus edit(false, false);
+    edit.SubclassWindow(box, 1503);
+    wxFocusEvent lost(wxEVT_KILL_FOCUS, box->GetId());
+    lost.SetEventObject(box);
+    box->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(notices, 1);
+}
+
+TEST_F(SmallControls, FloatEditRestoresTooManyDecimalsAndTooLargeNumbers) {
+    auto* box = new wxTextCtrl(panel, wxID_ANY);
+    CFloatEdit edit(2, 100);
+    edit.SubclassWindow(box, 1504);
+    TypeText(box, "1.25");
+    TypeText(box, "3");
+    EXPECT_EQ(box->GetValue(), "1.25");
+    box->Clear();
+    TypeText(box, "100.5");
+    EXPECT_EQ(box->GetValue(), "100.5");
+    box->Clear();
+    TypeText(box, "10");
+    TypeText(box, "1");
+    EXPECT_EQ(box->GetValue(), "10");
+    TypeText(box, "x");
+    EXPECT_EQ(box->GetValue(), "10");
+}
+
+TEST_F(SmallControls, ColorStaticColoursFontsAndLinks) {
+    auto* label = new wxStaticText(panel, wxID_ANY, "text");
+    CColorStatic plain(0x0000FF, "", 14, false, false);
+    plain.SetText("before"); // no window yet: nothing
+    EXPECT_EQ(label->GetLabel(), "text");
+    plain.SubclassWindow(label);
+    EXPECT_FALSE(plain.HasOwnFont());
+    EXPECT_EQ(label->GetForegroundColour(), wxColour(255, 0, 0));
+    plain.SetText("after");
+    EXPECT_EQ(label->GetLabel(), "after");
+    EXPECT_TRUE(label->IsShown());
+    plain.SetTextColor(0x00FF00);
+    EXPECT_EQ(label->GetForegroundColour(), wxColour(0, 255, 0));
+    plain.SetLogFont(MakeColorStaticFont("Arial", 12, false, true));
+    EXPECT_TRUE(plain.HasOwnFont());
+
+    auto* own = new wxStaticText(panel, wxID_ANY, "own");
+    CColorStatic bold(0, "Arial", 16, true, false);
+    bold.SubclassWindow(own);
+    EXPECT_TRUE(bold.HasOwnFont());
+    EXPECT_EQ(own->GetFont().GetWeight(), wxFONTWEIGHT_HEAVY);
+}
+
+TEST_F(SmallControls, HyperLinkOpensWebAndMailTargetsOnlyAfterNotifyIsOn) {
+    auto* label = new wxStaticText(panel, wxID_ANY, "link");
+    CRecordingLink link("http://example.org");
+    link.SubclassWindow(label);
+    EXPECT_EQ(label->GetForegroundColour(), wxColour(0, 0, 0xC0));
+    Click(label);
+    EXPECT_TRUE(link.opened.empty());
+    link.EnableNotify();
+    Click(label);
+    EXPECT_EQ(link.opened, (std::vector<CString>{"http://example.org"}));
+    link.SetLink("file:///etc/passwd");
+    Click(label);
+    EXPECT_FALSE(link.FollowLink());
+    EXPECT_EQ(link.opened.size(), 1u);
+    link.SetLink("mailto::someone@example.org");
+    EXPECT_TRUE(link.FollowLink());
+    EXPECT_EQ(link.opened.size(), 2u);
+}
+
+TEST_F(SmallControls, InnerLinkPostsItsMessageToTheParent) {
+    auto* label = new wxStaticText(panel, wxID_ANY, "inner");
+    int posts = 0;
+    kMsgLinkGridFont.SetHandler(panel, [&](WPARAM w, LPARAM l) -> LRESULT {
+        posts += w == 0 && l == 0;
+        return 0;
+    });
+    CInnerLink link(kMsgLinkGridFont.Id());
+    link.SubclassWindow(label);
+    Click(label);
+    EXPECT_EQ(posts, 0);
+    link.EnableNotify();
+    Click(label);
+    EXPECT_EQ(posts, 1);
+}
+
+TEST_F(SmallControls, CheckBoxListShowsBareNames) {
+    auto* list = new CCheckBoxListCtrl(panel, wxID_ANY, wxDefaultPosition, wxSize(200, 100));
+    list->EnableCheckBoxes();
+    list->SetItems({"/p/Czech.bpl", "/q/Czech.bpl", "Toho"});
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetRowText(0), "Czech");
+    EXPECT_EQ(list->GetRowText(1), "Czech");
+    EXPECT_EQ(list->GetRowText(2), "Toho");
+    EXPECT_FALSE(list->IsItemChecked(0));
+    EXPECT_EQ(list->AddItem(1, "Mid", true), 1);
+    EXPECT_TRUE(list->IsItemChecked(1));
+    list->SetItems({});
+    EXPECT_EQ(list->GetItemCount(), 0);
+}
