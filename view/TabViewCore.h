@@ -4,6 +4,7 @@
 // edits, repaints changed beads into the same bitmap, and restores the zoom after a full render.
 
 #include "design/Pattern.h"
+#include "design/PrevDesign.h"
 #include "imaging/Image.h"
 #include "view/DesignViewWindow.h"
 #include "view/PatternRenderDC.h"
@@ -77,6 +78,30 @@ public:
     void RepaintCellsBacking(const std::vector<CIntPair>& cells);
     void RedrawCellsOfColor(const CString& mfgCode, int part);
 
+    // Opening and saving design files. Save answers what the save did: false after a failure (string 310) or a
+    // cancelled path choice, so a question that offered to save keeps the design. Open reads a design file, or
+    // the first design inside a zip archive through a copy extracted beside it and deleted afterwards.
+    bool SaveDesign();
+    bool SaveDesignAs();
+    bool SaveDesignToFile(const CString& path, bool addToRecent);
+    bool WriteDesignFile(const CString& path, bool addToRecent);
+    bool OpenDesign();
+    bool OpenDesignFile(const CString& path);
+    // Sibling kinds: 0 ".sw", 1 ".dl", 2 ".pw".
+    bool ImportSiblingDesign(int kind);
+    // Reads the file into the design and shows it; on failure the detail text receives what the caller adds to
+    // its message and the design is left empty.
+    virtual bool LoadDesignFromFile(const CString& path, CString& detail);
+    // The file dialogs; without a window nothing is chosen.
+    virtual bool ChooseDesignFile(CString& path, bool open, const CString& title);
+    virtual bool ChooseSiblingDesignFile(int kind, CString& path);
+    // The name the new-design wizard gave the design: the recent list's text for it.
+    CString m_designTitle;
+    // Built anew and never saved: Save asks for a path.
+    bool m_bNewDesign = false;
+    // Tests make one step of a save fail.
+    DesignWriteFault m_writeFault;
+
     CPattern m_pattern;
     std::unique_ptr<CImage> m_pOriginalImage;
     std::unique_ptr<IPatternImageView> m_pPatternImage;
@@ -87,6 +112,12 @@ public:
 protected:
     // "MsgNextAfterDrawCompleted" to the view itself; the window posts it.
     virtual void PostAfterDrawCompleted() {}
+    // After every load, loaded or not: the window finishes a loaded design's set-up and tells the frame.
+    virtual void OnDesignLoaded(bool /*loaded*/) {}
+    // The trailer check, the crash guard around the read, the recent list and the messages of a failed open;
+    // recentPath is what the recent list and the messages name (an archive's path for its extracted copy).
+    bool OpenCheckedDesign(const CString& path, const CString& recentPath, bool keepBackups);
+    bool LoadDesignGuarded(const CString& path, CString& detail, bool keepBackups);
     // The rulers are shown: they follow the picture after every paint.
     virtual void UpdateRulers() {}
     void DrawEmptyDesignHint(CDC* dc);

@@ -139,20 +139,20 @@ bool CMainFrame::Create() {
     SetStatusBar(m_statusBar);
     m_statusBar->SetDesign(&m_view->m_pattern);
 
+    m_recentDesigns.Load();
+    m_recentOriginals.Load();
     RegisterCommands();
+    RegisterFileCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTitleTimer);
-    m_view->SetDesignLoadedHandler([this] {
-        RebuildMainMenu();
-        m_statusBar->Repaint();
-        UpdateFrameTitle();
-    });
+    m_view->SetDesignLoadedHandler([this] { OnDesignLoaded(); });
     if (!m_settings.bShowToolbar)
         CallAfter([this] { ExecuteCommand(ID_VIEW_TOOLBAR); });
     if (!m_settings.bShowStatusBar)
         CallAfter([this] { ExecuteCommand(ID_VIEW_STATUS_BAR); });
     m_timer.Start(3000);
     m_interfaces.Add(InstallMainFrameInterfaces(this, this));
+    m_interfaces.Add(InstallRecentDesigns(this));
     m_interfaces.Add(InstallDesignPasswordCheck([this](int kind) { return CheckDesignPassword(kind); }));
     SetMessageBoxOwner(this);
     return true;
@@ -345,8 +345,8 @@ bool CMainFrame::SaveModifiedDesign() {
         m_view->m_pattern.SetModified(false);
         return true;
     }
-    // Saving comes with the design save command; until then Yes keeps the frame open like Cancel.
-    return false;
+    // Yes answers what the save did: a failed or cancelled save keeps the design where it is.
+    return answer == IDYES && m_view->SaveDesign();
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {
@@ -355,6 +355,8 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     m_toolbar->SaveStateAndDestroyControls();
+    m_recentDesigns.Save();
+    m_recentOriginals.Save();
     for (const CString& path : m_tempFiles)
         ForceDeleteFile(path);
     m_settings.bShowToolbar = m_toolbar->IsShown();

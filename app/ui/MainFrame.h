@@ -5,10 +5,12 @@
 
 #include "app/AcceleratorStore.h"
 #include "app/DesignPasswords.h"
+#include "app/RecentFiles.h"
 #include "app/ShellRules.h"
 #include "controls/ControlsHost.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "platform/ui/FrameWnd.h"
+#include "view/DesignFileHost.h"
 
 #include <wx/timer.h>
 
@@ -26,7 +28,12 @@ class COfficeMenuBar;
 class CCaptionedProgress;
 class wxWindowDisabler;
 
-class CMainFrame : public CFrameWnd, public IMainFrame, public IPatternImage, public IProgress, public IControlsHost {
+class CMainFrame : public CFrameWnd,
+                   public IMainFrame,
+                   public IPatternImage,
+                   public IProgress,
+                   public IControlsHost,
+                   public IRecentDesigns {
 public:
     static constexpr UINT kTitleTimer = 77;
     static constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
@@ -110,8 +117,20 @@ public:
     bool CheckDesignPassword(int kind);
     CDesignPasswordList& GetAcceptedPasswords() { return m_passwords; }
 
+    // IRecentDesigns
+    void AddRecentDesign(const CString& path, const CString& text, const CImage& picture) override;
+    void RemoveRecentDesign(const CString& path) override;
+    CRecentFiles& GetRecentDesignList() { return m_recentDesigns; }
+    CRecentFileLst& GetRecentOriginalList() { return m_recentOriginals; }
+
 private:
     void RegisterCommands();
+    // Open, save, save as, the sibling imports and the recent designs (MainFrameFiles.cpp).
+    void RegisterFileCommands();
+    void OnFileOpen();
+    void OnRecentDesign(UINT command);
+    // The bead view mode box follows the shown design after every load.
+    void OnDesignLoaded();
     // Menu 128 with the toolbar's pictures, the bead shapes the design does not offer pruned away.
     bool BuildMainMenu();
     // BuildMainMenu with the check items and colours, shown above the toolbar.
@@ -144,5 +163,7 @@ private:
     int m_beadViewMode = 0;
     int m_cursorMode = 0;
     CDesignPasswordList m_passwords;
+    CRecentFiles m_recentDesigns{"RecentDesignMenu_11_Jan_2013", 20000, 16};
+    CRecentFileLst m_recentOriginals{20100, "RecentOriginalMenu_11_Jan_2013", 16};
     platform::HookSet m_interfaces;
 };

@@ -1,42 +1,27 @@
 #include "view/ui/TabView.h"
 
 #include "design/DesignAppSettings.h"
-#include "design/DesignFile.h"
 #include "foundation/AppData.h"
 #include "foundation/AppMessageBoxes.h"
+#include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "palette/SymbolSet.h"
+#include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Region.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
+#include "view/DesignFileHost.h"
 #include "view/ZoomSteps.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-
-namespace {
-
-constexpr UINT kDesignLoadError = 59001;
-constexpr UINT kUnsupportedVersion = 487;
-constexpr UINT kBeadsRemoved = 1204;
-
-CString FormatDetail(const CDesignLoadResult& result) {
-    if (result.m_detailId == 0)
-        return CString();
-    const CString text = LoadResString(result.m_detailId);
-    if (result.m_detailId != kUnsupportedVersion)
-        return text;
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, text.c_str(), result.m_detailText.c_str());
-    return buffer;
-}
-
-} // namespace
 
 CTabView::CTabView(wxWindow* parent, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxHSCROLL | wxVSCROLL),
@@ -231,53 +216,47 @@ void CTabView::PostAfterDrawCompleted() {
     kMsgNextAfterDrawCompleted.Post(this);
 }
 
-bool CTabView::LoadDesignFromFile(const CString& path, CString& detail) {
-    detail.clear();
-    m_pattern.ClearColorGroups();
-    m_pattern.m_savedColorGroups.clear();
-    CSymbolSet symbols;
-    GetDesignAppSettings().GetDefaultSymbolSet(symbols);
-    CDesignLoadResult result;
-    const bool loaded = ::LoadDesignFromFile(path, m_pattern, symbols, result);
-    CAppData* settings = GetAppData();
-    if (loaded) {
-        if (result.m_messageId != 0)
-            MessageBoxText(LoadResString(result.m_messageId) + result.m_messagePath, MB_ICONHAND);
-        if (result.m_removedBeads != 0) {
-            char text[256];
-            std::snprintf(text, sizeof text, LoadResString(kBeadsRemoved).c_str(), result.m_removedBeads);
-            MessageBoxText(text, 0);
-        }
-        m_pOriginalImage = std::move(result.m_originalImage);
-        RecountColorUsage();
-        if (settings != nullptr)
-            settings->strLastDesign = path;
-        SetZoomRestoreMode(kZoomFit);
-        RenderPattern(nullptr, true, CString());
-        RequestViewStateApply();
+void CTabView::OnDesignLoaded(bool loaded) {
+    if (loaded)
         kMsgNewDesignWizardFinished.Post(this);
-    } else {
-        detail = FormatDetail(result);
-        m_pattern.RemoveAllParts();
-        // The previous design's picture must not stay on the screen over an empty design.
-        m_pPatternImage.reset();
-        m_pRenderDC.reset();
-        if (settings != nullptr && settings->strLastDesign == path)
-            settings->strLastDesign.clear();
-        Invalidate(true);
-    }
     if (m_onDesignLoaded)
         m_onDesignLoaded();
-    return loaded;
 }
 
-bool CTabView::OpenDesignFile(const CString& path) {
-    CString detail;
-    if (LoadDesignFromFile(path, detail))
-        return true;
-    CString text = LoadResString(kDesignLoadError) + "\n" + path;
-    if (!detail.empty())
-        text += "\n" + detail;
-    MessageBoxText(text, MB_ICONHAND);
-    return false;
+bool CTabView::ChooseDesignFile(CString& path, bool open, const CString& title) {
+    CString start;
+    m_pattern.GetFilePathOrDefault(start);
+    const CString folder = start.substr(0, platform::FileNameStart(start));
+    CString name;
+    if (!open) {
+        name = platform::GetFileTitle(start);
+    }
+    DWORD flags = OFN_HIDEREADONLY | OFN_ENABLESIZING;
+    if (open)
+        flags |= OFN_FILEMUSTEXIST;
+    else if (GetAppData() == nullptr || GetAppData()->bConfirmOverwrite)
+        flags |= OFN_OVERWRITEPROMPT;
+    CFileDialog dialog(open ? TRUE : FALSE, DesignExtension, name, flags,
+                       LoadResString(open ? IDS_OPEN_DESIGN_FILTER : IDS_SAVE_DESIGN_FILTER), this);
+    dialog.SetInitialFolder(open ? FindDesignStartFolder(folder) : folder);
+    if (!title.empty())
+        dialog.SetTitle(title);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return true;
+}
+
+bool CTabView::ChooseSiblingDesignFile(int kind, CString& path) {
+    static constexpr UINT kFilters[] = {IDS_SW_FILTER, IDS_DL_FILTER, IDS_PW_FILTER};
+    static constexpr UINT kTitles[] = {IDS_SW_IMPORT_TITLE, IDS_DL_IMPORT_TITLE, IDS_PW_IMPORT_TITLE};
+    if (kind < 0 || kind > 2)
+        return false;
+    CFileDialog dialog(TRUE, DesignExtension, CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_FILEMUSTEXIST,
+                       LoadResString(kFilters[kind]), this);
+    dialog.SetTitle(LoadResString(kTitles[kind]));
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return true;
 }

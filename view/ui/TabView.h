@@ -22,11 +22,9 @@ public:
     explicit CTabView(wxWindow* parent, wxWindowID id = wxID_ANY);
     ~CTabView() override;
 
-    // Reads the design file into the view's design and shows it; on failure the detail text receives what the
-    // caller adds to its message and the design is left empty.
-    bool LoadDesignFromFile(const CString& path, CString& detail);
-    // The load, with string 59001, the path and the detail shown when it fails.
-    bool OpenDesignFile(const CString& path);
+    // The design file dialogs (open or save, and the sibling imports).
+    bool ChooseDesignFile(CString& path, bool open, const CString& title) override;
+    bool ChooseSiblingDesignFile(int kind, CString& path) override;
 
     // Called after every load, loaded or not (the frame rebuilds its menu and repaints its status bar).
     void SetDesignLoadedHandler(std::function<void()> handler) { m_onDesignLoaded = std::move(handler); }
@@ -60,6 +58,7 @@ public:
 
 protected:
     void PostAfterDrawCompleted() override;
+    void OnDesignLoaded(bool loaded) override;
 
 private:
     void Paint();

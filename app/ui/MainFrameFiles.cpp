@@ -1,0 +1,94 @@
+// The main frame's file commands: open (with the recent-designs popup), save, save as, the sibling imports and
+// the recent-design commands the popup posts.
+#include "app/ui/MainFrame.h"
+
+#include "app/ui/AppStatusBar.h"
+#include "app/ui/RecentFileDlg.h"
+#include "controls/ui/BmToolbar.h"
+#include "foundation/AppData.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/FilesAndFolders.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
+#include "view/ui/TabView.h"
+
+namespace {
+
+constexpr UINT ID_FILE_OPEN = 32001;
+constexpr UINT ID_FILE_SAVE = 32002;
+constexpr UINT ID_FILE_SAVE_AS = 32003;
+constexpr UINT kFirstRecentDesign = 20000;
+constexpr UINT kLastRecentDesign = 20024;
+
+} // namespace
+
+void CMainFrame::RegisterFileCommands() {
+    platform::CCommandTable& table = Commands();
+    auto always = [](CCmdUI* ui) { ui->Enable(TRUE); };
+    auto design = [this](CCmdUI* ui) { ui->Enable(m_view != nullptr && m_view->HasDesign() ? TRUE : FALSE); };
+    table.OnCommand(ID_FILE_OPEN, [this](UINT) { OnFileOpen(); });
+    table.OnUpdate(ID_FILE_OPEN, always);
+    table.OnCommand(ID_FILE_SAVE, [this](UINT) { m_view->SaveDesign(); });
+    table.OnUpdate(ID_FILE_SAVE, design);
+    table.OnCommand(ID_FILE_SAVE_AS, [this](UINT) { m_view->SaveDesignAs(); });
+    table.OnUpdate(ID_FILE_SAVE_AS, design);
+    // The sibling imports: pw, dl and sw files.
+    for (const auto& [command, kind] : {std::pair{32084u, 2}, std::pair{32112u, 1}, std::pair{32113u, 0}}) {
+        table.OnCommand(command, [this, kind = kind](UINT) {
+            if (SaveModifiedDesign())
+                m_view->ImportSiblingDesign(kind);
+        });
+        table.OnUpdate(command, always);
+    }
+    table.OnCommandRange(kFirstRecentDesign, kLastRecentDesign, [this](UINT id) { OnRecentDesign(id); });
+}
+
+void CMainFrame::OnFileOpen() {
+    if (!SaveModifiedDesign())
+        return;
+    kMsgFinishAllDialogs.Send(m_view);
+    CRect button;
+    if (m_toolbar->IsShown() && m_toolbar->GetDropDownRect(ID_FILE_OPEN, button)) {
+        CRecentFileDlg popup(m_recentDesigns, CPoint(button.left, button.bottom), this);
+        if (m_settings.bHideMissingRecent)
+            popup.RemoveMissingFiles();
+        popup.DoModal();
+        return;
+    }
+    m_view->OpenDesign();
+}
+
+void CMainFrame::OnRecentDesign(UINT command) {
+    CString path;
+    if (!m_recentDesigns.GetByCommandId(static_cast<int>(command), path))
+        return;
+    if (!FileExists(path)) {
+        MessageBoxText(LoadResString(IDS_DESIGN_MISSING) + "\n" + path, MB_ICONHAND);
+        m_recentDesigns.Remove(path);
+        return;
+    }
+    Refresh();
+    // Cancel keeps the design and the entry.
+    if (SaveModifiedDesign())
+        m_view->OpenDesignFile(path);
+}
+
+void CMainFrame::OnDesignLoaded() {
+    RebuildMainMenu();
+    m_statusBar->Repaint();
+    UpdateFrameTitle();
+    // The bead view modes apply to peyote and brick designs.
+    const int kind = m_view->m_pattern.m_kind;
+    m_toolbar->EnableComboCtrl(m_view->HasDesign() && kind >= 1 && kind <= 10);
+    m_beadViewMode = 0;
+}
+
+void CMainFrame::AddRecentDesign(const CString& path, const CString& text, const CImage& picture) {
+    m_recentDesigns.Add(path, picture, &text);
+}
+
+void CMainFrame::RemoveRecentDesign(const CString& path) {
+    m_recentDesigns.Remove(path);
+}

@@ -1,0 +1,141 @@
+#include "app/ui/RecentFileDlg.h"
+
+#include "app/RecentFiles.h"
+#include "app/ui/AppStatusBar.h"
+#include "app/ui/MainFrame.h"
+#include "platform/ui/WxString.h"
+
+#include <wx/dcclient.h>
+#include <wx/display.h>
+#include <wx/image.h>
+#include <wx/listbox.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+
+namespace {
+
+constexpr int kListWidth = 144;
+constexpr int kPictureSide = 228;
+
+wxImage ToWxImage(const CImage& picture) {
+    const int width = picture.GetWidth(), height = picture.GetHeight();
+    wxImage image(width, height, false);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            COLORREF color = 0;
+            picture.GetPixelColorTopDown(x, y, color);
+            image.SetRGB(x, y, GetRValue(color), GetGValue(color), GetBValue(color));
+        }
+    }
+    return image;
+}
+
+} // namespace
+
+CRecentFileDlg::CRecentFileDlg(CRecentFiles& files, const CPoint& anchor, wxWindow* parent)
+    : CDialog(IDD, parent), m_files(files), m_anchor(anchor), m_owner(parent) {}
+
+void CRecentFileDlg::RemoveMissingFiles() {
+    m_files.RemoveMissing();
+}
+
+void CRecentFileDlg::CreateControls() {
+    SetWindowStyleFlag(wxBORDER_NONE);
+    m_list = new wxListBox(this, wxID_ANY, wxPoint(0, 0), wxSize(kListWidth, kPictureSide), 0, nullptr, wxLB_SINGLE);
+    AddDlgItem(IDC_LIST, m_list);
+    m_picture = new wxPanel(this, wxID_ANY, wxPoint(kListWidth, 0), wxSize(kPictureSide, kPictureSide));
+    m_picture->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+    m_path = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(0, kPictureSide + 1),
+                              wxSize(kListWidth + kPictureSide - 6, 29), wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
+    m_path->SetForegroundColour(wxColour(64, 32, 0));
+    AddDlgItem(IDC_PATH, m_path);
+    m_picture->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintPicture(); });
+    m_list->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        const int item = m_list->HitTest(event.GetPosition());
+        if (item != wxNOT_FOUND && item != m_list->GetSelection())
+            SelectIndex(item);
+        event.Skip();
+    });
+    m_list->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (m_list->HitTest(event.GetPosition()) != wxNOT_FOUND)
+            CallAfter([this] { ChooseSelected(); });
+    });
+    m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ShowSelected(); });
+    // An outside click takes the activation away; there is no global mouse hook on X11 or Wayland.
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive())
+            m_activated = true;
+        else if (m_activated && IsModal())
+            EndDialog(IDCANCEL);
+    });
+}
+
+BOOL CRecentFileDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    const CRect place = PlaceRecentPopup(m_anchor, CSize(screen.width, screen.height));
+    SetClientSize(place.Width(), place.Height());
+    Move(place.left, place.top);
+    for (int i = 0; i < m_files.GetCount(); ++i)
+        m_list->Append(platform::ToWx(GetRecentItemText(m_files.GetEntry(i))));
+    if (m_files.GetCount() > 0)
+        SelectIndex(0);
+    m_list->SetFocus();
+    return FALSE;
+}
+
+int CRecentFileDlg::GetSelectedIndex() const {
+    const int index = m_list != nullptr ? m_list->GetSelection() : wxNOT_FOUND;
+    return index == wxNOT_FOUND || index >= m_files.GetCount() ? -1 : index;
+}
+
+void CRecentFileDlg::SelectIndex(int index) {
+    if (index < 0 || index >= static_cast<int>(m_list->GetCount()))
+        return;
+    m_list->SetSelection(index);
+    ShowSelected();
+}
+
+void CRecentFileDlg::ShowSelected() {
+    const int index = GetSelectedIndex();
+    m_path->SetLabel(index >= 0 ? platform::ToWx(m_files.GetEntry(index).m_path) : wxString());
+    m_picture->Refresh();
+    if (index >= 0) {
+        if (auto* frame = dynamic_cast<CMainFrame*>(m_owner))
+            frame->GetAppStatusBar()->SetStatusText(platform::ToWx(m_files.GetEntry(index).m_path), 0);
+    }
+}
+
+void CRecentFileDlg::PaintPicture() {
+    wxPaintDC dc(m_picture);
+    dc.SetBackground(wxBrush(m_picture->GetBackgroundColour()));
+    dc.Clear();
+    const int index = GetSelectedIndex();
+    if (index < 0 || !m_files.GetEntry(index).m_thumbnail)
+        return;
+    const CImage& thumbnail = *m_files.GetEntry(index).m_thumbnail;
+    int width = 0, height = 0;
+    thumbnail.CalcFitSize(CRect(0, 0, kPictureSide, kPictureSide), width, height);
+    if (width <= 0 || height <= 0)
+        return;
+    const wxBitmap bitmap(ToWxImage(thumbnail).Scale(width, height, wxIMAGE_QUALITY_HIGH));
+    dc.DrawBitmap(bitmap, 0, 0);
+}
+
+void CRecentFileDlg::ChooseSelected() {
+    if (IsModal())
+        OnOK();
+}
+
+void CRecentFileDlg::OnOK() {
+    const int index = GetSelectedIndex();
+    if (index >= 0 && m_owner != nullptr) {
+        const UINT command = static_cast<UINT>(m_files.GetFirstCommandId() + index);
+        if (auto* frame = dynamic_cast<CFrameWnd*>(m_owner))
+            frame->CallAfter([frame, command] { frame->ExecuteCommand(command); });
+    }
+    EndDialog(IDOK);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// CRecentFileDlg: the recent-designs popup under the toolbar's Open button. A plain list of the entries beside
+// the thumbnail of the one under the mouse, its full path below. A click opens the entry (the command
+// firstCommandId + index goes to the owner); Esc, or the popup losing activation (an outside click), closes it.
+
+#include "platform/ui/Dialog.h"
+
+class CRecentFiles;
+class wxListBox;
+class wxPanel;
+class wxStaticText;
+
+class CRecentFileDlg : public CDialog {
+public:
+    static constexpr UINT IDD = 161;
+    static constexpr UINT IDC_LIST = 1320;
+    static constexpr UINT IDC_PATH = 880;
+
+    // The anchor is in screen coordinates; the owner receives the chosen command.
+    CRecentFileDlg(CRecentFiles& files, const CPoint& anchor, wxWindow* parent);
+
+    void RemoveMissingFiles();
+    // The entry under the mouse or chosen with the keys; -1 for none.
+    int GetSelectedIndex() const;
+    void SelectIndex(int index);
+    // What a click on the selected item does: the command is queued for the owner and the popup closes.
+    void ChooseSelected();
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    void ShowSelected();
+    void PaintPicture();
+
+    CRecentFiles& m_files;
+    CPoint m_anchor;
+    wxWindow* m_owner;
+    wxListBox* m_list = nullptr;
+    wxPanel* m_picture = nullptr;
+    wxStaticText* m_path = nullptr;
+    bool m_activated = false;
+};

@@ -1,0 +1,261 @@
+// The design view's open and save commands around the design file reader and writer: the choice of path, zip
+// archives, the trailer check, the crash guard, backup copies, the recent-designs list and the messages.
+#include "view/DesignFileHost.h"
+#include "view/DesignZip.h"
+#include "view/TabViewCore.h"
+
+#include "design/DesignAppSettings.h"
+#include "design/DesignFile.h"
+#include "foundation/AppData.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/FileCrcStamp.h"
+#include "foundation/FilesAndFolders.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "palette/SymbolSet.h"
+#include "platform/FileNames.h"
+#include "platform/MessageBox.h"
+#include "platform/Files.h"
+#include "resources/ids/Stitchora_RU.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+platform::Hook<IRecentDesigns*>& RecentHook() {
+    static platform::Hook<IRecentDesigns*> hook;
+    return hook;
+}
+
+// The view state as the image view and the scroll position give it.
+class CViewStateSource : public IViewStateView {
+public:
+    CViewStateSource(IPatternImageView& image, CPoint& scroll) : m_image(image), m_scroll(scroll) {}
+    bool HasDesignImageLayer() const override { return true; }
+    int GetLayerZoom() const override { return m_image.GetZoomPercent(); }
+    bool GetLayerFit() const override { return m_image.IsFitToWindow(); }
+    void SetLayerFit(bool fit) override { m_image.SetFitToWindow(fit, true); }
+    void SetLayerZoom(int zoom) override { m_image.SetZoomPercent(ClampZoom(zoom), true, true); }
+    CPoint GetScrollPosition() const override { return m_scroll; }
+    void ScrollTo(const CPoint& position) override { m_scroll = position; }
+
+private:
+    IPatternImageView& m_image;
+    CPoint& m_scroll;
+};
+
+CString FormatLoadDetail(const CDesignLoadResult& result) {
+    if (result.m_detailId == 0)
+        return CString();
+    const CString text = LoadResString(result.m_detailId);
+    if (result.m_detailId != IDS_UNSUPPORTED_FILE_VERSION)
+        return text;
+    return FormatString(text.c_str(), result.m_detailText.c_str());
+}
+
+CString WithSlash(const CString& folder) {
+    return !folder.empty() && folder.back() != '/' ? folder + "/" : folder;
+}
+
+} // namespace
+
+IRecentDesigns* GetRecentDesigns() {
+    return RecentHook().Get();
+}
+
+platform::ScopedHook<IRecentDesigns*> InstallRecentDesigns(IRecentDesigns* recent) {
+    return platform::ScopedHook<IRecentDesigns*>(RecentHook(), recent);
+}
+
+bool FolderHasDesignFiles(const CString& folder) {
+    std::error_code error;
+    for (const char* extension : {".wvd", ".pw"}) {
+        std::filesystem::directory_iterator it(platform::ToOsPath(WithSlash(folder)), error), end;
+        for (; !error && it != end; it.increment(error)) {
+            const std::string name = it->path().filename().string();
+            if (platform::HasExtension(name, extension) && !it->is_directory(error))
+                return true;
+        }
+    }
+    return false;
+}
+
+CString FindDesignStartFolder(const CString& folder) {
+    const CString base = WithSlash(folder);
+    if (!FolderHasDesignFiles(base) && FolderHasDesignFiles(base + "Samples"))
+        return base + "Samples";
+    return folder;
+}
+
+bool CTabViewCore::ChooseDesignFile(CString&, bool, const CString&) {
+    return false;
+}
+
+bool CTabViewCore::ChooseSiblingDesignFile(int, CString&) {
+    return false;
+}
+
+bool CTabViewCore::SaveDesign() {
+    CString path;
+    m_pattern.GetFilePathOrDefault(path);
+    if (!m_bNewDesign && !m_pattern.m_filePath.empty() && FileExists(path) && HasDesignExtension(path))
+        return SaveDesignToFile(path, true);
+    return SaveDesignAs();
+}
+
+bool CTabViewCore::SaveDesignAs() {
+    CString path;
+    if (!ChooseDesignFile(path, false, CString()))
+        return false;
+    return SaveDesignToFile(path, true);
+}
+
+bool CTabViewCore::SaveDesignToFile(const CString& path, bool addToRecent) {
+    if (!WriteDesignFile(path, addToRecent)) {
+        MessageBoxById(IDS_DESIGN_SAVE_FAILED, MB_ICONHAND);
+        return false;
+    }
+    m_pattern.SetFilePath(MakeDesignFilePath(path));
+    m_bNewDesign = false;
+    return true;
+}
+
+bool CTabViewCore::WriteDesignFile(const CString& path, bool addToRecent) {
+    const CString target = MakeDesignFilePath(path);
+    IRecentDesigns* recent = GetRecentDesigns();
+    if (recent != nullptr)
+        recent->RemoveRecentDesign(target);
+    if (m_pPatternImage) {
+        CViewStateSource source(*m_pPatternImage, m_scroll);
+        m_pattern.m_viewState.Capture(source);
+    }
+    CDesignSaveResult result;
+    if (!::WriteDesignFile(m_pattern, path, m_pOriginalImage.get(), result, m_writeFault)) {
+        if (result.m_messageId == IDS_ORIGINAL_IMAGE_SAVE_FAILED)
+            MessageBoxById(IDS_ORIGINAL_IMAGE_SAVE_FAILED, MB_ICONHAND);
+        return false;
+    }
+    if (addToRecent) {
+        if (CAppData* settings = GetAppData())
+            settings->strLastDesign = target;
+        if (recent != nullptr && m_pPatternImage && m_pPatternImage->GetBitmap() != nullptr)
+            recent->AddRecentDesign(target, m_designTitle, CImage(m_pPatternImage->GetBitmap()));
+    }
+    return true;
+}
+
+bool CTabViewCore::OpenDesign() {
+    CString path;
+    if (!ChooseDesignFile(path, true, CString()))
+        return false;
+    if (m_window != nullptr)
+        m_window->Invalidate(true);
+    return OpenDesignFile(path);
+}
+
+bool CTabViewCore::ImportSiblingDesign(int kind) {
+    CString path;
+    if (!ChooseSiblingDesignFile(kind, path))
+        return false;
+    if (m_window != nullptr)
+        m_window->Invalidate(true);
+    return OpenDesignFile(path);
+}
+
+bool CTabViewCore::OpenDesignFile(const CString& path) {
+    CString extracted;
+    const bool fromArchive = ExtractDesignFromZip(path, extracted);
+    // A copy taken out of an archive is read once and deleted: it gets no backups.
+    const bool opened = OpenCheckedDesign(fromArchive ? extracted : path, path, !fromArchive);
+    if (fromArchive)
+        ForceDeleteFile(extracted);
+    CAppData* settings = GetAppData();
+    if (opened) {
+        if (settings != nullptr)
+            settings->strLastDesign = path;
+        m_pattern.SetFilePath(path);
+        m_bNewDesign = false;
+    } else if (settings != nullptr && settings->strLastDesign == path) {
+        settings->strLastDesign.clear();
+    }
+    return opened;
+}
+
+bool CTabViewCore::OpenCheckedDesign(const CString& path, const CString& recentPath, bool keepBackups) {
+    if (CFileCrcStamp(GetDesignFileMarker()).Verify(path) == 1) {
+        MessageBoxById(IDS_BAD_DESIGN_CHECKSUM, MB_ICONHAND);
+        return false;
+    }
+    CString detail;
+    IRecentDesigns* recent = GetRecentDesigns();
+    if (LoadDesignGuarded(path, detail, keepBackups)) {
+        if (recent != nullptr && m_pPatternImage && m_pPatternImage->GetBitmap() != nullptr)
+            recent->AddRecentDesign(recentPath, m_designTitle, CImage(m_pPatternImage->GetBitmap()));
+        return true;
+    }
+    if (recent != nullptr)
+        recent->RemoveRecentDesign(recentPath);
+    CString text = LoadResString(IDS_DESIGN_LOAD_ERROR) + "\n" + recentPath;
+    if (!detail.empty())
+        text += "\n" + detail;
+    MessageBoxText(text, MB_ICONHAND);
+    return false;
+}
+
+bool CTabViewCore::LoadDesignGuarded(const CString& path, CString& detail, bool keepBackups) {
+    CAppRegistryKey().SetLatestNonLoadedDesign(path);
+    const bool loaded = LoadDesignFromFile(path, detail);
+    CAppRegistryKey().ClearLatestNonLoadedDesign();
+    if (loaded) {
+        const CAppData* settings = GetAppData();
+        if (keepBackups && settings != nullptr && settings->nBackupCopies > 0)
+            MakeBackupCopies(path, settings->nBackupCopies);
+        RequestViewStateApply();
+        if (m_window != nullptr)
+            m_window->Invalidate(true);
+    } else {
+        m_pattern.RemoveAllParts();
+    }
+    OnDesignLoaded(loaded);
+    return loaded;
+}
+
+bool CTabViewCore::LoadDesignFromFile(const CString& path, CString& detail) {
+    detail.clear();
+    m_pattern.ClearColorGroups();
+    m_pattern.m_savedColorGroups.clear();
+    CSymbolSet symbols;
+    GetDesignAppSettings().GetDefaultSymbolSet(symbols);
+    CDesignLoadResult result;
+    const bool loaded = ::LoadDesignFromFile(path, m_pattern, symbols, result);
+    CAppData* settings = GetAppData();
+    if (!loaded) {
+        detail = FormatLoadDetail(result);
+        m_pattern.RemoveAllParts();
+        // The previous design's picture must not stay on the screen over an empty design.
+        m_pPatternImage.reset();
+        m_pRenderDC.reset();
+        if (settings != nullptr && settings->strLastDesign == path)
+            settings->strLastDesign.clear();
+        if (m_window != nullptr)
+            m_window->Invalidate(true);
+        return false;
+    }
+    if (result.m_messageId != 0)
+        MessageBoxText(LoadResString(result.m_messageId) + result.m_messagePath, MB_ICONHAND);
+    // A repaired design stays modified: the user decides whether it is saved.
+    if (result.m_removedBeads != 0)
+        MessageBoxText(FormatString(LoadResString(IDS_BEADS_OUTSIDE_REMOVED).c_str(), result.m_removedBeads), 0);
+    m_pOriginalImage = std::move(result.m_originalImage);
+    RecountColorUsage();
+    if (settings != nullptr)
+        settings->strLastDesign = path;
+    SetZoomRestoreMode(kZoomFit);
+    RenderPattern(nullptr, true, CString());
+    RequestViewStateApply();
+    return true;
+}
