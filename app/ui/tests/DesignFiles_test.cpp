@@ -3,23 +3,35 @@
 #include "app/ui/App.h"
 #include "app/ui/AskPasswordDlg.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/RecentFileDlg.h"
 #include "design/DesignFile.h"
 #include "design/DesignPasswordGate.h"
 #include "design/Pattern.h"
+#include "design/PrevDesign.h"
+#include "foundation/FileCrcStamp.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
+#include <minizip/zip.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <tuple>
 
 #include <unistd.h>
 
+#include <wx/display.h>
+
 namespace fs = std::filesystem;
 using platform::uitest::CDialogScript;
+using platform::uitest::CScriptedCommonDialogs;
 using platform::uitest::PumpEvents;
 
 namespace {
@@ -51,6 +63,46 @@ CPattern MakeDesign() {
         }
     }
     return d;
+}
+
+// Every bead record of part 0: position, colour index, shown flag and effect of its first sub-cell.
+using BeadTable = std::vector<std::tuple<double, double, int, int, int>>;
+BeadTable Beads(const CPattern& design) {
+    BeadTable beads;
+    for (const CBeadCell& bead : design.GetPart(0).m_beads)
+        beads.emplace_back(bead.m_x, bead.m_y, bead.m_subCells[0].m_colorIndex, bead.m_subCells[0].m_shown,
+                           bead.m_subCells[0].m_effect);
+    return beads;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteZip(const fs::path& path, const std::string& name, const std::string& data) {
+    zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zip, nullptr);
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0),
+              ZIP_OK);
+    ASSERT_EQ(zipWriteInFileInZip(zip, data.data(), static_cast<unsigned>(data.size())), ZIP_OK);
+    ASSERT_EQ(zipCloseFileInZip(zip), ZIP_OK);
+    ASSERT_EQ(zipClose(zip, nullptr), ZIP_OK);
+}
+
+std::set<std::string> Listing(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::vector<CString> Texts(const platform::CMessageBoxRecorder& boxes) {
+    std::vector<CString> texts;
+    for (const auto& box : boxes.Boxes())
+        texts.push_back(box.text);
+    return texts;
 }
 
 class DesignFiles : public ::testing::Test {
@@ -132,6 +184,167 @@ TEST_F(DesignFiles, PasswordsAreAskedOncePerRunAndCancelStopsTheCommand) {
     shell.ExitInstance();
     // The frame is gone and with it the gate.
     EXPECT_TRUE(CheckDesignPassword(kExportPassword));
+}
+
+TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZip) {
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    CTabView* view = frame->GetTabView();
+    ASSERT_TRUE(view->HasDesign());
+
+    // An edit, then Save: the file is written in place with its trailer and leads the recent list.
+    view->m_pattern.GetPart(0).m_beads[1].m_subCells[0].m_colorIndex = 5;
+    view->m_pattern.GetPart(0).m_beads[4].m_subCells[0].m_shown = 0;
+    view->m_pattern.SetModified(true);
+    const BeadTable expected = Beads(view->m_pattern);
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32002));
+    PumpEvents();
+    EXPECT_FALSE(view->m_pattern.IsModified());
+    EXPECT_EQ(CFileCrcStamp(GetDesignFileMarker()).Verify(m_design), 0);
+    CString first;
+    ASSERT_TRUE(frame->GetRecentDesignList().GetByCommandId(20000, first));
+    EXPECT_EQ(first, m_design);
+
+    // An unsaved change is dropped through the save question; recent command 20000 reads the file again.
+    view->m_pattern.GetPart(0).m_beads[1].m_subCells[0].m_colorIndex = 0;
+    view->m_pattern.SetModified(true);
+    {
+        CDialogScript script;
+        script.Answers({IDNO});
+        ASSERT_TRUE(frame->ExecuteCommand(20000));
+        PumpEvents();
+        EXPECT_EQ(Texts(script.Recorder()),
+                  std::vector<CString>{platform::Utf8ToCp1251("Текущий дизайн был изменен.\nСохранить изменения?")});
+    }
+    EXPECT_EQ(Beads(view->m_pattern), expected);
+    EXPECT_FALSE(view->m_pattern.IsModified());
+
+    // A zip of the file opens the same design through the open dialog and leaves nothing new beside it.
+    const fs::path archive = m_dir / "Iris.zip";
+    WriteZip(archive, "Iris.wvd", ReadBytes(platform::ToOsPath(m_design)));
+    const std::set<std::string> before = Listing(m_dir);
+    {
+        CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(archive.string());
+        ASSERT_TRUE(frame->ExecuteCommand(32001));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Done());
+    }
+    EXPECT_EQ(Beads(view->m_pattern), expected);
+    EXPECT_EQ(Listing(m_dir), before);
+    const CString archivePath = platform::FromOsPath(archive.string());
+    EXPECT_EQ(view->m_pattern.m_filePath, archivePath);
+    ASSERT_TRUE(frame->GetRecentDesignList().GetByCommandId(20000, first));
+    EXPECT_EQ(first, archivePath);
+
+    // Save of a design from an archive asks for a path; cancelling it saves nothing.
+    {
+        CScriptedCommonDialogs dialogs;
+        dialogs.CancelFileDialog();
+        ASSERT_TRUE(frame->ExecuteCommand(32002));
+        PumpEvents();
+        ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+        EXPECT_FALSE(dialogs.FileRequests()[0].open);
+    }
+    EXPECT_EQ(Listing(m_dir), before);
+
+    // Reopen the design file (entry 20001), change it, and have the save in the question fail: the question
+    // answers false, so the archive is not opened and the design keeps its change.
+    ASSERT_TRUE(frame->ExecuteCommand(20001));
+    PumpEvents();
+    ASSERT_EQ(view->m_pattern.m_filePath, m_design);
+    const std::string saved = ReadBytes(platform::ToOsPath(m_design));
+    view->m_pattern.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex = 3;
+    view->m_pattern.SetModified(true);
+    view->m_writeFault = [](EDesignWriteStep step) { return step == EDesignWriteStep::Rename; };
+    {
+        CDialogScript script;
+        script.Answers({IDYES});
+        ASSERT_TRUE(frame->ExecuteCommand(20001));
+        PumpEvents();
+        EXPECT_EQ(Texts(script.Recorder()),
+                  (std::vector<CString>{platform::Utf8ToCp1251("Текущий дизайн был изменен.\nСохранить изменения?"),
+                                        platform::Utf8ToCp1251("Ошибка сохранения дизайна")}));
+    }
+    EXPECT_EQ(view->m_pattern.m_filePath, m_design);
+    EXPECT_TRUE(view->m_pattern.IsModified());
+    EXPECT_EQ(ReadBytes(platform::ToOsPath(m_design)), saved);
+    view->m_writeFault = nullptr;
+
+    // The failed save took the design's entry out of the list; the archive leads it. Its file is gone now: the
+    // command reports it and the entry leaves the list.
+    ASSERT_EQ(frame->GetRecentDesignList().GetCount(), 1);
+    fs::remove(archive);
+    {
+        CDialogScript script;
+        ASSERT_TRUE(frame->ExecuteCommand(20000));
+        PumpEvents();
+        EXPECT_EQ(Texts(script.Recorder()),
+                  std::vector<CString>{platform::Utf8ToCp1251("Дизайн не существует\n") + archivePath});
+    }
+    EXPECT_TRUE(frame->GetRecentDesignList().IsEmpty());
+    view->m_pattern.SetModified(false);
+    ASSERT_TRUE(view->OpenDesignFile(m_design));
+    Close(frame);
+    shell.ExitInstance();
+
+    // The list was stored when the frame closed.
+    CRecentFiles stored("RecentDesignMenu_11_Jan_2013", 20000, 16);
+    ASSERT_TRUE(stored.Load());
+    ASSERT_EQ(stored.GetCount(), 1);
+    EXPECT_EQ(stored.GetEntry(0).m_path, m_design);
+}
+
+TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    CTabView* view = frame->GetTabView();
+    const CString other = platform::FromOsPath((m_dir / "flower.wvd").string());
+    CPattern design = MakeDesign();
+    design.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex = 2;
+    CDesignSaveResult result;
+    ASSERT_TRUE(WriteDesignFile(design, other, nullptr, result));
+    ASSERT_TRUE(view->OpenDesignFile(other));
+    ASSERT_TRUE(view->OpenDesignFile(m_design));
+    ASSERT_EQ(frame->GetRecentDesignList().GetCount(), 2);
+
+    {
+        CDialogScript script;
+        CString shown;
+        script.When(CRecentFileDlg::IDD).Then([&shown](platform::IModalWindow& window) {
+            auto* popup = dynamic_cast<CRecentFileDlg*>(window.GetModalWindow());
+            ASSERT_NE(popup, nullptr);
+            EXPECT_EQ(popup->GetSelectedIndex(), 0);
+            shown = popup->GetDlgItemText(CRecentFileDlg::IDC_PATH);
+            popup->SelectIndex(1);
+            popup->ChooseSelected();
+        });
+        CRecentFileDlg popup(frame->GetRecentDesignList(), CPoint(1200, 1000), frame);
+        EXPECT_EQ(popup.DoModal(), IDOK);
+        EXPECT_EQ(shown, m_design);
+        // The popup was moved fully onto the screen.
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        EXPECT_LE(popup.GetScreenRect().GetRight(), screen.GetRight());
+        EXPECT_LE(popup.GetScreenRect().GetBottom(), screen.GetBottom());
+        PumpEvents();
+    }
+    EXPECT_EQ(view->m_pattern.m_filePath, other);
+    EXPECT_EQ(Beads(view->m_pattern), Beads(design));
+    {
+        CDialogScript script;
+        script.When(CRecentFileDlg::IDD).Key(WXK_ESCAPE);
+        CRecentFileDlg popup(frame->GetRecentDesignList(), CPoint(0, 0), frame);
+        EXPECT_EQ(popup.DoModal(), IDCANCEL);
+        PumpEvents();
+    }
+    EXPECT_EQ(view->m_pattern.m_filePath, other);
+    Close(frame);
+    shell.ExitInstance();
 }
 
 } // namespace
