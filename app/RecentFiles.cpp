@@ -4,10 +4,14 @@
 #include "foundation/MemoryStream.h"
 #include "foundation/RecordBlob.h"
 #include "foundation/RegistryKey.h"
+#include "imaging/EmbeddedBlock.h"
+#include "imaging/KitPictures.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
+#include "platform/imagekit/KitImage.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace {
@@ -15,6 +19,16 @@ namespace {
 constexpr uint32_t kReservedHead = 128;
 constexpr uint32_t kReservedTail = 64;
 const CString kThumbnailFormat = ".jpg";
+// Small pictures kept in a settings value: a little below the picture files' quality.
+constexpr BYTE kThumbnailQuality = 85;
+
+bool EncodeThumbnail(const CImage& thumbnail, std::vector<BYTE>& bytes) {
+    std::unique_ptr<platform::KitImage> kit;
+    if (!thumbnail.MakeKitImage(kit, platform::KitImage::kDefaultDpi))
+        return false;
+    kit->SetJpegQuality(kThumbnailQuality);
+    return EncodePicture(*kit, kThumbnailFormat, bytes) && bytes.size() <= INT32_MAX;
+}
 
 bool SamePath(const CString& a, const CString& b) {
     return platform::Cp1251CompareNoCase(a, b) == 0;
@@ -90,9 +104,11 @@ std::vector<CString> CRecentFiles::GetExistingPaths() const {
 uint32_t CRecentFiles::SizeOf() const {
     uint64_t size = kReservedHead + 4;
     for (const CRecentFileEntry& entry : m_entries) {
-        const int picture = entry.m_thumbnail ? entry.m_thumbnail->GetEmbeddedSize(kThumbnailFormat) : 0;
-        size += static_cast<uint64_t>(std::max(picture, 0)) + CMemoryStream::SizeOfString(entry.m_path) +
-                CMemoryStream::SizeOfString(entry.m_text) + kReservedTail;
+        std::vector<BYTE> picture;
+        if (entry.m_thumbnail)
+            EncodeThumbnail(*entry.m_thumbnail, picture);
+        size += GetEmbeddedBlockSize(CString(), kThumbnailFormat, picture.size()) +
+                CMemoryStream::SizeOfString(entry.m_path) + CMemoryStream::SizeOfString(entry.m_text) + kReservedTail;
     }
     return size > UINT32_MAX / 2 ? 0 : static_cast<uint32_t>(size);
 }
@@ -101,7 +117,10 @@ bool CRecentFiles::Write(CMemoryStream& stream) const {
     if (!stream.WriteZeros(kReservedHead) || !stream.WriteDword(static_cast<int32_t>(m_entries.size())))
         return false;
     for (const CRecentFileEntry& entry : m_entries) {
-        if (!entry.m_thumbnail || !entry.m_thumbnail->WriteEmbedded(stream, kThumbnailFormat) ||
+        std::vector<BYTE> picture;
+        if (!entry.m_thumbnail || !EncodeThumbnail(*entry.m_thumbnail, picture) ||
+            !WriteEmbeddedBlock(stream, CString(), kThumbnailFormat, picture.data(),
+                                static_cast<uint32_t>(picture.size())) ||
             !stream.WriteString(entry.m_path) || !stream.WriteString(entry.m_text) || !stream.WriteZeros(kReservedTail))
             return false;
     }

@@ -16,8 +16,8 @@
 #include "foundation/Texts.h"
 #include "palette/SymbolSet.h"
 #include "platform/FileNames.h"
-#include "platform/MessageBox.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <cstdio>
@@ -86,8 +86,17 @@ bool FolderHasDesignFiles(const CString& folder) {
 
 CString FindDesignStartFolder(const CString& folder) {
     const CString base = WithSlash(folder);
-    if (!FolderHasDesignFiles(base) && FolderHasDesignFiles(base + "Samples"))
+    if (FolderHasDesignFiles(base))
+        return folder;
+    if (FolderHasDesignFiles(base + "Samples"))
         return base + "Samples";
+    // The installed samples lie in the program folder's Design folder, which stands for the user's.
+    CString userDesign;
+    if (platform::GetUserFolder(platform::kDesignFolder, userDesign) && WithSlash(userDesign) == base) {
+        const CString installed = WithSlash(platform::GetProgramFolder()) + platform::kDesignFolder + "/Samples";
+        if (FolderHasDesignFiles(installed))
+            return installed;
+    }
     return folder;
 }
 

@@ -22,5 +22,6 @@ platform::ScopedHook<IRecentDesigns*> InstallRecentDesigns(IRecentDesigns* recen
 
 // Whether the folder holds a design file (".wvd", then ".pw"); a folder with such a name does not count.
 bool FolderHasDesignFiles(const CString& folder);
-// The folder an open dialog starts in: the folder, or its "Samples" sub-folder when only that one holds designs.
+// The folder an open dialog starts in: the folder, or its "Samples" sub-folder when only that one holds designs;
+// for the user's Design folder also the installed "Samples" in the program folder.
 CString FindDesignStartFolder(const CString& folder);

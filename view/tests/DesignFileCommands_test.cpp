@@ -429,6 +429,29 @@ TEST_F(DesignFileCommands, TheOpenDialogStartsInSamplesOnlyWhenTheFolderHoldsNoD
     WriteBytes(top / "b.WVD", "x");
     EXPECT_TRUE(FolderHasDesignFiles(folder + "/"));
     EXPECT_EQ(FindDesignStartFolder(folder), folder);
+
+    // An empty user Design folder falls back on the samples installed beside the program.
+    const char* previous = getenv("XDG_DATA_HOME");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+    CString userDesign;
+    ASSERT_TRUE(platform::GetUserFolder(platform::kDesignFolder, userDesign));
+    const fs::path installed = fs::path(platform::ToOsPath(platform::GetProgramFolder())) / "Design" / "Samples";
+    const bool designExisted = fs::exists(installed.parent_path());
+    const bool samplesExisted = fs::exists(installed);
+    fs::create_directories(installed);
+    WriteBytes(installed / "stitchora-test-sample.wvd", "x");
+    EXPECT_EQ(platform::ToOsPath(FindDesignStartFolder(userDesign)), installed.string());
+    EXPECT_EQ(FindDesignStartFolder(folder + "/Samples"), folder + "/Samples");
+    fs::remove(installed / "stitchora-test-sample.wvd");
+    if (!designExisted)
+        fs::remove_all(installed.parent_path());
+    else if (!samplesExisted)
+        fs::remove_all(installed);
+    if (previous != nullptr)
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 } // namespace
