@@ -4,6 +4,7 @@
 #include "app/ui/AskPasswordDlg.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/RecentFileDlg.h"
+#include "controls/ui/BmToolbar.h"
 #include "design/DesignFile.h"
 #include "design/DesignPasswordGate.h"
 #include "design/Pattern.h"
@@ -343,6 +344,28 @@ TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
         PumpEvents();
     }
     EXPECT_EQ(view->m_pattern.m_filePath, other);
+
+    // The drop-down arrow of the toolbar's Open button shows the popup under the button.
+    wxWindow* open = frame->GetToolbar()->FindControl(32001);
+    ASSERT_NE(open, nullptr);
+    {
+        CDialogScript script;
+        wxRect shownAt;
+        script.When(CRecentFileDlg::IDD).Then([&shownAt](platform::IModalWindow& window) {
+            auto* popup = dynamic_cast<CRecentFileDlg*>(window.GetModalWindow());
+            ASSERT_NE(popup, nullptr);
+            shownAt = popup->GetScreenRect();
+            popup->SelectIndex(1);
+            popup->ChooseSelected();
+        });
+        const wxSize size = open->GetClientSize();
+        platform::uitest::SendMouse(open, wxEVT_LEFT_DOWN, CPoint(size.x - 4, size.y / 2));
+        platform::uitest::SendMouse(open, wxEVT_LEFT_UP, CPoint(size.x - 4, size.y / 2));
+        PumpEvents();
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(shownAt.GetLeft(), open->GetScreenRect().GetLeft());
+    }
+    EXPECT_EQ(view->m_pattern.m_filePath, m_design);
     Close(frame);
     shell.ExitInstance();
 }
