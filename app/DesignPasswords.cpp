@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-bool PasswordsEqual(const CString& a, const CString& b) {
+bool SamePasswordText(const CString& a, const CString& b) {
     const size_t length = std::max(a.size(), b.size());
     unsigned difference = a.size() == b.size() ? 0u : 1u;
     for (size_t i = 0; i < length; ++i) {
@@ -44,7 +44,7 @@ bool CDesignPasswordList::Check(int kind, const CString& designPassword, const P
 bool CDesignPasswordList::IsAccepted(int kind, const CString& text) const {
     bool found = false;
     for (const Entry& entry : m_accepted)
-        found |= entry.kind == kind && PasswordsEqual(entry.text, text);
+        found |= entry.kind == kind && SamePasswordText(entry.text, text);
     return found;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 // Equal texts, in a time that depends on the lengths only.
-bool PasswordsEqual(const CString& a, const CString& b);
+bool SamePasswordText(const CString& a, const CString& b);
 // Overwrites the text's characters, then empties it.
 void WipeText(CString& text);
 

@@ -29,7 +29,7 @@ TEST(DesignPasswords, EqualityIsExactAndCaseSensitive) {
     for (const Case& c :
          {Case{"", "", true}, Case{"rose", "rose", true}, Case{"rose", "Rose", false}, Case{"rose", "rose ", false},
           Case{"rose", "ros", false}, Case{"", "x", false}, Case{"a\xE0", "a\xC0", false}})
-        EXPECT_EQ(PasswordsEqual(c.a, c.b), c.equal) << c.a << " / " << c.b;
+        EXPECT_EQ(SamePasswordText(c.a, c.b), c.equal) << c.a << " / " << c.b;
 }
 
 TEST(DesignPasswords, EmptyPasswordPassesWithoutAsking) {

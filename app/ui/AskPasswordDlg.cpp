@@ -81,7 +81,7 @@ void CAskPasswordDlg::ApplyMask() {
 void CAskPasswordDlg::OnOK() {
     CString typed = GetDlgItemText(IDC_PASSWORD);
     const CString& expected = m_kind == 0 ? m_design.m_editPassword : m_design.m_exportPassword;
-    if (!PasswordsEqual(typed, expected)) {
+    if (!SamePasswordText(typed, expected)) {
         WipeText(typed);
         MessageBoxById(kWrongPassword, MB_ICONHAND);
         GetDlgItem(IDC_PASSWORD)->SetFocus();
