@@ -223,6 +223,39 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     EXPECT_EQ(Beads(view->m_pattern), expected);
     EXPECT_FALSE(view->m_pattern.IsModified());
 
+    // Cancel in the question keeps the design, its change and the recent entry.
+    view->m_pattern.GetPart(0).m_beads[2].m_subCells[0].m_colorIndex = 1;
+    view->m_pattern.SetModified(true);
+    {
+        CDialogScript script;
+        script.Answers({IDCANCEL});
+        ASSERT_TRUE(frame->ExecuteCommand(20000));
+        PumpEvents();
+        EXPECT_EQ(script.Recorder().Boxes().size(), 1u);
+    }
+    EXPECT_TRUE(view->m_pattern.IsModified());
+    EXPECT_EQ(std::get<2>(Beads(view->m_pattern)[2]), 1);
+    ASSERT_EQ(frame->GetRecentDesignList().GetCount(), 1);
+
+    // Save As writes a copy under a chosen name, which the design carries from then on.
+    const fs::path copy = m_dir / "Copy.wvd";
+    {
+        CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(copy.string());
+        ASSERT_TRUE(frame->ExecuteCommand(32003));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Done());
+    }
+    EXPECT_EQ(view->m_pattern.m_filePath, platform::FromOsPath(copy.string()));
+    EXPECT_FALSE(view->m_pattern.IsModified());
+    EXPECT_EQ(CFileCrcStamp(GetDesignFileMarker()).Verify(platform::FromOsPath(copy.string())), 0);
+    fs::remove(copy);
+    frame->GetRecentDesignList().Remove(platform::FromOsPath(copy.string()));
+    ASSERT_TRUE(frame->ExecuteCommand(20000));
+    PumpEvents();
+    ASSERT_EQ(view->m_pattern.m_filePath, m_design);
+    EXPECT_EQ(Beads(view->m_pattern), expected);
+
     // A zip of the file opens the same design through the open dialog and leaves nothing new beside it.
     const fs::path archive = m_dir / "Iris.zip";
     WriteZip(archive, "Iris.wvd", ReadBytes(platform::ToOsPath(m_design)));
