@@ -40,8 +40,11 @@ void CRecentFileDlg::RemoveMissingFiles() {
     m_files.RemoveMissing();
 }
 
+long CRecentFileDlg::GetDialogStyle() const {
+    return wxBORDER_SIMPLE;
+}
+
 void CRecentFileDlg::CreateControls() {
-    SetWindowStyleFlag(wxBORDER_NONE);
     m_list = new wxListBox(this, wxID_ANY, wxPoint(0, 0), wxSize(kListWidth, kPictureSide), 0, nullptr, wxLB_SINGLE);
     AddDlgItem(IDC_LIST, m_list);
     m_picture = new wxPanel(this, wxID_ANY, wxPoint(kListWidth, 0), wxSize(kPictureSide, kPictureSide));

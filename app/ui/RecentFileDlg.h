@@ -27,6 +27,7 @@ public:
     void ChooseSelected();
 
 protected:
+    long GetDialogStyle() const override;
     void CreateControls() override;
     BOOL OnInitDialog() override;
     void OnOK() override;

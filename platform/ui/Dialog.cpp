@@ -18,7 +18,7 @@ bool CDialog::BuildWindow(wxWindow* parent) {
     if (m_built)
         return true;
     if (!wxDialog::Create(parent, wxID_ANY, platform::ToWx(GetDialogCaption().value_or(CString())), wxDefaultPosition,
-                          wxDefaultSize, wxDEFAULT_DIALOG_STYLE))
+                          wxDefaultSize, GetDialogStyle()))
         return false;
     m_built = true;
     m_owner = parent;

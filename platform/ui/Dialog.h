@@ -47,6 +47,8 @@ public:
     void EndModalWindow(int result) override { EndDialog(result); }
 
 protected:
+    // The window's style when it is made; popups without a frame answer their own.
+    virtual long GetDialogStyle() const { return wxDEFAULT_DIALOG_STYLE; }
     // Creates the controls and their layout (see DialogLayout.h); the window exists, OnInitDialog follows.
     virtual void CreateControls() {}
     // Default: UpdateData(FALSE).
