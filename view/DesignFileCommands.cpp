@@ -26,8 +26,8 @@
 
 namespace {
 
-platform::Hook<IRecentDesigns*>& RecentHook() {
-    static platform::Hook<IRecentDesigns*> hook;
+platform::Hook<IDesignFileHost*>& RecentHook() {
+    static platform::Hook<IDesignFileHost*> hook;
     return hook;
 }
 
@@ -63,12 +63,12 @@ CString WithSlash(const CString& folder) {
 
 } // namespace
 
-IRecentDesigns* GetRecentDesigns() {
+IDesignFileHost* GetDesignFileHost() {
     return RecentHook().Get();
 }
 
-platform::ScopedHook<IRecentDesigns*> InstallRecentDesigns(IRecentDesigns* recent) {
-    return platform::ScopedHook<IRecentDesigns*>(RecentHook(), recent);
+platform::ScopedHook<IDesignFileHost*> InstallDesignFileHost(IDesignFileHost* recent) {
+    return platform::ScopedHook<IDesignFileHost*>(RecentHook(), recent);
 }
 
 bool FolderHasDesignFiles(const CString& folder) {
@@ -135,7 +135,7 @@ bool CTabViewCore::SaveDesignToFile(const CString& path, bool addToRecent) {
 
 bool CTabViewCore::WriteDesignFile(const CString& path, bool addToRecent) {
     const CString target = MakeDesignFilePath(path);
-    IRecentDesigns* recent = GetRecentDesigns();
+    IDesignFileHost* recent = GetDesignFileHost();
     if (recent != nullptr)
         recent->RemoveRecentDesign(target);
     if (m_pPatternImage) {
@@ -200,7 +200,7 @@ bool CTabViewCore::OpenCheckedDesign(const CString& path, const CString& recentP
         return false;
     }
     CString detail;
-    IRecentDesigns* recent = GetRecentDesigns();
+    IDesignFileHost* recent = GetDesignFileHost();
     if (LoadDesignGuarded(path, detail, keepBackups)) {
         if (recent != nullptr && m_pPatternImage && m_pPatternImage->GetBitmap() != nullptr)
             recent->AddRecentDesign(recentPath, m_designTitle, CImage(m_pPatternImage->GetBitmap()));
@@ -260,6 +260,8 @@ bool CTabViewCore::LoadDesignFromFile(const CString& path, CString& detail) {
     if (result.m_removedBeads != 0)
         MessageBoxText(FormatString(LoadResString(IDS_BEADS_OUTSIDE_REMOVED).c_str(), result.m_removedBeads), 0);
     m_pOriginalImage = std::move(result.m_originalImage);
+    if (IDesignFileHost* host = GetDesignFileHost(); host != nullptr && !result.m_originalImageFile.empty())
+        host->RegisterTempFile(result.m_originalImageFile);
     RecountColorUsage();
     if (settings != nullptr)
         settings->strLastDesign = path;

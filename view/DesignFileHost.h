@@ -1,24 +1,26 @@
 #pragma once
-// What the design view's open and save commands need of the main frame: its recent-designs list. The frame
-// installs itself while it exists; without it the commands keep no list.
+// What the design view's open and save commands need of the main frame: its recent-designs list and its list of
+// files to delete when it closes. The frame installs itself while it exists; without it the commands keep no list.
 
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
 
 class CImage;
 
-class IRecentDesigns {
+class IDesignFileHost {
 public:
     // Puts the path first with the text and a thumbnail of the picture.
     virtual void AddRecentDesign(const CString& path, const CString& text, const CImage& picture) = 0;
     virtual void RemoveRecentDesign(const CString& path) = 0;
+    // A file the design reader wrote beside the design (an old design's picture), deleted when the frame closes.
+    virtual void RegisterTempFile(const CString& path) = 0;
 
 protected:
-    ~IRecentDesigns() = default;
+    ~IDesignFileHost() = default;
 };
 
-IRecentDesigns* GetRecentDesigns();
-platform::ScopedHook<IRecentDesigns*> InstallRecentDesigns(IRecentDesigns* recent);
+IDesignFileHost* GetDesignFileHost();
+platform::ScopedHook<IDesignFileHost*> InstallDesignFileHost(IDesignFileHost* recent);
 
 // Whether the folder holds a design file (".wvd", then ".pw"); a folder with such a name does not count.
 bool FolderHasDesignFiles(const CString& folder);

@@ -152,7 +152,7 @@ bool CMainFrame::Create() {
         CallAfter([this] { ExecuteCommand(ID_VIEW_STATUS_BAR); });
     m_timer.Start(3000);
     m_interfaces.Add(InstallMainFrameInterfaces(this, this));
-    m_interfaces.Add(InstallRecentDesigns(this));
+    m_interfaces.Add(InstallDesignFileHost(this));
     m_interfaces.Add(InstallDesignPasswordCheck([this](int kind) { return CheckDesignPassword(kind); }));
     SetMessageBoxOwner(this);
     return true;

@@ -33,7 +33,7 @@ class CMainFrame : public CFrameWnd,
                    public IPatternImage,
                    public IProgress,
                    public IControlsHost,
-                   public IRecentDesigns {
+                   public IDesignFileHost {
 public:
     static constexpr UINT kTitleTimer = 77;
     static constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
@@ -117,9 +117,10 @@ public:
     bool CheckDesignPassword(int kind);
     CDesignPasswordList& GetAcceptedPasswords() { return m_passwords; }
 
-    // IRecentDesigns
+    // IDesignFileHost
     void AddRecentDesign(const CString& path, const CString& text, const CImage& picture) override;
     void RemoveRecentDesign(const CString& path) override;
+    void RegisterTempFile(const CString& path) override { AddTempFile(path); }
     CRecentFiles& GetRecentDesignList() { return m_recentDesigns; }
     CRecentFileLst& GetRecentOriginalList() { return m_recentOriginals; }
 

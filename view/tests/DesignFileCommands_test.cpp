@@ -7,11 +7,14 @@
 #include "view/tests/ViewTestWindow.h"
 
 #include "design/DesignFile.h"
+#include "design/tests/DesignFileTestSupport.h"
+#include "design/tests/OldDesignFiles.h"
 #include "foundation/AppData.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/RegistryKey.h"
 #include "palette/SymbolSet.h"
 #include "platform/CodePage.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -67,7 +70,7 @@ public:
     CString markerDuringRead;
 };
 
-class RecentRecorder : public IRecentDesigns {
+class RecentRecorder : public IDesignFileHost {
 public:
     void AddRecentDesign(const CString& path, const CString& text, const CImage& picture) override {
         added.push_back(path);
@@ -75,7 +78,8 @@ public:
         EXPECT_GT(picture.GetWidth(), 0);
     }
     void RemoveRecentDesign(const CString& path) override { removed.push_back(path); }
-    std::vector<CString> added, texts, removed;
+    void RegisterTempFile(const CString& path) override { temporary.push_back(path); }
+    std::vector<CString> added, texts, removed, temporary;
 };
 
 struct ZipItem {
@@ -130,7 +134,7 @@ protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
         m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
-        m_hooks.Add(InstallRecentDesigns(&m_recent));
+        m_hooks.Add(InstallDesignFileHost(&m_recent));
         SetAppData(&m_settings);
         m_dir = fs::temp_directory_path() / ("stitchora-view-files-" + std::to_string(getpid()));
         fs::remove_all(m_dir);
@@ -415,6 +419,39 @@ TEST_F(DesignFileCommands, SiblingDesignsAreImportedByTheirExtension) {
         EXPECT_EQ(Beads(m_view.m_pattern), Beads(m_design));
     }
     EXPECT_FALSE(m_view.ImportSiblingDesign(1));
+}
+
+TEST_F(DesignFileCommands, AnOldDesignsPictureFileIsHandedToTheFrameToDelete) {
+    using namespace design_file_test;
+    const char* previous = getenv("XDG_DATA_HOME");
+    const std::string kept = previous != nullptr ? previous : "";
+    setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+    CImage picture(5, 4, nullptr, RGB(10, 20, 30));
+    ASSERT_TRUE(picture.SaveAs(Path("p.bmp")));
+    RecordFormFile file;
+    file.form.beads = {Bead(0.25, 0.25, 0), Bead(0.75, 0.25, 1), Bead(0.25, 0.75, 2)};
+    for (CBeadCell& bead : file.form.beads)
+        bead.m_alternation = 0;
+    file.form.settingsVersion = 3;
+    file.form.withoutOriginal = 0;
+    CColorSet palette = Palette(4);
+    palette.m_sources.clear();
+    ASSERT_TRUE(palette.WriteBinaryFile(file.paletteFile));
+    file.userData.m_int7 = 4;
+    file.picturePath = "C:\\pictures\\flower.bmp";
+    const std::string bytes = ReadBytes(platform::ToOsPath(Path("p.bmp")));
+    file.picture.assign(bytes.begin(), bytes.end());
+    const std::vector<BYTE> design = file.Bytes(3);
+    WriteBytes(m_dir / "old.wvd", std::string(design.begin(), design.end()));
+
+    EXPECT_TRUE(m_view.OpenDesignFile(Path("old.wvd")));
+    ASSERT_EQ(m_recent.temporary.size(), 1u);
+    EXPECT_EQ(platform::GetFileName(m_recent.temporary[0]), "flower.bmp");
+    EXPECT_TRUE(fs::exists(platform::ToOsPath(m_recent.temporary[0])));
+    if (previous != nullptr)
+        setenv("XDG_DATA_HOME", kept.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(DesignFileCommands, TheOpenDialogStartsInSamplesOnlyWhenTheFolderHoldsNoDesign) {
