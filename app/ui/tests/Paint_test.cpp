@@ -1,6 +1,7 @@
 // Painting in Stitchora's window through the real start-up: a colour and a tool chosen in the control pane, mouse
 // events sent to the design view, undo and redo through the frame's commands.
 #include "app/ui/App.h"
+#include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/PaneStandIn.h"
 #include "controls/ControlsHost.h"
@@ -9,6 +10,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/PatternImageOverlay.h"
 #include "view/ui/TabView.h"
@@ -144,6 +146,8 @@ TEST_F(Paint, ToolsUndoAndRedoInTheWindow) {
     pane->SetDrawTool(0);
     ClickBead(view, 11);
     EXPECT_FALSE(view->m_pattern.GetPart(0).GetBead(11).IsShown());
+    EXPECT_EQ(platform::FromWx(frame->GetAppStatusBar()->GetStatusText(0)),
+              CStatusStrip::FormatPaneText(1, platform::Utf8ToCp1251("Удалено 1 бусин")));
     GetControlsHost()->SetBeadViewMode(0);
 
     // Undo twice, redo once, through the frame's commands.
