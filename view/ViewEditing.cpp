@@ -145,6 +145,14 @@ bool CTabViewCore::FloodFill(const CBeadHit& hit, int colorIndex, bool, bool shi
         search.FillSameColor(hit.m_beadIndex, hit.m_subCell->m_colorIndex, 0, region);
     else
         search.FillEmpty(hit.m_beadIndex, 0, region);
+    // Painted in bead order: a region found ring by ring jumps about a large design's memory.
+    std::vector<bool> inRegion(static_cast<size_t>(part.GetBeadCount()), false);
+    for (int bead : region)
+        inRegion[bead] = true;
+    region.clear();
+    for (int bead = 0; bead < part.GetBeadCount(); ++bead)
+        if (inRegion[bead])
+            region.push_back(bead);
     std::vector<CIntPair> cells;
     cells.reserve(region.size());
     for (int bead : region)
