@@ -217,6 +217,8 @@ bool CTabViewCore::OpenCheckedDesign(const CString& path, const CString& recentP
 
 bool CTabViewCore::LoadDesignGuarded(const CString& path, CString& detail, bool keepBackups) {
     CAppRegistryKey().SetLatestNonLoadedDesign(path);
+    // The steps of the design being replaced mean nothing to the next one, loaded or not.
+    ResetUndo();
     const bool loaded = LoadDesignFromFile(path, detail);
     CAppRegistryKey().ClearLatestNonLoadedDesign();
     if (loaded) {

@@ -6,6 +6,7 @@
 #include "palette/ColorUsageStats.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
+#include "platform/dc/Region.h"
 #include "view/DesignOverlays.h"
 #include "view/DesignRenderer.h"
 #include "view/PatternImageOverlay.h"
@@ -51,6 +52,26 @@ const CBeadCell* FindBead(const CPattern& design, const CIntPair& cell) {
     return &part.GetBead(cell.m_second);
 }
 
+// The union of the rectangles, merged pairwise: a million beads cost n log n, where adding them one by one to a
+// growing region costs n squared.
+void UnionOfRects(const std::vector<CRect>& rects, CRgn& result) {
+    std::vector<platform::Region> level(rects.size());
+    for (size_t i = 0; i < rects.size(); ++i)
+        level[i].SetRect(rects[i]);
+    while (level.size() > 1) {
+        const size_t n = level.size();
+        std::vector<platform::Region> next((n + 1) / 2);
+        for (size_t i = 0; i + 1 < n; i += 2)
+            next[i / 2].Combine(level[i], level[i + 1], RGN_OR);
+        if (n % 2 != 0)
+            next.back().Swap(level[n - 1]);
+        level.swap(next);
+    }
+    result.CreateRectRgn(0, 0, 0, 0);
+    if (!level.empty())
+        result.GetRegion()->Swap(level[0]);
+}
+
 } // namespace
 
 int ClampZoom(int percent) {
@@ -66,7 +87,10 @@ bool IsApplicationStarting() {
     return g_applicationStarting;
 }
 
-CTabViewCore::CTabViewCore(IDesignViewWindow* window) : m_window(window) {}
+CTabViewCore::CTabViewCore(IDesignViewWindow* window) : m_window(window) {
+    for (CUndoPattern& history : m_undo)
+        history.SetPattern(&m_pattern);
+}
 
 void CTabViewCore::OnDraw(CDC* dc) {
     if (m_pPatternImage) {
@@ -434,8 +458,7 @@ bool CTabViewCore::RenderChangedCells(const std::vector<CIntPair>& cells, bool i
         return false;
     }
     CBeadRepainter repainter(&buffer->m_memDC, m_pattern, nullptr);
-    CRgn region;
-    region.CreateRectRgn(0, 0, 0, 0);
+    std::vector<CRect> shown;
     for (const CIntPair& cell : cells) {
         const CBeadCell* bead = FindBead(m_pattern, cell);
         if (bead == nullptr || !bead->IsShown()) {
@@ -449,10 +472,19 @@ bool CTabViewCore::RenderChangedCells(const std::vector<CIntPair>& cells, bool i
         if (!screen.IsRectEmpty()) {
             const int grow = std::max(screen.Width(), screen.Height());
             screen.InflateRect(grow, grow);
-            CRgn bead;
-            bead.CreateRectRgnIndirect(&screen);
-            region.CombineRgn(&region, &bead, RGN_OR);
+            shown.push_back(screen);
         }
+    }
+    // The window repaints a large set by its box anyway, and the exact union of a million beads is not cheap.
+    constexpr size_t kExactInvalidation = 4096;
+    CRgn region;
+    if (shown.size() > kExactInvalidation) {
+        CRect box = shown.front();
+        for (const CRect& r : shown)
+            box |= r;
+        region.CreateRectRgnIndirect(&box);
+    } else {
+        UnionOfRects(shown, region);
     }
     CRect box;
     if (m_window != nullptr && region.GetRgnBox(&box) != NULLREGION) {
@@ -467,9 +499,7 @@ void CTabViewCore::RepaintCellsBacking(const std::vector<CIntPair>& cells) {
     if (buffer == nullptr) {
         return;
     }
-    CRgn clip, screen;
-    clip.CreateRectRgn(0, 0, 0, 0);
-    screen.CreateRectRgn(0, 0, 0, 0);
+    std::vector<CRect> squares, shown;
     for (const CIntPair& cell : cells) {
         const CBeadCell* bead = FindBead(m_pattern, cell);
         if (bead == nullptr) {
@@ -477,15 +507,15 @@ void CTabViewCore::RepaintCellsBacking(const std::vector<CIntPair>& cells) {
         }
         CRect square = m_pattern.GetBeadRect(*bead, m_pattern.m_imageRect, cell.m_first);
         ExpandToSquare(square);
-        CRgn part;
-        part.CreateRectRgnIndirect(&square);
-        clip.CombineRgn(&clip, &part, RGN_OR);
-        const CRect shown = BitmapToScreen(square);
-        if (!shown.IsRectEmpty()) {
-            part.SetRectRgn(&shown);
-            screen.CombineRgn(&screen, &part, RGN_OR);
+        squares.push_back(square);
+        const CRect onScreen = BitmapToScreen(square);
+        if (!onScreen.IsRectEmpty()) {
+            shown.push_back(onScreen);
         }
     }
+    CRgn clip, screen;
+    UnionOfRects(squares, clip);
+    UnionOfRects(shown, screen);
     CDC* dc = &buffer->m_memDC;
     const CPattern& design = m_pattern;
     dc->SaveDC();

@@ -5,11 +5,15 @@
 
 #include "design/Pattern.h"
 #include "design/PrevDesign.h"
+#include "design/UndoPattern.h"
+#include "foundation/DoublePoint.h"
 #include "imaging/Image.h"
 #include "view/DesignViewWindow.h"
 #include "view/PatternRenderDC.h"
+#include "view/ViewToolHost.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // 5..3000 by unsigned comparison: a negative value gives 3000.
@@ -101,6 +105,64 @@ public:
     bool m_bNewDesign = false;
     // Tests make one step of a save fail.
     DesignWriteFault m_writeFault;
+    // Mouse tools, painting and undo. Points are client pixels; key flags are MK_ values.
+    void SetToolHost(IViewToolHost* host) { m_toolHost = host; }
+    IViewToolHost* GetToolHost() const { return m_toolHost; }
+    // The open symmetric-painting dialog; null when none is open.
+    void SetSymmetricPaint(ISymmetricPaint* dialog) { m_symPaint = dialog; }
+
+    bool IsPointInImage(const CPoint& point) const;
+    bool ClientToRelative(const CPoint& point, double& x, double& y) const;
+    bool CellFromPoint(const CPoint& point, CDoublePoint& cell) const;
+    bool HitTestBeadAt(bool shown, const CPoint& point, CBeadHit& hit);
+    bool HitTestAnyBeadAt(const CPoint& point, CBeadHit& hit);
+    bool HitTestBeadCellAt(const CPoint& point, CBeadHit& hit);
+
+    // Rubber bands invert pixels, so drawing one twice erases it. Without a DC they go to the view's own.
+    void DrawRubberLine(const CPoint& a, const CPoint& b, CDC* dc = nullptr);
+    void DrawRubberRect(const CPoint& a, const CPoint& b, CDC* dc = nullptr);
+    void DrawRubberOutline(const CRect& rect, const std::vector<CDoublePoint>& points, CDC* dc = nullptr);
+    static void InvertEllipseOutline(CDC* dc, const CPoint& a, const CPoint& b);
+    static void DrawRubberSquareCircle(CDC* dc, const CPoint& centre, const CPoint& point);
+    void DrawRubberCircle(const CPoint& centre, const CPoint& point, CDC* dc = nullptr);
+    // The band of the drag under way drawn again after a repaint drew over it (the DC clipped to what was
+    // repainted).
+    void RedrawDragBand(CDC* dc);
+    bool IsDragBandDrawn() const { return m_bDragDrawn; }
+    CPoint GetPressPoint() const { return m_pressPoint; }
+
+    void OnLButtonDown(UINT flags, const CPoint& point);
+    void OnMouseMove(UINT flags, const CPoint& point);
+    void OnLButtonUp(UINT flags, const CPoint& point);
+    // Erases the band of a drag and forgets the drag.
+    void ResetMouseToolState();
+
+    void PaintAtPoint(const CPoint& point, int beadViewMode);
+    bool PaintOneBead(const CBeadHit& hit, int colorIndex);
+    bool SelectPartOfBead(const CBeadHit& hit);
+    bool PaintCells(const std::vector<CIntPair>& beads, int colorIndex);
+    bool ShowHideBeads(const std::vector<CIntPair>& beads, int beadViewMode);
+    bool FloodFill(const CBeadHit& hit, int colorIndex, bool flag, bool shift);
+    void AddUndoStep(int kind, std::vector<CUndoEntry> entries);
+    // One step of the given kind holding every bead that differs from the copy taken before the edit.
+    void AddUndoStepByDiff(const CPattern& before, int kind);
+    void SetModifiedAndRefresh();
+    // A full render keeping zoom, fit and scroll position.
+    void RerenderKeepingScroll();
+    void ShowStatusMessage(const CString& text, int style);
+    void ShowStatusMessageById(UINT id, int style);
+
+    void Undo();
+    void Redo();
+    bool CanUndo() const { return m_undo[m_activeUndo].CanUndo(); }
+    bool CanRedo() const { return m_undo[m_activeUndo].CanRedo(); }
+    void ResetUndo() { m_undo[m_activeUndo].Reset(); }
+    CUndoPattern& GetUndo() { return m_undo[m_activeUndo]; }
+
+    // The wheel: the next zoom step around the cursor; false when the zoom stays.
+    bool ZoomByWheel(int delta, const CPoint& cursor);
+    // "MsgNewScaleRequest": fit to the window, or the percentage.
+    void OnNewScaleRequest(bool fit, int percent);
 
     CPattern m_pattern;
     std::unique_ptr<CImage> m_pOriginalImage;
@@ -108,8 +170,17 @@ public:
     std::unique_ptr<CPatternRenderDC> m_pRenderDC;
     int m_zoomRestoreMode = kZoomFit;
     int m_savedZoom = 0;
+    // Only history 0 is ever selected.
+    CUndoPattern m_undo[2];
+    int m_activeUndo = 0;
 
 protected:
+    // The view's own DC for bands (what it draws shows when it is given back); null when there is none.
+    virtual CDC* BeginViewDraw() { return nullptr; }
+    virtual void EndViewDraw(CDC*) {}
+    // Scrolls the zoomed picture; the window clamps the position to its bars.
+    virtual void ScrollViewTo(const CPoint& position) { m_scroll = position; }
+
     // "MsgNextAfterDrawCompleted" to the view itself; the window posts it.
     virtual void PostAfterDrawCompleted() {}
     // After every load, loaded or not: the window finishes a loaded design's set-up and tells the frame.
@@ -132,6 +203,35 @@ protected:
     IDesignViewWindow* m_window;
 
 private:
+    enum { kBandNone = 0, kBandLine = 1, kBandRect = 2, kBandCircle = 3 };
+    // Inverts the band of the drag with its kept segments.
+    void InvertDragBand(CDC* dc);
+    // Moves the drag's band to the point: the old one erased, the new one drawn.
+    void MoveDragBand(int kind, const CPoint& point);
+    void EraseDragBand();
+    // The segments of a rubber line: the symmetric dialog's mirror images, or the segment alone.
+    std::vector<std::pair<CPoint, CPoint>> GetRubberSegments(const CPoint& a, const CPoint& b);
+    static void InvertSegments(CDC* dc, const std::vector<std::pair<CPoint, CPoint>>& segments);
+    CPoint BeadCenter(const CBeadHit& hit) const;
+    bool HitForTool(const CPoint& point, CBeadHit& hit);
+    bool GetToolColor(int& colorIndex) const;
+    int GetToolBeadViewMode() const;
+    void FinishLine(const CPoint& point, int beadViewMode);
+    void FinishRectangle(const CPoint& point, int beadViewMode);
+    void FinishCircle(const CPoint& point);
+    void AddSymmetricCopies(std::vector<CIntPair>& beads);
+    const CColorSet& GetCurPartPaletteConst() const;
+
+    IViewToolHost* m_toolHost = nullptr;
+    ISymmetricPaint* m_symPaint = nullptr;
+    // The drag: press and last point (x = -1: none), the press's design position, whether its band shows.
+    CPoint m_pressPoint{-1, -1};
+    CPoint m_lastPoint{-1, -1};
+    CDoublePoint m_pressPosition{-1.0, -1.0};
+    bool m_bDragDrawn = false;
+    int m_bandKind = kBandNone;
+    std::vector<std::pair<CPoint, CPoint>> m_bandSegments;
+
     // The buffer the partial repaints paint into: the last render's, or one holding a copy of the image view's
     // picture; null when there is no picture.
     CPatternRenderDC* GetRepaintBuffer();

@@ -2,6 +2,7 @@
 
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/AskPasswordDlg.h"
+#include "app/ui/PaneStandIn.h"
 #include "controls/BmToolbarLayout.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
@@ -130,7 +131,10 @@ bool CMainFrame::Create() {
     m_view = new CTabView(m_designArea);
     m_designGrid->Add(m_view, 1, wxEXPAND);
     m_designArea->SetSizer(m_designGrid);
-    m_controlPane = MakePlaceholder(m_splitter, wxSize(kControlPaneWidth, -1));
+    m_pane = new CPaneStandIn(m_splitter, wxSize(kControlPaneWidth, -1));
+    m_pane->SetToolChangedHandler([this] { m_view->ResetMouseToolState(); });
+    m_controlPane = m_pane;
+    m_view->SetToolHost(this);
     m_splitter->SplitVertically(m_designArea, m_controlPane);
     layout->Add(m_splitter, 1, wxEXPAND);
     ShowRulers(m_settings.bShowRulers);
@@ -168,8 +172,12 @@ void CMainFrame::RegisterCommands() {
     auto grey = [](CCmdUI* ui) { ui->Enable(FALSE); };
     table.OnUpdateRange(32000, 32999, grey);
     table.OnUpdateRange(20000, 20024, grey);
-    table.OnUpdate(57643, grey);
-    table.OnUpdate(57644, grey);
+    table.OnCommand(57643, [this](UINT) { m_view->Undo(); });
+    table.OnCommand(57644, [this](UINT) { m_view->Redo(); });
+    table.OnUpdate(57643,
+                   [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanUndo()); });
+    table.OnUpdate(57644,
+                   [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanRedo()); });
     table.OnUpdate(ID_APP_ABOUT, grey);
     table.OnCommand(ID_APP_EXIT, [this](UINT) { Close(); });
     // The zoom field follows the picture's zoom, a fitted one too, unless the user is typing into it.
@@ -432,4 +440,43 @@ bool CMainFrame::CheckDesignPassword(int kind) {
 
 bool CMainFrame::GetShortcutText(UINT command, CString& text) {
     return command <= 0xFFFF && m_shortcuts.GetShortcutText(static_cast<WORD>(command), text);
+}
+
+bool CMainFrame::GetCurColor(CPaletteColor& color, int& index) const {
+    return m_pane != nullptr && m_pane->GetCurColor(color, index);
+}
+
+int CMainFrame::GetDrawTool() const {
+    return m_pane != nullptr ? m_pane->GetDrawTool() : 0;
+}
+
+int CMainFrame::GetCurPartIndex() const {
+    return m_pane != nullptr ? m_pane->GetCurPartIndex() : 0;
+}
+
+void CMainFrame::UpdatePaletteList(bool, int part) {
+    if (m_pane == nullptr)
+        return;
+    m_pane->SetCurPartIndex(part);
+    m_pane->FillColorList();
+}
+
+void CMainFrame::SelectPartColor(int part, const CString& mfgCode) {
+    if (m_pane == nullptr)
+        return;
+    m_pane->SetCurPartIndex(part);
+    m_pane->SelectColorByMfg(mfgCode);
+}
+
+void CMainFrame::ShowStatusText(const CString& text, int style) {
+    m_statusBar->SetStatusText(platform::ToWx(CStatusStrip::FormatPaneText(style, text)), 0);
+    m_statusBar->Repaint();
+}
+
+void CMainFrame::ShowBeadInfo(const CBeadHit* hit) {
+    const bool repaint = hit != nullptr && m_statusBar->IsShown() && m_settings.bStatusBeadInfo
+                             ? m_statusBar->Strip().ShowBeadInfo(*hit, m_settings)
+                             : m_statusBar->Strip().HideBeadInfo(m_settings);
+    if (repaint)
+        m_statusBar->Repaint();
 }

@@ -11,6 +11,7 @@
 #include "foundation/MainFrameInterfaces.h"
 #include "platform/ui/FrameWnd.h"
 #include "view/DesignFileHost.h"
+#include "view/ViewToolHost.h"
 
 #include <wx/timer.h>
 
@@ -27,13 +28,15 @@ class CMSOfficeMenu;
 class COfficeMenuBar;
 class CCaptionedProgress;
 class wxWindowDisabler;
+class CPaneStandIn;
 
 class CMainFrame : public CFrameWnd,
                    public IMainFrame,
                    public IPatternImage,
                    public IProgress,
                    public IControlsHost,
-                   public IDesignFileHost {
+                   public IDesignFileHost,
+                   public IViewToolHost {
 public:
     static constexpr UINT kTitleTimer = 77;
     static constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
@@ -88,7 +91,20 @@ public:
     void RefillButtonList(int) override {}
     bool GetShortcutText(UINT command, CString& text) override;
 
-    int GetBeadViewMode() const { return m_beadViewMode; }
+    // IViewToolHost: the pane's stand-in, the toolbar's bead view mode and the status bar.
+    bool GetCurColor(CPaletteColor& color, int& index) const override;
+    int GetDrawTool() const override;
+    int GetBeadViewMode() const override { return m_beadViewMode; }
+    // The bead-shape list comes with the control pane.
+    int GetCurEffect() const override { return 0; }
+    int GetCurPartIndex() const override;
+    void UpdatePaletteList(bool keepPosition, int part) override;
+    void SelectPartColor(int part, const CString& mfgCode) override;
+    void ShowStatusText(const CString& text, int style) override;
+    void ShowBeadInfo(const CBeadHit* hit) override;
+    bool IsToolDialogOpen() const override { return false; }
+    CPaneStandIn* GetPaneStandIn() const { return m_pane; }
+
     int GetCursorMode() const { return m_cursorMode; }
     CAcceleratorStore& GetShortcuts() { return m_shortcuts; }
 
@@ -151,6 +167,7 @@ private:
     std::unique_ptr<CMSOfficeMenu> m_menu;
     COfficeMenuBar* m_menuBar = nullptr;
     wxPanel* m_controlPane = nullptr;
+    CPaneStandIn* m_pane = nullptr;
     CTabView* m_view = nullptr;
     CAppStatusBar* m_statusBar = nullptr;
     wxTimer m_timer;

@@ -30,6 +30,10 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
     platform::WindowBacking::Of(this).SetPainter([this] { Paint(); });
     Bind(wxEVT_SIZE, &CTabView::OnSize, this);
     Bind(wxEVT_MOUSEWHEEL, &CTabView::OnMouseWheel, this);
+    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION})
+        Bind(type, &CTabView::OnMouse, this);
+    // Another window took the mouse in the middle of a drag: the drag ends without painting.
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { ResetMouseToolState(); });
     for (const auto type :
          {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
           wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
@@ -37,15 +41,8 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
     SetScrollbar(wxHORIZONTAL, 0, 0, 0);
     SetScrollbar(wxVERTICAL, 0, 0, 0);
     kMsgNewScaleRequest.SetHandler(this, [this](WPARAM fit, LPARAM percent) -> LRESULT {
-        if (IPatternImageView* image = GetPatternImageView()) {
-            if (fit != 0)
-                image->SetFitToWindow(true, true);
-            else
-                image->SetZoomPercent(ClampZoom(static_cast<int>(percent)), true, true);
-            if (WantsNavigationNotice())
-                image->RequestAfterDrawNotice();
-        }
-        return 0;
+        OnNewScaleRequest(fit != 0, static_cast<int>(percent));
+        return 1;
     });
     kMsgNextAfterDrawCompleted.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
         if (m_navigation)
@@ -66,6 +63,8 @@ void CTabView::Paint() {
         const CRect client = GetClientRect();
         dc.FillSolidRect(&client, GetDesignBackColor());
         OnDraw(&dc);
+        // The paint drew over the drag's band where it painted.
+        RedrawDragBand(&dc);
     }
     // The stored zoom and scroll position were applied after this paint's picture: show them.
     // A refresh asked for inside the paint would be dropped with its update region.
@@ -141,25 +140,45 @@ void CTabView::ScrollTo(const CPoint& position) {
 }
 
 void CTabView::OnMouseWheel(wxMouseEvent& event) {
-    IPatternImageView* image = GetPatternImageView();
-    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelRotation() == 0 || !HasDesign() ||
-        image == nullptr) {
+    if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL ||
+        !ZoomByWheel(event.GetWheelRotation(), CPoint(event.GetX(), event.GetY())))
         event.Skip();
-        return;
+}
+
+void CTabView::OnMouse(wxMouseEvent& event) {
+    event.Skip();
+    UINT flags = 0;
+    if (event.LeftIsDown())
+        flags |= MK_LBUTTON;
+    if (event.ShiftDown())
+        flags |= MK_SHIFT;
+    if (event.ControlDown())
+        flags |= MK_CONTROL;
+    const CPoint point(event.GetX(), event.GetY());
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_LEFT_DOWN) {
+        flags |= MK_LBUTTON;
+        OnLButtonDown(flags, point);
+        // A drag keeps the mouse until its release.
+        if (GetPressPoint().x != -1 && !HasCapture())
+            CaptureMouse();
+    } else if (type == wxEVT_LEFT_UP) {
+        flags &= ~MK_LBUTTON;
+        if (HasCapture())
+            ReleaseMouse();
+        OnLButtonUp(flags, point);
+    } else {
+        OnMouseMove(flags, point);
     }
-    const int zoom = image->GetZoomPercent();
-    const int next = NextZoomStep(zoom, event.GetWheelRotation() > 0);
-    const CRect drawRect = image->GetDrawRect();
-    if (next == zoom || zoom <= 0 || drawRect.IsRectEmpty())
-        return;
-    // The point under the cursor stays under it.
-    const CPoint cursor(event.GetX(), event.GetY());
-    const double fx = static_cast<double>(cursor.x - drawRect.left) / drawRect.Width();
-    const double fy = static_cast<double>(cursor.y - drawRect.top) / drawRect.Height();
-    image->SetZoomPercent(next, true, true);
-    const double width = static_cast<double>(drawRect.Width()) * next / zoom;
-    const double height = static_cast<double>(drawRect.Height()) * next / zoom;
-    ScrollTo(CPoint(static_cast<int>(fx * width - cursor.x), static_cast<int>(fy * height - cursor.y)));
+}
+
+CDC* CTabView::BeginViewDraw() {
+    m_bandDC = std::make_unique<CClientDC>(this);
+    return m_bandDC.get();
+}
+
+void CTabView::EndViewDraw(CDC*) {
+    m_bandDC.reset();
 }
 
 void CTabView::OnScrollWin(wxScrollWinEvent& event) {

@@ -13,6 +13,8 @@
 #include <wx/weakref.h>
 #include <wx/window.h>
 
+class CClientDC;
+
 class CTabView : public wxWindow,
                  public IDesignViewWindow,
                  public CTabViewCore,
@@ -52,13 +54,20 @@ public:
     bool IsWordChartOpen(EWordChart chart) const override { return GetWordChartWindow(chart) != nullptr; }
     void DrawWordChartSelection(EWordChart chart, CDC* dc, const CRect& drawRect) override;
     void DrawClassicBeadMark(CDC* dc, const CRect& beadRect, int beadIndex) override;
-    int GetCurPartIndex() const override { return 0; }
-    void UpdatePaletteList(bool, int) override {}
+    // The control pane's, through the tool host.
+    int GetCurPartIndex() const override { return GetToolHost() != nullptr ? GetToolHost()->GetCurPartIndex() : 0; }
+    void UpdatePaletteList(bool keepPosition, int part) override {
+        if (GetToolHost() != nullptr)
+            GetToolHost()->UpdatePaletteList(keepPosition, part);
+    }
     std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
 
 protected:
     void PostAfterDrawCompleted() override;
     void OnDesignLoaded(bool loaded) override;
+    CDC* BeginViewDraw() override;
+    void EndViewDraw(CDC* dc) override;
+    void ScrollViewTo(const CPoint& position) override { ScrollTo(position); }
 
 private:
     void Paint();
@@ -66,6 +75,8 @@ private:
     void OnScrollWin(wxScrollWinEvent& event);
     // The wheel zooms by the zoom steps around the cursor.
     void OnMouseWheel(wxMouseEvent& event);
+    // The left button and the mouse's moves go to the mouse tools.
+    void OnMouse(wxMouseEvent& event);
     // The picture's size at its zoom; (0, 0) while fitted or without a picture.
     CSize GetScrollTotal() const;
     // Bars sized to the picture and the client area, the scroll position clamped into them.
@@ -77,6 +88,8 @@ private:
 
     std::function<void()> m_onDesignLoaded;
     wxWeakRef<wxWindow> m_navigation;
+    // The DC a band is drawn with while it is taken.
+    std::unique_ptr<CClientDC> m_bandDC;
     // Position, page and range last given to the horizontal and the vertical bar.
     int m_scrollBars[2][3] = {};
 };

@@ -1,0 +1,1 @@
+stitchora_bench(view_edit SOURCES ${CMAKE_CURRENT_LIST_DIR}/view_edit.cpp LIBS view)

@@ -1,0 +1,62 @@
+#pragma once
+// What the design view's mouse tools ask of the windows around it: the control pane's colour, tool, bead view
+// mode and bead shape, the status bar and the open symmetric-painting dialog. The frame implements the host;
+// without one the tools have no colour and do nothing.
+
+#include "platform/WinTypes.h"
+
+#include <utility>
+#include <vector>
+
+class CBeadHit;
+class CPaletteColor;
+
+// Key and button flags of the mouse handlers.
+constexpr UINT MK_LBUTTON = 0x0001;
+constexpr UINT MK_RBUTTON = 0x0002;
+constexpr UINT MK_SHIFT = 0x0004;
+constexpr UINT MK_CONTROL = 0x0008;
+
+// Drawing tools of the control pane.
+enum { TOOL_PENCIL = 0, TOOL_LINE = 1, TOOL_RECTANGLE = 2, TOOL_CIRCLE = 3, TOOL_REGION = 4 };
+// Bead view modes of the toolbar's combo.
+enum { BEAD_VIEW_PAINT = 0, BEAD_VIEW_REMOVE = 1, BEAD_VIEW_RESTORE = 2 };
+
+class IViewToolHost {
+public:
+    // The colour selected in the palette list and its index in the current part's palette; false when none is.
+    virtual bool GetCurColor(CPaletteColor& color, int& index) const = 0;
+    virtual int GetDrawTool() const = 0;
+    virtual int GetBeadViewMode() const = 0;
+    // The bead effect selected in the bead-shape list; 0 when none is.
+    virtual int GetCurEffect() const = 0;
+    // The pane's current part, and its colour list refilled for a part.
+    virtual int GetCurPartIndex() const = 0;
+    virtual void UpdatePaletteList(bool keepPosition, int part) = 0;
+    // Switches the pane to the part and selects the colour with the manufacturer code in its palette list.
+    virtual void SelectPartColor(int part, const CString& mfgCode) = 0;
+    // The status bar's text in a style: 0 a warning, 1 a confirmation.
+    virtual void ShowStatusText(const CString& text, int style) = 0;
+    // The bead under the mouse for the status bar; null hides it.
+    virtual void ShowBeadInfo(const CBeadHit* hit) = 0;
+    // A modeless tool window that keeps the mouse tools from the design is open.
+    virtual bool IsToolDialogOpen() const = 0;
+
+protected:
+    ~IViewToolHost() = default;
+};
+
+// The open symmetric-painting dialog as the mouse tools use it.
+class ISymmetricPaint {
+public:
+    // The dialog takes clicks on the design as its new centre.
+    virtual bool IsPickingCenter() const = 0;
+    // Appends the beads (indices of part 0) that mirror the listed ones.
+    virtual void AddSymmetricCells(std::vector<int>& beads) = 0;
+    // The segment and its mirror images in client pixels, for the drawing rectangle.
+    virtual void GetMirroredSegments(const CPoint& a, const CPoint& b, const CRect& drawRect,
+                                     std::vector<std::pair<CPoint, CPoint>>& segments) = 0;
+
+protected:
+    ~ISymmetricPaint() = default;
+};
