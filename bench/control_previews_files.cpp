@@ -29,6 +29,14 @@ std::string TempPath(const std::string& name) {
     return "/tmp/stitchora-bench-" + std::to_string(getpid()) + "-" + name;
 }
 
+// The files written for the run go with it.
+struct CTempFiles {
+    ~CTempFiles() {
+        for (const char* name : {"loom100.wvd", "loom1000.wvd", "photo.jpg"})
+            std::remove(TempPath(name).c_str());
+    }
+} g_tempFiles;
+
 // A loom design file of side x side beads, written once per run.
 const std::string& LoomFile(int side) {
     static std::map<int, std::string> files;
@@ -123,12 +131,3 @@ void BM_PicturePreview(benchmark::State& state) {
 
 BENCHMARK(BM_DesignPreview)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PicturePreview)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    for (const char* name : {"loom100.wvd", "loom1000.wvd", "photo.jpg"})
-        std::remove(TempPath(name).c_str());
-    return 0;
-}
