@@ -2,18 +2,22 @@
 
 #include "platform/CodePage.h"
 
+#include "platform/ui/testing/WindowDrivers.h"
+
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/sizer.h>
 
 namespace platform::uitest {
 
 void CScriptedCommonDialogs::ChooseFiles(std::vector<std::string> paths, int filterIndex,
-                                         std::vector<std::string> selections) {
+                                         std::vector<std::string> selections, SelectionCheck check) {
     FileStep step;
     step.answer.ok = true;
     step.answer.paths = std::move(paths);
     step.answer.filterIndex = filterIndex;
     step.selections = std::move(selections);
+    step.check = std::move(check);
     m_files.push_back(std::move(step));
 }
 
@@ -21,16 +25,28 @@ void CScriptedCommonDialogs::ChooseFolder(std::string folder) {
     m_folders.push_back({true, std::move(folder)});
 }
 
-void CScriptedCommonDialogs::ShowSelections(wxWindow* owner, const std::vector<std::string>& selections,
-                                            CFileDialog& dialog) {
+void CScriptedCommonDialogs::ShowSelections(wxWindow* owner, const FileStep& step, CFileDialog& dialog) {
     if (!dialog.HasExtraPanel())
         return;
     // The panel lives in a stand-in of the chooser for as long as the dialog would be shown.
     auto* host = new wxDialog(owner, wxID_ANY, "file dialog");
     wxWindow* panel = dialog.CreateExtraPanel(host);
     EXPECT_NE(panel, nullptr) << "a file dialog with an extra panel made none";
-    for (const std::string& selection : selections)
+    if (step.check && panel) {
+        // Shown, so that the panel paints as the chooser would show it.
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        host->SetSizerAndFit(sizer);
+        host->Show();
+        PumpEvents();
+    }
+    for (const std::string& selection : step.selections) {
         dialog.SelectionChanged(selection);
+        if (step.check && panel) {
+            PumpEvents();
+            step.check(panel, selection);
+        }
+    }
     host->Destroy();
 }
 
@@ -43,7 +59,7 @@ FileDialogAnswer CScriptedCommonDialogs::RunFileDialog(wxWindow* owner, const Fi
     }
     FileStep step = std::move(m_files.front());
     m_files.pop_front();
-    ShowSelections(owner, step.selections, dialog);
+    ShowSelections(owner, step, dialog);
     return step.answer;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/FileDialog.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace platform::uitest {
@@ -14,9 +15,14 @@ public:
     CScriptedCommonDialogs() : m_guard(InstallCommonDialogs(*this)) {}
     ~CScriptedCommonDialogs() override = default;
 
+    // Called after each selection, once the extra panel saw it, with the panel shown.
+    using SelectionCheck = std::function<void(wxWindow* panel, const std::string& selection)>;
+
     // The next file dialog chooses these paths (UTF-8, as typed), with the filter (1-based; 0 keeps the one the
-    // dialog showed); before that its selection moves through `selections`, with its extra panel made.
-    void ChooseFiles(std::vector<std::string> paths, int filterIndex = 0, std::vector<std::string> selections = {});
+    // dialog showed); before that its selection moves through `selections`, with its extra panel made, and
+    // `check`, when given, looks at the panel after each.
+    void ChooseFiles(std::vector<std::string> paths, int filterIndex = 0, std::vector<std::string> selections = {},
+                     SelectionCheck check = {});
     void ChooseFile(std::string path, int filterIndex = 0) { ChooseFiles({std::move(path)}, filterIndex); }
     void CancelFileDialog() { m_files.push_back({}); }
     void ChooseFolder(std::string folder);
@@ -35,8 +41,9 @@ private:
     struct FileStep {
         FileDialogAnswer answer;
         std::vector<std::string> selections;
+        SelectionCheck check;
     };
-    void ShowSelections(wxWindow* owner, const std::vector<std::string>& selections, CFileDialog& dialog);
+    void ShowSelections(wxWindow* owner, const FileStep& step, CFileDialog& dialog);
 
     CCommonDialogsGuard m_guard;
     std::deque<FileStep> m_files;
