@@ -530,3 +530,32 @@ TEST_F(PdfSectionsTest, SectorPictureGetsCornerLettersFoldLineAndNumbers) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PdfSectionsTest, RealDocumentWithEverySectionReadsBack) {
+    m_design = MakeDesign(3, 3, 3);
+    m_data.exportProperties = m_data.exportDesignImage = m_data.exportColorList = m_data.exportColorMap = 1;
+    m_data.colorListColumns.m_columns = {{COLUMN_COLOR, kDefaultColumnWidth}, {COLUMN_MFG_CODE, kDefaultColumnWidth}};
+    for (int i = 0; i < 3; ++i)
+        m_colors.push_back(*m_design.GetPart(0).m_palette.GetColor(i));
+    const std::string target = m_folder / "all.pdf";
+    {
+        CPdfExport exportObject(&m_design, &m_data, &m_colors);
+        ASSERT_TRUE(exportObject.Export(target)) << exportObject.GetErrorText();
+    }
+    EXPECT_EQ(platform::testing::PdfInfo(target)["Pages"], "6");
+    EXPECT_NE(platform::testing::PdfText(target, 1).find("Test - Свойства"), std::string::npos);
+    EXPECT_NE(platform::testing::PdfText(target, 2).find("Test - Изображение дизайна"), std::string::npos);
+    EXPECT_NE(platform::testing::PdfText(target, 3).find("C2"), std::string::npos);
+    EXPECT_NE(platform::testing::PdfText(target, 6).find(", цвет C2, 3 бусин"), std::string::npos);
+    EXPECT_NE(platform::testing::PdfText(target, 6).find("Страница 6 из 6"), std::string::npos);
+    // The preview fills its box: the middle bead, of colour 1, at the box's centre.
+    const platform::testing::PdfRaster page = platform::testing::RenderPdfPage(target, 2);
+    const int x = static_cast<int>(30 + (CPdfExport::GetPageWidth() - 40) / 2);
+    const int y = static_cast<int>(28 + (CPdfExport::GetPageHeight() - 40 - 28) / 2);
+    const COLORREF middle = m_design.GetPart(0).m_palette.GetColor(1)->GetColorRef();
+    EXPECT_EQ(page.At(x, y), (std::array<int, 3>{GetRValue(middle), GetGValue(middle), GetBValue(middle)}));
+}
+
+} // namespace
