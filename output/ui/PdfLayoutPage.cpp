@@ -2,6 +2,7 @@
 
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/ListControls.h"
+#include "controls/ui/MyColorDialog.h"
 #include "controls/ui/OwnerDrawList.h"
 #include "design/PdfData.h"
 #include "foundation/AppMessageBoxes.h"
@@ -220,6 +221,14 @@ BOOL CPdfLayoutPage::OnCommand(UINT id, UINT code) {
     } else if (id == IDC_SIZE && font != nullptr) {
         font->m_size = dynamic_cast<wxSpinCtrl*>(GetDlgItem(IDC_SIZE))->GetValue();
         m_fonts->SetItemText(fontRow, 2, std::to_string(font->m_size));
+    } else if (id == IDC_COLOR && code == BN_CLICKED && font != nullptr) {
+        CMyColorDialog dialog(font->m_color, GetHostWindow(), "");
+        if (dialog.DoModal() == IDOK) {
+            font->m_color = dialog.GetColor();
+            if (auto* color = dynamic_cast<CColorSoftButton*>(GetDlgItem(IDC_COLOR)))
+                color->SetColor(font->m_color);
+            m_fonts->Refresh();
+        }
     } else if ((id == IDC_UPRIGHT || id == IDC_TURNED) && code == BN_CLICKED) {
         const int row = GetSelectedOrientationRow();
         if (row >= 0) {

@@ -1,6 +1,7 @@
 #include "output/ui/StarPdfParamDlg.h"
 
 #include "controls/ui/ButtonWindows.h"
+#include "controls/ui/MyColorDialog.h"
 #include "design/Pattern.h"
 #include "design/PictureResolution.h"
 #include "foundation/AppMessageBoxes.h"
@@ -134,6 +135,16 @@ BOOL CStarPdfParamDlg::OnCommand(UINT id, UINT code) {
     }
     if (id == IDC_PICTURE && code == BN_CLICKED) {
         UpdateEnables();
+        return TRUE;
+    }
+    if (id == IDC_COLOR && code == BN_CLICKED) {
+        // The chosen colour is written at once, OK or not.
+        CMyColorDialog dialog(m_design.m_starRecord.m_arrowColor, GetHostWindow(), "");
+        if (dialog.DoModal() == IDOK) {
+            m_design.m_starRecord.m_arrowColor = dialog.GetColor();
+            if (auto* color = dynamic_cast<CColorSoftButton*>(GetDlgItem(IDC_COLOR)))
+                color->SetColor(dialog.GetColor());
+        }
         return TRUE;
     }
     if (id == IDC_DPI && code == EN_CHANGE) {

@@ -37,6 +37,7 @@ TEST_F(StarPdfParams, TwelveRaysInTwoRowsAndOkNeedsOne) {
     star.m_starRecord.m_resolution = 450;
     CDialogScript script;
     script.When(CStarPdfParamDlg::IDD)
+        .Tick(CStarPdfParamDlg::IDC_PICTURE)
         .Then([](IModalWindow& w) {
             for (int i = 0; i < 12; ++i) {
                 wxWindow* box = ScriptControl(w, IDC_STAR_RAY_FIRST + i);
@@ -52,11 +53,14 @@ TEST_F(StarPdfParams, TwelveRaysInTwoRowsAndOkNeedsOne) {
             EXPECT_EQ(host->GetDlgItemText(CStarPdfParamDlg::IDC_DPI), "450");
             EXPECT_FALSE(ScriptControl(w, CStarPdfParamDlg::IDC_LINES)->IsEnabled()) << "stars have no last-row lines";
         })
+        .Press(CStarPdfParamDlg::IDC_COLOR)
         .Press(CStarPdfParamDlg::IDC_CLEAR_ALL)
         .Press(IDOK)
         .ExpectMessage(platform::Utf8ToCp1251("Необходимо отметить хотя бы один квадрат"))
         .Tick(IDC_STAR_RAY_FIRST + 11)
         .Press(IDOK);
+    // The colour button opens the colour dialog over the record's colour.
+    script.When(1135).Press(IDCANCEL);
     CStarPdfParamDlg dialog(star, nullptr);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(star.m_starRecord.m_rayFlags, (std::vector<BYTE>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
