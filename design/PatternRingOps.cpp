@@ -182,7 +182,7 @@ bool CPattern::ExtractStarRay(CPattern& square, int ray) const {
 }
 
 bool CPattern::MakeDoubleStarPiece(CPattern& target, BYTE option) const {
-    if (!IsDoubleStar())
+    if (!IsDoubleStar() || !HasParts())
         return false;
     const double h = m_parts[0].m_beadHeight;
     if (!BuildTarget(target, KIND_DOUBLE_STAR_PIECE, m_ringCount, h, h, 0, MakeFill(0, 0, 12, 1, 0, option)))

@@ -114,6 +114,10 @@ public:
     bool WriteDesignPreviewPage(CPattern& picture, const CString& title, const CPdfFont& font, bool progress,
                                 int resolution);
     static CString FormatOversizeText(const CPattern& design, const CSize& size);
+    // Letters the corners of a star-square picture file, draws its fold line and numbers its first beads, by the
+    // design's star marks; the file is written over. False when it cannot be read or written.
+    static bool MarkSectorPicture(const CString& path, const CStarMarkerLabels& labels, const CPattern& design,
+                                  const CRect& rect);
     bool WriteColorMapPart(const CDesignPart& part, int partIndex, const CPdfFont& font,
                            ICaptionedProgressBar* progress, int& pageCounter);
     bool WriteColorMapPage(int partIndex, int position, const CPaletteColor& color, const CPdfFont& font);

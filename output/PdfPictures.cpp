@@ -7,6 +7,7 @@
 
 #include "design/Pattern.h"
 #include "design/PdfData.h"
+#include "design/StarMarkData.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/Numbers.h"
 #include "foundation/Texts.h"
@@ -14,7 +15,10 @@
 #include "palette/PaletteColor.h"
 #include "platform/Resources.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/Gdi.h"
+#include "platform/dc/GdiObjects.h"
 #include "platform/imagekit/Limits.h"
+#include "view/CellText.h"
 #include "view/ExportRenderer.h"
 
 namespace {
@@ -157,4 +161,88 @@ bool CPdfExport::WriteDesignPreviewPage(CPattern& picture, const CString& title,
     WriteSectionTitle(title, true, font.m_orientation, -1);
     SuspendPage(turned ? 2 : 0);
     return true;
+}
+
+namespace {
+
+CCellTextStyle MarkStyle(const CStarMarkStyle& style, int percent) {
+    CCellTextStyle text;
+    text.Assign(style.m_color, static_cast<BYTE>(style.m_shape), style.m_thickness);
+    text.m_heightPercent = percent;
+    return text;
+}
+
+// The rectangle moved down so that its bottom is `bottom` and its height equals its width.
+CRect MovedToBottom(const CRect& r, int bottom) {
+    return CRect(r.left, bottom - r.Width(), r.right, bottom);
+}
+
+} // namespace
+
+bool CPdfExport::MarkSectorPicture(const CString& path, const CStarMarkerLabels& labels, const CPattern& design,
+                                   const CRect& rect) {
+    bool loaded = false;
+    CImage picture(path, &loaded);
+    if (!loaded)
+        return false;
+    const int w = picture.GetWidth(), h = picture.GetHeight();
+    std::unique_ptr<CSafeBitmap> bitmap = picture.CreateSafeBitmap();
+    CDC dc;
+    if (!bitmap || !dc.CreateCompatibleDC(nullptr))
+        return false;
+    CBitmap* oldBitmap = dc.SelectObject(bitmap.get());
+    const CStarMarkData& marks = design.m_starMarks;
+    // Letters in the letter style, texts in the face style, symbols in the back style.
+    const CStarMarkStyle& letterStyle = marks.m_both;
+    const CStarMarkStyle& textStyle = marks.m_front;
+    const CStarMarkStyle& symbolStyle = marks.m_back;
+    const int x0 = labels.origin.x, y0 = labels.origin.y;
+
+    if (marks.m_showFoldLines != 0) {
+        const CStarMarkStyle& line = marks.m_foldLine;
+        CPen pen(line.m_shape != 0 ? PS_DOT : PS_SOLID, 1, line.m_color);
+        CPen* oldPen = dc.SelectObject(&pen);
+        const int n = line.m_thickness, half = n / 2;
+        for (int i = 0; i < n; ++i) {
+            dc.MoveTo(x0 - half + i, y0);
+            dc.LineTo(w - x0 - half + i, h - y0);
+        }
+        dc.SelectObject(oldPen);
+    }
+
+    CRect corner(1, 1, x0 + 1, y0 + 1);
+    if (marks.m_showLetters != 0) {
+        CStarMarkData::GetMarkRect(marks.m_squareLetters, corner, rect, &letterStyle);
+        DrawCellText(&dc, corner, labels.firstLetter, MarkStyle(letterStyle, 100));
+        DrawCellText(&dc, MovedToBottom(corner, h - 1), "O", MarkStyle(textStyle, 100));
+        corner = CRect(w - 1 - y0, 1, w - 1, x0 + 1);
+        CStarMarkData::GetMarkRect(marks.m_squareLetters, corner, rect, &symbolStyle);
+        DrawCellSymbol(&dc, corner, 'O', '*', MarkStyle(symbolStyle, 100));
+        corner = MovedToBottom(corner, h - 1);
+        DrawCellText(&dc, corner, labels.secondLetter, MarkStyle(letterStyle, 100));
+    }
+
+    if (marks.m_showNumbers != 0 && design.HasParts() && design.GetPart(0).GetBeadCount() >= 4) {
+        const CRect c(0, 0, labels.size.cx, labels.size.cy);
+        const int dy = corner.Height() * 3 / 4 + 2, dx = corner.Width() * 3 / 4 + 2;
+        const int percent = marks.m_squareNumbers.m_signPercent;
+        CRect beads[4];
+        for (int i = 0; i < 4; ++i)
+            beads[i] = design.GetBeadRect(design.GetPart(0).GetBead(i), c, 0);
+        beads[0].InflateRect(0, dy);
+        beads[1].OffsetRect(dx, 0);
+        beads[2].OffsetRect(0, dy);
+        beads[3].InflateRect(dx, 0);
+        for (CRect& bead : beads)
+            CStarMarkData::GetMarkRect(marks.m_squareNumbers, bead, c);
+        const char symbol = static_cast<char>('1' + labels.square);
+        DrawCellSymbol(&dc, beads[0], symbol, '*', MarkStyle(symbolStyle, percent));
+        DrawCellSymbol(&dc, beads[1], symbol, '*', MarkStyle(symbolStyle, percent));
+        const CString number = std::to_string(labels.square + 1);
+        DrawCellText(&dc, beads[2], number, MarkStyle(textStyle, percent));
+        DrawCellText(&dc, beads[3], number, MarkStyle(textStyle, percent));
+    }
+    dc.SelectObject(oldBitmap);
+    CImage marked(bitmap.get());
+    return marked.SaveAs(path, -1);
 }

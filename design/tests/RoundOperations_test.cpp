@@ -352,6 +352,10 @@ TEST_F(RoundOperations, StarPiecesForTheLegends) {
     CPattern notStar = Geometric(KIND_TWISTED_SQUARE, 3);
     EXPECT_FALSE(notStar.MakeStarSquare(square, rings, 0.1, 0.1));
     EXPECT_FALSE(notStar.MakeDoubleStarPiece(square, 0));
+    // A double star without parts has no bead size to build from.
+    CPattern empty;
+    empty.m_kind = 110;
+    EXPECT_FALSE(empty.MakeDoubleStarPiece(square, 0));
 }
 
 TEST_F(RoundOperations, DoubleStarPieceTakesTheRayRingsInCursorOrder) {

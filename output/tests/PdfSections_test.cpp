@@ -2,6 +2,7 @@
 
 #include "design/Pattern.h"
 #include "design/PdfData.h"
+#include "design/StarMarkData.h"
 #include "foundation/MemoryStream.h"
 #include "imaging/Image.h"
 #include "palette/ColorListData.h"
@@ -469,6 +470,92 @@ TEST_F(PdfSectionsTest, AFailureInAnySectionLeavesTheDesignAsItWas) {
         EXPECT_EQ(m_design.m_imageExportParam.m_colorMapPosition, 1) << c.call;
         EXPECT_EQ(FirstDifference(StreamOf(m_design), before), -1) << c.call;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Pixels of a colour inside a rectangle (rows from the top) of a picture file.
+int CountColor(const std::string& path, const CRect& r, COLORREF color) {
+    bool ok = false;
+    CImage picture(path, &ok);
+    int n = 0;
+    for (int y = r.top; ok && y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            BYTE red = 0, green = 0, blue = 0;
+            // The picture counts its rows from the bottom line.
+            if (picture.GetPixelRGB(x, picture.GetHeight() - 1 - y, red, green, blue) && RGB(red, green, blue) == color)
+                ++n;
+        }
+    return n;
+}
+
+TEST_F(PdfSectionsTest, SectorPictureGetsCornerLettersFoldLineAndNumbers) {
+    m_design = MakeDesign(2, 2, 2);
+    CStarMarkData& marks = m_design.m_starMarks;
+    marks.m_both.m_color = RGB(255, 0, 0);
+    marks.m_front.m_color = RGB(0, 160, 0);
+    marks.m_back.m_color = RGB(0, 0, 255);
+    marks.m_foldLine.m_color = RGB(80, 80, 80);
+    marks.m_foldLine.m_shape = 0;
+    marks.m_foldLine.m_thickness = 3;
+    const std::string file = m_folder / "square.bmp";
+    CStarMarkerLabels labels;
+    labels.origin = CPoint(30, 30);
+    labels.size = CSize(160, 160);
+    labels.square = 5;
+    labels.firstLetter = "F";
+    labels.secondLetter = "G";
+    struct Case {
+        int letters, numbers, lines;
+    } cases[] = {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}};
+    for (const auto& c : cases) {
+        CImage blank;
+        ASSERT_TRUE(blank.CreateBlank(160, 160, RGB(255, 255, 255)));
+        ASSERT_TRUE(blank.SaveAs(file, -1));
+        marks.m_showLetters = static_cast<BYTE>(c.letters);
+        marks.m_showNumbers = static_cast<BYTE>(c.numbers);
+        marks.m_showFoldLines = static_cast<BYTE>(c.lines);
+        ASSERT_TRUE(CPdfExport::MarkSectorPicture(file, labels, m_design, CRect(0, 0, 160, 160)));
+        const CRect topLeft(0, 0, 32, 32), bottomRight(128, 128, 160, 160), middle(60, 60, 100, 100);
+        EXPECT_EQ(CountColor(file, middle, RGB(80, 80, 80)) > 0, c.lines != 0);
+        EXPECT_EQ(CountColor(file, topLeft, RGB(255, 0, 0)) > 0, c.letters != 0);
+        EXPECT_EQ(CountColor(file, bottomRight, RGB(255, 0, 0)) > 0, c.letters != 0);
+        EXPECT_EQ(CountColor(file, CRect(128, 0, 160, 32), RGB(0, 0, 255)) > 0, c.letters != 0 || c.numbers != 0)
+            << "'O*' top right, the symbols of the first beads";
+        EXPECT_EQ(CountColor(file, CRect(0, 0, 160, 160), RGB(0, 160, 0)) > 0, c.letters != 0 || c.numbers != 0);
+    }
+    EXPECT_FALSE(CPdfExport::MarkSectorPicture(m_folder / "missing.bmp", labels, m_design, CRect(0, 0, 160, 160)));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PdfSectionsTest, RealDocumentWithEverySectionReadsBack) {
+    m_design = MakeDesign(3, 3, 3);
+    m_data.exportProperties = m_data.exportDesignImage = m_data.exportColorList = m_data.exportColorMap = 1;
+    m_data.colorListColumns.m_columns = {{COLUMN_COLOR, kDefaultColumnWidth}, {COLUMN_MFG_CODE, kDefaultColumnWidth}};
+    for (int i = 0; i < 3; ++i)
+        m_colors.push_back(*m_design.GetPart(0).m_palette.GetColor(i));
+    const std::string target = m_folder / "all.pdf";
+    {
+        CPdfExport exportObject(&m_design, &m_data, &m_colors);
+        ASSERT_TRUE(exportObject.Export(target)) << exportObject.GetErrorText();
+    }
+    EXPECT_EQ(platform::testing::PdfInfo(target)["Pages"], "6");
+    EXPECT_NE(platform::testing::PdfText(target, 1).find("Test - Свойства"), std::string::npos);
+    EXPECT_NE(platform::testing::PdfText(target, 2).find("Test - Изображение дизайна"), std::string::npos);
+    EXPECT_NE(platform::testing::PdfText(target, 3).find("C2"), std::string::npos);
+    EXPECT_NE(platform::testing::PdfText(target, 6).find(", цвет C2, 3 бусин"), std::string::npos);
+    EXPECT_NE(platform::testing::PdfText(target, 6).find("Страница 6 из 6"), std::string::npos);
+    // The preview fills its box: the middle bead, of colour 1, at the box's centre.
+    const platform::testing::PdfRaster page = platform::testing::RenderPdfPage(target, 2);
+    const int x = static_cast<int>(30 + (CPdfExport::GetPageWidth() - 40) / 2);
+    const int y = static_cast<int>(28 + (CPdfExport::GetPageHeight() - 40 - 28) / 2);
+    const COLORREF middle = m_design.GetPart(0).m_palette.GetColor(1)->GetColorRef();
+    EXPECT_EQ(page.At(x, y), (std::array<int, 3>{GetRValue(middle), GetGValue(middle), GetBValue(middle)}));
 }
 
 } // namespace

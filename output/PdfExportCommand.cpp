@@ -1,0 +1,33 @@
+#include "output/PdfExportCommand.h"
+
+#include "design/Pattern.h"
+#include "output/PdfExport.h"
+#include "output/PdfSheetRules.h"
+#include "output/PdfText.h"
+#include "palette/PaletteColor.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+
+bool RunPdfExportCommand(CPattern& design, const PdfSheetRunner& sheet, const PdfDocumentOpener& open) {
+    const CPdfSheetSnapshot before(design);
+    std::vector<CPaletteColor> colors;
+    const int answer = sheet(design, colors);
+    // The pages write some choices at once, so a cancelled sheet can have changed the design too.
+    if (before.Changed(design))
+        design.SetModified(true);
+    if (answer != IDOK)
+        return false;
+    const CString target = design.m_pdfData.targetFile;
+    CPdfExport exportObject(&design, &design.m_pdfData, &colors);
+    if (exportObject.Export(target)) {
+        if (open)
+            open(target);
+        return true;
+    }
+    const CString title = platform::LoadResourceString(300);
+    MessageBox(nullptr,
+               PdfFormat(platform::LoadResourceString(301).c_str(), title.c_str(), exportObject.GetErrorNumber(),
+                         exportObject.GetErrorText().c_str()),
+               title, MB_OK | MB_ICONSTOP);
+    return false;
+}

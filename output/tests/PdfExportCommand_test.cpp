@@ -1,0 +1,101 @@
+#include "output/PdfExportCommand.h"
+
+#include "design/Pattern.h"
+#include "palette/PaletteColor.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/testing/PdfReadBack.h"
+#include "platform/testing/ProgramStrings.h"
+#include "platform/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+class PdfExportCommandTest : public WithProgramStrings {
+protected:
+    void SetUp() override {
+        WithProgramStrings::SetUp();
+        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        m_design.m_kind = 0;
+        m_design.m_name = "Cmd";
+        m_design.m_physicalWidth = m_design.m_physicalHeight = 0.2;
+        m_design.EnsurePart();
+        CDesignPart& part = m_design.GetPart(0);
+        part.m_beadWidth = part.m_beadHeight = 0.1;
+        part.m_palette.AddColor(CPaletteColor(CRgbColor(200, 0, 0), "R1", 4));
+        for (int i = 0; i < 4; ++i) {
+            CBeadCell bead((i % 2 + 0.5) / 2, (i / 2 + 0.5) / 2);
+            CBeadSubCell sub;
+            sub.m_shown = 1;
+            sub.m_effect = 13;
+            bead.m_subCells.push_back(sub);
+            part.m_beads.push_back(bead);
+        }
+        CPdfData& data = m_design.m_pdfData;
+        data.exportProperties = data.exportColorList = 1;
+        data.exportDesignImage = data.exportWordChart = data.exportColorMap = 0;
+        data.targetFile = m_folder / "out.pdf";
+    }
+    void TearDown() override {
+        m_hooks.Clear();
+        WithProgramStrings::TearDown();
+    }
+    // A sheet that changes the layout's left margin and answers as told.
+    PdfSheetRunner Sheet(int answer) {
+        return [answer](CPattern& design, std::vector<CPaletteColor>& colors) {
+            design.m_pdfData.marginLeft += 5;
+            colors = {*design.GetPart(0).m_palette.GetColor(0)};
+            return answer;
+        };
+    }
+
+    platform::HookSet m_hooks;
+    platform::CMessageBoxRecorder m_boxes;
+    platform::testing::TempFolder m_folder;
+    CPattern m_design;
+};
+
+TEST_F(PdfExportCommandTest, OkWritesAndOpensTheDocumentAndMarksTheDesign) {
+    CString opened;
+    EXPECT_TRUE(RunPdfExportCommand(m_design, Sheet(IDOK), [&](const CString& path) { opened = path; }));
+    EXPECT_EQ(opened, m_folder / "out.pdf");
+    EXPECT_TRUE(m_design.IsModified());
+    const std::string text = platform::testing::PdfText(m_folder / "out.pdf");
+    EXPECT_NE(text.find("Cmd - Свойства"), std::string::npos);
+    EXPECT_NE(text.find("R1"), std::string::npos);
+    EXPECT_NE(text.find("Страница 2 из 2"), std::string::npos);
+}
+
+TEST_F(PdfExportCommandTest, CancelWritesNothingButKeepsTheChangeMarked) {
+    bool opened = false;
+    EXPECT_FALSE(RunPdfExportCommand(m_design, Sheet(IDCANCEL), [&](const CString&) { opened = true; }));
+    EXPECT_FALSE(opened);
+    EXPECT_TRUE(m_design.IsModified());
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.pdf"));
+    m_design.SetModified(false);
+    EXPECT_FALSE(RunPdfExportCommand(
+        m_design, [](CPattern&, std::vector<CPaletteColor>&) { return IDCANCEL; }, nullptr));
+    EXPECT_FALSE(m_design.IsModified()) << "an untouched design stays unmodified";
+}
+
+TEST_F(PdfExportCommandTest, AFailureIsReportedAndTheOldDocumentStays) {
+    const std::string target = m_folder / "out.pdf";
+    ASSERT_EQ(mkdir(target.c_str(), 0700), 0);
+    EXPECT_FALSE(RunPdfExportCommand(m_design, Sheet(IDOK), nullptr));
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_NE(m_boxes.Boxes()[1].text.find(platform::Utf8ToCp1251("код ошибки PDF экспорта 0")), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+TEST(PrintPrompt, ChoiceGivesTheExportCommand) {
+    EXPECT_EQ(GetPrintChoiceCommand(1), 32065u);
+    EXPECT_EQ(GetPrintChoiceCommand(0), 32066u);
+    EXPECT_EQ(GetPrintChoiceCommand(7), 32066u);
+}
+
+} // namespace

@@ -1,0 +1,275 @@
+#include "output/ui/PdfLayoutPage.h"
+
+#include "controls/ui/ButtonWindows.h"
+#include "controls/ui/ListControls.h"
+#include "controls/ui/MyColorDialog.h"
+#include "controls/ui/OwnerDrawList.h"
+#include "design/PdfData.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/StringResources.h"
+#include "output/PdfLayoutRules.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/Messages.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+constexpr UINT kFontsGroup = 1455;
+constexpr UINT kFaceLabel = 1459;
+constexpr UINT kSizeLabel = 1460;
+constexpr UINT kRemovedLabel = 1566;
+constexpr UINT kOrientationGroup = 1477;
+constexpr UINT kMarginsGroup = 1478;
+constexpr UINT kLeftLabel = 1467, kRightLabel = 1469, kTopLabel = 1465, kBottomLabel = 1471;
+constexpr UINT kHeadersGroup = 1479;
+constexpr UINT kHeaderLabel = 1480, kFooterLabel = 1481;
+constexpr UINT kRuleLabel = 929;
+
+constexpr platform::RegisteredMessage kMsgLinkGridFont("MsgLinkGridFont");
+constexpr platform::RegisteredMessage kMsgLinkFontSize("MsgLinkFontSize");
+
+wxSpinCtrl* Spin(wxWindow* parent, int low, int high) {
+    return new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, low,
+                          high);
+}
+
+} // namespace
+
+CPdfLayoutPage::CPdfLayoutPage(CPdfData* data, bool compact)
+    : CPropertyPage(compact ? IDD_COMPACT : IDD), m_data(data) {}
+
+void CPdfLayoutPage::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+
+    wxStaticBoxSizer* fonts = layout.BeginGroup(kFontsGroup);
+    m_fonts = new CListCtrlMngFont(fonts->GetStaticBox(), IDC_FONTS, wxDefaultPosition,
+                                   wxSize(layout.DluX(250), layout.DluY(70)),
+                                   [](ULONG_PTR data) { return reinterpret_cast<const CPdfFont*>(data)->m_color; });
+    AddDlgItem(IDC_FONTS, m_fonts);
+    fonts->Add(m_fonts, 1, wxEXPAND);
+    auto* color =
+        new CColorSoftButton(fonts->GetStaticBox(), static_cast<int>(IDC_COLOR), GetDialogText(IDC_COLOR).value_or(""));
+    color->SetMinSize(wxSize(layout.DluX(50), layout.DluY(14)));
+    AddDlgItem(IDC_COLOR, color);
+    wxSpinCtrl* size = Spin(fonts->GetStaticBox(), 2, 32);
+    AddDlgItem(IDC_SIZE, size);
+    fonts->Add(
+        layout.Line({layout.Label(kFaceLabel), layout.DropList(IDC_FACE, 90), layout.Label(kSizeLabel), size, color}),
+        0, wxTOP, layout.DluY(3));
+    fonts->Add(layout.Row(kRemovedLabel, layout.Edit(IDC_REMOVED, 100)), 0, wxTOP, layout.DluY(3));
+    layout.EndGroup();
+    content->Add(fonts, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+
+    auto* middle = new wxBoxSizer(wxHORIZONTAL);
+    wxStaticBoxSizer* sides = layout.BeginGroup(kOrientationGroup);
+    m_orientations = new COwnerDrawList(sides->GetStaticBox(), IDC_ORIENTATIONS, wxDefaultPosition,
+                                        wxSize(layout.DluX(150), layout.DluY(56)), true);
+    AddDlgItem(IDC_ORIENTATIONS, m_orientations);
+    sides->Add(m_orientations, 1, wxEXPAND);
+    sides->Add(layout.RadioGroup({IDC_UPRIGHT, IDC_TURNED}, wxHORIZONTAL), 0, wxTOP, layout.DluY(3));
+    sides->Add(layout.Check(IDC_BOOKMARKS), 0, wxTOP, layout.DluY(3));
+    layout.EndGroup();
+    middle->Add(sides, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
+
+    wxStaticBoxSizer* margins = layout.BeginGroup(kMarginsGroup);
+    const std::pair<UINT, UINT> marginIds[] = {
+        {kLeftLabel, IDC_LEFT}, {kRightLabel, IDC_RIGHT}, {kTopLabel, IDC_TOP}, {kBottomLabel, IDC_BOTTOM}};
+    for (const auto& [label, id] : marginIds) {
+        wxSpinCtrl* margin = Spin(margins->GetStaticBox(), 0, 150);
+        AddDlgItem(id, margin);
+        margins->Add(layout.Row(label, margin), 0, wxBOTTOM, layout.DluY(2));
+    }
+    layout.EndGroup();
+    middle->Add(margins, 0, wxEXPAND);
+    content->Add(middle, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+
+    wxStaticBoxSizer* headers = layout.BeginGroup(kHeadersGroup);
+    headers->Add(layout.Row(kHeaderLabel, layout.Edit(IDC_HEADER, 200)), 0, wxEXPAND);
+    headers->Add(layout.Row(kFooterLabel, layout.Edit(IDC_FOOTER, 200)), 0, wxEXPAND | wxTOP, layout.DluY(3));
+    layout.EndGroup();
+    content->Add(headers, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Line({layout.DropList(IDC_RULE_MODE, 50), layout.Edit(IDC_RULE_COUNT, 24),
+                              layout.DropList(IDC_RULE_SIDE, 50), layout.Label(kRuleLabel)}));
+    layout.Finish(content);
+}
+
+BOOL CPdfLayoutPage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    m_fonts->SetCrossedItems({3, 5, 6, 7, 8});
+    const CRect fontsRect(0, 0, m_fonts->GetClientSize().x, 0);
+    const std::vector<int> widths = CPdfLayoutRules::FontColumnWidths(fontsRect.Width());
+    for (int c = 0; c < 4; ++c)
+        m_fonts->InsertColumn(c, LoadResString(static_cast<UINT>(59086 + c)), LVCFMT_LEFT,
+                              widths[static_cast<size_t>(c)]);
+    const int half = m_orientations->GetClientSize().x / 2;
+    m_orientations->InsertColumn(0, LoadResString(59086), LVCFMT_LEFT, half);
+    m_orientations->InsertColumn(1, LoadResString(59090), LVCFMT_LEFT, half);
+    FillRows();
+    SetDlgItemText(IDC_REMOVED, m_data->removedBeadsText);
+    AddListItem(IDC_RULE_MODE, LoadResString(1112));
+    AddListItem(IDC_RULE_MODE, LoadResString(1113));
+    SetListCurSel(IDC_RULE_MODE, m_data->mfgCodeOmit.m_mode != 0 ? 1 : 0);
+    AddListItem(IDC_RULE_SIDE, LoadResString(1114));
+    AddListItem(IDC_RULE_SIDE, LoadResString(1115));
+    SetListCurSel(IDC_RULE_SIDE, m_data->mfgCodeOmit.m_side != 0 ? 1 : 0);
+    SetDlgItemText(IDC_RULE_COUNT, std::to_string(m_data->mfgCodeOmit.m_count));
+    const std::pair<UINT, int> margins[] = {{IDC_LEFT, m_data->marginLeft},
+                                            {IDC_RIGHT, m_data->marginRight},
+                                            {IDC_TOP, m_data->marginTop},
+                                            {IDC_BOTTOM, m_data->marginBottom}};
+    for (const auto& [id, value] : margins)
+        dynamic_cast<wxSpinCtrl*>(GetDlgItem(id))->SetValue(value);
+    CheckDlgButton(IDC_BOOKMARKS, m_data->createBookmarks != 0 ? 1 : 0);
+    for (int i = 0; i < GetPdfFontNameCount(); ++i)
+        AddListItem(IDC_FACE, GetPdfFontName(i));
+    SetDlgItemText(IDC_HEADER, m_data->headerText);
+    SetDlgItemText(IDC_FOOTER, m_data->footerText);
+    kMsgLinkGridFont.SetHandler(GetHostWindow(), [this](WPARAM, LPARAM) { return OnLinkGridFont(); });
+    kMsgLinkFontSize.SetHandler(GetHostWindow(), [](WPARAM, LPARAM) -> LRESULT { return 1; });
+    m_ready = true;
+    SelectFontRow(0);
+    SelectOrientationRow(0);
+    return TRUE;
+}
+
+void CPdfLayoutPage::FillRows() {
+    for (const CPdfFontRow& row : CPdfLayoutRules::FontRows(*m_data)) {
+        row.font->m_label = LoadResString(row.label);
+        const int item = m_fonts->InsertItem(m_fonts->GetItemCount(), row.font->m_label);
+        m_fonts->SetItemText(item, 1, row.font->m_face);
+        m_fonts->SetItemText(item, 2, std::to_string(row.font->m_size));
+        m_fonts->SetItemData(item, reinterpret_cast<ULONG_PTR>(row.font));
+    }
+    for (const CPdfFontRow& row : CPdfLayoutRules::OrientationRows(*m_data)) {
+        const int item = m_orientations->InsertItem(m_orientations->GetItemCount(), LoadResString(row.label));
+        m_orientations->SetItemText(item, 1, row.font->GetOrientationText());
+        m_orientations->SetItemData(item, reinterpret_cast<ULONG_PTR>(row.font));
+    }
+}
+
+int CPdfLayoutPage::GetSelectedFontRow() const {
+    return m_fonts != nullptr ? m_fonts->GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+int CPdfLayoutPage::GetSelectedOrientationRow() const {
+    return m_orientations != nullptr ? m_orientations->GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+void CPdfLayoutPage::SelectFontRow(int row) {
+    m_fonts->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    OnFontRowSelected();
+}
+
+void CPdfLayoutPage::SelectOrientationRow(int row) {
+    m_orientations->SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+    OnOrientationRowSelected();
+}
+
+LRESULT CPdfLayoutPage::OnLinkGridFont() {
+    SelectFontRow(CPdfLayoutRules::kGridLinkFontRow);
+    SelectOrientationRow(CPdfLayoutRules::kGridLinkOrientationRow);
+    return 1;
+}
+
+void CPdfLayoutPage::OnFontRowSelected() {
+    const int row = GetSelectedFontRow();
+    if (row < 0)
+        return;
+    const CPdfFont* font = reinterpret_cast<const CPdfFont*>(m_fonts->GetItemData(row));
+    const int face = FindListItemExact(IDC_FACE, font->m_face);
+    if (face >= 0)
+        SetListCurSel(IDC_FACE, face);
+    dynamic_cast<wxSpinCtrl*>(GetDlgItem(IDC_SIZE))->SetValue(font->m_size);
+    if (auto* color = dynamic_cast<CColorSoftButton*>(GetDlgItem(IDC_COLOR)))
+        color->SetColor(font->m_color);
+    EnableDlgItem(IDC_COLOR, !CPdfLayoutRules::IsFixedColorRow(row));
+}
+
+void CPdfLayoutPage::OnOrientationRowSelected() {
+    const int row = GetSelectedOrientationRow();
+    if (row < 0)
+        return;
+    const CPdfFont* font = reinterpret_cast<const CPdfFont*>(m_orientations->GetItemData(row));
+    CheckRadioButton(IDC_UPRIGHT, IDC_TURNED, font->m_orientation != 0 ? IDC_TURNED : IDC_UPRIGHT);
+}
+
+BOOL CPdfLayoutPage::OnCommand(UINT id, UINT code) {
+    if (!m_ready)
+        return CPropertyPage::OnCommand(id, code);
+    // The handlers' own changes of the controls must not run them again.
+    m_ready = false;
+    BOOL handled = TRUE;
+    const int fontRow = GetSelectedFontRow();
+    CPdfFont* font = fontRow >= 0 ? reinterpret_cast<CPdfFont*>(m_fonts->GetItemData(fontRow)) : nullptr;
+    if (id == IDC_FONTS && code == LBN_SELCHANGE) {
+        OnFontRowSelected();
+    } else if (id == IDC_ORIENTATIONS && code == LBN_SELCHANGE) {
+        OnOrientationRowSelected();
+    } else if (id == IDC_FACE && code == CBN_SELCHANGE && font != nullptr) {
+        font->m_face = GetListItemText(IDC_FACE, GetListCurSel(IDC_FACE));
+        m_fonts->SetItemText(fontRow, 1, font->m_face);
+    } else if (id == IDC_SIZE && font != nullptr) {
+        font->m_size = dynamic_cast<wxSpinCtrl*>(GetDlgItem(IDC_SIZE))->GetValue();
+        m_fonts->SetItemText(fontRow, 2, std::to_string(font->m_size));
+    } else if (id == IDC_COLOR && code == BN_CLICKED && font != nullptr) {
+        CMyColorDialog dialog(font->m_color, GetHostWindow(), "");
+        if (dialog.DoModal() == IDOK) {
+            font->m_color = dialog.GetColor();
+            if (auto* color = dynamic_cast<CColorSoftButton*>(GetDlgItem(IDC_COLOR)))
+                color->SetColor(font->m_color);
+            m_fonts->Refresh();
+        }
+    } else if ((id == IDC_UPRIGHT || id == IDC_TURNED) && code == BN_CLICKED) {
+        const int row = GetSelectedOrientationRow();
+        if (row >= 0) {
+            auto* side = reinterpret_cast<CPdfFont*>(m_orientations->GetItemData(row));
+            side->m_orientation = id == IDC_TURNED ? 1 : 0;
+            m_orientations->SetItemText(row, 1, side->GetOrientationText());
+        }
+    } else {
+        handled = FALSE;
+    }
+    m_ready = true;
+    return handled ? TRUE : CPropertyPage::OnCommand(id, code);
+}
+
+BOOL CPdfLayoutPage::OnKillActive() {
+    // Leaving the page checks the count as the exchange would.
+    UINT message = 0;
+    COmitName rule = m_data->mfgCodeOmit;
+    if (!CPdfLayoutRules::StoreRule(GetListCurSel(IDC_RULE_MODE), GetListCurSel(IDC_RULE_SIDE),
+                                    GetDlgItemText(IDC_RULE_COUNT), rule, message)) {
+        MessageBoxById(message, MB_ICONERROR);
+        if (wxWindow* count = GetDlgItem(IDC_RULE_COUNT))
+            count->SetFocus();
+        return FALSE;
+    }
+    return CPropertyPage::OnKillActive();
+}
+
+bool CPdfLayoutPage::StoreToData() {
+    if (!IsCreated())
+        return true;
+    m_data->marginLeft = dynamic_cast<wxSpinCtrl*>(GetDlgItem(IDC_LEFT))->GetValue();
+    m_data->marginRight = dynamic_cast<wxSpinCtrl*>(GetDlgItem(IDC_RIGHT))->GetValue();
+    m_data->marginTop = dynamic_cast<wxSpinCtrl*>(GetDlgItem(IDC_TOP))->GetValue();
+    m_data->marginBottom = dynamic_cast<wxSpinCtrl*>(GetDlgItem(IDC_BOTTOM))->GetValue();
+    m_data->createBookmarks = IsDlgButtonChecked(IDC_BOOKMARKS) != 0 ? 1 : 0;
+    m_data->headerText = GetDlgItemText(IDC_HEADER);
+    m_data->footerText = GetDlgItemText(IDC_FOOTER);
+    UINT message = 0;
+    CPdfLayoutRules::StoreRule(GetListCurSel(IDC_RULE_MODE), GetListCurSel(IDC_RULE_SIDE),
+                               GetDlgItemText(IDC_RULE_COUNT), m_data->mfgCodeOmit, message);
+    m_data->removedBeadsText = GetDlgItemText(IDC_REMOVED);
+    return true;
+}

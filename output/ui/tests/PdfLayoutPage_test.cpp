@@ -1,0 +1,71 @@
+#include "output/ui/PdfLayoutPage.h"
+
+#include "design/PdfData.h"
+#include "platform/CodePage.h"
+#include "platform/SettingsStore.h"
+#include "platform/testing/ProgramStrings.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/testing/DialogScript.h"
+
+#include <gtest/gtest.h>
+#include <wx/window.h>
+
+namespace {
+
+using platform::IModalWindow;
+using platform::uitest::CDialogScript;
+using platform::uitest::ScriptControl;
+
+constexpr UINT kSheetCaption = 299;
+
+class PdfLayoutPage : public WithProgramStrings {
+protected:
+    void SetUp() override {
+        WithProgramStrings::SetUp();
+        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+    }
+    void TearDown() override {
+        m_hooks.Clear();
+        WithProgramStrings::TearDown();
+    }
+    platform::HookSet m_hooks;
+};
+
+TEST_F(PdfLayoutPage, FixedColourRowsGridLinkAndStoredControls) {
+    CPdfData data;
+    data.mfgCodeOmit = COmitName(0, 0, 0);
+    CPdfLayoutPage page(&data);
+    CPropertySheet sheet(kSheetCaption);
+    sheet.AddPage(&page);
+    CDialogScript script;
+    script.When(kSheetCaption)
+        .Then([&page](IModalWindow& w) {
+            EXPECT_EQ(page.GetSelectedFontRow(), 0);
+            const bool fixed[] = {false, false, false, true, false, true, true, true};
+            for (int row = 0; row < 8; ++row) {
+                page.SelectFontRow(row);
+                EXPECT_EQ(ScriptControl(w, CPdfLayoutPage::IDC_COLOR)->IsEnabled(), !fixed[row]) << row;
+            }
+            const UINT link = RegisterWindowMessage("MsgLinkGridFont");
+            EXPECT_EQ(SendMessage(page.GetHostWindow(), link), 1);
+            EXPECT_EQ(page.GetSelectedFontRow(), 6);
+            EXPECT_EQ(page.GetSelectedOrientationRow(), 2);
+            EXPECT_FALSE(ScriptControl(w, CPdfLayoutPage::IDC_COLOR)->IsEnabled()) << "word chart colour is fixed";
+        })
+        .Tick(CPdfLayoutPage::IDC_TURNED)
+        .Type(CPdfLayoutPage::IDC_HEADER, "Head")
+        .Type(CPdfLayoutPage::IDC_RULE_COUNT, "")
+        .Then([&page](IModalWindow&) { EXPECT_FALSE(static_cast<CPropertyPage&>(page).OnKillActive()); })
+        .ExpectMessage("Please enter an integer.")
+        .Type(CPdfLayoutPage::IDC_RULE_COUNT, "3")
+        .Choose(CPdfLayoutPage::IDC_RULE_MODE, 1)
+        .Then([&page](IModalWindow&) { EXPECT_TRUE(page.StoreToData()); })
+        .Press(IDOK);
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(data.colorListFont.m_orientation, 1) << "the colour-list row was chosen by the link";
+    EXPECT_EQ(data.headerText, "Head");
+    EXPECT_EQ(data.mfgCodeOmit.m_count, 3);
+    EXPECT_EQ(data.mfgCodeOmit.m_mode, 1);
+}
+
+} // namespace
