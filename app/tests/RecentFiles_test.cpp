@@ -186,9 +186,12 @@ class RecentFileLst : public ::testing::Test {
 protected:
     void SetUp() override { m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory())); }
     static std::vector<BYTE> Value(int32_t count, const std::string& rest) {
-        std::vector<BYTE> bytes(4);
-        std::memcpy(bytes.data(), &count, 4);
-        bytes.insert(bytes.end(), rest.begin(), rest.end());
+        std::vector<BYTE> bytes;
+        bytes.reserve(4 + rest.size());
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<BYTE>(static_cast<uint32_t>(count) >> (8 * i)));
+        for (char c : rest)
+            bytes.push_back(static_cast<BYTE>(c));
         return bytes;
     }
     platform::HookSet m_hooks;
