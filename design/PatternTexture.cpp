@@ -76,9 +76,8 @@ bool CPatternTexture::ReadStream(CMemoryStream& stream) {
         m_ownPicture = CImage();
     } else {
         // The block is taken apart to keep its bytes and decoded once to check them.
-        CMemoryStream again(stream.GetBuffer() + stream.GetPosition(), stream.GetRemaining());
         CEmbeddedBlockParts parts;
-        if (!ReadEmbeddedBlock(again, parts) || !m_ownPicture.ReadEmbedded(stream))
+        if (!ReadEmbeddedBlock(stream, parts) || !m_ownPicture.ReadEmbeddedParts(parts))
             return false;
         m_ownFormat = parts.format;
         m_ownBytes = std::move(parts.data);

@@ -339,7 +339,7 @@ bool CPdfData::ReadFromFile(CMemoryStream& file) {
     char tag[kFileTagLength];
     uint32_t length = 0;
     if (!file.GetRaw(tag, kFileTagLength) || std::memcmp(tag, kFileTag, kFileTagLength) != 0 ||
-        !file.ReadDword(length) || length > file.GetRemaining())
+        !file.ReadDword(length) || length > file.GetRemaining() || !file.Ensure(length))
         return false;
     CMemoryStream stream(file.GetBuffer() + file.GetPosition(), length);
     file.Skip(length);

@@ -83,11 +83,14 @@ bool CPrevDesign::WritePatternStream(CPattern& design) {
 }
 
 bool CPrevDesign::ReadPatternStream(CPattern& design) {
-    std::vector<BYTE> block;
-    if (!ReadBlock(block))
+    uint32_t size = 0;
+    if (!ReadLength(size))
         return false;
-    CMemoryStream stream(block.data(), static_cast<uint32_t>(block.size()));
-    return design.ReadStream(stream, m_version);
+    // The block is read through a window of a few megabytes, never whole in memory beside the design; what the
+    // reader leaves of it is skipped.
+    CStreamSource source(size, m_readWindow, [this](BYTE* target, size_t n) { return ReadBytes(target, n); });
+    CMemoryStream stream(source);
+    return design.ReadStream(stream, m_version) && SkipBytes(source.GetLeft());
 }
 
 bool CPrevDesign::ReadRecordBeadSection(CPattern& design) {

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -26,16 +27,23 @@ template <> struct UnsignedOf<4> { using type = uint32_t; };
 template <> struct UnsignedOf<8> { using type = uint64_t; };
 } // namespace foundation_detail
 
+class CStreamSource;
+
 class CMemoryStream {
 public:
     CMemoryStream(void* buffer, uint32_t size)
         : m_buffer(static_cast<BYTE*>(buffer)), m_remaining(size), m_size(size), m_position(0) {}
 
+    // A reading stream over a source sees a window of it: buffer, size and position are the window's.
+    CMemoryStream(CStreamSource& source);
+
     BYTE* GetBuffer() const { return m_buffer; }
     uint32_t GetSize() const { return m_size; }
     uint32_t GetPosition() const { return m_position; }
-    // Bytes still free when writing, unread when reading.
-    uint32_t GetRemaining() const { return m_remaining; }
+    // Bytes still free when writing, unread when reading (the source's unread bytes included).
+    uint32_t GetRemaining() const;
+    // At least n unread bytes at GetBuffer() + GetPosition(); false when fewer remain.
+    bool Ensure(uint32_t n) { return n <= m_remaining || Fill(n); }
 
     static constexpr uint32_t SizeOfByte() { return 1; }
     static constexpr uint32_t SizeOfDword() { return 4; }
@@ -121,7 +129,7 @@ public:
     // A whole record at once, with one check of the bytes left: the next n bytes to fill or to decode, and the
     // position moves past them; null when fewer are left.
     BYTE* Reserve(uint32_t n) {
-        if (n > m_remaining)
+        if (!Ensure(n))
             return nullptr;
         BYTE* at = m_buffer + m_position;
         Advance(n);
@@ -170,12 +178,38 @@ private:
         m_position += n;
         m_remaining -= n;
     }
+    // Moves the unread bytes to the front of the source's buffer and reads more after them.
+    bool Fill(uint32_t n);
+    friend class CStreamSource;
 
     BYTE* m_buffer;
     uint32_t m_remaining;
     uint32_t m_size;
     uint32_t m_position;
+    CStreamSource* m_source = nullptr;
 };
+
+// The bytes of a long record read piece by piece (from a file), so that a reader never holds the whole record.
+class CStreamSource {
+public:
+    using Read = std::function<bool(BYTE* target, size_t n)>;
+    CStreamSource(uint32_t total, uint32_t window, Read read)
+        : m_left(total), m_window(window), m_read(std::move(read)) {}
+    uint32_t GetLeft() const { return m_left; }
+
+private:
+    friend class CMemoryStream;
+    bool Refill(CMemoryStream& stream, uint32_t n);
+
+    std::vector<BYTE> m_buffer;
+    uint32_t m_left;
+    uint32_t m_window;
+    Read m_read;
+};
+
+inline uint32_t CMemoryStream::GetRemaining() const {
+    return m_remaining + (m_source != nullptr ? m_source->GetLeft() : 0);
+}
 
 template <foundation_detail::PlainValue<4> T> bool CMemoryStream::WriteIntVector(const std::vector<T>& items) {
     if (items.size() > INT32_MAX || !WriteDword(static_cast<int32_t>(items.size())))

@@ -23,6 +23,7 @@ class CSafeBitmap : public CBitmap {};
 // The largest size of the picture's aspect within the rectangle; (0, 0) when any side is 0 or less.
 void CalcFitSize(const CRect& rect, int imageWidth, int imageHeight, int& width, int& height);
 class CMemoryStream;
+struct CEmbeddedBlockParts;
 class IProgress;
 struct CImageMemBlock;
 
@@ -125,6 +126,8 @@ public:
     int GetEmbeddedSize(const CString& format) const;
     bool WriteEmbedded(CMemoryStream& stream, const CString& format) const;
     bool ReadEmbedded(CMemoryStream& stream);
+    // The picture of a block already taken apart by ReadEmbeddedBlock.
+    bool ReadEmbeddedParts(CEmbeddedBlockParts& parts);
     // Encodes into block (data allocated with malloc, kind 1) in the format its name gives.
     bool EncodeToMemory(CImageMemBlock& block) const;
     bool LoadFromMemory(const CImageMemBlock& block);

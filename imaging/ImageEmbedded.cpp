@@ -27,7 +27,7 @@ bool SetName(CImageMemBlock& block, const CString& name) {
 } // namespace
 
 bool ReadEmbeddedBlock(CMemoryStream& stream, CEmbeddedBlockParts& parts) {
-    parts.hasHead = stream.GetRemaining() > kMarkerLength &&
+    parts.hasHead = stream.GetRemaining() > kMarkerLength && stream.Ensure(kMarkerLength) &&
                     std::memcmp(stream.GetBuffer() + stream.GetPosition(), kMarker, kMarkerLength) == 0;
     if (parts.hasHead) {
         CString marker;
@@ -95,8 +95,12 @@ bool CImage::WriteEmbedded(CMemoryStream& stream, const CString& format) const {
 
 bool CImage::ReadEmbedded(CMemoryStream& stream) {
     CEmbeddedBlockParts parts;
+    return ReadEmbeddedBlock(stream, parts) && ReadEmbeddedParts(parts);
+}
+
+bool CImage::ReadEmbeddedParts(CEmbeddedBlockParts& parts) {
     CImageMemBlock block(CImageMemBlock::kBorrowed);
-    if (!ReadEmbeddedBlock(stream, parts) || !SetName(block, parts.format)) {
+    if (!SetName(block, parts.format)) {
         return false;
     }
     if (parts.hasHead) {

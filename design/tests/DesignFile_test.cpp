@@ -1,6 +1,7 @@
 #include "design/DesignFile.h"
 #include "design/DesignFileLoader.h"
 #include "design/Pattern.h"
+#include "design/PrevDesign.h"
 #include "design/tests/DesignFileTestSupport.h"
 #include "design/tests/OldDesignFiles.h"
 #include "foundation/FileCrcStamp.h"
@@ -666,6 +667,60 @@ TEST_F(DesignFiles, RecordFormPaletteThatDoesNotParseGives314) {
     EXPECT_FALSE(Load(Path("p.wvd"), read, result));
     EXPECT_EQ(result.m_messageId, 314u);
     EXPECT_EQ(result.m_detailId, 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The design's block is read through a window much smaller than the block: every record that straddles the window's
+// end, the texture's picture and the closing zero run included, must read as it does in one piece.
+TEST_F(DesignFiles, ThePatternBlockReadsTheSameThroughAnyWindow) {
+    CPattern textured = Loom(6, 5);
+    textured.m_name = "windowed";
+    textured.m_texture.m_hasOwnPicture = 1;
+    textured.m_texture.m_ownPicture = Picture(5, 4);
+    textured.m_texture.m_name = "linen";
+    CTag tag;
+    tag.m_id = 3;
+    tag.m_data = {9, 8, 7};
+    textured.m_tags = {tag};
+    CPattern star = Loom(4, 4);
+    star.m_kind = 40;
+    star.m_ringCount = 2;
+    star.m_starRecord.SetRayCount(4);
+    for (CBeadCell& bead : star.m_parts[0].m_beads)
+        bead.m_side = 1;
+
+    for (CPattern* design : {&textured, &star}) {
+        design->m_withoutOriginal = 1;
+        const std::string path = Path("windowed.wvd");
+        CDesignSaveResult saved;
+        ASSERT_TRUE(WriteDesignFile(*design, path, nullptr, saved));
+        const auto read = [&](uint32_t window, const std::string& from, CPattern& into) {
+            CPrevDesign file(CPrevDesign::modeRead, from);
+            file.SetReadWindow(window);
+            return file.OpenDesignStream() && file.ReadPatternStream(into);
+        };
+        CPattern whole;
+        ASSERT_TRUE(read(CPrevDesign::kDefaultReadWindow, path, whole));
+        const std::vector<BYTE> expected = StreamOf(whole);
+        EXPECT_EQ(expected, StreamOf(*design));
+        for (uint32_t window : {1u, 3u, 64u, 1000u}) {
+            SCOPED_TRACE(window);
+            CPattern piecewise;
+            ASSERT_TRUE(read(window, path, piecewise));
+            EXPECT_EQ(StreamOf(piecewise), expected);
+        }
+        // A block cut short fails through any window.
+        const std::string bytes = ReadAll(path);
+        const std::string cut = Path("cut.wvd");
+        WriteAll(cut, bytes.substr(0, bytes.size() / 2));
+        for (uint32_t window : {1u, 64u, CPrevDesign::kDefaultReadWindow}) {
+            CPattern partial;
+            EXPECT_FALSE(read(window, cut, partial)) << window;
+        }
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "foundation/LineReader.h"
 #include "foundation/MemoryStream.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -314,6 +316,62 @@ TEST(MemoryStream, CompositeReadsStopWhereTheyFail) {
     items = {9};
     EXPECT_FALSE(nv.ReadIntVector(items));
     EXPECT_TRUE(items.empty());
+}
+
+// A stream over a source sees the bytes through a small window; what straddles the window's end reads whole.
+TEST(MemoryStream, ReadsThroughASourceWindow) {
+    std::vector<BYTE> bytes;
+    {
+        std::vector<BYTE> buffer(64);
+        CMemoryStream out(buffer.data(), 64);
+        ASSERT_TRUE(out.WriteDword(0x01020304) && out.WriteString("a longer text") && out.WriteZeros(9) &&
+                    out.WriteBlock("xyz12", 5) && out.WriteDouble(2.5));
+        bytes.assign(buffer.begin(), buffer.begin() + out.GetPosition());
+    }
+    for (uint32_t window : {1u, 2u, 5u, 100u}) {
+        SCOPED_TRACE(window);
+        size_t at = 0;
+        int reads = 0;
+        CStreamSource source(static_cast<uint32_t>(bytes.size()), window, [&](BYTE* target, size_t n) {
+            std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, target);
+            at += n;
+            ++reads;
+            return true;
+        });
+        CMemoryStream in(source);
+        EXPECT_EQ(in.GetRemaining(), bytes.size());
+        int32_t v = 0;
+        CString text;
+        std::vector<BYTE> block;
+        int n = 0;
+        double d = 0;
+        ASSERT_TRUE(in.ReadDword(v) && in.ReadString(text) && in.Skip(9) && in.ReadBlock(block, n) && in.ReadDouble(d));
+        EXPECT_EQ(v, 0x01020304);
+        EXPECT_EQ(text, "a longer text");
+        EXPECT_EQ(std::string(block.begin(), block.end()), "xyz12");
+        EXPECT_EQ(d, 2.5);
+        EXPECT_EQ(in.GetRemaining(), 0u);
+        EXPECT_FALSE(in.Skip(1));
+        EXPECT_GE(reads, window < bytes.size() ? 2 : 1);
+    }
+    // A source that fails gives nothing more, and the stream stays safe to use.
+    CStreamSource failing(100, 8, [](BYTE*, size_t) { return false; });
+    CMemoryStream in(failing);
+    int32_t v = 0;
+    EXPECT_FALSE(in.ReadDword(v));
+    EXPECT_FALSE(in.ReadDword(v));
+    EXPECT_EQ(in.GetRemaining(), 0u);
+    // A text without its zero byte fails at the source's end.
+    const std::string open = "no end";
+    CStreamSource unterminated(static_cast<uint32_t>(open.size()), 2,
+                               [&, at = size_t{0}](BYTE* target, size_t n) mutable {
+                                   std::copy_n(open.begin() + static_cast<std::ptrdiff_t>(at), n, target);
+                                   at += n;
+                                   return true;
+                               });
+    CMemoryStream text(unterminated);
+    CString read;
+    EXPECT_FALSE(text.ReadString(read));
 }
 
 TEST(LineReader, YieldsNonEmptyLines) {
