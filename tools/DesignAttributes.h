@@ -54,8 +54,8 @@ private:
     bool m_initialised = false;
 };
 
-// Part 0's bead becomes the new size and the design grows or shrinks with its width; an old width of 0 or less
-// scales nothing.
+// The first design part's bead becomes the new size and the design grows or shrinks with its width; an old width of 0
+// or less scales nothing.
 void ScaleDesignToBeadSize(CPattern& design, float width, float height);
 
 // The bead size entry the attribute page starts the dialog with: part 0's bead, flag set.

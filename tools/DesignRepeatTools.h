@@ -68,7 +68,7 @@ public:
     // One step back; a second press (or one before any step) beeps.
     bool PreviousVariant();
     void StartingVariant();
-    // Part 0 as it was when the dialog opened, when anything changed; true when it did.
+    // The first design part as it was when the dialog opened, when anything changed; true when it did.
     bool Cancel();
     bool IsChanged() const { return m_changed; }
 

@@ -1,0 +1,107 @@
+#include "design/Pattern.h"
+#include "design/tests/DesignTestSupport.h"
+#include "platform/CodePage.h"
+#include "platform/ui/EditMask.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "tools/ui/PasswordDialogs.h"
+
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+
+namespace {
+
+using design_test::Cp;
+using platform::uitest::CDialogScript;
+using platform::uitest::ScriptControl;
+
+class PasswordWindows : public design_test::WithStringsAndStore {};
+
+CPattern Protected(const char* edit, const char* exportPassword) {
+    CPattern design;
+    CColorSet palette;
+    palette.AddColor(CPaletteColor(CRgbColor(RGB(1, 2, 3)), "C"));
+    design.Clear(palette, true);
+    design.m_editPassword = edit;
+    design.m_exportPassword = exportPassword;
+    design.m_attr.m_author = Cp("Анна");
+    design.m_attr.m_email = "a@b";
+    return design;
+}
+
+TEST_F(PasswordWindows, WrongPasswordKeepsThePromptOpen) {
+    const CPattern design = Protected("pen", "");
+    CDialogScript script;
+    CString author, email;
+    bool masked = false;
+    script.When(CAskPasswordDlg::IDD)
+        .Read(CAskPasswordDlg::IDC_AUTHOR, author)
+        .Read(CAskPasswordDlg::IDC_EMAIL, email)
+        .Then([&](platform::IModalWindow& window) {
+            masked = platform::IsEditPasswordMasked(
+                dynamic_cast<wxTextCtrl*>(ScriptControl(window, CAskPasswordDlg::IDC_PASSWORD)));
+        })
+        .Type(CAskPasswordDlg::IDC_PASSWORD, "pan")
+        .Press(IDOK)
+        .ExpectMessage(Cp("Неверный пароль"))
+        .Type(CAskPasswordDlg::IDC_PASSWORD, "pen")
+        .Press(IDOK);
+    CAskPasswordDlg dialog(design, PASSWORD_EDIT);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.GetPassword(), "pen");
+    EXPECT_EQ(dialog.GetLinkTarget(), "mailto:a@b");
+    EXPECT_EQ(author, Cp("Анна"));
+    EXPECT_EQ(email, "a@b");
+    EXPECT_TRUE(masked);
+}
+
+TEST_F(PasswordWindows, MaskFlagIsKeptForTheNextPrompt) {
+    const CPattern design = Protected("", "out");
+    CAskPasswordDlg::s_mask = true;
+    {
+        CDialogScript script;
+        script.When(CAskPasswordDlg::IDD).Tick(CAskPasswordDlg::IDC_MASK, BST_UNCHECKED).Press(IDCANCEL);
+        CAskPasswordDlg dialog(design, PASSWORD_EXPORT);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+    EXPECT_FALSE(CAskPasswordDlg::s_mask);
+    bool masked = true;
+    CDialogScript script;
+    script.When(CAskPasswordDlg::IDD)
+        .Then([&](platform::IModalWindow& window) {
+            masked = platform::IsEditPasswordMasked(
+                dynamic_cast<wxTextCtrl*>(ScriptControl(window, CAskPasswordDlg::IDC_PASSWORD)));
+        })
+        .Press(IDCANCEL);
+    CAskPasswordPrompt prompt;
+    CString typed;
+    EXPECT_FALSE(prompt.Ask(design, PASSWORD_EXPORT, typed));
+    EXPECT_FALSE(masked);
+    CAskPasswordDlg::s_mask = true;
+}
+
+TEST_F(PasswordWindows, ProtectionAsksBothThenStoresBoth) {
+    CPattern design = Protected("pen", "");
+    design.SetModified(false);
+    CAcceptedPasswords accepted;
+    CAskPasswordPrompt prompt;
+    CDialogScript script;
+    script.When(CAskPasswordDlg::IDD)
+        .Type(CAskPasswordDlg::IDC_PASSWORD, "pen")
+        .Press(IDOK)
+        .When(CPatternProtection::IDD)
+        .Type(CPatternProtection::IDC_EXPORT_PASSWORD, "out")
+        .Press(IDOK);
+    EXPECT_TRUE(RunPatternProtection(design, accepted, prompt));
+    EXPECT_EQ(design.m_editPassword, "pen");
+    EXPECT_EQ(design.m_exportPassword, "out");
+    EXPECT_TRUE(design.IsModified());
+    EXPECT_TRUE(accepted.Contains(PASSWORD_EXPORT, "out"));
+
+    // 33 characters cannot be typed: the edit keeps 32.
+    CDialogScript longer;
+    longer.When(CPatternProtection::IDD).Type(CPatternProtection::IDC_EDIT_PASSWORD, CString(33, 'x')).Press(IDOK);
+    EXPECT_TRUE(RunPatternProtection(design, accepted, prompt));
+    EXPECT_EQ(design.m_editPassword, CString(32, 'x'));
+}
+
+} // namespace

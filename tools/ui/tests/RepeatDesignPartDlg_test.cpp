@@ -1,0 +1,66 @@
+#include "design/Pattern.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "tools/tests/ToolsTestSupport.h"
+#include "tools/ui/RepeatDesignPartDlg.h"
+
+#include <gtest/gtest.h>
+#include <wx/radiobut.h>
+
+namespace {
+
+using platform::uitest::CDialogScript;
+using tools_test::Geometric;
+using tools_test::SameBeads;
+
+class RepeatPartWindow : public design_test::WithStringsAndStore {};
+
+void ChooseRay(wxRadioButton* button) {
+    button->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, button->GetId());
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+TEST_F(RepeatPartWindow, TriangleSelectorsAndStarButtons) {
+    CPattern design = Geometric(KIND_PEYOTE_TRIANGLE, 4);
+    CRepeatDesignPartDlg dialog(design);
+    CString captions;
+    bool starButtons = true;
+    CDialogScript script;
+    script.When(CRepeatDesignPartDlg::IDD)
+        .Then([&](platform::IModalWindow&) {
+            for (wxRadioButton* button : dialog.GetWhatButtons())
+                captions += platform::FromWx(button->GetLabel());
+            starButtons = dialog.GetDlgItem(CRepeatDesignPartDlg::IDC_COPY_TO_BACK)->IsEnabled() ||
+                          dialog.GetDlgItem(CRepeatDesignPartDlg::IDC_COPY_MIRRORED_TO_BACK)->IsEnabled() ||
+                          dialog.GetDlgItem(CRepeatDesignPartDlg::IDC_FLIP_RAY)->IsEnabled();
+        })
+        .Press(IDOK);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(captions, "ABC");
+    EXPECT_FALSE(starButtons);
+}
+
+TEST_F(RepeatPartWindow, SameRayBeepsAndCancelRestores) {
+    CPattern design = Geometric(40, 7);
+    const CPattern start = design;
+    CRepeatDesignPartDlg dialog(design);
+    CDialogScript script;
+    bool rotated = false;
+    script.When(CRepeatDesignPartDlg::IDD)
+        .Then([&](platform::IModalWindow&) { ChooseRay(dialog.GetWhereButtons()[0]); })
+        .Press(CRepeatDesignPartDlg::IDC_REPEAT_RAY)
+        .Then([&](platform::IModalWindow&) { ChooseRay(dialog.GetWhereButtons()[3]); })
+        .Press(CRepeatDesignPartDlg::IDC_REPEAT_RAY)
+        .Press(CRepeatDesignPartDlg::IDC_CLOCKWISE)
+        .Then([&](platform::IModalWindow&) { rotated = !SameBeads(design, start); })
+        .Press(IDCANCEL);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.Recorder().Beeps().size(), 1u);
+    EXPECT_EQ(dialog.GetRules().GetWhere(), 3);
+    EXPECT_TRUE(rotated);
+    EXPECT_TRUE(SameBeads(design, start));
+}
+
+} // namespace
