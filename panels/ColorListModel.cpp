@@ -372,9 +372,21 @@ std::vector<std::pair<int, int>> PlanNearestSwaps(int s, const std::vector<int>&
         if (above)
             targets.push_back(s - k);
     }
+    // Each found item is followed to where the earlier swaps moved it: swapping the positions as first found
+    // would undo earlier steps (two neighbours found on both sides change places twice).
+    std::vector<int> at(static_cast<size_t>(std::max(count, 0)));
+    std::iota(at.begin(), at.end(), 0); // the item (by original position) at each position
     std::vector<std::pair<int, int>> swaps;
-    for (size_t j = 0; j < found.size() && j < targets.size(); ++j)
-        if (targets[j] >= 1 && targets[j] < count)
-            swaps.emplace_back(targets[j], found[j]);
+    for (size_t j = 0; j < found.size() && j < targets.size(); ++j) {
+        const int target = targets[j];
+        const auto it = std::find(at.begin(), at.end(), found[j]);
+        if (target < 1 || target >= count || it == at.end())
+            continue;
+        const int from = static_cast<int>(it - at.begin());
+        if (from == target)
+            continue;
+        std::swap(at[static_cast<size_t>(target)], at[static_cast<size_t>(from)]);
+        swaps.emplace_back(target, from);
+    }
     return swaps;
 }

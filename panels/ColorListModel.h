@@ -95,6 +95,7 @@ private:
     std::vector<int> m_items;
 };
 
-// The swaps (target position, found position) that bring the found items next to item s: below and above in
-// turn, one side only once the other runs out; position 0 is never a target.
+// The swaps (target position, the found item's position at that step), applied in order, that bring the found
+// items next to item s: below and above in turn, one side only once the other runs out; position 0 is never a
+// target.
 std::vector<std::pair<int, int>> PlanNearestSwaps(int s, const std::vector<int>& found, int count);

@@ -382,15 +382,21 @@ TEST(ColorListNearest, CtrlRightClickPlan) {
     model.FindNearestItems(3, 4, found, 0);
     EXPECT_EQ(found, (std::vector<int>{1, 5, 4, 6}));
     const auto plan = PlanNearestSwaps(3, found, model.GetItemCount());
-    EXPECT_EQ(plan, (std::vector<std::pair<int, int>>{{4, 1}, {2, 5}, {5, 4}, {1, 6}}));
+    // The third swap follows item 4 to position 1, where the first swap put it.
+    EXPECT_EQ(plan, (std::vector<std::pair<int, int>>{{4, 1}, {2, 5}, {5, 1}, {1, 6}}));
     for (const auto& [target, from] : plan)
         model.SwapItems(target, from);
-    EXPECT_EQ(Items(model), (std::vector<int>{0, 6, 5, 3, 2, 1, 4}));
+    EXPECT_EQ(Items(model), (std::vector<int>{0, 6, 5, 3, 1, 4, 2}));
+
+    // Nearest neighbours already beside it stay where they are.
+    EXPECT_EQ(PlanNearestSwaps(3, {4, 2}, 7), (std::vector<std::pair<int, int>>{}));
+    EXPECT_EQ(PlanNearestSwaps(3, {2, 4}, 7), (std::vector<std::pair<int, int>>{{4, 2}}));
 
     // Near the top: position 0 is never a target, the rest go below.
     EXPECT_EQ(PlanNearestSwaps(1, {3, 4, 5}, 6), (std::vector<std::pair<int, int>>{{2, 3}, {3, 4}, {4, 5}}));
     // Near the end: above only, down to position 1.
-    EXPECT_EQ(PlanNearestSwaps(4, {0, 1, 2, 3}, 5), (std::vector<std::pair<int, int>>{{3, 0}, {2, 1}, {1, 2}}));
+    // The second swap has already put item 2 at position 1.
+    EXPECT_EQ(PlanNearestSwaps(4, {0, 1, 2, 3}, 5), (std::vector<std::pair<int, int>>{{3, 0}, {2, 1}}));
 
     // Asking for more than there is ends the passes early.
     CColorListModel two = ModelOf({MakeColor("A", 1), MakeColor("B", 2)});
