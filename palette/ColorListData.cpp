@@ -85,9 +85,7 @@ bool CColorListData::LoadFrom(CMemoryStream& stream) {
             return false;
         m_columns.emplace_back(id, width);
     }
-    // A sort column that is no column of the list would address nothing.
-    if (m_sortColumn < 0 || m_sortColumn >= static_cast<int32_t>(m_columns.size()))
-        m_sortColumn = 0;
+    // A sort column past the columns stays as stored: the sort clamps it to the last column.
     if (!(stream.ReadDword(m_viewMode) && stream.ReadDword(m_swatchStyle)))
         return false;
     if (m_swatchStyle != 0 && m_swatchStyle != 1)

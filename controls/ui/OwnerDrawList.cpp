@@ -32,6 +32,7 @@ COwnerDrawList::COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& 
     platform::WindowBacking::Of(this).SetPainter([this] { Paint(); });
     Bind(wxEVT_LEFT_DOWN, &COwnerDrawList::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &COwnerDrawList::OnLeftDClick, this);
+    Bind(wxEVT_RIGHT_DOWN, &COwnerDrawList::OnRightButton, this);
     Bind(wxEVT_MOUSEWHEEL, &COwnerDrawList::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &COwnerDrawList::OnKeyDown, this);
     Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
@@ -80,6 +81,39 @@ BOOL COwnerDrawList::SetColumnWidth(int column, int width) {
     m_columns[column].width = std::max(0, width);
     Invalidate();
     return TRUE;
+}
+
+BOOL COwnerDrawList::DeleteColumn(int column) {
+    if (column < 0 || column >= GetColumnCount())
+        return FALSE;
+    m_columns.erase(m_columns.begin() + column);
+    for (Row& row : m_rows)
+        if (static_cast<int>(row.texts.size()) > column)
+            row.texts.erase(row.texts.begin() + column);
+    Invalidate();
+    return TRUE;
+}
+
+CString COwnerDrawList::GetColumnHeading(int column) const {
+    return column >= 0 && column < GetColumnCount() ? m_columns[column].heading : CString();
+}
+
+BOOL COwnerDrawList::SetColumnHeading(int column, const CString& heading) {
+    if (column < 0 || column >= GetColumnCount())
+        return FALSE;
+    m_columns[column].heading = heading;
+    Invalidate();
+    return TRUE;
+}
+
+int COwnerDrawList::HeaderHitTest(int x) const {
+    int left = 0;
+    for (int i = 0; i < GetColumnCount(); ++i) {
+        if (x >= left && x < left + m_columns[i].width)
+            return i;
+        left += m_columns[i].width;
+    }
+    return -1;
 }
 
 int COwnerDrawList::GetHeaderHeight() const {
@@ -331,8 +365,25 @@ void COwnerDrawList::ChooseItem(int item) {
 
 void COwnerDrawList::OnLeftDown(wxMouseEvent& event) {
     SetFocus();
-    ChooseItem(HitTest(CPoint(event.GetX(), event.GetY())));
+    const CPoint point(event.GetX(), event.GetY());
+    if (m_header && point.y >= 0 && point.y < GetHeaderHeight()) {
+        const int column = HeaderHitTest(point.x);
+        if (column >= 0)
+            OnHeaderClick(column);
+        event.Skip();
+        return;
+    }
+    const int item = HitTest(point);
+    ChooseItem(item);
+    OnRowClick(point, item);
     event.Skip();
+}
+
+void COwnerDrawList::OnRightButton(wxMouseEvent& event) {
+    event.Skip();
+    const CPoint point(event.GetX(), event.GetY());
+    if (GetRowsRect().PtInRect(point))
+        OnRightDown(point, event.ControlDown());
 }
 
 void COwnerDrawList::OnLeftDClick(wxMouseEvent& event) {

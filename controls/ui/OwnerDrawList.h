@@ -35,6 +35,11 @@ public:
     int GetColumnCount() const { return static_cast<int>(m_columns.size()); }
     int GetColumnWidth(int column) const;
     BOOL SetColumnWidth(int column, int width);
+    BOOL DeleteColumn(int column);
+    CString GetColumnHeading(int column) const;
+    BOOL SetColumnHeading(int column, const CString& heading);
+    // The column whose x extent holds a client x; -1 past the last.
+    int HeaderHitTest(int x) const;
     bool HasHeader() const { return m_header; }
     int GetHeaderHeight() const;
 
@@ -77,6 +82,12 @@ protected:
     virtual void DrawItem(CDC* dc, const CRect& rect, int item, UINT state);
     // After the rows, over them.
     virtual void PaintOverRows(CDC*) {}
+    // A left click on a column's header (it selects no row).
+    virtual void OnHeaderClick(int) {}
+    // A left click on the rows, after the selection moved; `item` -1 below the last row.
+    virtual void OnRowClick(const CPoint&, int) {}
+    // The right button went down over the rows; `ctrl`: with Ctrl held.
+    virtual void OnRightDown(const CPoint&, bool) {}
     // The selection moved to `item` by the mouse or the keyboard.
     void ChooseItem(int item);
     // The rectangle of the rows below the header.
@@ -98,6 +109,7 @@ private:
     void UpdateScrollBar();
     void OnLeftDown(wxMouseEvent& event);
     void OnLeftDClick(wxMouseEvent& event);
+    void OnRightButton(wxMouseEvent& event);
     void OnWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);

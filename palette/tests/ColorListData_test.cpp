@@ -122,7 +122,7 @@ TEST(ColorListData, LoadRepairsAndRefuses) {
     CColorListData loaded(0);
     CMemoryStream in(bytes.data(), static_cast<uint32_t>(bytes.size()));
     EXPECT_TRUE(loaded.LoadFrom(in));
-    EXPECT_EQ(loaded.m_sortColumn, 0);
+    EXPECT_EQ(loaded.m_sortColumn, 9);
     EXPECT_EQ(loaded.m_swatchStyle, 0);
 
     // Cut anywhere, the load fails and never reads past the end.

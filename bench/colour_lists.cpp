@@ -1,0 +1,126 @@
+// The colour lists' work on 1000 colours, apart from the windows: the report fill (rows and every cell text),
+// a sort by hue, 40 rows of painted cells and a fill of the tiles with their texts laid out.
+
+#include "foundation/LogFont.h"
+#include "palette/ColorCellText.h"
+#include "palette/ColorSet.h"
+#include "panels/ColorListBoxModel.h"
+#include "panels/ColorListBoxParam.h"
+#include "panels/ColorListModel.h"
+#include "panels/ColorListPainting.h"
+#include "panels/ColorTilePainting.h"
+#include "platform/SettingsStore.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/GdiObjects.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+constexpr int kColors = 1000;
+
+CColorSet MakePalette() {
+    CColorSet set;
+    std::mt19937 random(7);
+    for (int i = 0; i < kColors; ++i) {
+        CPaletteColor c(
+            CRgbColor(static_cast<BYTE>(random()), static_cast<BYTE>(random()), static_cast<BYTE>(random())),
+            std::to_string(10000 + i).c_str(), random() % 5000);
+        c.m_index = i;
+        c.m_nick = "Colour " + std::to_string(i);
+        set.AddColor(c);
+    }
+    return set;
+}
+
+const std::vector<CColumnInfo>& Columns() {
+    static const std::vector<CColumnInfo> columns = CColorListData(0).m_columns;
+    return columns;
+}
+
+void FillReport(CColorListModel& model, CColorSet& set, std::vector<CString>& texts) {
+    std::vector<int> order;
+    GetFillListOrder(LIST_MODE_STORED_ORDER, set, nullptr, order);
+    model.SetRows(set.m_colors);
+    texts.clear();
+    for (int index : order) {
+        model.AppendItem(index);
+        for (int column = 0; column < static_cast<int>(Columns().size()); ++column)
+            texts.push_back(FormatColorCellByColumn(set.m_colors[static_cast<size_t>(index)], Columns(), column));
+    }
+}
+
+void BM_ReportFill(benchmark::State& state) {
+    CColorSet set = MakePalette();
+    std::vector<CString> texts;
+    for (auto _ : state) {
+        CColorListModel model;
+        FillReport(model, set, texts);
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+BENCHMARK(BM_ReportFill)->Unit(benchmark::kMillisecond);
+
+void BM_SortByHue(benchmark::State& state) {
+    CColorSet set = MakePalette();
+    CColorListModel model;
+    std::vector<CString> texts;
+    FillReport(model, set, texts);
+    bool descending = true;
+    for (auto _ : state) {
+        model.SortItems(COLUMN_HUE, descending);
+        descending = !descending;
+        benchmark::DoNotOptimize(model.Items().data());
+    }
+}
+BENCHMARK(BM_SortByHue)->Unit(benchmark::kMillisecond);
+
+void BM_PaintFortyRows(benchmark::State& state) {
+    CColorSet set = MakePalette();
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&dc, 600, 40 * 17);
+    dc.SelectObject(&bitmap);
+    for (auto _ : state) {
+        for (int row = 0; row < 40; ++row) {
+            const CPaletteColor& c = set.m_colors[static_cast<size_t>(row)];
+            COLORREF text = 0, back = RGB(255, 255, 255);
+            GetDeficitColors(c, text, back);
+            dc.FillSolidRect(0, row * 17, 600, 17, back);
+            PaintContourCell(&dc, CRect(100, row * 17, 140, row * 17 + 16), c.m_contourColor.GetColorRef(),
+                             c.GetColorRef());
+            PaintColorCell(&dc, CRect(140, row * 17, 180, row * 17 + 16), c.GetColorRef());
+        }
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PaintFortyRows)->Unit(benchmark::kMicrosecond);
+
+void BM_TileFill(benchmark::State& state) {
+    auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    CColorSet set = MakePalette();
+    CColorListBoxParam params("BenchTiles");
+    params.m_textColumns = {COLUMN_MFG_CODE, COLUMN_COUNT};
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CLogFont lf("DejaVu Sans", 12);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    dc.SelectObject(&font);
+    for (auto _ : state) {
+        CColorListBoxModel box;
+        box.FillStoredOrder(set);
+        size_t laid = 0;
+        for (const CPaletteColor& row : box.Rows())
+            laid += LayoutTileTexts(&dc, CRect(0, 0, 150, 20), row, params.m_textColumns).size();
+        benchmark::DoNotOptimize(laid);
+    }
+}
+BENCHMARK(BM_TileFill)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,237 @@
+#include "panels/ui/ColorListCtrl.h"
+
+#include "palette/ColorCellText.h"
+#include "palette/ColorSet.h"
+#include "panels/ColorListPainting.h"
+#include "panels/ColorListRecord.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/System.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kTextIndent = 2;
+} // namespace
+
+CColorListCtrl::CColorListCtrl(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size,
+                               const CString& valueName, bool keepSelection, int listKind)
+    : COwnerDrawList(parent, controlId, pos, size, true), m_valueName(valueName),
+      m_viewParams(MakeColorListViewParams(valueName, keepSelection, listKind)) {}
+
+CColorListCtrl::~CColorListCtrl() {
+    SaveColorListViewParams(m_valueName, m_viewParams);
+}
+
+void CColorListCtrl::ApplyViewParameters() {
+    while (GetColumnCount() > 0)
+        DeleteColumn(GetColumnCount() - 1);
+    const int count = static_cast<int>(m_viewParams.m_columns.size());
+    const bool defaults = m_viewParams.HasDefaultWidths();
+    const int shared = count > 0 ? std::max(1, (GetClientSize().x - 16) / count) : 0;
+    std::vector<CString> titles;
+    for (int i = 0; i < count; ++i) {
+        const CColumnInfo& column = m_viewParams.m_columns[static_cast<size_t>(i)];
+        titles.push_back(GetColumnTitle(column.m_id));
+        InsertColumn(i, titles.back(), LVCFMT_LEFT, defaults ? shared : column.m_width);
+    }
+    m_marks.Reset(std::move(titles));
+    ShowItems();
+}
+
+void CColorListCtrl::StoreColumnWidths() {
+    for (int i = 0; i < GetColumnCount() && i < static_cast<int>(m_viewParams.m_columns.size()); ++i)
+        m_viewParams.m_columns[static_cast<size_t>(i)].m_width = GetColumnWidth(i);
+}
+
+std::vector<int> CColorListCtrl::GetColumnWidths() const {
+    std::vector<int> widths;
+    for (int i = 0; i < GetColumnCount(); ++i)
+        widths.push_back(GetColumnWidth(i));
+    return widths;
+}
+
+void CColorListCtrl::FillList(const CColorSet& set, const IPaletteDesign* design) {
+    CColorSet copy(set);
+    std::vector<int> order;
+    GetFillListOrder(m_listMode, copy, design, order);
+    m_model.SetRows(copy.m_colors);
+    for (int index : order)
+        m_model.AppendItem(index);
+    ShowItems();
+}
+
+void CColorListCtrl::FillUsedOrOther(const CColorSet& set, bool used) {
+    const CString kept = m_viewParams.m_keepSelection ? GetSelectedMfgCode() : CString();
+    m_listMode = used ? LIST_MODE_PICKED : LIST_MODE_NOT_PICKED;
+    std::vector<int> order;
+    GetUsedOrOtherOrder(set, used, order);
+    m_model.SetRows(set.m_colors);
+    for (int index : order)
+        m_model.AppendItem(index);
+    ShowItems();
+    if (!kept.empty())
+        SelectItemByMfgCode(kept);
+}
+
+void CColorListCtrl::SetRows(const std::vector<CPaletteColor>& rows) {
+    m_model.SetRows(rows);
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i)
+        m_model.AppendItem(i);
+    ShowItems();
+}
+
+void CColorListCtrl::ShowItems() {
+    DeleteAllItems();
+    for (int item = 0; item < m_model.GetItemCount(); ++item) {
+        InsertItem(item, CString());
+        SetItemData(item, static_cast<ULONG_PTR>(m_model.GetItemData(item)));
+        SetItemTexts(item);
+    }
+}
+
+void CColorListCtrl::SetItemTexts(int item) {
+    const CPaletteColor* row = m_model.GetItemEntry(item);
+    if (!row)
+        return;
+    for (int column = 0; column < static_cast<int>(m_viewParams.m_columns.size()); ++column) {
+        // The list view shows the mfg code alone.
+        if (m_viewParams.m_viewMode == 1) {
+            SetItemText(item, 0, row->m_mfgCode);
+            break;
+        }
+        SetItemText(item, column, FormatColorCellByColumn(*row, m_viewParams.m_columns, column));
+    }
+}
+
+void CColorListCtrl::OnColumnClick(int column) {
+    if (column == m_viewParams.m_sortColumn)
+        m_viewParams.m_sortDescending = m_viewParams.m_sortDescending ? 0 : 1;
+    else
+        m_viewParams.m_sortColumn = column;
+    const CString kept = m_viewParams.m_keepSelection ? GetSelectedMfgCode() : CString();
+    SortRows();
+    if (!kept.empty())
+        SelectItemByMfgCode(kept);
+}
+
+void CColorListCtrl::SortRows() {
+    if (m_viewParams.m_columns.empty())
+        return;
+    for (const auto& [position, text] : m_marks.Mark(m_viewParams.m_sortColumn, m_viewParams.m_sortDescending != 0))
+        SetColumnHeading(position, text);
+    const int id = m_viewParams.m_columns[static_cast<size_t>(m_viewParams.m_sortColumn)].m_id;
+    m_model.SortItems(id, m_viewParams.m_sortDescending != 0);
+    ShowItems();
+}
+
+int CColorListCtrl::GetSelectedEntryIndex() const {
+    const int item = GetNextItem(-1, LVNI_SELECTED);
+    return item >= 0 ? m_model.GetItemData(item) : -1;
+}
+
+CString CColorListCtrl::GetSelectedMfgCode() const {
+    const CPaletteColor* row = m_model.GetItemEntry(GetNextItem(-1, LVNI_SELECTED));
+    return row ? row->m_mfgCode : CString();
+}
+
+bool CColorListCtrl::SelectItemByMfgCode(const CString& code) {
+    const int item = m_model.FindItemByMfgCode(code);
+    if (item < 0)
+        return false;
+    SelectItem(item);
+    EnsureVisible(item, false);
+    return true;
+}
+
+bool CColorListCtrl::SwapItems(int a, int b) {
+    const int selected = GetNextItem(-1, LVNI_SELECTED);
+    if (!m_model.SwapItems(a, b))
+        return false;
+    for (int item : {a, b}) {
+        SetItemData(item, static_cast<ULONG_PTR>(m_model.GetItemData(item)));
+        SetItemTexts(item);
+    }
+    if (selected >= 0)
+        SelectItem(selected);
+    return true;
+}
+
+void CColorListCtrl::ShowNearestColors() {
+    const int s = GetNextItem(-1, LVNI_SELECTED);
+    if (s < 0)
+        return;
+    std::vector<int> found;
+    m_model.FindNearestItems(s, m_similarColors, found, 0);
+    for (const auto& [target, from] : PlanNearestSwaps(s, found, GetItemCount()))
+        SwapItems(target, from);
+}
+
+bool CColorListCtrl::GetItemMfgCode(int row, CString& code) const {
+    const CPaletteColor* entry = m_model.GetItemEntry(row);
+    if (!entry)
+        return false;
+    code = entry->m_mfgCode;
+    return true;
+}
+
+void CColorListCtrl::CycleViewMode() {
+    // Without a palette control around the list there is no tile view: 1 goes back to 0.
+    m_viewParams.m_viewMode = m_viewParams.m_viewMode == 0 ? 1 : 0;
+    ShowItems();
+}
+
+void CColorListCtrl::ToggleSwatchStyle() {
+    m_viewParams.m_swatchStyle = m_viewParams.m_swatchStyle ? 0 : 1;
+}
+
+void CColorListCtrl::OnRowClick(const CPoint& point, int item) {
+    int entry = -1, enabled = 0;
+    if (!ClickUsageColumn(m_model, m_viewParams, GetColumnWidths(), 0, point.x, item >= 0,
+                          GetNextItem(-1, LVNI_SELECTED), entry, enabled))
+        return;
+    SetItemTexts(GetNextItem(-1, LVNI_SELECTED));
+    Invalidate();
+    if (m_usageChanged) {
+        // Posted: the parent hears of it after the click has been handled.
+        CallAfter([this, entry, enabled] {
+            if (m_usageChanged)
+                m_usageChanged(entry, enabled);
+        });
+    }
+}
+
+void CColorListCtrl::OnRightDown(const CPoint&, bool ctrl) {
+    if (ctrl)
+        CallAfter([this] { ShowNearestColors(); });
+}
+
+void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) {
+    const CPaletteColor* row = m_model.GetItemEntry(item);
+    const bool selected = (state & LVIS_SELECTED) != 0;
+    COLORREF text = GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT);
+    COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : m_backColor;
+    if (row && m_viewParams.m_highlightDeficit && !selected)
+        GetDeficitColors(*row, text, back);
+    dc->FillSolidRect(&rect, back);
+    dc->SetTextColor(text);
+    dc->SetBkMode(TRANSPARENT);
+    CFont* old = dc->SelectObject(GetRowFont());
+    int left = rect.left;
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        const int width = GetColumnWidth(column);
+        const int id = m_viewParams.m_viewMode == 0 && column < static_cast<int>(m_viewParams.m_columns.size())
+                           ? m_viewParams.m_columns[static_cast<size_t>(column)].m_id
+                           : -1;
+        const CRect cell(left, rect.top, left + width, rect.bottom - 1);
+        if (row && id == COLUMN_CONTOUR_COLOR) {
+            PaintContourCell(dc, cell, row->m_contourColor.GetColorRef(), row->GetColorRef());
+        } else if (row && id == COLUMN_COLOR) {
+            PaintColorCell(dc, cell, row->GetColorRef());
+        } else {
+            CRect textRect(left + kTextIndent, rect.top, left + width - kTextIndent, rect.bottom);
+            dc->DrawText(GetItemText(item, column), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT);
+        }
+        left += width;
+    }
+    dc->SelectObject(old);
+}
