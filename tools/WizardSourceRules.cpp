@@ -3,12 +3,15 @@
 #include "design/Pattern.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "palette/ColorSet.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "platform/Shell.h"
 #include "tools/WizardData.h"
 
 #include <sys/stat.h>
@@ -204,4 +207,21 @@ void TakePicturePath(CWizardData& record, const CString& path) {
     record.SetDefaults();
     record.m_projectType = type;
     record.m_picturePath = path;
+}
+
+UINT StartImageDownloader() {
+    CString folder;
+    if (!GetDownloadFolder(folder) || !FolderExists(folder))
+        return 192;
+    CDownloadedImagesKey key(DownloadedImagesKeyPath, HKEY_CURRENT_USER);
+    if (!key.SetPath(folder))
+        return 183;
+    // Only the installed program: never one from a folder the user can write to.
+    CString program = platform::GetProgramFolder();
+    if (!program.empty() && program.back() != '/')
+        program += '/';
+    program += kImageDownloaderName;
+    if (!FileExists(program) || !platform::Shell::Start(program))
+        return 179;
+    return 0;
 }

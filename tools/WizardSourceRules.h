@@ -68,5 +68,11 @@ int FindAuthor(const std::vector<CString>& folders, const CString& typed);
 std::vector<CString> GetAuthorFinderItems(const std::vector<CString>& folders);
 CString FormatPictureInfo(const CString& path, int width, int height, const CString& date);
 CString FormatBadPictureInfo(const CString& path);
+// The downloader of the picture collection: the download folder stored for it, then `Fetchwell` from the program
+// folder started without arguments. 0 when started, else the message: 192 no download folder, 183 the folder
+// not stored, 179 no downloader.
+UINT StartImageDownloader();
+inline constexpr char kImageDownloaderName[] = "Fetchwell";
+
 // Next with a picture: another path than the record's resets the record (the type kept).
 void TakePicturePath(CWizardData& record, const CString& path);

@@ -1,3 +1,5 @@
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "palette/ColorSet.h"
@@ -152,6 +154,16 @@ TEST_F(WizardSources, AuthorsAndTheirPictures) {
     ASSERT_EQ(items.size(), 3u);
     EXPECT_EQ(items[0], Cp("[Последние использованные файлы]"));
     EXPECT_EQ(items[2], "Landscapes");
+}
+
+TEST_F(WizardSources, DownloaderStoresTheFolderFirst) {
+    // The test program's folder holds no downloader.
+    ASSERT_FALSE(std::filesystem::exists(std::string(platform::GetProgramFolder()) + "/Fetchwell"));
+    EXPECT_EQ(StartImageDownloader(), 179u);
+    const CRegistryReadKey key(DownloadedImagesKeyPath, HKEY_CURRENT_USER);
+    DWORD size = 0;
+    EXPECT_TRUE(key.GetValueSize("Path", size));
+    EXPECT_GT(size, 0u);
 }
 
 TEST_F(WizardSources, AnotherPictureResetsTheRecord) {
