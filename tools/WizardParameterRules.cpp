@@ -312,6 +312,16 @@ CString GetShownHoleText(const CWizardData& record) {
     return FormatString("%d", record.m_designParams.m_hiddenRowCount);
 }
 
+CTopologyFields SelectTopology(int kind, CWizardData& record) {
+    CDesignParams& params = record.m_designParams;
+    params.m_beadWidth = GetGeometricBeadWidth(kind, params.m_beadHeight);
+    CTopologyFields fields;
+    fields.m_holeLabel = GetHoleLabelId(kind);
+    fields.m_holeEnabled = IsHoleEnabled(kind);
+    fields.m_beadWidthEnabled = !IsAnyStarKind(kind);
+    return fields;
+}
+
 int ClampPodSides(int sides) {
     return sides < 2 ? 2 : sides > 4 ? 4 : sides;
 }

@@ -132,6 +132,13 @@ CString FormatStarBeadWidth(int kind, const CString& heightText);
 // The rows and hole the page shows for the record.
 int GetShownRowCount(const CWizardData& record);
 CString GetShownHoleText(const CWizardData& record);
+// A tree selection: the record's bead width follows the kind; what the bead and hole fields then show.
+struct CTopologyFields {
+    UINT m_holeLabel = 0;
+    bool m_holeEnabled = false;
+    bool m_beadWidthEnabled = true;
+};
+CTopologyFields SelectTopology(int kind, CWizardData& record);
 // The 3D figure's side count from 1398.
 int ClampPodSides(int sides);
 

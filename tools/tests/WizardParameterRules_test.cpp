@@ -1,4 +1,5 @@
 #include "design/PatternKind.h"
+#include "design/SymmetryAxes.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "foundation/Units.h"
@@ -274,6 +275,26 @@ TEST_F(WizardParameters, GeometricChecks) {
     EXPECT_EQ(ClampPodSides(9), 4);
     EXPECT_EQ(ClampPodSides(1), 2);
     EXPECT_EQ(ClampPodSides(3), 3);
+}
+
+TEST_F(WizardParameters, TopologySelectionSetsTheBeadFields) {
+    const struct {
+        int kind;
+        UINT label;
+        bool hole, widthEnabled, starWidth;
+    } cases[] = {{40, 2159, true, false, true},
+                 {112, 2159, true, false, true},
+                 {61, 2161, true, true, false},
+                 {21, 0, false, true, false}};
+    for (const auto& c : cases) {
+        CWizardData record;
+        record.m_designParams.m_beadHeight = 0.1;
+        const CTopologyFields fields = SelectTopology(c.kind, record);
+        EXPECT_EQ(fields.m_holeLabel, c.label) << c.kind;
+        EXPECT_EQ(fields.m_holeEnabled, c.hole) << c.kind;
+        EXPECT_EQ(fields.m_beadWidthEnabled, c.widthEnabled) << c.kind;
+        EXPECT_NEAR(record.m_designParams.m_beadWidth, c.starWidth ? StarWidthFromHeight(c.kind, 0.1) : 0.1, 1e-12);
+    }
 }
 
 TEST_F(WizardParameters, GeometricFieldsFromTheRecord) {
