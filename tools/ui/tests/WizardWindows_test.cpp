@@ -1,13 +1,16 @@
 #include "design/PatternKind.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/FlatKindChooserControls.h"
+#include "tools/ui/SelectAutorDlg.h"
 #include "tools/ui/VisibleStarSideDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bmpcbox.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -94,6 +97,30 @@ TEST_F(WizardWindows, ChoosersSelectTheirItems) {
     EXPECT_EQ(combo->GetSelection(), 0);
     ASSERT_TRUE(FillSamplingModeCombo(*combo, 0));
     EXPECT_EQ(combo->GetSelection(), 2);
+}
+
+TEST_F(WizardWindows, AuthorFinderTakesTheTypedAuthor) {
+    const std::vector<CString> folders{"/d/Animals", "/d/Landscapes"};
+    struct Case {
+        const char* typed;
+        int key;
+        int result;
+    } cases[] = {{"LAND", WXK_RETURN, 1}, {"an", WXK_RETURN, 0}, {"x", WXK_RETURN, -1}, {"land", WXK_ESCAPE, -1}};
+    for (const Case& c : cases) {
+        platform::uitest::CDialogScript script;
+        wxRect placed;
+        script.When(CSelectAutorDlg::IDD)
+            .Type(CSelectAutorDlg::IDC_FIND, c.typed)
+            .Then([&](platform::IModalWindow& window) { placed = window.GetModalWindow()->GetScreenRect(); })
+            .Key(c.key);
+        // Far outside the display: the popup is moved back onto it.
+        CSelectAutorDlg dialog(folders, CPoint(100000, 100000), 0, m_frame);
+        dialog.DoModal();
+        EXPECT_EQ(dialog.GetResult(), c.result) << c.typed;
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        EXPECT_LE(placed.GetRight(), screen.GetRight()) << c.typed;
+        EXPECT_LE(placed.GetBottom(), screen.GetBottom()) << c.typed;
+    }
 }
 
 } // namespace
