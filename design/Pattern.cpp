@@ -177,6 +177,16 @@ int CPattern::GetColumnCount() const {
     return CountBeadsAcross(m_physicalWidth, m_parts[0].m_beadWidth, GetBeadSpacing(0));
 }
 
+int CPattern::GetAreaColumnCount(int part) const {
+    const double bead = GetPart(part).m_beadWidth;
+    return bead > 0 ? RoundToInt(m_areaWidth / bead) : 0;
+}
+
+int CPattern::GetAreaRowCount(int part) const {
+    const double bead = GetPart(part).m_beadHeight;
+    return bead > 0 ? RoundToInt(m_areaHeight / bead) : 0;
+}
+
 int CPattern::GetRowCount() const {
     if (!HasParts())
         return 1;

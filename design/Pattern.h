@@ -132,6 +132,9 @@ public:
     // Beads across and down of a flat design: at least 1.
     int GetColumnCount() const;
     int GetRowCount() const;
+    // Beads of part i that fit across and down the design area, rounded; 0 for a bead size that is not positive.
+    int GetAreaColumnCount(int part) const;
+    int GetAreaRowCount(int part) const;
     // The bead counts that fit the design area and the physical length they take.
     int FitColumnsToArea(double& width) const;
     int FitRowsToArea(double& height) const;

@@ -1,0 +1,39 @@
+#include "tools/ui/VisibleStarSideDlg.h"
+
+#include "design/Pattern.h"
+#include "foundation/ui/WindowPlacement.h"
+#include "platform/ui/DialogLayout.h"
+
+#include <wx/sizer.h>
+#include <wx/utils.h>
+
+CVisibleStarSide::CVisibleStarSide(CPattern* design, IStarSideView& view, wxWindow* parent)
+    : CDialog(IDD, parent), m_pDesign(design), m_view(view) {}
+
+void CVisibleStarSide::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(layout.RadioGroup({IDC_STAR_FRONT_SIDE, IDC_STAR_BACK_SIDE}), 0, wxEXPAND);
+    layout.Finish(content);
+}
+
+BOOL CVisibleStarSide::OnInitDialog() {
+    CDialog::OnInitDialog();
+    if (m_pDesign != nullptr)
+        CheckRadioButton(IDC_STAR_FRONT_SIDE, IDC_STAR_BACK_SIDE, GetStarSideRadio(*m_pDesign));
+    SetIcon(IDI_STAR_SIDE);
+    EnableCloseCommand(this, false);
+    return TRUE;
+}
+
+BOOL CVisibleStarSide::OnCommand(UINT id, UINT code) {
+    if ((id == IDC_STAR_FRONT_SIDE || id == IDC_STAR_BACK_SIDE) && m_pDesign != nullptr) {
+        const bool changes = GetStarSideRadio(*m_pDesign) != id;
+        if (changes) {
+            wxBusyCursor wait;
+            ChooseStarSide(*m_pDesign, id, m_view);
+        }
+        return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+}

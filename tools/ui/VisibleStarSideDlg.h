@@ -1,0 +1,26 @@
+#pragma once
+// CVisibleStarSide: the small modeless window beside the design view that switches which side of a star is
+// shown. It cannot be closed by the user (Close greyed, Enter and Escape ignored); the view destroys it.
+
+#include "platform/ui/Dialog.h"
+#include "tools/VisibleStarSide.h"
+
+class CPattern;
+
+class CVisibleStarSide : public CDialog {
+public:
+    static constexpr UINT IDD = IDD_VISIBLE_STAR_SIDE;
+
+    CVisibleStarSide(CPattern* design, IStarSideView& view, wxWindow* parent);
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override {}
+    BOOL OnCommand(UINT id, UINT code) override;
+
+private:
+    CPattern* m_pDesign;
+    IStarSideView& m_view;
+};

@@ -1,0 +1,126 @@
+#include "design/PatternKind.h"
+#include "platform/testing/ProgramStrings.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "tools/tests/ToolsTestSupport.h"
+#include "tools/ui/FlatKindChooserControls.h"
+#include "tools/ui/SelectAutorDlg.h"
+#include "tools/ui/VisibleStarSideDlg.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bmpcbox.h>
+#include <wx/display.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class WizardWindows : public WithProgramStrings {
+protected:
+    void SetUp() override {
+        WithProgramStrings::SetUp();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "owner");
+    }
+    void TearDown() override {
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        WithProgramStrings::TearDown();
+    }
+    wxFrame* m_frame = nullptr;
+};
+
+class RecordingView : public IStarSideView {
+public:
+    void RedrawAndRefresh() override { m_calls.push_back("redraw"); }
+    void PostToMainWindow(const char* name) override { m_calls.push_back(name); }
+    std::vector<std::string> m_calls;
+};
+
+void Click(wxWindow* radio) {
+    auto* button = dynamic_cast<wxRadioButton*>(radio);
+    ASSERT_NE(button, nullptr);
+    button->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, button->GetId());
+    event.SetEventObject(button);
+    event.SetInt(1);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST_F(WizardWindows, StarSideSwitchesAndStaysOpen) {
+    CPattern design = tools_test::Geometric(40, 7);
+    design.m_visibleSide = 0;
+    RecordingView view;
+    auto* dialog = new CVisibleStarSide(&design, view, m_frame);
+    ASSERT_TRUE(dialog->Create(CVisibleStarSide::IDD, m_frame));
+    dialog->Show();
+    EXPECT_EQ(dialog->IsDlgButtonChecked(IDC_STAR_FRONT_SIDE), BST_CHECKED);
+    Click(dialog->GetDlgItem(IDC_STAR_BACK_SIDE));
+    platform::uitest::PumpEvents();
+    EXPECT_EQ(design.m_visibleSide, 1);
+    EXPECT_EQ(view.m_calls, (std::vector<std::string>{"redraw", "StarVisibleSideChanged"}));
+    // Enter and Escape leave it open.
+    platform::uitest::PostCommand(dialog, IDOK);
+    platform::uitest::PostCommand(dialog, IDCANCEL);
+    platform::uitest::PumpEvents();
+    EXPECT_TRUE(dialog->IsShown());
+    dialog->DestroyWindow();
+}
+
+TEST_F(WizardWindows, BackSideShownForBothSides) {
+    CPattern design = tools_test::Geometric(40, 7);
+    design.m_visibleSide = 2;
+    RecordingView view;
+    auto* dialog = new CVisibleStarSide(&design, view, m_frame);
+    ASSERT_TRUE(dialog->Create(CVisibleStarSide::IDD, m_frame));
+    EXPECT_EQ(dialog->IsDlgButtonChecked(IDC_STAR_BACK_SIDE), BST_CHECKED);
+    dialog->DestroyWindow();
+}
+
+TEST_F(WizardWindows, ChoosersSelectTheirItems) {
+    auto* list = new wxListCtrl(m_frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    ASSERT_TRUE(FillFlatKindList(*list, 11));
+    EXPECT_EQ(list->GetItemCount(), 12);
+    EXPECT_EQ(GetSelectedItemData(*list), 1);
+    ASSERT_TRUE(FillFlatKindList(*list, 12));
+    EXPECT_EQ(list->GetItemData(9), 13u);
+    EXPECT_EQ(GetSelectedItemData(*list), 12);
+
+    auto* combo = new wxBitmapComboBox(m_frame, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                       wxCB_READONLY);
+    ASSERT_TRUE(FillSamplingModeCombo(*combo, 7));
+    EXPECT_EQ(combo->GetCount(), 4u);
+    EXPECT_EQ(combo->GetSelection(), 0);
+    ASSERT_TRUE(FillSamplingModeCombo(*combo, 0));
+    EXPECT_EQ(combo->GetSelection(), 2);
+}
+
+TEST_F(WizardWindows, AuthorFinderTakesTheTypedAuthor) {
+    const std::vector<CString> folders{"/d/Animals", "/d/Landscapes"};
+    struct Case {
+        const char* typed;
+        int key;
+        int result;
+    } cases[] = {{"LAND", WXK_RETURN, 1}, {"an", WXK_RETURN, 0}, {"x", WXK_RETURN, -1}, {"land", WXK_ESCAPE, -1}};
+    for (const Case& c : cases) {
+        platform::uitest::CDialogScript script;
+        wxRect placed;
+        script.When(CSelectAutorDlg::IDD)
+            .Type(CSelectAutorDlg::IDC_FIND, c.typed)
+            .Then([&](platform::IModalWindow& window) { placed = window.GetModalWindow()->GetScreenRect(); })
+            .Key(c.key);
+        // Far outside the display: the popup is moved back onto it.
+        CSelectAutorDlg dialog(folders, CPoint(100000, 100000), 0, m_frame);
+        dialog.DoModal();
+        EXPECT_EQ(dialog.GetResult(), c.result) << c.typed;
+        const wxRect screen = wxDisplay(0u).GetGeometry();
+        EXPECT_LE(placed.GetRight(), screen.GetRight()) << c.typed;
+        EXPECT_LE(placed.GetBottom(), screen.GetBottom()) << c.typed;
+    }
+}
+
+} // namespace
