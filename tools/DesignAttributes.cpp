@@ -128,7 +128,7 @@ CDesignAttributeTexts GetDesignAttributeTexts(const CPattern& design) {
 }
 
 bool ApplyDesignAttributeTexts(CPattern& design, const CDesignAttributeTexts& texts, bool& changed,
-                               CAcceptedPasswords& accepted, IPasswordPrompt& prompt) {
+                               CDesignPasswordList& accepted, IPasswordPrompt& prompt) {
     if (!CheckDesignPassword(design, PASSWORD_EDIT, accepted, prompt) || !changed)
         return false;
     changed = false;

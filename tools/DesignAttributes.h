@@ -4,7 +4,7 @@
 #include "foundation/AppData.h"
 #include "platform/WinTypes.h"
 
-class CAcceptedPasswords;
+class CDesignPasswordList;
 class CPattern;
 class IPasswordPrompt;
 
@@ -25,7 +25,7 @@ CDesignAttributeTexts GetDesignAttributeTexts(const CPattern& design);
 // and something was typed the texts go into the design, which is marked modified, and `changed` is cleared.
 // Answers whether the texts were taken.
 bool ApplyDesignAttributeTexts(CPattern& design, const CDesignAttributeTexts& texts, bool& changed,
-                               CAcceptedPasswords& accepted, IPasswordPrompt& prompt);
+                               CDesignPasswordList& accepted, IPasswordPrompt& prompt);
 
 // The bead size dialog's entry: millimetres while it is shown, inches in the caller's entry. With the flag set
 // the height follows the width in the entry's proportion and the name is not asked.

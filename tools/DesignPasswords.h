@@ -2,31 +2,16 @@
 // The design's own passwords: the prompt's check, the accepted passwords of this run, the protection dialog's
 // result and the author's mail link.
 
+#include "design/DesignPasswordList.h"
 #include "platform/WinTypes.h"
-
-#include <utility>
-#include <vector>
 
 class CPattern;
 
 enum : int { PASSWORD_EDIT = 0, PASSWORD_EXPORT = 1 };
 constexpr int kMaxPasswordLength = 32;
 
-// Equal texts, compared without stopping at the first difference.
-bool PasswordsEqual(const CString& a, const CString& b);
 // The design's password of the kind (edit or export).
 const CString& GetDesignPassword(const CPattern& design, int kind);
-
-// The passwords typed right during this run; never stored.
-class CAcceptedPasswords {
-public:
-    // Nothing when an equal pair is held.
-    void Add(int kind, const CString& password);
-    bool Contains(int kind, const CString& password) const;
-
-private:
-    std::vector<std::pair<int, CString>> m_pairs;
-};
 
 // The prompt for a protected design: true when the right password was typed (it is handed back), false on
 // Cancel.
@@ -40,7 +25,7 @@ protected:
 
 // Allowed without a password of the kind, with one accepted before, or after the prompt accepted it (and the
 // list holds it from then on).
-bool CheckDesignPassword(const CPattern& design, int kind, CAcceptedPasswords& accepted, IPasswordPrompt& prompt);
+bool CheckDesignPassword(const CPattern& design, int kind, CDesignPasswordList& accepted, IPasswordPrompt& prompt);
 
 // The prompt's OK: the typed text is the design's password of the kind; otherwise string 59109 is shown.
 bool AcceptTypedPassword(const CPattern& design, int kind, const CString& typed);
@@ -48,7 +33,7 @@ bool AcceptTypedPassword(const CPattern& design, int kind, const CString& typed)
 // The protection dialog's OK: when either password changed the design takes both, each that is not empty is
 // accepted, and the design is marked modified. Answers whether anything changed.
 bool ApplyDesignPasswords(CPattern& design, const CString& editPassword, const CString& exportPassword,
-                          CAcceptedPasswords& accepted);
+                          CDesignPasswordList& accepted);
 
 // The author's address as a mail link target: "mailto:" in front unless it is there already.
 CString MakeMailLinkTarget(const CString& address);

@@ -1,6 +1,6 @@
 #include "app/ui/AskPasswordDlg.h"
 
-#include "app/DesignPasswords.h"
+#include "design/DesignPasswordList.h"
 #include "design/Pattern.h"
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/StringResources.h"

@@ -4,7 +4,7 @@
 // main-frame interfaces and the controls' up-calls while it exists and stores the settings when it closes.
 
 #include "app/AcceleratorStore.h"
-#include "app/DesignPasswords.h"
+#include "design/DesignPasswordList.h"
 #include "app/RecentFiles.h"
 #include "app/ShellRules.h"
 #include "controls/ControlsHost.h"

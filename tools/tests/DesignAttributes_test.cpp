@@ -137,7 +137,7 @@ TEST_F(DesignAttributes, ApplyAsksForTheEditPasswordOnce) {
     design.Clear(tools_test::Palette(), true);
     design.m_editPassword = "pen";
     design.SetModified(false);
-    CAcceptedPasswords accepted;
+    CDesignPasswordList accepted;
     CountingPrompt prompt;
     CDesignAttributeTexts texts = GetDesignAttributeTexts(design);
     bool changed = false;

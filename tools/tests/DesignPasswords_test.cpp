@@ -35,7 +35,7 @@ CPattern Protected(const char* edit, const char* exportPassword) {
 }
 
 TEST_F(DesignPasswords, PromptOnlyWhileNotAccepted) {
-    CAcceptedPasswords accepted;
+    CDesignPasswordList accepted;
     ScriptedPrompt prompt;
     const CPattern open = Protected("", "");
     EXPECT_TRUE(CheckDesignPassword(open, PASSWORD_EDIT, accepted, prompt));
@@ -53,7 +53,7 @@ TEST_F(DesignPasswords, PromptOnlyWhileNotAccepted) {
     EXPECT_FALSE(CheckDesignPassword(design, PASSWORD_EXPORT, accepted, prompt));
     EXPECT_EQ(prompt.kinds, (std::vector<int>{PASSWORD_EDIT, PASSWORD_EXPORT}));
     // The edit password does not open the export.
-    EXPECT_FALSE(accepted.Contains(PASSWORD_EXPORT, "pen"));
+    EXPECT_FALSE(accepted.IsAccepted(PASSWORD_EXPORT, "pen"));
 }
 
 TEST_F(DesignPasswords, WrongPasswordKeepsThePromptOpen) {
@@ -71,8 +71,8 @@ TEST_F(DesignPasswords, WrongPasswordKeepsThePromptOpen) {
             EXPECT_EQ(m_boxes.Boxes().back().text, Cp("Неверный пароль"));
         }
     }
-    EXPECT_TRUE(PasswordsEqual("", ""));
-    EXPECT_FALSE(PasswordsEqual("a", ""));
+    EXPECT_TRUE(SamePasswordText("", ""));
+    EXPECT_FALSE(SamePasswordText("a", ""));
     EXPECT_EQ(GetPasswordPromptTitleId(PASSWORD_EDIT), 633u);
     EXPECT_EQ(GetPasswordPromptTitleId(PASSWORD_EXPORT), 635u);
 }
@@ -80,18 +80,18 @@ TEST_F(DesignPasswords, WrongPasswordKeepsThePromptOpen) {
 TEST_F(DesignPasswords, ProtectionDialogResult) {
     CPattern design = Protected("pen", "");
     design.SetModified(false);
-    CAcceptedPasswords accepted;
+    CDesignPasswordList accepted;
     EXPECT_FALSE(ApplyDesignPasswords(design, "pen", "", accepted));
     EXPECT_FALSE(design.IsModified());
-    EXPECT_FALSE(accepted.Contains(PASSWORD_EDIT, "pen"));
+    EXPECT_FALSE(accepted.IsAccepted(PASSWORD_EDIT, "pen"));
 
     EXPECT_TRUE(ApplyDesignPasswords(design, "pen", "out", accepted));
     EXPECT_EQ(design.m_editPassword, "pen");
     EXPECT_EQ(design.m_exportPassword, "out");
     EXPECT_TRUE(design.IsModified());
     // The author is not asked for what was just set.
-    EXPECT_TRUE(accepted.Contains(PASSWORD_EDIT, "pen"));
-    EXPECT_TRUE(accepted.Contains(PASSWORD_EXPORT, "out"));
+    EXPECT_TRUE(accepted.IsAccepted(PASSWORD_EDIT, "pen"));
+    EXPECT_TRUE(accepted.IsAccepted(PASSWORD_EXPORT, "out"));
 
     EXPECT_TRUE(ApplyDesignPasswords(design, "", "", accepted));
     EXPECT_TRUE(design.m_editPassword.empty());

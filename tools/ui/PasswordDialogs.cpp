@@ -136,7 +136,7 @@ void CPatternProtection::GetPasswords(CString& editPassword, CString& exportPass
     exportPassword = m_exportPassword;
 }
 
-bool RunPatternProtection(CPattern& design, CAcceptedPasswords& accepted, IPasswordPrompt& prompt, wxWindow* parent) {
+bool RunPatternProtection(CPattern& design, CDesignPasswordList& accepted, IPasswordPrompt& prompt, wxWindow* parent) {
     if (!CheckDesignPassword(design, PASSWORD_EDIT, accepted, prompt) ||
         !CheckDesignPassword(design, PASSWORD_EXPORT, accepted, prompt))
         return false;

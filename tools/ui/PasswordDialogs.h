@@ -74,5 +74,5 @@ private:
 
 // Command "Защита...": both passwords are checked first, then the dialog's OK sets them. True when the design
 // changed.
-bool RunPatternProtection(CPattern& design, CAcceptedPasswords& accepted, IPasswordPrompt& prompt,
+bool RunPatternProtection(CPattern& design, CDesignPasswordList& accepted, IPasswordPrompt& prompt,
                           wxWindow* parent = nullptr);

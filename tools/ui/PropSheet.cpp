@@ -69,7 +69,7 @@ bool SaveTemplateAs(const CBellTemplate& bell, wxWindow* parent) {
     return true;
 }
 
-CAttrPage::CAttrPage(CPattern& design, const CColorSet& palette, int currentPart, CAcceptedPasswords& accepted,
+CAttrPage::CAttrPage(CPattern& design, const CColorSet& palette, int currentPart, CDesignPasswordList& accepted,
                      IPasswordPrompt& prompt)
     : CPropertyPage(IDD), m_design(design), m_palette(palette), m_currentPart(currentPart), m_accepted(accepted),
       m_prompt(prompt), m_texts(GetDesignAttributeTexts(design)) {}
@@ -188,7 +188,7 @@ BOOL CAttrPage::OnApply() {
     return CPropertyPage::OnApply();
 }
 
-CPropSheet::CPropSheet(CPattern& design, const CColorSet& palette, int currentPart, CAcceptedPasswords& accepted,
+CPropSheet::CPropSheet(CPattern& design, const CColorSet& palette, int currentPart, CDesignPasswordList& accepted,
                        IPasswordPrompt& prompt, wxWindow* parent)
     : CPropertySheet(kCaption, parent), m_attrPage(design, palette, currentPart, accepted, prompt) {
     AddPage(&m_attrPage);

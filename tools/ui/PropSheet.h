@@ -33,7 +33,7 @@ public:
     };
 
     // The palette is the one of the view's current part, for the statistics.
-    CAttrPage(CPattern& design, const CColorSet& palette, int currentPart, CAcceptedPasswords& accepted,
+    CAttrPage(CPattern& design, const CColorSet& palette, int currentPart, CDesignPasswordList& accepted,
               IPasswordPrompt& prompt);
 
     BOOL OnApply() override;
@@ -55,7 +55,7 @@ private:
     CPattern& m_design;
     const CColorSet& m_palette;
     int m_currentPart;
-    CAcceptedPasswords& m_accepted;
+    CDesignPasswordList& m_accepted;
     IPasswordPrompt& m_prompt;
     CDesignAttributeTexts m_texts;
     bool m_changed = false;
@@ -65,7 +65,7 @@ class CPropSheet : public CPropertySheet {
 public:
     static constexpr UINT kCaption = 302;
 
-    CPropSheet(CPattern& design, const CColorSet& palette, int currentPart, CAcceptedPasswords& accepted,
+    CPropSheet(CPattern& design, const CColorSet& palette, int currentPart, CDesignPasswordList& accepted,
                IPasswordPrompt& prompt, wxWindow* parent = nullptr);
     CAttrPage& GetAttrPage() { return m_attrPage; }
 

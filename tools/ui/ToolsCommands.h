@@ -13,7 +13,7 @@ class wxWindow;
 
 struct CToolsContext {
     CPattern& design;
-    CAcceptedPasswords& accepted;
+    CDesignPasswordList& accepted;
     IPasswordPrompt& prompt;
     wxWindow* parent = nullptr;
     // The view shows the design again.

@@ -82,7 +82,7 @@ TEST_F(PasswordWindows, MaskFlagIsKeptForTheNextPrompt) {
 TEST_F(PasswordWindows, ProtectionAsksBothThenStoresBoth) {
     CPattern design = Protected("pen", "");
     design.SetModified(false);
-    CAcceptedPasswords accepted;
+    CDesignPasswordList accepted;
     CAskPasswordPrompt prompt;
     CDialogScript script;
     script.When(CAskPasswordDlg::IDD)
@@ -95,7 +95,7 @@ TEST_F(PasswordWindows, ProtectionAsksBothThenStoresBoth) {
     EXPECT_EQ(design.m_editPassword, "pen");
     EXPECT_EQ(design.m_exportPassword, "out");
     EXPECT_TRUE(design.IsModified());
-    EXPECT_TRUE(accepted.Contains(PASSWORD_EXPORT, "out"));
+    EXPECT_TRUE(accepted.IsAccepted(PASSWORD_EXPORT, "out"));
 
     // 33 characters cannot be typed: the edit keeps 32.
     CDialogScript longer;

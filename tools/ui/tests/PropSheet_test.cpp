@@ -34,7 +34,7 @@ TEST_F(PropertiesWindow, ApplyAsksForTheEditPasswordOnce) {
     CPattern design = Loom10();
     design.m_editPassword = "pen";
     design.SetModified(false);
-    CAcceptedPasswords accepted;
+    CDesignPasswordList accepted;
     CAskPasswordPrompt prompt;
     CDialogScript script;
     script.When(CPropSheet::kCaption).Type(CAttrPage::IDC_AUTHOR, Cp("Анна")).Press(ID_APPLY_NOW).Press(IDOK);
@@ -48,7 +48,7 @@ TEST_F(PropertiesWindow, ApplyAsksForTheEditPasswordOnce) {
 TEST_F(PropertiesWindow, StatisticsRowGoesToTheClipboard) {
     platform::CMemoryClipboard clipboard;
     CPattern design = Loom10();
-    CAcceptedPasswords accepted;
+    CDesignPasswordList accepted;
     CAskPasswordPrompt prompt;
     CPropSheet sheet(design, design.GetPart(0).m_palette, 0, accepted, prompt);
     bool bellButton = true;
@@ -70,7 +70,7 @@ TEST_F(PropertiesWindow, StatisticsRowGoesToTheClipboard) {
 TEST_F(PropertiesWindow, BeadSizeScalesTheDesign) {
     CPattern design = Loom10();
     const double width = design.m_physicalWidth;
-    CAcceptedPasswords accepted;
+    CDesignPasswordList accepted;
     CAskPasswordPrompt prompt;
     CDialogScript script;
     script.When(CPropSheet::kCaption).Press(CAttrPage::IDC_BEAD_SIZE).Press(IDOK);

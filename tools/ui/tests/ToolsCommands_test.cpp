@@ -17,7 +17,7 @@ using tools_test::Geometric;
 class ToolCommands : public design_test::WithStringsAndStore {};
 
 TEST_F(ToolCommands, RepeatOpensByKindAfterTheEditPassword) {
-    CAcceptedPasswords accepted;
+    CDesignPasswordList accepted;
     CAskPasswordPrompt prompt;
     CPattern star = Geometric(40, 7);
     star.m_editPassword = "pen";
@@ -38,7 +38,7 @@ TEST_F(ToolCommands, RepeatOpensByKindAfterTheEditPassword) {
 }
 
 TEST_F(ToolCommands, BallOnlyFromATriangle) {
-    CAcceptedPasswords accepted;
+    CDesignPasswordList accepted;
     CAskPasswordPrompt prompt;
     CPattern star = Geometric(40, 7);
     CToolsContext context{star, accepted, prompt, nullptr, {}};
@@ -58,7 +58,7 @@ TEST_F(ToolCommands, BallOnlyFromATriangle) {
 }
 
 TEST_F(ToolCommands, PodsAreNotTurned) {
-    CAcceptedPasswords accepted;
+    CDesignPasswordList accepted;
     CAskPasswordPrompt prompt;
     CPattern pod;
     pod.m_kind = KIND_POD;

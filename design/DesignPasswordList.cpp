@@ -1,4 +1,4 @@
-#include "app/DesignPasswords.h"
+#include "design/DesignPasswordList.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The accepted-password list and the program-wide gate in front of editing and export commands.
-#include "app/DesignPasswords.h"
 #include "design/DesignPasswordGate.h"
+#include "design/DesignPasswordList.h"
 
 #include <gtest/gtest.h>
 
