@@ -1,7 +1,7 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/ui/AppStatusBar.h"
-#include "app/ui/AskPasswordDlg.h"
+#include "app/ui/PasswordPromptStandIn.h"
 #include "app/ui/PaneStandIn.h"
 #include "controls/BmToolbarLayout.h"
 #include "controls/MSOfficeMenu.h"
@@ -430,7 +430,7 @@ bool CMainFrame::CheckDesignPassword(int kind) {
     const CPattern& design = m_view->m_pattern;
     const CString& password = kind == kEditPassword ? design.m_editPassword : design.m_exportPassword;
     return m_passwords.Check(kind, password, [&](CString& typed) {
-        CAskPasswordDlg prompt(design, kind, this);
+        CPasswordPromptStandIn prompt(design, kind, this);
         if (prompt.DoModal() != IDOK)
             return false;
         typed = prompt.GetPassword();

@@ -1,7 +1,7 @@
 // Opening, saving and reopening designs through the real start-up and frame, with the user's folders in a
 // temporary place, message boxes recorded and modal windows run by a script.
 #include "app/ui/App.h"
-#include "app/ui/AskPasswordDlg.h"
+#include "app/ui/PasswordPromptStandIn.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/BmToolbar.h"
@@ -160,11 +160,11 @@ TEST_F(DesignFiles, PasswordsAreAskedOncePerRunAndCancelStopsTheCommand) {
     {
         // A wrong letter case is refused and the prompt stays open; the right text passes.
         CDialogScript script;
-        script.When(CAskPasswordDlg::IDD)
-            .Type(CAskPasswordDlg::IDC_PASSWORD, "rose1")
+        script.When(CPasswordPromptStandIn::IDD)
+            .Type(CPasswordPromptStandIn::IDC_PASSWORD, "rose1")
             .Press(IDOK)
             .ExpectMessage(platform::Utf8ToCp1251("Неверный пароль"))
-            .Type(CAskPasswordDlg::IDC_PASSWORD, "Rose1")
+            .Type(CPasswordPromptStandIn::IDC_PASSWORD, "Rose1")
             .Press(IDOK);
         EXPECT_TRUE(CheckDesignPassword(kEditPassword));
         EXPECT_EQ(script.Pending(), 0u);
@@ -173,7 +173,7 @@ TEST_F(DesignFiles, PasswordsAreAskedOncePerRunAndCancelStopsTheCommand) {
         // Accepted once: no prompt this time. Cancel in the export prompt answers false.
         CDialogScript script;
         EXPECT_TRUE(CheckDesignPassword(kEditPassword));
-        script.When(CAskPasswordDlg::IDD).Press(IDCANCEL);
+        script.When(CPasswordPromptStandIn::IDD).Press(IDCANCEL);
         EXPECT_FALSE(CheckDesignPassword(kExportPassword));
         EXPECT_EQ(script.Pending(), 0u);
     }

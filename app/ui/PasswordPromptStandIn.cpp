@@ -1,4 +1,4 @@
-#include "app/ui/AskPasswordDlg.h"
+#include "app/ui/PasswordPromptStandIn.h"
 
 #include "design/DesignPasswordList.h"
 #include "design/Pattern.h"
@@ -23,14 +23,14 @@ bool g_maskPassword = true;
 
 } // namespace
 
-CAskPasswordDlg::CAskPasswordDlg(const CPattern& design, int kind, wxWindow* parent)
+CPasswordPromptStandIn::CPasswordPromptStandIn(const CPattern& design, int kind, wxWindow* parent)
     : CDialog(IDD, parent), m_design(design), m_kind(kind) {}
 
-CAskPasswordDlg::~CAskPasswordDlg() {
+CPasswordPromptStandIn::~CPasswordPromptStandIn() {
     WipeText(m_password);
 }
 
-void CAskPasswordDlg::CreateControls() {
+void CPasswordPromptStandIn::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(layout.Label(IDC_NOTE), 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
@@ -41,7 +41,7 @@ void CAskPasswordDlg::CreateControls() {
     layout.Finish(content);
 }
 
-BOOL CAskPasswordDlg::OnInitDialog() {
+BOOL CPasswordPromptStandIn::OnInitDialog() {
     CDialog::OnInitDialog();
     SetWindowText(LoadResString(m_kind == 0 ? kEditTitle : kExportTitle));
     CheckDlgButton(IDC_MASK_PASSWORD, g_maskPassword ? BST_CHECKED : BST_UNCHECKED);
@@ -49,7 +49,7 @@ BOOL CAskPasswordDlg::OnInitDialog() {
     return FALSE;
 }
 
-BOOL CAskPasswordDlg::OnCommand(UINT id, UINT code) {
+BOOL CPasswordPromptStandIn::OnCommand(UINT id, UINT code) {
     if (id == IDC_MASK_PASSWORD && code == BN_CLICKED) {
         OnMaskPassword();
         return TRUE;
@@ -57,12 +57,12 @@ BOOL CAskPasswordDlg::OnCommand(UINT id, UINT code) {
     return CDialog::OnCommand(id, code);
 }
 
-void CAskPasswordDlg::OnMaskPassword() {
+void CPasswordPromptStandIn::OnMaskPassword() {
     g_maskPassword = IsDlgButtonChecked(IDC_MASK_PASSWORD) == BST_CHECKED;
     ApplyMask();
 }
 
-void CAskPasswordDlg::ApplyMask() {
+void CPasswordPromptStandIn::ApplyMask() {
     auto* edit = dynamic_cast<wxTextCtrl*>(GetDlgItem(IDC_PASSWORD));
     if (edit == nullptr || edit->HasFlag(wxTE_PASSWORD) == g_maskPassword)
         return;
@@ -78,7 +78,7 @@ void CAskPasswordDlg::ApplyMask() {
     replacement->SetFocus();
 }
 
-void CAskPasswordDlg::OnOK() {
+void CPasswordPromptStandIn::OnOK() {
     CString typed = GetDlgItemText(IDC_PASSWORD);
     const CString& expected = m_kind == 0 ? m_design.m_editPassword : m_design.m_exportPassword;
     if (!SamePasswordText(typed, expected)) {
