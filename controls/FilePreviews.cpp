@@ -70,6 +70,10 @@ bool IsDesignPreviewExtension(const CString& extension) {
     return e == ".wvd" || e == ".pw" || e == ".dl" || e == ".sw";
 }
 
+bool IsDesignArchiveExtension(const CString& extension) {
+    return Lower(extension) == ".zip";
+}
+
 CString FormatDesignAuthor(const CString& author, const CString& email, bool editPassword, bool exportPassword) {
     if (author.empty())
         return {};

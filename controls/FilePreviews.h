@@ -23,6 +23,8 @@ CString FormatPaletteInfo(const CColorSet& palette);
 
 // ".wvd", ".pw", ".dl" and ".sw" in any case, with their dot.
 bool IsDesignPreviewExtension(const CString& extension);
+// ".zip" in any case: an archive the open filter offers, opened without a preview.
+bool IsDesignArchiveExtension(const CString& extension);
 // The path's extension with its dot; empty when the name has none.
 CString GetPathDotExtension(const CString& path);
 

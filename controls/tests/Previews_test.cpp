@@ -55,6 +55,10 @@ TEST(DesignPreview, ExtensionsReadAndAuthorRow) {
         EXPECT_TRUE(IsDesignPreviewExtension(e)) << e;
     for (const char* e : {".txt", "", ".wvdx", "wvd", ".pal"})
         EXPECT_FALSE(IsDesignPreviewExtension(e)) << e;
+    for (const char* e : {".zip", ".ZIP", ".Zip"})
+        EXPECT_TRUE(IsDesignArchiveExtension(e)) << e;
+    for (const char* e : {".wvd", "zip", ".zipx", ""})
+        EXPECT_FALSE(IsDesignArchiveExtension(e)) << e;
     EXPECT_EQ(GetPathDotExtension("/home/a.b/design.WVD"), ".WVD");
     EXPECT_EQ(GetPathDotExtension("/home/a.b/design"), "");
     EXPECT_EQ(GetPathDotExtension("design.tar.gz"), ".gz");

@@ -62,8 +62,11 @@ void CListCtrlMenu::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) {
 void CListCtrlMenu::OnMouseMove(wxMouseEvent& event) {
     event.Skip();
     const int row = HitTest(CPoint(event.GetX(), event.GetY()));
-    if (MenuHoverSelects(row, GetSelected()))
+    if (MenuHoverSelects(row, GetSelected())) {
         SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+        // A selection change as any other, so the owner follows the hovered row.
+        Notify(wxEVT_LISTBOX);
+    }
 }
 
 CListPal::CListPal(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size)

@@ -90,6 +90,8 @@ protected:
     virtual void OnRightDown(const CPoint&, bool) {}
     // The selection moved to `item` by the mouse or the keyboard.
     void ChooseItem(int item);
+    // Sends the list notification with the selected row.
+    void Notify(wxEventType type);
     // The rectangle of the rows below the header.
     CRect GetRowsRect() const;
     int GetSelected() const { return m_selected; }
@@ -113,7 +115,6 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
-    void Notify(wxEventType type);
 
     UINT m_controlId;
     bool m_header;

@@ -204,6 +204,8 @@ void CPreViewImageFileDlg::CreateControls(platform::CDlgHost& host, wxWindow* pa
     host.AddDlgItem(kPreview, preview);
     wxTextCtrl* width = layout.Edit(kWidthField, 40, m_open ? wxTE_READONLY : 0);
     wxTextCtrl* height = layout.Edit(kHeightField, 40, m_open ? wxTE_READONLY : 0);
+    m_widthEdit.SubclassWindow(width, kWidthField);
+    m_heightEdit.SubclassWindow(height, kHeightField);
     auto* fields = new wxBoxSizer(wxVERTICAL);
     fields->Add(layout.Row(kWidthLabel, width), 0, wxBOTTOM, layout.DluY(4));
     fields->Add(layout.Row(kHeightLabel, height), 0, wxBOTTOM, layout.DluY(4));
@@ -577,6 +579,9 @@ void CPreViewDesignFileDlg::OnFileNameChange() {
 
 BOOL CPreViewDesignFileDlg::OnFileNameOK() {
     if (!m_open)
+        return FALSE;
+    // An archive offered by the filter has no preview; the open routine checks what it holds.
+    if (IsDesignArchiveExtension(GetPathDotExtension(GetPathName())))
         return FALSE;
     // A name typed or chosen without a selection change is previewed now.
     if (GetPathName() != m_previewed && GetPanel())

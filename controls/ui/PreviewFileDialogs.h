@@ -10,6 +10,7 @@
 // CPreviewOriginal      a picture fitted into a static area (the wizard's original picture).
 
 #include "controls/FilePreviews.h"
+#include "controls/ui/NumEdits.h"
 #include "controls/ui/PaintedWindow.h"
 #include "imaging/Image.h"
 #include "imaging/OlePicture.h"
@@ -113,6 +114,9 @@ private:
     bool m_open;
     wxIcon m_icon;
     CPixelSizeCoupling m_size;
+    // Digits and one point; read as integers.
+    CNumEdit m_widthEdit{true, false};
+    CNumEdit m_heightEdit{true, false};
     std::shared_ptr<COlePicture> m_picture;
     std::shared_ptr<CImage> m_image;
     UINT m_timer = 0;

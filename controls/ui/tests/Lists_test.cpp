@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <wx/frame.h>
 #include <wx/panel.h>
 
@@ -115,15 +117,20 @@ TEST_F(PaintedLists, GuardKeepsTheRowOfARefilledPaintedList) {
 TEST_F(PaintedLists, MenuListSelectsTheRowUnderTheMouse) {
     auto* list = new CListCtrlMenu(panel, 1000, wxPoint(0, 0), wxSize(200, 120));
     Fill(list, 4);
+    std::vector<int> notices;
+    list->Bind(wxEVT_LISTBOX, [&notices](wxCommandEvent& event) { notices.push_back(event.GetInt()); });
     Show();
     const int h = list->GetRowHeight();
     SendMouse(list, wxEVT_MOTION, CPoint(10, h * 2 + 1));
     EXPECT_EQ(list->GetNextSelectedItem(-1), 2);
+    SendMouse(list, wxEVT_MOTION, CPoint(10, h * 2 + 3));
     SendMouse(list, wxEVT_MOTION, CPoint(10, h * 1 + 1));
     EXPECT_EQ(list->GetNextSelectedItem(-1), 1);
     // Below the rows: the selection stays.
     SendMouse(list, wxEVT_MOTION, CPoint(10, h * 4 + 5));
     EXPECT_EQ(list->GetNextSelectedItem(-1), 1);
+    // Each change of the hovered row is told once.
+    EXPECT_EQ(notices, (std::vector<int>{2, 1}));
     // The selected row in the menu highlight with its frame, the others on the button face.
     EXPECT_EQ(WindowPixel(list, 150, h + h / 2), 0x00C0A0A0u);
     EXPECT_EQ(WindowPixel(list, 0, h), 0u);

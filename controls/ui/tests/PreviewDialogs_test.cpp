@@ -146,6 +146,30 @@ TEST_F(PreviewDialogs, PictureSaveKeepsTheProportion) {
     EXPECT_EQ(height, 600);
 }
 
+// A character offered to a field: true when the field lets it into the text.
+static bool FieldTakes(wxWindow* field, int ch) {
+    wxKeyEvent event(wxEVT_CHAR);
+    event.SetEventObject(field);
+    event.m_keyCode = ch;
+    event.m_uniChar = static_cast<wxChar>(ch);
+    return !field->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST_F(PreviewDialogs, PictureSaveSizeFieldsTakeOnlyNumbers) {
+    CPreViewImageFileDlg dialog(FALSE, "png");
+    dialog.SetPixelSize(400, 300);
+    m_files.ChooseFiles({m_folder / "saved.png"}, 0, {m_folder.Path()}, [&](wxWindow*, const std::string&) {
+        for (const UINT id : {907u, 908u}) {
+            wxWindow* field = dialog.GetDlgItem(id);
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(FieldTakes(field, '7')) << id;
+            EXPECT_FALSE(FieldTakes(field, 'x')) << id;
+            EXPECT_FALSE(FieldTakes(field, '-')) << id;
+        }
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+}
+
 TEST_F(PreviewDialogs, PictureSaveWithoutRatioTakesTheTypedValues) {
     CPreViewImageFileDlg dialog(FALSE, "png");
     dialog.SetPixelSize(400, 0);
@@ -282,6 +306,17 @@ TEST_F(PreviewDialogs, DesignOpenRefusesAFileChosenWithoutASelection) {
     m_files.CancelFileDialog();
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(m_files.FileRequests().size(), 2u);
+}
+
+TEST_F(PreviewDialogs, DesignOpenTakesAnArchiveWithoutAPreview) {
+    const auto fake = InstallDesignPreviewFactory([] { return std::make_unique<CFakeDesign>(); });
+    WriteAll(m_folder / "designs.ZIP", "PK");
+    CPreViewDesignFileDlg dialog(TRUE);
+    m_files.ChooseFiles({m_folder / "designs.ZIP"});
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(dialog.IsLoaded());
+    EXPECT_EQ(dialog.GetPathName(), m_folder / "designs.ZIP");
+    EXPECT_EQ(m_files.FileRequests().size(), 1u);
 }
 
 TEST_F(PreviewDialogs, DesignSaveAsTakesAnyName) {
