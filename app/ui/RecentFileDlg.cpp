@@ -3,12 +3,13 @@
 #include "app/RecentFiles.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
+#include "controls/ui/ListControls.h"
+#include "foundation/LogFont.h"
 #include "platform/ui/WxString.h"
 
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/image.h>
-#include <wx/listbox.h>
 #include <wx/panel.h>
 #include <wx/settings.h>
 #include <wx/stattext.h>
@@ -34,7 +35,8 @@ wxImage ToWxImage(const CImage& picture) {
 } // namespace
 
 CRecentFileDlg::CRecentFileDlg(CRecentFiles& files, const CPoint& anchor, wxWindow* parent)
-    : CDialog(IDD, parent), m_files(files), m_anchor(anchor), m_owner(parent) {}
+    : CDialog(IDD, parent), m_files(files), m_anchor(anchor), m_owner(parent),
+      m_path(RGB(64, 32, 0), CString(), 14, false, false) {}
 
 void CRecentFileDlg::RemoveMissingFiles() {
     m_files.RemoveMissing();
@@ -45,27 +47,22 @@ long CRecentFileDlg::GetDialogStyle() const {
 }
 
 void CRecentFileDlg::CreateControls() {
-    m_list = new wxListBox(this, wxID_ANY, wxPoint(0, 0), wxSize(kListWidth, kPictureSide), 0, nullptr, wxLB_SINGLE);
+    m_list = new CListCtrlMenu(this, IDC_LIST, wxPoint(0, 0), wxSize(kListWidth, kPictureSide));
     AddDlgItem(IDC_LIST, m_list);
     m_picture = new wxPanel(this, wxID_ANY, wxPoint(kListWidth, 0), wxSize(kPictureSide, kPictureSide));
     m_picture->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    m_path = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(0, kPictureSide + 1),
-                              wxSize(kListWidth + kPictureSide - 6, 29), wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
-    m_path->SetForegroundColour(wxColour(64, 32, 0));
-    AddDlgItem(IDC_PATH, m_path);
+    auto* path = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(0, kPictureSide + 1),
+                                  wxSize(kListWidth + kPictureSide - 6, 29), wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
+    AddDlgItem(IDC_PATH, path);
+    m_path.SubclassWindow(path);
     m_picture->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintPicture(); });
-    m_list->Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
-        const int item = m_list->HitTest(event.GetPosition());
-        if (item != wxNOT_FOUND && item != m_list->GetSelection())
-            SelectIndex(item);
-        event.Skip();
-    });
+    // The list selects the row under the mouse and tells it as a selection change.
+    m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ShowSelected(); });
     m_list->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
         event.Skip();
-        if (m_list->HitTest(event.GetPosition()) != wxNOT_FOUND)
+        if (m_list->HitTest(CPoint(event.GetX(), event.GetY())) >= 0)
             CallAfter([this] { ChooseSelected(); });
     });
-    m_list->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { ShowSelected(); });
     // An outside click takes the activation away; there is no global mouse hook on X11 or Wayland.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         event.Skip();
@@ -82,8 +79,12 @@ BOOL CRecentFileDlg::OnInitDialog() {
     const CRect place = PlaceRecentPopup(m_anchor, CSize(screen.width, screen.height));
     SetClientSize(place.Width(), place.Height());
     Move(place.left, place.top);
+    m_listFont.CreateFontIndirect(&static_cast<const LOGFONT&>(CLogFont("MS Sans Serif", 10)));
+    m_list->SetMenuFont(&m_listFont);
+    m_list->InsertColumn(0, CString(), LVCFMT_LEFT, kListWidth - 3);
     for (int i = 0; i < m_files.GetCount(); ++i)
-        m_list->Append(platform::ToWx(GetRecentItemText(m_files.GetEntry(i))));
+        m_list->InsertItem(m_list->GetItemCount(), GetRecentItemText(m_files.GetEntry(i)));
+    m_path.SetLogFont(CLogFont("Tahoma", 13));
     if (m_files.GetCount() > 0)
         SelectIndex(0);
     m_list->SetFocus();
@@ -91,20 +92,20 @@ BOOL CRecentFileDlg::OnInitDialog() {
 }
 
 int CRecentFileDlg::GetSelectedIndex() const {
-    const int index = m_list != nullptr ? m_list->GetSelection() : wxNOT_FOUND;
-    return index == wxNOT_FOUND || index >= m_files.GetCount() ? -1 : index;
+    const int index = m_list != nullptr ? m_list->GetNextItem(-1, LVNI_SELECTED) : -1;
+    return index < 0 || index >= m_files.GetCount() ? -1 : index;
 }
 
 void CRecentFileDlg::SelectIndex(int index) {
-    if (index < 0 || index >= static_cast<int>(m_list->GetCount()))
+    if (index < 0 || index >= m_list->GetItemCount())
         return;
-    m_list->SetSelection(index);
+    m_list->SetItemState(index, LVIS_SELECTED, LVIS_SELECTED);
     ShowSelected();
 }
 
 void CRecentFileDlg::ShowSelected() {
     const int index = GetSelectedIndex();
-    m_path->SetLabel(index >= 0 ? platform::ToWx(m_files.GetEntry(index).m_path) : wxString());
+    m_path.SetText(index >= 0 ? m_files.GetEntry(index).m_path : CString());
     m_picture->Refresh();
     if (index >= 0) {
         if (auto* frame = dynamic_cast<CMainFrame*>(m_owner))

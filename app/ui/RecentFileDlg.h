@@ -1,14 +1,16 @@
 #pragma once
-// CRecentFileDlg: the recent-designs popup under the toolbar's Open button. A plain list of the entries beside
-// the thumbnail of the one under the mouse, its full path below. A click opens the entry (the command
-// firstCommandId + index goes to the owner); Esc, or the popup losing activation (an outside click), closes it.
+// CRecentFileDlg: the recent-designs popup under the toolbar's Open button. A menu-like list of the entries
+// (the one under the mouse is selected) beside the thumbnail of the selected one, its full path below. A click opens
+// the entry (the command firstCommandId + index goes to the owner); Esc, or the popup losing activation (an outside
+// click), closes it.
 
+#include "controls/ui/ColorStatic.h"
+#include "platform/dc/GdiObjects.h"
 #include "platform/ui/Dialog.h"
 
 class CRecentFiles;
-class wxListBox;
+class CListCtrlMenu;
 class wxPanel;
-class wxStaticText;
 
 class CRecentFileDlg : public CDialog {
 public:
@@ -39,8 +41,9 @@ private:
     CRecentFiles& m_files;
     CPoint m_anchor;
     wxWindow* m_owner;
-    wxListBox* m_list = nullptr;
+    CListCtrlMenu* m_list = nullptr;
     wxPanel* m_picture = nullptr;
-    wxStaticText* m_path = nullptr;
+    CColorStatic m_path;
+    CFont m_listFont;
     bool m_activated = false;
 };

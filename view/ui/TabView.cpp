@@ -1,5 +1,6 @@
 #include "view/ui/TabView.h"
 
+#include "controls/ui/PreviewFileDialogs.h"
 #include "design/DesignAppSettings.h"
 #include "foundation/AppData.h"
 #include "foundation/AppMessageBoxes.h"
@@ -255,8 +256,8 @@ bool CTabView::ChooseDesignFile(CString& path, bool open, const CString& title) 
         flags |= OFN_FILEMUSTEXIST;
     else if (GetAppData() == nullptr || GetAppData()->bConfirmOverwrite)
         flags |= OFN_OVERWRITEPROMPT;
-    CFileDialog dialog(open ? TRUE : FALSE, DesignExtension, name, flags,
-                       LoadResString(open ? IDS_OPEN_DESIGN_FILTER : IDS_SAVE_DESIGN_FILTER), this);
+    CPreViewDesignFileDlg dialog(open ? TRUE : FALSE, DesignExtension, name, flags,
+                                 LoadResString(open ? IDS_OPEN_DESIGN_FILTER : IDS_SAVE_DESIGN_FILTER), this);
     dialog.SetInitialFolder(open ? FindDesignStartFolder(folder) : folder);
     if (!title.empty())
         dialog.SetTitle(title);

@@ -5,17 +5,21 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/BmToolbar.h"
+#include "controls/ui/ListControls.h"
+#include "controls/ui/PreviewFileDialogs.h"
 #include "design/DesignFile.h"
 #include "design/DesignPasswordGate.h"
 #include "design/Pattern.h"
 #include "design/PrevDesign.h"
 #include "foundation/FileCrcStamp.h"
+#include "foundation/StringResources.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "view/DesignFilePreview.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +103,17 @@ std::set<std::string> Listing(const fs::path& dir) {
     return names;
 }
 
+// The first window of the type among the window's descendants.
+template <class T> T* FindChild(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child))
+            return found;
+        if (T* found = FindChild<T>(child))
+            return found;
+    }
+    return nullptr;
+}
+
 std::vector<CString> Texts(const platform::CMessageBoxRecorder& boxes) {
     std::vector<CString> texts;
     for (const auto& box : boxes.Boxes())
@@ -116,6 +131,8 @@ protected:
         setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
         m_hooks.Add(
             platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        // As the program's start-up does: the open dialog previews through the design view's loader.
+        m_hooks.Add(InstallDesignFilePreview());
         m_design = platform::FromOsPath((m_dir / "Iris.wvd").string());
         CPattern design = MakeDesign();
         CDesignSaveResult result;
@@ -245,6 +262,9 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
         ASSERT_TRUE(frame->ExecuteCommand(32003));
         PumpEvents();
         EXPECT_TRUE(dialogs.Done());
+        ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+        EXPECT_FALSE(dialogs.FileRequests()[0].open);
+        EXPECT_EQ(dialogs.FileRequests()[0].title, LoadResString(489));
     }
     EXPECT_EQ(view->m_pattern.m_filePath, platform::FromOsPath(copy.string()));
     EXPECT_FALSE(view->m_pattern.IsModified());
@@ -332,6 +352,75 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     EXPECT_EQ(stored.GetEntry(0).m_path, m_design);
 }
 
+TEST_F(DesignFiles, TheOpenDialogPreviewsAndOpensOnlyWhatPreviewed) {
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    CTabView* view = frame->GetTabView();
+
+    CPattern design = MakeDesign();
+    design.m_attr.m_author = "Ann";
+    design.m_attr.m_email = "ann@example.org";
+    const fs::path good = m_dir / "Rose.wvd";
+    CDesignSaveResult result;
+    ASSERT_TRUE(WriteDesignFile(design, platform::FromOsPath(good.string()), nullptr, result));
+    std::string bytes = ReadBytes(good);
+    bytes[bytes.size() / 2] ^= 0x5A;
+    const fs::path damaged = m_dir / "Damaged.wvd";
+    std::ofstream(damaged, std::ios::binary) << bytes;
+
+    std::vector<std::string> seen;
+    auto look = [&](wxWindow* panel, const std::string& selection) {
+        CPreViewDesign* preview = FindChild<CPreViewDesign>(panel);
+        COwnerDrawList* list = FindChild<COwnerDrawList>(panel);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(list, nullptr);
+        if (selection == damaged.string()) {
+            ASSERT_TRUE(preview->GetMessage().has_value());
+            EXPECT_FALSE(preview->GetMessage()->empty());
+            EXPECT_EQ(list->GetItemCount(), 0);
+            seen.push_back("message");
+            return;
+        }
+        EXPECT_FALSE(preview->GetMessage().has_value());
+        // 3 x 2 beads across the square preview, centred vertically: each bead's colour at its centre.
+        const CRect client = preview->GetClientCRect();
+        const int side = client.Width() / 3;
+        const int top = (client.Height() - 2 * side) / 2;
+        for (int r = 0; r < 2; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const int i = r * 3 + c;
+                EXPECT_EQ(platform::uitest::WindowPixel(preview, side * c + side / 2, top + side * r + side / 2),
+                          RGB(40 * i, 200 - 30 * i, 90))
+                    << r << "," << c;
+            }
+        }
+        ASSERT_GE(list->GetItemCount(), 1);
+        EXPECT_EQ(list->GetItemText(0, 0), platform::Utf8ToCp1251("Автор"));
+        EXPECT_EQ(list->GetItemText(0, 1), CString("Ann, ann@example.org"));
+        seen.push_back("beads");
+    };
+    {
+        // OK on the damaged file is refused: the dialog comes back, and the good file opens.
+        CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFiles({damaged.string()}, 0, {damaged.string()}, look);
+        dialogs.ChooseFiles({good.string()}, 0, {good.string()}, look);
+        ASSERT_TRUE(frame->ExecuteCommand(32001));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Done());
+        ASSERT_EQ(dialogs.FileRequests().size(), 2u);
+        EXPECT_TRUE(dialogs.FileRequests()[0].open);
+        EXPECT_EQ(dialogs.FileRequests()[0].title, LoadResString(488));
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"message", "beads"}));
+    EXPECT_EQ(view->m_pattern.m_filePath, platform::FromOsPath(good.string()));
+    EXPECT_EQ(Beads(view->m_pattern), Beads(design));
+    view->m_pattern.SetModified(false);
+    Close(frame);
+    shell.ExitInstance();
+}
+
 TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
@@ -350,11 +439,21 @@ TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
     {
         CDialogScript script;
         CString shown;
-        script.When(CRecentFileDlg::IDD).Then([&shown](platform::IModalWindow& window) {
+        script.When(CRecentFileDlg::IDD).Then([&shown, &other](platform::IModalWindow& window) {
             auto* popup = dynamic_cast<CRecentFileDlg*>(window.GetModalWindow());
             ASSERT_NE(popup, nullptr);
             EXPECT_EQ(popup->GetSelectedIndex(), 0);
             shown = popup->GetDlgItemText(CRecentFileDlg::IDC_PATH);
+            // The row under the mouse is selected and its path shown.
+            auto* list = dynamic_cast<CListCtrlMenu*>(popup->GetDlgItem(CRecentFileDlg::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            const int h = list->GetRowHeight();
+            platform::uitest::SendMouse(list, wxEVT_MOTION, CPoint(20, h + h / 2));
+            EXPECT_EQ(popup->GetSelectedIndex(), 1);
+            EXPECT_EQ(popup->GetDlgItemText(CRecentFileDlg::IDC_PATH), other);
+            platform::uitest::SendMouse(list, wxEVT_MOTION, CPoint(20, h / 2));
+            EXPECT_EQ(popup->GetSelectedIndex(), 0);
+            EXPECT_EQ(popup->GetDlgItemText(CRecentFileDlg::IDC_PATH), shown);
             popup->SelectIndex(1);
             popup->ChooseSelected();
         });
