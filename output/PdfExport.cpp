@@ -447,9 +447,15 @@ bool CPdfExport::WriteDocument(const CString& path) {
         return false;
     if (data->exportColorList && !WriteColorLists())
         return false;
-    if (data->exportWordChart) {
-        // The word-chart writers come with the word-chart export; the document goes on without them.
+    if (data->exportWordChart && design->HasParts()) {
+        // A chart that cannot be written leaves the section out; the document goes on.
         sectionName = "Word Chart";
+        if (!isRound) {
+            WriteClassicWordChart(design->GetPart(0), data->wordChartFont);
+        } else {
+            const int layout = data->wordChartLayout;
+            WriteRoundWordChart(layout == 3, layout == 1 ? 1 : layout == 2 ? 3 : 2);
+        }
     }
     if (data->exportColorMap)
         WriteColorMap();

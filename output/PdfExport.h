@@ -23,6 +23,9 @@ class CColumnInfo;
 class CDesignPart;
 class CImage;
 class ICaptionedProgressBar;
+class CWordChartJob;
+class CWordChartPicture;
+class CRoundRowWriter;
 
 // The design's information rows (caption, value) for the properties page, built from the design and the palette
 // of its first part. Installed by whoever builds the list; without it the page shows the fixed rows only.
@@ -121,6 +124,19 @@ public:
     bool WriteColorMapPart(const CDesignPart& part, int partIndex, const CPdfFont& font,
                            ICaptionedProgressBar* progress, int& pageCounter);
     bool WriteColorMapPage(int partIndex, int position, const CPaletteColor& color, const CPdfFont& font);
+
+    // The word chart. Each writer begins, fills and suspends its own pages; false at the first failure.
+    CString GetWordChartTitle() const;
+    bool WriteClassicWordChart(const CDesignPart& part, const CPdfFont& font);
+    bool WriteClassicRowText(const CDesignPart& part, bool colors, const CString& text, int& flow,
+                             const CString& bodyOptions, const CString& codeOptions);
+    // Pours the flow into columns over pages and deletes it; true when it was placed to its end.
+    bool PlaceWordChartFlow(int flow, int columns, const CString& title, bool turned, const CWordChartPicture* picture);
+    bool WriteRoundWordChartTable(const CPattern& rings, const CPdfFont& font, const CString& title, bool titleOnly);
+    bool WriteRoundWordChart(bool table, int columns);
+    bool WriteRingWordChart(const CWordChartJob& job);
+    bool WriteBellWordChart(const CWordChartJob& job, const std::vector<std::vector<int>>& rows, bool upper);
+    bool WriteRoundRow(CRoundRowWriter& writer);
 
     CPdfLibCalls& Pdf() { return *pdf; }
     const std::vector<int>& GetPageKinds() const { return pageKinds; }
