@@ -131,10 +131,12 @@ TEST_F(PdfWordChart, RingTableHasARowPerRingAndAColumnPerSide) {
     int rows = 0, columns = 0;
     for (const auto& cell : m_recorder->CallsNamed("add_table_cell")) {
         rows = std::max(rows, Row(cell)), columns = std::max(columns, Column(cell));
-        if (Row(cell) > 1 && Column(cell) == 1)
+        if (Row(cell) > 1 && Column(cell) == 1) {
             EXPECT_NE(cell.options.find("colwidth=10%"), std::string::npos);
-        if (Row(cell) > 1 && Column(cell) > 1)
+        }
+        if (Row(cell) > 1 && Column(cell) > 1) {
             EXPECT_NE(cell.options.find("colwidth=15%"), std::string::npos) << cell.options;
+        }
     }
     EXPECT_EQ(rows, 4);
     EXPECT_EQ(columns, 7);
