@@ -1,0 +1,17 @@
+#pragma once
+// What the view and the frame ask of the colour panels' windows (palette dialogs, symbols, colour groups,
+// nearest colours, the hand-pick and eyedropper windows).
+// A higher folder's window library implements it and the program's start-up registers it; until then it is
+// absent and the commands that need it are greyed. Every method has an "absent" default so that an
+// implementation takes only what it builds.
+
+#include "platform/Hook.h"
+
+class IPanelsServices {
+public:
+    virtual ~IPanelsServices() = default;
+};
+
+// The registered implementation, or null while absent.
+IPanelsServices* GetPanelsServices();
+platform::ScopedHook<IPanelsServices*> RegisterPanelsServices(IPanelsServices* services);
