@@ -1,7 +1,8 @@
 // Saving and opening a 1000 x 1000 loom design (1,000,000 beads) with a 461-colour palette as a design file:
 // the whole save through the temporary file with the trailer, and the whole open with the trailer's check; beside
 // them the raw cost of the same bytes (read from the page cache; written, flushed and renamed into place), and at
-// the end the ratios: open within 5x and save within 2x of the raw cost.
+// the end the ratios: open within 5x and save within 2x of the raw cost, and the peak memory of each beside the
+// design's own size (within 10 % more).
 
 #include "LoomDesign.h"
 #include "design/DesignFile.h"
@@ -16,8 +17,11 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <malloc.h>
 #include <map>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,17 +31,26 @@ constexpr int kSide = 1000;
 constexpr int kLargeSide = 2000;
 constexpr int kColors = 461;
 
-CPattern& Design(int side) {
+CPattern MakeDesign(int side) {
+    CColorSet palette;
+    for (int i = 0; i < kColors; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(i % 256, 255 - i % 256, i / 2), "M" + std::to_string(i)));
+    CPattern d = MakeLoomDesign(side, palette);
+    d.m_withoutOriginal = 1;
+    return d;
+}
+
+std::map<int, CPattern>& Designs() {
     static std::map<int, CPattern> designs;
+    return designs;
+}
+
+CPattern& Design(int side) {
+    auto& designs = Designs();
     auto found = designs.find(side);
     if (found == designs.end()) {
         designs.clear(); // one big design in memory at a time
-        CColorSet palette;
-        for (int i = 0; i < kColors; ++i)
-            palette.AddColor(CPaletteColor(CRgbColor(i % 256, 255 - i % 256, i / 2), "M" + std::to_string(i)));
-        CPattern d = MakeLoomDesign(side, palette);
-        d.m_withoutOriginal = 1;
-        found = designs.emplace(side, std::move(d)).first;
+        found = designs.emplace(side, MakeDesign(side)).first;
     }
     return found->second;
 }
@@ -174,6 +187,81 @@ private:
     std::map<std::string, double> m_times;
 };
 
+// A figure of this process's memory from /proc/self/status ("VmRSS", "VmHWM"), in bytes.
+long long StatusBytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::atoll(line.c_str() + field.size() + 1) * 1024;
+    }
+    return -1;
+}
+
+// Starts the peak over from what is resident now.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// In a child process, so that no earlier work counts: the design's resident size, and the peak above the memory
+// before the step, for a save of the design in memory and for an open of its file.
+void PrintPeakMemory(int side) {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipeEnds[0]);
+        long long figures[4] = {};
+        Designs().clear();
+        malloc_trim(0);
+        const long long before = StatusBytes("VmRSS");
+        {
+            CPattern design = MakeDesign(side);
+            malloc_trim(0);
+            figures[0] = StatusBytes("VmRSS") - before;
+            const std::string path = Folder() + "/peak" + DesignExtension;
+            ResetPeak();
+            const long long start = StatusBytes("VmRSS");
+            CDesignSaveResult saved;
+            if (!WriteDesignFile(design, path, nullptr, saved))
+                _exit(1);
+            figures[1] = StatusBytes("VmHWM") - start;
+            design = CPattern();
+            malloc_trim(0);
+            const long long empty = StatusBytes("VmRSS");
+            ResetPeak();
+            const CSymbolSet symbols;
+            CDesignLoadResult loaded;
+            if (!LoadDesignFromFile(path, design, symbols, loaded))
+                _exit(1);
+            figures[3] = StatusBytes("VmHWM") - empty;
+            malloc_trim(0);
+            figures[2] = StatusBytes("VmRSS") - empty;
+            std::filesystem::remove(path);
+        }
+        const bool sent = write(pipeEnds[1], figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
+        _exit(sent ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    long long figures[4] = {};
+    const bool got = child > 0 && read(pipeEnds[0], figures, sizeof figures) == static_cast<ssize_t>(sizeof figures);
+    close(pipeEnds[0]);
+    if (child > 0)
+        waitpid(child, nullptr, 0);
+    if (!got || figures[0] <= 0 || figures[2] <= 0)
+        return;
+    const auto line = [](const char* what, long long design, long long peak) {
+        const double x = static_cast<double>(peak) / static_cast<double>(design);
+        std::printf("%s peak memory: %.1f MB above the start against %.1f MB of design = %.2fx (target 1.10x or "
+                    "less: %s)\n",
+                    what, peak / 1e6, design / 1e6, x, x <= 1.10 ? "met" : "NOT met");
+    };
+    // The save's peak is what it needs beside the design it writes.
+    line("save", figures[0], figures[0] + figures[1]);
+    line("open", figures[2], figures[3]);
+}
+
 } // namespace
 
 BENCHMARK(SaveDesignFile)->Arg(kSide)->Arg(kLargeSide)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -186,6 +274,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    PrintPeakMemory(kSide);
     benchmark::Shutdown();
     std::filesystem::remove_all(Folder());
     return 0;
