@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/ui/SystemColors.h"
 #include "programs/ProgramRoots.h"
+#include "tools/ui/SymPaintServices.h"
 #include "view/DesignFilePreview.h"
 
 #include <memory>
@@ -13,6 +14,7 @@
 namespace {
 // The application object lives as long as the program's hooks; its going runs the exit steps.
 platform::Hook<std::shared_ptr<CApp>> g_application;
+CSymPaintToolsServices g_symPaintServices;
 } // namespace
 
 bool StartStitchora(platform::HookSet& hooks) {
@@ -23,6 +25,7 @@ bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(InstallControlsProgressBars());
     // The open dialogs preview designs through the design view's loader.
     hooks.Add(InstallDesignFilePreview());
+    hooks.Add(RegisterToolsServices(&g_symPaintServices));
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

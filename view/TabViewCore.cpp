@@ -138,6 +138,8 @@ void CTabViewCore::DrawImageOverlay(CDC* dc) {
     const CRect drawRect = m_pPatternImage->GetDrawRect();
     PaintMarks(dc, m_pattern, drawRect, m_pattern.m_colorGroups, 0);
     DrawCenterCrossOverlay(dc, m_pattern, drawRect);
+    if (m_symPaint != nullptr)
+        m_symPaint->DrawAxes(dc, drawRect);
     if (m_pPatternImage->TakeAfterDrawNotice())
         PostAfterDrawCompleted();
     OnPatternImageDrawn(dc);

@@ -110,6 +110,10 @@ public:
     IViewToolHost* GetToolHost() const { return m_toolHost; }
     // The open symmetric-painting dialog; null when none is open.
     void SetSymmetricPaint(ISymmetricPaint* dialog) { m_symPaint = dialog; }
+    ISymmetricPaint* GetSymmetricPaint() const { return m_symPaint; }
+    // The open bead selector; null when none is open.
+    void SetBeadSelector(IBeadSelectorWindow* selector) { m_beadSelector = selector; }
+    IBeadSelectorWindow* GetBeadSelector() const { return m_beadSelector; }
 
     bool IsPointInImage(const CPoint& point) const;
     bool ClientToRelative(const CPoint& point, double& x, double& y) const;
@@ -224,6 +228,7 @@ private:
 
     IViewToolHost* m_toolHost = nullptr;
     ISymmetricPaint* m_symPaint = nullptr;
+    IBeadSelectorWindow* m_beadSelector = nullptr;
     // The drag: press and last point (x = -1: none), the press's design position, whether its band shows.
     CPoint m_pressPoint{-1, -1};
     CPoint m_lastPoint{-1, -1};

@@ -6,10 +6,23 @@
 // implementation takes only what it builds.
 
 #include "platform/Hook.h"
+#include "platform/WindowHandle.h"
+
+class CColorGroups;
 
 class IToolsServices {
 public:
     virtual ~IToolsServices() = default;
+
+    // Symmetric drawing and bead selection.
+    // "Симметричное рисование...": the window for the design's kind opened, or the open one closed; false when
+    // the design has none.
+    virtual bool ToggleSymmetricPaint() { return false; }
+    // Whether that command applies to the view's design now.
+    virtual bool CanToggleSymmetricPaint() { return false; }
+    // The forbidden-zone selection over the view's design, starting from the zone and writing it back on OK;
+    // the owner hears "MsgSelectForbiddenCompleted" when the window closes.
+    virtual bool OpenSelectForbidden(CColorGroups& /*zone*/, platform::WindowHandle /*owner*/) { return false; }
 };
 
 // The registered implementation, or null while absent.

@@ -63,6 +63,21 @@ void CTabViewCore::AddSymmetricCopies(std::vector<CIntPair>& beads) {
             if (twin >= 0)
                 beads.emplace_back(0, twin);
         }
+        if (m_symPaint != nullptr) {
+            // The pod dialog's copies on every side take the place of part 0's beads.
+            std::vector<int> indices;
+            std::vector<CIntPair> others;
+            for (const CIntPair& pair : beads) {
+                if (pair.m_first == 0)
+                    indices.push_back(pair.m_second);
+                else
+                    others.push_back(pair);
+            }
+            m_symPaint->AddOtherSidesCells(indices);
+            beads = std::move(others);
+            for (int index : indices)
+                beads.emplace_back(0, index);
+        }
     }
 }
 

@@ -254,6 +254,12 @@ int CTabViewCore::GetToolBeadViewMode() const {
 void CTabViewCore::OnLButtonDown(UINT flags, const CPoint& point) {
     if (!HasDesign() || !CheckDesignPassword(kEditPassword))
         return;
+    if (m_beadSelector != nullptr) {
+        CBeadHit hit;
+        const bool found = HitForTool(point, hit);
+        m_beadSelector->OnViewLButtonDown(found, hit, flags, point);
+        return;
+    }
     if (m_symPaint != nullptr && m_symPaint->IsPickingCenter())
         return;
     CBeadHit hit;
@@ -277,6 +283,12 @@ void CTabViewCore::OnLButtonDown(UINT flags, const CPoint& point) {
 }
 
 void CTabViewCore::OnMouseMove(UINT flags, const CPoint& point) {
+    if (HasDesign() && m_beadSelector != nullptr) {
+        CBeadHit hit;
+        const bool found = HitForTool(point, hit);
+        m_beadSelector->OnViewMouseMove(found, hit, flags, point);
+        return;
+    }
     if (!HasDesign() || m_toolHost == nullptr)
         return;
     const int mode = m_toolHost->GetBeadViewMode();
@@ -304,8 +316,17 @@ void CTabViewCore::OnMouseMove(UINT flags, const CPoint& point) {
 }
 
 void CTabViewCore::OnLButtonUp(UINT, const CPoint& point) {
-    if (m_symPaint != nullptr && m_symPaint->IsPickingCenter())
+    if (HasDesign() && m_beadSelector != nullptr) {
+        m_beadSelector->OnViewLButtonUp(point);
         return;
+    }
+    if (m_symPaint != nullptr && m_symPaint->IsPickingCenter()) {
+        // The release picks the centre and paints nothing.
+        CBeadHit hit;
+        if (HasDesign() && HitTestBeadAt(true, point, hit))
+            m_symPaint->OnViewLButtonUp(hit);
+        return;
+    }
     if (m_toolHost == nullptr || m_toolHost->IsToolDialogOpen() || !m_pPatternImage)
         return;
     if (!CheckDesignPassword(kEditPassword))

@@ -1,7 +1,7 @@
 #pragma once
 // What the design view's mouse tools ask of the windows around it: the control pane's colour, tool, bead view
-// mode and bead shape, the status bar and the open symmetric-painting dialog. The frame implements the host;
-// without one the tools have no colour and do nothing.
+// mode and bead shape, the status bar, the open symmetric-painting dialog and the open bead selector. The frame
+// implements the host; without one the tools have no colour and do nothing.
 
 #include "platform/WinTypes.h"
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 class CBeadHit;
+class CDC;
 class CPaletteColor;
 
 // Key and button flags of the mouse handlers.
@@ -56,7 +57,29 @@ public:
     // The segment and its mirror images in client pixels, for the drawing rectangle.
     virtual void GetMirroredSegments(const CPoint& a, const CPoint& b, const CRect& drawRect,
                                      std::vector<std::pair<CPoint, CPoint>>& segments) = 0;
+    // The 3D pod's copies on every side, which replace the list (bead indices of part 0).
+    virtual void AddOtherSidesCells(std::vector<int>& /*beads*/) {}
+    // The axes over the design picture, drawn in the paint's frame buffer.
+    virtual void DrawAxes(CDC* /*dc*/, const CRect& /*drawRect*/) {}
+    // A release over a bead while the centre is being picked: it becomes the centre; true when the view is to
+    // go on as usual.
+    virtual bool OnViewLButtonUp(const CBeadHit& /*hit*/) { return false; }
+    // Stars: the ray of a bead of part 0 (-1 none), and one ray pasted onto another, optionally turned over.
+    virtual int OnViewRButtonDown(int /*bead*/) { return -1; }
+    virtual void PasteRay(int /*from*/, int /*to*/, bool /*turnOver*/) {}
 
 protected:
     ~ISymmetricPaint() = default;
+};
+
+// An open bead selector: it takes the view's left button and moves instead of the mouse tools. `found` tells
+// whether a bead is under the point (in `hit`).
+class IBeadSelectorWindow {
+public:
+    virtual void OnViewLButtonDown(bool found, const CBeadHit& hit, UINT flags, const CPoint& point) = 0;
+    virtual void OnViewMouseMove(bool found, const CBeadHit& hit, UINT flags, const CPoint& point) = 0;
+    virtual void OnViewLButtonUp(const CPoint& point) = 0;
+
+protected:
+    ~IBeadSelectorWindow() = default;
 };

@@ -67,10 +67,35 @@ public:
         segments.emplace_back(a, b);
         segments.emplace_back(CPoint(r.left + r.right - a.x, a.y), CPoint(r.left + r.right - b.x, b.y));
     }
+    void DrawAxes(CDC*, const CRect& drawRect) override { axes.push_back(drawRect); }
+    bool OnViewLButtonUp(const CBeadHit& hit) override {
+        centres.push_back(hit.m_beadIndex);
+        return false;
+    }
     bool picking = false;
+    std::vector<CRect> axes;
+    std::vector<int> centres;
 
 private:
     int m_columns;
+};
+
+// Records what the view forwards to an open bead selector.
+class FakeSelector : public IBeadSelectorWindow {
+public:
+    void OnViewLButtonDown(bool found, const CBeadHit& hit, UINT, const CPoint& point) override {
+        events.push_back({'D', found ? hit.m_beadIndex : -1, point});
+    }
+    void OnViewMouseMove(bool found, const CBeadHit& hit, UINT, const CPoint& point) override {
+        events.push_back({'M', found ? hit.m_beadIndex : -1, point});
+    }
+    void OnViewLButtonUp(const CPoint& point) override { events.push_back({'U', -1, point}); }
+    struct Event {
+        char kind;
+        int bead;
+        CPoint point;
+    };
+    std::vector<Event> events;
 };
 
 // The view with a frame of the client's size for its bands.
@@ -433,6 +458,42 @@ TEST_F(Painting, ASymmetricDialogPaintsTheMirrorsAndOneUndoRestoresAll) {
     Click(Centre(1, 1));
     EXPECT_EQ(Color(5), 5 % 6);
     view.SetSymmetricPaint(nullptr);
+}
+
+TEST_F(Painting, TheSymmetricDialogDrawsItsAxesAndTakesTheCentreClick) {
+    FakeMirror mirror(4);
+    view.SetSymmetricPaint(&mirror);
+    view.DrawImageOverlay(&view.frame);
+    ASSERT_EQ(mirror.axes.size(), 1u);
+    EXPECT_EQ(mirror.axes[0], CRect(0, 0, 400, 300));
+
+    // The release over a bead goes to the dialog as its new centre; nothing is painted.
+    mirror.picking = true;
+    pane.colorIndex = 5;
+    Click(Centre(3, 2));
+    EXPECT_EQ(mirror.centres, std::vector<int>{11});
+    EXPECT_EQ(Color(11), 11 % 6);
+    EXPECT_EQ(view.GetUndo().GetStepCount(), 0);
+    view.SetSymmetricPaint(nullptr);
+}
+
+TEST_F(Painting, AnOpenBeadSelectorTakesTheMouseInsteadOfTheTools) {
+    FakeSelector selector;
+    view.SetBeadSelector(&selector);
+    pane.colorIndex = 5;
+    view.OnLButtonDown(MK_LBUTTON, Centre(1, 0));
+    view.OnMouseMove(MK_LBUTTON, CPoint(900, 900));
+    view.OnLButtonUp(0, Centre(2, 2));
+    ASSERT_EQ(selector.events.size(), 3u);
+    EXPECT_EQ(selector.events[0].kind, 'D');
+    EXPECT_EQ(selector.events[0].bead, 1);
+    EXPECT_EQ(selector.events[1].kind, 'M');
+    EXPECT_EQ(selector.events[1].bead, -1);
+    EXPECT_EQ(selector.events[2].kind, 'U');
+    EXPECT_EQ(selector.events[2].point, Centre(2, 2));
+    EXPECT_EQ(Color(1), 1);
+    EXPECT_EQ(view.GetUndo().GetStepCount(), 0);
+    view.SetBeadSelector(nullptr);
 }
 
 TEST_F(Painting, RegionFillFromAPaintedAndFromAnEmptyBead) {
