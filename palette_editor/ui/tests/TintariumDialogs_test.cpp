@@ -8,6 +8,7 @@
 #include "palette_editor/ui/PaletteDialogs.h"
 #include "palette_editor/ui/PdfLayoutDlg.h"
 #include "palette_editor/ui/PrvPalFileDlg.h"
+#include "palette_editor/ui/tests/TintariumTestSupport.h"
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -34,16 +35,8 @@ using platform::uitest::PumpEvents;
 
 namespace {
 
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
-
-CPaletteColor Color(BYTE r, BYTE g, BYTE b, const char* code, BYTE mark) {
-    CPaletteColor c = MakeNewColor(CRgbColor(r, g, b), code);
-    c.m_enabled = mark;
-    c.m_paletteName = "t";
-    return c;
-}
+using tintarium_test::Color;
+using tintarium_test::Cp;
 
 // The palette line under the preview: the panel's label that tells a colour count.
 CString PaletteLine(wxWindow* window) {
@@ -58,22 +51,11 @@ CString PaletteLine(wxWindow* window) {
     return CString();
 }
 
-class TintariumDialogs : public ::testing::Test {
+class TintariumDialogs : public tintarium_test::TintariumTest {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tintarium-dialogs-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
-        tintarium::CColorSet palette;
-        for (const CPaletteColor& c : {Color(200, 10, 10, "C1", 1), Color(10, 200, 10, "B2", 0),
-                                       Color(10, 10, 200, "A3", 1), Color(90, 90, 90, "D4", 0)})
-            palette.AddColor(c);
-        m_palette = platform::FromOsPath((m_dir / "t.bpl").string());
-        ASSERT_TRUE(palette.SaveFile(m_palette));
+        SetUpFolders("tintarium-dialogs", {Color(200, 10, 10, "C1", 1), Color(10, 200, 10, "B2", 0),
+                                           Color(10, 10, 200, "A3", 1), Color(90, 90, 90, "D4", 0)});
         ASSERT_TRUE(m_app.InitInstance(Options({"\"" + m_palette + "\""})));
         m_frame = m_app.GetMainFrame();
         PumpEvents();
@@ -85,22 +67,11 @@ protected:
             m_frame->Close();
             PumpEvents();
         }
-        m_hooks.Clear();
-        fs::remove_all(m_dir);
-    }
-    CApp::Options Options(std::vector<CString> arguments) {
-        CApp::Options options;
-        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libQZ_RU.so";
-        options.arguments = std::move(arguments);
-        options.screen = CSize(1280, 1024);
-        return options;
+        TintariumTest::TearDown();
     }
     CString Title() const { return platform::FromWx(m_frame->GetTitle()); }
     CPaletteColor& Row(int item) { return *m_frame->GetWork().GetList().GetItemEntry(item); }
 
-    fs::path m_dir;
-    CString m_palette;
-    platform::HookSet m_hooks;
     CApp m_app;
     CMainFrame* m_frame = nullptr;
 };
