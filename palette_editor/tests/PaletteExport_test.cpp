@@ -5,6 +5,7 @@
 #include "palette_editor/PdfLayoutRules.h"
 #include "palette_editor/tests/EditorTestSupport.h"
 #include "platform/pdf/PdfRecorder.h"
+#include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
 
 #include <fstream>
@@ -192,6 +193,10 @@ TEST_F(PaletteExport, RealDocumentHeadersOnEveryPageAndOldFileKeptOnFailure) {
         EXPECT_NE(text.find("Head"), std::string::npos) << d;
     }
     EXPECT_NE(platform::testing::PdfText(target).find("K1149"), std::string::npos);
+    // Left for a look by eye.
+    std::filesystem::copy_file(m_folder / "real.pdf",
+                               platform::testing::ArtifactsFolder("palette_editor") / "palette.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
 
     const std::string before = ReadFile(m_folder / "real.pdf");
     // Margins that leave a box lower than one row: the table cannot be placed.
