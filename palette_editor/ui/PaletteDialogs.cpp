@@ -23,6 +23,8 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <cstdio>
+
 namespace tintarium {
 
 namespace {
@@ -336,6 +338,10 @@ void CFindBeadDlg::CreateControls() {
 BOOL CFindBeadDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_result.SubclassDlgItem(IDC_RESULT, *this);
+    LOGFONT font{};
+    font.lfHeight = 13;
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", "Tahoma");
+    m_result.SetLogFont(font);
     m_result.SetTextById(378);
     HideResult();
     SetIcon(164);
