@@ -11,19 +11,23 @@ const std::vector<CEditorCommand>& GetEditorCommands() {
         {22778, EEnable::NotHandedOver}, // save
         {22779, EEnable::NotHandedOver}, // save as
         {22799, EEnable::NotHandedOver}, // CSV import
-        {22803, EEnable::NotYetBuilt},   // palette properties
-        {22791, EEnable::NotYetBuilt},   // PDF of the palette
-        {22787, EEnable::SelectedAndOther}, {22788, EEnable::ColorsAndOther}, {57665, EEnable::Always}, // exit
-        {22773, EEnable::RowSelected},      {22774, EEnable::Always},         {22775, EEnable::RowSelected},
-        {22804, EEnable::NotYetBuilt},                                     // group actions
-        {22776, EEnable::NotYetBuilt},                                     // capture
-        {22792, EEnable::HasColors},        {22797, EEnable::NotYetBuilt}, // find
-        {22802, EEnable::NotYetBuilt},                                     // package data
-        {22795, EEnable::Always},           {59392, EEnable::Always},         {59393, EEnable::Always},
-        {22805, EEnable::MarksShown},       {22806, EEnable::MarksShown},     {22807, EEnable::MarksShown},
-        {22793, EEnable::HasColors},        {22794, EEnable::HasColors},      {57643, EEnable::CanUndo},
-        {57644, EEnable::CanRedo},          {22780, EEnable::Always},         {22789, EEnable::Always},
-        {57664, EEnable::Always},           {22800, EEnable::Always},         {22790, EEnable::Always},
+        {22803, EEnable::NoFindWindow},  // palette properties
+        {22791, EEnable::HasColors},     // PDF of the palette
+        {22787, EEnable::SelectedAndOther}, {22788, EEnable::ColorsAndOther},
+        {57665, EEnable::Always}, // exit
+        {22773, EEnable::RowSelected},      {22774, EEnable::Always},
+        {22775, EEnable::RowSelected},      {22804, EEnable::RowsNoGroupWindow}, // group actions
+        {22776, EEnable::Always},                                                // capture
+        {22792, EEnable::HasColors},        {22797, EEnable::RowsNoFindWindow},  // find
+        {22802, EEnable::RowsNoFindWindow},                                      // package data
+        {22795, EEnable::Always},           {59392, EEnable::Always},
+        {59393, EEnable::Always},           {22805, EEnable::MarksShown},
+        {22806, EEnable::MarksShown},       {22807, EEnable::MarksShown},
+        {22793, EEnable::HasColors},        {22794, EEnable::HasColors},
+        {57643, EEnable::CanUndo},          {57644, EEnable::CanRedo},
+        {22780, EEnable::Always},           {22789, EEnable::Always},
+        {57664, EEnable::Always},           {22800, EEnable::Always},
+        {22790, EEnable::Always},
     };
     return commands;
 }
@@ -55,8 +59,12 @@ bool IsEnabled(EEnable rule, const CEditorState& s) {
         return s.canUndo;
     case EEnable::CanRedo:
         return s.canRedo;
-    case EEnable::NotYetBuilt:
-        return false;
+    case EEnable::NoFindWindow:
+        return !s.findOpen;
+    case EEnable::RowsNoFindWindow:
+        return s.rowCount > 0 && !s.findOpen;
+    case EEnable::RowsNoGroupWindow:
+        return s.rowCount > 0 && !s.groupOpen;
     }
     return false;
 }

@@ -17,7 +17,9 @@ enum class EEnable {
     ColorsAndOther,   // copy the palette to another editor
     CanUndo,
     CanRedo,
-    NotYetBuilt, // commands whose windows come with later work: greyed
+    NoFindWindow,      // palette properties: not while the find window works on the list
+    RowsNoFindWindow,  // find, package data
+    RowsNoGroupWindow, // group actions
 };
 
 // What the rules look at.
@@ -30,6 +32,8 @@ struct CEditorState {
     bool otherInstance = false;
     bool canUndo = false;
     bool canRedo = false;
+    bool findOpen = false;
+    bool groupOpen = false;
 };
 
 struct CEditorCommand {

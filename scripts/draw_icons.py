@@ -4,6 +4,7 @@ picture strip into resources/Stitchora_RU as PNG files. Every picture is a few s
 rendered with 4 x 4 samples a pixel at 16 and 24 pixels (the toolbar's size). Needs only the standard library.
 
     scripts/draw_icons.py [resource folder]
+    scripts/draw_icons.py resources/QZ_RU    # Tintarium's bead shape pictures only
 """
 
 import math
@@ -994,7 +995,22 @@ def write(path, data):
         f.write(data)
 
 
+# Tintarium's shape list: the pictures of bead shapes 0..21 under the editor's own icon ids.
+EDITOR_SHAPE_ICONS = [168, 169, 170, 172, 173, 174, 175, 176, 177, 179, 180, 183, 182, 185, 184, 186, 187, 188, 189,
+                      190, 191, 192]
+
+
+def editor_shape_icons(root):
+    for shape, icon_id in enumerate(EDITOR_SHAPE_ICONS):
+        c = Canvas(24)
+        bead_shape(c, shape)
+        write(os.path.join(root, "icons", "%d_24.png" % icon_id), c.png())
+
+
 def main():
+    if len(sys.argv) > 1 and os.path.basename(os.path.normpath(sys.argv[1])) == "QZ_RU":
+        editor_shape_icons(sys.argv[1])
+        return
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources",
                                                                 "Stitchora_RU")
     for icon_id, draw in sorted(ICONS.items()):

@@ -18,16 +18,22 @@ TEST(EditorCommands, EveryCommandOnceAndTheirRules) {
     for (UINT id : {22777u, 22772u, 22778u, 22779u, 22799u})
         EXPECT_FALSE(IsEnabled(GetEnableRule(id), handedOver)) << id;
     for (UINT id : {22803u, 22802u, 22797u, 22804u, 22776u, 22791u})
-        EXPECT_FALSE(IsEnabled(GetEnableRule(id), handedOver)) << id;
+        EXPECT_TRUE(IsEnabled(GetEnableRule(id), handedOver)) << id;
+    CEditorState windowsOpen = handedOver;
+    windowsOpen.findOpen = windowsOpen.groupOpen = true;
+    for (UINT id : {22803u, 22802u, 22797u, 22804u})
+        EXPECT_FALSE(IsEnabled(GetEnableRule(id), windowsOpen)) << id;
+    for (UINT id : {22776u, 22791u})
+        EXPECT_TRUE(IsEnabled(GetEnableRule(id), windowsOpen)) << id;
     EXPECT_TRUE(IsEnabled(GetEnableRule(22773), handedOver));
     EXPECT_FALSE(IsEnabled(GetEnableRule(22787), handedOver));
     handedOver.otherInstance = true;
     EXPECT_TRUE(IsEnabled(GetEnableRule(22787), handedOver));
 
     const CEditorState empty;
-    for (UINT id : {22773u, 22775u, 22792u, 22805u, 22788u, 57643u, 57644u})
+    for (UINT id : {22773u, 22775u, 22792u, 22805u, 22788u, 57643u, 57644u, 22791u, 22797u, 22802u, 22804u})
         EXPECT_FALSE(IsEnabled(GetEnableRule(id), empty)) << id;
-    for (UINT id : {22774u, 22795u, 22789u, 57664u, 30100u})
+    for (UINT id : {22774u, 22795u, 22789u, 57664u, 30100u, 22803u, 22776u})
         EXPECT_TRUE(IsEnabled(GetEnableRule(id), empty)) << id;
     CEditorState rowsWithoutMarks;
     rowsWithoutMarks.rowCount = 2;

@@ -133,13 +133,29 @@ int CColorListCtrl::OnGetItemColumnImage(long item, long column) const {
 }
 
 void CColorListCtrl::OnSelected(wxListEvent& event) {
-    if (!m_syncing)
-        m_model.SelectItem(static_cast<int>(event.GetIndex()));
+    if (m_syncing)
+        return;
+    m_model.SelectItem(static_cast<int>(event.GetIndex()));
+    if (m_onSelectionChanged)
+        m_onSelectionChanged();
 }
 
 void CColorListCtrl::OnDeselected(wxListEvent& event) {
-    if (!m_syncing)
-        m_model.SelectItem(static_cast<int>(event.GetIndex()), false);
+    if (m_syncing)
+        return;
+    m_model.SelectItem(static_cast<int>(event.GetIndex()), false);
+    if (m_onSelectionChanged)
+        m_onSelectionChanged();
+}
+
+void CColorListCtrl::SetMultipleSelection(bool on) {
+    m_model.SetMultipleSelection(on);
+    // A style change may rebuild the columns: they come back from the model with the widths the user set.
+    StoreColumnWidths();
+    SetSingleStyle(wxLC_SINGLE_SEL, !on);
+    if (GetColumnCount() == 0)
+        ApplyViewParameters();
+    Sync();
 }
 
 void CColorListCtrl::OnColumnClick(wxListEvent& event) {

@@ -50,6 +50,9 @@ public:
     std::function<void()> m_onSorted;
     std::function<void()> m_onMarkChanged;
     std::function<void(const CString& path, int item)> m_onDropFile;
+    std::function<void()> m_onSelectionChanged;
+    // Several rows may be selected at once (the group window), or one.
+    void SetMultipleSelection(bool on);
 
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemImage(long item) const override;

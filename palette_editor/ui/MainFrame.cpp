@@ -11,6 +11,8 @@
 #include "palette_editor/EditorCommands.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
+#include "palette_editor/ui/PaletteDialogs.h"
+#include "palette_editor/ui/PrvPalFileDlg.h"
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
 #include "platform/CodePage.h"
@@ -352,6 +354,7 @@ void CMainFrame::RegisterCommands() {
         if (command.rule != EEnable::Always)
             t.OnUpdate(command.id,
                        [this, rule = command.rule](CCmdUI* ui) { ui->Enable(tintarium::IsEnabled(rule, State())); });
+    RegisterDialogCommands();
     t.OnCommandRange(kFirstRecent, kLastRecent, [this](UINT id) { OnRecent(id); });
     t.OnUpdateRange(kFirstRecent, kLastRecent, [this](CCmdUI* ui) {
         CString path;
@@ -371,6 +374,8 @@ CEditorState CMainFrame::State() {
     state.markColumnShown = m_work.GetList().GetMarkColumnPosition() >= 0;
     state.canUndo = m_undo.CanUndo();
     state.canRedo = m_undo.CanRedo();
+    state.findOpen = m_find != nullptr;
+    state.groupOpen = m_group != nullptr;
     // Asked only where it matters, and then at most every few seconds.
     state.otherInstance = (state.rowSelected || state.colorCount > 0) && OtherInstanceExists();
     return state;
@@ -457,7 +462,11 @@ bool CMainFrame::OpenPalettePath(const CString& path) {
 void CMainFrame::OnOpen() {
     if (!m_work.SaveModified())
         return;
-    CFileDialog dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(22783), this);
+    wxIcon icon;
+    if (wxBitmap bitmap = IconBitmap(kCommandIcons[1].second, 16); bitmap.IsOk())
+        icon.CopyFromBitmap(bitmap);
+    CPrvPalFileDlg dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(22783), this,
+                          icon);
     dialog.SetTitle(LoadResString(303));
     CString folder;
     std::error_code ec;
@@ -516,6 +525,10 @@ void CMainFrame::OnEditColor() {
 }
 
 void CMainFrame::OnAddColor() {
+    if (m_eyeDropper) {
+        AddColorShared(MakeNewColor(CRgbColor(255, 255, 255)), LoadResString(262));
+        return;
+    }
     CPaletteColor color = MakeNewColor(CRgbColor(0, 0, 0));
     color.m_index = m_work.NextColorIndex();
     CString title = LoadResString(ID_ADD_COLOR);
@@ -638,6 +651,8 @@ void CMainFrame::SendStartNotice() {
 
 void CMainFrame::OnIdle(wxIdleEvent& event) {
     event.Skip();
+    if (m_find)
+        m_find->ShowMarkedCount(m_work.GetList().CountMarkedRows());
     const CString text = m_work.GetStatusText();
     const bool modified = m_work.IsModified();
     if (text == m_statusText && modified == m_statusModified)

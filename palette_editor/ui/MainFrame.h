@@ -11,6 +11,7 @@
 #include "palette_editor/PaletteWork.h"
 #include "palette_editor/RecentPalettes.h"
 #include "platform/Link.h"
+#include "platform/dc/Gdi.h"
 #include "platform/ui/FrameWnd.h"
 
 #include <chrono>
@@ -23,6 +24,9 @@ class wxToolBar;
 namespace tintarium {
 
 class CColorListCtrl;
+class CEyeDropperAreaDlg;
+class CFindBeadDlg;
+class CGroupActionDlg;
 
 class CMainFrame : public CFrameWnd, public IPaletteViewHost {
 public:
@@ -35,6 +39,7 @@ public:
     bool Create();
 
     CPaletteWork& GetWork() { return m_work; }
+    CEditorSettings& GetSettings() { return m_settings; }
     CColorListCtrl* GetList() const { return m_list; }
     CCommonUndo& GetUndo() { return m_undo; }
     CRecentPaletteList& GetRecent() { return m_recent; }
@@ -53,6 +58,15 @@ public:
     CString GetStatusPaneText() const { return m_statusText; }
     void SelectRow(int item);
     void ScrollRowToTop(int item);
+    // The modeless windows while they are open.
+    CFindBeadDlg* GetFindWindow() const { return m_find; }
+    CGroupActionDlg* GetGroupWindow() const { return m_group; }
+    CEyeDropperAreaDlg* GetEyeDropper() const { return m_eyeDropper; }
+    // The colour under the pointer, as the capture window reports it.
+    void OnCaptureReadout(COLORREF color, bool buttonHeld);
+    // The capture window's hot key: the last captured colour is added.
+    void AddLastCapturedColor();
+    COLORREF GetLastCapturedColor() const { return m_lastCaptured; }
 
     // IPaletteViewHost
     void ListChanged() override;
@@ -83,6 +97,16 @@ private:
     void OnOpenDropDown();
     void AddCapturedColor(COLORREF color);
     void ToggleBar(wxWindow* bar);
+    void RegisterDialogCommands();
+    void OnPaletteProperties();
+    void OnPackageData();
+    void OnFindColor();
+    void OnGroupActions();
+    void OnGroupClosed();
+    void OnToggleCapture();
+    // The colour dialog (or not, as the capture window's options say), then the colour goes in after the
+    // selected row.
+    void AddColorShared(CPaletteColor color, const CString& title);
 
     CEditorSettings& m_settings;
     CPaletteWork m_work;
@@ -103,6 +127,10 @@ private:
     // Whether another editor runs, asked at most every few seconds.
     bool m_otherInstance = false;
     std::chrono::steady_clock::time_point m_otherInstanceAsked{};
+    CFindBeadDlg* m_find = nullptr;
+    CGroupActionDlg* m_group = nullptr;
+    CEyeDropperAreaDlg* m_eyeDropper = nullptr;
+    COLORREF m_lastCaptured = CLR_INVALID;
 };
 
 } // namespace tintarium

@@ -10,6 +10,7 @@
 #include "palette_editor/ui/MainFrame.h"
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
+#include "palette_editor/ui/tests/TintariumTestSupport.h"
 
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
@@ -39,44 +40,14 @@ using platform::uitest::PumpEvents;
 
 namespace {
 
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
+using tintarium_test::Color;
+using tintarium_test::Cp;
 
-CPaletteColor Color(BYTE r, BYTE g, BYTE b, const char* code, BYTE mark = 1) {
-    CPaletteColor c = MakeNewColor(CRgbColor(r, g, b), code);
-    c.m_enabled = mark;
-    c.m_paletteName = "t";
-    return c;
-}
-
-class Tintarium : public ::testing::Test {
+class Tintarium : public tintarium_test::TintariumTest {
 protected:
     void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("tintarium-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
-        tintarium::CColorSet palette;
-        for (const CPaletteColor& c : {Color(200, 10, 10, "C1"), Color(10, 200, 10, "B2", 0),
-                                       Color(10, 10, 200, "A3", 0), Color(90, 90, 90, "D4"), Color(1, 2, 3, "E5")})
-            palette.AddColor(c);
-        m_palette = platform::FromOsPath((m_dir / "t.bpl").string());
-        ASSERT_TRUE(palette.SaveFile(m_palette));
-    }
-    void TearDown() override {
-        m_hooks.Clear();
-        fs::remove_all(m_dir);
-    }
-    CApp::Options Options(std::vector<CString> arguments = {}) {
-        CApp::Options options;
-        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libQZ_RU.so";
-        options.arguments = std::move(arguments);
-        options.screen = CSize(1280, 1024);
-        return options;
+        SetUpFolders("tintarium", {Color(200, 10, 10, "C1"), Color(10, 200, 10, "B2", 0), Color(10, 10, 200, "A3", 0),
+                                   Color(90, 90, 90, "D4"), Color(1, 2, 3, "E5")});
     }
     static CString Title(CMainFrame* frame) { return platform::FromWx(frame->GetTitle()); }
     static CString Codes(CMainFrame* frame) {
@@ -94,10 +65,7 @@ protected:
         bool AskSavePath(UINT, CString&) override { return false; }
     };
 
-    fs::path m_dir;
-    CString m_palette;
     COtherHost m_otherHost;
-    platform::HookSet m_hooks;
 };
 
 } // namespace

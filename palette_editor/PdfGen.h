@@ -1,0 +1,75 @@
+#pragma once
+// CPdfGen: one palette written as a PDF table that looks like the editor's colour list (a swatch column, then
+// the list's columns with its texts and proportions), the header row on every page, and each page's head
+// (header text, title) and foot (version, page number of the count, footer text).
+
+#include "palette_editor/PaletteExportData.h"
+#include "platform/WinTypes.h"
+#include "platform/pdf/PdfLib.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CPdfLibCalls;
+class ICaptionedProgressBar;
+
+namespace tintarium {
+
+class CColorListModel;
+
+class CPdfGen {
+public:
+    // Portrait page size in points; landscape swaps them.
+    static constexpr double kPageWidth = 595;
+    static constexpr double kPageHeight = 842;
+
+    using ProgressFactory = std::function<std::unique_ptr<ICaptionedProgressBar>(int range, UINT captionId)>;
+
+    // `lib` null: the real writer.
+    CPdfGen(const CColorListModel& list, const CPaletteExportData& layout, const CString& title,
+            std::unique_ptr<platform::pdf::IPdfLib> lib = nullptr);
+    virtual ~CPdfGen();
+
+    // The whole document; false on any failure, and then no file is written (an older one stays as it was).
+    bool Export(const CString& path);
+    int32_t GetErrorNumber() const { return m_errorNumber; }
+    CString GetErrorText();
+
+    // Bars over the status bar; by default the controls library's, none without a main window.
+    ProgressFactory m_progress;
+
+    // Band heights in whole points.
+    static int TopBand(const CPaletteExportData& layout);
+    static int BottomBand(const CPaletteExportData& layout);
+    // Per-cent widths: the swatch column first, then each list column.
+    static std::vector<int> ColumnPercents(const std::vector<int>& widths);
+    // The writer's own face for a core-font name ("Courier-BoldOblique" -> "Courier,Bold,Italic").
+    static CString WriterFace(const CString& face);
+
+private:
+    bool WriteTable();
+    bool FitTable(int table, int rows);
+    void DrawPageHead(double width, double height);
+    void DrawPageFoot(int page, int count, int orientation);
+    void ClosePages();
+    void SetFill(COLORREF color);
+    int LoadFont(int element);
+    std::unique_ptr<ICaptionedProgressBar> MakeProgress(int range, UINT captionId);
+
+    const CColorListModel& m_list;
+    const CPaletteExportData& m_layout;
+    CString m_title;
+    std::unique_ptr<CPdfLibCalls> m_pdf;
+    std::vector<int32_t> m_pageOrientations;
+    int32_t m_errorNumber = 0;
+    CString m_errorText;
+};
+
+// The message of a failed export: string 316 with the number and the text.
+CString FormatPdfExportError(int number, const CString& text);
+
+// "1.0 0.5 0.0" style components of a COLORREF, with the given decimals.
+CString FormatRgbComponents(COLORREF color, int decimals);
+
+} // namespace tintarium

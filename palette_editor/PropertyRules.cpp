@@ -1,0 +1,123 @@
+#include "palette_editor/PropertyRules.h"
+
+#include "foundation/StringResources.h"
+#include "palette_editor/ColorListModel.h"
+
+#include <algorithm>
+
+namespace tintarium {
+
+namespace {
+constexpr UINT kEmptyName = 377;
+constexpr UINT kBadValue = 133;
+constexpr UINT kNoneTicked = 134;
+constexpr int kFlossDefaultShape = 22;
+} // namespace
+
+const std::vector<UINT>& GetBeadShapeIcons() {
+    static const std::vector<UINT> icons = {168, 169, 170, 172, 173, 174, 175, 176, 177, 179, 180,
+                                            183, 182, 185, 184, 186, 187, 188, 189, 190, 191, 192};
+    return icons;
+}
+
+int GetInitialShapeItem(const ::CColorSet& palette) {
+    int shape = 0;
+    if (palette.GetColorCount() == 0 || !palette.GetCommonBeadShape(shape))
+        shape = palette.m_kind == 1 ? kFlossDefaultShape : 0;
+    return shape >= 0 && shape < kShapeItemCount ? shape : -1;
+}
+
+void GetPaletteNameTexts(const ::CColorSet& palette, CString& name, CString& file) {
+    name.clear();
+    file.clear();
+    if (!palette.m_sources.empty()) {
+        name = palette.m_sources.front().m_title;
+        file = palette.m_sources.front().m_path;
+    }
+}
+
+CPropertiesResult ApplyPaletteProperties(CColorSet& palette, const CString& name, int shapeItem) {
+    if (name.empty())
+        return {kEmptyName, false};
+    bool modified = false;
+    if (!palette.m_sources.empty() && palette.m_sources.front().m_title != name) {
+        palette.m_sources.front().m_title = name;
+        modified = true;
+    }
+    // The dialog offers no material: the palette keeps its kind, and its colours follow it.
+    const int kind = palette.m_kind;
+    for (const CPaletteColor& c : palette.m_colors)
+        modified = modified || c.m_kind != kind;
+    palette.SetKindOfAll(kind);
+    if (shapeItem >= 0) {
+        for (CPaletteColor& c : palette.m_colors)
+            if (c.m_beadShape != shapeItem) {
+                c.m_beadShape = static_cast<BYTE>(shapeItem);
+                modified = true;
+            }
+    }
+    return {0, modified};
+}
+
+CString CPackageRefusal::Text() const {
+    CString text = LoadResString(stringId);
+    if (labelString != 0)
+        text += "\n" + LoadResString(labelString);
+    return text;
+}
+
+std::optional<CPackageRefusal> CheckPackageValues(const CTubeInfo& info, bool anyTicked) {
+    if (info.m_beadsTube == 0)
+        return CPackageRefusal{kBadValue, 268, 1068};
+    if (info.m_grams == 0)
+        return CPackageRefusal{kBadValue, 270, 1066};
+    if (info.m_price == 0)
+        return CPackageRefusal{kBadValue, 269, 1070};
+    if (!anyTicked)
+        return CPackageRefusal{kNoneTicked, 0, 0};
+    return std::nullopt;
+}
+
+int ApplyPackageValues(::CColorSet& palette, const std::vector<CString>& tickedCodes, const CTubeInfo& info) {
+    int changed = 0;
+    for (const CString& code : tickedCodes)
+        if (CPaletteColor* color = palette.FindColorByMfg(code)) {
+            color->SetTubeInfo(info);
+            ++changed;
+        }
+    return changed;
+}
+
+void CPackageTicks::Set(int item, bool on) {
+    if (item >= 0 && item < static_cast<int>(m_ticked.size()))
+        m_ticked[static_cast<size_t>(item)] = on;
+}
+
+bool CPackageTicks::IsTicked(int item) const {
+    return item >= 0 && item < static_cast<int>(m_ticked.size()) && m_ticked[static_cast<size_t>(item)];
+}
+
+void CPackageTicks::SetAll(bool on) {
+    std::fill(m_ticked.begin(), m_ticked.end(), on);
+}
+
+bool CPackageTicks::Any() const {
+    return std::find(m_ticked.begin(), m_ticked.end(), true) != m_ticked.end();
+}
+
+std::vector<CString> CPackageTicks::TickedCodes(const CColorListModel& list) const {
+    std::vector<CString> codes;
+    for (int item = 0; item < list.GetItemCount(); ++item)
+        if (const CPaletteColor* row = list.GetItemEntry(item); row && IsTicked(item))
+            codes.push_back(row->m_mfgCode);
+    return codes;
+}
+
+void CPackageTicks::Retick(const CColorListModel& list, const std::vector<CString>& codes) {
+    Resize(list.GetItemCount());
+    for (int item = 0; item < list.GetItemCount(); ++item)
+        if (const CPaletteColor* row = list.GetItemEntry(item))
+            Set(item, std::find(codes.begin(), codes.end(), row->m_mfgCode) != codes.end());
+}
+
+} // namespace tintarium

@@ -1,0 +1,292 @@
+#include "palette_editor/ui/EyeDropperDlg.h"
+
+#include "controls/ui/HotKeyEye.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "foundation/ui/WindowPlacement.h"
+#include "palette_editor/ColorSet.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/System.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/GlobalHotKey.h"
+#include "platform/ui/Messages.h"
+
+#include <gdk/gdkx.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/utils.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+
+namespace tintarium {
+
+namespace {
+constexpr UINT kTimerId = 20;
+constexpr UINT kTimerPeriod = 50;
+constexpr UINT kPointerCaption = 386;
+constexpr int kZoneMax = 15;
+} // namespace
+
+CMirrorBlock GrabScreenBlock(const POINT& centre, int radius) {
+    const int side = 2 * radius + 1;
+    CMirrorBlock block(static_cast<size_t>(side) * side, CLR_INVALID);
+    Display* display = gdk_x11_get_default_xdisplay();
+    if (display == nullptr)
+        return block;
+    const Window root = DefaultRootWindow(display);
+    const int width = DisplayWidth(display, DefaultScreen(display));
+    const int height = DisplayHeight(display, DefaultScreen(display));
+    // Only the part on the screen is read; the rest stays unread.
+    const int left = std::max<int>(centre.x - radius, 0), top = std::max<int>(centre.y - radius, 0);
+    const int right = std::min<int>(centre.x + radius + 1, width),
+              bottom = std::min<int>(centre.y + radius + 1, height);
+    if (right <= left || bottom <= top)
+        return block;
+    XImage* image = XGetImage(display, root, left, top, static_cast<unsigned>(right - left),
+                              static_cast<unsigned>(bottom - top), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return block;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const unsigned long pixel = XGetPixel(image, x - left, y - top);
+            const auto channel = [pixel](unsigned long mask) {
+                int shift = 0;
+                while (mask && !(mask & 1)) {
+                    mask >>= 1;
+                    ++shift;
+                }
+                return static_cast<BYTE>(mask ? ((pixel >> shift) & mask) * 255 / mask : 0);
+            };
+            block[static_cast<size_t>(y - centre.y + radius) * side + (x - centre.x + radius)] =
+                RGB(channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask));
+        }
+    XDestroyImage(image);
+    return block;
+}
+
+CMirrorImage::CMirrorImage(wxWindow* parent, int controlId, const wxSize& size)
+    : CPaintedWindow(parent, controlId, wxDefaultPosition, size), m_grab(GrabScreenBlock) {}
+
+COLORREF CMirrorImage::CapturePoint(const POINT& point) {
+    m_point = point;
+    m_block = m_grab ? m_grab(point, m_params.radius) : CMirrorBlock();
+    Invalidate();
+    Update();
+    const size_t centre = static_cast<size_t>(m_params.radius) * (2 * m_params.radius + 1) + m_params.radius;
+    return centre < m_block.size() ? m_block[centre] : CLR_INVALID;
+}
+
+void CMirrorImage::PaintClient(CDC* dc, const CRect& client) {
+    if (m_point.x == -1 && m_point.y == -1) {
+        dc->FillSolidRect(&client, RGB(255, 255, 255));
+        return;
+    }
+    if (const auto average = DrawMirrorImage(dc, client, m_block, m_zone, m_params); average && m_onAverage)
+        m_onAverage(*average);
+}
+
+CCaptureReadout::CCaptureReadout(wxWindow* parent, int controlId, const wxSize& size)
+    : CPaintedWindow(parent, controlId, wxDefaultPosition, size) {}
+
+void CCaptureReadout::SetPaletteColor(COLORREF color, const CString& text) {
+    m_palette = color;
+    m_paletteText = text;
+}
+
+void CCaptureReadout::SetShowValues(bool show) {
+    m_showValues = show;
+    Invalidate();
+}
+
+void CCaptureReadout::PaintClient(CDC* dc, const CRect& client) {
+    dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+    const int half = client.Width() / 2 - 1;
+    const auto paint = [&](COLORREF color, int x, const CString& caption) {
+        if (color == CLR_INVALID)
+            return;
+        dc->FillSolidRect(x, client.top, half, client.Height(), color);
+        if (!m_showValues)
+            return;
+        const int sum = GetRValue(color) + GetGValue(color) + GetBValue(color);
+        dc->SetTextColor(sum > 381 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+        dc->SetBkMode(TRANSPARENT);
+        dc->TextOut(x + 1, client.top + 1, caption);
+        dc->TextOut(x + 1, client.top + 15,
+                    FormatString("RGB   %3d %3d %3d", GetRValue(color), GetGValue(color), GetBValue(color)));
+        dc->TextOut(x + 1, client.top + 29,
+                    FormatString("HTML  #%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color)));
+    };
+    paint(m_pointer, client.left, LoadResString(kPointerCaption));
+    paint(m_palette, client.right - half, m_paletteText);
+}
+
+CEyeDropperAreaDlg::CEyeDropperAreaDlg(CEditorSettings& settings, Host host, wxWindow* parent)
+    : CDialog(kTemplate, parent), m_settings(settings), m_host(std::move(host)),
+      m_hotKey(std::make_unique<platform::GlobalHotKey>()) {}
+
+CEyeDropperAreaDlg::~CEyeDropperAreaDlg() {
+    m_hotKey->Unregister();
+}
+
+long CEyeDropperAreaDlg::GetDialogStyle() const {
+    return wxCAPTION | wxCLOSE_BOX | wxSTAY_ON_TOP;
+}
+
+void CEyeDropperAreaDlg::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    wxWindow* parent = GetHostWindow();
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    m_mirror = new CMirrorImage(parent, IDC_MIRROR, wxSize(264, 264));
+    AddDlgItem(IDC_MIRROR, m_mirror);
+    content->Add(m_mirror, 0, wxALIGN_CENTER_HORIZONTAL);
+    auto* zoneText = new wxStaticText(parent, wxID_ANY, "1", wxDefaultPosition, wxSize(layout.DluX(16), -1),
+                                      wxBORDER_SUNKEN | wxALIGN_RIGHT);
+    AddDlgItem(IDC_ZONE_TEXT, zoneText);
+    m_zone = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    AddDlgItem(IDC_ZONE, m_zone);
+    m_zone->Bind(wxEVT_SPIN, [this](wxSpinEvent&) {
+        m_settings.m_captureZone = m_zone->GetValue();
+        SetDlgItemText(IDC_ZONE_TEXT, FormatString("%d", m_settings.m_captureZone));
+        m_mirror->m_zone = m_settings.m_captureZone;
+        m_mirror->Invalidate();
+    });
+    content->Add(
+        layout.Line({layout.Label(1100), zoneText, m_zone, layout.Label(1101), layout.Button(IDC_HOT_KEY, 60)}), 0,
+        wxTOP, layout.DluY(3));
+    content->Add(layout.Check(IDC_SEARCH), 0, wxTOP, layout.DluY(2));
+    content->Add(layout.Check(IDC_SHOW_VALUES), 0, wxTOP, layout.DluY(2));
+    m_readout = new CCaptureReadout(parent, IDC_READOUT, wxSize(264, 72));
+    AddDlgItem(IDC_READOUT, m_readout);
+    content->Add(m_readout, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, layout.DluY(3));
+    content->Add(layout.Check(IDC_ADD_AT_ONCE), 0, wxTOP, layout.DluY(2));
+    content->Add(layout.Check(IDC_CLIPBOARD_CODE), 0, wxTOP, layout.DluY(2));
+    layout.Finish(content);
+}
+
+BOOL CEyeDropperAreaDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetIcon(156);
+    m_zone->SetRange(0, kZoneMax);
+    m_settings.m_captureZone = std::clamp<int32_t>(m_settings.m_captureZone, 0, kZoneMax);
+    m_zone->SetValue(m_settings.m_captureZone);
+    SetDlgItemText(IDC_ZONE_TEXT, FormatString("%d", m_settings.m_captureZone));
+    m_mirror->m_zone = m_settings.m_captureZone;
+    m_mirror->m_onAverage = [this](COLORREF color) {
+        if (m_host.colorUnderPointer)
+            m_host.colorUnderPointer(color);
+    };
+    if (m_host.view)
+        PositionWindowBeside(this, m_host.view, false, 2);
+    RegisterHotKey();
+    platform::SetMessageHandler(this, WM_HOTKEY, [this](WPARAM id, LPARAM) {
+        if (static_cast<int>(id) == kHotKeyId)
+            OnHotKey();
+        return LRESULT(0);
+    });
+    m_timer = SetTimer(kTimerId, kTimerPeriod);
+    SetDlgItemText(IDC_HOT_KEY, GetHotKeyName(static_cast<UINT>(m_settings.m_captureHotKey),
+                                              static_cast<UINT>(m_settings.m_captureHotKeyModifiers)));
+    CheckDlgButton(IDC_SEARCH, m_settings.m_searchInPalette);
+    CheckDlgButton(IDC_SHOW_VALUES, m_settings.m_showValues);
+    CheckDlgButton(IDC_ADD_AT_ONCE, m_settings.m_addWithoutDialog);
+    CheckDlgButton(IDC_CLIPBOARD_CODE, m_settings.m_clipboardAsCode);
+    m_readout->SetShowValues(m_settings.m_showValues != 0);
+    return TRUE;
+}
+
+void CEyeDropperAreaDlg::RegisterHotKey() {
+    m_hotKey->Unregister();
+    // A key the desktop will not give (another program holds it) only does nothing, as before.
+    if (const auto modifiers = ToGrabModifiers(static_cast<UINT>(m_settings.m_captureHotKeyModifiers)))
+        m_hotKey->Register(this, kHotKeyId, *modifiers, static_cast<UINT>(m_settings.m_captureHotKey));
+}
+
+bool CEyeDropperAreaDlg::Sample(const POINT& pointer) {
+    const wxPoint client = ScreenToClient(wxPoint(pointer.x, pointer.y));
+    const bool inside = GetClientRect().Contains(client);
+    if (!m_tick.ShouldSample(pointer, m_sampling, inside))
+        return false;
+    const COLORREF color = m_mirror->CapturePoint(pointer);
+    m_readout->SetPointerColor(color);
+    const ::CColorSet& palette = m_host.palette();
+    const int nearest = FindReadoutColor(palette, color, m_settings.m_searchInPalette != 0);
+    if (const CPaletteColor* found = nearest >= 0 ? palette.GetColor(nearest) : nullptr)
+        m_readout->SetPaletteColor(found->GetColorRef(), found->m_mfgCode);
+    else
+        m_readout->SetPaletteColor(CLR_INVALID, CString());
+    m_readout->SetShowValues(m_settings.m_showValues != 0);
+    return true;
+}
+
+void CEyeDropperAreaDlg::OnTimer(UINT id) {
+    if (id != kTimerId)
+        return CDialog::OnTimer(id);
+    const wxPoint pointer = wxGetMousePosition();
+    Sample(POINT{pointer.x, pointer.y});
+}
+
+void CEyeDropperAreaDlg::OnHotKey() {
+    m_sampling = false;
+    if (m_host.addColor)
+        m_host.addColor();
+    m_sampling = true;
+}
+
+void CEyeDropperAreaDlg::ChangeHotKey() {
+    m_sampling = false;
+    CHotKeyEye::CHotKey key;
+    key.m_value = kHotKeyId;
+    key.m_modifiers = static_cast<uint32_t>(m_settings.m_captureHotKeyModifiers);
+    key.m_virtualKey = static_cast<uint32_t>(m_settings.m_captureHotKey);
+    CHotKeyEye chooser(key, this);
+    if (chooser.ShowModal() == wxID_OK) {
+        m_settings.m_captureHotKeyModifiers = static_cast<int32_t>(chooser.GetHotKey().m_modifiers);
+        m_settings.m_captureHotKey = static_cast<int32_t>(chooser.GetHotKey().m_virtualKey);
+        SetDlgItemText(IDC_HOT_KEY, GetHotKeyName(static_cast<UINT>(m_settings.m_captureHotKey),
+                                                  static_cast<UINT>(m_settings.m_captureHotKeyModifiers)));
+        RegisterHotKey();
+    }
+    m_sampling = true;
+}
+
+BOOL CEyeDropperAreaDlg::OnCommand(UINT id, UINT code) {
+    switch (id) {
+    case IDC_HOT_KEY:
+        ChangeHotKey();
+        return TRUE;
+    case IDC_SEARCH:
+        m_settings.m_searchInPalette = IsDlgButtonChecked(id) ? 1 : 0;
+        if (!m_settings.m_searchInPalette)
+            m_readout->SetPaletteColor(CLR_INVALID, CString());
+        m_readout->Invalidate();
+        return TRUE;
+    case IDC_SHOW_VALUES:
+        m_settings.m_showValues = IsDlgButtonChecked(id) ? 1 : 0;
+        m_readout->SetShowValues(m_settings.m_showValues != 0);
+        return TRUE;
+    case IDC_ADD_AT_ONCE:
+        m_settings.m_addWithoutDialog = IsDlgButtonChecked(id) ? 1 : 0;
+        return TRUE;
+    case IDC_CLIPBOARD_CODE:
+        m_settings.m_clipboardAsCode = IsDlgButtonChecked(id) ? 1 : 0;
+        return TRUE;
+    default:
+        return CDialog::OnCommand(id, code);
+    }
+}
+
+void CEyeDropperAreaDlg::OnCancel() {
+    if (m_timer)
+        KillTimer(kTimerId);
+    m_timer = 0;
+    m_hotKey->Unregister();
+    DestroyWindow();
+}
+
+} // namespace tintarium

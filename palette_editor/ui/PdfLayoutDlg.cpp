@@ -1,0 +1,261 @@
+#include "palette_editor/ui/PdfLayoutDlg.h"
+
+#include "controls/ui/ButtonWindows.h"
+#include "controls/ui/MyColorDialog.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "palette_editor/PdfGen.h"
+#include "palette_editor/PdfLayoutRules.h"
+#include "palette_editor/ui/ColorListCtrl.h"
+#include "platform/FileNames.h"
+#include "platform/Shell.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/WxString.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+namespace tintarium {
+
+namespace {
+constexpr UINT kColumnTitles[] = {337, 338, 339, 322};
+constexpr UINT kCommandChooseFile = CPdfLayoutDlg::IDC_CHOOSE_FILE;
+constexpr int kSwatchWidth = 40;
+constexpr int kSwatchHeight = 12;
+} // namespace
+
+CPdfLayoutDlg::CPdfLayoutDlg(CPaletteExportData& data, wxWindow* parent) : CDialog(kTemplate, parent), m_data(data) {}
+
+void CPdfLayoutDlg::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    wxWindow* parent = GetHostWindow();
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    auto* texts = new wxFlexGridSizer(2, layout.DluY(3), layout.DluX(4));
+    texts->AddGrowableCol(1);
+    texts->Add(layout.Label(1100), 0, wxALIGN_CENTER_VERTICAL);
+    texts->Add(layout.Edit(IDC_HEADER, 200), 1, wxEXPAND);
+    texts->Add(layout.Label(1101), 0, wxALIGN_CENTER_VERTICAL);
+    texts->Add(layout.Edit(IDC_FOOTER, 200), 1, wxEXPAND);
+    content->Add(texts, 0, wxEXPAND);
+
+    wxStaticBoxSizer* orientation = layout.BeginGroup(1102, wxHORIZONTAL);
+    orientation->Add(layout.RadioGroup({IDC_PORTRAIT, IDC_LANDSCAPE}, wxHORIZONTAL));
+    layout.EndGroup();
+    auto* marginText = new wxStaticText(parent, wxID_ANY, "30", wxDefaultPosition, wxSize(layout.DluX(20), -1),
+                                        wxBORDER_SUNKEN | wxALIGN_RIGHT);
+    AddDlgItem(IDC_MARGIN_TEXT, marginText);
+    m_margin = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    AddDlgItem(IDC_MARGIN, m_margin);
+    m_margin->Bind(wxEVT_SPIN,
+                   [this](wxSpinEvent&) { SetDlgItemText(IDC_MARGIN_TEXT, FormatString("%d", m_margin->GetValue())); });
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(orientation, 1, wxEXPAND);
+    row->Add(layout.Line({layout.Label(216), marginText, m_margin}), 0, wxALIGN_CENTER_VERTICAL | wxLEFT,
+             layout.DluX(6));
+    content->Add(row, 0, wxEXPAND | wxTOP, layout.DluY(4));
+
+    wxStaticBoxSizer* fonts = layout.BeginGroup(1103);
+    m_elements = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(240), layout.DluY(62)),
+                                wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
+    AddDlgItem(IDC_ELEMENTS, m_elements);
+    m_elements->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { SelectRow(static_cast<int>(e.GetIndex())); });
+    fonts->Add(m_elements, 1, wxEXPAND);
+    auto* sizeText = new wxStaticText(GetHostWindow(), wxID_ANY, "9", wxDefaultPosition, wxSize(layout.DluX(20), -1),
+                                      wxBORDER_SUNKEN | wxALIGN_RIGHT);
+    AddDlgItem(IDC_SIZE_TEXT, sizeText);
+    m_size = new wxSpinButton(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    AddDlgItem(IDC_SIZE, m_size);
+    m_size->Bind(wxEVT_SPIN, [this](wxSpinEvent&) { SetSize(m_size->GetValue()); });
+    m_color = new CColorSoftButton(GetHostWindow(), IDC_COLOR, GetDialogText(IDC_COLOR).value_or(CString()));
+    AddDlgItem(IDC_COLOR, m_color);
+    m_color->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCommand(IDC_COLOR, 0); });
+    fonts->Add(layout.Line(
+                   {layout.Label(1104), layout.DropList(IDC_FACE, 100), layout.Label(1105), sizeText, m_size, m_color}),
+               0, wxTOP, layout.DluY(3));
+    layout.EndGroup();
+    content->Add(fonts, 1, wxEXPAND | wxTOP, layout.DluY(4));
+
+    wxStaticBoxSizer* document = layout.BeginGroup(1106);
+    auto* info = new wxFlexGridSizer(2, layout.DluY(2), layout.DluX(4));
+    info->AddGrowableCol(1);
+    for (auto [label, edit] : {std::pair{1107u, IDC_CREATOR}, {1108u, IDC_AUTHOR}, {1109u, IDC_TITLE}}) {
+        info->Add(layout.Label(label), 0, wxALIGN_CENTER_VERTICAL);
+        info->Add(layout.Edit(edit, 160), 1, wxEXPAND);
+    }
+    document->Add(info, 0, wxEXPAND);
+    layout.EndGroup();
+    content->Add(document, 0, wxEXPAND | wxTOP, layout.DluY(4));
+
+    wxStaticBoxSizer* file = layout.BeginGroup(1110, wxHORIZONTAL);
+    file->Add(layout.Edit(IDC_TARGET, 180, wxTE_READONLY), 1, wxEXPAND);
+    file->Add(layout.Button(IDC_CHOOSE_FILE), 0, wxLEFT, layout.DluX(4));
+    layout.EndGroup();
+    content->Add(file, 0, wxEXPAND | wxTOP, layout.DluY(4));
+    auto* hint = layout.Label(IDC_HINT);
+    hint->SetForegroundColour(wxColour(0, 0, 0xC0));
+    content->Add(hint, 0, wxEXPAND | wxTOP, layout.DluY(4));
+    content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT | wxTOP, layout.DluY(7));
+    layout.Finish(content);
+}
+
+void CPdfLayoutDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Text(pDX, IDC_HEADER, m_data.m_headerText);
+    DDX_Text(pDX, IDC_FOOTER, m_data.m_footerText);
+    DDX_Text(pDX, IDC_CREATOR, m_data.m_creator);
+    DDX_Text(pDX, IDC_AUTHOR, m_data.m_author);
+    DDX_Text(pDX, IDC_TITLE, m_data.m_title);
+}
+
+BOOL CPdfLayoutDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_margin->SetRange(0, 90);
+    m_margin->SetValue(m_data.m_margin & 0xFFFF);
+    SetDlgItemText(IDC_MARGIN_TEXT, FormatString("%d", m_margin->GetValue()));
+    m_size->SetRange(3, 32);
+    for (const CString& name : GetPdfFontNames())
+        AddListItem(IDC_FACE, name);
+    SetListCurSel(IDC_FACE, 0);
+    const auto widths = GetLayoutColumnWidths(m_elements->GetClientSize().x);
+    for (int c = 0; c < 4; ++c)
+        m_elements->InsertColumn(c, platform::ToWx(LoadResString(kColumnTitles[c])),
+                                 c == 2 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, widths[static_cast<size_t>(c)]);
+    m_swatches = std::make_unique<wxImageList>(kSwatchWidth, kSwatchHeight, false, CPaletteExportData::ElementCount);
+    for (int e = 0; e < CPaletteExportData::ElementCount; ++e)
+        m_swatches->Add(wxBitmap(wxImage(kSwatchWidth, kSwatchHeight)));
+    m_elements->SetImageList(m_swatches.get(), wxIMAGE_LIST_SMALL);
+    for (int e = 0; e < CPaletteExportData::ElementCount; ++e) {
+        m_elements->InsertItem(e, platform::ToWx(GetLayoutElementName(e)), -1);
+        RefreshRow(e);
+    }
+    const int row = std::clamp(GetRememberedLayoutRow(), 0, CPaletteExportData::ElementCount - 1);
+    m_elements->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    m_elements->EnsureVisible(row);
+    SelectRow(row);
+    CheckRadioButton(IDC_PORTRAIT, IDC_LANDSCAPE,
+                     m_data.m_elements[CPaletteExportData::ColorTable].m_orientation != 0 ? IDC_LANDSCAPE
+                                                                                          : IDC_PORTRAIT);
+    SetIcon(153);
+    SetDlgItemText(IDC_TARGET, m_data.m_targetPath);
+    return TRUE;
+}
+
+CPdfTextStyle* CPdfLayoutDlg::SelectedElement() {
+    const long row = m_elements ? m_elements->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED) : -1;
+    return row < 0 || row >= CPaletteExportData::ElementCount ? nullptr : &m_data.m_elements[static_cast<size_t>(row)];
+}
+
+void CPdfLayoutDlg::RefreshRow(int row) {
+    const CPdfTextStyle& style = m_data.m_elements[static_cast<size_t>(row)];
+    m_elements->SetItem(row, 1, platform::ToWx(GetLayoutFaceText(style)));
+    m_elements->SetItem(row, 2, platform::ToWx(GetLayoutSizeText(style)));
+    // The colour column shows a swatch of the element's colour as the cell's image.
+    wxImage swatch(kSwatchWidth, kSwatchHeight);
+    swatch.SetRGB(wxRect(0, 0, kSwatchWidth, kSwatchHeight), GetRValue(style.m_color), GetGValue(style.m_color),
+                  GetBValue(style.m_color));
+    m_swatches->Replace(row, wxBitmap(swatch));
+    m_elements->SetItemColumnImage(row, 3, row);
+}
+
+void CPdfLayoutDlg::SelectRow(int row) {
+    if (row < 0 || row >= CPaletteExportData::ElementCount)
+        return;
+    SetRememberedLayoutRow(row);
+    const CPdfTextStyle& style = m_data.m_elements[static_cast<size_t>(row)];
+    SetListCurSel(IDC_FACE, FindLayoutFace(style.m_face, GetListCurSel(IDC_FACE)));
+    m_size->SetValue(style.m_size);
+    SetDlgItemText(IDC_SIZE_TEXT, GetLayoutSizeText(style));
+    m_color->SetColor(style.m_color);
+}
+
+void CPdfLayoutDlg::ChooseFace(int index) {
+    CPdfTextStyle* style = SelectedElement();
+    const auto& names = GetPdfFontNames();
+    if (!style || index < 0 || index >= static_cast<int>(names.size()))
+        return;
+    style->m_face = names[static_cast<size_t>(index)];
+    RefreshRow(static_cast<int>(style - m_data.m_elements.data()));
+}
+
+void CPdfLayoutDlg::SetSize(int size) {
+    CPdfTextStyle* style = SelectedElement();
+    if (!style)
+        return;
+    style->m_size = size;
+    SetDlgItemText(IDC_SIZE_TEXT, GetLayoutSizeText(*style));
+    RefreshRow(static_cast<int>(style - m_data.m_elements.data()));
+}
+
+void CPdfLayoutDlg::ChooseFile() {
+    CFileDialog dialog(FALSE, ".pdf", m_data.m_targetPath, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ENABLESIZING,
+                       LoadResString(341), GetHostWindow());
+    dialog.SetTitle(LoadResString(342));
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_data.m_targetPath = dialog.GetPathName();
+    SetDlgItemText(IDC_TARGET, m_data.m_targetPath);
+}
+
+BOOL CPdfLayoutDlg::OnCommand(UINT id, UINT code) {
+    switch (id) {
+    case IDC_FACE:
+        ChooseFace(GetListCurSel(IDC_FACE));
+        return TRUE;
+    case IDC_COLOR:
+        if (CPdfTextStyle* style = SelectedElement()) {
+            CMyColorDialog dialog(style->m_color, GetHostWindow(), CString());
+            if (dialog.DoModal() == IDOK) {
+                style->m_color = dialog.GetColor();
+                m_color->SetColor(style->m_color);
+                RefreshRow(static_cast<int>(style - m_data.m_elements.data()));
+            }
+        }
+        return TRUE;
+    case IDC_CHOOSE_FILE:
+        ChooseFile();
+        return TRUE;
+    default:
+        return CDialog::OnCommand(id, code);
+    }
+}
+
+void CPdfLayoutDlg::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    const CLayoutOk ok = AcceptLayout(m_data, m_margin->GetValue(), IsDlgButtonChecked(IDC_PORTRAIT) != 0);
+    if (!ok.accepted) {
+        EditorMessageBox(ok.refusal, MB_ICONSTOP);
+        // The file choice opens next, as if its button had been pressed.
+        CallAfter([this] { OnCommand(kCommandChooseFile, 0); });
+        return;
+    }
+    EndDialog(IDOK);
+}
+
+void ExportPalettePdf(CPaletteWork& work, CColorListCtrl& list, wxWindow* parent) {
+    CPaletteExportData data;
+    data.Load();
+    CPdfLayoutDlg dialog(data, parent);
+    if (dialog.DoModal() != IDOK)
+        return;
+    wxBusyCursor wait;
+    data.Save();
+    list.StoreColumnWidths();
+    CPdfGen gen(work.GetList(), data, platform::GetFileTitle(work.GetPath()));
+    if (gen.Export(data.m_targetPath)) {
+        platform::Shell::Open(data.m_targetPath);
+        return;
+    }
+    EditorMessageBox(FormatPdfExportError(gen.GetErrorNumber(), gen.GetErrorText()), MB_ICONSTOP);
+}
+
+} // namespace tintarium

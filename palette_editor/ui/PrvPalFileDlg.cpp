@@ -1,0 +1,90 @@
+#include "palette_editor/ui/PrvPalFileDlg.h"
+
+#include "controls/ui/ListControls.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/WindowPlacement.h"
+#include "platform/dc/System.h"
+#include "platform/ui/DialogLayout.h"
+
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace tintarium {
+
+namespace {
+constexpr UINT kTimerPeriod = 100;
+constexpr UINT kColumnTitle = 322;
+constexpr int kPreviewWidth = 160;
+constexpr int kPreviewHeight = 120;
+} // namespace
+
+CPrvPalFileDlg::CPrvPalFileDlg(BOOL open, const CString& defaultExtension, const CString& fileName, DWORD flags,
+                               const CString& filter, wxWindow* parent, const wxIcon& icon)
+    : CPreViewFileDlg(kTemplate, open, defaultExtension, fileName, flags, filter, parent), m_icon(icon) {
+    m_preview.m_drawEmpty = [this] { DrawEmptyPreview(); };
+    m_preview.m_show = [this](const CColorSet& palette) { ShowPalette(palette); };
+}
+
+void CPrvPalFileDlg::CreateControls(platform::CDlgHost& host, wxWindow* panel) {
+    platform::CDialogLayout layout(host);
+    wxStaticBoxSizer* frame = layout.BeginGroup(IDC_PREVIEW, wxHORIZONTAL);
+    const wxSize side(kPreviewWidth, kPreviewHeight);
+    // Siblings of the box: GTK does not show painted children of a frame.
+    auto* area = new CPreviewArea(panel, IDC_PREVIEW, wxSize(kPreviewWidth / 4, kPreviewHeight));
+    auto* list = new CListPal(panel, IDC_LIST, wxDefaultPosition, side);
+    list->SetMinSize(side);
+    frame->Add(list, 1, wxEXPAND);
+    frame->Add(area, 0, wxEXPAND | wxLEFT, layout.DluX(3));
+    layout.EndGroup();
+    host.AddDlgItem(IDC_PREVIEW, area);
+    host.AddDlgItem(IDC_LIST, list);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(frame, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Label(IDC_LINE), 0, wxEXPAND);
+    layout.Finish(content);
+}
+
+BOOL CPrvPalFileDlg::OnInitDialog() {
+    CPreViewFileDlg::OnInitDialog();
+    SetTimer(kTimerId, kTimerPeriod);
+    if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(IDC_LIST)))
+        list->InsertColumn(0, LoadResString(kColumnTitle), LVCFMT_LEFT, list->GetClientSize().x - 18);
+    DrawEmptyPreview();
+    if (m_icon.IsOk() && GetPanel())
+        SetFileDialogIcon(wxGetTopLevelParent(GetPanel()), m_icon);
+    return TRUE;
+}
+
+void CPrvPalFileDlg::OnTimer(UINT id) {
+    if (id == kTimerId)
+        UpdatePreview();
+}
+
+void CPrvPalFileDlg::OnPanelDestroy() {
+    KillTimer(kTimerId);
+}
+
+void CPrvPalFileDlg::UpdatePreview() {
+    m_preview.Tick(GetPathName());
+}
+
+void CPrvPalFileDlg::DrawEmptyPreview() {
+    if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW)))
+        area->ShowFrame(nullptr);
+    m_preview.ForgetPath();
+}
+
+void CPrvPalFileDlg::ShowPalette(const CColorSet& palette) {
+    if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW)))
+        area->ShowPainted([](CDC* dc, const CRect& client) { dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE)); });
+    SetDlgItemText(IDC_LINE, FormatPreviewLine(palette));
+    if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(IDC_LIST))) {
+        list->DeleteAllItems();
+        for (int i = 0; i < palette.GetColorCount(); ++i) {
+            const int row = list->InsertItem(i, CString());
+            list->SetItemData(row, palette.GetColor(i)->GetColorRef());
+        }
+    }
+}
+
+} // namespace tintarium

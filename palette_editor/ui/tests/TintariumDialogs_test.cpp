@@ -1,0 +1,222 @@
+// The editor's palette dialogs, find, group and capture windows and the PDF export through the real start-up.
+#include "palette_editor/ColorSet.h"
+#include "palette_editor/PaletteExportData.h"
+#include "palette_editor/ui/App.h"
+#include "palette_editor/ui/ColorListCtrl.h"
+#include "palette_editor/ui/EyeDropperDlg.h"
+#include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/PaletteDialogs.h"
+#include "palette_editor/ui/PdfLayoutDlg.h"
+#include "palette_editor/ui/PrvPalFileDlg.h"
+#include "palette_editor/ui/tests/TintariumTestSupport.h"
+
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/testing/PdfReadBack.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/listctrl.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+
+namespace fs = std::filesystem;
+using namespace tintarium;
+using platform::uitest::CDialogScript;
+using platform::uitest::PumpEvents;
+
+namespace {
+
+using tintarium_test::Color;
+using tintarium_test::Cp;
+
+// The palette line under the preview: the panel's label that tells a colour count.
+CString PaletteLine(wxWindow* window) {
+    if (auto* label = dynamic_cast<wxStaticText*>(window)) {
+        const CString text = platform::FromWx(label->GetLabel());
+        if (text.find(Cp("цветов")) != CString::npos)
+            return text;
+    }
+    for (wxWindow* child : window->GetChildren())
+        if (const CString text = PaletteLine(child); !text.empty())
+            return text;
+    return CString();
+}
+
+class TintariumDialogs : public tintarium_test::TintariumTest {
+protected:
+    void SetUp() override {
+        SetUpFolders("tintarium-dialogs", {Color(200, 10, 10, "C1", 1), Color(10, 200, 10, "B2", 0),
+                                           Color(10, 10, 200, "A3", 1), Color(90, 90, 90, "D4", 0)});
+        ASSERT_TRUE(m_app.InitInstance(Options({"\"" + m_palette + "\""})));
+        m_frame = m_app.GetMainFrame();
+        PumpEvents();
+        ASSERT_EQ(m_frame->GetList()->GetItemCount(), 4);
+    }
+    void TearDown() override {
+        if (m_frame) {
+            m_frame->GetWork().SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+        }
+        TintariumTest::TearDown();
+    }
+    CString Title() const { return platform::FromWx(m_frame->GetTitle()); }
+    CPaletteColor& Row(int item) { return *m_frame->GetWork().GetList().GetItemEntry(item); }
+
+    CApp m_app;
+    CMainFrame* m_frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(TintariumDialogs, OpenPreviewsThePaletteOfTheSelection) {
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    CString line;
+    dialogs.ChooseFiles({(m_dir / "t.bpl").string()}, 0, {(m_dir / "t.bpl").string()},
+                        [&line](wxWindow* panel, const std::string&) { line = PaletteLine(panel); });
+    m_frame->ExecuteCommand(22772);
+    EXPECT_TRUE(dialogs.Done());
+    EXPECT_NE(line.find(Cp("Бисер, 4 цветов.")), CString::npos) << line;
+    EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
+}
+
+TEST_F(TintariumDialogs, PropertiesGiveEveryRowTheShape) {
+    CDialogScript script;
+    script.When(CPalettePropDlg::kTemplate)
+        .Then([](platform::IModalWindow& window) {
+            auto* dialog = dynamic_cast<CPalettePropDlg*>(&window);
+            ASSERT_NE(dialog, nullptr);
+            dialog->SelectShape(3);
+        })
+        .Press(IDOK);
+    m_frame->ExecuteCommand(22803);
+    EXPECT_EQ(script.Pending(), 0u);
+    for (int item = 0; item < 4; ++item)
+        EXPECT_EQ(Row(item).m_beadShape, 3) << item;
+    EXPECT_NE(Title().find(" ***"), CString::npos);
+}
+
+TEST_F(TintariumDialogs, PackageDataChangesTheTickedColours) {
+    CDialogScript script;
+    script.When(CCustomizePaletteAttrDlg::kTemplate)
+        .Then([](platform::IModalWindow& window) {
+            auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(&window);
+            ASSERT_NE(dialog, nullptr);
+            dialog->GetList()->GetTicks().Set(0, true);
+            dialog->GetList()->GetTicks().Set(2, true);
+        })
+        .Type(CCustomizePaletteAttrDlg::IDC_PRICE, "12.34")
+        .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
+        .Press(IDOK);
+    m_frame->ExecuteCommand(22802);
+    EXPECT_EQ(script.Pending(), 0u);
+    int changed = 0;
+    for (const CPaletteColor& c : m_frame->GetWork().GetPalette().m_colors)
+        changed += c.m_tubePriceCent == 1234 ? 1 : 0;
+    EXPECT_EQ(changed, 2);
+    EXPECT_TRUE(m_frame->GetWork().IsModified());
+}
+
+TEST_F(TintariumDialogs, FindSelectsTheRowOfACode) {
+    m_frame->ExecuteCommand(22797);
+    CFindBeadDlg* find = m_frame->GetFindWindow();
+    ASSERT_NE(find, nullptr);
+    find->SetDlgItemText(CFindBeadDlg::IDC_COLUMN, CString());
+    find->SetListCurSel(CFindBeadDlg::IDC_COLUMN, 0);
+    find->SetDlgItemText(CFindBeadDlg::IDC_TEXT, "a3");
+    find->RunFind();
+    EXPECT_EQ(m_frame->GetWork().GetList().GetSelectedItem(), 2);
+    EXPECT_EQ(find->GetDlgItemText(CFindBeadDlg::IDC_RESULT), Cp("Всего цветов 1"));
+    find->DestroyWindow();
+    PumpEvents();
+    EXPECT_EQ(m_frame->GetFindWindow(), nullptr);
+}
+
+TEST_F(TintariumDialogs, GroupActionsApplyAndUndo) {
+    m_frame->ExecuteCommand(22804);
+    CGroupActionDlg* group = m_frame->GetGroupWindow();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(m_frame->GetWork().GetList().CountSelectedItems(), 2);
+    const int misc = [&] {
+        for (int i = 0; i < group->GetListCount(CGroupActionDlg::IDC_ATTRIBUTE); ++i)
+            if (group->GetListItemData(CGroupActionDlg::IDC_ATTRIBUTE, i) == COLUMN_MISC)
+                return i;
+        return -1;
+    }();
+    // The default columns offer no "Разное": the rules set it all the same.
+    if (misc >= 0) {
+        group->SetListCurSel(CGroupActionDlg::IDC_ATTRIBUTE, misc);
+        group->SetDlgItemText(CGroupActionDlg::IDC_TEXT, Cp("Разное"));
+        platform::uitest::ClickButton(group->GetDlgItem(CGroupActionDlg::IDC_APPLY));
+    } else {
+        group->GetRules().Apply(COLUMN_MISC, Cp("Разное"));
+    }
+    EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("C1")->m_miscInfo, Cp("Разное"));
+    EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("B2")->m_miscInfo, CString());
+    platform::uitest::ClickButton(group->GetDlgItem(IDOK));
+    PumpEvents();
+    EXPECT_EQ(m_frame->GetGroupWindow(), nullptr);
+    EXPECT_FALSE(m_frame->GetWork().GetList().IsMultipleSelection());
+    m_frame->ExecuteCommand(57643);
+    PumpEvents();
+    EXPECT_EQ(m_frame->GetWork().GetPalette().FindColorByMfg("C1")->m_miscInfo, CString());
+}
+
+TEST_F(TintariumDialogs, PdfExportWritesTheCodes) {
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    const fs::path target = m_dir / "out.pdf";
+    dialogs.ChooseFile(target.string());
+    // No target yet: the refusal, then the file choice opens; the second OK exports.
+    CDialogScript script;
+    script.When(CPdfLayoutDlg::kTemplate)
+        .Press(IDOK)
+        .ExpectMessage(Cp("Необходимо выбрать имя PDF файла"))
+        .Then([](platform::IModalWindow&) { PumpEvents(); })
+        .Press(IDOK);
+    m_frame->ExecuteCommand(22791);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(dialogs.Done());
+    ASSERT_TRUE(fs::exists(target));
+    const std::string text = platform::testing::PdfText(target.string());
+    for (const char* code : {"C1", "B2", "A3", "D4"})
+        EXPECT_NE(text.find(code), std::string::npos) << code;
+}
+
+TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
+    m_frame->GetSettings().m_addWithoutDialog = 1;
+    m_frame->ExecuteCommand(22776);
+    CEyeDropperAreaDlg* eye = m_frame->GetEyeDropper();
+    ASSERT_NE(eye, nullptr);
+    eye->GetMirror()->m_grab = [](const POINT&, int radius) {
+        return CMirrorBlock(static_cast<size_t>(2 * radius + 1) * (2 * radius + 1), RGB(200, 10, 10));
+    };
+    const wxRect outside = eye->GetScreenRect();
+    ASSERT_TRUE(eye->Sample(POINT{outside.GetRight() + 50, outside.GetBottom() + 50}));
+    PumpEvents();
+    EXPECT_EQ(m_frame->GetLastCapturedColor(), RGB(200, 10, 10));
+    const CString status = platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
+    EXPECT_EQ(status.rfind(Cp("Цвет: красный")), 0u) << status;
+    EXPECT_EQ(eye->GetReadout()->GetPaletteColor(), RGB(200, 10, 10));
+    // The pointer over the window itself is not sampled.
+    EXPECT_FALSE(eye->Sample(POINT{outside.x + outside.width / 2, outside.y + outside.height / 2}));
+
+    // The hot key with "add at once": a row of the colour's numbers after the selected one.
+    const int selected = m_frame->GetWork().GetList().GetSelectedItem();
+    ASSERT_EQ(selected, 0);
+    eye->OnHotKey();
+    PumpEvents();
+    EXPECT_EQ(Row(1).m_mfgCode, "200 - 10 - 10");
+    EXPECT_EQ(m_frame->GetWork().GetList().GetItemCount(), 5);
+    m_frame->ExecuteCommand(22776);
+    PumpEvents();
+    EXPECT_EQ(m_frame->GetEyeDropper(), nullptr);
+}
