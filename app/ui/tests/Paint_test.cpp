@@ -3,7 +3,6 @@
 #include "app/ui/App.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
-#include "app/ui/PaneStandIn.h"
 #include "controls/ControlsHost.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
@@ -13,6 +12,8 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/PatternImageOverlay.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/PlainColorList.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,6 @@
 #include <filesystem>
 
 #include <wx/listbox.h>
-#include <wx/radiobox.h>
 
 namespace fs = std::filesystem;
 using platform::uitest::PumpEvents;
@@ -115,24 +115,27 @@ TEST_F(Paint, ToolsUndoAndRedoInTheWindow) {
     ASSERT_TRUE(view->HasDesign());
     view->Update();
     PumpEvents();
-    CPaneStandIn* pane = frame->GetPaneStandIn();
+    CCtrlPane* pane = frame->GetCtrlPane();
     ASSERT_NE(pane, nullptr);
-    ASSERT_EQ(pane->GetColorList()->GetCount(), 4u);
-    ASSERT_EQ(pane->GetToolBox()->GetCount(), 5u);
+    auto* colors = dynamic_cast<CPlainColorList*>(pane->GetColorList());
+    ASSERT_NE(colors, nullptr);
+    ASSERT_EQ(colors->GetListBox()->GetCount(), 4u);
 
-    // Nothing is painted before a colour is chosen.
+    // Nothing is painted without a colour chosen.
+    colors->GetListBox()->SetSelection(wxNOT_FOUND);
     pane->SetDrawTool(0);
     ClickBead(view, 5);
     EXPECT_FALSE(view->CanUndo());
 
     // Colour C2 and the pencil on bead 5.
-    pane->GetColorList()->SetSelection(2);
+    colors->GetListBox()->SetSelection(2);
     ClickBead(view, 5);
     EXPECT_EQ(view->m_pattern.GetPart(0).GetBead(5).GetColorIndex(), 2);
 
     // The rectangle dragged over beads 0, 1, 4 and 5.
     pane->SetDrawTool(2);
-    const CPoint from = BeadCentre(view, 0), to = BeadCentre(view, 5);
+    // The corners a little outside the centres, so that rounding the view's pixels keeps both columns inside.
+    const CPoint from = BeadCentre(view, 0) - CSize(2, 2), to = BeadCentre(view, 5) + CSize(2, 2);
     SendMouse(view, wxEVT_LEFT_DOWN, from);
     SendMouse(view, wxEVT_MOTION, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
     SendMouse(view, wxEVT_MOTION, to);
