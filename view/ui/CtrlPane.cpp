@@ -191,6 +191,7 @@ void CCtrlPane::CreateControls() {
     m_rclickMode->SetToolTip(Text(231));
     Register(IDC_PANE_RCLICK_MODE, m_rclickMode);
     m_linkSelection = new wxCheckBox(this, wxID_ANY, FormText(1356));
+    m_linkSelection->SetFont(wxFont(wxFontInfo(wxSize(0, 11)).FaceName("Arial")));
     m_linkSelection->SetValue(GetAppData() != nullptr ? GetAppData()->bRightClickSelect : g_fallback.linkSelection);
     m_linkSelection->SetToolTip(Text(431));
     Register(IDC_PANE_LINK_SELECTION, m_linkSelection);

@@ -58,10 +58,18 @@ long CFindBeadDlg::GetDialogStyle() const {
 void CFindBeadDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
+    // The labels have no ids of their own: their texts stand in the table under their controls' ids.
+    const auto labelled = [&](UINT id, wxWindow* control) {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(new wxStaticText(this, wxID_ANY, platform::ToWx(GetDialogText(id).value_or(CString()))), 0,
+                 wxALIGN_CENTER_VERTICAL | wxRIGHT, layout.DluX(3));
+        row->Add(control, 1, wxEXPAND);
+        content->Add(row, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
+    };
     m_attribute = layout.DropList(IDC_ATTRIBUTE, 90);
-    content->Add(layout.Row(IDC_ATTRIBUTE, m_attribute), 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
+    labelled(IDC_ATTRIBUTE, m_attribute);
     m_search = layout.Combo(IDC_SEARCH_TEXT, 90);
-    content->Add(layout.Row(IDC_SEARCH_TEXT, m_search), 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
+    labelled(IDC_SEARCH_TEXT, m_search);
     content->Add(layout.RadioGroup({IDC_CONTAINS, IDC_EQUALS}, wxHORIZONTAL), 0, wxBOTTOM, layout.DluY(3));
     for (const UINT id : {IDC_MATCH_CASE, IDC_FROM_CLIPBOARD, IDC_RUN_FROM_CLIPBOARD, IDC_REPOSITION})
         content->Add(layout.Check(id), 0, wxBOTTOM, layout.DluY(2));
