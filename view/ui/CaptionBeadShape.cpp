@@ -35,6 +35,7 @@ CCaptionBeadShape::CCaptionBeadShape(wxWindow* parent)
     m_setup = new CAsStyleButton(this, ID_PANE_SETUP_SHAPES, wxDefaultPosition, wxSize(16, 15));
     m_setup->SetToolTip(platform::ToWx(LoadResString(1072)));
     m_setup->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnSetupPanel(); });
+    m_setup->Enable(false);
     m_close = new CCloseButton(this, ID_PANE_CLOSE_SHAPES, wxDefaultPosition, wxSize(16, 15));
     m_close->SetToolTip(platform::ToWx(LoadResString(1073)));
     m_close->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
@@ -69,6 +70,11 @@ void CCaptionBeadShape::PaintClient(CDC* dc, const CRect& client) {
     dc->FillSolidRect(&client, 0x608080);
     if (m_icon != nullptr)
         DrawIconEx(dc->GetSafeHdc(), 1, 3, m_icon, 16, 16, 0, nullptr, DI_NORMAL);
+}
+
+void CCaptionBeadShape::SetSetupHandler(std::function<void()> handler) {
+    m_onSetup = std::move(handler);
+    m_setup->Enable(static_cast<bool>(m_onSetup));
 }
 
 void CCaptionBeadShape::EnableModeCombo(bool enable) {

@@ -18,7 +18,8 @@ public:
 
     // The combo's selection reaches the pane's SetEditMode; 780 opens the panel set-up.
     void SetModeHandler(std::function<void(int)> handler) { m_onMode = std::move(handler); }
-    void SetSetupHandler(std::function<void()> handler) { m_onSetup = std::move(handler); }
+    // Without a handler (the set-up dialog absent) the set-up button is greyed.
+    void SetSetupHandler(std::function<void()> handler);
 
     void EnableModeCombo(bool enable);
     void ApplyMode();

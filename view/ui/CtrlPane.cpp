@@ -377,6 +377,9 @@ bool CCtrlPane::SelectColorByMfg(const CString& code) {
 void CCtrlPane::UpdatePaletteList(bool keepPosition, bool refreshShapes, int part) {
     if (part != GetCurPartIndex())
         SetCurPartIndex(part);
+    // The display mode may have fallen back (a cancelled hand-pick): the combo follows the design.
+    if (m_viewModeSelection >= 0 && m_viewModeSelection < static_cast<int>(m_viewMode->GetCount()))
+        m_viewMode->SetSelection(m_viewModeSelection);
     FillColorList(keepPosition, refreshShapes);
 }
 

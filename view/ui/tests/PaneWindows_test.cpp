@@ -1,14 +1,18 @@
 // The magnifier over a window of known pixels and the bead finder over a plain colour list.
 
+#include "controls/ui/StyleButtonWindows.h"
 #include "design/Pattern.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/CaptionBeadShape.h"
 #include "view/ui/FindBeadDlg.h"
 #include "view/ui/MirrorImage.h"
 #include "view/ui/PlainColorList.h"
+#include "view/ui/SSGroupBox.h"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +106,60 @@ TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
     finder->Close();
     PumpEvents();
     EXPECT_EQ(LoadFindHistory(10), (std::vector<CString>{"zz", "c2"}));
+    frame->Destroy();
+    PumpEvents();
+}
+
+TEST_F(PaneWindows, GroupBoxButtonsReachTheParentAsCommands) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "box", wxPoint(100, 100), wxSize(300, 200));
+    auto* parent = new wxPanel(frame);
+    std::vector<UINT> commands;
+    for (const UINT id : {935u, 777u, 778u})
+        parent->Bind(
+            wxEVT_MENU, [&commands, id](wxCommandEvent&) { commands.push_back(id); }, platform::WxCommandId(id));
+    auto* box = new CSSGroupBox(parent, 1337, 0x608080, "Box");
+    box->SetSize(0, 0, 200, 100);
+    CExpandButton* eyedropper = box->CreateExpandButton(CRect(130, 1, 146, 16));
+    CExpandButton* expand = box->CreateExpandButton2(CRect(150, 1, 166, 16));
+    CCloseButton* close = box->CreateCloseButton(CRect(170, 1, 186, 16), 778);
+    frame->Show();
+    PumpEvents();
+    for (wxWindow* button : std::initializer_list<wxWindow*>{eyedropper, expand, close}) {
+        platform::uitest::SendMouse(button, wxEVT_LEFT_DOWN, CPoint(5, 5));
+        platform::uitest::SendMouse(button, wxEVT_LEFT_UP, CPoint(5, 5));
+    }
+    PumpEvents();
+    EXPECT_EQ(commands, (std::vector<UINT>{935, 777, 778}));
+    // The caption bar's colour band behind the caption.
+    EXPECT_EQ(platform::uitest::WindowPixel(box, 100, 8), 0x608080u);
+    frame->Destroy();
+    PumpEvents();
+}
+
+TEST_F(PaneWindows, SplitterKeepsThePanelWithinItsLimitsAndAReleaseInPlaceMovesNothing) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "split", wxPoint(100, 100), wxSize(300, 400));
+    auto* pane = new wxPanel(frame);
+    auto* bar = new CBmSplitterCtrl(pane);
+    bar->SetSize(0, 200, 300, 7);
+    std::vector<int> trackers, moves;
+    int height = 100;
+    bar->m_drawTracker = [&trackers](int y) { trackers.push_back(y); };
+    bar->m_moved = [&moves](int delta) { moves.push_back(delta); };
+    bar->m_panelHeight = [&height] { return height; };
+    frame->Show();
+    PumpEvents();
+    bar->BeginDrag(500);
+    bar->EndDrag();
+    EXPECT_EQ(moves, std::vector<int>{0});
+    EXPECT_EQ(trackers.size(), 2u);
+
+    moves.clear();
+    bar->BeginDrag(500);
+    bar->DragTo(460);
+    bar->DragTo(60);  // 100 + 440: past 500, the line stays
+    bar->DragTo(620); // 100 - 120: below 30, the line stays
+    bar->EndDrag();
+    EXPECT_EQ(moves, std::vector<int>{40});
     frame->Destroy();
     PumpEvents();
 }
