@@ -134,6 +134,7 @@ bool CTabViewCore::SaveDesignToFile(const CString& path, bool addToRecent) {
 }
 
 bool CTabViewCore::WriteDesignFile(const CString& path, bool addToRecent) {
+    BeforeDesignWrite();
     const CString target = MakeDesignFilePath(path);
     IDesignFileHost* recent = GetDesignFileHost();
     if (recent != nullptr)

@@ -193,6 +193,8 @@ protected:
     // recentPath is what the recent list and the messages name (an archive's path for its extracted copy).
     bool OpenCheckedDesign(const CString& path, const CString& recentPath, bool keepBackups);
     bool LoadDesignGuarded(const CString& path, CString& detail, bool keepBackups);
+    // Before a design file is written: the windows that change the design for show give it back first.
+    virtual void BeforeDesignWrite() {}
     // The rulers are shown: they follow the picture after every paint.
     virtual void UpdateRulers() {}
     void DrawEmptyDesignHint(CDC* dc);

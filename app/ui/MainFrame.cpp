@@ -2,7 +2,6 @@
 
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/PasswordPromptStandIn.h"
-#include "app/ui/PaneStandIn.h"
 #include "controls/BmToolbarLayout.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
@@ -23,6 +22,8 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "view/DesignViewWindow.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
 #include <algorithm>
@@ -38,7 +39,6 @@
 
 namespace {
 
-constexpr int kControlPaneWidth = 280;
 constexpr int kRulerThickness = 16;
 constexpr UINT kUntitled = 292;
 constexpr UINT kApplicationTitle = 0xE000;
@@ -126,13 +126,17 @@ bool CMainFrame::Create() {
     m_designGrid->AddGrowableRow(1);
     // The ruler bars' places: the corner, the horizontal and the vertical ruler.
     m_designGrid->Add(MakePlaceholder(m_designArea, wxSize(kRulerThickness, kRulerThickness)));
-    m_designGrid->Add(MakePlaceholder(m_designArea, wxSize(-1, kRulerThickness)), 0, wxEXPAND);
-    m_designGrid->Add(MakePlaceholder(m_designArea, wxSize(kRulerThickness, -1)), 0, wxEXPAND);
+    for (int orientation : {0, 1}) {
+        m_rulers[orientation] = new CRulerBar(m_designArea, orientation, kRulerThickness, 0);
+        m_rulers[orientation]->CreateBar();
+        m_designGrid->Add(m_rulers[orientation], 0, wxEXPAND);
+    }
+    CRulerBar::SetPaneToggleHandler([this](bool show) { show ? ShowControlPane() : HideControlPane(); });
     m_view = new CTabView(m_designArea);
+    m_view->SetRulers(m_rulers[0], m_rulers[1]);
     m_designGrid->Add(m_view, 1, wxEXPAND);
     m_designArea->SetSizer(m_designGrid);
-    m_pane = new CPaneStandIn(m_splitter, wxSize(kControlPaneWidth, -1));
-    m_pane->SetToolChangedHandler([this] { m_view->ResetMouseToolState(); });
+    m_pane = new CCtrlPane(m_splitter);
     m_controlPane = m_pane;
     m_view->SetToolHost(this);
     m_splitter->SplitVertically(m_designArea, m_controlPane);
@@ -268,6 +272,20 @@ void CMainFrame::ToggleStatusBar() {
 
 platform::WindowHandle CMainFrame::GetStatusBar() {
     return platform::ToWindowHandle(m_statusBar);
+}
+
+platform::WindowHandle CMainFrame::GetControlPane() {
+    return platform::ToWindowHandle(m_pane);
+}
+
+void CMainFrame::SetBeadViewMode(int mode) {
+    m_beadViewMode = mode;
+    if (m_pane != nullptr)
+        m_pane->SetBeadViewMode(mode);
+}
+
+int CMainFrame::GetCurEffect() const {
+    return m_pane != nullptr ? m_pane->GetSelectedBeadShape() : 0;
 }
 
 platform::WindowHandle CMainFrame::GetDesignView() {
@@ -454,17 +472,15 @@ int CMainFrame::GetCurPartIndex() const {
     return m_pane != nullptr ? m_pane->GetCurPartIndex() : 0;
 }
 
-void CMainFrame::UpdatePaletteList(bool, int part) {
-    if (m_pane == nullptr)
-        return;
-    m_pane->SetCurPartIndex(part);
-    m_pane->FillColorList();
+void CMainFrame::UpdatePaletteList(bool keepPosition, int part) {
+    if (m_pane != nullptr)
+        m_pane->UpdatePaletteList(keepPosition, false, part);
 }
 
 void CMainFrame::SelectPartColor(int part, const CString& mfgCode) {
     if (m_pane == nullptr)
         return;
-    m_pane->SetCurPartIndex(part);
+    m_pane->UpdatePaletteList(true, false, part);
     m_pane->SelectColorByMfg(mfgCode);
 }
 

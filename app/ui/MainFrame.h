@@ -4,10 +4,10 @@
 // main-frame interfaces and the controls' up-calls while it exists and stores the settings when it closes.
 
 #include "app/AcceleratorStore.h"
-#include "design/DesignPasswordList.h"
 #include "app/RecentFiles.h"
 #include "app/ShellRules.h"
 #include "controls/ControlsHost.h"
+#include "design/DesignPasswordList.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "platform/ui/FrameWnd.h"
 #include "view/DesignFileHost.h"
@@ -28,7 +28,8 @@ class CMSOfficeMenu;
 class COfficeMenuBar;
 class CCaptionedProgress;
 class wxWindowDisabler;
-class CPaneStandIn;
+class CCtrlPane;
+class CRulerBar;
 
 class CMainFrame : public CFrameWnd,
                    public IMainFrame,
@@ -61,7 +62,7 @@ public:
     void ClearStatusInfo() override;
     platform::WindowHandle GetDesignView() override;
     // The control pane comes with its own window; until then there is none.
-    platform::WindowHandle GetControlPane() override { return {}; }
+    platform::WindowHandle GetControlPane() override;
     void EnableClose(bool enable) override;
 
     // IPatternImage
@@ -85,7 +86,7 @@ public:
     void NotifyControlPane() override {}
     void FocusDesignView() override;
     void ClearHoverMarkers() override {}
-    void SetBeadViewMode(int mode) override { m_beadViewMode = mode; }
+    void SetBeadViewMode(int mode) override;
     void SetCursorMode(int mode) override;
     // The customisation page comes with the settings dialog.
     void RefillButtonList(int) override {}
@@ -95,15 +96,14 @@ public:
     bool GetCurColor(CPaletteColor& color, int& index) const override;
     int GetDrawTool() const override;
     int GetBeadViewMode() const override { return m_beadViewMode; }
-    // The bead-shape list comes with the control pane.
-    int GetCurEffect() const override { return 0; }
+    int GetCurEffect() const override;
     int GetCurPartIndex() const override;
     void UpdatePaletteList(bool keepPosition, int part) override;
     void SelectPartColor(int part, const CString& mfgCode) override;
     void ShowStatusText(const CString& text, int style) override;
     void ShowBeadInfo(const CBeadHit* hit) override;
     bool IsToolDialogOpen() const override { return false; }
-    CPaneStandIn* GetPaneStandIn() const { return m_pane; }
+    CCtrlPane* GetCtrlPane() const { return m_pane; }
 
     int GetCursorMode() const { return m_cursorMode; }
     CAcceleratorStore& GetShortcuts() { return m_shortcuts; }
@@ -167,7 +167,8 @@ private:
     std::unique_ptr<CMSOfficeMenu> m_menu;
     COfficeMenuBar* m_menuBar = nullptr;
     wxPanel* m_controlPane = nullptr;
-    CPaneStandIn* m_pane = nullptr;
+    CCtrlPane* m_pane = nullptr;
+    CRulerBar* m_rulers[2] = {};
     CTabView* m_view = nullptr;
     CAppStatusBar* m_statusBar = nullptr;
     wxTimer m_timer;

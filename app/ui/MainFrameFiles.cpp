@@ -1,7 +1,7 @@
 // The main frame's file commands: open (with the recent-designs popup), save, save as, the sibling imports and
 // the recent-design commands the popup posts.
 #include "app/ui/MainFrame.h"
-#include "app/ui/PaneStandIn.h"
+#include "view/ui/CtrlPane.h"
 
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/RecentFileDlg.h"

@@ -7,6 +7,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "palette/PaletteColor.h"
 #include "palette/SymbolSet.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
@@ -18,7 +19,11 @@
 #include "platform/ui/WxWindowHandle.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/DesignFileHost.h"
+#include "view/LayerOverlay.h"
 #include "view/ZoomSteps.h"
+#include "view/ui/ColorCursorWindows.h"
+#include "view/ui/DisplayOnlyColorsDialog.h"
+#include "view/ui/RulerBar.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -33,6 +38,11 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
     Bind(wxEVT_MOUSEWHEEL, &CTabView::OnMouseWheel, this);
     for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_MOTION})
         Bind(type, &CTabView::OnMouse, this);
+    Bind(wxEVT_RIGHT_DOWN, &CTabView::OnRightDown, this);
+    Bind(wxEVT_LEAVE_WINDOW, [this](wxMouseEvent& event) {
+        event.Skip();
+        ClearHoverMarkers();
+    });
     // Another window took the mouse in the middle of a drag: the drag ends without painting.
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { ResetMouseToolState(); });
     for (const auto type :
@@ -64,6 +74,9 @@ void CTabView::Paint() {
         const CRect client = GetClientRect();
         dc.FillSolidRect(&client, GetDesignBackColor());
         OnDraw(&dc);
+        // The original picture over the design and its overlays, under the drag's band.
+        if (m_layer != nullptr && GetPatternImageView() != nullptr)
+            m_layer->Compose(&dc, client, GetPatternImageView()->GetDrawRect());
         // The paint drew over the drag's band where it painted.
         RedrawDragBand(&dc);
     }
@@ -170,7 +183,61 @@ void CTabView::OnMouse(wxMouseEvent& event) {
         OnLButtonUp(flags, point);
     } else {
         OnMouseMove(flags, point);
+        UpdateToolCursor(point);
+        const wxPoint screen = ClientToScreen(wxPoint(point.x, point.y));
+        UpdateRulerMarkers(m_rulerH, m_rulerV, CPoint(screen.x, screen.y), IsPointInImage(point));
     }
+}
+
+void CTabView::BeforeDesignWrite() {
+    if (m_pDisplayOnlyColorsDlg != nullptr)
+        m_pDisplayOnlyColorsDlg->CloseToolWindow();
+}
+
+void CTabView::OnRightDown(wxMouseEvent& event) {
+    event.Skip();
+    // While the display-only colours dialog is open a right click picks the bead's colour in it.
+    auto* dialog = dynamic_cast<CDisplayOnlyColorsDialog*>(m_pDisplayOnlyColorsDlg);
+    CBeadHit hit;
+    if (dialog != nullptr && HitTestBeadAt(true, CPoint(event.GetX(), event.GetY()), hit) && hit.m_subCell != nullptr)
+        dialog->SelectBeadColor(hit.m_part, hit.m_subCell->m_colorIndex);
+}
+
+void CTabView::UpdateToolCursor(const CPoint& point) {
+    // A drawing tool with a chosen colour shows the colour under the arrow over the picture.
+    const CAppData* settings = GetAppData();
+    CPaletteColor color{CRgbColor(), CString()};
+    int index = -1;
+    const wxCursor* cursor = nullptr;
+    if ((settings == nullptr || settings->bColorCursor) && GetToolHost() != nullptr && IsPointInImage(point) &&
+        GetToolHost()->GetCurColor(color, index))
+        cursor = GetColorCursor(color.m_color.GetColorRef(), 1);
+    SetCursor(cursor != nullptr ? *cursor : wxNullCursor);
+}
+
+void CTabView::SetRulers(CRulerBar* horizontal, CRulerBar* vertical) {
+    m_rulerH = horizontal;
+    m_rulerV = vertical;
+}
+
+void CTabView::UpdateRulers() {
+    for (CRulerBar* ruler : {m_rulerH, m_rulerV})
+        if (ruler != nullptr && ruler->IsShown())
+            ruler->Invalidate();
+}
+
+void CTabView::ClearHoverMarkers() {
+    UpdateRulerMarkers(m_rulerH, m_rulerV, CPoint(), false);
+}
+
+void CTabView::SetLayerOverlay(CLayerOverlay* layer) {
+    m_layer = layer;
+    Invalidate(false);
+}
+
+CRect CTabView::GetScreenRect() const {
+    const wxRect r = wxWindow::GetScreenRect();
+    return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
 CDC* CTabView::BeginViewDraw() {

@@ -14,6 +14,8 @@
 #include <wx/window.h>
 
 class CClientDC;
+class CLayerOverlay;
+class CRulerBar;
 
 class CTabView : public wxWindow,
                  public IDesignViewWindow,
@@ -36,6 +38,18 @@ public:
 
     // The open navigation window, told of new pictures and ended scrolls; null when it closes.
     void SetNavigationWindow(wxWindow* window) { m_navigation = window; }
+    wxWindow* GetNavigationWindow() const { return m_navigation.get(); }
+
+    // The rulers the frame made; they follow the picture and the mouse.
+    void SetRulers(CRulerBar* horizontal, CRulerBar* vertical);
+    CRulerBar* GetRuler(int orientation) const { return orientation == 0 ? m_rulerH : m_rulerV; }
+    // The cursor marker and hover highlight over the design go; the rulers' markers too.
+    void ClearHoverMarkers();
+    // The original picture laid over the design (owned by the control pane); null takes it away.
+    void SetLayerOverlay(CLayerOverlay* layer);
+    CLayerOverlay* GetLayerOverlay() const { return m_layer; }
+    // The view's window rectangle on the screen.
+    CRect GetScreenRect() const;
 
     // IPatternImageLayer: where the picture was last drawn.
     CRect GetDrawRect() const override {
@@ -68,6 +82,9 @@ protected:
     CDC* BeginViewDraw() override;
     void EndViewDraw(CDC* dc) override;
     void ScrollViewTo(const CPoint& position) override { ScrollTo(position); }
+    void UpdateRulers() override;
+    // The display-only colours dialog washes the palettes out: it closes (as its Cancel) before a save.
+    void BeforeDesignWrite() override;
 
 private:
     void Paint();
@@ -75,6 +92,8 @@ private:
     void OnScrollWin(wxScrollWinEvent& event);
     // The wheel zooms by the zoom steps around the cursor.
     void OnMouseWheel(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void UpdateToolCursor(const CPoint& point);
     // The left button and the mouse's moves go to the mouse tools.
     void OnMouse(wxMouseEvent& event);
     // The picture's size at its zoom; (0, 0) while fitted or without a picture.
@@ -87,6 +106,9 @@ private:
     void NotifyControlPane();
 
     std::function<void()> m_onDesignLoaded;
+    CRulerBar* m_rulerH = nullptr;
+    CRulerBar* m_rulerV = nullptr;
+    CLayerOverlay* m_layer = nullptr;
     wxWeakRef<wxWindow> m_navigation;
     // The DC a band is drawn with while it is taken.
     std::unique_ptr<CClientDC> m_bandDC;

@@ -3,7 +3,7 @@
 #include "app/ui/App.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
-#include "app/ui/PaneStandIn.h"
+#include "app/ui/tests/ProgramFixture.h"
 #include "controls/ControlsHost.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
@@ -13,6 +13,8 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/PatternImageOverlay.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/PlainColorList.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -20,70 +22,21 @@
 #include <filesystem>
 
 #include <wx/listbox.h>
-#include <wx/radiobox.h>
 
-namespace fs = std::filesystem;
 using platform::uitest::PumpEvents;
 using platform::uitest::SendMouse;
 
 namespace {
 
-constexpr COLORREF kColors[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(40, 60, 210), RGB(230, 200, 20)};
-
-// A 4 x 3 loom of flat squares without contour, one colour per column.
-CPattern MakeDesign() {
-    CColorSet palette;
-    for (int i = 0; i < 4; ++i)
-        palette.AddColor(CPaletteColor(CRgbColor(kColors[i]), "C" + std::to_string(i)));
-    CPattern d;
-    d.Clear(palette, true);
-    d.m_kind = 0;
-    d.m_name = "Rose";
-    d.m_physicalWidth = 0.4;
-    d.m_physicalHeight = 0.3;
-    d.m_renderPixelBudget = 400 * 300;
-    d.m_withoutOriginal = 1;
-    d.m_beadEffect = 12;
-    d.ShowContour(false);
-    CDesignPart& part = d.GetPart(0);
-    part.m_beadWidth = part.m_beadHeight = 0.1;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            CBeadCell bead((column + 0.5) / 4, (row + 0.5) / 3);
-            CBeadSubCell s;
-            s.m_colorIndex = column;
-            s.m_shown = 1;
-            s.m_effect = 1;
-            bead.m_subCells.push_back(s);
-            part.m_beads.push_back(bead);
-        }
-    }
-    return d;
-}
+using program_test::kColors;
 
 class Paint : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dir = fs::temp_directory_path() / ("stitchora-paint-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
-        m_design = platform::FromOsPath((m_dir / "Rose.wvd").string());
-        CPattern design = MakeDesign();
-        CDesignSaveResult result;
-        ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
-    }
-    void TearDown() override {
-        m_hooks.Clear();
-        fs::remove_all(m_dir);
-    }
+    void SetUp() override { ASSERT_TRUE(m_folders.Written()); }
     CApp::Options Options() {
         CApp::Options options;
         options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
-        options.arguments = {m_design};
+        options.arguments = {m_folders.DesignPath()};
         options.screen = CSize(1280, 1024);
         return options;
     }
@@ -99,9 +52,7 @@ protected:
         PumpEvents();
     }
 
-    fs::path m_dir;
-    CString m_design;
-    platform::HookSet m_hooks;
+    program_test::CProgramFolders m_folders{"paint"};
     platform::CMessageBoxRecorder m_boxes;
 };
 
@@ -115,24 +66,27 @@ TEST_F(Paint, ToolsUndoAndRedoInTheWindow) {
     ASSERT_TRUE(view->HasDesign());
     view->Update();
     PumpEvents();
-    CPaneStandIn* pane = frame->GetPaneStandIn();
+    CCtrlPane* pane = frame->GetCtrlPane();
     ASSERT_NE(pane, nullptr);
-    ASSERT_EQ(pane->GetColorList()->GetCount(), 4u);
-    ASSERT_EQ(pane->GetToolBox()->GetCount(), 5u);
+    auto* colors = dynamic_cast<CPlainColorList*>(pane->GetColorList());
+    ASSERT_NE(colors, nullptr);
+    ASSERT_EQ(colors->GetListBox()->GetCount(), 4u);
 
-    // Nothing is painted before a colour is chosen.
+    // Nothing is painted without a colour chosen.
+    colors->GetListBox()->SetSelection(wxNOT_FOUND);
     pane->SetDrawTool(0);
     ClickBead(view, 5);
     EXPECT_FALSE(view->CanUndo());
 
     // Colour C2 and the pencil on bead 5.
-    pane->GetColorList()->SetSelection(2);
+    colors->GetListBox()->SetSelection(2);
     ClickBead(view, 5);
     EXPECT_EQ(view->m_pattern.GetPart(0).GetBead(5).GetColorIndex(), 2);
 
     // The rectangle dragged over beads 0, 1, 4 and 5.
     pane->SetDrawTool(2);
-    const CPoint from = BeadCentre(view, 0), to = BeadCentre(view, 5);
+    // The corners a little outside the centres, so that rounding the view's pixels keeps both columns inside.
+    const CPoint from = BeadCentre(view, 0) - CSize(2, 2), to = BeadCentre(view, 5) + CSize(2, 2);
     SendMouse(view, wxEVT_LEFT_DOWN, from);
     SendMouse(view, wxEVT_MOTION, CPoint((from.x + to.x) / 2, (from.y + to.y) / 2));
     SendMouse(view, wxEVT_MOTION, to);

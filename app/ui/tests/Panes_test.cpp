@@ -1,0 +1,251 @@
+// The panes beside and around the design view in the running program: the rulers, the control pane's tools,
+// panel and splitter, the navigation window, the display-only colours dialog and the original picture over the
+// design.
+
+#include "app/ui/App.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
+#include "design/DesignFile.h"
+#include "design/Pattern.h"
+#include "foundation/AppData.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "imaging/Image.h"
+#include "palette/SymbolSet.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/LayerOverlay.h"
+#include "view/NavigationRules.h"
+#include "view/PatternImageOverlay.h"
+#include "view/ui/CaptionBeadShape.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/DisplayOnlyColorsDialog.h"
+#include "view/ui/NavigationDlg.h"
+#include "view/ui/PlainColorList.h"
+#include "view/ui/RulerBar.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+
+using platform::uitest::PumpEvents;
+using platform::uitest::SendMouse;
+using platform::uitest::WindowPixel;
+
+namespace {
+
+using program_test::kColors;
+
+class Panes : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folders.Written());
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = {m_folders.DesignPath()};
+        options.screen = CSize(1280, 1024);
+        ASSERT_TRUE(m_shell.InitInstance(options));
+        PumpEvents();
+        m_frame = m_shell.GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->GetTabView();
+        m_pane = m_frame->GetCtrlPane();
+        ASSERT_TRUE(m_view->HasDesign());
+        ASSERT_NE(m_pane, nullptr);
+        m_view->Update();
+        PumpEvents();
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) {
+            m_view->m_pattern.SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+        }
+    }
+    CPoint BeadCentre(int bead) const {
+        const CRect r = GetBeadWindowRect(m_view->m_pattern, m_view->GetPatternImageView()->GetDrawRect(), 0, bead);
+        return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    // Off the centre, where a bead's mark does not reach.
+    COLORREF ViewPixel(int bead) const {
+        const CPoint c = BeadCentre(bead);
+        return WindowPixel(m_view, c.x + 20, c.y + 20);
+    }
+
+    program_test::CProgramFolders m_folders{"panes"};
+    platform::CMessageBoxRecorder m_boxes;
+    CApp m_shell;
+    CMainFrame* m_frame = nullptr;
+    CTabView* m_view = nullptr;
+    CCtrlPane* m_pane = nullptr;
+};
+
+TEST_F(Panes, RulerNumbersThePictureAndFollowsTheMouse) {
+    CRulerBar* ruler = m_view->GetRuler(0);
+    ASSERT_NE(ruler, nullptr);
+    const CRect draw = m_view->GetPatternImageView()->GetDrawRect();
+    const wxPoint origin = ruler->ScreenToClient(m_view->ClientToScreen(wxPoint(draw.left, 0)));
+    // The white band over the picture, the label "1" a quarter of the picture in (four beads).
+    const int unit = draw.Width() / 4;
+    EXPECT_EQ(WindowPixel(ruler, origin.x + unit / 8, 8), RGB(255, 255, 255));
+    int ink = 0;
+    for (int y = 3; y < 14; ++y)
+        for (int x = origin.x + unit - 6; x <= origin.x + unit + 6; ++x)
+            ink += WindowPixel(ruler, x, y) == RGB(0, 0, 0);
+    EXPECT_GT(ink, 2);
+
+    const CPoint c = BeadCentre(5);
+    SendMouse(m_view, wxEVT_MOTION, CPoint(c.x + 7, c.y));
+    PumpEvents();
+    const int marker = ruler->GetMarker();
+    EXPECT_EQ(marker, ruler->ScreenToClient(m_view->ClientToScreen(wxPoint(c.x + 7, c.y))).x);
+    EXPECT_EQ(WindowPixel(ruler, marker, 4), RGB(117, 85, 85));
+    EXPECT_GE(m_view->GetRuler(1)->GetMarker(), 0);
+}
+
+TEST_F(Panes, ToolsPanelAndSplitter) {
+    wxWindow* line = m_pane->GetControl(IDC_PANE_TOOL_LINE);
+    ASSERT_NE(line, nullptr);
+    SendMouse(line, wxEVT_LEFT_DOWN, CPoint(5, 5));
+    SendMouse(line, wxEVT_LEFT_UP, CPoint(5, 5));
+    PumpEvents();
+    EXPECT_EQ(m_pane->GetDrawTool(), 1);
+    EXPECT_EQ(m_frame->GetDrawTool(), 1);
+
+    EXPECT_FALSE(m_pane->GetSplitterBar()->IsShown());
+    PostMessage(m_pane, WM_COMMAND, ID_PANE_EXPAND, 0);
+    PumpEvents();
+    EXPECT_TRUE(m_pane->GetSplitterBar()->IsShown());
+    EXPECT_TRUE(m_pane->GetCaptionBar()->IsShown());
+    EXPECT_TRUE(m_pane->GetBeadShapeList()->IsShown());
+    EXPECT_TRUE(GetAppData()->bShowBeadShapePane);
+
+    CBmSplitterCtrl* bar = m_pane->GetSplitterBar();
+    const int before = m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y;
+    SendMouse(bar, wxEVT_LEFT_DOWN, CPoint(20, 3));
+    EXPECT_TRUE(m_pane->IsTrackerShown());
+    SendMouse(bar, wxEVT_MOTION, CPoint(20, -37));
+    SendMouse(bar, wxEVT_LEFT_UP, CPoint(20, -37));
+    PumpEvents();
+    EXPECT_EQ(GetAppData()->nPanelSize, 140);
+    EXPECT_FALSE(m_pane->IsTrackerShown());
+    EXPECT_EQ(m_pane->GetControl(IDC_PANE_SHAPE_LIST)->GetSize().y, before + 40);
+}
+
+TEST_F(Panes, NavigationWindowScrollsTheViewAndKeepsItsPlace) {
+    m_view->OnNewScaleRequest(false, 800);
+    m_view->Update();
+    PumpEvents();
+    int finished = 0;
+    kMsgFinishNavigationDlg.SetHandler(m_frame, [&finished](WPARAM, LPARAM) -> LRESULT { return ++finished; });
+
+    ToggleNavigationWindow(m_view, m_frame);
+    PumpEvents();
+    auto* dialog = dynamic_cast<CNavigationDlg*>(m_view->GetNavigationWindow());
+    ASSERT_NE(dialog, nullptr);
+    // First use: at the top of the pane's column, right edges together.
+    const wxRect paneRect = m_pane->GetScreenRect();
+    const wxRect placed = dialog->GetScreenRect();
+    EXPECT_NEAR(placed.GetRight(), paneRect.GetRight(), 12) << placed.x << " pane " << paneRect.x;
+    EXPECT_LT(placed.y, paneRect.y + paneRect.height / 4);
+
+    double sx = 0, sy = 0;
+    dialog->GetDragScales(sx, sy);
+    ASSERT_GT(sx, 0.0);
+    CNavigationPreview* preview = dialog->GetPreview();
+    const CRect frame = preview->GetViewportRect();
+    const CPoint inside((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    const CPoint scroll = m_view->GetScrollPosition();
+    SendMouse(preview, wxEVT_LEFT_DOWN, inside);
+    // A move with the left button held.
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetEventObject(preview);
+    move.SetPosition(wxPoint(inside.x + 1, inside.y));
+    move.SetLeftDown(true);
+    preview->GetEventHandler()->ProcessEvent(move);
+    SendMouse(preview, wxEVT_LEFT_UP, CPoint(inside.x + 1, inside.y));
+    PumpEvents();
+    EXPECT_EQ(m_view->GetScrollPosition().x, scroll.x + static_cast<int>(sx + 0.5));
+
+    dialog->Close();
+    PumpEvents();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(m_view->GetNavigationWindow(), nullptr);
+    const CRect stored = LoadNavigationRect();
+    EXPECT_NE(stored.left, -1);
+
+    ToggleNavigationWindow(m_view, m_frame);
+    PumpEvents();
+    auto* again = dynamic_cast<CNavigationDlg*>(m_view->GetNavigationWindow());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetStoredRect(), stored);
+    ToggleNavigationWindow(m_view, m_frame);
+    PumpEvents();
+}
+
+TEST_F(Panes, DisplayOnlyColoursWashTheOthersAndSaveTheOriginals) {
+    const COLORREF untouched = ViewPixel(1);
+    CDisplayOnlyColorsDialog* dialog = OpenDisplayOnlyColorsDialog(m_view, m_frame);
+    ASSERT_NE(dialog, nullptr);
+    PumpEvents();
+    wxListBox* list = dialog->GetColorList()->GetListBox();
+    ASSERT_EQ(list->GetCount(), 4u);
+    list->SetSelection(1);
+    dialog->Refresh();
+    m_view->Update();
+    PumpEvents();
+    EXPECT_EQ(ViewPixel(1), untouched);
+    EXPECT_NE(ViewPixel(0), kColors[0]);
+    EXPECT_NE(ViewPixel(2), kColors[2]);
+
+    // Saving gives the design back first: the file holds the original colours.
+    EXPECT_TRUE(m_frame->ExecuteCommand(32002));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pDisplayOnlyColorsDlg, nullptr);
+    CPattern saved;
+    CDesignLoadResult loaded;
+    ASSERT_TRUE(LoadDesignFromFile(m_folders.DesignPath(), saved, CSymbolSet(), loaded));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(saved.GetPart(0).m_palette.GetColor(i)->m_color.GetColorRef(), kColors[i]) << i;
+
+    // Closing with Cancel leaves the design as it was, marks too.
+    dialog = OpenDisplayOnlyColorsDialog(m_view, m_frame);
+    ASSERT_NE(dialog, nullptr);
+    PumpEvents();
+    dialog->GetColorList()->GetListBox()->SetSelection(2);
+    dialog->Refresh();
+    EXPECT_TRUE(m_view->m_pattern.HasColorGroups());
+    dialog->CloseToolWindow();
+    PumpEvents();
+    EXPECT_FALSE(m_view->m_pattern.HasColorGroups());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(m_view->m_pattern.GetPart(0).m_palette.GetColor(i)->m_color.GetColorRef(), kColors[i]) << i;
+}
+
+TEST_F(Panes, OriginalPictureBlendsOverTheDesign) {
+    bool ok = false;
+    m_view->m_pOriginalImage = std::make_unique<CImage>(40, 30, &ok, RGB(0, 0, 255));
+    ASSERT_TRUE(ok);
+    m_view->m_pattern.m_withoutOriginal = 0;
+    const COLORREF bead = ViewPixel(0);
+    kMsgCheckAndTurnOnShowOriginal.Send(m_pane);
+    m_view->Update();
+    PumpEvents();
+    ASSERT_TRUE(m_pane->IsOriginalShown());
+    ASSERT_NE(m_pane->GetLayerView(), nullptr);
+    EXPECT_EQ(m_pane->GetLayerView()->GetOpacity(), 24);
+    const auto mix = [](int a, int b) { return (a * 24 + b * 231) / 255; };
+    EXPECT_EQ(ViewPixel(0), RGB(mix(0, GetRValue(bead)), mix(0, GetGValue(bead)), mix(255, GetBValue(bead))));
+    m_pane->HideOriginalImage();
+    m_view->Update();
+    PumpEvents();
+    EXPECT_EQ(ViewPixel(0), bead);
+}
+
+} // namespace

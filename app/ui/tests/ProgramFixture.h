@@ -1,0 +1,81 @@
+#pragma once
+// What the window tests of the running program share: a 4 x 3 loom of flat squares without contour, one colour
+// per column, written to a design file in a folder of its own that holds the user's data and settings.
+
+#include "design/DesignFile.h"
+#include "design/Pattern.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace program_test {
+
+constexpr COLORREF kColors[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(40, 60, 210), RGB(230, 200, 20)};
+
+inline CPattern MakeColumnLoom() {
+    CColorSet palette;
+    for (int i = 0; i < 4; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(kColors[i]), "C" + std::to_string(i)));
+    CPattern d;
+    d.Clear(palette, true);
+    d.m_kind = 0;
+    d.m_name = "Rose";
+    d.m_physicalWidth = 0.4;
+    d.m_physicalHeight = 0.3;
+    d.m_renderPixelBudget = 400 * 300;
+    d.m_withoutOriginal = 1;
+    d.m_beadEffect = 12;
+    d.ShowContour(false);
+    CDesignPart& part = d.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            CBeadCell bead((column + 0.5) / 4, (row + 0.5) / 3);
+            CBeadSubCell s;
+            s.m_colorIndex = column;
+            s.m_shown = 1;
+            s.m_effect = 1;
+            bead.m_subCells.push_back(s);
+            part.m_beads.push_back(bead);
+        }
+    }
+    return d;
+}
+
+// A folder of its own for the user's data and settings, with the loom written to "Rose.wvd" in it.
+class CProgramFolders {
+public:
+    explicit CProgramFolders(const std::string& name) {
+        m_dir = std::filesystem::temp_directory_path() / ("stitchora-" + name + "-" + std::to_string(getpid()));
+        std::filesystem::remove_all(m_dir);
+        std::filesystem::create_directories(m_dir / "data");
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        m_hooks.Add(
+            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        m_design = platform::FromOsPath((m_dir / "Rose.wvd").string());
+        CPattern design = MakeColumnLoom();
+        CDesignSaveResult result;
+        m_written = WriteDesignFile(design, m_design, nullptr, result);
+    }
+    ~CProgramFolders() {
+        m_hooks.Clear();
+        std::filesystem::remove_all(m_dir);
+    }
+    const CString& DesignPath() const { return m_design; }
+    bool Written() const { return m_written; }
+
+private:
+    std::filesystem::path m_dir;
+    CString m_design;
+    platform::HookSet m_hooks;
+    bool m_written = false;
+};
+
+} // namespace program_test

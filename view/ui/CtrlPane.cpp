@@ -1,0 +1,743 @@
+#include "view/ui/CtrlPane.h"
+
+#include "controls/ui/ButtonWindows.h"
+#include "controls/ui/ColorStatic.h"
+#include "controls/ui/StyleButtonWindows.h"
+#include "design/Pattern.h"
+#include "foundation/AppData.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/MainFrameInterfaces.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "imaging/Image.h"
+#include "palette/PaletteColor.h"
+#include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/WxWindowHandle.h"
+#include "view/LayerOverlay.h"
+#include "view/ui/CaptionBeadShape.h"
+#include "view/ui/FindBeadDlg.h"
+#include "view/ui/SSGroupBox.h"
+#include "view/ui/TabView.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/listctrl.h>
+#include <wx/settings.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
+#include <wx/tglbtn.h>
+
+namespace {
+
+constexpr UINT kGroupColor = 0x608080;
+constexpr UINT kStringDescription = 434;
+constexpr UINT kStringNoOriginal = 437;
+constexpr UINT kViewModeTexts[] = {258, 261, 262, 263};
+constexpr int kColorSourceCombo = 1944;
+
+// The pane's settings while no settings record is installed (tests, early start).
+struct CPaneSettings {
+    int listStyle = 0;
+    bool iconsWithoutText = true;
+    int panelHeight = 100;
+    bool originalShown = false;
+    bool panelShown = false;
+    bool descriptionHidden = false;
+    int rclickMode = 1;
+    bool linkSelection = true;
+};
+CPaneSettings g_fallback;
+
+CPaneLayoutState ReadLayoutState() {
+    CPaneLayoutState state;
+    if (const CAppData* s = GetAppData()) {
+        state.originalShown = s->bShowOriginalOnPane;
+        state.panelShown = s->bShowBeadShapePane;
+        state.descriptionHidden = s->bHideClickHelp;
+        state.panelHeight = s->nPanelSize;
+    } else {
+        state.originalShown = g_fallback.originalShown;
+        state.panelShown = g_fallback.panelShown;
+        state.descriptionHidden = g_fallback.descriptionHidden;
+        state.panelHeight = g_fallback.panelHeight;
+    }
+    return state;
+}
+
+void WriteShown(bool original, bool panel) {
+    if (CAppData* s = GetAppData()) {
+        s->bShowOriginalOnPane = original;
+        s->bShowBeadShapePane = panel;
+    } else {
+        g_fallback.originalShown = original;
+        g_fallback.panelShown = panel;
+    }
+}
+
+void WritePanelHeight(int height) {
+    if (CAppData* s = GetAppData())
+        s->nPanelSize = height;
+    else
+        g_fallback.panelHeight = height;
+}
+
+wxString ToolName(UINT id) {
+    CString text = LoadResString(id);
+    const size_t colon = text.find(':');
+    if (colon != CString::npos)
+        text.resize(colon);
+    return platform::ToWx(text);
+}
+
+wxString Text(UINT id) {
+    return platform::ToWx(LoadResString(id));
+}
+
+// A control's text in the form's dialog table.
+constexpr UINT kFormTemplate = 129;
+wxString FormText(UINT id) {
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    const auto dialog = library != nullptr ? library->Dialog(kFormTemplate) : std::nullopt;
+    if (!dialog)
+        return wxString();
+    const auto it = dialog->controls.find(id);
+    return it == dialog->controls.end() ? wxString() : platform::ToWx(it->second);
+}
+
+CCtrlPane* g_pane = nullptr;
+
+} // namespace
+
+CCtrlPane* GetControlPaneWindow() {
+    return g_pane;
+}
+
+CCtrlPane::CCtrlPane(wxWindow* parent) : wxPanel(parent, wxID_ANY), m_timer(this, kLayerTimer) {
+    g_pane = this;
+    CreateControls();
+    BindMessages();
+    FillBeadShapeList();
+    RecalcLayout(GetClientSize().x, GetClientSize().y);
+    EnableControls();
+    EnableToolButtons();
+}
+
+CCtrlPane::~CCtrlPane() {
+    CloseLayerView();
+    if (g_pane == this)
+        g_pane = nullptr;
+}
+
+void CCtrlPane::CreateControls() {
+    SetMinSize(GetPaneMinSize());
+    m_partCombo = new wxChoice(this, wxID_ANY);
+    m_partCombo->SetToolTip(Text(1199));
+    Register(IDC_PANE_PART_COMBO, m_partCombo);
+    m_sourceCombo = new wxChoice(this, wxID_ANY);
+    m_sourceCombo->Append(Text(1185));
+    m_sourceCombo->Append(Text(1186));
+    m_sourceCombo->SetSelection(0);
+    m_sourceCombo->SetToolTip(Text(212));
+    m_sourceCombo->Hide();
+    m_sourceCombo->Disable();
+
+    LOGFONT captionFont;
+    InitLogFont(captionFont, 90, 700, false, "Tahoma");
+    m_originalGroup = new CSSGroupBox(this, IDC_PANE_ORIGINAL_GROUP, kGroupColor);
+    m_originalGroup->SetCaptionFont(&captionFont);
+    m_originalGroup->SetColors(0x800000, 0xF0F0DC, false);
+    m_originalGroup->SetIcon(674);
+    m_originalGroup->CreateCloseButton(CRect(0, 0, 16, 15), ID_PANE_CLOSE_ORIGINAL);
+    Register(IDC_PANE_ORIGINAL_GROUP, m_originalGroup);
+    m_opacity = new wxSlider(this, wxID_ANY, 15, 0, 31);
+    m_opacity->SetToolTip(Text(1075));
+    m_opacity->Disable();
+    Register(IDC_PANE_OPACITY, m_opacity);
+    m_showOriginal = new wxToggleButton(this, wxID_ANY, wxString());
+    m_showOriginal->SetToolTip(Text(1074));
+    m_showOriginal->Disable();
+    Register(IDC_PANE_SHOW_ORIGINAL, m_showOriginal);
+
+    m_paletteGroup = new CSSGroupBox(this, IDC_PANE_PALETTE_GROUP, kGroupColor);
+    m_paletteGroup->SetCaptionFont(&captionFont);
+    m_paletteGroup->SetColors(0x800000, 0xF0F0DC, false);
+    m_paletteGroup->SetIcon(672);
+    m_paletteGroup->CreateExpandButton(CRect(0, 0, 16, 15))->SetToolTip(Text(1090));
+    m_paletteGroup->CreateExpandButton2(CRect(0, 0, 16, 15))->SetToolTip(Text(1089));
+    Register(IDC_PANE_PALETTE_GROUP, m_paletteGroup);
+
+    SetupDrawToolButtons();
+
+    m_description = new wxStaticText(this, wxID_ANY, Text(kStringDescription), wxDefaultPosition, wxDefaultSize,
+                                     wxST_NO_AUTORESIZE);
+    m_descriptionLook = std::make_unique<CColorStatic>(0x304040, CString(), 14, false, false);
+    m_descriptionLook->SubclassWindow(m_description);
+    Register(IDC_PANE_DESCRIPTION, m_description);
+    m_clearMarks = new wxButton(this, wxID_ANY, FormText(1360));
+    m_clearMarks->SetFont(wxFont(wxFontInfo(wxSize(0, 11)).FaceName("Arial").Bold()));
+    m_clearMarks->SetToolTip(Text(432));
+    Register(IDC_PANE_CLEAR_MARKS, m_clearMarks);
+    m_rclickMode = new wxChoice(this, wxID_ANY);
+    m_rclickMode->Append(Text(435));
+    m_rclickMode->Append(Text(436));
+    const int stored = GetAppData() != nullptr ? GetAppData()->nRightClickMode : g_fallback.rclickMode;
+    // Two entries: a stored action outside them selects the first.
+    m_rclickMode->SetSelection(stored >= 0 && stored <= 1 ? stored : 0);
+    m_rclickMode->SetToolTip(Text(231));
+    Register(IDC_PANE_RCLICK_MODE, m_rclickMode);
+    m_linkSelection = new wxCheckBox(this, wxID_ANY, FormText(1356));
+    m_linkSelection->SetFont(wxFont(wxFontInfo(wxSize(0, 11)).FaceName("Arial")));
+    m_linkSelection->SetValue(GetAppData() != nullptr ? GetAppData()->bRightClickSelect : g_fallback.linkSelection);
+    m_linkSelection->SetToolTip(Text(431));
+    Register(IDC_PANE_LINK_SELECTION, m_linkSelection);
+
+    m_colorList = CreatePaneColorList(this);
+    Register(IDC_PANE_PALETTE_LIST, m_colorList->GetWindow());
+    m_viewMode = new wxChoice(this, wxID_ANY);
+    for (const UINT text : kViewModeTexts)
+        m_viewMode->Append(Text(text));
+    m_viewMode->SetSelection(0);
+    m_viewMode->SetToolTip(Text(266));
+    Register(IDC_PANE_VIEW_MODE, m_viewMode);
+    const wxFont buttonFont(wxFontInfo(wxSize(0, 14)).FaceName("Arial"));
+    m_search = new wxButton(this, wxID_ANY, FormText(1385));
+    m_search->SetFont(buttonFont);
+    m_search->SetToolTip(Text(287));
+    Register(IDC_PANE_SEARCH, m_search);
+    m_columns = new wxButton(this, wxID_ANY, FormText(1348));
+    m_columns->SetFont(buttonFont);
+    m_columns->SetToolTip(Text(433));
+    Register(IDC_PANE_COLUMNS, m_columns);
+
+    m_splitterBar = new CBmSplitterCtrl(this);
+    m_splitterBar->m_drawTracker = [this](int y) { DrawSplitterTracker(y); };
+    m_splitterBar->m_moved = [this](int delta) { OnSplitterMoved(delta); };
+    m_splitterBar->m_panelHeight = [] { return ReadLayoutState().panelHeight; };
+    Register(IDC_PANE_SPLITTER, m_splitterBar);
+    m_caption = new CCaptionBeadShape(this);
+    m_caption->SetModeHandler([this](int mode) { SetEditMode(mode); });
+    Register(IDC_PANE_CAPTION_BAR, m_caption);
+    m_shapeList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+    Register(IDC_PANE_SHAPE_LIST, m_shapeList);
+
+    const auto onClick = [this](wxWindow* window, UINT id) {
+        window->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnPaneCommand(id); });
+    };
+    onClick(m_clearMarks, IDC_PANE_CLEAR_MARKS);
+    onClick(m_search, IDC_PANE_SEARCH);
+    onClick(m_columns, IDC_PANE_COLUMNS);
+    m_showOriginal->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnPaneCommand(IDC_PANE_SHOW_ORIGINAL); });
+    m_linkSelection->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnPaneCommand(IDC_PANE_LINK_SELECTION); });
+    m_rclickMode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        const int selection = m_rclickMode->GetSelection();
+        const int mode = selection < 0 || selection > 3 ? 0 : selection;
+        if (CAppData* s = GetAppData())
+            s->nRightClickMode = mode;
+        else
+            g_fallback.rclickMode = mode;
+    });
+    m_viewMode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnViewModeChoice(); });
+    m_sourceCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
+        m_colorSource = m_sourceCombo->GetSelection() == 0;
+        EnableControls();
+    });
+    m_partCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_partSelection = m_partCombo->GetSelection(); });
+    m_opacity->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
+        if (m_layer != nullptr) {
+            m_layer->SetOpacity(OpacityFromSlider(m_opacity->GetValue()));
+            if (CTabView* view = GetView())
+                view->Invalidate(false);
+        }
+    });
+    m_shapeList->Bind(wxEVT_LIST_ITEM_SELECTED, [](wxListEvent& event) { event.Skip(); });
+}
+
+void CCtrlPane::SetupDrawToolButtons() {
+    const auto& tools = GetDrawToolTable();
+    for (size_t i = 0; i < tools.size(); ++i) {
+        auto* button = new CToolbarButton(this, static_cast<int>(tools[i].button), CString(), wxDefaultPosition,
+                                          wxSize(20, 20), kMsgMouseWithinToolBtn.Id());
+        button->SetIcon(tools[i].icon, 16, 16, 2, 0);
+        button->SetToolTip(ToolName(tools[i].text));
+        const int tool = static_cast<int>(i);
+        button->Bind(wxEVT_BUTTON, [this, tool](wxCommandEvent&) { SelectDrawTool(tool); });
+        m_tools[i] = button;
+        Register(tools[i].button, button);
+    }
+    m_drawTool = 0;
+    m_tools[0]->SetChecked(true);
+}
+
+void CCtrlPane::BindMessages() {
+    kMsgTabViewSizeChanged.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        // One refit after the last of a burst of resizes and scrolls.
+        m_timer.StartOnce(10);
+        return 1;
+    });
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { RefreshLayerView(true); }, kLayerTimer);
+    kMsgHandPickColor.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT { return OnHandPickColor(); });
+    kMsgMouseWithinToolBtn.SetHandler(this, [this](WPARAM id, LPARAM) -> LRESULT {
+        ShowToolDescription(static_cast<UINT>(id));
+        return 1;
+    });
+    kMsgResizeCtrlPane.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        RecalcLayout(GetClientSize().x, GetClientSize().y);
+        Update();
+        return 1;
+    });
+    kMsgCheckAndTurnOnShowOriginal.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        CTabView* view = GetView();
+        if (m_originalShown || view == nullptr || !view->HasDesign() || view->m_pattern.m_withoutOriginal != 0)
+            return 1;
+        m_showOriginal->SetValue(true);
+        m_opacity->Enable();
+        m_opacity->SetValue(28);
+        Update();
+        OnShowOriginal();
+        return 1;
+    });
+    kMsgRClick.SetHandler(this, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+    kMsgNotifySortEnded.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        if (m_design != nullptr)
+            m_design->SetModified(true);
+        return 1;
+    });
+    for (const UINT id : {ID_PANE_EXPAND, ID_PANE_CLOSE_ORIGINAL, ID_PANE_CLOSE_SHAPES, ID_PANE_EYEDROPPER})
+        Bind(
+            wxEVT_MENU, [this, id](wxCommandEvent&) { OnPaneCommand(id); }, platform::WxCommandId(id));
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        const wxSize size = GetClientSize();
+        if (size.x > 0 && size.y > 0)
+            RecalcLayout(size.x, size.y);
+    });
+    Bind(wxEVT_MOTION, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (CTabView* view = GetView())
+            view->ClearHoverMarkers();
+        RestoreDefaultDescription();
+    });
+}
+
+CTabView* CCtrlPane::GetView() const {
+    IMainFrame* frame = GetMainFrameInterface();
+    return frame != nullptr ? dynamic_cast<CTabView*>(platform::ToWxWindow(frame->GetDesignView())) : nullptr;
+}
+
+wxWindow* CCtrlPane::GetControl(UINT id) const {
+    const auto found = m_controls.find(id);
+    return found == m_controls.end() ? nullptr : found->second;
+}
+
+wxSize CCtrlPane::GetPaneMinSize() const {
+    // The form is 120 x 300 dialog units.
+    const wxSize form = ConvertDialogToPixels(wxSize(120, 300));
+    return wxSize(form.x + 98, form.y);
+}
+
+void CCtrlPane::SetDesign(CPattern* design) {
+    CCtrlPaneCore::SetDesign(design);
+    FillPartCombo(false, 0);
+    SyncViewModeCombo(false);
+    UpdatePaletteList(false, true, 0);
+    UpdateOriginalImageControls();
+}
+
+void CCtrlPane::FillPartCombo(bool addEntry, int selection) {
+    CCtrlPaneCore::FillPartCombo(addEntry, selection);
+    m_partCombo->Clear();
+    for (const auto& entry : m_partEntries)
+        m_partCombo->Append(platform::ToWx(entry.first));
+    if (m_partSelection >= 0)
+        m_partCombo->SetSelection(m_partSelection);
+}
+
+bool CCtrlPane::SetCurPartIndex(int index) {
+    const bool ok = CCtrlPaneCore::SetCurPartIndex(index);
+    if (m_partSelection >= 0 && m_partSelection < static_cast<int>(m_partCombo->GetCount()))
+        m_partCombo->SetSelection(m_partSelection);
+    return ok;
+}
+
+bool CCtrlPane::GetCurColor(CPaletteColor& entry, int& index) const {
+    return m_colorList->GetSelectedEntry(entry, index);
+}
+
+bool CCtrlPane::SelectColorByMfg(const CString& code) {
+    return m_colorList->SelectByMfgCode(code);
+}
+
+void CCtrlPane::UpdatePaletteList(bool keepPosition, bool refreshShapes, int part) {
+    if (part != GetCurPartIndex())
+        SetCurPartIndex(part);
+    // The display mode may have fallen back (a cancelled hand-pick): the combo follows the design.
+    if (m_viewModeSelection >= 0 && m_viewModeSelection < static_cast<int>(m_viewMode->GetCount()))
+        m_viewMode->SetSelection(m_viewModeSelection);
+    FillColorList(keepPosition, refreshShapes);
+}
+
+int CCtrlPane::FillColorList(bool keepPosition, bool refreshShapes) {
+    if (m_design == nullptr || !m_design->HasParts())
+        return 0;
+    const int row = keepPosition ? m_colorList->GetSelectedRow() : -1;
+    m_colorList->Clear();
+    const int part = std::min(GetCurPartIndex(), m_design->GetPartCount() - 1);
+    m_design->m_viewMode = m_viewModeSelection;
+    m_colorList->Fill(*m_design, part, m_viewModeSelection);
+    if (row >= 0)
+        m_colorList->SelectRow(row);
+    if (m_colorList->GetSelectedRow() < 0)
+        m_colorList->SelectRow(0);
+    if (refreshShapes)
+        FillBeadShapeList();
+    return 1;
+}
+
+void CCtrlPane::SyncViewModeCombo(bool keepPosition) {
+    SyncViewMode();
+    m_viewMode->SetSelection(m_viewModeSelection);
+    const int row = keepPosition ? m_colorList->GetSelectedRow() : -1;
+    FillColorList(false, true);
+    if (row >= 0)
+        m_colorList->SelectRow(row);
+}
+
+void CCtrlPane::OnViewModeChoice() {
+    OnSelChangeViewMode(m_viewMode->GetSelection());
+    m_viewMode->SetSelection(m_viewModeSelection);
+}
+
+void CCtrlPane::FillBeadShapeList() {
+    const int selected = GetSelectedBeadShape();
+    m_shapeList->DeleteAllItems();
+    if (m_shapeList->GetColumnCount() == 0)
+        m_shapeList->InsertColumn(0, Text(1027), wxLIST_FORMAT_LEFT, std::max(20, m_shapeList->GetClientSize().x - 16));
+    if (m_design == nullptr)
+        return;
+    const int style = GetAppData() != nullptr ? GetAppData()->nBeadShapeListStyle : g_fallback.listStyle;
+    const bool noText = GetAppData() != nullptr ? GetAppData()->bBeadShapeListOption : g_fallback.iconsWithoutText;
+    std::vector<std::pair<CString, int>> items;
+    GetBeadShapeItems(*m_design, style, noText, items);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const long item = m_shapeList->InsertItem(static_cast<long>(i), platform::ToWx(items[i].first));
+        m_shapeList->SetItemData(item, items[i].second);
+    }
+    SelectBeadShapeItem(selected);
+    if (m_shapeList->GetSelectedItemCount() == 0 && m_shapeList->GetItemCount() > 0)
+        m_shapeList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const int mode = GetDesignEditMode();
+    if (mode != 3)
+        ApplyShade(mode);
+}
+
+int CCtrlPane::GetSelectedBeadShape() const {
+    const long item = m_shapeList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return item < 0 ? 0 : static_cast<int>(m_shapeList->GetItemData(item));
+}
+
+void CCtrlPane::SelectBeadShapeItem(int shape) {
+    for (int i = 0; i < m_shapeList->GetItemCount(); ++i)
+        if (static_cast<int>(m_shapeList->GetItemData(i)) == shape) {
+            m_shapeList->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            m_shapeList->EnsureVisible(i);
+            return;
+        }
+}
+
+void CCtrlPane::SetDrawTool(int tool) {
+    SelectDrawTool(tool);
+}
+
+void CCtrlPane::OnDrawToolChanged(int previous) {
+    m_tools[previous]->SetChecked(false);
+    m_tools[m_drawTool]->SetChecked(true);
+    if (CTabView* view = GetView()) {
+        view->ClearHoverMarkers();
+        view->ResetMouseToolState();
+    }
+}
+
+void CCtrlPane::OnDescriptionChanged() {
+    if (m_descriptionDefault) {
+        m_description->SetFont(wxFont(wxFontInfo(wxSize(0, 14)).FaceName("Arial")));
+        m_descriptionLook->SetTextColor(0x304040);
+        m_descriptionLook->SetTextById(kStringDescription);
+    } else {
+        m_description->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Arial")));
+        m_descriptionLook->SetTextColor(0);
+        m_descriptionLook->SetTextById(m_shownToolText);
+    }
+}
+
+void CCtrlPane::SetBeadViewMode(int mode) {
+    m_beadViewMode = mode;
+    EnableControls();
+    EnableToolButtons();
+}
+
+void CCtrlPane::SelectBeadShape(int shape) {
+    m_caption->SelectMode(0);
+    SelectBeadShapeItem(shape);
+}
+
+void CCtrlPane::ResetEditMode() {
+    m_caption->SelectColourOnlyMode();
+}
+
+void CCtrlPane::ResetBeadViewCombo() {
+    m_beadViewMode = 0;
+    EnableControls();
+    EnableToolButtons();
+}
+
+bool CCtrlPane::HasDesign() const {
+    CTabView* view = GetView();
+    return view != nullptr ? view->HasDesign() : CCtrlPaneCore::HasDesign();
+}
+
+int CCtrlPane::GetDesignBeadEffect() const {
+    return CCtrlPaneCore::GetDesignBeadEffect();
+}
+
+void CCtrlPane::PostFrameCommand(UINT command) {
+    if (wxWindow* frame = wxGetTopLevelParent(this))
+        PostMessage(frame, WM_COMMAND, command, 0);
+}
+
+int CCtrlPane::AskYesNo(UINT text) {
+    return MessageBoxById(text, MB_YESNO | MB_ICONQUESTION);
+}
+
+void CCtrlPane::ApplyShade(int mode) {
+    m_colorList->SetBackgroundShade(mode == 2 ? 1 : 0);
+    SetShapeListEnabled(mode != 1);
+}
+
+void CCtrlPane::SetShapeListEnabled(bool enable) {
+    m_shapeList->Enable(enable);
+}
+
+void CCtrlPane::OnEditModeApplied(int mode) {
+    ApplyShade(mode);
+}
+
+void CCtrlPane::OnCaptionModeReset() {
+    m_caption->ShowMode(1);
+}
+
+bool CCtrlPane::RunHandPick(std::vector<int>& chosen) {
+    IColorPanels* panels = GetColorPanels();
+    return panels != nullptr && m_design != nullptr && panels->RunHandPick(*m_design, this, chosen);
+}
+
+void CCtrlPane::EnableControls() {
+    CTabView* view = GetView();
+    if (view != nullptr && view->HasDesign() && view->m_pattern.m_withoutOriginal != 0 && m_colorSource) {
+        m_colorSource = false;
+        m_sourceCombo->SetSelection(1);
+    }
+    const bool lists = m_colorSource ? m_beadViewMode == 0 : (m_beadViewMode != 1 && m_beadViewMode != 2);
+    m_colorList->GetWindow()->Enable(lists);
+    m_shapeList->Enable(lists && GetDesignEditMode() != 1);
+    m_caption->EnableModeCombo(lists);
+    m_sourceCombo->SetSelection(1);
+    m_sourceCombo->Disable();
+    m_partCombo->Enable(view != nullptr && view->HasDesign());
+}
+
+void CCtrlPane::EnableToolButtons() {
+    for (CToolbarButton* button : m_tools)
+        if (button != nullptr && button != m_tools[4])
+            button->Enable(true);
+}
+
+void CCtrlPane::OnPaneCommand(UINT id) {
+    const wxSize size = GetClientSize();
+    const CPaneLayoutState state = ReadLayoutState();
+    switch (id) {
+    case ID_PANE_EXPAND:
+        WriteShown(false, !state.panelShown);
+        RecalcLayout(size.x, size.y);
+        break;
+    case ID_PANE_CLOSE_ORIGINAL:
+        WriteShown(false, state.panelShown);
+        RecalcLayout(size.x, size.y);
+        break;
+    case ID_PANE_CLOSE_SHAPES:
+        WriteShown(state.originalShown, !state.panelShown);
+        RecalcLayout(size.x, size.y);
+        break;
+    case ID_PANE_EYEDROPPER:
+        if (IColorPanels* panels = GetColorPanels(); panels != nullptr && panels->HasEyeDropper())
+            panels->ToggleEyeDropper(wxGetTopLevelParent(this));
+        break;
+    case IDC_PANE_SHOW_ORIGINAL:
+        OnShowOriginal();
+        break;
+    case IDC_PANE_COLUMNS:
+        m_colorList->ChooseColumns();
+        break;
+    case IDC_PANE_SEARCH:
+        ShowFindBeadDialog(m_colorList->GetFindList());
+        break;
+    case IDC_PANE_LINK_SELECTION:
+        if (CAppData* s = GetAppData())
+            s->bRightClickSelect = m_linkSelection->GetValue();
+        else
+            g_fallback.linkSelection = m_linkSelection->GetValue();
+        break;
+    case IDC_PANE_CLEAR_MARKS:
+        if (m_design != nullptr && m_design->HasColorGroups()) {
+            m_design->ClearColorGroups();
+            if (CTabView* view = GetView())
+                view->Invalidate(false);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CCtrlPane::RecalcLayout(int width, int height) {
+    const CPaneLayout layout = CalcCtrlPaneLayout(width, height, ReadLayoutState());
+    for (const auto& [id, rect] : layout.rects)
+        if (wxWindow* window = GetControl(id); window != nullptr && !rect.IsRectEmpty())
+            window->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
+    // A control without room stays hidden (GTK refuses sizes of nothing).
+    for (const auto& [id, window] : m_controls) {
+        const auto placed = layout.rects.find(id);
+        window->Show(placed != layout.rects.end() && !placed->second.IsRectEmpty() && layout.hidden.count(id) == 0);
+    }
+    if (m_partCombo != nullptr)
+        m_partCombo->Hide();
+    if (layout.complete) {
+        CRect expand, corner, eyedropper;
+        CalcPaletteCornerButtons(layout.paletteGroup.Width(), expand, corner, eyedropper);
+        if (CExpandButton* button = m_paletteGroup->GetExpandButton2()) {
+            button->SetSize(expand.left, expand.top, expand.Width(), expand.Height());
+            button->SetState(layout.expanded ? 1 : 0);
+        }
+        if (CExpandButton* button = m_paletteGroup->GetExpandButton()) {
+            button->SetSize(eyedropper.left, eyedropper.top, eyedropper.Width(), eyedropper.Height());
+            IColorPanels* panels = GetColorPanels();
+            button->Enable(panels != nullptr && panels->HasEyeDropper());
+        }
+        // The tools, texts and list lie over the group's caption area.
+        m_paletteGroup->Lower();
+    }
+}
+
+void CCtrlPane::OnSplitterMoved(int delta) {
+    WritePanelHeight(ClampPanelHeight(ReadLayoutState().panelHeight + delta));
+    RecalcLayout(GetClientSize().x, GetClientSize().y);
+    Refresh();
+    Update();
+}
+
+void CCtrlPane::DrawSplitterTracker(int y) {
+    if (m_tracker == nullptr) {
+        m_tracker = new wxWindow(this, wxID_ANY);
+        const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+        m_tracker->SetBackgroundColour(wxColour(255 - face.Red(), 255 - face.Green(), 255 - face.Blue()));
+        m_tracker->Hide();
+    }
+    // A second call at the same place erases the line.
+    if (m_tracker->IsShown() && y == m_trackerY) {
+        m_tracker->Hide();
+        m_trackerY = -1;
+        return;
+    }
+    m_trackerY = y;
+    m_tracker->SetSize(0, y, GetClientSize().x, 4);
+    m_tracker->Show();
+    m_tracker->Raise();
+}
+
+bool CCtrlPane::IsTrackerShown() const {
+    return m_tracker != nullptr && m_tracker->IsShown();
+}
+
+void CCtrlPane::OnShowOriginal() {
+    if (m_originalShown) {
+        CloseLayerView();
+    } else if (!ShowOriginalLayer()) {
+        MessageBoxById(kStringNoOriginal, MB_OK | MB_ICONERROR);
+    }
+    m_opacity->Enable(m_originalShown);
+    m_showOriginal->SetValue(m_originalShown);
+}
+
+bool CCtrlPane::ShowOriginalLayer() {
+    m_opacity->Enable();
+    CTabView* view = GetView();
+    if (view == nullptr || view->m_pOriginalImage == nullptr || !view->m_pOriginalImage->IsValid())
+        return false;
+    CreateLayerView(*view->m_pOriginalImage);
+    m_layer->SetOpacity(OpacityFromSlider(m_opacity->GetValue()));
+    m_originalShown = true;
+    view->Invalidate(false);
+    return true;
+}
+
+void CCtrlPane::CreateLayerView(const CImage& picture) {
+    CloseLayerView();
+    bool ok = false;
+    auto copy = std::make_unique<CImage>(picture, &ok);
+    m_layer = std::make_unique<CLayerOverlay>(std::move(copy), OpacityFromSlider(m_opacity->GetValue()));
+    if (CTabView* view = GetView())
+        view->SetLayerOverlay(m_layer.get());
+    RefreshLayerView(true);
+}
+
+void CCtrlPane::CloseLayerView() {
+    m_originalShown = false;
+    if (m_opacity != nullptr)
+        m_opacity->Disable();
+    if (m_layer == nullptr)
+        return;
+    if (CTabView* view = GetView(); view != nullptr && view->GetLayerOverlay() == m_layer.get())
+        view->SetLayerOverlay(nullptr);
+    m_layer.reset();
+}
+
+void CCtrlPane::HideOriginalImage() {
+    if (!m_originalShown)
+        return;
+    m_showOriginal->SetValue(false);
+    OnShowOriginal();
+}
+
+void CCtrlPane::UpdateOriginalImageControls() {
+    CTabView* view = GetView();
+    const bool possible = view != nullptr && view->HasDesign() && view->m_pattern.m_withoutOriginal == 0;
+    m_showOriginal->Enable(possible);
+    m_showOriginal->SetValue(false);
+    m_opacity->Enable(possible && m_layer != nullptr);
+    EnableControls();
+}
+
+void CCtrlPane::RefreshLayerView(bool forgetPlacement) {
+    CTabView* view = GetView();
+    if (m_layer == nullptr || view == nullptr)
+        return;
+    if (forgetPlacement)
+        m_layer->ResetPlacement();
+    IPatternImageView* image = view->GetPatternImageView();
+    if (m_layer->FitOverDesign(
+            image != nullptr, view->GetScreenRect(), image != nullptr ? image->GetDrawRect() : CRect(),
+            wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y), wxSystemSettings::GetMetric(wxSYS_HSCROLL_ARROW_X)))
+        view->Invalidate(false);
+}
+
+void CCtrlPane::UpdateAndRender() {
+    Update();
+    if (CTabView* view = GetView())
+        view->RenderPattern(nullptr, false, CString());
+}

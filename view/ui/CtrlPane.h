@@ -1,0 +1,149 @@
+#pragma once
+// CCtrlPane: the panel beside the design view. It holds the current part (a hidden part combo), the colour list
+// of that part's palette with its display mode, search and column buttons, the five drawing tools, the
+// description of mouse actions, the optional bead-shape panel under its splitter bar and the original picture
+// laid over the design. Its controls sit at the rectangles of CalcCtrlPaneLayout; its rules are CCtrlPaneCore's.
+
+#include "view/CtrlPaneRules.h"
+#include "view/ui/ColorPanels.h"
+
+#include <map>
+#include <memory>
+
+#include <wx/panel.h>
+#include <wx/timer.h>
+
+class wxCheckBox;
+class wxChoice;
+class wxListCtrl;
+class wxSlider;
+class wxStaticText;
+class wxToggleButton;
+class wxButton;
+class CToolbarButton;
+class CColorStatic;
+class CPaletteColor;
+class CSSGroupBox;
+class CCaptionBeadShape;
+class CBmSplitterCtrl;
+class CLayerOverlay;
+class CTabView;
+class CImage;
+
+class CCtrlPane : public wxPanel, public CCtrlPaneCore {
+public:
+    static constexpr int kLayerTimer = 7;
+
+    explicit CCtrlPane(wxWindow* parent);
+    ~CCtrlPane() override;
+
+    // The working design of the view, after every load or new design: parts, display mode, list and shapes.
+    void SetDesign(CPattern* design);
+
+    // Lists.
+    void FillPartCombo(bool addEntry, int selection);
+    bool SetCurPartIndex(int index);
+    bool GetCurColor(CPaletteColor& entry, int& index) const;
+    bool SelectColorByMfg(const CString& code);
+    void UpdatePaletteList(bool keepPosition, bool refreshShapes, int part) override;
+    int FillColorList(bool keepPosition, bool refreshShapes);
+    void SyncViewModeCombo(bool keepPosition);
+    void FillBeadShapeList();
+    int GetSelectedBeadShape() const;
+    void SelectBeadShapeItem(int shape);
+
+    // Tools and modes.
+    void SetDrawTool(int tool);
+    int GetBeadViewMode() const { return m_beadViewMode; }
+    void SetBeadViewMode(int mode);
+    void SelectBeadShape(int shape);
+    void ResetEditMode();
+    void ResetBeadViewCombo();
+    void EnableControls();
+    void EnableToolButtons();
+
+    // Original picture.
+    void OnShowOriginal();
+    bool ShowOriginalLayer();
+    void CreateLayerView(const CImage& picture);
+    void CloseLayerView();
+    void HideOriginalImage();
+    void UpdateOriginalImageControls();
+    void RefreshLayerView(bool forgetPlacement);
+    bool IsOriginalShown() const { return m_originalShown; }
+    CLayerOverlay* GetLayerView() const { return m_layer.get(); }
+
+    void UpdateAndRender();
+    void NotifyNewDesign() {}
+    void ClearColorAccumulator() {}
+
+    // Layout.
+    wxSize GetPaneMinSize() const;
+    void RecalcLayout(int width, int height);
+    void OnSplitterMoved(int delta);
+    void DrawSplitterTracker(int y);
+    bool IsTrackerShown() const;
+
+    // The pane's commands (777, 778, 779, 935, 1334, 1348, 1385, 1356, 1360) as the buttons send them.
+    void OnPaneCommand(UINT id);
+
+    wxWindow* GetControl(UINT id) const;
+    IPaneColorList* GetColorList() const { return m_colorList.get(); }
+    CCaptionBeadShape* GetCaptionBar() const { return m_caption; }
+    CBmSplitterCtrl* GetSplitterBar() const { return m_splitterBar; }
+    CSSGroupBox* GetPaletteGroup() const { return m_paletteGroup; }
+    wxListCtrl* GetBeadShapeList() const { return m_shapeList; }
+    wxSlider* GetOpacitySlider() const { return m_opacity; }
+
+protected:
+    bool HasDesign() const override;
+    int GetDesignBeadEffect() const override;
+    void PostFrameCommand(UINT command) override;
+    int AskYesNo(UINT text) override;
+    void OnDrawToolChanged(int previous) override;
+    void OnDescriptionChanged() override;
+    void OnEditModeApplied(int mode) override;
+    void OnCaptionModeReset() override;
+    bool RunHandPick(std::vector<int>& chosen) override;
+
+private:
+    void CreateControls();
+    void SetupDrawToolButtons();
+    void BindMessages();
+    void Register(UINT id, wxWindow* window) { m_controls[id] = window; }
+    void OnViewModeChoice();
+    CTabView* GetView() const;
+    void SetShapeListEnabled(bool enable);
+    void ApplyShade(int mode);
+
+    std::map<UINT, wxWindow*> m_controls;
+    wxChoice* m_partCombo = nullptr;
+    wxChoice* m_sourceCombo = nullptr;
+    bool m_colorSource = true;
+    CSSGroupBox* m_originalGroup = nullptr;
+    wxSlider* m_opacity = nullptr;
+    wxToggleButton* m_showOriginal = nullptr;
+    CSSGroupBox* m_paletteGroup = nullptr;
+    CToolbarButton* m_tools[5] = {};
+    wxStaticText* m_description = nullptr;
+    std::unique_ptr<CColorStatic> m_descriptionLook;
+    wxButton* m_clearMarks = nullptr;
+    wxChoice* m_rclickMode = nullptr;
+    wxCheckBox* m_linkSelection = nullptr;
+    std::unique_ptr<IPaneColorList> m_colorList;
+    wxChoice* m_viewMode = nullptr;
+    wxButton* m_search = nullptr;
+    wxButton* m_columns = nullptr;
+    CBmSplitterCtrl* m_splitterBar = nullptr;
+    CCaptionBeadShape* m_caption = nullptr;
+    wxListCtrl* m_shapeList = nullptr;
+    wxWindow* m_tracker = nullptr;
+    int m_trackerY = -1;
+    wxTimer m_timer;
+    std::unique_ptr<CLayerOverlay> m_layer;
+    bool m_originalShown = false;
+    int m_beadViewMode = 0;
+};
+
+// The main frame's control pane, or null.
+CCtrlPane* GetControlPaneWindow();

@@ -1,0 +1,167 @@
+// The magnifier over a window of known pixels and the bead finder over a plain colour list.
+
+#include "controls/ui/StyleButtonWindows.h"
+#include "design/Pattern.h"
+#include "platform/CodePage.h"
+#include "platform/SettingsStore.h"
+#include "platform/testing/ProgramStrings.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/CaptionBeadShape.h"
+#include "view/ui/FindBeadDlg.h"
+#include "view/ui/MirrorImage.h"
+#include "view/ui/PlainColorList.h"
+#include "view/ui/SSGroupBox.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/panel.h>
+
+namespace {
+
+using platform::uitest::PumpEvents;
+
+class PaneWindows : public WithProgramStrings {
+protected:
+    void SetUp() override {
+        WithProgramStrings::SetUp();
+        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+    }
+    void TearDown() override {
+        m_store.Clear();
+        WithProgramStrings::TearDown();
+    }
+    platform::HookSet m_store;
+};
+
+TEST_F(PaneWindows, MagnifierShowsTheScreenAroundThePoint) {
+    auto* target = new wxFrame(nullptr, wxID_ANY, "target", wxPoint(100, 100), wxSize(200, 200), wxBORDER_NONE);
+    auto* fill = new wxPanel(target);
+    fill->SetBackgroundColour(wxColour(200, 40, 90));
+    target->Show();
+    auto* host = new wxFrame(nullptr, wxID_ANY, "loupe", wxPoint(500, 100), wxSize(300, 300));
+    const CMirrorSettings settings;
+    auto* loupe =
+        new CMirrorImage(host, 1, wxPoint(0, 0), wxSize(GetMagnifiedSide(settings), GetMagnifiedSide(settings)));
+    host->Show();
+    PumpEvents();
+    target->Update();
+    wxMilliSleep(100);
+    PumpEvents();
+
+    const wxPoint centre = fill->ClientToScreen(wxPoint(100, 100));
+    COLORREF color = 0;
+    loupe->SetSource(centre.x, centre.y, color);
+    EXPECT_EQ(color, RGB(200, 40, 90));
+    EXPECT_EQ(platform::uitest::WindowPixel(loupe, 3, 3), RGB(200, 40, 90));
+    EXPECT_EQ(platform::uitest::WindowPixel(loupe, 7, 3), RGB(255, 255, 255));
+
+    // Off the screen: the blocks stay grid colour, the centre is invalid.
+    loupe->SetSource(20000, 5, color);
+    EXPECT_EQ(color, CLR_INVALID);
+    EXPECT_EQ(platform::uitest::WindowPixel(loupe, 3, 3), RGB(255, 255, 255));
+    host->Destroy();
+    target->Destroy();
+    PumpEvents();
+}
+
+TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
+    CColorSet palette;
+    for (const char* code : {"A10", "C2", "B7", "C22"})
+        palette.AddColor(CPaletteColor(CRgbColor(10, 20, 30), code));
+    CPattern design;
+    design.Clear(palette, true);
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(200, 300), wxSize(300, 300));
+    CPlainColorList list(frame);
+    list.Fill(design, 0, 0);
+    frame->Show();
+    PumpEvents();
+
+    CFindBeadDlg* finder = ShowFindBeadDialog(&list);
+    ASSERT_NE(finder, nullptr);
+    EXPECT_EQ(ShowFindBeadDialog(&list), finder);
+    PumpEvents();
+    // Above the list, right edges together.
+    EXPECT_LE(finder->GetScreenRect().GetBottom(), list.GetListBox()->GetScreenRect().y);
+
+    auto* text = dynamic_cast<wxComboBox*>(finder->GetDlgItem(CFindBeadDlg::IDC_SEARCH_TEXT));
+    ASSERT_NE(text, nullptr);
+    text->SetValue("c2");
+    CFindBeadResult result = finder->Search(ID_FIND_FIRST);
+    EXPECT_EQ(list.GetSelectedRow(), 1);
+    EXPECT_EQ(platform::Cp1251ToUtf8(result.text), "Всего цветов 2");
+    result = finder->Search(ID_FIND_NEXT);
+    EXPECT_EQ(list.GetSelectedRow(), 3);
+    result = finder->Search(ID_FIND_NEXT);
+    EXPECT_EQ(result.status, IDS_FIND_NO_MORE);
+    text->SetValue("zz");
+    EXPECT_EQ(finder->Search(ID_FIND_FIRST).status, IDS_FIND_NOT_FOUND);
+    EXPECT_EQ(finder->GetHistory(), (std::vector<CString>{"zz", "c2"}));
+
+    finder->Close();
+    PumpEvents();
+    EXPECT_EQ(LoadFindHistory(10), (std::vector<CString>{"zz", "c2"}));
+    frame->Destroy();
+    PumpEvents();
+}
+
+TEST_F(PaneWindows, GroupBoxButtonsReachTheParentAsCommands) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "box", wxPoint(100, 100), wxSize(300, 200));
+    auto* parent = new wxPanel(frame);
+    std::vector<UINT> commands;
+    for (const UINT id : {935u, 777u, 778u})
+        parent->Bind(
+            wxEVT_MENU, [&commands, id](wxCommandEvent&) { commands.push_back(id); }, platform::WxCommandId(id));
+    auto* box = new CSSGroupBox(parent, 1337, 0x608080, "Box");
+    box->SetSize(0, 0, 200, 100);
+    CExpandButton* eyedropper = box->CreateExpandButton(CRect(130, 1, 146, 16));
+    CExpandButton* expand = box->CreateExpandButton2(CRect(150, 1, 166, 16));
+    CCloseButton* close = box->CreateCloseButton(CRect(170, 1, 186, 16), 778);
+    frame->Show();
+    PumpEvents();
+    for (wxWindow* button : std::initializer_list<wxWindow*>{eyedropper, expand, close}) {
+        platform::uitest::SendMouse(button, wxEVT_LEFT_DOWN, CPoint(5, 5));
+        platform::uitest::SendMouse(button, wxEVT_LEFT_UP, CPoint(5, 5));
+    }
+    PumpEvents();
+    EXPECT_EQ(commands, (std::vector<UINT>{935, 777, 778}));
+    // The caption bar's colour band behind the caption.
+    EXPECT_EQ(platform::uitest::WindowPixel(box, 100, 8), 0x608080u);
+    frame->Destroy();
+    PumpEvents();
+}
+
+TEST_F(PaneWindows, SplitterKeepsThePanelWithinItsLimitsAndAReleaseInPlaceMovesNothing) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "split", wxPoint(100, 100), wxSize(300, 400));
+    auto* pane = new wxPanel(frame);
+    auto* bar = new CBmSplitterCtrl(pane);
+    bar->SetSize(0, 200, 300, 7);
+    std::vector<int> trackers, moves;
+    int height = 100;
+    bar->m_drawTracker = [&trackers](int y) { trackers.push_back(y); };
+    bar->m_moved = [&moves](int delta) { moves.push_back(delta); };
+    bar->m_panelHeight = [&height] { return height; };
+    frame->Show();
+    PumpEvents();
+    bar->BeginDrag(500);
+    bar->EndDrag();
+    EXPECT_EQ(moves, std::vector<int>{0});
+    EXPECT_EQ(trackers.size(), 2u);
+
+    moves.clear();
+    bar->BeginDrag(500);
+    bar->DragTo(460);
+    bar->DragTo(60);  // 100 + 440: past 500, the line stays
+    bar->DragTo(620); // 100 - 120: below 30, the line stays
+    bar->EndDrag();
+    EXPECT_EQ(moves, std::vector<int>{40});
+    frame->Destroy();
+    PumpEvents();
+}
+
+} // namespace
