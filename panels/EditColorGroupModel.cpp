@@ -115,8 +115,11 @@ bool CEditColorGroupModel::ReplaceInDesign(int source, int target, bool shownOnl
     if (!design.HasParts())
         return false;
     const CColorSet& palette0 = design.GetPart(0).m_palette;
-    const CPaletteColor* from = palette0.GetColor(source);
-    const CPaletteColor* to = palette0.GetColor(target);
+    const auto inPalette = [&](int i) {
+        return i >= 0 && i < palette0.GetColorCount() ? palette0.GetColor(i) : nullptr;
+    };
+    const CPaletteColor* from = inPalette(source);
+    const CPaletteColor* to = inPalette(target);
     bool changed = ReplaceInPart(design.GetPart(0), source, target, shownOnly);
     if (from && to)
         for (int p = 1; p < design.GetPartCount(); ++p) {
