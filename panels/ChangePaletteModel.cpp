@@ -8,31 +8,31 @@
 #include "platform/MessageBox.h"
 #include "resources/ids/Stitchora_RU.h"
 
-#include <map>
+#include <algorithm>
+#include <vector>
 
 void MapPartToPalette(CDesignPart& part, const CColorSet& palette) {
     const CColorSet old = part.m_palette;
     part.m_palette = palette;
     part.m_palette.EnableAllColors(1);
-    std::map<int, int> mapped;
+    // Old index -> new index, each looked up once; -1 not yet.
+    std::vector<int> mapped(static_cast<size_t>(std::max(old.GetColorCount(), 1)), -1);
+    const auto lookUp = [&](int oldIndex) {
+        const CPaletteColor* color = old.GetColor(oldIndex);
+        if (color == nullptr)
+            return 0;
+        int distance = 0;
+        const int index = part.m_palette.FindNearestColorOfKind(
+            color->m_kind, color->GetRedChannel(), color->GetGreenChannel(), color->GetBlueChannel(), distance);
+        return index < 0 ? 0 : index;
+    };
     for (CBeadCell& bead : part.m_beads)
         for (CBeadSubCell& sub : bead.m_subCells) {
-            auto found = mapped.find(sub.m_colorIndex);
-            if (found == mapped.end()) {
-                const int oldIndex =
-                    sub.m_colorIndex >= 0 && sub.m_colorIndex < old.GetColorCount() ? sub.m_colorIndex : 0;
-                int index = 0;
-                if (const CPaletteColor* color = old.GetColor(oldIndex)) {
-                    int distance = 0;
-                    index = part.m_palette.FindNearestColorOfKind(color->m_kind, color->GetRedChannel(),
-                                                                  color->GetGreenChannel(), color->GetBlueChannel(),
-                                                                  distance);
-                    if (index < 0)
-                        index = 0;
-                }
-                found = mapped.emplace(sub.m_colorIndex, index).first;
-            }
-            sub.m_colorIndex = found->second;
+            const int oldIndex = sub.m_colorIndex >= 0 && sub.m_colorIndex < old.GetColorCount() ? sub.m_colorIndex : 0;
+            int& target = mapped[static_cast<size_t>(oldIndex)];
+            if (target < 0)
+                target = lookUp(oldIndex);
+            sub.m_colorIndex = target;
         }
 }
 
@@ -58,7 +58,7 @@ bool CChangePaletteModel::Try(const CString& row, const CString& path) {
     }
     if (!m_working.HasParts())
         return false;
-    m_undo.push_back(m_working.GetPart(0));
+    m_undo.push_back({m_working.GetPart(0).m_palette, CColorIndexSnapshot(m_working, 0)});
     CColorSet palette;
     CString error;
     // A file without colours would leave every bead on a colour that does not exist.
@@ -74,7 +74,8 @@ bool CChangePaletteModel::Try(const CString& row, const CString& path) {
 bool CChangePaletteModel::Undo() {
     if (m_undo.empty())
         return false;
-    m_working.GetPart(0) = m_undo.back();
+    m_working.GetPart(0).m_palette = m_undo.back().m_palette;
+    m_undo.back().m_indices.RestoreTo(m_working);
     m_undo.pop_back();
     return true;
 }

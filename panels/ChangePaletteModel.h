@@ -3,6 +3,7 @@
 // part 0's colours to the nearest colours of the new palette, undone one by one, kept by OK.
 
 #include "design/Pattern.h"
+#include "panels/ColorIndexSnapshot.h"
 #include "panels/PanelsHost.h"
 
 #include <vector>
@@ -34,6 +35,11 @@ private:
     IPanelsHost& m_host;
     CPattern m_backup;
     CPattern m_working;
-    std::vector<CDesignPart> m_undo;
+    // Part 0 before each try: its palette and its beads' colour indices.
+    struct CTry {
+        CColorSet m_palette;
+        CColorIndexSnapshot m_indices;
+    };
+    std::vector<CTry> m_undo;
     bool m_applied = false;
 };

@@ -5,6 +5,7 @@
 #include "design/Pattern.h"
 #include "foundation/SerializeValue.h"
 #include "palette/ColorSet.h"
+#include "panels/ColorIndexSnapshot.h"
 #include "panels/PanelsHost.h"
 
 #include <memory>
@@ -59,7 +60,7 @@ private:
     CSerializeValue<bool> m_autoSortValue{"SerializeValueAutoSort_1.02.22", &m_autoSort, false};
     CSerializeValue<bool> m_showSelectedValue{"SerializeValueShowSelected_1.02.22", &m_showSelected, false};
     CSerializeValue<bool> m_bothSidesValue{"SerializeBothSidesAtTime_1.02.22", &m_bothSides, false};
-    std::vector<CPartsSnapshot> m_history;
+    std::vector<CColorIndexSnapshot> m_history;
     int m_index = -1;
     std::vector<int> m_marked;
 };

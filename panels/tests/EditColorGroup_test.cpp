@@ -202,3 +202,32 @@ TEST_F(EditColorGroupTest, MetricEntriesAndSortByDistance) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ColorIndexSnapshot, RestoresIndicesAndFlagOnlyOntoTheSameLayout) {
+    using namespace panels_test;
+    CPattern design;
+    MakeLoom(design, {0, 1, 2}, MakePalette(3));
+    AddPart(design, {2, 2}, MakePalette(3));
+    const CColorIndexSnapshot all(design);
+    const CColorIndexSnapshot partOne(design, 1);
+    design.GetPart(0).GetBead(0).m_subCells[0].m_colorIndex = 2;
+    design.GetPart(1).GetBead(1).m_subCells[0].m_colorIndex = 0;
+    design.SetModified(true);
+    ASSERT_TRUE(partOne.RestoreTo(design));
+    EXPECT_EQ(ColorsOf(design, 0), (std::vector<int>{2, 1, 2}));
+    EXPECT_EQ(ColorsOf(design, 1), (std::vector<int>{2, 2}));
+    EXPECT_FALSE(design.IsModified());
+    ASSERT_TRUE(all.RestoreTo(design));
+    EXPECT_EQ(ColorsOf(design, 0), (std::vector<int>{0, 1, 2}));
+    // A bead more, a sub-cell more or a part less: refused, nothing written.
+    design.GetPart(1).GetBead(0).m_subCells.push_back(SubCell(1));
+    design.GetPart(0).GetBead(2).m_subCells[0].m_colorIndex = 1;
+    EXPECT_FALSE(all.RestoreTo(design));
+    EXPECT_EQ(ColorsOf(design, 0), (std::vector<int>{0, 1, 1}));
+    design.m_parts.pop_back();
+    EXPECT_FALSE(all.RestoreTo(design));
+}
+
+} // namespace
