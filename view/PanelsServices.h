@@ -19,6 +19,11 @@ public:
     // over `parent`). False while absent.
     virtual bool CanReplacePalette() const { return false; }
     virtual bool ReplacePalette(wxWindow* /*parent*/, CTabViewCore& /*view*/, IViewToolHost* /*pane*/) { return false; }
+    // Package volume and price of the current part's colours, after the caller's password check.
+    virtual bool CanEditPackageData() const { return false; }
+    virtual bool EditPackageData(wxWindow* /*parent*/, CTabViewCore& /*view*/, IViewToolHost* /*pane*/) {
+        return false;
+    }
 };
 
 // The registered implementation, or null while absent.

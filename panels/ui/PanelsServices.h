@@ -8,6 +8,8 @@ class CPanelsServices : public IPanelsServices {
 public:
     bool CanReplacePalette() const override { return true; }
     bool ReplacePalette(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane) override;
+    bool CanEditPackageData() const override { return true; }
+    bool EditPackageData(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane) override;
 };
 
 // Registers the colour panels' windows for the program's run.
