@@ -4,6 +4,7 @@
 
 #include "foundation/ContrastColors.h"
 #include "foundation/LogFont.h"
+#include "foundation/MemoryStream.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/StringResources.h"
@@ -39,18 +40,6 @@ const CString kCaptureValueName = "CaptureBetterColor_31_March_2025";
 const CString kHotKeyValueName = "CEyeDropperAreaDlg::CHotKeyItem_31_March_2025";
 constexpr DWORD kCaptureRecordSize = 89;
 constexpr DWORD kHotKeyRecordSize = 40;
-
-int32_t GetInt32(const std::vector<BYTE>& bytes, size_t at) {
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
-        v = (v << 8) | bytes[at + i];
-    return static_cast<int32_t>(v);
-}
-
-void PutInt32(std::vector<BYTE>& bytes, size_t at, int32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[at + i] = static_cast<BYTE>(static_cast<uint32_t>(value) >> (8 * i));
-}
 
 // The stored record when it is there and long enough.
 bool ReadRecord(const CString& name, DWORD size, std::vector<BYTE>& bytes) {
@@ -156,15 +145,20 @@ void CCaptureSettings::Read() {
     std::vector<BYTE> bytes;
     if (!ReadRecord(kCaptureValueName, kCaptureRecordSize, bytes))
         return;
-    const int32_t zone = GetInt32(bytes, 0);
+    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    int32_t zone = 0;
+    BYTE show = 1;
+    if (!stream.ReadDword(zone) || !stream.ReadByte(show))
+        return;
     m_zone = zone >= 0 && zone <= 15 ? zone : 2;
-    m_showValues = bytes[4];
+    m_showValues = show;
 }
 
 void CCaptureSettings::Write() const {
     std::vector<BYTE> bytes(kCaptureRecordSize, 0);
-    PutInt32(bytes, 0, m_zone);
-    bytes[4] = m_showValues;
+    CMemoryStream stream(bytes.data(), kCaptureRecordSize);
+    stream.WriteDword(m_zone);
+    stream.WriteByte(m_showValues);
     WriteRecord(kCaptureValueName, bytes);
 }
 
@@ -172,15 +166,19 @@ void CHotKeyItem::Read() {
     std::vector<BYTE> bytes;
     if (!ReadRecord(kHotKeyValueName, kHotKeyRecordSize, bytes))
         return;
-    m_modifiers = GetInt32(bytes, 0) & 0xF;
-    const int32_t key = GetInt32(bytes, 4);
+    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    int32_t modifiers = 0, key = 0;
+    if (!stream.ReadDword(modifiers) || !stream.ReadDword(key))
+        return;
+    m_modifiers = modifiers & 0xF;
     m_keyCode = key >= 1 && key <= 254 ? key : 0x70;
 }
 
 void CHotKeyItem::Write() const {
     std::vector<BYTE> bytes(kHotKeyRecordSize, 0);
-    PutInt32(bytes, 0, m_modifiers);
-    PutInt32(bytes, 4, m_keyCode);
+    CMemoryStream stream(bytes.data(), kHotKeyRecordSize);
+    stream.WriteDword(m_modifiers);
+    stream.WriteDword(m_keyCode);
     WriteRecord(kHotKeyValueName, bytes);
 }
 

@@ -3,6 +3,10 @@
 #include "panels/NearestColorsModel.h"
 
 #include "design/Pattern.h"
+#include "foundation/ContrastColors.h"
+#include "foundation/LogFont.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/GdiObjects.h"
 
 CNearestColorsModel::CNearestColorsModel(IPanelsHost& host, const CBeadHit& hit) : m_host(host) {
     m_host.DimColors();
@@ -147,4 +151,23 @@ CRect PlaceNearestColorsWindow(const CPoint& click, const CSize& client, const C
         r.right -= excess;
     }
     return r;
+}
+
+void PaintStAsColor(CDC& dc, const CRect& client, COLORREF color) {
+    dc.FillSolidRect(&client, color);
+}
+
+void PaintSimilarColorCell(CDC& dc, const CRect& cell, const CPaletteColor& row) {
+    const COLORREF color = row.GetColorRef();
+    dc.FillSolidRect(&cell, color);
+    CLogFont logFont("Tahoma", 17);
+    CFont font;
+    font.CreateFontIndirect(&logFont);
+    CFont* old = dc.SelectObject(&font);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(GetBlackOrWhiteTextColor(color));
+    const CSize extent = dc.GetTextExtent(row.m_mfgCode);
+    const int y = cell.top + (cell.Height() - extent.cy) / 2 + 1;
+    dc.ExtTextOut(cell.left + 1, y, ETO_CLIPPED, &cell, row.m_mfgCode);
+    dc.SelectObject(old);
 }

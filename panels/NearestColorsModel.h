@@ -62,3 +62,11 @@ private:
 // Where the dialog goes: its outer rectangle 8 pixels right of and below the click, above the point when it
 // would pass the bottom of the full-screen area and moved left by what passes its right edge.
 CRect PlaceNearestColorsWindow(const CPoint& click, const CSize& client, const CSize& frame, const CSize& fullScreen);
+
+class CDC;
+
+// The colour swatch static: its whole client rectangle in the colour.
+void PaintStAsColor(CDC& dc, const CRect& client, COLORREF color);
+// Column 0 of the similar-colours list: the cell in the row's colour with its mfg code, black or white by the
+// colour's brightness, one pixel in and vertically centred.
+void PaintSimilarColorCell(CDC& dc, const CRect& cell, const CPaletteColor& row);

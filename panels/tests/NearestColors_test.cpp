@@ -4,6 +4,10 @@
 #include "panels/NearestColorsModel.h"
 #include "panels/tests/PanelsTestSupport.h"
 
+#include "platform/dc/DC.h"
+#include "platform/dc/GdiObjects.h"
+#include "platform/dc/Surface.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -123,6 +127,43 @@ TEST(NearestColorsPlacement, BesideTheClickInsideTheScreen) {
     for (const Case& c : cases) {
         const CRect r = PlaceNearestColorsWindow(c.click, client, frame, screen);
         EXPECT_EQ(r, c.expected) << c.click.x << "," << c.click.y;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(NearestColorsPainting, SwatchAndSimilarColourCell) {
+    using namespace panels_test;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 120, 40));
+    dc.SelectObject(&bitmap);
+    const platform::Surface* s = bitmap.GetSurface();
+    const auto count = [&](const CRect& r, COLORREF c) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += platform::ToColorRef(s->Row(y)[x]) == c;
+        return n;
+    };
+    PaintStAsColor(dc, CRect(0, 0, 120, 40), RGB(1, 2, 3));
+    EXPECT_EQ(count(CRect(0, 0, 120, 40), RGB(1, 2, 3)), 120 * 40);
+
+    struct Case {
+        COLORREF color;
+        COLORREF ink;
+    } cases[] = {{RGB(250, 250, 200), RGB(0, 0, 0)}, {RGB(20, 40, 90), RGB(255, 255, 255)}};
+    for (const Case& c : cases) {
+        PaintStAsColor(dc, CRect(0, 0, 120, 40), RGB(7, 7, 7));
+        PaintSimilarColorCell(dc, CRect(0, 10, 80, 30), MakeColor(c.color, "M-12"));
+        EXPECT_GT(count(CRect(0, 10, 80, 30), c.color), 600);
+        EXPECT_GT(count(CRect(0, 10, 80, 30), c.ink), 10);
+        // Nothing outside the cell.
+        EXPECT_EQ(count(CRect(0, 0, 120, 10), RGB(7, 7, 7)), 1200);
+        EXPECT_EQ(count(CRect(80, 10, 120, 30), RGB(7, 7, 7)), 800);
     }
 }
 
