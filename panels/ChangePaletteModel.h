@@ -35,7 +35,7 @@ private:
     IPanelsHost& m_host;
     CPattern m_backup;
     CPattern m_working;
-    // Part 0 before each try: its palette and its beads' colour indices.
+    // The first part before each try: its palette and its beads' colour indices.
     struct CTry {
         CColorSet m_palette;
         CColorIndexSnapshot m_indices;
