@@ -1,5 +1,6 @@
 #include "app/ui/App.h"
 #include "controls/ui/ProgressWindows.h"
+#include "panels/ui/PanelsServices.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ui/SystemColors.h"
@@ -26,6 +27,7 @@ bool StartStitchora(platform::HookSet& hooks) {
     // The open dialogs preview designs through the design view's loader.
     hooks.Add(InstallDesignFilePreview());
     hooks.Add(RegisterToolsServices(&g_symPaintServices));
+    hooks.Add(InstallPanelsServices());
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

@@ -7,9 +7,23 @@
 
 #include "platform/Hook.h"
 
+class CTabViewCore;
+class IViewToolHost;
+class wxWindow;
+
 class IPanelsServices {
 public:
     virtual ~IPanelsServices() = default;
+
+    // Palette dialogs on the view's working design: whether the command is served, and running it (modal,
+    // over `parent`). False while absent.
+    virtual bool CanReplacePalette() const { return false; }
+    virtual bool ReplacePalette(wxWindow* /*parent*/, CTabViewCore& /*view*/, IViewToolHost* /*pane*/) { return false; }
+    // Package volume and price of the current part's colours, after the caller's password check.
+    virtual bool CanEditPackageData() const { return false; }
+    virtual bool EditPackageData(wxWindow* /*parent*/, CTabViewCore& /*view*/, IViewToolHost* /*pane*/) {
+        return false;
+    }
 };
 
 // The registered implementation, or null while absent.

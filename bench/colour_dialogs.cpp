@@ -1,0 +1,117 @@
+// The colour dialogs on a rendered 1000 x 1000 loom with a 500-colour palette. Targets: the colour replacement's
+// Apply of 3 sources with its snapshot and re-render under 300 ms; marking one colour's beads under 50 ms; a
+// replace-palette try onto a 500-colour palette under 150 ms.
+
+#include "LoomDesign.h"
+#include "palette/PaletteColor.h"
+#include "panels/ChangePaletteModel.h"
+#include "panels/EditColorGroupModel.h"
+#include "panels/TabViewPanelsHost.h"
+#include "view/TabViewCore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kSide = 1000;
+constexpr int kColors = 500;
+
+class BenchWindow : public IDesignViewWindow {
+public:
+    CRect GetClientRect() const override { return CRect(0, 0, 1920, 1080); }
+    void Invalidate(bool) override {}
+    void InvalidateRect(const CRect&, bool) override {}
+    void InvalidateRgn(const CRgn&, bool) override {}
+    CDC* GetDC() override { return nullptr; }
+    void ReleaseDC(CDC*) override {}
+    bool IsWindow() const override { return true; }
+    bool WantsNavigationNotice() const override { return false; }
+    bool IsWordChartOpen(EWordChart) const override { return false; }
+    void DrawWordChartSelection(EWordChart, CDC*, const CRect&) override {}
+    void DrawClassicBeadMark(CDC*, const CRect&, int) override {}
+    int GetCurPartIndex() const override { return 0; }
+    void UpdatePaletteList(bool, int) override {}
+    std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
+};
+
+CColorSet MakePalette(int shift) {
+    CColorSet palette;
+    for (int i = 0; i < kColors; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor((i * 7 + shift) % 256, (i * 13) % 256, (i * 29 + shift) % 256),
+                                       "M" + std::to_string(i)));
+    return palette;
+}
+
+class RenderedLoom {
+public:
+    RenderedLoom() : view(&window), host(view, nullptr) {
+        view.m_pattern = MakeLoomDesign(kSide, MakePalette(0));
+        view.m_pattern.m_withoutOriginal = 1;
+        view.m_pattern.m_beadEffect = 12;
+        view.m_pattern.RebuildTopologyMaps();
+        ok = view.RenderPattern(nullptr, false, CString());
+    }
+    BenchWindow window;
+    CTabViewCore view;
+    CTabViewPanelsHost host;
+    bool ok = false;
+};
+
+void ColorGroupApply(benchmark::State& state) {
+    RenderedLoom loom;
+    if (!loom.ok) {
+        state.SkipWithError("no loom");
+        return;
+    }
+    CEditColorGroupModel model(loom.host);
+    for (auto _ : state) {
+        model.Apply({1, 2, 3}, 4);
+        state.PauseTiming();
+        model.Undo();
+        state.ResumeTiming();
+    }
+}
+
+void MarkOneColor(benchmark::State& state) {
+    RenderedLoom loom;
+    if (!loom.ok) {
+        state.SkipWithError("no loom");
+        return;
+    }
+    CEditColorGroupModel model(loom.host);
+    int color = 0;
+    for (auto _ : state)
+        model.MarkSelected({color++ % kColors});
+    state.counters["marked"] = static_cast<double>(kSide) * kSide / kColors;
+}
+
+void ReplacePaletteTry(benchmark::State& state) {
+    RenderedLoom loom;
+    const std::string folder = std::filesystem::temp_directory_path() / "stitchora-colour-dialogs-bench";
+    std::filesystem::create_directories(folder);
+    const CString path = folder + "/Other.bpl";
+    CColorSet other = MakePalette(5);
+    if (!loom.ok || !other.SaveFile(path)) {
+        state.SkipWithError("no loom or palette file");
+        return;
+    }
+    CChangePaletteModel model(loom.host);
+    for (auto _ : state) {
+        model.Try("Other", path);
+        state.PauseTiming();
+        model.Undo();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
+
+BENCHMARK(ColorGroupApply)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarkOneColor)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReplacePaletteTry)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();

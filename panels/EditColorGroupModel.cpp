@@ -1,0 +1,221 @@
+// The colour replacement dialog's rules.
+
+#include "panels/EditColorGroupModel.h"
+
+#include "design/BeadHit.h"
+#include "foundation/AppMessageBoxes.h"
+#include "palette/ColorUsageStats.h"
+#include "palette/PaletteDesign.h"
+#include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
+
+#include <algorithm>
+
+namespace {
+
+// The design as the palette counts it, with a part copy in place of part 0 and no star walk, so that the
+// counts follow the copy's shown flags while the working design stays as it is.
+class CPartStandIn : public IPaletteDesign {
+public:
+    CPartStandIn(const CPattern& design, const CDesignPart& part0) : m_design(design), m_part0(part0) {}
+    virtual ~CPartStandIn() = default;
+
+    bool IsAnyStar() const override { return false; }
+    bool IsStar() const override { return false; }
+    int GetPartCount() const override { return m_design.GetPartCount(); }
+    int GetCellCount(int part) const override { return Part(part).GetBeadCount(); }
+    BYTE GetCellSide(int part, int cell) const override { return Part(part).GetBead(cell).m_side; }
+    int GetSubCellCount(int part, int cell) const override {
+        return static_cast<int>(Part(part).GetBead(cell).m_subCells.size());
+    }
+    int GetSubCellColorIndex(int part, int cell, int sub) const override {
+        return Part(part).GetBead(cell).m_subCells[sub].m_colorIndex;
+    }
+    BYTE GetSubCellShown(int part, int cell, int sub) const override {
+        return Part(part).GetBead(cell).m_subCells[sub].m_shown;
+    }
+    void AssignSymbolsInOrder(int, const std::vector<int>&) override {}
+
+private:
+    const CDesignPart& Part(int part) const { return part == 0 ? m_part0 : m_design.GetPart(part); }
+
+    const CPattern& m_design;
+    const CDesignPart& m_part0;
+};
+
+// Star beads of the sides the dialog edits: both sides, or the side the view shows (1 front, 2 back, 3 both).
+bool IsEditedSide(BYTE side, bool bothSides, int visibleSide) {
+    if (bothSides)
+        return side >= 1 && side <= 3;
+    const int mask = visibleSide >= 0 && visibleSide <= 2 ? visibleSide + 1 : 1;
+    return side >= 1 && side <= 3 && (side & mask) != 0;
+}
+
+// Sub-cells of the part with colour `from` become `to`; with shownOnly only shown ones.
+bool ReplaceInPart(CDesignPart& part, int from, int to, bool shownOnly) {
+    bool changed = false;
+    for (CBeadCell& bead : part.m_beads)
+        for (CBeadSubCell& sub : bead.m_subCells)
+            if (sub.m_colorIndex == from && (!shownOnly || sub.m_shown != 0)) {
+                sub.m_colorIndex = to;
+                changed = true;
+            }
+    return changed;
+}
+
+} // namespace
+
+CEditColorGroupModel::CEditColorGroupModel(IPanelsHost& host) : m_host(host) {
+    AppendSnapshot();
+}
+
+CColorSet CEditColorGroupModel::GetCountedPalette() const {
+    const CPattern& design = m_host.GetDesign();
+    if (!design.HasParts())
+        return CColorSet();
+    CDesignPart copy = design.GetPart(0);
+    if (design.IsStar())
+        for (CBeadCell& bead : copy.m_beads)
+            bead.SetShown(IsEditedSide(bead.m_side, m_bothSides, design.m_visibleSide));
+    CColorSet palette = copy.m_palette;
+    CPartStandIn standIn(design, copy);
+    CColorUsageStats stats(standIn);
+    palette.CountDesignUsage(stats);
+    return palette;
+}
+
+bool CEditColorGroupModel::Apply(const std::vector<int>& sources, int target) {
+    if (sources.empty()) {
+        MessageBoxById(IDS_SELECT_UPPER_COLOR, MB_ICONERROR);
+        return false;
+    }
+    if (target < 0) {
+        MessageBoxById(IDS_SELECT_LOWER_COLOR, MB_ICONERROR);
+        return false;
+    }
+    if (sources.size() == 1 && sources[0] == target) {
+        MessageBoxById(IDS_SAME_SOURCE_AND_TARGET, MB_ICONERROR);
+        return false;
+    }
+    m_host.DimColors();
+    const bool shownOnly = IsStar() && !m_bothSides;
+    for (int source : sources)
+        if (source != target)
+            ReplaceInDesign(source, target, shownOnly);
+    m_history.erase(m_history.begin() + (m_index + 1), m_history.end());
+    AppendSnapshot();
+    m_host.RedrawDesign();
+    return true;
+}
+
+// Part 0 by palette index; every other part by the two colours' mfg codes in its own palette, so a part with
+// another palette never gets colours it does not have. A part lacking either code keeps its beads.
+bool CEditColorGroupModel::ReplaceInDesign(int source, int target, bool shownOnly) {
+    CPattern& design = m_host.GetDesign();
+    if (!design.HasParts())
+        return false;
+    const CColorSet& palette0 = design.GetPart(0).m_palette;
+    const auto inPalette = [&](int i) {
+        return i >= 0 && i < palette0.GetColorCount() ? palette0.GetColor(i) : nullptr;
+    };
+    const CPaletteColor* from = inPalette(source);
+    const CPaletteColor* to = inPalette(target);
+    bool changed = ReplaceInPart(design.GetPart(0), source, target, shownOnly);
+    if (from && to)
+        for (int p = 1; p < design.GetPartCount(); ++p) {
+            CDesignPart& part = design.GetPart(p);
+            const int f = part.m_palette.FindColorIndexByMfg(from->m_mfgCode);
+            const int t = part.m_palette.FindColorIndexByMfg(to->m_mfgCode);
+            if (f >= 0 && t >= 0 && f != t)
+                changed |= ReplaceInPart(part, f, t, shownOnly);
+        }
+    if (changed)
+        design.SetModified(true);
+    return changed;
+}
+
+void CEditColorGroupModel::AppendSnapshot() {
+    m_history.emplace_back(m_host.GetDesign());
+    m_index = static_cast<int>(m_history.size()) - 1;
+}
+
+bool CEditColorGroupModel::Undo() {
+    if (!CanUndo())
+        return false;
+    --m_index;
+    m_history[m_index].RestoreTo(m_host.GetDesign());
+    m_host.RedrawDesign();
+    return true;
+}
+
+bool CEditColorGroupModel::Redo() {
+    if (!CanRedo())
+        return false;
+    ++m_index;
+    m_history[m_index].RestoreTo(m_host.GetDesign());
+    m_host.RedrawDesign();
+    return true;
+}
+
+void CEditColorGroupModel::OnOK() {
+    m_host.RedrawDesign();
+    m_host.ResetUndo();
+}
+
+void CEditColorGroupModel::OnCancel() {
+    if (!m_history.empty())
+        m_history.front().RestoreTo(m_host.GetDesign());
+    m_host.RedrawDesign();
+}
+
+bool CEditColorGroupModel::MarkSelected(const std::vector<int>& selection) {
+    if (selection.empty() || selection == m_marked)
+        return false;
+    m_marked = selection;
+    CPattern& design = m_host.GetDesign();
+    bool repaint = design.HasColorGroups();
+    design.ClearColorGroups();
+    for (int color : selection)
+        for (int p = 0; p < design.GetPartCount(); ++p) {
+            const CDesignPart& part = design.GetPart(p);
+            for (int b = 0; b < part.GetBeadCount(); ++b) {
+                const CSubCellList& subs = part.GetBead(b).m_subCells;
+                for (int s = 0; s < subs.size(); ++s)
+                    if (subs[s].m_colorIndex == color && subs[s].m_shown != 0) {
+                        // The groups were cleared and each sub-cell has one colour: the toggle always sets.
+                        design.AddColorToGroup(p, b, s);
+                        repaint = true;
+                        break;
+                    }
+            }
+        }
+    if (repaint)
+        m_host.InvalidateView();
+    return true;
+}
+
+void CEditColorGroupModel::SetShowSelected(bool on, const std::vector<int>& selection) {
+    m_showSelected = on;
+    if (on) {
+        MarkSelected(selection);
+        return;
+    }
+    m_marked.clear();
+    CPattern& design = m_host.GetDesign();
+    if (design.HasColorGroups()) {
+        design.ClearColorGroups();
+        m_host.InvalidateView();
+    }
+}
+
+void CEditColorGroupModel::OnTimer(const std::vector<int>& selection) {
+    if (m_showSelected)
+        MarkSelected(selection);
+}
+
+bool CEditColorGroupModel::GetClickedColor(const CBeadHit& hit, CPaletteColor& color) const {
+    const CPattern& design = m_host.GetDesign();
+    if (hit.m_part < 0 || hit.m_part >= design.GetPartCount() || hit.m_subCell == nullptr)
+        return false;
+    return design.GetPart(hit.m_part).m_palette.GetColorCopy(hit.m_subCell->m_colorIndex, color);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// CChangePaletteDlg: "Заменить палитру", the design's first palette replaced by another palette file, tried on
+// a copy of the design as often as the user likes and kept by OK.
+
+#include "panels/ChangePaletteModel.h"
+#include "platform/ui/Dialog.h"
+
+#include <vector>
+
+class CChangePaletteDlg : public CDialog {
+public:
+    static constexpr UINT IDD = 888;
+    static constexpr UINT IDC_PALETTES = 1711;
+    static constexpr UINT IDC_TRY = 1378;
+    static constexpr UINT IDC_UNDO_TRY = 1512;
+
+    // The palette files to offer; empty: the palette folder of the current kind.
+    CChangePaletteDlg(wxWindow* parent, IPanelsHost& host, std::vector<CString> paths = {});
+
+    const CChangePaletteModel& GetModel() const { return m_model; }
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void UpdateButtons();
+
+    CChangePaletteModel m_model;
+    std::vector<CString> m_paths;
+};

@@ -1,0 +1,154 @@
+#include "panels/ui/CustomizePaletteAttrDlg.h"
+
+#include "foundation/StringResources.h"
+#include "platform/DataExchangeRules.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/WxString.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/checklst.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kSmallIcon = 790;
+constexpr UINT kGramsText = 367;
+constexpr UINT kBeadsText = 365;
+constexpr UINT kPriceText = 366;
+
+CString FormatMoney(double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
+} // namespace
+
+CCustomizePaletteAttrDlg::CCustomizePaletteAttrDlg(wxWindow* parent, IPanelsHost& host, CColorSet& palette)
+    : CDialog(IDD, parent), m_palette(palette), m_model(host, palette) {}
+
+wxCheckListBox* CCustomizePaletteAttrDlg::GetColorList() const {
+    return dynamic_cast<wxCheckListBox*>(GetDlgItem(IDC_COLORS));
+}
+
+void CCustomizePaletteAttrDlg::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    auto* list = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(200), layout.DluY(120)));
+    AddDlgItem(IDC_COLORS, list);
+    content->Add(list, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(
+        layout.Line({layout.Button(IDC_CHECK_ALL), layout.Button(IDC_CLEAR_ALL), layout.Check(IDC_HIDE_UNUSED)}), 0,
+        wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Label(IDC_HINT), 0, wxBOTTOM, layout.DluY(2));
+    content->Add(layout.Row(IDC_BEADS_LABEL, layout.Edit(IDC_PACKAGE_BEADS, 50)), 0, wxBOTTOM, layout.DluY(2));
+    content->Add(layout.Row(IDC_GRAMS_LABEL, layout.Edit(IDC_PACKAGE_GRAMS, 50)), 0, wxBOTTOM, layout.DluY(2));
+    content->Add(layout.Row(IDC_PRICE_LABEL, layout.Edit(IDC_PACKAGE_PRICE, 50)), 0, wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Button(IDC_CHANGE), 0, wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Label(IDC_TOTAL), 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
+    layout.Finish(content);
+}
+
+BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_PACKAGE_PRICE, FormatMoney(m_model.m_typed.m_price));
+    SetDlgItemText(IDC_PACKAGE_GRAMS, FormatMoney(m_model.m_typed.m_grams));
+    SetDlgItemText(IDC_PACKAGE_BEADS, platform::FormatDdxInt(m_model.m_typed.m_beadsTube));
+    CheckDlgButton(IDC_HIDE_UNUSED, GetHideUnusedColors() ? 1 : 0);
+    ShowList();
+    SetDlgItemText(IDC_GRAMS_LABEL, LoadResString(kGramsText));
+    SetDlgItemText(IDC_BEADS_LABEL, LoadResString(kBeadsText));
+    SetDlgItemText(IDC_PRICE_LABEL, LoadResString(kPriceText));
+    if (wxWindow* total = GetDlgItem(IDC_TOTAL))
+        total->SetForegroundColour(wxColour(0x00, 0x60, 0x00));
+    if (wxWindow* hint = GetDlgItem(IDC_HINT))
+        hint->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
+    ShowTotal();
+    SetIcon(kSmallIcon);
+    Layout();
+    Fit();
+    return TRUE;
+}
+
+std::vector<CString> CCustomizePaletteAttrDlg::GetCheckedCodes() const {
+    std::vector<CString> codes;
+    const wxCheckListBox* list = GetColorList();
+    for (size_t row = 0; list != nullptr && row < m_rows.size(); ++row)
+        if (list->IsChecked(static_cast<unsigned>(row)))
+            if (const CPaletteColor* color = m_palette.GetColor(m_rows[row]))
+                codes.push_back(color->m_mfgCode);
+    return codes;
+}
+
+void CCustomizePaletteAttrDlg::ShowList() {
+    wxCheckListBox* list = GetColorList();
+    if (list == nullptr)
+        return;
+    const std::vector<CString> checked = GetCheckedCodes();
+    SetHideUnusedColors(IsDlgButtonChecked(IDC_HIDE_UNUSED) != 0);
+    m_rows.clear();
+    std::vector<CPaletteColor> shown;
+    for (int i = 0; i < m_palette.GetColorCount(); ++i) {
+        const CPaletteColor& color = *m_palette.GetColor(i);
+        if (GetHideUnusedColors() && color.m_count == 0)
+            continue;
+        m_rows.push_back(i);
+        shown.push_back(color);
+    }
+    list->Clear();
+    for (const CPaletteColor& color : shown) {
+        const CString text =
+            color.m_mfgCode + "   " + color.m_nick + "   " + FormatMoney(color.m_tubePriceCent / 100.0);
+        list->Append(platform::ToWx(text));
+    }
+    const std::vector<bool> recheck = RecheckRows(checked, shown);
+    for (size_t row = 0; row < recheck.size(); ++row)
+        list->Check(static_cast<unsigned>(row), recheck[row]);
+}
+
+void CCustomizePaletteAttrDlg::ShowTotal() {
+    SetDlgItemText(IDC_TOTAL, m_model.GetTotalCostText());
+}
+
+BOOL CCustomizePaletteAttrDlg::OnCommand(UINT id, UINT code) {
+    if ((id == IDC_CHECK_ALL || id == IDC_CLEAR_ALL) && code == BN_CLICKED) {
+        if (wxCheckListBox* list = GetColorList())
+            for (unsigned row = 0; row < list->GetCount(); ++row)
+                list->Check(row, id == IDC_CHECK_ALL);
+        return TRUE;
+    }
+    if (id == IDC_HIDE_UNUSED && code == BN_CLICKED) {
+        ShowList();
+        return TRUE;
+    }
+    if (id == IDC_CHANGE && code == BN_CLICKED) {
+        m_model.m_typed.m_beadsTube = platform::ParseDdxInt(GetDlgItemText(IDC_PACKAGE_BEADS)).value_or(0);
+        m_model.m_typed.m_grams = platform::ParseDdxDouble(GetDlgItemText(IDC_PACKAGE_GRAMS)).value_or(0.0);
+        m_model.m_typed.m_price = platform::ParseDdxDouble(GetDlgItemText(IDC_PACKAGE_PRICE)).value_or(0.0);
+        const int focus = m_model.Change(GetCheckedCodes());
+        if (focus > 0) {
+            if (wxWindow* edit = GetDlgItem(static_cast<UINT>(focus)))
+                edit->SetFocus();
+        } else if (focus == 0 && m_model.IsChanged()) {
+            ShowList();
+            ShowTotal();
+        }
+        return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+}
+
+void CCustomizePaletteAttrDlg::OnOK() {
+    EndDialog(m_model.OnOK());
+}
+
+void CCustomizePaletteAttrDlg::OnCancel() {
+    m_model.OnCancel();
+    CDialog::OnCancel();
+}

@@ -1,0 +1,96 @@
+// The package volume and price window driven by a dialog script: refusals, checked colours changed, OK and
+// Cancel.
+
+#include "panels/tests/PanelsTestSupport.h"
+#include "panels/ui/CustomizePaletteAttrDlg.h"
+
+#include "platform/ui/testing/DialogScript.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checklst.h>
+
+namespace {
+
+using namespace panels_test;
+using platform::IModalWindow;
+using platform::uitest::CDialogScript;
+
+class PackageWindow : public WithProgramStrings {
+protected:
+    void SetUp() override {
+        WithProgramStrings::SetUp();
+        CColorSet palette = MakePalette(3);
+        palette.GetColor(0)->m_count = 5;
+        palette.GetColor(2)->m_count = 1;
+        MakeLoom(host.design, {0, 2}, palette);
+        SetHideUnusedColors(true);
+    }
+    CColorSet& Palette() { return host.design.GetPart(0).m_palette; }
+    FakeHost host;
+};
+
+// Ticks a row of the colour list.
+CDialogScript::Step CheckRow(unsigned row) {
+    return [row](IModalWindow& w) {
+        auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(&w);
+        ASSERT_NE(dialog, nullptr);
+        dialog->GetColorList()->Check(row, true);
+    };
+}
+
+TEST_F(PackageWindow, ZeroBeadsRefusedThenCheckedRowsChangedAndKept) {
+    CDialogScript script;
+    std::vector<int> rows;
+    script.When(CCustomizePaletteAttrDlg::IDD)
+        .Then([&](IModalWindow& w) { rows = dynamic_cast<CCustomizePaletteAttrDlg&>(w).GetRows(); })
+        .Type(IDC_PACKAGE_BEADS, "0")
+        .Type(IDC_PACKAGE_GRAMS, "0")
+        .Then(CheckRow(1))
+        .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
+        .Type(IDC_PACKAGE_BEADS, "500")
+        .Type(IDC_PACKAGE_GRAMS, "7.5")
+        .Type(IDC_PACKAGE_PRICE, "12.34")
+        .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
+        .Tick(CCustomizePaletteAttrDlg::IDC_HIDE_UNUSED, BST_UNCHECKED)
+        .Then([&](IModalWindow& w) {
+            auto& dialog = dynamic_cast<CCustomizePaletteAttrDlg&>(w);
+            EXPECT_EQ(dialog.GetRows().size(), 3u);
+            // Colour 2's row is checked again after the refill.
+            EXPECT_TRUE(dialog.GetColorList()->IsChecked(2));
+            EXPECT_FALSE(dialog.GetColorList()->IsChecked(0));
+        })
+        .Press(IDOK);
+    CCustomizePaletteAttrDlg dialog(nullptr, host, Palette());
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(rows, (std::vector<int>{0, 2}));
+    ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+    EXPECT_EQ(script.Recorder().Boxes()[0].text, Cp("Неверная величина\nБусин в упаковке"));
+    EXPECT_EQ(Palette().GetColor(2)->m_beadsTube, 500u);
+    EXPECT_EQ(Palette().GetColor(2)->m_tubePriceCent, 1234u);
+    EXPECT_EQ(Palette().GetColor(0)->m_beadsTube, 2000u);
+    EXPECT_TRUE(host.design.IsModified());
+    EXPECT_FALSE(GetHideUnusedColors());
+    SetHideUnusedColors(true);
+}
+
+TEST_F(PackageWindow, CancelRestoresAndOkWithoutChangeIsNotModified) {
+    {
+        CDialogScript script;
+        script.When(CCustomizePaletteAttrDlg::IDD)
+            .Press(CCustomizePaletteAttrDlg::IDC_CHECK_ALL)
+            .Type(IDC_PACKAGE_BEADS, "10")
+            .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
+            .Press(IDCANCEL);
+        CCustomizePaletteAttrDlg dialog(nullptr, host, Palette());
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        EXPECT_EQ(Palette().GetColor(0)->m_beadsTube, 2000u);
+    }
+    CDialogScript script;
+    script.When(CCustomizePaletteAttrDlg::IDD).Press(IDOK);
+    CCustomizePaletteAttrDlg dialog(nullptr, host, Palette());
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_FALSE(host.design.IsModified());
+}
+
+} // namespace
