@@ -105,6 +105,39 @@ bool CBmpByRows::Create(const char* path, int* error, IProgress* progress, int* 
     return true;
 }
 
+bool CBmpByRows::OpenForReading(const char* path) {
+    Close();
+    m_fd = ::open(platform::ToOsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    BYTE header[GetHeaderSize()];
+    if (m_fd < 0 || !ReadFileExact(m_fd, header, sizeof header)) {
+        Close();
+        return false;
+    }
+    auto dword = [&](int at) {
+        return static_cast<int32_t>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
+                                    static_cast<uint32_t>(header[at + 3]) << 24);
+    };
+    const int32_t offset = dword(10);
+    m_width = dword(18);
+    m_height = dword(22);
+    m_xPixelsPerMetre = dword(38);
+    m_yPixelsPerMetre = dword(42);
+    const int bits = header[28] | header[29] << 8;
+    const off_t end = ::lseek(m_fd, 0, SEEK_END);
+    if (header[0] != 'B' || header[1] != 'M' || bits != 24 || offset != GetHeaderSize() || m_width <= 0 ||
+        m_height <= 0 || end < 0 || static_cast<int64_t>(end) < GetHeaderSize() + GetImageSize()) {
+        Close();
+        return false;
+    }
+    try {
+        m_row.assign(static_cast<size_t>(GetStride()), 0);
+    } catch (const std::bad_alloc&) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
 bool CBmpByRows::Seek(int64_t offset) const {
     return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }

@@ -41,6 +41,9 @@ public:
     // keeps the file open with the row buffer allocated. A size the header's 32-bit fields cannot describe is
     // refused before anything is touched. With both a progress and a counter, the counter counts the rows.
     bool Create(const char* path, int* error, IProgress* progress, int* counter, int fill);
+    // Opens an existing 24-bit bottom-up file of this kind for reading rows (size taken from its header); false
+    // when it is not one or holds fewer bytes than its rows need.
+    bool OpenForReading(const char* path);
     // Makes `row` (0 = the bottom row) current and reads it from pixel column x to its end into the start of the
     // buffer.
     bool ReadRow(int row, int x);
