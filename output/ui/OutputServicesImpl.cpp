@@ -8,11 +8,17 @@
 #include "output/PrinerOrWndDeviceContext.h"
 #include "output/PrintColorMap.h"
 #include "output/ui/ExportDialogs.h"
+#include "output/ui/OpenExportBigBeadImageFileDlg.h"
+#include "foundation/StringResources.h"
+#include "output/PictureExportRules.h"
 
 #include <wx/app.h>
 #include <wx/utils.h>
 
 namespace {
+
+constexpr UINT kExportFilter = 59008;
+constexpr int kExportIcon = 624;
 
 wxWindow* MainWindow() {
     return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
@@ -20,6 +26,20 @@ wxWindow* MainWindow() {
 
 class COutputServices : public IOutputServices {
 public:
+    bool RunExportFileDialog(CPattern& design, const CString& title, int filterIndex, CString& path) override {
+        wxWindow* parent = MainWindow();
+        COpenExportBigBeadImageFileDlg dialog(&design, nullptr, LoadResString(kExportFilter).c_str(), parent,
+                                              kExportIcon, platform::PathFileName(path));
+        dialog.SetTitle(title);
+        const size_t slash = path.find_last_of('/');
+        if (slash != CString::npos)
+            dialog.SetInitialFolder(path.substr(0, slash == 0 ? 1 : slash));
+        dialog.SetFilterIndex(filterIndex);
+        if (dialog.DoModal() != IDOK)
+            return false;
+        path = dialog.GetPathName();
+        return true;
+    }
     std::unique_ptr<IColorMap> CreateColorMap(CPattern& design) override {
         // The pane's own order reaches here once the control pane offers it; until then palette order.
         auto map = std::make_unique<CPrintColorMap>(design);
