@@ -143,11 +143,24 @@ bool CBmpByRows::Seek(int64_t offset) const {
 }
 
 bool CBmpByRows::ReadRow(int row, int x) {
-    if (m_fd < 0 || m_row.empty() || row < 0 || row >= m_height || x < 0 || x >= m_width)
+    return ReadRowPart(row, x, m_width);
+}
+
+bool CBmpByRows::ReadRowPart(int row, int x, int count) {
+    if (m_fd < 0 || m_row.empty() || row < 0 || row >= m_height || x < 0 || x >= m_width || count < 0)
         return false;
     m_currentRow = row;
-    return Seek(RowOffset(row) + 3 * static_cast<int64_t>(x)) &&
-           ReadFileExact(m_fd, m_row.data(), m_row.size() - 3 * static_cast<size_t>(x));
+    // A whole row takes its padding with it.
+    const size_t bytes = count >= m_width - x ? m_row.size() - 3 * static_cast<size_t>(x)
+                                              : 3 * static_cast<size_t>(count);
+    return Seek(RowOffset(row) + 3 * static_cast<int64_t>(x)) && ReadFileExact(m_fd, m_row.data(), bytes);
+}
+
+bool CBmpByRows::SelectRow(int row) {
+    if (m_fd < 0 || m_row.empty() || row < 0 || row >= m_height)
+        return false;
+    m_currentRow = row;
+    return true;
 }
 
 void CBmpByRows::SetPixel(int x, COLORREF color) {

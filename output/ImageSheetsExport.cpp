@@ -181,7 +181,7 @@ bool CImageSheetsExport::WriteSheet(CBmpByRows& picture, int a, int b, const CRe
         return false;
     }
     for (int y = 0; y < h; ++y) {
-        if (!picture.ReadRow(m_pictureSize.cy - 1 - (rect.top + y), rect.left)) {
+        if (!picture.ReadRowPart(m_pictureSize.cy - 1 - (rect.top + y), rect.left, w)) {
             dc.SelectObject(oldBitmap);
             return false;
         }
@@ -214,7 +214,8 @@ bool CImageSheetsExport::WriteSheet(CBmpByRows& picture, int a, int b, const CRe
         out.SetYDpi(dpi[1]);
         saved = out.Create(temp.c_str(), nullptr, nullptr, nullptr, 255);
         for (int y = 0; saved && y < H; ++y) {
-            saved = out.ReadRow(H - 1 - y, 0);
+            // Every pixel of the row is set: nothing to read first.
+            saved = out.SelectRow(H - 1 - y);
             const uint32_t* row = surface->Row(y);
             for (int x = 0; saved && x < W; ++x)
                 out.SetPixel(x, RGB((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF));
