@@ -105,16 +105,62 @@ bool CBmpByRows::Create(const char* path, int* error, IProgress* progress, int* 
     return true;
 }
 
+bool CBmpByRows::OpenForReading(const char* path) {
+    Close();
+    m_fd = ::open(platform::ToOsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    BYTE header[GetHeaderSize()];
+    if (m_fd < 0 || !ReadFileExact(m_fd, header, sizeof header)) {
+        Close();
+        return false;
+    }
+    auto dword = [&](int at) {
+        return static_cast<int32_t>(header[at] | header[at + 1] << 8 | header[at + 2] << 16 |
+                                    static_cast<uint32_t>(header[at + 3]) << 24);
+    };
+    const int32_t offset = dword(10);
+    m_width = dword(18);
+    m_height = dword(22);
+    m_xPixelsPerMetre = dword(38);
+    m_yPixelsPerMetre = dword(42);
+    const int bits = header[28] | header[29] << 8;
+    const off_t end = ::lseek(m_fd, 0, SEEK_END);
+    if (header[0] != 'B' || header[1] != 'M' || bits != 24 || offset != GetHeaderSize() || m_width <= 0 ||
+        m_height <= 0 || end < 0 || static_cast<int64_t>(end) < GetHeaderSize() + GetImageSize()) {
+        Close();
+        return false;
+    }
+    try {
+        m_row.assign(static_cast<size_t>(GetStride()), 0);
+    } catch (const std::bad_alloc&) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
 bool CBmpByRows::Seek(int64_t offset) const {
     return ::lseek(m_fd, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
 bool CBmpByRows::ReadRow(int row, int x) {
-    if (m_fd < 0 || m_row.empty() || row < 0 || row >= m_height || x < 0 || x >= m_width)
+    return ReadRowPart(row, x, m_width);
+}
+
+bool CBmpByRows::ReadRowPart(int row, int x, int count) {
+    if (m_fd < 0 || m_row.empty() || row < 0 || row >= m_height || x < 0 || x >= m_width || count < 0)
         return false;
     m_currentRow = row;
-    return Seek(RowOffset(row) + 3 * static_cast<int64_t>(x)) &&
-           ReadFileExact(m_fd, m_row.data(), m_row.size() - 3 * static_cast<size_t>(x));
+    // A whole row takes its padding with it.
+    const size_t bytes = count >= m_width - x ? m_row.size() - 3 * static_cast<size_t>(x)
+                                              : 3 * static_cast<size_t>(count);
+    return Seek(RowOffset(row) + 3 * static_cast<int64_t>(x)) && ReadFileExact(m_fd, m_row.data(), bytes);
+}
+
+bool CBmpByRows::SelectRow(int row) {
+    if (m_fd < 0 || m_row.empty() || row < 0 || row >= m_height)
+        return false;
+    m_currentRow = row;
+    return true;
 }
 
 void CBmpByRows::SetPixel(int x, COLORREF color) {

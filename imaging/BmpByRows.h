@@ -41,9 +41,16 @@ public:
     // keeps the file open with the row buffer allocated. A size the header's 32-bit fields cannot describe is
     // refused before anything is touched. With both a progress and a counter, the counter counts the rows.
     bool Create(const char* path, int* error, IProgress* progress, int* counter, int fill);
+    // Opens an existing 24-bit bottom-up file of this kind for reading rows (size taken from its header); false
+    // when it is not one or holds fewer bytes than its rows need.
+    bool OpenForReading(const char* path);
     // Makes `row` (0 = the bottom row) current and reads it from pixel column x to its end into the start of the
     // buffer.
     bool ReadRow(int row, int x);
+    // The same for `count` pixels only (to the end of the row at most).
+    bool ReadRowPart(int row, int x, int count);
+    // Makes `row` current without reading it, for a row the caller fills whole before WriteRow.
+    bool SelectRow(int row);
     // Buffer pixel x as blue, green, red; a column outside the picture is not written.
     void SetPixel(int x, COLORREF color);
     bool WriteRow();

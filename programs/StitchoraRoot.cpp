@@ -1,5 +1,6 @@
 #include "app/ui/App.h"
 #include "controls/ui/ProgressWindows.h"
+#include "output/ui/OutputServicesImpl.h"
 #include "panels/ui/PanelsServices.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -28,6 +29,7 @@ bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(InstallDesignFilePreview());
     hooks.Add(RegisterToolsServices(&g_symPaintServices));
     hooks.Add(InstallPanelsServices());
+    hooks.Add(InstallOutputServices());
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

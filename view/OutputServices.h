@@ -6,10 +6,79 @@
 // implementation takes only what it builds.
 
 #include "platform/Hook.h"
+#include "platform/MessageBox.h"
+#include "platform/WinTypes.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CBmpByRows;
+class CColumnInfo;
+class CDC;
+class CImageExportParam;
+class CPaletteColor;
+class CPattern;
+
+// The pixel sizes of a rendered bead picture that the sheets of an export are cut from (filled by the view's
+// large picture export).
+struct CBeadAreaInfo {
+    int m_width = 0; // the bead picture without the colour map
+    int m_height = 0;
+    int m_beadWidth = 0;
+    int m_beadHeight = 0;
+    BYTE m_valid = 0;
+};
+
+// The colour map beside an exported picture, one per export: laid out for the picture's size, then drawn into
+// the picture file below or right of the picture.
+class IColorMap {
+public:
+    virtual ~IColorMap() = default;
+    virtual void Layout(CDC* dc, CPattern& design, const CSize& picture, CSize& mapSize) = 0;
+    virtual bool DrawToBmp(CDC* dc, CPattern& design, CBmpByRows& file) = 0;
+};
+
+// The reference device context of exports (the design view's window DC) for the life of the object.
+class IReferenceDC {
+public:
+    virtual ~IReferenceDC() = default;
+    // Null when there is no design view.
+    virtual CDC* GetDC() = 0;
+};
 
 class IOutputServices {
 public:
     virtual ~IOutputServices() = default;
+
+    // Picture export, clipboard sizes and the palette spreadsheet.
+
+    // The picture export's save window over the design's export settings, which it edits in place. `path` comes
+    // in as the proposed name and goes out as the chosen one (its extension not yet made to fit the type).
+    virtual bool RunExportFileDialog(CPattern& /*design*/, const CString& /*title*/, int /*filterIndex*/,
+                                     CString& /*path*/) {
+        return false;
+    }
+    virtual std::unique_ptr<IColorMap> CreateColorMap(CPattern& /*design*/) { return nullptr; }
+    virtual std::unique_ptr<IReferenceDC> CreateReferenceDC() { return nullptr; }
+    // Cuts the whole picture (a 24-bit BMP) into the sheets the settings ask for, written beside `target`.
+    virtual bool ExportSheets(const CString& /*picture*/, const CSize& /*sheetCount*/, double /*widthInches*/,
+                              double /*heightInches*/, const CBeadAreaInfo& /*area*/,
+                              const CImageExportParam& /*parameters*/, bool /*mirror*/, const CString& /*target*/) {
+        return false;
+    }
+    // The export error window over the texts the failed export left in the settings.
+    virtual void RunExportErrorDialog(CImageExportParam& /*parameters*/, bool /*outOfMemory*/) {}
+    // The clipboard size window; its "copy" hands the chosen size and resolution to `copy`. IDOK or IDCANCEL.
+    virtual int RunClipboardDialog(CPattern& /*design*/, const std::function<void(const CSize&, int)>& /*copy*/) {
+        return IDCANCEL;
+    }
+    // The palette page's rows and columns as a workbook; false when nothing was written.
+    virtual bool ExportPaletteToExcel(const std::vector<CPaletteColor>& /*rows*/,
+                                      const std::vector<CColumnInfo>& /*columns*/, const CString& /*path*/,
+                                      bool /*highlightShortage*/) {
+        return false;
+    }
 };
 
 // The registered implementation, or null while absent.

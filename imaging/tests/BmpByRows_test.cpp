@@ -162,6 +162,31 @@ TEST(BmpByRows, PasteFromDC) {
     }
 }
 
+// Part of a row read, and a row written whole without reading it first.
+TEST(BmpByRows, PartialReadsAndRowsWrittenUnread) {
+    TempFolder folder;
+    const std::string path = folder / "rows.bmp";
+    CBmpByRows bmp(CSize(5, 2));
+    ASSERT_TRUE(bmp.Create(path.c_str(), nullptr, nullptr, nullptr, 0));
+    ASSERT_TRUE(bmp.SelectRow(1));
+    for (int x = 0; x < 5; ++x)
+        bmp.SetPixel(x, RGB(10 * x, 1, 2));
+    ASSERT_TRUE(bmp.WriteRow());
+    EXPECT_FALSE(bmp.SelectRow(2));
+    bmp.Close();
+
+    CBmpByRows read(CSize(0, 0));
+    ASSERT_TRUE(read.OpenForReading(path.c_str()));
+    ASSERT_TRUE(read.ReadRowPart(1, 1, 2));
+    const BYTE* p = read.GetRowBuffer().data();
+    EXPECT_EQ(RGB(p[2], p[1], p[0]), RGB(10, 1, 2));
+    EXPECT_EQ(RGB(p[5], p[4], p[3]), RGB(20, 1, 2));
+    // A count past the end stops at the row's end.
+    ASSERT_TRUE(read.ReadRowPart(1, 3, 10));
+    EXPECT_EQ(RGB(p[5], p[4], p[3]), RGB(40, 1, 2));
+    EXPECT_FALSE(read.ReadRowPart(0, 5, 1));
+}
+
 TEST(BmpByRows, RefusedFiles) {
     TempFolder folder;
     const std::string path = folder / "huge.bmp";

@@ -232,11 +232,12 @@ int CFileDialog::DoModal() {
         if (!MayReplace(paths.front()))
             continue;
         m_paths = std::move(paths);
+        // The check sees the filter the user chose, as it sees the name.
+        m_request.filterIndex = request.filterIndex;
         if (OnFileNameOK()) {
             m_paths.clear();
             continue;
         }
-        m_request.filterIndex = request.filterIndex;
         return IDOK;
     }
 }

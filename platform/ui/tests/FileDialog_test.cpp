@@ -139,6 +139,27 @@ TEST(FileDialog, SeveralFilesAndAPreviewPanelToldOfTheSelection) {
     EXPECT_EQ(dialog.GetFilterIndex(), 2);
 }
 
+// The name check sees the filter chosen with the name, and a refused name shows the dialog again.
+TEST(FileDialog, NameCheckSeesTheChosenFilter) {
+    class CCheckingDialog : public CFileDialog {
+    public:
+        using CFileDialog::CFileDialog;
+        BOOL OnFileNameOK() override {
+            m_filters.push_back(GetFilterIndex());
+            return m_filters.size() == 1 ? TRUE : FALSE;
+        }
+        std::vector<int> m_filters;
+    };
+    platform::testing::TempFolder folder;
+    CScriptedCommonDialogs script;
+    script.ChooseFile(folder / "a.png", 2);
+    script.ChooseFile(folder / "a.bmp", 3);
+    CCheckingDialog dialog(FALSE, "", "", OFN_HIDEREADONLY, Cp("A|*.jpg|B|*.png|C|*.bmp||"));
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_filters, (std::vector<int>{2, 3}));
+    EXPECT_EQ(dialog.GetFilterIndex(), 3);
+}
+
 TEST(FileDialog, FolderChooser) {
     CScriptedCommonDialogs script;
     CMessageBoxRecorder boxes;

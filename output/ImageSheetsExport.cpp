@@ -1,0 +1,285 @@
+#include "output/ImageSheetsExport.h"
+
+#include "foundation/FilesAndFolders.h"
+#include "foundation/Numbers.h"
+#include "foundation/StringResources.h"
+#include "imaging/BmpByRows.h"
+#include "imaging/Image.h"
+#include "imaging/ImageType.h"
+#include "output/PdfText.h"
+#include "palette/SymbolSet.h"
+#include "platform/Files.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/Surface.h"
+#include "view/RenderProgress.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kSheetNumber = 176;
+constexpr UINT kExportingSheets = 309;
+constexpr int kNoMarks = 2;
+constexpr int kColouredMarks = 1;
+constexpr int kLabelCount = 33; // labels 0..32
+constexpr BYTE kCyrillicCharset = 204;
+
+int MmToPixels(int mm, double pixelsPerInch) {
+    return RoundToInt(mm / 25.4 * pixelsPerInch);
+}
+
+CString FolderOf(const CString& path) {
+    const size_t slash = path.find_last_of('/');
+    return slash == CString::npos ? CString() : path.substr(0, slash + 1);
+}
+
+} // namespace
+
+CImageSheetsExport::CImageSheetsExport(const char* picturePath, CSize sheetCount, double widthInches,
+                                       double heightInches, const CBeadAreaInfo* beadArea,
+                                       const CImageExportParam& parameters, bool mirror)
+    : m_across(std::max(1, static_cast<int>(sheetCount.cx))), m_down(std::max(1, static_cast<int>(sheetCount.cy))),
+      m_picturePath(picturePath != nullptr ? picturePath : ""), m_mirror(mirror), m_widthInches(widthInches),
+      m_heightInches(heightInches), m_param(parameters) {
+    if (beadArea != nullptr)
+        m_beadArea = *beadArea;
+}
+
+COLORREF CImageSheetsExport::GetMarkColor(int index) {
+    static constexpr COLORREF colors[] = {0x0000C0, 0x00C000, 0xC00000, 0x00C0C0, 0xC000C0, 0xC0C000};
+    return index >= 0 && index < 6 ? colors[index] : 0x0000FF;
+}
+
+std::vector<int> CImageSheetsExport::ComputeSheetSizes(int count, int pictureSide, int beadAreaSide, int beadSide) {
+    if (count <= 1)
+        return {pictureSide};
+    const int area = beadAreaSide > 0 ? beadAreaSide : pictureSide;
+    int common = area / count;
+    if (beadSide > 0) {
+        const int beads = RoundToInt(static_cast<double>(area) / beadSide);
+        const int perSheet = (beads + count - 1) / count;
+        const int64_t whole = static_cast<int64_t>(beadSide) * perSheet;
+        if (area - (count - 1) * whole >= 1)
+            common = static_cast<int>(whole);
+    }
+    std::vector<int> sizes(static_cast<size_t>(count), common);
+    sizes.back() = area - (count - 1) * common;
+    return sizes;
+}
+
+CString CImageSheetsExport::MakeSheetFileName(const CString& target, int a, int b) {
+    const CString folder = FolderOf(target);
+    CString name = target.substr(folder.size());
+    CString extension;
+    const size_t dot = name.find_last_of('.');
+    if (dot != CString::npos) {
+        extension = name.substr(dot);
+        name.resize(dot);
+    }
+    return folder + PdfFormat("%s_%d_%d", name.c_str(), a + 1, b + 1) + extension;
+}
+
+int CImageSheetsExport::PickMarkColour(const CSheetMarks& sheet, int color) const {
+    auto taken = [&](int c) {
+        return std::any_of(sheet.m_sides.begin(), sheet.m_sides.end(),
+                           [&](const CSheetMarks::Side& s) { return s.m_label >= 0 && s.m_color == c; });
+    };
+    if (!taken(color))
+        return color;
+    for (int c = 0; c < 6; ++c)
+        if (!taken(c))
+            return c;
+    return 0;
+}
+
+void CImageSheetsExport::Link(CSheetMarks& sheet, int side, CSheetMarks& neighbour, int facing) {
+    int c = m_colorCounter >= 0 && m_colorCounter < 5 ? m_colorCounter + 1 : 0;
+    c = PickMarkColour(sheet, c);
+    m_colorCounter = c;
+    sheet.m_sides[static_cast<size_t>(side)] = {c, m_labelCounter};
+    neighbour.m_sides[static_cast<size_t>(facing)] = {c, m_labelCounter};
+    m_labelCounter = (m_labelCounter + 1) % kLabelCount;
+}
+
+void CImageSheetsExport::LinkSheets() {
+    m_sheetMarks.assign(static_cast<size_t>(m_across) * m_down, CSheetMarks());
+    m_colorCounter = m_labelCounter = 0;
+    for (int b = 0; b < m_down; ++b)
+        for (int a = 0; a < m_across; ++a) {
+            CSheetMarks& sheet = m_sheetMarks[static_cast<size_t>(b * m_across + a)];
+            if (a < m_across - 1)
+                Link(sheet, RIGHT, m_sheetMarks[static_cast<size_t>(b * m_across + a + 1)], LEFT);
+            if (b < m_down - 1)
+                Link(sheet, BOTTOM, m_sheetMarks[static_cast<size_t>((b + 1) * m_across + a)], TOP);
+        }
+}
+
+bool CImageSheetsExport::ReadPictureSize() {
+    CBmpByRows probe(CSize(0, 0));
+    if (!probe.OpenForReading(m_picturePath.c_str()))
+        return false;
+    m_pictureSize = CSize(probe.GetWidth(), probe.GetHeight());
+    return true;
+}
+
+bool CImageSheetsExport::Export(const char* targetPath) {
+    // The whole picture is read row by row: it was written that way because it may not fit in memory.
+    if (targetPath == nullptr || !ReadPictureSize())
+        return false;
+    CBmpByRows picture(m_pictureSize);
+    if (!picture.OpenForReading(m_picturePath.c_str()))
+        return false;
+    const bool area = m_beadArea.m_valid != 0;
+    const std::vector<int> widths = ComputeSheetSizes(m_across, m_pictureSize.cx, area ? m_beadArea.m_width : 0,
+                                                      area ? m_beadArea.m_beadWidth : 0);
+    const std::vector<int> heights = ComputeSheetSizes(m_down, m_pictureSize.cy, area ? m_beadArea.m_height : 0,
+                                                       area ? m_beadArea.m_beadHeight : 0);
+    CRenderProgressBar progress(m_across * m_down, LoadResString(kExportingSheets));
+    LinkSheets();
+    int top = 0;
+    for (int b = 0; b < m_down; ++b) {
+        int left = 0;
+        for (int a = 0; a < m_across; ++a) {
+            const CRect rect(left, top, left + widths[static_cast<size_t>(a)], top + heights[static_cast<size_t>(b)]);
+            if (!WriteSheet(picture, a, b, rect, targetPath))
+                return false;
+            progress.Step();
+            left = rect.right;
+        }
+        top += heights[static_cast<size_t>(b)];
+    }
+    return true;
+}
+
+bool CImageSheetsExport::WriteSheet(CBmpByRows& picture, int a, int b, const CRect& rect, const CString& target) {
+    const int w = rect.Width(), h = rect.Height();
+    if (w <= 0 || h <= 0 || rect.right > m_pictureSize.cx || rect.bottom > m_pictureSize.cy)
+        return false;
+    const double sheetWidthInches = m_widthInches * w / m_pictureSize.cx;
+    const double sheetHeightInches = m_heightInches * h / m_pictureSize.cy;
+    const double xPpi = sheetWidthInches > 0 ? w / sheetWidthInches : 0;
+    const double yPpi = sheetHeightInches > 0 ? h / sheetHeightInches : 0;
+    const bool margins = m_param.m_marginsOn != 0;
+    const CRect m = margins ? CRect(MmToPixels(m_param.m_marginLeft, xPpi), MmToPixels(m_param.m_marginTop, yPpi),
+                                    MmToPixels(m_param.m_marginRight, xPpi), MmToPixels(m_param.m_marginBottom, yPpi))
+                            : CRect(0, 0, 0, 0);
+    const int W = w + m.left + m.right, H = h + m.top + m.bottom;
+
+    CScreenDC screen;
+    CDC dc;
+    CBitmap bitmap;
+    if (!dc.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, W, H))
+        return false;
+    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
+    const CRect all(0, 0, W, H);
+    dc.FillSolidRect(&all, 0xFFFFFF);
+    platform::Surface* surface = bitmap.GetSurface();
+    if (surface == nullptr) {
+        dc.SelectObject(oldBitmap);
+        return false;
+    }
+    for (int y = 0; y < h; ++y) {
+        if (!picture.ReadRowPart(m_pictureSize.cy - 1 - (rect.top + y), rect.left, w)) {
+            dc.SelectObject(oldBitmap);
+            return false;
+        }
+        const BYTE* source = picture.GetRowBuffer().data();
+        uint32_t* row = surface->Row(m.top + y) + m.left;
+        for (int x = 0; x < w; ++x, source += 3)
+            row[x] = static_cast<uint32_t>(source[0]) | static_cast<uint32_t>(source[1]) << 8 |
+                     static_cast<uint32_t>(source[2]) << 16;
+    }
+    if (margins && (m_param.m_sheetNumbering != 0 || m_param.m_marks != kNoMarks))
+        DrawSheetTexts(dc, a, b, m_sheetMarks[static_cast<size_t>(b * m_across + a)], w, h, m);
+    dc.SelectObject(oldBitmap);
+    if (m_mirror)
+        for (int y = 0; y < H; ++y)
+            std::reverse(surface->Row(y), surface->Row(y) + W);
+
+    const double marginWidth = margins ? (m_param.m_marginLeft + m_param.m_marginRight) / 25.4 : 0;
+    const double marginHeight = margins ? (m_param.m_marginTop + m_param.m_marginBottom) / 25.4 : 0;
+    const int dpi[2] = {RoundToInt(W / (sheetWidthInches + marginWidth)), RoundToInt(H / (sheetHeightInches + marginHeight))};
+
+    const CString path = MakeSheetFileName(target, a, b);
+    const size_t dot = path.find_last_of('.');
+    const int type = dot != CString::npos ? TypeFromExtension(path.substr(dot + 1).c_str()) : -1;
+    // Written under a temporary name beside it and put in place only when complete.
+    const CString temp = FolderOf(path) + "." + platform::UuidToString(platform::NewUuid()) + ".tmp";
+    bool saved = false;
+    if (type == ImageTypeCode::Bmp) {
+        CBmpByRows out(CSize(W, H));
+        out.SetXDpi(dpi[0]);
+        out.SetYDpi(dpi[1]);
+        saved = out.Create(temp.c_str(), nullptr, nullptr, nullptr, 255);
+        for (int y = 0; saved && y < H; ++y) {
+            // Every pixel of the row is set: nothing to read first.
+            saved = out.SelectRow(H - 1 - y);
+            const uint32_t* row = surface->Row(y);
+            for (int x = 0; saved && x < W; ++x)
+                out.SetPixel(x, RGB((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF));
+            saved = saved && out.WriteRow();
+        }
+        out.Close();
+    } else {
+        CImage image(&bitmap);
+        saved = image.IsValid() && image.SaveAs(temp, type, nullptr, dpi);
+    }
+    if (saved)
+        saved = std::rename(platform::ToOsPath(temp).c_str(), platform::ToOsPath(path).c_str()) == 0;
+    if (!saved)
+        ForceDeleteFile(temp);
+    return saved;
+}
+
+void CImageSheetsExport::DrawSheetTexts(CDC& dc, int a, int b, const CSheetMarks& marks, int w, int h,
+                                        const CRect& m) {
+    dc.SetBkMode(TRANSPARENT);
+    const int W = w + m.left + m.right, H = h + m.top + m.bottom;
+    if (m_param.m_sheetNumbering != 0) {
+        LOGFONT lf = m_param.m_numberingFont;
+        lf.lfCharSet = kCyrillicCharset;
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* old = dc.SelectObject(&font);
+        const CString text = PdfFormat(LoadResString(kSheetNumber).c_str(), b * m_across + a + 1, m_across * m_down);
+        const CSize extent = dc.GetTextExtent(text);
+        dc.SetTextColor(0);
+        dc.TextOut(m.left, std::max(0, (m.top - static_cast<int>(extent.cy)) / 2), text);
+        dc.SelectObject(old);
+    }
+    if (m_param.m_marks == kNoMarks)
+        return;
+    CSymbolSet symbols;
+    LOGFONT lf;
+    symbols.GetLogFont(lf);
+    lf.lfHeight = m_param.m_markHeight;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    for (int side = 0; side < 4; ++side) {
+        const CSheetMarks::Side& s = marks.m_sides[static_cast<size_t>(side)];
+        if (s.m_label < 0 || s.m_label >= static_cast<int>(symbols.m_codes.size()))
+            continue;
+        const CString text(1, static_cast<char>(symbols.m_codes[static_cast<size_t>(s.m_label)]));
+        const CSize extent = dc.GetTextExtent(text);
+        const int tw = extent.cx, th = extent.cy;
+        dc.SetTextColor(m_param.m_marks == kColouredMarks ? GetMarkColor(s.m_color) : 0);
+        switch (side) {
+        case LEFT:
+            dc.TextOut(0, (H - th) / 2, text);
+            break;
+        case TOP:
+            dc.TextOut((W - tw) / 2, (m.top - th) / 2 - th / 8, text);
+            break;
+        case RIGHT:
+            dc.TextOut(W - tw, (H - th) / 2, text);
+            break;
+        default:
+            dc.TextOut((W - tw) / 2, h + m.top + (m.bottom - th) / 2 - th / 8, text);
+            break;
+        }
+    }
+    dc.SelectObject(old);
+}
