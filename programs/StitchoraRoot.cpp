@@ -1,4 +1,5 @@
 #include "app/ui/App.h"
+#include "app/ui/PreferenceCommands.h"
 #include "controls/ui/ProgressWindows.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -23,6 +24,7 @@ bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(InstallControlsProgressBars());
     // The open dialogs preview designs through the design view's loader.
     hooks.Add(InstallDesignFilePreview());
+    hooks.Add(InstallPreferenceServices());
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

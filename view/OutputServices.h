@@ -6,10 +6,16 @@
 // implementation takes only what it builds.
 
 #include "platform/Hook.h"
+#include "view/PreferencePages.h"
+
+#include <memory>
 
 class IOutputServices {
 public:
     virtual ~IOutputServices() = default;
+
+    // The application sheet's default PDF page size page. Null while absent.
+    virtual std::unique_ptr<IPreferencePage> CreatePdfPageSizePage() { return nullptr; }
 };
 
 // The registered implementation, or null while absent.

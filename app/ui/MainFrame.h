@@ -4,10 +4,10 @@
 // main-frame interfaces and the controls' up-calls while it exists and stores the settings when it closes.
 
 #include "app/AcceleratorStore.h"
-#include "design/DesignPasswordList.h"
 #include "app/RecentFiles.h"
 #include "app/ShellRules.h"
 #include "controls/ControlsHost.h"
+#include "design/DesignPasswordList.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "platform/ui/FrameWnd.h"
 #include "view/DesignFileHost.h"
@@ -87,8 +87,8 @@ public:
     void ClearHoverMarkers() override {}
     void SetBeadViewMode(int mode) override { m_beadViewMode = mode; }
     void SetCursorMode(int mode) override;
-    // The customisation page comes with the settings dialog.
-    void RefillButtonList(int) override {}
+    // The toolbar page of the preferences refills its list after a drop from its tree.
+    void RefillButtonList(int index) override;
     bool GetShortcutText(UINT command, CString& text) override;
 
     // IViewToolHost: the pane's stand-in, the toolbar's bead view mode and the status bar.
