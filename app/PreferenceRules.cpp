@@ -28,30 +28,6 @@ CString GroupedNumber(int64_t value) {
     return value < 0 ? "-" + text : text;
 }
 
-// "%s" placeholders of a resource text filled in order.
-CString FillPlaceholders(const CString& format, std::initializer_list<CString> values) {
-    CString out;
-    auto next = values.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            const char c = format[i + 1];
-            if (c == 's') {
-                if (next != values.end())
-                    out += *next++;
-                ++i;
-                continue;
-            }
-            if (c == '%') {
-                out += '%';
-                ++i;
-                continue;
-            }
-        }
-        out += format[i];
-    }
-    return out;
-}
-
 } // namespace
 
 int ClampStartPage(int remembered, int pageCount) {
@@ -76,6 +52,29 @@ int& LastShortcutTab() {
 int& LastToolbarTab() {
     static int tab = 0;
     return tab;
+}
+
+CString FillTextPlaceholders(const CString& format, std::initializer_list<CString> values) {
+    CString out;
+    auto next = values.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            const char c = format[i + 1];
+            if (c == 's') {
+                if (next != values.end())
+                    out += *next++;
+                ++i;
+                continue;
+            }
+            if (c == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
 }
 
 // ---- General page ----
@@ -135,8 +134,8 @@ bool ApplyStartupOptions(const CStartupOptions& o, CAppData& data, IStartupOptio
     const int maxBeads = ParseInt(o.maxBeadsText);
     if (maxBeads < kMinMaxBeads || maxBeads > kMaxMaxBeads) {
         MessageBoxText(
-            FillPlaceholders(LoadResString(IDS_BAD_MAX_BEADS),
-                             {GroupedNumber(maxBeads), GroupedNumber(kMinMaxBeads), GroupedNumber(kMaxMaxBeads)}),
+            FillTextPlaceholders(LoadResString(IDS_BAD_MAX_BEADS),
+                                 {GroupedNumber(maxBeads), GroupedNumber(kMinMaxBeads), GroupedNumber(kMaxMaxBeads)}),
             MB_ICONHAND);
         return false;
     }
@@ -212,9 +211,9 @@ EDisplayApply ApplyDisplayOptions(CDisplayOptions& o, CPattern& design, CAppData
                                   int screenHeight) {
     const int percent = ParseInt(o.percentText);
     if (percent < kMinRenderPercent || percent > kMaxRenderPercent) {
-        MessageBoxText(FillPlaceholders(LoadResString(IDS_BAD_RENDER_PERCENT),
-                                        {GroupedNumber(percent), GroupedNumber(kMinRenderPercent),
-                                         GroupedNumber(kMaxRenderPercent)}),
+        MessageBoxText(FillTextPlaceholders(LoadResString(IDS_BAD_RENDER_PERCENT),
+                                            {GroupedNumber(percent), GroupedNumber(kMinRenderPercent),
+                                             GroupedNumber(kMaxRenderPercent)}),
                        MB_ICONHAND);
         o.percentText = "100";
         return EDisplayApply::Refused;

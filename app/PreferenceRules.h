@@ -7,6 +7,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 class CPattern;
@@ -20,6 +21,10 @@ int& LastAppSheetPage();
 int& LastDesignSheetPage();
 int& LastShortcutTab();
 int& LastToolbarTab();
+
+// A resource text with its "%s" placeholders filled in order ("%%" is a percent sign); the text is never used as a
+// printf format.
+CString FillTextPlaceholders(const CString& format, std::initializer_list<CString> values);
 
 // ---- General page ----
 

@@ -1,5 +1,6 @@
 #include "app/ui/AboutDlg.h"
 
+#include "app/PreferenceRules.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/OfficeMenuPopup.h"
 #include "foundation/AppMessageBoxes.h"
@@ -49,19 +50,6 @@ CString VersionText() {
     CString text;
     GetBuildDateText(text);
     return text;
-}
-
-CString FillOne(const CString& format, const CString& value) {
-    CString out;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && format[i + 1] == 's') {
-            out += value;
-            ++i;
-        } else {
-            out += format[i];
-        }
-    }
-    return out;
 }
 
 } // namespace
@@ -183,7 +171,7 @@ void CAboutDlg::OnSavePicture() {
 void CAboutDlg::OnCopyVersion() {
     const CString version = VersionText();
     SetClipboardText(version, this);
-    MessageBoxText(FillOne(LoadResString(IDS_VERSION_COPIED), version), MB_ICONASTERISK);
+    MessageBoxText(FillTextPlaceholders(LoadResString(IDS_VERSION_COPIED), {version}), MB_ICONASTERISK);
 }
 
 BOOL CAboutDlg::OnCommand(UINT id, UINT code) {
