@@ -67,6 +67,18 @@ CPattern MakeDesign() {
     return d;
 }
 
+// Closes the program's frame and ends the application when the test ends, however it ends.
+struct ClosedAtEnd {
+    CApp& shell;
+    ~ClosedAtEnd() {
+        if (CMainFrame* frame = shell.GetMainFrame()) {
+            frame->Close();
+            PumpEvents();
+        }
+        shell.ExitInstance();
+    }
+};
+
 class PrefsShell : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -101,6 +113,7 @@ protected:
 
 TEST_F(PrefsShell, ApplicationSheetRefusesAndThenStoresTheBeadCount) {
     CApp shell;
+    ClosedAtEnd closing{shell};
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
     CMainFrame* frame = shell.GetMainFrame();
@@ -121,6 +134,7 @@ TEST_F(PrefsShell, ApplicationSheetRefusesAndThenStoresTheBeadCount) {
 
 TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
     CApp shell;
+    ClosedAtEnd closing{shell};
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
     CMainFrame* frame = shell.GetMainFrame();
@@ -182,6 +196,7 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
 
 TEST_F(PrefsShell, AboutCopiesTheVersionIdentifier) {
     CApp shell;
+    ClosedAtEnd closing{shell};
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
     CMainFrame* frame = shell.GetMainFrame();
@@ -204,6 +219,7 @@ TEST_F(PrefsShell, AboutCopiesTheVersionIdentifier) {
 
 TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
     CApp shell;
+    ClosedAtEnd closing{shell};
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
     CMainFrame* frame = shell.GetMainFrame();
@@ -233,6 +249,7 @@ TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
 
 TEST_F(PrefsShell, ShapePanelCancelKeepsTheDesignsList) {
     CApp shell;
+    ClosedAtEnd closing{shell};
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
     CMainFrame* frame = shell.GetMainFrame();
