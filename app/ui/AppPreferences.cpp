@@ -20,6 +20,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -73,14 +74,14 @@ CStartupOptPage::~CStartupOptPage() = default;
 void CStartupOptPage::CreateControls() {
     wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
-    m_recent.Create(*this, page, IDC_RECENT, IDC_RECENT_SPIN);
-    m_enlarge.Create(*this, page, IDC_ENLARGE, IDC_ENLARGE_SPIN);
-    m_history.Create(*this, page, IDC_HISTORY, IDC_HISTORY_SPIN);
-    m_backups.Create(*this, page, IDC_BACKUPS, IDC_BACKUPS_SPIN);
-    auto spinLine = [&](UINT before, prefs_ui::CSpinEdit& spin, UINT after) {
+    (void)page;
+    // The count edits are made inside their group boxes, as every control of a group is.
+    auto spinLine = [&](wxStaticBoxSizer* group, UINT before, prefs_ui::CSpinEdit& spin, UINT editId, UINT spinId,
+                        UINT after) {
         std::vector<wxObject*> items;
         if (before != 0)
             items.push_back(layout.Label(before));
+        spin.Create(*this, group->GetStaticBox(), editId, spinId);
         items.push_back(spin.Edit());
         items.push_back(spin.Spin());
         if (after != 0)
@@ -95,7 +96,7 @@ void CStartupOptPage::CreateControls() {
     auto* right = new wxBoxSizer(wxVERTICAL);
     wxStaticBoxSizer* group = layout.BeginGroup(IDC_GROUP_START);
     group->Add(layout.Check(IDC_REOPEN));
-    group->Add(spinLine(IDC_RECENT_BEFORE, m_recent, IDC_RECENT_AFTER));
+    group->Add(spinLine(group, IDC_RECENT_BEFORE, m_recent, IDC_RECENT, IDC_RECENT_SPIN, IDC_RECENT_AFTER));
     group->Add(layout.Check(IDC_HIDE_MISSING));
     group->Add(layout.Check(IDC_ASK_SAVE));
     group->Add(layout.Check(IDC_CONFIRM_OVERWRITE));
@@ -115,20 +116,20 @@ void CStartupOptPage::CreateControls() {
     left->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
 
     group = layout.BeginGroup(IDC_GROUP_LOADED);
-    group->Add(spinLine(IDC_BACKUPS_BEFORE, m_backups, IDC_BACKUPS_AFTER));
+    group->Add(spinLine(group, IDC_BACKUPS_BEFORE, m_backups, IDC_BACKUPS, IDC_BACKUPS_SPIN, IDC_BACKUPS_AFTER));
     layout.EndGroup();
     left->Add(group, 0, wxEXPAND);
 
     group = layout.BeginGroup(IDC_GROUP_LIST);
     group->Add(layout.Check(IDC_COLOR_CURSOR));
-    group->Add(spinLine(IDC_ENLARGE_BEFORE, m_enlarge, 0));
+    group->Add(spinLine(group, IDC_ENLARGE_BEFORE, m_enlarge, IDC_ENLARGE, IDC_ENLARGE_SPIN, 0));
     group->Add(
         layout.Line({layout.Label(IDC_SIMILAR_BEFORE), layout.Edit(IDC_SIMILAR, 30), layout.Label(IDC_SIMILAR_AFTER)}));
     layout.EndGroup();
     right->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
 
     group = layout.BeginGroup(IDC_GROUP_HISTORY);
-    group->Add(spinLine(IDC_HISTORY_BEFORE, m_history, IDC_HISTORY_AFTER));
+    group->Add(spinLine(group, IDC_HISTORY_BEFORE, m_history, IDC_HISTORY, IDC_HISTORY_SPIN, IDC_HISTORY_AFTER));
     layout.EndGroup();
     right->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
 

@@ -129,10 +129,12 @@ CVirtualScreenSizePage::CVirtualScreenSizePage(const CDesignPrefsContext& contex
 CVirtualScreenSizePage::~CVirtualScreenSizePage() = default;
 
 void CVirtualScreenSizePage::CreateControls() {
-    wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    wxStaticBoxSizer* group = layout.BeginGroup(IDC_DISPLAY_GROUP);
+    // The sliders stand inside their group boxes, as every control of a group does.
     m_percentSlider = prefs_ui::MakeSlider(
-        *this, page, IDC_PERCENT_SLIDER, kMinRenderPercent, kMaxRenderPercent, [this](int position) {
+        *this, group->GetStaticBox(), IDC_PERCENT_SLIDER, kMinRenderPercent, kMaxRenderPercent, [this](int position) {
             if (!m_ready || position < kMinRenderPercent || position > kMaxRenderPercent)
                 return;
             m_percent = position;
@@ -140,18 +142,6 @@ void CVirtualScreenSizePage::CreateControls() {
             SetModified();
         });
     m_percentSlider->SetMinSize(wxSize(layout.DluX(200), -1));
-    m_symbolSlider = prefs_ui::MakeSlider(*this, page, IDC_SYMBOL_SLIDER, 40, 170, [this](int position) {
-        if (!m_ready || position == m_symbolSize)
-            return;
-        m_symbolSize = position;
-        if (auto* box = dynamic_cast<wxStaticBox*>(GetDlgItem(IDC_SYMBOL_GROUP)))
-            box->SetLabel(ToWx(SymbolSizeCaption(m_groupCaption, m_symbolSize)));
-        SetModified();
-    });
-    m_symbolSlider->SetMinSize(wxSize(layout.DluX(200), -1));
-
-    auto* content = new wxBoxSizer(wxVERTICAL);
-    wxStaticBoxSizer* group = layout.BeginGroup(IDC_DISPLAY_GROUP);
     group->Add(m_percentSlider, 0, wxEXPAND);
     group->Add(layout.Line({layout.Label(IDC_PERCENT_LABEL), layout.Edit(IDC_PERCENT, 40),
                             layout.Label(IDC_MEMORY_LABEL), layout.Edit(IDC_MEMORY, 60, wxTE_READONLY)}));
@@ -161,6 +151,16 @@ void CVirtualScreenSizePage::CreateControls() {
     content->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
     group = layout.BeginGroup(IDC_SYMBOL_GROUP);
     AddDlgItem(IDC_SYMBOL_GROUP, group->GetStaticBox());
+    m_symbolSlider =
+        prefs_ui::MakeSlider(*this, group->GetStaticBox(), IDC_SYMBOL_SLIDER, 40, 170, [this](int position) {
+            if (!m_ready || position == m_symbolSize)
+                return;
+            m_symbolSize = position;
+            if (auto* box = dynamic_cast<wxStaticBox*>(GetDlgItem(IDC_SYMBOL_GROUP)))
+                box->SetLabel(ToWx(SymbolSizeCaption(m_groupCaption, m_symbolSize)));
+            SetModified();
+        });
+    m_symbolSlider->SetMinSize(wxSize(layout.DluX(200), -1));
     group->Add(m_symbolSlider, 0, wxEXPAND);
     layout.EndGroup();
     content->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
@@ -630,8 +630,15 @@ void COvalCoutourPage::CreateControls() {
     });
     AddDlgItem(IDC_SEQUIN, m_sequin);
     // The oval cells stand at their own places: 8 columns of 92 and 3 rows of 56 pixels from y 150.
-    m_ovals = new CPreviewWindow(page, wxSize(2 + 92 * 7 + 52 + 2, 150 + 56 * 2 + 52 + 2),
-                                 [this](CDC* dc, const CRect&) { PaintOvalPreview(dc, m_previewThickness); });
+    // The cells keep their places in page coordinates; the window shows them from the first row down.
+    const CRect first = OvalPreviewCell(0, 0);
+    const CRect last = OvalPreviewCell(2, 7);
+    m_ovals = new CPreviewWindow(page, wxSize(last.right + 2, last.bottom - first.top + 4),
+                                 [this, first](CDC* dc, const CRect&) {
+                                     const CPoint old = dc->SetViewportOrg(0, 2 - first.top);
+                                     PaintOvalPreview(dc, m_previewThickness);
+                                     dc->SetViewportOrg(old);
+                                 });
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->Add(layout.Label(IDC_TITLE));
     top->Add(layout.Line({layout.Label(IDC_OVAL_LABEL), m_ovalSlider, layout.Edit(IDC_OVAL, 24)}));

@@ -56,6 +56,16 @@ wxBitmap CommandBitmap(const CMSOfficeMenu* source, int command) {
     return prefs_ui::ResourceIconBitmap(CCustShortcutKeyPage::kNoIconId, 16);
 }
 
+// The command's own menu colour; false when it has none (the list answers black for those).
+bool FindOwnMenuColor(int command, COLORREF& color) {
+    for (const auto& [id, own] : GetMenuColorItems())
+        if (id == command) {
+            color = own;
+            return true;
+        }
+    return false;
+}
+
 std::unique_ptr<CMSOfficeMenu> LoadMainMenu() {
     auto menu = std::make_unique<CMSOfficeMenu>();
     if (!menu->LoadMenuById(CCustShortcutKeyPage::kMenuId))
@@ -127,8 +137,8 @@ public:
             attr.SetColour(ToWxColour(kShortcutColor));
             return true;
         }
-        const COLORREF color = node->data > 0 ? FindMenuColorItem(static_cast<UINT>(node->data)) : CLR_INVALID;
-        if (color == CLR_INVALID)
+        COLORREF color = 0;
+        if (node->data <= 0 || !FindOwnMenuColor(node->data, color))
             return false;
         attr.SetColour(ToWxColour(color));
         return true;
@@ -354,8 +364,8 @@ void CCustShortcutKeyPage::OnTreeSelection() {
     EnableDlgItem(IDC_COLOR, command);
     if (!command)
         return;
-    const COLORREF color = FindMenuColorItem(static_cast<UINT>(id));
-    if (color != CLR_INVALID) {
+    COLORREF color = 0;
+    if (FindOwnMenuColor(id, color)) {
         CheckRadioButton(IDC_STANDARD_COLOR, IDC_OWN_COLOR, IDC_OWN_COLOR);
         ShowColorButton(color);
     } else {
@@ -397,8 +407,9 @@ void CCustShortcutKeyPage::OnColorButton() {
     const int command = GetChosenCommand();
     if (command == kTreeHeadingData)
         return;
-    const COLORREF current = FindMenuColorItem(static_cast<UINT>(command));
-    CMyColorDialog dialog(current == CLR_INVALID ? RGB(0, 0, 0) : current, GetHostWindow(), "");
+    COLORREF current = RGB(0, 0, 0);
+    FindOwnMenuColor(command, current);
+    CMyColorDialog dialog(current, GetHostWindow(), "");
     if (dialog.DoModal() != IDOK)
         return;
     const COLORREF color = dialog.GetColor();
