@@ -14,6 +14,7 @@
 #include "foundation/AppData.h"
 #include "foundation/BuildDate.h"
 #include "foundation/ClipboardText.h"
+#include "foundation/MemoryStream.h"
 #include "imaging/Image.h"
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
@@ -579,6 +580,39 @@ TEST_F(DesignSheet, RulerUnitReachesTheRulers) {
     page.SetModified();
     platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
     EXPECT_EQ(m_rulerUnits, std::vector<int>{2});
+    sheet->CloseToolWindow();
+    PumpEvents();
+}
+
+// The record's stored bytes.
+std::vector<BYTE> StarMarkBytes(const CStarMarkData& marks) {
+    std::vector<BYTE> bytes(CStarMarkData::GetStreamSize());
+    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    EXPECT_TRUE(marks.WriteStream(stream));
+    return bytes;
+}
+
+TEST_F(DesignSheet, StarMarkerDefaultIsWhatNewDesignsReadAndTheArcIsLimited) {
+    CPattern design = MakeDesign();
+    const BYTE arc = design.m_starMarks.m_arcThickness;
+    CCustParamDesignSheet* sheet = Open(design);
+    sheet->SetActivePage(&sheet->GetStarPage());
+    PumpEvents();
+    CCustStarMarkViewPage& page = sheet->GetStarPage();
+    page.SetDlgItemText(CCustStarMarkViewPage::IDC_ARC, "300");
+    page.SetDlgItemText(CCustStarMarkViewPage::IDC_ARROW, "0");
+    platform::uitest::ClickButton(page.GetDlgItem(CCustStarMarkViewPage::IDC_DEFAULT));
+    CStarMarkData stored;
+    ASSERT_TRUE(stored.LoadDefault());
+    EXPECT_EQ(StarMarkBytes(stored), StarMarkBytes(page.GetWorkingCopy()));
+    EXPECT_EQ(stored.m_arcThickness, 10);
+    EXPECT_EQ(stored.m_arrowThickness, 1);
+    // The default leaves the open design as it was.
+    EXPECT_EQ(design.m_starMarks.m_arcThickness, arc);
+    EXPECT_FALSE(design.IsModified());
+    platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
+    EXPECT_EQ(design.m_starMarks.m_arcThickness, 10);
+    EXPECT_TRUE(design.IsModified());
     sheet->CloseToolWindow();
     PumpEvents();
 }
