@@ -1,4 +1,5 @@
 #include "app/ui/App.h"
+#include "app/ui/PreferenceCommands.h"
 #include "controls/ui/ProgressWindows.h"
 #include "output/ui/OutputServicesImpl.h"
 #include "panels/ui/PanelsServices.h"
@@ -30,6 +31,7 @@ bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(RegisterToolsServices(&g_symPaintServices));
     hooks.Add(InstallPanelsServices());
     hooks.Add(InstallOutputServices());
+    hooks.Add(InstallPreferenceServices());
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

@@ -7,9 +7,20 @@
 
 #include "platform/Hook.h"
 
+class CBeadHit;
+class wxWindow;
+
 class IAppServices {
 public:
     virtual ~IAppServices() = default;
+
+    // The bead-shape panel set-up over the view's design, from the panel's caption bar (its parent).
+    virtual void RunBeadShapePanelSetup(wxWindow* parent) { (void)parent; }
+    // A right click on a bead of the view while the design settings sheet is open; false when none is.
+    virtual bool DesignSettingsRButtonDown(const CBeadHit& hit) {
+        (void)hit;
+        return false;
+    }
 };
 
 // The registered implementation, or null while absent.

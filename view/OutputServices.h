@@ -8,6 +8,7 @@
 #include "platform/Hook.h"
 #include "platform/MessageBox.h"
 #include "platform/WinTypes.h"
+#include "view/PreferencePages.h"
 
 #include <functional>
 #include <memory>
@@ -79,6 +80,8 @@ public:
                                       bool /*highlightShortage*/) {
         return false;
     }
+    // The application sheet's default PDF page size page. Null while absent.
+    virtual std::unique_ptr<IPreferencePage> CreatePdfPageSizePage() { return nullptr; }
 };
 
 // The registered implementation, or null while absent.

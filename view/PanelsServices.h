@@ -6,6 +6,12 @@
 // implementation takes only what it builds.
 
 #include "platform/Hook.h"
+#include "view/PreferencePages.h"
+
+#include <functional>
+#include <memory>
+
+class CPattern;
 
 class CTabViewCore;
 class IViewToolHost;
@@ -23,6 +29,13 @@ public:
     virtual bool CanEditPackageData() const { return false; }
     virtual bool EditPackageData(wxWindow* /*parent*/, CTabViewCore& /*view*/, IViewToolHost* /*pane*/) {
         return false;
+    }
+    // The design sheet's bead contour page over the design, showing the control pane's current part first;
+    // `redraw` re-renders the design keeping zoom and scroll. Null while absent.
+    virtual std::unique_ptr<IBeadContourPage> CreateBeadContourPage(CPattern& design, int currentPart,
+                                                                    std::function<void()> redraw) {
+        (void)design, (void)currentPart, (void)redraw;
+        return nullptr;
     }
 };
 

@@ -7,8 +7,15 @@
 
 #include "platform/Hook.h"
 #include "platform/WindowHandle.h"
+#include "view/PreferencePages.h"
 
+#include <functional>
+#include <memory>
+
+class CBeadSize;
 class CColorGroups;
+class CPattern;
+class wxWindow;
 
 class IToolsServices {
 public:
@@ -23,6 +30,18 @@ public:
     // The forbidden-zone selection over the view's design, starting from the zone and writing it back on OK;
     // the owner hears "MsgSelectForbiddenCompleted" when the window closes.
     virtual bool OpenSelectForbidden(CColorGroups& /*zone*/, platform::WindowHandle /*owner*/) { return false; }
+    // The design sheet's 3D ball page over a ball design; `redraw` re-renders it keeping zoom and scroll. Null
+    // while absent.
+    virtual std::unique_ptr<IPreferencePage> Create3dBallPage(CPattern& ball, std::function<void()> redraw) {
+        (void)ball, (void)redraw;
+        return nullptr;
+    }
+    // The bead parameter dialog on one bead size (shown in millimetres, answered in inches): IDOK or IDCANCEL,
+    // -1 while absent.
+    virtual int EditBeadSize(CBeadSize& size, wxWindow* parent) {
+        (void)size, (void)parent;
+        return -1;
+    }
 };
 
 // The registered implementation, or null while absent.

@@ -2,6 +2,8 @@
 
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/PasswordPromptStandIn.h"
+#include "app/ui/PreferenceCommands.h"
+#include "app/ui/ShortcutPages.h"
 #include "controls/BmToolbarLayout.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
@@ -191,6 +193,11 @@ void CMainFrame::RegisterCommands() {
         if (hasView && !m_toolbar->IsZoomFieldFocused())
             m_toolbar->SetZoomPercent(GetZoomPercent());
     });
+    RegisterPreferenceCommands(*this, table);
+}
+
+void CMainFrame::RefillButtonList(int index) {
+    RefillToolbarPageList(index);
 }
 
 bool CMainFrame::BuildMainMenu() {

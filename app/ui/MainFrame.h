@@ -88,8 +88,8 @@ public:
     void ClearHoverMarkers() override {}
     void SetBeadViewMode(int mode) override;
     void SetCursorMode(int mode) override;
-    // The customisation page comes with the settings dialog.
-    void RefillButtonList(int) override {}
+    // The toolbar page of the preferences refills its list after a drop from its tree.
+    void RefillButtonList(int index) override;
     bool GetShortcutText(UINT command, CString& text) override;
 
     // IViewToolHost: the pane's stand-in, the toolbar's bead view mode and the status bar.

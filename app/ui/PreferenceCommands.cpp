@@ -1,0 +1,191 @@
+#include "app/ui/PreferenceCommands.h"
+
+#include "app/PreferenceRules.h"
+#include "app/RecentFiles.h"
+#include "app/ui/AboutDlg.h"
+#include "app/ui/AppPreferences.h"
+#include "app/ui/AppStatusBar.h"
+#include "app/ui/BeadShapePanelDlg.h"
+#include "app/ui/DesignPreferences.h"
+#include "app/ui/MainFrame.h"
+#include "foundation/AppData.h"
+#include "platform/ui/CommandIds.h"
+#include "view/AppServices.h"
+#include "view/ui/TabView.h"
+
+#include <wx/display.h>
+#include <wx/weakref.h>
+
+namespace {
+
+constexpr UINT ID_APP_PREFERENCES = 32080;
+constexpr UINT ID_DESIGN_SETTINGS = 32085;
+constexpr UINT ID_SHAPE_PANEL_SETUP = 32109;
+// The frame's commands that open the design sheet on one of its pages.
+constexpr std::pair<UINT, int> kPageCommands[] = {{32136, 1}, {32098, 3}, {32092, 4}, {32091, 5}};
+
+wxWeakRef<CMainFrame> g_frame;
+
+CDesignPrefsContext MakeDesignContext(CMainFrame& frame) {
+    CTabView* view = frame.GetTabView();
+    CDesignPrefsContext context;
+    context.design = &view->m_pattern;
+    context.currentPart = frame.GetCurPartIndex();
+    context.data = GetAppData();
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    context.screen = CSize(screen.width, screen.height);
+    wxWeakRef<CTabView> weak(view);
+    context.redraw = [weak] {
+        if (weak) {
+            weak->RedrawDesign(true, "");
+            weak->Invalidate(true);
+        }
+    };
+    context.invalidateView = [weak] {
+        if (weak)
+            weak->Invalidate(true);
+    };
+    context.hasDesign = [weak] { return weak && weak->HasDesign(); };
+    // The rulers take the design's unit when they repaint with the view.
+    context.setRulerUnit = [weak](int) {
+        if (weak)
+            weak->Invalidate(true);
+    };
+    context.closed = [weak] {
+        if (weak)
+            weak->m_pDesignParamSheet = nullptr;
+    };
+    return context;
+}
+
+class CPreferenceServices : public IAppServices {
+public:
+    void RunBeadShapePanelSetup(wxWindow* parent) override {
+        if (g_frame)
+            ::RunBeadShapePanelSetup(*g_frame, parent);
+    }
+    bool DesignSettingsRButtonDown(const CBeadHit& hit) override {
+        return g_frame && ::DesignSettingsRButtonDown(*g_frame, hit);
+    }
+};
+
+} // namespace
+
+void RunAppPreferences(CMainFrame& frame) {
+    CAppPrefsContext context;
+    context.data = GetAppData();
+    wxWeakRef<CMainFrame> weak(&frame);
+    context.setRecentMax = [weak](int count) {
+        if (weak)
+            weak->GetRecentDesignList().SetMaxCount(count);
+    };
+    context.repaintStatusBar = [weak] {
+        if (weak && weak->GetAppStatusBar() != nullptr)
+            weak->GetAppStatusBar()->Repaint();
+    };
+    context.relayoutPane = [weak] {
+        if (weak)
+            weak->Layout();
+    };
+    context.menu = frame.GetMainMenu();
+    context.toolbar = frame.GetToolbar();
+    context.installShortcuts = [weak](const CAcceleratorStore& store) {
+        if (!weak)
+            return;
+        weak->GetShortcuts() = store;
+        weak->SetAcceleratorTable(platform::WxAcceleratorTable(store.GetAccelEntries()));
+        weak->AppendMenuShortcutTexts();
+    };
+    CCustParamApp sheet(context, &frame);
+    sheet.DoModal();
+}
+
+bool RunDesignSettings(CMainFrame& frame) {
+    CTabView* view = frame.GetTabView();
+    if (view == nullptr || !view->HasDesign())
+        return false;
+    if (view->m_pDesignParamSheet != nullptr)
+        return false;
+    if (!frame.CheckDesignPassword(0))
+        return false;
+    // The sheet deletes itself when it closes.
+    auto* sheet = new CCustParamDesignSheet(MakeDesignContext(frame), &frame);
+    if (!sheet->CreateSheet(&frame)) {
+        delete sheet;
+        return false;
+    }
+    view->m_pDesignParamSheet = sheet;
+    return true;
+}
+
+void SetDesignSettingsStartPage(int page) {
+    LastDesignSheetPage() = page;
+}
+
+bool DesignSettingsRButtonDown(CMainFrame& frame, const CBeadHit& hit) {
+    CTabView* view = frame.GetTabView();
+    auto* sheet = view != nullptr ? dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet) : nullptr;
+    if (sheet == nullptr)
+        return false;
+    sheet->OnViewRButtonDown(hit);
+    return true;
+}
+
+void RunAbout(wxWindow* parent) {
+    CAboutDlg dialog(parent);
+    dialog.DoModal();
+}
+
+void RunBeadShapePanelSetup(CMainFrame& frame, wxWindow* parent) {
+    CTabView* view = frame.GetTabView();
+    if (view == nullptr || !view->HasDesign() || GetAppData() == nullptr)
+        return;
+    CShapePanelContext context;
+    context.design = &view->m_pattern;
+    context.data = GetAppData();
+    wxWeakRef<CMainFrame> weak(&frame);
+    context.rebuildMainMenu = [weak] {
+        if (weak)
+            weak->RebuildMainMenu();
+    };
+    context.relayoutPane = [weak] {
+        if (weak)
+            weak->Layout();
+    };
+    context.view = view;
+    CCustBeadShapePaneDlg dialog(context, parent != nullptr ? parent : &frame);
+    dialog.DoModal();
+}
+
+void RegisterPreferenceCommands(CMainFrame& frame, platform::CCommandTable& table) {
+    g_frame = &frame;
+    CMainFrame* f = &frame;
+    table.OnCommand(ID_APP_PREFERENCES, [f](UINT) { RunAppPreferences(*f); });
+    table.OnUpdate(ID_APP_PREFERENCES, [](CCmdUI* ui) { ui->Enable(GetAppData() != nullptr); });
+    auto designOpenable = [f] {
+        CTabView* view = f->GetTabView();
+        return view != nullptr && view->HasDesign() && !f->IsToolDialogOpen() && view->m_pDesignParamSheet == nullptr;
+    };
+    table.OnCommand(ID_DESIGN_SETTINGS, [f](UINT) { RunDesignSettings(*f); });
+    table.OnUpdate(ID_DESIGN_SETTINGS, [designOpenable](CCmdUI* ui) { ui->Enable(designOpenable()); });
+    for (const auto& [command, page] : kPageCommands) {
+        table.OnCommand(command, [f, page = page](UINT) {
+            SetDesignSettingsStartPage(page);
+            RunDesignSettings(*f);
+        });
+        table.OnUpdate(command, [designOpenable](CCmdUI* ui) { ui->Enable(designOpenable()); });
+    }
+    table.OnCommand(ID_SHAPE_PANEL_SETUP, [f](UINT) { RunBeadShapePanelSetup(*f, f); });
+    table.OnUpdate(ID_SHAPE_PANEL_SETUP, [f](CCmdUI* ui) {
+        ui->Enable(f->GetTabView() != nullptr && f->GetTabView()->HasDesign() && !f->IsToolDialogOpen());
+    });
+    table.OnCommand(CMainFrame::ID_APP_ABOUT, [f](UINT) { RunAbout(f); });
+    table.OnUpdate(CMainFrame::ID_APP_ABOUT, [](CCmdUI* ui) { ui->Enable(TRUE); });
+}
+
+platform::HookSet InstallPreferenceServices() {
+    static CPreferenceServices services;
+    platform::HookSet hooks;
+    hooks.Add(RegisterAppServices(&services));
+    return hooks;
+}

@@ -1,0 +1,272 @@
+// The preference windows through Stitchora's real start-up and the frame's own commands.
+#include "app/ui/AboutDlg.h"
+#include "app/ui/App.h"
+#include "app/ui/AppPreferences.h"
+#include "app/ui/BeadShapePanelDlg.h"
+#include "app/ui/DesignPreferences.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/ShortcutPages.h"
+#include "design/DesignFile.h"
+#include "design/Pattern.h"
+#include "foundation/AppData.h"
+#include "foundation/BuildDate.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+
+namespace fs = std::filesystem;
+using platform::IModalWindow;
+using platform::uitest::CDialogScript;
+using platform::uitest::PumpEvents;
+
+namespace {
+
+CString W(std::string_view utf8) {
+    return platform::Utf8ToCp1251(utf8);
+}
+
+CPattern MakeDesign() {
+    CColorSet palette;
+    for (int i = 0; i < 3; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(RGB(70 * i, 120, 200)), "C" + std::to_string(i)));
+    CPattern d;
+    d.Clear(palette, true);
+    d.m_kind = 0;
+    d.m_name = "Rose";
+    d.m_physicalWidth = 0.3;
+    d.m_physicalHeight = 0.1;
+    d.m_renderPixelBudget = 300 * 100;
+    d.m_withoutOriginal = 1;
+    d.m_beadEffect = 12;
+    CDesignPart& part = d.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int i = 0; i < 3; ++i) {
+        CBeadCell bead((i + 0.5) / 3, 0.5);
+        CBeadSubCell s;
+        s.m_colorIndex = i;
+        s.m_shown = 1;
+        bead.m_subCells.push_back(s);
+        part.m_beads.push_back(bead);
+    }
+    return d;
+}
+
+// Closes the program's frame and ends the application when the test ends, however it ends.
+struct ClosedAtEnd {
+    CApp& shell;
+    ~ClosedAtEnd() {
+        if (CMainFrame* frame = shell.GetMainFrame()) {
+            frame->Close();
+            PumpEvents();
+        }
+        shell.ExitInstance();
+    }
+};
+
+class PrefsShell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("stitchora-prefs-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        m_hooks.Add(
+            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        m_design = platform::FromOsPath((m_dir / "Rose.wvd").string());
+        CDesignSaveResult result;
+        CPattern design = MakeDesign();
+        ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
+    }
+    void TearDown() override {
+        m_hooks.Clear();
+        fs::remove_all(m_dir);
+    }
+    CApp::Options Options() {
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = {m_design};
+        options.screen = CSize(1280, 1024);
+        return options;
+    }
+
+    fs::path m_dir;
+    CString m_design;
+    platform::HookSet m_hooks;
+};
+
+TEST_F(PrefsShell, ApplicationSheetRefusesAndThenStoresTheBeadCount) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CDialogScript script;
+    script.When(CCustParamApp::IDS_CAPTION)
+        .Then([](IModalWindow& w) { dynamic_cast<CCustParamApp*>(w.GetModalWindow())->SetActivePage(0); })
+        .Type(CStartupOptPage::IDC_MAX_BEADS, "100000")
+        .Press(ID_APPLY_NOW)
+        .ExpectMessage(W("Неверное значение максимального числа бусинок 100 000.\nВеличина должна быть в диапазоне "
+                         "200 000 - 7 000 000"))
+        .Type(CStartupOptPage::IDC_MAX_BEADS, "1500000")
+        .Press(IDOK);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->ExecuteCommand(32080));
+    EXPECT_EQ(GetAppData()->nMaxBeads, 1500000);
+}
+
+TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    int runs = 0;
+    frame->Commands().OnCommand(32100, [&runs](UINT) { ++runs; });
+    frame->Commands().OnUpdate(32100, [](CCmdUI* ui) { ui->Enable(TRUE); });
+    CDialogScript script;
+    script.When(CCustParamApp::IDS_CAPTION)
+        .Then([](IModalWindow& w) {
+            auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
+            sheet.SetActivePage(&sheet.GetShortcutPage());
+            CCustShortcutKeyPage& page = sheet.GetShortcutPage();
+            bool found = false;
+            for (int tab = 0; tab < page.GetTabCount() && !found; ++tab) {
+                page.SelectTab(tab);
+                found = page.ChooseCommand(32100);
+            }
+            ASSERT_TRUE(found);
+            page.GetHotKeyCtrl()->OnKeyDownCode('K', wxMOD_CONTROL | wxMOD_SHIFT);
+            page.GetHotKeyCtrl()->OnKeyUpCode();
+        })
+        .Press(ID_APPLY_NOW)
+        .Press(IDOK);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->ExecuteCommand(32080));
+    CString text;
+    ASSERT_TRUE(frame->GetShortcutText(32100, text));
+    EXPECT_EQ(text, "Ctrl+Shift+K");
+
+    // The key pressed on the display reaches the frame's command.
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk))
+        GTEST_SKIP() << "no X11 display";
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+        GTEST_SKIP() << "no XTest";
+    frame->Raise();
+    frame->GetTabView()->SetFocus();
+    PumpEvents();
+    XSetInputFocus(display, GDK_WINDOW_XID(gtk_widget_get_window(frame->GetHandle())), RevertToParent, CurrentTime);
+    const auto press = [&](KeySym sym, bool down) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
+    };
+    press(XK_Control_L, true);
+    press(XK_Shift_L, true);
+    press(XK_k, true);
+    press(XK_k, false);
+    press(XK_Shift_L, false);
+    press(XK_Control_L, false);
+    XFlush(display);
+    for (int i = 0; i < 200 && runs == 0; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(10);
+    }
+    EXPECT_EQ(runs, 1);
+}
+
+TEST_F(PrefsShell, AboutCopiesTheVersionIdentifier) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    CString version;
+    GetBuildDateText(version);
+    CDialogScript script;
+    script.When(CAboutDlg::IDD)
+        .Then([](IModalWindow& w) {
+            auto& dialog = *dynamic_cast<CAboutDlg*>(w.GetModalWindow());
+            // The shipped picture gives the box its size and the data button.
+            EXPECT_TRUE(dialog.HasPicture());
+            EXPECT_NE(dialog.GetDlgItem(CAboutDlg::IDC_DATA), nullptr);
+            dialog.OnCopyVersion();
+        })
+        .ExpectMessage(W("Идентификатор Вашей версии\n") + version + W("\nскопирован в буфер обмена"))
+        .Key(WXK_ESCAPE);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->ExecuteCommand(CMainFrame::ID_APP_ABOUT));
+}
+
+TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    CTabView* view = frame->GetTabView();
+    ASSERT_TRUE(view->HasDesign());
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32085));
+    PumpEvents();
+    auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->HasFlag(wxSTAY_ON_TOP));
+    sheet->SetActivePage(&sheet->GetDisplayPage());
+    sheet->GetDisplayPage().SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT, "2");
+    platform::CMessageBoxRecorder boxes;
+    platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
+    PumpEvents();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              W("Неверное значение использования памяти 2%.\nВеличина должна быть в диапазоне 3% - 4 000%"));
+    // A second sheet is not opened while one is.
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(frame->ExecuteCommand(32085) && view->m_pDesignParamSheet != sheet);
+    platform::uitest::ClickButton(sheet->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(view->m_pDesignParamSheet, nullptr);
+}
+
+TEST_F(PrefsShell, ShapePanelCancelKeepsTheDesignsList) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    CTabView* view = frame->GetTabView();
+    const std::vector<int32_t> before = view->m_pattern.m_enabledEffects;
+    CDialogScript script;
+    script.When(CCustBeadShapePaneDlg::IDD)
+        .Then([](IModalWindow& w) {
+            auto& dialog = *dynamic_cast<CCustBeadShapePaneDlg*>(w.GetModalWindow());
+            dialog.SetRowChecked(3, false);
+            dialog.OnListNotify();
+        })
+        .Press(IDCANCEL);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(frame->ExecuteCommand(32109));
+    EXPECT_EQ(view->m_pattern.m_enabledEffects, before);
+    EXPECT_FALSE(view->m_pattern.IsModified());
+}
+
+} // namespace
