@@ -56,9 +56,9 @@ void ReduceLoom1600To40(benchmark::State& state) {
     const std::unique_ptr<CImage> picture = Picture(1600);
     CColorFilterData filter;
     filter.m_on = false;
-    loom.SampleBeadsFromPicture(CPictureImportRequest(CPictureSampleParams(picture.get()), CRect(0, 0, 1600, 1600),
-                                                      CRect(0, 0, 1600, 1600)),
-                                filter, nullptr);
+    loom.SampleBeadsFromPicture(
+        CPictureImportRequest(CPictureSampleParams(picture.get()), CRect(0, 0, 1600, 1600), CRect(0, 0, 1600, 1600)),
+        filter, nullptr);
     const std::vector<CPaletteColor>& colours = loom.GetPart(0).m_palette.m_colors;
     for (auto _ : state) {
         state.PauseTiming();

@@ -37,10 +37,10 @@ void RecolourDesign(CPattern& design, const Transform& transform, bool shownOnly
                 const CPaletteColor* color = part.m_palette.GetColor(old);
                 const COLORREF changed = transform(color->GetColorRef());
                 int distance = 0;
-                int index = byLab ? part.m_palette.FindNearestOfKindLab(CRgbColor(changed), color->m_kind)
-                                  : part.m_palette.FindNearestColorOfKind(color->m_kind, GetRValue(changed),
-                                                                          GetGValue(changed), GetBValue(changed),
-                                                                          distance);
+                int index =
+                    byLab ? part.m_palette.FindNearestOfKindLab(CRgbColor(changed), color->m_kind)
+                          : part.m_palette.FindNearestColorOfKind(color->m_kind, GetRValue(changed), GetGValue(changed),
+                                                                  GetBValue(changed), distance);
                 if (index < 0)
                     index = old;
                 mapped[old] = index;

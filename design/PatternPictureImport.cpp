@@ -109,8 +109,7 @@ std::vector<CColorCluster> ClusterSubCells(std::vector<CBeadCell>& beads, const 
             const int index = nearest.FindNearest(subCell.m_rgb, shape);
             if (index >= 0)
                 subCell.m_colorIndex = index;
-            AddToClusterByKey(clusters, palette[static_cast<size_t>(old)].GetColorRef(),
-                              CColorCount(subCell.m_rgb, 1));
+            AddToClusterByKey(clusters, palette[static_cast<size_t>(old)].GetColorRef(), CColorCount(subCell.m_rgb, 1));
         }
     }
     return clusters;
@@ -170,9 +169,8 @@ void CPattern::SampleBeadsFromPicture(const CPictureImportRequest& request, cons
     }
 }
 
-CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette,
-                               int colorKind, int maxColors, int mode, const CString& caption, int metric,
-                               IProgress* progress) {
+CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette, int colorKind,
+                               int maxColors, int mode, const CString& caption, int metric, IProgress* progress) {
     const int count = static_cast<int>(beads.size());
     std::vector<CColorCluster> clusters;
     {

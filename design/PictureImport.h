@@ -51,6 +51,6 @@ void SetImportMark(CBeadCell& bead, bool marked);
 // Colour metric codes are those of CRgbColor::GetDistanceBy.
 // Reduces the marked bead copies to at most `maxColors` colours of the kind and answers the status line. Progress
 // goes to `progress` when a caption is given.
-CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette,
-                               int colorKind, int maxColors, int mode, const CString& caption, int metric,
+CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette, int colorKind,
+                               int maxColors, int mode, const CString& caption, int metric,
                                IProgress* progress = nullptr);

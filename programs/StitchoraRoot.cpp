@@ -1,5 +1,6 @@
 #include "app/ui/App.h"
 #include "controls/ui/ProgressWindows.h"
+#include "picture_import/ui/PictureImportServicesImpl.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ui/SystemColors.h"
@@ -23,6 +24,7 @@ bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(InstallControlsProgressBars());
     // The open dialogs preview designs through the design view's loader.
     hooks.Add(InstallDesignFilePreview());
+    hooks.Add(InstallPictureImportServices());
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

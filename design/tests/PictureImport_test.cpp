@@ -225,8 +225,8 @@ TEST_F(ColorReduction, ClustersFoldIntoTheLargest) {
     const auto palette = ListOf({kRed, RGB(200, 0, 0), kBlue, kWhite});
     // Three reds, one dark red, one blue; each sampled to its own entry.
     const auto beads = [] {
-        return std::vector<CBeadCell>{Sampled(kRed, 0), Sampled(kRed, 0), Sampled(kRed, 0),
-                                      Sampled(RGB(200, 0, 0), 1), Sampled(kBlue, 2)};
+        return std::vector<CBeadCell>{Sampled(kRed, 0), Sampled(kRed, 0), Sampled(kRed, 0), Sampled(RGB(200, 0, 0), 1),
+                                      Sampled(kBlue, 2)};
     };
     struct Case {
         int maxColors;
@@ -281,7 +281,9 @@ TEST_F(ColorReduction, ModesKindsAndStatusText) {
 
 TEST_F(ColorReduction, ProgressRunsTwiceOverTheBeads) {
     struct Recorder : IProgress {
-        void BeginProgress(int range, const CString& text) override { begun.push_back(text + ":" + std::to_string(range)); }
+        void BeginProgress(int range, const CString& text) override {
+            begun.push_back(text + ":" + std::to_string(range));
+        }
         void EndProgress() override { ++ended; }
         void SetProgressPos(int position) override { last = position; }
         std::vector<CString> begun;

@@ -43,11 +43,10 @@ TEST_F(AdjustSliders, ValuesAndLabels) {
         int page, slider, position, value;
         const char* label;
     } cases[] = {
-        {0, 0, 102, 255, "Яркость 255"},       {0, 0, 51, 0, "Яркость 0"},
-        {0, 1, 0, -100, "Контрастность -100"}, {1, 0, 90, 180, "Оттенок 180"},
-        {1, 1, 0, -50, "Насыщенность -50"},    {1, 2, 100, 50, "Яркость 50"},
-        {2, 0, 0, -102, "Красный -102%"},      {2, 0, 81, 100, "Красный 100%"},
-        {2, 1, 41, 0, "Зеленый 0%"},           {2, 2, 61, 50, "Синий 50%"},
+        {0, 0, 102, 255, "Яркость 255"},  {0, 0, 51, 0, "Яркость 0"},         {0, 1, 0, -100, "Контрастность -100"},
+        {1, 0, 90, 180, "Оттенок 180"},   {1, 1, 0, -50, "Насыщенность -50"}, {1, 2, 100, 50, "Яркость 50"},
+        {2, 0, 0, -102, "Красный -102%"}, {2, 0, 81, 100, "Красный 100%"},    {2, 1, 41, 0, "Зеленый 0%"},
+        {2, 2, 61, 50, "Синий 50%"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(GetAdjustSliderValue(c.page, c.slider, c.position), c.value) << c.label;
@@ -63,7 +62,7 @@ TEST(ApplyChannel, MovesTheChannelTowardsAnEnd) {
         int channel;
         float x;
         int result;
-    } cases[] = {{100, 0.25f, 138}, {101, -0.5f, 50}, {0, 1.0f, 255},   {100, 1.0f, 255},
+    } cases[] = {{100, 0.25f, 138}, {101, -0.5f, 50}, {0, 1.0f, 255},    {100, 1.0f, 255},
                  {254, 1.0f, 255},  {77, -1.025f, 0}, {255, -1.025f, 0}, {90, 0.0f, 90}};
     for (const auto& c : cases)
         EXPECT_EQ(ApplyChannel(c.channel, c.x), c.result) << c.channel << " " << c.x;
@@ -180,8 +179,8 @@ TEST_F(AdjustSession, RgbPageSkipsHiddenSubBeadsAndZoneModeKeepsTheZone) {
         int slider, position;
         std::vector<int> indices;
     } cases[] = {
-        {2, 0, 81, {1, 0, 1}},    // the hidden bead keeps its colour on the RGB page
-        {0, 0, 102, {2, 2, 2}},   // brightness takes hidden sub-beads too
+        {2, 0, 81, {1, 0, 1}},  // the hidden bead keeps its colour on the RGB page
+        {0, 0, 102, {2, 2, 2}}, // brightness takes hidden sub-beads too
     };
     for (const auto& c : cases) {
         CAdjustSession session(design);

@@ -107,7 +107,7 @@ TEST_F(Crop, InvertedDrawingRestoresAndMarksOnlyWideSelections) {
     TestCanvas fresh(220, 120, RGB(255, 255, 255));
     narrow.DrawSelection(fresh.dc);
     EXPECT_EQ(fresh.At(103, 60), RGB(255, 255, 255)); // no centre marker
-    EXPECT_EQ(fresh.At(100, 60), RGB(0, 0, 0));      // the left edge
+    EXPECT_EQ(fresh.At(100, 60), RGB(0, 0, 0));       // the left edge
 }
 
 class FilterSwatch : public WithStore {};

@@ -30,9 +30,9 @@ TEST_F(ImportLocation, SectorCountByKind) {
         int count;
         bool offered;
     } cases[] = {
-        {39, 0, 4, true},   {41, 0, 6, true},  {51, 0, 16, true}, {110, 0, 8, true}, {118, 0, 16, true},
-        {KIND_POD, 3, 3, true}, {KIND_POD, 1, 1, false}, {21, 0, 3, true}, {22, 0, 4, true}, {30, 0, 12, true},
-        {0, 0, -1, false},  {31, 0, -1, false}, {62, 0, -1, false},
+        {39, 0, 4, true},       {41, 0, 6, true},        {51, 0, 16, true},  {110, 0, 8, true}, {118, 0, 16, true},
+        {KIND_POD, 3, 3, true}, {KIND_POD, 1, 1, false}, {21, 0, 3, true},   {22, 0, 4, true},  {30, 0, 12, true},
+        {0, 0, -1, false},      {31, 0, -1, false},      {62, 0, -1, false},
     };
     for (const auto& c : cases) {
         CPattern design;

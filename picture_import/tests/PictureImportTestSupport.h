@@ -3,10 +3,8 @@
 // store.
 
 #include "design/Pattern.h"
+#include "design/tests/DesignTestSupport.h"
 #include "imaging/Image.h"
-#include "platform/CodePage.h"
-#include "platform/SettingsStore.h"
-#include "platform/testing/ProgramStrings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,24 +14,8 @@
 
 namespace import_test {
 
-inline CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
-
-class WithStore : public WithProgramStrings {
-protected:
-    void SetUp() override {
-        WithProgramStrings::SetUp();
-        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
-    }
-    void TearDown() override {
-        m_store.Clear();
-        WithProgramStrings::TearDown();
-    }
-
-private:
-    platform::HookSet m_store;
-};
+using design_test::Cp;
+using WithStore = design_test::WithStringsAndStore;
 
 inline CColorSet PaletteOf(const std::vector<COLORREF>& colours) {
     CColorSet palette;
