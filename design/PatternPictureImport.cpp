@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 bool IsImportMarked(const CBeadCell& bead) {
     return (bead.m_value & IMPORT_MARK_BITS) == IMPORT_MARK_BITS;
@@ -92,11 +93,14 @@ bool InPalette(const std::vector<CPaletteColor>& palette, int index) {
 }
 
 // Pass 1: each sub-bead of the kind takes the nearest colour by the metric, and its picture colour joins the
-// cluster of the colour it was sampled to.
+// cluster of the colour it was sampled to. Clusters keep the order in which their keys first came up; a picture
+// colour is counted once per cluster (the look-ups by hash keep a large picture linear).
 std::vector<CColorCluster> ClusterSubCells(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette,
                                            int kind, int mode, int metric, ReduceProgress& progress) {
     CNearestKindColorCache nearest(palette, kind, metric);
     std::vector<CColorCluster> clusters;
+    std::unordered_map<COLORREF, size_t> clusterOfKey;
+    std::vector<std::unordered_map<COLORREF, size_t>> memberOfColor;
     for (CBeadCell& bead : beads) {
         progress.Step();
         for (CBeadSubCell& subCell : bead.m_subCells) {
@@ -109,22 +113,80 @@ std::vector<CColorCluster> ClusterSubCells(std::vector<CBeadCell>& beads, const 
             const int index = nearest.FindNearest(subCell.m_rgb, shape);
             if (index >= 0)
                 subCell.m_colorIndex = index;
-            AddToClusterByKey(clusters, palette[static_cast<size_t>(old)].GetColorRef(), CColorCount(subCell.m_rgb, 1));
+            const COLORREF key = palette[static_cast<size_t>(old)].GetColorRef();
+            const auto [at, added] = clusterOfKey.try_emplace(key, clusters.size());
+            if (added) {
+                clusters.emplace_back(key);
+                memberOfColor.emplace_back();
+            }
+            CColorCluster& cluster = clusters[at->second];
+            const auto [member, first] = memberOfColor[at->second].try_emplace(subCell.m_rgb, cluster.m_members.size());
+            if (first)
+                cluster.m_members.emplace_back(subCell.m_rgb, 1);
+            else
+                ++cluster.m_members[member->second].m_count;
+            ++cluster.m_total;
         }
     }
     return clusters;
 }
 
-// Folds the smallest clusters into their nearest neighbours until at most maxColors remain. Equal totals keep
-// their order, so an import repeats exactly.
+// Folds the smallest clusters into their nearest neighbours until at most maxColors remain: each member of the
+// removed cluster goes to the cluster whose key is nearest to it. Equal totals keep their order, so an import
+// repeats exactly. Only the keys and totals decide anything afterwards, so a moved member is appended as it is.
 void FoldSmallestClusters(std::vector<CColorCluster>& clusters, int maxColors) {
     while (static_cast<int>(clusters.size()) > maxColors && !clusters.empty()) {
         std::stable_sort(clusters.begin(), clusters.end());
         const CColorCluster last = std::move(clusters.back());
         clusters.pop_back();
-        last.MoveMembersToNearest(clusters);
+        if (clusters.empty())
+            break;
+        for (const CColorCount& member : last.m_members) {
+            CColorCluster* nearest = FindNearestCluster(clusters, member.m_color);
+            nearest->m_members.push_back(member);
+            nearest->m_total += member.m_count;
+        }
     }
 }
+
+// Pass 2's answer for a picture colour: the palette colour of the nearest cluster key (the first of equals). A
+// key's own palette colour is matched once; answers are remembered per picture colour.
+class CandidateCache {
+public:
+    CandidateCache(const std::vector<CColorCluster>& clusters, const std::vector<CPaletteColor>& palette, int kind)
+        : m_clusters(clusters) {
+        for (const CColorCluster& cluster : clusters) {
+            int index = -1;
+            MatchNearestCandidateColor(cluster.m_key, index, clusters, palette, kind);
+            m_keyIndex.push_back(index);
+        }
+    }
+
+    int Find(COLORREF color, int current) {
+        auto found = m_answers.find(color);
+        if (found == m_answers.end())
+            found = m_answers.emplace(color, Nearest(color)).first;
+        return found->second >= 0 ? found->second : current;
+    }
+
+private:
+    int Nearest(COLORREF color) const {
+        int best = -1;
+        int bestDistance = 0;
+        for (size_t i = 0; i < m_clusters.size(); ++i) {
+            const int d = ColorDistanceSquared(m_clusters[i].m_key, color);
+            if (best < 0 || d < bestDistance) {
+                best = static_cast<int>(i);
+                bestDistance = d;
+            }
+        }
+        return best < 0 ? -1 : m_keyIndex[static_cast<size_t>(best)];
+    }
+
+    const std::vector<CColorCluster>& m_clusters;
+    std::vector<int> m_keyIndex;
+    std::unordered_map<COLORREF, int> m_answers;
+};
 
 CString ModeText(int mode) {
     const UINT id = mode == 1 ? IDS_IMPORT_MODE_VISIBLE : mode == 2 ? IDS_IMPORT_MODE_BOTH : IDS_IMPORT_MODE_ANY;
@@ -183,6 +245,7 @@ CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<
     int changed = 0;
     {
         ReduceProgress second(progress, count, caption.empty() ? caption : FormatString("%s 2/2", caption.c_str()));
+        CandidateCache candidates(clusters, palette, colorKind);
         for (CBeadCell& bead : beads) {
             second.Step();
             for (CBeadSubCell& subCell : bead.m_subCells) {
@@ -193,10 +256,7 @@ CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<
                 ++visible;
                 if (!HasKind(palette, subCell.m_colorIndex, colorKind))
                     continue;
-                int index = subCell.m_colorIndex;
-                MatchNearestCandidateColor(subCell.m_rgb, index, clusters, palette, colorKind);
-                if (index >= 0)
-                    subCell.m_colorIndex = index;
+                subCell.m_colorIndex = candidates.Find(subCell.m_rgb, subCell.m_colorIndex);
                 ++changed;
             }
         }
