@@ -23,8 +23,10 @@
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/utils.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 namespace {
@@ -178,7 +180,22 @@ protected:
         const wxPoint origin = m_view->ClientToScreen(wxPoint(drawn.left, drawn.top));
         window->SetClientSize(drawn.Width(), drawn.Height());
         window->Move(origin - window->GetClientAreaOrigin());
-        PumpEvents();
+        // The X server places and sizes the window in its own time.
+        const CRect wanted(origin.x, origin.y, origin.x + drawn.Width(), origin.y + drawn.Height());
+        const auto near = [&] {
+            const CRect r = window->GetPictureScreenRect();
+            return std::abs(r.left - wanted.left) <= 2 && std::abs(r.top - wanted.top) <= 2 &&
+                   std::abs(r.right - wanted.right) <= 2 && std::abs(r.bottom - wanted.bottom) <= 2;
+        };
+        for (int i = 0; i < 100 && !near(); ++i) {
+            window->Refresh();
+            window->Update();
+            PumpEvents();
+            wxMilliSleep(20);
+        }
+        const CRect r = window->GetPictureScreenRect();
+        ASSERT_TRUE(near()) << r.left << "," << r.top << "," << r.right << "," << r.bottom << " wanted " << wanted.left
+                            << "," << wanted.top << "," << wanted.right << "," << wanted.bottom;
     }
 
     wxFrame* m_frame = nullptr;
