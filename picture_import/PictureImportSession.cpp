@@ -52,7 +52,7 @@ CPictureImportSession::Result CPictureImportSession::Import(const Request& reque
     const CPictureImportRequest sampling(params, request.designRect, request.pictureRect);
     m_design->SampleBeadsFromPicture(sampling, filter, location);
 
-    // Part 0's marked beads are reduced as one list and go back in the same order.
+    // The marked beads of the design's first part are reduced as one list and go back in the same order.
     CDesignPart& part = m_design->GetPart(0);
     std::vector<int> marked;
     std::vector<CBeadCell> copies;
