@@ -44,6 +44,9 @@ class CFlatDesignSize;
 class CImage;
 class CMemoryStream;
 class CPaletteColor;
+class CColorFilterData;
+class CPictureImportRequest;
+class ICheckLocation;
 class IColorGroupCombo;
 class IProgress;
 
@@ -412,6 +415,14 @@ public:
     // gives one new index within a part. Brightness and contrast mark the design modified; HSL does not.
     void AdjustBrightnessContrast(int brightness, int contrast);
     void AdjustHsl(int hueShift, int saturationShift, int lightnessShift);
+    // The same walk over shown sub-cells only, matching by the L*a*b* distance.
+    void RecolourShownSubCellsByLab(const std::function<COLORREF(COLORREF)>& transform);
+
+    // Every bead inside the picture rectangle whose picture colour the filter accepts (and, with a location
+    // check, that lies in a ticked area) takes that colour, the nearest colour of its part's palette and its
+    // shape, and is import-marked; other visited beads are unmarked. One face of a star may be left alone.
+    void SampleBeadsFromPicture(const CPictureImportRequest& request, const CColorFilterData& filter,
+                                ICheckLocation* location);
 
     // Colour replacement and re-indexing; the design is marked modified when anything changed.
     bool ReplaceColor(int from, int to);

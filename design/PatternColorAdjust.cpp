@@ -14,7 +14,8 @@ constexpr UINT kScopeTexts[] = {679, 678, 680}; // everywhere, outside the zone,
 
 // Walks every sub-cell that passes the zone filter and gives it the nearest enabled colour of its type to its
 // transformed palette colour. An index outside the palette, or a colour without any match, is kept.
-template <class Transform> void RecolourDesign(CPattern& design, const Transform& transform) {
+template <class Transform>
+void RecolourDesign(CPattern& design, const Transform& transform, bool shownOnly = false, bool byLab = false) {
     for (int p = 0; p < design.GetPartCount(); ++p) {
         CDesignPart& part = design.GetPart(p);
         std::map<int32_t, int32_t> mapped;
@@ -24,6 +25,8 @@ template <class Transform> void RecolourDesign(CPattern& design, const Transform
                 if (!design.PassesColorGroupFilter(p, b, s, design.m_forbiddenZoneScope))
                     continue;
                 CBeadSubCell& subCell = subCells[s];
+                if (shownOnly && subCell.m_shown == 0)
+                    continue;
                 const int old = subCell.m_colorIndex;
                 if (const auto found = mapped.find(old); found != mapped.end()) {
                     subCell.m_colorIndex = found->second;
@@ -34,7 +37,9 @@ template <class Transform> void RecolourDesign(CPattern& design, const Transform
                 const CPaletteColor* color = part.m_palette.GetColor(old);
                 const COLORREF changed = transform(color->GetColorRef());
                 int distance = 0;
-                int index = part.m_palette.FindNearestColorOfKind(color->m_kind, GetRValue(changed), GetGValue(changed),
+                int index =
+                    byLab ? part.m_palette.FindNearestOfKindLab(CRgbColor(changed), color->m_kind)
+                          : part.m_palette.FindNearestColorOfKind(color->m_kind, GetRValue(changed), GetGValue(changed),
                                                                   GetBValue(changed), distance);
                 if (index < 0)
                     index = old;
@@ -115,4 +120,8 @@ void CPattern::AdjustHsl(int hueShift, int saturationShift, int lightnessShift) 
         hsl.SetLightness(l);
         return hsl.GetColorRef();
     });
+}
+
+void CPattern::RecolourShownSubCellsByLab(const std::function<COLORREF(COLORREF)>& transform) {
+    RecolourDesign(*this, transform, true, true);
 }

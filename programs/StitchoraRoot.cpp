@@ -3,6 +3,7 @@
 #include "controls/ui/ProgressWindows.h"
 #include "output/ui/OutputServicesImpl.h"
 #include "panels/ui/PanelsServices.h"
+#include "picture_import/ui/PictureImportServicesImpl.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ui/SystemColors.h"
@@ -32,6 +33,7 @@ bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(InstallPanelsServices());
     hooks.Add(InstallOutputServices());
     hooks.Add(InstallPreferenceServices());
+    hooks.Add(InstallPictureImportServices());
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

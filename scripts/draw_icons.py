@@ -468,6 +468,19 @@ def picture_colors(c):
         c.rect(4 + i * 3, 12, 6.6 + i * 3, 15, fill=col, stroke=INK, w=0.6)
 
 
+@icon(604)
+def open_picture(c):
+    folder(c)
+    picture(c, 6, 6, 15, 14)
+
+
+@icon(844)
+def crop_picture(c):
+    picture(c, 3, 3, 13, 13)
+    c.lines([(1, 4), (12, 4), (12, 15)], INK, w=1.2)
+    c.lines([(4, 1), (4, 12), (15, 12)], INK, w=1.2)
+
+
 def picture(c, x0=1, y0=2, x1=15, y1=14):
     c.rect(x0 + .5, y0 + .5, x1 - .5, y1 - .5, fill=(190, 225, 250), stroke=INK)
     c.poly([(x0 + 1, y1 - 1), (x0 + (x1 - x0) * 0.4, y0 + (y1 - y0) * 0.4), (x0 + (x1 - x0) * 0.65, y1 - 1)],

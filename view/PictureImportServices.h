@@ -7,9 +7,30 @@
 
 #include "platform/Hook.h"
 
+#include <memory>
+
+class CImage;
+class CPattern;
+class CTabView;
+class wxWindow;
+
 class IPictureImportServices {
 public:
     virtual ~IPictureImportServices() = default;
+
+    // "Импорт цветов картинки...": opens the import dialog on the view's design with the frame as parent, or
+    // closes it when it is open (the frame has already asked the view to finish its tool dialogs). False while
+    // absent.
+    virtual bool TogglePictureImport(CTabView& /*view*/, wxWindow* /*frame*/) { return false; }
+    // "Подбор цвета...": the colour adjustment sheet on the view's design, after the edit password. False while
+    // absent or when it did not open.
+    virtual bool OpenColorAdjustment(CTabView& /*view*/, wxWindow* /*frame*/) { return false; }
+    // The current-design window on a copy of the design ("Окно дизайна" and the palette dialogs' copies).
+    virtual bool ShowDesignWindow(const CPattern& /*design*/, wxWindow* /*parent*/) { return false; }
+    // The crop dialog on a picture: true with the cropped picture after OK.
+    virtual bool CropPicture(const CImage& /*picture*/, std::unique_ptr<CImage>& /*cropped*/, wxWindow* /*parent*/) {
+        return false;
+    }
 };
 
 // The registered implementation, or null while absent.

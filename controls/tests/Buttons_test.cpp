@@ -1,6 +1,8 @@
 // The faces of the owner-drawn push buttons and the hover tracker.
 
 #include "controls/SoftButtons.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/System.h"
 #include "platform/tests/DcTestUtil.h"
@@ -201,4 +203,40 @@ TEST(ColorFilterData, AcceptsAndRoundTrips) {
     CColorFilterData again;
     EXPECT_TRUE(again.m_on);
     EXPECT_EQ(again.m_tolerance, 7);
+}
+
+TEST(ColorFilterData, StoredImageAndShortValue) {
+    const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    {
+        CColorFilterData filter;
+        filter.m_color = RGB(1, 2, 3);
+        filter.m_tolerance = 0;
+        filter.m_on = true;
+        EXPECT_FALSE(filter.Accepts(RGB(1, 2, 3)));
+        EXPECT_TRUE(filter.Accepts(RGB(1, 2, 4)));
+    }
+    // 25 bytes: colour, tolerance, the flag and 16 zeros.
+    CRegistryWriteKey key(ProgramKeyPath, HKEY_CURRENT_USER);
+    DWORD size = 0;
+    ASSERT_TRUE(key.GetValueSize("ColorFilterData 29 February 2024", size));
+    ASSERT_EQ(size, 25u);
+    std::vector<BYTE> bytes(size);
+    ASSERT_TRUE(key.QueryValue("ColorFilterData 29 February 2024", bytes.data(), size));
+    std::vector<BYTE> expected = {1, 2, 3, 0, 0, 0, 0, 0, 1};
+    expected.resize(25, 0);
+    EXPECT_EQ(bytes, expected);
+    // Off, whatever colour and tolerance it holds, takes every colour.
+    {
+        CColorFilterData off;
+        off.m_on = false;
+        EXPECT_TRUE(off.Accepts(RGB(1, 2, 3)));
+        off.m_on = true;
+    }
+    // A value cut short of its reserved bytes reads as the defaults.
+    const BYTE shortValue[24] = {9, 9, 9, 0, 7, 0, 0, 0, 1};
+    ASSERT_TRUE(key.SetBinary("ColorFilterData 29 February 2024", shortValue, sizeof shortValue));
+    CColorFilterData defaults;
+    EXPECT_EQ(defaults.m_color, 0xFFFFFFu);
+    EXPECT_EQ(defaults.m_tolerance, 3);
+    EXPECT_FALSE(defaults.m_on);
 }

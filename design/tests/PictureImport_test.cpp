@@ -1,0 +1,303 @@
+#include "controls/ColorFilterData.h"
+#include "design/Pattern.h"
+#include "design/PictureImport.h"
+#include "design/tests/DesignTestSupport.h"
+#include "design/tests/PatternTestSupport.h"
+#include "foundation/MainFrameInterfaces.h"
+#include "imaging/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using design_test::Cp;
+using design_test::SubCell;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+CColorSet PaletteOf(const std::vector<COLORREF>& colours, int kind = 0) {
+    CColorSet palette;
+    for (COLORREF c : colours) {
+        CPaletteColor color(CRgbColor(c), "C");
+        color.m_kind = kind;
+        palette.AddColor(color);
+    }
+    return palette;
+}
+
+// Two rows of four beads, all white (index 2) and shown; bead i at column i % 4.
+CPattern GridDesign() {
+    CPattern design;
+    design.Clear(PaletteOf({kRed, kBlue, kWhite}), true);
+    design.m_kind = 0;
+    for (int i = 0; i < 8; ++i) {
+        CBeadCell bead((i % 4 + 0.5) / 4, i < 4 ? 0.25 : 0.75);
+        bead.m_subCells.push_back(SubCell(2));
+        design.GetPart(0).m_beads.push_back(bead);
+    }
+    return design;
+}
+
+// 100 x 100, left half red, right half blue.
+std::unique_ptr<CImage> SplitPicture() {
+    bool ok = false;
+    auto picture = std::make_unique<CImage>(100, 100, &ok, kRed);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 50; x < 100; ++x)
+            picture->SetPixelColor(x, y, kBlue);
+    return picture;
+}
+
+std::vector<int> IndicesOf(const CPattern& design, int part = 0) {
+    std::vector<int> indices;
+    for (const CBeadCell& bead : design.GetPart(part).m_beads)
+        indices.push_back(bead.m_subCells[0].m_colorIndex);
+    return indices;
+}
+
+std::vector<bool> MarksOf(const CPattern& design, int part = 0) {
+    std::vector<bool> marks;
+    for (const CBeadCell& bead : design.GetPart(part).m_beads)
+        marks.push_back(IsImportMarked(bead));
+    return marks;
+}
+
+class EvenBeads : public ICheckLocation {
+public:
+    bool IsBeadSelected(int beadIndex) override { return beadIndex % 2 == 0; }
+};
+
+class PictureSampling : public design_test::WithStore {
+protected:
+    CPictureImportRequest Request(const CRect& pictureRect, BYTE bothSides = 1, BYTE mirror = 0) {
+        CPictureSampleParams params(m_picture.get());
+        params.m_bothSides = bothSides;
+        params.m_mirrorOtherSide = mirror;
+        return CPictureImportRequest(params, CRect(0, 0, 100, 100), pictureRect);
+    }
+
+    std::unique_ptr<CImage> m_picture = SplitPicture();
+};
+
+TEST_F(PictureSampling, RectangleFilterAndLocationDecideTheMarks) {
+    struct Case {
+        const char* name;
+        CRect pictureRect;
+        bool filterRed;
+        bool evenOnly;
+        std::vector<int> indices;
+        std::vector<bool> marks;
+    };
+    const Case cases[] = {
+        {"whole picture", CRect(0, 0, 100, 100), false, false, {0, 0, 1, 1, 0, 0, 1, 1}, std::vector<bool>(8, true)},
+        // The picture covers the left half of the design: its left quarter red, right quarter blue.
+        {"outside the picture",
+         CRect(0, 0, 50, 100),
+         false,
+         false,
+         {0, 1, 2, 2, 0, 1, 2, 2},
+         {true, true, false, false, true, true, false, false}},
+        {"filtered colour kept",
+         CRect(0, 0, 100, 100),
+         true,
+         false,
+         {2, 2, 1, 1, 2, 2, 1, 1},
+         {false, false, true, true, false, false, true, true}},
+        {"location limits",
+         CRect(0, 0, 100, 100),
+         false,
+         true,
+         {0, 2, 1, 2, 0, 2, 1, 2},
+         {true, false, true, false, true, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        CPattern design = GridDesign();
+        for (CBeadCell& bead : design.GetPart(0).m_beads)
+            SetImportMark(bead, true);
+        CColorFilterData filter;
+        filter.m_on = c.filterRed;
+        filter.m_color = kRed;
+        EvenBeads even;
+        design.SampleBeadsFromPicture(Request(c.pictureRect), filter, c.evenOnly ? &even : nullptr);
+        EXPECT_EQ(IndicesOf(design), c.indices) << c.name;
+        EXPECT_EQ(MarksOf(design), c.marks) << c.name;
+    }
+}
+
+TEST_F(PictureSampling, MarkedBeadTakesPictureColourAndShape) {
+    CPattern design = GridDesign();
+    design.GetPart(0).m_palette.GetColor(1)->m_beadShape = 5;
+    CColorFilterData filter;
+    filter.m_on = false;
+    design.SampleBeadsFromPicture(Request(CRect(0, 0, 100, 100)), filter, nullptr);
+    const CBeadSubCell& right = design.GetPart(0).m_beads[3].m_subCells[0];
+    EXPECT_EQ(right.m_rgb, kBlue);
+    EXPECT_EQ(right.GetEffectCode(), 5);
+    // Other bits of the int field are left alone.
+    design.GetPart(0).m_beads[0].m_value = 0x40;
+    SetImportMark(design.GetPart(0).m_beads[0], true);
+    EXPECT_EQ(design.GetPart(0).m_beads[0].m_value, 0x47);
+}
+
+TEST_F(PictureSampling, StarFaces) {
+    // A star: bead 0 on the front at the left, bead 1 on the back at the left, bead 2 on both faces at the right.
+    const auto star = [] {
+        CPattern design = GridDesign();
+        design.m_kind = 39;
+        design.GetPart(0).m_beads.resize(3);
+        const int sides[] = {1, 2, 3};
+        const double xs[] = {0.25, 0.25, 0.75};
+        for (int i = 0; i < 3; ++i) {
+            design.GetPart(0).m_beads[i].m_side = static_cast<BYTE>(sides[i]);
+            design.GetPart(0).m_beads[i].m_x = xs[i];
+            SetImportMark(design.GetPart(0).m_beads[i], true);
+        }
+        return design;
+    };
+    struct Case {
+        const char* name;
+        BYTE bothSides, mirror;
+        int visibleSide;
+        std::vector<int> indices;
+        std::vector<bool> marks;
+    };
+    const Case cases[] = {
+        {"one side skips the back, marks included", 0, 0, 0, {0, 2, 1}, {true, true, true}},
+        {"one side, back shown", 0, 0, 1, {2, 0, 1}, {true, true, true}},
+        {"both sides without mirror", 1, 0, 0, {0, 0, 1}, {true, true, true}},
+        {"both sides with mirror: the back samples 1 - x", 1, 1, 0, {0, 1, 1}, {true, true, true}},
+        {"mirror while the back is shown mirrors the front", 1, 1, 1, {1, 0, 1}, {true, true, true}},
+    };
+    for (const Case& c : cases) {
+        CPattern design = star();
+        CColorFilterData filter;
+        filter.m_on = false;
+        CPictureImportRequest request = Request(CRect(0, 0, 100, 100), c.bothSides, c.mirror);
+        request.m_visibleSide = c.visibleSide;
+        design.SampleBeadsFromPicture(request, filter, nullptr);
+        EXPECT_EQ(IndicesOf(design), c.indices) << c.name;
+        EXPECT_EQ(MarksOf(design), c.marks) << c.name;
+    }
+}
+
+TEST_F(PictureSampling, FurtherPartsTakeTheirOwnPalette) {
+    CPattern design = GridDesign();
+    CDesignPart second = design.GetPart(0);
+    second.m_palette = PaletteOf({kGreen, kBlue, kRed});
+    design.m_parts.push_back(second);
+    CColorFilterData filter;
+    filter.m_on = false;
+    design.SampleBeadsFromPicture(Request(CRect(0, 0, 100, 100)), filter, nullptr);
+    EXPECT_EQ(IndicesOf(design, 1), (std::vector<int>{2, 2, 1, 1, 2, 2, 1, 1}));
+    EXPECT_EQ(MarksOf(design, 1), std::vector<bool>(8, true));
+}
+
+// Reduction
+
+std::vector<CPaletteColor> ListOf(const std::vector<COLORREF>& colours) {
+    return PaletteOf(colours).m_colors;
+}
+
+CBeadCell Sampled(COLORREF rgb, int index, BYTE shown = 1) {
+    CBeadCell bead(0.5, 0.5);
+    CBeadSubCell subCell = SubCell(index, shown);
+    subCell.m_rgb = rgb;
+    bead.m_subCells.push_back(subCell);
+    return bead;
+}
+
+std::vector<int> IndicesOf(const std::vector<CBeadCell>& beads) {
+    std::vector<int> indices;
+    for (const CBeadCell& bead : beads)
+        for (const CBeadSubCell& subCell : bead.m_subCells)
+            indices.push_back(subCell.m_colorIndex);
+    return indices;
+}
+
+class ColorReduction : public design_test::WithStore {};
+
+TEST_F(ColorReduction, ClustersFoldIntoTheLargest) {
+    const auto palette = ListOf({kRed, RGB(200, 0, 0), kBlue, kWhite});
+    // Three reds, one dark red, one blue; each sampled to its own entry.
+    const auto beads = [] {
+        return std::vector<CBeadCell>{Sampled(kRed, 0), Sampled(kRed, 0), Sampled(kRed, 0), Sampled(RGB(200, 0, 0), 1),
+                                      Sampled(kBlue, 2)};
+    };
+    struct Case {
+        int maxColors;
+        std::vector<int> indices;
+    };
+    const Case cases[] = {
+        {3, {0, 0, 0, 1, 2}},
+        {5, {0, 0, 0, 1, 2}},
+        // Equal totals keep their order, so blue goes first, into the nearer dark red key.
+        {2, {0, 0, 0, 1, 1}},
+        {1, {0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CBeadCell> list = beads();
+        ReduceMarkedBeadColors(list, palette, 0, c.maxColors, 0, "", 1);
+        EXPECT_EQ(IndicesOf(list), c.indices) << c.maxColors;
+    }
+}
+
+TEST_F(ColorReduction, EnoughRoomStillTakesTheNearestKey) {
+    // A bead sampled to white whose picture colour lies nearer the red key moves to red.
+    const auto palette = ListOf({kRed, kWhite});
+    std::vector<CBeadCell> list = {Sampled(kRed, 0), Sampled(RGB(250, 40, 40), 1)};
+    ReduceMarkedBeadColors(list, palette, 0, 10, 0, "", 1);
+    EXPECT_EQ(IndicesOf(list), (std::vector<int>{0, 0}));
+}
+
+TEST_F(ColorReduction, ModesKindsAndStatusText) {
+    auto palette = ListOf({kRed, kBlue, kGreen});
+    palette[2].m_kind = 1;
+    // A hidden blue, a shown red, a needle colour and an index outside the palette.
+    const auto beads = [] {
+        return std::vector<CBeadCell>{Sampled(kRed, 1, 0), Sampled(kRed, 0), Sampled(kBlue, 2), Sampled(kBlue, 7)};
+    };
+    struct Case {
+        int mode;
+        std::vector<int> indices;
+        const char* status;
+    };
+    const Case cases[] = {
+        {0, {0, 0, 2, 7}, "Режим безразлично, бусинок всего 4, видимых 3, поменяли 2"},
+        {1, {1, 0, 2, 7}, "Режим видимая сторона, бусинок всего 4, видимых 2, поменяли 1"},
+        {2, {0, 0, 2, 7}, "Режим обе стороны, бусинок всего 4, видимых 3, поменяли 2"},
+    };
+    for (const Case& c : cases) {
+        std::vector<CBeadCell> list = beads();
+        const CString status = ReduceMarkedBeadColors(list, palette, 0, 2, c.mode, "", 1);
+        EXPECT_EQ(IndicesOf(list), c.indices) << c.mode;
+        EXPECT_EQ(status, Cp(c.status)) << c.mode;
+    }
+}
+
+TEST_F(ColorReduction, ProgressRunsTwiceOverTheBeads) {
+    struct Recorder : IProgress {
+        void BeginProgress(int range, const CString& text) override {
+            begun.push_back(text + ":" + std::to_string(range));
+        }
+        void EndProgress() override { ++ended; }
+        void SetProgressPos(int position) override { last = position; }
+        std::vector<CString> begun;
+        int ended = 0;
+        int last = 0;
+    } recorder;
+    const auto palette = ListOf({kRed});
+    std::vector<CBeadCell> list = {Sampled(kRed, 0), Sampled(kRed, 0)};
+    ReduceMarkedBeadColors(list, palette, 0, 2, 0, "Caption", 1, &recorder);
+    EXPECT_EQ(recorder.begun, (std::vector<CString>{"Caption 1/2:2", "Caption 2/2:2"}));
+    EXPECT_EQ(recorder.ended, 2);
+    EXPECT_EQ(recorder.last, 2);
+    ReduceMarkedBeadColors(list, palette, 0, 2, 0, "", 1, &recorder);
+    EXPECT_EQ(recorder.begun.size(), 2u);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+#include "controls/ColorFilterData.h"
+#include "design/PictureImport.h"
+#include "picture_import/BeadRecordsSnapshot.h"
+#include "picture_import/ImportLocation.h"
+#include "picture_import/PictureImportSession.h"
+#include "picture_import/tests/PictureImportTestSupport.h"
+
+namespace {
+
+using namespace import_test;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+TEST(ColorCount, TypedTextGivesTheCount) {
+    const struct {
+        const char* text;
+        int count;
+    } cases[] = {{"0", 2}, {"-5", 2}, {"abc", 2}, {"", 2}, {" 12x", 12}, {"+7", 7}, {"40", 40}, {"1", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseColorCount(c.text), c.count) << c.text;
+}
+
+TEST(ColorModel, StoredValueGivesTheComboItem) {
+    const int cases[][2] = {{0, 0}, {1, 1}, {2, 2}, {7, 0}, {-1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ColorModelFromStored(c[0]), c[1]) << c[0];
+}
+
+class ImportSession : public WithStore {
+protected:
+    // Eight white beads across the design; a picture red on the left, blue on the right over all of it.
+    CPattern m_design = RowDesign(PaletteOf({kRed, kBlue, kWhite}), 8, 2);
+    std::unique_ptr<CImage> m_picture = SplitPicture(100, 100, kRed, kBlue);
+
+    CPictureImportSession::Request Request(int variant, const CRect& pictureRect = CRect(0, 0, 100, 100)) {
+        CPictureImportSession::Request request;
+        request.picture = m_picture.get();
+        request.designRect = CRect(0, 0, 100, 100);
+        request.pictureRect = pictureRect;
+        request.colorCountText = "20";
+        request.colorModel = 1;
+        request.variant = variant;
+        return request;
+    }
+    CColorFilterData Filter() {
+        CColorFilterData filter;
+        filter.m_on = false;
+        return filter;
+    }
+};
+
+TEST_F(ImportSession, ImportColoursTheBeadsAndClearsTheMarks) {
+    CPictureImportSession session(&m_design);
+    CString status;
+    m_design.SetModified(false);
+    ASSERT_EQ(session.Import(Request(0), Filter(), nullptr, status), CPictureImportSession::Result::Imported);
+    EXPECT_EQ(IndicesOf(m_design), (std::vector<int>{0, 0, 0, 0, 1, 1, 1, 1}));
+    for (const CBeadCell& bead : m_design.GetPart(0).m_beads)
+        EXPECT_FALSE(IsImportMarked(bead));
+    EXPECT_EQ(status, Cp("Режим видимая сторона, бусинок всего 8, видимых 8, поменяли 8"));
+    EXPECT_TRUE(m_design.IsModified());
+    EXPECT_TRUE(session.IsConverted());
+}
+
+TEST_F(ImportSession, VariantChoosesWhereTheSecondImportStarts) {
+    // The second import covers only the left half of the design: its right half shows what the import started
+    // from.
+    const struct {
+        int variant;
+        std::vector<int> indices;
+    } cases[] = {
+        {1, {0, 0, 1, 1, 2, 2, 2, 2}},
+        {0, {0, 0, 1, 1, 1, 1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        CPattern design = m_design;
+        CPictureImportSession session(&design);
+        CString status;
+        session.Import(Request(c.variant), Filter(), nullptr, status);
+        session.Import(Request(c.variant, CRect(0, 0, 50, 100)), Filter(), nullptr, status);
+        EXPECT_EQ(IndicesOf(design), c.indices) << c.variant;
+    }
+}
+
+TEST_F(ImportSession, CancelRestoresTheOpeningBeads) {
+    const CPattern opened = m_design;
+    CPictureImportSession session(&m_design);
+    EXPECT_FALSE(session.Cancel()); // nothing imported, nothing to put back
+    CString status;
+    session.Import(Request(0), Filter(), nullptr, status);
+    session.Import(Request(0, CRect(0, 0, 50, 100)), Filter(), nullptr, status);
+    EXPECT_TRUE(session.Cancel());
+    EXPECT_EQ(IndicesOf(m_design), IndicesOf(opened));
+    for (size_t i = 0; i < opened.GetPart(0).m_beads.size(); ++i)
+        EXPECT_TRUE(m_design.GetPart(0).m_beads[i].IsSameRecord(opened.GetPart(0).m_beads[i])) << i;
+}
+
+TEST_F(ImportSession, NothingTickedRefusesTheImport) {
+    CPattern star;
+    CDesignParams params;
+    params.m_kind = 41; // six rays
+    params.m_ringCount = 5;
+    params.m_beadWidth = params.m_beadHeight = 0.1;
+    CFillSpec fill;
+    fill.m_colorIndex = 2;
+    ASSERT_TRUE(star.CreateFromParams(params, PaletteOf({kRed, kBlue, kWhite}), fill));
+    const std::vector<int> before = IndicesOf(star);
+    CImportLocationRule rule(&star);
+    rule.SetTicks(std::vector<BYTE>(6, 0), std::vector<BYTE>(6, 0));
+    CPictureImportSession session(&star);
+    CString status;
+    EXPECT_EQ(session.Import(Request(0), Filter(), &rule, status), CPictureImportSession::Result::NoArea);
+    EXPECT_EQ(IndicesOf(star), before);
+    EXPECT_FALSE(session.IsConverted());
+}
+
+TEST_F(ImportSession, FinishOkNumbersPartZeroBySymbols) {
+    CPictureImportSession session(&m_design);
+    CString status;
+    session.Import(Request(0), Filter(), nullptr, status);
+    m_design.SetModified(false);
+    for (CPaletteColor& color : m_design.GetPart(0).m_palette.m_colors)
+        color.m_symbolCode = 0;
+    session.FinishOk();
+    EXPECT_TRUE(m_design.IsModified());
+    const CColorSet& palette = m_design.GetPart(0).m_palette;
+    EXPECT_NE(palette.GetColor(0)->m_symbolCode, 0);
+    EXPECT_NE(palette.GetColor(0)->m_symbolCode, palette.GetColor(1)->m_symbolCode);
+}
+
+TEST_F(ImportSession, SnapshotRestoreRefusesAnotherShape) {
+    const struct {
+        const char* name;
+        void (*change)(CPattern&);
+    } cases[] = {
+        {"a bead less", [](CPattern& d) { d.GetPart(0).m_beads.pop_back(); }},
+        {"a part more", [](CPattern& d) { d.m_parts.push_back(d.GetPart(0)); }},
+        {"no parts", [](CPattern& d) { d.RemoveAllParts(); }},
+    };
+    for (const auto& c : cases) {
+        CPattern design = m_design;
+        CBeadRecordsSnapshot snapshot(&design);
+        for (CBeadCell& bead : design.GetPart(0).m_beads)
+            bead.SetColorIndex(0);
+        c.change(design);
+        const CPattern changed = design;
+        EXPECT_FALSE(snapshot.Restore()) << c.name;
+        if (design.HasParts()) {
+            EXPECT_EQ(IndicesOf(design), IndicesOf(changed)) << c.name;
+        }
+    }
+    CBeadRecordsSnapshot snapshot(&m_design);
+    m_design.GetPart(0).m_beads[0].SetColorIndex(0);
+    EXPECT_TRUE(snapshot.Restore());
+    EXPECT_EQ(m_design.GetPart(0).m_beads[0].GetColorIndex(), 2);
+}
+
+} // namespace

@@ -1,0 +1,333 @@
+#include "picture_import/ui/AdjustSheet.h"
+
+#include "design/Pattern.h"
+#include "foundation/AppData.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "imaging/Image.h"
+#include "picture_import/ui/PhotoDlg.h"
+#include "platform/dc/System.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
+#include "view/DesignPictureRender.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+
+namespace {
+
+// The page last active when a sheet closed, for the next sheet of this run.
+int g_lastActivePage = 0;
+
+constexpr UINT kSheetIcon = 669;
+constexpr UINT kBackToOriginalText = 355;
+constexpr UINT kZoneText = 778;
+constexpr UINT kSelectText = 777;
+constexpr UINT kDesignWindowTip = 1063;
+constexpr UINT kScopeTexts[] = {679, 678, 680};
+constexpr COLORREF kChannelColors[] = {0x000060, 0x006000, 0x600000};
+
+bool IsCompact() {
+    return GetAppData() != nullptr && GetAppData()->bSmallDialogs;
+}
+
+// The part of a command string after its line break (its tool-tip text).
+CString TipPart(UINT id) {
+    const CString text = LoadResString(id);
+    const size_t brk = text.find('\n');
+    return brk == CString::npos ? text : text.substr(brk + 1);
+}
+
+} // namespace
+
+// Previews
+
+CAdjustPreview::CAdjustPreview(wxWindow* parent, int controlId)
+    : CPaintedWindow(parent, controlId, wxDefaultPosition, wxSize(150, 150)) {}
+
+void CAdjustPreview::SetImage(const CImage* picture) {
+    m_picture = picture;
+    Invalidate();
+}
+
+void CAdjustPreview::PaintClient(CDC* dc, const CRect& client) {
+    dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+    if (m_picture != nullptr)
+        const_cast<CImage*>(m_picture)->DrawFittedCentered(dc, client, nullptr);
+}
+
+// Pages
+
+CAdjustPage::CAdjustPage(CAdjustSheet& sheet, int page, UINT templateId, UINT compactTemplateId)
+    : CPropertyPage(IsCompact() ? compactTemplateId : templateId), m_sheet(sheet), m_page(page) {}
+
+void CAdjustPage::CreateControls() {
+    wxWindow* window = GetHostWindow();
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    const auto& sliders = GetAdjustSliders(m_page);
+    m_sliders.clear();
+    for (size_t s = 0; s < sliders.size(); ++s) {
+        auto* label = new wxStaticText(window, wxID_ANY, wxString());
+        AddDlgItem(sliders[s].labelId, label);
+        if (m_page == ADJUST_PAGE_RGB) {
+            const COLORREF c = kChannelColors[s];
+            label->SetForegroundColour(wxColour(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+        auto* slider =
+            new wxSlider(window, wxID_ANY, sliders[s].neutral, 0, sliders[s].max, wxDefaultPosition, wxSize(260, -1));
+        AddDlgItem(sliders[s].id, slider);
+        const int index = static_cast<int>(s);
+        slider->Bind(wxEVT_SLIDER, [this, index](wxCommandEvent&) { OnScroll(index, false); });
+        slider->Bind(wxEVT_SCROLL_CHANGED, [this, index](wxScrollEvent&) { OnScroll(index, true); });
+        m_sliders.push_back(slider);
+        column->Add(label, 0, wxLEFT | wxTOP, 6);
+        column->Add(slider, 0, wxEXPAND | wxLEFT | wxRIGHT, 6);
+    }
+    auto* previews = new wxBoxSizer(wxHORIZONTAL);
+    m_before = new CAdjustPreview(window, IDC_BEFORE);
+    m_after = new CAdjustPreview(window, IDC_AFTER);
+    AddDlgItem(IDC_BEFORE, m_before);
+    AddDlgItem(IDC_AFTER, m_after);
+    previews->Add(m_before, 1, wxEXPAND | wxALL, 4);
+    previews->Add(m_after, 1, wxEXPAND | wxALL, 4);
+    column->Add(previews, 1, wxEXPAND);
+    window->SetSizer(column);
+}
+
+BOOL CAdjustPage::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    ShowPositions();
+    return TRUE;
+}
+
+void CAdjustPage::ShowPositions() {
+    CAdjustSession& session = m_sheet.GetSession();
+    for (size_t s = 0; s < m_sliders.size(); ++s) {
+        const int position = session.GetPosition(m_page, static_cast<int>(s));
+        m_sliders[s]->SetValue(position);
+        SetDlgItemText(GetAdjustSliders(m_page)[s].labelId,
+                       FormatAdjustSliderLabel(m_page, static_cast<int>(s), position));
+    }
+}
+
+BOOL CAdjustPage::OnSetActive() {
+    m_sheet.GetSession().Activate(m_page);
+    ShowPositions();
+    return CPropertyPage::OnSetActive();
+}
+
+void CAdjustPage::OnScroll(int slider, bool ended) {
+    CAdjustSession& session = m_sheet.GetSession();
+    session.SetPosition(m_page, slider, m_sliders[static_cast<size_t>(slider)]->GetValue());
+    for (size_t s = 0; s < m_sliders.size(); ++s)
+        SetDlgItemText(GetAdjustSliders(m_page)[s].labelId,
+                       FormatAdjustSliderLabel(m_page, static_cast<int>(s), m_sliders[s]->GetValue()));
+    if (!ended)
+        return;
+    wxBusyCursor wait;
+    session.Release(m_page, slider);
+    SetModified(TRUE);
+    m_sheet.UpdateHistoryButtons();
+}
+
+void CAdjustPage::SetPictures(const CImage* before, const CImage* after) {
+    if (m_before != nullptr)
+        m_before->SetImage(before);
+    if (m_after != nullptr)
+        m_after->SetImage(after);
+}
+
+CSize CAdjustPage::GetPreviewSize() const {
+    if (m_before == nullptr)
+        return CSize(100, 100);
+    const wxSize size = m_before->GetClientSize();
+    return size.x > 0 && size.y > 0 ? CSize(size.x, size.y) : CSize(100, 100);
+}
+
+// The sheet
+
+CAdjustSheet::CAdjustSheet(CPattern& design, wxWindow* parent)
+    : CPropertySheet(IDS_CAPTION, parent, static_cast<UINT>(g_lastActivePage)), m_design(design), m_session(design),
+      m_brightness(*this), m_hsl(*this), m_rgb(*this) {
+    AddPage(&m_brightness);
+    AddPage(&m_hsl);
+    AddPage(&m_rgb);
+    m_session.SetAfterChanged([this] { RenderAfterPicture(); });
+}
+
+CAdjustSheet::~CAdjustSheet() {
+    if (!m_closing) {
+        m_design.SaveColorGroups();
+        m_design.ClearColorGroups();
+    }
+    if (m_closed)
+        m_closed();
+}
+
+void CAdjustSheet::CreateControls() {
+    CPropertySheet::CreateControls();
+    if (wxWindow* apply = GetDlgItem(ID_APPLY_NOW))
+        apply->Hide();
+    platform::CDialogLayout layout(*this);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    const auto button = [&](UINT id, const CString& text) {
+        auto* b = new wxButton(this, wxID_ANY, platform::ToWx(text));
+        AddDlgItem(id, b);
+        row->Add(b, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+        return b;
+    };
+    button(IDC_BACK_TO_ORIGINAL, LoadResString(kBackToOriginalText));
+    button(IDC_UNDO, TipPart(IDC_UNDO));
+    button(IDC_REDO, TipPart(IDC_REDO));
+    auto* zone = new wxStaticBoxSizer(wxHORIZONTAL, this, platform::ToWx(" " + LoadResString(kZoneText) + " "));
+    auto* count = new wxStaticText(zone->GetStaticBox(), wxID_ANY, wxString());
+    count->SetForegroundColour(wxColour(0, 0, 0xC0));
+    AddDlgItem(IDC_ZONE_COUNT, count);
+    auto* select = new wxButton(zone->GetStaticBox(), wxID_ANY,
+                                platform::ToWx(LoadResString(kSelectText) + (IsCompact() ? "" : "...")));
+    AddDlgItem(IDC_ZONE_SELECT, select);
+    auto* mode = new wxChoice(zone->GetStaticBox(), wxID_ANY);
+    AddDlgItem(IDC_ZONE_MODE, mode);
+    zone->Add(count, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    zone->Add(select, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    zone->Add(mode, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+    row->Add(zone, 0, wxRIGHT, 4);
+    button(IDC_DESIGN_WINDOW, "...")->SetToolTip(platform::ToWx(LoadResString(kDesignWindowTip)));
+    GetSizer()->Insert(1, row, 0, wxLEFT | wxRIGHT, layout.DluX(7));
+}
+
+BOOL CAdjustSheet::OnInitDialog() {
+    wxBusyCursor wait;
+    CPropertySheet::OnInitDialog();
+    SetIcon(kSheetIcon);
+    // The zone is chosen in a window of the design tools; until it exists the zone stays as the design has it.
+    EnableDlgItem(IDC_ZONE_SELECT, FALSE);
+    UpdateHistoryButtons();
+    RenderBeforePicture();
+    RenderAfterPicture();
+    ResetListContent(IDC_ZONE_MODE);
+    for (UINT id : kScopeTexts)
+        AddListItem(IDC_ZONE_MODE, LoadResString(id));
+    UpdateZoneControls();
+    GetSizer()->SetSizeHints(this);
+    m_session.ClearChanged();
+    return TRUE;
+}
+
+void CAdjustSheet::UpdateZoneControls() {
+    const bool any = !m_session.GetZone().empty();
+    if (!any)
+        m_session.SetZoneMode(0);
+    SetListCurSel(IDC_ZONE_MODE, m_session.GetZoneMode());
+    EnableDlgItem(IDC_ZONE_MODE, any);
+    const bool needle = m_design.HasParts() && m_design.GetPart(0).m_palette.IsNeedlePalette();
+    SetDlgItemText(IDC_ZONE_COUNT, FormatZoneCount(m_session.GetZone().size(), needle));
+}
+
+CAdjustPage* CAdjustSheet::PageOf(int page) const {
+    return dynamic_cast<CAdjustPage*>(GetPage(page));
+}
+
+CSize CAdjustSheet::FittedSize(UINT) const {
+    const CAdjustPage* page = PageOf(GetActiveIndex());
+    const CSize box = page != nullptr && page->IsCreated() ? page->GetPreviewSize() : CSize(100, 100);
+    double w = 0, h = 0;
+    const_cast<CAdjustSession&>(m_session).GetWorkingCopy().GetPhysicalSize(w, h);
+    int width = box.cx, height = box.cy;
+    if (w > 0 && h > 0)
+        CalcFitSize(CRect(0, 0, box.cx, box.cy), static_cast<int>(w * 1000), static_cast<int>(h * 1000), width, height);
+    return CSize(std::max(1, width), std::max(1, height));
+}
+
+void CAdjustSheet::RenderBeforePicture() {
+    m_before = RenderDesignImage(nullptr, m_session.GetWorkingCopy(), FittedSize(CAdjustPage::IDC_BEFORE));
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (CAdjustPage* page = PageOf(i))
+            page->SetPictures(m_before.get(), m_after.get());
+}
+
+void CAdjustSheet::RenderAfterPicture() {
+    m_after = RenderDesignImage(nullptr, m_session.GetWorkingCopy(), FittedSize(CAdjustPage::IDC_AFTER));
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (CAdjustPage* page = PageOf(i))
+            page->SetPictures(m_before.get(), m_after.get());
+}
+
+void CAdjustSheet::UpdateHistoryButtons() {
+    EnableDlgItem(IDC_UNDO, m_session.GetHistory().CanUndo());
+    EnableDlgItem(IDC_REDO, m_session.GetHistory().CanRedo());
+}
+
+void CAdjustSheet::ShowActivePositions() {
+    if (CAdjustPage* page = PageOf(GetActiveIndex()))
+        page->ShowPositions();
+}
+
+void CAdjustSheet::OnUndoRedo(bool undo) {
+    wxBusyCursor wait;
+    const CAdjustSession::Step step = undo ? m_session.Undo() : m_session.Redo();
+    if (step == CAdjustSession::Step::Switched)
+        SetActivePage(m_session.GetActivePage());
+    ShowActivePositions();
+    UpdateHistoryButtons();
+}
+
+void CAdjustSheet::OnBackToOriginal() {
+    wxBusyCursor wait;
+    m_session.BackToOriginal();
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (CAdjustPage* page = PageOf(i); page != nullptr && page->IsCreated()) {
+            page->ShowPositions();
+            page->SetModified(FALSE);
+        }
+    }
+}
+
+BOOL CAdjustSheet::OnCommand(UINT id, UINT code) {
+    switch (id) {
+    case IDC_BACK_TO_ORIGINAL:
+        OnBackToOriginal();
+        return TRUE;
+    case IDC_UNDO:
+    case IDC_REDO:
+        OnUndoRedo(id == IDC_UNDO);
+        return TRUE;
+    case IDC_DESIGN_WINDOW: {
+        auto* window = new CPhotoDlg(m_session.GetWorkingCopy(), nullptr);
+        window->Create(CPhotoDlg::IDD, nullptr);
+        return TRUE;
+    }
+    case IDC_ZONE_MODE:
+        if (code == CBN_SELCHANGE) {
+            m_session.SetZoneMode(GetListCurSel(IDC_ZONE_MODE));
+            m_session.Refresh();
+        }
+        return TRUE;
+    default:
+        return CPropertySheet::OnCommand(id, code);
+    }
+}
+
+void CAdjustSheet::Close(bool ok) {
+    m_closing = true;
+    g_lastActivePage = std::max(0, GetActiveIndex());
+    wxBusyCursor wait;
+    if (m_session.Close(ok, m_design) && m_written)
+        m_written(m_session.GetStartingCopy());
+}
+
+void CAdjustSheet::OnOK() {
+    Close(true);
+    CPropertySheet::OnOK();
+}
+
+void CAdjustSheet::OnCancel() {
+    Close(false);
+    CPropertySheet::OnCancel();
+}

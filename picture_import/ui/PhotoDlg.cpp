@@ -1,0 +1,123 @@
+#include "picture_import/ui/PhotoDlg.h"
+
+#include "controls/ui/ButtonWindows.h"
+#include "design/DesignPasswordGate.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "imaging/Image.h"
+#include "imaging/ui/DlgImageScrollView.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WxString.h"
+#include "view/DesignRenderer.h"
+#include "view/ExportRenderer.h"
+#include "view/ui/ScaleCombo.h"
+
+#include <wx/tooltip.h>
+
+namespace {
+
+constexpr UINT kWindowIcon = 641;
+constexpr UINT kCopyTip = 32081;
+constexpr COLORREF kNoDesignBackColor = 0xA4A4A4;
+
+CString FirstLine(const CString& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+} // namespace
+
+CPhotoDlg::CPhotoDlg(const CPattern& design, wxWindow* parent) : CDialog(IDD, parent), m_design(design) {}
+
+long CPhotoDlg::GetDialogStyle() const {
+    return wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER | wxMAXIMIZE_BOX;
+}
+
+void CPhotoDlg::CreateControls() {
+    m_zoom = new CScaleCombo(this);
+    AddDlgItem(IDC_ZOOM, m_zoom);
+    auto* copy = new CSoftButton(this, IDC_COPY, CString());
+    AddDlgItem(IDC_COPY, copy);
+    kMsgShowScale.SetHandler(this, [this](WPARAM, LPARAM) { return OnShowScale(); });
+    kMsgNewScaleAsked.SetHandler(this, [this](WPARAM fit, LPARAM percent) { return OnNewScaleAsked(fit, percent); });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        if (event.GetSize().x > 0 && event.GetSize().y > 0)
+            LayoutControls();
+    });
+}
+
+BOOL CPhotoDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetSize(640, 480);
+    // Made here, so that the size events before it exists pass it by.
+    auto* scrollView = new CDlgImageScrollView();
+    scrollView->CreateInDialog(this, IDC_VIEW, CRect(), CSize(100, 100));
+    m_scrollView = scrollView;
+    CScreenDC refDC;
+    if (CreatePatternImageView(&refDC, m_imageView, m_scrollView, m_design)) {
+        m_scrollView->SetImageView(m_imageView.get());
+        m_scrollView->SetBackColor(m_design.HasBeads() ? m_design.m_backgroundColor : kNoDesignBackColor);
+    }
+    SetIcon(kWindowIcon);
+    if (m_imageView)
+        m_imageView->SetFitToWindow(true, true);
+    m_zoom->Init(true);
+    if (wxWindow* copy = GetDlgItem(IDC_COPY)) {
+        copy->SetSize(22, 22);
+        copy->SetToolTip(platform::ToWx(FirstLine(LoadResString(kCopyTip))));
+    }
+    m_zoom->AddToolTip();
+    LayoutControls();
+    m_scrollView->SetFocus();
+    Raise();
+    kMsgShowScale.Post(this);
+    return TRUE;
+}
+
+void CPhotoDlg::LayoutControls() {
+    if (m_scrollView == nullptr || m_zoom == nullptr)
+        return;
+    const wxSize client = GetClientSize();
+    m_zoom->SetSize(client.x - 60, 0, 60, -1);
+    m_scrollView->SetSize(0, 22, client.x, std::max(0, client.y - 22));
+    m_scrollView->Refresh();
+    kMsgShowScale.Post(this);
+}
+
+LRESULT CPhotoDlg::OnShowScale() {
+    if (m_imageView)
+        kMsgSetScale.Post(m_zoom, 0, m_imageView->GetZoomPercent());
+    return 1;
+}
+
+LRESULT CPhotoDlg::OnNewScaleAsked(WPARAM fit, LPARAM percent) {
+    if (!m_imageView)
+        return 1;
+    if (fit == 0)
+        m_imageView->SetZoomPercent(static_cast<int>(percent), true, true);
+    else if (!m_imageView->IsFitToWindow())
+        m_imageView->SetFitToWindow(true, true);
+    return 1;
+}
+
+BOOL CPhotoDlg::OnCommand(UINT id, UINT code) {
+    if (id == IDC_COPY && code == BN_CLICKED) {
+        CopyToClipboard();
+        return TRUE;
+    }
+    return CDialog::OnCommand(id, code);
+}
+
+void CPhotoDlg::CopyToClipboard() {
+    if (!CheckDesignPassword(kExportPassword) || !m_imageView)
+        return;
+    const CSize size(m_imageView->GetWidth(), m_imageView->GetHeight());
+    const std::unique_ptr<CImage> picture =
+        CreatePatternGoodImageWithNecessaryGrid(m_design, size, kDesignBackColor, nullptr, false);
+    if (picture)
+        picture->CopyToClipboard(nullptr, 96);
+}
+
+void CPhotoDlg::OnCancel() {
+    DestroyWindow();
+}

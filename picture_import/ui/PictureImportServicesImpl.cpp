@@ -1,0 +1,80 @@
+#include "picture_import/ui/PictureImportServicesImpl.h"
+
+#include "design/DesignPasswordGate.h"
+#include "design/Pattern.h"
+#include "design/UndoPattern.h"
+#include "foundation/StringResources.h"
+#include "picture_import/ui/AdjustSheet.h"
+#include "picture_import/ui/CutOriginalDlg.h"
+#include "picture_import/ui/ImportPhotoDlg.h"
+#include "picture_import/ui/PhotoDlg.h"
+#include "platform/MessageBox.h"
+#include "resources/ids/Stitchora_RU.h"
+#include "view/ui/TabView.h"
+
+namespace {
+
+constexpr UINT kNoDesignForImport = 145;
+constexpr UINT kBallImportQuestion = 149;
+
+CPictureImportServices g_services;
+
+} // namespace
+
+bool CPictureImportServices::TogglePictureImport(CTabView& view, wxWindow* frame) {
+    if (!view.HasDesign()) {
+        MessageBox(frame, LoadResString(kNoDesignForImport), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
+        return true;
+    }
+    if (view.GetPattern().m_kind == KIND_3D_BALL &&
+        MessageBox(frame, LoadResString(kBallImportQuestion), LoadResString(IDS_APP_TITLE), MB_YESNO) != IDYES)
+        return true;
+    if (view.m_pImportPhotoDlg != nullptr) {
+        view.m_pImportPhotoDlg->CloseToolWindow();
+        return true;
+    }
+    auto* dialog = new CImportPhotoDlg(view, frame);
+    if (!dialog->Create(CImportPhotoDlg::IDD, frame))
+        return false;
+    view.m_pImportPhotoDlg = dialog;
+    return true;
+}
+
+bool CPictureImportServices::OpenColorAdjustment(CTabView& view, wxWindow* frame) {
+    if (!view.HasDesign() || view.m_pAdjustSheet != nullptr || !CheckDesignPassword(kEditPassword))
+        return false;
+    CPattern& design = view.GetPattern();
+    design.RestoreColorGroups();
+    if (design.HasColorGroups())
+        view.Invalidate(true);
+    auto* sheet = new CAdjustSheet(design, frame);
+    sheet->m_written = [&view](const CPattern& before) {
+        view.RedrawDesign(true, CString());
+        view.AddUndoStepByDiff(before, UNDO_RECORDS);
+        view.UpdatePaletteCounts(true);
+    };
+    sheet->m_closed = [&view, sheet] {
+        if (view.m_pAdjustSheet == sheet)
+            view.m_pAdjustSheet = nullptr;
+    };
+    view.m_pAdjustSheet = sheet;
+    if (!sheet->Create(frame)) {
+        view.m_pAdjustSheet = nullptr;
+        return false;
+    }
+    return true;
+}
+
+bool CPictureImportServices::ShowDesignWindow(const CPattern& design, wxWindow* parent) {
+    auto* window = new CPhotoDlg(design, parent);
+    return window->Create(CPhotoDlg::IDD, nullptr) != FALSE;
+}
+
+bool CPictureImportServices::CropPicture(const CImage& picture, std::unique_ptr<CImage>& cropped, wxWindow* parent) {
+    CCutOriginalDlg dialog(&picture, CCutOriginalDlg::IDD, parent);
+    return dialog.DoModal() == IDOK && dialog.GetCroppedImage(cropped);
+}
+
+platform::ScopedHook<IPictureImportServices*> InstallPictureImportServices() {
+    return RegisterPictureImportServices(&g_services);
+}

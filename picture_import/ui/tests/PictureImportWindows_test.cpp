@@ -1,0 +1,252 @@
+// The picture import's windows under the X server: the crop dialog, the current-design window, the colour
+// adjustment sheet and the import dialog over a design view.
+
+#include "controls/ColorFilterData.h"
+#include "design/Pattern.h"
+#include "foundation/MainFrameInterfaces.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "imaging/Image.h"
+#include "picture_import/tests/PictureImportTestSupport.h"
+#include "picture_import/ui/AdjustSheet.h"
+#include "picture_import/ui/CutOriginalDlg.h"
+#include "picture_import/ui/ImportPhotoDlg.h"
+#include "picture_import/ui/PhotoDlg.h"
+#include "picture_import/ui/PictureImportServicesImpl.h"
+#include "platform/Files.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/utils.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+using namespace import_test;
+using platform::uitest::ClickButton;
+using platform::uitest::PumpEvents;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+// A loom of side x side beads, all white, in a red, blue and white palette.
+CPattern Loom(int side) {
+    CPattern design;
+    design.Clear(PaletteOf({kRed, kBlue, kWhite}), true);
+    design.m_kind = 0;
+    design.m_physicalWidth = design.m_physicalHeight = side * 0.1;
+    CDesignPart& part = design.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            CBeadCell bead((column + 0.5) / side, (row + 0.5) / side);
+            CBeadSubCell subCell;
+            subCell.m_colorIndex = 2;
+            subCell.m_shown = 1;
+            subCell.m_effect = 1;
+            bead.m_subCells.push_back(subCell);
+            part.m_beads.push_back(bead);
+        }
+    }
+    return design;
+}
+
+class PictureImportWindows : public WithStore {
+protected:
+    void TearDown() override {
+        PumpEvents();
+        WithStore::TearDown();
+    }
+};
+
+TEST_F(PictureImportWindows, CropDialogHandsBackTheMiddleOfThePicture) {
+    bool ok = false;
+    CImage picture(1000, 500, &ok, kBlue);
+    ASSERT_TRUE(ok);
+    CCutOriginalDlg dialog(&picture);
+    platform::uitest::CDialogScript script;
+    CString caption;
+    script.When(CCutOriginalDlg::IDD)
+        .Then([&](platform::IModalWindow& window) {
+            // The first change notice shows the hint and the size in the caption.
+            kMsgSelectionChanged.Send(window.GetModalWindow());
+            caption = dynamic_cast<CDialog&>(*window.GetModalWindow()).GetWindowText();
+        })
+        .Press(IDOK);
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(caption, Cp("Обрезать изображение - выделено 800 x 400 из 1000 x 500"));
+    std::unique_ptr<CImage> cropped;
+    ASSERT_TRUE(dialog.GetCroppedImage(cropped));
+    EXPECT_EQ(cropped->GetWidth(), 800);
+    EXPECT_EQ(cropped->GetHeight(), 400);
+}
+
+TEST_F(PictureImportWindows, DesignWindowZoomsAndEscapeDestroysIt) {
+    const CPattern design = Loom(20);
+    auto* window = new CPhotoDlg(design);
+    bool closed = false;
+    window->SetClosedNotice([&] { closed = true; });
+    ASSERT_TRUE(window->Create(CPhotoDlg::IDD));
+    PumpEvents();
+    ASSERT_NE(window->GetImageView(), nullptr);
+    EXPECT_TRUE(window->GetImageView()->IsFitToWindow());
+    kMsgNewScaleAsked.Send(window, 0, 200);
+    EXPECT_EQ(window->GetImageView()->GetZoomPercent(), 200);
+    platform::uitest::SendKey(window, wxEVT_CHAR_HOOK, WXK_ESCAPE);
+    PumpEvents();
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(PictureImportWindows, AdjustSheetWritesOnlyAChangedCopy) {
+    const struct {
+        bool change;
+        bool written;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        CPattern design = Loom(10);
+        design.SetModified(false);
+        auto* sheet = new CAdjustSheet(design, nullptr);
+        int writes = 0;
+        sheet->m_written = [&](const CPattern&) { ++writes; };
+        bool closed = false;
+        sheet->m_closed = [&] { closed = true; };
+        ASSERT_TRUE(sheet->Create(nullptr));
+        PumpEvents();
+        if (c.change) {
+            sheet->SetActivePage(0);
+            auto* slider = dynamic_cast<wxSlider*>(sheet->GetPage(0)->GetDlgItem(1581));
+            ASSERT_NE(slider, nullptr);
+            slider->SetValue(102);
+            wxScrollEvent end(wxEVT_SCROLL_CHANGED, slider->GetId(), 102);
+            end.SetEventObject(slider);
+            slider->ProcessWindowEvent(end);
+            EXPECT_EQ(sheet->GetPage(0)->GetDlgItemText(1583), Cp("Яркость 255"));
+            EXPECT_TRUE(sheet->GetDlgItem(CAdjustSheet::IDC_UNDO)->IsEnabled());
+        }
+        ClickButton(sheet->GetDlgItem(IDOK));
+        PumpEvents();
+        EXPECT_EQ(writes, c.written ? 1 : 0);
+        EXPECT_EQ(design.IsModified(), c.written);
+        EXPECT_TRUE(closed);
+        if (c.written) {
+            EXPECT_EQ(IndicesOf(design), std::vector<int>(100, 2)); // every bead white
+        }
+    }
+}
+
+class ImportOverView : public PictureImportWindows {
+protected:
+    void SetUp() override {
+        PictureImportWindows::SetUp();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "import", wxPoint(0, 0), wxSize(500, 500));
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        m_view = new CTabView(m_frame);
+        sizer->Add(m_view, 1, wxEXPAND);
+        m_frame->SetSizer(sizer);
+        m_frame->Show();
+        PumpEvents();
+        m_view->m_pattern = Loom(40);
+        ASSERT_TRUE(m_view->RenderPattern(nullptr, true, CString()));
+        for (int i = 0; i < 2; ++i) {
+            m_view->Invalidate(false);
+            m_view->Update();
+            PumpEvents();
+        }
+        // Left half red, right half blue.
+        m_path = CString(::testing::TempDir()) + "import_" + std::to_string(getpid()) + ".png";
+        ASSERT_TRUE(SplitPicture(200, 200, kRed, kBlue)->SaveAs(m_path));
+    }
+    void TearDown() override {
+        m_frame->Destroy();
+        PumpEvents();
+        std::remove(m_path.c_str());
+        PictureImportWindows::TearDown();
+    }
+    // The picture window laid exactly over the design's picture in the view.
+    void LayOver(CImportPhotoDlg& dialog) {
+        CSelectImportAreaDlg* window = dialog.GetPictureWindow();
+        ASSERT_NE(window, nullptr);
+        const CRect drawn = m_view->GetDrawRect();
+        const wxPoint origin = m_view->ClientToScreen(wxPoint(drawn.left, drawn.top));
+        window->SetClientSize(drawn.Width(), drawn.Height());
+        window->Move(origin - window->GetClientAreaOrigin());
+        // The X server places and sizes the window in its own time.
+        const CRect wanted(origin.x, origin.y, origin.x + drawn.Width(), origin.y + drawn.Height());
+        const auto near = [&] {
+            const CRect r = window->GetPictureScreenRect();
+            return std::abs(r.left - wanted.left) <= 2 && std::abs(r.top - wanted.top) <= 2 &&
+                   std::abs(r.right - wanted.right) <= 2 && std::abs(r.bottom - wanted.bottom) <= 2;
+        };
+        for (int i = 0; i < 100 && !near(); ++i) {
+            window->Refresh();
+            window->Update();
+            PumpEvents();
+            wxMilliSleep(20);
+        }
+        const CRect r = window->GetPictureScreenRect();
+        ASSERT_TRUE(near()) << r.left << "," << r.top << "," << r.right << "," << r.bottom << " wanted " << wanted.left
+                            << "," << wanted.top << "," << wanted.right << "," << wanted.bottom;
+    }
+
+    wxFrame* m_frame = nullptr;
+    CTabView* m_view = nullptr;
+    CString m_path;
+};
+
+TEST_F(ImportOverView, ImportThenCancelThenOk) {
+    const auto leftAndRight = [this] {
+        const CDesignPart& part = m_view->m_pattern.GetPart(0);
+        return std::make_pair(part.m_beads[40 * 20 + 2].GetColorIndex(), part.m_beads[40 * 20 + 37].GetColorIndex());
+    };
+    CPictureImportServices services;
+    ASSERT_TRUE(services.TogglePictureImport(*m_view, m_frame));
+    auto* dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->LoadPicture(m_path));
+    LayOver(*dialog);
+    dialog->OnImport();
+    EXPECT_EQ(leftAndRight(), std::make_pair(0, 1));
+    EXPECT_EQ(dialog->GetLastStatus().rfind(Cp("Режим видимая сторона, бусинок всего"), 0), 0u);
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
+    EXPECT_EQ(leftAndRight(), std::make_pair(2, 2));
+
+    // Again with OK: the colours stay and part 0 gets symbols by usage.
+    m_view->m_pattern.SetModified(false);
+    ASSERT_TRUE(services.TogglePictureImport(*m_view, m_frame));
+    dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
+    ASSERT_TRUE(dialog->LoadPicture(m_path));
+    LayOver(*dialog);
+    dialog->OnImport();
+    ClickButton(dialog->GetDlgItem(IDOK));
+    PumpEvents();
+    EXPECT_EQ(leftAndRight(), std::make_pair(0, 1));
+    EXPECT_TRUE(m_view->m_pattern.IsModified());
+}
+
+TEST_F(ImportOverView, CommandWhileOpenClosesWithoutOkProcessing) {
+    CPictureImportServices services;
+    ASSERT_TRUE(services.TogglePictureImport(*m_view, m_frame));
+    auto* dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
+    ASSERT_TRUE(dialog->LoadPicture(m_path));
+    LayOver(*dialog);
+    dialog->OnImport();
+    const std::vector<int> imported = IndicesOf(m_view->m_pattern);
+    ASSERT_TRUE(services.TogglePictureImport(*m_view, m_frame));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
+    EXPECT_EQ(IndicesOf(m_view->m_pattern), imported);
+}
+
+} // namespace
