@@ -1,10 +1,13 @@
 #include "app/ui/App.h"
 #include "controls/ui/ProgressWindows.h"
+#include "output/ui/OutputWindowServices.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ui/SystemColors.h"
 #include "programs/ProgramRoots.h"
+#include "tools/ui/ToolsWindowServices.h"
 #include "view/DesignFilePreview.h"
+#include "view/UpperServices.h"
 
 #include <memory>
 
@@ -23,6 +26,8 @@ bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(InstallControlsProgressBars());
     // The open dialogs preview designs through the design view's loader.
     hooks.Add(InstallDesignFilePreview());
+    hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
+    hooks.Add(RegisterOutputServices(&GetOutputWindowServices()));
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

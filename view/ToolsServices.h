@@ -6,10 +6,43 @@
 // implementation takes only what it builds.
 
 #include "platform/Hook.h"
+#include "platform/WinTypes.h"
+#include "platform/WindowHandle.h"
+
+#include <functional>
+
+class CColorSet;
+class CDesignPasswordList;
+class CPattern;
+
+// What every tool window of the frame's commands works with.
+struct CToolsCall {
+    CPattern& design;
+    CDesignPasswordList& accepted;
+    platform::WindowHandle parent;
+    // The view shows the design again, keeping zoom and scroll.
+    std::function<void()> redraw;
+};
 
 class IToolsServices {
 public:
     virtual ~IToolsServices() = default;
+
+    // The frame's design-tool commands. HasTool tells whether the window of a command id exists; each Run
+    // answers the window's result (IDOK, IDCANCEL), 0 when it is absent or refused to run.
+    virtual bool HasTool(UINT /*command*/) const { return false; }
+    virtual int RunDesignProperties(CToolsCall& /*call*/, const CColorSet& /*palette*/, int /*part*/) { return 0; }
+    virtual int RunProtection(CToolsCall& /*call*/) { return 0; }
+    virtual int Run3dBall(CToolsCall& /*call*/) { return 0; }
+    virtual int RunRepeatDesign(CToolsCall& /*call*/) { return 0; }
+    virtual int RunRotateReflect(CToolsCall& /*call*/) { return 0; }
+    // The prompt for a protected design's password: true with the right password typed; false on Cancel, and
+    // when the prompt is absent.
+    virtual bool HasPasswordPrompt() const { return false; }
+    virtual bool AskDesignPassword(const CPattern& /*design*/, int /*kind*/, CString& /*typed*/,
+                                   platform::WindowHandle /*parent*/) {
+        return false;
+    }
 };
 
 // The registered implementation, or null while absent.

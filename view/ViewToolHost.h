@@ -56,6 +56,10 @@ public:
     // The segment and its mirror images in client pixels, for the drawing rectangle.
     virtual void GetMirroredSegments(const CPoint& a, const CPoint& b, const CRect& drawRect,
                                      std::vector<std::pair<CPoint, CPoint>>& segments) = 0;
+    // Stars: the ray (from 0) the bead lies on, -1 for none or another dialog; one ray's beads copied onto
+    // another, turned or not. False when nothing was pasted.
+    virtual int FindRayOfBead(int /*part*/, int /*bead*/) { return -1; }
+    virtual bool PasteRay(int /*from*/, int /*to*/, bool /*turned*/) { return false; }
 
 protected:
     ~ISymmetricPaint() = default;
