@@ -225,6 +225,20 @@ public:
     // Tests make band renders fail.
     BandRenderer m_bandRenderer;
 
+    // The palette page's list as a palette file or as XML (ViewPaletteExport.cpp): the list's colour entries in
+    // its order; the file dialog is the window's. True when a file was written.
+    struct CSaveFileRequest {
+        CString extension;
+        CString fileName;
+        CString filter;
+        int filterIndex = 1;
+        CString title;
+        CString folder;
+    };
+    virtual bool ChooseSaveFile(const CSaveFileRequest& /*request*/, CString& /*path*/) { return false; }
+    bool SavePaletteFile(const std::vector<CPaletteColor>& items);
+    bool SavePaletteAsXml(const std::vector<CPaletteColor>& items);
+
     // The wheel: the next zoom step around the cursor; false when the zoom stays.
     bool ZoomByWheel(int delta, const CPoint& cursor);
     // "MsgNewScaleRequest": fit to the window, or the percentage.

@@ -50,13 +50,20 @@ public:
         }
         return true;
     }
-    bool ChooseExportFile(CPattern&, UINT, const CString&, const CString&, CString& path,
+    bool ChooseExportFile(CPattern&, UINT, const CString& proposed, const CString&, CString& path,
                           platform::WindowHandle) override {
         ++dialogs;
+        proposals.push_back(proposed);
+        if (!answers.empty()) {
+            typed = answers.front();
+            answers.erase(answers.begin());
+        }
         path = typed;
         return !typed.empty();
     }
     CString typed;
+    std::vector<CString> answers; // taken first, one a dialog
+    std::vector<CString> proposals;
     int dialogs = 0;
 };
 
@@ -274,6 +281,16 @@ TEST_F(ViewExport, TheTypeChoosesTheExtensionAndMirroringTurnsThePicture) {
         EXPECT_EQ(a, b) << p.x << "," << p.y;
     }
     EXPECT_EQ(TemporaryBitmaps(), 0);
+}
+
+TEST_F(ViewExport, ACorrectedNameOfAnotherFileIsAskedForAgain) {
+    { std::ofstream(m_dir / "x.png") << "the user's own"; }
+    output.answers = {Path("x.jpg"), CString()};
+    EXPECT_EQ(view.ExportImage(), CString());
+    EXPECT_EQ(output.dialogs, 2);
+    EXPECT_EQ(output.proposals[1], Path("x.png"));
+    std::ifstream kept(m_dir / "x.png");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own");
 }
 
 TEST_F(ViewExport, AFailedConversionKeepsTheBitmapBesideAnotherOne) {

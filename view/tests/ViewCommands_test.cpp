@@ -1,6 +1,7 @@
 // The view's side of the frame's commands: bead shapes and symbols, the star side clipboard, status texts,
 // marks and the ray menu, on a view without a window.
 #include "view/TabViewCore.h"
+#include "view/ToolWindows.h"
 #include "view/tests/RenderTestSupport.h"
 #include "view/tests/ViewTestWindow.h"
 
@@ -303,6 +304,32 @@ TEST_F(ViewCommands, ShiftRightClickOpensTheRayMenuOnlyWithTheStarDialog) {
     rays.SetSymmetricPaint(nullptr);
 }
 
+TEST_F(ViewCommands, APastedStarSideRestoresTheCopyAndEmptiesTheUndo) {
+    CPattern star = MakeLoom(4, 3, 20);
+    star.m_kind = 40;
+    const BYTE sides[] = {1, 3, 2, 2, 1, 1, 3, 3, 2, 1, 1, 2};
+    for (int i = 0; i < 12; ++i)
+        star.GetPart(0).GetBead(i).m_side = sides[i];
+    Show(star);
+    view.m_pattern.m_visibleSide = 0;
+    view.CopyStarSide();
+    ASSERT_TRUE(view.CanPasteStarSide());
+    const CPattern original(view.m_pattern);
+    for (CBeadCell& bead : view.m_pattern.GetPart(0).m_beads)
+        bead.m_subCells[0].m_colorIndex = 5;
+    view.AddUndoStepByDiff(original, 0);
+    ASSERT_TRUE(view.CanUndo());
+
+    EXPECT_TRUE(view.PasteStarSide());
+    for (int i = 0; i < 12; ++i) {
+        const int expected = (sides[i] & 1) != 0 ? original.GetPart(0).GetBead(i).GetColorIndex() : 5;
+        EXPECT_EQ(view.m_pattern.GetPart(0).GetBead(i).GetColorIndex(), expected) << i;
+    }
+    EXPECT_FALSE(view.CanUndo());
+    EXPECT_TRUE(view.m_pattern.IsModified());
+    EXPECT_FALSE(view.CanPasteStarSide());
+}
+
 TEST_F(ViewCommands, HexagonOnlyFromATriangleAndPastedStarSidesResetTheUndo) {
     EXPECT_FALSE(view.MakeHexagonFromTriangle());
     EXPECT_EQ(view.m_pattern.m_kind, KIND_LOOM);
@@ -310,6 +337,75 @@ TEST_F(ViewCommands, HexagonOnlyFromATriangleAndPastedStarSidesResetTheUndo) {
     view.CopyStarSide();
     EXPECT_FALSE(view.CanPasteStarSide());
     EXPECT_FALSE(view.PasteStarSide());
+}
+
+} // namespace
+
+namespace {
+
+class Window : public CToolWindow {
+public:
+    explicit Window(int* closes = nullptr) : m_closes(closes) {}
+    void CloseToolWindow() override {
+        if (m_closes != nullptr)
+            ++*m_closes;
+    }
+
+private:
+    int* m_closes;
+};
+
+TEST(ToolWindows, OnlyTheBusyWindowsLockTheEditing) {
+    Window window;
+    const std::pair<const char*, CToolWindow * CTabViewToolWindows::*> busy[] = {
+        {"wizard", &CTabViewToolWindows::m_pWizardSheet},
+        {"design settings", &CTabViewToolWindows::m_pDesignParamSheet},
+        {"colour groups", &CTabViewToolWindows::m_pColorGroupDlg},
+        {"only colours", &CTabViewToolWindows::m_pDisplayOnlyColorsDlg},
+        {"forbidden area", &CTabViewToolWindows::m_pSelectForbiddenDlg},
+        {"symbols", &CTabViewToolWindows::m_pPaletteSymbolsSheet},
+        {"bell", &CTabViewToolWindows::m_pBellDlg},
+        {"adjust", &CTabViewToolWindows::m_pAdjustSheet},
+        {"rows", &CTabViewToolWindows::m_pAddRemoveGeomDlg},
+        {"import photo", &CTabViewToolWindows::m_pImportPhotoDlg},
+        {"by code", &CTabViewToolWindows::m_pViewByMfgCodeDlg},
+        {"nearest", &CTabViewToolWindows::m_pNearestColorsDlg},
+    };
+    for (const auto& [name, member] : busy) {
+        CTabViewToolWindows windows;
+        windows.*member = &window;
+        EXPECT_TRUE(windows.IsToolDialogOpen()) << name;
+    }
+    const std::pair<const char*, CToolWindow * CTabViewToolWindows::*> free[] = {
+        {"symmetric star", &CTabViewToolWindows::m_pSymPaintStarDlg},
+        {"symmetric classic", &CTabViewToolWindows::m_pSymPaintClassicDlg},
+        {"eyedropper", &CTabViewToolWindows::m_pEyeDropperDlg},
+        {"visible side", &CTabViewToolWindows::m_pVisibleStarSideDlg},
+        {"bell display", &CTabViewToolWindows::m_pShowBellAsDlg},
+    };
+    for (const auto& [name, member] : free) {
+        CTabViewToolWindows windows;
+        windows.*member = &window;
+        EXPECT_FALSE(windows.IsToolDialogOpen()) << name;
+    }
+}
+
+TEST(ToolWindows, FinishingAllClosesTheSymmetricWindowsAndClearingEveryWindowOfTheDesign) {
+    int closes = 0;
+    Window a(&closes), b(&closes);
+    CTabViewToolWindows windows;
+    EXPECT_FALSE(windows.CloseSymmetricDialogs());
+    windows.m_pSymPaintStarDlg = &a;
+    windows.m_pSymPaintPodDlg = &b;
+    windows.m_pAdjustSheet = &a;
+    EXPECT_TRUE(windows.CloseSymmetricDialogs());
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(windows.m_pSymPaintStarDlg, nullptr);
+    EXPECT_EQ(windows.m_pAdjustSheet, &a);
+
+    windows.CloseWindowsOfDesign();
+    EXPECT_EQ(closes, 3);
+    EXPECT_EQ(windows.m_pAdjustSheet, nullptr);
 }
 
 } // namespace

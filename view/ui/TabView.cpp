@@ -357,6 +357,19 @@ bool CTabView::ChooseDesignFile(CString& path, bool open, const CString& title) 
     return true;
 }
 
+bool CTabView::ChooseSaveFile(const CSaveFileRequest& request, CString& path) {
+    CFileDialog dialog(FALSE, request.extension, request.fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       request.filter, this);
+    dialog.SetTitle(request.title);
+    dialog.SetFilterIndex(request.filterIndex);
+    if (!request.folder.empty())
+        dialog.SetInitialFolder(request.folder);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return true;
+}
+
 bool CTabView::ChooseSiblingDesignFile(int kind, CString& path) {
     static constexpr UINT kFilters[] = {IDS_SW_FILTER, IDS_DL_FILTER, IDS_PW_FILTER};
     static constexpr UINT kTitles[] = {IDS_SW_IMPORT_TITLE, IDS_DL_IMPORT_TITLE, IDS_PW_IMPORT_TITLE};

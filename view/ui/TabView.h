@@ -27,6 +27,7 @@ public:
     // The design file dialogs (open or save, and the sibling imports).
     bool ChooseDesignFile(CString& path, bool open, const CString& title) override;
     bool ChooseSiblingDesignFile(int kind, CString& path) override;
+    bool ChooseSaveFile(const CSaveFileRequest& request, CString& path) override;
 
     // Called after every load, loaded or not (the frame rebuilds its menu and repaints its status bar).
     void SetDesignLoadedHandler(std::function<void()> handler) { m_onDesignLoaded = std::move(handler); }

@@ -20,6 +20,7 @@
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/OutputServices.h"
 #include "view/PatternImageOverlay.h"
+#include "view/ToolWindows.h"
 #include "view/UpperServices.h"
 #include "view/ui/TabView.h"
 
@@ -212,6 +213,59 @@ TEST_F(FrameCommands, PictureExportThroughARegisteredDialog) {
     for (const auto& entry : fs::recursive_directory_iterator(m_dir))
         EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
     EXPECT_TRUE(m_view->HasDesign());
+}
+
+class RotateDialog : public IToolsServices {
+public:
+    bool HasTool(UINT command) const override { return command == 32140; }
+    int RunRotateReflect(CToolsCall&) override {
+        ++runs;
+        return answer;
+    }
+    int answer = IDCANCEL;
+    int runs = 0;
+};
+
+TEST_F(FrameCommands, RotateAndReflectEmptiesTheUndoOnlyOnOk) {
+    RotateDialog dialog;
+    const auto registered = RegisterToolsServices(&dialog);
+    const CPattern before(m_view->m_pattern);
+    m_view->m_pattern.GetPart(0).GetBead(0).m_subCells[0].m_colorIndex = 3;
+    m_view->AddUndoStepByDiff(before, 0);
+    ASSERT_TRUE(m_view->CanUndo());
+    m_frame->ExecuteCommand(32140);
+    EXPECT_EQ(dialog.runs, 1);
+    EXPECT_TRUE(m_view->CanUndo());
+    dialog.answer = IDOK;
+    m_frame->ExecuteCommand(32140);
+    EXPECT_FALSE(m_view->CanUndo());
+    // Nothing for a pod.
+    m_view->m_pattern.m_kind = KIND_POD;
+    m_frame->ExecuteCommand(32140);
+    EXPECT_EQ(dialog.runs, 2);
+}
+
+class ToolWindow : public CToolWindow {
+public:
+    void CloseToolWindow() override { ++closes; }
+    int closes = 0;
+};
+
+TEST_F(FrameCommands, ClearLeavesNoDesignAndNoWindowOfIt) {
+    ToolWindow window;
+    m_view->m_pNearestColorsDlg = &window;
+    EXPECT_FALSE(*Update(32133).Enabled()); // a busy window is open
+    m_view->m_pNearestColorsDlg = nullptr;
+    m_view->m_pSymPaintClassicDlg = &window;
+    m_view->m_pLegendDlgClassic = nullptr;
+    ASSERT_TRUE(*Update(32133).Enabled());
+    m_frame->ExecuteCommand(32133);
+    PumpEvents();
+    EXPECT_FALSE(m_view->HasDesign());
+    EXPECT_FALSE(m_view->m_pattern.HasParts());
+    EXPECT_EQ(m_view->m_pSymPaintClassicDlg, nullptr);
+    EXPECT_EQ(window.closes, 1);
+    EXPECT_FALSE(*Update(32100).Enabled());
 }
 
 TEST_F(FrameCommands, TheMissingPaletteEditorIsReportedAndNothingStarts) {
