@@ -8,8 +8,10 @@
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
 #include "platform/WindowHandle.h"
+#include "view/ToolWindows.h"
 
 #include <functional>
+#include <utility>
 
 class CColorSet;
 class CDesignPasswordList;
@@ -36,6 +38,13 @@ public:
     virtual int Run3dBall(CToolsCall& /*call*/) { return 0; }
     virtual int RunRepeatDesign(CToolsCall& /*call*/) { return 0; }
     virtual int RunRotateReflect(CToolsCall& /*call*/) { return 0; }
+    // The modeless rows window of stars, double stars, triangles and squares, new beads taking the control
+    // pane's colour and index: the window, which `closed` tells when it goes; null when absent.
+    virtual CToolWindow* OpenAddRemoveRows(CToolsCall& /*call*/,
+                                           std::function<std::pair<COLORREF, int>()> /*newBeadColor*/,
+                                           std::function<void()> /*closed*/) {
+        return nullptr;
+    }
     // The prompt for a protected design's password: true with the right password typed; false on Cancel, and
     // when the prompt is absent.
     virtual bool HasPasswordPrompt() const { return false; }

@@ -173,6 +173,7 @@ private:
     void ShowCommandMenu(UINT menuId, const CPoint& screenPoint);
     void PostFrameCommand(UINT id);
     CToolsCall MakeToolsCall();
+    void OpenRowsWindow(IToolsServices& tools);
     static void CloseViewWindow(CToolWindow*& window);
     void OpenLink();
     void CloseLink();

@@ -14,6 +14,7 @@
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "palette/PaletteColor.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/WxWindowHandle.h"
@@ -24,6 +25,7 @@
 
 #include <wx/menu.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -109,6 +111,7 @@ bool CMainFrame::HasCommandWindow(UINT id) const {
     case 32069:
     case 32119:
     case 32073:
+    case 32130:
     case 32140: {
         const IToolsServices* tools = GetToolsServices();
         return tools != nullptr && tools->HasTool(id);
@@ -254,6 +257,9 @@ bool CMainFrame::OnDesignCommand(UINT id) {
             m_view->ResetUndo();
         return true;
     }
+    case 32130:
+        OpenRowsWindow(*tools);
+        return true;
     case 32145:
         m_view->CopyStarSide();
         return true;
@@ -279,6 +285,26 @@ bool CMainFrame::OnDesignCommand(UINT id) {
     default:
         return false;
     }
+}
+
+void CMainFrame::OpenRowsWindow(IToolsServices& tools) {
+    if (m_view->m_pAddRemoveGeomDlg != nullptr) {
+        m_view->m_pAddRemoveGeomDlg->ShowToolWindow(true);
+        return;
+    }
+    CToolsCall call = MakeToolsCall();
+    // The rows change the design's size: it is shown fitted again.
+    call.redraw = [this] { m_view->RedrawDesign(false, CString()); };
+    auto newBeadColor = [this] {
+        CPaletteColor color(CRgbColor(0), CString());
+        int index = 0;
+        return GetCurColor(color, index) ? std::make_pair(color.GetColorRef(), index) : std::make_pair(COLORREF{0}, 0);
+    };
+    wxWeakRef<CTabView> view(m_view);
+    m_view->m_pAddRemoveGeomDlg = tools.OpenAddRemoveRows(call, newBeadColor, [view] {
+        if (view)
+            view->m_pAddRemoveGeomDlg = nullptr;
+    });
 }
 
 void CMainFrame::OnViewCommand(UINT id) {

@@ -2,10 +2,34 @@
 
 #include "design/Pattern.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "tools/ui/AddRemoveGeomDlg.h"
 #include "tools/ui/PasswordDialogs.h"
 #include "tools/ui/ToolsCommands.h"
 
 namespace {
+
+// The rows window as the view keeps it; it lives as long as the dialog and tells the view when it goes.
+class CRowsWindow : public CToolWindow {
+public:
+    CRowsWindow(CAddRemoveGeomDlg* dialog, std::function<void()> closed)
+        : m_dialog(dialog), m_closed(std::move(closed)) {
+        m_dialog->SetClosedNotice([this] {
+            if (m_closed)
+                m_closed();
+            delete this;
+        });
+    }
+    void CloseToolWindow() override {
+        // The dialog's destruction ends this object too.
+        CAddRemoveGeomDlg* dialog = m_dialog;
+        dialog->DestroyWindow();
+    }
+    void ShowToolWindow(bool show) override { m_dialog->Show(show); }
+
+private:
+    CAddRemoveGeomDlg* m_dialog;
+    std::function<void()> m_closed;
+};
 
 class CToolsWindowServices : public IToolsServices {
 public:
@@ -16,6 +40,7 @@ public:
         case 32119: // 3D ball
         case 32073: // repeat
         case 32140: // rotate and reflect
+        case 32130: // rows
             return true;
         default:
             return false;
@@ -33,6 +58,20 @@ public:
     int Run3dBall(CToolsCall& call) override { return Run(call, ::Run3dBall); }
     int RunRepeatDesign(CToolsCall& call) override { return Run(call, ::RunRepeatDesign); }
     int RunRotateReflect(CToolsCall& call) override { return Run(call, ::RunRotateReflect); }
+
+    CToolWindow* OpenAddRemoveRows(CToolsCall& call, std::function<std::pair<COLORREF, int>()> newBeadColor,
+                                   std::function<void()> closed) override {
+        auto* dialog = new CAddRemoveGeomDlg(call.design, platform::ToWxWindow(call.parent));
+        dialog->m_redraw = call.redraw;
+        dialog->m_newBeadColor = std::move(newBeadColor);
+        if (!dialog->Create(CAddRemoveGeomDlg::IDD, platform::ToWxWindow(call.parent))) {
+            delete dialog;
+            return nullptr;
+        }
+        auto* window = new CRowsWindow(dialog, std::move(closed));
+        dialog->Show(true);
+        return window;
+    }
 
     bool HasPasswordPrompt() const override { return true; }
     bool AskDesignPassword(const CPattern& design, int kind, CString& typed, platform::WindowHandle parent) override {
