@@ -508,6 +508,9 @@ public:
     // and the physical height scaled with it, with its own topology maps; none when bottom <= top. The bead lists
     // are set aside while the rest of the design is copied and are back in place when the call returns.
     std::unique_ptr<CPattern> ExtractRowBand(double top, double bottom);
+    // Copies the sub-cells of the beads on the source's visible side into the same beads of this design; only
+    // for a source of the same kind whose part 0 has the same beads with the same side codes (false otherwise).
+    bool PasteStarSide(const CPattern& source);
 
     // Members. Those named "stored" are carried, copied and written back with the design; nothing reads them.
     double m_sheetHeight = 0; // the flat layout of a 3D ball

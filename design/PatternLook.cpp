@@ -1,6 +1,7 @@
 // CPattern: the enabled effects, the per-effect settings, contours and symbol colours.
 
 #include "design/Pattern.h"
+#include "design/ShapeCommands.h"
 
 #include "foundation/RecordBlob.h"
 #include "palette/PaletteColor.h"
@@ -16,22 +17,6 @@ constexpr UINT kOvalSettingsCommand = 32092;
 constexpr UINT kFirstEffectCommand = 32004;
 constexpr UINT kLastEffectCommand = 32025;
 
-// The effect a bead-shape command sets: 32004 + n sets n, but the square and the rhombus pairs run the other way.
-int EffectOfCommand(UINT id) {
-    switch (id) {
-    case 32015:
-        return 12;
-    case 32016:
-        return 11;
-    case 32017:
-        return 14;
-    case 32018:
-        return 13;
-    default:
-        return static_cast<int>(id - kFirstEffectCommand);
-    }
-}
-
 // Black on a light colour, white on a dark one.
 COLORREF BlackOrWhite(const CRgbColor& color) {
     CRgbColor contrast = color;
@@ -46,6 +31,21 @@ COLORREF Inverted(const CRgbColor& color) {
 }
 
 } // namespace
+
+int EffectOfShapeCommand(UINT id) {
+    switch (id) {
+    case 32015:
+        return 12;
+    case 32016:
+        return 11;
+    case 32017:
+        return 14;
+    case 32018:
+        return 13;
+    default:
+        return static_cast<int>(id - kFirstEffectCommand);
+    }
+}
 
 void CPattern::LoadDefaultEffects() {
     m_enabledEffects.clear();
@@ -81,7 +81,7 @@ bool CPattern::IsEffectCommandEnabled(UINT id) const {
     if (id == kOvalSettingsCommand)
         return enabled(5) || enabled(6) || enabled(7) || enabled(8);
     if (id >= kFirstEffectCommand && id <= kLastEffectCommand)
-        return enabled(EffectOfCommand(id));
+        return enabled(EffectOfShapeCommand(id));
     return true;
 }
 

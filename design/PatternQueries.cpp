@@ -123,3 +123,21 @@ bool FindBeadOfColorCode(const CString& code, const CDesignPart& part, CBeadCell
     }
     return false;
 }
+
+bool CPattern::PasteStarSide(const CPattern& source) {
+    if (source.m_kind != m_kind || !IsAnyStar() || !HasParts() || !source.HasParts())
+        return false;
+    std::vector<CBeadCell>& beads = GetPart(0).m_beads;
+    const std::vector<CBeadCell>& from = source.GetPart(0).m_beads;
+    if (beads.size() != from.size())
+        return false;
+    for (size_t i = 0; i < beads.size(); ++i)
+        if (beads[i].m_side != from[i].m_side)
+            return false;
+    const int side = source.m_visibleSide;
+    const int mask = side >= 0 && side <= 2 ? side + 1 : 2;
+    for (size_t i = 0; i < beads.size(); ++i)
+        if ((from[i].m_side & mask) != 0)
+            beads[i].CopySubCellsFrom(from[i]);
+    return true;
+}

@@ -21,5 +21,10 @@ CString ProductTitle();
 inline const CString StitchoraWndClass = "Stitchora with Kelvra from Emil Vardomirski Application Class";
 inline const CString TintariumWndClass = "Tintarium for Rader with Kelvra from Emil Vardomirski Application Class";
 
+// The manual, relative to the program folder, where the installer puts it and the help command opens it.
+inline const CString ManualRelativePath = "DOC/stitchora_ru.doc";
+// The palette editor's program file in the program folder.
+inline const CString PaletteEditorProgram = "Tintarium";
+
 // The product's web page, which exported documents link to and the installer shows.
 inline const CString ProductWebAddress = "https://stitchora.example/";

@@ -8,8 +8,9 @@
 #include "platform/Files.h"
 #include "platform/ui/SystemColors.h"
 #include "programs/ProgramRoots.h"
-#include "tools/ui/SymPaintServices.h"
+#include "tools/ui/ToolsWindowServices.h"
 #include "view/DesignFilePreview.h"
+#include "view/UpperServices.h"
 
 #include <memory>
 
@@ -18,7 +19,6 @@
 namespace {
 // The application object lives as long as the program's hooks; its going runs the exit steps.
 platform::Hook<std::shared_ptr<CApp>> g_application;
-CSymPaintToolsServices g_symPaintServices;
 } // namespace
 
 bool StartStitchora(platform::HookSet& hooks) {
@@ -29,11 +29,11 @@ bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(InstallControlsProgressBars());
     // The open dialogs preview designs through the design view's loader.
     hooks.Add(InstallDesignFilePreview());
-    hooks.Add(RegisterToolsServices(&g_symPaintServices));
     hooks.Add(InstallPanelsServices());
     hooks.Add(InstallOutputServices());
     hooks.Add(InstallPreferenceServices());
     hooks.Add(InstallPictureImportServices());
+    hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

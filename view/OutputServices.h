@@ -8,6 +8,7 @@
 #include "platform/Hook.h"
 #include "platform/MessageBox.h"
 #include "platform/WinTypes.h"
+#include "platform/WindowHandle.h"
 #include "view/PreferencePages.h"
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class CBmpByRows;
+class CColorSet;
 class CColumnInfo;
 class CDC;
 class CImageExportParam;
@@ -82,6 +84,36 @@ public:
     }
     // The application sheet's default PDF page size page. Null while absent.
     virtual std::unique_ptr<IPreferencePage> CreatePdfPageSizePage() { return nullptr; }
+
+    // The frame's output commands and the picture export's windows. HasOutput tells whether the window of a
+    // command id exists.
+    virtual bool HasOutput(UINT /*command*/) const { return false; }
+    // The print prompt: the export command to post, 0 when cancelled or absent.
+    virtual UINT RunPrintPrompt(platform::WindowHandle /*parent*/) { return 0; }
+    // The PDF settings sheet and the export; true when a document was written (and opened).
+    virtual bool RunPdfExport(CPattern& /*design*/, const CColorSet& /*palette*/, platform::WindowHandle /*parent*/) {
+        return false;
+    }
+    // The picture export's file dialog of the template: true with the path chosen; the dialog keeps the
+    // design's export settings (type, resolution, legend).
+    virtual bool ChooseExportFile(CPattern& /*design*/, UINT /*templateId*/, const CString& /*proposedName*/,
+                                  const CString& /*title*/, CString& /*path*/, platform::WindowHandle /*parent*/) {
+        return false;
+    }
+    // The export error dialog with the texts the settings hold; false when absent.
+    virtual bool ShowExportError(const CImageExportParam& /*settings*/, platform::WindowHandle /*parent*/) {
+        return false;
+    }
+    // The colour legend of a picture export: its size for a design picture of width x height laid out at the
+    // position (0 below, 1 right), and drawing it into the file. Absent: no legend.
+    virtual bool LayoutColorMap(CPattern& /*design*/, int /*width*/, int /*height*/, int /*position*/,
+                                CSize& /*size*/) {
+        return false;
+    }
+    virtual bool DrawColorMapToBmp(CPattern& /*design*/, CBmpByRows& /*file*/, int /*width*/, int /*height*/,
+                                   int /*position*/) {
+        return false;
+    }
 };
 
 // The registered implementation, or null while absent.

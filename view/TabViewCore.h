@@ -8,13 +8,21 @@
 #include "design/UndoPattern.h"
 #include "foundation/DoublePoint.h"
 #include "imaging/Image.h"
+#include "view/BigImageExport.h"
 #include "view/DesignViewWindow.h"
 #include "view/PatternRenderDC.h"
 #include "view/ViewToolHost.h"
 
+#include "platform/Hook.h"
+
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+// Opens an exported file for the user; the desktop's program unless a test installs a recorder.
+using ExportedFileOpener = std::function<void(const CString& path)>;
+platform::ScopedHook<ExportedFileOpener> InstallExportedFileOpener(ExportedFileOpener opener);
 
 // 5..3000 by unsigned comparison: a negative value gives 3000.
 int ClampZoom(int percent);
@@ -162,6 +170,78 @@ public:
     bool CanRedo() const { return m_undo[m_activeUndo].CanRedo(); }
     void ResetUndo() { m_undo[m_activeUndo].Reset(); }
     CUndoPattern& GetUndo() { return m_undo[m_activeUndo]; }
+
+    // The frame's display commands (ViewCommands.cpp). Each answers whether it changed the design; choosing what
+    // is already set changes nothing and renders nothing.
+    bool SetBeadEffect(int effect);
+    bool SetSymbolMode(int mode);
+    bool SetSymbolColorMode(int mode);
+    void ToggleContour();
+    // The star markers on or off; forceOn only switches them on (rendering only when they were off).
+    void ToggleStarMarkers(bool forceOn);
+    // The hexagon of six peyote triangles in place of the triangle; the undo history no longer fits it.
+    bool MakeHexagonFromTriangle();
+    // The star side clipboard: a copy of the whole design, pasted back onto a design of the same layout.
+    void CopyStarSide();
+    bool PasteStarSide();
+    bool CanPasteStarSide() const;
+    std::unique_ptr<CPattern> m_pStarSideCopy;
+
+    // The status bar's texts: 0 the original picture, 1 the design, 2 the current part's palette. Text 1 also
+    // recounts the colours; text 2 enables the used colours (or all) of a palette that has none enabled.
+    void FormatStatusText(int kind, CString& text);
+
+    // Marks (the design's colour groups). RepaintCell toggles one sub-cell's mark; MarkBeadsOfColor marks
+    // every sub-cell of the colour of the given one; MarkCellsWithKey marks or unmarks the shown sub-cells of a
+    // colour of the current part's palette. In other parts a colour is the entry with the same mfg code.
+    void RepaintCell(int part, int bead, int subCell);
+    void MarkBeadsOfColor(int part, int bead, int subCell);
+    void MarkCellsWithKey(int colorIndex, bool clearFirst);
+    // Ctrl + right click by the right-click setting: 0 one sub-cell, 1 the whole colour, other values nothing.
+    void MarkByRightClickMode(const CBeadHit& hit, int mode);
+    // The right button never paints: behind the edit password it picks the bead's colour in the control pane
+    // and, with Ctrl, marks by the right-click setting.
+    void OnRButtonDown(UINT flags, const CPoint& point);
+
+    // The star's ray menu: the ray under the last Shift + right click, the copied ray (-1 none).
+    int m_menuRay = -1;
+    int m_copiedRay = -1;
+    bool m_bRayCopied = false;
+    void ResetRayState();
+    // The state and text of the ray commands 1283, 1285 and 1288; false for other ids.
+    bool GetRayCommandState(UINT id, bool& enabled, CString& text) const;
+    // Copies the ray under the menu, or pastes the copied one onto it through the star's symmetric dialog.
+    void OnRayCommand(UINT id);
+    // The window shows the ray menu at the client point.
+    virtual void PopupRayMenu(const CPoint& /*point*/) {}
+
+    // The picture export (ViewPictureExport.cpp): the file dialog, a BMP written band by band into a temporary
+    // file, then converted to the chosen type; the view's picture is rebuilt in every case. The path of the file
+    // written; empty when nothing was.
+    CString ExportImage();
+    // The export's file dialog (the output's, absent: nothing is chosen); the chosen file opened for the user;
+    // the error texts of a failed export shown.
+    virtual bool ChooseExportFile(CString& path, const CString& title, UINT templateId);
+    virtual void OpenExportedFile(const CString& path);
+    virtual void ShowExportError();
+    // The whole design at the size on the clipboard as a picture; the status bar says how it went.
+    bool CopyPatternImageToClipboard(const CSize& size);
+    // Tests make band renders fail.
+    BandRenderer m_bandRenderer;
+
+    // The palette page's list as a palette file or as XML (ViewPaletteExport.cpp): the list's colour entries in
+    // its order; the file dialog is the window's. True when a file was written.
+    struct CSaveFileRequest {
+        CString extension;
+        CString fileName;
+        CString filter;
+        int filterIndex = 1;
+        CString title;
+        CString folder;
+    };
+    virtual bool ChooseSaveFile(const CSaveFileRequest& /*request*/, CString& /*path*/) { return false; }
+    bool SavePaletteFile(const std::vector<CPaletteColor>& items);
+    bool SavePaletteAsXml(const std::vector<CPaletteColor>& items);
 
     // The wheel: the next zoom step around the cursor; false when the zoom stays.
     bool ZoomByWheel(int delta, const CPoint& cursor);

@@ -12,6 +12,8 @@ public:
     virtual ~CToolWindow() = default;
     // Closes the window; its close path clears the view's pointer.
     virtual void CloseToolWindow() = 0;
+    // Hides or shows the window while another window needs the screen.
+    virtual void ShowToolWindow(bool /*show*/) {}
 };
 
 // A word-chart window: it draws its selection over the design where the view shows it.
@@ -53,6 +55,52 @@ public:
     CToolWindow* m_pDisplayOnlyColorsDlg = nullptr;
     CToolWindow* m_pSelectForbiddenDlg = nullptr;
 
+    // A busy tool window is open: the mouse tools and the idle commands wait. The symmetric-drawing, word-chart,
+    // eyedropper, visible-side and bell display windows do not count.
+    bool IsToolDialogOpen() const {
+        for (const CToolWindow* w : {m_pWizardSheet, m_pDesignParamSheet, m_pColorGroupDlg, m_pDisplayOnlyColorsDlg,
+                                     m_pSelectForbiddenDlg, m_pPaletteSymbolsSheet, m_pBellDlg, m_pAdjustSheet,
+                                     m_pAddRemoveGeomDlg, m_pImportPhotoDlg, m_pViewByMfgCodeDlg, m_pNearestColorsDlg})
+            if (w != nullptr)
+                return true;
+        return false;
+    }
+    // Closes every open symmetric-drawing window; true when one was open.
+    bool CloseSymmetricDialogs() {
+        bool closed = false;
+        for (CToolWindow* w :
+             {m_pSymPaintAllDlg, m_pBellSymPaintDlg, m_pSymPaintClassicDlg, m_pSymPaintPodDlg, m_pSymPaintStarDlg})
+            if (w != nullptr) {
+                w->CloseToolWindow();
+                closed = true;
+            }
+        m_pSymPaintAllDlg = m_pBellSymPaintDlg = m_pSymPaintClassicDlg = m_pSymPaintPodDlg = m_pSymPaintStarDlg =
+            nullptr;
+        return closed;
+    }
+    // Clearing the design closes the windows that work on it; word charts would work on a design without parts.
+    void CloseWindowsOfDesign() {
+        CToolWindow** windows[] = {&m_pVisibleStarSideDlg, &m_pShowBellAsDlg,    &m_pPaletteSymbolsSheet, &m_pBellDlg,
+                                   &m_pAdjustSheet,        &m_pViewByMfgCodeDlg, &m_pNearestColorsDlg};
+        for (CToolWindow** w : windows)
+            Close(*w);
+        CloseSymmetricDialogs();
+        CWordChartWindow** charts[] = {&m_pLegendDlgPod,  &m_pLegendDlgBell,      &m_pLegendDlgCommon,
+                                       &m_pLegendDlgStar, &m_pLegendDlg2DropStar, &m_pLegendDlgClassic};
+        for (CWordChartWindow** w : charts)
+            Close(*w);
+    }
+    // Hides or shows the windows that make way together for another window.
+    void ShowToolDialogs(bool show) const {
+        for (CToolWindow* w :
+             {m_pVisibleStarSideDlg, m_pShowBellAsDlg, m_pPaletteSymbolsSheet, m_pBellDlg, m_pAdjustSheet,
+              m_pViewByMfgCodeDlg, m_pNearestColorsDlg, m_pSymPaintAllDlg, m_pBellSymPaintDlg, m_pSymPaintStarDlg,
+              m_pSymPaintClassicDlg, m_pSymPaintPodDlg, static_cast<CToolWindow*>(m_pLegendDlgPod),
+              static_cast<CToolWindow*>(m_pLegendDlgBell), static_cast<CToolWindow*>(m_pLegendDlgCommon)})
+            if (w != nullptr)
+                w->ShowToolWindow(show);
+    }
+
     // The colour-group window calls it when it closes.
     void DetachColorGroupDlg() { m_pColorGroupDlg = nullptr; }
     // The open word-chart window of a kind; null when none is open.
@@ -72,5 +120,13 @@ public:
             return m_pLegendDlgClassic;
         }
         return nullptr;
+    }
+
+private:
+    template <typename T> static void Close(T*& window) {
+        if (T* w = window) {
+            window = nullptr;
+            w->CloseToolWindow();
+        }
     }
 };

@@ -6,14 +6,19 @@
 // implementation takes only what it builds.
 
 #include "platform/Hook.h"
+#include "platform/WinTypes.h"
 #include "platform/WindowHandle.h"
 #include "view/PreferencePages.h"
+#include "view/ToolWindows.h"
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class CBeadSize;
 class CColorGroups;
+class CColorSet;
+class CDesignPasswordList;
 class CPattern;
 class wxWindow;
 
@@ -41,6 +46,28 @@ public:
     virtual int EditBeadSize(CBeadSize& size, wxWindow* parent) {
         (void)size, (void)parent;
         return -1;
+
+    // The frame's design-tool commands. HasTool tells whether the window of a command id exists; each Run
+    // answers the window's result (IDOK, IDCANCEL), 0 when it is absent or refused to run.
+    virtual bool HasTool(UINT /*command*/) const { return false; }
+    virtual int RunDesignProperties(CToolsCall& /*call*/, const CColorSet& /*palette*/, int /*part*/) { return 0; }
+    virtual int RunProtection(CToolsCall& /*call*/) { return 0; }
+    virtual int Run3dBall(CToolsCall& /*call*/) { return 0; }
+    virtual int RunRepeatDesign(CToolsCall& /*call*/) { return 0; }
+    virtual int RunRotateReflect(CToolsCall& /*call*/) { return 0; }
+    // The modeless rows window of stars, double stars, triangles and squares, new beads taking the control
+    // pane's colour and index: the window, which `closed` tells when it goes; null when absent.
+    virtual CToolWindow* OpenAddRemoveRows(CToolsCall& /*call*/,
+                                           std::function<std::pair<COLORREF, int>()> /*newBeadColor*/,
+                                           std::function<void()> /*closed*/) {
+        return nullptr;
+    }
+    // The prompt for a protected design's password: true with the right password typed; false on Cancel, and
+    // when the prompt is absent.
+    virtual bool HasPasswordPrompt() const { return false; }
+    virtual bool AskDesignPassword(const CPattern& /*design*/, int /*kind*/, CString& /*typed*/,
+                                   platform::WindowHandle /*parent*/) {
+        return false;
     }
 };
 

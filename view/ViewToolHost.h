@@ -64,9 +64,10 @@ public:
     // A release over a bead while the centre is being picked: it becomes the centre; true when the view is to
     // go on as usual.
     virtual bool OnViewLButtonUp(const CBeadHit& /*hit*/) { return false; }
-    // Stars: the ray of a bead of part 0 (-1 none), and one ray pasted onto another, optionally turned over.
-    virtual int OnViewRButtonDown(int /*bead*/) { return -1; }
-    virtual void PasteRay(int /*from*/, int /*to*/, bool /*turnOver*/) {}
+    // Stars: the ray (from 0) the bead lies on, -1 for none or another dialog; one ray's beads copied onto
+    // another, turned or not. False when nothing was pasted.
+    virtual int FindRayOfBead(int /*part*/, int /*bead*/) { return -1; }
+    virtual bool PasteRay(int /*from*/, int /*to*/, bool /*turned*/) { return false; }
 
 protected:
     ~ISymmetricPaint() = default;

@@ -32,9 +32,8 @@ void CAppStatusBar::Repaint() {
     Refresh(false);
 }
 
-CString CAppStatusBar::FormatStatusText(int) const {
-    // The design view's information texts come with its status commands.
-    return CString();
+CString CAppStatusBar::FormatStatusText(int which) const {
+    return m_textSource ? m_textSource(which) : CString();
 }
 
 void CAppStatusBar::OnContextMenu(wxContextMenuEvent& event) {

@@ -4,6 +4,8 @@
 
 #include "app/StatusStrip.h"
 
+#include <functional>
+
 #include <wx/statusbr.h>
 
 class CAppStatusBar : public wxStatusBar, public IStatusStripSource {
@@ -11,6 +13,8 @@ public:
     CAppStatusBar(wxWindow* parent, wxWindowID id);
 
     void SetDesign(const CPattern* design) { m_design = design; }
+    // The design view's information texts (1 the design, 2 the palette).
+    void SetTextSource(std::function<CString(int)> source) { m_textSource = std::move(source); }
     CStatusStrip& Strip() { return m_strip; }
     // The strip after a change of state (bead under the mouse, display switches, information texts).
     void Repaint();
@@ -24,4 +28,5 @@ private:
 
     CStatusStrip m_strip;
     const CPattern* m_design = nullptr;
+    std::function<CString(int)> m_textSource;
 };

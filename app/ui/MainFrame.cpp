@@ -24,6 +24,7 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "view/DesignViewWindow.h"
+#include "view/UpperServices.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
@@ -98,6 +99,7 @@ CMainFrame::CMainFrame(CAppData& settings)
 }
 
 CMainFrame::~CMainFrame() {
+    CloseLink();
     m_timer.Stop();
     m_progress.reset();
     m_modalState.reset();
@@ -148,11 +150,17 @@ bool CMainFrame::Create() {
     m_statusBar = new CAppStatusBar(this, platform::WxCommandId(ID_VIEW_STATUS_BAR));
     SetStatusBar(m_statusBar);
     m_statusBar->SetDesign(&m_view->m_pattern);
+    m_statusBar->SetTextSource([this](int which) {
+        CString text;
+        m_view->FormatStatusText(which, text);
+        return text;
+    });
 
     m_recentDesigns.Load();
     m_recentOriginals.Load();
     RegisterCommands();
     RegisterFileCommands();
+    RegisterFrameCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTitleTimer);
     m_view->SetDesignLoadedHandler([this] { OnDesignLoaded(); });
@@ -165,6 +173,7 @@ bool CMainFrame::Create() {
     m_interfaces.Add(InstallDesignFileHost(this));
     m_interfaces.Add(InstallDesignPasswordCheck([this](int kind) { return CheckDesignPassword(kind); }));
     SetMessageBoxOwner(this);
+    OpenLink();
     return true;
 }
 
@@ -368,6 +377,23 @@ void CMainFrame::UpdateFrameTitle() {
 
 void CMainFrame::OnTimer(wxTimerEvent&) {
     UpdateFrameTitle();
+    UpdateStatusTexts();
+}
+
+void CMainFrame::UpdateStatusTexts() {
+    if (m_view == nullptr || !m_statusBar->IsShown())
+        return;
+    bool changed = false;
+    for (int which = 1; which <= 2; ++which) {
+        CString text;
+        m_view->FormatStatusText(which, text);
+        if (text != m_statusTexts[which - 1]) {
+            m_statusTexts[which - 1] = text;
+            changed = true;
+        }
+    }
+    if (changed)
+        m_statusBar->Repaint();
 }
 
 bool CMainFrame::SaveModifiedDesign() {
@@ -455,6 +481,9 @@ bool CMainFrame::CheckDesignPassword(int kind) {
     const CPattern& design = m_view->m_pattern;
     const CString& password = kind == kEditPassword ? design.m_editPassword : design.m_exportPassword;
     return m_passwords.Check(kind, password, [&](CString& typed) {
+        IToolsServices* tools = GetToolsServices();
+        if (tools != nullptr && tools->HasPasswordPrompt())
+            return tools->AskDesignPassword(design, kind, typed, platform::ToWindowHandle(this));
         CPasswordPromptStandIn prompt(design, kind, this);
         if (prompt.DoModal() != IDOK)
             return false;

@@ -4,13 +4,17 @@
 // main-frame interfaces and the controls' up-calls while it exists and stores the settings when it closes.
 
 #include "app/AcceleratorStore.h"
+#include "app/FrameCommands.h"
+#include "app/ProgramCommands.h"
 #include "app/RecentFiles.h"
 #include "app/ShellRules.h"
 #include "controls/ControlsHost.h"
 #include "design/DesignPasswordList.h"
 #include "foundation/MainFrameInterfaces.h"
+#include "platform/Link.h"
 #include "platform/ui/FrameWnd.h"
 #include "view/DesignFileHost.h"
+#include "view/ToolsServices.h"
 #include "view/ViewToolHost.h"
 
 #include <wx/timer.h>
@@ -30,6 +34,7 @@ class CCaptionedProgress;
 class wxWindowDisabler;
 class CCtrlPane;
 class CRulerBar;
+class CToolWindow;
 
 class CMainFrame : public CFrameWnd,
                    public IMainFrame,
@@ -37,7 +42,8 @@ class CMainFrame : public CFrameWnd,
                    public IProgress,
                    public IControlsHost,
                    public IDesignFileHost,
-                   public IViewToolHost {
+                   public IViewToolHost,
+                   public ILinkAnswerHost {
 public:
     static constexpr UINT kTitleTimer = 77;
     static constexpr UINT ID_VIEW_TOOLBAR = 0xE800;
@@ -102,7 +108,7 @@ public:
     void SelectPartColor(int part, const CString& mfgCode) override;
     void ShowStatusText(const CString& text, int style) override;
     void ShowBeadInfo(const CBeadHit* hit) override;
-    bool IsToolDialogOpen() const override { return false; }
+    bool IsToolDialogOpen() const override;
     CCtrlPane* GetCtrlPane() const { return m_pane; }
 
     int GetCursorMode() const { return m_cursorMode; }
@@ -115,6 +121,8 @@ public:
     void HideControlPane();
     bool SaveModifiedDesign();
     void UpdateFrameTitle();
+    // The status bar's design and palette texts, repainted only when one changed.
+    void UpdateStatusTexts();
 
     wxSplitterWindow* GetSplitter() const { return m_splitter; }
     CBmToolbar* GetToolbar() const { return m_toolbar; }
@@ -140,8 +148,35 @@ public:
     CRecentFiles& GetRecentDesignList() { return m_recentDesigns; }
     CRecentFileLst& GetRecentOriginalList() { return m_recentOriginals; }
 
+    // The window other programs find under the class name, and its answers (MainFrameLink.cpp).
+    platform::Link::Endpoint& GetLinkEndpoint() { return m_link; }
+    void RaiseMainWindow() override;
+    void UpdateWizardImagePage() override;
+    int GetRaiseCount() const { return m_raises; }
+
+    // The update rules' view of the frame, the view and the design.
+    CFrameCommandState GetCommandStateRecord() const;
+    // Whether the window a command opens has been registered by its folder.
+    bool HasCommandWindow(UINT id) const;
+
 private:
     void RegisterCommands();
+    // The command table's commands and the tool windows' messages (MainFrameCommands.cpp).
+    void RegisterFrameCommands();
+    void RegisterFrameMessages();
+    void OnFrameCommand(UINT id);
+    void OnBeadEffect(UINT id);
+    void OnSymbolMode(UINT id);
+    bool OnDesignCommand(UINT id);
+    void OnViewCommand(UINT id);
+    void ShowBeadShapeMenu();
+    void ShowCommandMenu(UINT menuId, const CPoint& screenPoint);
+    void PostFrameCommand(UINT id);
+    CToolsCall MakeToolsCall();
+    void OpenRowsWindow(IToolsServices& tools);
+    static void CloseViewWindow(CToolWindow*& window);
+    void OpenLink();
+    void CloseLink();
     // Open, save, save as, the sibling imports and the recent designs (MainFrameFiles.cpp).
     void RegisterFileCommands();
     void OnFileOpen();
@@ -185,4 +220,8 @@ private:
     CRecentFiles m_recentDesigns{"RecentDesignMenu_11_Jan_2013", 20000, 16};
     CRecentFileLst m_recentOriginals{20100, "RecentOriginalMenu_11_Jan_2013", 16};
     platform::HookSet m_interfaces;
+    platform::Link::Endpoint m_link;
+    unsigned m_linkWatch = 0;
+    int m_raises = 0;
+    CString m_statusTexts[2];
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -112,5 +113,44 @@ TEST_F(BeadMoves, StarColoursAreCountedByManufacturerCodeOverBothSides) {
     EXPECT_EQ(list[1].m_mfgCode, "11");
     EXPECT_EQ(list[1].m_count, 2u);
 }
+
+} // namespace
+
+namespace {
+
+struct PasteSideCase {
+    const char* name;
+    int targetKind;
+    std::vector<BYTE> targetSides;
+    int sourceSide;
+    bool pasted;
+    // Beads (by index) that take the source's colour.
+    std::vector<int> copied;
+};
+
+class PasteStarSideCases : public BeadMoves, public ::testing::WithParamInterface<PasteSideCase> {};
+
+TEST_P(PasteStarSideCases, CopiesOnlyTheVisibleSideOfTheSameLayout) {
+    const PasteSideCase& c = GetParam();
+    CPattern source = StarOfSides(40, {1, 3, 2, 2});
+    for (CBeadCell& bead : source.GetPart(0).m_beads)
+        bead.m_subCells[0].m_colorIndex += 10;
+    source.m_visibleSide = c.sourceSide;
+    CPattern target = StarOfSides(c.targetKind, c.targetSides);
+    EXPECT_EQ(target.PasteStarSide(source), c.pasted);
+    const std::vector<CBeadCell>& beads = target.GetPart(0).m_beads;
+    for (size_t i = 0; i < beads.size(); ++i) {
+        const bool copied = std::find(c.copied.begin(), c.copied.end(), static_cast<int>(i)) != c.copied.end();
+        EXPECT_EQ(beads[i].m_subCells[0].m_colorIndex, static_cast<int>(i) + (copied ? 10 : 0)) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, PasteStarSideCases,
+                         ::testing::Values(PasteSideCase{"Front", 40, {1, 3, 2, 2}, 0, true, {0, 1}},
+                                           PasteSideCase{"Back", 40, {1, 3, 2, 2}, 1, true, {1, 2, 3}},
+                                           PasteSideCase{"OtherSides", 40, {1, 3, 2, 1}, 0, false, {}},
+                                           PasteSideCase{"OtherCount", 40, {1, 3, 2}, 0, false, {}},
+                                           PasteSideCase{"OtherKind", 41, {1, 3, 2, 2}, 0, false, {}}),
+                         [](const auto& info) { return info.param.name; });
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "output/PrintColorMap.h"
 #include "output/ui/ExportDialogs.h"
 #include "output/ui/OpenExportBigBeadImageFileDlg.h"
+#include "output/ui/PromptPrintDlg.h"
+#include "platform/ui/WxWindowHandle.h"
 #include "foundation/StringResources.h"
 #include "output/PictureExportRules.h"
 
@@ -68,6 +70,44 @@ public:
         CPaletteExcelExport exporter(&rows, &columns, path.c_str());
         return exporter.Export(highlightShortage);
     }
+
+    // The frame's commands: the print prompt, and the picture export over the windows above.
+    bool HasOutput(UINT command) const override { return command == 32083 || command == 32066; }
+    UINT RunPrintPrompt(platform::WindowHandle parent) override {
+        return ::RunPrintPrompt(platform::ToWxWindow(parent));
+    }
+    bool ChooseExportFile(CPattern& design, UINT /*templateId*/, const CString& proposedName, const CString& title,
+                          CString& path, platform::WindowHandle /*parent*/) override {
+        path = proposedName;
+        return RunExportFileDialog(design, title,
+                                   PictureExportRules::FilterFromImageType(design.m_imageExportParam.m_imageType),
+                                   path);
+    }
+    bool ShowExportError(const CImageExportParam& settings, platform::WindowHandle /*parent*/) override {
+        CImageExportParam copy = settings;
+        RunExportErrorDialog(copy, false);
+        return true;
+    }
+    // One legend per export: laid out first, then drawn into the picture file with the same reference DC.
+    bool LayoutColorMap(CPattern& design, int width, int height, int /*position*/, CSize& size) override {
+        m_map = CreateColorMap(design);
+        m_reference = CreateReferenceDC();
+        m_map->Layout(m_reference->GetDC(), design, CSize(width, height), size);
+        return true;
+    }
+    bool DrawColorMapToBmp(CPattern& design, CBmpByRows& file, int /*width*/, int /*height*/,
+                           int /*position*/) override {
+        if (m_map == nullptr || m_reference == nullptr)
+            return false;
+        const bool ok = m_map->DrawToBmp(m_reference->GetDC(), design, file);
+        m_map.reset();
+        m_reference.reset();
+        return ok;
+    }
+
+private:
+    std::unique_ptr<IColorMap> m_map;
+    std::unique_ptr<IReferenceDC> m_reference;
 };
 
 COutputServices g_services;

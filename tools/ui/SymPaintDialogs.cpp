@@ -671,13 +671,15 @@ void CSymPaintStarDlg::DrawAxes(CDC* dc, const CRect& drawRect) {
         DrawStarAxes(dc, drawRect, Design(), GetOptions(), AxisStyleOf(m_layout.GetSettings()));
 }
 
-int CSymPaintStarDlg::OnViewRButtonDown(int bead) {
-    return FindStarRay(Design(), bead);
+int CSymPaintStarDlg::FindRayOfBead(int part, int bead) {
+    return part == 0 ? FindStarRay(Design(), bead) : -1;
 }
 
-void CSymPaintStarDlg::PasteRay(int from, int to, bool turnOver) {
-    if (PasteStarRay(Design(), from, to, turnOver))
-        m_view.RedrawDesign(true, CString());
+bool CSymPaintStarDlg::PasteRay(int from, int to, bool turnOver) {
+    if (!PasteStarRay(Design(), from, to, turnOver))
+        return false;
+    m_view.RedrawDesign(true, CString());
+    return true;
 }
 
 // ---- 3D pods

@@ -233,8 +233,8 @@ public:
 
     void AddSymmetricCells(std::vector<int>& beads) override;
     void DrawAxes(CDC* dc, const CRect& drawRect) override;
-    int OnViewRButtonDown(int bead) override;
-    void PasteRay(int from, int to, bool turnOver) override;
+    int FindRayOfBead(int part, int bead) override;
+    bool PasteRay(int from, int to, bool turnOver) override;
 
     CStarPaintOptions GetOptions() const;
 

@@ -1,5 +1,6 @@
 #include "view/ui/TabView.h"
 
+#include "controls/MSOfficeMenu.h"
 #include "controls/ui/PreviewFileDialogs.h"
 #include "design/DesignAppSettings.h"
 #include "foundation/AppData.h"
@@ -13,9 +14,11 @@
 #include "platform/MessageBox.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Region.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/DesignFileHost.h"
@@ -28,6 +31,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+
+#include <wx/menu.h>
 
 CTabView::CTabView(wxWindow* parent, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxHSCROLL | wxVSCROLL),
@@ -60,11 +65,96 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
             kMsgImageChanged.Post(m_navigation.get());
         return 0;
     });
-    // The wizard's finishing steps come with the new-design wizard; a load only posts it.
-    kMsgNewDesignWizardFinished.SetHandler(this, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+    kMsgNewDesignWizardFinished.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        OnNewDesignWizardFinished();
+        return 1;
+    });
+    kMsgFinishAllDialogs.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        OnFinishAllDialogs();
+        return 1;
+    });
+    Bind(wxEVT_RIGHT_DOWN, &CTabView::OnRightDown, this);
+    kMsgPopupBead_SymPaintStarDlg.SetHandler(this, [this](WPARAM x, LPARAM y) -> LRESULT {
+        ShowRayMenu(CPoint(static_cast<int>(x), static_cast<int>(y)));
+        return 1;
+    });
 }
 
 CTabView::~CTabView() = default;
+
+void CTabView::OnRightDown(wxMouseEvent& event) {
+    UINT flags = MK_RBUTTON;
+    if (event.ControlDown())
+        flags |= MK_CONTROL;
+    if (event.ShiftDown())
+        flags |= MK_SHIFT;
+    if (event.LeftIsDown())
+        flags |= MK_LBUTTON;
+    OnRButtonDown(flags, CPoint(event.GetX(), event.GetY()));
+}
+
+void CTabView::PopupRayMenu(const CPoint& point) {
+    kMsgPopupBead_SymPaintStarDlg.Post(this, static_cast<WPARAM>(point.x), static_cast<LPARAM>(point.y));
+}
+
+void CTabView::ShowRayMenu(const CPoint& point) {
+    CMSOfficeMenu source;
+    const CMSOfficeMenu* items = source.LoadMenuById(1281) ? source.GetSubMenu(0) : nullptr;
+    if (items == nullptr)
+        return;
+    wxMenu menu;
+    for (int i = 0; i < items->GetMenuItemCount(); ++i) {
+        const UINT id = items->GetMenuItemID(i);
+        bool enabled = false;
+        CString text;
+        if (id == 0) {
+            menu.AppendSeparator();
+        } else if (id != UINT(-1) && GetRayCommandState(id, enabled, text)) {
+            menu.Append(platform::WxCommandId(id), platform::ToWx(text))->Enable(enabled);
+        }
+    }
+    menu.Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnRayCommand(platform::CommandIdOfWx(event.GetId())); });
+    PopupMenu(&menu, point.x, point.y);
+}
+
+void CTabView::ClearDesign() {
+    m_pattern.RemoveAllParts();
+    m_pPatternImage.reset();
+    m_pOriginalImage.reset();
+    CloseWindowsOfDesign();
+    Invalidate(true);
+    UpdatePaletteList(false, 0);
+    kMsgNewDesignWizardFinished.Post(this);
+}
+
+bool CTabView::OnFinishAllDialogs() {
+    if (!CloseSymmetricDialogs())
+        return false;
+    if (wxWindow* frame = wxGetTopLevelParent(this))
+        frame->Update();
+    return true;
+}
+
+void CTabView::OnNewDesignWizardFinished() {
+    for (CToolWindow** window : {&m_pVisibleStarSideDlg, &m_pShowBellAsDlg})
+        if (CToolWindow* w = *window) {
+            *window = nullptr;
+            w->CloseToolWindow();
+        }
+    for (CWordChartWindow** window : {&m_pLegendDlgStar, &m_pLegendDlg2DropStar})
+        if (CWordChartWindow* w = *window) {
+            *window = nullptr;
+            w->CloseToolWindow();
+        }
+    if (!m_pattern.HasParts())
+        return;
+    // The visible-side window of stars comes with the design tools' windows.
+    if (!m_pattern.IsAnyStar())
+        m_pattern.m_starCellMap.Clear();
+    if (m_pattern.m_kind != KIND_POD)
+        m_pattern.m_podCellMap.Clear();
+    m_pattern.RebuildTopologyMaps();
+}
 
 void CTabView::Paint() {
     UpdateScrollBars();
@@ -328,6 +418,19 @@ bool CTabView::ChooseDesignFile(CString& path, bool open, const CString& title) 
     dialog.SetInitialFolder(open ? FindDesignStartFolder(folder) : folder);
     if (!title.empty())
         dialog.SetTitle(title);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return true;
+}
+
+bool CTabView::ChooseSaveFile(const CSaveFileRequest& request, CString& path) {
+    CFileDialog dialog(FALSE, request.extension, request.fileName, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                       request.filter, this);
+    dialog.SetTitle(request.title);
+    dialog.SetFilterIndex(request.filterIndex);
+    if (!request.folder.empty())
+        dialog.SetInitialFolder(request.folder);
     if (dialog.DoModal() != IDOK)
         return false;
     path = dialog.GetPathName();

@@ -29,9 +29,18 @@ public:
     // The design file dialogs (open or save, and the sibling imports).
     bool ChooseDesignFile(CString& path, bool open, const CString& title) override;
     bool ChooseSiblingDesignFile(int kind, CString& path) override;
+    bool ChooseSaveFile(const CSaveFileRequest& request, CString& path) override;
 
     // Called after every load, loaded or not (the frame rebuilds its menu and repaints its status bar).
     void SetDesignLoadedHandler(std::function<void()> handler) { m_onDesignLoaded = std::move(handler); }
+
+    // "Очистить": the design loses its parts, its pictures and the windows that work on it; the view shows the
+    // hint and the control pane an empty list.
+    void ClearDesign();
+    // "MsgFinishAllDialogs": the symmetric-drawing windows close; true when one was open.
+    bool OnFinishAllDialogs();
+    // "MsgNewDesignWizardFinished": leftover windows of the last design go; the new design's maps are rebuilt.
+    void OnNewDesignWizardFinished();
 
     // Scrolls the zoomed picture to a position (clamped to what the bars allow) and repaints.
     void ScrollTo(const CPoint& position);
@@ -77,6 +86,8 @@ public:
     std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
 
 protected:
+    // Posts "MsgPopupBead_SymPaintStarDlg"; its handler shows menu 1281.
+    void PopupRayMenu(const CPoint& point) override;
     void PostAfterDrawCompleted() override;
     void OnDesignLoaded(bool loaded) override;
     CDC* BeginViewDraw() override;
@@ -96,6 +107,8 @@ private:
     void UpdateToolCursor(const CPoint& point);
     // The left button and the mouse's moves go to the mouse tools.
     void OnMouse(wxMouseEvent& event);
+    void OnRightDown(wxMouseEvent& event);
+    void ShowRayMenu(const CPoint& point);
     // The picture's size at its zoom; (0, 0) while fitted or without a picture.
     CSize GetScrollTotal() const;
     // Bars sized to the picture and the client area, the scroll position clamped into them.

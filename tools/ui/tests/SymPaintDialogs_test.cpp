@@ -124,7 +124,7 @@ TEST_F(SymPaintWindows, StarPaintsEveryRayAndReportsTheRay) {
     ASSERT_NE(dialog, nullptr);
     int bead = -1;
     ASSERT_TRUE(view->m_pattern.m_starCellMap.FindCell(CStarCellLocation(2, 0, 0, -1, 0), bead));
-    EXPECT_EQ(dialog->OnViewRButtonDown(bead), 2);
+    EXPECT_EQ(dialog->FindRayOfBead(0, bead), 2);
     ASSERT_TRUE(view->PaintCells({CIntPair(0, bead)}, 3));
     for (int ray = 0; ray < 6; ++ray)
         for (int side : {0, 1}) {

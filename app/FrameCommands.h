@@ -1,0 +1,82 @@
+#pragma once
+// The main frame's command table as data: for every command the frame owns, the password its handler asks
+// for first and the rule its update handler applies. The rules are pure functions of a state record that the
+// frame gathers from itself, the design view and the design, so they are tested without a window.
+
+#include "platform/WinTypes.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class CPattern;
+
+// The password gate in front of a command: none, the design's edit or its export password.
+enum { kNoPassword = -1, kEditPasswordGate = 0, kExportPasswordGate = 1 };
+
+enum class ECmdRule {
+    Always,
+    Design,     // the view holds a design
+    Idle,       // no busy tool window is open
+    DesignIdle, // both
+    Own,        // a rule of the command's own (see GetCommandState)
+};
+
+struct CFrameCommand {
+    UINT id;
+    ECmdRule rule;
+    int password;
+    // The command opens a window of a higher folder; greyed while that window is absent.
+    bool needsWindow;
+};
+
+// Everything the update rules look at.
+struct CFrameCommandState {
+    bool hasDesign = false;
+    bool toolDialogOpen = false;
+    // The design's own values (meaningful while hasDesign).
+    bool hasBeads = false;
+    int kind = 1000;
+    bool canRotate = false;
+    bool validRingMap = false;
+    int beadEffect = 0;
+    int symbolMode = 0;
+    int symbolColorMode = 0;
+    bool contourShown = false;
+    bool starMarkersShown = false;
+    // A copied star side and its kind (-1 none).
+    int starSideCopyKind = -1;
+    // The frame's own.
+    bool rulersShown = false;
+    bool navigationOpen = false;
+    bool originalOnPane = false;
+    bool beadShapePane = false;
+    bool designSheetAvailable = false;
+    // Whether the window a command opens exists; null: every window does.
+    std::function<bool(UINT)> hasWindow;
+};
+
+// The state of a command's menu item and toolbar button.
+struct CCmdState {
+    bool enabled = false;
+    std::optional<int> check;
+    bool radio = false;
+};
+
+// The frame's commands in menu order; every id appears once.
+const std::vector<CFrameCommand>& GetFrameCommands();
+const CFrameCommand* FindFrameCommand(UINT id);
+CCmdState GetCommandState(UINT id, const CFrameCommandState& state);
+// The design's values of the state record.
+void FillDesignState(const CPattern& design, CFrameCommandState& state);
+
+// Bead-shape commands: 32004 + n sets effect n, but the square and rhombus pairs are swapped against the id order;
+// 32061 by colour code, 32062 individually. -1 for other ids.
+int BeadEffectOfCommand(UINT id);
+constexpr UINT kFirstShapeCommand = 32004;
+constexpr UINT kLastShapeCommand = 32040;
+constexpr UINT kEffectByCodeCommand = 32061;
+constexpr UINT kEffectIndividualCommand = 32062;
+// Symbol display commands and the mode each sets; -1 for other ids.
+int SymbolModeOfCommand(UINT id);
+int SymbolColorModeOfCommand(UINT id);

@@ -1,0 +1,79 @@
+#include "app/ProgramCommands.h"
+
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/FilesAndFolders.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "platform/MessageBox.h"
+
+namespace {
+
+constexpr UINT kNoWordProgram = 609;
+constexpr UINT kNoFile = 59113;
+
+class CDesktopShell : public IProgramShell {
+public:
+    bool FileExists(const CString& path) override { return ::FileExists(path); }
+    platform::Shell::Result Open(const CString& target) override { return platform::Shell::Open(target); }
+    bool Start(const CString& program) override { return platform::Shell::Start(program); }
+};
+
+CString InFolder(const CString& folder, const CString& name) {
+    if (!folder.empty() && folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+void ShowMissing(const CString& path) {
+    MessageBoxText(FormatString(LoadResString(kNoFile).c_str(), path.c_str()), MB_ICONHAND);
+}
+
+platform::Hook<IProgramShell*> g_shell;
+
+} // namespace
+
+IProgramShell& GetProgramShell() {
+    static CDesktopShell desktop;
+    IProgramShell* installed = g_shell.Get();
+    return installed != nullptr ? *installed : desktop;
+}
+
+platform::ScopedHook<IProgramShell*> InstallProgramShell(IProgramShell* shell) {
+    return platform::ScopedHook<IProgramShell*>(g_shell, shell);
+}
+
+void OpenManual(const CString& programFolder, IProgramShell& shell) {
+    const CString path = InFolder(programFolder, ManualRelativePath);
+    if (!shell.FileExists(path)) {
+        ShowMissing(path);
+        return;
+    }
+    if (shell.Open(path) == platform::Shell::Result::NoProgram)
+        MessageBoxText(LoadResString(kNoWordProgram) + "\n" + path, MB_ICONHAND);
+}
+
+void StartPaletteEditor(const CString& programFolder, IProgramShell& shell) {
+    const CString path = InFolder(programFolder, PaletteEditorProgram);
+    if (!shell.FileExists(path)) {
+        ShowMissing(path);
+        return;
+    }
+    // The editor reports its own failures.
+    shell.Start(path);
+}
+
+LRESULT AnswerLinkMessage(ULONG_PTR code, ILinkAnswerHost& host) {
+    switch (code) {
+    case 100:
+        return 1;
+    case 102:
+        host.RaiseMainWindow();
+        return 1;
+    case 1000:
+        host.UpdateWizardImagePage();
+        return 0;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,372 @@
+// The main frame's command table: every command of the frame's menus, toolbar and keys runs here behind its
+// password gate, and its update handler applies the command's rule to the frame's current state. Commands whose
+// windows belong to a folder that has not registered them stay greyed.
+#include "app/ui/MainFrame.h"
+
+#include "app/FrameCommands.h"
+#include "app/ProgramCommands.h"
+#include "app/ui/AppStatusBar.h"
+#include "controls/MSOfficeMenu.h"
+#include "controls/ui/BmToolbar.h"
+#include "controls/ui/OfficeMenuPopup.h"
+#include "foundation/AppData.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "palette/PaletteColor.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/WxWindowHandle.h"
+#include "view/UpperServices.h"
+#include "view/ui/TabView.h"
+
+#include <algorithm>
+
+#include <wx/menu.h>
+#include <wx/utils.h>
+#include <wx/weakref.h>
+
+namespace {
+
+constexpr UINT kOnlyForTriangles = 174;
+constexpr UINT kBeadShapeButton = 281;
+constexpr UINT kSymbolsButton = 32045;
+constexpr UINT kSymbolsButton2 = 32047;
+constexpr UINT kStarMarkersButton = 32136;
+constexpr UINT kSymbolsMenu = 559;
+
+void ApplyState(CCmdUI* ui, const CCmdState& state) {
+    ui->Enable(state.enabled ? TRUE : FALSE);
+    if (state.radio)
+        ui->SetRadio(state.check.value_or(0) != 0 ? TRUE : FALSE);
+    else if (state.check)
+        ui->SetCheck(*state.check);
+}
+
+} // namespace
+
+void CMainFrame::RegisterFrameCommands() {
+    platform::CCommandTable& table = Commands();
+    for (const CFrameCommand& command : GetFrameCommands()) {
+        const UINT id = command.id;
+        table.OnCommand(id, [this](UINT commandId) { OnFrameCommand(commandId); });
+        table.OnUpdate(id, [this, id](CCmdUI* ui) { ApplyState(ui, GetCommandState(id, GetCommandStateRecord())); });
+    }
+    // The bead-shape button shows the design's shape.
+    table.OnUpdate(kBeadShapeButton, [this](CCmdUI* ui) {
+        ui->Enable(TRUE);
+        if (m_view != nullptr && m_view->HasDesign())
+            m_toolbar->SetToolButtonIcon(m_view->m_pattern.m_beadEffect);
+    });
+    RegisterFrameMessages();
+}
+
+void CMainFrame::RegisterFrameMessages() {
+    kMsgFinishPaletteSymbolsSheet.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        CloseViewWindow(m_view->m_pPaletteSymbolsSheet);
+        return 1;
+    });
+    kMsgFinishNavigationDlg.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        m_settings.bShowNavigation = false;
+        return 1;
+    });
+    kMsgCloseAdjustSheet.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        CloseViewWindow(m_view->m_pAdjustSheet);
+        return 1;
+    });
+    kMsgCloseCustomizeViewByMfgCodeDlg.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        CloseViewWindow(m_view->m_pViewByMfgCodeDlg);
+        return 1;
+    });
+    kMsgShowGrid.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        CGridPageData& grid = m_view->m_pattern.m_grid[0];
+        if (grid.m_shown == 0) {
+            grid.m_shown = 1;
+            m_view->Invalidate(false);
+        }
+        return 1;
+    });
+    kMsgStarVisibleSideChanged.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        if (auto* window = dynamic_cast<wxWindow*>(m_view->m_pColorGroupDlg))
+            kMsgStarVisibleSideChanged.Post(window);
+        return 1;
+    });
+}
+
+void CMainFrame::CloseViewWindow(CToolWindow*& window) {
+    if (CToolWindow* w = window) {
+        window = nullptr;
+        w->CloseToolWindow();
+    }
+}
+
+bool CMainFrame::IsToolDialogOpen() const {
+    return m_view != nullptr && m_view->IsToolDialogOpen();
+}
+
+bool CMainFrame::HasCommandWindow(UINT id) const {
+    switch (id) {
+    case 32068:
+    case 32069:
+    case 32119:
+    case 32073:
+    case 32130:
+    case 32140: {
+        const IToolsServices* tools = GetToolsServices();
+        return tools != nullptr && tools->HasTool(id);
+    }
+    case 32065:
+    case 32066:
+    case 32083: {
+        const IOutputServices* output = GetOutputServices();
+        return output != nullptr && output->HasOutput(id);
+    }
+    default:
+        // The wizard, the colour panels' windows, picture import, the word charts, the navigation and
+        // preference windows register themselves with their folders.
+        return false;
+    }
+}
+
+CFrameCommandState CMainFrame::GetCommandStateRecord() const {
+    CFrameCommandState state;
+    state.hasDesign = m_view != nullptr && m_view->HasDesign();
+    state.toolDialogOpen = IsToolDialogOpen();
+    if (state.hasDesign)
+        FillDesignState(m_view->m_pattern, state);
+    if (m_view != nullptr && m_view->m_pStarSideCopy)
+        state.starSideCopyKind = m_view->m_pStarSideCopy->m_kind;
+    state.rulersShown = m_settings.bShowRulers;
+    state.originalOnPane = m_settings.bShowOriginalOnPane;
+    state.beadShapePane = m_settings.bShowBeadShapePane;
+    state.hasWindow = [this](UINT id) { return HasCommandWindow(id); };
+    return state;
+}
+
+CToolsCall CMainFrame::MakeToolsCall() {
+    return CToolsCall{m_view->m_pattern, m_passwords, platform::ToWindowHandle(this),
+                      [this] { m_view->RerenderKeepingScroll(); }};
+}
+
+void CMainFrame::PostFrameCommand(UINT id) {
+    CallAfter([this, id] { ExecuteCommand(id); });
+}
+
+void CMainFrame::OnFrameCommand(UINT id) {
+    const CFrameCommand* command = FindFrameCommand(id);
+    if (command == nullptr || m_view == nullptr)
+        return;
+    // Keys reach a command whose window is absent too.
+    if (command->needsWindow && !HasCommandWindow(id))
+        return;
+    if (command->password != kNoPassword && !CheckDesignPassword(command->password))
+        return;
+    if (BeadEffectOfCommand(id) >= 0) {
+        OnBeadEffect(id);
+        return;
+    }
+    if (SymbolModeOfCommand(id) >= 0) {
+        OnSymbolMode(id);
+        return;
+    }
+    if (SymbolColorModeOfCommand(id) >= 0) {
+        m_view->SetSymbolColorMode(SymbolColorModeOfCommand(id));
+        return;
+    }
+    if (OnDesignCommand(id))
+        return;
+    OnViewCommand(id);
+}
+
+void CMainFrame::OnBeadEffect(UINT id) {
+    if (!m_view->SetBeadEffect(BeadEffectOfCommand(id)))
+        return;
+    m_toolbar->SetToolButtonIcon(m_view->m_pattern.m_beadEffect);
+}
+
+void CMainFrame::OnSymbolMode(UINT id) {
+    if (id == kSymbolsButton || id == kSymbolsButton2) {
+        CRect arrow;
+        if (m_toolbar->IsShown() && m_toolbar->GetDropDownRect(static_cast<int>(kSymbolsButton), arrow)) {
+            ShowCommandMenu(kSymbolsMenu, CPoint(arrow.left - 1, arrow.bottom));
+            return;
+        }
+    }
+    m_view->SetSymbolMode(SymbolModeOfCommand(id));
+}
+
+bool CMainFrame::OnDesignCommand(UINT id) {
+    IToolsServices* tools = GetToolsServices();
+    IOutputServices* output = GetOutputServices();
+    CPattern& design = m_view->m_pattern;
+    switch (id) {
+    case 32133:
+        if (SaveModifiedDesign())
+            m_view->ClearDesign();
+        return true;
+    case 32084:
+    case 32112:
+    case 32113:
+        if (SaveModifiedDesign())
+            m_view->ImportSiblingDesign(id == 32084 ? 2 : id == 32112 ? 1 : 0);
+        return true;
+    case 32068: {
+        CToolsCall call = MakeToolsCall();
+        const int part = GetCurPartIndex();
+        if (part >= 0 && part < design.GetPartCount())
+            tools->RunDesignProperties(call, design.GetPart(part).m_palette, part);
+        return true;
+    }
+    case 32069: {
+        CToolsCall call = MakeToolsCall();
+        tools->RunProtection(call);
+        return true;
+    }
+    case 32119: {
+        kMsgFinishAllDialogs.Send(m_view);
+        CToolsCall call = MakeToolsCall();
+        tools->Run3dBall(call);
+        return true;
+    }
+    case 32120:
+        Refresh();
+        kMsgFinishAllDialogs.Send(m_view);
+        if (design.m_kind != KIND_PEYOTE_TRIANGLE) {
+            MessageBoxById(kOnlyForTriangles, MB_ICONHAND);
+        } else {
+            wxBusyCursor wait;
+            m_view->MakeHexagonFromTriangle();
+        }
+        return true;
+    case 32073: {
+        CToolsCall call = MakeToolsCall();
+        const bool round = design.IsRound();
+        if (tools->RunRepeatDesign(call) == IDOK && !round) {
+            m_view->ResetUndo();
+            m_view->UpdatePaletteCounts(true);
+        }
+        return true;
+    }
+    case 32140: {
+        if (design.m_kind == KIND_POD)
+            return true;
+        CToolsCall call = MakeToolsCall();
+        // The steps no longer match the turned design.
+        if (tools->RunRotateReflect(call) == IDOK)
+            m_view->ResetUndo();
+        return true;
+    }
+    case 32130:
+        OpenRowsWindow(*tools);
+        return true;
+    case 32145:
+        m_view->CopyStarSide();
+        return true;
+    case 32146: {
+        wxBusyCursor wait;
+        m_view->PasteStarSide();
+        return true;
+    }
+    case 32065:
+        Refresh();
+        if (design.GetPartCount() > 0)
+            output->RunPdfExport(design, design.GetPart(std::max(0, GetCurPartIndex())).m_palette,
+                                 platform::ToWindowHandle(this));
+        return true;
+    case 32066:
+        Refresh();
+        m_view->ExportImage();
+        return true;
+    case 32083:
+        if (const UINT next = output->RunPrintPrompt(platform::ToWindowHandle(this)))
+            PostFrameCommand(next);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMainFrame::OpenRowsWindow(IToolsServices& tools) {
+    if (m_view->m_pAddRemoveGeomDlg != nullptr) {
+        m_view->m_pAddRemoveGeomDlg->ShowToolWindow(true);
+        return;
+    }
+    CToolsCall call = MakeToolsCall();
+    // The rows change the design's size: it is shown fitted again.
+    call.redraw = [this] { m_view->RedrawDesign(false, CString()); };
+    auto newBeadColor = [this] {
+        CPaletteColor color(CRgbColor(0), CString());
+        int index = 0;
+        return GetCurColor(color, index) ? std::make_pair(color.GetColorRef(), index) : std::make_pair(COLORREF{0}, 0);
+    };
+    wxWeakRef<CTabView> view(m_view);
+    m_view->m_pAddRemoveGeomDlg = tools.OpenAddRemoveRows(call, newBeadColor, [view] {
+        if (view)
+            view->m_pAddRemoveGeomDlg = nullptr;
+    });
+}
+
+void CMainFrame::OnViewCommand(UINT id) {
+    switch (id) {
+    case kBeadShapeButton:
+        ShowBeadShapeMenu();
+        return;
+    case 32100:
+        m_view->ToggleContour();
+        return;
+    case kStarMarkersButton: {
+        CRect arrow;
+        // The arrow opens the star marker page of the design settings, which come with the preference sheets.
+        const bool arrowClicked =
+            m_toolbar->IsShown() && m_toolbar->GetDropDownRect(static_cast<int>(kStarMarkersButton), arrow);
+        m_view->ToggleStarMarkers(arrowClicked);
+        return;
+    }
+    case 32042:
+        m_settings.bShowRulers = !m_settings.bShowRulers;
+        ShowRulers(m_settings.bShowRulers);
+        return;
+    case 32111:
+        m_view->RerenderKeepingView();
+        m_view->Invalidate(true);
+        return;
+    case 32099:
+        m_settings.bShowOriginalOnPane = false;
+        return;
+    case 32121:
+        m_settings.bShowBeadShapePane = !m_settings.bShowBeadShapePane;
+        return;
+    case 32086:
+        StartPaletteEditor(platform::GetProgramFolder(), GetProgramShell());
+        return;
+    case 32082:
+        OpenManual(platform::GetProgramFolder(), GetProgramShell());
+        return;
+    case 32108:
+    case 32129:
+        GetProgramShell().Open(ProductWebAddress);
+        return;
+    default:
+        return;
+    }
+}
+
+void CMainFrame::ShowBeadShapeMenu() {
+    CRect button;
+    if (!m_menu || !m_toolbar->GetButtonScreenRect(static_cast<int>(kBeadShapeButton), button))
+        return;
+    const CMSOfficeMenu* shapes = m_menu->GetSubMenu(2);
+    if (shapes == nullptr || (shapes = shapes->GetSubMenu(0)) == nullptr)
+        return;
+    TrackOfficePopupMenu(shapes, button.left, button.bottom + 1, this, 0);
+}
+
+void CMainFrame::ShowCommandMenu(UINT menuId, const CPoint& screenPoint) {
+    CMSOfficeMenu menu;
+    if (!menu.LoadMenuById(menuId))
+        return;
+    const CMSOfficeMenu* items = menu.GetSubMenu(0);
+    if (items == nullptr)
+        return;
+    TrackOfficePopupMenu(items, screenPoint.x, screenPoint.y, this, 0);
+}

@@ -1,0 +1,298 @@
+// The frame's commands through the real start-up with a small loom design: bead shapes, contours, marks by the
+// right button, the picture export through a test's export dialog, the palette editor and the link.
+#include "app/ProgramCommands.h"
+#include "app/ui/App.h"
+#include "app/ui/MainFrame.h"
+
+#include "design/DesignFile.h"
+#include "design/Pattern.h"
+#include "foundation/AppData.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
+#include "imaging/Image.h"
+#include "imaging/ImageType.h"
+#include "platform/Clipboard.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Link.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/OutputServices.h"
+#include "view/PatternImageOverlay.h"
+#include "view/ToolWindows.h"
+#include "view/UpperServices.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <wx/app.h>
+
+namespace fs = std::filesystem;
+using platform::uitest::PumpEvents;
+
+namespace {
+
+CPattern MakeDesign() {
+    CColorSet palette;
+    for (int i = 0; i < 4; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(RGB(50 * i, 200 - 40 * i, 30)), "C" + std::to_string(i)));
+    CPattern d;
+    d.Clear(palette, true);
+    d.m_kind = 0;
+    d.m_name = "Loom";
+    d.m_physicalWidth = 0.4;
+    d.m_physicalHeight = 0.3;
+    d.m_renderPixelBudget = 400 * 300;
+    d.m_withoutOriginal = 1;
+    d.m_beadEffect = 12;
+    d.ShowContour(false);
+    CDesignPart& part = d.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column) {
+            CBeadCell bead((column + 0.5) / 4, (row + 0.5) / 3);
+            CBeadSubCell s;
+            s.m_colorIndex = column;
+            s.m_shown = 1;
+            bead.m_subCells.push_back(s);
+            part.m_beads.push_back(bead);
+        }
+    d.m_imageExportParam.SetResolution(100);
+    d.m_imageExportParam.m_colorMapPosition = 2;
+    d.m_imageExportParam.m_imageType = ImageTypeCode::Png;
+    return d;
+}
+
+class ExportDialog : public IOutputServices {
+public:
+    bool HasOutput(UINT command) const override { return command == 32066; }
+    bool ChooseExportFile(CPattern&, UINT, const CString&, const CString&, CString& chosen,
+                          platform::WindowHandle) override {
+        chosen = path;
+        return true;
+    }
+    CString path;
+};
+
+class NoPrograms : public IProgramShell {
+public:
+    bool FileExists(const CString&) override { return false; }
+    platform::Shell::Result Open(const CString&) override { return platform::Shell::Result::Ok; }
+    bool Start(const CString& program) override {
+        started.push_back(program);
+        return true;
+    }
+    std::vector<CString> started;
+};
+
+class FrameCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("stitchora-frame-commands-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+        fs::create_directories(m_dir / "runtime");
+        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (m_dir / "runtime").c_str(), 1);
+        m_hooks.Add(
+            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        m_hooks.Add(InstallProgramShell(&m_shell));
+        m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
+        m_design = platform::FromOsPath((m_dir / "Loom.wvd").string());
+        CDesignSaveResult result;
+        CPattern design = MakeDesign();
+        ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = {m_design};
+        options.screen = CSize(1280, 1024);
+        ASSERT_TRUE(m_app.InitInstance(options));
+        PumpEvents();
+        m_frame = m_app.GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->GetTabView();
+        ASSERT_TRUE(m_view->HasDesign());
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) {
+            m_view->m_pattern.SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+            m_app.ExitInstance();
+        }
+        m_hooks.Clear();
+        fs::remove_all(m_dir);
+    }
+    CCmdUI Update(UINT id) {
+        CCmdUI ui(id);
+        m_frame->Commands().Update(ui);
+        return ui;
+    }
+    void RightClick(int bead, bool ctrl) {
+        const CRect r = GetBeadWindowRect(m_view->m_pattern, m_view->GetPatternImageView()->GetDrawRect(), 0, bead);
+        wxMouseEvent event(wxEVT_RIGHT_DOWN);
+        event.SetPosition(wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        event.SetControlDown(ctrl);
+        event.SetEventObject(m_view);
+        m_view->GetEventHandler()->ProcessEvent(event);
+    }
+
+    fs::path m_dir;
+    CString m_design;
+    platform::HookSet m_hooks;
+    platform::CMessageBoxRecorder m_boxes;
+    platform::CMemoryClipboard m_clipboard;
+    NoPrograms m_shell;
+    std::vector<CString> m_opened;
+    CApp m_app;
+    CMainFrame* m_frame = nullptr;
+    CTabView* m_view = nullptr;
+};
+
+TEST_F(FrameCommands, ShapesAndContoursRenderOnlyOnAChange) {
+    ASSERT_EQ(m_view->m_pattern.m_beadEffect, 12);
+    EXPECT_EQ(Update(32015).Check(), 1);
+    EXPECT_EQ(Update(32016).Check(), 0);
+    const IPatternImageView* before = m_view->GetPatternImageView();
+    m_frame->ExecuteCommand(32016);
+    EXPECT_EQ(m_view->m_pattern.m_beadEffect, 11);
+    const IPatternImageView* once = m_view->GetPatternImageView();
+    EXPECT_NE(once, before);
+    m_frame->ExecuteCommand(32016);
+    EXPECT_EQ(m_view->GetPatternImageView(), once);
+    EXPECT_EQ(Update(32016).Check(), 1);
+
+    m_frame->ExecuteCommand(32100);
+    EXPECT_TRUE(m_view->m_pattern.IsContourShown());
+    EXPECT_EQ(Update(32100).Check(), 1);
+    m_frame->ExecuteCommand(32100);
+    EXPECT_FALSE(m_view->m_pattern.IsContourShown());
+}
+
+TEST_F(FrameCommands, CommandsWithoutTheirWindowsAreGreyed) {
+    EXPECT_FALSE(*Update(32048).Enabled()); // the palette symbols sheet
+    EXPECT_FALSE(*Update(32085).Enabled()); // the design preferences
+    EXPECT_FALSE(*Update(32066).Enabled());
+    EXPECT_TRUE(*Update(32100).Enabled());
+    EXPECT_TRUE(*Update(32086).Enabled());
+    // The design tools' windows registered by the program itself are absent in this start-up.
+    EXPECT_FALSE(*Update(32068).Enabled());
+}
+
+TEST_F(FrameCommands, CtrlRightClickMarksAndUnmarks) {
+    GetAppData()->nRightClickMode = 0;
+    RightClick(5, true);
+    EXPECT_TRUE(m_view->m_pattern.IsColorInGroup(0, 5, 0));
+    RightClick(5, true);
+    EXPECT_FALSE(m_view->m_pattern.IsColorInGroup(0, 5, 0));
+    // A plain right click only picks the colour.
+    RightClick(6, false);
+    EXPECT_FALSE(m_view->m_pattern.HasColorGroups());
+}
+
+TEST_F(FrameCommands, PictureExportThroughARegisteredDialog) {
+    ExportDialog dialog;
+    dialog.path = platform::FromOsPath((m_dir / "out.jpg").string());
+    const auto registered = RegisterOutputServices(&dialog);
+    EXPECT_TRUE(*Update(32066).Enabled());
+    m_frame->ExecuteCommand(32066);
+    const CString png = platform::FromOsPath((m_dir / "out.png").string());
+    ASSERT_EQ(m_opened, std::vector<CString>{png});
+    CImage picture;
+    ASSERT_TRUE(picture.LoadWithKit(png));
+    EXPECT_EQ(picture.GetWidth(), 40);
+    EXPECT_EQ(picture.GetHeight(), 30);
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir))
+        EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+    EXPECT_TRUE(m_view->HasDesign());
+}
+
+class RotateDialog : public IToolsServices {
+public:
+    bool HasTool(UINT command) const override { return command == 32140; }
+    int RunRotateReflect(CToolsCall&) override {
+        ++runs;
+        return answer;
+    }
+    int answer = IDCANCEL;
+    int runs = 0;
+};
+
+TEST_F(FrameCommands, RotateAndReflectEmptiesTheUndoOnlyOnOk) {
+    RotateDialog dialog;
+    const auto registered = RegisterToolsServices(&dialog);
+    const CPattern before(m_view->m_pattern);
+    m_view->m_pattern.GetPart(0).GetBead(0).m_subCells[0].m_colorIndex = 3;
+    m_view->AddUndoStepByDiff(before, 0);
+    ASSERT_TRUE(m_view->CanUndo());
+    m_frame->ExecuteCommand(32140);
+    EXPECT_EQ(dialog.runs, 1);
+    EXPECT_TRUE(m_view->CanUndo());
+    dialog.answer = IDOK;
+    m_frame->ExecuteCommand(32140);
+    EXPECT_FALSE(m_view->CanUndo());
+    // Nothing for a pod.
+    m_view->m_pattern.m_kind = KIND_POD;
+    m_frame->ExecuteCommand(32140);
+    EXPECT_EQ(dialog.runs, 2);
+}
+
+class ToolWindow : public CToolWindow {
+public:
+    void CloseToolWindow() override { ++closes; }
+    int closes = 0;
+};
+
+TEST_F(FrameCommands, ClearLeavesNoDesignAndNoWindowOfIt) {
+    ToolWindow window;
+    m_view->m_pNearestColorsDlg = &window;
+    EXPECT_FALSE(*Update(32133).Enabled()); // a busy window is open
+    m_view->m_pNearestColorsDlg = nullptr;
+    m_view->m_pSymPaintClassicDlg = &window;
+    m_view->m_pLegendDlgClassic = nullptr;
+    ASSERT_TRUE(*Update(32133).Enabled());
+    m_frame->ExecuteCommand(32133);
+    PumpEvents();
+    EXPECT_FALSE(m_view->HasDesign());
+    EXPECT_FALSE(m_view->m_pattern.HasParts());
+    EXPECT_EQ(m_view->m_pSymPaintClassicDlg, nullptr);
+    EXPECT_EQ(window.closes, 1);
+    EXPECT_FALSE(*Update(32100).Enabled());
+}
+
+TEST_F(FrameCommands, TheMissingPaletteEditorIsReportedAndNothingStarts) {
+    m_frame->ExecuteCommand(32086);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text.rfind(platform::Utf8ToCp1251("Нет файла\n"), 0), 0u);
+    EXPECT_NE(m_boxes.Boxes()[0].text.find("Tintarium"), CString::npos);
+    EXPECT_TRUE(m_shell.started.empty());
+}
+
+TEST_F(FrameCommands, TheLinkRaisesTheWindow) {
+    const auto peer = platform::Link::Find(StitchoraWndClass);
+    ASSERT_TRUE(peer.has_value());
+    std::atomic<LRESULT> answer{-1};
+    std::thread client([&] {
+        char payload[] = "x";
+        COPYDATASTRUCT data{102, sizeof payload, payload};
+        answer = platform::Link::Send(*peer, data);
+    });
+    for (int i = 0; i < 1000 && answer == -1; ++i) {
+        wxTheApp->Yield(true);
+        PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    client.join();
+    EXPECT_EQ(answer, 1);
+    EXPECT_EQ(m_frame->GetRaiseCount(), 1);
+}
+
+} // namespace

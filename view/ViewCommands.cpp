@@ -1,0 +1,325 @@
+// The design view's side of the frame's display and design commands, its status texts, the marks of the right
+// button and the star's ray menu.
+#include "view/TabViewCore.h"
+
+#include "design/BeadHit.h"
+#include "design/DesignPasswordGate.h"
+#include "foundation/AppData.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "view/DesignRenderer.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr UINT kOriginalPictureText = 345;
+constexpr UINT kNoOriginalPicture = 344;
+constexpr UINT kDesignSizeText = 346;
+constexpr UINT kPaletteText = 347;
+constexpr UINT kNoPalette = 312;
+constexpr UINT kCopyRayText = 2026;
+constexpr UINT kPasteRayText = 2027;
+constexpr UINT kPasteTurnedRayText = 2029;
+
+// The colour of another part that stands for colour `index` of `from`: the same index in the same part, else
+// the entry with the same mfg code (-1 when there is none).
+int ColorInPart(const CPattern& design, int from, int index, int part) {
+    if (part == from)
+        return index;
+    const CPaletteColor* color = design.GetPart(from).m_palette.GetColor(index);
+    if (color == nullptr)
+        return -1;
+    return design.GetPart(part).m_palette.FindColorIndexByMfg(color->m_mfgCode);
+}
+
+CString FileTitle(const CString& path) {
+    return std::filesystem::path(path).stem().string();
+}
+
+} // namespace
+
+bool CTabViewCore::SetBeadEffect(int effect) {
+    if (!HasDesign() || effect == m_pattern.m_beadEffect)
+        return false;
+    m_pattern.m_beadEffect = effect;
+    RerenderKeepingScroll();
+    // The step holds every bead that changed; the shape is the design's, so a plain shape change adds none.
+    AddUndoStepByDiff(m_pattern, 0);
+    if (m_toolHost != nullptr)
+        m_toolHost->UpdatePaletteList(true, m_toolHost->GetCurPartIndex());
+    return true;
+}
+
+bool CTabViewCore::SetSymbolMode(int mode) {
+    if (!HasDesign() || mode == m_pattern.m_symbolMode)
+        return false;
+    m_pattern.m_symbolMode = mode;
+    if (mode == 1 || mode == 2)
+        m_pattern.m_lastSymbolMode = mode;
+    else if (mode == 3 && m_pattern.m_lastSymbolMode != 1 && m_pattern.m_lastSymbolMode != 2)
+        m_pattern.m_lastSymbolMode = 1;
+    RerenderKeepingScroll();
+    return true;
+}
+
+bool CTabViewCore::SetSymbolColorMode(int mode) {
+    if (!HasDesign() || mode == m_pattern.m_symbolColorMode)
+        return false;
+    m_pattern.m_symbolColorMode = mode;
+    if (m_pattern.m_symbolMode == 0)
+        m_pattern.m_symbolMode = 1;
+    RerenderKeepingScroll();
+    if (m_toolHost != nullptr)
+        m_toolHost->UpdatePaletteList(false, m_toolHost->GetCurPartIndex());
+    return true;
+}
+
+void CTabViewCore::ToggleContour() {
+    if (!HasDesign())
+        return;
+    m_pattern.ShowContour(!m_pattern.IsContourShown());
+    RerenderKeepingScroll();
+}
+
+void CTabViewCore::ToggleStarMarkers(bool forceOn) {
+    if (!HasDesign() || !m_pattern.IsStar())
+        return;
+    const bool shown = ShowsStarMarkers(m_pattern);
+    if (forceOn && shown)
+        return;
+    m_pattern.m_storedFlags[0] = shown ? 0 : 1;
+    RerenderKeepingScroll();
+}
+
+bool CTabViewCore::MakeHexagonFromTriangle() {
+    if (!HasDesign() || m_pattern.m_kind != KIND_PEYOTE_TRIANGLE)
+        return false;
+    CPattern hexagon;
+    m_pattern.MakeHexagonFromTriangle(hexagon);
+    if (!hexagon.HasParts())
+        return false;
+    m_pattern = std::move(hexagon);
+    m_pattern.SetModified(true);
+    // The steps address beads that are gone or have moved.
+    ResetUndo();
+    RedrawDesign(false, CString());
+    UpdatePaletteCounts(false);
+    return true;
+}
+
+void CTabViewCore::CopyStarSide() {
+    m_pStarSideCopy = std::make_unique<CPattern>(m_pattern);
+}
+
+bool CTabViewCore::CanPasteStarSide() const {
+    return m_pStarSideCopy != nullptr && HasDesign() && m_pattern.IsAnyStar() &&
+           m_pStarSideCopy->m_kind == m_pattern.m_kind;
+}
+
+bool CTabViewCore::PasteStarSide() {
+    if (!CanPasteStarSide())
+        return false;
+    const bool pasted = m_pattern.PasteStarSide(*m_pStarSideCopy);
+    m_pStarSideCopy.reset();
+    if (!pasted)
+        return false;
+    m_pattern.SetModified(true);
+    ResetUndo();
+    RerenderKeepingScroll();
+    return true;
+}
+
+void CTabViewCore::FormatStatusText(int kind, CString& text) {
+    text = " ";
+    if (m_toolHost == nullptr)
+        return;
+    const int part = m_toolHost->GetCurPartIndex();
+    if (part < 0)
+        return;
+    if (kind == 0) {
+        if (m_pOriginalImage)
+            text = FormatString(LoadResString(kOriginalPictureText).c_str(),
+                                FileTitle(m_pOriginalImage->GetFilePath()).c_str(), m_pOriginalImage->GetWidth(),
+                                m_pOriginalImage->GetHeight());
+        else
+            text = LoadResString(kNoOriginalPicture);
+        return;
+    }
+    if (kind == 1) {
+        if (!m_pattern.HasBeads() || part >= m_pattern.GetPartCount()) {
+            text = "...";
+            return;
+        }
+        const int beads = m_pattern.UpdateColorCounts(part);
+        text = FormatString(LoadResString(kDesignSizeText).c_str(), m_pattern.GetWidthCm(), m_pattern.GetHeightCm(),
+                            FormatGroupedNumber(static_cast<DWORD>(beads), ' ').c_str());
+        return;
+    }
+    if (kind == 2) {
+        if (!HasDesign() || part >= m_pattern.GetPartCount()) {
+            text = LoadResString(kNoPalette);
+            return;
+        }
+        CColorSet& palette = m_pattern.GetPart(part).m_palette;
+        if (palette.GetEnabledColorCount() == 0) {
+            palette.EnableUsedColors();
+            if (palette.GetEnabledColorCount() == 0)
+                palette.EnableAllColors(1);
+        }
+        CString name;
+        palette.GetPaletteName(name);
+        text = FormatString(LoadResString(kPaletteText).c_str(), name.c_str(), palette.GetEnabledColorCount(),
+                            palette.GetColorCount(), palette.GetUsedColorCount());
+    }
+}
+
+void CTabViewCore::RepaintCell(int part, int bead, int subCell) {
+    if (part < 0 || bead < 0 || subCell < 0 || part >= m_pattern.GetPartCount() ||
+        bead >= m_pattern.GetPart(part).GetBeadCount())
+        return;
+    m_pattern.AddColorToGroup(part, bead, subCell);
+    if (m_window == nullptr)
+        return;
+    const CRect rect =
+        BitmapToScreen(m_pattern.GetBeadRect(m_pattern.GetPart(part).GetBead(bead), m_pattern.m_imageRect, part));
+    if (rect.IsRectEmpty())
+        m_window->Invalidate(false);
+    else
+        m_window->InvalidateRect(rect, false);
+}
+
+void CTabViewCore::MarkBeadsOfColor(int part, int bead, int subCell) {
+    if (part < 0 || bead < 0 || subCell < 0 || part >= m_pattern.GetPartCount())
+        return;
+    const CDesignPart& source = m_pattern.GetPart(part);
+    if (bead >= source.GetBeadCount() || subCell >= static_cast<int>(source.GetBead(bead).m_subCells.size()))
+        return;
+    const int color = source.GetBead(bead).m_subCells[subCell].m_colorIndex;
+    m_pattern.ClearColorGroups();
+    for (int p = 0; p < m_pattern.GetPartCount(); ++p) {
+        const int k = ColorInPart(m_pattern, part, color, p);
+        if (k < 0)
+            continue;
+        const CDesignPart& target = m_pattern.GetPart(p);
+        for (int b = 0; b < target.GetBeadCount(); ++b) {
+            const auto& subCells = target.GetBead(b).m_subCells;
+            for (int s = 0; s < static_cast<int>(subCells.size()); ++s)
+                if (subCells[s].m_colorIndex == k)
+                    m_pattern.SetColorInGroup(p, b, s, true);
+        }
+    }
+    if (m_window != nullptr)
+        m_window->Invalidate(false);
+}
+
+void CTabViewCore::MarkCellsWithKey(int colorIndex, bool clearFirst) {
+    const int from = m_toolHost != nullptr ? m_toolHost->GetCurPartIndex() : 0;
+    if (colorIndex < 0 || from < 0 || from >= m_pattern.GetPartCount())
+        return;
+    bool decided = false;
+    bool mark = true;
+    for (int p = 0; p < m_pattern.GetPartCount(); ++p) {
+        const int k = ColorInPart(m_pattern, from, colorIndex, p);
+        if (k < 0)
+            continue;
+        const CDesignPart& target = m_pattern.GetPart(p);
+        for (int b = 0; b < target.GetBeadCount(); ++b) {
+            const auto& subCells = target.GetBead(b).m_subCells;
+            for (int s = 0; s < static_cast<int>(subCells.size()); ++s) {
+                if (subCells[s].m_colorIndex != k || subCells[s].m_shown == 0)
+                    continue;
+                if (!decided) {
+                    decided = true;
+                    mark = !m_pattern.HasColorGroup(p, b);
+                    if (clearFirst)
+                        m_pattern.ClearColorGroups();
+                }
+                m_pattern.SetColorInGroup(p, b, s, mark);
+            }
+        }
+    }
+    if (m_window != nullptr)
+        m_window->Invalidate(false);
+}
+
+void CTabViewCore::MarkByRightClickMode(const CBeadHit& hit, int mode) {
+    if (mode == 0)
+        RepaintCell(hit.m_part, hit.m_beadIndex, hit.m_subCellIndex);
+    else if (mode == 1)
+        MarkBeadsOfColor(hit.m_part, hit.m_beadIndex, hit.m_subCellIndex);
+}
+
+void CTabViewCore::ResetRayState() {
+    m_menuRay = -1;
+    m_copiedRay = -1;
+    m_bRayCopied = false;
+}
+
+bool CTabViewCore::GetRayCommandState(UINT id, bool& enabled, CString& text) const {
+    switch (id) {
+    case 1283:
+        enabled = true;
+        text = FormatString(LoadResString(kCopyRayText).c_str(), m_menuRay + 1);
+        return true;
+    case 1285:
+        enabled = m_bRayCopied && m_menuRay >= 0 && m_menuRay != m_copiedRay;
+        text = FormatString(LoadResString(kPasteRayText).c_str(), m_menuRay + 1, m_copiedRay + 1);
+        return true;
+    case 1288:
+        enabled = m_bRayCopied && m_menuRay >= 0;
+        text = FormatString(LoadResString(kPasteTurnedRayText).c_str(), m_menuRay + 1, m_copiedRay + 1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTabViewCore::OnRButtonDown(UINT flags, const CPoint& point) {
+    ResetMouseToolState();
+    if (!::CheckDesignPassword(0) || !HasDesign())
+        return;
+    CBeadHit hit;
+    if (!HitTestBeadAt(true, point, hit) || hit.m_subCell == nullptr)
+        return;
+    SelectPartOfBead(hit);
+    const CColorSet& palette = m_pattern.GetPart(hit.m_part).m_palette;
+    const CPaletteColor* color = palette.GetColor(hit.m_subCell->m_colorIndex);
+    if (color == nullptr)
+        return;
+    const CString mfgCode = color->m_mfgCode;
+    const int part = hit.m_part;
+    const bool ctrl = (flags & MK_CONTROL) != 0;
+    const bool other = (flags & (MK_SHIFT | MK_LBUTTON)) != 0;
+    if ((flags & MK_SHIFT) != 0 && !ctrl) {
+        // The ray menu of a star whose symmetric dialog is open.
+        const int ray = m_symPaint != nullptr ? m_symPaint->FindRayOfBead(part, hit.m_beadIndex) : -1;
+        if (ray >= 0) {
+            m_menuRay = ray;
+            PopupRayMenu(point);
+        }
+        return;
+    }
+    if (ctrl && !other) {
+        const CAppData* settings = GetAppData();
+        MarkByRightClickMode(hit, settings != nullptr ? settings->nRightClickMode : 0);
+    } else if (ctrl || other) {
+        return;
+    }
+    if (m_toolHost != nullptr)
+        m_toolHost->SelectPartColor(part, mfgCode);
+}
+
+void CTabViewCore::OnRayCommand(UINT id) {
+    bool enabled = false;
+    CString text;
+    if (!GetRayCommandState(id, enabled, text) || !enabled)
+        return;
+    if (id == 1283) {
+        m_copiedRay = m_menuRay;
+        m_bRayCopied = true;
+        return;
+    }
+    if (m_symPaint != nullptr && m_symPaint->PasteRay(m_copiedRay, m_menuRay, id == 1288))
+        RedrawDesign(true, CString());
+}

@@ -1,0 +1,183 @@
+// The design as a picture file or on the clipboard.
+#include "view/TabViewCore.h"
+
+#include "design/ImageExportParam.h"
+#include "foundation/AppData.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/FilesAndFolders.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "imaging/ImageType.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/Shell.h"
+#include "view/ExportRenderer.h"
+#include "view/OutputServices.h"
+
+#include <filesystem>
+
+namespace {
+
+constexpr UINT kExportCommandText = 32066;
+constexpr UINT kExportDialog = 624;
+constexpr UINT kKeptAsBitmap = 1126;
+constexpr UINT kCopiedToClipboard = 591;
+constexpr UINT kClipboardFailed = 593;
+
+CString ExtensionOfType(int type) {
+    switch (type) {
+    case ImageTypeCode::Bmp:
+        return ".bmp";
+    case ImageTypeCode::Png:
+        return ".png";
+    default:
+        return ".jpg";
+    }
+}
+
+CString WithExtension(const CString& path, const CString& extension) {
+    return platform::FromOsPath(
+        std::filesystem::path(platform::ToOsPath(path)).replace_extension(platform::ToOsPath(extension)).string());
+}
+
+// "<name>.bmp", or when that is another file, the first free "<name>1.bmp", "<name>2.bmp" ...: an existing
+// file is never replaced.
+CString FreeBitmapPath(const CString& chosen) {
+    const CString base = WithExtension(chosen, CString());
+    CString path = base + ".bmp";
+    for (int n = 1; FileExists(path); ++n)
+        path = base + std::to_string(n) + ".bmp";
+    return path;
+}
+
+bool CopyWholeFile(const CString& from, const CString& to) {
+    std::vector<BYTE> bytes;
+    return platform::ReadFileBytes(from, bytes) && platform::WriteFileBytes(to, bytes.data(), bytes.size());
+}
+
+// Deletes the temporary file however the export ends.
+class CTemporaryFile {
+public:
+    explicit CTemporaryFile(CString path) : m_path(std::move(path)) {}
+    ~CTemporaryFile() {
+        if (!m_path.empty())
+            ForceDeleteFile(m_path);
+    }
+    const CString& Path() const { return m_path; }
+
+private:
+    CString m_path;
+};
+
+platform::Hook<ExportedFileOpener> g_opener;
+
+} // namespace
+
+platform::ScopedHook<ExportedFileOpener> InstallExportedFileOpener(ExportedFileOpener opener) {
+    return platform::ScopedHook<ExportedFileOpener>(g_opener, std::move(opener));
+}
+
+bool CTabViewCore::ChooseExportFile(CString& path, const CString& title, UINT templateId) {
+    IOutputServices* output = GetOutputServices();
+    if (output == nullptr)
+        return false;
+    CString name = m_designTitle;
+    MakeValidFileName(name);
+    // The type's extension replaces the one typed; when that names another existing file the dialog asks again,
+    // so its own overwrite question covers the file that is written.
+    while (output->ChooseExportFile(m_pattern, templateId, name, title, path, {})) {
+        const CString corrected = WithExtension(path, ExtensionOfType(m_pattern.m_imageExportParam.m_imageType));
+        if (corrected == path || !FileExists(corrected)) {
+            path = corrected;
+            return true;
+        }
+        name = corrected;
+    }
+    return false;
+}
+
+void CTabViewCore::OpenExportedFile(const CString& path) {
+    if (const ExportedFileOpener& opener = g_opener.Get())
+        opener(path);
+    else
+        platform::Shell::Open(path);
+}
+
+void CTabViewCore::ShowExportError() {
+    const CImageExportParam& settings = m_pattern.m_imageExportParam;
+    IOutputServices* output = GetOutputServices();
+    if (output != nullptr && output->ShowExportError(settings, {}))
+        return;
+    MessageBoxText(settings.GetErrorText() + "\n" + settings.GetSystemErrorText(), MB_ICONHAND);
+}
+
+CString CTabViewCore::ExportImage() {
+    const CString text = LoadResString(kExportCommandText);
+    const size_t lineBreak = text.find('\n');
+    const CString title = lineBreak == CString::npos ? text : text.substr(lineBreak + 1);
+    CImageExportParam& settings = m_pattern.m_imageExportParam;
+    settings.m_colorClassMix = static_cast<BYTE>(m_pattern.GetColorClassMix());
+    CString path;
+    if (!ChooseExportFile(path, title, kExportDialog))
+        return CString();
+
+    CString tempPath;
+    if (!MakeUuidFileName(".bmp", tempPath))
+        return CString();
+    const CTemporaryFile temp(tempPath);
+    // The export needs the memory of the view's picture.
+    m_pPatternImage.reset();
+    CSize resolution;
+    CExportSizeRecord size;
+    const bool written = RenderBigImageByBands(m_pattern, temp.Path(), settings, resolution, &size, m_bandRenderer);
+    RedrawDesign(true, CString());
+    if (!written) {
+        // The chosen file was never touched: the writers put a file in place only when it is complete.
+        ShowExportError();
+        return CString();
+    }
+    const CAppData* app = GetAppData();
+    if (app != nullptr && app->bMirrorBigImage) {
+        CImage picture;
+        if (picture.LoadFile(temp.Path(), ImageTypeCode::Bmp)) {
+            picture.MirrorHorizontally();
+            const int dpi[2] = {resolution.cx, resolution.cy};
+            picture.SaveAs(temp.Path(), ImageTypeCode::Bmp, nullptr, dpi);
+        }
+    }
+    bool converted = false;
+    if (settings.m_imageType == ImageTypeCode::Bmp) {
+        converted = CopyWholeFile(temp.Path(), path);
+    } else {
+        CImage picture;
+        const int dpi[2] = {resolution.cx, resolution.cy};
+        converted =
+            picture.LoadFile(temp.Path(), ImageTypeCode::Bmp) &&
+            picture.SaveAs(path, settings.m_imageType == ImageTypeCode::Png ? ImageTypeCode::Png : ImageTypeCode::Jpeg,
+                           nullptr, dpi);
+    }
+    if (!converted) {
+        const CString kept = FreeBitmapPath(path);
+        if (!CopyWholeFile(temp.Path(), kept)) {
+            ShowExportError();
+            return CString();
+        }
+        MessageBoxText(FormatString(LoadResString(kKeptAsBitmap).c_str(), kept.c_str()), MB_OK);
+        path = kept;
+    }
+    OpenExportedFile(path);
+    return path;
+}
+
+bool CTabViewCore::CopyPatternImageToClipboard(const CSize& size) {
+    CImageExportParam errors(m_pattern);
+    const std::unique_ptr<CImage> picture = CreatePatternGoodImageWithNecessaryGrid(
+        m_pattern, size, GetDesignBackColor(), &errors, false, m_pOriginalImage.get());
+    const bool copied = picture != nullptr && picture->CopyToClipboard(nullptr, errors.GetResolution());
+    if (copied)
+        ShowStatusMessageById(kCopiedToClipboard, 1);
+    else
+        MessageBoxById(kClipboardFailed, MB_ICONHAND);
+    return copied;
+}
