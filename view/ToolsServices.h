@@ -22,6 +22,15 @@ class CDesignPasswordList;
 class CPattern;
 class wxWindow;
 
+// What every tool window of the frame's commands works with.
+struct CToolsCall {
+    CPattern& design;
+    CDesignPasswordList& accepted;
+    platform::WindowHandle parent;
+    // The view shows the design again, keeping zoom and scroll.
+    std::function<void()> redraw;
+};
+
 class IToolsServices {
 public:
     virtual ~IToolsServices() = default;
@@ -46,6 +55,7 @@ public:
     virtual int EditBeadSize(CBeadSize& size, wxWindow* parent) {
         (void)size, (void)parent;
         return -1;
+    }
 
     // The frame's design-tool commands. HasTool tells whether the window of a command id exists; each Run
     // answers the window's result (IDOK, IDCANCEL), 0 when it is absent or refused to run.

@@ -73,7 +73,6 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
         OnFinishAllDialogs();
         return 1;
     });
-    Bind(wxEVT_RIGHT_DOWN, &CTabView::OnRightDown, this);
     kMsgPopupBead_SymPaintStarDlg.SetHandler(this, [this](WPARAM x, LPARAM y) -> LRESULT {
         ShowRayMenu(CPoint(static_cast<int>(x), static_cast<int>(y)));
         return 1;
@@ -83,6 +82,13 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
 CTabView::~CTabView() = default;
 
 void CTabView::OnRightDown(wxMouseEvent& event) {
+    // While the display-only colours dialog is open a right click picks the bead's colour in it.
+    if (auto* dialog = dynamic_cast<CDisplayOnlyColorsDialog*>(m_pDisplayOnlyColorsDlg)) {
+        CBeadHit hit;
+        if (HitTestBeadAt(true, CPoint(event.GetX(), event.GetY()), hit) && hit.m_subCell != nullptr)
+            dialog->SelectBeadColor(hit.m_part, hit.m_subCell->m_colorIndex);
+        return;
+    }
     UINT flags = MK_RBUTTON;
     if (event.ControlDown())
         flags |= MK_CONTROL;
@@ -282,15 +288,6 @@ void CTabView::OnMouse(wxMouseEvent& event) {
 void CTabView::BeforeDesignWrite() {
     if (m_pDisplayOnlyColorsDlg != nullptr)
         m_pDisplayOnlyColorsDlg->CloseToolWindow();
-}
-
-void CTabView::OnRightDown(wxMouseEvent& event) {
-    event.Skip();
-    // While the display-only colours dialog is open a right click picks the bead's colour in it.
-    auto* dialog = dynamic_cast<CDisplayOnlyColorsDialog*>(m_pDisplayOnlyColorsDlg);
-    CBeadHit hit;
-    if (dialog != nullptr && HitTestBeadAt(true, CPoint(event.GetX(), event.GetY()), hit) && hit.m_subCell != nullptr)
-        dialog->SelectBeadColor(hit.m_part, hit.m_subCell->m_colorIndex);
 }
 
 void CTabView::UpdateToolCursor(const CPoint& point) {

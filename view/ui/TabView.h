@@ -103,7 +103,6 @@ private:
     void OnScrollWin(wxScrollWinEvent& event);
     // The wheel zooms by the zoom steps around the cursor.
     void OnMouseWheel(wxMouseEvent& event);
-    void OnRightDown(wxMouseEvent& event);
     void UpdateToolCursor(const CPoint& point);
     // The left button and the mouse's moves go to the mouse tools.
     void OnMouse(wxMouseEvent& event);
