@@ -4,6 +4,7 @@
 #include "platform/Files.h"
 #include "platform/ui/SystemColors.h"
 #include "programs/ProgramRoots.h"
+#include "tools/ui/WizardToolsServices.h"
 #include "view/DesignFilePreview.h"
 
 #include <memory>
@@ -23,6 +24,7 @@ bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(InstallControlsProgressBars());
     // The open dialogs preview designs through the design view's loader.
     hooks.Add(InstallDesignFilePreview());
+    hooks.Add(InstallWizardToolsServices());
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     for (int i = 1; i < wxTheApp->argc; ++i)

@@ -18,6 +18,7 @@
 #include "platform/ui/WxWindowHandle.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/DesignFileHost.h"
+#include "view/ToolsServices.h"
 #include "view/ZoomSteps.h"
 
 #include <algorithm>
@@ -50,8 +51,14 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
             kMsgImageChanged.Post(m_navigation.get());
         return 0;
     });
-    // The wizard's finishing steps come with the new-design wizard; a load only posts it.
-    kMsgNewDesignWizardFinished.SetHandler(this, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+    // A new or loaded design: the star-side window follows it (the tools' windows open it).
+    kMsgNewDesignWizardFinished.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        if (IToolsServices* tools = GetToolsServices())
+            tools->OnNewDesignWizardFinished(*this, *this, this);
+        if (m_pattern.HasParts())
+            m_pattern.RebuildTopologyMaps();
+        return 1;
+    });
 }
 
 CTabView::~CTabView() = default;
