@@ -1,16 +1,20 @@
 #include "tools/ui/WizardPages.h"
 
+#include "controls/ui/PreviewFileDialogs.h"
 #include "design/DesignFileLoader.h"
 #include "design/FlatLayout.h"
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
+#include "foundation/AppData.h"
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/FilesAndFolders.h"
+#include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "imaging/Image.h"
 #include "palette/PaletteFiles.h"
 #include "panels/ui/SelectPaletteListCtrl.h"
+#include "platform/FileDialogs.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/DialogLayout.h"
@@ -65,6 +69,20 @@ bool ReadPositiveInt(const CString& text, int& value) {
 CString FormatInt(int value) {
     return FormatString("%d", value);
 }
+
+// The bead-size combo as the application settings fill and read it.
+class CBeadSizeList : public IBeadSizeCombo {
+public:
+    CBeadSizeList(platform::CDlgHost& host, UINT id) : m_host(host), m_id(id) {}
+    void ResetContent() override { m_host.ResetListContent(m_id); }
+    int AddString(const CString& text) override { return m_host.AddListItem(m_id, text); }
+    void SetCurSel(int index) override { m_host.SetListCurSel(m_id, index); }
+    int GetCurSel() const override { return m_host.GetListCurSel(m_id); }
+
+private:
+    platform::CDlgHost& m_host;
+    UINT m_id;
+};
 
 // The tree items' index into the topology table.
 class CTopologyItemData : public wxTreeItemData {
@@ -197,6 +215,10 @@ BOOL CWiz_2C_SelectExistedProjectPage::OnCommand(UINT id, UINT code) {
         OnApplyDesign();
         return TRUE;
     }
+    if (id == IDC_OPEN && code == BN_CLICKED) {
+        OnOpen();
+        return TRUE;
+    }
     return CWizardPage::OnCommand(id, code);
 }
 
@@ -209,6 +231,27 @@ void CWiz_2C_SelectExistedProjectPage::ShowSelection() {
     if (!design.Load(m_paths[selected]))
         return;
     SetDlgItemText(IDC_INFO, FormatExistingDesignInfo(m_paths[selected], design, GetFileDateText(m_paths[selected])));
+}
+
+// The chosen file goes last in the list, even when it is listed already, and is shown.
+void CWiz_2C_SelectExistedProjectPage::OnOpen() {
+    const int selected = GetListCurSel(IDC_LIST);
+    CString name;
+    CString folder;
+    if (selected >= 0 && selected < static_cast<int>(m_paths.size()) && FileExists(m_paths[selected])) {
+        name = platform::PathFileName(m_paths[selected]);
+        folder = m_paths[selected].substr(0, platform::FileNameStart(m_paths[selected]));
+    }
+    CPreViewDesignFileDlg dialog(TRUE, DesignExtension, name, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(544),
+                                 GetHostWindow());
+    if (!folder.empty())
+        dialog.SetInitialFolder(folder);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_paths.push_back(dialog.GetPathName());
+    AddListItem(IDC_LIST, m_paths.back());
+    SetListCurSel(IDC_LIST, static_cast<int>(m_paths.size()) - 1);
+    ShowSelection();
 }
 
 void CWiz_2C_SelectExistedProjectPage::OnApplyDesign() {
@@ -330,12 +373,14 @@ void CWiz_2B_SelectPalette::CreateControls() {
     lists->Add(palettes, 0, wxEXPAND | wxRIGHT, layout.DluX(4));
     lists->Add(ListBox(*this, IDC_COLORS, wxSize(layout.DluX(190), layout.DluY(120))), 1, wxEXPAND);
     content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
-    content->Add(InfoLabel(*this, IDC_PATH, -1), 0, wxEXPAND);
+    content->Add(InfoLabel(*this, IDC_PATH, -1), 0, wxEXPAND | wxBOTTOM, gap);
+    content->Add(layout.Button(IDC_OPEN, 60), 0);
     layout.Finish(content);
 }
 
 BOOL CWiz_2B_SelectPalette::OnInitDialog() {
     CWizardPage::OnInitDialog();
+    PaletteKind = 0;
     ListPaletteFiles(m_paths);
     CPattern designCopy = GetSheet()->GetDesignCopy();
     const int item = FindPaletteItem(m_paths, GetPalettePreselectName(designCopy));
@@ -371,6 +416,38 @@ void CWiz_2B_SelectPalette::ShowSelectedPalette() {
         AddListItem(IDC_COLORS, color->m_mfgCode + "  " + color->m_nick);
     }
     SetDlgItemText(IDC_PATH, path);
+}
+
+BOOL CWiz_2B_SelectPalette::OnCommand(UINT id, UINT code) {
+    if (id == IDC_OPEN && code == BN_CLICKED) {
+        OnOpen();
+        return TRUE;
+    }
+    return CWizardPage::OnCommand(id, code);
+}
+
+// A palette already listed is selected and said so; another is added at the end and shown.
+void CWiz_2B_SelectPalette::OnOpen() {
+    CPreViewPaletteFileDlg dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                                  LoadResString(59011), GetHostWindow());
+    dialog.SetTitle(LoadResString(512));
+    dialog.SetFilterIndex(PaletteKind + 1);
+    CString folder;
+    if (GetPaletteKindFolder(folder, PaletteKind) && FolderExists(folder))
+        dialog.SetInitialFolder(folder);
+    if (dialog.DoModal() != IDOK)
+        return;
+    bool listed = false;
+    const int item = AddPalettePath(m_paths, dialog.GetPathName(), listed);
+    auto* list = dynamic_cast<CSelectPaletteListCtrl*>(GetDlgItem(IDC_PALETTES));
+    m_initialised = false;
+    list->SetPaths(m_paths, m_paths[item]);
+    m_initialised = true;
+    if (listed) {
+        MessageBoxById(IDS_PALETTE_LISTED, MB_ICONINFORMATION);
+        return;
+    }
+    ShowSelectedPalette();
 }
 
 BOOL CWiz_2B_SelectPalette::OnSetActive() {
@@ -463,6 +540,30 @@ void CWizardParamsPage::ConvertUnitFields(UINT comboId, std::initializer_list<UI
     last = unit;
 }
 
+void CWizardParamsPage::FillBeadSizes() {
+    const CAppData* settings = GetAppData();
+    if (settings == nullptr)
+        return;
+    CBeadSizeList combo(*this, IDC_WIZ_BEAD_SIZES);
+    settings->FillBeadSizeCombo(combo);
+    const CDesignParams& params = GetWizardData().m_designParams;
+    combo.SetCurSel(
+        settings->FindNearestBeadSize(static_cast<float>(params.m_beadWidth), static_cast<float>(params.m_beadHeight)));
+}
+
+bool CWizardParamsPage::TakeBeadSize() {
+    const CAppData* settings = GetAppData();
+    CBeadSizeList combo(*this, IDC_WIZ_BEAD_SIZES);
+    if (settings == nullptr || combo.GetCurSel() < 0)
+        return false;
+    float width = 0, height = 0;
+    settings->GetBeadSizeOfCombo(combo, width, height);
+    CDesignParams& params = GetWizardData().m_designParams;
+    params.m_beadWidth = width;
+    params.m_beadHeight = height;
+    return true;
+}
+
 BOOL CWizardParamsPage::OnSetActive() {
     CWizardPage::OnSetActive();
     const CColorSet& palette = GetSheet()->GetPalettePageColorSet();
@@ -530,6 +631,8 @@ void CWiz_3_SelectPatternParameters::CreateControls() {
     sizes->Add(layout.Label(1416));
     sizes->Add(layout.Edit(IDC_WIZ_GAP, 40));
     sizes->Add(layout.DropList(IDC_WIZ_BEAD_UNIT, 40));
+    sizes->AddSpacer(0);
+    sizes->Add(layout.DropList(IDC_WIZ_BEAD_SIZES, 80));
     top->Add(sizes, 0, wxRIGHT, layout.DluX(6));
 
     auto* kinds = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition,
@@ -569,6 +672,7 @@ BOOL CWiz_3_SelectPatternParameters::OnInitDialog() {
     SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(params.m_beadHeight, beadUnit));
     CString gap = FormatWizardLength(params.m_spacing, beadUnit);
     SetDlgItemText(IDC_WIZ_GAP, gap.empty() ? CString("0.00000") : gap);
+    FillBeadSizes();
     if (auto* kinds = dynamic_cast<wxListCtrl*>(GetDlgItem(IDC_WIZ_KINDS)))
         FillFlatKindList(*kinds, params.m_kind);
     FillShapes();
@@ -657,6 +761,10 @@ BOOL CWiz_3_SelectPatternParameters::OnCommand(UINT id, UINT code) {
         ConvertUnitFields(id, {IDC_WIZ_WIDTH, IDC_WIZ_HEIGHT});
         return TRUE;
     }
+    if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_SIZES) {
+        OnBeadSizeEntry();
+        return TRUE;
+    }
     if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_UNIT) {
         ConvertUnitFields(id, {IDC_WIZ_BEAD_WIDTH, IDC_WIZ_BEAD_HEIGHT, IDC_WIZ_GAP});
         return TRUE;
@@ -671,6 +779,21 @@ BOOL CWiz_3_SelectPatternParameters::OnCommand(UINT id, UINT code) {
         return TRUE;
     }
     return CWizardParamsPage::OnCommand(id, code);
+}
+
+void CWiz_3_SelectPatternParameters::OnBeadSizeEntry() {
+    if (!TakeBeadSize())
+        return;
+    const CDesignParams& params = GetWizardData().m_designParams;
+    const int unit = GetUnit(IDC_WIZ_BEAD_UNIT);
+    m_reacting = false;
+    SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(params.m_beadWidth, unit));
+    SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(params.m_beadHeight, unit));
+    m_reacting = true;
+    FitPhysical();
+    // A design already built here follows the new bead size at once.
+    if (m_appliedHere)
+        GetHostWindow()->CallAfter([this] { OnApplyDesign(); });
 }
 
 void CWiz_3_SelectPatternParameters::OnApplyDesign() {
@@ -751,6 +874,8 @@ void CWiz_3_SelectCGBParameters::CreateControls() {
     fields->Add(layout.Edit(IDC_WIZ_BEAD_WIDTH, 40));
     fields->Add(layout.Label(1408));
     fields->Add(layout.Edit(IDC_WIZ_BEAD_HEIGHT, 40));
+    fields->AddSpacer(0);
+    fields->Add(layout.DropList(IDC_WIZ_BEAD_SIZES, 80));
     top->Add(fields, 0);
     content->Add(top, 0, wxEXPAND | wxBOTTOM, gap);
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
@@ -781,6 +906,7 @@ BOOL CWiz_3_SelectCGBParameters::OnInitDialog() {
         tree->EnsureVisible(ids[preselect]);
     }
     FillUnitCombo(IDC_WIZ_BEAD_UNIT, false, 2);
+    FillBeadSizes();
     const int unit = GetUnit(IDC_WIZ_BEAD_UNIT);
     SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(record.m_designParams.m_beadWidth, unit));
     SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(record.m_designParams.m_beadHeight, unit));
@@ -841,6 +967,12 @@ BOOL CWiz_3_SelectCGBParameters::OnCommand(UINT id, UINT code) {
     }
     if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_UNIT) {
         ConvertUnitFields(id, {IDC_WIZ_BEAD_WIDTH, IDC_WIZ_BEAD_HEIGHT});
+        return TRUE;
+    }
+    if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_SIZES) {
+        // Star kinds derive the width from the height.
+        if (TakeBeadSize())
+            OnTreeSelection();
         return TRUE;
     }
     if (code == BN_CLICKED && id == IDC_WIZ_APPLY) {

@@ -60,6 +60,7 @@ protected:
 
 private:
     void ShowSelection();
+    void OnOpen();
     void OnApplyDesign();
     std::vector<CString> m_paths;
 };
@@ -88,7 +89,7 @@ private:
 
 class CWiz_2B_SelectPalette : public CWizardPage {
 public:
-    static constexpr UINT IDC_PALETTES = 1711, IDC_COLORS = 1376, IDC_PATH = 1306;
+    static constexpr UINT IDC_PALETTES = 1711, IDC_COLORS = 1376, IDC_PATH = 1306, IDC_OPEN = 1370;
     CWiz_2B_SelectPalette() : CWizardPage(178) {}
     CColorSet& GetColorSet() { return m_palette; }
     BOOL OnSetActive() override;
@@ -98,9 +99,11 @@ protected:
     int GetPageIndex() const override { return WIZ_PAGE_PALETTE; }
     void CreateControls() override;
     BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
 
 private:
     int GetSelectedItem() const;
+    void OnOpen();
     void ShowSelectedPalette();
     CColorSet m_palette;
     std::vector<CString> m_paths;
@@ -127,6 +130,10 @@ protected:
     int GetUnit(UINT comboId) const;
     void FillUnitCombo(UINT comboId, bool withCentimetre, int unit);
     void ConvertUnitFields(UINT comboId, std::initializer_list<UINT> fields);
+    // The application's bead-size table in 1411, the entry nearest to the record's bead selected.
+    void FillBeadSizes();
+    // The chosen entry's size into the record (inches); false without an entry.
+    bool TakeBeadSize();
     // After a design was built: render, undo reset, Next enabled.
     void ShowNewDesign();
     bool m_reacting = false;
@@ -150,6 +157,7 @@ private:
     void EnableSizeFields();
     void FitCounts(bool width, bool height);
     void FitPhysical();
+    void OnBeadSizeEntry();
     void OnApplyDesign();
 };
 

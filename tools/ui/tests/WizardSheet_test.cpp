@@ -3,10 +3,12 @@
 #include "foundation/RegistryKey.h"
 #include "palette/PaletteFiles.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/WizardSheet.h"
 #include "tools/ui/WizardToolsServices.h"
+#include "view/DesignFilePreview.h"
 #include "view/TabViewCore.h"
 
 #include <gtest/gtest.h>
@@ -212,6 +214,36 @@ TEST_F(WizardSheetWindow, PaletteNeededBeforeParameters) {
     EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PROJECT_TYPE);
 }
 
+TEST_F(WizardSheetWindow, OpenedPaletteListedOnce) {
+    WritePalette();
+    CString other;
+    ASSERT_TRUE(GetPaletteKindFolder(other, 0));
+    const CString listedPath = other + "/Preciosa.bpl";
+    other = CString(m_root.c_str()) + "/Toho.bpl";
+    CColorSet toho = tools_test::Palette();
+    toho.AddColor(CPaletteColor(CRgbColor(RGB(1, 2, 3)), "T"));
+    ASSERT_TRUE(toho.SaveFile(other));
+    CWizardSheet* sheet = Open();
+    Choose(sheet->GetPage(WIZ_PAGE_PROJECT_TYPE), IDC_WIZ_TYPE_CLASSIC);
+    Press(*sheet, ID_WIZNEXT);
+    CPropertyPage* page = sheet->GetActivePage();
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    const auto guard = platform::InstallCommonDialogs(dialogs);
+    dialogs.ChooseFile(listedPath);
+    Press(*page, CWiz_2B_SelectPalette::IDC_OPEN);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(page->GetDlgItemText(CWiz_2B_SelectPalette::IDC_PATH), listedPath);
+    dialogs.ChooseFile(other);
+    Press(*page, CWiz_2B_SelectPalette::IDC_OPEN);
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(page->GetDlgItemText(CWiz_2B_SelectPalette::IDC_PATH), other);
+    EXPECT_EQ(sheet->GetPalettePageColorSet().GetColorCount(), 5);
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    EXPECT_EQ(sheet->GetWizardData().m_palettePath, other);
+}
+
 TEST_F(WizardSheetWindow, ExistingDesignOpened) {
     const CString path = CString(m_root.c_str()) + "/Old.wvd";
     m_view.m_pattern = tools_test::Geometric(22, 4);
@@ -225,6 +257,17 @@ TEST_F(WizardSheetWindow, ExistingDesignOpened) {
     CPropertyPage* page = sheet->GetActivePage();
     EXPECT_EQ(page->GetListCount(CWiz_2C_SelectExistedProjectPage::IDC_LIST), 1);
     EXPECT_FALSE(NextEnabled(sheet));
+    // A file opened by hand is added at the end, even when it is listed.
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        const auto guard = platform::InstallCommonDialogs(dialogs);
+        const auto previews = InstallDesignFilePreview();
+        dialogs.ChooseFiles({path}, 0, {path}); // selected first: the preview loads it
+        Press(*page, CWiz_2C_SelectExistedProjectPage::IDC_OPEN);
+    }
+    EXPECT_EQ(page->GetListCount(CWiz_2C_SelectExistedProjectPage::IDC_LIST), 2);
+    EXPECT_EQ(page->GetListCurSel(CWiz_2C_SelectExistedProjectPage::IDC_LIST), 1);
+    EXPECT_FALSE(page->GetDlgItemText(CWiz_2C_SelectExistedProjectPage::IDC_INFO).empty());
     Press(*page, CWiz_2C_SelectExistedProjectPage::IDC_APPLY);
     EXPECT_EQ(m_view.m_pattern.m_kind, 22);
     EXPECT_TRUE(NextEnabled(sheet));
