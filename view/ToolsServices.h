@@ -27,6 +27,7 @@ struct CNewDesignWizardFrame {
     std::vector<CString> recentDesigns;
     std::vector<CString> recentPictures;
     std::function<void(const CString&)> addRecentPicture;
+    std::function<void(const CString&)> removeRecentPicture;
 };
 
 class IToolsServices {

@@ -1,8 +1,8 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/ui/AppStatusBar.h"
-#include "app/ui/PasswordPromptStandIn.h"
 #include "app/ui/PaneStandIn.h"
+#include "app/ui/PasswordPromptStandIn.h"
 #include "controls/BmToolbarLayout.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
@@ -188,6 +188,7 @@ void CMainFrame::RegisterCommands() {
         for (int i = 0; i < m_recentOriginals.GetCount(); ++i)
             frame.recentPictures.push_back(m_recentOriginals.GetAt(i));
         frame.addRecentPicture = [this](const CString& path) { m_recentOriginals.Add(path); };
+        frame.removeRecentPicture = [this](const CString& path) { m_recentOriginals.Remove(path); };
         tools->RunNewDesignWizard(*m_view, *m_view, frame);
     });
     table.OnUpdate(32000, [](CCmdUI* ui) {

@@ -8,6 +8,7 @@
 #include "foundation/AppData.h"
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/FilesAndFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/WxString.h"
 #include "tools/WizardData.h"
 #include "tools/ui/FlatKindChooserControls.h"
+#include "tools/ui/SelectAutorDlg.h"
 #include "tools/ui/WizardSheet.h"
 #include "view/TabViewCore.h"
 
@@ -275,7 +277,16 @@ void CWiz_2A_SelectOriginalImage::CreateControls() {
     const int gap = layout.DluY(4);
     content->Add(AddTitle(14), 0, wxBOTTOM, gap);
     content->Add(ListBox(*this, IDC_LIST, wxSize(layout.DluX(300), layout.DluY(90))), 1, wxEXPAND | wxBOTTOM, gap);
-    content->Add(InfoLabel(*this, IDC_INFO, layout.DluY(30)), 0, wxEXPAND);
+    content->Add(InfoLabel(*this, IDC_INFO, layout.DluY(30)), 0, wxEXPAND | wxBOTTOM, gap);
+    content->Add(layout.Line({layout.Button(IDC_AUTHOR, 80), layout.Button(IDC_DOWNLOAD, 150)}), 0, wxBOTTOM, gap);
+    content->Add(layout.Line({layout.Button(IDC_OPEN, 50), layout.Button(IDC_CROP, 50), layout.Button(IDC_COPY, 50),
+                              layout.Button(IDC_PASTE, 50)}),
+                 0);
+    // The author finder is offered only when another program brought pictures.
+    GetDlgItem(IDC_AUTHOR)->Hide();
+    GetDlgItem(IDC_DOWNLOAD)->Hide();
+    // Cropping comes with the picture import's windows.
+    EnableDlgItem(IDC_CROP, FALSE);
     layout.Finish(content);
 }
 
@@ -286,17 +297,52 @@ BOOL CWiz_2A_SelectOriginalImage::OnInitDialog() {
 }
 
 void CWiz_2A_SelectOriginalImage::Fill() {
+    m_authors = ListAuthorFolders();
+    m_author = -1;
+    Refill();
+    // The picture of the design in the view, in its author's list when it comes from one.
+    const CPattern& design = GetSheet()->GetView().m_pattern;
+    const CString& picture = GetWizardData().m_picturePath;
+    if (design.m_withoutOriginal == 0 && !picture.empty() && FileExists(picture)) {
+        const CString folder = picture.substr(0, std::min(picture.size(), picture.find_last_of('/')));
+        for (size_t i = 0; i < m_authors.size(); ++i)
+            if (m_authors[i] == folder) {
+                m_author = static_cast<int>(i);
+                Refill();
+                SetListCurSel(IDC_LIST, FindPathNoCase(m_paths, picture, -1));
+                ShowSelection();
+            }
+    }
+    UpdateAuthorCaption();
+}
+
+void CWiz_2A_SelectOriginalImage::Refill() {
     ResetListContent(IDC_LIST);
-    m_paths = ListExistingFiles(GetSheet()->GetFrame().recentPictures);
+    m_paths = m_author < 0 ? ListExistingFiles(GetSheet()->GetFrame().recentPictures)
+                           : ListAuthorPictures(m_authors[m_author]);
     for (const CString& path : m_paths)
         AddListItem(IDC_LIST, platform::GetFileTitle(path));
-    SetListCurSel(IDC_LIST, FindPathNoCase(m_paths, GetWizardData().m_picturePath, -1));
+    if (m_author < 0)
+        SetListCurSel(IDC_LIST, FindPathNoCase(m_paths, GetWizardData().m_picturePath, -1));
     ShowSelection();
 }
 
+void CWiz_2A_SelectOriginalImage::UpdateAuthorCaption() {
+    SetDlgItemText(IDC_AUTHOR,
+                   m_author < 0 ? LoadResString(IDS_RECENT_PICTURES) : platform::GetFileTitle(m_authors[m_author]));
+}
+
 void CWiz_2A_SelectOriginalImage::Refresh() {
-    if (IsCreated())
-        Fill();
+    if (!IsCreated())
+        return;
+    const CString folder = m_author >= 0 ? m_authors[m_author] : CString();
+    Fill();
+    for (size_t i = 0; i < m_authors.size(); ++i)
+        if (!folder.empty() && m_authors[i] == folder)
+            m_author = static_cast<int>(i);
+    Refill();
+    UpdateAuthorCaption();
+    GetHostWindow()->CallAfter([this] { OnAuthor(); });
 }
 
 CString CWiz_2A_SelectOriginalImage::GetSelectedPicture() const {
@@ -311,7 +357,27 @@ BOOL CWiz_2A_SelectOriginalImage::OnCommand(UINT id, UINT code) {
         ShowSelection();
         return TRUE;
     }
-    return CWizardPage::OnCommand(id, code);
+    if (code != BN_CLICKED)
+        return CWizardPage::OnCommand(id, code);
+    switch (id) {
+    case IDC_OPEN:
+        OnOpen();
+        return TRUE;
+    case IDC_PASTE:
+        OnPaste();
+        return TRUE;
+    case IDC_COPY:
+        OnCopy();
+        return TRUE;
+    case IDC_AUTHOR:
+        OnAuthor();
+        return TRUE;
+    case IDC_DOWNLOAD:
+        OnDownloader();
+        return TRUE;
+    default:
+        return CWizardPage::OnCommand(id, code);
+    }
 }
 
 void CWiz_2A_SelectOriginalImage::ShowSelection() {
@@ -328,10 +394,111 @@ void CWiz_2A_SelectOriginalImage::ShowSelection() {
         info->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
         SetDlgItemText(IDC_INFO,
                        FormatPictureInfo(path, picture.GetWidth(), picture.GetHeight(), GetFileDateText(path)));
-    } else {
-        info->SetForegroundColour(wxColour(0xC0, 0x00, 0x00));
-        SetDlgItemText(IDC_INFO, FormatBadPictureInfo(path));
+        return;
     }
+    info->SetForegroundColour(wxColour(0xC0, 0x00, 0x00));
+    SetDlgItemText(IDC_INFO, FormatBadPictureInfo(path));
+    // Only a recent picture may be dropped from its list.
+    if (m_author >= 0)
+        return;
+    GetHostWindow()->CallAfter([this, path] {
+        const CString question = FormatString(LoadResString(IDS_REMOVE_BAD_PICTURE).c_str(), path.c_str());
+        if (MessageBoxText(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        const auto found = std::find(m_paths.begin(), m_paths.end(), path);
+        if (found == m_paths.end())
+            return;
+        if (GetSheet()->GetFrame().removeRecentPicture)
+            GetSheet()->GetFrame().removeRecentPicture(path);
+        m_paths.erase(found);
+        ResetListContent(IDC_LIST);
+        for (const CString& p : m_paths)
+            AddListItem(IDC_LIST, platform::GetFileTitle(p));
+    });
+}
+
+void CWiz_2A_SelectOriginalImage::AddPicture(const CString& path) {
+    if (GetSheet()->GetFrame().addRecentPicture)
+        GetSheet()->GetFrame().addRecentPicture(path);
+    m_paths.insert(m_paths.begin(), path);
+    ResetListContent(IDC_LIST);
+    for (const CString& p : m_paths)
+        AddListItem(IDC_LIST, platform::GetFileTitle(p));
+    SetListCurSel(IDC_LIST, 0);
+    ShowSelection();
+}
+
+void CWiz_2A_SelectOriginalImage::OnOpen() {
+    const CString selected = GetSelectedPicture();
+    CPreViewImageFileDlg dialog(TRUE, CString(), selected.empty() ? CString() : platform::PathFileName(selected),
+                                OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(59004), GetHostWindow());
+    dialog.SetTitle(LoadResString(59005));
+    if (!selected.empty())
+        dialog.SetInitialFolder(selected.substr(0, platform::FileNameStart(selected)));
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (m_author >= 0) {
+        m_author = -1;
+        UpdateAuthorCaption();
+    }
+    AddPicture(dialog.GetPathName());
+}
+
+void CWiz_2A_SelectOriginalImage::OnPaste() {
+    bool ok = false;
+    CImage picture(&ok);
+    if (!ok) {
+        MessageBoxById(59010, MB_ICONSTOP);
+        return;
+    }
+    CString path;
+    if (!MakeOriginalImageFileName(".png", path)) {
+        CString folder;
+        GetOriginalImageFolder(folder);
+        MessageBoxText(LoadResString(1076) + "\n" + folder, MB_ICONSTOP);
+        return;
+    }
+    if (!picture.SaveAs(path)) {
+        MessageBoxText(FormatString(LoadResString(59009).c_str(), path.c_str()), MB_ICONSTOP);
+        return;
+    }
+    AddPicture(path);
+}
+
+void CWiz_2A_SelectOriginalImage::OnCopy() {
+    const CString path = GetSelectedPicture();
+    if (path.empty()) {
+        MessageBoxById(IDS_NO_PICTURE, MB_ICONSTOP);
+        return;
+    }
+    wxBusyCursor wait;
+    bool ok = false;
+    CImage picture(path, &ok);
+    if (ok && picture.CopyToClipboard(nullptr, 0))
+        MessageBoxById(591, MB_ICONINFORMATION);
+    else
+        MessageBoxById(1077, MB_ICONSTOP);
+}
+
+void CWiz_2A_SelectOriginalImage::OnAuthor() {
+    if (m_authors.empty()) {
+        OnDownloader();
+        return;
+    }
+    wxWindow* button = GetDlgItem(IDC_AUTHOR);
+    const wxRect rect = button->GetScreenRect();
+    CSelectAutorDlg finder(m_authors, CPoint(rect.GetLeft(), rect.GetBottom()), m_author + 1, GetHostWindow());
+    if (finder.DoModal() != IDOK)
+        return;
+    m_author = finder.GetResult();
+    UpdateAuthorCaption();
+    Refill();
+}
+
+void CWiz_2A_SelectOriginalImage::OnDownloader() {
+    const UINT refusal = StartImageDownloader();
+    if (refusal != 0)
+        MessageBoxById(refusal, MB_ICONSTOP);
 }
 
 LRESULT CWiz_2A_SelectOriginalImage::OnWizardNext() {

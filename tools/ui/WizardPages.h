@@ -68,7 +68,8 @@ private:
 // The recent pictures; Next takes the selected one into the record.
 class CWiz_2A_SelectOriginalImage : public CWizardPage {
 public:
-    static constexpr UINT IDC_LIST = 1320, IDC_INFO = 1306;
+    static constexpr UINT IDC_LIST = 1320, IDC_INFO = 1306, IDC_AUTHOR = 792, IDC_DOWNLOAD = 794, IDC_OPEN = 1370,
+                          IDC_CROP = 1375, IDC_COPY = 1535, IDC_PASTE = 1371;
     CWiz_2A_SelectOriginalImage() : CWizardPage(172) {}
     LRESULT OnWizardNext() override;
     // The list read again (another program brought pictures).
@@ -82,9 +83,20 @@ protected:
 
 private:
     void Fill();
+    void Refill();
+    void UpdateAuthorCaption();
     void ShowSelection();
     CString GetSelectedPicture() const;
-    std::vector<CString> m_paths;
+    // A picture opened, pasted or cropped: first in the recent list, at the top of the shown one, selected.
+    void AddPicture(const CString& path);
+    void OnOpen();
+    void OnPaste();
+    void OnCopy();
+    void OnAuthor();
+    void OnDownloader();
+    std::vector<CString> m_authors;
+    int m_author = -1;            // -1: the recent pictures
+    std::vector<CString> m_paths; // of the shown items
 };
 
 class CWiz_2B_SelectPalette : public CWizardPage {

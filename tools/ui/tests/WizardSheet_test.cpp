@@ -1,7 +1,11 @@
 #include "design/tests/DesignTestSupport.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/StringResources.h"
+#include "imaging/Image.h"
 #include "palette/PaletteFiles.h"
+#include "platform/Clipboard.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -242,6 +246,42 @@ TEST_F(WizardSheetWindow, OpenedPaletteListedOnce) {
     Press(*sheet, ID_WIZNEXT);
     EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
     EXPECT_EQ(sheet->GetWizardData().m_palettePath, other);
+}
+
+TEST_F(WizardSheetWindow, PastedPictureTakenAndDownloaderAskedFor) {
+    platform::CMemoryClipboard clipboard;
+    const auto installed = platform::InstallClipboard(&clipboard);
+    CWizardSheet* sheet = Open();
+    ASSERT_TRUE(sheet->SetActivePage(WIZ_PAGE_ORIGINAL_IMAGE));
+    CPropertyPage* page = sheet->GetActivePage();
+    using Page = CWiz_2A_SelectOriginalImage;
+    EXPECT_FALSE(page->GetDlgItem(Page::IDC_CROP)->IsEnabled());
+    Press(*page, Page::IDC_PASTE);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(59010));
+
+    bool ok = false;
+    CImage picture(4, 3, &ok, RGB(10, 20, 30));
+    ASSERT_TRUE(ok && picture.CopyToClipboard(nullptr, 96));
+    Press(*page, Page::IDC_PASTE);
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+    ASSERT_EQ(page->GetListCount(Page::IDC_LIST), 1);
+    EXPECT_EQ(page->GetListCurSel(Page::IDC_LIST), 0);
+    CString folder;
+    ASSERT_TRUE(GetOriginalImageFolder(folder));
+    const CString saved = folder + page->GetListItemText(Page::IDC_LIST, 0) + ".png"; // the folder ends in "/"
+    EXPECT_TRUE(std::filesystem::exists(saved));
+
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    EXPECT_EQ(sheet->GetWizardData().m_picturePath, saved);
+    EXPECT_EQ(sheet->GetWizardData().m_pictureWidth, 4);
+
+    // Pictures brought by another program: without author folders the downloader is wanted, and it is missing.
+    sheet->UpdateImagePage();
+    platform::uitest::PumpEvents();
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_EQ(m_boxes.Boxes()[1].text, LoadResString(179));
 }
 
 TEST_F(WizardSheetWindow, ExistingDesignOpened) {
