@@ -89,9 +89,9 @@ void FinishWizard(int page, bool applied, const std::vector<int32_t>& copyEffect
     design.SetModified(true);
     if (page == WIZ_PAGE_GEOMETRIC)
         host.RefreshBeadShapes();
-    host.PostViewMessage(kMsgNewDesignWizardFinished);
+    host.PostViewMessage(kWizardFinishedMessageName);
     if (record.m_designParams.m_kind == KIND_BELL)
-        host.PostViewMessage(kMsg3DBellDlgStart);
+        host.PostViewMessage(kBellStartMessageName);
     else if (host.IsSymmetricPaintAfterCreate())
         host.PostFrameCommand(ID_SYMMETRIC_DRAWING);
     host.UpdateToolbarForKind();

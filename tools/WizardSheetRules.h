@@ -37,8 +37,8 @@ enum : UINT {
     ID_SYMMETRIC_DRAWING = 32075,
 };
 
-inline constexpr char kMsgNewDesignWizardFinished[] = "MsgNewDesignWizardFinished";
-inline constexpr char kMsg3DBellDlgStart[] = "Msg3DBellDlgStart";
+inline constexpr char kWizardFinishedMessageName[] = "MsgNewDesignWizardFinished";
+inline constexpr char kBellStartMessageName[] = "Msg3DBellDlgStart";
 
 // What the sheet does with a button press.
 struct CWizardRoute {

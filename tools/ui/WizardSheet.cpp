@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr platform::RegisteredMessage kFinishedMessage{kMsgNewDesignWizardFinished};
-constexpr platform::RegisteredMessage kBellStartMessage{kMsg3DBellDlgStart};
+constexpr platform::RegisteredMessage kFinishedMessage{kWizardFinishedMessageName};
+constexpr platform::RegisteredMessage kBellStartMessage{kBellStartMessageName};
 
 // What Finish and Cancel reach: the view, and the frame through what it gave the sheet.
 class CSheetHost : public IWizardHost {

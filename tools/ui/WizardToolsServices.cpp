@@ -33,12 +33,12 @@ public:
     }
     void PostToMainWindow(const char* name) override {
         wxWindow* top = m_parent != nullptr ? wxGetTopLevelParent(m_parent) : nullptr;
-        if (top != nullptr && std::string(name) == kMsgStarVisibleSideChanged)
+        if (top != nullptr && std::string(name) == kStarSideChangedMessageName)
             kStarSideChanged.Post(top);
     }
 
 private:
-    static constexpr platform::RegisteredMessage kStarSideChanged{kMsgStarVisibleSideChanged};
+    static constexpr platform::RegisteredMessage kStarSideChanged{kStarSideChangedMessageName};
     CTabViewCore& m_view;
     CTabViewToolWindows& m_windows;
     wxWindow* m_parent;
