@@ -16,6 +16,6 @@ bool ChooseStarSide(CPattern& design, UINT radio, IStarSideView& view) {
     design.SetVisibleStarSide(side);
     view.RedrawAndRefresh();
     design.SetModified(modified);
-    view.PostToMainWindow(kMsgStarVisibleSideChanged);
+    view.PostToMainWindow(kStarSideChangedMessageName);
     return true;
 }

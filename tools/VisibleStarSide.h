@@ -13,7 +13,7 @@ enum : UINT {
     IDI_STAR_SIDE = 881,
 };
 
-inline constexpr char kMsgStarVisibleSideChanged[] = "StarVisibleSideChanged";
+inline constexpr char kStarSideChangedMessageName[] = "StarVisibleSideChanged";
 
 // What a side switch asks of the view and the main window.
 class IStarSideView {

@@ -12,7 +12,7 @@ CWizardRoute Go(int page) {
 
 // The framework's neighbour in page order.
 CWizardRoute Neighbour(int page, UINT id) {
-    const int next = id == ID_WIZBACK ? page - 1 : page + 1;
+    const int next = id == IDC_WIZ_BACK ? page - 1 : page + 1;
     return {CWizardRoute::Default, next >= 0 && next < WIZ_PAGE_COUNT ? next : -1};
 }
 
@@ -21,9 +21,9 @@ CWizardRoute Neighbour(int page, UINT id) {
 CWizardRoute RouteWizardCommandChecked(int page, UINT id, int projectType, bool paletteCheckPassed) {
     if (id == static_cast<UINT>(IDCANCEL))
         return {CWizardRoute::Cancel, page};
-    if (id != ID_WIZBACK && id != ID_WIZNEXT)
+    if (id != IDC_WIZ_BACK && id != IDC_WIZ_NEXT)
         return {CWizardRoute::Default, -1};
-    const bool next = id == ID_WIZNEXT;
+    const bool next = id == IDC_WIZ_NEXT;
     switch (page) {
     case WIZ_PAGE_PROJECT_TYPE:
         if (next)
@@ -89,9 +89,9 @@ void FinishWizard(int page, bool applied, const std::vector<int32_t>& copyEffect
     design.SetModified(true);
     if (page == WIZ_PAGE_GEOMETRIC)
         host.RefreshBeadShapes();
-    host.PostViewMessage(kMsgNewDesignWizardFinished);
+    host.PostViewMessage(kWizardFinishedMessageName);
     if (record.m_designParams.m_kind == KIND_BELL)
-        host.PostViewMessage(kMsg3DBellDlgStart);
+        host.PostViewMessage(kBellStartMessageName);
     else if (host.IsSymmetricPaintAfterCreate())
         host.PostFrameCommand(ID_SYMMETRIC_DRAWING);
     host.UpdateToolbarForKind();

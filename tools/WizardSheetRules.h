@@ -22,8 +22,8 @@ enum EWizardPage : int {
 };
 
 enum : UINT {
-    ID_WIZBACK = 12323,
-    ID_WIZNEXT = 12324,
+    IDC_WIZ_BACK = 12323,
+    IDC_WIZ_NEXT = 12324,
     IDC_WIZARD_STATUS = 77,
     IDI_WIZARD = 594,
     IDI_WIZARD_CLASSIC = 601,
@@ -37,8 +37,8 @@ enum : UINT {
     ID_SYMMETRIC_DRAWING = 32075,
 };
 
-inline constexpr char kMsgNewDesignWizardFinished[] = "MsgNewDesignWizardFinished";
-inline constexpr char kMsg3DBellDlgStart[] = "Msg3DBellDlgStart";
+inline constexpr char kWizardFinishedMessageName[] = "MsgNewDesignWizardFinished";
+inline constexpr char kBellStartMessageName[] = "Msg3DBellDlgStart";
 
 // What the sheet does with a button press.
 struct CWizardRoute {
@@ -81,6 +81,6 @@ void CancelWizard(bool applied, const CPattern& designCopy, const CImage* imageC
                   IWizardHost& host);
 
 template <class Check> CWizardRoute RouteWizardCommand(int page, UINT id, int projectType, Check&& paletteCheck) {
-    const bool asksCheck = page == WIZ_PAGE_PALETTE && id == ID_WIZNEXT && projectType != 2;
+    const bool asksCheck = page == WIZ_PAGE_PALETTE && id == IDC_WIZ_NEXT && projectType != 2;
     return RouteWizardCommandChecked(page, id, projectType, asksCheck ? paletteCheck() : true);
 }

@@ -86,7 +86,7 @@ UINT AcceptPalette(const std::vector<CString>& paths, int selected, CColorSet& p
     const CString& path = paths[selected];
     CString error;
     if (!palette.ReadPaletteFile(path, error))
-        return IDS_PALETTE_LOAD_FAILED;
+        return IDS_WIZ_PALETTE_LOAD_FAILED;
     int shape = 0;
     if (!palette.GetCommonBeadShape(shape))
         shape = 0; // the default of bead palettes

@@ -14,12 +14,15 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class CBeadSize;
 class CColorGroups;
 class CColorSet;
 class CDesignPasswordList;
 class CPattern;
+class CTabViewCore;
+class CTabViewToolWindows;
 class wxWindow;
 
 // What every tool window of the frame's commands works with.
@@ -29,6 +32,21 @@ struct CToolsCall {
     platform::WindowHandle parent;
     // The view shows the design again, keeping zoom and scroll.
     std::function<void()> redraw;
+};
+
+// What the new-design wizard needs of the frame that opens it.
+struct CNewDesignWizardFrame {
+    wxWindow* window = nullptr;     // the sheet's owner; frame commands are posted to it
+    wxWindow* viewWindow = nullptr; // registered view messages are posted to it
+    std::function<void()> rebuildMainMenu;
+    std::function<void()> refreshBeadShapes;
+    std::function<void()> updateToolbarForKind;
+    bool symPaintAfterCreate = false;
+    // The frame's recent designs and pictures whose files exist; a picture taken goes first in its list.
+    std::vector<CString> recentDesigns;
+    std::vector<CString> recentPictures;
+    std::function<void(const CString&)> addRecentPicture;
+    std::function<void(const CString&)> removeRecentPicture;
 };
 
 class IToolsServices {
@@ -79,6 +97,19 @@ public:
                                    platform::WindowHandle /*parent*/) {
         return false;
     }
+
+    // New-design wizard.
+    // Opens the modeless wizard over the view's design; false while absent.
+    virtual bool RunNewDesignWizard(CTabViewCore& /*view*/, CTabViewToolWindows& /*windows*/,
+                                    const CNewDesignWizardFrame& /*frame*/) {
+        return false;
+    }
+    virtual bool HasNewDesignWizard() const { return false; }
+    // "MsgNewDesignWizardFinished": the view's star-side window follows the new design.
+    virtual void OnNewDesignWizardFinished(CTabViewCore& /*view*/, CTabViewToolWindows& /*windows*/,
+                                           wxWindow* /*viewWindow*/) {}
+    // Another program told the frame of new downloaded pictures (code 1000) while the wizard is open.
+    virtual void UpdateWizardImagePage(CTabViewToolWindows& /*windows*/) {}
 };
 
 // The registered implementation, or null while absent.

@@ -187,6 +187,28 @@ void CMainFrame::RegisterCommands() {
     auto grey = [](CCmdUI* ui) { ui->Enable(FALSE); };
     table.OnUpdateRange(32000, 32999, grey);
     table.OnUpdateRange(20000, 20024, grey);
+    // "Новый дизайн": the new-design wizard, greyed while the tools' windows are absent.
+    table.OnCommand(32000, [this](UINT) {
+        IToolsServices* tools = GetToolsServices();
+        if (tools == nullptr || !SaveModifiedDesign())
+            return;
+        kMsgFinishAllDialogs.Send(m_view);
+        CNewDesignWizardFrame frame;
+        frame.window = this;
+        frame.viewWindow = m_view;
+        frame.rebuildMainMenu = [this] { RebuildMainMenu(); };
+        frame.symPaintAfterCreate = m_settings.bSymPaintAfterCreate;
+        frame.recentDesigns = m_recentDesigns.GetExistingPaths();
+        for (int i = 0; i < m_recentOriginals.GetCount(); ++i)
+            frame.recentPictures.push_back(m_recentOriginals.GetAt(i));
+        frame.addRecentPicture = [this](const CString& path) { m_recentOriginals.Add(path); };
+        frame.removeRecentPicture = [this](const CString& path) { m_recentOriginals.Remove(path); };
+        tools->RunNewDesignWizard(*m_view, *m_view, frame);
+    });
+    table.OnUpdate(32000, [](CCmdUI* ui) {
+        const IToolsServices* tools = GetToolsServices();
+        ui->Enable(tools != nullptr && tools->HasNewDesignWizard() ? TRUE : FALSE);
+    });
     table.OnCommand(57643, [this](UINT) { m_view->Undo(); });
     table.OnCommand(57644, [this](UINT) { m_view->Redo(); });
     table.OnUpdate(57643,

@@ -60,28 +60,28 @@ int Press(int page, UINT id, int type, bool paletteOk = true) {
 
 TEST_F(WizardSheet, RoutesByProjectType) {
     // type 0: 0 → 3 → 4, type 1: 0 → 3 → 5, then Finish.
-    EXPECT_EQ(Press(0, ID_WIZNEXT, 0), 3);
-    EXPECT_EQ(Press(3, ID_WIZNEXT, 0), 4);
-    EXPECT_EQ(Press(3, ID_WIZNEXT, 1), 5);
-    EXPECT_EQ(RouteWizardCommandChecked(4, ID_WIZNEXT, 0, true).m_action, CWizardRoute::Finish);
-    EXPECT_EQ(RouteWizardCommandChecked(5, ID_WIZNEXT, 1, true).m_action, CWizardRoute::Finish);
+    EXPECT_EQ(Press(0, IDC_WIZ_NEXT, 0), 3);
+    EXPECT_EQ(Press(3, IDC_WIZ_NEXT, 0), 4);
+    EXPECT_EQ(Press(3, IDC_WIZ_NEXT, 1), 5);
+    EXPECT_EQ(RouteWizardCommandChecked(4, IDC_WIZ_NEXT, 0, true).m_action, CWizardRoute::Finish);
+    EXPECT_EQ(RouteWizardCommandChecked(5, IDC_WIZ_NEXT, 1, true).m_action, CWizardRoute::Finish);
     // Back: 5 → 3, 3 → 0, 2 → 0; pages 1 and 4 fall to the neighbour.
-    EXPECT_EQ(Press(5, ID_WIZBACK, 1), 3);
-    EXPECT_EQ(Press(3, ID_WIZBACK, 2), 0);
-    EXPECT_EQ(Press(2, ID_WIZBACK, 2), 0);
-    EXPECT_EQ(Press(4, ID_WIZBACK, 0), 3);
-    EXPECT_EQ(Press(1, ID_WIZBACK, 2), 0);
+    EXPECT_EQ(Press(5, IDC_WIZ_BACK, 1), 3);
+    EXPECT_EQ(Press(3, IDC_WIZ_BACK, 2), 0);
+    EXPECT_EQ(Press(2, IDC_WIZ_BACK, 2), 0);
+    EXPECT_EQ(Press(4, IDC_WIZ_BACK, 0), 3);
+    EXPECT_EQ(Press(1, IDC_WIZ_BACK, 2), 0);
     // type 2: 0 → 1 → 2 → 3 → 4.
     int page = 0;
     std::vector<int> seen{page};
     for (int i = 0; i < 4; ++i)
-        seen.push_back(page = Press(page, ID_WIZNEXT, 2));
+        seen.push_back(page = Press(page, IDC_WIZ_NEXT, 2));
     EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4}));
     // A failed palette check stays on 3, and is asked only there.
-    EXPECT_EQ(Press(3, ID_WIZNEXT, 0, false), 3);
+    EXPECT_EQ(Press(3, IDC_WIZ_NEXT, 0, false), 3);
     int asked = 0;
-    RouteWizardCommand(3, ID_WIZNEXT, 2, [&] { return ++asked, true; });
-    RouteWizardCommand(0, ID_WIZNEXT, 0, [&] { return ++asked, true; });
+    RouteWizardCommand(3, IDC_WIZ_NEXT, 2, [&] { return ++asked, true; });
+    RouteWizardCommand(0, IDC_WIZ_NEXT, 0, [&] { return ++asked, true; });
     EXPECT_EQ(asked, 0);
     for (int p = 0; p < WIZ_PAGE_COUNT; ++p)
         EXPECT_EQ(RouteWizardCommandChecked(p, IDCANCEL, 0, true).m_action, CWizardRoute::Cancel);

@@ -4,8 +4,8 @@
 #include "platform/ui/WxWindowHandle.h"
 #include "tools/ui/AddRemoveGeomDlg.h"
 #include "tools/ui/PasswordDialogs.h"
-#include "tools/ui/SymPaintServices.h"
 #include "tools/ui/ToolsCommands.h"
+#include "tools/ui/WizardToolsServices.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ private:
     std::function<void()> m_closed;
 };
 
-class CToolsWindowServices : public CSymPaintToolsServices {
+class CToolsWindowServices : public CWizardToolsServices {
 public:
     bool HasTool(UINT command) const override {
         switch (command) {

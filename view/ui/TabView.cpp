@@ -23,6 +23,7 @@
 #include "resources/ids/Stitchora_RU.h"
 #include "view/DesignFileHost.h"
 #include "view/LayerOverlay.h"
+#include "view/ToolsServices.h"
 #include "view/ZoomSteps.h"
 #include "view/ui/ColorCursorWindows.h"
 #include "view/ui/DisplayOnlyColorsDialog.h"
@@ -160,6 +161,8 @@ void CTabView::OnNewDesignWizardFinished() {
     if (m_pattern.m_kind != KIND_POD)
         m_pattern.m_podCellMap.Clear();
     m_pattern.RebuildTopologyMaps();
+    if (IToolsServices* tools = GetToolsServices())
+        tools->OnNewDesignWizardFinished(*this, *this, this);
 }
 
 void CTabView::Paint() {

@@ -1,0 +1,1198 @@
+#include "tools/ui/WizardPages.h"
+
+#include "controls/ui/PreviewFileDialogs.h"
+#include "design/DesignFileLoader.h"
+#include "design/FlatLayout.h"
+#include "design/Pattern.h"
+#include "design/PatternKind.h"
+#include "foundation/AppData.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/FilesAndFolders.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "imaging/Image.h"
+#include "palette/PaletteFiles.h"
+#include "panels/ui/SelectPaletteListCtrl.h"
+#include "platform/FileDialogs.h"
+#include "platform/FileNames.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/WxString.h"
+#include "tools/WizardData.h"
+#include "tools/ui/FlatKindChooserControls.h"
+#include "tools/ui/SelectAutorDlg.h"
+#include "tools/ui/WizardSheet.h"
+#include "view/TabViewCore.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+constexpr UINT kTextFace = 0x004060;
+
+wxListBox* ListBox(platform::CDlgHost& host, UINT id, const wxSize& size) {
+    auto* list = new wxListBox(host.GetHostWindow(), wxID_ANY, wxDefaultPosition, size);
+    host.AddDlgItem(id, list);
+    return list;
+}
+
+wxStaticText* InfoLabel(platform::CDlgHost& host, UINT id, int height) {
+    auto* label = new wxStaticText(host.GetHostWindow(), wxID_ANY, "", wxDefaultPosition, wxSize(-1, height));
+    label->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
+    host.AddDlgItem(id, label);
+    return label;
+}
+
+// A whole positive number, else false.
+bool ReadPositiveInt(const CString& text, int& value) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str() || *end != '\0' || v <= 0 || v > INT32_MAX)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+CString FormatInt(int value) {
+    return FormatString("%d", value);
+}
+
+// The bead-size combo as the application settings fill and read it.
+class CBeadSizeList : public IBeadSizeCombo {
+public:
+    CBeadSizeList(platform::CDlgHost& host, UINT id) : m_host(host), m_id(id) {}
+    void ResetContent() override { m_host.ResetListContent(m_id); }
+    int AddString(const CString& text) override { return m_host.AddListItem(m_id, text); }
+    void SetCurSel(int index) override { m_host.SetListCurSel(m_id, index); }
+    int GetCurSel() const override { return m_host.GetListCurSel(m_id); }
+
+private:
+    platform::CDlgHost& m_host;
+    UINT m_id;
+};
+
+// The tree items' index into the topology table.
+class CTopologyItemData : public wxTreeItemData {
+public:
+    explicit CTopologyItemData(int index) : m_index(index) {}
+    int m_index;
+};
+
+} // namespace
+
+// --- base --------------------------------------------------------------------------------------------------
+
+CWizardSheet* CWizardPage::GetSheet() const {
+    return dynamic_cast<CWizardSheet*>(CPropertyPage::GetSheet());
+}
+
+CWizardData& CWizardPage::GetWizardData() const {
+    return GetSheet()->GetWizardData();
+}
+
+wxWindow* CWizardPage::AddTitle(int pointSize) {
+    platform::CDialogLayout layout(*this);
+    wxStaticText* title = layout.Label(IDC_TITLE);
+    wxFont font(wxFontInfo(pointSize).FaceName("Tahoma").Bold());
+    title->SetFont(font);
+    return title;
+}
+
+bool CWizardPage::Accept(const CWizardCheck& check) {
+    if (check.m_ok)
+        return true;
+    if (check.m_message != 0)
+        MessageBoxById(check.m_message, MB_ICONSTOP);
+    if (wxWindow* control = GetDlgItem(check.m_focus))
+        control->SetFocus();
+    return false;
+}
+
+BOOL CWizardPage::OnSetActive() {
+    CWizardSheet* sheet = GetSheet();
+    const int page = GetPageIndex();
+    const bool first = page == WIZ_PAGE_PROJECT_TYPE && sheet->TakeFirstTypeActivation();
+    const UINT icon = GetWizardPageIcon(page, GetWizardData().m_projectType, first);
+    if (icon != 0)
+        sheet->SetIcon(icon);
+    sheet->SetDlgItemText(ID_WIZBACK, LoadResString(IDS_WIZARD_BACK));
+    if (wxWindow* back = sheet->GetDlgItem(ID_WIZBACK))
+        back->Show(IsWizardBackShown(page));
+    sheet->SetDlgItemText(ID_WIZNEXT, LoadResString(IDS_WIZARD_NEXT));
+    sheet->EnableNext(true);
+    sheet->SetDlgItemText(IDCANCEL, LoadResString(IDS_WIZARD_CANCEL));
+    sheet->Layout();
+    return CPropertyPage::OnSetActive();
+}
+
+void CWizardPage::SetFinishCaption() {
+    GetSheet()->SetDlgItemText(ID_WIZNEXT, LoadResString(IDS_WIZARD_FINISH));
+}
+
+// --- project type ------------------------------------------------------------------------------------------
+
+void CWiz_1_ProjectTypePage::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(AddTitle(14), 0, wxBOTTOM, layout.DluY(8));
+    content->Add(
+        layout.RadioGroup({IDC_WIZ_TYPE_PICTURE, IDC_WIZ_TYPE_GEOMETRIC, IDC_WIZ_TYPE_CLASSIC, IDC_WIZ_TYPE_EXISTING}),
+        0, wxEXPAND);
+    // The picture-based design is not offered.
+    GetDlgItem(IDC_WIZ_TYPE_PICTURE)->Hide();
+    layout.Finish(content);
+}
+
+BOOL CWiz_1_ProjectTypePage::OnInitDialog() {
+    CWizardPage::OnInitDialog();
+    CheckRadioButton(IDC_WIZ_TYPE_PICTURE, IDC_WIZ_TYPE_EXISTING, GetRadioOfProjectType(GetWizardData().m_projectType));
+    return TRUE;
+}
+
+BOOL CWiz_1_ProjectTypePage::OnCommand(UINT id, UINT code) {
+    if (id >= IDC_WIZ_TYPE_PICTURE && id <= IDC_WIZ_TYPE_EXISTING && code == BN_CLICKED) {
+        ChangeProjectType(GetWizardData(), GetProjectTypeOfRadio(id));
+        return TRUE;
+    }
+    return CWizardPage::OnCommand(id, code);
+}
+
+// --- existing design ---------------------------------------------------------------------------------------
+
+void CWiz_2C_SelectExistedProjectPage::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    const int gap = layout.DluY(4);
+    content->Add(AddTitle(14), 0, wxBOTTOM, gap);
+    content->Add(ListBox(*this, IDC_LIST, wxSize(layout.DluX(300), layout.DluY(90))), 1, wxEXPAND | wxBOTTOM, gap);
+    content->Add(InfoLabel(*this, IDC_INFO, layout.DluY(30)), 0, wxEXPAND | wxBOTTOM, gap);
+    content->Add(layout.Line({layout.Button(IDC_OPEN, 70), layout.Button(IDC_APPLY, 60)}), 0);
+    layout.Finish(content);
+}
+
+BOOL CWiz_2C_SelectExistedProjectPage::OnInitDialog() {
+    CWizardPage::OnInitDialog();
+    m_paths = ListExistingFiles(GetSheet()->GetFrame().recentDesigns);
+    for (const CString& path : m_paths)
+        AddListItem(IDC_LIST, path);
+    SetListCurSel(IDC_LIST, FindPathNoCase(m_paths, GetWizardData().m_existingDesignPath, m_paths.empty() ? -1 : 0));
+    ShowSelection();
+    return TRUE;
+}
+
+BOOL CWiz_2C_SelectExistedProjectPage::OnSetActive() {
+    CWizardPage::OnSetActive();
+    SetFinishCaption();
+    GetSheet()->EnableNext(false);
+    return TRUE;
+}
+
+BOOL CWiz_2C_SelectExistedProjectPage::OnKillActive() {
+    const BOOL left = CWizardPage::OnKillActive();
+    GetSheet()->EnableNext(true);
+    return left;
+}
+
+BOOL CWiz_2C_SelectExistedProjectPage::OnCommand(UINT id, UINT code) {
+    if (id == IDC_LIST && code == LBN_SELCHANGE) {
+        ShowSelection();
+        return TRUE;
+    }
+    if (id == IDC_APPLY && code == BN_CLICKED) {
+        OnApplyDesign();
+        return TRUE;
+    }
+    if (id == IDC_OPEN && code == BN_CLICKED) {
+        OnOpen();
+        return TRUE;
+    }
+    return CWizardPage::OnCommand(id, code);
+}
+
+void CWiz_2C_SelectExistedProjectPage::ShowSelection() {
+    const int selected = GetListCurSel(IDC_LIST);
+    if (selected < 0 || selected >= static_cast<int>(m_paths.size()) || !FileExists(m_paths[selected]))
+        return;
+    wxBusyCursor wait;
+    CDesignFileLoader design;
+    if (!design.Load(m_paths[selected]))
+        return;
+    SetDlgItemText(IDC_INFO, FormatExistingDesignInfo(m_paths[selected], design, GetFileDateText(m_paths[selected])));
+}
+
+// The chosen file goes last in the list, even when it is listed already, and is shown.
+void CWiz_2C_SelectExistedProjectPage::OnOpen() {
+    const int selected = GetListCurSel(IDC_LIST);
+    CString name;
+    CString folder;
+    if (selected >= 0 && selected < static_cast<int>(m_paths.size()) && FileExists(m_paths[selected])) {
+        name = platform::PathFileName(m_paths[selected]);
+        folder = m_paths[selected].substr(0, platform::FileNameStart(m_paths[selected]));
+    }
+    CPreViewDesignFileDlg dialog(TRUE, DesignExtension, name, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(544),
+                                 GetHostWindow());
+    if (!folder.empty())
+        dialog.SetInitialFolder(folder);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_paths.push_back(dialog.GetPathName());
+    AddListItem(IDC_LIST, m_paths.back());
+    SetListCurSel(IDC_LIST, static_cast<int>(m_paths.size()) - 1);
+    ShowSelection();
+}
+
+void CWiz_2C_SelectExistedProjectPage::OnApplyDesign() {
+    const int selected = GetListCurSel(IDC_LIST);
+    if (selected < 0 || selected >= static_cast<int>(m_paths.size())) {
+        MessageBoxById(IDS_NO_EXISTING_DESIGN, MB_ICONSTOP);
+        return;
+    }
+    GetWizardData().m_existingDesignPath = m_paths[selected];
+    if (FileExists(m_paths[selected]) && GetSheet()->GetView().OpenDesignFile(m_paths[selected]))
+        GetSheet()->EnableNext(true);
+    else
+        MessageBoxById(IDS_DESIGN_LOAD_FAILED, MB_ICONSTOP);
+}
+
+// --- original image ----------------------------------------------------------------------------------------
+
+void CWiz_2A_SelectOriginalImage::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    const int gap = layout.DluY(4);
+    content->Add(AddTitle(14), 0, wxBOTTOM, gap);
+    content->Add(ListBox(*this, IDC_LIST, wxSize(layout.DluX(300), layout.DluY(90))), 1, wxEXPAND | wxBOTTOM, gap);
+    content->Add(InfoLabel(*this, IDC_INFO, layout.DluY(30)), 0, wxEXPAND | wxBOTTOM, gap);
+    content->Add(layout.Line({layout.Button(IDC_AUTHOR, 80), layout.Button(IDC_DOWNLOAD, 150)}), 0, wxBOTTOM, gap);
+    content->Add(layout.Line({layout.Button(IDC_OPEN, 50), layout.Button(IDC_CROP, 50), layout.Button(IDC_COPY, 50),
+                              layout.Button(IDC_PASTE, 50)}),
+                 0);
+    // The author finder is offered only when another program brought pictures.
+    GetDlgItem(IDC_AUTHOR)->Hide();
+    GetDlgItem(IDC_DOWNLOAD)->Hide();
+    // Cropping comes with the picture import's windows.
+    EnableDlgItem(IDC_CROP, FALSE);
+    layout.Finish(content);
+}
+
+BOOL CWiz_2A_SelectOriginalImage::OnInitDialog() {
+    CWizardPage::OnInitDialog();
+    Fill();
+    return TRUE;
+}
+
+void CWiz_2A_SelectOriginalImage::Fill() {
+    m_authors = ListAuthorFolders();
+    m_author = -1;
+    Refill();
+    // The picture of the design in the view, in its author's list when it comes from one.
+    const CPattern& design = GetSheet()->GetView().m_pattern;
+    const CString& picture = GetWizardData().m_picturePath;
+    if (design.m_withoutOriginal == 0 && !picture.empty() && FileExists(picture)) {
+        const CString folder = picture.substr(0, std::min(picture.size(), picture.find_last_of('/')));
+        for (size_t i = 0; i < m_authors.size(); ++i)
+            if (m_authors[i] == folder) {
+                m_author = static_cast<int>(i);
+                Refill();
+                SetListCurSel(IDC_LIST, FindPathNoCase(m_paths, picture, -1));
+                ShowSelection();
+            }
+    }
+    UpdateAuthorCaption();
+}
+
+void CWiz_2A_SelectOriginalImage::Refill() {
+    ResetListContent(IDC_LIST);
+    m_paths = m_author < 0 ? ListExistingFiles(GetSheet()->GetFrame().recentPictures)
+                           : ListAuthorPictures(m_authors[m_author]);
+    for (const CString& path : m_paths)
+        AddListItem(IDC_LIST, platform::GetFileTitle(path));
+    if (m_author < 0)
+        SetListCurSel(IDC_LIST, FindPathNoCase(m_paths, GetWizardData().m_picturePath, -1));
+    ShowSelection();
+}
+
+void CWiz_2A_SelectOriginalImage::UpdateAuthorCaption() {
+    SetDlgItemText(IDC_AUTHOR,
+                   m_author < 0 ? LoadResString(IDS_RECENT_PICTURES) : platform::GetFileTitle(m_authors[m_author]));
+}
+
+void CWiz_2A_SelectOriginalImage::Refresh() {
+    if (!IsCreated())
+        return;
+    const CString folder = m_author >= 0 ? m_authors[m_author] : CString();
+    Fill();
+    for (size_t i = 0; i < m_authors.size(); ++i)
+        if (!folder.empty() && m_authors[i] == folder)
+            m_author = static_cast<int>(i);
+    Refill();
+    UpdateAuthorCaption();
+    GetHostWindow()->CallAfter([this] { OnAuthor(); });
+}
+
+CString CWiz_2A_SelectOriginalImage::GetSelectedPicture() const {
+    const int selected = GetListCurSel(IDC_LIST);
+    if (selected < 0 || selected >= static_cast<int>(m_paths.size()) || !FileExists(m_paths[selected]))
+        return CString();
+    return m_paths[selected];
+}
+
+BOOL CWiz_2A_SelectOriginalImage::OnCommand(UINT id, UINT code) {
+    if (id == IDC_LIST && code == LBN_SELCHANGE) {
+        ShowSelection();
+        return TRUE;
+    }
+    if (code != BN_CLICKED)
+        return CWizardPage::OnCommand(id, code);
+    switch (id) {
+    case IDC_OPEN:
+        OnOpen();
+        return TRUE;
+    case IDC_PASTE:
+        OnPaste();
+        return TRUE;
+    case IDC_COPY:
+        OnCopy();
+        return TRUE;
+    case IDC_AUTHOR:
+        OnAuthor();
+        return TRUE;
+    case IDC_DOWNLOAD:
+        OnDownloader();
+        return TRUE;
+    default:
+        return CWizardPage::OnCommand(id, code);
+    }
+}
+
+void CWiz_2A_SelectOriginalImage::ShowSelection() {
+    const CString path = GetSelectedPicture();
+    if (path.empty()) {
+        SetDlgItemText(IDC_INFO, CString());
+        return;
+    }
+    wxBusyCursor wait;
+    bool ok = false;
+    CImage picture(path, &ok);
+    auto* info = GetDlgItem(IDC_INFO);
+    if (ok && picture.IsValid()) {
+        info->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
+        SetDlgItemText(IDC_INFO,
+                       FormatPictureInfo(path, picture.GetWidth(), picture.GetHeight(), GetFileDateText(path)));
+        return;
+    }
+    info->SetForegroundColour(wxColour(0xC0, 0x00, 0x00));
+    SetDlgItemText(IDC_INFO, FormatBadPictureInfo(path));
+    // Only a recent picture may be dropped from its list.
+    if (m_author >= 0)
+        return;
+    GetHostWindow()->CallAfter([this, path] {
+        const CString question = FormatString(LoadResString(IDS_REMOVE_BAD_PICTURE).c_str(), path.c_str());
+        if (MessageBoxText(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        const auto found = std::find(m_paths.begin(), m_paths.end(), path);
+        if (found == m_paths.end())
+            return;
+        if (GetSheet()->GetFrame().removeRecentPicture)
+            GetSheet()->GetFrame().removeRecentPicture(path);
+        m_paths.erase(found);
+        ResetListContent(IDC_LIST);
+        for (const CString& p : m_paths)
+            AddListItem(IDC_LIST, platform::GetFileTitle(p));
+    });
+}
+
+void CWiz_2A_SelectOriginalImage::AddPicture(const CString& path) {
+    if (GetSheet()->GetFrame().addRecentPicture)
+        GetSheet()->GetFrame().addRecentPicture(path);
+    m_paths.insert(m_paths.begin(), path);
+    ResetListContent(IDC_LIST);
+    for (const CString& p : m_paths)
+        AddListItem(IDC_LIST, platform::GetFileTitle(p));
+    SetListCurSel(IDC_LIST, 0);
+    ShowSelection();
+}
+
+void CWiz_2A_SelectOriginalImage::OnOpen() {
+    const CString selected = GetSelectedPicture();
+    CPreViewImageFileDlg dialog(TRUE, CString(), selected.empty() ? CString() : platform::PathFileName(selected),
+                                OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(59004), GetHostWindow());
+    dialog.SetTitle(LoadResString(59005));
+    if (!selected.empty())
+        dialog.SetInitialFolder(selected.substr(0, platform::FileNameStart(selected)));
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (m_author >= 0) {
+        m_author = -1;
+        UpdateAuthorCaption();
+    }
+    AddPicture(dialog.GetPathName());
+}
+
+void CWiz_2A_SelectOriginalImage::OnPaste() {
+    bool ok = false;
+    CImage picture(&ok);
+    if (!ok) {
+        MessageBoxById(59010, MB_ICONSTOP);
+        return;
+    }
+    CString path;
+    if (!MakeOriginalImageFileName(".png", path)) {
+        CString folder;
+        GetOriginalImageFolder(folder);
+        MessageBoxText(LoadResString(1076) + "\n" + folder, MB_ICONSTOP);
+        return;
+    }
+    if (!picture.SaveAs(path)) {
+        MessageBoxText(FormatString(LoadResString(59009).c_str(), path.c_str()), MB_ICONSTOP);
+        return;
+    }
+    AddPicture(path);
+}
+
+void CWiz_2A_SelectOriginalImage::OnCopy() {
+    const CString path = GetSelectedPicture();
+    if (path.empty()) {
+        MessageBoxById(IDS_NO_PICTURE, MB_ICONSTOP);
+        return;
+    }
+    wxBusyCursor wait;
+    bool ok = false;
+    CImage picture(path, &ok);
+    if (ok && picture.CopyToClipboard(nullptr, 0))
+        MessageBoxById(591, MB_ICONINFORMATION);
+    else
+        MessageBoxById(1077, MB_ICONSTOP);
+}
+
+void CWiz_2A_SelectOriginalImage::OnAuthor() {
+    if (m_authors.empty()) {
+        OnDownloader();
+        return;
+    }
+    wxWindow* button = GetDlgItem(IDC_AUTHOR);
+    const wxRect rect = button->GetScreenRect();
+    CSelectAutorDlg finder(m_authors, CPoint(rect.GetLeft(), rect.GetBottom()), m_author + 1, GetHostWindow());
+    if (finder.DoModal() != IDOK)
+        return;
+    m_author = finder.GetResult();
+    UpdateAuthorCaption();
+    Refill();
+}
+
+void CWiz_2A_SelectOriginalImage::OnDownloader() {
+    const UINT refusal = StartImageDownloader();
+    if (refusal != 0)
+        MessageBoxById(refusal, MB_ICONSTOP);
+}
+
+LRESULT CWiz_2A_SelectOriginalImage::OnWizardNext() {
+    const CString path = GetSelectedPicture();
+    if (path.empty()) {
+        MessageBoxById(IDS_NO_PICTURE, MB_ICONSTOP);
+        return -1;
+    }
+    if (GetSheet()->GetFrame().addRecentPicture)
+        GetSheet()->GetFrame().addRecentPicture(path);
+    CWizardData& record = GetWizardData();
+    TakePicturePath(record, path);
+    bool ok = false;
+    CImage picture(path, &ok);
+    if (!ok || !picture.IsValid()) {
+        MessageBoxById(59007, MB_ICONSTOP);
+        return -1;
+    }
+    record.m_pictureWidth = picture.GetWidth();
+    record.m_pictureHeight = picture.GetHeight();
+    return 0;
+}
+
+// --- palette -----------------------------------------------------------------------------------------------
+
+void CWiz_2B_SelectPalette::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    const int gap = layout.DluY(4);
+    content->Add(AddTitle(11), 0, wxBOTTOM, gap);
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    auto* palettes =
+        new CSelectPaletteListCtrl(GetHostWindow(), wxDefaultPosition, wxSize(layout.DluX(110), layout.DluY(120)));
+    AddDlgItem(IDC_PALETTES, palettes);
+    palettes->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) {
+        if (m_initialised)
+            ShowSelectedPalette();
+    });
+    lists->Add(palettes, 0, wxEXPAND | wxRIGHT, layout.DluX(4));
+    lists->Add(ListBox(*this, IDC_COLORS, wxSize(layout.DluX(190), layout.DluY(120))), 1, wxEXPAND);
+    content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
+    content->Add(InfoLabel(*this, IDC_PATH, -1), 0, wxEXPAND | wxBOTTOM, gap);
+    content->Add(layout.Button(IDC_OPEN, 60), 0);
+    layout.Finish(content);
+}
+
+BOOL CWiz_2B_SelectPalette::OnInitDialog() {
+    CWizardPage::OnInitDialog();
+    PaletteKind = 0;
+    ListPaletteFiles(m_paths);
+    CPattern designCopy = GetSheet()->GetDesignCopy();
+    const int item = FindPaletteItem(m_paths, GetPalettePreselectName(designCopy));
+    auto* list = dynamic_cast<CSelectPaletteListCtrl*>(GetDlgItem(IDC_PALETTES));
+    list->SetPaths(m_paths, item >= 0 ? m_paths[item] : CString());
+    ShowSelectedPalette();
+    m_initialised = true;
+    return TRUE;
+}
+
+int CWiz_2B_SelectPalette::GetSelectedItem() const {
+    auto* list = dynamic_cast<CSelectPaletteListCtrl*>(GetDlgItem(IDC_PALETTES));
+    return list == nullptr ? -1 : static_cast<int>(list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+void CWiz_2B_SelectPalette::ShowSelectedPalette() {
+    const int item = GetSelectedItem();
+    if (item < 0 || item >= static_cast<int>(m_paths.size()))
+        return;
+    const CString& path = m_paths[item];
+    if (!FileExists(path)) {
+        MessageBoxText(FormatString(LoadResString(IDS_NO_PALETTE_FILE).c_str(), path.c_str()), MB_ICONSTOP);
+        return;
+    }
+    CString error;
+    if (!m_palette.ReadPaletteFile(path, error)) {
+        MessageBoxById(IDS_WIZ_PALETTE_LOAD_FAILED, MB_ICONSTOP);
+        return;
+    }
+    ResetListContent(IDC_COLORS);
+    for (int i = 0; i < m_palette.GetColorCount(); ++i) {
+        const CPaletteColor* color = m_palette.GetColor(i);
+        AddListItem(IDC_COLORS, color->m_mfgCode + "  " + color->m_nick);
+    }
+    SetDlgItemText(IDC_PATH, path);
+}
+
+BOOL CWiz_2B_SelectPalette::OnCommand(UINT id, UINT code) {
+    if (id == IDC_OPEN && code == BN_CLICKED) {
+        OnOpen();
+        return TRUE;
+    }
+    return CWizardPage::OnCommand(id, code);
+}
+
+// A palette already listed is selected and said so; another is added at the end and shown.
+void CWiz_2B_SelectPalette::OnOpen() {
+    CPreViewPaletteFileDlg dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                                  LoadResString(59011), GetHostWindow());
+    dialog.SetTitle(LoadResString(512));
+    dialog.SetFilterIndex(PaletteKind + 1);
+    CString folder;
+    if (GetPaletteKindFolder(folder, PaletteKind) && FolderExists(folder))
+        dialog.SetInitialFolder(folder);
+    if (dialog.DoModal() != IDOK)
+        return;
+    bool listed = false;
+    const int item = AddPalettePath(m_paths, dialog.GetPathName(), listed);
+    auto* list = dynamic_cast<CSelectPaletteListCtrl*>(GetDlgItem(IDC_PALETTES));
+    m_initialised = false;
+    list->SetPaths(m_paths, m_paths[item]);
+    m_initialised = true;
+    if (listed) {
+        MessageBoxById(IDS_PALETTE_LISTED, MB_ICONINFORMATION);
+        return;
+    }
+    ShowSelectedPalette();
+}
+
+BOOL CWiz_2B_SelectPalette::OnSetActive() {
+    GetSheet()->SetApplied();
+    return CWizardPage::OnSetActive();
+}
+
+LRESULT CWiz_2B_SelectPalette::OnWizardNext() {
+    const UINT refusal = AcceptPalette(m_paths, GetSelectedItem(), m_palette, GetWizardData());
+    if (refusal == 0)
+        return 0;
+    MessageBoxById(refusal, MB_ICONSTOP);
+    return -1;
+}
+
+// --- parameters pages' common part -------------------------------------------------------------------------
+
+wxWindow* CWizardParamsPage::MakeColorList() {
+    platform::CDialogLayout layout(*this);
+    return ListBox(*this, IDC_WIZ_COLORS, wxSize(layout.DluX(150), layout.DluY(110)));
+}
+
+wxWindow* CWizardParamsPage::MakeShapeList() {
+    platform::CDialogLayout layout(*this);
+    return ListBox(*this, IDC_WIZ_SHAPES, wxSize(layout.DluX(90), layout.DluY(110)));
+}
+
+void CWizardParamsPage::FillShapes() {
+    ResetListContent(IDC_WIZ_SHAPES);
+    m_shapeCodes.clear();
+    const CPattern& design = GetSheet()->GetView().m_pattern;
+    for (int code = 0; code < 22; ++code) {
+        const bool enabled = design.m_enabledEffects.empty() ||
+                             std::find(design.m_enabledEffects.begin(), design.m_enabledEffects.end(), code) !=
+                                 design.m_enabledEffects.end();
+        if (!enabled)
+            continue;
+        m_shapeCodes.push_back(code);
+        AddListItem(IDC_WIZ_SHAPES, GetBeadShapeName(code));
+    }
+    const int wanted = GetWizardData().m_beadShape - 1;
+    for (size_t i = 0; i < m_shapeCodes.size(); ++i)
+        if (m_shapeCodes[i] == wanted)
+            SetListCurSel(IDC_WIZ_SHAPES, static_cast<int>(i));
+}
+
+int CWizardParamsPage::GetSelectedShape() const {
+    const int selected = GetListCurSel(IDC_WIZ_SHAPES);
+    return selected >= 0 && selected < static_cast<int>(m_shapeCodes.size()) ? m_shapeCodes[selected] : -1;
+}
+
+bool CWizardParamsPage::GetSelectedColor(COLORREF& color, int& index) const {
+    const CColorSet& palette = GetSheet()->GetPalettePageColorSet();
+    index = GetListCurSel(IDC_WIZ_COLORS);
+    if (index < 0 || index >= palette.GetColorCount())
+        return false;
+    color = palette.GetColor(index)->GetColorRef();
+    return true;
+}
+
+int CWizardParamsPage::GetUnit(UINT comboId) const {
+    const int selected = GetListCurSel(comboId);
+    return selected < 0 ? 0 : static_cast<int>(GetListItemData(comboId, selected));
+}
+
+double CWizardParamsPage::ReadBeadLength(UINT id) const {
+    return ReadWizardLength(GetDlgItemText(id), GetUnit(IDC_WIZ_BEAD_UNIT));
+}
+
+void CWizardParamsPage::FillUnitCombo(UINT comboId, bool withCentimetre, int unit) {
+    ResetListContent(comboId);
+    const std::vector<CLengthUnitItem> items = GetLengthUnitItems(withCentimetre);
+    for (size_t i = 0; i < items.size(); ++i) {
+        AddListItem(comboId, LoadResString(items[i].m_stringId));
+        SetListItemData(comboId, static_cast<int>(i), static_cast<ULONG_PTR>(items[i].m_unit));
+    }
+    SetListCurSel(comboId, FindLengthUnitItem(items, unit));
+    m_lastUnit[comboId == IDC_WIZ_SIZE_UNIT ? 0 : 1] = GetUnit(comboId);
+}
+
+void CWizardParamsPage::ConvertUnitFields(UINT comboId, std::initializer_list<UINT> fields) {
+    int& last = m_lastUnit[comboId == IDC_WIZ_SIZE_UNIT ? 0 : 1];
+    const int unit = GetUnit(comboId);
+    if (unit == last)
+        return;
+    m_reacting = false;
+    for (UINT field : fields)
+        SetDlgItemText(field, ConvertWizardLengthText(GetDlgItemText(field), last, unit));
+    m_reacting = true;
+    last = unit;
+}
+
+void CWizardParamsPage::FillBeadSizes() {
+    const CAppData* settings = GetAppData();
+    if (settings == nullptr)
+        return;
+    CBeadSizeList combo(*this, IDC_WIZ_BEAD_SIZES);
+    settings->FillBeadSizeCombo(combo);
+    const CDesignParams& params = GetWizardData().m_designParams;
+    combo.SetCurSel(
+        settings->FindNearestBeadSize(static_cast<float>(params.m_beadWidth), static_cast<float>(params.m_beadHeight)));
+}
+
+bool CWizardParamsPage::TakeBeadSize() {
+    const CAppData* settings = GetAppData();
+    CBeadSizeList combo(*this, IDC_WIZ_BEAD_SIZES);
+    if (settings == nullptr || combo.GetCurSel() < 0)
+        return false;
+    float width = 0, height = 0;
+    settings->GetBeadSizeOfCombo(combo, width, height);
+    CDesignParams& params = GetWizardData().m_designParams;
+    params.m_beadWidth = width;
+    params.m_beadHeight = height;
+    return true;
+}
+
+BOOL CWizardParamsPage::OnSetActive() {
+    CWizardPage::OnSetActive();
+    const CColorSet& palette = GetSheet()->GetPalettePageColorSet();
+    ResetListContent(IDC_WIZ_COLORS);
+    int nearest = -1;
+    int best = 0;
+    const COLORREF wanted = GetWizardData().m_fillColor;
+    for (int i = 0; i < palette.GetColorCount(); ++i) {
+        const CPaletteColor* color = palette.GetColor(i);
+        AddListItem(IDC_WIZ_COLORS, color->m_mfgCode + "  " + color->m_nick);
+        const COLORREF c = color->GetColorRef();
+        const int distance = std::abs(int(GetRValue(c)) - GetRValue(wanted)) +
+                             std::abs(int(GetGValue(c)) - GetGValue(wanted)) +
+                             std::abs(int(GetBValue(c)) - GetBValue(wanted));
+        if (nearest < 0 || distance < best) {
+            nearest = i;
+            best = distance;
+        }
+    }
+    SetListCurSel(IDC_WIZ_COLORS, nearest);
+    SetFinishCaption();
+    GetSheet()->EnableNext(false);
+    m_appliedHere = false;
+    return TRUE;
+}
+
+BOOL CWizardParamsPage::OnKillActive() {
+    const BOOL left = CWizardPage::OnKillActive();
+    GetSheet()->EnableNext(true);
+    return left;
+}
+
+void CWizardParamsPage::ShowNewDesign() {
+    CTabViewCore& view = GetSheet()->GetView();
+    view.ResetUndo();
+    view.RecountColorUsage();
+    view.SetZoomRestoreMode(CTabViewCore::kZoomFit);
+    view.RedrawDesign(false, CString());
+    if (view.GetWindow() != nullptr)
+        view.GetWindow()->Invalidate(true);
+    GetSheet()->EnableNext(true);
+}
+
+// --- classic parameters ------------------------------------------------------------------------------------
+
+void CWiz_3_SelectPatternParameters::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    const int gap = layout.DluY(3);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+
+    auto* sizes = new wxFlexGridSizer(3, layout.DluY(2), layout.DluX(4));
+    sizes->Add(layout.Radio(IDC_WIZ_SIZE_IN_BEADS, true));
+    sizes->Add(layout.Edit(IDC_WIZ_WIDTH_BEADS, 40));
+    sizes->Add(layout.Edit(IDC_WIZ_HEIGHT_BEADS, 40));
+    sizes->Add(layout.Radio(IDC_WIZ_SIZE_PHYSICAL, false));
+    sizes->Add(layout.Edit(IDC_WIZ_WIDTH, 40));
+    sizes->Add(layout.Edit(IDC_WIZ_HEIGHT, 40));
+    sizes->AddSpacer(0);
+    sizes->Add(layout.DropList(IDC_WIZ_SIZE_UNIT, 40));
+    sizes->AddSpacer(0);
+    sizes->Add(layout.Label(1389));
+    sizes->Add(layout.Edit(IDC_WIZ_BEAD_WIDTH, 40));
+    sizes->Add(layout.Edit(IDC_WIZ_BEAD_HEIGHT, 40));
+    sizes->Add(layout.Label(1416));
+    sizes->Add(layout.Edit(IDC_WIZ_GAP, 40));
+    sizes->Add(layout.DropList(IDC_WIZ_BEAD_UNIT, 40));
+    sizes->AddSpacer(0);
+    sizes->Add(layout.DropList(IDC_WIZ_BEAD_SIZES, 80));
+    top->Add(sizes, 0, wxRIGHT, layout.DluX(6));
+
+    auto* kinds = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition,
+                                 wxSize(layout.DluX(110), layout.DluY(100)), wxLC_REPORT | wxLC_SINGLE_SEL);
+    AddDlgItem(IDC_WIZ_KINDS, kinds);
+    kinds->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) {
+        if (m_reacting)
+            FitPhysical();
+    });
+    top->Add(kinds, 1, wxEXPAND);
+    content->Add(top, 0, wxEXPAND | wxBOTTOM, gap);
+
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    lists->Add(MakeColorList(), 1, wxEXPAND | wxRIGHT, layout.DluX(4));
+    lists->Add(MakeShapeList(), 0, wxEXPAND);
+    content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
+    content->Add(layout.Line({layout.Label(1403), layout.Edit(IDC_WIZ_NAME, 120), layout.Button(IDC_WIZ_APPLY, 60)}), 0,
+                 wxBOTTOM, gap);
+    layout.Finish(content);
+}
+
+BOOL CWiz_3_SelectPatternParameters::OnInitDialog() {
+    CWizardParamsPage::OnInitDialog();
+    CWizardData& record = GetWizardData();
+    if (GetSheet()->GetDesignCopy().HasBeads())
+        record.CopyFromDesign(GetSheet()->GetDesignCopy());
+    FillUnitCombo(IDC_WIZ_SIZE_UNIT, true, 1);
+    FillUnitCombo(IDC_WIZ_BEAD_UNIT, false, 2);
+    const CDesignParams& params = record.m_designParams;
+    const int sizeUnit = GetUnit(IDC_WIZ_SIZE_UNIT);
+    const int beadUnit = GetUnit(IDC_WIZ_BEAD_UNIT);
+    SetDlgItemText(IDC_WIZ_WIDTH, FormatWizardLength(params.m_areaWidth, sizeUnit));
+    SetDlgItemText(IDC_WIZ_HEIGHT, FormatWizardLength(params.m_areaHeight, sizeUnit));
+    CheckRadioButton(IDC_WIZ_SIZE_IN_BEADS, IDC_WIZ_SIZE_PHYSICAL,
+                     record.m_sizeMode == 1 ? IDC_WIZ_SIZE_IN_BEADS : IDC_WIZ_SIZE_PHYSICAL);
+    SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(params.m_beadWidth, beadUnit));
+    SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(params.m_beadHeight, beadUnit));
+    CString gap = FormatWizardLength(params.m_spacing, beadUnit);
+    SetDlgItemText(IDC_WIZ_GAP, gap.empty() ? CString("0.00000") : gap);
+    FillBeadSizes();
+    if (auto* kinds = dynamic_cast<wxListCtrl*>(GetDlgItem(IDC_WIZ_KINDS)))
+        FillFlatKindList(*kinds, params.m_kind);
+    FillShapes();
+    SetDlgItemText(IDC_WIZ_NAME, record.m_designName);
+    EnableSizeFields();
+    FitCounts(true, true);
+    if (record.m_widthInBeads > 0)
+        SetDlgItemText(IDC_WIZ_WIDTH_BEADS, FormatInt(record.m_widthInBeads));
+    if (record.m_heightInBeads > 0)
+        SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, FormatInt(record.m_heightInBeads));
+    m_reacting = true;
+    return TRUE;
+}
+
+int CWiz_3_SelectPatternParameters::GetKind() const {
+    auto* kinds = dynamic_cast<wxListCtrl*>(GetDlgItem(IDC_WIZ_KINDS));
+    return kinds == nullptr ? 1 : GetSelectedItemData(*kinds);
+}
+
+void CWiz_3_SelectPatternParameters::EnableSizeFields() {
+    const bool inBeads = GetWizardData().m_sizeMode == 1;
+    EnableDlgItem(IDC_WIZ_WIDTH_BEADS, inBeads);
+    EnableDlgItem(IDC_WIZ_HEIGHT_BEADS, inBeads);
+    EnableDlgItem(IDC_WIZ_WIDTH, !inBeads);
+    EnableDlgItem(IDC_WIZ_HEIGHT, !inBeads);
+    EnableDlgItem(IDC_WIZ_SIZE_UNIT, !inBeads);
+}
+
+// Bead counts from the physical size.
+void CWiz_3_SelectPatternParameters::FitCounts(bool width, bool height) {
+    const int sizeUnit = GetUnit(IDC_WIZ_SIZE_UNIT);
+    const double beadWidth = ReadBeadLength(IDC_WIZ_BEAD_WIDTH);
+    const double beadHeight = ReadBeadLength(IDC_WIZ_BEAD_HEIGHT);
+    const double gap = ReadBeadLength(IDC_WIZ_GAP);
+    const bool reacting = std::exchange(m_reacting, false);
+    if (width && beadWidth > 0) {
+        const int n =
+            FitWidthInBeads(GetKind(), beadWidth, gap, ReadWizardLength(GetDlgItemText(IDC_WIZ_WIDTH), sizeUnit));
+        if (n > 0)
+            SetDlgItemText(IDC_WIZ_WIDTH_BEADS, FormatInt(n));
+    }
+    if (height && beadHeight > 0) {
+        const int n =
+            FitHeightInBeads(GetKind(), beadHeight, gap, ReadWizardLength(GetDlgItemText(IDC_WIZ_HEIGHT), sizeUnit));
+        if (n > 0)
+            SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, FormatInt(n));
+    }
+    m_reacting = reacting;
+}
+
+// The physical size from the bead counts (size in beads only).
+void CWiz_3_SelectPatternParameters::FitPhysical() {
+    if (GetWizardData().m_sizeMode != 1) {
+        FitCounts(true, true);
+        return;
+    }
+    int across = 0, down = 0;
+    ReadPositiveInt(GetDlgItemText(IDC_WIZ_WIDTH_BEADS), across);
+    ReadPositiveInt(GetDlgItemText(IDC_WIZ_HEIGHT_BEADS), down);
+    const double gap = ReadBeadLength(IDC_WIZ_GAP);
+    const int kind = GetKind();
+    const int sizeUnit = GetUnit(IDC_WIZ_SIZE_UNIT);
+    const bool reacting = std::exchange(m_reacting, false);
+    if (across > 0)
+        SetDlgItemText(
+            IDC_WIZ_WIDTH,
+            FormatWizardLength(GetDesignWidthForKind(kind, across, ReadBeadLength(IDC_WIZ_BEAD_WIDTH), gap), sizeUnit));
+    if (down > 0)
+        SetDlgItemText(
+            IDC_WIZ_HEIGHT,
+            FormatWizardLength(GetDesignHeightForKind(kind, down, ReadBeadLength(IDC_WIZ_BEAD_HEIGHT), gap), sizeUnit));
+    m_reacting = reacting;
+}
+
+BOOL CWiz_3_SelectPatternParameters::OnCommand(UINT id, UINT code) {
+    if (code == EN_CHANGE && m_reacting) {
+        const bool inBeads = GetWizardData().m_sizeMode == 1;
+        if (!inBeads && (id == IDC_WIZ_WIDTH || id == IDC_WIZ_HEIGHT))
+            FitCounts(id == IDC_WIZ_WIDTH, id == IDC_WIZ_HEIGHT);
+        else if (id == IDC_WIZ_WIDTH_BEADS || id == IDC_WIZ_HEIGHT_BEADS || id == IDC_WIZ_BEAD_WIDTH ||
+                 id == IDC_WIZ_BEAD_HEIGHT || id == IDC_WIZ_GAP)
+            FitPhysical();
+        return TRUE;
+    }
+    if (code == CBN_SELCHANGE && id == IDC_WIZ_SIZE_UNIT) {
+        ConvertUnitFields(id, {IDC_WIZ_WIDTH, IDC_WIZ_HEIGHT});
+        return TRUE;
+    }
+    if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_SIZES) {
+        OnBeadSizeEntry();
+        return TRUE;
+    }
+    if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_UNIT) {
+        ConvertUnitFields(id, {IDC_WIZ_BEAD_WIDTH, IDC_WIZ_BEAD_HEIGHT, IDC_WIZ_GAP});
+        return TRUE;
+    }
+    if (code == BN_CLICKED && (id == IDC_WIZ_SIZE_IN_BEADS || id == IDC_WIZ_SIZE_PHYSICAL)) {
+        GetWizardData().m_sizeMode = id == IDC_WIZ_SIZE_IN_BEADS ? 1 : 0;
+        EnableSizeFields();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == IDC_WIZ_APPLY) {
+        OnApplyDesign();
+        return TRUE;
+    }
+    return CWizardParamsPage::OnCommand(id, code);
+}
+
+void CWiz_3_SelectPatternParameters::OnBeadSizeEntry() {
+    if (!TakeBeadSize())
+        return;
+    const CDesignParams& params = GetWizardData().m_designParams;
+    const int unit = GetUnit(IDC_WIZ_BEAD_UNIT);
+    m_reacting = false;
+    SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(params.m_beadWidth, unit));
+    SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(params.m_beadHeight, unit));
+    m_reacting = true;
+    FitPhysical();
+    // A design already built here follows the new bead size at once.
+    if (m_appliedHere)
+        GetHostWindow()->CallAfter([this] { OnApplyDesign(); });
+}
+
+void CWiz_3_SelectPatternParameters::OnApplyDesign() {
+    CWizardSheet* sheet = GetSheet();
+    CWizardData& record = GetWizardData();
+    const int sizeUnit = GetUnit(IDC_WIZ_SIZE_UNIT);
+    CClassicFields fields;
+    fields.m_name = GetDlgItemText(IDC_WIZ_NAME);
+    fields.m_width = ReadWizardLength(GetDlgItemText(IDC_WIZ_WIDTH), sizeUnit);
+    fields.m_height = ReadWizardLength(GetDlgItemText(IDC_WIZ_HEIGHT), sizeUnit);
+    fields.m_widthInBeads = GetDlgItemText(IDC_WIZ_WIDTH_BEADS);
+    fields.m_heightInBeads = GetDlgItemText(IDC_WIZ_HEIGHT_BEADS);
+    fields.m_beadWidth = ReadBeadLength(IDC_WIZ_BEAD_WIDTH);
+    fields.m_beadHeight = ReadBeadLength(IDC_WIZ_BEAD_HEIGHT);
+    fields.m_gap = GetDlgItemText(IDC_WIZ_GAP);
+    fields.m_beadUnit = GetUnit(IDC_WIZ_BEAD_UNIT);
+    fields.m_kind = GetKind();
+    COLORREF color = 0;
+    int index = 0;
+    fields.m_colorSelected = GetSelectedColor(color, index);
+    fields.m_sizeUnitIndex = GetListCurSel(IDC_WIZ_SIZE_UNIT);
+    fields.m_shapeCode = std::max(GetSelectedShape(), m_shapeCodes.empty() ? 0 : m_shapeCodes.front());
+    if (GetSelectedShape() < 0 && !m_shapeCodes.empty())
+        fields.m_shapeCode = m_shapeCodes.front();
+    CString gapText;
+    if (!Accept(ValidateClassicParameters(fields, record.m_projectType, record, &gapText)))
+        return;
+    if (!gapText.empty())
+        SetDlgItemText(IDC_WIZ_GAP, gapText);
+    record.m_designName = fields.m_name;
+    if (record.m_projectType == 0) {
+        record.m_fillColor = color;
+        record.m_fillColorIndex = index;
+    } else {
+        color = RGB(255, 255, 255);
+        index = 0;
+    }
+    wxBusyCursor wait;
+    sheet->SetApplied();
+    CTabViewCore& view = sheet->GetView();
+    view.m_pOriginalImage.reset();
+    if (!Accept(CheckClassicBeadCounts(record.m_widthInBeads, record.m_heightInBeads)))
+        return;
+    if (!BuildClassicDesign(view.m_pattern, record, sheet->GetPalettePageColorSet(), color, index,
+                            record.m_widthInBeads, record.m_heightInBeads)) {
+        sheet->EnableNext(false);
+        MessageBoxById(IDS_DESIGN_BUILD_FAILED, MB_ICONSTOP);
+        return;
+    }
+    ShowNewDesign();
+    sheet->SetStatusText(FormatClassicBuiltSize(view.m_pattern));
+    FitPhysical();
+    m_appliedHere = true;
+}
+
+// --- geometric parameters ----------------------------------------------------------------------------------
+
+void CWiz_3_SelectCGBParameters::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    const int gap = layout.DluY(3);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(AddTitle(14), 0, wxBOTTOM, gap);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    auto* tree =
+        new wxTreeCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(140), layout.DluY(110)),
+                       wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
+    AddDlgItem(IDC_WIZ_TREE, tree);
+    tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { OnTreeSelection(); });
+    top->Add(tree, 1, wxEXPAND | wxRIGHT, layout.DluX(6));
+    auto* fields = new wxFlexGridSizer(2, layout.DluY(2), layout.DluX(4));
+    fields->Add(layout.Label(1395));
+    fields->Add(layout.Edit(IDC_WIZ_WIDTH_BEADS, 40));
+    fields->Add(layout.Label(IDC_WIZ_HOLE_LABEL));
+    fields->Add(layout.Edit(IDC_WIZ_HOLE, 40));
+    fields->Add(layout.Label(1389));
+    fields->Add(layout.DropList(IDC_WIZ_BEAD_UNIT, 40));
+    fields->Add(layout.Label(1412));
+    fields->Add(layout.Edit(IDC_WIZ_BEAD_WIDTH, 40));
+    fields->Add(layout.Label(1408));
+    fields->Add(layout.Edit(IDC_WIZ_BEAD_HEIGHT, 40));
+    fields->AddSpacer(0);
+    fields->Add(layout.DropList(IDC_WIZ_BEAD_SIZES, 80));
+    top->Add(fields, 0);
+    content->Add(top, 0, wxEXPAND | wxBOTTOM, gap);
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    lists->Add(MakeColorList(), 1, wxEXPAND | wxRIGHT, layout.DluX(4));
+    lists->Add(MakeShapeList(), 0, wxEXPAND);
+    content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
+    content->Add(layout.Line({layout.Label(1403), layout.Edit(IDC_WIZ_NAME, 120), layout.Button(IDC_WIZ_APPLY, 60)}), 0,
+                 wxBOTTOM, gap);
+    content->Add(InfoLabel(*this, IDC_WIZ_INFO, layout.DluY(20)), 0, wxEXPAND);
+    layout.Finish(content);
+}
+
+BOOL CWiz_3_SelectCGBParameters::OnInitDialog() {
+    CWizardParamsPage::OnInitDialog();
+    CWizardData& record = GetWizardData();
+    auto* tree = dynamic_cast<wxTreeCtrl*>(GetDlgItem(IDC_WIZ_TREE));
+    const wxTreeItemId root = tree->AddRoot("");
+    const std::vector<CTopologyTreeItem>& items = GetTopologyTreeItems();
+    std::vector<wxTreeItemId> ids;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const wxTreeItemId parent = items[i].m_parent < 0 ? root : ids[items[i].m_parent];
+        ids.push_back(tree->AppendItem(parent, platform::ToWx(GetTopologyTreeItemText(items[i])), -1, -1,
+                                       new CTopologyItemData(static_cast<int>(i))));
+    }
+    const int preselect = FindTopologyTreeItem(GetSheet()->GetView().m_pattern.m_kind);
+    if (preselect >= 0) {
+        tree->SelectItem(ids[preselect]);
+        tree->EnsureVisible(ids[preselect]);
+    }
+    FillUnitCombo(IDC_WIZ_BEAD_UNIT, false, 2);
+    FillBeadSizes();
+    const int unit = GetUnit(IDC_WIZ_BEAD_UNIT);
+    SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(record.m_designParams.m_beadWidth, unit));
+    SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(record.m_designParams.m_beadHeight, unit));
+    SetDlgItemText(IDC_WIZ_WIDTH_BEADS, FormatInt(GetShownRowCount(record)));
+    SetDlgItemText(IDC_WIZ_HOLE, GetShownHoleText(record));
+    FillShapes();
+    SetDlgItemText(IDC_WIZ_NAME, record.m_designName);
+    m_infoFormat = GetDialogText(IDC_WIZ_INFO).value_or(CString());
+    GetDlgItem(IDC_WIZ_INFO)->Hide();
+    m_reacting = true;
+    OnTreeSelection();
+    return TRUE;
+}
+
+int CWiz_3_SelectCGBParameters::GetSelectedKind() const {
+    auto* tree = dynamic_cast<wxTreeCtrl*>(GetDlgItem(IDC_WIZ_TREE));
+    const wxTreeItemId item = tree == nullptr ? wxTreeItemId() : tree->GetSelection();
+    if (!item.IsOk())
+        return -1;
+    auto* data = dynamic_cast<CTopologyItemData*>(tree->GetItemData(item));
+    return data == nullptr ? -1 : GetTopologyTreeItems()[data->m_index].m_kind;
+}
+
+void CWiz_3_SelectCGBParameters::OnTreeSelection() {
+    if (!m_reacting)
+        return;
+    const int kind = GetSelectedKind();
+    if (kind < 0)
+        return;
+    CWizardData& record = GetWizardData();
+    const CTopologyFields shown = SelectTopology(kind, record);
+    const int unit = GetUnit(IDC_WIZ_BEAD_UNIT);
+    m_reacting = false;
+    SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(record.m_designParams.m_beadWidth, unit));
+    SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(record.m_designParams.m_beadHeight, unit));
+    SetDlgItemText(IDC_WIZ_HOLE_LABEL, shown.m_holeLabel != 0 ? LoadResString(shown.m_holeLabel) : CString());
+    EnableDlgItem(IDC_WIZ_HOLE, shown.m_holeEnabled);
+    EnableDlgItem(IDC_WIZ_BEAD_WIDTH, shown.m_beadWidthEnabled);
+    m_reacting = true;
+}
+
+void CWiz_3_SelectCGBParameters::UpdateStarWidth() {
+    const int kind = GetSelectedKind();
+    if (kind < 0)
+        return;
+    const CString width = FormatStarBeadWidth(kind, GetDlgItemText(IDC_WIZ_BEAD_HEIGHT));
+    if (width.empty())
+        return;
+    m_reacting = false;
+    SetDlgItemText(IDC_WIZ_BEAD_WIDTH, width);
+    m_reacting = true;
+}
+
+BOOL CWiz_3_SelectCGBParameters::OnCommand(UINT id, UINT code) {
+    if (code == EN_CHANGE && id == IDC_WIZ_BEAD_HEIGHT && m_reacting) {
+        UpdateStarWidth();
+        return TRUE;
+    }
+    if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_UNIT) {
+        ConvertUnitFields(id, {IDC_WIZ_BEAD_WIDTH, IDC_WIZ_BEAD_HEIGHT});
+        return TRUE;
+    }
+    if (code == CBN_SELCHANGE && id == IDC_WIZ_BEAD_SIZES) {
+        // Star kinds derive the width from the height.
+        if (TakeBeadSize())
+            OnTreeSelection();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == IDC_WIZ_APPLY) {
+        OnApplyDesign();
+        return TRUE;
+    }
+    return CWizardParamsPage::OnCommand(id, code);
+}
+
+void CWiz_3_SelectCGBParameters::OnApplyDesign() {
+    CWizardSheet* sheet = GetSheet();
+    CWizardData& record = GetWizardData();
+    UpdateStarWidth();
+    record.m_geometricFlag = 1;
+    CGeometricFields fields;
+    const int kind = GetSelectedKind();
+    fields.m_itemSelected = kind >= 0;
+    fields.m_itemKind = kind;
+    fields.m_rows = GetDlgItemText(IDC_WIZ_WIDTH_BEADS);
+    fields.m_hole = GetDlgItemText(IDC_WIZ_HOLE);
+    fields.m_beadWidth = ReadBeadLength(IDC_WIZ_BEAD_WIDTH);
+    fields.m_beadHeight = ReadBeadLength(IDC_WIZ_BEAD_HEIGHT);
+    fields.m_colorSelected = GetSelectedColor(fields.m_color, fields.m_colorIndex);
+    fields.m_shapeCode = GetSelectedShape();
+    fields.m_name = GetDlgItemText(IDC_WIZ_NAME);
+    bool rowsLimited = false;
+    const CWizardCheck check = ValidateGeometricParameters(fields, record, rowsLimited);
+    if (rowsLimited) {
+        MessageBoxText(FormatString(LoadResString(IDS_RING_COUNT_LIMITED).c_str(), kWizardMaxRows), MB_OK);
+        SetDlgItemText(IDC_WIZ_WIDTH_BEADS, FormatInt(kWizardMaxRows));
+    }
+    if (!Accept(check))
+        return;
+    wxBusyCursor wait;
+    CTabViewCore& view = sheet->GetView();
+    view.m_pOriginalImage.reset();
+    sheet->SetApplied();
+    if (record.m_designParams.m_kind == KIND_BELL) {
+        m_appliedHere = true;
+        sheet->PostNext();
+        return;
+    }
+    int sides = 0;
+    ReadPositiveInt(fields.m_hole, sides);
+    if (!BuildGeometricDesign(view.m_pattern, record, sheet->GetPalettePageColorSet(), fields.m_color,
+                              fields.m_colorIndex, ClampPodSides(sides))) {
+        sheet->EnableNext(false);
+        MessageBoxById(IDS_DESIGN_BUILD_FAILED, MB_ICONSTOP);
+        return;
+    }
+    ShowNewDesign();
+    SetDlgItemText(IDC_WIZ_INFO, FormatGeometricInfo(m_infoFormat, view.m_pattern, GetUnit(IDC_WIZ_BEAD_UNIT)));
+    GetDlgItem(IDC_WIZ_INFO)->Show();
+    GetHostWindow()->Layout();
+    m_appliedHere = true;
+}

@@ -1,0 +1,176 @@
+#include "tools/ui/WizardSheet.h"
+
+#include "foundation/StringResources.h"
+#include "foundation/ui/WindowPlacement.h"
+#include "imaging/Image.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/WxString.h"
+#include "view/TabViewCore.h"
+
+#include <wx/font.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <cstring>
+
+namespace {
+
+constexpr platform::RegisteredMessage kFinishedMessage{kWizardFinishedMessageName};
+constexpr platform::RegisteredMessage kBellStartMessage{kBellStartMessageName};
+
+// What Finish and Cancel reach: the view, and the frame through what it gave the sheet.
+class CSheetHost : public IWizardHost {
+public:
+    CSheetHost(CTabViewCore& view, CTabViewToolWindows& windows, const CNewDesignWizardFrame& frame)
+        : m_view(view), m_windows(windows), m_frame(frame) {}
+
+    CPattern& GetViewDesign() override { return m_view.m_pattern; }
+    void RebuildMainMenu() override {
+        if (m_frame.rebuildMainMenu)
+            m_frame.rebuildMainMenu();
+    }
+    void RenderAndFitZoom() override {
+        m_view.RecountColorUsage();
+        m_view.SetZoomRestoreMode(CTabViewCore::kZoomFit);
+        m_view.RedrawDesign(false, CString());
+        if (m_view.GetWindow() != nullptr)
+            m_view.GetWindow()->Invalidate(true);
+    }
+    void ClearWizardPointer() override { m_windows.m_pWizardSheet = nullptr; }
+    void RefreshBeadShapes() override {
+        if (m_frame.refreshBeadShapes)
+            m_frame.refreshBeadShapes();
+    }
+    void PostViewMessage(const char* name) override {
+        if (m_frame.viewWindow == nullptr)
+            return;
+        for (const platform::RegisteredMessage* message : {&kFinishedMessage, &kBellStartMessage})
+            if (std::strcmp(name, message->Name()) == 0)
+                message->Post(m_frame.viewWindow);
+    }
+    void PostFrameCommand(UINT id) override {
+        if (m_frame.window == nullptr)
+            return;
+        wxCommandEvent event(wxEVT_MENU, platform::WxCommandId(id));
+        wxPostEvent(m_frame.window, event);
+    }
+    bool IsSymmetricPaintAfterCreate() override { return m_frame.symPaintAfterCreate; }
+    void UpdateToolbarForKind() override {
+        if (m_frame.updateToolbarForKind)
+            m_frame.updateToolbarForKind();
+    }
+    void RestoreOriginalImage(const CImage& image) override {
+        m_view.m_pOriginalImage = std::make_unique<CImage>(image);
+        RenderAndFitZoom();
+    }
+
+private:
+    CTabViewCore& m_view;
+    CTabViewToolWindows& m_windows;
+    const CNewDesignWizardFrame& m_frame;
+};
+
+} // namespace
+
+CWizardSheet::CWizardSheet(CTabViewCore& view, CTabViewToolWindows& windows, const CNewDesignWizardFrame& frame,
+                           UINT captionId)
+    : CPropertySheet(captionId, frame.window), m_view(view), m_windows(windows), m_frame(frame),
+      m_designCopy(view.m_pattern) {
+    SetWizardMode();
+    if (view.m_pOriginalImage != nullptr)
+        m_imageCopy = std::make_unique<CImage>(*view.m_pOriginalImage);
+    m_record.Load();
+    AddPage(&m_typePage);
+    AddPage(&m_existingPage);
+    AddPage(&m_imagePage);
+    AddPage(&m_palettePage);
+    AddPage(&m_classicPage);
+    AddPage(&m_geometricPage);
+    SetWizardButtons(PSWIZB_BACK | PSWIZB_NEXT);
+    Create(frame.window);
+    windows.m_pWizardSheet = this;
+}
+
+BOOL CWizardSheet::OnInitDialog() {
+    CPropertySheet::OnInitDialog();
+    SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP | wxMINIMIZE_BOX | wxSYSTEM_MENU | wxCLOSE_BOX | wxCAPTION);
+    SetIcon(IDI_WIZARD);
+    // The status line at the left of the button row.
+    m_status = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(440, 38), wxST_NO_AUTORESIZE);
+    m_status->SetFont(wxFont(wxFontInfo(10).FaceName("Tahoma").Bold()));
+    m_status->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
+    AddDlgItem(IDC_WIZARD_STATUS, m_status);
+    if (wxSizer* column = GetSizer()) {
+        column->Add(m_status, 0, wxLEFT | wxBOTTOM, 10);
+        Fit();
+    }
+    if (wxWindow* pane = GetParent())
+        PositionWindowBeside(this, pane, true, 2);
+    return TRUE;
+}
+
+void CWizardSheet::EnableNext(bool enable) {
+    EnableDlgItem(ID_WIZNEXT, enable ? TRUE : FALSE);
+}
+
+void CWizardSheet::SetStatusText(const CString& text) {
+    if (m_status != nullptr)
+        m_status->SetLabel(platform::ToWx(text));
+}
+
+void CWizardSheet::PostNext() {
+    CallAfter([this] { OnCommand(ID_WIZNEXT, BN_CLICKED); });
+}
+
+BOOL CWizardSheet::OnCommand(UINT id, UINT code) {
+    if (code != BN_CLICKED || (id != ID_WIZBACK && id != ID_WIZNEXT && id != IDCANCEL) || m_ending)
+        return CPropertySheet::OnCommand(id, code);
+    const int page = GetActiveIndex();
+    if (page < 0)
+        return CPropertySheet::OnCommand(id, code);
+    if (id == ID_WIZNEXT) {
+        const wxWindow* next = GetDlgItem(ID_WIZNEXT);
+        if (next == nullptr || !next->IsEnabled())
+            return TRUE;
+    }
+    const CWizardRoute route =
+        RouteWizardCommand(page, id, m_record.m_projectType, [this] { return m_palettePage.OnWizardNext() != -1; });
+    switch (route.m_action) {
+    case CWizardRoute::GoTo:
+        SetActivePage(route.m_page);
+        return TRUE;
+    case CWizardRoute::Stay:
+        return TRUE;
+    case CWizardRoute::Finish:
+        DoFinish(page);
+        return TRUE;
+    case CWizardRoute::Cancel:
+        DoCancel();
+        return TRUE;
+    case CWizardRoute::Default:
+        break;
+    }
+    return CPropertySheet::OnCommand(id, code);
+}
+
+void CWizardSheet::DoFinish(int page) {
+    CSheetHost host(m_view, m_windows, m_frame);
+    FinishWizard(page, m_applied, m_designCopy.m_enabledEffects, m_record, host);
+    End();
+}
+
+void CWizardSheet::DoCancel() {
+    if (m_ending)
+        return;
+    CSheetHost host(m_view, m_windows, m_frame);
+    CancelWizard(m_applied, m_designCopy, m_imageCopy.get(), m_record, host);
+    End();
+}
+
+void CWizardSheet::End() {
+    m_ending = true;
+    if (m_windows.m_pWizardSheet == this)
+        m_windows.m_pWizardSheet = nullptr;
+    DestroyWindow();
+}

@@ -1,0 +1,322 @@
+#include "design/tests/DesignTestSupport.h"
+#include "foundation/ProgramFolders.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
+#include "foundation/StringResources.h"
+#include "imaging/Image.h"
+#include "palette/PaletteFiles.h"
+#include "platform/Clipboard.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "tools/tests/ToolsTestSupport.h"
+#include "tools/ui/WizardSheet.h"
+#include "tools/ui/WizardToolsServices.h"
+#include "view/DesignFilePreview.h"
+#include "view/TabViewCore.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/radiobut.h>
+#include <wx/treectrl.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The wizard over a windowless view, with a palette in a temporary user data folder.
+class WizardSheetWindow : public design_test::WithStore {
+protected:
+    void SetUp() override {
+        WithStore::SetUp();
+        char pattern[] = "/tmp/wizard_sheet_XXXXXX";
+        m_root = ::mkdtemp(pattern);
+        const char* old = std::getenv("XDG_DATA_HOME");
+        m_oldDataHome = old != nullptr ? old : "";
+        ::setenv("XDG_DATA_HOME", m_root.c_str(), 1);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "owner");
+        m_wizardFrame.window = m_frame;
+    }
+    void TearDown() override {
+        if (m_windows.m_pVisibleStarSideDlg != nullptr)
+            m_windows.m_pVisibleStarSideDlg->CloseToolWindow();
+        if (m_windows.m_pWizardSheet != nullptr)
+            m_windows.m_pWizardSheet->CloseToolWindow();
+        m_frame->Destroy();
+        wxTheApp->ProcessIdle();
+        platform::uitest::PumpEvents();
+        if (m_oldDataHome.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", m_oldDataHome.c_str(), 1);
+        std::filesystem::remove_all(m_root);
+        WithStore::TearDown();
+    }
+
+    void WritePalette() {
+        CString folder;
+        ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
+        std::filesystem::create_directories(folder);
+        ASSERT_TRUE(tools_test::Palette().SaveFile(folder + "/Preciosa.bpl"));
+    }
+
+    CWizardSheet* Open() {
+        auto* sheet = new CWizardSheet(m_view, m_windows, m_wizardFrame);
+        sheet->Show();
+        platform::uitest::PumpEvents();
+        return sheet;
+    }
+
+    // Clicks a button of the sheet or of a page.
+    static void Press(platform::CDlgHost& host, UINT id) {
+        wxWindow* button = host.GetDlgItem(id);
+        ASSERT_NE(button, nullptr) << id;
+        platform::uitest::ClickButton(button);
+        platform::uitest::PumpEvents();
+    }
+
+    static void Choose(CPropertyPage* page, UINT radioId) {
+        auto* radio = dynamic_cast<wxRadioButton*>(page->GetDlgItem(radioId));
+        ASSERT_NE(radio, nullptr);
+        radio->SetValue(true);
+        wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+        event.SetEventObject(radio);
+        event.SetInt(1);
+        radio->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // Project type page → palette page → the parameters page of the type.
+    CPropertyPage* WalkToParameters(CWizardSheet* sheet, UINT typeRadio) {
+        Choose(sheet->GetPage(WIZ_PAGE_PROJECT_TYPE), typeRadio);
+        Press(*sheet, ID_WIZNEXT);
+        EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+        Press(*sheet, ID_WIZNEXT);
+        return sheet->GetActivePage();
+    }
+
+    static bool NextEnabled(CWizardSheet* sheet) { return sheet->GetDlgItem(ID_WIZNEXT)->IsEnabled(); }
+
+    static bool RecordStored() {
+        const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
+        DWORD size = 0;
+        return key.GetValueSize(CWizardData::kValueName, size) && size > 0;
+    }
+
+    std::string m_root;
+    std::string m_oldDataHome;
+    wxFrame* m_frame = nullptr;
+    CTabViewCore m_view;
+    CTabViewToolWindows m_windows;
+    CNewDesignWizardFrame m_wizardFrame;
+};
+
+TEST_F(WizardSheetWindow, ClassicDesignBuiltAndFinished) {
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    EXPECT_EQ(m_windows.m_pWizardSheet, sheet);
+    EXPECT_FALSE(sheet->GetDlgItem(ID_WIZBACK)->IsShown());
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    EXPECT_TRUE(sheet->GetDlgItem(ID_WIZBACK)->IsShown());
+    EXPECT_FALSE(NextEnabled(sheet));
+
+    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    Choose(page, IDC_WIZ_SIZE_IN_BEADS);
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
+    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    page->SetListCurSel(IDC_WIZ_COLORS, 2);
+    Press(*page, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+    // The same design as the model builds from 10 x 10 beads, all of the chosen colour.
+    CPattern expected;
+    CColorSet palette = tools_test::Palette();
+    ASSERT_TRUE(BuildClassicDesign(expected, sheet->GetWizardData(), palette, RGB(250, 0, 0), 2, 10, 10));
+    ASSERT_EQ(m_view.m_pattern.GetColumnCount(), 10);
+    EXPECT_EQ(m_view.m_pattern.GetBeadCount(), expected.GetBeadCount());
+    EXPECT_EQ(sheet->GetWizardData().m_widthInBeads, 10);
+    EXPECT_EQ(sheet->GetWizardData().m_heightInBeads, 10);
+    EXPECT_EQ(sheet->GetWizardData().m_fillColor, RGB(250, 0, 0));
+    EXPECT_TRUE(IsPeyoteKind(m_view.m_pattern.m_kind));
+    EXPECT_EQ(m_view.m_pattern.m_name, "Rose");
+    EXPECT_TRUE(NextEnabled(sheet));
+    EXPECT_FALSE(sheet->GetDlgItemText(IDC_WIZARD_STATUS).empty());
+
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(m_windows.m_pWizardSheet, nullptr);
+    EXPECT_TRUE(m_view.m_pattern.IsModified());
+    EXPECT_TRUE(RecordStored());
+}
+
+TEST_F(WizardSheetWindow, StarBuiltThenItsSideWindowOpens) {
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(IDC_WIZ_TREE));
+    ASSERT_NE(tree, nullptr);
+    wxTreeItemIdValue cookie;
+    tree->SelectItem(tree->GetFirstChild(tree->GetRootItem(), cookie)); // "Обычная звезда": five rays
+    platform::uitest::PumpEvents();
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "4");
+    page->SetDlgItemText(IDC_WIZ_HOLE, "0");
+    page->SetDlgItemText(IDC_WIZ_NAME, "Star");
+    page->SetListCurSel(IDC_WIZ_COLORS, 1);
+    Press(*page, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+    EXPECT_EQ(m_view.m_pattern.m_kind, 40);
+    EXPECT_EQ(m_view.m_pattern.m_ringCount, 7);
+    EXPECT_TRUE(page->GetDlgItem(IDC_WIZ_INFO)->IsShown());
+
+    // Back to the palettes and forward again: Next is greyed until another Apply.
+    Press(*sheet, ID_WIZBACK);
+    EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    EXPECT_FALSE(NextEnabled(sheet));
+    Press(*page, IDC_WIZ_APPLY);
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(m_windows.m_pWizardSheet, nullptr);
+
+    CWizardToolsServices services;
+    services.OnNewDesignWizardFinished(m_view, m_windows, m_frame);
+    ASSERT_NE(m_windows.m_pVisibleStarSideDlg, nullptr);
+    // A design other than a star closes it again.
+    m_view.m_pattern = tools_test::Geometric(21, 3);
+    services.OnNewDesignWizardFinished(m_view, m_windows, m_frame);
+    EXPECT_EQ(m_windows.m_pVisibleStarSideDlg, nullptr);
+}
+
+TEST_F(WizardSheetWindow, CancelAfterApplyPutsTheDesignBack) {
+    WritePalette();
+    m_view.m_pattern = tools_test::Geometric(21, 3);
+    const int beads = m_view.m_pattern.GetBeadCount();
+    CWizardSheet* sheet = Open();
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
+    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    page->SetListCurSel(IDC_WIZ_COLORS, 0);
+    Press(*page, IDC_WIZ_APPLY);
+    ASSERT_NE(m_view.m_pattern.m_kind, 21);
+    Press(*sheet, IDCANCEL);
+    EXPECT_EQ(m_windows.m_pWizardSheet, nullptr);
+    EXPECT_EQ(m_view.m_pattern.m_kind, 21);
+    EXPECT_EQ(m_view.m_pattern.GetBeadCount(), beads);
+    EXPECT_TRUE(RecordStored());
+}
+
+TEST_F(WizardSheetWindow, PaletteNeededBeforeParameters) {
+    CWizardSheet* sheet = Open();
+    Choose(sheet->GetPage(WIZ_PAGE_PROJECT_TYPE), IDC_WIZ_TYPE_GEOMETRIC);
+    Press(*sheet, ID_WIZNEXT);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    Press(*sheet, ID_WIZBACK);
+    EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PROJECT_TYPE);
+}
+
+TEST_F(WizardSheetWindow, OpenedPaletteListedOnce) {
+    WritePalette();
+    CString other;
+    ASSERT_TRUE(GetPaletteKindFolder(other, 0));
+    const CString listedPath = other + "/Preciosa.bpl";
+    other = CString(m_root.c_str()) + "/Toho.bpl";
+    CColorSet toho = tools_test::Palette();
+    toho.AddColor(CPaletteColor(CRgbColor(RGB(1, 2, 3)), "T"));
+    ASSERT_TRUE(toho.SaveFile(other));
+    CWizardSheet* sheet = Open();
+    Choose(sheet->GetPage(WIZ_PAGE_PROJECT_TYPE), IDC_WIZ_TYPE_CLASSIC);
+    Press(*sheet, ID_WIZNEXT);
+    CPropertyPage* page = sheet->GetActivePage();
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    const auto guard = platform::InstallCommonDialogs(dialogs);
+    dialogs.ChooseFile(listedPath);
+    Press(*page, CWiz_2B_SelectPalette::IDC_OPEN);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(page->GetDlgItemText(CWiz_2B_SelectPalette::IDC_PATH), listedPath);
+    dialogs.ChooseFile(other);
+    Press(*page, CWiz_2B_SelectPalette::IDC_OPEN);
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(page->GetDlgItemText(CWiz_2B_SelectPalette::IDC_PATH), other);
+    EXPECT_EQ(sheet->GetPalettePageColorSet().GetColorCount(), 5);
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    EXPECT_EQ(sheet->GetWizardData().m_palettePath, other);
+}
+
+TEST_F(WizardSheetWindow, PastedPictureTakenAndDownloaderAskedFor) {
+    platform::CMemoryClipboard clipboard;
+    const auto installed = platform::InstallClipboard(&clipboard);
+    CWizardSheet* sheet = Open();
+    ASSERT_TRUE(sheet->SetActivePage(WIZ_PAGE_ORIGINAL_IMAGE));
+    CPropertyPage* page = sheet->GetActivePage();
+    using Page = CWiz_2A_SelectOriginalImage;
+    EXPECT_FALSE(page->GetDlgItem(Page::IDC_CROP)->IsEnabled());
+    Press(*page, Page::IDC_PASTE);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(59010));
+
+    bool ok = false;
+    CImage picture(4, 3, &ok, RGB(10, 20, 30));
+    ASSERT_TRUE(ok && picture.CopyToClipboard(nullptr, 96));
+    Press(*page, Page::IDC_PASTE);
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u);
+    ASSERT_EQ(page->GetListCount(Page::IDC_LIST), 1);
+    EXPECT_EQ(page->GetListCurSel(Page::IDC_LIST), 0);
+    CString folder;
+    ASSERT_TRUE(GetOriginalImageFolder(folder));
+    const CString saved = folder + page->GetListItemText(Page::IDC_LIST, 0) + ".png"; // the folder ends in "/"
+    EXPECT_TRUE(std::filesystem::exists(saved));
+
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    EXPECT_EQ(sheet->GetWizardData().m_picturePath, saved);
+    EXPECT_EQ(sheet->GetWizardData().m_pictureWidth, 4);
+
+    // Pictures brought by another program: without author folders the downloader is wanted, and it is missing.
+    sheet->UpdateImagePage();
+    platform::uitest::PumpEvents();
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_EQ(m_boxes.Boxes()[1].text, LoadResString(179));
+}
+
+TEST_F(WizardSheetWindow, ExistingDesignOpened) {
+    const CString path = CString(m_root.c_str()) + "/Old.wvd";
+    m_view.m_pattern = tools_test::Geometric(22, 4);
+    ASSERT_TRUE(m_view.WriteDesignFile(path, false));
+    m_view.m_pattern = tools_test::Geometric(21, 3);
+    m_wizardFrame.recentDesigns = {CString(m_root.c_str()) + "/Gone.wvd", path};
+    CWizardSheet* sheet = Open();
+    Choose(sheet->GetPage(WIZ_PAGE_PROJECT_TYPE), IDC_WIZ_TYPE_EXISTING);
+    Press(*sheet, ID_WIZNEXT);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_EXISTING_DESIGN);
+    CPropertyPage* page = sheet->GetActivePage();
+    EXPECT_EQ(page->GetListCount(CWiz_2C_SelectExistedProjectPage::IDC_LIST), 1);
+    EXPECT_FALSE(NextEnabled(sheet));
+    // A file opened by hand is added at the end, even when it is listed.
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        const auto guard = platform::InstallCommonDialogs(dialogs);
+        const auto previews = InstallDesignFilePreview();
+        dialogs.ChooseFiles({path}, 0, {path}); // selected first: the preview loads it
+        Press(*page, CWiz_2C_SelectExistedProjectPage::IDC_OPEN);
+    }
+    EXPECT_EQ(page->GetListCount(CWiz_2C_SelectExistedProjectPage::IDC_LIST), 2);
+    EXPECT_EQ(page->GetListCurSel(CWiz_2C_SelectExistedProjectPage::IDC_LIST), 1);
+    EXPECT_FALSE(page->GetDlgItemText(CWiz_2C_SelectExistedProjectPage::IDC_INFO).empty());
+    Press(*page, CWiz_2C_SelectExistedProjectPage::IDC_APPLY);
+    EXPECT_EQ(m_view.m_pattern.m_kind, 22);
+    EXPECT_TRUE(NextEnabled(sheet));
+    // Next goes on to the picture page, which wants a picture.
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_ORIGINAL_IMAGE);
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_ORIGINAL_IMAGE);
+    EXPECT_FALSE(m_boxes.Boxes().empty());
+}
+
+} // namespace
