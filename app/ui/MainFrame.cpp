@@ -26,6 +26,8 @@
 #include "view/DesignViewWindow.h"
 #include "view/UpperServices.h"
 #include "view/ui/CtrlPane.h"
+#include "view/ui/DisplayOnlyColorsDialog.h"
+#include "view/ui/NavigationDlg.h"
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
@@ -161,6 +163,7 @@ bool CMainFrame::Create() {
     RegisterCommands();
     RegisterFileCommands();
     RegisterFrameCommands();
+    RegisterWindowCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTitleTimer);
     m_view->SetDesignLoadedHandler([this] { OnDesignLoaded(); });
@@ -187,6 +190,26 @@ void CMainFrame::RegisterCommands() {
     auto grey = [](CCmdUI* ui) { ui->Enable(FALSE); };
     table.OnUpdateRange(32000, 32999, grey);
     table.OnUpdateRange(20000, 20024, grey);
+    table.OnCommand(57643, [this](UINT) { m_view->Undo(); });
+    table.OnCommand(57644, [this](UINT) { m_view->Redo(); });
+    table.OnUpdate(57643,
+                   [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanUndo()); });
+    table.OnUpdate(57644,
+                   [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanRedo()); });
+    table.OnUpdate(ID_APP_ABOUT, grey);
+    table.OnCommand(ID_APP_EXIT, [this](UINT) { Close(); });
+    // The zoom field follows the picture's zoom, a fitted one too, unless the user is typing into it.
+    table.OnUpdate(CBmToolbar::kZoomBoxId, [this](CCmdUI* ui) {
+        const bool hasView = HasPatternImageView();
+        ui->Enable(hasView ? TRUE : FALSE);
+        if (hasView && !m_toolbar->IsZoomFieldFocused())
+            m_toolbar->SetZoomPercent(GetZoomPercent());
+    });
+}
+
+// The commands whose windows live in the folders above, over the table's own entries.
+void CMainFrame::RegisterWindowCommands() {
+    platform::CCommandTable& table = Commands();
     // "Новый дизайн": the new-design wizard, greyed while the tools' windows are absent.
     table.OnCommand(32000, [this](UINT) {
         IToolsServices* tools = GetToolsServices();
@@ -209,22 +232,53 @@ void CMainFrame::RegisterCommands() {
         const IToolsServices* tools = GetToolsServices();
         ui->Enable(tools != nullptr && tools->HasNewDesignWizard() ? TRUE : FALSE);
     });
-    table.OnCommand(57643, [this](UINT) { m_view->Undo(); });
-    table.OnCommand(57644, [this](UINT) { m_view->Redo(); });
-    table.OnUpdate(57643,
-                   [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanUndo()); });
-    table.OnUpdate(57644,
-                   [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanRedo()); });
-    table.OnUpdate(ID_APP_ABOUT, grey);
-    table.OnCommand(ID_APP_EXIT, [this](UINT) { Close(); });
-    // The zoom field follows the picture's zoom, a fitted one too, unless the user is typing into it.
-    table.OnUpdate(CBmToolbar::kZoomBoxId, [this](CCmdUI* ui) {
-        const bool hasView = HasPatternImageView();
-        ui->Enable(hasView ? TRUE : FALSE);
-        if (hasView && !m_toolbar->IsZoomFieldFocused())
-            m_toolbar->SetZoomPercent(GetZoomPercent());
-    });
     RegisterPreferenceCommands(*this, table);
+    const auto designIdle = [this] { return m_view != nullptr && m_view->HasDesign() && !IsToolDialogOpen(); };
+    // Symmetric drawing opens the window for the design's kind, or closes the open one.
+    table.OnCommand(32075, [](UINT) {
+        if (IToolsServices* tools = GetToolsServices())
+            tools->ToggleSymmetricPaint();
+    });
+    table.OnUpdate(32075, [](CCmdUI* ui) {
+        IToolsServices* tools = GetToolsServices();
+        ui->Enable(tools != nullptr && tools->CanToggleSymmetricPaint() ? TRUE : FALSE);
+    });
+    table.OnCommand(32056, [this](UINT) { ToggleNavigationWindow(m_view, this); });
+    table.OnUpdate(32056, [this](CCmdUI* ui) { ui->Enable(m_view != nullptr && m_view->HasDesign() ? TRUE : FALSE); });
+    table.OnCommand(32058, [this](UINT) { OpenDisplayOnlyColorsDialog(m_view, this); });
+    table.OnUpdate(32058, [designIdle](CCmdUI* ui) { ui->Enable(designIdle() ? TRUE : FALSE); });
+    table.OnCommand(32077, [this](UINT) {
+        if (IPanelsServices* panels = GetPanelsServices())
+            panels->ReplacePalette(this, *m_view, this);
+    });
+    table.OnUpdate(32077, [designIdle](CCmdUI* ui) {
+        const IPanelsServices* panels = GetPanelsServices();
+        ui->Enable(designIdle() && panels != nullptr && panels->CanReplacePalette() ? TRUE : FALSE);
+    });
+    table.OnCommand(32079, [this](UINT) {
+        IPanelsServices* panels = GetPanelsServices();
+        if (panels != nullptr && CheckDesignPassword(0))
+            panels->EditPackageData(this, *m_view, this);
+    });
+    table.OnUpdate(32079, [designIdle](CCmdUI* ui) {
+        const IPanelsServices* panels = GetPanelsServices();
+        ui->Enable(designIdle() && panels != nullptr && panels->CanEditPackageData() ? TRUE : FALSE);
+    });
+    // Picture import closes the other tool windows first; the adjustment sheet works on the design as it is.
+    table.OnCommand(32118, [this](UINT) {
+        kMsgFinishAllDialogs.Send(m_view);
+        if (IPictureImportServices* import = GetPictureImportServices())
+            import->TogglePictureImport(*m_view, this);
+    });
+    table.OnCommand(32076, [this](UINT) {
+        if (IPictureImportServices* import = GetPictureImportServices())
+            import->OpenColorAdjustment(*m_view, this);
+    });
+    for (UINT id : {32118u, 32076u})
+        table.OnUpdate(id, [this](CCmdUI* ui) {
+            ui->Enable(m_view != nullptr && m_view->HasDesign() && GetPictureImportServices() != nullptr ? TRUE
+                                                                                                       : FALSE);
+        });
 }
 
 void CMainFrame::RefillButtonList(int index) {

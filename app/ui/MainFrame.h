@@ -161,6 +161,7 @@ public:
 
 private:
     void RegisterCommands();
+    void RegisterWindowCommands();
     // The command table's commands and the tool windows' messages (MainFrameCommands.cpp).
     void RegisterFrameCommands();
     void RegisterFrameMessages();

@@ -179,7 +179,7 @@ TEST_F(FrameCommands, ShapesAndContoursRenderOnlyOnAChange) {
 
 TEST_F(FrameCommands, CommandsWithoutTheirWindowsAreGreyed) {
     EXPECT_FALSE(*Update(32048).Enabled()); // the palette symbols sheet
-    EXPECT_FALSE(*Update(32085).Enabled()); // the design preferences
+    EXPECT_FALSE(*Update(32071).Enabled()); // the colour group window
     EXPECT_FALSE(*Update(32066).Enabled());
     EXPECT_TRUE(*Update(32100).Enabled());
     EXPECT_TRUE(*Update(32086).Enabled());
