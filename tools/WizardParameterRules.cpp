@@ -75,9 +75,9 @@ bool IsTreeKind(int kind) {
 }
 
 // One printf conversion of a template, filled with a double or a text.
-CString FormatOne(const std::string& spec, double number) {
+CString FormatOne(const std::string& format, double number) {
     char buffer[128];
-    std::snprintf(buffer, sizeof buffer, spec.c_str(), number);
+    std::snprintf(buffer, sizeof buffer, format.c_str(), number);
     return buffer;
 }
 
