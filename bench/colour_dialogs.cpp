@@ -2,6 +2,7 @@
 // Apply of 3 sources with its snapshot and re-render under 300 ms; marking one colour's beads under 50 ms; a
 // replace-palette try onto a 500-colour palette under 150 ms.
 
+#include "BenchViewWindow.h"
 #include "LoomDesign.h"
 #include "palette/PaletteColor.h"
 #include "panels/ChangePaletteModel.h"
@@ -20,24 +21,6 @@ namespace {
 constexpr int kSide = 1000;
 constexpr int kColors = 500;
 
-class BenchWindow : public IDesignViewWindow {
-public:
-    CRect GetClientRect() const override { return CRect(0, 0, 1920, 1080); }
-    void Invalidate(bool) override {}
-    void InvalidateRect(const CRect&, bool) override {}
-    void InvalidateRgn(const CRgn&, bool) override {}
-    CDC* GetDC() override { return nullptr; }
-    void ReleaseDC(CDC*) override {}
-    bool IsWindow() const override { return true; }
-    bool WantsNavigationNotice() const override { return false; }
-    bool IsWordChartOpen(EWordChart) const override { return false; }
-    void DrawWordChartSelection(EWordChart, CDC*, const CRect&) override {}
-    void DrawClassicBeadMark(CDC*, const CRect&, int) override {}
-    int GetCurPartIndex() const override { return 0; }
-    void UpdatePaletteList(bool, int) override {}
-    std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
-};
-
 CColorSet MakePalette(int shift) {
     CColorSet palette;
     for (int i = 0; i < kColors; ++i)
@@ -55,7 +38,7 @@ public:
         view.m_pattern.RebuildTopologyMaps();
         ok = view.RenderPattern(nullptr, false, CString());
     }
-    BenchWindow window;
+    CBenchViewWindow window;
     CTabViewCore view;
     CTabViewPanelsHost host;
     bool ok = false;

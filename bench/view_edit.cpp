@@ -2,6 +2,7 @@
 // take it back, a 100 x 100 rectangle painted with the mouse tool (collection, painting, partial repaint) and its
 // undo and redo. Targets: the rectangle with its repaint under 50 ms, the fill under 1 s.
 
+#include "BenchViewWindow.h"
 #include "LoomDesign.h"
 #include "design/BeadHit.h"
 #include "palette/PaletteColor.h"
@@ -13,24 +14,6 @@ namespace {
 
 constexpr int kSide = 1000;
 constexpr int kColors = 60;
-
-class EditWindow : public IDesignViewWindow {
-public:
-    CRect GetClientRect() const override { return CRect(0, 0, 1920, 1080); }
-    void Invalidate(bool) override {}
-    void InvalidateRect(const CRect&, bool) override {}
-    void InvalidateRgn(const CRgn&, bool) override {}
-    CDC* GetDC() override { return nullptr; }
-    void ReleaseDC(CDC*) override {}
-    bool IsWindow() const override { return true; }
-    bool WantsNavigationNotice() const override { return false; }
-    bool IsWordChartOpen(EWordChart) const override { return false; }
-    void DrawWordChartSelection(EWordChart, CDC*, const CRect&) override {}
-    void DrawClassicBeadMark(CDC*, const CRect&, int) override {}
-    int GetCurPartIndex() const override { return 0; }
-    void UpdatePaletteList(bool, int) override {}
-    std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
-};
 
 class EditPane : public IViewToolHost {
 public:
@@ -84,7 +67,7 @@ public:
         view.OnLButtonUp(0, Centre(549, 549));
     }
 
-    EditWindow window;
+    CBenchViewWindow window;
     EditPane pane;
     CTabViewCore view;
     bool ok = false;

@@ -1,6 +1,7 @@
 // The design view's paint: a rendered 500 x 500 loom of flat squares (default pixel budget) painted into a
 // 1920 x 1080 frame buffer with a mark on every tenth bead, at 100 % and fitted. Target 16 ms a paint.
 
+#include "BenchViewWindow.h"
 #include "LoomDesign.h"
 #include "platform/dc/DC.h"
 #include "view/TabViewCore.h"
@@ -11,24 +12,6 @@ namespace {
 
 constexpr int kSide = 500;
 constexpr int kColors = 60;
-
-class PaintWindow : public IDesignViewWindow {
-public:
-    CRect GetClientRect() const override { return CRect(0, 0, 1920, 1080); }
-    void Invalidate(bool) override {}
-    void InvalidateRect(const CRect&, bool) override {}
-    void InvalidateRgn(const CRgn&, bool) override {}
-    CDC* GetDC() override { return nullptr; }
-    void ReleaseDC(CDC*) override {}
-    bool IsWindow() const override { return true; }
-    bool WantsNavigationNotice() const override { return false; }
-    bool IsWordChartOpen(EWordChart) const override { return false; }
-    void DrawWordChartSelection(EWordChart, CDC*, const CRect&) override {}
-    void DrawClassicBeadMark(CDC*, const CRect&, int) override {}
-    int GetCurPartIndex() const override { return 0; }
-    void UpdatePaletteList(bool, int) override {}
-    std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
-};
 
 CPattern MakeMarkedLoom() {
     CColorSet palette;
@@ -45,7 +28,7 @@ CPattern MakeMarkedLoom() {
 }
 
 void Paint(benchmark::State& state, bool fit) {
-    PaintWindow window;
+    CBenchViewWindow window;
     CTabViewCore view(&window);
     view.m_pattern = MakeMarkedLoom();
     if (!view.RenderPattern(nullptr, fit, CString())) {

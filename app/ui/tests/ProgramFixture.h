@@ -18,7 +18,8 @@ namespace program_test {
 
 constexpr COLORREF kColors[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(40, 60, 210), RGB(230, 200, 20)};
 
-inline CPattern MakeColumnLoom() {
+// `beadEffects`: each bead carries effect 1 as well as the design's own.
+inline CPattern MakeColumnLoom(bool beadEffects = true) {
     CColorSet palette;
     for (int i = 0; i < 4; ++i)
         palette.AddColor(CPaletteColor(CRgbColor(kColors[i]), "C" + std::to_string(i)));
@@ -40,7 +41,8 @@ inline CPattern MakeColumnLoom() {
             CBeadSubCell s;
             s.m_colorIndex = column;
             s.m_shown = 1;
-            s.m_effect = 1;
+            if (beadEffects)
+                s.m_effect = 1;
             bead.m_subCells.push_back(s);
             part.m_beads.push_back(bead);
         }

@@ -4,6 +4,7 @@
 #include "app/ui/App.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
 #include "controls/BmToolbarLayout.h"
 #include "controls/ControlsHost.h"
 #include "controls/MSOfficeMenu.h"
@@ -49,37 +50,12 @@ using platform::uitest::PumpEvents;
 
 namespace {
 
-constexpr COLORREF kColors[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(40, 60, 210), RGB(230, 200, 20)};
+using program_test::kColors;
 const CString kAppTitle = platform::Utf8ToCp1251("Бисероплетение с Kelvra 3.34");
 
 // A 4 x 3 loom of flat squares without contour, one colour per column.
 CPattern MakeDesign() {
-    CColorSet palette;
-    for (int i = 0; i < 4; ++i)
-        palette.AddColor(CPaletteColor(CRgbColor(kColors[i]), "C" + std::to_string(i)));
-    CPattern d;
-    d.Clear(palette, true);
-    d.m_kind = 0;
-    d.m_name = "Rose";
-    d.m_physicalWidth = 0.4;
-    d.m_physicalHeight = 0.3;
-    d.m_renderPixelBudget = 400 * 300;
-    d.m_withoutOriginal = 1;
-    d.m_beadEffect = 12;
-    d.ShowContour(false);
-    CDesignPart& part = d.GetPart(0);
-    part.m_beadWidth = part.m_beadHeight = 0.1;
-    for (int row = 0; row < 3; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            CBeadCell bead((column + 0.5) / 4, (row + 0.5) / 3);
-            CBeadSubCell s;
-            s.m_colorIndex = column;
-            s.m_shown = 1;
-            bead.m_subCells.push_back(s);
-            part.m_beads.push_back(bead);
-        }
-    }
-    return d;
+    return program_test::MakeColumnLoom(false);
 }
 
 // Runs the action once the menu bar shows its entry open with the pop-up up, looking again whenever the
