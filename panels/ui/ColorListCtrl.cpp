@@ -2,6 +2,7 @@
 
 #include "controls/ui/StyleButtonWindows.h"
 #include "design/Pattern.h"
+#include "foundation/AppData.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "palette/ColorCellText.h"
@@ -131,6 +132,18 @@ void CColorListCtrl::MakeSwatches(const CPattern* design) {
     const CSymbolSet& symbols =
         design != nullptr && design->HasParts() ? design->GetPart(0).m_symbolSet : kDefaultSymbols;
     m_imageList.SetBackColor(m_backColor);
+    if (design != nullptr && design->HasParts()) {
+        // As high as the rows' font, moved away from zero by the symbol enlargement.
+        LOGFONT logFont{};
+        design->GetPart(0).m_symbolSet.GetLogFont(logFont);
+        LOGFONT rowFont{};
+        GetRowFont()->GetLogFont(&rowFont);
+        const int enlarge = GetAppData() != nullptr ? GetAppData()->nSymbolEnlarge : 0;
+        const int height = rowFont.lfHeight != 0 ? rowFont.lfHeight : GetRowHeight() - 2;
+        logFont.lfHeight = height < 0 ? height - enlarge : height + enlarge;
+        m_symbolFont.DeleteObject();
+        m_hasSymbolFont = m_symbolFont.CreateFontIndirect(&logFont) != FALSE;
+    }
     CDC screen;
     screen.CreateCompatibleDC(nullptr);
     for (int item = 0; item < m_model.GetItemCount(); ++item) {
@@ -358,7 +371,19 @@ void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) 
                            ? m_viewParams.m_columns[static_cast<size_t>(column)].m_id
                            : -1;
         const CRect cell(left, rect.top, left + width, rect.bottom - 1);
-        if (row && id == COLUMN_CONTOUR_COLOR) {
+        if (row && id == COLUMN_SYMBOL_ID && m_hasSymbolFont) {
+            CRect label = cell;
+            const int image = column == 0 ? m_imageList.FindImage(row->GetColorRef()) : -1;
+            if (image >= 0) {
+                m_imageList.Draw(dc, image, CPoint(left + 1, rect.top + (rect.Height() - m_imageList.GetHeight()) / 2),
+                                 ILD_NORMAL);
+                label.left += m_imageList.GetWidth() + 2;
+            }
+            const bool focused = selected && (state & LVIS_FOCUSED) != 0;
+            const COLORREF textBack = GetSymbolCellBack(focused, selected, GetSysColor(COLOR_HIGHLIGHT), m_backColor);
+            PaintSymbolCell(dc, label, CString(1, static_cast<char>(row->m_symbolCode)), textBack, m_backColor,
+                            &m_symbolFont);
+        } else if (row && id == COLUMN_CONTOUR_COLOR) {
             PaintContourCell(dc, cell, row->m_contourColor.GetColorRef(), row->GetColorRef());
         } else if (row && id == COLUMN_COLOR) {
             PaintColorCell(dc, cell, row->GetColorRef());

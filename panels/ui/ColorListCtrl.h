@@ -116,4 +116,7 @@ private:
     CPaletteCtrl* m_paletteCtrl = nullptr;
     CStyleButton* m_cornerButton = nullptr;
     CColorImageList m_imageList{16, 16};
+    // The symbol column's font: the first part's symbol font of the design of the last fill that had one.
+    CFont m_symbolFont;
+    bool m_hasSymbolFont = false;
 };

@@ -19,6 +19,7 @@
 
 using platform::uitest::PumpEvents;
 using platform::uitest::SendMouse;
+using platform::uitest::WindowPixel;
 
 namespace {
 
@@ -78,6 +79,21 @@ TEST_F(PanePaletteList, ListsTheUsedColoursAndMarksTheRightClickedOnes) {
     for (int row = 0; row < 4; ++row)
         codes.push_back(palette.GetRow(row)->m_mfgCode);
     EXPECT_EQ(codes, (std::vector<CString>{"C0", "C1", "C2", "C3"}));
+    // The default first column is the symbol's: the swatch, then the symbol on the list's background.
+    m_view->m_pattern.GetPart(0).m_palette.m_colors[2].m_symbolCode = 'K';
+    m_frame->GetCtrlPane()->FillColorList(false, false);
+    CColorListCtrl* list = palette.GetColorListCtrl();
+    ASSERT_EQ(list->GetViewParams().m_columns.front().m_id, COLUMN_SYMBOL_ID);
+    CRect row;
+    ASSERT_TRUE(list->GetItemRect(2, &row));
+    const int image = list->GetImageList().FindImage(palette.GetRow(2)->GetColorRef());
+    EXPECT_GE(image, 0);
+    int ink = 0, back = 0;
+    for (int x = row.left + 19; x < row.left + list->GetColumnWidth(0); ++x)
+        for (int y = row.top; y < row.bottom - 1; ++y)
+            (WindowPixel(list, x, y) == list->GetBackColor() ? back : ink) += 1;
+    EXPECT_GT(ink, 3);
+    EXPECT_GT(back, ink);
     CPaletteColor entry{CRgbColor(), CString()};
     int index = -1;
 
