@@ -1,9 +1,12 @@
-// The colour lists' work on 1000 colours, apart from the windows: the report fill (rows and every cell text),
-// a sort by hue, 40 rows of painted cells and a fill of the tiles with their texts laid out.
+// The colour lists' work on 1000 colours, apart from the windows: the report fill (rows, every cell text and the
+// bead swatches, cold with a new image list and warm with the swatches cached), a sort by hue, 40 rows of painted
+// cells and a fill of the tiles with their texts laid out.
 
 #include "foundation/LogFont.h"
 #include "palette/ColorCellText.h"
 #include "palette/ColorSet.h"
+#include "palette/SymbolSet.h"
+#include "panels/ColorImageList.h"
 #include "panels/ColorListBoxModel.h"
 #include "panels/ColorListBoxParam.h"
 #include "panels/ColorListModel.h"
@@ -30,6 +33,7 @@ CColorSet MakePalette() {
             std::to_string(10000 + i).c_str(), random() % 5000);
         c.m_index = i;
         c.m_nick = "Colour " + std::to_string(i);
+        c.m_beadShape = static_cast<BYTE>(i % 37);
         set.AddColor(c);
     }
     return set;
@@ -40,28 +44,51 @@ const std::vector<CColumnInfo>& Columns() {
     return columns;
 }
 
-void FillReport(CColorListModel& model, CColorSet& set, std::vector<CString>& texts) {
+void FillReport(CColorListModel& model, CColorSet& set, std::vector<CString>& texts,
+                CColorImageList* swatches = nullptr) {
+    static const CSymbolSet symbols;
     std::vector<int> order;
     GetFillListOrder(LIST_MODE_STORED_ORDER, set, nullptr, order);
     model.SetRows(set.m_colors);
     texts.clear();
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
     for (int index : order) {
         model.AppendItem(index);
+        const CPaletteColor& row = set.m_colors[static_cast<size_t>(index)];
+        if (swatches != nullptr &&
+            swatches->GetPaletteColorImageIndex(row, symbols, 'A' + index % 26, false, nullptr, &screen) < 0)
+            swatches->GetColorImageIndex(row.GetColorRef());
         for (int column = 0; column < static_cast<int>(Columns().size()); ++column)
             texts.push_back(FormatColorCellByColumn(set.m_colors[static_cast<size_t>(index)], Columns(), column));
     }
 }
 
-void BM_ReportFill(benchmark::State& state) {
+void BM_ReportFillCold(benchmark::State& state) {
     CColorSet set = MakePalette();
     std::vector<CString> texts;
     for (auto _ : state) {
         CColorListModel model;
-        FillReport(model, set, texts);
+        CColorImageList swatches(16, 16);
+        FillReport(model, set, texts, &swatches);
         benchmark::DoNotOptimize(texts.data());
     }
 }
-BENCHMARK(BM_ReportFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReportFillCold)->Unit(benchmark::kMillisecond);
+
+void BM_ReportFillWarm(benchmark::State& state) {
+    CColorSet set = MakePalette();
+    std::vector<CString> texts;
+    CColorImageList swatches(16, 16);
+    CColorListModel first;
+    FillReport(first, set, texts, &swatches);
+    for (auto _ : state) {
+        CColorListModel model;
+        FillReport(model, set, texts, &swatches);
+        benchmark::DoNotOptimize(texts.data());
+    }
+}
+BENCHMARK(BM_ReportFillWarm)->Unit(benchmark::kMillisecond);
 
 void BM_SortByHue(benchmark::State& state) {
     CColorSet set = MakePalette();

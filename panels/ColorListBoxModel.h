@@ -16,6 +16,12 @@ class CColorListBoxModel {
 public:
     int GetCount() const { return static_cast<int>(m_rows.size()); }
     const std::vector<CPaletteColor>& Rows() const { return m_rows; }
+    const std::vector<int>& ItemData() const { return m_itemData; }
+    void Clear() {
+        m_rows.clear();
+        m_itemData.clear();
+        m_selected = -1;
+    }
     int GetSelection() const { return m_selected; }
     void SetSelection(int tile) { m_selected = tile >= 0 && tile < GetCount() ? tile : -1; }
 

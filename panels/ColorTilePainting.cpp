@@ -6,6 +6,7 @@
 #include "panels/ColorListBoxParam.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
+#include "platform/dc/Icon.h"
 
 int GetTileWidth(int storedWidth, int clientWidth) {
     return clientWidth > 16 && clientWidth < storedWidth ? clientWidth : storedWidth;
@@ -29,10 +30,17 @@ std::vector<CTileText> LayoutTileTexts(CDC* dc, const CRect& tile, const CPalett
 }
 
 bool DrawColorTile(CDC* dc, const CRect& tile, const CPaletteColor& row, const CColorListBoxParam& params,
-                   bool selected, int swatchWidth, CFont* normalFont, CFont* markedFont) {
+                   bool selected, int swatchWidth, CFont* normalFont, CFont* markedFont, CImageList* swatches,
+                   int swatch) {
     const int saved = dc->SaveDC();
     dc->IntersectClipRect(&tile);
     dc->FillSolidRect(&tile, row.GetColorRef());
+    if (params.m_showIcon && swatches != nullptr && swatch >= 0 &&
+        swatches->Draw(dc, swatch, CPoint(tile.left + 1, tile.top), ILD_NORMAL)) {
+        int cx = 0, cy = 0;
+        if (ImageList_GetIconSize(swatches->GetSafeHandle(), &cx, &cy))
+            swatchWidth = cx;
+    }
     CFont* font = selected ? markedFont : normalFont;
     if (font)
         dc->SelectObject(font);

@@ -7,6 +7,7 @@
 
 class CDC;
 class CFont;
+class CImageList;
 class CPaletteColor;
 class CColorListBoxParam;
 
@@ -25,7 +26,9 @@ struct CTileText {
 std::vector<CTileText> LayoutTileTexts(CDC* dc, const CRect& tile, const CPaletteColor& row,
                                        const std::vector<int32_t>& columns);
 
-// Paints the tile; `swatchWidth` is the width of a swatch image already drawn at left + 1 (0 for none). Answers
-// true for a selected tile, whose owner is then told its selection was painted.
+// Paints the tile; the swatch image `swatch` of `swatches` (when given and the tile shows icons) goes at left + 1
+// over the colour, and the texts keep clear of `swatchWidth` pixels there (0 for none). Answers true for a
+// selected tile, whose owner is then told its selection was painted.
 bool DrawColorTile(CDC* dc, const CRect& tile, const CPaletteColor& row, const CColorListBoxParam& params,
-                   bool selected, int swatchWidth, CFont* normalFont, CFont* markedFont);
+                   bool selected, int swatchWidth, CFont* normalFont, CFont* markedFont, CImageList* swatches = nullptr,
+                   int swatch = -1);

@@ -14,6 +14,7 @@
 class CPattern;
 
 class CTabViewCore;
+class IColorPanels;
 class IViewToolHost;
 class wxWindow;
 
@@ -37,6 +38,9 @@ public:
         (void)design, (void)currentPart, (void)redraw;
         return nullptr;
     }
+    // The colour panels that make the control pane's palette list (view/ui's IColorPanels); null keeps the
+    // plain list.
+    virtual IColorPanels* GetPaneListPanels() { return nullptr; }
 };
 
 // The registered implementation, or null while absent.

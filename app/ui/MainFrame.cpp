@@ -279,6 +279,22 @@ void CMainFrame::RegisterWindowCommands() {
             ui->Enable(m_view != nullptr && m_view->HasDesign() && GetPictureImportServices() != nullptr ? TRUE
                                                                                                        : FALSE);
         });
+    // A right click on the pane's disabled palette list marks (or unmarks) the beads of the colour hit.
+    Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
+        CCtrlPane* pane = GetControlPaneWindow();
+        IPaneColorList* list = pane != nullptr ? pane->GetColorList() : nullptr;
+        const wxPoint at = event.GetPosition();
+        const int row = list != nullptr ? list->GetDisabledRowAt(CPoint(at.x, at.y)) : -1;
+        CPaletteColor entry{CRgbColor(), CString()};
+        int index = -1;
+        if (row < 0 || m_view == nullptr || !m_view->HasDesign()) {
+            event.Skip();
+            return;
+        }
+        list->SelectRow(row);
+        if (list->GetSelectedEntry(entry, index))
+            m_view->MarkCellsWithKey(index, false);
+    });
 }
 
 void CMainFrame::RefillButtonList(int index) {

@@ -333,7 +333,7 @@ void COwnerDrawList::DrawHeader(CDC* dc) {
 void COwnerDrawList::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) {
     const bool selected = (state & LVIS_SELECTED) != 0;
     dc->FillSolidRect(&rect, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    dc->SetTextColor(GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    dc->SetTextColor(GetSysColor(m_greyed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     dc->SetBkMode(TRANSPARENT);
     CFont* old = dc->SelectObject(GetRowFont());
     int left = rect.left;
@@ -363,7 +363,22 @@ void COwnerDrawList::ChooseItem(int item) {
     Notify(wxEVT_LISTBOX);
 }
 
+void COwnerDrawList::SetGreyed(bool greyed) {
+    if (greyed == m_greyed)
+        return;
+    m_greyed = greyed;
+    Invalidate();
+}
+
+void SendGreyedContextMenu(wxWindow* window, const wxPoint& client) {
+    wxContextMenuEvent menu(wxEVT_CONTEXT_MENU, window->GetId(), window->ClientToScreen(client));
+    menu.SetEventObject(window);
+    window->ProcessWindowEvent(menu);
+}
+
 void COwnerDrawList::OnLeftDown(wxMouseEvent& event) {
+    if (m_greyed)
+        return;
     SetFocus();
     const CPoint point(event.GetX(), event.GetY());
     if (m_header && point.y >= 0 && point.y < GetHeaderHeight()) {
@@ -380,6 +395,11 @@ void COwnerDrawList::OnLeftDown(wxMouseEvent& event) {
 }
 
 void COwnerDrawList::OnRightButton(wxMouseEvent& event) {
+    if (m_greyed) {
+        // Not skipped, so GTK adds no context-menu event of its own.
+        SendGreyedContextMenu(this, event.GetPosition());
+        return;
+    }
     event.Skip();
     const CPoint point(event.GetX(), event.GetY());
     if (GetRowsRect().PtInRect(point))
@@ -387,6 +407,8 @@ void COwnerDrawList::OnRightButton(wxMouseEvent& event) {
 }
 
 void COwnerDrawList::OnLeftDClick(wxMouseEvent& event) {
+    if (m_greyed)
+        return;
     const int item = HitTest(CPoint(event.GetX(), event.GetY()));
     if (item >= 0) {
         ChooseItem(item);
@@ -400,6 +422,8 @@ void COwnerDrawList::OnWheel(wxMouseEvent& event) {
 }
 
 void COwnerDrawList::OnKeyDown(wxKeyEvent& event) {
+    if (m_greyed)
+        return;
     const int page = GetCountPerPage();
     int item = m_selected;
     switch (event.GetKeyCode()) {

@@ -77,6 +77,11 @@ public:
     void Invalidate();
     bool AcceptsFocus() const override { return true; }
 
+    // A greyed list stays sensitive (GTK gives an insensitive window no clicks at all) but paints itself grey
+    // and drops its input, except that a right click becomes a context-menu event for the windows above it.
+    void SetGreyed(bool greyed);
+    bool IsGreyed() const { return m_greyed; }
+
 protected:
     // One row in its rectangle; `state` holds LVIS_SELECTED and LVIS_FOCUSED (the list has the focus).
     virtual void DrawItem(CDC* dc, const CRect& rect, int item, UINT state);
@@ -126,4 +131,8 @@ private:
     CFont* m_rowFont = nullptr;
     CFont* m_headerFont = nullptr;
     CFont m_ownFont;
+    bool m_greyed = false;
 };
+
+// Sends a greyed window's right click at a client point up the window chain as a context-menu event.
+void SendGreyedContextMenu(wxWindow* window, const wxPoint& client);

@@ -1,6 +1,7 @@
 #include "foundation/LogFont.h"
 #include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
+#include "panels/ColorImageList.h"
 #include "panels/ColorListBoxParam.h"
 #include "panels/ColorTilePainting.h"
 #include "platform/SettingsStore.h"
@@ -73,6 +74,26 @@ TEST_F(ColorTiles, TextsRightAlignedWithGaps) {
     const CRect white = drawn.Box(RGB(255, 255, 255));
     EXPECT_GE(white.left, texts[1].rect.left);
     EXPECT_LE(white.right, 145);
+}
+
+TEST_F(ColorTiles, SwatchStandsOverTheColourAndPushesTheText) {
+    CColorListBoxParam params("Tiles");
+    params.m_textColumns = {COLUMN_MFG_CODE};
+    const CPaletteColor row(CRgbColor(kTile), "A1");
+    CColorImageList swatches(20, 20);
+    const int swatch = swatches.GetColorImageIndex(RGB(250, 0, 0));
+    ASSERT_GE(swatch, 0);
+    struct Case {
+        bool showIcon;
+        COLORREF atSwatch;
+    } cases[] = {{true, RGB(250, 0, 0)}, {false, kTile}};
+    for (const Case& c : cases) {
+        params.m_showIcon = c.showIcon;
+        TestCanvas canvas(120, 30, RGB(1, 1, 1));
+        DrawColorTile(&canvas.dc, CRect(0, 0, 100, 20), row, params, false, 0, &m_font, &m_font, &swatches, swatch);
+        EXPECT_EQ(canvas.At(6, 10), c.atSwatch) << c.showIcon;
+        EXPECT_EQ(canvas.At(30, 10), kTile);
+    }
 }
 
 TEST_F(ColorTiles, DottedContourAndWidth) {

@@ -1,11 +1,20 @@
 #include "panels/ui/ColorListCtrl.h"
 
+#include "controls/ui/StyleButtonWindows.h"
+#include "design/Pattern.h"
+#include "foundation/AppData.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "palette/ColorCellText.h"
 #include "palette/ColorSet.h"
 #include "panels/ColorListPainting.h"
 #include "panels/ColorListRecord.h"
+#include "panels/ui/ColumnChooserDlg.h"
+#include "panels/ui/PaletteCtrl.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
+#include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 
@@ -16,7 +25,10 @@ constexpr int kTextIndent = 2;
 CColorListCtrl::CColorListCtrl(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size,
                                const CString& valueName, bool keepSelection, int listKind)
     : COwnerDrawList(parent, controlId, pos, size, true), m_valueName(valueName),
-      m_viewParams(MakeColorListViewParams(valueName, keepSelection, listKind)) {}
+      m_viewParams(MakeColorListViewParams(valueName, keepSelection, listKind)) {
+    // Rows high enough for their swatches.
+    SetRowHeight(std::max(GetRowHeight(), m_imageList.GetHeight() + 2));
+}
 
 CColorListCtrl::~CColorListCtrl() {
     SaveColorListViewParams(m_valueName, m_viewParams);
@@ -50,17 +62,48 @@ std::vector<int> CColorListCtrl::GetColumnWidths() const {
     return widths;
 }
 
+wxWindow* CColorListCtrl::MessageWindow() const {
+    return m_messageWindow != nullptr ? m_messageWindow : GetParent();
+}
+
+void CColorListCtrl::SendFillMessage(bool started) const {
+    (started ? kMsgFillListStarted : kMsgFillListEnded).Send(MessageWindow());
+}
+
 void CColorListCtrl::FillList(const CColorSet& set, const IPaletteDesign* design) {
     CColorSet copy(set);
+    SendFillMessage(true);
     std::vector<int> order;
     GetFillListOrder(m_listMode, copy, design, order);
     m_model.SetRows(copy.m_colors);
     for (int index : order)
         m_model.AppendItem(index);
+    MakeSwatches(dynamic_cast<const CPattern*>(design));
     ShowItems();
+    SendFillMessage(false);
+}
+
+void CColorListCtrl::FillFromItems(const std::vector<CPaletteColor>& rows, const std::vector<int>& itemData,
+                                   int selectedItem) {
+    m_model.SetRows(rows);
+    int selected = -1;
+    for (size_t i = 0; i < itemData.size(); ++i) {
+        if (itemData[i] < 0 || itemData[i] >= static_cast<int>(rows.size()))
+            continue;
+        if (static_cast<int>(i) == selectedItem)
+            selected = m_model.GetItemCount();
+        m_model.AppendItem(itemData[i]);
+    }
+    MakeSwatches(nullptr);
+    ShowItems();
+    if (selected >= 0) {
+        SelectItem(selected);
+        EnsureVisible(selected, false);
+    }
 }
 
 void CColorListCtrl::FillUsedOrOther(const CColorSet& set, bool used) {
+    SendFillMessage(true);
     const CString kept = m_viewParams.m_keepSelection ? GetSelectedMfgCode() : CString();
     m_listMode = used ? LIST_MODE_PICKED : LIST_MODE_NOT_PICKED;
     std::vector<int> order;
@@ -68,16 +111,48 @@ void CColorListCtrl::FillUsedOrOther(const CColorSet& set, bool used) {
     m_model.SetRows(set.m_colors);
     for (int index : order)
         m_model.AppendItem(index);
+    MakeSwatches(nullptr);
     ShowItems();
     if (!kept.empty())
         SelectItemByMfgCode(kept);
+    SendFillMessage(false);
 }
 
 void CColorListCtrl::SetRows(const std::vector<CPaletteColor>& rows) {
     m_model.SetRows(rows);
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)
         m_model.AppendItem(i);
+    MakeSwatches(nullptr);
     ShowItems();
+    SendFillMessage(false);
+}
+
+void CColorListCtrl::MakeSwatches(const CPattern* design) {
+    static const CSymbolSet kDefaultSymbols;
+    const CSymbolSet& symbols =
+        design != nullptr && design->HasParts() ? design->GetPart(0).m_symbolSet : kDefaultSymbols;
+    m_imageList.SetBackColor(m_backColor);
+    if (design != nullptr && design->HasParts()) {
+        // As high as the rows' font, moved away from zero by the symbol enlargement.
+        LOGFONT logFont{};
+        design->GetPart(0).m_symbolSet.GetLogFont(logFont);
+        LOGFONT rowFont{};
+        GetRowFont()->GetLogFont(&rowFont);
+        const int enlarge = GetAppData() != nullptr ? GetAppData()->nSymbolEnlarge : 0;
+        const int height = rowFont.lfHeight != 0 ? rowFont.lfHeight : GetRowHeight() - 2;
+        logFont.lfHeight = height < 0 ? height - enlarge : height + enlarge;
+        m_symbolFont.DeleteObject();
+        m_hasSymbolFont = m_symbolFont.CreateFontIndirect(&logFont) != FALSE;
+    }
+    CDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    for (int item = 0; item < m_model.GetItemCount(); ++item) {
+        const CPaletteColor* row = m_model.GetItemEntry(item);
+        if (row != nullptr &&
+            m_imageList.GetPaletteColorImageIndex(*row, symbols, row->m_symbolCode, m_viewParams.m_swatchStyle == 1,
+                                                  design, &screen) < 0)
+            m_imageList.GetColorImageIndex(row->GetColorRef());
+    }
 }
 
 void CColorListCtrl::ShowItems() {
@@ -103,13 +178,36 @@ void CColorListCtrl::SetItemTexts(int item) {
     }
 }
 
+void CColorListCtrl::ChooseColumns() {
+    CSelectDisplayingColumnsDlg dialog(GetParent(), m_viewParams.m_columns);
+    if (dialog.DoModal() == IDOK)
+        SetColumns(dialog.GetColumns());
+}
+
+void CColorListCtrl::SetColumns(const std::vector<CColumnInfo>& columns) {
+    if (columns.empty())
+        return;
+    const int selected = GetNextItem(-1, LVNI_SELECTED);
+    m_viewParams.m_columns = columns;
+    // The items keep their order; only their cells are made anew.
+    ApplyViewParameters();
+    if (selected >= 0) {
+        SelectItem(selected);
+        EnsureVisible(selected, false);
+    }
+}
+
 void CColorListCtrl::OnColumnClick(int column) {
     if (column == m_viewParams.m_sortColumn)
         m_viewParams.m_sortDescending = m_viewParams.m_sortDescending ? 0 : 1;
     else
         m_viewParams.m_sortColumn = column;
     const CString kept = m_viewParams.m_keepSelection ? GetSelectedMfgCode() : CString();
+    if (m_notifyWindow != nullptr)
+        kMsgNotifySortStarting.Send(m_notifyWindow);
     SortRows();
+    if (m_notifyWindow != nullptr)
+        kMsgNotifySortEnded.Send(m_notifyWindow);
     if (!kept.empty())
         SelectItemByMfgCode(kept);
 }
@@ -175,13 +273,53 @@ bool CColorListCtrl::GetItemMfgCode(int row, CString& code) const {
 }
 
 void CColorListCtrl::CycleViewMode() {
-    // Without a palette control around the list there is no tile view: 1 goes back to 0.
-    m_viewParams.m_viewMode = m_viewParams.m_viewMode == 0 ? 1 : 0;
-    ShowItems();
+    SetViewMode((m_viewParams.m_viewMode + 1) % 3);
+}
+
+IPaletteViewHost* CColorListCtrl::GetPaletteHost() {
+    return m_paletteCtrl;
+}
+
+void CColorListCtrl::SetViewMode(int mode) {
+    if (m_paletteCtrl != nullptr) {
+        if (mode != m_viewParams.m_viewMode)
+            m_paletteCtrl->SetViewMode(mode);
+        return;
+    }
+    // Without a palette control around the list there is no tile view.
+    if (mode == 2)
+        mode = 0;
+    m_viewParams.m_viewMode = mode;
+    if (m_cornerButton != nullptr)
+        m_cornerButton->SetStyle(mode);
+    ApplyViewStyle();
+}
+
+void CColorListCtrl::ApplyViewStyle() {
+    if (m_viewParams.m_viewMode == 2)
+        return;
+    for (int item = 0; item < GetItemCount(); ++item)
+        SetItemTexts(item);
+    Invalidate();
+}
+
+CStyleButton* CColorListCtrl::CreateCornerButtonAt(const CRect& control) {
+    const CRect r = GetCornerButtonRect(control);
+    m_cornerButton = new CStyleButton(GetParent(), 7, wxPoint(r.left, r.top), wxSize(r.Width(), r.Height()));
+    m_cornerButton->SetOwnerList(this);
+    m_cornerButton->SetStyle(m_viewParams.m_viewMode);
+    m_cornerButton->SetToolTip(platform::ToWx(LoadResString(IDS_COLOR_LIST_VIEW_TIP)));
+    return m_cornerButton;
+}
+
+void CColorListCtrl::SetBackgroundShade(int shade) {
+    m_backColor = shade == 0 ? RGB(0xF2, 0xF2, 0xF2) : shade == 1 ? RGB(0xEE, 0xEE, 0xEE) : RGB(255, 255, 255);
+    Invalidate();
 }
 
 void CColorListCtrl::ToggleSwatchStyle() {
     m_viewParams.m_swatchStyle = m_viewParams.m_swatchStyle ? 0 : 1;
+    ClearImageList();
 }
 
 void CColorListCtrl::OnRowClick(const CPoint& point, int item) {
@@ -200,9 +338,15 @@ void CColorListCtrl::OnRowClick(const CPoint& point, int item) {
     }
 }
 
-void CColorListCtrl::OnRightDown(const CPoint&, bool ctrl) {
+void CColorListCtrl::OnRightDown(const CPoint& point, bool ctrl) {
+    // As a list view does, the button first selects the row under it.
+    const int item = HitTest(point);
+    if (item >= 0)
+        ChooseItem(item);
     if (ctrl)
         CallAfter([this] { ShowNearestColors(); });
+    else if (GetNextItem(-1, LVNI_SELECTED) >= 0)
+        kMsgRClick.Post(MessageWindow());
 }
 
 void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) {
@@ -212,6 +356,10 @@ void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) 
     COLORREF back = selected ? GetSysColor(COLOR_HIGHLIGHT) : m_backColor;
     if (row && m_viewParams.m_highlightDeficit && !selected)
         GetDeficitColors(*row, text, back);
+    if (IsGreyed()) {
+        text = GetSysColor(COLOR_GRAYTEXT);
+        back = selected ? GetSysColor(COLOR_BTNFACE) : back;
+    }
     dc->FillSolidRect(&rect, back);
     dc->SetTextColor(text);
     dc->SetBkMode(TRANSPARENT);
@@ -223,12 +371,30 @@ void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) 
                            ? m_viewParams.m_columns[static_cast<size_t>(column)].m_id
                            : -1;
         const CRect cell(left, rect.top, left + width, rect.bottom - 1);
-        if (row && id == COLUMN_CONTOUR_COLOR) {
+        if (row && id == COLUMN_SYMBOL_ID && m_hasSymbolFont) {
+            CRect label = cell;
+            const int image = column == 0 ? m_imageList.FindImage(row->GetColorRef()) : -1;
+            if (image >= 0) {
+                m_imageList.Draw(dc, image, CPoint(left + 1, rect.top + (rect.Height() - m_imageList.GetHeight()) / 2),
+                                 ILD_NORMAL);
+                label.left += m_imageList.GetWidth() + 2;
+            }
+            const bool focused = selected && (state & LVIS_FOCUSED) != 0;
+            const COLORREF textBack = GetSymbolCellBack(focused, selected, GetSysColor(COLOR_HIGHLIGHT), m_backColor);
+            PaintSymbolCell(dc, label, CString(1, static_cast<char>(row->m_symbolCode)), textBack, m_backColor,
+                            &m_symbolFont);
+        } else if (row && id == COLUMN_CONTOUR_COLOR) {
             PaintContourCell(dc, cell, row->m_contourColor.GetColorRef(), row->GetColorRef());
         } else if (row && id == COLUMN_COLOR) {
             PaintColorCell(dc, cell, row->GetColorRef());
         } else {
             CRect textRect(left + kTextIndent, rect.top, left + width - kTextIndent, rect.bottom);
+            const int image = column == 0 && row != nullptr ? m_imageList.FindImage(row->GetColorRef()) : -1;
+            if (image >= 0) {
+                const int top = rect.top + (rect.Height() - m_imageList.GetHeight()) / 2;
+                m_imageList.Draw(dc, image, CPoint(left + 1, top), ILD_NORMAL);
+                textRect.left = left + m_imageList.GetWidth() + 2 * kTextIndent;
+            }
             dc->DrawText(GetItemText(item, column), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT);
         }
         left += width;

@@ -6,12 +6,17 @@
 #include "controls/ColorListAccess.h"
 #include "controls/ui/OwnerDrawList.h"
 #include "palette/ColorListData.h"
+#include "panels/ColorImageList.h"
 #include "panels/ColorListModel.h"
 
 #include <functional>
 
 class CColorSet;
+class CPattern;
+class CPaletteCtrl;
+class CStyleButton;
 class IPaletteDesign;
+class wxToolTip;
 
 class CColorListCtrl : public COwnerDrawList, public IColorListAccess {
 public:
@@ -30,14 +35,39 @@ public:
     void FillList(const CColorSet& set, const IPaletteDesign* design);
     void FillUsedOrOther(const CColorSet& set, bool used);
     void SetRows(const std::vector<CPaletteColor>& rows);
+    // Shows the given rows (the owner's palette) in the order of the item data; data outside them is skipped.
+    void FillFromItems(const std::vector<CPaletteColor>& rows, const std::vector<int>& itemData, int selectedItem);
     void SetListMode(int mode) { m_listMode = mode; }
     int GetListMode() const { return m_listMode; }
 
+    // The column chooser on this list's columns; OK rebuilds the columns keeping rows and selection.
+    void ChooseColumns();
+    // Takes chosen columns (each at the default width) as ChooseColumns does after OK.
+    void SetColumns(const std::vector<CColumnInfo>& columns);
     void OnColumnClick(int column);
     void SortRows();
     // Brings the colours nearest to the selected one next to it.
     void ShowNearestColors();
     void SetSimilarColorCount(int count) { m_similarColors = count; }
+
+    // The window that hears of sorts (none by default) and the one that hears of fills and right clicks (the
+    // parent by default).
+    void SetNotifyWindow(wxWindow* window) { m_notifyWindow = window; }
+    void SetMessageWindow(wxWindow* window) { m_messageWindow = window; }
+    void SetPaletteCtrl(CPaletteCtrl* palette) { m_paletteCtrl = palette; }
+    // The 16 x 15 corner button at the top-right corner of a rectangle of the parent: right edge 3 pixels in,
+    // top 1 pixel down.
+    CStyleButton* CreateCornerButtonAt(const CRect& control);
+    CStyleButton* GetCornerButton() const { return m_cornerButton; }
+    // Inside a palette control mode 2 is its tile view; alone, mode 2 stands for 0.
+    void SetViewMode(int mode);
+    void ApplyViewStyle();
+    // 0: 0xF2F2F2, 1: 0xEEEEEE, else white.
+    void SetBackgroundShade(int shade);
+    COLORREF GetBackColor() const { return m_backColor; }
+    // The rows' swatches: drawn at the next fill after this.
+    void ClearImageList() { m_imageList.RemoveAll(); }
+    const CColorImageList& GetImageList() const { return m_imageList; }
 
     // Called with (entry, enabled) after a usage click changed a colour.
     void SetUsageChangedHandler(std::function<void(int, int)> handler) { m_usageChanged = std::move(handler); }
@@ -54,7 +84,7 @@ public:
     int FindItemByMfgCode(const CString& code) const override { return m_model.FindItemByMfgCode(code); }
     void CycleViewMode() override;
     void ToggleSwatchStyle() override;
-    IPaletteViewHost* GetPaletteHost() override { return nullptr; }
+    IPaletteViewHost* GetPaletteHost() override;
     IColorListAccess* GetColorListAccess() override { return this; }
 
 protected:
@@ -67,7 +97,11 @@ private:
     // Mirrors the model's items into the window's rows.
     void ShowItems();
     void SetItemTexts(int item);
+    // The swatch of every item's colour not drawn yet, beads painted as the design paints them.
+    void MakeSwatches(const CPattern* design);
     std::vector<int> GetColumnWidths() const;
+    wxWindow* MessageWindow() const;
+    void SendFillMessage(bool started) const;
 
     CString m_valueName;
     CColorListData m_viewParams;
@@ -77,4 +111,12 @@ private:
     int m_similarColors = 4;
     COLORREF m_backColor = RGB(255, 255, 255);
     std::function<void(int, int)> m_usageChanged;
+    wxWindow* m_notifyWindow = nullptr;
+    wxWindow* m_messageWindow = nullptr;
+    CPaletteCtrl* m_paletteCtrl = nullptr;
+    CStyleButton* m_cornerButton = nullptr;
+    CColorImageList m_imageList{16, 16};
+    // The symbol column's font: the first part's symbol font of the design of the last fill that had one.
+    CFont m_symbolFont;
+    bool m_hasSymbolFont = false;
 };

@@ -10,6 +10,7 @@ public:
     bool ReplacePalette(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane) override;
     bool CanEditPackageData() const override { return true; }
     bool EditPackageData(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane) override;
+    IColorPanels* GetPaneListPanels() override;
 };
 
 // Registers the colour panels' windows for the program's run.

@@ -4,6 +4,7 @@
 #include "palette/PaletteColor.h"
 #include "platform/ui/WxString.h"
 #include "view/ui/CtrlPane.h"
+#include "view/PanelsServices.h"
 #include "view/ui/PlainColorList.h"
 
 #include <wx/choice.h>
@@ -31,6 +32,10 @@ std::unique_ptr<IPaneColorList> CreatePaneColorList(wxWindow* parent) {
     if (IColorPanels* panels = GetColorPanels())
         if (auto list = panels->CreatePaneColorList(parent))
             return list;
+    if (IPanelsServices* services = GetPanelsServices())
+        if (IColorPanels* lists = services->GetPaneListPanels())
+            if (auto list = lists->CreatePaneColorList(parent))
+                return list;
     return std::make_unique<CPlainColorList>(parent);
 }
 

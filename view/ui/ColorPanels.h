@@ -13,6 +13,7 @@
 
 class wxWindow;
 class CPattern;
+class IColorListRows;
 class CPaletteColor;
 
 // A colour list as the finders search it.
@@ -45,6 +46,10 @@ public:
     virtual void SetBackgroundShade(int /*shade*/) {}
     virtual void ChooseColumns() {}
     virtual IFindBeadList* GetFindList() = 0;
+    // The row under a screen point while the list is disabled and shows rows rather than tiles; else -1.
+    virtual int GetDisabledRowAt(const CPoint& /*screen*/) { return -1; }
+    // The shown rows in order, as a palette stores a list's order after a sort; null when the list has none.
+    virtual const IColorListRows* GetListRows() const { return nullptr; }
 };
 
 class IColorPanels {
@@ -70,5 +75,5 @@ platform::ScopedHook<IColorPanels*> RegisterColorPanels(IColorPanels* panels);
 class wxChoice;
 void FillDesignPartCombo(const CPattern& design, wxChoice* combo, int selection);
 
-// The pane's list: the registered panels' control, else the plain list.
+// The pane's list: the registered colour panels' or panels services' control, else the plain list.
 std::unique_ptr<IPaneColorList> CreatePaneColorList(wxWindow* parent);

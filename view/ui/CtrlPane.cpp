@@ -303,10 +303,22 @@ void CCtrlPane::BindMessages() {
         OnShowOriginal();
         return 1;
     });
-    kMsgRClick.SetHandler(this, [](WPARAM, LPARAM) -> LRESULT { return 1; });
+    kMsgRClick.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        CTabView* view = GetView();
+        CPaletteColor entry{CRgbColor(), CString()};
+        int index = -1;
+        if (view != nullptr && view->HasDesign() && m_colorList->GetSelectedEntry(entry, index) && index >= 0)
+            view->MarkCellsWithKey(index, false);
+        return 1;
+    });
     kMsgNotifySortEnded.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
-        if (m_design != nullptr)
-            m_design->SetModified(true);
+        if (m_design == nullptr)
+            return 1;
+        const int part = GetCurPartIndex();
+        if (const IColorListRows* rows = m_colorList->GetListRows(); rows != nullptr && part >= 0 &&
+                                                                     part < m_design->GetPartCount())
+            m_design->GetPart(part).m_palette.StoreListOrder(*rows);
+        m_design->SetModified(true);
         return 1;
     });
     for (const UINT id : {ID_PANE_EXPAND, ID_PANE_CLOSE_ORIGINAL, ID_PANE_CLOSE_SHAPES, ID_PANE_EYEDROPPER})

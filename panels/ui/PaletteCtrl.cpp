@@ -1,0 +1,291 @@
+#include "panels/ui/PaletteCtrl.h"
+
+#include "controls/ui/StyleButtonWindows.h"
+#include "panels/ColorListPainting.h"
+#include "panels/ui/ColorListBox.h"
+#include "panels/ui/ColorListCtrl.h"
+
+#include <algorithm>
+
+CPaletteCtrl::CPaletteCtrl(const CString& valueName, bool keepSelection, int listKind, bool multiSelect)
+    : m_valueName(valueName), m_keepSelection(keepSelection), m_listKind(listKind), m_multiSelect(multiSelect) {}
+
+CPaletteCtrl::~CPaletteCtrl() {
+    // The windows are the parent's; they may outlive this object and must not call back into it.
+    *m_self = nullptr;
+    if (m_list != nullptr)
+        m_list->SetPaletteCtrl(nullptr);
+}
+
+bool CPaletteCtrl::Create(wxWindow* parent, UINT listId, const CRect& rect) {
+    const wxPoint pos(rect.left, rect.top);
+    const wxSize size(std::max(1, static_cast<int>(rect.Width())), std::max(1, static_cast<int>(rect.Height())));
+    m_list = new CColorListCtrl(parent, listId, pos, size, m_valueName, m_keepSelection, m_listKind);
+    m_list->ApplyViewParameters();
+    m_list->SetPaletteCtrl(this);
+    m_list->Bind(wxEVT_DESTROY, [self = m_self](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (*self != nullptr && event.GetEventObject() == (*self)->m_list)
+            (*self)->m_list = nullptr;
+    });
+    m_box = new CColorListBox(parent, kTileViewId, pos, size, m_valueName);
+    m_box->SetSwatchStyle(&m_list->GetViewParams().m_swatchStyle);
+    m_box->Bind(wxEVT_DESTROY, [self = m_self](wxWindowDestroyEvent& event) {
+        event.Skip();
+        if (*self != nullptr && event.GetEventObject() == (*self)->m_box)
+            (*self)->m_box = nullptr;
+    });
+    ShowShownWindow();
+    return true;
+}
+
+void CPaletteCtrl::MoveWindow(const CRect& rect) {
+    const wxRect r(rect.left, rect.top, std::max(1, static_cast<int>(rect.Width())),
+                   std::max(1, static_cast<int>(rect.Height())));
+    if (m_list != nullptr)
+        m_list->SetSize(r);
+    if (m_box != nullptr)
+        m_box->SetSize(r);
+    if (m_list != nullptr && m_list->GetCornerButton() != nullptr) {
+        const CRect button = GetCornerButtonRect(rect);
+        m_list->GetCornerButton()->SetSize(button.left, button.top, button.Width(), button.Height());
+    }
+}
+
+int CPaletteCtrl::GetViewMode() const {
+    return m_list != nullptr ? m_list->GetViewParams().m_viewMode : 0;
+}
+
+IListCtrlCalls& CPaletteCtrl::GetListCtrl() {
+    return *m_list;
+}
+
+int CPaletteCtrl::GetListBoxCurSel() const {
+    return m_box != nullptr ? m_box->GetSelection() : -1;
+}
+
+void CPaletteCtrl::SetListBoxCurSel(int row) {
+    if (m_box != nullptr)
+        m_box->SetSelection(row);
+}
+
+CString CPaletteCtrl::GetListBoxText(int row) const {
+    const CPaletteColor* entry = m_box != nullptr ? m_box->GetModel().GetItemEntry(row) : nullptr;
+    return entry != nullptr ? entry->m_mfgCode : CString();
+}
+
+CColorListCtrl* CPaletteCtrl::GetListCtrlIfShown() const {
+    return GetViewMode() == 2 ? nullptr : m_list;
+}
+
+wxWindow* CPaletteCtrl::GetShownWindow() const {
+    return GetViewMode() == 2 ? static_cast<wxWindow*>(m_box) : static_cast<wxWindow*>(m_list);
+}
+
+void CPaletteCtrl::ShowShownWindow() {
+    const bool tiles = GetViewMode() == 2;
+    if (m_box != nullptr)
+        m_box->Show(tiles);
+    if (m_list != nullptr) {
+        m_list->Show(!tiles);
+        if (m_list->GetCornerButton() != nullptr)
+            m_list->GetCornerButton()->Raise();
+    }
+}
+
+void CPaletteCtrl::SetViewMode(int mode) {
+    if (m_list == nullptr || m_box == nullptr || mode < 0 || mode > 2 || mode == GetViewMode())
+        return;
+    const bool wasTiles = GetViewMode() == 2;
+    m_list->GetViewParams().m_viewMode = mode;
+    if (mode == 2) {
+        // The tiles take the list's rows, item data and selected colour.
+        m_box->GetModel().FillFromListCtrl(m_list->GetModel(), m_list->GetNextItem(-1, LVNI_SELECTED));
+        m_box->Refill();
+    } else if (wasTiles) {
+        m_list->FillFromItems(m_set.m_colors, m_box->GetModel().ItemData(), m_box->GetSelection());
+    } else {
+        m_list->ApplyViewStyle();
+    }
+    ShowShownWindow();
+    // The shown window keeps the enabled state the other had.
+    Enable(m_enabled);
+}
+
+void CPaletteCtrl::SetColorSet(const CColorSet& set, int listMode, const IPaletteDesign* design) {
+    if (m_list == nullptr || m_box == nullptr)
+        return;
+    if (GetViewMode() != 2) {
+        m_list->SetListMode(listMode);
+        m_list->FillList(set, design);
+        m_set = set;
+        m_set.m_colors = m_list->GetModel().Rows();
+        return;
+    }
+    CColorSet copy(set);
+    if (listMode == LIST_MODE_USED)
+        m_box->GetModel().FillUsedColors(copy, design);
+    else if (listMode == LIST_MODE_STORED_ORDER)
+        m_box->GetModel().FillStoredOrder(copy);
+    else
+        return;
+    m_set = copy;
+    m_box->Refill();
+}
+
+void CPaletteCtrl::ShowPickedOrOther(const CColorSet& set, bool used) {
+    if (m_list == nullptr || m_box == nullptr)
+        return;
+    m_set = set;
+    if (GetViewMode() != 2) {
+        m_list->FillUsedOrOther(set, used);
+        return;
+    }
+    m_box->GetModel().FillPickedColors(set);
+    m_box->Refill();
+}
+
+void CPaletteCtrl::Clear() {
+    if (m_list != nullptr)
+        m_list->DeleteAllItems();
+    if (m_box != nullptr) {
+        m_box->GetModel().Clear();
+        m_box->Refill();
+    }
+}
+
+int CPaletteCtrl::GetCount() const {
+    if (GetViewMode() == 2)
+        return m_box != nullptr ? m_box->GetCount() : 0;
+    return m_list != nullptr ? m_list->GetItemCount() : 0;
+}
+
+const CPaletteColor* CPaletteCtrl::GetRow(int position) const {
+    if (GetViewMode() == 2)
+        return m_box != nullptr ? m_box->GetModel().GetItemEntry(position) : nullptr;
+    return m_list != nullptr ? m_list->GetModel().GetItemEntry(position) : nullptr;
+}
+
+int CPaletteCtrl::GetRowIndex(int position) const {
+    if (GetRow(position) == nullptr)
+        return -1;
+    return GetViewMode() == 2 ? m_box->GetModel().GetItemData(position) : m_list->GetModel().GetItemData(position);
+}
+
+int CPaletteCtrl::GetSelection() const {
+    if (GetViewMode() == 2)
+        return m_box != nullptr && m_box->GetCount() > 0 ? std::max(0, m_box->GetSelection()) : -1;
+    return m_list != nullptr ? m_list->GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+int CPaletteCtrl::GetSelectedIndex() const {
+    if (GetViewMode() == 2)
+        return m_box != nullptr ? m_box->GetModel().GetSelectedItemData() : -1;
+    return m_list != nullptr ? m_list->GetSelectedEntryIndex() : -1;
+}
+
+bool CPaletteCtrl::CopySelectedEntry(CPaletteColor& entry, int* position) const {
+    const int selected = GetViewMode() == 2 ? (m_box != nullptr ? m_box->GetSelection() : -1)
+                                            : (m_list != nullptr ? m_list->GetNextItem(-1, LVNI_SELECTED) : -1);
+    const CPaletteColor* row = GetRow(selected);
+    if (row == nullptr)
+        return false;
+    entry = *row;
+    if (position != nullptr)
+        *position = selected;
+    return true;
+}
+
+void CPaletteCtrl::GetSelectedIndices(std::vector<int>& indices) const {
+    indices.clear();
+    int position = -1;
+    CPaletteColor entry{CRgbColor(), CString()};
+    if (CopySelectedEntry(entry, &position))
+        indices.push_back(GetRowIndex(position));
+}
+
+void CPaletteCtrl::SelectPosition(int position) {
+    if (GetViewMode() == 2) {
+        if (m_box != nullptr)
+            m_box->SetSelection(position);
+        return;
+    }
+    if (m_list == nullptr)
+        return;
+    if (position < 0 || position >= m_list->GetItemCount()) {
+        ClearSelection();
+        return;
+    }
+    m_list->SelectItem(position);
+    m_list->EnsureVisible(position, false);
+}
+
+bool CPaletteCtrl::SelectMfg(const CString& code) {
+    if (GetViewMode() == 2) {
+        if (m_box == nullptr)
+            return false;
+        m_box->GetModel().SelectByMfgText(code);
+        m_box->Refill();
+        return true;
+    }
+    return m_list != nullptr && m_list->SelectItemByMfgCode(code);
+}
+
+void CPaletteCtrl::ClearSelection() {
+    if (GetViewMode() == 2) {
+        if (m_box != nullptr)
+            m_box->SetSelection(-1);
+    } else if (m_list != nullptr) {
+        const int selected = m_list->GetNextItem(-1, LVNI_SELECTED);
+        if (selected >= 0)
+            m_list->SetItemState(selected, 0, LVIS_SELECTED);
+    }
+}
+
+int CPaletteCtrl::FindNearestColor(COLORREF color, CPaletteColor* out) const {
+    if (GetViewMode() == 2)
+        return m_box != nullptr ? m_box->GetModel().FindNearestColor(color, out) : 0;
+    return m_list != nullptr ? m_list->GetModel().FindNearestColor(color, out) : 0;
+}
+
+void CPaletteCtrl::Enable(bool enable) {
+    m_enabled = enable;
+    if (m_list != nullptr)
+        m_list->SetGreyed(!enable);
+    if (m_box != nullptr)
+        m_box->SetGreyed(!enable);
+}
+
+void CPaletteCtrl::SetNotifyWindow(wxWindow* window) {
+    if (m_list != nullptr)
+        m_list->SetNotifyWindow(window);
+}
+
+void CPaletteCtrl::SetMessageWindow(wxWindow* window) {
+    if (m_list != nullptr)
+        m_list->SetMessageWindow(window);
+    if (m_box != nullptr)
+        m_box->SetMessageWindow(window);
+}
+
+CStyleButton* CPaletteCtrl::CreateCornerButtonAt(const CRect& control) {
+    if (m_list == nullptr)
+        return nullptr;
+    CStyleButton* button = m_list->CreateCornerButtonAt(control);
+    button->Raise();
+    return button;
+}
+
+void CPaletteCtrl::SetBackgroundShade(int shade) {
+    if (m_list != nullptr)
+        m_list->SetBackgroundShade(shade);
+}
+
+void CPaletteCtrl::SaveLayout() {
+    if (GetViewMode() == 2) {
+        if (m_box != nullptr)
+            m_box->SaveViewParams();
+    } else if (m_list != nullptr) {
+        m_list->StoreColumnWidths();
+    }
+}

@@ -1,0 +1,131 @@
+#include "panels/ui/PanePaletteList.h"
+
+#include "design/Pattern.h"
+#include "palette/ColorCellText.h"
+#include "panels/ColorListRecord.h"
+#include "panels/ui/ColorListBox.h"
+#include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/ColumnChooserDlg.h"
+
+namespace {
+
+// The pane lays out this window; it keeps the palette control's two windows and corner button over its client
+// area, and its Enable greys the palette control instead of making it insensitive.
+class CPaletteHolder : public wxWindow {
+public:
+    CPaletteHolder(wxWindow* parent, CPaletteCtrl& palette) : wxWindow(parent, wxID_ANY), m_palette(palette) {
+        Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+            event.Skip();
+            const wxSize size = GetClientSize();
+            m_palette.MoveWindow(CRect(0, 0, size.x, size.y));
+        });
+    }
+    bool Enable(bool enable = true) override {
+        m_palette.Enable(enable);
+        return true;
+    }
+
+private:
+    CPaletteCtrl& m_palette;
+};
+
+CRect ToScreen(wxWindow* window, const CRect& rect) {
+    const wxPoint origin = window->ClientToScreen(wxPoint(rect.left, rect.top));
+    return CRect(origin.x, origin.y, origin.x + rect.Width(), origin.y + rect.Height());
+}
+
+} // namespace
+
+CPanePaletteList::CPanePaletteList(wxWindow* parent, const CString& valueName)
+    : m_palette(std::make_unique<CPaletteCtrl>(valueName, true, 0, false)) {
+    m_holder = new CPaletteHolder(parent, *m_palette);
+    const CRect rect(0, 0, 200, 200);
+    m_palette->Create(m_holder, 1338, rect);
+    m_palette->CreateCornerButtonAt(rect);
+    m_palette->SetMessageWindow(parent);
+    m_palette->SetNotifyWindow(parent);
+}
+
+void CPanePaletteList::Fill(const CPattern& design, int part, int mode) {
+    m_palette->Clear();
+    if (part < 0 || part >= design.GetPartCount())
+        return;
+    const CColorSet& palette = design.GetPart(part).m_palette;
+    if (mode == 2)
+        m_palette->ShowPickedOrOther(palette, true);
+    else
+        m_palette->SetColorSet(palette, mode == 0 ? LIST_MODE_STORED_ORDER : LIST_MODE_USED, &design);
+}
+
+bool CPanePaletteList::GetSelectedEntry(CPaletteColor& entry, int& index) const {
+    int position = -1;
+    if (!m_palette->CopySelectedEntry(entry, &position))
+        return false;
+    index = m_palette->GetRowIndex(position);
+    return index >= 0;
+}
+
+int CPanePaletteList::GetSelectedRow() const {
+    CPaletteColor entry{CRgbColor(), CString()};
+    int position = -1;
+    return m_palette->CopySelectedEntry(entry, &position) ? position : -1;
+}
+
+void CPanePaletteList::SelectRow(int row) {
+    m_palette->SelectPosition(row);
+}
+
+void CPanePaletteList::SelectShowFocus(int row) {
+    m_palette->SelectPosition(row);
+    if (wxWindow* shown = m_palette->GetShownWindow())
+        shown->SetFocus();
+}
+
+void CPanePaletteList::ChooseColumns() {
+    CColorListCtrl* list = m_palette->GetListCtrlIfShown();
+    if (list != nullptr)
+        list->ChooseColumns();
+}
+
+std::vector<int> CPanePaletteList::GetShownColumns() const {
+    std::vector<int> ids;
+    if (CColorListCtrl* list = m_palette->GetListCtrlIfShown()) {
+        for (const CColumnInfo& column : list->GetViewParams().m_columns)
+            ids.push_back(column.m_id);
+    } else if (CColorListBox* box = m_palette->GetListBox()) {
+        ids.assign(box->GetViewParams().m_textColumns.begin(), box->GetViewParams().m_textColumns.end());
+    }
+    return ids;
+}
+
+bool CPanePaletteList::GetRowText(int row, int columnPosition, CString& text) const {
+    const CPaletteColor* entry = m_palette->GetRow(row);
+    const std::vector<int> ids = GetShownColumns();
+    if (entry == nullptr || columnPosition < 0 || columnPosition >= static_cast<int>(ids.size()))
+        return false;
+    text = FormatColorCell(*entry, ids[static_cast<size_t>(columnPosition)]);
+    return true;
+}
+
+CRect CPanePaletteList::GetRowScreenRect(int row) {
+    if (CColorListCtrl* list = m_palette->GetListCtrlIfShown()) {
+        CRect rect;
+        return list->GetItemRect(row, &rect) ? ToScreen(list, rect) : CRect();
+    }
+    CColorListBox* box = m_palette->GetListBox();
+    return box != nullptr && row >= 0 && row < box->GetCount() ? ToScreen(box, box->GetTileRect(row)) : CRect();
+}
+
+int CPanePaletteList::GetListKind() const {
+    const CColorListCtrl* list = m_palette->GetColorListCtrl();
+    const int mode = list != nullptr ? list->GetListMode() : LIST_MODE_PICKED;
+    return mode == LIST_MODE_USED ? 0 : mode == LIST_MODE_STORED_ORDER ? 1 : 2;
+}
+
+int CPanePaletteList::GetDisabledRowAt(const CPoint& screen) {
+    CColorListCtrl* list = m_palette->GetListCtrlIfShown();
+    if (list == nullptr || m_palette->IsEnabled())
+        return -1;
+    const wxPoint client = list->ScreenToClient(wxPoint(screen.x, screen.y));
+    return list->HitTest(CPoint(client.x, client.y));
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The control pane's palette list: a palette control (report, list or tiles, with its corner button) inside
+// one holder window that the pane lays out, reached by the pane and the bead finder through their interfaces.
+
+#include "palette/ColorListRows.h"
+#include "panels/ui/PaletteCtrl.h"
+#include "view/ui/ColorPanels.h"
+
+#include <memory>
+
+class CPanePaletteList : public IPaneColorList, public IFindBeadList, private IColorListRows {
+public:
+    // `valueName`: the stored view settings of the pane's list.
+    CPanePaletteList(wxWindow* parent, const CString& valueName);
+
+    CPaletteCtrl& GetPaletteCtrl() { return *m_palette; }
+
+    // IPaneColorList
+    wxWindow* GetWindow() override { return m_holder; }
+    void Clear() override { m_palette->Clear(); }
+    void Fill(const CPattern& design, int part, int mode) override;
+    bool GetSelectedEntry(CPaletteColor& entry, int& index) const override;
+    int GetSelectedRow() const override;
+    void SelectRow(int row) override;
+    bool SelectByMfgCode(const CString& code) override { return m_palette->SelectMfg(code); }
+    void GetSelectedEntryIndices(std::vector<int>& indices) const override { m_palette->GetSelectedIndices(indices); }
+    void DeselectAll() override { m_palette->ClearSelection(); }
+    void SetBackgroundShade(int shade) override { m_palette->SetBackgroundShade(shade); }
+    void ChooseColumns() override;
+    IFindBeadList* GetFindList() override { return this; }
+    int GetDisabledRowAt(const CPoint& screen) override;
+    const IColorListRows* GetListRows() const override { return this; }
+
+    // IFindBeadList
+    int GetRowCount() const override { return m_palette->GetCount(); }
+    void SelectShowFocus(int row) override;
+    std::vector<int> GetShownColumns() const override;
+    bool GetRowText(int row, int columnPosition, CString& text) const override;
+    wxWindow* GetListWindow() override { return m_palette->GetShownWindow(); }
+    CRect GetRowScreenRect(int row) override;
+
+private:
+    // IColorListRows: the order list the list mode fills from (0 used, 1 stored, else picked).
+    int GetListKind() const override;
+    int GetItemCount() const override { return m_palette->GetCount(); }
+    LPARAM GetItemData(int row) const override { return m_palette->GetRowIndex(row); }
+
+    wxWindow* m_holder;
+    std::unique_ptr<CPaletteCtrl> m_palette;
+};

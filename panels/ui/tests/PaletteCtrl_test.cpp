@@ -1,0 +1,244 @@
+// The palette control in a test dialog under the X server: 300 colours sorted by a header click, the corner
+// button stepping report, list and tiles with rows and selection kept, Ctrl + right click, the column chooser's
+// drags, and a greyed control passing only its right clicks on.
+
+#include "controls/ui/StyleButtonWindows.h"
+#include "palette/ColorCellText.h"
+#include "palette/ColorSet.h"
+#include "panels/ColorListRecord.h"
+#include "panels/ui/ColorListBox.h"
+#include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/ColumnChooserDlg.h"
+#include "panels/ui/PaletteCtrl.h"
+#include "platform/SettingsStore.h"
+#include "platform/testing/ProgramStrings.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/dialog.h>
+#include <wx/listctrl.h>
+
+using platform::IModalWindow;
+using platform::uitest::CDialogScript;
+using platform::uitest::KeyState;
+using platform::uitest::PumpEvents;
+using platform::uitest::SendMouse;
+
+namespace {
+
+constexpr int kColours = 300;
+
+class PaletteCtrlWindow : public WithProgramStrings {
+protected:
+    void SetUp() override {
+        WithProgramStrings::SetUp();
+        m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+        CColorListData params(0);
+        params.m_columns = {{COLUMN_MFG_CODE, 100}, {COLUMN_COUNT, 100}, {COLUMN_NICK, 100}};
+        params.m_keepSelection = 1;
+        SaveColorListViewParams("TestPalette", params);
+        dialog = new wxDialog(nullptr, wxID_ANY, "palette", wxDefaultPosition, wxSize(560, 400));
+        palette = std::make_unique<CPaletteCtrl>("TestPalette", true, 0);
+        const CRect rect(5, 5, 505, 325);
+        ASSERT_TRUE(palette->Create(dialog, 1338, rect));
+        corner = palette->CreateCornerButtonAt(rect);
+        dialog->Show();
+        set = Palette();
+        palette->SetColorSet(set, LIST_MODE_STORED_ORDER, nullptr);
+        PumpEvents();
+    }
+    void TearDown() override {
+        palette.reset();
+        dialog->Destroy();
+        PumpEvents();
+        m_store.Clear();
+        WithProgramStrings::TearDown();
+    }
+    static CColorSet Palette() {
+        CColorSet s;
+        for (int i = 0; i < kColours; ++i) {
+            CPaletteColor c(CRgbColor(static_cast<BYTE>(i * 7), static_cast<BYTE>(255 - i % 256), static_cast<BYTE>(i)),
+                            std::to_string(1000 + i).c_str(), static_cast<DWORD>((i * 37) % 101));
+            c.m_index = i;
+            s.AddColor(c);
+        }
+        return s;
+    }
+    // The palette indices of the shown rows, in order.
+    std::vector<int> ShownIndices() const {
+        std::vector<int> indices;
+        for (int i = 0; i < palette->GetCount(); ++i)
+            indices.push_back(palette->GetRowIndex(i));
+        return indices;
+    }
+    void ClickCorner() {
+        SendMouse(corner, wxEVT_LEFT_DOWN, CPoint(4, 4));
+        SendMouse(corner, wxEVT_LEFT_UP, CPoint(4, 4));
+        PumpEvents();
+    }
+    CPoint RowPoint(int item) const {
+        CRect rect;
+        palette->GetColorListCtrl()->GetItemRect(item, &rect);
+        return CPoint(20, rect.top + 2);
+    }
+
+    platform::HookSet m_store;
+    wxDialog* dialog = nullptr;
+    std::unique_ptr<CPaletteCtrl> palette;
+    CStyleButton* corner = nullptr;
+    CColorSet set;
+};
+
+} // namespace
+
+TEST_F(PaletteCtrlWindow, HeaderClickSortsThreeHundredColours) {
+    CColorListCtrl* list = palette->GetColorListCtrl();
+    ASSERT_EQ(palette->GetCount(), kColours);
+    palette->SelectMfg("1042");
+    SendMouse(list, wxEVT_LEFT_DOWN, CPoint(150, 3)); // the count's header
+    PumpEvents();
+    for (int i = 1; i < kColours; ++i)
+        ASSERT_GE(palette->GetRow(i - 1)->m_count, palette->GetRow(i)->m_count) << i;
+    // Every row still answers its own palette index, and the selected colour stays selected.
+    for (int i = 0; i < kColours; ++i)
+        ASSERT_EQ(palette->GetRow(i)->m_mfgCode, set.m_colors[static_cast<size_t>(palette->GetRowIndex(i))].m_mfgCode);
+    EXPECT_EQ(palette->GetSelectedIndex(), 42);
+}
+
+TEST_F(PaletteCtrlWindow, CornerButtonCyclesKeepingRowsAndSelection) {
+    SendMouse(palette->GetColorListCtrl(), wxEVT_LEFT_DOWN, CPoint(150, 3)); // sorted by count first
+    PumpEvents();
+    palette->SelectMfg("1077");
+    const std::vector<int> order = ShownIndices();
+    ASSERT_EQ(palette->GetViewMode(), 0);
+
+    ClickCorner();
+    EXPECT_EQ(palette->GetViewMode(), 1);
+    EXPECT_EQ(corner->GetStyle(), 1);
+    EXPECT_TRUE(palette->GetColorListCtrl()->IsShown());
+    EXPECT_EQ(palette->GetColorListCtrl()->GetItemText(0, 0), palette->GetRow(0)->m_mfgCode);
+    EXPECT_EQ(ShownIndices(), order);
+    EXPECT_EQ(palette->GetSelectedIndex(), 77);
+
+    ClickCorner();
+    EXPECT_EQ(palette->GetViewMode(), 2);
+    EXPECT_EQ(corner->GetStyle(), 2);
+    EXPECT_TRUE(palette->GetListBox()->IsShown());
+    EXPECT_FALSE(palette->GetColorListCtrl()->IsShown());
+    EXPECT_EQ(palette->GetListCtrlIfShown(), nullptr);
+    EXPECT_EQ(ShownIndices(), order);
+    EXPECT_EQ(palette->GetSelectedIndex(), 77);
+
+    // A tile clicked in the tile view is the selection the list shows afterwards.
+    CColorListBox* box = palette->GetListBox();
+    const CRect tile = box->GetTileRect(box->GetFirstColumn() * box->GetTilesPerColumn() + 1);
+    SendMouse(box, wxEVT_LEFT_DOWN, CPoint(tile.left + 3, tile.top + 3));
+    PumpEvents();
+    const int chosen = palette->GetSelectedIndex();
+    ASSERT_GE(chosen, 0);
+
+    ClickCorner();
+    EXPECT_EQ(palette->GetViewMode(), 0);
+    EXPECT_EQ(corner->GetStyle(), 0);
+    EXPECT_TRUE(palette->GetColorListCtrl()->IsShown());
+    EXPECT_FALSE(box->IsShown());
+    EXPECT_EQ(ShownIndices(), order);
+    EXPECT_EQ(palette->GetSelectedIndex(), chosen);
+    EXPECT_EQ(palette->GetColorListCtrl()->GetItemText(0, 1), FormatColorCell(*palette->GetRow(0), COLUMN_COUNT));
+}
+
+TEST_F(PaletteCtrlWindow, CtrlRightClickBringsTheNearestColoursAlongside) {
+    CColorListCtrl* list = palette->GetColorListCtrl();
+    palette->SelectPosition(150);
+    std::vector<int> found;
+    list->GetModel().FindNearestItems(150, 4, found, 0);
+    ASSERT_EQ(found.size(), 4u);
+    SendMouse(list, wxEVT_RIGHT_DOWN, RowPoint(150), KeyState{false, true, false});
+    PumpEvents();
+    EXPECT_EQ(palette->GetRowIndex(151), found[0]);
+    EXPECT_EQ(palette->GetRowIndex(149), found[1]);
+    EXPECT_EQ(palette->GetRowIndex(152), found[2]);
+    EXPECT_EQ(palette->GetRowIndex(148), found[3]);
+    EXPECT_EQ(palette->GetSelectedIndex(), 150);
+}
+
+TEST_F(PaletteCtrlWindow, ColumnChooserTakesItsColumnsByDrags) {
+    CColorListCtrl* list = palette->GetColorListCtrl();
+    palette->SelectPosition(12);
+    // A screen point over the entry (the list's own hit test decides), or below the last entry for -1.
+    const auto screenOf = [](wxListCtrl* l, long item) {
+        for (int y = 0; item >= 0 && y < l->GetClientSize().y; ++y) {
+            int flags = 0;
+            if (l->HitTest(wxPoint(5, y), flags) == item)
+                return l->ClientToScreen(wxPoint(5, y + 2));
+        }
+        return l->ClientToScreen(wxPoint(5, l->GetClientSize().y - 3));
+    };
+    CDialogScript script;
+    script.When(CSelectDisplayingColumnsDlg::IDD)
+        .Then([&](IModalWindow& window) {
+            auto* chooser = dynamic_cast<CSelectDisplayingColumnsDlg*>(window.GetModalWindow());
+            ASSERT_NE(chooser, nullptr);
+            wxListCtrl* used = chooser->GetList(CColumnChooserModel::USED);
+            wxListCtrl* other = chooser->GetList(CColumnChooserModel::OTHER);
+            ASSERT_EQ(used->GetItemCount(), 3);
+            ASSERT_EQ(other->GetItemCount(), 37);
+            PumpEvents(); // the lists lay their rows out when idle
+            // The name column onto the first place: the two neighbours before it move down one by one.
+            chooser->BeginDrag(CColumnChooserModel::USED, 2);
+            chooser->EndDragAt(screenOf(used, 1));
+            EXPECT_EQ(used->GetItemData(1), COLUMN_NICK);
+            // The hue column from the other list, below the last shown one.
+            const long hue = other->FindItem(-1, static_cast<wxUIntPtr>(COLUMN_HUE));
+            chooser->BeginDrag(CColumnChooserModel::OTHER, static_cast<int>(hue));
+            chooser->EndDragAt(screenOf(used, -1));
+            EXPECT_EQ(used->GetItemCount(), 4);
+            EXPECT_EQ(used->GetItemData(3), COLUMN_HUE);
+            // The count column out to the other list; a drop outside both lists changes nothing.
+            chooser->BeginDrag(CColumnChooserModel::USED, 2);
+            chooser->EndDragAt(screenOf(other, 0));
+            chooser->BeginDrag(CColumnChooserModel::USED, 0);
+            chooser->EndDragAt(chooser->ClientToScreen(wxPoint(1, 1)));
+            EXPECT_EQ(used->GetItemCount(), 3);
+        })
+        .Press(IDOK);
+    list->ChooseColumns();
+    PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u);
+    const std::vector<CColumnInfo>& columns = list->GetViewParams().m_columns;
+    ASSERT_EQ(columns.size(), 3u);
+    EXPECT_EQ(columns[0].m_id, COLUMN_MFG_CODE);
+    EXPECT_EQ(columns[1].m_id, COLUMN_NICK);
+    EXPECT_EQ(columns[2].m_id, COLUMN_HUE);
+    EXPECT_EQ(list->GetColumnCount(), 3);
+    EXPECT_EQ(palette->GetCount(), kColours);
+    EXPECT_EQ(palette->GetSelection(), 12);
+    EXPECT_EQ(list->GetItemText(12, 2), FormatColorCell(*palette->GetRow(12), COLUMN_HUE));
+}
+
+TEST_F(PaletteCtrlWindow, AGreyedControlPassesOnlyItsRightClickOn) {
+    CColorListCtrl* list = palette->GetColorListCtrl();
+    palette->SelectPosition(3);
+    palette->Enable(false);
+    wxPoint menuAt(-1, -1);
+    dialog->Bind(wxEVT_CONTEXT_MENU, [&](wxContextMenuEvent& event) { menuAt = event.GetPosition(); });
+    SendMouse(list, wxEVT_LEFT_DOWN, RowPoint(7));
+    SendMouse(list, wxEVT_RIGHT_DOWN, RowPoint(9));
+    PumpEvents();
+    EXPECT_EQ(palette->GetSelection(), 3);
+    const CPoint at = RowPoint(9);
+    EXPECT_EQ(menuAt, list->ClientToScreen(wxPoint(at.x, at.y)));
+    EXPECT_EQ(list->HitTest(CPoint(at.x, at.y)), 9);
+    EXPECT_TRUE(list->IsEnabled()); // still sensitive for GTK
+
+    // The tile view keeps the greyed state.
+    palette->SetViewMode(2);
+    EXPECT_TRUE(palette->GetListBox()->IsGreyed());
+    palette->Enable(true);
+    palette->SetViewMode(0);
+    SendMouse(list, wxEVT_LEFT_DOWN, RowPoint(7));
+    PumpEvents();
+    EXPECT_EQ(palette->GetSelection(), 7);
+}
