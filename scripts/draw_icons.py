@@ -1020,6 +1020,30 @@ def editor_shape_icons(root):
         write(os.path.join(root, "icons", "%d_24.png" % icon_id), c.png())
 
 
+# The bead selector's tools and its clear-all button.
+@icon(579)
+def selector_pencil(c):
+    pencil(c, 13.5, 2.5, 4.5, 11.5)
+
+
+@icon(584)
+def selector_rectangle(c):
+    c.rect(2.5, 3.5, 13.5, 12.5, fill=SKY, stroke=BLUE)
+
+
+@icon(588)
+def selector_circle(c):
+    c.circle(8, 8, 5.8, fill=SKY, stroke=BLUE)
+
+
+@icon(841)
+def selector_clear_all(c):
+    for (x, y) in ((4.5, 4.5), (11.5, 4.5), (4.5, 11.5), (11.5, 11.5)):
+        c.circle(x, y, 2.6, fill=LIGHT, stroke=GREY)
+    c.lines([(2.5, 2.5), (13.5, 13.5)], RED, 1.8)
+    c.lines([(13.5, 2.5), (2.5, 13.5)], RED, 1.8)
+
+
 def main():
     if len(sys.argv) > 1 and os.path.basename(os.path.normpath(sys.argv[1])) == "QZ_RU":
         editor_shape_icons(sys.argv[1])

@@ -122,6 +122,9 @@ public:
     // The open bead selector; null when none is open.
     void SetBeadSelector(IBeadSelectorWindow* selector) { m_beadSelector = selector; }
     IBeadSelectorWindow* GetBeadSelector() const { return m_beadSelector; }
+    // The open 3D bell window; null when none is open.
+    void SetBellWindow(IBellClickWindow* bell) { m_bellWindow = bell; }
+    IBellClickWindow* GetBellWindow() const { return m_bellWindow; }
 
     bool IsPointInImage(const CPoint& point) const;
     bool ClientToRelative(const CPoint& point, double& x, double& y) const;
@@ -311,6 +314,7 @@ private:
     IViewToolHost* m_toolHost = nullptr;
     ISymmetricPaint* m_symPaint = nullptr;
     IBeadSelectorWindow* m_beadSelector = nullptr;
+    IBellClickWindow* m_bellWindow = nullptr;
     // The drag: press and last point (x = -1: none), the press's design position, whether its band shows.
     CPoint m_pressPoint{-1, -1};
     CPoint m_lastPoint{-1, -1};

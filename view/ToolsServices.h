@@ -108,6 +108,11 @@ public:
     // "MsgNewDesignWizardFinished": the view's star-side window follows the new design.
     virtual void OnNewDesignWizardFinished(CTabViewCore& /*view*/, CTabViewToolWindows& /*windows*/,
                                            wxWindow* /*viewWindow*/) {}
+    // "Msg3DBellDlgStart": the 3D bell window over the view's design, kept in the view's pointer and told of the
+    // view's clicks until it closes; false while absent.
+    virtual bool Start3dBell(CTabViewCore& /*view*/, CTabViewToolWindows& /*windows*/, wxWindow* /*viewWindow*/) {
+        return false;
+    }
     // Another program told the frame of new downloaded pictures (code 1000) while the wizard is open.
     virtual void UpdateWizardImagePage(CTabViewToolWindows& /*windows*/) {}
 };

@@ -7,6 +7,7 @@
 #include "foundation/AppData.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "view/AppServices.h"
 #include "view/DesignRenderer.h"
 
 #include <filesystem>
@@ -289,6 +290,9 @@ void CTabViewCore::OnRButtonDown(UINT flags, const CPoint& point) {
         return;
     const CString mfgCode = color->m_mfgCode;
     const int part = hit.m_part;
+    // The open design settings sheet takes the bead for its active page; the click goes on.
+    if (IAppServices* app = GetAppServices())
+        app->DesignSettingsRButtonDown(hit);
     const bool ctrl = (flags & MK_CONTROL) != 0;
     const bool other = (flags & (MK_SHIFT | MK_LBUTTON)) != 0;
     if ((flags & MK_SHIFT) != 0 && !ctrl) {

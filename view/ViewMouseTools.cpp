@@ -262,6 +262,12 @@ void CTabViewCore::OnLButtonDown(UINT flags, const CPoint& point) {
     }
     if (m_symPaint != nullptr && m_symPaint->IsPickingCenter())
         return;
+    if (m_bellWindow != nullptr) {
+        CBeadHit bellHit;
+        if (HitTestAnyBeadAt(point, bellHit))
+            m_bellWindow->OnViewLButtonDown(bellHit.m_beadIndex);
+        return;
+    }
     CBeadHit hit;
     const bool hitBead = HitForTool(point, hit);
     // Ctrl + click belongs to the nearest-colours dialog, which is not built yet.

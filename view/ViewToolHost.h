@@ -75,6 +75,15 @@ protected:
 
 // An open bead selector: it takes the view's left button and moves instead of the mouse tools. `found` tells
 // whether a bead is under the point (in `hit`).
+// The open 3D bell window: it takes the beads clicked in the view (hidden ones too) instead of the mouse tools.
+class IBellClickWindow {
+public:
+    virtual void OnViewLButtonDown(int bead) = 0;
+
+protected:
+    ~IBellClickWindow() = default;
+};
+
 class IBeadSelectorWindow {
 public:
     virtual void OnViewLButtonDown(bool found, const CBeadHit& hit, UINT flags, const CPoint& point) = 0;

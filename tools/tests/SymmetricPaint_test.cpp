@@ -1,5 +1,6 @@
 // Symmetric drawing on flat, ring, honeycomb, star, pod and bell designs: the images of painted beads, the
 // mirrored rubber bands, the ray paste and the axes by their pixels.
+#include "design/DoubleStarCellMap.h"
 #include "design/Pattern.h"
 #include "design/RingLayout.h"
 #include "design/StarGeometry.h"
@@ -13,6 +14,8 @@
 #include "tools/tests/ToolsTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
 
 #include <algorithm>
 #include <set>
@@ -398,6 +401,71 @@ TEST_F(StarSymmetry, AxesFromEveryTipToTheCentre) {
         const CPoint p = mapper.RelToPoint(CDoublePoint(tip.m_x, tip.m_y));
         EXPECT_EQ(canvas.At((p.x + centre.x) / 2, (p.y + centre.y) / 2), RGB(0, 0, 0)) << ray;
     }
+}
+
+// A double star's axes: each ray's line from its shared tip to the middle of the tips, the line across its
+// widest row, and the line between two rays; each one inverts the white under its middle.
+TEST_F(StarSymmetry, DoubleStarAxesInModeZero) {
+    CPattern doubleStar = Geometric(110, 5);
+    int rays = 0;
+    ASSERT_TRUE(doubleStar.IsDoubleStar(&rays));
+    const CDoubleStarCellMap& map = doubleStar.m_doubleStarCellMap;
+    ASSERT_EQ(static_cast<int>(map.GetSharedList().size()), rays);
+    const CRect rect(0, 0, 400, 400);
+    const CRectMapper mapper(rect);
+    const auto pointOf = [&](int bead) {
+        const CBeadCell& b = doubleStar.GetPart(0).GetBead(bead);
+        return mapper.RelToPoint(CDoublePoint(b.m_x, b.m_y));
+    };
+    std::vector<CPoint> tips(rays);
+    CPoint centre;
+    for (const CDoubleStarCellLocation& tip : map.GetSharedList()) {
+        tips[tip.m_ray] = pointOf(tip.m_beadIndex);
+        centre.x += tips[tip.m_ray].x;
+        centre.y += tips[tip.m_ray].y;
+    }
+    centre = CPoint(centre.x / rays, centre.y / rays);
+    const auto middle = [](CPoint a, CPoint b) { return CPoint((a.x + b.x) / 2, (a.y + b.y) / 2); };
+    struct Case {
+        bool mirrorInRay, repeatOnRays;
+    } cases[] = {{true, false}, {false, true}};
+    for (const Case& c : cases) {
+        CStarPaintOptions options;
+        options.rayTopBottom = false;
+        options.mirrorInRay = c.mirrorInRay;
+        options.repeatOnRays = c.repeatOnRays;
+        Canvas canvas(400, 400);
+        DrawStarAxes(&canvas.dc, rect, doubleStar, options, CAxisStyle{0, 0, 3});
+        for (int ray = 0; ray < rays; ++ray) {
+            const CPoint from = c.mirrorInRay ? tips[ray] : middle(tips[ray], tips[(ray + 1) % rays]);
+            const CPoint p = middle(from, centre);
+            EXPECT_EQ(canvas.At(p.x, p.y), RGB(0, 0, 0)) << ray << " " << c.mirrorInRay;
+        }
+    }
+    // Across ray 0 along row 0: its outermost cells on the visible face.
+    CStarPaintOptions across;
+    across.mirrorInRay = across.repeatOnRays = false;
+    Canvas canvas(400, 400);
+    DrawStarAxes(&canvas.dc, rect, doubleStar, across, CAxisStyle{0, 0, 3});
+    int lowest = INT_MAX, highest = INT_MIN;
+    CPoint left, right;
+    for (const CDoubleStarCellLocation& cell : map.GetFrontList())
+        if (cell.m_ray == 0 && cell.m_side == doubleStar.m_visibleSide && cell.m_row == 0 && cell.m_half == 0) {
+            if (cell.m_position < lowest) {
+                lowest = cell.m_position;
+                left = pointOf(cell.m_beadIndex);
+            }
+            if (cell.m_position > highest) {
+                highest = cell.m_position;
+                right = pointOf(cell.m_beadIndex);
+            }
+        }
+    ASSERT_LT(lowest, highest);
+    int black = 0;
+    const CPoint m = middle(left, right);
+    for (int dy = -6; dy <= 6; ++dy)
+        black += canvas.At(m.x, m.y + dy) == RGB(0, 0, 0) ? 1 : 0;
+    EXPECT_GT(black, 0);
 }
 
 // ---- Pods and bells

@@ -1,6 +1,7 @@
 #include "tools/ui/BeadSelectorDlg.h"
 
 #include "controls/ui/ButtonWindows.h"
+#include "controls/ui/StyleButtonWindows.h"
 #include "design/Pattern.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/StringResources.h"
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr UINT kWindowIcon = 859;
+constexpr UINT kClearAllIcon = 841;
 constexpr UINT kMarkTab = 770;
 constexpr UINT kUnmarkTab = 772;
 constexpr UINT kToggleTab = 774;
@@ -72,6 +74,12 @@ long CBaseBeadSelectorDlg::GetDialogStyle() const {
 
 BOOL CBaseBeadSelectorDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // A clear-all button bound as an icon button shows its icon; a plain one keeps its caption.
+    if (m_clearAllIcon)
+        if (auto* clearAll = dynamic_cast<CIButton*>(GetDlgItem(IDC_CLEAR_ALL))) {
+            clearAll->SetIcon(kClearAllIcon, CSize(16, 16));
+            clearAll->SetSpacing(-4);
+        }
     SetTool(CBeadSelector::GetCurrentTool());
     if (m_setup.undoButtons != 0)
         UpdateUndoButtons();
@@ -85,6 +93,7 @@ void CBaseBeadSelectorDlg::CreateToolButtons(const CPoint& offset) {
         auto* button = new CToolbarButton(this, wxID_ANY, CString(), wxPoint(x, offset.y), wxSize(20, 20), 0);
         AddDlgItem(tool.id, button);
         button->SetToolTip(platform::ToWx(LoadResString(tool.tip)));
+        button->SetIcon(tool.icon, 16, 16, 2, 0);
         button->SetChecked(false);
         m_toolButtons.push_back(button);
         x += 22;

@@ -1,11 +1,19 @@
 #include "tools/ui/ToolsWindowServices.h"
 
+#include "design/BeadHit.h"
 #include "design/Pattern.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "tools/ui/AddRemoveGeomDlg.h"
+#include "tools/ui/BallParamPage.h"
+#include "tools/ui/JungleBellDlg.h"
 #include "tools/ui/PasswordDialogs.h"
+#include "tools/ui/ToolDialogs.h"
 #include "tools/ui/ToolsCommands.h"
 #include "tools/ui/WizardToolsServices.h"
+#include "view/TabViewCore.h"
+#include "view/ToolWindows.h"
+#include "view/ViewToolHost.h"
 
 namespace {
 
@@ -32,8 +40,88 @@ private:
     std::function<void()> m_closed;
 };
 
+// The 3D bell window as the view knows it: its tool-window pointer and the taker of its clicks, both cleared when
+// the window goes.
+class CBellWindow : public C3DJungleBellDlg, public CToolWindow, public IBellClickWindow {
+public:
+    CBellWindow(CTabViewCore& view, CTabViewToolWindows& windows, wxWindow* viewWindow)
+        : C3DJungleBellDlg(view.m_pattern, viewWindow), m_view(view), m_windows(windows) {
+        m_showFitted = [&view] {
+            view.SetZoomRestoreMode(CTabViewCore::kZoomFit);
+            view.RedrawDesign(false, CString());
+        };
+        m_redrawKeepingZoom = [&view] { view.RedrawDesign(true, CString()); };
+        m_redrawCells = [&view](const std::vector<int>& beads) {
+            std::vector<CIntPair> cells;
+            for (int bead : beads)
+                cells.emplace_back(0, bead);
+            view.RedrawCells(cells);
+        };
+        // "Завершить": the view takes the finished design as it takes the wizard's.
+        m_finished = [viewWindow] { kMsgNewDesignWizardFinished.Post(viewWindow); };
+    }
+    ~CBellWindow() override {
+        if (m_windows.m_pBellDlg == this)
+            m_windows.m_pBellDlg = nullptr;
+        if (m_view.GetBellWindow() == this)
+            m_view.SetBellWindow(nullptr);
+    }
+    void CloseToolWindow() override {
+        m_windows.m_pBellDlg = nullptr;
+        m_view.SetBellWindow(nullptr);
+        DestroyWindow();
+    }
+    void ShowToolWindow(bool show) override { Show(show); }
+    void OnViewLButtonDown(int bead) override { C3DJungleBellDlg::OnViewLButtonDown(bead); }
+
+private:
+    CTabViewCore& m_view;
+    CTabViewToolWindows& m_windows;
+};
+
+// The design sheet's triangle sides page of a ball; the sheet forwards the view's right clicks to it.
+class CBallSidesPage : public IPreferencePage {
+public:
+    CBallSidesPage(CPattern& ball, std::function<void()> redraw) : m_page(ball) { m_page.m_redraw = std::move(redraw); }
+    CPropertyPage* GetPage() override { return &m_page; }
+    void OnViewRButtonDown(const CBeadHit& hit) override {
+        if (hit.m_beadIndex >= 0)
+            m_page.SelectSizeFromRecord(hit.m_beadIndex);
+    }
+
+private:
+    C3dBallParam m_page;
+};
+
 class CToolsWindowServices : public CWizardToolsServices {
 public:
+    bool Start3dBell(CTabViewCore& view, CTabViewToolWindows& windows, wxWindow* viewWindow) override {
+        if (windows.m_pBellDlg != nullptr)
+            return false;
+        auto* window = new CBellWindow(view, windows, viewWindow);
+        if (!window->Create(C3DJungleBellDlg::IDD, viewWindow)) {
+            delete window;
+            return false;
+        }
+        windows.m_pBellDlg = window;
+        view.SetBellWindow(window);
+        window->Show(true);
+        return true;
+    }
+
+    std::unique_ptr<IPreferencePage> Create3dBallPage(CPattern& ball, std::function<void()> redraw) override {
+        if (!ball.Is3dBall())
+            return nullptr;
+        return std::make_unique<CBallSidesPage>(ball, std::move(redraw));
+    }
+    int EditBeadSize(CBeadSize& size, wxWindow* parent) override {
+        CBeadParamDlg dialog(size, parent);
+        const int result = static_cast<int>(dialog.DoModal());
+        if (result == IDOK)
+            dialog.LoadDefaults(size);
+        return result;
+    }
+
     bool HasTool(UINT command) const override {
         switch (command) {
         case 32068: // properties

@@ -74,6 +74,10 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
         OnFinishAllDialogs();
         return 1;
     });
+    kMsg3DBellDlgStart.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        On3DBellDlgStart();
+        return 1;
+    });
     kMsgPopupBead_SymPaintStarDlg.SetHandler(this, [this](WPARAM x, LPARAM y) -> LRESULT {
         ShowRayMenu(CPoint(static_cast<int>(x), static_cast<int>(y)));
         return 1;
@@ -98,6 +102,15 @@ void CTabView::OnRightDown(wxMouseEvent& event) {
     if (event.LeftIsDown())
         flags |= MK_LBUTTON;
     OnRButtonDown(flags, CPoint(event.GetX(), event.GetY()));
+}
+
+void CTabView::On3DBellDlgStart() {
+    if (m_pBellDlg != nullptr)
+        return;
+    if (wxWindow* top = wxGetTopLevelParent(this))
+        top->Update();
+    if (IToolsServices* tools = GetToolsServices())
+        tools->Start3dBell(*this, *this, this);
 }
 
 void CTabView::PopupRayMenu(const CPoint& point) {

@@ -108,6 +108,8 @@ private:
     void OnMouse(wxMouseEvent& event);
     void OnRightDown(wxMouseEvent& event);
     void ShowRayMenu(const CPoint& point);
+    // The new-design wizard's bell: the 3D bell window opens unless it is open.
+    void On3DBellDlgStart();
     // The picture's size at its zoom; (0, 0) while fitted or without a picture.
     CSize GetScrollTotal() const;
     // Bars sized to the picture and the client area, the scroll position clamped into them.

@@ -53,7 +53,9 @@ inline CPattern MakeColumnLoom(bool beadEffects = true) {
 // A folder of its own for the user's data and settings, with the loom written to "Rose.wvd" in it.
 class CProgramFolders {
 public:
-    explicit CProgramFolders(const std::string& name) {
+    explicit CProgramFolders(const std::string& name) : CProgramFolders(name, MakeColumnLoom(), "Rose.wvd") {}
+    // The same folders with another design in `file`.
+    CProgramFolders(const std::string& name, CPattern design, const std::string& file) {
         m_dir = std::filesystem::temp_directory_path() / ("stitchora-" + name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(m_dir);
         std::filesystem::create_directories(m_dir / "data");
@@ -61,11 +63,11 @@ public:
         setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
         m_hooks.Add(
             platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
-        m_design = platform::FromOsPath((m_dir / "Rose.wvd").string());
-        CPattern design = MakeColumnLoom();
+        m_design = platform::FromOsPath((m_dir / file).string());
         CDesignSaveResult result;
         m_written = WriteDesignFile(design, m_design, nullptr, result);
     }
+    const std::filesystem::path& Folder() const { return m_dir; }
     ~CProgramFolders() {
         m_hooks.Clear();
         std::filesystem::remove_all(m_dir);

@@ -1,0 +1,416 @@
+// Symmetric drawing and the design tools in Stitchora's window through the real start-up: a design file written
+// by the test, the frame's commands, mouse events sent to the design view and the modal windows run by a script.
+#include "app/ui/App.h"
+#include "app/ui/DesignPreferences.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/PreferenceCommands.h"
+#include "app/ui/tests/ProgramFixture.h"
+#include "controls/ui/ButtonWindows.h"
+#include "design/DesignFile.h"
+#include "design/Pattern.h"
+#include "foundation/AppData.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/WxWindowHandle.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "tools/BallTools.h"
+#include "tools/BellTemplateDesign.h"
+#include "tools/WizardData.h"
+#include "tools/tests/ToolsTestSupport.h"
+#include "tools/ui/AddRemoveGeomDlg.h"
+#include "tools/ui/BallParamPage.h"
+#include "tools/ui/BeadSelectorDlg.h"
+#include "tools/ui/JungleBellDlg.h"
+#include "tools/ui/PasswordDialogs.h"
+#include "tools/ui/SymPaintDialogs.h"
+#include "tools/ui/ToolDialogs.h"
+#include "tools/ui/ToolsWindowServices.h"
+#include "view/PatternImageOverlay.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/PlainColorList.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include <wx/listbox.h>
+#include <wx/toplevel.h>
+
+namespace fs = std::filesystem;
+using platform::uitest::CDialogScript;
+using platform::uitest::ClickButton;
+using platform::uitest::PumpEvents;
+using platform::uitest::SendMouse;
+
+namespace {
+
+using program_test::kColors;
+
+constexpr int kPaintColor = 3; // no bead of the test designs has it
+
+CColorSet ProgramPalette() {
+    CColorSet palette;
+    for (int i = 0; i < 4; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(kColors[i]), "C" + std::to_string(i)));
+    return palette;
+}
+
+// A loom of flat squares without contour, the columns in colours 0, 1, 2 in turn.
+CPattern Loom(int columns, int rows) {
+    CPattern d = program_test::MakeColumnLoom(false);
+    d.m_physicalWidth = 0.1 * columns;
+    d.m_physicalHeight = 0.1 * rows;
+    d.m_renderPixelBudget = 100 * columns * 100 * rows;
+    CDesignPart& part = d.GetPart(0);
+    part.m_beads.clear();
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column) {
+            CBeadCell bead((column + 0.5) / columns, (row + 0.5) / rows);
+            CBeadSubCell s;
+            s.m_colorIndex = column % 3;
+            s.m_shown = 1;
+            bead.m_subCells.push_back(s);
+            part.m_beads.push_back(bead);
+        }
+    return d;
+}
+
+// A geometric design of the program's palette, every bead in colour 1.
+CPattern Geometric(int kind, int rings) {
+    CPattern d = tools_test::Geometric(kind, rings);
+    d.GetPart(0).m_palette = ProgramPalette();
+    for (CBeadCell& bead : d.GetPart(0).m_beads)
+        for (CBeadSubCell& s : bead.m_subCells)
+            s.m_colorIndex = 1;
+    d.m_name = "Geo";
+    d.m_withoutOriginal = 1;
+    return d;
+}
+
+// The program started on the test's design with the tools' windows registered.
+class ToolsProgram : public ::testing::Test {
+protected:
+    void Start(CPattern design, const std::string& name) {
+        m_folders = std::make_unique<program_test::CProgramFolders>(name, std::move(design), name + ".wvd");
+        ASSERT_TRUE(m_folders->Written());
+        m_tools.Add(RegisterToolsServices(&GetToolsWindowServices()));
+        m_tools.Add(InstallPreferenceServices());
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = {m_folders->DesignPath()};
+        options.screen = CSize(1280, 1024);
+        ASSERT_TRUE(m_shell.InitInstance(options));
+        PumpEvents();
+        m_frame = m_shell.GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->GetTabView();
+        ASSERT_TRUE(m_view->HasDesign());
+        m_view->Update();
+        PumpEvents();
+        m_started = true;
+    }
+    void TearDown() override {
+        if (m_started) {
+            // The designs are not saved by these tests.
+            m_view->m_pattern.SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+            m_shell.ExitInstance();
+        }
+        m_tools.Clear();
+        m_folders.reset();
+    }
+    void ChoosePencilAndColor(int color) {
+        CCtrlPane* pane = m_frame->GetCtrlPane();
+        ASSERT_NE(pane, nullptr);
+        auto* colors = dynamic_cast<CPlainColorList*>(pane->GetColorList());
+        ASSERT_NE(colors, nullptr);
+        colors->GetListBox()->SetSelection(color);
+        pane->SetDrawTool(0);
+    }
+    CPoint BeadCentre(int bead) const {
+        const CRect r = GetBeadWindowRect(m_view->m_pattern, m_view->GetPatternImageView()->GetDrawRect(), 0, bead);
+        return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+    void ClickBead(int bead) {
+        const CPoint c = BeadCentre(bead);
+        SendMouse(m_view, wxEVT_MOTION, c);
+        SendMouse(m_view, wxEVT_LEFT_DOWN, c);
+        SendMouse(m_view, wxEVT_LEFT_UP, c);
+        PumpEvents();
+    }
+    int Color(int bead) const { return m_view->m_pattern.GetPart(0).GetBead(bead).GetColorIndex(); }
+    bool Command(UINT id) {
+        m_frame->UpdateCommandUI();
+        const bool done = m_frame->ExecuteCommand(id) != FALSE;
+        PumpEvents();
+        return done;
+    }
+    template <typename T> static T* FindWindow() {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<T*>(window))
+                return found;
+        return nullptr;
+    }
+    std::set<fs::path> FilesNow() const {
+        std::set<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(m_folders->Folder()))
+            if (entry.is_regular_file() && entry.path().filename() != "settings.db" &&
+                entry.path().filename().string().rfind("settings.db", 0) != 0)
+                files.insert(entry.path());
+        return files;
+    }
+
+    std::unique_ptr<program_test::CProgramFolders> m_folders;
+    platform::HookSet m_tools;
+    platform::CMessageBoxRecorder m_boxes;
+    CApp m_shell;
+    CMainFrame* m_frame = nullptr;
+    CTabView* m_view = nullptr;
+    bool m_started = false;
+};
+
+TEST_F(ToolsProgram, FlatDesignPaintsItsReflectionsAndMovesTheCentre) {
+    Start(Loom(9, 9), "loom");
+    ChoosePencilAndColor(kPaintColor);
+    ASSERT_TRUE(Command(32075));
+    auto* dialog = dynamic_cast<CSymPaintClassicDlg*>(m_view->m_pSymPaintClassicDlg);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    // Laid over the control pane, at one of its sides.
+    const wxRect pane = m_frame->GetCtrlPane()->GetScreenRect(), placed = dialog->GetScreenRect();
+    EXPECT_TRUE(placed.GetLeft() == pane.GetLeft() || placed.GetRight() == pane.GetRight() ||
+                placed.GetRight() == wxGetDisplaySize().x - 1)
+        << placed.GetLeft() << " " << placed.GetRight() << " / " << pane.GetLeft() << " " << pane.GetRight();
+
+    // Bead (1, 1) and its reflections about the default centre (4, 3), undone in one step.
+    const int painted = 10, reflections[] = {16, 46, 52};
+    ClickBead(painted);
+    EXPECT_EQ(Color(painted), kPaintColor);
+    for (int bead : reflections)
+        EXPECT_EQ(Color(bead), kPaintColor) << bead;
+    ASSERT_TRUE(Command(57643));
+    EXPECT_EQ(Color(painted), painted % 9 % 3);
+    for (int bead : reflections)
+        EXPECT_EQ(Color(bead), bead % 9 % 3) << bead;
+
+    // "Центр..." and a click on bead (3, 3): the centre moves, nothing is painted, the centre window goes.
+    ClickButton(dialog->GetDlgItem(CSymPaintClassicDlg::IDC_CENTER));
+    ASSERT_NE(dialog->GetCenterWindow(), nullptr);
+    ClickBead(3 * 9 + 3);
+    for (int i = 0; i < 5 && dialog->GetCenterWindow() != nullptr; ++i)
+        PumpEvents();
+    EXPECT_EQ(dialog->GetCenterWindow(), nullptr);
+    EXPECT_EQ(m_view->m_pattern.m_symmetrySetting, 3 * 9 + 3);
+    EXPECT_EQ(Color(3 * 9 + 3), 0);
+    EXPECT_FALSE(m_view->CanUndo());
+
+    // The command again closes the window and clears the view's pointer.
+    ASSERT_TRUE(Command(32075));
+    EXPECT_EQ(m_view->m_pSymPaintClassicDlg, nullptr);
+    EXPECT_EQ(m_view->GetSymmetricPaint(), nullptr);
+}
+
+TEST_F(ToolsProgram, StarPaintsEveryRayAndBothFacesAndReportsTheRay) {
+    Start(Geometric(41, 5), "star");
+    int rays = 0;
+    ASSERT_TRUE(m_view->m_pattern.IsStar(&rays));
+    ASSERT_EQ(rays, 6);
+    ChoosePencilAndColor(kPaintColor);
+    ASSERT_TRUE(Command(32075));
+    ASSERT_NE(dynamic_cast<CSymPaintStarDlg*>(m_view->m_pSymPaintStarDlg), nullptr);
+    const CStarCellMap& map = m_view->m_pattern.m_starCellMap;
+    const int side = m_view->m_pattern.m_visibleSide;
+    int bead = -1;
+    ASSERT_TRUE(map.FindCell(CStarCellLocation(2, 0, 0, -1, side), bead));
+    ClickBead(bead);
+    for (int ray = 0; ray < rays; ++ray)
+        for (int face : {0, 1}) {
+            int other = -1;
+            ASSERT_TRUE(map.FindCell(CStarCellLocation(ray, 0, 0, -1, face), other));
+            EXPECT_EQ(Color(other), kPaintColor) << ray << " " << face;
+        }
+
+    // Shift + right click asks for the ray menu over ray 2; the menu itself is not shown here.
+    int menus = 0;
+    kMsgPopupBead_SymPaintStarDlg.SetHandler(m_view, [&](WPARAM, LPARAM) -> LRESULT { return ++menus; });
+    SendMouse(m_view, wxEVT_RIGHT_DOWN, BeadCentre(bead), {.shift = true});
+    SendMouse(m_view, wxEVT_RIGHT_UP, BeadCentre(bead), {.shift = true});
+    PumpEvents();
+    EXPECT_EQ(m_view->m_menuRay, 2);
+    EXPECT_EQ(menus, 1);
+    ASSERT_TRUE(Command(32075));
+    EXPECT_EQ(m_view->m_pSymPaintStarDlg, nullptr);
+}
+
+// The selector's tool buttons show their pictures from the program's resources.
+TEST_F(ToolsProgram, ForbiddenZoneToolButtonsShowTheirIcons) {
+    Start(Loom(4, 3), "zone");
+    CColorGroups zone;
+    ASSERT_TRUE(GetToolsServices()->OpenSelectForbidden(zone, platform::ToWindowHandle(m_frame)));
+    PumpEvents();
+    auto* dialog = dynamic_cast<CSelectForbiddenDlg*>(m_view->m_pSelectForbiddenDlg);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->GetToolButtons().size(), 3u);
+    for (CToolbarButton* button : dialog->GetToolButtons())
+        EXPECT_NE(button->GetIcon(), nullptr);
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pSelectForbiddenDlg, nullptr);
+}
+
+TEST_F(ToolsProgram, BallFromATriangle) {
+    Start(Geometric(KIND_PEYOTE_TRIANGLE, 3), "triangle");
+    CDialogScript script;
+    script.When(C3dBallSpacers::IDD).Press(IDOK).Press(IDCANCEL);
+    ASSERT_TRUE(Command(32119));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(m_view->m_pattern.m_kind, 32);
+    EXPECT_EQ(m_view->m_pattern.GetPart(0).GetBeadCount(), 360);
+}
+
+// The design settings sheet of a ball has the triangle sides page; a right click on a bead in the view while it
+// is active picks the bead's triangle.
+TEST_F(ToolsProgram, TheBallsSidesPageTakesTheViewsRightClick) {
+    CPattern ball;
+    ASSERT_TRUE(C3dBallCreation(Geometric(KIND_PEYOTE_TRIANGLE, 3)).Build(ball));
+    Start(std::move(ball), "ball");
+    ASSERT_EQ(m_view->m_pattern.m_kind, 32);
+    ASSERT_TRUE(Command(32085));
+    auto* sheet = dynamic_cast<CCustParamDesignSheet*>(m_view->m_pDesignParamSheet);
+    ASSERT_NE(sheet, nullptr);
+    C3dBallParam* page = nullptr;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (auto* sides = dynamic_cast<C3dBallParam*>(sheet->GetPage(i)))
+            page = sides;
+    ASSERT_NE(page, nullptr);
+    sheet->SetActivePage(page);
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pattern.m_storedFlags[1], 1);
+    const int bead = 100; // in triangle 6 of 20 triangles of 18 beads
+    SendMouse(m_view, wxEVT_RIGHT_DOWN, BeadCentre(bead));
+    SendMouse(m_view, wxEVT_RIGHT_UP, BeadCentre(bead));
+    PumpEvents();
+    EXPECT_EQ(page->GetListCurSel(C3dBallParam::IDC_TRIANGLE), 5);
+    sheet->CloseToolWindow();
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pDesignParamSheet, nullptr);
+}
+
+TEST_F(ToolsProgram, AnEditPasswordSetHereIsNotAskedAgain) {
+    Start(Loom(4, 3), "protected");
+    CDialogScript script;
+    script.When(CPatternProtection::IDD).Type(CPatternProtection::IDC_EDIT_PASSWORD, "abc").Press(IDOK);
+    // No prompt (282) comes between: the sample dialog is the next window.
+    script.When(CDesignBySampleDlg::IDD).Press(IDCANCEL);
+    ASSERT_TRUE(Command(32069));
+    EXPECT_TRUE(m_view->m_pattern.IsModified());
+    ASSERT_TRUE(Command(32073));
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(ToolsProgram, TurnsOfAStarAreUndoneByCancelWithoutAFile) {
+    Start(Geometric(40, 5), "turned");
+    int rays = 0;
+    ASSERT_TRUE(m_view->m_pattern.IsStar(&rays));
+    ASSERT_EQ(rays, 5);
+    // One ray in its own colour, so that a turn shows.
+    int bead = -1;
+    ASSERT_TRUE(m_view->m_pattern.m_starCellMap.FindCell(CStarCellLocation(0, 0, 0, -1, 0), bead));
+    m_view->m_pattern.GetPart(0).m_beads[bead].m_subCells[0].m_colorIndex = 2;
+    const CPattern opened = m_view->m_pattern;
+    const std::set<fs::path> files = FilesNow();
+    const CString lastDesign = GetAppData()->strLastDesign;
+    bool turned = false;
+    CDialogScript script;
+    script.When(CRotateReflectDlg::IDD)
+        .Press(CRotateReflectDlg::IDC_CLOCKWISE)
+        .Press(CRotateReflectDlg::IDC_CLOCKWISE)
+        .Then([&](platform::IModalWindow&) { turned = !tools_test::SameBeads(m_view->m_pattern, opened); })
+        .Key(WXK_ESCAPE); // the window has no Cancel button
+    ASSERT_TRUE(Command(32140));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(turned);
+    EXPECT_TRUE(tools_test::SameBeads(m_view->m_pattern, opened));
+    EXPECT_EQ(FilesNow(), files);
+    EXPECT_EQ(GetAppData()->strLastDesign, lastDesign);
+}
+
+TEST_F(ToolsProgram, RowsAppliedThenCancelledAreRestored) {
+    Start(Geometric(40, 7), "rows");
+    const CPattern opened = m_view->m_pattern;
+    ASSERT_TRUE(Command(32130));
+    auto* dialog = FindWindow<CAddRemoveGeomDlg>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(m_view->m_pAddRemoveGeomDlg, nullptr);
+    const int rows = opened.GetMiddleRing();
+    dialog->SetDlgItemText(CAddRemoveGeomDlg::IDC_ROWS, std::to_string(rows + 2));
+    ClickButton(dialog->GetDlgItem(CAddRemoveGeomDlg::IDC_APPLY));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pattern.GetMiddleRing(), rows + 2);
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pAddRemoveGeomDlg, nullptr);
+    EXPECT_EQ(m_view->m_pattern.m_ringCount, opened.m_ringCount);
+    EXPECT_TRUE(tools_test::SameBeads(m_view->m_pattern, opened));
+}
+
+// The wizard's bell: its start message opens the bell window over the view; a click on a template bead in the view
+// shortens that column, the bell is made and "Завершить" tells the view the design is finished.
+TEST_F(ToolsProgram, TheWizardsBellStartsTheBellWindow) {
+    Start(Loom(4, 3), "bell");
+    const CString palettePath = platform::FromOsPath((m_folders->Folder() / "beads.bpl").string());
+    ASSERT_TRUE(ProgramPalette().CreateBinaryFile(palettePath));
+    CWizardData wizard;
+    wizard.m_palettePath = palettePath;
+    wizard.m_designParams.m_beadWidth = 0.1;
+    wizard.m_designParams.m_beadHeight = 0.1;
+    wizard.m_fillColor = kColors[1];
+    wizard.m_fillColorIndex = 1;
+    wizard.m_beadShape = 1;
+    ASSERT_TRUE(wizard.Save());
+
+    kMsg3DBellDlgStart.Post(m_view);
+    PumpEvents();
+    auto* dialog = FindWindow<C3DJungleBellDlg>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(m_view->m_pBellDlg, nullptr);
+    // A second start while it is open changes nothing.
+    kMsg3DBellDlgStart.Post(m_view);
+    PumpEvents();
+    EXPECT_EQ(FindWindow<C3DJungleBellDlg>(), dialog);
+
+    dialog->SetDlgItemText(IDC_BELL_WIDTH, "5");
+    dialog->SetDlgItemText(IDC_BELL_TOP, "4");
+    dialog->SetDlgItemText(IDC_BELL_GAP, "2");
+    dialog->SetDlgItemText(IDC_BELL_BOTTOM, "3");
+    ClickButton(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
+    PumpEvents();
+    ASSERT_EQ(m_view->m_pattern.m_kind, KIND_BELL_TEMPLATE);
+    m_view->Update();
+    PumpEvents();
+    // Row 2 of column 1: rows 0 and 1 of that column go.
+    ClickBead(2 * 5 + 1);
+    EXPECT_FALSE(m_view->m_pattern.GetPart(0).GetBead(1).IsShown());
+    EXPECT_FALSE(m_view->m_pattern.GetPart(0).GetBead(6).IsShown());
+    EXPECT_TRUE(m_view->m_pattern.GetPart(0).GetBead(11).IsShown());
+
+    ClickButton(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pattern.m_kind, KIND_BELL);
+
+    int finished = 0;
+    kMsgNewDesignWizardFinished.SetHandler(m_view, [&](WPARAM, LPARAM) -> LRESULT { return ++finished; });
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(m_view->m_pBellDlg, nullptr);
+    EXPECT_EQ(m_view->GetBellWindow(), nullptr);
+    EXPECT_EQ(FindWindow<C3DJungleBellDlg>(), nullptr);
+}
+
+} // namespace
