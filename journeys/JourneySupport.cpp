@@ -160,11 +160,18 @@ fs::path CScreenshots::Take(const std::string& step) {
 
 // --- Stitchora ----------------------------------------------------------------------------------------------
 
-bool CStitchoraRun::Start(std::vector<CString> arguments, CString resourceLibrary) {
+bool CStitchoraRun::Start(std::vector<CString> arguments) {
+    return Run(std::move(arguments), std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so");
+}
+
+bool CStitchoraRun::StartFromProgramFolder() {
+    return Run({}, CString());
+}
+
+bool CStitchoraRun::Run(std::vector<CString> arguments, CString resourceLibrary) {
     ProgramStartOptions start;
     start.arguments = std::move(arguments);
-    start.resourceLibrary =
-        resourceLibrary.empty() ? CString(std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so") : resourceLibrary;
+    start.resourceLibrary = std::move(resourceLibrary);
     start.screen = CSize(1280, 1000);
     start.systemWindowHooks = false;
     const bool started = StartStitchoraWith(m_hooks, start);

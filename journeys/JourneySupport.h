@@ -90,7 +90,9 @@ private:
 class CStitchoraRun {
 public:
     // False when the start-up refused to start (its message was shown through the installed box handler).
-    bool Start(std::vector<CString> arguments = {}, CString resourceLibrary = {});
+    bool Start(std::vector<CString> arguments = {});
+    // As the installed program starts: the resource library looked for beside the running program.
+    bool StartFromProgramFolder();
     // Closes the main window as its user does and lets the program end; true when the window went.
     bool Quit();
     ~CStitchoraRun();
@@ -102,6 +104,7 @@ public:
     bool IsEnabled(UINT id);
 
 private:
+    bool Run(std::vector<CString> arguments, CString resourceLibrary);
     platform::HookSet m_hooks;
     CMainFrame* m_frame = nullptr;
 };
