@@ -1,5 +1,6 @@
 #include "programs/ProgramRoots.h"
 
+#include "platform/Files.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/GuiClipboard.h"
 #include "platform/ui/WxMessageBox.h"
@@ -14,6 +15,13 @@ platform::HookSet InstallWindowHooks() {
     hooks.Add(platform::InstallGuiClipboard());
     hooks.Add(platform::InstallDisplayMetrics());
     return hooks;
+}
+
+ProgramStartOptions CommandLineStart() {
+    ProgramStartOptions start;
+    for (int i = 1; i < wxTheApp->argc; ++i)
+        start.arguments.push_back(platform::FromOsPath(wxTheApp->argv[i].utf8_string()));
+    return start;
 }
 
 void ShowProgramWindow(const CString& title) {

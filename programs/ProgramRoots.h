@@ -6,6 +6,8 @@
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
 
+#include <vector>
+
 bool StartStitchora(platform::HookSet& hooks);
 bool StartTintarium(platform::HookSet& hooks);
 bool StartStitchoraSetup(platform::HookSet& hooks);
@@ -16,3 +18,18 @@ platform::HookSet InstallWindowHooks();
 
 // The program's top window with the title (cp1251), shown.
 void ShowProgramWindow(const CString& title);
+
+// A start-up run by other code than main(), as the journeys through the programs run them: the command line
+// after the program's name, the resource library (empty: the program folder's), the screen to place the window
+// on (empty: the display's), and whether the system's message box and clipboard go in (a caller answering them
+// itself leaves them out).
+struct ProgramStartOptions {
+    std::vector<CString> arguments;
+    CString resourceLibrary;
+    CSize screen{0, 0};
+    bool systemWindowHooks = true;
+};
+bool StartStitchoraWith(platform::HookSet& hooks, const ProgramStartOptions& start);
+bool StartTintariumWith(platform::HookSet& hooks, const ProgramStartOptions& start);
+// What main() starts with: the process's command line.
+ProgramStartOptions CommandLineStart();

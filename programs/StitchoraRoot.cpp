@@ -22,7 +22,12 @@ platform::Hook<std::shared_ptr<CApp>> g_application;
 } // namespace
 
 bool StartStitchora(platform::HookSet& hooks) {
-    hooks.Add(InstallWindowHooks());
+    return StartStitchoraWith(hooks, CommandLineStart());
+}
+
+bool StartStitchoraWith(platform::HookSet& hooks, const ProgramStartOptions& start) {
+    if (start.systemWindowHooks)
+        hooks.Add(InstallWindowHooks());
     // Owner-drawn controls take the theme's colours; the text rasteriser's progress shows over the status bar.
     // The main frame answers the controls' up-calls itself, for as long as its window lives.
     hooks.Add(platform::InstallDisplayColors());
@@ -36,8 +41,9 @@ bool StartStitchora(platform::HookSet& hooks) {
     hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
     auto application = std::make_shared<CApp>();
     CApp::Options options;
-    for (int i = 1; i < wxTheApp->argc; ++i)
-        options.arguments.push_back(platform::FromOsPath(wxTheApp->argv[i].utf8_string()));
+    options.arguments = start.arguments;
+    options.resourceLibrary = start.resourceLibrary;
+    options.screen = start.screen;
     hooks.Add(platform::ScopedHook<std::shared_ptr<CApp>>(g_application, application));
     return application->InitInstance(options);
 }

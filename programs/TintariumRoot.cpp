@@ -13,12 +13,18 @@ platform::Hook<std::shared_ptr<tintarium::CApp>> g_application;
 } // namespace
 
 bool StartTintarium(platform::HookSet& hooks) {
-    hooks.Add(InstallWindowHooks());
+    return StartTintariumWith(hooks, CommandLineStart());
+}
+
+bool StartTintariumWith(platform::HookSet& hooks, const ProgramStartOptions& start) {
+    if (start.systemWindowHooks)
+        hooks.Add(InstallWindowHooks());
     hooks.Add(platform::InstallDisplayColors());
     auto application = std::make_shared<tintarium::CApp>();
     tintarium::CApp::Options options;
-    for (int i = 1; i < wxTheApp->argc; ++i)
-        options.arguments.push_back(platform::FromOsPath(wxTheApp->argv[i].utf8_string()));
+    options.arguments = start.arguments;
+    options.resourceLibrary = start.resourceLibrary;
+    options.screen = start.screen;
     hooks.Add(platform::ScopedHook<std::shared_ptr<tintarium::CApp>>(g_application, application));
     return application->InitInstance(options);
 }

@@ -220,6 +220,8 @@ void CMainFrame::RegisterWindowCommands() {
         frame.window = this;
         frame.viewWindow = m_view;
         frame.rebuildMainMenu = [this] { RebuildMainMenu(); };
+        // A finished wizard leaves a new design: the pane, title, status bar and toolbar follow it as after Open.
+        frame.updateToolbarForKind = [this] { OnDesignLoaded(); };
         frame.symPaintAfterCreate = m_settings.bSymPaintAfterCreate;
         frame.recentDesigns = m_recentDesigns.GetExistingPaths();
         for (int i = 0; i < m_recentOriginals.GetCount(); ++i)

@@ -22,6 +22,10 @@
 #include "view/PatternImageOverlay.h"
 #include "view/ToolWindows.h"
 #include "view/UpperServices.h"
+#include "platform/ui/WxString.h"
+#include "view/ToolsServices.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +189,36 @@ TEST_F(FrameCommands, CommandsWithoutTheirWindowsAreGreyed) {
     EXPECT_TRUE(*Update(32086).Enabled());
     // The design tools' windows registered by the program itself are absent in this start-up.
     EXPECT_FALSE(*Update(32068).Enabled());
+}
+
+// A wizard that makes its design at once and finishes as the real one does, through what the frame gave it.
+class InstantWizard : public IToolsServices {
+public:
+    bool HasNewDesignWizard() const override { return true; }
+    bool RunNewDesignWizard(CTabViewCore& view, CTabViewToolWindows&, const CNewDesignWizardFrame& frame) override {
+        CPattern design = MakeDesign();
+        design.m_name = "Fern";
+        for (int i = 0; i < design.GetPart(0).m_palette.GetColorCount(); ++i)
+            design.GetPart(0).m_palette.GetColor(i)->m_mfgCode = "N" + std::to_string(i);
+        view.m_pattern = design;
+        if (frame.updateToolbarForKind)
+            frame.updateToolbarForKind();
+        return true;
+    }
+};
+
+TEST_F(FrameCommands, AFinishedWizardsDesignReachesThePane) {
+    InstantWizard wizard;
+    const auto registered = RegisterToolsServices(&wizard);
+    IPaneColorList* colors = m_frame->GetCtrlPane()->GetColorList();
+    ASSERT_NE(colors, nullptr);
+    EXPECT_FALSE(colors->SelectByMfgCode("N1"));
+    m_frame->UpdateCommandUI();
+    ASSERT_TRUE(m_frame->ExecuteCommand(32000));
+    PumpEvents();
+    // The pane lists the new design's colours, so they can be painted with; the title names it.
+    EXPECT_TRUE(colors->SelectByMfgCode("N1"));
+    EXPECT_EQ(platform::FromWx(m_frame->GetTitle()).substr(0, 4), "Fern");
 }
 
 TEST_F(FrameCommands, CtrlRightClickMarksAndUnmarks) {

@@ -176,7 +176,9 @@ CDialogScript& CDialogScript::ExpectMessage(const CString& text) {
 void CDialogScript::Drive(IModalWindow& window) {
     const UINT id = window.GetModalTemplateId();
     if (m_expected.empty() || m_expected.front().templateId != id) {
-        ADD_FAILURE() << "modal dialog " << id << " showed, which the script did not expect";
+        wxWindow* shown = window.GetModalWindow();
+        ADD_FAILURE() << "modal dialog " << id << " \"" << (shown != nullptr ? shown->GetLabel().utf8_string() : "")
+                      << "\" showed, which the script did not expect";
         return;
     }
     const Expected expected = std::move(m_expected.front());

@@ -7,6 +7,7 @@
 #include <wx/app.h>
 #include <wx/debug.h>
 #include <wx/init.h>
+#include <wx/window.h>
 
 namespace {
 // A failed wx assertion would open a dialog and hang the test until its timeout; report it as a failure instead.
@@ -18,7 +19,9 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
 class CNoScript : public platform::IModalDriver {
 public:
     void Drive(platform::IModalWindow& window) override {
-        ADD_FAILURE() << "modal dialog " << window.GetModalTemplateId() << " ran without a dialog script";
+        wxWindow* shown = window.GetModalWindow();
+        ADD_FAILURE() << "modal dialog " << window.GetModalTemplateId() << " \""
+                      << (shown != nullptr ? shown->GetLabel().utf8_string() : "") << "\" ran without a dialog script";
     }
 };
 } // namespace

@@ -1,0 +1,181 @@
+// A first design: Stitchora with no settings makes a 30 x 40 peyote design in the wizard from palettes the
+// journey wrote, paints it with the pencil, a line and a region fill, undoes and redoes, saves it under a new
+// name and quits; started again it shows the same design at the stored place and zoom, first in the recent list.
+#include "journeys/JourneySupport.h"
+#include "journeys/WizardSteps.h"
+
+#include "app/ui/MainFrame.h"
+#include "controls/ui/BmToolbar.h"
+#include "design/PatternKind.h"
+#include "view/CtrlPaneRules.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/TabView.h"
+
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/combobox.h>
+
+namespace {
+
+using namespace journey;
+using platform::uitest::PumpEvents;
+
+// The colour of a bead's first sub-cell in part 0.
+int BeadColor(CTabView* view, int bead) {
+    return view->m_pattern.GetPart(0).GetBead(bead).GetColorIndex();
+}
+
+// Chooses a colour in the control pane's list by its maker's code, as a click on its row does.
+void ChooseColor(CMainFrame* frame, const char* code) {
+    IPaneColorList* list = frame->GetCtrlPane()->GetColorList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->SelectByMfgCode(code)) << code;
+    PumpEvents();
+}
+
+void ChooseTool(CMainFrame* frame, UINT button) {
+    Click(frame->GetCtrlPane()->GetControl(button));
+}
+
+// Types a zoom into the toolbar's zoom field and presses Enter.
+void TypeZoom(CMainFrame* frame, const char* percent) {
+    wxComboBox* zoom = frame->GetToolbar()->GetZoomBox();
+    zoom->ChangeValue(percent);
+    wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
+    enter.SetEventObject(zoom);
+    zoom->ProcessWindowEvent(enter);
+    PumpEvents();
+}
+
+TEST(Journeys, AFirstDesign) {
+    CJourneyHome home("first-design");
+    CStrictBoxes boxes;
+    CScreenshots shots("first-design");
+    const fs::path textPalette = home.Files() / "Journey.txt";
+    ASSERT_TRUE(WriteJourneyPalettes(textPalette));
+    const fs::path saved = home.Files() / "Meadow.wvd";
+
+    const wxRect place(60, 40, 1100, 820);
+    int zoom = 0;
+    CPoint scroll;
+    std::vector<int> painted;
+    {
+        CStitchoraRun stitchora;
+        ASSERT_TRUE(stitchora.Start());
+        CMainFrame* frame = stitchora.Frame();
+        EXPECT_FALSE(stitchora.View()->HasDesign());
+        frame->SetSize(place);
+        shots.Take("empty");
+
+        // The wizard: the palette written as ".bpl" is listed; the text palette is opened and taken.
+        stitchora.Command(32000);
+        CWizardSheet* sheet = OpenedWizard(stitchora.View());
+        ASSERT_NE(sheet, nullptr);
+        ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
+        EXPECT_EQ(ListedPalettes(sheet), std::vector<std::string>{"Kelvra"});
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            dialogs.ChooseFile(textPalette.string());
+            PressOnPage(sheet, IDC_OPEN_PALETTE);
+            EXPECT_TRUE(dialogs.Done());
+        }
+        EXPECT_EQ(ShownPaletteColors(sheet), 5);
+        shots.Take("wizard-palette");
+        PressNext(sheet);
+        ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+        FillClassicPage(sheet, "Meadow", 1, 30, 40, 4);
+        shots.Take("wizard-applied");
+        PressNext(sheet);
+        EXPECT_EQ(OpenedWizard(stitchora.View()), nullptr);
+        CTabView* view = stitchora.View();
+        ASSERT_TRUE(view->HasDesign());
+        EXPECT_TRUE(IsPeyoteKind(view->m_pattern.m_kind));
+        EXPECT_EQ(view->m_pattern.GetColumnCount(), 30);
+        const int beads = view->m_pattern.GetPart(0).GetBeadCount();
+        // Peyote's columns are offset by half a bead: a bead in every other row of each column.
+        EXPECT_EQ(beads, 30 * 40 / 2);
+        EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColorCount(), 5);
+        shots.Take("new-design");
+        platform::uitest::WindowPixels(view).SaveFile("/tmp/view-pixels.png", wxBITMAP_TYPE_PNG);
+
+        // The symmetric drawing window a new design opens with is closed: one bead at a time from here.
+        stitchora.Command(32075);
+        EXPECT_EQ(view->m_pSymPaintClassicDlg, nullptr);
+
+        // Pencil, line and region fill on the design.
+        const int first = 0, lineFrom = beads / 2, lineTo = beads / 2 + 5, last = beads - 1;
+        ChooseTool(frame, IDC_PANE_TOOL_PENCIL);
+        ChooseColor(frame, "R1");
+        ClickBead(view, first);
+        EXPECT_EQ(BeadColor(view, first), 0);
+        ChooseTool(frame, IDC_PANE_TOOL_LINE);
+        ChooseColor(frame, "G2");
+        DragBeads(view, lineFrom, lineTo);
+        EXPECT_EQ(BeadColor(view, lineFrom), 1);
+        EXPECT_EQ(BeadColor(view, lineTo), 1);
+        ChooseTool(frame, IDC_PANE_TOOL_REGION);
+        ChooseColor(frame, "B3");
+        ClickBead(view, last);
+        EXPECT_EQ(BeadColor(view, last), 2);
+        EXPECT_EQ(BeadColor(view, first), 0);
+        EXPECT_EQ(BeadColor(view, lineFrom), 1);
+        shots.Take("painted");
+
+        // Undo takes the fill back (a fill is two steps of the history: the paint and its pass over the
+        // sub-cells), redo brings it again.
+        stitchora.Command(57643);
+        stitchora.Command(57643);
+        EXPECT_EQ(BeadColor(view, last), 4);
+        EXPECT_EQ(BeadColor(view, lineTo), 1);
+        stitchora.Command(57644);
+        stitchora.Command(57644);
+        EXPECT_EQ(BeadColor(view, last), 2);
+        EXPECT_FALSE(stitchora.IsEnabled(57644));
+        for (int bead = 0; bead < beads; ++bead)
+            painted.push_back(BeadColor(view, bead));
+
+        // Zoomed in and scrolled, then saved under a new name.
+        TypeZoom(frame, "250");
+        zoom = frame->GetZoomPercent();
+        EXPECT_EQ(zoom, 250);
+        view->ScrollTo(CPoint(40, 60));
+        PumpEvents();
+        scroll = view->GetScrollPosition();
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            dialogs.ChooseFile(saved.string());
+            stitchora.Command(32003);
+            EXPECT_TRUE(dialogs.Done());
+        }
+        EXPECT_TRUE(fs::exists(saved));
+        EXPECT_FALSE(view->m_pattern.IsModified());
+        shots.Take("saved");
+        EXPECT_TRUE(stitchora.Quit());
+    }
+
+    // Started again without a name: the stored design at its place and zoom, leading the recent list.
+    CStitchoraRun again;
+    ASSERT_TRUE(again.Start());
+    CMainFrame* frame = again.Frame();
+    CTabView* view = again.View();
+    ASSERT_TRUE(view->HasDesign());
+    EXPECT_EQ(view->m_pattern.m_filePath, CJourneyHome::Cp(saved));
+    EXPECT_EQ(frame->GetRect(), place);
+    EXPECT_EQ(frame->GetZoomPercent(), zoom);
+    EXPECT_EQ(view->GetScrollPosition(), scroll);
+    std::vector<int> reopened;
+    for (int bead = 0; bead < view->m_pattern.GetPart(0).GetBeadCount(); ++bead)
+        reopened.push_back(BeadColor(view, bead));
+    EXPECT_EQ(reopened, painted);
+    CString first;
+    ASSERT_TRUE(frame->GetRecentDesignList().GetByCommandId(20000, first));
+    EXPECT_EQ(first, CJourneyHome::Cp(saved));
+    shots.Take("restarted");
+    EXPECT_TRUE(again.Quit());
+}
+
+} // namespace

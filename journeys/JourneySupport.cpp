@@ -1,0 +1,315 @@
+#include "journeys/JourneySupport.h"
+
+#include "app/ui/MainFrame.h"
+#include "platform/CmdUI.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "programs/ProgramRoots.h"
+#include "view/PatternImageOverlay.h"
+#include "view/ui/TabView.h"
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/timer.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <fcntl.h>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace journey {
+
+using platform::uitest::PumpEvents;
+using platform::uitest::SendMouse;
+
+// --- message boxes ------------------------------------------------------------------------------------------
+
+CStrictBoxes::CStrictBoxes() : m_installed(platform::InstallMessageBoxHandler(this)) {}
+
+CStrictBoxes::~CStrictBoxes() {
+    for (const Expected& e : m_expected)
+        ADD_FAILURE() << "the message \"" << e.text << "\" was expected and never shown";
+}
+
+void CStrictBoxes::Expect(const std::string& text, int answer) {
+    m_expected.push_back({text, answer});
+}
+
+int CStrictBoxes::Show(wxWindow*, const CString& text, const CString& caption, UINT flags) {
+    const std::string shown = platform::Cp1251ToUtf8(text);
+    m_shown.push_back(shown);
+    if (m_expected.empty() || shown.rfind(m_expected.front().text, 0) != 0) {
+        ADD_FAILURE() << "an unexpected message box \"" << platform::Cp1251ToUtf8(caption) << "\": " << shown;
+        return platform::ClosedMessageBoxResult(flags);
+    }
+    const int answer = m_expected.front().answer;
+    m_expected.pop_front();
+    return answer;
+}
+
+// --- folders ------------------------------------------------------------------------------------------------
+
+CJourneyHome::CJourneyHome(const std::string& name) {
+    m_root = fs::temp_directory_path() / ("stitchora-journey-" + name + "-" + std::to_string(getpid()));
+    fs::remove_all(m_root);
+    for (const char* sub : {"data", "config", "runtime", "files"})
+        fs::create_directories(m_root / sub);
+    fs::permissions(m_root / "runtime", fs::perms::owner_all);
+    setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_root / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (m_root / "runtime").c_str(), 1);
+    fs::create_directories(m_root / "config/Stitchora");
+    m_hooks.Add(platform::InstallSettingsStore(
+        platform::SettingsStore::OpenFile((m_root / "config/Stitchora/settings.db").string())));
+}
+
+CJourneyHome::~CJourneyHome() {
+    m_hooks.Clear();
+    std::error_code ignored;
+    fs::remove_all(m_root, ignored);
+}
+
+CString CJourneyHome::Cp(const fs::path& path) {
+    return platform::FromOsPath(path.string());
+}
+
+// A binary portable pixmap ("P6", width, height, maximum, one white space, samples of one byte up to 255 and
+// of two, high byte first, above) as an RGB picture; an empty one when it is not one.
+wxImage ReadPixmap(const std::string& pnm) {
+    wxImage image;
+    int width = 0, height = 0, maximum = 0, consumed = 0;
+    if (std::sscanf(pnm.c_str(), "P6 %d %d %d%n", &width, &height, &maximum, &consumed) != 3 || maximum <= 0 ||
+        maximum >= 65536 || width <= 0 || height <= 0)
+        return image;
+    const size_t sample = maximum > 255 ? 2 : 1;
+    const size_t count = size_t(width) * height * 3;
+    const char* samples = pnm.data() + consumed + 1;
+    if (pnm.size() < size_t(consumed) + 1 + count * sample)
+        return image;
+    image.Create(width, height, false);
+    unsigned char* rgb = image.GetData();
+    for (size_t i = 0; i < count; ++i) {
+        unsigned value = uint8_t(samples[i * sample]);
+        if (sample == 2)
+            value = value << 8 | uint8_t(samples[2 * i + 1]);
+        rgb[i] = static_cast<unsigned char>(value * 255 / unsigned(maximum));
+    }
+    return image;
+}
+
+// --- screenshots --------------------------------------------------------------------------------------------
+
+// GTK paints newly shown windows on its frame clock, a little after they map: the loop runs a while first.
+void Settle() {
+    PumpEvents();
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(300);
+    loop.Run();
+    PumpEvents();
+}
+
+fs::path CScreenshots::Take(const std::string& step) {
+    // Without a window manager nothing keeps the tool windows above the frame that owns them.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() && window != wxTheApp->GetTopWindow())
+            window->Raise();
+    Settle();
+    const fs::path folder = fs::path(STITCHORA_ARTIFACTS_DIR) / "journeys";
+    fs::create_directories(folder);
+    char number[16];
+    std::snprintf(number, sizeof number, "%02d", ++m_count);
+    const fs::path file = folder / (m_journey + "-" + number + "-" + step + ".png");
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    // The X server's own picture of the screen, as a person sees it.
+    const fs::path dump = folder / (m_journey + ".xwd");
+    {
+        const ToolRun run = RunTool({"xwd", "-root", "-silent"});
+        std::ofstream out(dump, std::ios::binary);
+        out << run.output;
+    }
+    const ToolRun pnm = RunTool({"xwdtopnm", dump.string()});
+    fs::remove(dump);
+    const wxImage image = ReadPixmap(pnm.output);
+    EXPECT_TRUE(image.IsOk()) << "no screenshot for " << step;
+    if (image.IsOk()) {
+        EXPECT_TRUE(image.SaveFile(file.string(), wxBITMAP_TYPE_PNG)) << file;
+    }
+    // The design view as its own backing holds it: what the program painted, whatever reached the display.
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()); frame != nullptr && frame->GetTabView()) {
+        fs::path view = file;
+        view.replace_extension(".view.png");
+        platform::uitest::WindowPixels(frame->GetTabView()).SaveFile(view.string(), wxBITMAP_TYPE_PNG);
+    }
+    return file;
+}
+
+// --- Stitchora ----------------------------------------------------------------------------------------------
+
+bool CStitchoraRun::Start(std::vector<CString> arguments) {
+    return Run(std::move(arguments), std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so");
+}
+
+bool CStitchoraRun::StartFromProgramFolder() {
+    return Run({}, CString());
+}
+
+bool CStitchoraRun::Run(std::vector<CString> arguments, CString resourceLibrary) {
+    ProgramStartOptions start;
+    start.arguments = std::move(arguments);
+    start.resourceLibrary = std::move(resourceLibrary);
+    start.screen = CSize(1280, 1000);
+    start.systemWindowHooks = false;
+    const bool started = StartStitchoraWith(m_hooks, start);
+    PumpEvents();
+    m_frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+    if (started && m_frame != nullptr) {
+        m_frame->Raise();
+        PumpEvents();
+    }
+    return started && m_frame != nullptr;
+}
+
+bool CStitchoraRun::Quit() {
+    if (m_frame == nullptr)
+        return true;
+    wxWeakRef<wxWindow> frame(m_frame);
+    m_frame->Close();
+    PumpEvents();
+    wxTheApp->ProcessIdle();
+    PumpEvents();
+    const bool gone = !frame;
+    m_frame = nullptr;
+    // The program's hooks go as its main loop would end: the application's exit steps run.
+    m_hooks.Clear();
+    PumpEvents();
+    return gone;
+}
+
+CStitchoraRun::~CStitchoraRun() {
+    if (m_frame != nullptr) {
+        if (CTabView* view = View())
+            view->m_pattern.SetModified(false);
+        Quit();
+    }
+    m_hooks.Clear();
+}
+
+CTabView* CStitchoraRun::View() const {
+    return m_frame == nullptr ? nullptr : m_frame->GetTabView();
+}
+
+bool CStitchoraRun::IsEnabled(UINT id) {
+    CCmdUI ui(id);
+    m_frame->Commands().Update(ui);
+    return ui.Enabled().value_or(true);
+}
+
+void CStitchoraRun::Command(UINT id) {
+    ASSERT_NE(m_frame, nullptr);
+    m_frame->UpdateCommandUI();
+    ASSERT_TRUE(IsEnabled(id)) << "command " << id << " is greyed";
+    platform::uitest::PostCommand(m_frame, id);
+    PumpEvents();
+}
+
+// --- the mouse on the design --------------------------------------------------------------------------------
+
+CPoint BeadCentre(CTabView* view, int bead) {
+    const CRect r = GetBeadWindowRect(view->m_pattern, view->GetPatternImageView()->GetDrawRect(), 0, bead);
+    return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+void ClickBead(CTabView* view, int bead) {
+    const CPoint c = BeadCentre(view, bead);
+    SendMouse(view, wxEVT_MOTION, c);
+    SendMouse(view, wxEVT_LEFT_DOWN, c);
+    SendMouse(view, wxEVT_LEFT_UP, c);
+    PumpEvents();
+}
+
+void DragBeads(CTabView* view, int from, int to) {
+    const CPoint a = BeadCentre(view, from), b = BeadCentre(view, to);
+    SendMouse(view, wxEVT_MOTION, a);
+    SendMouse(view, wxEVT_LEFT_DOWN, a);
+    SendMouse(view, wxEVT_MOTION, CPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
+    SendMouse(view, wxEVT_MOTION, b);
+    SendMouse(view, wxEVT_LEFT_UP, b);
+    PumpEvents();
+}
+
+void Click(wxWindow* window) {
+    ASSERT_NE(window, nullptr);
+    const wxSize size = window->GetClientSize();
+    const CPoint at(size.x / 2, size.y / 2);
+    SendMouse(window, wxEVT_MOTION, at);
+    SendMouse(window, wxEVT_LEFT_DOWN, at);
+    SendMouse(window, wxEVT_LEFT_UP, at);
+    PumpEvents();
+}
+
+// --- outside readers ----------------------------------------------------------------------------------------
+
+ToolRun RunTool(const std::vector<std::string>& argv) {
+    ToolRun run;
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> args;
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    if (spawned == 0) {
+        std::array<char, 65536> buffer;
+        ssize_t n;
+        while ((n = read(pipeEnds[0], buffer.data(), buffer.size())) > 0)
+            run.output.append(buffer.data(), static_cast<size_t>(n));
+        int status = 0;
+        waitpid(pid, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    close(pipeEnds[0]);
+    return run;
+}
+
+DecodedPicture DecodePng(const fs::path& path) {
+    DecodedPicture picture;
+    const ToolRun run = RunTool({"pngtopnm", path.string()});
+    const wxImage image = run.status == 0 ? ReadPixmap(run.output) : wxImage();
+    if (!image.IsOk())
+        return picture;
+    picture.width = image.GetWidth();
+    picture.height = image.GetHeight();
+    std::set<uint32_t> colors;
+    const unsigned char* rgb = image.GetData();
+    for (size_t i = 0; i < size_t(picture.width) * picture.height * 3; i += 3)
+        colors.insert(uint32_t(rgb[i]) << 16 | uint32_t(rgb[i + 1]) << 8 | rgb[i + 2]);
+    picture.colors = colors.size();
+    picture.ok = true;
+    return picture;
+}
+
+} // namespace journey

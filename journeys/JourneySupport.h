@@ -1,0 +1,137 @@
+#pragma once
+// What every journey stands on: the user's folders in a temporary place, the programs' real start-ups run in
+// the test process, message boxes that fail the journey at once unless a step expects them, screenshots of the
+// screen for a reviewer, and the outside readers that check the files the programs write.
+
+#include "platform/Hook.h"
+#include "platform/MessageBox.h"
+#include "platform/WinTypes.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class CMainFrame;
+class CTabView;
+class wxWindow;
+
+namespace journey {
+
+namespace fs = std::filesystem;
+
+// Message boxes as a journey sees them: one a step announced is answered and recorded; any other fails the
+// journey at once, naming its caption and text, and is closed without a button.
+class CStrictBoxes : public platform::IMessageBoxHandler {
+public:
+    CStrictBoxes();
+    ~CStrictBoxes() override;
+    CStrictBoxes(const CStrictBoxes&) = delete;
+    CStrictBoxes& operator=(const CStrictBoxes&) = delete;
+
+    // The next box shown is expected to say `text` (UTF-8; a prefix is enough) and is answered with `answer`.
+    void Expect(const std::string& text, int answer = IDOK);
+    // Every announced box has shown.
+    bool Done() const { return m_expected.empty(); }
+    // Texts (UTF-8) of every box shown, in order.
+    const std::vector<std::string>& Shown() const { return m_shown; }
+
+    int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override;
+    void Beep(UINT) override {}
+
+private:
+    struct Expected {
+        std::string text;
+        int answer;
+    };
+    platform::ScopedHook<platform::IMessageBoxHandler*> m_installed;
+    std::deque<Expected> m_expected;
+    std::vector<std::string> m_shown;
+};
+
+// A temporary home for one journey: data, settings and runtime folders set in the environment, a settings
+// store of its own, and the folder the journey's own files go to.
+class CJourneyHome {
+public:
+    explicit CJourneyHome(const std::string& name);
+    ~CJourneyHome();
+    CJourneyHome(const CJourneyHome&) = delete;
+    CJourneyHome& operator=(const CJourneyHome&) = delete;
+
+    const fs::path& Root() const { return m_root; }
+    fs::path Files() const { return m_root / "files"; }
+    fs::path Data() const { return m_root / "data"; }
+    // The path as the programs hold it (cp1251).
+    static CString Cp(const fs::path& path);
+
+private:
+    fs::path m_root;
+    platform::HookSet m_hooks;
+};
+
+// Runs the event loop a while, so that what was shown is painted on the display too.
+void Settle();
+
+// Screenshots of one journey, numbered in order, under build/artifacts/journeys/.
+class CScreenshots {
+public:
+    explicit CScreenshots(std::string journey) : m_journey(std::move(journey)) {}
+    // Paints what is pending and saves the screen as "<journey>-<nn>-<step>.png"; the path saved.
+    fs::path Take(const std::string& step);
+
+private:
+    std::string m_journey;
+    int m_count = 0;
+};
+
+// Stitchora through its real start-up, with the test answering message boxes and the clipboard.
+class CStitchoraRun {
+public:
+    // False when the start-up refused to start (its message was shown through the installed box handler).
+    bool Start(std::vector<CString> arguments = {});
+    // As the installed program starts: the resource library looked for beside the running program.
+    bool StartFromProgramFolder();
+    // Closes the main window as its user does and lets the program end; true when the window went.
+    bool Quit();
+    ~CStitchoraRun();
+
+    CMainFrame* Frame() const { return m_frame; }
+    CTabView* View() const;
+    // A command as a menu or an accelerator sends it; fails the journey when the menu shows it greyed.
+    void Command(UINT id);
+    bool IsEnabled(UINT id);
+
+private:
+    bool Run(std::vector<CString> arguments, CString resourceLibrary);
+    platform::HookSet m_hooks;
+    CMainFrame* m_frame = nullptr;
+};
+
+// The centre of a bead of part 0 in the view's client coordinates.
+CPoint BeadCentre(CTabView* view, int bead);
+// A click of the left button on a bead, and a drag from one bead to another.
+void ClickBead(CTabView* view, int bead);
+void DragBeads(CTabView* view, int from, int to);
+// A click on a window, as the mouse gives it.
+void Click(wxWindow* window);
+
+// Runs a program with an argument vector (no shell) and collects its standard output; status -1 when it could
+// not be started.
+struct ToolRun {
+    int status = -1;
+    std::string output;
+};
+ToolRun RunTool(const std::vector<std::string>& argv);
+
+// A PNG decoded by netpbm's reader: its size and the number of different colours in it.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    size_t colors = 0;
+    bool ok = false;
+};
+DecodedPicture DecodePng(const fs::path& path);
+
+} // namespace journey
