@@ -37,6 +37,11 @@ public:
     void SetRows(const std::vector<CPaletteColor>& rows);
     // Shows the given rows (the owner's palette) in the order of the item data; data outside them is skipped.
     void FillFromItems(const std::vector<CPaletteColor>& rows, const std::vector<int>& itemData, int selectedItem);
+    // Empties the list, its rows' items with it.
+    void ClearItems() {
+        m_model.DeleteAllItems();
+        DeleteAllItems();
+    }
     void SetListMode(int mode) { m_listMode = mode; }
     int GetListMode() const { return m_listMode; }
 

@@ -147,7 +147,7 @@ void CPaletteCtrl::ShowPickedOrOther(const CColorSet& set, bool used) {
 
 void CPaletteCtrl::Clear() {
     if (m_list != nullptr)
-        m_list->DeleteAllItems();
+        m_list->ClearItems();
     if (m_box != nullptr) {
         m_box->GetModel().Clear();
         m_box->Refill();
@@ -174,7 +174,7 @@ int CPaletteCtrl::GetRowIndex(int position) const {
 
 int CPaletteCtrl::GetSelection() const {
     if (GetViewMode() == 2)
-        return m_box != nullptr && m_box->GetCount() > 0 ? std::max(0, m_box->GetSelection()) : -1;
+        return m_box != nullptr ? m_box->GetModel().GetSelectedItemData() : -1;
     return m_list != nullptr ? m_list->GetNextItem(-1, LVNI_SELECTED) : -1;
 }
 

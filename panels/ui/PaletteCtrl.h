@@ -54,7 +54,8 @@ public:
     const CPaletteColor* GetRow(int position) const;
     // The palette index of the row at a position; -1 outside the rows.
     int GetRowIndex(int position) const;
-    // The selected position (tiles: tile 0 when none is selected); -1 without one.
+    // The list's selected position, -1 without one; the tiles answer the selected tile's item data, tile 0's
+    // when none is selected.
     int GetSelection() const;
     int GetSelectedIndex() const;
     bool CopySelectedEntry(CPaletteColor& entry, int* position) const;

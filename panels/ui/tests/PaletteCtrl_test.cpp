@@ -242,3 +242,40 @@ TEST_F(PaletteCtrlWindow, AGreyedControlPassesOnlyItsRightClickOn) {
     PumpEvents();
     EXPECT_EQ(palette->GetSelection(), 7);
 }
+
+TEST_F(PaletteCtrlWindow, TheTileViewAnswersTheForwardedCalls) {
+    palette->SelectPosition(5);
+    palette->SetViewMode(2);
+    ASSERT_EQ(palette->GetCount(), kColours);
+    EXPECT_EQ(palette->GetSelectedIndex(), 5);
+    ASSERT_TRUE(palette->SelectMfg("1010"));
+    CPaletteColor entry{CRgbColor(), CString()};
+    int position = -1;
+    ASSERT_TRUE(palette->CopySelectedEntry(entry, &position));
+    EXPECT_EQ(entry.m_mfgCode, "1010");
+    EXPECT_EQ(palette->GetRowIndex(position), 10);
+    std::vector<int> indices;
+    palette->GetSelectedIndices(indices);
+    EXPECT_EQ(indices, std::vector<int>{10});
+    EXPECT_EQ(palette->GetRow(kColours), nullptr);
+    EXPECT_EQ(palette->GetRowIndex(-1), -1);
+    EXPECT_EQ(palette->FindNearestColor(set.m_colors[33].GetColorRef(), &entry), 33);
+    EXPECT_EQ(entry.m_mfgCode, "1033");
+
+    // Without a selected tile the tiles answer tile 0's colour, the list none.
+    palette->ClearSelection();
+    EXPECT_FALSE(palette->CopySelectedEntry(entry, &position));
+    EXPECT_EQ(palette->GetSelection(), palette->GetRowIndex(0));
+    EXPECT_EQ(palette->GetSelectedIndex(), palette->GetRowIndex(0));
+    // List modes other than used and stored order leave the tiles as they are.
+    palette->SetColorSet(CColorSet(), LIST_MODE_ENABLED, nullptr);
+    EXPECT_EQ(palette->GetCount(), kColours);
+    palette->SetViewMode(0);
+    EXPECT_EQ(palette->GetSelection(), -1);
+    EXPECT_EQ(palette->GetCount(), kColours);
+
+    palette->Clear();
+    EXPECT_EQ(palette->GetCount(), 0);
+    EXPECT_EQ(palette->GetRow(0), nullptr);
+    EXPECT_EQ(palette->GetSelectedIndex(), -1);
+}
