@@ -12,6 +12,7 @@
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "picture_import/ui/PhotoDlg.h"
 #include "picture_import/ui/PictureImportServicesImpl.h"
+#include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -132,30 +133,6 @@ protected:
         return ui.Enabled().value_or(false);
     }
 
-    // The picture window laid exactly over the design's picture in the view, in screen coordinates.
-    void LayOver(CImportPhotoDlg& dialog) {
-        CSelectImportAreaDlg* window = dialog.GetPictureWindow();
-        ASSERT_NE(window, nullptr);
-        const CRect drawn = m_view->GetDrawRect();
-        const wxPoint origin = m_view->ClientToScreen(wxPoint(drawn.left, drawn.top));
-        window->SetClientSize(drawn.Width(), drawn.Height());
-        window->Move(origin - window->GetClientAreaOrigin());
-        const CRect wanted(origin.x, origin.y, origin.x + drawn.Width(), origin.y + drawn.Height());
-        const auto near = [&] {
-            const CRect r = window->GetPictureScreenRect();
-            return std::abs(r.left - wanted.left) <= 2 && std::abs(r.top - wanted.top) <= 2 &&
-                   std::abs(r.right - wanted.right) <= 2 && std::abs(r.bottom - wanted.bottom) <= 2;
-        };
-        // The X server places and sizes the window in its own time.
-        for (int i = 0; i < 100 && !near(); ++i) {
-            window->Refresh();
-            window->Update();
-            PumpEvents();
-            wxMilliSleep(20);
-        }
-        ASSERT_TRUE(near());
-    }
-
     // 32118, the picture chosen in the open dialog, laid over the design and imported.
     CImportPhotoDlg* OpenAndImport() {
         EXPECT_TRUE(Enabled(32118));
@@ -170,7 +147,7 @@ protected:
         ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
         PumpEvents();
         EXPECT_TRUE(dialogs.Done());
-        LayOver(*dialog);
+        import_test::LayPictureWindowOver(*dialog, *m_view);
         ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
         PumpEvents();
         return dialog;
