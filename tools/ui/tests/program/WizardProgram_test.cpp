@@ -6,6 +6,7 @@
 #include "design/PatternKind.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "palette/PaletteFiles.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -191,8 +192,16 @@ TEST_F(WizardProgram, StarFinishedOpensItsSideWindow) {
     // The view hears that the wizard finished and opens the star-side window.
     auto* side = dynamic_cast<CVisibleStarSide*>(m_view->m_pVisibleStarSideDlg);
     ASSERT_NE(side, nullptr);
+    // The main window hears of the switch once (counted in place of its own relay).
+    int heard = 0;
+    kMsgStarVisibleSideChanged.SetHandler(m_frame, [&heard](WPARAM, LPARAM) -> LRESULT {
+        ++heard;
+        return 1;
+    });
     Choose(*side, IDC_STAR_BACK_SIDE);
+    PumpEvents();
     EXPECT_EQ(m_view->m_pattern.m_visibleSide, 1);
+    EXPECT_EQ(heard, 1);
     // Enter and Escape leave it open.
     platform::uitest::PostCommand(side, IDOK);
     platform::uitest::PostCommand(side, IDCANCEL);
