@@ -971,15 +971,19 @@ def drag_cursor(c, allowed):
 def status_strip():
     """Bitmap 210: 16-pixel pictures side by side on the mask colour (192, 192, 192): 0 none, 1 design data,
     2 palette data."""
-    pictures = [None, lambda c: (page(c), bead_row_small(c)), palette_shape]
+    return masked_strip([None, lambda c: (page(c), bead_row_small(c)), palette_shape])
+
+
+def masked_strip(pictures, height=16):
+    """16-pixel pictures side by side on the mask colour (192, 192, 192), cut to the height."""
     width = 16 * len(pictures)
-    rows = [[(192, 192, 192)] * width for _ in range(16)]
+    rows = [[(192, 192, 192)] * width for _ in range(height)]
     for i, draw in enumerate(pictures):
         if draw is None:
             continue
         c = Canvas(16)
         draw(c)
-        for y in range(16):
+        for y in range(height):
             for x in range(16):
                 p = c.px[y * 16 + x]
                 # Opaque pixels only: the mask colour shows through everywhere else.
@@ -993,7 +997,7 @@ def status_strip():
         raw.append(0)
         for col in row:
             raw += bytes(col)
-    return png_bytes(width, 16, bytes(raw), 2)
+    return png_bytes(width, height, bytes(raw), 2)
 
 
 def bead_row_small(c):
@@ -1065,6 +1069,9 @@ def main():
         drag_cursor(c, allowed)
         write(os.path.join(root, "cursors", "%d_1_1.png" % cursor_id), c.png())
     write(os.path.join(root, "bitmaps", "210.png"), status_strip())
+    # The colour adjustment's undo and redo buttons: 16 x 15 on the mask colour.
+    write(os.path.join(root, "bitmaps", "267.png"), masked_strip([undo], 15))
+    write(os.path.join(root, "bitmaps", "268.png"), masked_strip([redo], 15))
 
 
 if __name__ == "__main__":

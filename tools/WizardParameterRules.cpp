@@ -236,6 +236,20 @@ CString FormatFittedSize(double width, int across, double height, int down) {
     return FormatString(LoadResString(IDS_FITTED_SIZE).c_str(), width, across, height, down);
 }
 
+CString RefreshClassicFit(CWizardData& record, double width, double height, double beadWidth, double beadHeight,
+                          double gap) {
+    if (!(width > 0) || !(height > 0))
+        return CString();
+    CDesignParams& params = record.m_designParams;
+    params.m_spacing = gap;
+    params.m_beadWidth = beadWidth;
+    params.m_beadHeight = beadHeight;
+    double usedWidth = 0, usedHeight = 0;
+    const int across = FitBeadCount(width, beadWidth, gap, usedWidth);
+    const int down = FitBeadCount(height, beadHeight, gap, usedHeight);
+    return FormatFittedSize(usedWidth, across, usedHeight, down);
+}
+
 const std::vector<CTopologyTreeItem>& GetTopologyTreeItems() {
     static const std::vector<CTopologyTreeItem> items = [] {
         std::vector<CTopologyTreeItem> v;

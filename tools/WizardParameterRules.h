@@ -107,6 +107,10 @@ bool BuildClassicDesign(CPattern& design, const CWizardData& record, CColorSet& 
 void FinishNewDesign(CPattern& design, CColorSet& symbolPalette, const CString& name);
 CString FormatClassicBuiltSize(const CPattern& design);
 CString FormatFittedSize(double width, int across, double height, int down);
+// After a bead-size entry: with both physical lengths positive the record takes the bead size and gap (inches)
+// and the answer is the fitted size for the status bar; empty, the record unchanged, otherwise.
+CString RefreshClassicFit(CWizardData& record, double width, double height, double beadWidth, double beadHeight,
+                          double gap);
 
 // The topology tree of the geometric page.
 struct CTopologyTreeItem {

@@ -27,7 +27,7 @@ public:
     virtual bool OpenColorAdjustment(CTabView& /*view*/, wxWindow* /*frame*/) { return false; }
     // The current-design window on a copy of the design ("Окно дизайна" and the palette dialogs' copies).
     virtual bool ShowDesignWindow(const CPattern& /*design*/, wxWindow* /*parent*/) { return false; }
-    // The crop dialog on a picture: true with the cropped picture after OK.
+    // The crop dialog on a picture: true after OK, with the cropped picture when one could be made.
     virtual bool CropPicture(const CImage& /*picture*/, std::unique_ptr<CImage>& /*cropped*/, wxWindow* /*parent*/) {
         return false;
     }

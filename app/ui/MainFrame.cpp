@@ -281,6 +281,14 @@ void CMainFrame::RegisterWindowCommands() {
             ui->Enable(m_view != nullptr && m_view->HasDesign() && GetPictureImportServices() != nullptr ? TRUE
                                                                                                        : FALSE);
         });
+    // "Окно дизайна": a window of its own on a copy of the design as it is now.
+    table.OnCommand(32041, [this](UINT) {
+        if (IPictureImportServices* import = GetPictureImportServices(); import != nullptr && m_view->HasDesign())
+            import->ShowDesignWindow(m_view->m_pattern, this);
+    });
+    table.OnUpdate(32041, [this](CCmdUI* ui) {
+        ui->Enable(m_view != nullptr && m_view->HasDesign() && GetPictureImportServices() != nullptr ? TRUE : FALSE);
+    });
     // A right click on the pane's disabled palette list marks (or unmarks) the beads of the colour hit.
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
         CCtrlPane* pane = GetControlPaneWindow();

@@ -3,6 +3,8 @@
 #include "app/ui/MainFrame.h"
 
 #include "foundation/ProgramNames.h"
+#include "view/UpperServices.h"
+#include "view/ui/TabView.h"
 
 #include <glib-unix.h>
 
@@ -37,5 +39,6 @@ void CMainFrame::RaiseMainWindow() {
 }
 
 void CMainFrame::UpdateWizardImagePage() {
-    // The new-design wizard's picture page comes with the wizard's window.
+    if (IToolsServices* tools = GetToolsServices(); tools != nullptr && m_view != nullptr)
+        tools->UpdateWizardImagePage(*m_view);
 }

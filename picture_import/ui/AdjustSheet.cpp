@@ -1,7 +1,10 @@
 #include "picture_import/ui/AdjustSheet.h"
 
+#include "app/ui/PrefsControls.h"
+#include "controls/ui/StyleButtonWindows.h"
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
+#include "foundation/MainFrameInterfaces.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "imaging/Image.h"
@@ -10,9 +13,13 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/WxWindowHandle.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/DesignPictureRender.h"
+#include "view/ToolsServices.h"
+#include "view/ui/TabView.h"
 
+#include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -32,6 +39,12 @@ constexpr UINT kSelectText = 777;
 constexpr UINT kDesignWindowTip = 1063;
 constexpr UINT kScopeTexts[] = {679, 678, 680};
 constexpr COLORREF kChannelColors[] = {0x000060, 0x006000, 0x600000};
+constexpr UINT kUndoBitmap = 267;
+constexpr UINT kRedoBitmap = 268;
+constexpr COLORREF kBitmapMask = RGB(192, 192, 192);
+constexpr UINT kDesignWindowIcon = 641;
+constexpr UINT kPaletteViewTexts[] = {258, 261};
+constexpr UINT kPaletteViewIcons[] = {650, 851};
 
 bool IsCompact() {
     return GetAppData() != nullptr && GetAppData()->bSmallDialogs;
@@ -162,6 +175,12 @@ CAdjustSheet::CAdjustSheet(CPattern& design, wxWindow* parent)
 }
 
 CAdjustSheet::~CAdjustSheet() {
+    // The selection window writes into the sheet's zone list: it does not outlive the sheet.
+    if (m_selectingZone)
+        if (IMainFrame* frame = GetMainFrameInterface())
+            if (CTabView* view = platform::WindowFromHandle<CTabView>(frame->GetDesignView());
+                view != nullptr && view->m_pSelectForbiddenDlg != nullptr)
+                view->m_pSelectForbiddenDlg->CloseToolWindow();
     if (!m_closing) {
         m_design.SaveColorGroups();
         m_design.ClearColorGroups();
@@ -175,22 +194,29 @@ void CAdjustSheet::CreateControls() {
     if (wxWindow* apply = GetDlgItem(ID_APPLY_NOW))
         apply->Hide();
     platform::CDialogLayout layout(*this);
+    const bool compact = IsCompact();
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    const auto button = [&](UINT id, const CString& text) {
-        auto* b = new wxButton(this, wxID_ANY, platform::ToWx(text));
+    const int height = layout.DluY(14);
+    // Wide enough for the caption and, with one, the picture at its left.
+    const auto button = [&](UINT id, const CString& text, UINT bitmap) {
+        auto* b = new CIButton(this, static_cast<int>(id), text);
+        if (bitmap != 0)
+            b->SetBitmap(bitmap, 16, 15, kBitmapMask);
+        const int textWidth = GetTextExtent(platform::ToWx(text)).x;
+        b->SetMinSize(wxSize(textWidth + (bitmap != 0 ? 16 + 8 : 0) + 20, height));
         AddDlgItem(id, b);
         row->Add(b, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
         return b;
     };
-    button(IDC_BACK_TO_ORIGINAL, LoadResString(kBackToOriginalText));
-    button(IDC_UNDO, TipPart(IDC_UNDO));
-    button(IDC_REDO, TipPart(IDC_REDO));
+    button(IDC_BACK_TO_ORIGINAL, LoadResString(kBackToOriginalText), 0);
+    button(IDC_UNDO, TipPart(IDC_UNDO), compact ? 0 : kUndoBitmap);
+    button(IDC_REDO, TipPart(IDC_REDO), compact ? 0 : kRedoBitmap);
     auto* zone = new wxStaticBoxSizer(wxHORIZONTAL, this, platform::ToWx(" " + LoadResString(kZoneText) + " "));
     auto* count = new wxStaticText(zone->GetStaticBox(), wxID_ANY, wxString());
     count->SetForegroundColour(wxColour(0, 0, 0xC0));
     AddDlgItem(IDC_ZONE_COUNT, count);
     auto* select = new wxButton(zone->GetStaticBox(), wxID_ANY,
-                                platform::ToWx(LoadResString(kSelectText) + (IsCompact() ? "" : "...")));
+                                platform::ToWx(LoadResString(kSelectText) + (compact ? "" : "...")));
     AddDlgItem(IDC_ZONE_SELECT, select);
     auto* mode = new wxChoice(zone->GetStaticBox(), wxID_ANY);
     AddDlgItem(IDC_ZONE_MODE, mode);
@@ -198,16 +224,45 @@ void CAdjustSheet::CreateControls() {
     zone->Add(select, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     zone->Add(mode, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
     row->Add(zone, 0, wxRIGHT, 4);
-    button(IDC_DESIGN_WINDOW, "...")->SetToolTip(platform::ToWx(LoadResString(kDesignWindowTip)));
+    // The palette view, as the control pane offers it; the adjustment itself does not read it.
+    auto* view =
+        new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_READONLY);
+    AddDlgItem(IDC_PALETTE_VIEW, view);
+    view->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { kMsgCheckIfRefreshPossible.Post(this); });
+    row->Add(view, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    auto* window = new CIButton(this, IDC_DESIGN_WINDOW, CString());
+    window->SetIcon(kDesignWindowIcon, CSize(16, 16));
+    window->SetMinSize(wxSize(height + 4, height));
+    window->SetToolTip(platform::ToWx(LoadResString(kDesignWindowTip)));
+    AddDlgItem(IDC_DESIGN_WINDOW, window);
+    row->Add(window, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     GetSizer()->Insert(1, row, 0, wxLEFT | wxRIGHT, layout.DluX(7));
+}
+
+void CAdjustSheet::FillPaletteViewCombo() {
+    auto* combo = dynamic_cast<wxBitmapComboBox*>(GetDlgItem(IDC_PALETTE_VIEW));
+    if (combo == nullptr)
+        return;
+    combo->Clear();
+    // The palette keeps no picked-colour list, so the two modes every palette has are offered.
+    const int count = 2;
+    for (int i = 0; i < count; ++i)
+        combo->Append(platform::ToWx(LoadResString(kPaletteViewTexts[i])),
+                      prefs_ui::ResourceIconBitmap(kPaletteViewIcons[i], 16));
+    combo->SetSelection(std::clamp(m_paletteViewMode, 0, count - 1));
 }
 
 BOOL CAdjustSheet::OnInitDialog() {
     wxBusyCursor wait;
     CPropertySheet::OnInitDialog();
     SetIcon(kSheetIcon);
-    // The zone is chosen in a window of the design tools; until it exists the zone stays as the design has it.
-    EnableDlgItem(IDC_ZONE_SELECT, FALSE);
+    // The zone is chosen in a window of the design tools; without them the zone stays as the design has it.
+    EnableDlgItem(IDC_ZONE_SELECT, GetToolsServices() != nullptr);
+    kMsgCheckIfRefreshPossible.SetHandler(this, [this](WPARAM, LPARAM) {
+        m_session.Refresh();
+        return 1;
+    });
+    kMsgSelectForbiddenCompleted.SetHandler(this, [this](WPARAM, LPARAM) { return OnSelectForbiddenCompleted(); });
     UpdateHistoryButtons();
     RenderBeforePicture();
     RenderAfterPicture();
@@ -215,6 +270,9 @@ BOOL CAdjustSheet::OnInitDialog() {
     for (UINT id : kScopeTexts)
         AddListItem(IDC_ZONE_MODE, LoadResString(id));
     UpdateZoneControls();
+    FillPaletteViewCombo();
+    if (auto* ok = dynamic_cast<wxButton*>(GetDlgItem(IDOK)))
+        ok->SetBitmap(prefs_ui::ResourceIconBitmap(CApplyBtn::kApplyIconId, 16));
     GetSizer()->SetSizeHints(this);
     m_session.ClearChanged();
     return TRUE;
@@ -306,12 +364,37 @@ BOOL CAdjustSheet::OnCommand(UINT id, UINT code) {
     case IDC_ZONE_MODE:
         if (code == CBN_SELCHANGE) {
             m_session.SetZoneMode(GetListCurSel(IDC_ZONE_MODE));
-            m_session.Refresh();
+            kMsgCheckIfRefreshPossible.Post(this);
         }
+        return TRUE;
+    case IDC_ZONE_SELECT:
+        if (code == BN_CLICKED)
+            OnSelectZone();
         return TRUE;
     default:
         return CPropertySheet::OnCommand(id, code);
     }
+}
+
+// The sheet steps aside while the zone is chosen over the design; the choice comes back on completion.
+void CAdjustSheet::OnSelectZone() {
+    IToolsServices* tools = GetToolsServices();
+    if (tools == nullptr)
+        return;
+    m_zoneEdit = m_session.GetZone();
+    Hide();
+    m_selectingZone = tools->OpenSelectForbidden(m_zoneEdit, platform::ToWindowHandle(this));
+    if (!m_selectingZone)
+        Show();
+}
+
+LRESULT CAdjustSheet::OnSelectForbiddenCompleted() {
+    m_selectingZone = false;
+    m_session.SetZone(m_zoneEdit);
+    UpdateZoneControls();
+    Show();
+    kMsgCheckIfRefreshPossible.Post(this);
+    return 1;
 }
 
 void CAdjustSheet::Close(bool ok) {

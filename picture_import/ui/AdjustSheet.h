@@ -81,6 +81,7 @@ public:
         IDC_ZONE_SELECT = 7777,
         IDC_ZONE_MODE = 1814,
         IDC_DESIGN_WINDOW = 32041,
+        IDC_PALETTE_VIEW = 777,
     };
 
     // Works on copies of the design; OK writes the result into it.
@@ -114,6 +115,9 @@ private:
     void OnUndoRedo(bool undo);
     void OnBackToOriginal();
     void UpdateZoneControls();
+    void FillPaletteViewCombo();
+    void OnSelectZone();
+    LRESULT OnSelectForbiddenCompleted();
     CAdjustPage* PageOf(int page) const;
     CSize FittedSize(UINT previewId) const;
 
@@ -125,4 +129,8 @@ private:
     std::unique_ptr<CImage> m_before;
     std::unique_ptr<CImage> m_after;
     bool m_closing = false;
+    // The zone the selection window edits while it is open.
+    CColorGroups m_zoneEdit;
+    bool m_selectingZone = false;
+    int m_paletteViewMode = 0;
 };

@@ -2,15 +2,19 @@
 
 #include "controls/ui/ButtonWindows.h"
 #include "design/DesignPasswordGate.h"
+#include "foundation/AppMessageBoxes.h"
+#include "foundation/MainFrameInterfaces.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "imaging/Image.h"
 #include "imaging/ui/DlgImageScrollView.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/WxWindowHandle.h"
 #include "view/DesignRenderer.h"
 #include "view/ExportRenderer.h"
 #include "view/ui/ScaleCombo.h"
+#include "view/ui/TabView.h"
 
 #include <wx/tooltip.h>
 
@@ -18,6 +22,8 @@ namespace {
 
 constexpr UINT kWindowIcon = 641;
 constexpr UINT kCopyTip = 32081;
+constexpr UINT kCopiedToClipboard = 591;
+constexpr UINT kClipboardFailed = 593;
 constexpr COLORREF kNoDesignBackColor = 0xA4A4A4;
 
 CString FirstLine(const CString& text) {
@@ -114,8 +120,14 @@ void CPhotoDlg::CopyToClipboard() {
     const CSize size(m_imageView->GetWidth(), m_imageView->GetHeight());
     const std::unique_ptr<CImage> picture =
         CreatePatternGoodImageWithNecessaryGrid(m_design, size, kDesignBackColor, nullptr, false);
-    if (picture)
-        picture->CopyToClipboard(nullptr, 96);
+    if (picture == nullptr || !picture->CopyToClipboard(nullptr, 96)) {
+        MessageBoxById(kClipboardFailed, MB_ICONHAND);
+        return;
+    }
+    // The design view's status bar tells of the copy, as for the view's own clipboard export.
+    if (IMainFrame* frame = GetMainFrameInterface())
+        if (CTabView* view = platform::WindowFromHandle<CTabView>(frame->GetDesignView()))
+            view->ShowStatusMessageById(kCopiedToClipboard, 1);
 }
 
 void CPhotoDlg::OnCancel() {

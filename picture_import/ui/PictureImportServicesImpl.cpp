@@ -72,7 +72,11 @@ bool CPictureImportServices::ShowDesignWindow(const CPattern& design, wxWindow* 
 
 bool CPictureImportServices::CropPicture(const CImage& picture, std::unique_ptr<CImage>& cropped, wxWindow* parent) {
     CCutOriginalDlg dialog(&picture, CCutOriginalDlg::IDD, parent);
-    return dialog.DoModal() == IDOK && dialog.GetCroppedImage(cropped);
+    if (dialog.DoModal() != IDOK)
+        return false;
+    if (!dialog.GetCroppedImage(cropped))
+        cropped.reset();
+    return true;
 }
 
 platform::ScopedHook<IPictureImportServices*> InstallPictureImportServices() {

@@ -160,6 +160,19 @@ TEST_F(WizardParameters, StatusTexts) {
               Cp("Размер изображения: ширина 1.00000(10 бусинок), высота 0.50000(5 бусинок)"));
 }
 
+// A bead-size entry refits the physical size: the record takes the bead size only when both lengths are given.
+TEST_F(WizardParameters, RefreshAfterBeadSizeEntry) {
+    CWizardData record;
+    record.m_designParams.m_beadWidth = 0.5;
+    EXPECT_EQ(RefreshClassicFit(record, 0, 1, 0.1, 0.1, 0), CString());
+    EXPECT_EQ(record.m_designParams.m_beadWidth, 0.5);
+    // 1 inch of 0.09-inch beads with 0.01 gaps: ten beads using 0.99 inch.
+    EXPECT_EQ(RefreshClassicFit(record, 1.0, 0.5, 0.09, 0.09, 0.01),
+              Cp("Размер изображения: ширина 0.99000(10 бусинок), высота 0.49000(5 бусинок)"));
+    EXPECT_DOUBLE_EQ(record.m_designParams.m_beadWidth, 0.09);
+    EXPECT_DOUBLE_EQ(record.m_designParams.m_spacing, 0.01);
+}
+
 TEST_F(WizardParameters, TopologyTree) {
     const auto& items = GetTopologyTreeItems();
     const struct {

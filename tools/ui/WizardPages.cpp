@@ -24,9 +24,15 @@
 #include "tools/ui/FlatKindChooserControls.h"
 #include "tools/ui/SelectAutorDlg.h"
 #include "tools/ui/WizardSheet.h"
+#include "view/DesignPictureRender.h"
+#include "view/PictureImportServices.h"
 #include "view/TabViewCore.h"
+#include "view/ViewToolHost.h"
+#include "view/ui/NavigationDlg.h"
 
+#include <wx/bmpcbox.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -179,11 +185,19 @@ void CWiz_2C_SelectExistedProjectPage::CreateControls() {
     auto* content = new wxBoxSizer(wxVERTICAL);
     const int gap = layout.DluY(4);
     content->Add(AddTitle(14), 0, wxBOTTOM, gap);
-    content->Add(ListBox(*this, IDC_LIST, wxSize(layout.DluX(300), layout.DluY(90))), 1, wxEXPAND | wxBOTTOM, gap);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(ListBox(*this, IDC_LIST, wxSize(layout.DluX(200), layout.DluY(90))), 1, wxEXPAND | wxRIGHT, gap);
+    auto* preview = new CExternPatternPreview(GetHostWindow(), IDC_PREVIEW);
+    preview->SetMinSize(wxSize(layout.DluX(96), layout.DluY(90)));
+    AddDlgItem(IDC_PREVIEW, preview);
+    top->Add(preview, 0, wxEXPAND);
+    content->Add(top, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(InfoLabel(*this, IDC_INFO, layout.DluY(30)), 0, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Button(IDC_OPEN, 70), layout.Button(IDC_APPLY, 60)}), 0);
     layout.Finish(content);
 }
+
+CWiz_2C_SelectExistedProjectPage::~CWiz_2C_SelectExistedProjectPage() = default;
 
 BOOL CWiz_2C_SelectExistedProjectPage::OnInitDialog() {
     CWizardPage::OnInitDialog();
@@ -232,7 +246,16 @@ void CWiz_2C_SelectExistedProjectPage::ShowSelection() {
     CDesignFileLoader design;
     if (!design.Load(m_paths[selected]))
         return;
+    auto* preview = dynamic_cast<CExternPatternPreview*>(GetDlgItem(IDC_PREVIEW));
+    if (preview != nullptr)
+        preview->SetImage(nullptr);
+    const wxSize size = preview != nullptr ? preview->GetClientSize() : wxSize(100, 100);
+    m_preview = RenderDesignImage(nullptr, design, CSize(std::max(1, size.x), std::max(1, size.y)));
+    if (m_preview == nullptr)
+        return;
     SetDlgItemText(IDC_INFO, FormatExistingDesignInfo(m_paths[selected], design, GetFileDateText(m_paths[selected])));
+    if (preview != nullptr)
+        preview->SetImage(m_preview.get());
 }
 
 // The chosen file goes last in the list, even when it is listed already, and is shown.
@@ -276,7 +299,13 @@ void CWiz_2A_SelectOriginalImage::CreateControls() {
     auto* content = new wxBoxSizer(wxVERTICAL);
     const int gap = layout.DluY(4);
     content->Add(AddTitle(14), 0, wxBOTTOM, gap);
-    content->Add(ListBox(*this, IDC_LIST, wxSize(layout.DluX(300), layout.DluY(90))), 1, wxEXPAND | wxBOTTOM, gap);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(ListBox(*this, IDC_LIST, wxSize(layout.DluX(200), layout.DluY(90))), 1, wxEXPAND | wxRIGHT, gap);
+    auto* preview =
+        new CPreviewOriginal(GetHostWindow(), IDC_PREVIEW, wxDefaultPosition, wxSize(layout.DluX(96), layout.DluY(90)));
+    AddDlgItem(IDC_PREVIEW, preview);
+    top->Add(preview, 0, wxEXPAND);
+    content->Add(top, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(InfoLabel(*this, IDC_INFO, layout.DluY(30)), 0, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Button(IDC_AUTHOR, 80), layout.Button(IDC_DOWNLOAD, 150)}), 0, wxBOTTOM, gap);
     content->Add(layout.Line({layout.Button(IDC_OPEN, 50), layout.Button(IDC_CROP, 50), layout.Button(IDC_COPY, 50),
@@ -285,8 +314,8 @@ void CWiz_2A_SelectOriginalImage::CreateControls() {
     // The author finder is offered only when another program brought pictures.
     GetDlgItem(IDC_AUTHOR)->Hide();
     GetDlgItem(IDC_DOWNLOAD)->Hide();
-    // Cropping comes with the picture import's windows.
-    EnableDlgItem(IDC_CROP, FALSE);
+    // Cropping needs the picture import's windows.
+    EnableDlgItem(IDC_CROP, GetPictureImportServices() != nullptr);
     layout.Finish(content);
 }
 
@@ -369,6 +398,9 @@ BOOL CWiz_2A_SelectOriginalImage::OnCommand(UINT id, UINT code) {
     case IDC_COPY:
         OnCopy();
         return TRUE;
+    case IDC_CROP:
+        OnCrop();
+        return TRUE;
     case IDC_AUTHOR:
         OnAuthor();
         return TRUE;
@@ -382,18 +414,20 @@ BOOL CWiz_2A_SelectOriginalImage::OnCommand(UINT id, UINT code) {
 
 void CWiz_2A_SelectOriginalImage::ShowSelection() {
     const CString path = GetSelectedPicture();
+    auto* preview = dynamic_cast<CPreviewOriginal*>(GetDlgItem(IDC_PREVIEW));
     if (path.empty()) {
+        if (preview != nullptr)
+            preview->ClearImage();
         SetDlgItemText(IDC_INFO, CString());
         return;
     }
     wxBusyCursor wait;
-    bool ok = false;
-    CImage picture(path, &ok);
     auto* info = GetDlgItem(IDC_INFO);
-    if (ok && picture.IsValid()) {
+    if (preview != nullptr && preview->SetImage(path)) {
+        int width = 0, height = 0;
+        preview->GetImageSize(width, height);
         info->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
-        SetDlgItemText(IDC_INFO,
-                       FormatPictureInfo(path, picture.GetWidth(), picture.GetHeight(), GetFileDateText(path)));
+        SetDlgItemText(IDC_INFO, FormatPictureInfo(path, width, height, GetFileDateText(path)));
         return;
     }
     info->SetForegroundColour(wxColour(0xC0, 0x00, 0x00));
@@ -451,18 +485,58 @@ void CWiz_2A_SelectOriginalImage::OnPaste() {
         MessageBoxById(59010, MB_ICONSTOP);
         return;
     }
+    StorePicture(picture, nullptr);
+}
+
+bool CWiz_2A_SelectOriginalImage::StorePicture(CImage& picture, const CString* source) {
     CString path;
-    if (!MakeOriginalImageFileName(".png", path)) {
+    if (!MakeOriginalImageFileName(".png", path, source)) {
         CString folder;
         GetOriginalImageFolder(folder);
         MessageBoxText(LoadResString(1076) + "\n" + folder, MB_ICONSTOP);
-        return;
+        return false;
     }
     if (!picture.SaveAs(path)) {
         MessageBoxText(FormatString(LoadResString(59009).c_str(), path.c_str()), MB_ICONSTOP);
-        return;
+        return false;
     }
     AddPicture(path);
+    return true;
+}
+
+void CWiz_2A_SelectOriginalImage::OnCrop() {
+    const CString path = GetSelectedPicture();
+    if (path.empty()) {
+        MessageBoxById(IDS_NO_PICTURE, MB_ICONSTOP);
+        return;
+    }
+    IPictureImportServices* services = GetPictureImportServices();
+    if (services == nullptr)
+        return;
+    bool ok = false;
+    std::unique_ptr<CImage> picture;
+    {
+        wxBusyCursor wait;
+        picture = std::make_unique<CImage>(path, &ok);
+    }
+    if (!ok || !picture->IsValid()) {
+        MessageBoxById(204, MB_ICONSTOP);
+        return;
+    }
+    std::unique_ptr<CImage> cropped;
+    if (!services->CropPicture(*picture, cropped, GetHostWindow()))
+        return;
+    if (cropped == nullptr) {
+        MessageBoxById(160, MB_ICONSTOP);
+        return;
+    }
+    // The cropped picture is kept as PNG whatever the source's type.
+    CString pngSource = path;
+    const size_t dot = path.find_last_of('.');
+    if (dot != CString::npos && dot > platform::FileNameStart(path))
+        pngSource.resize(dot);
+    pngSource += ".png";
+    StorePicture(*cropped, &pngSource);
 }
 
 void CWiz_2A_SelectOriginalImage::OnCopy() {
@@ -818,7 +892,28 @@ void CWiz_3_SelectPatternParameters::CreateControls() {
     content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Label(1403), layout.Edit(IDC_WIZ_NAME, 120), layout.Button(IDC_WIZ_APPLY, 60)}), 0,
                  wxBOTTOM, gap);
+    auto* conversion = new wxBitmapComboBox(GetHostWindow(), wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                            nullptr, wxCB_READONLY);
+    AddDlgItem(IDC_CONVERSION, conversion);
+    auto* hidden = layout.Line({layout.Check(IDC_PROPORTIONAL), layout.Label(IDC_MAX_COLORS_LABEL),
+                                layout.Edit(IDC_MAX_COLORS, 30), layout.Label(IDC_COLOR_MODEL_LABEL),
+                                layout.DropList(IDC_COLOR_MODEL, 60), layout.Label(IDC_CONVERSION_LABEL), conversion});
+    content->Add(hidden, 0);
+    for (UINT id : {IDC_PROPORTIONAL, IDC_MAX_COLORS_LABEL, IDC_MAX_COLORS, IDC_COLOR_MODEL_LABEL, IDC_COLOR_MODEL,
+                    IDC_CONVERSION_LABEL, IDC_CONVERSION})
+        GetDlgItem(id)->Hide();
     layout.Finish(content);
+}
+
+CWiz_3_SelectPatternParameters::~CWiz_3_SelectPatternParameters() = default;
+
+BOOL CWiz_3_SelectPatternParameters::OnSetActive() {
+    CWizardParamsPage::OnSetActive();
+    for (UINT id : {IDC_CONVERSION_LABEL, IDC_CONVERSION, IDC_MAX_COLORS_LABEL, IDC_MAX_COLORS, IDC_PROPORTIONAL})
+        GetDlgItem(id)->Hide();
+    CheckDlgButton(IDC_PROPORTIONAL, BST_UNCHECKED);
+    EnableDlgItem(IDC_PROPORTIONAL, FALSE);
+    return TRUE;
 }
 
 BOOL CWiz_3_SelectPatternParameters::OnInitDialog() {
@@ -843,6 +938,11 @@ BOOL CWiz_3_SelectPatternParameters::OnInitDialog() {
     if (auto* kinds = dynamic_cast<wxListCtrl*>(GetDlgItem(IDC_WIZ_KINDS)))
         FillFlatKindList(*kinds, params.m_kind);
     FillShapes();
+    if (auto* conversion = dynamic_cast<wxBitmapComboBox*>(GetDlgItem(IDC_CONVERSION)))
+        FillSamplingModeCombo(*conversion, params.m_samplingMode);
+    GetDlgItem(IDC_CONVERSION_LABEL)->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Tahoma")));
+    m_maxColorValue = std::make_unique<CSerializeValue<int>>("SerializeValueMaxColorCount", &m_maxColorCount, 40);
+    SetDlgItemText(IDC_MAX_COLORS, FormatInt(m_maxColorCount));
     SetDlgItemText(IDC_WIZ_NAME, record.m_designName);
     EnableSizeFields();
     FitCounts(true, true);
@@ -945,6 +1045,12 @@ BOOL CWiz_3_SelectPatternParameters::OnCommand(UINT id, UINT code) {
         OnApplyDesign();
         return TRUE;
     }
+    // The hidden colour choices rebuild a design already built here.
+    if ((code == CBN_SELCHANGE && (id == IDC_COLOR_MODEL || id == IDC_CONVERSION)) || id == IDC_CONVERSION_AGAIN) {
+        if (m_appliedHere)
+            GetHostWindow()->CallAfter([this] { OnApplyDesign(); });
+        return TRUE;
+    }
     return CWizardParamsPage::OnCommand(id, code);
 }
 
@@ -957,6 +1063,13 @@ void CWiz_3_SelectPatternParameters::OnBeadSizeEntry() {
     SetDlgItemText(IDC_WIZ_BEAD_WIDTH, FormatWizardLength(params.m_beadWidth, unit));
     SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, FormatWizardLength(params.m_beadHeight, unit));
     m_reacting = true;
+    const int sizeUnit = GetUnit(IDC_WIZ_SIZE_UNIT);
+    const CString fitted = RefreshClassicFit(GetWizardData(), ReadWizardLength(GetDlgItemText(IDC_WIZ_WIDTH), sizeUnit),
+                                             ReadWizardLength(GetDlgItemText(IDC_WIZ_HEIGHT), sizeUnit),
+                                             ReadBeadLength(IDC_WIZ_BEAD_WIDTH), ReadBeadLength(IDC_WIZ_BEAD_HEIGHT),
+                                             ReadBeadLength(IDC_WIZ_GAP));
+    if (IViewToolHost* host = GetSheet()->GetView().GetToolHost(); host != nullptr && !fitted.empty())
+        host->ShowStatusText(fitted, 1);
     FitPhysical();
     // A design already built here follows the new bead size at once.
     if (m_appliedHere)
@@ -982,6 +1095,7 @@ void CWiz_3_SelectPatternParameters::OnApplyDesign() {
     int index = 0;
     fields.m_colorSelected = GetSelectedColor(color, index);
     fields.m_sizeUnitIndex = GetListCurSel(IDC_WIZ_SIZE_UNIT);
+    fields.m_conversionSelection = GetListCurSel(IDC_CONVERSION);
     fields.m_shapeCode = std::max(GetSelectedShape(), m_shapeCodes.empty() ? 0 : m_shapeCodes.front());
     if (GetSelectedShape() < 0 && !m_shapeCodes.empty())
         fields.m_shapeCode = m_shapeCodes.front();
@@ -999,6 +1113,9 @@ void CWiz_3_SelectPatternParameters::OnApplyDesign() {
         index = 0;
     }
     wxBusyCursor wait;
+    int maxColors = 0;
+    if (ReadPositiveInt(GetDlgItemText(IDC_MAX_COLORS), maxColors) && maxColors <= 1000)
+        m_maxColorCount = maxColors;
     sheet->SetApplied();
     CTabViewCore& view = sheet->GetView();
     view.m_pOriginalImage.reset();

@@ -2,15 +2,18 @@
 // The six pages of the new-design wizard and their base. The rules they apply live headless in
 // tools/Wizard*Rules; the pages read and write their controls and call them.
 
+#include "foundation/SerializeValue.h"
 #include "palette/ColorSet.h"
 #include "platform/ui/PropertySheet.h"
 #include "tools/WizardParameterRules.h"
 #include "tools/WizardSheetRules.h"
 #include "tools/WizardSourceRules.h"
 
+#include <memory>
 #include <vector>
 
 class CWizardData;
+class CImage;
 class CWizardSheet;
 class wxListBox;
 class wxTreeCtrl;
@@ -47,8 +50,9 @@ protected:
 // The recent designs with their information; Apply opens the chosen one in the view.
 class CWiz_2C_SelectExistedProjectPage : public CWizardPage {
 public:
-    static constexpr UINT IDC_LIST = 1320, IDC_INFO = 1306, IDC_OPEN = 1370, IDC_APPLY = 1378;
+    static constexpr UINT IDC_LIST = 1320, IDC_INFO = 1306, IDC_OPEN = 1370, IDC_APPLY = 1378, IDC_PREVIEW = 909;
     CWiz_2C_SelectExistedProjectPage() : CWizardPage(180) {}
+    ~CWiz_2C_SelectExistedProjectPage() override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
 
@@ -63,13 +67,15 @@ private:
     void OnOpen();
     void OnApplyDesign();
     std::vector<CString> m_paths;
+    // The selected design's picture, replaced at every selection.
+    std::unique_ptr<CImage> m_preview;
 };
 
 // The recent pictures; Next takes the selected one into the record.
 class CWiz_2A_SelectOriginalImage : public CWizardPage {
 public:
     static constexpr UINT IDC_LIST = 1320, IDC_INFO = 1306, IDC_AUTHOR = 792, IDC_DOWNLOAD = 794, IDC_OPEN = 1370,
-                          IDC_CROP = 1375, IDC_COPY = 1535, IDC_PASTE = 1371;
+                          IDC_CROP = 1375, IDC_COPY = 1535, IDC_PASTE = 1371, IDC_PREVIEW = 909;
     CWiz_2A_SelectOriginalImage() : CWizardPage(172) {}
     LRESULT OnWizardNext() override;
     // The list read again (another program brought pictures).
@@ -92,6 +98,9 @@ private:
     void OnOpen();
     void OnPaste();
     void OnCopy();
+    void OnCrop();
+    // A new picture saved into the OriginalImage folder and added; false with its message shown.
+    bool StorePicture(CImage& picture, const CString* source);
     void OnAuthor();
     void OnDownloader();
     std::vector<CString> m_authors;
@@ -156,7 +165,13 @@ protected:
 
 class CWiz_3_SelectPatternParameters : public CWizardParamsPage {
 public:
+    // Kept hidden: proportional to the picture, the maximum colour count, colour model and colour conversion.
+    static constexpr UINT IDC_PROPORTIONAL = 1399, IDC_MAX_COLORS = 1423, IDC_MAX_COLORS_LABEL = 1788,
+                          IDC_COLOR_MODEL = 916, IDC_COLOR_MODEL_LABEL = 1981, IDC_CONVERSION = 919,
+                          IDC_CONVERSION_LABEL = 917, IDC_CONVERSION_AGAIN = 920;
     CWiz_3_SelectPatternParameters() : CWizardParamsPage(184) {}
+    ~CWiz_3_SelectPatternParameters() override;
+    BOOL OnSetActive() override;
 
 protected:
     int GetPageIndex() const override { return WIZ_PAGE_CLASSIC; }
@@ -171,6 +186,8 @@ private:
     void FitPhysical();
     void OnBeadSizeEntry();
     void OnApplyDesign();
+    int m_maxColorCount = 40;
+    std::unique_ptr<CSerializeValue<int>> m_maxColorValue;
 };
 
 class CWiz_3_SelectCGBParameters : public CWizardParamsPage {

@@ -12,6 +12,7 @@
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "picture_import/ui/PhotoDlg.h"
 #include "picture_import/ui/PictureImportServicesImpl.h"
+#include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "platform/Files.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -172,31 +173,7 @@ protected:
         std::remove(m_path.c_str());
         PictureImportWindows::TearDown();
     }
-    // The picture window laid exactly over the design's picture in the view.
-    void LayOver(CImportPhotoDlg& dialog) {
-        CSelectImportAreaDlg* window = dialog.GetPictureWindow();
-        ASSERT_NE(window, nullptr);
-        const CRect drawn = m_view->GetDrawRect();
-        const wxPoint origin = m_view->ClientToScreen(wxPoint(drawn.left, drawn.top));
-        window->SetClientSize(drawn.Width(), drawn.Height());
-        window->Move(origin - window->GetClientAreaOrigin());
-        // The X server places and sizes the window in its own time.
-        const CRect wanted(origin.x, origin.y, origin.x + drawn.Width(), origin.y + drawn.Height());
-        const auto near = [&] {
-            const CRect r = window->GetPictureScreenRect();
-            return std::abs(r.left - wanted.left) <= 2 && std::abs(r.top - wanted.top) <= 2 &&
-                   std::abs(r.right - wanted.right) <= 2 && std::abs(r.bottom - wanted.bottom) <= 2;
-        };
-        for (int i = 0; i < 100 && !near(); ++i) {
-            window->Refresh();
-            window->Update();
-            PumpEvents();
-            wxMilliSleep(20);
-        }
-        const CRect r = window->GetPictureScreenRect();
-        ASSERT_TRUE(near()) << r.left << "," << r.top << "," << r.right << "," << r.bottom << " wanted " << wanted.left
-                            << "," << wanted.top << "," << wanted.right << "," << wanted.bottom;
-    }
+    void LayOver(CImportPhotoDlg& dialog) { LayPictureWindowOver(dialog, *m_view); }
 
     wxFrame* m_frame = nullptr;
     CTabView* m_view = nullptr;

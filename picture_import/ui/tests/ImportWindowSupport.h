@@ -1,0 +1,40 @@
+#pragma once
+// Lays the import dialog's picture window exactly over the design's picture in the view, in screen coordinates.
+
+#include "picture_import/ui/ImportPhotoDlg.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+
+namespace import_test {
+
+inline void LayPictureWindowOver(CImportPhotoDlg& dialog, CTabView& view) {
+    CSelectImportAreaDlg* window = dialog.GetPictureWindow();
+    ASSERT_NE(window, nullptr);
+    const CRect drawn = view.GetDrawRect();
+    const wxPoint origin = view.ClientToScreen(wxPoint(drawn.left, drawn.top));
+    window->SetClientSize(drawn.Width(), drawn.Height());
+    window->Move(origin - window->GetClientAreaOrigin());
+    const CRect wanted(origin.x, origin.y, origin.x + drawn.Width(), origin.y + drawn.Height());
+    const auto near = [&] {
+        const CRect r = window->GetPictureScreenRect();
+        return std::abs(r.left - wanted.left) <= 2 && std::abs(r.top - wanted.top) <= 2 &&
+               std::abs(r.right - wanted.right) <= 2 && std::abs(r.bottom - wanted.bottom) <= 2;
+    };
+    // The X server places and sizes the window in its own time.
+    for (int i = 0; i < 100 && !near(); ++i) {
+        window->Refresh();
+        window->Update();
+        platform::uitest::PumpEvents();
+        wxMilliSleep(20);
+    }
+    const CRect r = window->GetPictureScreenRect();
+    ASSERT_TRUE(near()) << r.left << "," << r.top << "," << r.right << "," << r.bottom << " wanted " << wanted.left
+                        << "," << wanted.top << "," << wanted.right << "," << wanted.bottom;
+}
+
+} // namespace import_test

@@ -1,0 +1,265 @@
+// Picture import, colour adjustment and the design window as the user reaches them: the program's own start-up
+// with the picture import's and the design tools' windows registered, a 40 x 40 loom in a red, blue and white
+// palette opened from its file, and the frame's commands.
+#include "app/RecentFiles.h"
+#include "app/ui/App.h"
+#include "app/ui/MainFrame.h"
+#include "design/DesignFile.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "picture_import/tests/PictureImportTestSupport.h"
+#include "picture_import/ui/AdjustSheet.h"
+#include "picture_import/ui/ImportPhotoDlg.h"
+#include "picture_import/ui/PhotoDlg.h"
+#include "picture_import/ui/PictureImportServicesImpl.h"
+#include "picture_import/ui/tests/ImportWindowSupport.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "tools/ui/ToolsWindowServices.h"
+#include "view/UpperServices.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/slider.h>
+#include <wx/utils.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using import_test::Cp;
+using import_test::IndicesOf;
+using platform::uitest::ClickButton;
+using platform::uitest::PumpEvents;
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr int kSide = 40;
+
+// Every bead white (index 2).
+CPattern Loom() {
+    CPattern design;
+    design.Clear(import_test::PaletteOf({kRed, kBlue, kWhite}), true);
+    design.m_kind = 0;
+    design.m_name = "Loom";
+    design.m_physicalWidth = design.m_physicalHeight = kSide * 0.1;
+    design.m_renderPixelBudget = 400 * 400;
+    design.m_withoutOriginal = 1;
+    design.ShowContour(false);
+    CDesignPart& part = design.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int row = 0; row < kSide; ++row)
+        for (int column = 0; column < kSide; ++column) {
+            CBeadCell bead((column + 0.5) / kSide, (row + 0.5) / kSide);
+            CBeadSubCell subCell;
+            subCell.m_colorIndex = 2;
+            subCell.m_shown = 1;
+            subCell.m_effect = 1;
+            bead.m_subCells.push_back(subCell);
+            part.m_beads.push_back(bead);
+        }
+    return design;
+}
+
+template <class Window> Window* FindTopWindow() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<Window*>(window); found != nullptr && !window->IsBeingDeleted())
+            return found;
+    return nullptr;
+}
+
+class ImportProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("stitchora-import-program-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+        fs::create_directories(m_dir / "runtime");
+        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (m_dir / "runtime").c_str(), 1);
+        m_hooks.Add(
+            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        m_hooks.Add(InstallPictureImportServices());
+        m_hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
+        m_design = platform::FromOsPath((m_dir / "Loom.wvd").string());
+        CPattern design = Loom();
+        CDesignSaveResult result;
+        ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
+        m_picture = platform::FromOsPath((m_dir / "halves.png").string());
+        ASSERT_TRUE(import_test::SplitPicture(200, 200, kRed, kBlue)->SaveAs(m_picture));
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = {m_design};
+        options.screen = CSize(1280, 1024);
+        ASSERT_TRUE(m_app.InitInstance(options));
+        PumpEvents();
+        m_frame = m_app.GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->GetTabView();
+        ASSERT_TRUE(m_view->HasDesign());
+        for (int i = 0; i < 3; ++i) {
+            m_view->Invalidate(false);
+            m_view->Update();
+            PumpEvents();
+        }
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) {
+            m_view->m_pattern.SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+            m_app.ExitInstance();
+        }
+        m_hooks.Clear();
+        fs::remove_all(m_dir);
+    }
+
+    bool Enabled(UINT id) {
+        CCmdUI ui(id);
+        m_frame->Commands().Update(ui);
+        return ui.Enabled().value_or(false);
+    }
+
+    // 32118, the picture chosen in the open dialog, laid over the design and imported.
+    CImportPhotoDlg* OpenAndImport() {
+        EXPECT_TRUE(Enabled(32118));
+        m_frame->ExecuteCommand(32118);
+        PumpEvents();
+        auto* dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
+        if (dialog == nullptr)
+            return nullptr;
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        const auto guard = platform::InstallCommonDialogs(dialogs);
+        dialogs.ChooseFile(m_picture);
+        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Done());
+        import_test::LayPictureWindowOver(*dialog, *m_view);
+        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
+        PumpEvents();
+        return dialog;
+    }
+
+    std::pair<int, int> LeftAndRight() const {
+        const CDesignPart& part = m_view->m_pattern.GetPart(0);
+        return {part.m_beads[kSide * 20 + 2].GetColorIndex(), part.m_beads[kSide * 20 + kSide - 3].GetColorIndex()};
+    }
+
+    fs::path m_dir;
+    CString m_design;
+    CString m_picture;
+    platform::HookSet m_hooks;
+    platform::CMessageBoxRecorder m_boxes;
+    CApp m_app;
+    CMainFrame* m_frame = nullptr;
+    CTabView* m_view = nullptr;
+};
+
+TEST_F(ImportProgram, PictureColoursImportedThenCancelledThenKept) {
+    CImportPhotoDlg* dialog = OpenAndImport();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
+    EXPECT_EQ(dialog->GetLastStatus().rfind(Cp("Режим видимая сторона, бусинок всего"), 0), 0u);
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
+    EXPECT_EQ(IndicesOf(m_view->m_pattern), std::vector<int>(kSide * kSide, 2));
+
+    // Again with OK: the colours stay, the picture is the first recent one.
+    m_view->m_pattern.SetModified(false);
+    dialog = OpenAndImport();
+    ASSERT_NE(dialog, nullptr);
+    ClickButton(dialog->GetDlgItem(IDOK));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
+    EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
+    EXPECT_TRUE(m_view->m_pattern.IsModified());
+    CRecentFiles recent("RegValRecentFiles", CImportPhotoDlg::FIRST_RECENT, CImportPhotoDlg::RECENT_COUNT);
+    ASSERT_TRUE(recent.Load());
+    CString first;
+    ASSERT_TRUE(recent.GetByCommandId(CImportPhotoDlg::FIRST_RECENT, first));
+    EXPECT_EQ(first, m_picture);
+}
+
+TEST_F(ImportProgram, AdjustmentWritesOneUndoStep) {
+    // Red and blue columns, which full brightness turns white.
+    for (size_t i = 0; i < m_view->m_pattern.GetPart(0).m_beads.size(); ++i)
+        m_view->m_pattern.GetPart(0).m_beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % 2);
+    const std::vector<int> opened = IndicesOf(m_view->m_pattern);
+    ASSERT_TRUE(Enabled(32076));
+    m_frame->ExecuteCommand(32076);
+    PumpEvents();
+    auto* sheet = dynamic_cast<CAdjustSheet*>(m_view->m_pAdjustSheet);
+    ASSERT_NE(sheet, nullptr);
+    // The zone is chosen in the design tools' window, which this start-up has.
+    EXPECT_TRUE(sheet->GetDlgItem(CAdjustSheet::IDC_ZONE_SELECT)->IsEnabled());
+    EXPECT_NE(sheet->GetDlgItem(CAdjustSheet::IDC_PALETTE_VIEW), nullptr);
+    sheet->SetActivePage(0);
+    PumpEvents();
+    auto* slider = dynamic_cast<wxSlider*>(sheet->GetPage(0)->GetDlgItem(1581));
+    ASSERT_NE(slider, nullptr);
+    slider->SetValue(102);
+    wxScrollEvent end(wxEVT_SCROLL_CHANGED, slider->GetId(), 102);
+    end.SetEventObject(slider);
+    slider->ProcessWindowEvent(end);
+    PumpEvents();
+    EXPECT_EQ(IndicesOf(sheet->GetSession().GetWorkingCopy()), std::vector<int>(kSide * kSide, 2));
+    EXPECT_EQ(IndicesOf(m_view->m_pattern), opened);
+    ClickButton(sheet->GetDlgItem(IDOK));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pAdjustSheet, nullptr);
+    EXPECT_TRUE(m_view->m_pattern.IsModified());
+    EXPECT_EQ(IndicesOf(m_view->m_pattern), std::vector<int>(kSide * kSide, 2));
+    ASSERT_TRUE(m_view->CanUndo());
+    m_frame->ExecuteCommand(57643);
+    EXPECT_FALSE(m_view->CanUndo());
+    EXPECT_EQ(IndicesOf(m_view->m_pattern), opened);
+}
+
+TEST_F(ImportProgram, ZoneChosenWhileTheSheetStepsAside) {
+    m_frame->ExecuteCommand(32076);
+    PumpEvents();
+    auto* sheet = dynamic_cast<CAdjustSheet*>(m_view->m_pAdjustSheet);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->GetDlgItem(CAdjustSheet::IDC_ZONE_MODE)->IsEnabled());
+    ClickButton(sheet->GetDlgItem(CAdjustSheet::IDC_ZONE_SELECT));
+    PumpEvents();
+    EXPECT_FALSE(sheet->IsShown());
+    ASSERT_NE(m_view->m_pSelectForbiddenDlg, nullptr);
+    // The selection window closes: the sheet comes back.
+    m_view->m_pSelectForbiddenDlg->CloseToolWindow();
+    PumpEvents();
+    EXPECT_TRUE(sheet->IsShown());
+    ClickButton(sheet->GetDlgItem(IDCANCEL));
+    PumpEvents();
+}
+
+TEST_F(ImportProgram, DesignWindowZoomsAndEscapeDestroysIt) {
+    ASSERT_TRUE(Enabled(32041));
+    m_frame->ExecuteCommand(32041);
+    PumpEvents();
+    auto* window = FindTopWindow<CPhotoDlg>();
+    ASSERT_NE(window, nullptr);
+    kMsgNewScaleAsked.Send(window, 0, 200);
+    ASSERT_NE(window->GetImageView(), nullptr);
+    EXPECT_EQ(window->GetImageView()->GetZoomPercent(), 200);
+    platform::uitest::SendKey(window, wxEVT_CHAR_HOOK, WXK_ESCAPE);
+    PumpEvents();
+    wxTheApp->ProcessIdle();
+    EXPECT_EQ(FindTopWindow<CPhotoDlg>(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+// The new-design wizard as the user reaches it: the program's own start-up with the tools' windows registered,
+// command 32000 from the frame, a palette in the user's folder, and the design view of the main window.
+#include "app/ui/App.h"
+#include "app/ui/MainFrame.h"
+#include "design/DesignFile.h"
+#include "design/PatternKind.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "palette/PaletteFiles.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "tools/WizardData.h"
+#include "tools/WizardParameterRules.h"
+#include "tools/tests/ToolsTestSupport.h"
+#include "tools/ui/ToolsWindowServices.h"
+#include "tools/ui/VisibleStarSideDlg.h"
+#include "tools/ui/WizardSheet.h"
+#include "view/UpperServices.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+#include <wx/radiobut.h>
+#include <wx/treectrl.h>
+
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using platform::uitest::PumpEvents;
+
+namespace {
+
+class WizardProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("stitchora-wizard-program-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+        fs::create_directories(m_dir / "runtime");
+        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (m_dir / "runtime").c_str(), 1);
+        m_hooks.Add(
+            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        m_hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
+        CString folder;
+        ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
+        fs::create_directories(platform::ToOsPath(folder));
+        ASSERT_TRUE(tools_test::Palette().SaveFile(folder + "/Preciosa.bpl"));
+        // The design open before the wizard: a small triangle whose beads the Cancel must bring back.
+        m_design = platform::FromOsPath((m_dir / "Before.wvd").string());
+        CPattern before = tools_test::Geometric(21, 3);
+        CDesignSaveResult result;
+        ASSERT_TRUE(WriteDesignFile(before, m_design, nullptr, result));
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = {m_design};
+        options.screen = CSize(1280, 1024);
+        ASSERT_TRUE(m_app.InitInstance(options));
+        PumpEvents();
+        m_frame = m_app.GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->GetTabView();
+        ASSERT_TRUE(m_view->HasDesign());
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) {
+            for (CToolWindow* window : {m_view->m_pVisibleStarSideDlg, m_view->m_pWizardSheet})
+                if (window != nullptr)
+                    window->CloseToolWindow();
+            PumpEvents();
+            m_view->m_pattern.SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+            m_app.ExitInstance();
+        }
+        m_hooks.Clear();
+        fs::remove_all(m_dir);
+    }
+
+    CWizardSheet* OpenWizard() {
+        CCmdUI ui(32000);
+        m_frame->Commands().Update(ui);
+        EXPECT_TRUE(*ui.Enabled());
+        m_frame->ExecuteCommand(32000);
+        PumpEvents();
+        return dynamic_cast<CWizardSheet*>(m_view->m_pWizardSheet);
+    }
+
+    static void Press(platform::CDlgHost& host, UINT id) {
+        wxWindow* button = host.GetDlgItem(id);
+        ASSERT_NE(button, nullptr) << id;
+        platform::uitest::ClickButton(button);
+        PumpEvents();
+    }
+
+    static void Choose(platform::CDlgHost& host, UINT radioId) {
+        auto* radio = dynamic_cast<wxRadioButton*>(host.GetDlgItem(radioId));
+        ASSERT_NE(radio, nullptr) << radioId;
+        radio->SetValue(true);
+        wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+        event.SetEventObject(radio);
+        event.SetInt(1);
+        radio->GetEventHandler()->ProcessEvent(event);
+        PumpEvents();
+    }
+
+    // Project type → palette page → the type's parameters page.
+    CPropertyPage* WalkToParameters(CWizardSheet* sheet, UINT typeRadio) {
+        Choose(*sheet->GetPage(WIZ_PAGE_PROJECT_TYPE), typeRadio);
+        Press(*sheet, ID_WIZNEXT);
+        EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+        Press(*sheet, ID_WIZNEXT);
+        return sheet->GetActivePage();
+    }
+
+    static bool NextEnabled(CWizardSheet* sheet) { return sheet->GetDlgItem(ID_WIZNEXT)->IsEnabled(); }
+
+    CString FirstBoxText() const { return m_boxes.Boxes().empty() ? CString() : m_boxes.Boxes()[0].text; }
+
+    fs::path m_dir;
+    CString m_design;
+    platform::HookSet m_hooks;
+    platform::CMessageBoxRecorder m_boxes;
+    CApp m_app;
+    CMainFrame* m_frame = nullptr;
+    CTabView* m_view = nullptr;
+};
+
+TEST_F(WizardProgram, ClassicDesignFromTheFrameCommand) {
+    CWizardSheet* sheet = OpenWizard();
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    EXPECT_FALSE(NextEnabled(sheet));
+    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    Choose(*page, IDC_WIZ_SIZE_IN_BEADS);
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
+    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    page->SetListCurSel(IDC_WIZ_COLORS, 2);
+    Press(*page, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+    // The main window's view holds the 10 x 10 peyote, every bead of the chosen colour.
+    const CPattern& design = m_view->m_pattern;
+    EXPECT_TRUE(IsPeyoteKind(design.m_kind));
+    EXPECT_EQ(design.GetColumnCount(), 10);
+    EXPECT_EQ(sheet->GetWizardData().m_heightInBeads, 10);
+    CPattern expected;
+    CColorSet palette10 = tools_test::Palette();
+    ASSERT_TRUE(BuildClassicDesign(expected, sheet->GetWizardData(), palette10, RGB(250, 0, 0), 2, 10, 10));
+    EXPECT_EQ(design.GetBeadCount(), expected.GetBeadCount());
+    const CColorSet& palette = design.GetPart(0).m_palette;
+    for (const CBeadCell& bead : design.GetPart(0).m_beads)
+        ASSERT_EQ(palette.GetColor(bead.GetColorIndex())->GetColorRef(), RGB(250, 0, 0));
+    EXPECT_TRUE(NextEnabled(sheet));
+
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(m_view->m_pWizardSheet, nullptr);
+    EXPECT_TRUE(m_view->m_pattern.IsModified());
+    const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
+    DWORD size = 0;
+    EXPECT_TRUE(key.GetValueSize(CWizardData::kValueName, size) && size > 0);
+}
+
+TEST_F(WizardProgram, StarFinishedOpensItsSideWindow) {
+    CWizardSheet* sheet = OpenWizard();
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(IDC_WIZ_TREE));
+    ASSERT_NE(tree, nullptr);
+    wxTreeItemIdValue cookie;
+    tree->SelectItem(tree->GetFirstChild(tree->GetRootItem(), cookie)); // the five-ray star
+    PumpEvents();
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "4");
+    page->SetDlgItemText(IDC_WIZ_HOLE, "0");
+    page->SetDlgItemText(IDC_WIZ_NAME, "Star");
+    page->SetListCurSel(IDC_WIZ_COLORS, 1);
+    Press(*page, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+    ASSERT_EQ(m_view->m_pattern.m_kind, 40);
+    Press(*sheet, ID_WIZNEXT);
+    EXPECT_EQ(m_view->m_pWizardSheet, nullptr);
+
+    // The view hears that the wizard finished and opens the star-side window.
+    auto* side = dynamic_cast<CVisibleStarSide*>(m_view->m_pVisibleStarSideDlg);
+    ASSERT_NE(side, nullptr);
+    // The main window hears of the switch once (counted in place of its own relay).
+    int heard = 0;
+    kMsgStarVisibleSideChanged.SetHandler(m_frame, [&heard](WPARAM, LPARAM) -> LRESULT {
+        ++heard;
+        return 1;
+    });
+    Choose(*side, IDC_STAR_BACK_SIDE);
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pattern.m_visibleSide, 1);
+    EXPECT_EQ(heard, 1);
+    // Enter and Escape leave it open.
+    platform::uitest::PostCommand(side, IDOK);
+    platform::uitest::PostCommand(side, IDCANCEL);
+    PumpEvents();
+    EXPECT_EQ(dynamic_cast<CVisibleStarSide*>(m_view->m_pVisibleStarSideDlg), side);
+    EXPECT_TRUE(side->IsShown());
+}
+
+TEST_F(WizardProgram, CancelAfterApplyBringsTheDesignBack) {
+    const std::vector<CBeadCell> before = m_view->m_pattern.GetPart(0).m_beads;
+    const int kind = m_view->m_pattern.m_kind;
+    CWizardSheet* sheet = OpenWizard();
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
+    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    page->SetListCurSel(IDC_WIZ_COLORS, 0);
+    Press(*page, IDC_WIZ_APPLY);
+    ASSERT_NE(m_view->m_pattern.m_kind, kind);
+    Press(*sheet, IDCANCEL);
+    EXPECT_EQ(m_view->m_pWizardSheet, nullptr);
+    EXPECT_EQ(m_view->m_pattern.m_kind, kind);
+    const std::vector<CBeadCell>& after = m_view->m_pattern.GetPart(0).m_beads;
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_TRUE(after[i].HasSameSubCells(before[i])) << i;
+}
+
+} // namespace
