@@ -1,5 +1,6 @@
-// Palettes between the programs: Tintarium opens the journeys' palette, adds a colour and saves it; Stitchora's
-// palette replacement takes that file into the open design and its pane lists the new colour.
+// Palettes between the programs: Tintarium opens the journeys' palette, adds a colour, saves it and writes it as
+// a PDF table that poppler reads back; Stitchora's palette replacement takes that file into the open design and
+// its pane lists the new colour.
 #include "journeys/JourneySupport.h"
 #include "journeys/WizardSteps.h"
 
@@ -9,6 +10,7 @@
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/PdfLayoutDlg.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "programs/ProgramRoots.h"
 #include "view/ui/ColorPanels.h"
@@ -16,6 +18,7 @@
 #include "view/ui/TabView.h"
 
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +69,25 @@ TEST(Journeys, PalettesBetweenThePrograms) {
         ASSERT_EQ(editor->GetList()->GetItemCount(), 6);
         shots.Take("tintarium-added");
         platform::uitest::PostCommand(editor, 22778);
+
+        // The palette as a PDF table, its target chosen in the layout dialog; poppler reads the new colour back.
+        const fs::path pdf = home.Files() / "Kelvra.pdf";
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            dialogs.ChooseFile(pdf.string());
+            CDialogScript script;
+            script.When(tintarium::CPdfLayoutDlg::kTemplate)
+                .Press(tintarium::CPdfLayoutDlg::IDC_CHOOSE_FILE)
+                .Then([&shots](platform::IModalWindow&) { shots.Take("tintarium-pdf-layout"); })
+                .Press(IDOK);
+            platform::uitest::PostCommand(editor, 22791);
+            EXPECT_EQ(script.Pending(), 0u);
+            EXPECT_TRUE(dialogs.Done());
+        }
+        const ToolRun text = RunTool({"pdftotext", "-layout", pdf.string(), "-"});
+        EXPECT_EQ(text.status, 0);
+        EXPECT_NE(text.output.find("N9"), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("violet"), std::string::npos) << text.output;
         editor->Close();
         PumpEvents();
         hooks.Clear();
