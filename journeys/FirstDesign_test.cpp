@@ -100,7 +100,6 @@ TEST(Journeys, AFirstDesign) {
         EXPECT_EQ(beads, 30 * 40 / 2);
         EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColorCount(), 5);
         shots.Take("new-design");
-        platform::uitest::WindowPixels(view).SaveFile("/tmp/view-pixels.png", wxBITMAP_TYPE_PNG);
 
         // The symmetric drawing window a new design opens with is closed: one bead at a time from here.
         stitchora.Command(32075);

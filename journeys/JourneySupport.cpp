@@ -8,6 +8,7 @@
 #include "platform/ui/testing/WindowDrivers.h"
 #include "programs/ProgramRoots.h"
 #include "view/PatternImageOverlay.h"
+#include "view/TabViewCore.h"
 #include "view/ui/TabView.h"
 
 #include <wx/app.h>
@@ -175,6 +176,8 @@ bool CStitchoraRun::Run(std::vector<CString> arguments, CString resourceLibrary)
     start.screen = CSize(1280, 1000);
     start.systemWindowHooks = false;
     const bool started = StartStitchoraWith(m_hooks, start);
+    // An exported file is opened in the user's viewer; here it is only noted.
+    m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
     PumpEvents();
     m_frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
     if (started && m_frame != nullptr) {

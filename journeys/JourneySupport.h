@@ -102,11 +102,14 @@ public:
     // A command as a menu or an accelerator sends it; fails the journey when the menu shows it greyed.
     void Command(UINT id);
     bool IsEnabled(UINT id);
+    // The exported files the program would have shown in the user's viewer.
+    const std::vector<CString>& Opened() const { return m_opened; }
 
 private:
     bool Run(std::vector<CString> arguments, CString resourceLibrary);
     platform::HookSet m_hooks;
     CMainFrame* m_frame = nullptr;
+    std::vector<CString> m_opened;
 };
 
 // The centre of a bead of part 0 in the view's client coordinates.

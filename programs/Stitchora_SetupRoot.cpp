@@ -11,7 +11,12 @@
 extern "C" const platform::ResourceDirectory* StitchoraResources_SetupResources();
 
 bool StartStitchoraSetup(platform::HookSet& hooks) {
-    hooks.Add(InstallWindowHooks());
+    return StartStitchoraSetupWith(hooks, CommandLineStart());
+}
+
+bool StartStitchoraSetupWith(platform::HookSet& hooks, const ProgramStartOptions& start) {
+    if (start.systemWindowHooks)
+        hooks.Add(InstallWindowHooks());
     // The set-up's own texts, dialogs and icons, and the files it installs, are linked into it.
     std::shared_ptr<const platform::CResourceLibrary> library =
         platform::CResourceLibrary::FromLinked(&StitchoraResources_SetupResources, "Stitchora_Setup");

@@ -1,0 +1,172 @@
+// Every topology the wizard offers: made, one bead painted, saved, opened again and exported as a picture, with
+// no message box on the way; each picture shows beads (more than two colours).
+#include "journeys/JourneySupport.h"
+#include "journeys/WizardSteps.h"
+
+#include "app/ui/MainFrame.h"
+#include "design/PatternKind.h"
+#include "output/ui/ExportDialogs.h"
+#include "view/CtrlPaneRules.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/TabView.h"
+
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include "platform/CodePage.h"
+#include "platform/ui/ModalDriver.h"
+#include "platform/ui/testing/DialogScript.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journey;
+using platform::uitest::PumpEvents;
+
+struct Topology {
+    const char* name;
+    int kind;
+    bool geometric;
+    const char* rows; // rows, or the width in beads of a flat design
+    const char* hole; // hole or pod sides; empty where the field is greyed
+};
+
+// Test names and failure messages name the topology.
+void PrintTo(const Topology& t, std::ostream* os) {
+    *os << t.name;
+}
+
+const Topology kTopologies[] = {
+    {"Brick", KIND_BRICK, false, "12", ""},
+    {"Triangle", KIND_PEYOTE_TRIANGLE, true, "6", ""},
+    {"Square", KIND_TWISTED_SQUARE, true, "6", ""},
+    {"Pentagon", 23, true, "6", ""},
+    {"Star", 40, true, "5", "0"},
+    {"DoubleStar", 112, true, "5", "0"},
+    {"Honeycomb", KIND_HONEYCOMB, true, "5", ""},
+    {"Pod", KIND_POD, true, "6", "2"},
+    {"Bell", KIND_BELL, true, "6", ""},
+};
+
+// The image size warning, whenever the export shows it, answered with OK; any other modal window fails the
+// journey, named by its caption.
+class CAcceptSizeWarning : public platform::IModalDriver {
+public:
+    CAcceptSizeWarning() : m_installed(platform::InstallModalDriver(this)) {}
+    void Drive(platform::IModalWindow& window) override {
+        wxWindow* shown = window.GetModalWindow();
+        if (window.GetModalTemplateId() != CWarnImageSizeDlg::IDD) {
+            ADD_FAILURE() << "modal dialog " << window.GetModalTemplateId() << " \""
+                          << (shown != nullptr ? shown->GetLabel().utf8_string() : "") << "\" was not expected";
+            return;
+        }
+        platform::uitest::ClickButton(platform::uitest::ScriptControl(window, IDOK));
+    }
+
+private:
+    platform::ScopedHook<platform::IModalDriver*> m_installed;
+};
+
+// The wizard from the menu to Finish with the journeys' palette "Kelvra".
+void MakeDesign(CStitchoraRun& stitchora, const Topology& t) {
+    stitchora.Command(32000);
+    CWizardSheet* sheet = OpenedWizard(stitchora.View());
+    ASSERT_NE(sheet, nullptr);
+    ChooseProjectType(sheet, t.geometric ? IDC_WIZ_TYPE_GEOMETRIC : IDC_WIZ_TYPE_CLASSIC);
+    auto* palettes =
+        dynamic_cast<wxListCtrl*>(sheet->GetActivePage()->GetDlgItem(CWiz_2B_SelectPalette::IDC_PALETTES));
+    ASSERT_NE(palettes, nullptr);
+    palettes->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    PumpEvents();
+    PressNext(sheet);
+    if (t.geometric) {
+        ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+        FillGeometricPage(sheet, t.kind, t.rows, t.hole, t.name, 4);
+    } else {
+        ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+        FillClassicPage(sheet, t.name, t.kind, std::atoi(t.rows), std::atoi(t.rows), 4);
+    }
+    // The bell finishes the wizard from its Apply; the others with Next.
+    if (OpenedWizard(stitchora.View()) != nullptr)
+        PressNext(sheet);
+    PumpEvents();
+    EXPECT_EQ(OpenedWizard(stitchora.View()), nullptr) << t.name;
+}
+
+class EveryTopology : public ::testing::TestWithParam<Topology> {};
+
+TEST_P(EveryTopology, MadePaintedSavedReopenedAndExported) {
+    const Topology& t = GetParam();
+    if (t.kind == KIND_BELL)
+        GTEST_SKIP() << "the bell is built in its template window after the wizard, and the view does not open "
+                        "that window yet (nothing answers the wizard's bell-start message)";
+    CJourneyHome home(std::string("topology-") + t.name);
+    CStrictBoxes boxes;
+    CScreenshots shots(std::string("topology-") + t.name);
+    ASSERT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start());
+    stitchora.Frame()->SetSize(wxRect(0, 0, 1200, 900));
+    {
+        MakeDesign(stitchora, t);
+        CTabView* view = stitchora.View();
+        ASSERT_TRUE(view->HasDesign());
+        EXPECT_EQ(view->m_pattern.m_kind, t.kind);
+
+        // One bead painted red with the pencil.
+        Click(stitchora.Frame()->GetCtrlPane()->GetControl(IDC_PANE_TOOL_PENCIL));
+        ASSERT_TRUE(stitchora.Frame()->GetCtrlPane()->GetColorList()->SelectByMfgCode("R1"));
+        ClickBead(view, 0);
+        EXPECT_EQ(view->m_pattern.GetPart(0).GetBead(0).GetColorIndex(), 0);
+        shots.Take("painted");
+
+        // Saved, then opened again through the open dialog.
+        const fs::path design = home.Files() / (std::string(t.name) + ".wvd");
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            dialogs.ChooseFile(design.string());
+            stitchora.Command(32003);
+            EXPECT_TRUE(dialogs.Done());
+        }
+        ASSERT_TRUE(fs::exists(design));
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            // The open dialog opens what its preview read: the file is selected first, then chosen.
+            dialogs.ChooseFiles({design.string()}, 0, {design.string()});
+            stitchora.Command(32001);
+            EXPECT_TRUE(dialogs.Done());
+        }
+        ASSERT_TRUE(view->HasDesign());
+        EXPECT_EQ(view->m_pattern.m_kind, t.kind);
+        EXPECT_EQ(view->m_pattern.GetPart(0).GetBead(0).GetColorIndex(), 0);
+
+        // Its picture, read back by netpbm: beads of more than two colours.
+        const fs::path picture = home.Files() / (std::string(t.name) + ".png");
+        {
+            // The picture at the export's resolution is larger than the size the user allowed: the warning
+            // shows, and OK takes its larger maximum.
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            CAcceptSizeWarning warning;
+            dialogs.ChooseFile(picture.string(), 2); // "PNG"
+            stitchora.Command(32066);
+            EXPECT_TRUE(dialogs.Done());
+        }
+        const DecodedPicture decoded = DecodePng(picture);
+        ASSERT_TRUE(decoded.ok) << picture;
+        EXPECT_GT(decoded.width, 50);
+        EXPECT_GT(decoded.height, 50);
+        EXPECT_GT(decoded.colors, 2u);
+        fs::copy_file(picture, fs::path(STITCHORA_ARTIFACTS_DIR) / "journeys" / ("topology-" + picture.filename().string()),
+                      fs::copy_options::overwrite_existing);
+    }
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_TRUE(stitchora.Quit());
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, EveryTopology, ::testing::ValuesIn(kTopologies),
+                         [](const ::testing::TestParamInfo<Topology>& info) { return std::string(info.param.name); });
+
+} // namespace

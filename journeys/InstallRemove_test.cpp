@@ -1,0 +1,223 @@
+// Install and remove: Stitchora_Setup's wizard to Finish into a temporary folder, the file type and the menu
+// entries as the desktop sees them, the installed Stitchora started from its desktop entry's Exec line, then
+// UnInstall removing what Setup wrote and leaving a file the user put into the folder.
+#include "journeys/JourneySupport.h"
+
+#include "foundation/InstallServices.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
+#include "platform/CodePage.h"
+#include "platform/Resources.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "programs/ProgramRoots.h"
+#include "setup/ui/SetupWizard.h"
+#include "uninstall/ui/UninstallDlg.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+extern char** environ;
+extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
+
+namespace {
+
+using namespace journey;
+using platform::IModalWindow;
+using platform::uitest::CDialogScript;
+
+// The words of a desktop entry's Exec value: quoted words unquoted, field codes (%f, %F, %u, ...) dropped.
+std::vector<std::string> ExecWords(const std::string& exec) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (size_t i = 0; i < exec.size(); ++i) {
+        const char c = exec[i];
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (c == '\\' && quoted && i + 1 < exec.size()) {
+            word += exec[++i];
+        } else if (c == ' ' && !quoted) {
+            if (any && !(word.size() == 2 && word[0] == '%'))
+                words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+            any = true;
+        }
+    }
+    if (any && !(word.size() == 2 && word[0] == '%'))
+        words.push_back(word);
+    return words;
+}
+
+std::string ExecLine(const fs::path& entry) {
+    std::ifstream in(entry);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Exec=", 0) == 0)
+            return line.substr(5);
+    return {};
+}
+
+// The titles of the shown top-level windows of a process on the display.
+std::vector<std::string> WindowTitlesOf(pid_t pid) {
+    std::vector<std::string> titles;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return titles;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i) {
+            unsigned char* data = nullptr;
+            Atom type;
+            int format;
+            unsigned long items, rest;
+            bool ours = false;
+            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &rest, &data) == Success &&
+                data != nullptr && items == 1 && format == 32)
+                ours = *reinterpret_cast<unsigned long*>(data) == static_cast<unsigned long>(pid);
+            if (data != nullptr)
+                XFree(data);
+            XWindowAttributes attributes;
+            if (!ours || !XGetWindowAttributes(display, children[i], &attributes) ||
+                attributes.map_state != IsViewable)
+                continue;
+            data = nullptr;
+            if (XGetWindowProperty(display, children[i], nameAtom, 0, 1024, False, utf8, &type, &format, &items, &rest,
+                                   &data) == Success &&
+                data != nullptr)
+                titles.emplace_back(reinterpret_cast<char*>(data), items);
+            if (data != nullptr)
+                XFree(data);
+        }
+        XFree(children);
+    }
+    XCloseDisplay(display);
+    return titles;
+}
+
+TEST(Journeys, InstallAndRemove) {
+    CJourneyHome home("install");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome != nullptr ? oldHome : "";
+    fs::create_directories(home.Root() / "home");
+    setenv("HOME", (home.Root() / "home").c_str(), 1);
+    CScreenshots shots("install");
+    const fs::path folder = home.Files() / "Kelvra";
+    const fs::path applications = home.Data() / "applications";
+
+    // The set-up's real start-up, its wizard walked to Finish.
+    {
+        CDialogScript script;
+        script.When(kSetupSheetId)
+            .Press(ID_WIZNEXT)
+            .Tick(1001)
+            .Press(ID_WIZNEXT)
+            .Type(1006, CJourneyHome::Cp(folder))
+            .Press(ID_WIZNEXT)
+            .Then([&shots](IModalWindow&) { shots.Take("setup-ready"); })
+            .Press(ID_WIZNEXT)
+            .Then([&shots](IModalWindow&) { shots.Take("setup-done"); })
+            .Tick(1017, BST_UNCHECKED) // the program is started below, from its desktop entry
+            .Press(ID_WIZFINISH);
+        script.Answers({IDYES});
+        platform::HookSet hooks;
+        ProgramStartOptions start;
+        start.systemWindowHooks = false;
+        EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
+        platform::uitest::PumpEvents();
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_FALSE(script.Recorder().Boxes().empty());
+        EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text),
+                  "Установка программы успешно завершена");
+    }
+    for (const char* program : {"Stitchora", "Tintarium", "UnInstall", "libStitchora_RU.so", "libQZ_RU.so"})
+        EXPECT_TRUE(fs::exists(folder / program)) << program;
+
+    // The desktop's view of it: the design type opens with our entry, the program group has its entries.
+    const ToolRun mime = RunTool({"xdg-mime", "query", "default", "application/x-stitchora-design"});
+    EXPECT_EQ(mime.status, 0);
+    EXPECT_EQ(mime.output, "stitchora.desktop\n");
+    const fs::path group = applications / "Бисероплетение с Kelvra";
+    size_t entries = 0;
+    if (fs::exists(group))
+        for (const fs::directory_entry& entry : fs::directory_iterator(group))
+            entries += entry.path().extension() == ".desktop" ? 1 : 0;
+    EXPECT_GE(entries, 3u) << "the program group's entries";
+
+    // The installed Stitchora from the Exec line of its entry shows its window.
+    const std::vector<std::string> words = ExecWords(ExecLine(applications / "stitchora.desktop"));
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(fs::path(words[0]), folder / "Stitchora");
+    std::vector<char*> argv;
+    for (const std::string& w : words)
+        argv.push_back(const_cast<char*>(w.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    // "<document> - <program>": the program's title ends it.
+    const std::string title = "Бисероплетение с Kelvra 3.34";
+    bool shown = false;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         !shown && std::chrono::steady_clock::now() < until;) {
+        for (const std::string& t : WindowTitlesOf(pid))
+            shown = shown || (t.size() >= title.size() && t.compare(t.size() - title.size(), title.size(), title) == 0);
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::string seen;
+    for (const std::string& t : WindowTitlesOf(pid))
+        seen += " \"" + t + "\"";
+    EXPECT_TRUE(shown) << "no window \"" << title << "\" of the installed program; its windows:" << seen;
+    if (shown)
+        shots.Take("installed-program");
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+
+    // UnInstall in the installed folder removes the installation and keeps the user's own file.
+    std::ofstream(folder / "mine.txt") << "kept";
+    {
+        platform::HookSet hooks;
+        hooks.Add(platform::InstallResourceLibrary(
+            platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
+        CDialogScript script;
+        // Its window (103): "Продолжить" (1001) removes, then it is closed.
+        script.When(103).Press(1001).Then([&shots](IModalWindow&) {
+            shots.Take("uninstalled");
+        }).Press(IDCANCEL);
+        CUninstallDlg dialog(CJourneyHome::Cp(folder) + "/", CJourneyHome::Cp(folder / "UnInstall"));
+        dialog.SetPauses(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        dialog.DoModal();
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    for (const char* program : {"Stitchora", "Tintarium", "UnInstall", "libStitchora_RU.so", "libQZ_RU.so"})
+        EXPECT_FALSE(fs::exists(folder / program)) << program;
+    EXPECT_TRUE(fs::exists(folder / "mine.txt"));
+    EXPECT_FALSE(fs::exists(group));
+    platform::SettingsKey key;
+    EXPECT_NE(key.Open(HKEY_CURRENT_USER, UninstallKeyPath), ERROR_SUCCESS);
+
+    if (oldHome != nullptr)
+        setenv("HOME", savedHome.c_str(), 1);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// Palettes between the programs: Tintarium opens the journeys' palette, adds a colour, saves it and writes it as
+// a PDF table that poppler reads back; Stitchora's palette replacement takes that file into the open design and
+// its pane lists the new colour.
+#include "journeys/JourneySupport.h"
+#include "journeys/WizardSteps.h"
+
+#include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
+#include "design/DesignFile.h"
+#include "palette_editor/ui/ColorDlg.h"
+#include "palette_editor/ui/ColorListCtrl.h"
+#include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/PdfLayoutDlg.h"
+#include "panels/ui/ChangePaletteDlg.h"
+#include "programs/ProgramRoots.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/TabView.h"
+
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+
+namespace {
+
+using namespace journey;
+using platform::uitest::CDialogScript;
+using platform::uitest::PumpEvents;
+
+TEST(Journeys, PalettesBetweenThePrograms) {
+    CJourneyHome home("palettes");
+    CStrictBoxes boxes;
+    CScreenshots shots("palettes");
+    ASSERT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
+    CString folder;
+    ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
+    const CString palette = folder + "/Kelvra.bpl";
+
+    // Tintarium: the palette opened from its command line, a colour added through the colour dialog, saved.
+    {
+        platform::HookSet hooks;
+        ProgramStartOptions start;
+        start.arguments = {"\"" + palette + "\""};
+        start.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libQZ_RU.so";
+        start.screen = CSize(1280, 1000);
+        start.systemWindowHooks = false;
+        ASSERT_TRUE(StartTintariumWith(hooks, start));
+        PumpEvents();
+        auto* editor = dynamic_cast<tintarium::CMainFrame*>(wxTheApp->GetTopWindow());
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(editor->GetList()->GetItemCount(), 5);
+        editor->SelectRow(4);
+        {
+            CDialogScript script;
+            script.When(tintarium::CColorDlg::kTemplate)
+                .Type(tintarium::CColorDlg::IDC_MFG, "N9")
+                .Type(tintarium::CColorDlg::IDC_RED, "120")
+                .Type(tintarium::CColorDlg::IDC_GREEN, "20")
+                .Type(tintarium::CColorDlg::IDC_BLUE, "160")
+                .Type(tintarium::CColorDlg::IDC_DESCRIPTION, "violet")
+                .Press(IDOK);
+            platform::uitest::PostCommand(editor, 22774);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        ASSERT_EQ(editor->GetList()->GetItemCount(), 6);
+        shots.Take("tintarium-added");
+        platform::uitest::PostCommand(editor, 22778);
+
+        // The palette as a PDF table, its target chosen in the layout dialog; poppler reads the new colour back.
+        const fs::path pdf = home.Files() / "Kelvra.pdf";
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            dialogs.ChooseFile(pdf.string());
+            CDialogScript script;
+            script.When(tintarium::CPdfLayoutDlg::kTemplate)
+                .Press(tintarium::CPdfLayoutDlg::IDC_CHOOSE_FILE)
+                .Then([&shots](platform::IModalWindow&) { shots.Take("tintarium-pdf-layout"); })
+                .Press(IDOK);
+            platform::uitest::PostCommand(editor, 22791);
+            EXPECT_EQ(script.Pending(), 0u);
+            EXPECT_TRUE(dialogs.Done());
+        }
+        const ToolRun text = RunTool({"pdftotext", "-layout", pdf.string(), "-"});
+        EXPECT_EQ(text.status, 0);
+        EXPECT_NE(text.output.find("N9"), std::string::npos) << text.output;
+        EXPECT_NE(text.output.find("violet"), std::string::npos) << text.output;
+        editor->Close();
+        PumpEvents();
+        hooks.Clear();
+        PumpEvents();
+    }
+    CColorSet saved;
+    CString error;
+    ASSERT_TRUE(saved.ReadPaletteFile(palette, error)) << error;
+    ASSERT_EQ(saved.GetColorCount(), 6);
+
+    // Stitchora: a design of four other colours takes the palette through "palette replacement".
+    const fs::path design = home.Files() / "Rose.wvd";
+    {
+        CPattern loom = program_test::MakeColumnLoom(false);
+        CDesignSaveResult result;
+        ASSERT_TRUE(WriteDesignFile(loom, CJourneyHome::Cp(design), nullptr, result));
+    }
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({CJourneyHome::Cp(design)}));
+    IPaneColorList* colors = stitchora.Frame()->GetCtrlPane()->GetColorList();
+    EXPECT_FALSE(colors->SelectByMfgCode("N9"));
+    {
+        CDialogScript script;
+        script.When(CChangePaletteDlg::IDD)
+            .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
+            .Press(CChangePaletteDlg::IDC_TRY)
+            .Then([&shots](platform::IModalWindow&) { shots.Take("replacement-tried"); })
+            .Press(IDOK);
+        stitchora.Command(32077);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    const CColorSet& replaced = stitchora.View()->m_pattern.GetPart(0).m_palette;
+    ASSERT_EQ(replaced.GetColorCount(), 6);
+    EXPECT_EQ(replaced.GetColor(5)->m_mfgCode, "N9");
+    EXPECT_TRUE(colors->SelectByMfgCode("N9"));
+    shots.Take("replaced");
+    stitchora.View()->m_pattern.SetModified(false);
+    EXPECT_TRUE(stitchora.Quit());
+}
+
+} // namespace
