@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class CBeadHit;
 class CPattern;
 
 class CTabViewCore;
@@ -28,6 +29,28 @@ public:
     // Package volume and price of the current part's colours, after the caller's password check.
     virtual bool CanEditPackageData() const { return false; }
     virtual bool EditPackageData(wxWindow* /*parent*/, CTabViewCore& /*view*/, IViewToolHost* /*pane*/) {
+        return false;
+    }
+    // "Замена выбранного цвета": the modeless colour replacement window over the view's design, or the open one
+    // raised. False while absent.
+    virtual bool CanEditColorGroup() const { return false; }
+    virtual bool EditColorGroup(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane) {
+        (void)parent, (void)view, (void)pane;
+        return false;
+    }
+    // "Настройка форм кодов цветов": the modeless shapes-by-colour-code window. False while absent.
+    virtual bool CanCustomizeViewByMfgCode() const { return false; }
+    virtual bool CustomizeViewByMfgCode(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane) {
+        (void)parent, (void)view, (void)pane;
+        return false;
+    }
+    // A right click on a bead of the view: the open colour windows that take it (colour replacement, shapes by
+    // colour code) select its colour.
+    virtual void OnViewRButtonDown(CTabViewCore& view, const CBeadHit& hit) { (void)view, (void)hit; }
+    // A Ctrl + left click on a bead: the nearest-colours window takes the bead, opening first when closed.
+    // False while absent.
+    virtual bool ShowNearestColors(CTabViewCore& view, IViewToolHost* pane, const CBeadHit& hit) {
+        (void)view, (void)pane, (void)hit;
         return false;
     }
     // The design sheet's bead contour page over the design, showing the control pane's current part first;

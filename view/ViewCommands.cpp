@@ -8,6 +8,7 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "view/DesignRenderer.h"
+#include "view/PanelsServices.h"
 
 #include <filesystem>
 
@@ -290,6 +291,9 @@ void CTabViewCore::OnRButtonDown(UINT flags, const CPoint& point) {
     const CString mfgCode = color->m_mfgCode;
     const int part = hit.m_part;
     const bool ctrl = (flags & MK_CONTROL) != 0;
+    if (!ctrl && (flags & MK_SHIFT) == 0)
+        if (IPanelsServices* panels = GetPanelsServices())
+            panels->OnViewRButtonDown(*this, hit);
     const bool other = (flags & (MK_SHIFT | MK_LBUTTON)) != 0;
     if ((flags & MK_SHIFT) != 0 && !ctrl) {
         // The ray menu of a star whose symmetric dialog is open.
