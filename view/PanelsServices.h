@@ -6,6 +6,7 @@
 // implementation takes only what it builds.
 
 #include "platform/Hook.h"
+#include "platform/WinTypes.h"
 #include "view/PreferencePages.h"
 
 #include <functional>
@@ -42,6 +43,20 @@ public:
     virtual bool CanCustomizeViewByMfgCode() const { return false; }
     virtual bool CustomizeViewByMfgCode(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane) {
         (void)parent, (void)view, (void)pane;
+        return false;
+    }
+    // "Настройка символов...": the modeless palette symbols sheet; `sendCommand` reaches the main frame after it
+    // closes (the way back to the PDF export). False while absent.
+    virtual bool CanEditSymbols() const { return false; }
+    virtual bool EditSymbols(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane,
+                             std::function<void(UINT)> sendCommand) {
+        (void)parent, (void)view, (void)pane, (void)sendCommand;
+        return false;
+    }
+    // A left click on a bead while an open colour window takes it (the symbols sheet's design-window page);
+    // true when one did.
+    virtual bool OnViewLButtonDown(CTabViewCore& view, const CBeadHit& hit) {
+        (void)view, (void)hit;
         return false;
     }
     // A right click on a bead of the view: the open colour windows that take it (colour replacement, shapes by

@@ -272,6 +272,10 @@ void CTabViewCore::OnLButtonDown(UINT flags, const CPoint& point) {
                 panels->ShowNearestColors(*this, m_toolHost, hit);
         return;
     }
+    // The symbols sheet gives a clicked bead's colour its symbol.
+    if (hitBead)
+        if (IPanelsServices* panels = GetPanelsServices(); panels != nullptr && panels->OnViewLButtonDown(*this, hit))
+            return;
     if (m_toolHost == nullptr || m_toolHost->IsToolDialogOpen())
         return;
     const int tool = m_toolHost->GetDrawTool();

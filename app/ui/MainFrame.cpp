@@ -283,6 +283,14 @@ void CMainFrame::RegisterWindowCommands() {
         const IPanelsServices* panels = GetPanelsServices();
         ui->Enable(designIdle() && panels != nullptr && panels->CanCustomizeViewByMfgCode() ? TRUE : FALSE);
     });
+    table.OnCommand(32048, [this](UINT) {
+        if (IPanelsServices* panels = GetPanelsServices())
+            panels->EditSymbols(this, *m_view, this, [this](UINT command) { ExecuteCommand(command); });
+    });
+    table.OnUpdate(32048, [designIdle](CCmdUI* ui) {
+        const IPanelsServices* panels = GetPanelsServices();
+        ui->Enable(designIdle() && panels != nullptr && panels->CanEditSymbols() ? TRUE : FALSE);
+    });
     // Picture import closes the other tool windows first; the adjustment sheet works on the design as it is.
     table.OnCommand(32118, [this](UINT) {
         kMsgFinishAllDialogs.Send(m_view);

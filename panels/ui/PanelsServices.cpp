@@ -8,6 +8,7 @@
 #include "panels/ui/EditColorGroupDlg.h"
 #include "foundation/AppData.h"
 #include "panels/ui/NearestColorsDlg.h"
+#include "panels/ui/PaletteSymbolsSheet.h"
 #include "view/ToolWindows.h"
 #include "view/ViewToolHost.h"
 #include "view/TabViewCore.h"
@@ -64,6 +65,55 @@ bool CPanelsServices::CustomizeViewByMfgCode(wxWindow* parent, CTabViewCore& vie
     return dialog->Open(parent);
 }
 
+namespace {
+
+// The colour's mfg code of a hit bead; false when the hit has no colour of its part.
+bool HitColorCode(CTabViewCore& view, const CBeadHit& hit, CString& code) {
+    CPattern& design = view.GetPattern();
+    if (hit.m_subCell == nullptr || hit.m_part < 0 || hit.m_part >= design.GetPartCount())
+        return false;
+    const CPaletteColor* color = design.GetPart(hit.m_part).m_palette.GetColor(hit.m_subCell->m_colorIndex);
+    if (color == nullptr)
+        return false;
+    code = color->m_mfgCode;
+    return true;
+}
+
+// The sheet's settings when the program has no settings record (tests of the view alone).
+bool g_multiFallback = false;
+int g_pageFallback = 0;
+
+} // namespace
+
+bool CPanelsServices::EditSymbols(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane,
+                                  std::function<void(UINT)> sendCommand) {
+    auto* windows = dynamic_cast<CTabViewToolWindows*>(view.GetWindow());
+    if (windows == nullptr || !view.HasDesign())
+        return false;
+    if (auto* open = dynamic_cast<CPaletteSymbolsSheet*>(windows->m_pPaletteSymbolsSheet)) {
+        open->Raise();
+        return true;
+    }
+    CAppData* settings = GetAppData();
+    bool& multi = settings != nullptr ? settings->bOneSymbolForManyColors : g_multiFallback;
+    int& page = settings != nullptr ? settings->nSymbolsSheetPage : g_pageFallback;
+    auto host = std::make_unique<CTabViewPanelsHost>(view, pane);
+    auto* sheet = new CPaletteSymbolsSheet(*host, multi, page, &windows->m_pPaletteSymbolsSheet);
+    sheet->OwnHost(std::move(host));
+    sheet->m_sendCommand = std::move(sendCommand);
+    return sheet->Open(parent);
+}
+
+bool CPanelsServices::OnViewLButtonDown(CTabViewCore& view, const CBeadHit& hit) {
+    auto* windows = dynamic_cast<CTabViewToolWindows*>(view.GetWindow());
+    auto* sheet = windows != nullptr ? dynamic_cast<CPaletteSymbolsSheet*>(windows->m_pPaletteSymbolsSheet) : nullptr;
+    CString code;
+    if (sheet == nullptr || !HitColorCode(view, hit, code))
+        return false;
+    sheet->OnDesignLeftClick(code, hit.m_part);
+    return true;
+}
+
 void CPanelsServices::OnViewRButtonDown(CTabViewCore& view, const CBeadHit& hit) {
     auto* windows = dynamic_cast<CTabViewToolWindows*>(view.GetWindow());
     if (windows == nullptr)
@@ -72,6 +122,10 @@ void CPanelsServices::OnViewRButtonDown(CTabViewCore& view, const CBeadHit& hit)
         group->OnBeadRightClick(hit);
     if (auto* shapes = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(windows->m_pViewByMfgCodeDlg))
         shapes->OnViewRButtonDown(hit);
+    CString code;
+    if (auto* sheet = dynamic_cast<CPaletteSymbolsSheet*>(windows->m_pPaletteSymbolsSheet))
+        if (HitColorCode(view, hit, code))
+            sheet->OnDesignRightClick(code, hit.m_part);
 }
 
 bool CPanelsServices::ShowNearestColors(CTabViewCore& view, IViewToolHost* pane, const CBeadHit& hit) {

@@ -5,6 +5,7 @@
 #include "panels/ui/EditColorGroupDlg.h"
 #include "panels/ui/NearestColorsDlg.h"
 #include "panels/ui/PanelsServices.h"
+#include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/PickColorList.h"
 
 #include "app/ui/App.h"
@@ -17,6 +18,8 @@
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
 
 namespace {
 
@@ -161,6 +164,43 @@ TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
     PumpEvents();
     EXPECT_EQ(view->m_pViewByMfgCodeDlg, nullptr);
     EXPECT_EQ(view->m_pattern.m_beadEffect, effect);
+}
+
+TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
+    const int symbol = palette.GetColor(2)->m_symbolCode;
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32048));
+    PumpEvents();
+    auto* sheet = dynamic_cast<CPaletteSymbolsSheet*>(view->m_pPaletteSymbolsSheet);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    PumpEvents();
+    wxListCtrl* used = sheet->Page1().GetUsedTable();
+    wxListCtrl* free = sheet->Page1().GetFreeTable();
+    ASSERT_EQ(used->GetItemCount(), 4);
+    const long row = used->FindItem(-1, static_cast<wxUIntPtr>(2));
+    const long code = free->FindItem(-1, static_cast<wxUIntPtr>('#'));
+    ASSERT_GE(row, 0);
+    ASSERT_GE(code, 0);
+    used->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    free->SetItemState(code, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ClickButton(sheet->Page1().GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
+    PumpEvents();
+    EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(2)->m_symbolCode, '#');
+    EXPECT_TRUE(view->m_pattern.IsModified());
+    ClickButton(sheet->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(view->m_pPaletteSymbolsSheet, nullptr);
+    EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(2)->m_symbolCode, symbol);
+    EXPECT_FALSE(view->m_pattern.IsModified());
 }
 
 } // namespace
