@@ -5,6 +5,9 @@
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/WindowPlacement.h"
+#include "panels/ColorListModel.h"
+#include "panels/ui/PickColorList.h"
+#include "platform/DataExchangeRules.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
@@ -19,6 +22,8 @@
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +33,7 @@ namespace {
 constexpr UINT kSheetIcon = 779;
 constexpr UINT kTablesCaption = 1652;
 constexpr UINT kDesignWindowCaption = 1637;
+constexpr UINT kSizesCaption = 175;
 constexpr UINT kFontText = 1624;
 constexpr UINT kSizeText = 1634;
 constexpr UINT kMarkText = 1628;
@@ -345,13 +351,105 @@ void CPaletteSymbolsByDesignWindowPage2::OnSlider() {
     m_sheet.Model().MarkDesignChanged();
 }
 
+// ---- Page 5 ----
+
+CPaletteSymbolsCustomizeColorPage5::CPaletteSymbolsCustomizeColorPage5(CPaletteSymbolsSheet& sheet)
+    : CPropertyPage(IDD, kSizesCaption), m_sheet(sheet) {}
+
+CPaletteSymbolsCustomizeColorPage5::~CPaletteSymbolsCustomizeColorPage5() = default;
+
+void CPaletteSymbolsCustomizeColorPage5::CreateControls() {
+    wxWindow* page = GetHostWindow();
+    platform::CDialogLayout layout(*this);
+    m_colors = new CPickColorList(page, wxSize(400, 260), false);
+    AddDlgItem(IDC_COLORS, m_colors);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(m_colors, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Line({layout.Row(IDC_SIZE_LABEL, layout.Edit(IDC_SIZE, 30)), layout.Button(IDC_APPLY)}), 0,
+                 wxBOTTOM, layout.DluY(3));
+    content->Add(layout.Line({layout.Row(IDC_ALL_SIZES_LABEL, layout.Edit(IDC_ALL_SIZES, 30)),
+                              layout.Button(IDC_APPLY_ALL)}));
+    layout.Finish(content);
+    m_colors->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { OnRowSelected(); });
+}
+
+BOOL CPaletteSymbolsCustomizeColorPage5::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    ShowColors();
+    if (m_colors->GetItemCount() > 0)
+        m_colors->SelectIndex(m_colors->GetIndexOfItem(0), false);
+    OnRowSelected();
+    SetDlgItemText(IDC_ALL_SIZES, "100");
+    return TRUE;
+}
+
+// Part 0's colours that the design uses, whichever part the sheet shows.
+void CPaletteSymbolsCustomizeColorPage5::ShowColors() {
+    CPattern& design = m_sheet.Design();
+    if (!design.HasParts())
+        return;
+    CColorSet copy = design.GetPart(0).m_palette;
+    std::vector<int> order;
+    GetFillListOrder(LIST_MODE_USED, copy, &design, order);
+    m_colors->ShowRows(copy.m_colors, order);
+}
+
+void CPaletteSymbolsCustomizeColorPage5::OnRowSelected() {
+    const int index = m_colors->GetFirstSelectedIndex();
+    const CPattern& design = m_sheet.Design();
+    if (index < 0 || !design.HasParts())
+        return;
+    if (const CPaletteColor* color = design.GetPart(0).m_palette.GetColor(index)) {
+        SetDlgItemText(IDC_SIZE, FormatString("%u", static_cast<unsigned>(color->m_symbolSize)));
+        m_sheet.ShowSymbolPreview(color->m_symbolCode, kUsedColor);
+    }
+}
+
+void CPaletteSymbolsCustomizeColorPage5::MarkPageChanged() {
+    wxBusyCursor wait;
+    m_changed = true;
+    SetModified();
+    m_sheet.Model().MarkDesignChanged();
+}
+
+BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
+    if (code != BN_CLICKED || (id != IDC_APPLY && id != IDC_APPLY_ALL))
+        return CPropertyPage::OnCommand(id, code);
+    const UINT edit = id == IDC_APPLY ? UINT(IDC_SIZE) : UINT(IDC_ALL_SIZES);
+    const int value = platform::ParseDdxInt(GetDlgItemText(edit)).value_or(0);
+    if (!ValidateSymbolSize(value)) {
+        if (wxWindow* field = GetDlgItem(edit))
+            field->SetFocus();
+        return TRUE;
+    }
+    CPattern& design = m_sheet.Design();
+    if (!design.HasParts())
+        return TRUE;
+    CColorSet& palette = design.GetPart(0).m_palette;
+    if (id == IDC_APPLY) {
+        const CPaletteColor* row = palette.GetColor(m_colors->GetFirstSelectedIndex());
+        if (row == nullptr)
+            return TRUE;
+        design.SetModified(true);
+        if (SetColorSymbolSize(palette, row->m_mfgCode, value))
+            MarkPageChanged();
+    } else {
+        SetAllColorSymbolSizes(palette, value);
+        design.SetModified(true);
+        MarkPageChanged();
+    }
+    m_colors->SetFocus();
+    return TRUE;
+}
+
 // ---- The sheet ----
 
 CPaletteSymbolsSheet::CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& startPage, CToolWindow** slot)
     : CPropertySheet(IDS_CAPTION), m_host(host), m_multi(multi), m_startPage(startPage), m_model(host, multi),
-      m_slot(slot), m_page1(*this), m_page2(*this) {
+      m_slot(slot), m_page1(*this), m_page2(*this), m_page5(*this) {
     AddPage(&m_page1);
     AddPage(&m_page2);
+    AddPage(&m_page5);
     SetActivePage(std::clamp(startPage, 0, GetPageCount() - 1));
     CreateListFont();
 }
@@ -568,6 +666,10 @@ void CPaletteSymbolsSheet::OnOK() {
     if (m_closing)
         return;
     m_model.OnOK();
+    if (m_page5.IsChanged()) {
+        wxBusyCursor wait;
+        m_host.FillColorList();
+    }
     Close(true);
 }
 

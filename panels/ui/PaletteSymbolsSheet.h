@@ -101,6 +101,42 @@ private:
     std::unique_ptr<CColorStatic> m_statics[5];
 };
 
+class CPickColorList;
+
+// Page 5: the symbol size of each colour of part 0, for one colour or for all.
+class CPaletteSymbolsCustomizeColorPage5 : public CPropertyPage {
+public:
+    enum : UINT {
+        IDD = 1300,
+        IDC_COLORS = 1320,
+        IDC_SIZE = 1434,
+        IDC_ALL_SIZES = 1302,
+        IDC_APPLY = 1301,
+        IDC_APPLY_ALL = 1303,
+        IDC_SIZE_LABEL = 1435,
+        IDC_ALL_SIZES_LABEL = 1304,
+    };
+    explicit CPaletteSymbolsCustomizeColorPage5(CPaletteSymbolsSheet& sheet);
+    ~CPaletteSymbolsCustomizeColorPage5() override;
+
+    CPickColorList* GetColorList() const { return m_colors; }
+    bool IsChanged() const { return m_changed; }
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+
+private:
+    void ShowColors();
+    void OnRowSelected();
+    void MarkPageChanged();
+
+    CPaletteSymbolsSheet& m_sheet;
+    CPickColorList* m_colors = nullptr;
+    bool m_changed = false;
+};
+
 class CPaletteSymbolsSheet : public CPropertySheet, public CToolWindow {
 public:
     static constexpr UINT IDS_CAPTION = 1672;
@@ -137,6 +173,7 @@ public:
 
     CPaletteSymbolsByTablesPage1& Page1() { return m_page1; }
     CPaletteSymbolsByDesignWindowPage2& Page2() { return m_page2; }
+    CPaletteSymbolsCustomizeColorPage5& Page5() { return m_page5; }
 
     // CToolWindow
     void CloseToolWindow() override { OnCancel(); }
@@ -166,6 +203,7 @@ private:
     CToolWindow** m_slot;
     CPaletteSymbolsByTablesPage1 m_page1;
     CPaletteSymbolsByDesignWindowPage2 m_page2;
+    CPaletteSymbolsCustomizeColorPage5 m_page5;
     std::unique_ptr<wxFont> m_listFont;
     std::unique_ptr<wxFont> m_textFont;
     std::unique_ptr<CColorStatic> m_fontName;

@@ -3,6 +3,7 @@
 
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
+#include "panels/ui/PickColorList.h"
 
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -119,6 +120,36 @@ TEST_F(SymbolsSheetWindow, ClosingOnTheWayBackToThePdfExportSendsItsCommands) {
     PumpEvents();
     EXPECT_EQ(sent, (std::vector<UINT>{ID_SYMBOLS_SLANTED, ID_PDF_EXPORT}));
     EXPECT_FALSE(host.design.IsModified()) << "nothing changed";
+}
+
+TEST_F(SymbolsSheetWindow, SizesPageTakesFortyToTwoHundredForOneColourOrAll) {
+    CPaletteSymbolsSheet* sheet = Open(2);
+    CPaletteSymbolsCustomizeColorPage5& page = sheet->Page5();
+    ASSERT_TRUE(page.IsCreated());
+    EXPECT_EQ(page.GetColorList()->GetItemCount(), 2) << "the used colours of part 0";
+    ASSERT_TRUE(page.GetColorList()->SelectIndex(1, false));
+    struct Case {
+        const char* typed;
+        int expected;
+        bool refused;
+    } cases[] = {{"39", 100, true}, {"201", 100, true}, {"40", 40, false}, {"200", 200, false}};
+    for (const Case& c : cases) {
+        const size_t boxes = BoxTexts().size();
+        page.SetDlgItemText(CPaletteSymbolsCustomizeColorPage5::IDC_SIZE, c.typed);
+        ClickButton(page.GetDlgItem(CPaletteSymbolsCustomizeColorPage5::IDC_APPLY));
+        EXPECT_EQ(host.design.GetPart(0).m_palette.GetColor(1)->m_symbolSize, c.expected) << c.typed;
+        EXPECT_EQ(BoxTexts().size() - boxes, c.refused ? 1u : 0u) << c.typed;
+    }
+    EXPECT_EQ(BoxTexts().front(), (Cp("Неверное значение размера символа 39\nЗначение должно быть в "
+                                                   "диапазоне 40 - 200")));
+    page.SetDlgItemText(CPaletteSymbolsCustomizeColorPage5::IDC_ALL_SIZES, "120");
+    ClickButton(page.GetDlgItem(CPaletteSymbolsCustomizeColorPage5::IDC_APPLY_ALL));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(host.design.GetPart(0).m_palette.GetColor(i)->m_symbolSize, 120);
+    EXPECT_TRUE(host.design.IsModified());
+    ClickButton(sheet->GetDlgItem(IDOK));
+    PumpEvents();
+    EXPECT_EQ(host.colorListFills, 1) << "the pane's list follows the sizes";
 }
 
 } // namespace
