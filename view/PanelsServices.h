@@ -6,11 +6,13 @@
 // implementation takes only what it builds.
 
 #include "platform/Hook.h"
+#include "platform/WinTypes.h"
 #include "view/PreferencePages.h"
 
 #include <functional>
 #include <memory>
 
+class CBeadHit;
 class CPattern;
 
 class CTabViewCore;
@@ -29,6 +31,42 @@ public:
     // Package volume and price of the current part's colours, after the caller's password check.
     virtual bool CanEditPackageData() const { return false; }
     virtual bool EditPackageData(wxWindow* /*parent*/, CTabViewCore& /*view*/, IViewToolHost* /*pane*/) {
+        return false;
+    }
+    // "Замена выбранного цвета": the modeless colour replacement window over the view's design, or the open one
+    // raised. False while absent.
+    virtual bool CanEditColorGroup() const { return false; }
+    virtual bool EditColorGroup(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane) {
+        (void)parent, (void)view, (void)pane;
+        return false;
+    }
+    // "Настройка форм кодов цветов": the modeless shapes-by-colour-code window. False while absent.
+    virtual bool CanCustomizeViewByMfgCode() const { return false; }
+    virtual bool CustomizeViewByMfgCode(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane) {
+        (void)parent, (void)view, (void)pane;
+        return false;
+    }
+    // "Настройка символов...": the modeless palette symbols sheet; `sendCommand` reaches the main frame after it
+    // closes (the way back to the PDF export). False while absent.
+    virtual bool CanEditSymbols() const { return false; }
+    virtual bool EditSymbols(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane,
+                             std::function<void(UINT)> sendCommand) {
+        (void)parent, (void)view, (void)pane, (void)sendCommand;
+        return false;
+    }
+    // A left click on a bead while an open colour window takes it (the symbols sheet's design-window page);
+    // true when one did.
+    virtual bool OnViewLButtonDown(CTabViewCore& view, const CBeadHit& hit) {
+        (void)view, (void)hit;
+        return false;
+    }
+    // A right click on a bead of the view: the open colour windows that take it (colour replacement, shapes by
+    // colour code) select its colour.
+    virtual void OnViewRButtonDown(CTabViewCore& view, const CBeadHit& hit) { (void)view, (void)hit; }
+    // A Ctrl + left click on a bead: the nearest-colours window takes the bead, opening first when closed.
+    // False while absent.
+    virtual bool ShowNearestColors(CTabViewCore& view, IViewToolHost* pane, const CBeadHit& hit) {
+        (void)view, (void)pane, (void)hit;
         return false;
     }
     // The design sheet's bead contour page over the design, showing the control pane's current part first;

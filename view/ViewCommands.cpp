@@ -9,6 +9,7 @@
 #include "foundation/Texts.h"
 #include "view/AppServices.h"
 #include "view/DesignRenderer.h"
+#include "view/PanelsServices.h"
 
 #include <filesystem>
 
@@ -294,6 +295,9 @@ void CTabViewCore::OnRButtonDown(UINT flags, const CPoint& point) {
     if (IAppServices* app = GetAppServices())
         app->DesignSettingsRButtonDown(hit);
     const bool ctrl = (flags & MK_CONTROL) != 0;
+    if (!ctrl && (flags & MK_SHIFT) == 0)
+        if (IPanelsServices* panels = GetPanelsServices())
+            panels->OnViewRButtonDown(*this, hit);
     const bool other = (flags & (MK_SHIFT | MK_LBUTTON)) != 0;
     if ((flags & MK_SHIFT) != 0 && !ctrl) {
         // The ray menu of a star whose symmetric dialog is open.

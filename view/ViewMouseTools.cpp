@@ -8,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
+#include "view/PanelsServices.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -270,9 +271,17 @@ void CTabViewCore::OnLButtonDown(UINT flags, const CPoint& point) {
     }
     CBeadHit hit;
     const bool hitBead = HitForTool(point, hit);
-    // Ctrl + click belongs to the nearest-colours dialog, which is not built yet.
-    if ((flags & MK_CONTROL) != 0)
+    // Ctrl + click belongs to the nearest-colours window.
+    if ((flags & MK_CONTROL) != 0) {
+        if (hitBead && hit.m_subCell != nullptr)
+            if (IPanelsServices* panels = GetPanelsServices())
+                panels->ShowNearestColors(*this, m_toolHost, hit);
         return;
+    }
+    // The symbols sheet gives a clicked bead's colour its symbol.
+    if (hitBead)
+        if (IPanelsServices* panels = GetPanelsServices(); panels != nullptr && panels->OnViewLButtonDown(*this, hit))
+            return;
     if (m_toolHost == nullptr || m_toolHost->IsToolDialogOpen())
         return;
     const int tool = m_toolHost->GetDrawTool();

@@ -266,6 +266,33 @@ void CMainFrame::RegisterWindowCommands() {
         const IPanelsServices* panels = GetPanelsServices();
         ui->Enable(designIdle() && panels != nullptr && panels->CanEditPackageData() ? TRUE : FALSE);
     });
+    // The colour replacement window works on the design beside the view.
+    table.OnCommand(32071, [this](UINT) {
+        IPanelsServices* panels = GetPanelsServices();
+        if (panels != nullptr && CheckDesignPassword(0))
+            panels->EditColorGroup(this, *m_view, this);
+    });
+    table.OnUpdate(32071, [designIdle](CCmdUI* ui) {
+        const IPanelsServices* panels = GetPanelsServices();
+        ui->Enable(designIdle() && panels != nullptr && panels->CanEditColorGroup() ? TRUE : FALSE);
+    });
+    table.OnCommand(32063, [this](UINT) {
+        IPanelsServices* panels = GetPanelsServices();
+        if (panels != nullptr && CheckDesignPassword(0))
+            panels->CustomizeViewByMfgCode(this, *m_view, this);
+    });
+    table.OnUpdate(32063, [designIdle](CCmdUI* ui) {
+        const IPanelsServices* panels = GetPanelsServices();
+        ui->Enable(designIdle() && panels != nullptr && panels->CanCustomizeViewByMfgCode() ? TRUE : FALSE);
+    });
+    table.OnCommand(32048, [this](UINT) {
+        if (IPanelsServices* panels = GetPanelsServices())
+            panels->EditSymbols(this, *m_view, this, [this](UINT command) { ExecuteCommand(command); });
+    });
+    table.OnUpdate(32048, [designIdle](CCmdUI* ui) {
+        const IPanelsServices* panels = GetPanelsServices();
+        ui->Enable(designIdle() && panels != nullptr && panels->CanEditSymbols() ? TRUE : FALSE);
+    });
     // Picture import closes the other tool windows first; the adjustment sheet works on the design as it is.
     table.OnCommand(32118, [this](UINT) {
         kMsgFinishAllDialogs.Send(m_view);

@@ -1,0 +1,319 @@
+#include "panels/ui/EditColorGroupDlg.h"
+
+#include "controls/ui/ColorStatic.h"
+#include "controls/ui/StyleButtonWindows.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/WindowPlacement.h"
+#include "panels/ColorListModel.h"
+#include "panels/MetricCombo.h"
+#include "panels/ui/ColorSwatchWindows.h"
+#include "panels/ui/PickColorList.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/WxString.h"
+
+#include <wx/checkbox.h>
+#include <wx/font.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/utils.h>
+#include <wx/radiobut.h>
+#include <wx/stattext.h>
+#include <wx/choice.h>
+#include <wx/button.h>
+
+#include <numeric>
+
+namespace {
+
+constexpr UINT kIcon = 631;
+constexpr UINT kApplyIcon = 839;
+constexpr UINT kUndoBitmap = 267;
+constexpr UINT kRedoBitmap = 268;
+constexpr UINT kUndoText = 57643;
+constexpr UINT kRedoText = 57644;
+constexpr UINT kAllColorsText = 258;
+constexpr UINT kUsedColorsText = 261;
+constexpr int kMarkPeriod = 300;
+constexpr int kListWidth = 300;
+constexpr int kListHeight = 150;
+
+// The part of a menu string after its newline: "…\nОтмена" gives "Отмена".
+CString AfterNewline(const CString& text) {
+    const size_t newline = text.find('\n');
+    return newline == CString::npos ? text : text.substr(newline + 1);
+}
+
+} // namespace
+
+CEditColorGroup::CEditColorGroup(IPanelsHost& host, CToolWindow** slot)
+    : CDialog(IDD, nullptr), m_host(host), m_model(host), m_slot(slot) {}
+
+CEditColorGroup::~CEditColorGroup() {
+    if (m_slot != nullptr && *m_slot == this)
+        *m_slot = nullptr;
+}
+
+bool CEditColorGroup::Open(wxWindow* parent, bool small) {
+    if (m_slot != nullptr)
+        *m_slot = this;
+    if (!Create(small ? IDD_SMALL : IDD, parent)) {
+        if (m_slot != nullptr)
+            *m_slot = nullptr;
+        delete this;
+        return false;
+    }
+    Show(true);
+    return true;
+}
+
+long CEditColorGroup::GetDialogStyle() const {
+    return wxCAPTION | wxCLOSE_BOX | wxSYSTEM_MENU | wxSTAY_ON_TOP;
+}
+
+void CEditColorGroup::CreateControls() {
+    platform::CDialogLayout layout(*this);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+
+    wxStaticBoxSizer* upperGroup = layout.BeginGroup(IDC_UPPER_GROUP);
+    m_upper = new CPickColorList(upperGroup->GetStaticBox(), wxSize(kListWidth, kListHeight), true);
+    AddDlgItem(IDC_UPPER, m_upper);
+    m_swatch = new CStAsColor(upperGroup->GetStaticBox(), IDC_SWATCH, wxSize(layout.DluX(24), layout.DluY(12)));
+    AddDlgItem(IDC_SWATCH, m_swatch);
+    upperGroup->Add(m_upper, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    upperGroup->Add(layout.Line({m_swatch, layout.Label(IDC_HINT_MULTI)}), 0, wxBOTTOM, layout.DluY(2));
+    upperGroup->Add(layout.Check(IDC_SHOW_SELECTED));
+    upperGroup->Add(layout.Check(IDC_BOTH_SIDES));
+    layout.EndGroup();
+    content->Add(upperGroup, 1, wxEXPAND | wxBOTTOM, layout.DluY(3));
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    for (UINT id : {IDC_APPLY, IDC_UNDO, IDC_REDO}) {
+        const CString caption = id == IDC_APPLY ? GetDialogText(id).value_or(CString())
+                                                : AfterNewline(LoadResString(id == IDC_UNDO ? kUndoText : kRedoText));
+        auto* button = new CIButton(this, static_cast<int>(id), caption, wxDefaultPosition,
+                                    wxSize(layout.DluX(id == IDC_APPLY ? 70 : 50), layout.DluY(14)));
+        AddDlgItem(id, button);
+        buttons->Add(button, 0, wxRIGHT, layout.DluX(4));
+    }
+    content->Add(buttons, 0, wxBOTTOM, layout.DluY(3));
+
+    wxStaticBoxSizer* lowerGroup = layout.BeginGroup(IDC_LOWER_GROUP);
+    m_lower = new CPickColorList(lowerGroup->GetStaticBox(), wxSize(kListWidth, kListHeight), false);
+    AddDlgItem(IDC_LOWER, m_lower);
+    lowerGroup->Add(layout.DropList(IDC_VIEW_MODE, 100), 0, wxBOTTOM, layout.DluY(2));
+    lowerGroup->Add(m_lower, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    lowerGroup->Add(layout.Check(IDC_AUTO_SORT), 0, wxBOTTOM, layout.DluY(2));
+    lowerGroup->Add(layout.DropList(IDC_METRIC, 60));
+    layout.EndGroup();
+    content->Add(lowerGroup, 1, wxEXPAND | wxBOTTOM, layout.DluY(3));
+    content->Add(layout.Label(IDC_HINT_SORT), 0, wxBOTTOM, layout.DluY(1));
+    content->Add(layout.Label(IDC_HINT_RCLICK), 0, wxBOTTOM, layout.DluY(3));
+    content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
+    layout.Finish(content);
+
+    m_upper->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) { OnUpperItemChanged(event.GetIndex()); });
+    m_upper->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& event) { OnUpperItemChanged(event.GetIndex()); });
+}
+
+BOOL CEditColorGroup::OnInitDialog() {
+    CDialog::OnInitDialog();
+    CheckDlgButton(IDC_BOTH_SIDES, m_model.m_bothSides ? 1 : 0);
+    m_bothFont = std::make_unique<wxFont>(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
+                                          "Tahoma");
+    if (wxWindow* both = GetDlgItem(IDC_BOTH_SIDES))
+        both->SetFont(*m_bothFont);
+    EnableDlgItem(IDC_BOTH_SIDES, m_model.IsStar());
+    ResetListContent(IDC_VIEW_MODE);
+    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kAllColorsText)), 0);
+    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kUsedColorsText)), 1);
+    SetListCurSel(IDC_VIEW_MODE, 0);
+    FillLists();
+    CheckDlgButton(IDC_SHOW_SELECTED, m_model.m_showSelected ? 1 : 0);
+    if (auto* undo = dynamic_cast<CIButton*>(GetDlgItem(IDC_UNDO)))
+        undo->SetBitmap(kUndoBitmap, 16, 15, RGB(192, 192, 192));
+    if (auto* redo = dynamic_cast<CIButton*>(GetDlgItem(IDC_REDO)))
+        redo->SetBitmap(kRedoBitmap, 16, 15, RGB(192, 192, 192));
+    if (auto* apply = dynamic_cast<CIButton*>(GetDlgItem(IDC_APPLY)))
+        apply->SetIcon(kApplyIcon, CSize(16, 16));
+    UpdateUndoButtons();
+    const std::pair<UINT, COLORREF> hints[] = {
+        {IDC_HINT_SORT, RGB(96, 64, 0)}, {IDC_HINT_RCLICK, RGB(96, 64, 0)}, {IDC_HINT_MULTI, RGB(0, 96, 0)}};
+    for (size_t i = 0; i < std::size(hints); ++i) {
+        m_hints[i] = std::make_unique<CColorStatic>(hints[i].second, "Tahoma", 13, false, false);
+        m_hints[i]->SubclassDlgItem(hints[i].first, *this);
+    }
+    SetIcon(kIcon);
+    CheckDlgButton(IDC_AUTO_SORT, m_model.m_autoSort ? 1 : 0);
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    m_swatch->SetColor(RGB(face.Red(), face.Green(), face.Blue()));
+    FillMetricCombo(*this, IDC_METRIC, GetColorGroupMetric());
+    Layout();
+    Fit();
+    if (wxWindow* parent = GetParent())
+        PositionWindowBeside(this, parent, true, 2);
+    m_ready = true;
+    SetTimer(kMarkTimer, kMarkPeriod);
+    return TRUE;
+}
+
+void CEditColorGroup::FillLists() {
+    CColorSet counted = m_model.GetCountedPalette();
+    CPattern& design = m_host.GetDesign();
+    std::vector<int> upper, lower;
+    CColorSet upperCopy(counted);
+    GetFillListOrder(LIST_MODE_USED, upperCopy, &design, upper);
+    const int sel = GetListCurSel(IDC_VIEW_MODE);
+    const bool all = sel < 0 || GetListItemData(IDC_VIEW_MODE, sel) == 0;
+    CColorSet lowerCopy(counted);
+    GetFillListOrder(all ? LIST_MODE_STORED_ORDER : LIST_MODE_USED, lowerCopy, &design, lower);
+    m_lower->ShowRows(lowerCopy.m_colors, lower);
+    m_upper->ShowRows(upperCopy.m_colors, upper);
+}
+
+void CEditColorGroup::UpdateUndoButtons() {
+    EnableDlgItem(IDC_UNDO, m_model.CanUndo());
+    EnableDlgItem(IDC_REDO, m_model.CanRedo());
+}
+
+void CEditColorGroup::OnUpperItemChanged(int item) {
+    if (!m_ready || item < 0)
+        return;
+    if (const CPaletteColor* color = m_upper->GetColorOfItem(item)) {
+        m_swatch->SetColor(color->GetColorRef());
+        m_swatch->Refresh();
+    }
+    if (m_model.m_autoSort)
+        SortLowerList();
+}
+
+void CEditColorGroup::SortLowerList() {
+    const CPaletteColor* reference = nullptr;
+    const std::vector<int> selected = m_upper->GetSelectedIndices();
+    for (int item = 0; item < m_upper->GetItemCount() && reference == nullptr && !selected.empty(); ++item)
+        if (m_upper->GetIndexOfItem(item) == selected[0])
+            reference = m_upper->GetColorOfItem(item);
+    if (reference == nullptr)
+        return;
+    std::vector<int> items;
+    std::vector<CPaletteColor> rows;
+    for (int item = 0; item < m_lower->GetItemCount(); ++item)
+        if (const CPaletteColor* color = m_lower->GetColorOfItem(item)) {
+            items.push_back(static_cast<int>(rows.size()));
+            rows.push_back(*color);
+        }
+    const CPaletteColor ref = *reference;
+    SortItemsByDistance(items, rows, ref, GetColorGroupMetric());
+    std::vector<int> order;
+    std::vector<int> indices;
+    for (int item = 0; item < m_lower->GetItemCount(); ++item)
+        indices.push_back(m_lower->GetIndexOfItem(item));
+    for (int i : items)
+        order.push_back(indices[static_cast<size_t>(i)]);
+    m_lower->Reorder(order);
+    if (m_lower->GetItemCount() > 0)
+        m_lower->EnsureVisible(0);
+}
+
+void CEditColorGroup::MarkSelected() {
+    const std::vector<int> selection = m_upper->GetSelectedIndices();
+    if (selection.empty() || selection == m_model.GetMarkedSelection())
+        return;
+    wxBusyCursor wait;
+    m_model.MarkSelected(selection);
+}
+
+void CEditColorGroup::OnTimer(UINT id) {
+    if (id == kMarkTimer && m_ready && m_model.m_showSelected)
+        MarkSelected();
+}
+
+void CEditColorGroup::OnBeadRightClick(const CBeadHit& hit) {
+    CPaletteColor color(CRgbColor(0), CString());
+    if (!m_model.GetClickedColor(hit, color))
+        return;
+    m_upper->DeselectAll();
+    const CPattern& design = m_host.GetDesign();
+    const int index = design.HasParts() ? design.GetPart(0).m_palette.FindColorIndexByMfg(color.m_mfgCode) : -1;
+    if (index >= 0 && m_upper->SelectIndex(index, false))
+        m_upper->SetFocus();
+    if (m_model.m_showSelected && m_ready)
+        MarkSelected();
+}
+
+void CEditColorGroup::OnVisibleSideChanged() {
+    if (!m_model.m_bothSides)
+        FillLists();
+}
+
+BOOL CEditColorGroup::OnCommand(UINT id, UINT code) {
+    if (id == IDC_VIEW_MODE && code == CBN_SELCHANGE) {
+        FillLists();
+        return TRUE;
+    }
+    if (id == IDC_METRIC && code == CBN_SELCHANGE) {
+        SetColorGroupMetric(GetMetricComboValue(*this, IDC_METRIC));
+        if (m_model.m_autoSort)
+            SortLowerList();
+        return TRUE;
+    }
+    if (code != BN_CLICKED)
+        return CDialog::OnCommand(id, code);
+    switch (id) {
+    case IDC_APPLY: {
+        const int target = m_lower->GetFirstSelectedIndex();
+        if (m_model.Apply(m_upper->GetSelectedIndices(), target)) {
+            UpdateUndoButtons();
+            FillLists();
+            m_upper->SelectIndex(target, false);
+            m_lower->SelectIndex(target, false);
+        }
+        return TRUE;
+    }
+    case IDC_UNDO:
+    case IDC_REDO:
+        if (id == IDC_UNDO ? m_model.Undo() : m_model.Redo()) {
+            UpdateUndoButtons();
+            FillLists();
+        }
+        return TRUE;
+    case IDC_SHOW_SELECTED:
+        m_model.SetShowSelected(IsDlgButtonChecked(IDC_SHOW_SELECTED) != 0, m_upper->GetSelectedIndices());
+        return TRUE;
+    case IDC_AUTO_SORT:
+        m_model.m_autoSort = IsDlgButtonChecked(IDC_AUTO_SORT) != 0;
+        return TRUE;
+    case IDC_BOTH_SIDES:
+        m_model.m_bothSides = IsDlgButtonChecked(IDC_BOTH_SIDES) != 0;
+        FillLists();
+        return TRUE;
+    default:
+        return CDialog::OnCommand(id, code);
+    }
+}
+
+void CEditColorGroup::OnOK() {
+    m_model.OnOK();
+    Close(IDOK);
+}
+
+void CEditColorGroup::OnCancel() {
+    if (m_closing)
+        return;
+    m_model.OnCancel();
+    Close(IDCANCEL);
+}
+
+void CEditColorGroup::Close(int result) {
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_ready = false;
+    KillTimer(kMarkTimer);
+    if (m_slot != nullptr && *m_slot == this)
+        *m_slot = nullptr;
+    if (IsModeless())
+        DestroyWindow();
+    else
+        EndDialog(result);
+}

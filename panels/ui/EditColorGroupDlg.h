@@ -1,0 +1,89 @@
+#pragma once
+// CEditColorGroup: "Замена выбранного цвета", every bead of the colours chosen in the upper list replaced by the
+// colour chosen in the lower list, with the window's own undo and redo, marking of the chosen colours' beads and
+// the lower list sorted by distance. Modeless; OK keeps the design, Cancel puts it back as it was.
+
+#include "panels/EditColorGroupModel.h"
+#include "panels/TabViewPanelsHost.h"
+#include "platform/ui/Dialog.h"
+#include "view/ToolWindows.h"
+
+#include <memory>
+
+class CBeadHit;
+class CColorStatic;
+class CPickColorList;
+class CStAsColor;
+class wxFont;
+
+class CEditColorGroup : public CDialog, public CToolWindow {
+public:
+    static constexpr UINT IDD = 264;
+    static constexpr UINT IDD_SMALL = 265;
+    static constexpr UINT IDC_UPPER = 1500;
+    static constexpr UINT IDC_LOWER = 1509;
+    static constexpr UINT IDC_UPPER_GROUP = 1499;
+    static constexpr UINT IDC_LOWER_GROUP = 1508;
+    static constexpr UINT IDC_HINT_SORT = 1511;
+    static constexpr UINT IDC_HINT_RCLICK = 1501;
+    static constexpr UINT IDC_HINT_MULTI = 1503;
+    static constexpr UINT IDC_UNDO = 1512;
+    static constexpr UINT IDC_REDO = 1514;
+    static constexpr UINT IDC_APPLY = 1513;
+    static constexpr UINT IDC_VIEW_MODE = 914;
+    static constexpr UINT IDC_METRIC = 916;
+    static constexpr UINT IDC_SWATCH = 1979;
+    static constexpr UINT IDC_AUTO_SORT = 1980;
+    static constexpr UINT IDC_SHOW_SELECTED = 1778;
+    static constexpr UINT IDC_BOTH_SIDES = 2050;
+    static constexpr UINT kMarkTimer = 10;
+
+    CEditColorGroup(IPanelsHost& host, CToolWindow** slot = nullptr);
+    ~CEditColorGroup() override;
+
+    // Creates and shows the window; false (and the object deleted) when it cannot be made.
+    bool Open(wxWindow* parent, bool small);
+    void OwnHost(std::unique_ptr<CTabViewPanelsHost> host) { m_ownedHost = std::move(host); }
+
+    // The view's right click on a bead: its colour selected in the upper list.
+    void OnBeadRightClick(const CBeadHit& hit);
+    // The star's visible side changed: the counts follow unless both sides are edited.
+    void OnVisibleSideChanged();
+
+    const CEditColorGroupModel& GetModel() const { return m_model; }
+    CPickColorList* GetUpperList() const { return m_upper; }
+    CPickColorList* GetLowerList() const { return m_lower; }
+
+    // CToolWindow
+    void CloseToolWindow() override { OnCancel(); }
+    void ShowToolWindow(bool show) override { Show(show); }
+
+protected:
+    long GetDialogStyle() const override;
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+    void OnTimer(UINT id) override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void FillLists();
+    void UpdateUndoButtons();
+    void SortLowerList();
+    void OnUpperItemChanged(int item);
+    void MarkSelected();
+    void Close(int result);
+
+    std::unique_ptr<CTabViewPanelsHost> m_ownedHost;
+    IPanelsHost& m_host;
+    CEditColorGroupModel m_model;
+    CToolWindow** m_slot;
+    CPickColorList* m_upper = nullptr;
+    CPickColorList* m_lower = nullptr;
+    CStAsColor* m_swatch = nullptr;
+    std::unique_ptr<CColorStatic> m_hints[3];
+    std::unique_ptr<wxFont> m_bothFont;
+    bool m_ready = false;
+    bool m_closing = false;
+};

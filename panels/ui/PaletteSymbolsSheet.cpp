@@ -1,0 +1,700 @@
+#include "panels/ui/PaletteSymbolsSheet.h"
+
+#include "controls/ui/ColorStatic.h"
+#include "controls/ui/FontChooser.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "foundation/ui/WindowPlacement.h"
+#include "panels/ColorListModel.h"
+#include "panels/ui/PickColorList.h"
+#include "platform/DataExchangeRules.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/WxFont.h"
+#include "platform/ui/WxString.h"
+#include "view/ui/ColorPanels.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/font.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/spinbutt.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr UINT kSheetIcon = 779;
+constexpr UINT kTablesCaption = 1652;
+constexpr UINT kDesignWindowCaption = 1637;
+constexpr UINT kSizesCaption = 175;
+constexpr UINT kFontText = 1624;
+constexpr UINT kSizeText = 1634;
+constexpr UINT kMarkText = 1628;
+constexpr UINT kMultiText = 1085;
+constexpr UINT kFontTip = 1632;
+constexpr UINT kSizeTip = 1635;
+constexpr UINT kMultiTip = 1086;
+constexpr UINT kPartTip = 1199;
+constexpr UINT kMarkTip = 1627;
+constexpr UINT kUsedSymbolsTitle = 1654;
+constexpr UINT kCodeTitle = 1656;
+constexpr UINT kCountTitle = 497;
+constexpr UINT kFontCaption = 1632;
+constexpr UINT kPreviewId = 10;
+constexpr COLORREF kFreeColor = 0x008000;
+constexpr COLORREF kUsedColor = 0x0000CA;
+
+wxString SymbolText(int code) {
+    return code > 0 && code < 256 ? platform::ToWx(CString(1, static_cast<char>(code))) : wxString();
+}
+
+wxColour ToColour(COLORREF color) {
+    return wxColour(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+long SelectedItem(const wxListCtrl* list) {
+    return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+void SelectItem(wxListCtrl* list, long item) {
+    if (item < 0 || item >= list->GetItemCount())
+        return;
+    list->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    list->EnsureVisible(item);
+}
+
+} // namespace
+
+// ---- Page 1 ----
+
+CPaletteSymbolsByTablesPage1::CPaletteSymbolsByTablesPage1(CPaletteSymbolsSheet& sheet)
+    : CPropertyPage(IDD, kTablesCaption), m_sheet(sheet) {}
+
+CPaletteSymbolsByTablesPage1::~CPaletteSymbolsByTablesPage1() = default;
+
+void CPaletteSymbolsByTablesPage1::CreateControls() {
+    wxWindow* page = GetHostWindow();
+    platform::CDialogLayout layout(*this);
+    m_used = new wxListCtrl(page, wxID_ANY, wxDefaultPosition, wxSize(280, 300), wxLC_REPORT | wxLC_SINGLE_SEL);
+    m_free = new wxListCtrl(page, wxID_ANY, wxDefaultPosition, wxSize(220, 300), wxLC_LIST | wxLC_SINGLE_SEL);
+    AddDlgItem(IDC_USED, m_used);
+    AddDlgItem(IDC_FREE, m_free);
+    auto* left = new wxBoxSizer(wxVERTICAL);
+    left->Add(layout.Label(IDC_USED_HEADER), 0, wxBOTTOM, 2);
+    left->Add(m_used, 1, wxEXPAND);
+    auto* right = new wxBoxSizer(wxVERTICAL);
+    right->Add(layout.Label(IDC_FREE_HEADER), 0, wxEXPAND | wxBOTTOM, 2);
+    right->Add(m_free, 1, wxEXPAND);
+    auto* tables = new wxBoxSizer(wxHORIZONTAL);
+    tables->Add(left, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
+    tables->Add(right, 1, wxEXPAND);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(tables, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Line({layout.Label(IDC_HINT), layout.Button(IDC_CHANGE)}));
+    layout.Finish(content);
+
+    m_free->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        m_sheet.ShowSymbolPreview(static_cast<int>(m_free->GetItemData(event.GetIndex())), kFreeColor);
+    });
+    m_used->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
+        const CColorSet& palette = m_sheet.Model().GetCurPartColorSet();
+        if (const CPaletteColor* color = palette.GetColor(static_cast<int>(m_used->GetItemData(event.GetIndex()))))
+            m_sheet.ShowSymbolPreview(color->m_symbolCode, kUsedColor);
+    });
+    for (wxListCtrl* list : {m_free, m_used})
+        list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { Change(); });
+}
+
+BOOL CPaletteSymbolsByTablesPage1::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    const int width = m_used->GetClientSize().x;
+    const int widen = m_sheet.Model().GetCurPartColorSet().CountColorsInUse() <= 20 ? 16 : 0;
+    m_used->AppendColumn(platform::ToWx(LoadResString(kUsedSymbolsTitle)), wxLIST_FORMAT_LEFT, width / 3 + widen);
+    m_used->AppendColumn(platform::ToWx(LoadResString(kCodeTitle)), wxLIST_FORMAT_LEFT, width / 3);
+    m_used->AppendColumn(platform::ToWx(LoadResString(kCountTitle)), wxLIST_FORMAT_LEFT, width / 3 - 16);
+    const std::pair<UINT, COLORREF> statics[] = {
+        {IDC_FREE_HEADER, 0x006000}, {IDC_USED_HEADER, 0x000080}, {IDC_HINT, 0x004060}};
+    for (size_t i = 0; i < std::size(statics); ++i) {
+        m_statics[i] = std::make_unique<CColorStatic>(statics[i].second, "Tahoma", 13, false, false);
+        m_statics[i]->SubclassDlgItem(statics[i].first, *this);
+    }
+    return TRUE;
+}
+
+BOOL CPaletteSymbolsByTablesPage1::OnSetActive() {
+    CPropertyPage::OnSetActive();
+    UpdateFreeHeader();
+    FillUsedSymbols();
+    return TRUE;
+}
+
+void CPaletteSymbolsByTablesPage1::UpdateFreeHeader() {
+    CString text;
+    COLORREF color = 0;
+    GetFreeSymbolsHeader(m_sheet.IsMulti(), text, color);
+    SetDlgItemText(IDC_FREE_HEADER, text);
+    if (wxWindow* header = GetDlgItem(IDC_FREE_HEADER)) {
+        header->SetForegroundColour(ToColour(color));
+        header->Refresh();
+    }
+}
+
+void CPaletteSymbolsByTablesPage1::FillUsedSymbols() {
+    if (m_used == nullptr)
+        return;
+    const long remembered = std::max(0L, SelectedItem(m_used));
+    m_used->DeleteAllItems();
+    m_used->SetFont(m_sheet.GetListFont());
+    m_free->SetFont(m_sheet.GetListFont());
+    const CColorSet& palette = m_sheet.Model().GetCurPartColorSet();
+    for (int index : GetUsedSymbolRows(palette)) {
+        const CPaletteColor& color = *palette.GetColor(index);
+        const long item = m_used->InsertItem(m_used->GetItemCount(), SymbolText(color.m_symbolCode));
+        m_used->SetItem(item, 1, platform::ToWx(color.m_mfgCode));
+        m_used->SetItem(item, 2, wxString::Format("%lu", static_cast<unsigned long>(color.m_count)));
+        m_used->SetItemData(item, index);
+    }
+    SelectItem(m_used, remembered);
+    RefreshFreeSymbols();
+}
+
+void CPaletteSymbolsByTablesPage1::RefreshFreeSymbols() {
+    if (m_free == nullptr)
+        return;
+    const long selected = SelectedItem(m_free);
+    const int remembered = selected < 0 ? -1 : static_cast<int>(m_free->GetItemData(selected));
+    m_free->DeleteAllItems();
+    const std::vector<int> codes = GetFreeSymbols(m_sheet.Model().GetCurPartColorSet(), m_sheet.IsMulti());
+    for (int code : codes) {
+        const long item = m_free->InsertItem(m_free->GetItemCount(), SymbolText(code));
+        m_free->SetItemData(item, code);
+    }
+    SelectItem(m_free, ReselectFreeSymbol(codes, remembered));
+    UpdateFreeHeader();
+}
+
+void CPaletteSymbolsByTablesPage1::Change() {
+    const long free = SelectedItem(m_free), used = SelectedItem(m_used);
+    if (free < 0 || used < 0)
+        return;
+    const int code = static_cast<int>(m_free->GetItemData(free));
+    const CPaletteColor* color = m_sheet.Model().GetCurPartColorSet().GetColor(static_cast<int>(m_used->GetItemData(used)));
+    if (color == nullptr)
+        return;
+    const CString mfgCode = color->m_mfgCode;
+    if (m_sheet.Model().SetSymbolForMfg(mfgCode, CString(1, static_cast<char>(code))))
+        m_sheet.Model().MarkDesignChanged();
+    FillUsedSymbols();
+}
+
+void CPaletteSymbolsByTablesPage1::SelectColorByMfg(const CString& mfgCode) {
+    const CColorSet& palette = m_sheet.Model().GetCurPartColorSet();
+    for (long item = 0; item < m_used->GetItemCount(); ++item) {
+        const CPaletteColor* color = palette.GetColor(static_cast<int>(m_used->GetItemData(item)));
+        if (color != nullptr && color->m_mfgCode == mfgCode) {
+            for (long other = SelectedItem(m_used); other >= 0; other = SelectedItem(m_used))
+                m_used->SetItemState(other, 0, wxLIST_STATE_SELECTED);
+            SelectItem(m_used, item);
+            m_used->SetFocus();
+            return;
+        }
+    }
+}
+
+void CPaletteSymbolsByTablesPage1::OnPartChanged() {
+    FillUsedSymbols();
+}
+
+BOOL CPaletteSymbolsByTablesPage1::OnCommand(UINT id, UINT code) {
+    if (id == IDC_CHANGE && code == BN_CLICKED) {
+        Change();
+        return TRUE;
+    }
+    return CPropertyPage::OnCommand(id, code);
+}
+
+// ---- Page 2 ----
+
+CPaletteSymbolsByDesignWindowPage2::CPaletteSymbolsByDesignWindowPage2(CPaletteSymbolsSheet& sheet)
+    : CPropertyPage(IDD, kDesignWindowCaption), m_sheet(sheet) {}
+
+CPaletteSymbolsByDesignWindowPage2::~CPaletteSymbolsByDesignWindowPage2() = default;
+
+void CPaletteSymbolsByDesignWindowPage2::CreateControls() {
+    wxWindow* page = GetHostWindow();
+    platform::CDialogLayout layout(*this);
+    m_symbols = new wxListCtrl(page, wxID_ANY, wxDefaultPosition, wxSize(300, 260), wxLC_LIST | wxLC_SINGLE_SEL);
+    AddDlgItem(IDC_SYMBOLS, m_symbols);
+    m_slider = new wxSlider(page, wxID_ANY, kMinDesignSymbolSize, kMinDesignSymbolSize, kMaxDesignSymbolSize,
+                            wxDefaultPosition, wxSize(300, -1));
+    AddDlgItem(IDC_SIZE, m_slider);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(layout.Label(IDC_HINT), 0, wxBOTTOM, layout.DluY(3));
+    content->Add(layout.Line({layout.Label(IDC_LEGEND), layout.Label(IDC_USED_LEGEND), layout.Label(IDC_FREE_LEGEND)}),
+                 0, wxBOTTOM, layout.DluY(3));
+    content->Add(m_symbols, 1, wxEXPAND | wxBOTTOM, layout.DluY(3));
+    content->Add(layout.Label(IDC_STATUS), 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
+    content->Add(layout.Label(IDC_SIZE_TEXT), 0, wxEXPAND);
+    content->Add(m_slider, 0, wxEXPAND);
+    layout.Finish(content);
+    m_symbols->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateSymbolStatus(); });
+    m_slider->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { OnSlider(); });
+}
+
+BOOL CPaletteSymbolsByDesignWindowPage2::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    m_sizeFormat = GetDlgItemText(IDC_SIZE_TEXT);
+    const std::pair<UINT, std::pair<COLORREF, int>> statics[] = {{IDC_FREE_LEGEND, {0x006000, 12}},
+                                                                 {IDC_USED_LEGEND, {0x000080, 12}},
+                                                                 {IDC_LEGEND, {0x004060, 12}},
+                                                                 {IDC_STATUS, {0xC00000, 13}},
+                                                                 {IDC_HINT, {0x004060, 14}}};
+    for (size_t i = 0; i < std::size(statics); ++i) {
+        m_statics[i] =
+            std::make_unique<CColorStatic>(statics[i].second.first, "Tahoma", statics[i].second.second, false, false);
+        m_statics[i]->SubclassDlgItem(statics[i].first, *this);
+    }
+    FillAllSymbols();
+    SelectCode(0);
+    m_slider->SetValue(m_sheet.Design().m_symbolSize);
+    ShowSizeText();
+    return TRUE;
+}
+
+BOOL CPaletteSymbolsByDesignWindowPage2::OnSetActive() {
+    CPropertyPage::OnSetActive();
+    FillAllSymbols();
+    return TRUE;
+}
+
+void CPaletteSymbolsByDesignWindowPage2::FillAllSymbols() {
+    if (m_symbols == nullptr)
+        return;
+    const long remembered = std::max(0L, SelectedItem(m_symbols));
+    m_symbols->Freeze();
+    m_symbols->DeleteAllItems();
+    m_symbols->SetFont(m_sheet.GetListFont());
+    for (int data : GetAllSymbolItems(m_sheet.Model().GetCurPartColorSet())) {
+        const int code = data > 255 ? data - 256 : data;
+        const long item = m_symbols->InsertItem(m_symbols->GetItemCount(), SymbolText(code));
+        m_symbols->SetItemData(item, data);
+        m_symbols->SetItemTextColour(item, ToColour(data > 255 ? kUsedColor : kFreeColor));
+    }
+    m_symbols->Thaw();
+    SelectItem(m_symbols, remembered);
+}
+
+void CPaletteSymbolsByDesignWindowPage2::SelectCode(int code) {
+    for (long item = 0; item < m_symbols->GetItemCount(); ++item)
+        if (static_cast<int>(m_symbols->GetItemData(item)) % 256 == code) {
+            SelectItem(m_symbols, item);
+            UpdateSymbolStatus();
+            return;
+        }
+}
+
+void CPaletteSymbolsByDesignWindowPage2::UpdateSymbolStatus() {
+    const long item = SelectedItem(m_symbols);
+    if (item < 0)
+        return;
+    const int data = static_cast<int>(m_symbols->GetItemData(item));
+    CString text;
+    COLORREF color = 0;
+    const DWORD usage = GetSymbolStatus(m_sheet.Model().GetCurPartColorSet(), data, text, color);
+    SetDlgItemText(IDC_STATUS, text);
+    if (wxWindow* status = GetDlgItem(IDC_STATUS)) {
+        status->SetForegroundColour(ToColour(color));
+        status->Refresh();
+    }
+    m_selectedUsed = usage != 0;
+    m_sheet.ShowSymbolPreview(data > 255 ? data - 256 : data, color);
+}
+
+void CPaletteSymbolsByDesignWindowPage2::AssignSelectedSymbol(const CString& mfgCode) {
+    const long item = SelectedItem(m_symbols);
+    const int code = item < 0 ? -1 : static_cast<int>(m_symbols->GetItemData(item)) % 256;
+    if (::AssignSelectedSymbol(m_sheet.Model(), m_selectedUsed, code, mfgCode, m_sheet.IsMulti())) {
+        FillAllSymbols();
+        UpdateSymbolStatus();
+    }
+}
+
+void CPaletteSymbolsByDesignWindowPage2::SelectSymbolOfColor(const CString& mfgCode) {
+    const CPaletteColor* color = m_sheet.Model().GetCurPartColorSet().FindColorByMfg(mfgCode);
+    if (color == nullptr)
+        return;
+    SelectCode(color->m_symbolCode & 0xFF);
+    m_symbols->SetFocus();
+    m_sheet.ShowSymbolPreview(color->m_symbolCode & 0xFF, kUsedColor);
+}
+
+void CPaletteSymbolsByDesignWindowPage2::ShowSizeText() {
+    SetDlgItemText(IDC_SIZE_TEXT, FormatString(m_sizeFormat.c_str(), m_slider->GetValue()));
+}
+
+void CPaletteSymbolsByDesignWindowPage2::OnSlider() {
+    const int position = m_slider->GetValue();
+    CPattern& design = m_sheet.Design();
+    if (position == design.m_symbolSize)
+        return;
+    design.m_symbolSize = static_cast<BYTE>(position);
+    ShowSizeText();
+    SetModified();
+    m_sheet.Model().MarkDesignChanged();
+}
+
+// ---- Page 5 ----
+
+CPaletteSymbolsCustomizeColorPage5::CPaletteSymbolsCustomizeColorPage5(CPaletteSymbolsSheet& sheet)
+    : CPropertyPage(IDD, kSizesCaption), m_sheet(sheet) {}
+
+CPaletteSymbolsCustomizeColorPage5::~CPaletteSymbolsCustomizeColorPage5() = default;
+
+void CPaletteSymbolsCustomizeColorPage5::CreateControls() {
+    wxWindow* page = GetHostWindow();
+    platform::CDialogLayout layout(*this);
+    m_colors = new CPickColorList(page, wxSize(400, 260), false);
+    AddDlgItem(IDC_COLORS, m_colors);
+    auto* content = new wxBoxSizer(wxVERTICAL);
+    content->Add(m_colors, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Line({layout.Row(IDC_SIZE_LABEL, layout.Edit(IDC_SIZE, 30)), layout.Button(IDC_APPLY)}), 0,
+                 wxBOTTOM, layout.DluY(3));
+    content->Add(layout.Line({layout.Row(IDC_ALL_SIZES_LABEL, layout.Edit(IDC_ALL_SIZES, 30)),
+                              layout.Button(IDC_APPLY_ALL)}));
+    layout.Finish(content);
+    m_colors->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { OnRowSelected(); });
+}
+
+BOOL CPaletteSymbolsCustomizeColorPage5::OnInitDialog() {
+    CPropertyPage::OnInitDialog();
+    ShowColors();
+    if (m_colors->GetItemCount() > 0)
+        m_colors->SelectIndex(m_colors->GetIndexOfItem(0), false);
+    OnRowSelected();
+    SetDlgItemText(IDC_ALL_SIZES, "100");
+    return TRUE;
+}
+
+// Part 0's colours that the design uses, whichever part the sheet shows.
+void CPaletteSymbolsCustomizeColorPage5::ShowColors() {
+    CPattern& design = m_sheet.Design();
+    if (!design.HasParts())
+        return;
+    CColorSet copy = design.GetPart(0).m_palette;
+    std::vector<int> order;
+    GetFillListOrder(LIST_MODE_USED, copy, &design, order);
+    m_colors->ShowRows(copy.m_colors, order);
+}
+
+void CPaletteSymbolsCustomizeColorPage5::OnRowSelected() {
+    const int index = m_colors->GetFirstSelectedIndex();
+    const CPattern& design = m_sheet.Design();
+    if (index < 0 || !design.HasParts())
+        return;
+    if (const CPaletteColor* color = design.GetPart(0).m_palette.GetColor(index)) {
+        SetDlgItemText(IDC_SIZE, FormatString("%u", static_cast<unsigned>(color->m_symbolSize)));
+        m_sheet.ShowSymbolPreview(color->m_symbolCode, kUsedColor);
+    }
+}
+
+void CPaletteSymbolsCustomizeColorPage5::MarkPageChanged() {
+    wxBusyCursor wait;
+    m_changed = true;
+    SetModified();
+    m_sheet.Model().MarkDesignChanged();
+}
+
+BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
+    if (code != BN_CLICKED || (id != IDC_APPLY && id != IDC_APPLY_ALL))
+        return CPropertyPage::OnCommand(id, code);
+    const UINT edit = id == IDC_APPLY ? UINT(IDC_SIZE) : UINT(IDC_ALL_SIZES);
+    const int value = platform::ParseDdxInt(GetDlgItemText(edit)).value_or(0);
+    if (!ValidateSymbolSize(value)) {
+        if (wxWindow* field = GetDlgItem(edit))
+            field->SetFocus();
+        return TRUE;
+    }
+    CPattern& design = m_sheet.Design();
+    if (!design.HasParts())
+        return TRUE;
+    CColorSet& palette = design.GetPart(0).m_palette;
+    if (id == IDC_APPLY) {
+        const CPaletteColor* row = palette.GetColor(m_colors->GetFirstSelectedIndex());
+        if (row == nullptr)
+            return TRUE;
+        design.SetModified(true);
+        if (SetColorSymbolSize(palette, row->m_mfgCode, value))
+            MarkPageChanged();
+    } else {
+        SetAllColorSymbolSizes(palette, value);
+        design.SetModified(true);
+        MarkPageChanged();
+    }
+    m_colors->SetFocus();
+    return TRUE;
+}
+
+// ---- The sheet ----
+
+CPaletteSymbolsSheet::CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& startPage, CToolWindow** slot)
+    : CPropertySheet(IDS_CAPTION), m_host(host), m_multi(multi), m_startPage(startPage), m_model(host, multi),
+      m_slot(slot), m_page1(*this), m_page2(*this), m_page5(*this) {
+    AddPage(&m_page1);
+    AddPage(&m_page2);
+    AddPage(&m_page5);
+    SetActivePage(std::clamp(startPage, 0, GetPageCount() - 1));
+    CreateListFont();
+}
+
+CPaletteSymbolsSheet::~CPaletteSymbolsSheet() {
+    if (m_slot != nullptr && *m_slot == this)
+        *m_slot = nullptr;
+}
+
+bool CPaletteSymbolsSheet::Open(wxWindow* parent) {
+    if (m_slot != nullptr)
+        *m_slot = this;
+    if (!Create(parent)) {
+        if (m_slot != nullptr)
+            *m_slot = nullptr;
+        delete this;
+        return false;
+    }
+    Show(true);
+    return true;
+}
+
+long CPaletteSymbolsSheet::GetDialogStyle() const {
+    return CPropertySheet::GetDialogStyle() | wxSTAY_ON_TOP | wxMINIMIZE_BOX;
+}
+
+void CPaletteSymbolsSheet::CreateListFont() {
+    if (!m_host.GetDesign().HasParts()) {
+        m_listFont = std::make_unique<wxFont>(wxFontInfo(14));
+        return;
+    }
+    LOGFONT font{};
+    m_model.GetCurPartSymbolSet().GetLogFont(font);
+    font.lfHeight = 20;
+    m_listFont = std::make_unique<wxFont>(platform::LogFontToWxFont(font));
+}
+
+void CPaletteSymbolsSheet::ShowFontName() {
+    if (m_host.GetDesign().HasParts())
+        SetDlgItemText(IDC_FONT_NAME, m_model.GetCurPartSymbolSet().m_faceName);
+}
+
+BOOL CPaletteSymbolsSheet::OnInitDialog() {
+    CPropertySheet::OnInitDialog();
+    SetIcon(kSheetIcon);
+    const wxSize size = wxDialog::GetSize();
+    wxDialog::SetSize(size.x, size.y + 40);
+    const wxSize client = GetClientSize();
+    const int w = client.x, h = client.y;
+    m_textFont = std::make_unique<wxFont>(wxFontInfo(9).FaceName("Tahoma"));
+    auto place = [&](UINT id, wxWindow* control, int left, int top, int right, int bottom) {
+        control->SetSize(left, top, right - left, bottom - top);
+        control->SetFont(*m_textFont);
+        AddDlgItem(id, control);
+    };
+    place(IDC_FONT, new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kFontText))), 6, h - 36, 60, h - 16);
+    place(IDC_FONT_NAME, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                          wxBORDER_SUNKEN | wxST_NO_AUTORESIZE),
+          61, h - 33, 141, h - 17);
+    place(IDC_SIZE_LABEL, new wxStaticText(this, wxID_ANY, platform::ToWx(LoadResString(kSizeText)), wxDefaultPosition,
+                                           wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE),
+          6, h - 15, 105, h - 1);
+    place(IDC_SIZE_VALUE, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                           wxALIGN_RIGHT | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE),
+          105, h - 17, 141, h);
+    m_spin = new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
+    place(IDC_SIZE_SPIN, m_spin, 141, h - 17, 173, h);
+    auto* parts = new wxChoice(this, wxID_ANY);
+    place(IDC_PART, parts, 146, h - 36, 284, h - 14);
+    place(IDC_MARK, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMarkText))), 146, h - 12, 284, h);
+    auto* preview = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                                     wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE);
+    place(kPreviewId, preview, 286, h - 36, 320, h - 1);
+    place(IDC_MULTI, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMultiText))), w - 159, h - 35,
+          w - 20, h - 22);
+    for (const auto& [id, left, right] : {std::tuple<UINT, int, int>{IDOK, w - 159, w - 84}, {IDCANCEL, w - 81, w - 6}})
+        if (wxWindow* button = GetDlgItem(id)) {
+            button->SetSize(left, h - 22, right - left, 21);
+            button->Show();
+        }
+    if (wxWindow* apply = GetDlgItem(ID_APPLY_NOW))
+        apply->Hide();
+
+    const CPattern& design = m_host.GetDesign();
+    m_spin->SetRange(kMinDesignSymbolSize, kMaxDesignSymbolSize);
+    m_spin->SetValue(design.m_symbolSize);
+    SetDlgItemText(IDC_SIZE_VALUE, FormatString("%u", static_cast<unsigned>(design.m_symbolSize)));
+    m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent&) { OnSizeSpin(); });
+    FillDesignPartCombo(design, parts, m_model.GetCurPartIndex());
+    EnableDlgItem(IDC_PART, GetListCount(IDC_PART) > 1);
+    CheckDlgButton(IDC_MARK, m_model.m_markFlag ? 1 : 0);
+    CheckDlgButton(IDC_MULTI, m_multi ? 1 : 0);
+    ShowFontName();
+    const std::pair<UINT, UINT> tips[] = {{IDC_FONT, kFontTip},   {IDC_SIZE_VALUE, kSizeTip}, {IDC_SIZE_SPIN, kSizeTip},
+                                          {IDC_MULTI, kMultiTip}, {IDC_PART, kPartTip},       {IDC_MARK, kMarkTip}};
+    for (const auto& [id, tip] : tips)
+        if (wxWindow* control = GetDlgItem(id))
+            control->SetToolTip(platform::ToWx(LoadResString(tip)));
+    if (wxWindow* parent = GetParent())
+        PositionWindowBeside(this, parent, true, 2);
+    return TRUE;
+}
+
+void CPaletteSymbolsSheet::ShowSymbolPreview(int code, COLORREF color) {
+    m_previewCode = code;
+    if (wxWindow* preview = GetDlgItem(kPreviewId)) {
+        preview->SetFont(*m_listFont);
+        preview->SetForegroundColour(ToColour(color));
+        preview->SetLabel(SymbolText(code));
+        preview->Refresh();
+    }
+}
+
+void CPaletteSymbolsSheet::SwitchPart(int part) {
+    if (part == m_model.GetCurPartIndex())
+        return;
+    m_model.SetCurPartIndex(part);
+    for (int i = 0; i < GetListCount(IDC_PART); ++i)
+        if (static_cast<int>(GetListItemData(IDC_PART, i)) == part)
+            SetListCurSel(IDC_PART, i);
+    CreateListFont();
+    ShowFontName();
+    if (GetActivePage() == &m_page1 && m_page1.IsCreated())
+        m_page1.OnPartChanged();
+    else if (GetActivePage() == &m_page2 && m_page2.IsCreated())
+        m_page2.FillAllSymbols();
+}
+
+void CPaletteSymbolsSheet::OnSizeSpin() {
+    const int position = m_spin->GetValue();
+    if (position == m_host.GetDesign().m_symbolSize || position < kMinDesignSymbolSize ||
+        position > kMaxDesignSymbolSize)
+        return;
+    SetDlgItemText(IDC_SIZE_VALUE, FormatString("%d", position));
+    if (m_model.ApplySymbolFont(position, false))
+        AfterFontApplied();
+}
+
+void CPaletteSymbolsSheet::OnChooseFont() {
+    if (!m_host.GetDesign().HasParts())
+        return;
+    LOGFONT font{};
+    m_model.GetCurPartSymbolSet().GetLogFont(font);
+    font.lfHeight = 14;
+    CFontChooser chooser(&font, kFontCaption, this);
+    if (chooser.DoModal() && m_model.ChooseFont(font, m_spin->GetValue()))
+        AfterFontApplied();
+}
+
+void CPaletteSymbolsSheet::AfterFontApplied() {
+    CreateListFont();
+    ShowFontName();
+    if (GetActivePage() == &m_page2 && m_page2.IsCreated())
+        m_page2.FillAllSymbols();
+    if (GetActivePage() == &m_page1 && m_page1.IsCreated())
+        m_page1.FillUsedSymbols();
+}
+
+void CPaletteSymbolsSheet::OnDesignLeftClick(const CString& mfgCode, int part) {
+    if (GetActivePage() != &m_page2 || !m_page2.IsCreated())
+        return;
+    SwitchPart(part);
+    m_page2.AssignSelectedSymbol(mfgCode);
+}
+
+bool CPaletteSymbolsSheet::OnDesignRightClick(const CString& mfgCode, int part) {
+    CPropertyPage* active = GetActivePage();
+    if (active == nullptr || !active->IsCreated())
+        return false;
+    SwitchPart(part);
+    if (active == &m_page1)
+        m_page1.SelectColorByMfg(mfgCode);
+    else if (active == &m_page2)
+        m_page2.SelectSymbolOfColor(mfgCode);
+    else
+        return false;
+    return m_model.m_markFlag;
+}
+
+BOOL CPaletteSymbolsSheet::OnCommand(UINT id, UINT code) {
+    if (id == IDC_PART && code == CBN_SELCHANGE) {
+        const int sel = GetListCurSel(IDC_PART);
+        if (sel >= 0)
+            SwitchPart(static_cast<int>(GetListItemData(IDC_PART, sel)));
+        return TRUE;
+    }
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_MARK:
+            m_model.SetMarkFlag(IsDlgButtonChecked(IDC_MARK) != 0);
+            return TRUE;
+        case IDC_MULTI:
+            m_multi = IsDlgButtonChecked(IDC_MULTI) != 0;
+            if (GetActivePage() == &m_page1 && m_page1.IsCreated())
+                m_page1.RefreshFreeSymbols();
+            return TRUE;
+        case IDC_FONT:
+            OnChooseFont();
+            return TRUE;
+        case IDOK:
+            OnOK();
+            return TRUE;
+        case IDCANCEL:
+            OnCancel();
+            return TRUE;
+        default:
+            break;
+        }
+    }
+    return CPropertySheet::OnCommand(id, code);
+}
+
+void CPaletteSymbolsSheet::OnOK() {
+    if (m_closing)
+        return;
+    m_model.OnOK();
+    if (m_page5.IsChanged()) {
+        wxBusyCursor wait;
+        m_host.FillColorList();
+    }
+    Close(true);
+}
+
+void CPaletteSymbolsSheet::OnCancel() {
+    if (m_closing)
+        return;
+    m_model.OnCancel();
+    Close(false);
+}
+
+void CPaletteSymbolsSheet::Close(bool ok) {
+    (void)ok;
+    if (m_closing)
+        return;
+    m_closing = true;
+    m_startPage = GetActiveIndex();
+    if (m_slot != nullptr && *m_slot == this)
+        *m_slot = nullptr;
+    const std::vector<UINT> commands = m_model.TakeCommandsAfterClose();
+    const std::function<void(UINT)> send = m_sendCommand;
+    if (IsModeless())
+        DestroyWindow();
+    else
+        EndDialog(ok ? IDOK : IDCANCEL);
+    if (send)
+        for (UINT command : commands)
+            send(command);
+}

@@ -1,0 +1,213 @@
+#pragma once
+// CPaletteSymbolsSheet: "Настройка символов цветов палитры", the modeless sheet in which the symbols of the open
+// design's colours are edited: by tables of used colours and free symbols, and by clicks in the design window.
+// Every change goes into the working design at once; Cancel puts back the design as it was opened.
+
+#include "panels/PaletteSymbolsModel.h"
+#include "panels/TabViewPanelsHost.h"
+#include "platform/ui/PropertySheet.h"
+#include "view/ToolWindows.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CColorStatic;
+class CPaletteSymbolsSheet;
+class wxFont;
+class wxListCtrl;
+class wxSlider;
+class wxSpinButton;
+
+// Page 1: the used colours with their symbols and the free symbol codes.
+class CPaletteSymbolsByTablesPage1 : public CPropertyPage {
+public:
+    enum : UINT {
+        IDD = 883,
+        IDC_FREE_HEADER = 1697,
+        IDC_USED_HEADER = 1691,
+        IDC_HINT = 1306,
+        IDC_FREE = 1699,
+        IDC_USED = 1310,
+        IDC_CHANGE = 1513,
+    };
+    explicit CPaletteSymbolsByTablesPage1(CPaletteSymbolsSheet& sheet);
+    ~CPaletteSymbolsByTablesPage1() override;
+
+    void FillUsedSymbols();
+    void RefreshFreeSymbols();
+    void SelectColorByMfg(const CString& mfgCode);
+    void OnPartChanged();
+    BOOL OnSetActive() override;
+
+    wxListCtrl* GetFreeTable() const { return m_free; }
+    wxListCtrl* GetUsedTable() const { return m_used; }
+    // Button 1513: the selected free symbol to the selected used colour.
+    void Change();
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+
+private:
+    void UpdateFreeHeader();
+
+    CPaletteSymbolsSheet& m_sheet;
+    wxListCtrl* m_free = nullptr;
+    wxListCtrl* m_used = nullptr;
+    std::unique_ptr<CColorStatic> m_statics[3];
+};
+
+// Page 2: every symbol code, green when free and red when used; a left click on a bead gives it the selection.
+class CPaletteSymbolsByDesignWindowPage2 : public CPropertyPage {
+public:
+    enum : UINT {
+        IDD = 884,
+        IDC_FREE_LEGEND = 1610,
+        IDC_USED_LEGEND = 1608,
+        IDC_LEGEND = 1689,
+        IDC_STATUS = 1681,
+        IDC_HINT = 1306,
+        IDC_SYMBOLS = 1478,
+        IDC_SIZE = 1911,
+        IDC_SIZE_TEXT = 1685,
+    };
+    explicit CPaletteSymbolsByDesignWindowPage2(CPaletteSymbolsSheet& sheet);
+    ~CPaletteSymbolsByDesignWindowPage2() override;
+
+    void FillAllSymbols();
+    void AssignSelectedSymbol(const CString& mfgCode);
+    void SelectSymbolOfColor(const CString& mfgCode);
+    BOOL OnSetActive() override;
+
+    wxListCtrl* GetSymbolList() const { return m_symbols; }
+    void SelectCode(int code);
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+
+private:
+    void UpdateSymbolStatus();
+    void ShowSizeText();
+    void OnSlider();
+
+    CPaletteSymbolsSheet& m_sheet;
+    wxListCtrl* m_symbols = nullptr;
+    wxSlider* m_slider = nullptr;
+    CString m_sizeFormat;
+    bool m_selectedUsed = true;
+    std::unique_ptr<CColorStatic> m_statics[5];
+};
+
+class CPickColorList;
+
+// Page 5: the symbol size of each colour of part 0, for one colour or for all.
+class CPaletteSymbolsCustomizeColorPage5 : public CPropertyPage {
+public:
+    enum : UINT {
+        IDD = 1300,
+        IDC_COLORS = 1320,
+        IDC_SIZE = 1434,
+        IDC_ALL_SIZES = 1302,
+        IDC_APPLY = 1301,
+        IDC_APPLY_ALL = 1303,
+        IDC_SIZE_LABEL = 1435,
+        IDC_ALL_SIZES_LABEL = 1304,
+    };
+    explicit CPaletteSymbolsCustomizeColorPage5(CPaletteSymbolsSheet& sheet);
+    ~CPaletteSymbolsCustomizeColorPage5() override;
+
+    CPickColorList* GetColorList() const { return m_colors; }
+    bool IsChanged() const { return m_changed; }
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+
+private:
+    void ShowColors();
+    void OnRowSelected();
+    void MarkPageChanged();
+
+    CPaletteSymbolsSheet& m_sheet;
+    CPickColorList* m_colors = nullptr;
+    bool m_changed = false;
+};
+
+class CPaletteSymbolsSheet : public CPropertySheet, public CToolWindow {
+public:
+    static constexpr UINT IDS_CAPTION = 1672;
+    static constexpr UINT IDC_FONT = 1515;
+    static constexpr UINT IDC_FONT_NAME = 1111;
+    static constexpr UINT IDC_SIZE_LABEL = 7;
+    static constexpr UINT IDC_SIZE_VALUE = 9;
+    static constexpr UINT IDC_SIZE_SPIN = 8;
+    static constexpr UINT IDC_PART = 1777;
+    static constexpr UINT IDC_MARK = 777;
+    static constexpr UINT IDC_MULTI = 778;
+
+    // `slot` holds the sheet while it is open. `multi` is the program's one-symbol-for-many-colours setting;
+    // `startPage` the page it opens on, written back when it closes.
+    CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& startPage, CToolWindow** slot = nullptr);
+    ~CPaletteSymbolsSheet() override;
+
+    bool Open(wxWindow* parent);
+    void OwnHost(std::unique_ptr<CTabViewPanelsHost> host) { m_ownedHost = std::move(host); }
+    // Commands for the main frame after the sheet closed (the way back to the PDF export).
+    std::function<void(UINT)> m_sendCommand;
+
+    CPaletteSymbolsModel& Model() { return m_model; }
+    CPattern& Design() { return m_host.GetDesign(); }
+    bool IsMulti() const { return m_multi; }
+    // The part's symbol font for the symbol lists.
+    const wxFont& GetListFont() const { return *m_listFont; }
+    void ShowSymbolPreview(int code, COLORREF color);
+    int GetPreviewCode() const { return m_previewCode; }
+
+    // The view's clicks on a bead of the part; false when the sheet takes no right click.
+    void OnDesignLeftClick(const CString& mfgCode, int part);
+    bool OnDesignRightClick(const CString& mfgCode, int part);
+
+    CPaletteSymbolsByTablesPage1& Page1() { return m_page1; }
+    CPaletteSymbolsByDesignWindowPage2& Page2() { return m_page2; }
+    CPaletteSymbolsCustomizeColorPage5& Page5() { return m_page5; }
+
+    // CToolWindow
+    void CloseToolWindow() override { OnCancel(); }
+    void ShowToolWindow(bool show) override { Show(show); }
+
+protected:
+    long GetDialogStyle() const override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void CreateListFont();
+    void ShowFontName();
+    void SwitchPart(int part);
+    void OnSizeSpin();
+    void OnChooseFont();
+    void AfterFontApplied();
+    void Close(bool ok);
+
+    std::unique_ptr<CTabViewPanelsHost> m_ownedHost;
+    IPanelsHost& m_host;
+    bool& m_multi;
+    int& m_startPage;
+    CPaletteSymbolsModel m_model;
+    CToolWindow** m_slot;
+    CPaletteSymbolsByTablesPage1 m_page1;
+    CPaletteSymbolsByDesignWindowPage2 m_page2;
+    CPaletteSymbolsCustomizeColorPage5 m_page5;
+    std::unique_ptr<wxFont> m_listFont;
+    std::unique_ptr<wxFont> m_textFont;
+    std::unique_ptr<CColorStatic> m_fontName;
+    wxSpinButton* m_spin = nullptr;
+    int m_previewCode = -1;
+    bool m_closing = false;
+};

@@ -1,0 +1,96 @@
+// The shapes-by-colour-code window, modeless as the frame opens it: a shape for the selected colours, the
+// applies, the right-click selection, OK and closing unchanged.
+
+#include "panels/tests/PanelsTestSupport.h"
+#include "panels/ui/CustomizeViewByMfgCodeDlg.h"
+#include "panels/ui/PickColorList.h"
+
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <wx/listctrl.h>
+
+namespace {
+
+using namespace panels_test;
+using platform::uitest::ClickButton;
+using platform::uitest::PumpEvents;
+
+class ViewByMfgCodeWindow : public WithStoreAndBoxes {
+protected:
+    void SetUp() override {
+        WithStoreAndBoxes::SetUp();
+        MakeLoom(host.design, {0, 1, 2, 1}, MakePalette(4));
+        host.design.m_beadEffect = 5;
+        host.design.SetModified(false);
+    }
+    CCustomizeViewByMfgCodeDlg* Open() {
+        auto* dialog = new CCustomizeViewByMfgCodeDlg(host, &slot);
+        EXPECT_TRUE(dialog->Open(nullptr));
+        PumpEvents();
+        return dialog;
+    }
+    CBeadHit HitOf(int bead) {
+        CBeadHit hit;
+        hit.m_part = 0;
+        hit.m_beadIndex = bead;
+        hit.m_bead = &host.design.GetPart(0).GetBead(bead);
+        hit.m_subCellIndex = 0;
+        hit.m_subCell = &hit.m_bead->m_subCells[0];
+        return hit;
+    }
+    FakeHost host;
+    CToolWindow* slot = nullptr;
+};
+
+TEST_F(ViewByMfgCodeWindow, ShapeToSelectedRowsIndividualApplyAndOk) {
+    CCustomizeViewByMfgCodeDlg* dialog = Open();
+    EXPECT_EQ(host.design.m_beadEffect, EFFECT_BY_COLOR_CODE);
+    EXPECT_EQ(dialog->GetColorList()->GetItemCount(), 3) << "only the used colours";
+    const wxListCtrl* shapes = dialog->GetShapeList();
+    for (int item = 0; item < shapes->GetItemCount(); ++item)
+        EXPECT_LE(shapes->GetItemData(item), 21);
+
+    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_BY_CODE));
+    EXPECT_EQ(BoxTexts(), (std::vector<CString>{Cp("Изменений не было")}));
+
+    dialog->OnViewRButtonDown(HitOf(1));
+    EXPECT_EQ(dialog->GetColorList()->GetSelectedIndices(), (std::vector<int>{1}));
+    dialog->CheckDlgButton(CCustomizeViewByMfgCodeDlg::IDC_ADD_TO_SELECTION, BST_CHECKED);
+    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_ADD_TO_SELECTION));
+    dialog->OnViewRButtonDown(HitOf(2));
+    auto selected = dialog->GetColorList()->GetSelectedIndices();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<int>{1, 2}));
+
+    dialog->ChooseShape(7);
+    const CColorSet& palette = host.design.GetPart(0).m_palette;
+    EXPECT_EQ(palette.GetColor(1)->m_beadShape, 7);
+    EXPECT_EQ(palette.GetColor(2)->m_beadShape, 7);
+    EXPECT_EQ(palette.GetColor(0)->m_beadShape, 0);
+
+    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_INDIVIDUALLY));
+    EXPECT_EQ(host.design.m_beadEffect, EFFECT_INDIVIDUAL);
+    EXPECT_EQ(host.design.GetPart(0).GetBead(1).m_subCells[0].m_effect, 8);
+
+    ClickButton(dialog->GetDlgItem(IDOK));
+    PumpEvents();
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(host.undoSteps, 1);
+    EXPECT_TRUE(host.design.IsModified());
+}
+
+TEST_F(ViewByMfgCodeWindow, ClosingUnchangedPutsTheEffectBack) {
+    CCustomizeViewByMfgCodeDlg* dialog = Open();
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(host.design.m_beadEffect, 5);
+    EXPECT_EQ(host.undoSteps, 0);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// The nearest-colours window, modeless as the view opens it: its rows, Replace and back, a retarget, the metric
+// and closing through the view's slot.
+
+#include "panels/tests/PanelsTestSupport.h"
+#include "panels/ui/ColorSwatchWindows.h"
+#include "panels/ui/NearestColorsDlg.h"
+
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/choice.h>
+
+namespace {
+
+using namespace panels_test;
+using platform::uitest::ClickButton;
+using platform::uitest::PumpEvents;
+
+CBeadHit HitOf(CPattern& design, int part, int bead) {
+    CBeadHit hit;
+    hit.m_part = part;
+    hit.m_beadIndex = bead;
+    hit.m_bead = &design.GetPart(part).GetBead(bead);
+    hit.m_subCellIndex = 0;
+    hit.m_subCell = &hit.m_bead->m_subCells[0];
+    return hit;
+}
+
+class NearestColorsWindow : public WithStoreAndBoxes {
+protected:
+    void SetUp() override {
+        WithStoreAndBoxes::SetUp();
+        MakeLoom(host.design, {0, 1, 2}, MakePalette(5));
+        host.design.SetModified(false);
+    }
+    CNearestColors* OpenAt(int bead) {
+        auto* dialog = new CNearestColors(host, HitOf(host.design, 0, bead), CPoint(10, 10), &slot);
+        EXPECT_TRUE(dialog->Open(nullptr));
+        PumpEvents();
+        return dialog;
+    }
+    FakeHost host;
+    CToolWindow* slot = nullptr;
+};
+
+TEST_F(NearestColorsWindow, ReplaceBackRetargetAndClose) {
+    CNearestColors* dialog = OpenAt(0);
+    ASSERT_EQ(slot, dialog);
+    EXPECT_EQ(dialog->GetList()->GetItemCount(), 4) << "every other colour of a five-colour palette";
+    EXPECT_EQ(dialog->GetDlgItemText(CNearestColors::IDC_CAPTION), Cp("Исходный цвет C0"));
+    const CString first = dialog->GetList()->GetColors()[0].m_mfgCode;
+    ClickButton(dialog->GetDlgItem(CNearestColors::IDC_REPLACE));
+    EXPECT_EQ(host.design.GetPart(0).m_palette.GetColor(ColorsOf(host.design, 0)[0])->m_mfgCode, first);
+    EXPECT_EQ(host.undoSteps, 0);
+    ClickButton(dialog->GetDlgItem(CNearestColors::IDC_BACK));
+    EXPECT_EQ(ColorsOf(host.design, 0)[0], 0);
+    EXPECT_TRUE(host.design.IsModified());
+    EXPECT_TRUE(host.design.IsColorInGroup(0, 0, 0)) << "the bead is marked";
+
+    dialog->SetSource(HitOf(host.design, 0, 2));
+    EXPECT_FALSE(host.design.IsColorInGroup(0, 0, 0));
+    EXPECT_TRUE(host.design.IsColorInGroup(0, 2, 0));
+    EXPECT_EQ(dialog->GetDlgItemText(CNearestColors::IDC_CAPTION), Cp("Исходный цвет C2"));
+
+    auto* metric = dynamic_cast<wxChoice*>(dialog->GetDlgItem(CNearestColors::IDC_METRIC));
+    ASSERT_NE(metric, nullptr);
+    EXPECT_EQ(metric->GetSelection(), 0);
+    ASSERT_EQ(metric->GetCount(), 3u);
+    metric->SetSelection(1);
+    wxCommandEvent changed(wxEVT_CHOICE, metric->GetId());
+    changed.SetEventObject(metric);
+    metric->ProcessWindowEvent(changed);
+    EXPECT_EQ(dialog->GetModel().GetMetric(), 1);
+
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_FALSE(host.design.IsColorInGroup(0, 2, 0)) << "closing switches the marks off";
+}
+
+TEST_F(NearestColorsWindow, AddHandsTheColourToThePaneOfTheBeadsPart) {
+    host.curPart = 3;
+    CNearestColors* dialog = OpenAt(1);
+    int part = -1;
+    CString code;
+    dialog->m_addToColorList = [&](int p, const CPaletteColor& color) {
+        part = p;
+        code = color.m_mfgCode;
+    };
+    ClickButton(dialog->GetDlgItem(CNearestColors::IDC_ADD));
+    EXPECT_EQ(host.curPart, 0);
+    EXPECT_EQ(part, 0);
+    EXPECT_EQ(code, dialog->GetList()->GetColors()[0].m_mfgCode);
+    dialog->CloseToolWindow();
+    PumpEvents();
+    EXPECT_EQ(slot, nullptr);
+}
+
+} // namespace

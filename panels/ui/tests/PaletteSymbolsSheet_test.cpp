@@ -1,0 +1,155 @@
+// The palette symbols sheet, modeless as the frame opens it: a symbol from the free table, a symbol given by a
+// click on a bead, the part combo, the size spin's font check, Cancel and OK with the way back to the PDF export.
+
+#include "panels/tests/PanelsTestSupport.h"
+#include "panels/ui/PaletteSymbolsSheet.h"
+#include "panels/ui/PickColorList.h"
+
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+
+namespace {
+
+using namespace panels_test;
+using platform::uitest::ClickButton;
+using platform::uitest::PumpEvents;
+
+class SymbolsSheetWindow : public WithStoreAndBoxes {
+protected:
+    void SetUp() override {
+        WithStoreAndBoxes::SetUp();
+        // Symbols 'A', 'B', 'C'; C2 carries no bead.
+        MakeLoom(host.design, {0, 1, 0}, MakePalette(3));
+        CColorSet& palette = host.design.GetPart(0).m_palette;
+        palette.GetColor(0)->m_count = 2;
+        palette.GetColor(1)->m_count = 1;
+        host.design.SetModified(false);
+    }
+    CPaletteSymbolsSheet* Open(int page = 0) {
+        startPage = page;
+        auto* sheet = new CPaletteSymbolsSheet(host, multi, startPage, &slot);
+        EXPECT_TRUE(sheet->Open(nullptr));
+        PumpEvents();
+        return sheet;
+    }
+    static long Find(wxListCtrl* list, int data) {
+        return list->FindItem(-1, static_cast<wxUIntPtr>(data));
+    }
+    static void Select(wxListCtrl* list, long item) {
+        list->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    int SymbolOf(int color) const { return host.design.GetPart(0).m_palette.GetColor(color)->m_symbolCode; }
+
+    FakeHost host;
+    bool multi = false;
+    int startPage = 0;
+    CToolWindow* slot = nullptr;
+};
+
+TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
+    CPaletteSymbolsSheet* sheet = Open();
+    ASSERT_EQ(slot, sheet);
+    CPaletteSymbolsByTablesPage1& page = sheet->Page1();
+    EXPECT_EQ(page.GetUsedTable()->GetItemCount(), 2);
+    EXPECT_EQ(page.GetFreeTable()->GetItemCount(), 254) << "A and B are taken";
+    EXPECT_EQ(Find(page.GetFreeTable(), 'A'), -1);
+    EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_PART)->IsEnabled()) << "one part";
+
+    Select(page.GetUsedTable(), Find(page.GetUsedTable(), 1));
+    Select(page.GetFreeTable(), Find(page.GetFreeTable(), 'Z'));
+    ClickButton(page.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
+    EXPECT_EQ(SymbolOf(1), 'Z');
+    EXPECT_TRUE(host.design.IsModified());
+    EXPECT_EQ(Find(page.GetFreeTable(), 'Z'), -1);
+    EXPECT_NE(Find(page.GetFreeTable(), 'B'), -1) << "B is free again";
+
+    // Multi-symbol offers every code.
+    sheet->CheckDlgButton(CPaletteSymbolsSheet::IDC_MULTI, BST_CHECKED);
+    ClickButton(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MULTI));
+    EXPECT_TRUE(multi);
+    EXPECT_EQ(page.GetFreeTable()->GetItemCount(), 256);
+
+    ClickButton(sheet->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(SymbolOf(1), 'B');
+    EXPECT_FALSE(host.design.IsModified());
+}
+
+TEST_F(SymbolsSheetWindow, DesignWindowPageGivesTheSelectedSymbolToAClickedColour) {
+    CPaletteSymbolsSheet* sheet = Open(1);
+    CPaletteSymbolsByDesignWindowPage2& page = sheet->Page2();
+    ASSERT_TRUE(page.IsCreated());
+    EXPECT_EQ(page.GetSymbolList()->GetItemCount(), 256);
+    EXPECT_NE(Find(page.GetSymbolList(), 'A' + 256), -1) << "a used code is marked";
+
+    // A used symbol without multi-symbol: a beep only.
+    page.SelectCode('A');
+    EXPECT_EQ(page.GetDlgItemText(CPaletteSymbolsByDesignWindowPage2::IDC_STATUS), Cp("Число бусинок 2"));
+    sheet->OnDesignLeftClick("C1", 0);
+    EXPECT_EQ(SymbolOf(1), 'B');
+
+    page.SelectCode('Q');
+    EXPECT_EQ(page.GetDlgItemText(CPaletteSymbolsByDesignWindowPage2::IDC_STATUS), Cp("Символ свободен"));
+    EXPECT_EQ(sheet->GetPreviewCode(), 'Q');
+    sheet->OnDesignLeftClick("C1", 0);
+    EXPECT_EQ(SymbolOf(1), 'Q');
+
+    // A right click selects the colour's symbol and answers the mark flag.
+    EXPECT_TRUE(sheet->OnDesignRightClick("C0", 0));
+    EXPECT_EQ(sheet->GetPreviewCode(), 'A');
+
+    ClickButton(sheet->GetDlgItem(IDOK));
+    PumpEvents();
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(SymbolOf(1), 'Q');
+    EXPECT_EQ(startPage, 1) << "the sheet opens on this page next time";
+    EXPECT_EQ(host.paletteUpdates, (std::vector<int>{0}));
+}
+
+TEST_F(SymbolsSheetWindow, ClosingOnTheWayBackToThePdfExportSendsItsCommands) {
+    SetSymbolsSheetPdfReturn(true, 0);
+    CPaletteSymbolsSheet* sheet = Open();
+    std::vector<UINT> sent;
+    sheet->m_sendCommand = [&](UINT command) { sent.push_back(command); };
+    ClickButton(sheet->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(sent, (std::vector<UINT>{ID_SYMBOLS_SLANTED, ID_PDF_EXPORT}));
+    EXPECT_FALSE(host.design.IsModified()) << "nothing changed";
+}
+
+TEST_F(SymbolsSheetWindow, SizesPageTakesFortyToTwoHundredForOneColourOrAll) {
+    CPaletteSymbolsSheet* sheet = Open(2);
+    CPaletteSymbolsCustomizeColorPage5& page = sheet->Page5();
+    ASSERT_TRUE(page.IsCreated());
+    EXPECT_EQ(page.GetColorList()->GetItemCount(), 2) << "the used colours of part 0";
+    ASSERT_TRUE(page.GetColorList()->SelectIndex(1, false));
+    struct Case {
+        const char* typed;
+        int expected;
+        bool refused;
+    } cases[] = {{"39", 100, true}, {"201", 100, true}, {"40", 40, false}, {"200", 200, false}};
+    for (const Case& c : cases) {
+        const size_t boxes = BoxTexts().size();
+        page.SetDlgItemText(CPaletteSymbolsCustomizeColorPage5::IDC_SIZE, c.typed);
+        ClickButton(page.GetDlgItem(CPaletteSymbolsCustomizeColorPage5::IDC_APPLY));
+        EXPECT_EQ(host.design.GetPart(0).m_palette.GetColor(1)->m_symbolSize, c.expected) << c.typed;
+        EXPECT_EQ(BoxTexts().size() - boxes, c.refused ? 1u : 0u) << c.typed;
+    }
+    EXPECT_EQ(BoxTexts().front(), (Cp("Неверное значение размера символа 39\nЗначение должно быть в "
+                                                   "диапазоне 40 - 200")));
+    page.SetDlgItemText(CPaletteSymbolsCustomizeColorPage5::IDC_ALL_SIZES, "120");
+    ClickButton(page.GetDlgItem(CPaletteSymbolsCustomizeColorPage5::IDC_APPLY_ALL));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(host.design.GetPart(0).m_palette.GetColor(i)->m_symbolSize, 120);
+    EXPECT_TRUE(host.design.IsModified());
+    ClickButton(sheet->GetDlgItem(IDOK));
+    PumpEvents();
+    EXPECT_EQ(host.colorListFills, 1) << "the pane's list follows the sizes";
+}
+
+} // namespace

@@ -1,0 +1,206 @@
+// The colour windows through Stitchora's real start-up: the frame's colour replacement and shapes-by-code
+// commands, and the nearest-colours window a Ctrl + click on a bead opens.
+
+#include "panels/ui/CustomizeViewByMfgCodeDlg.h"
+#include "panels/ui/EditColorGroupDlg.h"
+#include "panels/ui/NearestColorsDlg.h"
+#include "panels/ui/PanelsServices.h"
+#include "panels/ui/PaletteSymbolsSheet.h"
+#include "panels/ui/PickColorList.h"
+
+#include "app/ui/App.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/PatternImageOverlay.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+
+namespace {
+
+using platform::uitest::ClickButton;
+using platform::uitest::PumpEvents;
+using platform::uitest::SendMouse;
+
+std::vector<int> ColumnColours(const CPattern& design) {
+    std::vector<int> colors;
+    for (const CBeadCell& bead : design.GetPart(0).m_beads)
+        colors.push_back(bead.GetColorIndex());
+    return colors;
+}
+
+// Closes the frame and ends the application however the test ends.
+struct ClosedAtEnd {
+    CApp& shell;
+    ~ClosedAtEnd() {
+        if (CMainFrame* frame = shell.GetMainFrame()) {
+            frame->Close();
+            PumpEvents();
+        }
+        shell.ExitInstance();
+    }
+};
+
+class PanelsShell : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folders.Written()); }
+    CApp::Options Options() {
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = {m_folders.DesignPath()};
+        options.screen = CSize(1280, 1024);
+        return options;
+    }
+    static CPoint BeadCentre(CTabView* view, int bead) {
+        const CRect r = GetBeadWindowRect(view->m_pattern, view->GetPatternImageView()->GetDrawRect(), 0, bead);
+        return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    }
+
+    program_test::CProgramFolders m_folders{"panels"};
+    platform::CMessageBoxRecorder m_boxes;
+    platform::ScopedHook<IPanelsServices*> m_services = InstallPanelsServices();
+};
+
+TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesign) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    ASSERT_TRUE(view->HasDesign());
+    const std::vector<int> opened = ColumnColours(view->m_pattern);
+
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32071));
+    PumpEvents();
+    auto* dialog = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(1, false));
+    ASSERT_TRUE(dialog->GetLowerList()->SelectIndex(3, false));
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
+    PumpEvents();
+    std::vector<int> applied = opened;
+    std::replace(applied.begin(), applied.end(), 1, 3);
+    EXPECT_EQ(ColumnColours(view->m_pattern), applied);
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_UNDO));
+    EXPECT_EQ(ColumnColours(view->m_pattern), opened);
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_REDO));
+    EXPECT_EQ(ColumnColours(view->m_pattern), applied);
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(view->m_pColorGroupDlg, nullptr);
+    EXPECT_EQ(ColumnColours(view->m_pattern), opened);
+    EXPECT_FALSE(view->m_pattern.IsModified());
+}
+
+TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    ASSERT_TRUE(view->HasDesign());
+    view->Update();
+    PumpEvents();
+
+    const CPoint bead = BeadCentre(view, 5);
+    SendMouse(view, wxEVT_MOTION, bead, {false, true});
+    SendMouse(view, wxEVT_LEFT_DOWN, bead, {false, true});
+    SendMouse(view, wxEVT_LEFT_UP, bead, {false, true});
+    PumpEvents();
+    auto* nearest = dynamic_cast<CNearestColors*>(view->m_pNearestColorsDlg);
+    ASSERT_NE(nearest, nullptr);
+    EXPECT_EQ(nearest->GetModel().GetInitialIndex(), 1);
+    ASSERT_FALSE(nearest->GetModel().GetRows().empty());
+    const CString first = nearest->GetModel().GetRows()[0].m_mfgCode;
+    ClickButton(nearest->GetDlgItem(CNearestColors::IDC_REPLACE));
+    PumpEvents();
+    const int now = view->m_pattern.GetPart(0).GetBead(5).GetColorIndex();
+    EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(now)->m_mfgCode, first);
+
+    // A second Ctrl + click retargets the open window.
+    const CPoint other = BeadCentre(view, 2);
+    SendMouse(view, wxEVT_LEFT_DOWN, other, {false, true});
+    SendMouse(view, wxEVT_LEFT_UP, other, {false, true});
+    PumpEvents();
+    EXPECT_EQ(view->m_pNearestColorsDlg, nearest);
+    EXPECT_EQ(nearest->GetModel().GetInitialIndex(), 2);
+    ClickButton(nearest->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(view->m_pNearestColorsDlg, nullptr);
+}
+
+TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    const int effect = view->m_pattern.m_beadEffect;
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32063));
+    PumpEvents();
+    auto* dialog = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(view->m_pViewByMfgCodeDlg);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(view->m_pattern.m_beadEffect, EFFECT_BY_COLOR_CODE);
+    EXPECT_EQ(dialog->GetColorList()->GetItemCount(), 4);
+    // A right click on a bead selects its colour.
+    SendMouse(view, wxEVT_RIGHT_DOWN, BeadCentre(view, 6));
+    SendMouse(view, wxEVT_RIGHT_UP, BeadCentre(view, 6));
+    PumpEvents();
+    EXPECT_EQ(dialog->GetColorList()->GetSelectedIndices(), (std::vector<int>{2}));
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(view->m_pViewByMfgCodeDlg, nullptr);
+    EXPECT_EQ(view->m_pattern.m_beadEffect, effect);
+}
+
+TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
+    const int symbol = palette.GetColor(2)->m_symbolCode;
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32048));
+    PumpEvents();
+    auto* sheet = dynamic_cast<CPaletteSymbolsSheet*>(view->m_pPaletteSymbolsSheet);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(0);
+    PumpEvents();
+    wxListCtrl* used = sheet->Page1().GetUsedTable();
+    wxListCtrl* free = sheet->Page1().GetFreeTable();
+    ASSERT_EQ(used->GetItemCount(), 4);
+    const long row = used->FindItem(-1, static_cast<wxUIntPtr>(2));
+    const long code = free->FindItem(-1, static_cast<wxUIntPtr>('#'));
+    ASSERT_GE(row, 0);
+    ASSERT_GE(code, 0);
+    used->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    free->SetItemState(code, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ClickButton(sheet->Page1().GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
+    PumpEvents();
+    EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(2)->m_symbolCode, '#');
+    EXPECT_TRUE(view->m_pattern.IsModified());
+    ClickButton(sheet->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(view->m_pPaletteSymbolsSheet, nullptr);
+    EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(2)->m_symbolCode, symbol);
+    EXPECT_FALSE(view->m_pattern.IsModified());
+}
+
+} // namespace
