@@ -120,7 +120,7 @@ void CPdfDataPage::CreateControls() {
     content->Add(layout.Line({layout.Check(IDC_PROPERTIES), layout.Label(kPropertiesLabel),
                               layout.Button(IDC_EDIT_PROPERTIES)}),
                  0, wxBOTTOM, gap);
-    content->Add(layout.Line({layout.Check(IDC_IMAGE), layout.DropList(IDC_SIDES, 70), layout.Label(kResolutionLabel),
+    content->Add(layout.Line({layout.Check(IDC_IMAGE), layout.DropList(IDC_SIDES, 90), layout.Label(kResolutionLabel),
                               layout.Edit(IDC_RESOLUTION, 36)}),
                  0, wxBOTTOM, gap);
     content->Add(layout.Label(IDC_PIXELS), 0, wxLEFT | wxBOTTOM, layout.DluX(12));
@@ -131,7 +131,7 @@ void CPdfDataPage::CreateControls() {
     AddDlgItem(IDC_LIST, m_list);
     content->Add(m_list, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Label(kCodingLabel), layout.DropList(IDC_CODING, 120),
-                              layout.Button(IDC_SYMBOLS, 90)}),
+                              layout.Button(IDC_SYMBOLS, 110)}),
                  0, wxBOTTOM, gap);
 
     content->Add(layout.Line({layout.Check(IDC_WORD_CHART), layout.Button(IDC_STAR_PARAMS, 70)}), 0, wxBOTTOM, gap);
@@ -152,33 +152,32 @@ void CPdfDataPage::CreateControls() {
 
 void CPdfDataPage::CreateWordChartControls(wxSizer* content) {
     platform::CDialogLayout layout(*this);
-    const int indent = layout.DluX(12);
-    const int gap = layout.DluY(2);
+    auto* chart = new wxBoxSizer(wxVERTICAL);
+    const int gap = layout.DluY(3);
     if (m_round) {
-        content->Add(layout.RadioGroup({1217, 1218, 1219, 1220}, wxHORIZONTAL), 0, wxLEFT | wxBOTTOM, indent);
-        content->Add(layout.Line({layout.Label(kIndentLabel), layout.Edit(IDC_INDENT, 24), layout.Label(kSeparatorLabel),
-                                  layout.Edit(IDC_SEPARATOR, 24), layout.DropList(IDC_DIRECTION, 90)}),
-                     0, wxLEFT | wxBOTTOM, indent);
-        content->Add(layout.Line({layout.Check(IDC_SKIP_SINGLE), layout.Check(IDC_EXTRA_SPACING)}), 0,
-                     wxLEFT | wxBOTTOM, indent);
-        content->Add(layout.Line({layout.Label(kStyleLabel), layout.DropList(IDC_SYMBOL_STYLE, 100),
-                                  layout.Label(kCornerLabel), layout.DropList(IDC_CORNER_BRACKETS, 50),
-                                  layout.Label(kCodeLabel), layout.DropList(IDC_CODE_BRACKETS, 50)}),
-                     0, wxLEFT | wxBOTTOM, indent);
+        chart->Add(layout.RadioGroup({1217, 1218, 1219, 1220}, wxHORIZONTAL), 0, wxBOTTOM, gap);
+        chart->Add(layout.Line({layout.Label(kIndentLabel), layout.Edit(IDC_INDENT, 24), layout.Label(kSeparatorLabel),
+                                layout.Edit(IDC_SEPARATOR, 24), layout.DropList(IDC_DIRECTION, 100)}),
+                   0, wxBOTTOM, gap);
+        chart->Add(layout.Line({layout.Check(IDC_SKIP_SINGLE), layout.Check(IDC_EXTRA_SPACING)}), 0, wxBOTTOM, gap);
+        chart->Add(layout.Line({layout.Label(kStyleLabel), layout.DropList(IDC_SYMBOL_STYLE, 100),
+                                layout.Label(kCornerLabel), layout.DropList(IDC_CORNER_BRACKETS, 60),
+                                layout.Label(kCodeLabel), layout.DropList(IDC_CODE_BRACKETS, 60)}),
+                   0, wxBOTTOM, gap);
         // The word chart's sample line; empty until it draws.
         auto* sample = new wxStaticText(GetHostWindow(), wxID_ANY, wxEmptyString);
         AddDlgItem(kSample, sample);
-        content->Add(sample, 0, wxLEFT | wxBOTTOM, indent);
+        chart->Add(sample, 0, wxBOTTOM, gap);
     } else {
-        content->Add(layout.RadioGroup({1217, 1218, 1219}, wxHORIZONTAL), 0, wxLEFT | wxBOTTOM, indent);
-        content->Add(layout.Line({layout.Label(kOrderLabel), layout.DropList(IDC_ORDER, 130),
-                                  layout.Label(kFlatStyleLabel), layout.DropList(IDC_STYLE, 80)}),
-                     0, wxLEFT | wxBOTTOM, indent);
-        content->Add(layout.Line({layout.Label(kFlatSeparatorLabel), layout.Edit(IDC_FLAT_SEPARATOR, 20),
-                                  layout.Check(IDC_COLORED_TEXT)}),
-                     0, wxLEFT | wxBOTTOM, indent);
+        chart->Add(layout.RadioGroup({1217, 1218, 1219}, wxHORIZONTAL), 0, wxBOTTOM, gap);
+        chart->Add(layout.Line({layout.Label(kOrderLabel), layout.DropList(IDC_ORDER, 130),
+                                layout.Label(kFlatStyleLabel), layout.DropList(IDC_STYLE, 80)}),
+                   0, wxBOTTOM, gap);
+        chart->Add(layout.Line({layout.Label(kFlatSeparatorLabel), layout.Edit(IDC_FLAT_SEPARATOR, 20),
+                                layout.Check(IDC_COLORED_TEXT)}),
+                   0, wxBOTTOM, gap);
     }
-    (void)gap;
+    content->Add(chart, 0, wxLEFT, layout.DluX(12));
 }
 
 BOOL CPdfDataPage::OnInitDialog() {
