@@ -436,7 +436,9 @@ bool CPdfDataPage::ValidateForExport() {
         if (!built)
             return false;
         if (RoundToInt(record.m_resolution * piece.m_physicalWidth) > GetMaxImageSize()) {
-            PostMessage(GetHostWindow(), WM_COMMAND, IDC_STAR_PARAMS);
+            // The options dialog opens once the sheet has shown its refusal.
+            if (wxWindow* host = GetHostWindow())
+                host->CallAfter([this] { OnStarParams(); });
             return false;
         }
     }

@@ -16,6 +16,7 @@
 #include "output/ui/PdfSheet.h"
 #include "output/ui/PromptPrintDlg.h"
 #include "output/ui/StarPdfParamDlg.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/testing/PdfReadBack.h"
@@ -303,6 +304,30 @@ TEST_F(PdfSheetWindows, DataPageStoresWhatItShowsAndTheListBecomesTheColourTable
     ASSERT_EQ(table.size(), 4u);
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(table[static_cast<size_t>(i)].m_mfgCode, "C" + std::to_string(i));
+}
+
+TEST_F(PdfSheetWindows, LinksOpenTheLayoutPageOnTheirRows) {
+    CPattern design = Make(0);
+    std::vector<CPaletteColor> colors;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Then([](IModalWindow& w) {
+            auto& sheet = SheetOf<CPdfSheet>(w);
+            kMsgLinkGridFont.Send(sheet.DataPage().GetHostWindow());
+            PumpEvents();
+            EXPECT_EQ(sheet.GetActiveIndex(), 1);
+            EXPECT_EQ(sheet.LayoutPage().GetSelectedFontRow(), 6);
+            EXPECT_EQ(sheet.LayoutPage().GetSelectedOrientationRow(), 2);
+            // The font link only leads to the page.
+            sheet.SetActivePage(0);
+            kMsgLinkFontSize.Send(sheet.DataPage().GetHostWindow());
+            PumpEvents();
+            EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        })
+        .Press(IDCANCEL);
+    CPdfSheet sheet(design, design.GetPart(0).m_palette, colors, CPdfDataPage::IDD_FLAT, nullptr);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.Pending(), 0u);
 }
 
 } // namespace
