@@ -11,10 +11,13 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/Numbers.h"
 #include "foundation/Texts.h"
+#include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
 #include "palette/PaletteColor.h"
 #include "platform/Resources.h"
+#include "platform/Files.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/Dib.h"
 #include "platform/dc/Gdi.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/imagekit/Limits.h"
@@ -45,6 +48,40 @@ private:
     CString m_path;
 };
 
+// The rendered picture into a 24-bit BMP file a band of rows at a time: a preview runs to tens of megabytes, and
+// copying it whole twice before writing took longer than rendering it.
+bool WriteBitmapAsBmp(CBitmap& bitmap, const CString& target) {
+    BITMAP bm{};
+    if (!bitmap.GetBitmap(&bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
+        return false;
+    const CBmpByRows layout(CSize(bm.bmWidth, bm.bmHeight));
+    if (CBmpByRows::GetHeaderSize() + layout.GetImageSize() > UINT32_MAX)
+        return false;
+    BYTE header[CBmpByRows::GetHeaderSize()];
+    layout.BuildHeader(header);
+    platform::SafeFileWriter writer(target);
+    if (!writer.Write(header, sizeof header))
+        return false;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = bm.bmWidth;
+    info.bmiHeader.biHeight = bm.bmHeight; // bottom-up, as the file stores its rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    const size_t stride = static_cast<size_t>(layout.GetStride());
+    constexpr int kBand = 256;
+    std::vector<BYTE> band(stride * kBand);
+    for (int start = 0; start < bm.bmHeight; start += kBand) {
+        const int rows = std::min(kBand, static_cast<int>(bm.bmHeight) - start);
+        if (GetDIBits(nullptr, static_cast<HBITMAP>(bitmap), static_cast<UINT>(start), static_cast<UINT>(rows),
+                      band.data(), &info, DIB_RGB_COLORS) != rows ||
+            !writer.Write(band.data(), stride * static_cast<size_t>(rows)))
+            return false;
+    }
+    return writer.Commit();
+}
+
 } // namespace
 
 bool RenderDesignPictureFile(CPattern& design, const CString& target, CSize& size, bool progress, CPoint* origin) {
@@ -66,8 +103,7 @@ bool RenderDesignPictureFile(CPattern& design, const CString& target, CSize& siz
         size = wanted;
         return false;
     }
-    CImage picture(bitmap.get());
-    if (!picture.SaveAs(target, -1)) {
+    if (!WriteBitmapAsBmp(*bitmap, target)) {
         size = wanted;
         return false;
     }

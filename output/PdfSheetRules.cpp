@@ -8,7 +8,8 @@
 
 namespace {
 
-std::vector<BYTE> StarBytes(const CStarRecord& record) {
+// A record's stream form, for comparing records that have no comparison of their own.
+template <class Record> std::vector<BYTE> StreamBytes(const Record& record) {
     std::vector<BYTE> bytes(record.GetStreamSize());
     CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
     if (!record.WriteStream(stream))
@@ -94,10 +95,11 @@ bool CPdfSheetRules::StoreAsDefault(IPdfSheetPages& pages, const CPdfData& data)
 
 CPdfSheetSnapshot::CPdfSheetSnapshot(const CPattern& design)
     : m_data(design.m_pdfData), m_resolution(design.m_imageExportParam.GetResolution()),
-      m_star(StarBytes(design.m_starRecord)) {}
+      m_star(StreamBytes(design.m_starRecord)), m_triangles(StreamBytes(design.m_3dBallBlock)) {}
 
 bool CPdfSheetSnapshot::Changed(const CPattern& design) const {
     const CPdfData& data = design.m_pdfData;
     return data != m_data || ColumnBytes(data.colorListColumns) != ColumnBytes(m_data.colorListColumns) ||
-           design.m_imageExportParam.GetResolution() != m_resolution || StarBytes(design.m_starRecord) != m_star;
+           design.m_imageExportParam.GetResolution() != m_resolution || StreamBytes(design.m_starRecord) != m_star ||
+           StreamBytes(design.m_3dBallBlock) != m_triangles;
 }

@@ -49,11 +49,12 @@ public:
 class CPdfSheetSnapshot {
 public:
     explicit CPdfSheetSnapshot(const CPattern& design);
-    // The PDF settings (their list columns too), the picture resolution or the star record differ.
+    // The PDF settings (their list columns too), the picture resolution, the star or the triangle record differ.
     bool Changed(const CPattern& design) const;
 
 private:
     CPdfData m_data;
     int m_resolution;
     std::vector<BYTE> m_star; // the star record's stream form
+    std::vector<BYTE> m_triangles; // the 3D ball's triangle record's
 };

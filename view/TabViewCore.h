@@ -23,6 +23,8 @@
 // Opens an exported file for the user; the desktop's program unless a test installs a recorder.
 using ExportedFileOpener = std::function<void(const CString& path)>;
 platform::ScopedHook<ExportedFileOpener> InstallExportedFileOpener(ExportedFileOpener opener);
+// Opens an exported file through the installed opener, else with the desktop's program.
+void OpenExportedDocument(const CString& path);
 
 // 5..3000 by unsigned comparison: a negative value gives 3000.
 int ClampZoom(int percent);

@@ -97,11 +97,15 @@ bool CTabViewCore::ChooseExportFile(CString& path, const CString& title, UINT te
     return false;
 }
 
-void CTabViewCore::OpenExportedFile(const CString& path) {
+void OpenExportedDocument(const CString& path) {
     if (const ExportedFileOpener& opener = g_opener.Get())
         opener(path);
     else
         platform::Shell::Open(path);
+}
+
+void CTabViewCore::OpenExportedFile(const CString& path) {
+    OpenExportedDocument(path);
 }
 
 void CTabViewCore::ShowExportError() {

@@ -143,6 +143,7 @@ TEST_F(PdfSheetRulesTest, SnapshotSeesChangesTheSheetMadeInPlace) {
         {"resolution",
          [](CPattern& d) { d.m_imageExportParam.SetResolution(d.m_imageExportParam.GetResolution() + 1); }},
         {"star", [](CPattern& d) { d.m_starRecord.m_resolution += 1; }},
+        {"triangles", [](CPattern& d) { d.m_3dBallBlock.m_resolution += 1; }},
     };
     for (const auto& c : cases) {
         CPattern changed(design);

@@ -9,7 +9,12 @@
 #include "output/PrintColorMap.h"
 #include "output/ui/ExportDialogs.h"
 #include "output/ui/OpenExportBigBeadImageFileDlg.h"
+#include "output/PdfExportCommand.h"
+#include "output/ui/PdfPageSizePage.h"
+#include "output/ui/PdfSheet.h"
 #include "output/ui/PromptPrintDlg.h"
+#include "palette/PaletteColor.h"
+#include "view/TabViewCore.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "foundation/StringResources.h"
 #include "output/PictureExportRules.h"
@@ -25,6 +30,15 @@ constexpr int kExportIcon = 624;
 wxWindow* MainWindow() {
     return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
 }
+
+// The preferences sheet's PDF page size page.
+class CPdfPageSizePreference : public IPreferencePage {
+public:
+    CPropertyPage* GetPage() override { return &m_page; }
+
+private:
+    CPDFPageSizePage m_page;
+};
 
 class COutputServices : public IOutputServices {
 public:
@@ -72,9 +86,21 @@ public:
     }
 
     // The frame's commands: the print prompt, and the picture export over the windows above.
-    bool HasOutput(UINT command) const override { return command == 32083 || command == 32066; }
+    bool HasOutput(UINT command) const override {
+        return command == 32083 || command == 32066 || command == ID_EXPORT_PDF;
+    }
     UINT RunPrintPrompt(platform::WindowHandle parent) override {
         return ::RunPrintPrompt(platform::ToWxWindow(parent));
+    }
+    bool RunPdfExport(CPattern& design, const CColorSet& palette, platform::WindowHandle parent) override {
+        wxWindow* window = platform::ToWxWindow(parent);
+        const auto sheet = [&](CPattern& target, std::vector<CPaletteColor>& colors) {
+            return RunPdfSheet(target, palette, colors, window != nullptr ? window : MainWindow());
+        };
+        return RunPdfExportCommand(design, sheet, [](const CString& path) { OpenExportedDocument(path); });
+    }
+    std::unique_ptr<IPreferencePage> CreatePdfPageSizePage() override {
+        return std::make_unique<CPdfPageSizePreference>();
     }
     bool ChooseExportFile(CPattern& design, UINT /*templateId*/, const CString& proposedName, const CString& title,
                           CString& path, platform::WindowHandle /*parent*/) override {

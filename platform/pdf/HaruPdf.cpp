@@ -12,7 +12,14 @@
 
 #include <hpdf.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <new>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -102,7 +109,35 @@ bool ParsePosition(const std::string& raw, double& fx, double& fy) {
 }
 
 // BMP, PNG and JPEG by their first bytes.
-bool DecodeAnyImage(const std::vector<BYTE>& bytes, KitImage& image) {
+// The whole of a regular file into a buffer that is not zeroed first; null when it cannot be read whole.
+std::unique_ptr<BYTE[]> ReadWholeFile(const std::string& path, size_t& size) {
+    size = 0;
+    const int fd = open(ToOsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::unique_ptr<BYTE[]> data;
+    struct stat st;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        const size_t wanted = static_cast<size_t>(st.st_size);
+        data.reset(new (std::nothrow) BYTE[std::max<size_t>(wanted, 1)]);
+        size_t done = 0;
+        while (data && done < wanted) {
+            const ssize_t n = read(fd, data.get() + done, wanted - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        if (done != wanted)
+            data.reset();
+        size = data ? wanted : 0;
+    }
+    close(fd);
+    return data;
+}
+
+bool DecodeAnyImage(std::span<const BYTE> bytes, KitImage& image) {
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M')
         return DecodeBmp(bytes, image);
     if (bytes.size() >= 4 && bytes[0] == 0x89 && bytes[1] == 'P' && bytes[2] == 'N' && bytes[3] == 'G')
@@ -382,24 +417,28 @@ public:
             return -1;
         if (type != "auto")
             return Raise(kErrOptionValue, "Unknown image type '" + type + "'"), -1;
-        std::vector<BYTE> bytes;
         KitImage image;
-        if (!ReadFileBytes(fileName, bytes))
-            return Raise(kErrBadCall, "Cannot read the image file '" + fileName + "'"), -1;
-        if (!DecodeAnyImage(bytes, image))
-            return Raise(kErrBadCall, "Unknown or damaged image file '" + fileName + "'"), -1;
+        {
+            // Preview pictures run to tens of megabytes: the buffers are not zeroed before they are overwritten.
+            size_t size = 0;
+            std::unique_ptr<BYTE[]> bytes = ReadWholeFile(fileName, size);
+            if (!bytes)
+                return Raise(kErrBadCall, "Cannot read the image file '" + fileName + "'"), -1;
+            if (!DecodeAnyImage(std::span<const BYTE>(bytes.get(), size), image))
+                return Raise(kErrBadCall, "Unknown or damaged image file '" + fileName + "'"), -1;
+        }
         const int w = image.GetWidth(), h = image.GetHeight();
-        std::vector<BYTE> rgb(static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+        std::unique_ptr<BYTE[]> rgb(new BYTE[static_cast<size_t>(w) * static_cast<size_t>(h) * 3]);
         for (int y = 0; y < h; ++y) {
             const BYTE* row = image.GetBits() + static_cast<size_t>(h - 1 - y) * image.GetRowBytes();
-            BYTE* out = rgb.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 3;
+            BYTE* out = rgb.get() + static_cast<size_t>(y) * static_cast<size_t>(w) * 3;
             for (int x = 0; x < w; ++x) {
                 out[3 * x] = row[3 * x + 2];
                 out[3 * x + 1] = row[3 * x + 1];
                 out[3 * x + 2] = row[3 * x];
             }
         }
-        HPDF_Image handle = HPDF_LoadRawImageFromMem(m_doc, rgb.data(), static_cast<HPDF_UINT>(w),
+        HPDF_Image handle = HPDF_LoadRawImageFromMem(m_doc, rgb.get(), static_cast<HPDF_UINT>(w),
                                                      static_cast<HPDF_UINT>(h), HPDF_CS_DEVICE_RGB, 8);
         if (!handle || !CheckHaru(false))
             return Raise(kErrBadCall, "The image could not be taken into the document"), -1;

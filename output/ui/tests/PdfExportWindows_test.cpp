@@ -1,0 +1,333 @@
+// The PDF export through the program's real start-up with the output's own windows registered: the settings
+// sheet writes the document the user chose and opens it, Cancel writes nothing, the print prompt leads to the
+// sheet, the preferences' page size sizes the pages; and the star and 3D-ball options open from the data page.
+#include "app/ui/App.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/PreferenceCommands.h"
+#include "app/ui/tests/ProgramFixture.h"
+
+#include "design/PdfData.h"
+#include "foundation/AppData.h"
+#include "output/ui/3dBallSepTrigParamDlg.h"
+#include "output/ui/OutputServicesImpl.h"
+#include "output/ui/PdfDataPage.h"
+#include "output/ui/PdfLayoutPage.h"
+#include "output/ui/PdfPageSizePage.h"
+#include "output/ui/PdfSheet.h"
+#include "output/ui/PromptPrintDlg.h"
+#include "output/ui/StarPdfParamDlg.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/testing/PdfReadBack.h"
+#include "platform/testing/ProgramStrings.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/TabViewCore.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+using platform::IModalWindow;
+using platform::uitest::CDialogScript;
+using platform::uitest::PumpEvents;
+using platform::uitest::ScriptControl;
+using platform::uitest::ScriptHost;
+
+namespace {
+
+template <class T> T& SheetOf(IModalWindow& window) {
+    return *dynamic_cast<T*>(window.GetModalWindow());
+}
+
+CString Cp(const char* utf8) {
+    return platform::Utf8ToCp1251(utf8);
+}
+
+class PdfExportProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_folders.Written());
+        m_hooks.Add(InstallOutputServices());
+        m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = {m_folders.DesignPath()};
+        options.screen = CSize(1280, 1024);
+        ASSERT_TRUE(m_app.InitInstance(options));
+        PumpEvents();
+        m_frame = m_app.GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->GetTabView();
+        ASSERT_TRUE(m_view->HasDesign());
+        m_target = platform::FromOsPath((fs::temp_directory_path() /
+                                         ("stitchora-pdf-windows-" + std::to_string(getpid()) + ".pdf"))
+                                            .string());
+        fs::remove(platform::ToOsPath(m_target));
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) {
+            m_view->m_pattern.SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+            m_app.ExitInstance();
+        }
+        m_hooks.Clear();
+        fs::remove(platform::ToOsPath(m_target));
+    }
+    CPattern& Design() { return m_view->m_pattern; }
+    bool TargetExists() const { return fs::exists(platform::ToOsPath(m_target)); }
+    std::string Target() const { return platform::ToOsPath(m_target); }
+
+    // The data page with every section chosen and the test's target.
+    static void ChooseEverySection(CDialogScript& script, const CString& target) {
+        for (UINT id : {CPdfDataPage::IDC_PROPERTIES, CPdfDataPage::IDC_IMAGE, CPdfDataPage::IDC_COLOR_LIST,
+                        CPdfDataPage::IDC_WORD_CHART, CPdfDataPage::IDC_COLOR_MAP})
+            script.Tick(id);
+        script.Type(CPdfDataPage::IDC_TARGET, target);
+    }
+
+    program_test::CProgramFolders m_folders{"pdf-windows"};
+    platform::HookSet m_hooks;
+    std::vector<CString> m_opened;
+    CApp m_app;
+    CMainFrame* m_frame = nullptr;
+    CTabView* m_view = nullptr;
+    CString m_target;
+};
+
+TEST_F(PdfExportProgram, OkWritesTheChosenSectionsInTheChosenFontAndOpensTheDocument) {
+    CCmdUI ui(32065);
+    m_frame->Commands().Update(ui);
+    ASSERT_TRUE(*ui.Enabled());
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION);
+    ChooseEverySection(script, m_target);
+    script.Then([](IModalWindow& w) { SheetOf<CPdfSheet>(w).SetActivePage(1); })
+        .Then([](IModalWindow& w) {
+            // The title's font row: another face.
+            auto& layout = SheetOf<CPdfSheet>(w).LayoutPage();
+            layout.SelectFontRow(0);
+        })
+        .Choose(CPdfLayoutPage::IDC_FACE, 2) // "Arial,Italic"
+        .Press(IDOK);
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(m_opened, std::vector<CString>{m_target});
+    ASSERT_TRUE(TargetExists());
+    EXPECT_TRUE(Design().IsModified());
+    EXPECT_EQ(Design().m_pdfData.titleFont.m_face, "Arial,Italic");
+    EXPECT_EQ(Design().m_pdfData.targetFile, m_target);
+
+    const auto info = platform::testing::PdfInfo(Target());
+    ASSERT_FALSE(info.empty());
+    EXPECT_GE(std::stoi(info.at("Pages")), 3);
+    const std::string text = platform::testing::PdfText(Target());
+    for (const char* code : {"C0", "C1", "C2", "C3"})
+        EXPECT_NE(text.find(code), std::string::npos) << code;
+    EXPECT_NE(text.find("Rose"), std::string::npos);
+    const std::string fonts = platform::testing::RunTool({"pdffonts", Target()});
+    // No other text of the document is italic.
+    EXPECT_NE(fonts.find("Italic"), std::string::npos) << fonts;
+}
+
+TEST_F(PdfExportProgram, CancelWritesNothingButKeepsWhatThePagesWroteAtOnce) {
+    const BYTE image = Design().m_pdfData.exportDesignImage;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Tick(CPdfDataPage::IDC_IMAGE, image != 0 ? BST_UNCHECKED : BST_CHECKED)
+        .Type(CPdfDataPage::IDC_TARGET, m_target)
+        .Press(IDCANCEL);
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_FALSE(TargetExists());
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_NE(Design().m_pdfData.exportDesignImage, image);
+    EXPECT_TRUE(Design().IsModified());
+}
+
+TEST_F(PdfExportProgram, OkIsRefusedWithoutSectionsOrTargetAndThenGoesOn) {
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION);
+    for (UINT id : {CPdfDataPage::IDC_PROPERTIES, CPdfDataPage::IDC_IMAGE, CPdfDataPage::IDC_COLOR_LIST,
+                    CPdfDataPage::IDC_WORD_CHART, CPdfDataPage::IDC_COLOR_MAP})
+        script.Tick(id, BST_UNCHECKED);
+    script.Press(IDOK)
+        .ExpectMessage(Cp("Нет экспортируемых данных"))
+        .Tick(CPdfDataPage::IDC_COLOR_LIST)
+        .Type(CPdfDataPage::IDC_TARGET, "")
+        .Press(IDOK)
+        .ExpectMessage(Cp("Необходимо выбрать имя PDF файла"))
+        .Then([](IModalWindow& w) { EXPECT_EQ(SheetOf<CPdfSheet>(w).GetActiveIndex(), 0); })
+        .Type(CPdfDataPage::IDC_TARGET, m_target)
+        .Press(IDOK);
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_TRUE(TargetExists());
+    const std::string text = platform::testing::PdfText(Target());
+    EXPECT_NE(text.find("C2"), std::string::npos);
+}
+
+TEST_F(PdfExportProgram, PrintPromptLeadsToTheSheet) {
+    CDialogScript script;
+    script.When(CPromptPrintDlg::IDD).Tick(CPromptPrintDlg::IDC_TO_PDF).Press(IDOK);
+    script.When(CPdfSheet::IDS_CAPTION).Press(IDCANCEL);
+    m_frame->ExecuteCommand(32083);
+    for (int i = 0; i < 20 && script.Pending() > 0; ++i)
+        PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(GetAppData()->nPrintChoice, 1);
+    EXPECT_FALSE(TargetExists());
+}
+
+TEST_F(PdfExportProgram, PreferencesPageSizeSizesTheDocument) {
+    CDialogScript script;
+    script.When(602)
+        .Then([](IModalWindow& w) {
+            auto& sheet = *dynamic_cast<CPropertySheet*>(w.GetModalWindow());
+            ASSERT_TRUE(sheet.SetActivePage(sheet.GetPageCount() - 1));
+            EXPECT_EQ(sheet.GetActivePage()->GetTemplateId(), CPDFPageSizePage::IDD);
+        })
+        .Choose(CPDFPageSizePage::IDC_SHEET, 1)
+        .Press(IDOK);
+    RunAppPreferences(*m_frame);
+    EXPECT_EQ(script.Pending(), 0u);
+
+    CDialogScript pdf;
+    pdf.When(CPdfSheet::IDS_CAPTION);
+    ChooseEverySection(pdf, m_target);
+    pdf.Press(IDOK);
+    m_frame->ExecuteCommand(32065);
+    ASSERT_TRUE(TargetExists());
+    const auto info = platform::testing::PdfInfo(Target());
+    ASSERT_TRUE(info.count("Page size"));
+    EXPECT_EQ(info.at("Page size").substr(0, 18), "841.89 x 1190.55 p") << info.at("Page size");
+}
+
+// The sheet alone over designs made in memory.
+class PdfSheetWindows : public WithProgramStrings {
+protected:
+    void SetUp() override {
+        WithProgramStrings::SetUp();
+        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+    }
+    void TearDown() override {
+        m_hooks.Clear();
+        WithProgramStrings::TearDown();
+    }
+    static CPattern Make(int kind) {
+        CPattern d = program_test::MakeColumnLoom(false);
+        d.m_kind = kind;
+        return d;
+    }
+    platform::HookSet m_hooks;
+};
+
+TEST_F(PdfSheetWindows, OptionsButtonOpensTheStarOrTheBallDialog) {
+    struct Case {
+        int kind;
+        UINT dialog;
+    } cases[] = {{47, CStarPdfParamDlg::IDD}, {32, C3dBallSepTrigParamDlg::IDD}};
+    for (const Case& c : cases) {
+        CPattern design = Make(c.kind);
+        std::vector<CPaletteColor> colors;
+        CDialogScript script;
+        script.When(CPdfSheet::IDS_CAPTION)
+            .Then([](IModalWindow& w) { EXPECT_TRUE(ScriptControl(w, CPdfDataPage::IDC_STAR_PARAMS)->IsShown()); })
+            .Tick(CPdfDataPage::IDC_WORD_CHART)
+            .Press(CPdfDataPage::IDC_STAR_PARAMS)
+            .Press(IDCANCEL);
+        script.When(c.dialog).Press(IDCANCEL);
+        CPdfSheet sheet(design, design.GetPart(0).m_palette, colors, CPdfDataPage::TemplateFor(design, false),
+                        nullptr);
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL) << c.kind;
+    }
+    // Flat designs have no options button.
+    CPattern loom = Make(0);
+    std::vector<CPaletteColor> colors;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Then([](IModalWindow& w) { EXPECT_FALSE(ScriptControl(w, CPdfDataPage::IDC_STAR_PARAMS)->IsShown()); })
+        .Press(IDCANCEL);
+    CPdfSheet sheet(loom, loom.GetPart(0).m_palette, colors, CPdfDataPage::IDD_FLAT, nullptr);
+    sheet.DoModal();
+}
+
+TEST_F(PdfSheetWindows, DataPageStoresWhatItShowsAndTheListBecomesTheColourTable) {
+    CPattern design = Make(0);
+    design.m_pdfData.exportWordChart = 1;
+    std::vector<CPaletteColor> colors;
+    CString pixels;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Type(CPdfDataPage::IDC_RESOLUTION, "70001")
+        .Read(CPdfDataPage::IDC_PIXELS, pixels)
+        .Tick(CPdfDataPage::IDC_COLOR_LIST)
+        .Tick(1219)
+        .Type(CPdfDataPage::IDC_TARGET, "/tmp/never-written.pdf")
+        .Then([](IModalWindow& w) {
+            // Store first, check the record, then cancel: the store is what OK does first.
+            EXPECT_TRUE(SheetOf<CPdfSheet>(w).DataPage().SaveToData());
+        })
+        .Press(IDCANCEL);
+    CPdfSheet sheet(design, design.GetPart(0).m_palette, colors, CPdfDataPage::IDD_FLAT, nullptr);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(design.m_imageExportParam.GetResolution(), 300);
+    EXPECT_EQ(design.m_pdfData.wordChartColumns, 3);
+    EXPECT_EQ(design.m_pdfData.wordChartLayout, 2);
+    EXPECT_EQ(design.m_pdfData.targetFile, "/tmp/never-written.pdf");
+    EXPECT_EQ(platform::Cp1251ToUtf8(pixels).find("получим размер в пикселях: картинка "), 0u)
+        << platform::Cp1251ToUtf8(pixels);
+
+    // OK hands the list's rows over once each, even after a refusal.
+    std::vector<CPaletteColor> table;
+    CPattern again = Make(0);
+    again.m_pdfData.noPrint = 1;
+    again.m_pdfData.userPassword = "a";
+    again.m_pdfData.masterPassword = "a";
+    CDialogScript ok;
+    ok.When(CPdfSheet::IDS_CAPTION)
+        .Tick(CPdfDataPage::IDC_COLOR_LIST)
+        .Type(CPdfDataPage::IDC_TARGET, "/tmp/never-written.pdf")
+        .Press(IDOK)
+        .Then([](IModalWindow& w) {
+            EXPECT_EQ(SheetOf<CPdfSheet>(w).GetActiveIndex(), 2);
+            SheetOf<CPdfSheet>(w).ProtectPage().SetDlgItemText(CPdfProtectPage::IDC_MASTER, "b");
+        })
+        .Press(IDOK);
+    CPdfSheet second(again, again.GetPart(0).m_palette, table, CPdfDataPage::IDD_FLAT, nullptr);
+    EXPECT_EQ(second.DoModal(), IDOK);
+    ASSERT_EQ(table.size(), 4u);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(table[static_cast<size_t>(i)].m_mfgCode, "C" + std::to_string(i));
+}
+
+TEST_F(PdfSheetWindows, LinksOpenTheLayoutPageOnTheirRows) {
+    CPattern design = Make(0);
+    std::vector<CPaletteColor> colors;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Then([](IModalWindow& w) {
+            auto& sheet = SheetOf<CPdfSheet>(w);
+            kMsgLinkGridFont.Send(sheet.DataPage().GetHostWindow());
+            PumpEvents();
+            EXPECT_EQ(sheet.GetActiveIndex(), 1);
+            EXPECT_EQ(sheet.LayoutPage().GetSelectedFontRow(), 6);
+            EXPECT_EQ(sheet.LayoutPage().GetSelectedOrientationRow(), 2);
+            // The font link only leads to the page.
+            sheet.SetActivePage(0);
+            kMsgLinkFontSize.Send(sheet.DataPage().GetHostWindow());
+            PumpEvents();
+            EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        })
+        .Press(IDCANCEL);
+    CPdfSheet sheet(design, design.GetPart(0).m_palette, colors, CPdfDataPage::IDD_FLAT, nullptr);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
+} // namespace
