@@ -10,6 +10,7 @@
 #include "output/ui/ExportDialogs.h"
 #include "output/ui/OpenExportBigBeadImageFileDlg.h"
 #include "output/ui/PromptPrintDlg.h"
+#include "output/ui/WordChartDialogs.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "foundation/StringResources.h"
 #include "output/PictureExportRules.h"
@@ -72,7 +73,8 @@ public:
     }
 
     // The frame's commands: the print prompt, and the picture export over the windows above.
-    bool HasOutput(UINT command) const override { return command == 32083 || command == 32066; }
+    bool HasOutput(UINT command) const override { return command == 32083 || command == 32066 || command == 32044; }
+    bool ToggleWordChart(CTabView& view, wxWindow* frame) override { return ::ToggleWordChart(view, frame); }
     UINT RunPrintPrompt(platform::WindowHandle parent) override {
         return ::RunPrintPrompt(platform::ToWxWindow(parent));
     }
