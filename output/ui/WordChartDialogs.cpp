@@ -5,6 +5,7 @@
 #include "design/PatternKind.h"
 #include "design/PodSideWalker.h"
 #include "design/StarSquareWalker.h"
+#include "foundation/FilesAndFolders.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
@@ -12,6 +13,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "imaging/Image.h"
+#include "output/PdfExport.h"
 #include "output/WordChart.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/System.h"
@@ -793,6 +795,10 @@ const CPattern& CLegendDlgStar::GetSquareDesign() const {
     return m_impl->square;
 }
 
+wxWindow* CLegendDlgStar::GetPreviewPanel() const {
+    return m_impl->panel;
+}
+
 bool CLegendDlgStar::HasPreview() const {
     return m_impl->preview != nullptr;
 }
@@ -891,7 +897,7 @@ void CLegendDlgStar::SetMode(int mode) {
     m_impl->preview.reset();
     m_impl->numberedBeads.clear();
     if (m_impl->panel != nullptr)
-        m_impl->panel->Refresh(false);
+        platform::WindowBacking::Of(m_impl->panel).InvalidateAll();
     RedrawView();
     UpdateControls();
     if (m_mode == 1) {
@@ -946,7 +952,7 @@ void CLegendDlgStar::OnListChanged(UINT id) {
         kMsgDisplaySelectionStarLegendDlg.Post(this);
 }
 
-bool CLegendDlgStar::BuildPreview() {
+bool CLegendDlgStar::BuildPreview(int square) {
     m_impl->preview.reset();
     if (m_previewRect.IsRectEmpty())
         return false;
@@ -958,7 +964,31 @@ bool CLegendDlgStar::BuildPreview() {
     if (!CreateBitmapForImage(nullptr, *bitmap, m_impl->square, request, 0, nullptr))
         return false;
     m_impl->preview = std::move(bitmap);
-    return true;
+    if (IsDlgButtonChecked(IDC_MARKERS) == 0)
+        return true;
+    // The square's letters and marks go on through a temporary picture file, as the PDF's squares get them.
+    CString path;
+    if (!MakeUuidFileName(".bmp", path))
+        return false;
+    const CRect designRect = m_impl->square.m_imageRect;
+    CStarMarkerLabels labels;
+    labels.origin = designRect.TopLeft();
+    labels.size = CSize(request.m_width, request.m_height);
+    labels.square = square;
+    labels.firstLetter = FormatString("%c", 'A' + square);
+    labels.secondLetter = FormatString("%c", 'A' + square + 1);
+    bool ok = CImage(m_impl->preview.get()).SaveAs(path) &&
+              CPdfExport::MarkSectorPicture(path, labels, m_impl->square, designRect);
+    if (ok) {
+        bool loaded = false;
+        const CImage lettered(path, &loaded);
+        std::unique_ptr<CSafeBitmap> safe = loaded ? lettered.CreateSafeBitmap() : nullptr;
+        ok = safe != nullptr;
+        if (ok)
+            m_impl->preview = std::move(safe);
+    }
+    ForceDeleteFile(path);
+    return ok;
 }
 
 void CLegendDlgStar::BuildSquare(int square) {
@@ -967,11 +997,11 @@ void CLegendDlgStar::BuildSquare(int square) {
         m_design.SetVisibleStarSide(2);
     if (m_impl->walker.BuildSquare(square, m_impl->square)) {
         m_impl->square.m_starMarks = m_design.m_starMarks;
-        if (!BuildPreview())
+        if (!BuildPreview(square))
             m_impl->preview.reset();
         if (m_impl->panel != nullptr) {
             SetWindowText(FormatString("%s %d", LoadResString(IDD).c_str(), square + 1));
-            m_impl->panel->Refresh(false);
+            platform::WindowBacking::Of(m_impl->panel).InvalidateAll();
         }
     }
     if (side != 2)
@@ -1003,7 +1033,7 @@ void CLegendDlgStar::ShowBead(int bead) {
             m_design.SetVisibleStarSide(2);
         if (m_impl->walker.BuildSquare(square, m_impl->square)) {
             m_impl->square.m_starMarks = m_design.m_starMarks;
-            if (BuildPreview()) {
+            if (BuildPreview(square)) {
                 m_impl->rows.clear();
                 if (m_impl->square.BuildRingWordChart(m_impl->rows, ChoiceData(*this, IDC_DIRECTION) == 1 ? 1 : 0))
                     m_selectedSquare = square;
@@ -1037,7 +1067,7 @@ void CLegendDlgStar::ShowBead(int bead) {
     }
     SetWindowText(FormatString("%s %d", LoadResString(IDD).c_str(), square + 1));
     if (m_impl->panel != nullptr)
-        m_impl->panel->Refresh(false);
+        platform::WindowBacking::Of(m_impl->panel).InvalidateAll();
     RedrawView();
     SelectListItem(IDC_ROWS, row, false);
 }

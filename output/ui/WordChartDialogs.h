@@ -268,6 +268,7 @@ public:
     // The preview painted as the window shows it, into the context at its rectangle.
     void PaintPreview(CDC* dc);
     CRect GetPreviewRect() const { return m_previewRect; }
+    wxWindow* GetPreviewPanel() const;
     // The copy and save buttons.
     bool CopyPreview();
     bool SaveSquareAs(const CString& path);
@@ -282,7 +283,8 @@ protected:
 private:
     struct Impl;
     void BuildSquare(int square);
-    bool BuildPreview();
+    // The square rendered into the preview, lettered when the markers are on; false leaves it unlettered.
+    bool BuildPreview(int square);
     void UpdateControls();
     void ComputePreviewRect();
 

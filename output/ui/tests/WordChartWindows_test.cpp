@@ -9,6 +9,7 @@
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
 #include "output/ui/OutputServicesImpl.h"
+#include "output/ui/StaticWordChartPreview.h"
 #include "output/ui/WordChartDialogs.h"
 #include "palette/SymbolSet.h"
 #include "platform/Clipboard.h"
@@ -23,6 +24,7 @@
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/listctrl.h>
 
 #include <algorithm>
@@ -223,6 +225,14 @@ TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsD
     // The preview is painted: not all of it is the button face.
     const CRect preview = dialog->GetPreviewRect();
     ASSERT_FALSE(preview.IsRectEmpty());
+    PumpEvents();
+    int drawn = 0;
+    for (int y = preview.top; y < preview.bottom; y += 2)
+        for (int x = preview.left; x < preview.right; x += 2) {
+            const COLORREF c = WindowPixel(dialog->GetPreviewPanel(), x, y);
+            drawn += c == RGB(20, 20, 120) ? 1 : 0;
+        }
+    EXPECT_GT(drawn, 20); // the square's dark beads
 
     // 1535: the picture goes to the clipboard.
     ASSERT_TRUE(dialog->CopyPreview());
@@ -250,6 +260,33 @@ TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsD
     PumpEvents();
     Toggle();
     EXPECT_EQ(m_view->m_pLegendDlgStar, nullptr);
+}
+
+TEST(WordChartSamplePreview, RepaintsWithTheChosenBrackets) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "sample");
+    CPdfData data;
+    auto* preview = new CStaticWordChartPreview(frame, data, wxSize(300, 40));
+    frame->Show();
+    PumpEvents();
+    auto count = [&](COLORREF color) {
+        const wxSize size = preview->GetClientSize();
+        int n = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                n += WindowPixel(preview, x, y) == color ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(count(RGB(0, 0, 0)), 10);
+    EXPECT_EQ(count(RGB(0, 192, 0)), 0);
+    // Square code brackets and coloured codes: the settings shown change and the panel paints them.
+    data.codeBrackets = 2;
+    data.symbolStyle = 2;
+    preview->Update(data);
+    PumpEvents();
+    EXPECT_EQ(preview->GetShownData().codeBrackets, 2);
+    EXPECT_GT(count(RGB(0, 192, 0)), 10);
+    frame->Destroy();
+    PumpEvents();
 }
 
 } // namespace
