@@ -179,6 +179,8 @@ CClassicNumberFont::~CClassicNumberFont() = default;
 void CClassicNumberFont::Reset() {
     m_font.reset();
     m_height = -1;
+    m_fittedBead = CSize(-1, -1);
+    m_fittedLength = -1;
 }
 
 void CClassicNumberFont::Make(int height) {
@@ -190,6 +192,11 @@ void CClassicNumberFont::Make(int height) {
 }
 
 void CClassicNumberFont::Fit(CDC* dc, const CRect& beadRect, int rowLength) {
+    const CSize bead(beadRect.Width(), beadRect.Height());
+    if (m_font != nullptr && bead == m_fittedBead && rowLength == m_fittedLength)
+        return;
+    m_fittedBead = bead;
+    m_fittedLength = rowLength;
     const int start = std::min(beadRect.Width(), beadRect.Height());
     const CString widest = Number(rowLength + 1);
     for (int h = start; h > 4; --h) {
@@ -500,4 +507,21 @@ void DrawBellWordChart(CDC* dc, const CPattern& design, const CRect& drawRect, c
         DrawRowStartMarkers(dc, design, drawRect, upper, marks.markerStyle);
         DrawRowStartMarkers(dc, design, drawRect, lower, marks.markerStyle);
     }
+}
+
+CBellRightClick FindBellRowOfBead(const CWordChartRowList& upper, const CWordChartRowList& lower, int bead,
+                                  bool upperNumbers, bool lowerNumbers) {
+    CBellRightClick click;
+    click.upperNumbers = upperNumbers;
+    click.lowerNumbers = lowerNumbers;
+    const int upperRow = FindListContainingItem(bead, upper);
+    const int lowerRow = upperRow < 0 ? FindListContainingItem(bead, lower) : -1;
+    if (upperRow < 0 && lowerRow < 0)
+        return click;
+    click.found = true;
+    click.upper = upperRow >= 0;
+    click.row = click.upper ? upperRow : lowerRow;
+    click.upperNumbers = click.upper;
+    click.lowerNumbers = !click.upper;
+    return click;
 }

@@ -82,6 +82,9 @@ private:
 
     std::unique_ptr<CFont> m_font;
     int m_height = -1;
+    // The last fit's bead size and row length: a render fits once per zoom, not once per bead.
+    CSize m_fittedBead{-1, -1};
+    int m_fittedLength = -1;
 };
 
 // The number centred in the bead with the given font in the bead's contrast colour; nothing without a colour.
@@ -184,3 +187,16 @@ struct CBellChartMarks {
 };
 void DrawBellWordChart(CDC* dc, const CPattern& design, const CRect& drawRect, const CWordChartRowList& upper,
                        const CWordChartRowList& lower, const CBellChartMarks& marks);
+
+// A right click in the bell window: the start markers go off; a bead of an upper row turns the upper numbering on
+// and the lower off and selects its row, a bead of a lower row the other way round; a bead of no row changes
+// nothing else.
+struct CBellRightClick {
+    bool found = false;
+    bool upper = false; // the row is an upper one
+    int row = -1;
+    bool upperNumbers = false;
+    bool lowerNumbers = false;
+};
+CBellRightClick FindBellRowOfBead(const CWordChartRowList& upper, const CWordChartRowList& lower, int bead,
+                                  bool upperNumbers, bool lowerNumbers);

@@ -11,6 +11,7 @@
 #include "foundation/Numbers.h"
 #include "output/WordChartMarks.h"
 #include "output/WordChartSample.h"
+#include "output/tests/WordChartTestDesigns.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
@@ -89,20 +90,7 @@ CPattern Loom(int columns, int rows, const CColorSet& palette, int colour = 0) {
     return design;
 }
 
-CPattern Geometric(int kind, int rings, int hiddenRows = 0, int podSides = 0) {
-    CPattern design;
-    CDesignParams params;
-    params.m_kind = kind;
-    params.m_ringCount = rings;
-    params.m_beadWidth = params.m_beadHeight = 0.1;
-    params.m_hiddenRowCount = hiddenRows;
-    CFillSpec fill;
-    fill.m_colorIndex = 0;
-    fill.m_effect = 1;
-    fill.m_pod = podSides;
-    EXPECT_TRUE(design.CreateFromParams(params, PaletteOf({kBlack, kWhite}), fill)) << kind;
-    return design;
-}
+using wordchart_test::Geometric;
 
 class WordChartMarks : public WithProgramStrings {
 protected:
@@ -378,6 +366,29 @@ TEST_F(WordChartMarks, BellCornerDiscsOnlyOnNumberedRows) {
     Canvas plain(400, 120);
     DrawBellWordChart(&plain.dc, bell, drawRect, upper, lower, marks);
     EXPECT_EQ(plain.Count(red, drawRect), 0);
+}
+
+TEST(BellRightClick, SwitchesTheNumberingToTheDescriptionOfTheBead) {
+    const CWordChartRowList upper = {{0, 1}, {2, 3}};
+    const CWordChartRowList lower = {{4, 5}, {6, 7}};
+    struct Case {
+        int bead;
+        bool found, inUpper;
+        int row;
+        bool upperOn, lowerOn;
+    } cases[] = {
+        {3, true, true, 1, true, false},
+        {6, true, false, 1, false, true},
+        {9, false, false, -1, true, true}, // no row: the numbering stays as it was
+    };
+    for (const Case& c : cases) {
+        const CBellRightClick click = FindBellRowOfBead(upper, lower, c.bead, true, true);
+        EXPECT_EQ(click.found, c.found) << c.bead;
+        EXPECT_EQ(click.upper, c.inUpper) << c.bead;
+        EXPECT_EQ(click.row, c.row) << c.bead;
+        EXPECT_EQ(click.upperNumbers, c.upperOn) << c.bead;
+        EXPECT_EQ(click.lowerNumbers, c.lowerOn) << c.bead;
+    }
 }
 
 // ---- Pods

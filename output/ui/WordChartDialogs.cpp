@@ -5,6 +5,7 @@
 #include "design/PatternKind.h"
 #include "design/PodSideWalker.h"
 #include "design/StarSquareWalker.h"
+#include "foundation/AppMessageBoxes.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/Numbers.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/DesignRenderer.h"
 #include "view/ExportRenderer.h"
 #include "view/ui/TabView.h"
@@ -76,6 +78,10 @@ int ChoiceData(const platform::CDlgHost& host, UINT id) {
     return index < 0 ? -1 : static_cast<int>(host.GetListItemData(id, index));
 }
 
+BYTE MarkerStyleOf(const platform::CDlgHost& host, UINT id) {
+    return ChoiceData(host, id) > 0 ? 1 : 0;
+}
+
 void PostToFrame(wxWindow* window, UINT command) {
     if (wxWindow* frame = window != nullptr ? wxGetTopLevelParent(window->GetParent()) : nullptr)
         PostMessage(frame, WM_COMMAND, command, 0);
@@ -86,7 +92,7 @@ void PostToFrame(wxWindow* window, UINT command) {
 // ---- The shared frame
 
 CWordChartDlg::CWordChartDlg(UINT templateId, CTabView& view, CWordChartWindow*& slot, wxWindow* parent)
-    : CDialog(templateId, parent), m_view(view), m_design(view.GetPattern()), m_slot(slot) {}
+    : CDialog(templateId, parent), m_view(view), m_design(view.GetPattern()), m_frame(parent), m_slot(slot) {}
 
 CWordChartDlg::~CWordChartDlg() {
     if (m_slot == this)
@@ -95,7 +101,7 @@ CWordChartDlg::~CWordChartDlg() {
 
 bool CWordChartDlg::Open() {
     m_slot = this;
-    if (!Create(GetTemplateId(), GetParent())) {
+    if (!Create(GetTemplateId(), m_frame)) {
         if (m_slot == this)
             m_slot = nullptr;
         delete this;
@@ -114,6 +120,11 @@ void CWordChartDlg::CloseDialog() {
     m_initialised = false;
     RedrawView();
     DestroyWindow();
+}
+
+void CWordChartDlg::PostRefreshGUI() {
+    if (m_initialised)
+        kMsgRefreshGUI.Post(this);
 }
 
 void CWordChartDlg::RedrawView() {
@@ -377,9 +388,8 @@ BOOL CLegendDlgCommon::OnCommand(UINT id, UINT code) {
         return TRUE;
     case IDC_STYLE:
         if (code == CBN_SELCHANGE) {
-            m_data.markerStyle = static_cast<BYTE>(std::max(0, ChoiceData(*this, IDC_STYLE)));
-            if (m_initialised)
-                kMsgRefreshGUI.Post(this);
+            m_data.markerStyle = MarkerStyleOf(*this, IDC_STYLE);
+            PostRefreshGUI();
         }
         return TRUE;
     default:
@@ -388,8 +398,7 @@ BOOL CLegendDlgCommon::OnCommand(UINT id, UINT code) {
 }
 
 void CLegendDlgCommon::OnListChanged(UINT) {
-    if (m_initialised)
-        kMsgRefreshGUI.Post(this);
+    PostRefreshGUI();
 }
 
 void CLegendDlgCommon::OnRefreshGUI() {
@@ -420,7 +429,7 @@ void CLegendDlgCommon::SelectRowOfBead(int beadIndex) {
 void CLegendDlgCommon::SaveChoices() {
     m_data.showStartMarkers = IsDlgButtonChecked(IDC_MARKERS) != 0 ? 1 : 0;
     m_data.showNumbers = IsDlgButtonChecked(IDC_NUMBERS) != 0 ? 1 : 0;
-    m_data.markerStyle = static_cast<BYTE>(std::max(0, ChoiceData(*this, IDC_STYLE)));
+    m_data.markerStyle = MarkerStyleOf(*this, IDC_STYLE);
     m_data.selectedRow = std::max(0, GetSelectedRow(IDC_ROWS));
     m_design.m_pdfData.counterClockwise = IsDlgButtonChecked(IDC_COUNTER) != 0 ? 1 : 0;
 }
@@ -503,9 +512,8 @@ BOOL CLegendDlgBell::OnCommand(UINT id, UINT code) {
         return TRUE;
     case IDC_STYLE:
         if (code == CBN_SELCHANGE) {
-            m_data.markerStyle = static_cast<BYTE>(std::max(0, ChoiceData(*this, IDC_STYLE)));
-            if (m_initialised)
-                kMsgRefreshGUI.Post(this);
+            m_data.markerStyle = MarkerStyleOf(*this, IDC_STYLE);
+            PostRefreshGUI();
         }
         return TRUE;
     default:
@@ -514,8 +522,7 @@ BOOL CLegendDlgBell::OnCommand(UINT id, UINT code) {
 }
 
 void CLegendDlgBell::OnListChanged(UINT) {
-    if (m_initialised)
-        kMsgRefreshGUI.Post(this);
+    PostRefreshGUI();
 }
 
 void CLegendDlgBell::DrawSelection(CDC* dc, const CRect& drawRect) {
@@ -537,18 +544,18 @@ void CLegendDlgBell::OnBeadRightClick(int beadIndex) {
 }
 
 void CLegendDlgBell::SelectRowOfBead(int beadIndex) {
-    const int upper = FindListContainingItem(beadIndex, m_upper);
-    const int lower = upper < 0 ? FindListContainingItem(beadIndex, m_lower) : -1;
+    const CBellRightClick click =
+        FindBellRowOfBead(m_upper, m_lower, beadIndex, IsDlgButtonChecked(IDC_UPPER_NUMBERS) != 0,
+                          IsDlgButtonChecked(IDC_LOWER_NUMBERS) != 0);
     CheckDlgButton(IDC_MARKERS, BST_UNCHECKED);
-    const bool inUpper = upper >= 0;
-    if (!inUpper && lower < 0) {
+    if (!click.found) {
         RedrawView();
         return;
     }
-    CheckDlgButton(IDC_UPPER_NUMBERS, inUpper ? BST_CHECKED : BST_UNCHECKED);
-    CheckDlgButton(IDC_LOWER_NUMBERS, inUpper ? BST_UNCHECKED : BST_CHECKED);
-    EnableDlgItem(inUpper ? IDC_UPPER : IDC_LOWER, TRUE);
-    SelectListItem(inUpper ? IDC_UPPER : IDC_LOWER, inUpper ? upper : lower, true);
+    CheckDlgButton(IDC_UPPER_NUMBERS, click.upperNumbers ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_LOWER_NUMBERS, click.lowerNumbers ? BST_CHECKED : BST_UNCHECKED);
+    EnableDlgItem(click.upper ? IDC_UPPER : IDC_LOWER, TRUE);
+    SelectListItem(click.upper ? IDC_UPPER : IDC_LOWER, click.row, true);
     kMsgRefreshGUI.Post(this);
 }
 
@@ -558,7 +565,7 @@ void CLegendDlgBell::SaveChoices() {
     m_data.showUpperNumbers = IsDlgButtonChecked(IDC_UPPER_NUMBERS) != 0 ? 1 : 0;
     m_data.showLowerNumbers = IsDlgButtonChecked(IDC_LOWER_NUMBERS) != 0 ? 1 : 0;
     m_data.markCorners = IsDlgButtonChecked(IDC_CORNERS) != 0 ? 1 : 0;
-    m_data.markerStyle = static_cast<BYTE>(std::max(0, ChoiceData(*this, IDC_STYLE)));
+    m_data.markerStyle = MarkerStyleOf(*this, IDC_STYLE);
 }
 
 // ---- The pod
@@ -784,6 +791,7 @@ struct CLegendDlgStar::Impl {
     std::unique_ptr<CBitmap> preview;
     std::vector<int> numberedBeads;
     wxPanel* panel = nullptr;
+    CString caption; // the caption the window opened with
 };
 
 CLegendDlgStar::CLegendDlgStar(CTabView& view, wxWindow* parent)
@@ -860,8 +868,9 @@ void CLegendDlgStar::CreateControls() {
 
 void CLegendDlgStar::ComputePreviewRect() {
     const wxSize size = m_impl->panel != nullptr ? m_impl->panel->GetClientSize() : wxSize(0, 0);
-    const int side = std::max(0, std::min(size.x, size.y));
-    m_previewRect = CRect(size.x - side, 0, size.x, side);
+    // Room for the frame one pixel outside the square.
+    const int side = std::max(0, std::min(size.x, size.y) - 2);
+    m_previewRect = CRect(size.x - 1 - side, 1, size.x - 1, 1 + side);
 }
 
 BOOL CLegendDlgStar::OnInitDialog() {
@@ -879,6 +888,7 @@ BOOL CLegendDlgStar::OnInitDialog() {
     PlaceBesideControlPane(true);
     ComputePreviewRect();
     UpdateControls();
+    m_impl->caption = GetWindowText();
     m_initialised = true;
     return TRUE;
 }
@@ -956,6 +966,7 @@ bool CLegendDlgStar::BuildPreview(int square) {
     m_impl->preview.reset();
     if (m_previewRect.IsRectEmpty())
         return false;
+    ++m_previewBuilds;
     auto bitmap = std::make_unique<CBitmap>();
     CRenderRequest request;
     request.m_width = m_previewRect.Width();
@@ -1000,7 +1011,7 @@ void CLegendDlgStar::BuildSquare(int square) {
         if (!BuildPreview(square))
             m_impl->preview.reset();
         if (m_impl->panel != nullptr) {
-            SetWindowText(FormatString("%s %d", LoadResString(IDD).c_str(), square + 1));
+            SetWindowText(FormatString("%s %d", m_impl->caption.c_str(), square + 1));
             platform::WindowBacking::Of(m_impl->panel).InvalidateAll();
         }
     }
@@ -1065,7 +1076,7 @@ void CLegendDlgStar::ShowBead(int bead) {
             break;
         numbered.push_back(d);
     }
-    SetWindowText(FormatString("%s %d", LoadResString(IDD).c_str(), square + 1));
+    SetWindowText(FormatString("%s %d", m_impl->caption.c_str(), square + 1));
     if (m_impl->panel != nullptr)
         platform::WindowBacking::Of(m_impl->panel).InvalidateAll();
     RedrawView();
@@ -1076,6 +1087,9 @@ void CLegendDlgStar::PaintPreview(CDC* dc) {
     const wxSize size = m_impl->panel->GetClientSize();
     const CRect all(0, 0, size.x, size.y);
     dc->FillSolidRect(&all, GetSysColor(COLOR_BTNFACE));
+    CRect frame = m_previewRect;
+    frame.InflateRect(1, 1);
+    dc->Draw3dRect(&frame, RGB(128, 128, 128), RGB(24, 24, 24));
     if (m_impl->preview == nullptr)
         return;
     CDC memory;
@@ -1107,7 +1121,10 @@ bool CLegendDlgStar::SaveSquareAs(const CString& path) {
     CPattern square = m_impl->square;
     square.m_withoutOriginal = 1;
     CDesignSaveResult result;
-    return WriteDesignFile(square, path, nullptr, result);
+    if (WriteDesignFile(square, path, nullptr, result))
+        return true;
+    MessageBoxById(result.m_messageId != 0 ? result.m_messageId : IDS_DESIGN_SAVE_FAILED, MB_ICONHAND);
+    return false;
 }
 
 void CLegendDlgStar::DrawSelection(CDC* dc, const CRect& drawRect) {

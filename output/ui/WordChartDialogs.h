@@ -49,11 +49,14 @@ protected:
     virtual void OnListChanged(UINT /*id*/) {}
     void PlaceBesideControlPane(bool keepLeft);
     void RedrawView();
+    // "MsgRefreshGUI" to the window once it is initialised.
+    void PostRefreshGUI();
     // Takes the choices into the window's record and the design before the window goes.
     virtual void SaveChoices() {}
 
     CTabView& m_view;
     CPattern& m_design;
+    wxWindow* m_frame;
     bool m_initialised = false;
 
 private:
@@ -263,6 +266,9 @@ public:
     int GetMode() const { return m_mode; }
     int GetSelectedSquare() const { return m_selectedSquare; }
     int GetSelectedRowIndex() const { return m_selectedRow; }
+    int GetLastBead() const { return m_lastBead; }
+    // How many times a preview was rendered.
+    int GetPreviewBuildCount() const { return m_previewBuilds; }
     const CPattern& GetSquareDesign() const;
     bool HasPreview() const;
     // The preview painted as the window shows it, into the context at its rectangle.
@@ -293,6 +299,7 @@ private:
     int m_selectedSquare = -1;
     int m_selectedRow = -1;
     int m_lastBead = -1;
+    int m_previewBuilds = 0;
     CRect m_previewRect;
 };
 

@@ -8,6 +8,7 @@
 #include "design/DesignParams.h"
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
+#include "output/tests/WordChartTestDesigns.h"
 #include "output/ui/OutputServicesImpl.h"
 #include "output/ui/StaticWordChartPreview.h"
 #include "output/ui/WordChartDialogs.h"
@@ -41,20 +42,8 @@ using platform::uitest::WindowPixel;
 
 constexpr UINT kWordChart = 32044;
 
-CPattern Geometric(int kind, int rings, int hiddenRows) {
-    CColorSet palette;
-    palette.AddColor(CPaletteColor(CRgbColor(RGB(20, 20, 120)), "D"));
-    palette.AddColor(CPaletteColor(CRgbColor(RGB(240, 240, 200)), "L"));
-    CPattern design;
-    CDesignParams params;
-    params.m_kind = kind;
-    params.m_ringCount = rings;
-    params.m_beadWidth = params.m_beadHeight = 0.1;
-    params.m_hiddenRowCount = hiddenRows;
-    CFillSpec fill;
-    fill.m_colorIndex = 0;
-    fill.m_effect = 1;
-    EXPECT_TRUE(design.CreateFromParams(params, palette, fill)) << kind;
+CPattern Geometric(int kind, int rings, int hiddenRows, int podSides = 0) {
+    CPattern design = wordchart_test::Geometric(kind, rings, hiddenRows, podSides);
     design.m_withoutOriginal = 1;
     design.m_renderPixelBudget = 600 * 600;
     design.m_name = "Ring";
@@ -198,6 +187,28 @@ TEST_F(WordChartWindows, RingDirectionRebuildsTheRowsAndRightClickMovesTheSelect
     EXPECT_EQ(m_view->m_pattern.m_pdfData.counterClockwise, 0);
 }
 
+TEST_F(WordChartWindows, PodShowsItsSidesAndARightClickSelectsSideAndRow) {
+    const CPattern pod = Geometric(KIND_POD, 4, 0, 3);
+    Start(&pod);
+    Toggle();
+    auto* dialog = dynamic_cast<CLegendDlgPod*>(m_view->m_pLegendDlgPod);
+    ASSERT_NE(dialog, nullptr);
+    PumpEvents();
+    EXPECT_TRUE(dialog->GetDlgItem(CLegendDlgPod::IDC_SIDE3)->IsShown());
+    EXPECT_FALSE(dialog->GetDlgItem(CLegendDlgPod::IDC_SIDE4)->IsShown());
+    ASSERT_EQ(dialog->GetSideRows().size(), 3u);
+    ASSERT_GE(dialog->GetSideRows()[1].size(), 2u);
+    const auto& row = dialog->GetSideRows()[1][1];
+    const int bead = row[row.size() / 2].bead;
+    RightClick(bead);
+    EXPECT_EQ(dialog->GetCurrentSide(), 1);
+    EXPECT_EQ(dialog->GetCheckedRadioButton(CLegendDlgPod::IDC_SIDE1, CLegendDlgPod::IDC_SIDE4),
+              CLegendDlgPod::IDC_SIDE2);
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgPod::IDC_ROWS), 1);
+    Toggle();
+    EXPECT_EQ(m_view->m_pLegendDlgPod, nullptr);
+}
+
 TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsDesign) {
     const CPattern star = Geometric(41, 5, 1);
     Start(&star);
@@ -230,9 +241,15 @@ TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsD
     for (int y = preview.top; y < preview.bottom; y += 2)
         for (int x = preview.left; x < preview.right; x += 2) {
             const COLORREF c = WindowPixel(dialog->GetPreviewPanel(), x, y);
-            drawn += c == RGB(20, 20, 120) ? 1 : 0;
+            drawn += c == wordchart_test::kDark ? 1 : 0;
         }
     EXPECT_GT(drawn, 20); // the square's dark beads
+
+    // Another bead of the same square and row renumbers without building the square again.
+    const int builds = dialog->GetPreviewBuildCount();
+    RightClick(dialog->GetLastBead());
+    EXPECT_EQ(dialog->GetPreviewBuildCount(), builds);
+    EXPECT_EQ(dialog->GetSelectedSquare(), 1);
 
     // 1535: the picture goes to the clipboard.
     ASSERT_TRUE(dialog->CopyPreview());
