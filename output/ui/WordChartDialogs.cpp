@@ -276,13 +276,26 @@ const std::vector<int>* CLegendDlgClassic::SelectedRow() const {
 
 void CLegendDlgClassic::DrawBeadMark(CDC* dc, const CRect& beadRect, int beadIndex) {
     const std::vector<int>* row = SelectedRow();
-    if (row == nullptr)
+    if (row == nullptr || beadIndex < 0)
         return;
-    const auto at = std::find(row->begin(), row->end(), beadIndex);
-    if (at == row->end())
+    // The view asks for every bead it paints: the row's positions are looked up, not searched.
+    const int selected = GetSelectedRow(IDC_ROWS);
+    if (selected != m_positionsRow) {
+        m_positions.clear();
+        for (size_t p = row->size(); p-- > 0;) {
+            const int bead = (*row)[p];
+            if (bead < 0)
+                continue;
+            if (static_cast<size_t>(bead) >= m_positions.size())
+                m_positions.resize(static_cast<size_t>(bead) + 1, -1);
+            m_positions[bead] = static_cast<int>(p);
+        }
+        m_positionsRow = selected;
+    }
+    if (static_cast<size_t>(beadIndex) >= m_positions.size() || m_positions[beadIndex] < 0)
         return;
     m_font.Fit(dc, beadRect, static_cast<int>(row->size()));
-    DrawClassicNumber(dc, m_design, m_font.Get(), beadRect, beadIndex, static_cast<int>(at - row->begin()) + 1);
+    DrawClassicNumber(dc, m_design, m_font.Get(), beadRect, beadIndex, m_positions[beadIndex] + 1);
 }
 
 void CLegendDlgClassic::DrawSelectedRow(CDC* dc, const CRect& drawRect) {

@@ -96,6 +96,9 @@ private:
     std::vector<std::vector<int>> m_rows;
     std::vector<CString> m_labels;
     CClassicNumberFont m_font;
+    // Position in the selected row of each bead index (-1 for none), for the row it was made for.
+    std::vector<int> m_positions;
+    int m_positionsRow = -1;
 };
 
 // Ring designs (kinds 21 and 22): one row per ring in the design's direction.
