@@ -92,10 +92,11 @@ void PostToFrame(wxWindow* window, UINT command) {
 // ---- The shared frame
 
 CWordChartDlg::CWordChartDlg(UINT templateId, CTabView& view, CWordChartWindow*& slot, wxWindow* parent)
-    : CDialog(templateId, parent), m_view(view), m_design(view.GetPattern()), m_frame(parent), m_slot(slot) {}
+    : CDialog(templateId, parent), m_view(view), m_design(view.GetPattern()), m_frame(parent), m_slot(slot),
+      m_viewWindow(&view) {}
 
 CWordChartDlg::~CWordChartDlg() {
-    if (m_slot == this)
+    if (m_viewWindow && m_slot == this)
         m_slot = nullptr;
 }
 

@@ -61,6 +61,8 @@ protected:
 
 private:
     CWordChartWindow*& m_slot;
+    // The view may go before the window when the frame closes with the window open.
+    wxWeakRef<wxWindow> m_viewWindow;
     bool m_closing = false;
 };
 
