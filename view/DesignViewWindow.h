@@ -65,6 +65,9 @@ public:
     virtual void DrawWordChartSelection(EWordChart chart, CDC* dc, const CRect& rect) = 0;
     // The flat-design chart marks one bead when it belongs to the selected rows.
     virtual void DrawClassicBeadMark(CDC* dc, const CRect& beadRect, int beadIndex) = 0;
+    // A right-clicked bead handed to the open word-chart windows; true when the flat designs' window took it and
+    // the click does nothing else.
+    virtual bool PassRightClickToWordCharts(int /*beadIndex*/) { return false; }
 
     // The control pane's part, and its colour list refreshed for that part.
     virtual int GetCurPartIndex() const = 0;

@@ -22,6 +22,8 @@ class CDC;
 class CImageExportParam;
 class CPaletteColor;
 class CPattern;
+class CTabView;
+class wxWindow;
 
 // The pixel sizes of a rendered bead picture that the sheets of an export are cut from (filled by the view's
 // large picture export).
@@ -88,6 +90,9 @@ public:
     // The frame's output commands and the picture export's windows. HasOutput tells whether the window of a
     // command id exists.
     virtual bool HasOutput(UINT /*command*/) const { return false; }
+    // The word-chart window of the view design's kind opens beside the frame, or the open one closes; false when
+    // the kind has none or the window is absent.
+    virtual bool ToggleWordChart(CTabView& /*view*/, wxWindow* /*frame*/) { return false; }
     // The print prompt: the export command to post, 0 when cancelled or absent.
     virtual UINT RunPrintPrompt(platform::WindowHandle /*parent*/) { return 0; }
     // The PDF settings sheet and the export; true when a document was written (and opened).

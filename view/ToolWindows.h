@@ -22,6 +22,8 @@ public:
     virtual void DrawSelection(CDC* dc, const CRect& drawRect) = 0;
     // The flat designs' word chart marks each bead of its selection as the renderer paints it.
     virtual void DrawBeadMark(CDC* /*dc*/, const CRect& /*beadRect*/, int /*beadIndex*/) {}
+    // A bead of part 0 right-clicked in the view: the window finds its row (directly or by a posted message).
+    virtual void OnBeadRightClick(int /*beadIndex*/) {}
 };
 
 // The design view's tool-window pointers, null while the window is closed.

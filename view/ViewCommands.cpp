@@ -284,6 +284,8 @@ void CTabViewCore::OnRButtonDown(UINT flags, const CPoint& point) {
     CBeadHit hit;
     if (!HitTestBeadAt(true, point, hit) || hit.m_subCell == nullptr)
         return;
+    if (m_window != nullptr && m_window->PassRightClickToWordCharts(hit.m_beadIndex))
+        return;
     SelectPartOfBead(hit);
     const CColorSet& palette = m_pattern.GetPart(hit.m_part).m_palette;
     const CPaletteColor* color = palette.GetColor(hit.m_subCell->m_colorIndex);

@@ -303,6 +303,12 @@ void CMainFrame::RegisterWindowCommands() {
         if (IPictureImportServices* import = GetPictureImportServices())
             import->OpenColorAdjustment(*m_view, this);
     });
+    // "Строки словесного писания...": the word-chart window of the design's kind opens, or the open one closes.
+    table.OnCommand(32044, [this](UINT) {
+        IOutputServices* output = GetOutputServices();
+        if (output != nullptr && m_view != nullptr && m_view->HasDesign())
+            output->ToggleWordChart(*m_view, this);
+    });
     for (UINT id : {32118u, 32076u})
         table.OnUpdate(id, [this](CCmdUI* ui) {
             ui->Enable(m_view != nullptr && m_view->HasDesign() && GetPictureImportServices() != nullptr ? TRUE

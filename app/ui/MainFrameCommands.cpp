@@ -115,6 +115,7 @@ bool CMainFrame::HasCommandWindow(UINT id) const {
         const IToolsServices* tools = GetToolsServices();
         return tools != nullptr && tools->HasTool(id);
     }
+    case 32044:
     case 32065:
     case 32066:
     case 32083: {

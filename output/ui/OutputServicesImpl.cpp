@@ -15,6 +15,7 @@
 #include "output/ui/PromptPrintDlg.h"
 #include "palette/PaletteColor.h"
 #include "view/TabViewCore.h"
+#include "output/ui/WordChartDialogs.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "foundation/StringResources.h"
 #include "output/PictureExportRules.h"
@@ -87,8 +88,9 @@ public:
 
     // The frame's commands: the print prompt, and the picture export over the windows above.
     bool HasOutput(UINT command) const override {
-        return command == 32083 || command == 32066 || command == ID_EXPORT_PDF;
+        return command == 32083 || command == 32066 || command == ID_EXPORT_PDF || command == 32044;
     }
+    bool ToggleWordChart(CTabView& view, wxWindow* frame) override { return ::ToggleWordChart(view, frame); }
     UINT RunPrintPrompt(platform::WindowHandle parent) override {
         return ::RunPrintPrompt(platform::ToWxWindow(parent));
     }

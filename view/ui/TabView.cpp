@@ -227,6 +227,18 @@ void CTabView::DrawClassicBeadMark(CDC* dc, const CRect& beadRect, int beadIndex
         m_pLegendDlgClassic->DrawBeadMark(dc, beadRect, beadIndex);
 }
 
+bool CTabView::PassRightClickToWordCharts(int beadIndex) {
+    if (m_pLegendDlgClassic != nullptr) {
+        m_pLegendDlgClassic->OnBeadRightClick(beadIndex);
+        return true;
+    }
+    for (CWordChartWindow* w : {m_pLegendDlgCommon, m_pLegendDlgStar, m_pLegendDlg2DropStar, m_pLegendDlgBell,
+                                m_pLegendDlgPod})
+        if (w != nullptr)
+            w->OnBeadRightClick(beadIndex);
+    return false;
+}
+
 CSize CTabView::GetScrollTotal() const {
     IPatternImageView* image = GetPatternImageView();
     if (image == nullptr || image->IsFitToWindow())

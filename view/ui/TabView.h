@@ -77,6 +77,7 @@ public:
     bool IsWordChartOpen(EWordChart chart) const override { return GetWordChartWindow(chart) != nullptr; }
     void DrawWordChartSelection(EWordChart chart, CDC* dc, const CRect& drawRect) override;
     void DrawClassicBeadMark(CDC* dc, const CRect& beadRect, int beadIndex) override;
+    bool PassRightClickToWordCharts(int beadIndex) override;
     // The control pane's, through the tool host.
     int GetCurPartIndex() const override { return GetToolHost() != nullptr ? GetToolHost()->GetCurPartIndex() : 0; }
     void UpdatePaletteList(bool keepPosition, int part) override {

@@ -1,0 +1,313 @@
+#pragma once
+// The word-chart windows: modeless windows beside the frame that number the beads of a chosen word-chart row in
+// the design view, mark where rows start and find the row of a right-clicked bead. One per group of kinds:
+// flat designs, rings (kinds 21, 22), the bell, the pod, stars and double stars. The view keeps a pointer to
+// each open one and draws through it; command 32044 opens the one of the design's kind or closes it.
+
+#include "design/WordChartRows.h"
+#include "output/WordChartMarks.h"
+#include "platform/ui/Dialog.h"
+#include "view/ToolWindows.h"
+
+#include <memory>
+#include <vector>
+
+class CPattern;
+class CTabView;
+class CWordChartRow;
+class wxListCtrl;
+class wxListEvent;
+
+// What the six windows share: the view's pointer, the place beside the control pane, the report lists whose
+// item data is the row index, and the close path.
+class CWordChartDlg : public CDialog, public CWordChartWindow {
+public:
+    CWordChartDlg(UINT templateId, CTabView& view, CWordChartWindow*& slot, wxWindow* parent);
+    ~CWordChartDlg() override;
+
+    // Shows the window and registers it in the view; false (and deleted) when it could not be built.
+    bool Open();
+    void CloseToolWindow() override { CloseDialog(); }
+    virtual void CloseDialog();
+    bool IsInitialised() const { return m_initialised; }
+
+    // The report list of a control id (tests reach the lists by their ids).
+    wxListCtrl* GetList(UINT id) const;
+    // The row index (item data) of the selected item; -1 when none is selected.
+    int GetSelectedRow(UINT id) const;
+    // Selects the item, scrolls it into view and, when asked, gives the list the focus.
+    void SelectListItem(UINT id, int item, bool focus);
+
+protected:
+    void OnOK() override { CloseDialog(); }
+    void OnCancel() override { CloseDialog(); }
+    // A report list with one column and full-row select.
+    wxListCtrl* MakeRowList(UINT id, int widthDlu, int heightDlu);
+    // One item "%d" of 1.. per row, item data the row index.
+    void FillNumberedList(UINT id, int count);
+    // Called when an item of the list is selected or unselected.
+    virtual void OnListChanged(UINT /*id*/) {}
+    void PlaceBesideControlPane(bool keepLeft);
+    void RedrawView();
+    // "MsgRefreshGUI" to the window once it is initialised.
+    void PostRefreshGUI();
+    // Takes the choices into the window's record and the design before the window goes.
+    virtual void SaveChoices() {}
+
+    CTabView& m_view;
+    CPattern& m_design;
+    wxWindow* m_frame;
+    bool m_initialised = false;
+
+private:
+    CWordChartWindow*& m_slot;
+    // The view may go before the window when the frame closes with the window open.
+    wxWeakRef<wxWindow> m_viewWindow;
+    bool m_closing = false;
+};
+
+// Flat designs: the rows of the word chart, numbered bead by bead as the view paints them.
+class CLegendDlgClassic : public CWordChartDlg {
+public:
+    enum : UINT { IDD = 2132, IDC_HELP = 1362, IDC_ROWS = 1273, IDC_MORE_MEMORY = 2133, IDC_MEMORY_TEXT = 2131 };
+
+    CLegendDlgClassic(CTabView& view, wxWindow* parent);
+    ~CLegendDlgClassic() override;
+
+    void DrawSelection(CDC* dc, const CRect& drawRect) override { DrawSelectedRow(dc, drawRect); }
+    void DrawBeadMark(CDC* dc, const CRect& beadRect, int beadIndex) override;
+    void DrawSelectedRow(CDC* dc, const CRect& drawRect);
+    void OnBeadRightClick(int beadIndex) override { SelectRowOfBead(beadIndex); }
+    void SelectRowOfBead(int beadIndex);
+    void CloseDialog() override;
+
+    const std::vector<std::vector<int>>& GetRows() const { return m_rows; }
+
+protected:
+    long GetDialogStyle() const override;
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+    void OnListChanged(UINT id) override;
+
+private:
+    void BuildRows();
+    // The selected row's beads; null when none is selected.
+    const std::vector<int>* SelectedRow() const;
+
+    std::vector<std::vector<int>> m_rows;
+    std::vector<CString> m_labels;
+    CClassicNumberFont m_font;
+    // Position in the selected row of each bead index (-1 for none), for the row it was made for.
+    std::vector<int> m_positions;
+    int m_positionsRow = -1;
+};
+
+// Ring designs (kinds 21 and 22): one row per ring in the design's direction.
+class CLegendDlgCommon : public CWordChartDlg {
+public:
+    using CData = CLegendCommonData;
+    enum : UINT {
+        IDD = 2119,
+        IDC_ROWS = 2135,
+        IDC_STYLE = 1912,
+        IDC_HELP = 1362,
+        IDC_MARKERS = 2108,
+        IDC_NUMBERS = 2109,
+        IDC_CLOCKWISE = 2116,
+        IDC_COUNTER = 2117
+    };
+
+    CLegendDlgCommon(CTabView& view, wxWindow* parent);
+    ~CLegendDlgCommon() override;
+
+    void DrawSelection(CDC* dc, const CRect& drawRect) override;
+    void OnBeadRightClick(int beadIndex) override { SelectRowOfBead(beadIndex); }
+    void SelectRowOfBead(int beadIndex);
+    const CWordChartRowList& GetRows() const { return m_rows; }
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+    void OnListChanged(UINT id) override;
+    void SaveChoices() override;
+
+private:
+    void BuildRows();
+    void OnRefreshGUI();
+
+    CData m_data;
+    CWordChartRowList m_rows;
+};
+
+// The 3D bell: the upper and lower descriptions, corner beads in red.
+class CLegendDlgBell : public CWordChartDlg {
+public:
+    using CData = CLegendBellData;
+    enum : UINT {
+        IDD = 2107,
+        IDC_UPPER = 2110,
+        IDC_LOWER = 2114,
+        IDC_STYLE = 1912,
+        IDC_HELP = 1362,
+        IDC_MARKERS = 2108,
+        IDC_UPPER_NUMBERS = 2109,
+        IDC_LOWER_NUMBERS = 2112,
+        IDC_CORNERS = 1615,
+        IDC_CLOCKWISE = 2116,
+        IDC_COUNTER = 2117
+    };
+
+    CLegendDlgBell(CTabView& view, wxWindow* parent);
+    ~CLegendDlgBell() override;
+
+    void DrawSelection(CDC* dc, const CRect& drawRect) override;
+    void OnBeadRightClick(int beadIndex) override;
+    void SelectRowOfBead(int beadIndex);
+    const CWordChartRowList& GetUpperRows() const { return m_upper; }
+    const CWordChartRowList& GetLowerRows() const { return m_lower; }
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+    void OnListChanged(UINT id) override;
+    void SaveChoices() override;
+
+private:
+    void BuildRows();
+
+    CData m_data;
+    CWordChartRowList m_upper;
+    CWordChartRowList m_lower;
+};
+
+// The 3D pod: side, direction and row.
+class CLegendDlgPod : public CWordChartDlg {
+public:
+    enum : UINT {
+        IDD = 2178,
+        IDC_HELP = 1362,
+        IDC_DIRECTION = 1912,
+        IDC_ROWS = 1273,
+        IDC_SIDE1 = 2180,
+        IDC_SIDE2 = 2182,
+        IDC_SIDE3 = 2183,
+        IDC_SIDE4 = 2184
+    };
+
+    CLegendDlgPod(CTabView& view, wxWindow* parent);
+    ~CLegendDlgPod() override;
+
+    void DrawSelection(CDC* dc, const CRect& drawRect) override;
+    void OnBeadRightClick(int beadIndex) override;
+    void SelectRowOfBead(int beadIndex);
+    int GetCurrentSide() const { return m_side; }
+    const CPodSideRows& GetSideRows() const { return m_sideRows; }
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+    void OnListChanged(UINT id) override;
+    void SaveChoices() override;
+
+private:
+    void BuildRows();
+    void RefreshView();
+    int SideOfRadios() const;
+
+    CPodSideRows m_sideRows;
+    int m_side = 0;
+    bool m_refresh = false;
+};
+
+// Double stars: square and row chosen, the row's beads numbered and counted by side.
+class CLegendDlg2DropStar : public CWordChartDlg {
+public:
+    enum : UINT { IDD = 2185, IDC_HELP = 1362, IDC_COUNT = 1306, IDC_SQUARES = 2186, IDC_ROWS = 1275 };
+
+    CLegendDlg2DropStar(CTabView& view, wxWindow* parent);
+    ~CLegendDlg2DropStar() override;
+
+    void DrawSelection(CDC* dc, const CRect& drawRect) override;
+    void OnBeadRightClick(int beadIndex) override;
+    void SelectRowOfBead(int beadIndex);
+
+protected:
+    void OnOK() override {}
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    void OnListChanged(UINT id) override;
+
+private:
+    CStarRayRing m_ring;
+    int m_lastSquare = -1;
+};
+
+// Stars: every bead's square number (mode 2), the right-clicked bead's square (mode 1), or its square's row
+// numbered in the view (mode 0).
+class CLegendDlgStar : public CWordChartDlg {
+public:
+    enum : UINT {
+        IDD = 2134,
+        IDC_MODE = 1892,
+        IDC_SQUARES = 2141,
+        IDC_DIRECTION = 1912,
+        IDC_ROWS = 1275,
+        IDC_MARKERS = 2136,
+        IDC_COPY = 1535,
+        IDC_SAVE = 1614
+    };
+
+    CLegendDlgStar(CTabView& view, wxWindow* parent);
+    ~CLegendDlgStar() override;
+
+    void DrawSelection(CDC* dc, const CRect& drawRect) override;
+    void OnBeadRightClick(int beadIndex) override;
+    void ShowBead(int beadIndex);
+    void SetMode(int mode);
+    int GetMode() const { return m_mode; }
+    int GetSelectedSquare() const { return m_selectedSquare; }
+    int GetSelectedRowIndex() const { return m_selectedRow; }
+    int GetLastBead() const { return m_lastBead; }
+    // How many times a preview was rendered.
+    int GetPreviewBuildCount() const { return m_previewBuilds; }
+    const CPattern& GetSquareDesign() const;
+    bool HasPreview() const;
+    // The preview painted as the window shows it, into the context at its rectangle.
+    void PaintPreview(CDC* dc);
+    CRect GetPreviewRect() const { return m_previewRect; }
+    wxWindow* GetPreviewPanel() const;
+    // The copy and save buttons.
+    bool CopyPreview();
+    bool SaveSquareAs(const CString& path);
+
+protected:
+    void CreateControls() override;
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
+    void OnListChanged(UINT id) override;
+    void CloseDialog() override;
+
+private:
+    struct Impl;
+    void BuildSquare(int square);
+    // The square rendered into the preview, lettered when the markers are on; false leaves it unlettered.
+    bool BuildPreview(int square);
+    void UpdateControls();
+    void ComputePreviewRect();
+
+    std::unique_ptr<Impl> m_impl;
+    int m_mode = 0;
+    int m_selectedSquare = -1;
+    int m_selectedRow = -1;
+    int m_lastBead = -1;
+    int m_previewBuilds = 0;
+    CRect m_previewRect;
+};
+
+// Command 32044 on the view: opens the window of the design's kind or closes the open one; false for a kind
+// without word-chart rows.
+bool ToggleWordChart(CTabView& view, wxWindow* frame);

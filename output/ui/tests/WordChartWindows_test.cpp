@@ -1,0 +1,309 @@
+// The word-chart windows in the running program: command 32044 opens the window of the design's kind beside the
+// frame and closes it again; a right click on a bead selects its row and the view shows the row's numbers.
+
+#include "app/ui/App.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
+#include "design/DesignFile.h"
+#include "design/DesignParams.h"
+#include "design/Pattern.h"
+#include "design/PatternKind.h"
+#include "output/tests/WordChartTestDesigns.h"
+#include "output/ui/OutputServicesImpl.h"
+#include "output/ui/StaticWordChartPreview.h"
+#include "output/ui/WordChartDialogs.h"
+#include "palette/SymbolSet.h"
+#include "platform/Clipboard.h"
+#include "platform/CodePage.h"
+#include "platform/FileNames.h"
+#include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/PatternImageOverlay.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+
+#include <unistd.h>
+
+namespace {
+
+using platform::uitest::PostCommand;
+using platform::uitest::PumpEvents;
+using platform::uitest::WindowPixel;
+
+constexpr UINT kWordChart = 32044;
+
+CPattern Geometric(int kind, int rings, int hiddenRows, int podSides = 0) {
+    CPattern design = wordchart_test::Geometric(kind, rings, hiddenRows, podSides);
+    design.m_withoutOriginal = 1;
+    design.m_renderPixelBudget = 600 * 600;
+    design.m_name = "Ring";
+    return design;
+}
+
+class WordChartWindows : public ::testing::Test {
+protected:
+    // Starts the program on the fixture's loom, or on `design` written beside it.
+    void Start(const CPattern* design = nullptr) {
+        ASSERT_TRUE(m_folders.Written());
+        CString path = m_folders.DesignPath();
+        if (design != nullptr) {
+            path = path.substr(0, platform::FileNameStart(path)) + "Other.wvd";
+            CPattern copy = *design;
+            CDesignSaveResult result;
+            ASSERT_TRUE(WriteDesignFile(copy, path, nullptr, result));
+        }
+        m_hooks.Add(InstallOutputServices());
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = {path};
+        options.screen = CSize(1280, 1024);
+        ASSERT_TRUE(m_shell.InitInstance(options));
+        PumpEvents();
+        m_frame = m_shell.GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->GetTabView();
+        ASSERT_TRUE(m_view->HasDesign());
+        m_view->Update();
+        PumpEvents();
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) {
+            m_view->m_pattern.SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+        }
+        m_hooks.Clear();
+    }
+    CRect BeadRect(int bead) const {
+        return GetBeadWindowRect(m_view->m_pattern, m_view->GetPatternImageView()->GetDrawRect(), 0, bead);
+    }
+    void RightClick(int bead) {
+        const CRect r = BeadRect(bead);
+        wxMouseEvent event(wxEVT_RIGHT_DOWN);
+        event.SetPosition(wxPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+        event.SetEventObject(m_view);
+        m_view->GetEventHandler()->ProcessEvent(event);
+        PumpEvents();
+    }
+    // Pixels of the colour in the middle half of the bead as the view shows it.
+    int CountInBead(int bead, COLORREF color) const {
+        const CRect r = BeadRect(bead);
+        int n = 0;
+        for (int y = r.top + r.Height() / 4; y < r.bottom - r.Height() / 4; ++y)
+            for (int x = r.left + r.Width() / 4; x < r.right - r.Width() / 4; ++x)
+                n += WindowPixel(m_view, x, y) == color ? 1 : 0;
+        return n;
+    }
+    void Toggle() {
+        PostCommand(m_frame, kWordChart);
+        PumpEvents();
+    }
+
+    program_test::CProgramFolders m_folders{"wordchart"};
+    platform::CMessageBoxRecorder m_boxes;
+    platform::CMemoryClipboard m_clipboard;
+    platform::HookSet m_hooks;
+    CApp m_shell;
+    CMainFrame* m_frame = nullptr;
+    CTabView* m_view = nullptr;
+};
+
+TEST_F(WordChartWindows, FlatDesignNumbersTheRightClickedRowUntilClosed) {
+    Start();
+    Toggle();
+    auto* dialog = dynamic_cast<CLegendDlgClassic*>(m_view->m_pLegendDlgClassic);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    ASSERT_EQ(dialog->GetRows().size(), 3u); // a 4 x 3 loom: three lines
+    EXPECT_EQ(dialog->GetList(CLegendDlgClassic::IDC_ROWS)->GetItemCount(), 3);
+
+    // A bead of line 3: its item is selected and the view numbers the line's beads in their contrast colour.
+    const std::vector<int> line = dialog->GetRows()[2];
+    ASSERT_EQ(line.size(), 4u);
+    const int bead = line[1];
+    const COLORREF ink = bead % 4 == 3 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    EXPECT_EQ(CountInBead(bead, ink), 0);
+    RightClick(bead);
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgClassic::IDC_ROWS), 2);
+    for (int b : line)
+        EXPECT_GT(CountInBead(b, b % 4 == 3 ? RGB(0, 0, 0) : RGB(255, 255, 255)), 0) << b;
+    // Beads of other lines stay without numbers.
+    const int other = dialog->GetRows()[0].front();
+    EXPECT_EQ(CountInBead(other, other % 4 == 3 ? RGB(0, 0, 0) : RGB(255, 255, 255)), 0);
+
+    // 32044 again closes the window and the numbers go.
+    Toggle();
+    EXPECT_EQ(m_view->m_pLegendDlgClassic, nullptr);
+    m_view->Update();
+    PumpEvents();
+    EXPECT_EQ(CountInBead(bead, ink), 0);
+    // A second 32044 opens a fresh window.
+    Toggle();
+    EXPECT_NE(m_view->m_pLegendDlgClassic, nullptr);
+}
+
+TEST_F(WordChartWindows, RingDirectionRebuildsTheRowsAndRightClickMovesTheSelection) {
+    const CPattern ring = Geometric(22, 4, 0);
+    Start(&ring);
+    Toggle();
+    auto* dialog = dynamic_cast<CLegendDlgCommon*>(m_view->m_pLegendDlgCommon);
+    ASSERT_NE(dialog, nullptr);
+    PumpEvents();
+    // The design's factory direction is counter-clockwise.
+    EXPECT_EQ(dialog->IsDlgButtonChecked(CLegendDlgCommon::IDC_COUNTER), 1u);
+    const CWordChartRowList counter = dialog->GetRows();
+    ASSERT_GE(counter.size(), 3u);
+    EXPECT_EQ(dialog->GetList(CLegendDlgCommon::IDC_ROWS)->GetItemCount(), static_cast<int>(counter.size()));
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgCommon::IDC_ROWS), 0);
+
+    // The other direction walks each ring the other way round.
+    dialog->CheckRadioButton(CLegendDlgCommon::IDC_CLOCKWISE, CLegendDlgCommon::IDC_COUNTER,
+                             CLegendDlgCommon::IDC_CLOCKWISE);
+    platform::uitest::ClickButton(dialog->GetDlgItem(CLegendDlgCommon::IDC_CLOCKWISE));
+    PumpEvents();
+    const CWordChartRowList clockwise = dialog->GetRows();
+    ASSERT_EQ(counter.size(), clockwise.size());
+    EXPECT_NE(counter[2], clockwise[2]);
+    std::vector<int> a = counter[2], b = clockwise[2];
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    EXPECT_EQ(a, b);
+
+    // A right click selects the ring of the bead; closing keeps the direction in the design.
+    RightClick(clockwise[2].front());
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgCommon::IDC_ROWS), 2);
+    Toggle();
+    EXPECT_EQ(m_view->m_pLegendDlgCommon, nullptr);
+    EXPECT_EQ(m_view->m_pattern.m_pdfData.counterClockwise, 0);
+}
+
+TEST_F(WordChartWindows, PodShowsItsSidesAndARightClickSelectsSideAndRow) {
+    const CPattern pod = Geometric(KIND_POD, 4, 0, 3);
+    Start(&pod);
+    Toggle();
+    auto* dialog = dynamic_cast<CLegendDlgPod*>(m_view->m_pLegendDlgPod);
+    ASSERT_NE(dialog, nullptr);
+    PumpEvents();
+    EXPECT_TRUE(dialog->GetDlgItem(CLegendDlgPod::IDC_SIDE3)->IsShown());
+    EXPECT_FALSE(dialog->GetDlgItem(CLegendDlgPod::IDC_SIDE4)->IsShown());
+    ASSERT_EQ(dialog->GetSideRows().size(), 3u);
+    ASSERT_GE(dialog->GetSideRows()[1].size(), 2u);
+    const auto& row = dialog->GetSideRows()[1][1];
+    const int bead = row[row.size() / 2].bead;
+    RightClick(bead);
+    EXPECT_EQ(dialog->GetCurrentSide(), 1);
+    EXPECT_EQ(dialog->GetCheckedRadioButton(CLegendDlgPod::IDC_SIDE1, CLegendDlgPod::IDC_SIDE4),
+              CLegendDlgPod::IDC_SIDE2);
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgPod::IDC_ROWS), 1);
+    Toggle();
+    EXPECT_EQ(m_view->m_pLegendDlgPod, nullptr);
+}
+
+TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsDesign) {
+    const CPattern star = Geometric(41, 5, 1);
+    Start(&star);
+    const CString title = m_frame->GetTitle().utf8_string();
+    const CString designPath = m_view->m_pattern.m_filePath;
+    Toggle();
+    auto* dialog = dynamic_cast<CLegendDlgStar*>(m_view->m_pLegendDlgStar);
+    ASSERT_NE(dialog, nullptr);
+    PumpEvents();
+    // Without a preview neither button does anything.
+    EXPECT_FALSE(dialog->CopyPreview());
+
+    // A bead of square 2 that the square holds (the star's seam beads belong to the neighbouring square's piece).
+    int tried = 0;
+    for (int b = m_view->m_pattern.GetPart(0).GetBeadCount() - 1; b >= 0 && dialog->GetSelectedRowIndex() < 0; --b)
+        if (m_view->m_pattern.GetStarLegendRow(b) == 1 && m_view->m_pattern.GetPart(0).GetBead(b).IsShown()) {
+            RightClick(b);
+            ++tried;
+        }
+    EXPECT_GT(tried, 0);
+    EXPECT_EQ(dialog->GetSelectedSquare(), 1);
+    ASSERT_TRUE(dialog->HasPreview());
+    EXPECT_GE(dialog->GetSelectedRowIndex(), 0);
+    EXPECT_EQ(dialog->GetList(CLegendDlgStar::IDC_SQUARES)->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 1);
+    // The preview is painted: not all of it is the button face.
+    const CRect preview = dialog->GetPreviewRect();
+    ASSERT_FALSE(preview.IsRectEmpty());
+    PumpEvents();
+    int drawn = 0;
+    for (int y = preview.top; y < preview.bottom; y += 2)
+        for (int x = preview.left; x < preview.right; x += 2) {
+            const COLORREF c = WindowPixel(dialog->GetPreviewPanel(), x, y);
+            drawn += c == wordchart_test::kDark ? 1 : 0;
+        }
+    EXPECT_GT(drawn, 20); // the square's dark beads
+
+    // Another bead of the same square and row renumbers without building the square again.
+    const int builds = dialog->GetPreviewBuildCount();
+    RightClick(dialog->GetLastBead());
+    EXPECT_EQ(dialog->GetPreviewBuildCount(), builds);
+    EXPECT_EQ(dialog->GetSelectedSquare(), 1);
+
+    // 1535: the picture goes to the clipboard.
+    ASSERT_TRUE(dialog->CopyPreview());
+    EXPECT_TRUE(m_clipboard.HasPicture());
+
+    // 1614: the square as a design of its own (kind 22); the view's design and title stay.
+    const std::filesystem::path target =
+        std::filesystem::temp_directory_path() / ("stitchora-square-" + std::to_string(getpid()) + ".wvd");
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    dialogs.ChooseFile(target.string());
+    platform::uitest::ClickButton(dialog->GetDlgItem(CLegendDlgStar::IDC_SAVE));
+    PumpEvents();
+    EXPECT_TRUE(dialogs.Done());
+    CPattern saved;
+    CDesignLoadResult loaded;
+    ASSERT_TRUE(LoadDesignFromFile(platform::FromOsPath(target.string()), saved, CSymbolSet(), loaded));
+    EXPECT_EQ(saved.m_kind, 22);
+    EXPECT_EQ(m_view->m_pattern.m_kind, 41);
+    EXPECT_EQ(m_view->m_pattern.m_filePath, designPath);
+    EXPECT_EQ(CString(m_frame->GetTitle().utf8_string()), title);
+    std::filesystem::remove(target);
+
+    // Mode 2 numbers every bead with its square; the window closes with 32044.
+    dialog->SetMode(2);
+    PumpEvents();
+    Toggle();
+    EXPECT_EQ(m_view->m_pLegendDlgStar, nullptr);
+}
+
+TEST(WordChartSamplePreview, RepaintsWithTheChosenBrackets) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "sample");
+    CPdfData data;
+    auto* preview = new CStaticWordChartPreview(frame, data, wxSize(300, 40));
+    frame->Show();
+    PumpEvents();
+    auto count = [&](COLORREF color) {
+        const wxSize size = preview->GetClientSize();
+        int n = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x)
+                n += WindowPixel(preview, x, y) == color ? 1 : 0;
+        return n;
+    };
+    EXPECT_GT(count(RGB(0, 0, 0)), 10);
+    EXPECT_EQ(count(RGB(0, 192, 0)), 0);
+    // Square code brackets and coloured codes: the settings shown change and the panel paints them.
+    data.codeBrackets = 2;
+    data.symbolStyle = 2;
+    preview->Update(data);
+    PumpEvents();
+    EXPECT_EQ(preview->GetShownData().codeBrackets, 2);
+    EXPECT_GT(count(RGB(0, 192, 0)), 10);
+    frame->Destroy();
+    PumpEvents();
+}
+
+} // namespace
