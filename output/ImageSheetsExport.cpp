@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -25,6 +26,12 @@ constexpr int kNoMarks = 2;
 constexpr int kColouredMarks = 1;
 constexpr int kLabelCount = 33; // labels 0..32
 constexpr BYTE kCyrillicCharset = 204;
+
+// A DC drawing on the export's own pixels.
+class CSheetDC : public CDC {
+public:
+    explicit CSheetDC(platform::Surface* surface) { AttachSurface(surface); }
+};
 
 int MmToPixels(int mm, double pixelsPerInch) {
     return RoundToInt(mm / 25.4 * pixelsPerInch);
@@ -132,10 +139,10 @@ bool CImageSheetsExport::Export(const char* targetPath) {
     if (!picture.OpenForReading(m_picturePath.c_str()))
         return false;
     const bool area = m_beadArea.m_valid != 0;
-    const std::vector<int> widths = ComputeSheetSizes(m_across, m_pictureSize.cx, area ? m_beadArea.m_width : 0,
-                                                      area ? m_beadArea.m_beadWidth : 0);
-    const std::vector<int> heights = ComputeSheetSizes(m_down, m_pictureSize.cy, area ? m_beadArea.m_height : 0,
-                                                       area ? m_beadArea.m_beadHeight : 0);
+    const std::vector<int> widths =
+        ComputeSheetSizes(m_across, m_pictureSize.cx, area ? m_beadArea.m_width : 0, area ? m_beadArea.m_beadWidth : 0);
+    const std::vector<int> heights =
+        ComputeSheetSizes(m_down, m_pictureSize.cy, area ? m_beadArea.m_height : 0, area ? m_beadArea.m_beadHeight : 0);
     CRenderProgressBar progress(m_across * m_down, LoadResString(kExportingSheets));
     LinkSheets();
     int top = 0;
@@ -157,75 +164,35 @@ bool CImageSheetsExport::WriteSheet(CBmpByRows& picture, int a, int b, const CRe
     const int w = rect.Width(), h = rect.Height();
     if (w <= 0 || h <= 0 || rect.right > m_pictureSize.cx || rect.bottom > m_pictureSize.cy)
         return false;
-    const double sheetWidthInches = m_widthInches * w / m_pictureSize.cx;
-    const double sheetHeightInches = m_heightInches * h / m_pictureSize.cy;
+    // The physical size is the bead area's: a colour map beside it adds pixels, not inches of the design.
+    const bool area = m_beadArea.m_valid != 0 && m_beadArea.m_width > 0 && m_beadArea.m_height > 0;
+    const double sheetWidthInches = m_widthInches * w / (area ? m_beadArea.m_width : m_pictureSize.cx);
+    const double sheetHeightInches = m_heightInches * h / (area ? m_beadArea.m_height : m_pictureSize.cy);
     const double xPpi = sheetWidthInches > 0 ? w / sheetWidthInches : 0;
     const double yPpi = sheetHeightInches > 0 ? h / sheetHeightInches : 0;
     const bool margins = m_param.m_marginsOn != 0;
-    const CRect m = margins ? CRect(MmToPixels(m_param.m_marginLeft, xPpi), MmToPixels(m_param.m_marginTop, yPpi),
+    Sheet sheet;
+    sheet.a = a;
+    sheet.b = b;
+    sheet.rect = rect;
+    sheet.margins = margins ? CRect(MmToPixels(m_param.m_marginLeft, xPpi), MmToPixels(m_param.m_marginTop, yPpi),
                                     MmToPixels(m_param.m_marginRight, xPpi), MmToPixels(m_param.m_marginBottom, yPpi))
                             : CRect(0, 0, 0, 0);
-    const int W = w + m.left + m.right, H = h + m.top + m.bottom;
-
-    CScreenDC screen;
-    CDC dc;
-    CBitmap bitmap;
-    if (!dc.CreateCompatibleDC(&screen) || !bitmap.CreateCompatibleBitmap(&screen, W, H))
-        return false;
-    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
-    const CRect all(0, 0, W, H);
-    dc.FillSolidRect(&all, 0xFFFFFF);
-    platform::Surface* surface = bitmap.GetSurface();
-    if (surface == nullptr) {
-        dc.SelectObject(oldBitmap);
-        return false;
-    }
-    for (int y = 0; y < h; ++y) {
-        if (!picture.ReadRowPart(m_pictureSize.cy - 1 - (rect.top + y), rect.left, w)) {
-            dc.SelectObject(oldBitmap);
-            return false;
-        }
-        const BYTE* source = picture.GetRowBuffer().data();
-        uint32_t* row = surface->Row(m.top + y) + m.left;
-        for (int x = 0; x < w; ++x, source += 3)
-            row[x] = static_cast<uint32_t>(source[0]) | static_cast<uint32_t>(source[1]) << 8 |
-                     static_cast<uint32_t>(source[2]) << 16;
-    }
-    if (margins && (m_param.m_sheetNumbering != 0 || m_param.m_marks != kNoMarks))
-        DrawSheetTexts(dc, a, b, m_sheetMarks[static_cast<size_t>(b * m_across + a)], w, h, m);
-    dc.SelectObject(oldBitmap);
-    if (m_mirror)
-        for (int y = 0; y < H; ++y)
-            std::reverse(surface->Row(y), surface->Row(y) + W);
+    sheet.width = w + sheet.margins.left + sheet.margins.right;
+    sheet.height = h + sheet.margins.top + sheet.margins.bottom;
 
     const double marginWidth = margins ? (m_param.m_marginLeft + m_param.m_marginRight) / 25.4 : 0;
     const double marginHeight = margins ? (m_param.m_marginTop + m_param.m_marginBottom) / 25.4 : 0;
-    const int dpi[2] = {RoundToInt(W / (sheetWidthInches + marginWidth)), RoundToInt(H / (sheetHeightInches + marginHeight))};
+    const int dpi[2] = {RoundToInt(sheet.width / (sheetWidthInches + marginWidth)),
+                        RoundToInt(sheet.height / (sheetHeightInches + marginHeight))};
 
     const CString path = MakeSheetFileName(target, a, b);
     const size_t dot = path.find_last_of('.');
     const int type = dot != CString::npos ? TypeFromExtension(path.substr(dot + 1).c_str()) : -1;
     // Written under a temporary name beside it and put in place only when complete.
     const CString temp = FolderOf(path) + "." + platform::UuidToString(platform::NewUuid()) + ".tmp";
-    bool saved = false;
-    if (type == ImageTypeCode::Bmp) {
-        CBmpByRows out(CSize(W, H));
-        out.SetXDpi(dpi[0]);
-        out.SetYDpi(dpi[1]);
-        saved = out.Create(temp.c_str(), nullptr, nullptr, nullptr, 255);
-        for (int y = 0; saved && y < H; ++y) {
-            // Every pixel of the row is set: nothing to read first.
-            saved = out.SelectRow(H - 1 - y);
-            const uint32_t* row = surface->Row(y);
-            for (int x = 0; saved && x < W; ++x)
-                out.SetPixel(x, RGB((row[x] >> 16) & 0xFF, (row[x] >> 8) & 0xFF, row[x] & 0xFF));
-            saved = saved && out.WriteRow();
-        }
-        out.Close();
-    } else {
-        CImage image(&bitmap);
-        saved = image.IsValid() && image.SaveAs(temp, type, nullptr, dpi);
-    }
+    bool saved = type == ImageTypeCode::Bmp ? WriteBmpSheet(picture, sheet, temp, dpi)
+                                            : WriteImageSheet(picture, sheet, temp, type, dpi);
     if (saved)
         saved = std::rename(platform::ToOsPath(temp).c_str(), platform::ToOsPath(path).c_str()) == 0;
     if (!saved)
@@ -233,10 +200,104 @@ bool CImageSheetsExport::WriteSheet(CBmpByRows& picture, int a, int b, const CRe
     return saved;
 }
 
-void CImageSheetsExport::DrawSheetTexts(CDC& dc, int a, int b, const CSheetMarks& marks, int w, int h,
-                                        const CRect& m) {
+bool CImageSheetsExport::MakeCanvas(int width, int rows, platform::Surface& surface) {
+    if (width < 1 || rows < 1 || width > platform::kMaxSurfaceSide || rows > platform::kMaxSurfaceSide)
+        return false;
+    // One buffer serves every sheet: fresh memory for each costs more than the copying.
+    const size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(rows);
+    try {
+        if (m_canvas.size() < pixels)
+            m_canvas.resize(pixels);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    surface.Attach(m_canvas.data(), width, rows, width);
+    return true;
+}
+
+bool CImageSheetsExport::ComposeRows(CBmpByRows& picture, const Sheet& sheet, int top, platform::Surface& surface) {
+    const uint32_t white = platform::ToPixel(0xFFFFFF);
+    const CRect& m = sheet.margins;
+    const int W = sheet.width, w = sheet.rect.Width(), h = sheet.rect.Height();
+    for (int i = 0; i < surface.Height(); ++i) {
+        uint32_t* row = surface.Row(i);
+        const int y = top + i - m.top; // the picture rectangle's row
+        if (y < 0 || y >= h) {
+            std::fill_n(row, W, white);
+            continue;
+        }
+        if (!picture.ReadRowPart(m_pictureSize.cy - 1 - (sheet.rect.top + y), sheet.rect.left, w))
+            return false;
+        std::fill_n(row, m.left, white);
+        std::fill_n(row + m.left + w, m.right, white);
+        const BYTE* source = picture.GetRowBuffer().data();
+        uint32_t* out = row + m.left;
+        for (int x = 0; x < w; ++x, source += 3)
+            out[x] = static_cast<uint32_t>(source[0]) | static_cast<uint32_t>(source[1]) << 8 |
+                     static_cast<uint32_t>(source[2]) << 16;
+    }
+    if (m_param.m_marginsOn != 0 && (m_param.m_sheetNumbering != 0 || m_param.m_marks != kNoMarks)) {
+        CSheetDC dc(&surface);
+        DrawSheetTexts(dc, sheet, top);
+    }
+    if (m_mirror)
+        for (int i = 0; i < surface.Height(); ++i)
+            std::reverse(surface.Row(i), surface.Row(i) + W);
+    return true;
+}
+
+bool CImageSheetsExport::WriteBmpSheet(CBmpByRows& picture, const Sheet& sheet, const CString& path, const int dpi[2]) {
+    const int W = sheet.width, H = sheet.height;
+    CBmpByRows layout(CSize(W, H));
+    layout.SetXDpi(dpi[0]);
+    layout.SetYDpi(dpi[1]);
+    if (CBmpByRows::GetHeaderSize() + layout.GetImageSize() > UINT32_MAX)
+        return false;
+    BYTE header[CBmpByRows::GetHeaderSize()];
+    layout.BuildHeader(header);
+    std::FILE* file = std::fopen(platform::ToOsPath(path).c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    // Bands of rows from the bottom, each written bottom row first as the file keeps them.
+    const int band = std::clamp(m_bandPixels / W, 1, H);
+    std::vector<BYTE> row(static_cast<size_t>(layout.GetStride()), 0);
+    platform::Surface surface;
+    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+    for (int end = H; ok && end > 0; end -= band) {
+        const int begin = std::max(0, end - band);
+        ok = MakeCanvas(W, end - begin, surface) && ComposeRows(picture, sheet, begin, surface);
+        for (int i = end - begin - 1; ok && i >= 0; --i) {
+            const uint32_t* source = surface.Row(i);
+            BYTE* out = row.data();
+            for (int x = 0; x < W; ++x, out += 3) {
+                out[0] = static_cast<BYTE>(source[x]);
+                out[1] = static_cast<BYTE>(source[x] >> 8);
+                out[2] = static_cast<BYTE>(source[x] >> 16);
+            }
+            ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+        }
+    }
+    return std::fclose(file) == 0 && ok;
+}
+
+bool CImageSheetsExport::WriteImageSheet(CBmpByRows& picture, const Sheet& sheet, const CString& path, int type,
+                                         const int dpi[2]) {
+    CScreenDC screen;
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(&screen, sheet.width, sheet.height))
+        return false;
+    platform::Surface* surface = bitmap.GetSurface();
+    if (surface == nullptr || !ComposeRows(picture, sheet, 0, *surface))
+        return false;
+    CImage image(&bitmap);
+    return image.IsValid() && image.SaveAs(path, type, nullptr, dpi);
+}
+
+void CImageSheetsExport::DrawSheetTexts(CDC& dc, const Sheet& sheet, int top) {
+    const int a = sheet.a, b = sheet.b, h = sheet.rect.Height(), W = sheet.width, H = sheet.height;
+    const CRect& m = sheet.margins;
+    const CSheetMarks& marks = m_sheetMarks[static_cast<size_t>(b * m_across + a)];
     dc.SetBkMode(TRANSPARENT);
-    const int W = w + m.left + m.right, H = h + m.top + m.bottom;
     if (m_param.m_sheetNumbering != 0) {
         LOGFONT lf = m_param.m_numberingFont;
         lf.lfCharSet = kCyrillicCharset;
@@ -246,7 +307,7 @@ void CImageSheetsExport::DrawSheetTexts(CDC& dc, int a, int b, const CSheetMarks
         const CString text = PdfFormat(LoadResString(kSheetNumber).c_str(), b * m_across + a + 1, m_across * m_down);
         const CSize extent = dc.GetTextExtent(text);
         dc.SetTextColor(0);
-        dc.TextOut(m.left, std::max(0, (m.top - static_cast<int>(extent.cy)) / 2), text);
+        dc.TextOut(m.left, std::max(0, (m.top - static_cast<int>(extent.cy)) / 2) - top, text);
         dc.SelectObject(old);
     }
     if (m_param.m_marks == kNoMarks)
@@ -268,16 +329,16 @@ void CImageSheetsExport::DrawSheetTexts(CDC& dc, int a, int b, const CSheetMarks
         dc.SetTextColor(m_param.m_marks == kColouredMarks ? GetMarkColor(s.m_color) : 0);
         switch (side) {
         case LEFT:
-            dc.TextOut(0, (H - th) / 2, text);
+            dc.TextOut(0, (H - th) / 2 - top, text);
             break;
         case TOP:
-            dc.TextOut((W - tw) / 2, (m.top - th) / 2 - th / 8, text);
+            dc.TextOut((W - tw) / 2, (m.top - th) / 2 - th / 8 - top, text);
             break;
         case RIGHT:
-            dc.TextOut(W - tw, (H - th) / 2, text);
+            dc.TextOut(W - tw, (H - th) / 2 - top, text);
             break;
         default:
-            dc.TextOut((W - tw) / 2, h + m.top + (m.bottom - th) / 2 - th / 8, text);
+            dc.TextOut((W - tw) / 2, h + m.top + (m.bottom - th) / 2 - th / 8 - top, text);
             break;
         }
     }

@@ -7,11 +7,16 @@
 #include "platform/WinTypes.h"
 #include "view/OutputServices.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class CBmpByRows;
 class CDC;
+namespace platform {
+class Surface;
+}
 
 struct CSheetMarks {
     struct Side {
@@ -39,6 +44,9 @@ public:
     static CString MakeSheetFileName(const CString& target, int a, int b);
     static COLORREF GetMarkColor(int index);
 
+    // BMP sheets are made a band of rows at a time, of about this many pixels.
+    void SetBandPixels(int pixels) { m_bandPixels = std::max(1, pixels); }
+
     void LinkSheets();
     const std::vector<CSheetMarks>& GetSheetMarks() const { return m_sheetMarks; }
 
@@ -46,8 +54,26 @@ private:
     bool ReadPictureSize();
     void Link(CSheetMarks& sheet, int side, CSheetMarks& neighbour, int facing);
     int PickMarkColour(const CSheetMarks& sheet, int color) const;
+    // One sheet: its place in the grid, the picture's rectangle it shows and its margins in pixels.
+    struct Sheet {
+        int a = 0;
+        int b = 0;
+        CRect rect;
+        CRect margins;
+        int width = 0; // with the margins
+        int height = 0;
+    };
     bool WriteSheet(CBmpByRows& picture, int a, int b, const CRect& rect, const CString& target);
-    void DrawSheetTexts(CDC& dc, int a, int b, const CSheetMarks& marks, int w, int h, const CRect& margins);
+    // Pixels of `rows` sheet rows over the buffer kept for all sheets.
+    bool MakeCanvas(int width, int rows, platform::Surface& surface);
+    // Sheet rows from `top` on, as many as the surface has: white margins round the picture's rows, the texts,
+    // mirrored when asked for.
+    bool ComposeRows(CBmpByRows& picture, const Sheet& sheet, int top, platform::Surface& surface);
+    // A BMP sheet is made and written a band of rows at a time, whatever its size.
+    bool WriteBmpSheet(CBmpByRows& picture, const Sheet& sheet, const CString& path, const int dpi[2]);
+    bool WriteImageSheet(CBmpByRows& picture, const Sheet& sheet, const CString& path, int type, const int dpi[2]);
+    // The number and the marks with the sheet's row `top` at the DC's top.
+    void DrawSheetTexts(CDC& dc, const Sheet& sheet, int top);
 
     int m_across;
     int m_down;
@@ -61,4 +87,6 @@ private:
     CImageExportParam m_param;
     int m_colorCounter = 0;
     int m_labelCounter = 0;
+    std::vector<uint32_t> m_canvas;
+    int m_bandPixels = 2 * 1024 * 1024; // 8 MB
 };

@@ -224,6 +224,9 @@ public:
     // file, then converted to the chosen type; the view's picture is rebuilt in every case. The path of the file
     // written; empty when nothing was.
     CString ExportImage();
+    // The sheets the settings ask for, cut from the whole picture and written beside the target; true when
+    // none are asked for.
+    bool ExportSheets(const CString& picture, const CString& target, const CExportSizeRecord& size, bool mirror);
     // The export's file dialog (the output's, absent: nothing is chosen); the chosen file opened for the user;
     // the error texts of a failed export shown.
     virtual bool ChooseExportFile(CString& path, const CString& title, UINT templateId);
@@ -231,6 +234,8 @@ public:
     virtual void ShowExportError();
     // The whole design at the size on the clipboard as a picture; the status bar says how it went.
     bool CopyPatternImageToClipboard(const CSize& size);
+    // The clipboard size window over the design, copying the size chosen there.
+    void CopyImageToClipboard();
     // Tests make band renders fail.
     BandRenderer m_bandRenderer;
 

@@ -24,6 +24,7 @@ constexpr UINT kExportDialog = 624;
 constexpr UINT kKeptAsBitmap = 1126;
 constexpr UINT kCopiedToClipboard = 591;
 constexpr UINT kClipboardFailed = 593;
+constexpr const char* kSheetsFailed = "CImageSheetsExport::Export";
 
 CString ExtensionOfType(int type) {
     switch (type) {
@@ -142,7 +143,12 @@ CString CTabViewCore::ExportImage() {
         return CString();
     }
     const CAppData* app = GetAppData();
-    if (app != nullptr && app->bMirrorBigImage) {
+    const bool mirror = app != nullptr && app->bMirrorBigImage;
+    if (!ExportSheets(temp.Path(), path, size, mirror)) {
+        ShowExportError();
+        return CString();
+    }
+    if (mirror) {
         CImage picture;
         if (picture.LoadFile(temp.Path(), ImageTypeCode::Bmp)) {
             picture.MirrorHorizontally();
@@ -174,6 +180,21 @@ CString CTabViewCore::ExportImage() {
     return path;
 }
 
+bool CTabViewCore::ExportSheets(const CString& picture, const CString& target, const CExportSizeRecord& size,
+                                bool mirror) {
+    CImageExportParam& settings = m_pattern.m_imageExportParam;
+    if (settings.m_splitIntoSheets == 0 || (settings.m_sheetCount.cx <= 0 && settings.m_sheetCount.cy <= 0))
+        return true;
+    IOutputServices* output = GetOutputServices();
+    const CBeadAreaInfo area{size.width, size.height, size.beadWidth, size.beadHeight, size.valid};
+    if (output != nullptr && output->ExportSheets(picture, settings.m_sheetCount, m_pattern.m_physicalWidth,
+                                                  m_pattern.m_physicalHeight, area, settings, mirror, target))
+        return true;
+    // The error window names the step that failed; sheets already written stay.
+    settings.SetError(kSheetsFailed);
+    return false;
+}
+
 bool CTabViewCore::CopyPatternImageToClipboard(const CSize& size) {
     CImageExportParam errors(m_pattern);
     const std::unique_ptr<CImage> picture = CreatePatternGoodImageWithNecessaryGrid(
@@ -184,4 +205,9 @@ bool CTabViewCore::CopyPatternImageToClipboard(const CSize& size) {
     else
         MessageBoxById(kClipboardFailed, MB_ICONHAND);
     return copied;
+}
+
+void CTabViewCore::CopyImageToClipboard() {
+    if (IOutputServices* output = GetOutputServices())
+        output->RunClipboardDialog(m_pattern, [this](const CSize& size, int) { CopyPatternImageToClipboard(size); });
 }

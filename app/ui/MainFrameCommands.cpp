@@ -118,6 +118,7 @@ bool CMainFrame::HasCommandWindow(UINT id) const {
     case 32044:
     case 32065:
     case 32066:
+    case 32081:
     case 32083: {
         const IOutputServices* output = GetOutputServices();
         return output != nullptr && output->HasOutput(id);
@@ -277,6 +278,9 @@ bool CMainFrame::OnDesignCommand(UINT id) {
     case 32066:
         Refresh();
         m_view->ExportImage();
+        return true;
+    case 32081:
+        m_view->CopyImageToClipboard();
         return true;
     case 32083:
         if (const UINT next = output->RunPrintPrompt(platform::ToWindowHandle(this)))

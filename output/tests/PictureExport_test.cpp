@@ -9,9 +9,9 @@
 #include "design/3dBallBlock.h"
 #include "design/Pattern.h"
 #include "design/PictureResolution.h"
+#include "foundation/StringResources.h"
 #include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
-#include "foundation/StringResources.h"
 #include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
 #include "palette/SymbolSet.h"
@@ -48,8 +48,8 @@ CPattern MakeDesign(int columns, int rows, int colours) {
     CDesignPart& part = design.GetPart(0);
     part.m_beadWidth = part.m_beadHeight = 0.1;
     for (int i = 0; i < colours; ++i)
-        part.m_palette.AddColor(CPaletteColor(CRgbColor(static_cast<BYTE>(40 * i), 100, static_cast<BYTE>(200 - 40 * i)),
-                                              "C" + std::to_string(i), 0, i));
+        part.m_palette.AddColor(CPaletteColor(
+            CRgbColor(static_cast<BYTE>(40 * i), 100, static_cast<BYTE>(200 - 40 * i)), "C" + std::to_string(i), 0, i));
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
             CBeadCell bead((c + 0.5) / columns, (r + 0.5) / rows);
@@ -255,12 +255,12 @@ TEST_F(PictureExportTest, SheetsAreWrittenInRowOrderBesideTheTarget) {
     CBeadAreaInfo area{60, 90, 30, 30, 1};
     CImageSheetsExport sheets(picture.c_str(), CSize(2, 3), 2.0, 3.0, &area, p, false);
     ASSERT_TRUE(sheets.Export((m_folder / "star.png").c_str()));
-    std::vector<std::string> expected = {"star_1_1.png", "star_1_2.png", "star_1_3.png",
-                                         "star_2_1.png", "star_2_2.png", "star_2_3.png", "whole.bmp"};
+    std::vector<std::string> expected = {"star_1_1.png", "star_1_2.png", "star_1_3.png", "star_2_1.png",
+                                         "star_2_2.png", "star_2_3.png", "whole.bmp"};
     EXPECT_EQ(TempFolder::List(m_folder.Path()), expected);
     std::vector<std::filesystem::file_time_type> times;
-    for (const char* name : {"star_1_1.png", "star_2_1.png", "star_1_2.png", "star_2_2.png", "star_1_3.png",
-                             "star_2_3.png"})
+    for (const char* name :
+         {"star_1_1.png", "star_2_1.png", "star_1_2.png", "star_2_2.png", "star_1_3.png", "star_2_3.png"})
         times.push_back(std::filesystem::last_write_time(m_folder / name));
     EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
     bool ok = false;
@@ -330,13 +330,81 @@ TEST_F(PictureExportTest, MarginsNumberingAndMarks) {
     for (int y = 0; y < 178; ++y)
         for (int x = 0; x < 178; ++x) {
             const COLORREF c = BmpPixel(sheet, x, y);
-            black += y < 39 && c == RGB(0, 0, 0);     // "Лист 1 из 4" in the top margin
-            green += x >= 139 && c == 0x00C000;       // the right mark, colour 1
-            blue += y >= 139 && c == 0xC00000;        // the bottom mark, colour 2
+            black += y < 39 && c == RGB(0, 0, 0); // "Лист 1 из 4" in the top margin
+            green += x >= 139 && c == 0x00C000;   // the right mark, colour 1
+            blue += y >= 139 && c == 0xC00000;    // the bottom mark, colour 2
         }
     EXPECT_GT(black, 10);
     EXPECT_GT(green, 5);
     EXPECT_GT(blue, 5);
+}
+
+TEST_F(PictureExportTest, AColourMapBesideTheBeadsDoesNotStretchTheSheets) {
+    // A design of 1 x 1 inch at 100 dpi with a map of 40 pixels below or right of it: margins of 10 mm are 39
+    // pixels either way and the sheets keep 100 dpi across and down.
+    struct Case {
+        CSize picture;
+        CSize count;
+    } cases[] = {{CSize(100, 140), CSize(1, 2)}, {CSize(140, 100), CSize(2, 1)}};
+    for (const Case& c : cases) {
+        const std::string picture = m_folder / "whole.bmp";
+        WriteGradient(picture, c.picture.cx, c.picture.cy);
+        CImageExportParam p;
+        p.m_marginsOn = 1;
+        p.m_marginLeft = p.m_marginTop = p.m_marginRight = p.m_marginBottom = 10;
+        p.m_sheetNumbering = 0;
+        p.m_marks = 2;
+        CBeadAreaInfo area{100, 100, 10, 10, 1};
+        CImageSheetsExport sheets(picture.c_str(), c.count, 1.0, 1.0, &area, p, false);
+        ASSERT_TRUE(sheets.Export((m_folder / "s.bmp").c_str()));
+        const std::string first = m_folder / "s_1_1.bmp";
+        EXPECT_EQ(BmpSize(first), CSize(c.count.cx == 1 ? 178 : 128, c.count.cy == 1 ? 178 : 128)) << c.picture.cx;
+        CBmpByRows read(CSize(0, 0));
+        ASSERT_TRUE(read.OpenForReading(first.c_str()));
+        EXPECT_NEAR(read.GetXPixelsPerMetre() * 0.0254, 100, 1) << c.picture.cx;
+        EXPECT_NEAR(read.GetYPixelsPerMetre() * 0.0254, 100, 1) << c.picture.cx;
+    }
+}
+
+TEST_F(PictureExportTest, BmpSheetsMadeInBandsEqualSheetsMadeWhole) {
+    const std::string picture = m_folder / "whole.bmp";
+    WriteGradient(picture, 200, 160);
+    CImageExportParam p;
+    p.m_marginsOn = 1;
+    p.m_marginLeft = p.m_marginTop = p.m_marginRight = p.m_marginBottom = 10;
+    p.m_sheetNumbering = 1;
+    p.m_numberingFont = CLogFont("Arial", 30);
+    p.m_marks = 1;
+    p.m_markHeight = 36;
+    CBeadAreaInfo area{200, 160, 10, 10, 1};
+    for (const bool mirror : {false, true}) {
+        // Bands of three rows: every text crosses band edges.
+        CImageSheetsExport banded(picture.c_str(), CSize(2, 2), 2.0, 1.6, &area, p, mirror);
+        banded.SetBandPixels(3 * 178);
+        ASSERT_TRUE(banded.Export((m_folder / "b.bmp").c_str()));
+        CImageSheetsExport whole(picture.c_str(), CSize(2, 2), 2.0, 1.6, &area, p, mirror);
+        ASSERT_TRUE(whole.Export((m_folder / "w.png").c_str()));
+        for (const char* sheet : {"_1_1", "_2_1", "_1_2", "_2_2"}) {
+            bool read = false, decoded = false;
+            CImage bmp((m_folder / ("b" + std::string(sheet) + ".bmp")).c_str(), &read);
+            CImage png((m_folder / ("w" + std::string(sheet) + ".png")).c_str(), &decoded);
+            ASSERT_TRUE(read && decoded) << sheet;
+            ASSERT_EQ(bmp.GetWidth(), png.GetWidth()) << sheet;
+            ASSERT_EQ(bmp.GetHeight(), png.GetHeight()) << sheet;
+            const int height = png.GetHeight();
+            int different = 0, dark = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < png.GetWidth(); ++x) {
+                    BYTE r = 0, g = 0, b = 0, r2 = 0, g2 = 0, b2 = 0;
+                    png.GetPixelRGB(x, height - 1 - y, r, g, b);
+                    bmp.GetPixelRGB(x, height - 1 - y, r2, g2, b2);
+                    different += r != r2 || g != g2 || b != b2;
+                    dark += y < 39 && r2 == 0 && g2 == 0 && b2 == 0;
+                }
+            EXPECT_EQ(different, 0) << sheet << " mirrored " << mirror;
+            EXPECT_GT(dark, 10) << sheet << ": the number in the top margin";
+        }
+    }
 }
 
 TEST_F(PictureExportTest, TruncatedPictureFailsBeforeAnySheet) {
@@ -402,7 +470,8 @@ TEST_F(PictureExportTest, ClipboardLadderRisesAndKeepsTheRenderBudget) {
     // The closest to half the screen's pixels (step 50) is preselected.
     const CClipboardSize& chosen = ladder.m_sizes[static_cast<size_t>(ladder.m_selected)];
     EXPECT_NEAR(static_cast<double>(chosen.m_width) * chosen.m_height, 1920.0 * 1080 / 2, 1920.0 * 1080 * 0.06);
-    EXPECT_EQ(FormatClipboardSize(chosen), std::to_string(chosen.m_width) + " x " + std::to_string(chosen.m_height) + " ");
+    EXPECT_EQ(FormatClipboardSize(chosen),
+              std::to_string(chosen.m_width) + " x " + std::to_string(chosen.m_height) + " ");
 
     CPattern thin = MakeDesign(1, 1, 1);
     thin.m_physicalWidth = 100, thin.m_physicalHeight = 0.01;
@@ -456,7 +525,8 @@ std::string ReadBack(const std::string& path) {
 } // namespace
 
 TEST_F(PictureExportTest, PaletteSpreadsheetRowsAndHighlight) {
-    std::vector<CPaletteColor> rows = {CPaletteColor(CRgbColor(1, 2, 3), "", 0, 0), CPaletteColor(CRgbColor(4, 5, 6), "", 0, 1)};
+    std::vector<CPaletteColor> rows = {CPaletteColor(CRgbColor(1, 2, 3), "", 0, 0),
+                                       CPaletteColor(CRgbColor(4, 5, 6), "", 0, 1)};
     rows[0].m_mfgCode = "A-1", rows[0].m_count = 1200, rows[0].m_assignedQty = 5000;
     rows[1].m_mfgCode = "B-2", rows[1].m_count = 500, rows[1].m_assignedQty = 200;
     const std::vector<CColumnInfo> columns = {{COLUMN_MFG_CODE, 50}, {COLUMN_COUNT, 50}};

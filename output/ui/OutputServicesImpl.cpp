@@ -2,11 +2,14 @@
 
 #include "design/ImageExportParam.h"
 #include "design/Pattern.h"
+#include "foundation/StringResources.h"
 #include "output/ImageSheetsExport.h"
 #include "output/ImageSizeCheck.h"
 #include "output/PaletteExcelExport.h"
+#include "output/PictureExportRules.h"
 #include "output/PrinerOrWndDeviceContext.h"
 #include "output/PrintColorMap.h"
+#include "output/ui/3dBallSepTrigParamDlg.h"
 #include "output/ui/ExportDialogs.h"
 #include "output/ui/OpenExportBigBeadImageFileDlg.h"
 #include "output/PdfExportCommand.h"
@@ -17,8 +20,8 @@
 #include "view/TabViewCore.h"
 #include "output/ui/WordChartDialogs.h"
 #include "platform/ui/WxWindowHandle.h"
-#include "foundation/StringResources.h"
-#include "output/PictureExportRules.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
 
 #include <wx/app.h>
 #include <wx/utils.h>
@@ -41,6 +44,19 @@ private:
     CPDFPageSizePage m_page;
 };
 
+// The control pane's current part in the rows its list shows, the other parts by the list's sort.
+CColorMapOrder GetPaneColorOrder() {
+    CColorMapOrder order;
+    CCtrlPane* pane = GetControlPaneWindow();
+    const IPaneColorList* list = pane != nullptr ? pane->GetColorList() : nullptr;
+    if (list == nullptr)
+        return order;
+    order.m_currentPart = pane->GetCurPartIndex();
+    list->GetDisplayedEntries(order.m_currentRows);
+    order.m_less = list->GetCompareFunction();
+    return order;
+}
+
 class COutputServices : public IOutputServices {
 public:
     bool RunExportFileDialog(CPattern& design, const CString& title, int filterIndex, CString& path) override {
@@ -58,13 +74,11 @@ public:
         return true;
     }
     std::unique_ptr<IColorMap> CreateColorMap(CPattern& design) override {
-        // The pane's own order reaches here once the control pane offers it; until then palette order.
         auto map = std::make_unique<CPrintColorMap>(design);
+        map->SetOrder(GetPaneColorOrder());
         return map;
     }
-    std::unique_ptr<IReferenceDC> CreateReferenceDC() override {
-        return std::make_unique<CPrinerOrWndDeviceContext>();
-    }
+    std::unique_ptr<IReferenceDC> CreateReferenceDC() override { return std::make_unique<CPrinerOrWndDeviceContext>(); }
     bool ExportSheets(const CString& picture, const CSize& sheetCount, double widthInches, double heightInches,
                       const CBeadAreaInfo& area, const CImageExportParam& parameters, bool mirror,
                       const CString& target) override {
@@ -79,6 +93,10 @@ public:
         CClipboardParamDlg dialog(design, copy, MainWindow());
         return dialog.DoModal();
     }
+    int Run3dBallTriangleOptions(CPattern& design, platform::WindowHandle parent) override {
+        wxWindow* owner = platform::ToWxWindow(parent);
+        return Run3dBallSepTrigParamDlg(design, owner != nullptr ? owner : MainWindow());
+    }
     bool ExportPaletteToExcel(const std::vector<CPaletteColor>& rows, const std::vector<CColumnInfo>& columns,
                               const CString& path, bool highlightShortage) override {
         wxBusyCursor wait;
@@ -88,7 +106,8 @@ public:
 
     // The frame's commands: the print prompt, and the picture export over the windows above.
     bool HasOutput(UINT command) const override {
-        return command == 32083 || command == 32066 || command == ID_EXPORT_PDF || command == 32044;
+        return command == 32083 || command == 32066 || command == 32081 || command == ID_EXPORT_PDF ||
+               command == 32044;
     }
     bool ToggleWordChart(CTabView& view, wxWindow* frame) override { return ::ToggleWordChart(view, frame); }
     UINT RunPrintPrompt(platform::WindowHandle parent) override {
@@ -107,9 +126,8 @@ public:
     bool ChooseExportFile(CPattern& design, UINT /*templateId*/, const CString& proposedName, const CString& title,
                           CString& path, platform::WindowHandle /*parent*/) override {
         path = proposedName;
-        return RunExportFileDialog(design, title,
-                                   PictureExportRules::FilterFromImageType(design.m_imageExportParam.m_imageType),
-                                   path);
+        return RunExportFileDialog(
+            design, title, PictureExportRules::FilterFromImageType(design.m_imageExportParam.m_imageType), path);
     }
     bool ShowExportError(const CImageExportParam& settings, platform::WindowHandle /*parent*/) override {
         CImageExportParam copy = settings;

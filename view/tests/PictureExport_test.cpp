@@ -31,6 +31,34 @@ using namespace view_test;
 
 constexpr COLORREF kLegendInk = RGB(1, 2, 3);
 
+// The BMP's size and resolution from its header, and its pixels bottom row first.
+struct Bmp {
+    int width = 0, height = 0, xDpi = 0, yDpi = 0;
+    std::vector<BYTE> bytes;
+    COLORREF Pixel(int x, int rowFromBottom) const {
+        const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t(3);
+        const BYTE* p = &bytes[54 + stride * rowFromBottom + 3 * x];
+        return RGB(p[2], p[1], p[0]);
+    }
+};
+
+Bmp ReadBmp(const CString& path) {
+    Bmp bmp;
+    std::ifstream in(path, std::ios::binary);
+    bmp.bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (bmp.bytes.size() < 54)
+        return bmp;
+    auto i32 = [&](size_t at) {
+        return int32_t(bmp.bytes[at] | bmp.bytes[at + 1] << 8 | bmp.bytes[at + 2] << 16 |
+                       uint32_t(bmp.bytes[at + 3]) << 24);
+    };
+    bmp.width = i32(18);
+    bmp.height = i32(22);
+    bmp.xDpi = static_cast<int>(i32(38) * 0.0254 + 0.5);
+    bmp.yDpi = static_cast<int>(i32(42) * 0.0254 + 0.5);
+    return bmp;
+}
+
 // A colour map of 40 x 30 pixels that paints its place in one colour.
 class FakeOutput : public IOutputServices {
 public:
@@ -61,6 +89,24 @@ public:
         path = typed;
         return !typed.empty();
     }
+    bool ExportSheets(const CString& picture, const CSize& count, double widthInches, double heightInches,
+                      const CBeadAreaInfo& area, const CImageExportParam&, bool mirror,
+                      const CString& target) override {
+        sheets.push_back({ReadBmp(picture).width, count, widthInches, heightInches, area.m_width, area.m_beadWidth,
+                          area.m_valid, mirror, target});
+        return sheetsWritten;
+    }
+    struct SheetCall {
+        int pictureWidth;
+        CSize count;
+        double widthInches, heightInches;
+        int areaWidth, beadWidth;
+        BYTE valid;
+        bool mirror;
+        CString target;
+    };
+    std::vector<SheetCall> sheets;
+    bool sheetsWritten = true;
     CString typed;
     std::vector<CString> answers; // taken first, one a dialog
     std::vector<CString> proposals;
@@ -75,34 +121,6 @@ public:
     std::vector<int> ranges;
     int last = 0;
 };
-
-// The BMP's size and resolution from its header, and its pixels bottom row first.
-struct Bmp {
-    int width = 0, height = 0, xDpi = 0, yDpi = 0;
-    std::vector<BYTE> bytes;
-    COLORREF Pixel(int x, int rowFromBottom) const {
-        const size_t stride = (static_cast<size_t>(width) * 3 + 3) & ~size_t(3);
-        const BYTE* p = &bytes[54 + stride * rowFromBottom + 3 * x];
-        return RGB(p[2], p[1], p[0]);
-    }
-};
-
-Bmp ReadBmp(const CString& path) {
-    Bmp bmp;
-    std::ifstream in(path, std::ios::binary);
-    bmp.bytes.assign(std::istreambuf_iterator<char>(in), {});
-    if (bmp.bytes.size() < 54)
-        return bmp;
-    auto i32 = [&](size_t at) {
-        return int32_t(bmp.bytes[at] | bmp.bytes[at + 1] << 8 | bmp.bytes[at + 2] << 16 |
-                       uint32_t(bmp.bytes[at + 3]) << 24);
-    };
-    bmp.width = i32(18);
-    bmp.height = i32(22);
-    bmp.xDpi = static_cast<int>(i32(38) * 0.0254 + 0.5);
-    bmp.yDpi = static_cast<int>(i32(42) * 0.0254 + 0.5);
-    return bmp;
-}
 
 class BandExport : public design_test::WithStore {
 protected:
@@ -321,6 +339,39 @@ TEST_F(ViewExport, AFailedExportLeavesTheOlderFileAndTheCancelledDialogNothing) 
     output.typed.clear();
     EXPECT_EQ(view.ExportImage(), CString());
     EXPECT_EQ(view.errors, 1);
+}
+
+TEST_F(ViewExport, SheetsAreCutFromTheWholePictureBeforeItIsConverted) {
+    CImageExportParam& settings = view.m_pattern.m_imageExportParam;
+    settings.m_sheetCount = CSize(2, 0);
+    output.typed = Path("x.png");
+    settings.m_splitIntoSheets = 0;
+    EXPECT_EQ(view.ExportImage(), Path("x.png"));
+    EXPECT_TRUE(output.sheets.empty()) << "not asked for";
+
+    settings.m_splitIntoSheets = 1;
+    m_app.bMirrorBigImage = true;
+    EXPECT_EQ(view.ExportImage(), Path("x.png"));
+    ASSERT_EQ(output.sheets.size(), 1u);
+    const FakeOutput::SheetCall& call = output.sheets[0];
+    EXPECT_EQ(call.pictureWidth, 40);
+    EXPECT_EQ(call.count, CSize(2, 0));
+    EXPECT_DOUBLE_EQ(call.widthInches, 0.4);
+    EXPECT_DOUBLE_EQ(call.heightInches, 0.3);
+    EXPECT_EQ(call.areaWidth, 40);
+    EXPECT_EQ(call.beadWidth, 10);
+    EXPECT_EQ(call.valid, 1);
+    EXPECT_TRUE(call.mirror);
+    EXPECT_EQ(call.target, Path("x.png"));
+
+    // Sheets that fail fail the export: the error names the step and the picture is not written.
+    output.sheetsWritten = false;
+    output.typed = Path("y.png");
+    EXPECT_EQ(view.ExportImage(), CString());
+    EXPECT_EQ(view.errors, 1);
+    EXPECT_EQ(settings.GetErrorText(), "CImageSheetsExport::Export");
+    EXPECT_FALSE(fs::exists(m_dir / "y.png"));
+    EXPECT_EQ(TemporaryBitmaps(), 0);
 }
 
 class StatusPane : public IViewToolHost {

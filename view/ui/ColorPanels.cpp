@@ -51,6 +51,12 @@ void CPlainColorList::GetSelectedEntryIndices(std::vector<int>& indices) const {
             indices.push_back(m_rows[static_cast<size_t>(row)].first);
 }
 
+void CPlainColorList::GetDisplayedEntries(std::vector<CPaletteColor>& entries) const {
+    entries.clear();
+    for (const auto& row : m_rows)
+        entries.push_back(row.second);
+}
+
 void CPlainColorList::DeselectAll() {
     m_list->DeselectAll();
 }

@@ -4,10 +4,12 @@
 // implements IColorPanels and the program registers it at start-up; until then the pane shows a plain list of
 // the part's colours, hand-pick answers Cancel and the eyedropper is greyed.
 
+#include "palette/PaletteColor.h"
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
 #include "view/FindBead.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,10 @@ public:
     virtual int GetDisabledRowAt(const CPoint& /*screen*/) { return -1; }
     // The shown rows in order, as a palette stores a list's order after a sort; null when the list has none.
     virtual const IColorListRows* GetListRows() const { return nullptr; }
+    // The rows' entries in their displayed order (an exported colour map lists the current part so).
+    virtual void GetDisplayedEntries(std::vector<CPaletteColor>& entries) const { entries.clear(); }
+    // "a before b" by the list's sort column and direction; empty while the list is not sorted.
+    virtual std::function<bool(const CPaletteColor&, const CPaletteColor&)> GetCompareFunction() const { return {}; }
 };
 
 class IColorPanels {

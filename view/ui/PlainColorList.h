@@ -22,6 +22,7 @@ public:
     IFindBeadList* GetFindList() override { return this; }
     void GetSelectedEntryIndices(std::vector<int>& indices) const override;
     void DeselectAll() override;
+    void GetDisplayedEntries(std::vector<CPaletteColor>& entries) const override;
 
     // IFindBeadList
     int GetRowCount() const override { return static_cast<int>(m_rows.size()); }

@@ -1,0 +1,376 @@
+// The picture export's windows in the running program, started as the user starts it with a design file the
+// test writes: the picture with its sheets and the layout window, the clipboard sizes, the palette workbook,
+// the export error window and a 3D ball's triangle options.
+#include "output/ui/3dBallSepTrigParamDlg.h"
+#include "output/ui/ColorMapLayoutDlg.h"
+#include "output/ui/ExportDialogs.h"
+#include "output/ui/OutputServicesImpl.h"
+
+#include "app/ProgramCommands.h"
+#include "app/ui/App.h"
+#include "app/ui/MainFrame.h"
+#include "design/DesignFile.h"
+#include "design/Pattern.h"
+#include "design/PictureResolution.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
+#include "imaging/Image.h"
+#include "imaging/ImageType.h"
+#include "palette/ColorListData.h"
+#include "platform/Clipboard.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/SettingsStore.h"
+#include "platform/ui/WxWindowHandle.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/OutputServices.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/listctrl.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using platform::IModalWindow;
+using platform::uitest::CDialogScript;
+using platform::uitest::ClickButton;
+using platform::uitest::PumpEvents;
+using platform::uitest::ScriptControl;
+
+namespace {
+
+CString Cp(const char* utf8) {
+    return platform::Utf8ToCp1251(utf8);
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+CColorSet FourColours() {
+    CColorSet palette;
+    for (int i = 0; i < 4; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(RGB(50 * i, 200 - 40 * i, 30)), "C" + std::to_string(i)));
+    return palette;
+}
+
+// A 4 x 3 loom of 0.1 inch beads, one colour per column, exported at 300 dpi as PNG in 2 x 2 sheets with
+// margins, numbers and coloured marks, the colour map below.
+CPattern MakeLoom() {
+    CPattern d;
+    d.Clear(FourColours(), true);
+    d.m_kind = KIND_LOOM;
+    d.m_name = "Rose";
+    d.m_physicalWidth = 0.4;
+    d.m_physicalHeight = 0.3;
+    d.m_renderPixelBudget = 400 * 300;
+    d.m_withoutOriginal = 1;
+    d.m_beadEffect = 12;
+    d.ShowContour(false);
+    CDesignPart& part = d.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column) {
+            CBeadCell bead((column + 0.5) / 4, (row + 0.5) / 3);
+            CBeadSubCell s;
+            s.m_colorIndex = column;
+            s.m_shown = 1;
+            bead.m_subCells.push_back(s);
+            part.m_beads.push_back(bead);
+        }
+    CImageExportParam& p = d.m_imageExportParam;
+    p.SetResolution(300);
+    p.m_imageType = ImageTypeCode::Png;
+    p.m_colorMapPosition = 0;
+    p.m_splitIntoSheets = 1;
+    p.m_sheetCount = CSize(2, 2);
+    p.m_marginsOn = 1;
+    p.m_marginLeft = p.m_marginTop = p.m_marginRight = p.m_marginBottom = 10;
+    p.m_sheetNumbering = 1;
+    p.m_marks = 1;
+    p.m_markHeight = 40;
+    return d;
+}
+
+// A 3D ball built from a peyote triangle of three rings.
+CPattern MakeBall() {
+    CPattern triangle;
+    triangle.Clear(FourColours(), true);
+    triangle.m_kind = KIND_PEYOTE_TRIANGLE;
+    triangle.m_ringCount = 3;
+    triangle.m_areaWidth = triangle.m_physicalWidth = 2;
+    triangle.m_areaHeight = triangle.m_physicalHeight = 1.5;
+    triangle.m_name = "T";
+    CDesignPart& part = triangle.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int i = 0; i < 18; ++i) {
+        CBeadCell bead(i / 18.0, i / 36.0);
+        CBeadSubCell s;
+        s.m_colorIndex = i % 4;
+        s.m_shown = 1;
+        bead.m_subCells.push_back(s);
+        part.m_beads.push_back(bead);
+    }
+    CPattern ball;
+    if (!triangle.Build3dBall(0.01, 0.02, 0.005, ball))
+        ball = CPattern();
+    // A resolution of its own: only 300 is fitted to the size limit on opening.
+    ball.m_3dBallBlock.m_resolution = 100;
+    return ball;
+}
+
+// A button of the window or its children whose label starts with the text (UTF-8).
+wxButton* FindButton(wxWindow* window, const wxString& label) {
+    if (auto* button = dynamic_cast<wxButton*>(window); button != nullptr && button->GetLabel().StartsWith(label))
+        return button;
+    for (wxWindow* child : window->GetChildren())
+        if (wxButton* found = FindButton(child, label))
+            return found;
+    return nullptr;
+}
+
+class NoPrograms : public IProgramShell {
+public:
+    bool FileExists(const CString&) override { return false; }
+    platform::Shell::Result Open(const CString&) override { return platform::Shell::Result::Ok; }
+    bool Start(const CString&) override { return true; }
+};
+
+class ProgramExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("stitchora-program-export-" + std::to_string(getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir / "data");
+        fs::create_directories(m_dir / "runtime");
+        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
+        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (m_dir / "runtime").c_str(), 1);
+        m_hooks.Add(
+            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        m_hooks.Add(InstallProgramShell(&m_shell));
+        m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
+        m_hooks.Add(InstallOutputServices());
+        // Pictures of any size go on without the size warning.
+        SetMaxImageSize(100000);
+    }
+    void TearDown() override {
+        if (m_frame != nullptr) {
+            m_view->m_pattern.SetModified(false);
+            m_frame->Close();
+            PumpEvents();
+            m_app.ExitInstance();
+        }
+        m_hooks.Clear();
+        fs::remove_all(m_dir);
+    }
+    // Writes the design beside the settings and starts the program on it.
+    void Start(CPattern design) {
+        const CString path = platform::FromOsPath((m_dir / "Rose.wvd").string());
+        CDesignSaveResult result;
+        ASSERT_TRUE(WriteDesignFile(design, path, nullptr, result));
+        CApp::Options options;
+        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+        options.arguments = {path};
+        options.screen = CSize(1280, 1024);
+        ASSERT_TRUE(m_app.InitInstance(options));
+        PumpEvents();
+        m_frame = m_app.GetMainFrame();
+        ASSERT_NE(m_frame, nullptr);
+        m_view = m_frame->GetTabView();
+        ASSERT_TRUE(m_view->HasDesign());
+    }
+    bool Enabled(UINT id) {
+        CCmdUI ui(id);
+        m_frame->Commands().Update(ui);
+        return ui.Enabled().value_or(false);
+    }
+    CString Os(const fs::path& path) const { return platform::FromOsPath(path.string()); }
+
+    fs::path m_dir;
+    platform::HookSet m_hooks;
+    platform::CMemoryClipboard m_clipboard;
+    platform::uitest::CScriptedCommonDialogs m_files;
+    CDialogScript m_script;
+    NoPrograms m_shell;
+    std::vector<CString> m_opened;
+    CApp m_app;
+    CMainFrame* m_frame = nullptr;
+    CTabView* m_view = nullptr;
+};
+
+// The PNG and its four sheets decode; a gap over the limit typed into the layout window is refused there and
+// again by the export window until a good one is typed.
+TEST_F(ProgramExport, PictureWithSheetsAndTheLayoutWindowRefusingABadGap) {
+    Start(MakeLoom());
+    ASSERT_TRUE(Enabled(32066));
+    const fs::path target = m_dir / "Rose.png";
+    int layouts = 0;
+    const auto openLayout = [&](wxWindow* panel, const std::string&) {
+        wxButton* layout = FindButton(panel, wxString::FromUTF8("Оформление"));
+        ASSERT_NE(layout, nullptr);
+        ClickButton(layout);
+        ++layouts;
+    };
+    m_files.ChooseFiles({target.string()}, 2, {target.string()}, openLayout);
+    m_files.ChooseFiles({target.string()}, 2, {target.string()}, openLayout);
+    m_script.When(CColorMapLayoutDlg::IDD).Type(CColorMapLayoutDlg::IDC_GAP_MAP, "900").Press(IDOK).Press(IDCANCEL);
+    m_script.When(CColorMapLayoutDlg::IDD).Type(CColorMapLayoutDlg::IDC_GAP_MAP, "0.5").Press(IDOK);
+    m_frame->ExecuteCommand(32066);
+    EXPECT_EQ(layouts, 2);
+    const CString badGap = Cp("Недопустимое значение зазора <%s>\nЗазор должен быть в диапазоне от 0 до 800");
+    const auto& boxes = m_script.Recorder().Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, FormatString(badGap.c_str(), "900")) << "the layout window";
+    EXPECT_EQ(boxes[1].text, FormatString(badGap.c_str(), "900.0")) << "the export window";
+    EXPECT_FLOAT_EQ(m_view->m_pattern.m_imageExportParam.m_gapPictureToMap, 0.5f);
+    ASSERT_EQ(m_opened, std::vector<CString>{Os(target)});
+
+    CImage whole;
+    ASSERT_TRUE(whole.LoadWithKit(Os(target)));
+    EXPECT_EQ(whole.GetWidth(), 120);
+    EXPECT_GT(whole.GetHeight(), 90) << "the colour map lies below the beads";
+    // The sheets cover the bead area only, in whole beads of 30 pixels (two of four across, two of three down),
+    // with margins of 10 mm at 300 dpi round them.
+    const struct {
+        const char* name;
+        int width, height;
+    } sheets[] = {
+        {"Rose_1_1.png", 60, 60}, {"Rose_2_1.png", 60, 60}, {"Rose_1_2.png", 60, 30}, {"Rose_2_2.png", 60, 30}};
+    for (const auto& expected : sheets) {
+        CImage sheet;
+        ASSERT_TRUE(sheet.LoadWithKit(Os(m_dir / expected.name))) << expected.name;
+        EXPECT_EQ(sheet.GetWidth(), expected.width + 2 * 118) << expected.name;
+        EXPECT_EQ(sheet.GetHeight(), expected.height + 2 * 118) << expected.name;
+    }
+    // "Лист 1 из 4" in the first sheet's top margin.
+    CImage first;
+    ASSERT_TRUE(first.LoadWithKit(Os(m_dir / "Rose_1_1.png")));
+    int dark = 0;
+    for (int y = 0; y < 118; ++y)
+        for (int x = 0; x < first.GetWidth(); ++x) {
+            BYTE r = 0, g = 0, b = 0;
+            first.GetPixelRGB(x, first.GetHeight() - 1 - y, r, g, b);
+            dark += r < 64 && g < 64 && b < 64;
+        }
+    EXPECT_GT(dark, 10);
+    for (const auto& entry : fs::recursive_directory_iterator(m_dir))
+        EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+}
+
+TEST_F(ProgramExport, ClipboardTakesTheChosenSize) {
+    Start(MakeLoom());
+    ASSERT_TRUE(Enabled(32081));
+    CString chosen;
+    m_script.When(CClipboardParamDlg::IDD)
+        .Then([&](IModalWindow& w) {
+            auto* list = dynamic_cast<wxListCtrl*>(ScriptControl(w, CClipboardParamDlg::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            const long selected = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+            ASSERT_GE(selected, 0);
+            chosen = platform::Utf8ToCp1251(list->GetItemText(selected).utf8_string());
+        })
+        .Press(IDOK);
+    m_frame->ExecuteCommand(32081);
+    std::vector<BYTE> dib, rgb;
+    ASSERT_TRUE(m_clipboard.GetPicture(dib));
+    int width = 0, height = 0;
+    ASSERT_TRUE(platform::ReadPackedDib(dib, width, height, rgb));
+    EXPECT_EQ(chosen, std::to_string(width) + " x " + std::to_string(height) + " ");
+
+    // Cancel leaves the clipboard alone.
+    m_clipboard.SetText("kept");
+    m_script.When(CClipboardParamDlg::IDD).Press(IDCANCEL);
+    m_frame->ExecuteCommand(32081);
+    EXPECT_FALSE(m_clipboard.HasPicture());
+}
+
+TEST_F(ProgramExport, PaletteWorkbookReadsBack) {
+    Start(MakeLoom());
+    IOutputServices* output = GetOutputServices();
+    ASSERT_NE(output, nullptr);
+    const CColorSet& palette = m_view->m_pattern.GetPart(0).m_palette;
+    std::vector<CPaletteColor> rows;
+    for (int i = 0; i < palette.GetColorCount(); ++i)
+        rows.push_back(*palette.GetColor(i));
+    const std::vector<CColumnInfo> columns = {{COLUMN_MFG_CODE, 50}, {COLUMN_COUNT, 50}};
+    const fs::path path = m_dir / "palette.xls";
+    ASSERT_TRUE(output->ExportPaletteToExcel(rows, columns, Os(path), true));
+    std::string csv;
+    if (FILE* pipe = popen(("xls2csv -d utf-8 -q 1 '" + path.string() + "' 2>&1").c_str(), "r")) {
+        std::array<char, 4096> buffer;
+        size_t n;
+        while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+            csv.append(buffer.data(), n);
+        pclose(pipe);
+    }
+    EXPECT_EQ(csv.find('"' + platform::Cp1251ToUtf8(GetColumnTitle(COLUMN_MFG_CODE)) + '"'), 0u) << csv;
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NE(csv.find("\nC" + std::to_string(i) + ",3\n"), std::string::npos) << csv;
+}
+
+TEST_F(ProgramExport, FailedExportShowsTheErrorWindowThatSavesItsText) {
+    Start(MakeLoom());
+    // A stand-in opener records what the shell was asked to open.
+    const fs::path opener = m_dir / "xdg-open";
+    {
+        std::ofstream script(opener);
+        script << "#!/bin/sh\necho \"$1\" > \"" << (m_dir / "opened").string() << "\"\n";
+    }
+    fs::permissions(opener, fs::perms::owner_all);
+    const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (m_dir.string() + ":" + oldPath).c_str(), 1);
+
+    m_view->m_bandRenderer = [](CPattern&, const CRenderRequest&, CBitmap&, CSize*) { return false; };
+    const fs::path target = m_dir / "Rose.png";
+    m_files.ChooseFile(target.string(), 2);
+    m_files.ChooseFile((m_dir / "report").string());
+    CString location;
+    m_script.When(CErrorDesignExportDlg::IDD)
+        .Read(CErrorDesignExportDlg::IDC_LOCATION, location)
+        .Press(CErrorDesignExportDlg::IDC_SAVE)
+        .Press(IDOK);
+    m_frame->ExecuteCommand(32066);
+    setenv("PATH", oldPath.c_str(), 1);
+
+    EXPECT_TRUE(m_opened.empty());
+    EXPECT_FALSE(fs::exists(target));
+    EXPECT_FALSE(location.empty());
+    const std::string saved = ReadAll(m_dir / "report.txt");
+    EXPECT_EQ(saved.find(location), 0u) << saved;
+    EXPECT_NE(ReadAll(m_dir / "opened").find("report.txt"), std::string::npos);
+}
+
+TEST_F(ProgramExport, TriangleOptionsOfALoadedBall) {
+    const CPattern ball = MakeBall();
+    ASSERT_TRUE(ball.Is3dBall());
+    Start(ball);
+    IOutputServices* output = GetOutputServices();
+    ASSERT_NE(output, nullptr);
+    m_script.When(C3dBallSepTrigParamDlg::IDD)
+        .Press(C3dBallSepTrigParamDlg::IDC_CLEAR_ALL)
+        .Press(IDOK)
+        .ExpectMessage(LoadResString(144))
+        .Tick(C3dBallSepTrigParamDlg::IDC_ROW_CHECK_FIRST + 2)
+        .Type(C3dBallSepTrigParamDlg::IDC_ROW_NAME_FIRST + 2, Cp("Верх"))
+        .Press(IDOK);
+    EXPECT_EQ(output->Run3dBallTriangleOptions(m_view->m_pattern, platform::ToWindowHandle(m_frame)), IDOK);
+    const C3dBallBlock& block = m_view->m_pattern.m_3dBallBlock;
+    EXPECT_EQ(block.CountSelected(), 1);
+    EXPECT_EQ(block.m_triangles[2].id, Cp("Верх"));
+}
+
+} // namespace
