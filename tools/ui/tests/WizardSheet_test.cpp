@@ -151,6 +151,26 @@ TEST_F(WizardSheetWindow, ClassicDesignBuiltAndFinished) {
     EXPECT_TRUE(RecordStored());
 }
 
+// The hidden colour conversion combo still decides the record's sampling mode.
+TEST_F(WizardSheetWindow, HiddenConversionChoiceTakenAtApply) {
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
+    using Page = CWiz_3_SelectPatternParameters;
+    for (UINT id : {Page::IDC_PROPORTIONAL, Page::IDC_MAX_COLORS, Page::IDC_COLOR_MODEL, Page::IDC_CONVERSION})
+        EXPECT_FALSE(page->GetDlgItem(id)->IsShown()) << id;
+    EXPECT_EQ(page->GetDlgItemText(Page::IDC_MAX_COLORS), "40");
+    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    Choose(page, IDC_WIZ_SIZE_IN_BEADS);
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
+    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    page->SetListCurSel(IDC_WIZ_COLORS, 0);
+    page->SetListCurSel(Page::IDC_CONVERSION, 1);
+    Press(*page, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+    EXPECT_EQ(sheet->GetWizardData().m_designParams.m_samplingMode, 3);
+}
+
 TEST_F(WizardSheetWindow, StarBuiltThenItsSideWindowOpens) {
     WritePalette();
     CWizardSheet* sheet = Open();
