@@ -2,6 +2,7 @@
 // What the window tests of the running program share: a 4 x 3 loom of flat squares without contour, one colour
 // per column, written to a design file in a folder of its own that holds the user's data and settings.
 
+#include "app/ui/App.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "platform/Files.h"
@@ -48,6 +49,15 @@ inline CPattern MakeColumnLoom(bool beadEffects = true) {
         }
     }
     return d;
+}
+
+// The program started on the design with the built resource library, on a 1280 x 1024 screen.
+inline CApp::Options ProgramOptions(const CString& design) {
+    CApp::Options options;
+    options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
+    options.arguments = {design};
+    options.screen = CSize(1280, 1024);
+    return options;
 }
 
 // A folder of its own for the user's data and settings, with the loom written to "Rose.wvd" in it.

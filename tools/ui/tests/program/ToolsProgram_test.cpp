@@ -99,11 +99,7 @@ protected:
         ASSERT_TRUE(m_folders->Written());
         m_tools.Add(RegisterToolsServices(&GetToolsWindowServices()));
         m_tools.Add(InstallPreferenceServices());
-        CApp::Options options;
-        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
-        options.arguments = {m_folders->DesignPath()};
-        options.screen = CSize(1280, 1024);
-        ASSERT_TRUE(m_shell.InitInstance(options));
+        ASSERT_TRUE(m_shell.InitInstance(program_test::ProgramOptions(m_folders->DesignPath())));
         PumpEvents();
         m_frame = m_shell.GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
