@@ -14,6 +14,7 @@
 #include "design/PictureResolution.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
 #include "palette/ColorListData.h"
@@ -21,17 +22,19 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
-#include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/OutputServices.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/PlainColorList.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -146,6 +149,23 @@ public:
     bool FileExists(const CString&) override { return false; }
     platform::Shell::Result Open(const CString&) override { return platform::Shell::Result::Ok; }
     bool Start(const CString&) override { return true; }
+};
+
+// The pane's list showing its rows last first.
+class ReversedList : public CPlainColorList {
+public:
+    using CPlainColorList::CPlainColorList;
+    void GetDisplayedEntries(std::vector<CPaletteColor>& entries) const override {
+        CPlainColorList::GetDisplayedEntries(entries);
+        std::reverse(entries.begin(), entries.end());
+    }
+};
+
+class ReversedPanels : public IColorPanels {
+public:
+    std::unique_ptr<IPaneColorList> CreatePaneColorList(wxWindow* parent) override {
+        return std::make_unique<ReversedList>(parent);
+    }
 };
 
 class ProgramExport : public ::testing::Test {
@@ -269,12 +289,51 @@ TEST_F(ProgramExport, PictureWithSheetsAndTheLayoutWindowRefusingABadGap) {
     EXPECT_GT(dark, 10);
     for (const auto& entry : fs::recursive_directory_iterator(m_dir))
         EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+    // For a look by eye.
+    fs::create_directories(STITCHORA_ARTIFACTS_DIR);
+    for (const char* name : {"Rose.png", "Rose_1_1.png", "Rose_2_2.png"})
+        fs::copy_file(m_dir / name, fs::path(STITCHORA_ARTIFACTS_DIR) / ("picture-export-" + std::string(name)),
+                      fs::copy_options::overwrite_existing);
+}
+
+TEST_F(ProgramExport, ColourMapListsTheCurrentPartAsThePaneShowsIt) {
+    ReversedPanels panels;
+    const auto registered = RegisterColorPanels(&panels);
+    CPattern loom = MakeLoom();
+    loom.m_imageExportParam.m_drawAsBead = 0;
+    Start(loom);
+    IOutputServices* output = GetOutputServices();
+    ASSERT_NE(output, nullptr);
+    CPattern& design = m_view->m_pattern;
+    CSize map;
+    ASSERT_TRUE(output->LayoutColorMap(design, 120, 90, 0, map));
+    ASSERT_GT(map.cy, 0);
+    const std::string path = (m_dir / "map.bmp").string();
+    CBmpByRows file(CSize(120, 90 + map.cy));
+    ASSERT_TRUE(file.Create(path.c_str(), nullptr, nullptr, nullptr, 255));
+    ASSERT_TRUE(output->DrawColorMapToBmp(design, file, 120, 90, 0));
+    file.Close();
+    // The first swatch met from the map's top left is the first colour listed: the pane's last row.
+    CBmpByRows read(CSize(0, 0));
+    ASSERT_TRUE(read.OpenForReading(path.c_str()));
+    const CColorSet& palette = design.GetPart(0).m_palette;
+    int first = -1;
+    for (int y = 90; y < read.GetHeight() && first < 0; ++y) {
+        ASSERT_TRUE(read.ReadRow(read.GetHeight() - 1 - y, 0));
+        const BYTE* p = read.GetRowBuffer().data();
+        for (int x = 0; x < read.GetWidth() && first < 0; ++x, p += 3)
+            for (int i = 0; i < palette.GetColorCount(); ++i)
+                if (RGB(p[2], p[1], p[0]) == palette.GetColor(i)->GetColorRef())
+                    first = i;
+    }
+    EXPECT_EQ(first, 3);
 }
 
 TEST_F(ProgramExport, ClipboardTakesTheChosenSize) {
     Start(MakeLoom());
     ASSERT_TRUE(Enabled(32081));
     CString chosen;
+    long resolution = 0;
     m_script.When(CClipboardParamDlg::IDD)
         .Then([&](IModalWindow& w) {
             auto* list = dynamic_cast<wxListCtrl*>(ScriptControl(w, CClipboardParamDlg::IDC_LIST));
@@ -282,6 +341,7 @@ TEST_F(ProgramExport, ClipboardTakesTheChosenSize) {
             const long selected = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
             ASSERT_GE(selected, 0);
             chosen = platform::Utf8ToCp1251(list->GetItemText(selected).utf8_string());
+            ASSERT_TRUE(list->GetItemText(selected, 1).ToLong(&resolution));
         })
         .Press(IDOK);
     m_frame->ExecuteCommand(32081);
@@ -290,6 +350,10 @@ TEST_F(ProgramExport, ClipboardTakesTheChosenSize) {
     int width = 0, height = 0;
     ASSERT_TRUE(platform::ReadPackedDib(dib, width, height, rgb));
     EXPECT_EQ(chosen, std::to_string(width) + " x " + std::to_string(height) + " ");
+    // The picture carries the resolution the list showed for that size.
+    ASSERT_GE(dib.size(), 28u);
+    const int32_t pelsPerMetre = dib[24] | dib[25] << 8 | dib[26] << 16 | dib[27] << 24;
+    EXPECT_NEAR(pelsPerMetre * 0.0254, resolution, 1);
 
     // Cancel leaves the clipboard alone.
     m_clipboard.SetText("kept");
@@ -358,8 +422,6 @@ TEST_F(ProgramExport, TriangleOptionsOfALoadedBall) {
     const CPattern ball = MakeBall();
     ASSERT_TRUE(ball.Is3dBall());
     Start(ball);
-    IOutputServices* output = GetOutputServices();
-    ASSERT_NE(output, nullptr);
     m_script.When(C3dBallSepTrigParamDlg::IDD)
         .Press(C3dBallSepTrigParamDlg::IDC_CLEAR_ALL)
         .Press(IDOK)
@@ -367,7 +429,7 @@ TEST_F(ProgramExport, TriangleOptionsOfALoadedBall) {
         .Tick(C3dBallSepTrigParamDlg::IDC_ROW_CHECK_FIRST + 2)
         .Type(C3dBallSepTrigParamDlg::IDC_ROW_NAME_FIRST + 2, Cp("Верх"))
         .Press(IDOK);
-    EXPECT_EQ(output->Run3dBallTriangleOptions(m_view->m_pattern, platform::ToWindowHandle(m_frame)), IDOK);
+    EXPECT_EQ(Run3dBallSepTrigParamDlg(m_view->m_pattern, m_frame), IDOK);
     const C3dBallBlock& block = m_view->m_pattern.m_3dBallBlock;
     EXPECT_EQ(block.CountSelected(), 1);
     EXPECT_EQ(block.m_triangles[2].id, Cp("Верх"));
