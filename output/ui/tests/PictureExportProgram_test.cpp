@@ -9,6 +9,7 @@
 #include "app/ProgramCommands.h"
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "design/PictureResolution.h"
@@ -62,37 +63,10 @@ std::string ReadAll(const fs::path& path) {
     return s.str();
 }
 
-CColorSet FourColours() {
-    CColorSet palette;
-    for (int i = 0; i < 4; ++i)
-        palette.AddColor(CPaletteColor(CRgbColor(RGB(50 * i, 200 - 40 * i, 30)), "C" + std::to_string(i)));
-    return palette;
-}
-
 // A 4 x 3 loom of 0.1 inch beads, one colour per column, exported at 300 dpi as PNG in 2 x 2 sheets with
 // margins, numbers and coloured marks, the colour map below.
 CPattern MakeLoom() {
-    CPattern d;
-    d.Clear(FourColours(), true);
-    d.m_kind = KIND_LOOM;
-    d.m_name = "Rose";
-    d.m_physicalWidth = 0.4;
-    d.m_physicalHeight = 0.3;
-    d.m_renderPixelBudget = 400 * 300;
-    d.m_withoutOriginal = 1;
-    d.m_beadEffect = 12;
-    d.ShowContour(false);
-    CDesignPart& part = d.GetPart(0);
-    part.m_beadWidth = part.m_beadHeight = 0.1;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 4; ++column) {
-            CBeadCell bead((column + 0.5) / 4, (row + 0.5) / 3);
-            CBeadSubCell s;
-            s.m_colorIndex = column;
-            s.m_shown = 1;
-            bead.m_subCells.push_back(s);
-            part.m_beads.push_back(bead);
-        }
+    CPattern d = program_test::MakeColumnLoom(false);
     CImageExportParam& p = d.m_imageExportParam;
     p.SetResolution(300);
     p.m_imageType = ImageTypeCode::Png;
@@ -110,7 +84,7 @@ CPattern MakeLoom() {
 // A 3D ball built from a peyote triangle of three rings.
 CPattern MakeBall() {
     CPattern triangle;
-    triangle.Clear(FourColours(), true);
+    triangle.Clear(MakeLoom().GetPart(0).m_palette, true);
     triangle.m_kind = KIND_PEYOTE_TRIANGLE;
     triangle.m_ringCount = 3;
     triangle.m_areaWidth = triangle.m_physicalWidth = 2;
