@@ -84,8 +84,6 @@ public:
                                       bool /*highlightShortage*/) {
         return false;
     }
-    // A 3D ball's triangle options window over the design's triangle record: IDOK or IDCANCEL.
-    virtual int Run3dBallTriangleOptions(CPattern& /*design*/, platform::WindowHandle /*parent*/) { return IDCANCEL; }
     // The application sheet's default PDF page size page. Null while absent.
     virtual std::unique_ptr<IPreferencePage> CreatePdfPageSizePage() { return nullptr; }
 

@@ -232,8 +232,9 @@ public:
     virtual bool ChooseExportFile(CString& path, const CString& title, UINT templateId);
     virtual void OpenExportedFile(const CString& path);
     virtual void ShowExportError();
-    // The whole design at the size on the clipboard as a picture; the status bar says how it went.
-    bool CopyPatternImageToClipboard(const CSize& size);
+    // The whole design at the size on the clipboard as a picture of the resolution (0: the export settings'
+    // one); the status bar says how it went.
+    bool CopyPatternImageToClipboard(const CSize& size, int resolution = 0);
     // The clipboard size window over the design, copying the size chosen there.
     void CopyImageToClipboard();
     // Tests make band renders fail.

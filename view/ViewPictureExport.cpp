@@ -195,11 +195,12 @@ bool CTabViewCore::ExportSheets(const CString& picture, const CString& target, c
     return false;
 }
 
-bool CTabViewCore::CopyPatternImageToClipboard(const CSize& size) {
+bool CTabViewCore::CopyPatternImageToClipboard(const CSize& size, int resolution) {
     CImageExportParam errors(m_pattern);
     const std::unique_ptr<CImage> picture = CreatePatternGoodImageWithNecessaryGrid(
         m_pattern, size, GetDesignBackColor(), &errors, false, m_pOriginalImage.get());
-    const bool copied = picture != nullptr && picture->CopyToClipboard(nullptr, errors.GetResolution());
+    const bool copied =
+        picture != nullptr && picture->CopyToClipboard(nullptr, resolution > 0 ? resolution : errors.GetResolution());
     if (copied)
         ShowStatusMessageById(kCopiedToClipboard, 1);
     else
@@ -209,5 +210,6 @@ bool CTabViewCore::CopyPatternImageToClipboard(const CSize& size) {
 
 void CTabViewCore::CopyImageToClipboard() {
     if (IOutputServices* output = GetOutputServices())
-        output->RunClipboardDialog(m_pattern, [this](const CSize& size, int) { CopyPatternImageToClipboard(size); });
+        output->RunClipboardDialog(
+            m_pattern, [this](const CSize& size, int resolution) { CopyPatternImageToClipboard(size, resolution); });
 }

@@ -9,7 +9,6 @@
 #include "output/PictureExportRules.h"
 #include "output/PrinerOrWndDeviceContext.h"
 #include "output/PrintColorMap.h"
-#include "output/ui/3dBallSepTrigParamDlg.h"
 #include "output/ui/ExportDialogs.h"
 #include "output/ui/OpenExportBigBeadImageFileDlg.h"
 #include "output/PdfExportCommand.h"
@@ -92,10 +91,6 @@ public:
     int RunClipboardDialog(CPattern& design, const std::function<void(const CSize&, int)>& copy) override {
         CClipboardParamDlg dialog(design, copy, MainWindow());
         return dialog.DoModal();
-    }
-    int Run3dBallTriangleOptions(CPattern& design, platform::WindowHandle parent) override {
-        wxWindow* owner = platform::ToWxWindow(parent);
-        return Run3dBallSepTrigParamDlg(design, owner != nullptr ? owner : MainWindow());
     }
     bool ExportPaletteToExcel(const std::vector<CPaletteColor>& rows, const std::vector<CColumnInfo>& columns,
                               const CString& path, bool highlightShortage) override {

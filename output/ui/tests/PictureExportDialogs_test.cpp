@@ -151,6 +151,19 @@ TEST_F(PictureExportWindows, ErrorWindowSavesItsTextAndOpensIt) {
     EXPECT_NE(ReadAll(folder / "opened").find("report.txt"), std::string::npos);
 }
 
+TEST_F(PictureExportWindows, ErrorWindowWithoutTextsHasNothingToSave) {
+    CImageExportParam parameters;
+    parameters.SetErrorText("");
+    bool saveEnabled = true;
+    CDialogScript script;
+    script.When(CErrorDesignExportDlg::IDD)
+        .Then([&](IModalWindow& w) { saveEnabled = ScriptControl(w, CErrorDesignExportDlg::IDC_SAVE)->IsEnabled(); })
+        .Press(IDOK);
+    CErrorDesignExportDlg dialog(&parameters, nullptr, false);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_FALSE(saveEnabled);
+}
+
 // ---- clipboard sizes ----
 
 TEST_F(PictureExportWindows, ClipboardWindowCopiesTheChosenSize) {

@@ -9,11 +9,13 @@
 #include "app/ProgramCommands.h"
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "design/PictureResolution.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
 #include "palette/ColorListData.h"
@@ -21,17 +23,19 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
-#include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/OutputServices.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/PlainColorList.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/listctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -59,37 +63,10 @@ std::string ReadAll(const fs::path& path) {
     return s.str();
 }
 
-CColorSet FourColours() {
-    CColorSet palette;
-    for (int i = 0; i < 4; ++i)
-        palette.AddColor(CPaletteColor(CRgbColor(RGB(50 * i, 200 - 40 * i, 30)), "C" + std::to_string(i)));
-    return palette;
-}
-
 // A 4 x 3 loom of 0.1 inch beads, one colour per column, exported at 300 dpi as PNG in 2 x 2 sheets with
 // margins, numbers and coloured marks, the colour map below.
 CPattern MakeLoom() {
-    CPattern d;
-    d.Clear(FourColours(), true);
-    d.m_kind = KIND_LOOM;
-    d.m_name = "Rose";
-    d.m_physicalWidth = 0.4;
-    d.m_physicalHeight = 0.3;
-    d.m_renderPixelBudget = 400 * 300;
-    d.m_withoutOriginal = 1;
-    d.m_beadEffect = 12;
-    d.ShowContour(false);
-    CDesignPart& part = d.GetPart(0);
-    part.m_beadWidth = part.m_beadHeight = 0.1;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 4; ++column) {
-            CBeadCell bead((column + 0.5) / 4, (row + 0.5) / 3);
-            CBeadSubCell s;
-            s.m_colorIndex = column;
-            s.m_shown = 1;
-            bead.m_subCells.push_back(s);
-            part.m_beads.push_back(bead);
-        }
+    CPattern d = program_test::MakeColumnLoom(false);
     CImageExportParam& p = d.m_imageExportParam;
     p.SetResolution(300);
     p.m_imageType = ImageTypeCode::Png;
@@ -107,7 +84,7 @@ CPattern MakeLoom() {
 // A 3D ball built from a peyote triangle of three rings.
 CPattern MakeBall() {
     CPattern triangle;
-    triangle.Clear(FourColours(), true);
+    triangle.Clear(MakeLoom().GetPart(0).m_palette, true);
     triangle.m_kind = KIND_PEYOTE_TRIANGLE;
     triangle.m_ringCount = 3;
     triangle.m_areaWidth = triangle.m_physicalWidth = 2;
@@ -146,6 +123,23 @@ public:
     bool FileExists(const CString&) override { return false; }
     platform::Shell::Result Open(const CString&) override { return platform::Shell::Result::Ok; }
     bool Start(const CString&) override { return true; }
+};
+
+// The pane's list showing its rows last first.
+class ReversedList : public CPlainColorList {
+public:
+    using CPlainColorList::CPlainColorList;
+    void GetDisplayedEntries(std::vector<CPaletteColor>& entries) const override {
+        CPlainColorList::GetDisplayedEntries(entries);
+        std::reverse(entries.begin(), entries.end());
+    }
+};
+
+class ReversedPanels : public IColorPanels {
+public:
+    std::unique_ptr<IPaneColorList> CreatePaneColorList(wxWindow* parent) override {
+        return std::make_unique<ReversedList>(parent);
+    }
 };
 
 class ProgramExport : public ::testing::Test {
@@ -269,12 +263,51 @@ TEST_F(ProgramExport, PictureWithSheetsAndTheLayoutWindowRefusingABadGap) {
     EXPECT_GT(dark, 10);
     for (const auto& entry : fs::recursive_directory_iterator(m_dir))
         EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
+    // For a look by eye.
+    fs::create_directories(STITCHORA_ARTIFACTS_DIR);
+    for (const char* name : {"Rose.png", "Rose_1_1.png", "Rose_2_2.png"})
+        fs::copy_file(m_dir / name, fs::path(STITCHORA_ARTIFACTS_DIR) / ("picture-export-" + std::string(name)),
+                      fs::copy_options::overwrite_existing);
+}
+
+TEST_F(ProgramExport, ColourMapListsTheCurrentPartAsThePaneShowsIt) {
+    ReversedPanels panels;
+    const auto registered = RegisterColorPanels(&panels);
+    CPattern loom = MakeLoom();
+    loom.m_imageExportParam.m_drawAsBead = 0;
+    Start(loom);
+    IOutputServices* output = GetOutputServices();
+    ASSERT_NE(output, nullptr);
+    CPattern& design = m_view->m_pattern;
+    CSize map;
+    ASSERT_TRUE(output->LayoutColorMap(design, 120, 90, 0, map));
+    ASSERT_GT(map.cy, 0);
+    const std::string path = (m_dir / "map.bmp").string();
+    CBmpByRows file(CSize(120, 90 + map.cy));
+    ASSERT_TRUE(file.Create(path.c_str(), nullptr, nullptr, nullptr, 255));
+    ASSERT_TRUE(output->DrawColorMapToBmp(design, file, 120, 90, 0));
+    file.Close();
+    // The first swatch met from the map's top left is the first colour listed: the pane's last row.
+    CBmpByRows read(CSize(0, 0));
+    ASSERT_TRUE(read.OpenForReading(path.c_str()));
+    const CColorSet& palette = design.GetPart(0).m_palette;
+    int first = -1;
+    for (int y = 90; y < read.GetHeight() && first < 0; ++y) {
+        ASSERT_TRUE(read.ReadRow(read.GetHeight() - 1 - y, 0));
+        const BYTE* p = read.GetRowBuffer().data();
+        for (int x = 0; x < read.GetWidth() && first < 0; ++x, p += 3)
+            for (int i = 0; i < palette.GetColorCount(); ++i)
+                if (RGB(p[2], p[1], p[0]) == palette.GetColor(i)->GetColorRef())
+                    first = i;
+    }
+    EXPECT_EQ(first, 3);
 }
 
 TEST_F(ProgramExport, ClipboardTakesTheChosenSize) {
     Start(MakeLoom());
     ASSERT_TRUE(Enabled(32081));
     CString chosen;
+    long resolution = 0;
     m_script.When(CClipboardParamDlg::IDD)
         .Then([&](IModalWindow& w) {
             auto* list = dynamic_cast<wxListCtrl*>(ScriptControl(w, CClipboardParamDlg::IDC_LIST));
@@ -282,6 +315,7 @@ TEST_F(ProgramExport, ClipboardTakesTheChosenSize) {
             const long selected = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
             ASSERT_GE(selected, 0);
             chosen = platform::Utf8ToCp1251(list->GetItemText(selected).utf8_string());
+            ASSERT_TRUE(list->GetItemText(selected, 1).ToLong(&resolution));
         })
         .Press(IDOK);
     m_frame->ExecuteCommand(32081);
@@ -290,6 +324,10 @@ TEST_F(ProgramExport, ClipboardTakesTheChosenSize) {
     int width = 0, height = 0;
     ASSERT_TRUE(platform::ReadPackedDib(dib, width, height, rgb));
     EXPECT_EQ(chosen, std::to_string(width) + " x " + std::to_string(height) + " ");
+    // The picture carries the resolution the list showed for that size.
+    ASSERT_GE(dib.size(), 28u);
+    const int32_t pelsPerMetre = dib[24] | dib[25] << 8 | dib[26] << 16 | dib[27] << 24;
+    EXPECT_NEAR(pelsPerMetre * 0.0254, resolution, 1);
 
     // Cancel leaves the clipboard alone.
     m_clipboard.SetText("kept");
@@ -358,8 +396,6 @@ TEST_F(ProgramExport, TriangleOptionsOfALoadedBall) {
     const CPattern ball = MakeBall();
     ASSERT_TRUE(ball.Is3dBall());
     Start(ball);
-    IOutputServices* output = GetOutputServices();
-    ASSERT_NE(output, nullptr);
     m_script.When(C3dBallSepTrigParamDlg::IDD)
         .Press(C3dBallSepTrigParamDlg::IDC_CLEAR_ALL)
         .Press(IDOK)
@@ -367,7 +403,7 @@ TEST_F(ProgramExport, TriangleOptionsOfALoadedBall) {
         .Tick(C3dBallSepTrigParamDlg::IDC_ROW_CHECK_FIRST + 2)
         .Type(C3dBallSepTrigParamDlg::IDC_ROW_NAME_FIRST + 2, Cp("Верх"))
         .Press(IDOK);
-    EXPECT_EQ(output->Run3dBallTriangleOptions(m_view->m_pattern, platform::ToWindowHandle(m_frame)), IDOK);
+    EXPECT_EQ(Run3dBallSepTrigParamDlg(m_view->m_pattern, m_frame), IDOK);
     const C3dBallBlock& block = m_view->m_pattern.m_3dBallBlock;
     EXPECT_EQ(block.CountSelected(), 1);
     EXPECT_EQ(block.m_triangles[2].id, Cp("Верх"));
