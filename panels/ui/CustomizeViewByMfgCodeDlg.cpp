@@ -24,24 +24,12 @@ constexpr UINT kIcon = 832;
 } // namespace
 
 CCustomizeViewByMfgCodeDlg::CCustomizeViewByMfgCodeDlg(IPanelsHost& host, CToolWindow** slot)
-    : CDialog(IDD, nullptr), m_host(host), m_model(host), m_slot(slot) {}
+    : CDialog(IDD, nullptr), m_host(host), m_model(host), m_slot(this, slot) {}
 
-CCustomizeViewByMfgCodeDlg::~CCustomizeViewByMfgCodeDlg() {
-    if (m_slot != nullptr && *m_slot == this)
-        *m_slot = nullptr;
-}
+CCustomizeViewByMfgCodeDlg::~CCustomizeViewByMfgCodeDlg() = default;
 
 bool CCustomizeViewByMfgCodeDlg::Open(wxWindow* parent) {
-    if (m_slot != nullptr)
-        *m_slot = this;
-    if (!Create(IDD, parent)) {
-        if (m_slot != nullptr)
-            *m_slot = nullptr;
-        delete this;
-        return false;
-    }
-    Show(true);
-    return true;
+    return CToolWindowSlot::Open(this, m_slot, [&] { return Create(IDD, parent) != FALSE; });
 }
 
 long CCustomizeViewByMfgCodeDlg::GetDialogStyle() const {
@@ -176,8 +164,7 @@ void CCustomizeViewByMfgCodeDlg::Close(int result) {
         return;
     m_closing = true;
     m_ready = false;
-    if (m_slot != nullptr && *m_slot == this)
-        *m_slot = nullptr;
+    m_slot.Clear();
     if (IsModeless())
         DestroyWindow();
     else

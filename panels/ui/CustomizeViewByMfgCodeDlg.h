@@ -6,6 +6,7 @@
 #include "panels/TabViewPanelsHost.h"
 #include "panels/ViewByMfgCodeModel.h"
 #include "platform/ui/Dialog.h"
+#include "panels/ui/ToolWindowSlot.h"
 #include "view/ToolWindows.h"
 
 #include <memory>
@@ -62,7 +63,7 @@ private:
     std::unique_ptr<CTabViewPanelsHost> m_ownedHost;
     IPanelsHost& m_host;
     CViewByMfgCodeModel m_model;
-    CToolWindow** m_slot;
+    CToolWindowSlot m_slot;
     CPickColorList* m_colors = nullptr;
     wxListCtrl* m_shapes = nullptr;
     std::unique_ptr<CColorStatic> m_hint;

@@ -47,24 +47,12 @@ CString AfterNewline(const CString& text) {
 } // namespace
 
 CEditColorGroup::CEditColorGroup(IPanelsHost& host, CToolWindow** slot)
-    : CDialog(IDD, nullptr), m_host(host), m_model(host), m_slot(slot) {}
+    : CDialog(IDD, nullptr), m_host(host), m_model(host), m_slot(this, slot) {}
 
-CEditColorGroup::~CEditColorGroup() {
-    if (m_slot != nullptr && *m_slot == this)
-        *m_slot = nullptr;
-}
+CEditColorGroup::~CEditColorGroup() = default;
 
 bool CEditColorGroup::Open(wxWindow* parent, bool small) {
-    if (m_slot != nullptr)
-        *m_slot = this;
-    if (!Create(small ? IDD_SMALL : IDD, parent)) {
-        if (m_slot != nullptr)
-            *m_slot = nullptr;
-        delete this;
-        return false;
-    }
-    Show(true);
-    return true;
+    return CToolWindowSlot::Open(this, m_slot, [&] { return Create(small ? IDD_SMALL : IDD, parent) != FALSE; });
 }
 
 long CEditColorGroup::GetDialogStyle() const {
@@ -310,8 +298,7 @@ void CEditColorGroup::Close(int result) {
     m_closing = true;
     m_ready = false;
     KillTimer(kMarkTimer);
-    if (m_slot != nullptr && *m_slot == this)
-        *m_slot = nullptr;
+    m_slot.Clear();
     if (IsModeless())
         DestroyWindow();
     else

@@ -6,6 +6,7 @@
 #include "panels/EditColorGroupModel.h"
 #include "panels/TabViewPanelsHost.h"
 #include "platform/ui/Dialog.h"
+#include "panels/ui/ToolWindowSlot.h"
 #include "view/ToolWindows.h"
 
 #include <memory>
@@ -78,7 +79,7 @@ private:
     std::unique_ptr<CTabViewPanelsHost> m_ownedHost;
     IPanelsHost& m_host;
     CEditColorGroupModel m_model;
-    CToolWindow** m_slot;
+    CToolWindowSlot m_slot;
     CPickColorList* m_upper = nullptr;
     CPickColorList* m_lower = nullptr;
     CStAsColor* m_swatch = nullptr;

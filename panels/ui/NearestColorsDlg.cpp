@@ -25,24 +25,12 @@ constexpr int kListHeight = 190;
 } // namespace
 
 CNearestColors::CNearestColors(IPanelsHost& host, const CBeadHit& hit, const CPoint& click, CToolWindow** slot)
-    : CDialog(IDD, nullptr), m_model(host, hit), m_click(click), m_slot(slot) {}
+    : CDialog(IDD, nullptr), m_model(host, hit), m_click(click), m_slot(this, slot) {}
 
-CNearestColors::~CNearestColors() {
-    if (m_slot != nullptr && *m_slot == this)
-        *m_slot = nullptr;
-}
+CNearestColors::~CNearestColors() = default;
 
 bool CNearestColors::Open(wxWindow* parent) {
-    if (m_slot != nullptr)
-        *m_slot = this;
-    if (!Create(IDD, parent)) {
-        if (m_slot != nullptr)
-            *m_slot = nullptr;
-        delete this;
-        return false;
-    }
-    Show(true);
-    return true;
+    return CToolWindowSlot::Open(this, m_slot, [&] { return Create(IDD, parent) != FALSE; });
 }
 
 long CNearestColors::GetDialogStyle() const {
@@ -168,8 +156,7 @@ void CNearestColors::CloseWindow() {
         return;
     m_closing = true;
     m_model.SwitchOffMarks();
-    if (m_slot != nullptr && *m_slot == this)
-        *m_slot = nullptr;
+    m_slot.Clear();
     if (IsModeless())
         DestroyWindow();
     else

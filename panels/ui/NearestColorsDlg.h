@@ -6,6 +6,7 @@
 #include "panels/NearestColorsModel.h"
 #include "panels/TabViewPanelsHost.h"
 #include "platform/ui/Dialog.h"
+#include "panels/ui/ToolWindowSlot.h"
 #include "view/ToolWindows.h"
 
 #include <functional>
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<CTabViewPanelsHost> m_ownedHost;
     CNearestColorsModel m_model;
     CPoint m_click;
-    CToolWindow** m_slot;
+    CToolWindowSlot m_slot;
     CString m_captionPrefix;
     CShowPaletteListCtrl* m_list = nullptr;
     CStAsColor* m_swatch = nullptr;

@@ -446,7 +446,7 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
 
 CPaletteSymbolsSheet::CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& startPage, CToolWindow** slot)
     : CPropertySheet(IDS_CAPTION), m_host(host), m_multi(multi), m_startPage(startPage), m_model(host, multi),
-      m_slot(slot), m_page1(*this), m_page2(*this), m_page5(*this) {
+      m_slot(this, slot), m_page1(*this), m_page2(*this), m_page5(*this) {
     AddPage(&m_page1);
     AddPage(&m_page2);
     AddPage(&m_page5);
@@ -454,22 +454,10 @@ CPaletteSymbolsSheet::CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& 
     CreateListFont();
 }
 
-CPaletteSymbolsSheet::~CPaletteSymbolsSheet() {
-    if (m_slot != nullptr && *m_slot == this)
-        *m_slot = nullptr;
-}
+CPaletteSymbolsSheet::~CPaletteSymbolsSheet() = default;
 
 bool CPaletteSymbolsSheet::Open(wxWindow* parent) {
-    if (m_slot != nullptr)
-        *m_slot = this;
-    if (!Create(parent)) {
-        if (m_slot != nullptr)
-            *m_slot = nullptr;
-        delete this;
-        return false;
-    }
-    Show(true);
-    return true;
+    return CToolWindowSlot::Open(this, m_slot, [&] { return Create(parent) != FALSE; });
 }
 
 long CPaletteSymbolsSheet::GetDialogStyle() const {
@@ -686,8 +674,7 @@ void CPaletteSymbolsSheet::Close(bool ok) {
         return;
     m_closing = true;
     m_startPage = GetActiveIndex();
-    if (m_slot != nullptr && *m_slot == this)
-        *m_slot = nullptr;
+    m_slot.Clear();
     const std::vector<UINT> commands = m_model.TakeCommandsAfterClose();
     const std::function<void(UINT)> send = m_sendCommand;
     if (IsModeless())

@@ -6,6 +6,7 @@
 #include "panels/PaletteSymbolsModel.h"
 #include "panels/TabViewPanelsHost.h"
 #include "platform/ui/PropertySheet.h"
+#include "panels/ui/ToolWindowSlot.h"
 #include "view/ToolWindows.h"
 
 #include <functional>
@@ -200,7 +201,7 @@ private:
     bool& m_multi;
     int& m_startPage;
     CPaletteSymbolsModel m_model;
-    CToolWindow** m_slot;
+    CToolWindowSlot m_slot;
     CPaletteSymbolsByTablesPage1 m_page1;
     CPaletteSymbolsByDesignWindowPage2 m_page2;
     CPaletteSymbolsCustomizeColorPage5 m_page5;
