@@ -16,8 +16,9 @@ constexpr UINT kOtherTitle = 496;
 constexpr UINT kProgramIcon = 566;
 } // namespace
 
-CSelectDisplayingColumnsDlg::CSelectDisplayingColumnsDlg(wxWindow* parent, const std::vector<CColumnInfo>& columns)
-    : CDialog(IDD, parent), m_model(columns) {}
+CSelectDisplayingColumnsDlg::CSelectDisplayingColumnsDlg(wxWindow* parent, const std::vector<CColumnInfo>& columns,
+                                                         UINT templateId)
+    : CDialog(templateId, parent), m_templateId(templateId), m_model(columns) {}
 
 wxListCtrl* CSelectDisplayingColumnsDlg::GetList(int which) const {
     return dynamic_cast<wxListCtrl*>(GetDlgItem(which == CColumnChooserModel::USED ? IDC_USED : IDC_OTHER));
@@ -35,7 +36,8 @@ void CSelectDisplayingColumnsDlg::CreateControls() {
         lists->Add(list, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
     }
     content->Add(lists, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    content->Add(layout.Check(IDC_REMEMBER), 0, wxBOTTOM, layout.DluY(4));
+    if (m_templateId == IDD)
+        content->Add(layout.Check(IDC_REMEMBER), 0, wxBOTTOM, layout.DluY(4));
     content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
     layout.Finish(content);
 }
@@ -51,7 +53,8 @@ BOOL CSelectDisplayingColumnsDlg::OnInitDialog() {
     }
     if (wxWindow* hint = GetDlgItem(IDC_HINT))
         hint->SetForegroundColour(wxColour(96, 64, 0));
-    CheckDlgButton(IDC_REMEMBER, 1);
+    if (m_templateId == IDD)
+        CheckDlgButton(IDC_REMEMBER, 1);
     Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& event) {
         event.Skip();
         if (IsDragging())

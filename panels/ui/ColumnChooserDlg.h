@@ -1,6 +1,7 @@
 #pragma once
 // "Выбор отображаемых колонок": the shown columns of a colour list and the others, in two lists; the left
-// button drags entries between them and within the shown list. The dialog works on its own copy.
+// button drags entries between them and within the shown list. The dialog works on its own copy. On its
+// second template it chooses the attributes of the tile view's text instead.
 
 #include "panels/ColorListPainting.h"
 #include "platform/ui/Dialog.h"
@@ -13,12 +14,13 @@ class wxListEvent;
 class CSelectDisplayingColumnsDlg : public CDialog {
 public:
     static constexpr UINT IDD = 135;
+    static constexpr UINT IDD_TEXT_ATTRIBUTES = 1267;
     static constexpr UINT IDC_HINT = 1306;
     static constexpr UINT IDC_USED = 1310;
     static constexpr UINT IDC_OTHER = 1311;
     static constexpr UINT IDC_REMEMBER = 1312;
 
-    CSelectDisplayingColumnsDlg(wxWindow* parent, const std::vector<CColumnInfo>& columns);
+    CSelectDisplayingColumnsDlg(wxWindow* parent, const std::vector<CColumnInfo>& columns, UINT templateId = IDD);
 
     // After OK: the chosen columns, every width the default one.
     std::vector<CColumnInfo> GetColumns() const { return m_model.GetColumns(); }
@@ -41,6 +43,7 @@ private:
     // The list under a screen point and the drop position in it; false outside both.
     bool DropTarget(const wxPoint& screen, int& target, int& position) const;
 
+    UINT m_templateId;
     CColumnChooserModel m_model;
     int m_dragSource = CColumnChooserModel::NONE;
     int m_dragIndex = -1;

@@ -4,6 +4,7 @@
 #include "palette/ColorCellText.h"
 #include "panels/ColorListRecord.h"
 #include "panels/ui/ColorListBox.h"
+#include "panels/ui/ColorListBoxParDlg.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColumnChooserDlg.h"
 
@@ -81,10 +82,26 @@ void CPanePaletteList::SelectShowFocus(int row) {
         shown->SetFocus();
 }
 
+CPanePaletteList::~CPanePaletteList() {
+    // The pane goes before its windows: their layouts are kept for the next start now.
+    if (CColorListCtrl* list = m_palette->GetColorListCtrl())
+        list->StoreColumnWidths();
+    if (CColorListBox* box = m_palette->GetListBox())
+        box->SaveViewParams();
+}
+
 void CPanePaletteList::ChooseColumns() {
-    CColorListCtrl* list = m_palette->GetListCtrlIfShown();
-    if (list != nullptr)
+    if (CColorListCtrl* list = m_palette->GetListCtrlIfShown()) {
         list->ChooseColumns();
+        return;
+    }
+    CColorListBox* box = m_palette->GetListBox();
+    if (box == nullptr)
+        return;
+    const int clientWidth = box->GetClientSize().x;
+    box->ApplyViewParams(); // cuts the tile width to the client first
+    CColorListBoxParDlg dialog(*box, clientWidth, m_holder);
+    dialog.DoModal();
 }
 
 std::vector<int> CPanePaletteList::GetShownColumns() const {

@@ -12,6 +12,7 @@ class CPanePaletteList : public IPaneColorList, public IFindBeadList, private IC
 public:
     // `valueName`: the stored view settings of the pane's list.
     CPanePaletteList(wxWindow* parent, const CString& valueName);
+    ~CPanePaletteList() override;
 
     CPaletteCtrl& GetPaletteCtrl() { return *m_palette; }
 

@@ -3,10 +3,12 @@
 // drags, and a greyed control passing only its right clicks on.
 
 #include "controls/ui/StyleButtonWindows.h"
+#include "foundation/StringResources.h"
 #include "palette/ColorCellText.h"
 #include "palette/ColorSet.h"
 #include "panels/ColorListRecord.h"
 #include "panels/ui/ColorListBox.h"
+#include "panels/ui/ColorListBoxParDlg.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/PaletteCtrl.h"
@@ -14,6 +16,7 @@
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <gtest/gtest.h>
 
@@ -278,4 +281,46 @@ TEST_F(PaletteCtrlWindow, TheTileViewAnswersTheForwardedCalls) {
     EXPECT_EQ(palette->GetCount(), 0);
     EXPECT_EQ(palette->GetRow(0), nullptr);
     EXPECT_EQ(palette->GetSelectedIndex(), -1);
+}
+
+TEST_F(PaletteCtrlWindow, TileLookDialogChecksAppliesAndCancels) {
+    palette->SetViewMode(2);
+    CColorListBox* box = palette->GetListBox();
+    const int largest = box->GetClientSize().x;
+    const CColorListBoxParam opening = box->GetViewParams();
+    const int height = opening.m_tileHeight;
+    using D = CColorListBoxParDlg;
+    CDialogScript script;
+    script.When(D::IDD)
+        .Type(D::IDC_WIDTH, "29")
+        .Press(D::IDC_APPLY)
+        .ExpectMessage(FormatTileSizeRefusal(IDS_TILE_WIDTH_INVALID, "29", largest))
+        .Type(D::IDC_WIDTH, std::to_string(largest + 1))
+        .Press(D::IDC_APPLY)
+        .ExpectMessage(FormatTileSizeRefusal(IDS_TILE_WIDTH_INVALID, std::to_string(largest + 1), largest))
+        .Type(D::IDC_WIDTH, "30")
+        .Type(D::IDC_HEIGHT, "97")
+        .Press(D::IDC_APPLY)
+        .ExpectMessage(FormatTileSizeRefusal(IDS_TILE_HEIGHT_INVALID, "97", largest))
+        .Type(D::IDC_HEIGHT, std::to_string(height + 4))
+        .Tick(D::IDC_CROSSHAIR)
+        .Press(D::IDC_APPLY)
+        .ExpectMessage(LoadResString(IDS_TILE_HEIGHT_AFTER_RESTART))
+        .Then([&](platform::IModalWindow&) {
+            EXPECT_EQ(box->GetViewParams().m_tileWidth, 30);
+            EXPECT_EQ(box->GetViewParams().m_tileHeight, height + 4);
+            EXPECT_EQ(box->GetViewParams().m_markCrosshair, 1);
+        })
+        .Press(IDCANCEL);
+    CColorListBoxParDlg look(*box, largest, dialog);
+    look.DoModal();
+    EXPECT_EQ(script.Pending(), 0u);
+    // Cancel gives back the look of the opening moment.
+    EXPECT_TRUE(box->GetViewParams() == opening);
+
+    script.When(D::IDD).Type(D::IDC_WIDTH, std::to_string(largest)).Tick(D::IDC_SHOW_TEXT, BST_UNCHECKED).Press(IDOK);
+    CColorListBoxParDlg again(*box, largest, dialog);
+    EXPECT_EQ(again.DoModal(), IDOK);
+    EXPECT_EQ(box->GetViewParams().m_tileWidth, largest);
+    EXPECT_EQ(box->GetViewParams().m_showText, 0);
 }
