@@ -303,13 +303,20 @@ int CColorListModel::CountEnabled() const {
         std::count_if(m_rows.begin(), m_rows.end(), [](const CPaletteColor& c) { return c.m_enabled != 0; }));
 }
 
-void CColorListModel::SortItems(int id, bool sortDescending) {
+std::function<bool(const CPaletteColor&, const CPaletteColor&)> ColorRowLess(int id, bool sortDescending) {
     const bool largestFirst = sortDescending != IsAscendingSortColumn(id);
+    return [id, largestFirst](const CPaletteColor& a, const CPaletteColor& b) {
+        const int r = CompareColorRowKeys(id, a, b);
+        return largestFirst ? r > 0 : r < 0;
+    };
+}
+
+void CColorListModel::SortItems(int id, bool sortDescending) {
+    const auto less = ColorRowLess(id, sortDescending);
     // Items without a row keep to the end, in their order.
     auto firstInvalid = std::stable_partition(m_items.begin(), m_items.end(), [this](int d) { return IsRow(d); });
     std::stable_sort(m_items.begin(), firstInvalid, [&](int a, int b) {
-        const int r = CompareColorRowKeys(id, m_rows[static_cast<size_t>(a)], m_rows[static_cast<size_t>(b)]);
-        return largestFirst ? r > 0 : r < 0;
+        return less(m_rows[static_cast<size_t>(a)], m_rows[static_cast<size_t>(b)]);
     });
 }
 

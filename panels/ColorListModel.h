@@ -7,6 +7,7 @@
 #include "palette/PaletteColor.h"
 #include "platform/WinTypes.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -34,6 +35,8 @@ void GetUsedOrOtherOrder(const CColorSet& set, bool used, std::vector<int>& orde
 bool IsAscendingSortColumn(int id);
 // -1, 0 or 1 as the key of a is below, equal to or above the key of b.
 int CompareColorRowKeys(int id, const CPaletteColor& a, const CPaletteColor& b);
+// "a before b" as a list sorted by the column and its direction shows them.
+std::function<bool(const CPaletteColor&, const CPaletteColor&)> ColorRowLess(int id, bool sortDescending);
 
 // The plain titles of a list's columns and which one carries the sort mark.
 class CColumnSortMarks {

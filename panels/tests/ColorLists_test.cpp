@@ -11,6 +11,7 @@
 #include "platform/testing/ProgramStrings.h"
 #include "resources/ids/Stitchora_RU.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -230,6 +231,13 @@ TEST(ColorListSort, DirectionsPerColumn) {
         model.SortItems(c.id, false);
         std::vector<int> reversed(c.expected.rbegin(), c.expected.rend());
         EXPECT_EQ(Items(model), reversed) << c.id;
+        // Other parts' colours follow the list through the same order.
+        std::vector<int> byLess{0, 1, 2};
+        const auto less = ColorRowLess(c.id, true);
+        std::stable_sort(byLess.begin(), byLess.end(), [&](int a, int b) {
+            return less(rows[static_cast<size_t>(a)], rows[static_cast<size_t>(b)]);
+        });
+        EXPECT_EQ(byLess, c.expected) << c.id;
     }
     // Total grams: count 5 x 3 g / 300, 50 x 1 / 100, 7 x 2 / 200: smallest first.
     CColorListModel model = ModelOf(rows);

@@ -2,6 +2,7 @@
 
 #include "design/Pattern.h"
 #include "palette/ColorCellText.h"
+#include "panels/ColorListModel.h"
 #include "panels/ColorListRecord.h"
 #include "panels/ui/ColorListBox.h"
 #include "panels/ui/ColorListBoxParDlg.h"
@@ -137,6 +138,25 @@ int CPanePaletteList::GetListKind() const {
     const CColorListCtrl* list = m_palette->GetColorListCtrl();
     const int mode = list != nullptr ? list->GetListMode() : LIST_MODE_PICKED;
     return mode == LIST_MODE_USED ? 0 : mode == LIST_MODE_STORED_ORDER ? 1 : 2;
+}
+
+void CPanePaletteList::GetDisplayedEntries(std::vector<CPaletteColor>& entries) const {
+    entries.clear();
+    for (int row = 0; row < m_palette->GetCount(); ++row)
+        if (const CPaletteColor* color = m_palette->GetRow(row))
+            entries.push_back(*color);
+}
+
+// The order the report's sort column gives, so other parts' colours follow the current part's list.
+std::function<bool(const CPaletteColor&, const CPaletteColor&)> CPanePaletteList::GetCompareFunction() const {
+    CColorListCtrl* list = m_palette->GetColorListCtrl();
+    if (list == nullptr)
+        return {};
+    const CColorListData& params = list->GetViewParams();
+    if (params.m_columns.empty() || params.m_sortColumn < 0 ||
+        static_cast<size_t>(params.m_sortColumn) >= params.m_columns.size())
+        return {};
+    return ColorRowLess(params.m_columns[static_cast<size_t>(params.m_sortColumn)].m_id, params.m_sortDescending != 0);
 }
 
 int CPanePaletteList::GetDisabledRowAt(const CPoint& screen) {

@@ -31,6 +31,8 @@ public:
     IFindBeadList* GetFindList() override { return this; }
     int GetDisabledRowAt(const CPoint& screen) override;
     const IColorListRows* GetListRows() const override { return this; }
+    void GetDisplayedEntries(std::vector<CPaletteColor>& entries) const override;
+    std::function<bool(const CPaletteColor&, const CPaletteColor&)> GetCompareFunction() const override;
 
     // IFindBeadList
     int GetRowCount() const override { return m_palette->GetCount(); }
