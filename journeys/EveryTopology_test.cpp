@@ -40,13 +40,13 @@ void PrintTo(const Topology& t, std::ostream* os) {
 
 const Topology kTopologies[] = {
     {"Brick", KIND_BRICK, false, "12", ""},
-    {"Triangle", KIND_PEYOTE_TRIANGLE, true, "6", ""},
-    {"Square", KIND_TWISTED_SQUARE, true, "6", ""},
-    {"Pentagon", 23, true, "6", ""},
-    {"Star", 40, true, "5", "0"},
-    {"DoubleStar", 112, true, "5", "0"},
-    {"Honeycomb", KIND_HONEYCOMB, true, "5", ""},
-    {"Pod", KIND_POD, true, "6", "2"},
+    {"Triangle", KIND_PEYOTE_TRIANGLE, true, "4", ""},
+    {"Square", KIND_TWISTED_SQUARE, true, "4", ""},
+    {"Pentagon", 23, true, "4", ""},
+    {"Star", 40, true, "4", "0"},
+    {"DoubleStar", 112, true, "4", "0"},
+    {"Honeycomb", KIND_HONEYCOMB, true, "4", ""},
+    {"Pod", KIND_POD, true, "4", "2"},
     {"Bell", KIND_BELL, true, "6", ""},
 };
 

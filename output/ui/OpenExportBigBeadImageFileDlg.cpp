@@ -327,7 +327,9 @@ BOOL COpenExportBigBeadImageFileDlg::OnFileNameOK() {
                         static_cast<LONG>(std::lround(r * m_design->m_physicalHeight)));
     CImageSizeCheck check;
     check.SetSize(&picture);
-    if (check.CheckSize(GetPanel()) != 0) {
+    // The warning belongs to the main window: the chooser's panel may be on its way out and would take a
+    // window it owns with it while that window still runs.
+    if (check.CheckSize(nullptr) != 0) {
         m_focusResolution = true;
         return TRUE;
     }

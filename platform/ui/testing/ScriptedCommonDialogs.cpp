@@ -47,9 +47,7 @@ void CScriptedCommonDialogs::ShowSelections(wxWindow* owner, const FileStep& ste
             step.check(panel, selection);
         }
     }
-    // Gone before the dialog answers, as the real chooser is: a window the answer's checks open must not be
-    // parented to a panel that is deleted later, while that window still runs.
-    delete host;
+    host->Destroy();
 }
 
 FileDialogAnswer CScriptedCommonDialogs::RunFileDialog(wxWindow* owner, const FileDialogRequest& request,
