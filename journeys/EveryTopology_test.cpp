@@ -101,8 +101,8 @@ class EveryTopology : public ::testing::TestWithParam<Topology> {};
 TEST_P(EveryTopology, MadePaintedSavedReopenedAndExported) {
     const Topology& t = GetParam();
     if (t.kind == KIND_BELL)
-        GTEST_SKIP() << "the bell is built in its template window after the wizard, and the view does not open "
-                        "that window yet (nothing answers the wizard's bell-start message)";
+        GTEST_SKIP() << "the bell is built in its template window after the wizard; this journey does not drive "
+                        "that window yet";
     CJourneyHome home(std::string("topology-") + t.name);
     CStrictBoxes boxes;
     CScreenshots shots(std::string("topology-") + t.name);
