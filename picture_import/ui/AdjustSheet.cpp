@@ -17,6 +17,7 @@
 #include "resources/ids/Stitchora_RU.h"
 #include "view/DesignPictureRender.h"
 #include "view/ToolsServices.h"
+#include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 
 #include <wx/bmpcbox.h>
@@ -43,8 +44,8 @@ constexpr UINT kUndoBitmap = 267;
 constexpr UINT kRedoBitmap = 268;
 constexpr COLORREF kBitmapMask = RGB(192, 192, 192);
 constexpr UINT kDesignWindowIcon = 641;
-constexpr UINT kPaletteViewTexts[] = {258, 261};
-constexpr UINT kPaletteViewIcons[] = {650, 851};
+constexpr UINT kPaletteViewTexts[] = {258, 261, 262};
+constexpr UINT kPaletteViewIcons[] = {650, 851, 847};
 
 bool IsCompact() {
     return GetAppData() != nullptr && GetAppData()->bSmallDialogs;
@@ -244,8 +245,17 @@ void CAdjustSheet::FillPaletteViewCombo() {
     if (combo == nullptr)
         return;
     combo->Clear();
-    // The palette keeps no picked-colour list, so the two modes every palette has are offered.
-    const int count = 2;
+    // "Выбранные цвета" only while the current part's palette holds a selected-colour list; the pane's view mode
+    // is the one shown.
+    int part = 0;
+    if (CCtrlPane* pane = GetControlPaneWindow()) {
+        part = pane->GetCurPartIndex();
+        if (auto* mode = dynamic_cast<wxChoice*>(pane->GetControl(IDC_PANE_VIEW_MODE)))
+            m_paletteViewMode = std::max(0, mode->GetSelection());
+    }
+    const bool picked =
+        part >= 0 && part < m_design.GetPartCount() && !m_design.GetPart(part).m_palette.m_listOrderA.empty();
+    const int count = picked ? 3 : 2;
     for (int i = 0; i < count; ++i)
         combo->Append(platform::ToWx(LoadResString(kPaletteViewTexts[i])),
                       prefs_ui::ResourceIconBitmap(kPaletteViewIcons[i], 16));

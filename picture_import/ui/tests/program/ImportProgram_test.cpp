@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bmpcbox.h>
 #include <wx/slider.h>
 #include <wx/utils.h>
 
@@ -227,6 +228,22 @@ TEST_F(ImportProgram, AdjustmentWritesOneUndoStep) {
     m_frame->ExecuteCommand(57643);
     EXPECT_FALSE(m_view->CanUndo());
     EXPECT_EQ(IndicesOf(m_view->m_pattern), opened);
+}
+
+TEST_F(ImportProgram, SelectedColoursViewOnlyWithASelectedColourList) {
+    for (bool selected : {false, true}) {
+        m_view->m_pattern.GetPart(0).m_palette.m_listOrderA.assign(selected ? 1 : 0, 1);
+        m_frame->ExecuteCommand(32076);
+        PumpEvents();
+        auto* sheet = dynamic_cast<CAdjustSheet*>(m_view->m_pAdjustSheet);
+        ASSERT_NE(sheet, nullptr);
+        auto* views = dynamic_cast<wxBitmapComboBox*>(sheet->GetDlgItem(CAdjustSheet::IDC_PALETTE_VIEW));
+        ASSERT_NE(views, nullptr);
+        EXPECT_EQ(views->GetCount(), selected ? 3u : 2u);
+        ClickButton(sheet->GetDlgItem(IDCANCEL));
+        PumpEvents();
+        ASSERT_EQ(m_view->m_pAdjustSheet, nullptr);
+    }
 }
 
 TEST_F(ImportProgram, ZoneChosenWhileTheSheetStepsAside) {
