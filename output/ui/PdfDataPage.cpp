@@ -585,9 +585,6 @@ BOOL CPdfDataPage::OnCommand(UINT id, UINT code) {
             UpdateSample();
         return TRUE;
     case IDC_SKIP_SINGLE:
-        if (m_round)
-            UpdateSample();
-        return TRUE;
     case IDC_SEPARATOR:
         if (m_round)
             UpdateSample();
