@@ -15,12 +15,16 @@
 #include "output/PdfDataPageRules.h"
 #include "output/PdfText.h"
 #include "output/ui/3dBallSepTrigParamDlg.h"
+#include "output/ui/PdfSheet.h"
 #include "output/ui/StarPdfParamDlg.h"
+#include "output/ui/StaticWordChartPreview.h"
 #include "palette/ColorSet.h"
+#include "panels/PaletteSymbolsModel.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
+#include "view/PanelsServices.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -164,10 +168,10 @@ void CPdfDataPage::CreateWordChartControls(wxSizer* content) {
                                 layout.Label(kCornerLabel), layout.DropList(IDC_CORNER_BRACKETS, 60),
                                 layout.Label(kCodeLabel), layout.DropList(IDC_CODE_BRACKETS, 60)}),
                    0, wxBOTTOM, gap);
-        // The word chart's sample line; empty until it draws.
-        auto* sample = new wxStaticText(GetHostWindow(), wxID_ANY, wxEmptyString);
-        AddDlgItem(kSample, sample);
-        chart->Add(sample, 0, wxBOTTOM, gap);
+        m_sample = new CStaticWordChartPreview(GetHostWindow(), *m_data,
+                                               wxSize(layout.DluX(300), layout.DluY(16)));
+        AddDlgItem(kSample, m_sample);
+        chart->Add(m_sample, 0, wxEXPAND | wxBOTTOM, gap);
     } else {
         chart->Add(layout.RadioGroup({1217, 1218, 1219}, wxHORIZONTAL), 0, wxBOTTOM, gap);
         chart->Add(layout.Line({layout.Label(kOrderLabel), layout.DropList(IDC_ORDER, 130),
@@ -209,8 +213,7 @@ BOOL CPdfDataPage::OnInitDialog() {
 
     CheckDlgButton(IDC_COLOR_LIST, data.exportColorList != 0 ? 1 : 0);
     EnableDlgItem(IDC_LIST, data.exportColorList != 0);
-    // The column chooser window is not built yet.
-    EnableDlgItem(IDC_COLUMNS, FALSE);
+    EnableDlgItem(IDC_COLUMNS, data.exportColorList != 0);
 
     // Stars list the colours of both sides.
     const int side = m_design.m_visibleSide;
@@ -261,8 +264,8 @@ BOOL CPdfDataPage::OnInitDialog() {
     AddItem(*this, IDC_CODING, LoadResString(1714), 1);
     AddItem(*this, IDC_CODING, LoadResString(1715), 2);
     SetListCurSel(IDC_CODING, data.colorCoding == 1 || data.colorCoding == 2 ? data.colorCoding : 0);
-    // The symbols sheet is not built yet.
-    EnableDlgItem(IDC_SYMBOLS, FALSE);
+    const IPanelsServices* panels = GetPanelsServices();
+    EnableDlgItem(IDC_SYMBOLS, panels != nullptr && panels->CanEditSymbols());
 
     if (m_round) {
         CheckDlgButton(IDC_SKIP_SINGLE, data.skipSingleCount != 0 ? 1 : 0);
@@ -315,6 +318,8 @@ BOOL CPdfDataPage::OnInitDialog() {
         SetListCurSel(IDC_DIRECTION, 1);
         EnableDlgItem(IDC_DIRECTION, FALSE);
     }
+    if (m_sample != nullptr)
+        m_sample->Update(data);
     m_initialised = true;
     return TRUE;
 }
@@ -378,6 +383,15 @@ void CPdfDataPage::UpdateStarButtonText() {
 bool CPdfDataPage::SaveToData() {
     if (!IsCreated())
         return true;
+    StoreControls();
+    if (const UINT refusal = CPdfDataPageRules::WordChartRefusal(m_design.m_kind, m_data->exportWordChart != 0)) {
+        MessageBoxById(refusal, MB_ICONSTOP);
+        return false;
+    }
+    return true;
+}
+
+void CPdfDataPage::StoreControls() {
     CPdfData& data = *m_data;
     if (m_round)
         data.wordChartOrder = std::max(0, SelectedData(*this, IDC_DIRECTION));
@@ -416,11 +430,13 @@ bool CPdfDataPage::SaveToData() {
     }
     data.colorCoding = std::max(0, SelectedData(*this, IDC_CODING));
     data.targetFile = GetDlgItemText(IDC_TARGET);
-    if (const UINT refusal = CPdfDataPageRules::WordChartRefusal(m_design.m_kind, data.exportWordChart != 0)) {
-        MessageBoxById(refusal, MB_ICONSTOP);
-        return false;
-    }
-    return true;
+}
+
+void CPdfDataPage::UpdateSample() {
+    // The refusal waits for OK: a box on every keystroke of the separator would only get in the way.
+    StoreControls();
+    if (m_sample != nullptr)
+        m_sample->Update(*m_data);
 }
 
 bool CPdfDataPage::ValidateForExport() {
@@ -506,6 +522,19 @@ void CPdfDataPage::OnStarParams() {
     UpdateStarButtonText();
 }
 
+void CPdfDataPage::OnSymbols() {
+    auto* sheet = dynamic_cast<CPdfSheet*>(GetSheet());
+    wxWindow* cancel = sheet != nullptr ? sheet->GetDlgItem(IDCANCEL) : nullptr;
+    if (cancel == nullptr)
+        return;
+    // The sheet closes as cancelled; the symbols sheet, once closed, starts the export again.
+    SetSymbolsSheetPdfReturn(true, m_design.m_symbolMode);
+    wxCommandEvent click(wxEVT_BUTTON, cancel->GetId());
+    click.SetEventObject(cancel);
+    wxPostEvent(cancel, click);
+    PostMessage(MainWindow(), WM_COMMAND, 32048);
+}
+
 void CPdfDataPage::OnBrowse() {
     CFileDialog dialog(FALSE, "pdf", m_data->targetFile, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, LoadResString(473),
                        GetHostWindow());
@@ -539,6 +568,26 @@ BOOL CPdfDataPage::OnCommand(UINT id, UINT code) {
         return TRUE;
     case IDC_COLOR_LIST:
         EnableDlgItem(IDC_LIST, IsDlgButtonChecked(IDC_COLOR_LIST) != 0);
+        EnableDlgItem(IDC_COLUMNS, IsDlgButtonChecked(IDC_COLOR_LIST) != 0);
+        return TRUE;
+    case IDC_COLUMNS:
+        if (code == BN_CLICKED)
+            m_list->ChooseColumns();
+        return TRUE;
+    case IDC_SYMBOLS:
+        if (code == BN_CLICKED)
+            OnSymbols();
+        return TRUE;
+    case IDC_CORNER_BRACKETS:
+    case IDC_CODE_BRACKETS:
+    case IDC_SYMBOL_STYLE:
+        if (m_round && code == CBN_SELCHANGE)
+            UpdateSample();
+        return TRUE;
+    case IDC_SKIP_SINGLE:
+    case IDC_SEPARATOR:
+        if (m_round)
+            UpdateSample();
         return TRUE;
     case IDC_COLOR_MAP:
         EnableDlgItem(IDC_MAP_BACKGROUND, IsDlgButtonChecked(IDC_COLOR_MAP) != 0);

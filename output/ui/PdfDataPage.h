@@ -15,6 +15,7 @@ class CInnerLink;
 class CPaletteColor;
 class CPattern;
 class CPdfData;
+class CStaticWordChartPreview;
 
 class CPdfDataPage : public CPropertyPage {
 public:
@@ -82,10 +83,15 @@ private:
     void CreateWordChartControls(class wxSizer* group);
     void SetLayoutControls();
     void EnableWordChartControls();
+    // The controls into the settings without the word-chart refusal.
+    void StoreControls();
+    // Round page: the settings stored and the sample line shown with them.
+    void UpdateSample();
     void UpdatePixelText();
     void UpdateStarButtonText();
     void OnStarParams();
     void OnBrowse();
+    void OnSymbols();
     void ForwardToLayoutPage(UINT message);
 
     CPattern& m_design;
@@ -97,5 +103,6 @@ private:
     int m_savedStarSide;
     CString m_pixelTemplate;
     CColorListCtrl* m_list = nullptr;
+    CStaticWordChartPreview* m_sample = nullptr;
     std::unique_ptr<CInnerLink> m_fontLink;
 };

@@ -1,11 +1,14 @@
 // The PDF export through the program's real start-up with the output's own windows registered: the settings
 // sheet writes the document the user chose and opens it, Cancel writes nothing, the print prompt leads to the
-// sheet, the preferences' page size sizes the pages; and the star and 3D-ball options open from the data page.
+// sheet, the preferences' page size sizes the pages, a peyote design's word chart reads back, the symbols sheet
+// lies on the way out of the sheet and back; the star and 3D-ball options open from the data page, a ring
+// design's sample line follows the page's choices.
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/PreferenceCommands.h"
 #include "app/ui/tests/ProgramFixture.h"
 
+#include "design/FlatLayout.h"
 #include "design/PdfData.h"
 #include "foundation/AppData.h"
 #include "output/ui/3dBallSepTrigParamDlg.h"
@@ -16,6 +19,11 @@
 #include "output/ui/PdfSheet.h"
 #include "output/ui/PromptPrintDlg.h"
 #include "output/ui/StarPdfParamDlg.h"
+#include "output/ui/StaticWordChartPreview.h"
+#include "output/WordChartSample.h"
+#include "panels/ui/ColumnChooserDlg.h"
+#include "panels/ui/PaletteSymbolsSheet.h"
+#include "panels/ui/PanelsServices.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -34,7 +42,9 @@
 namespace fs = std::filesystem;
 using platform::IModalWindow;
 using platform::uitest::CDialogScript;
+using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;
+using platform::uitest::WindowPixels;
 using platform::uitest::ScriptControl;
 using platform::uitest::ScriptHost;
 
@@ -53,6 +63,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_folders.Written());
         m_hooks.Add(InstallOutputServices());
+        m_hooks.Add(InstallPanelsServices());
         m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
         CApp::Options options;
         options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
@@ -208,6 +219,55 @@ TEST_F(PdfExportProgram, PreferencesPageSizeSizesTheDocument) {
     EXPECT_EQ(info.at("Page size").substr(0, 18), "841.89 x 1190.55 p") << info.at("Page size");
 }
 
+TEST_F(PdfExportProgram, PeyoteWordChartReadsBackRowByRow) {
+    CFlatDesignSize size;
+    size.m_kind = 1;
+    size.m_columns = 4;
+    size.m_rows = 6;
+    size.m_beadWidth = size.m_beadHeight = 0.1;
+    CPattern peyote;
+    ASSERT_TRUE(peyote.CreatePeyote(size, Design().GetPart(0).m_palette, 0, 1, 1));
+    std::vector<CBeadCell>& beads = peyote.GetPart(0).m_beads;
+    for (size_t i = 0; i < beads.size(); ++i)
+        beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % 3);
+    const CString path = platform::FromOsPath((m_folders.Folder() / "Peyote.wvd").string());
+    CDesignSaveResult saved;
+    ASSERT_TRUE(WriteDesignFile(peyote, path, nullptr, saved));
+    ASSERT_TRUE(m_view->OpenDesignFile(path));
+    ASSERT_EQ(Design().m_kind, 1);
+
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Tick(CPdfDataPage::IDC_WORD_CHART)
+        .Type(CPdfDataPage::IDC_TARGET, m_target)
+        .Press(IDOK);
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_TRUE(TargetExists());
+    const std::string text = platform::testing::PdfText(Target());
+    EXPECT_NE(text.find("Строка 1 2, справа налево"), std::string::npos) << text;
+}
+
+TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack) {
+    CDialogScript script;
+    // The sheet is closed by a posted Cancel.
+    script.When(CPdfSheet::IDS_CAPTION).Press(CPdfDataPage::IDC_SYMBOLS).Then([](IModalWindow&) { PumpEvents(); });
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_FALSE(TargetExists());
+    PumpEvents();
+    auto* symbols = dynamic_cast<CPaletteSymbolsSheet*>(m_view->m_pPaletteSymbolsSheet);
+    ASSERT_NE(symbols, nullptr) << "the symbols sheet opens once the PDF sheet has closed";
+
+    // Closing it starts the PDF export again.
+    CDialogScript back;
+    back.When(CPdfSheet::IDS_CAPTION).Press(IDCANCEL);
+    ClickButton(symbols->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(back.Pending(), 0u);
+    EXPECT_EQ(m_view->m_pPaletteSymbolsSheet, nullptr);
+}
+
 // The sheet alone over designs made in memory.
 class PdfSheetWindows : public WithProgramStrings {
 protected:
@@ -325,6 +385,63 @@ TEST_F(PdfSheetWindows, LinksOpenTheLayoutPageOnTheirRows) {
             EXPECT_EQ(sheet.GetActiveIndex(), 1);
         })
         .Press(IDCANCEL);
+    CPdfSheet sheet(design, design.GetPart(0).m_palette, colors, CPdfDataPage::IDD_FLAT, nullptr);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
+TEST_F(PdfSheetWindows, RingSampleLineFollowsTheBracketsSeparatorAndSingleCounts) {
+    CPattern design = Make(24);
+    design.m_pdfData.exportWordChart = 1;
+    design.m_pdfData.skipSingleCount = 0;
+    std::vector<CPaletteColor> colors;
+    CStaticWordChartPreview* sample = nullptr;
+    wxImage before;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Then([&](IModalWindow& w) {
+            sample = dynamic_cast<CStaticWordChartPreview*>(ScriptControl(w, 2001));
+            ASSERT_NE(sample, nullptr);
+            PumpEvents();
+            EXPECT_EQ(BuildWordChartSampleLine(sample->GetShownData()), "(2A),  1B,  1C");
+            before = WindowPixels(sample).Copy();
+        })
+        .Choose(CPdfDataPage::IDC_CORNER_BRACKETS, 1) // "[ ]"
+        .Then([&](IModalWindow&) {
+            PumpEvents();
+            EXPECT_EQ(BuildWordChartSampleLine(sample->GetShownData()), "[2A],  1B,  1C");
+            const wxImage after = WindowPixels(sample).Copy();
+            ASSERT_EQ(after.GetSize(), before.GetSize());
+            EXPECT_NE(memcmp(after.GetData(), before.GetData(), static_cast<size_t>(after.GetWidth()) *
+                                                                  static_cast<size_t>(after.GetHeight()) * 3),
+                      0)
+                << "the sample is painted again";
+        })
+        .Tick(CPdfDataPage::IDC_SKIP_SINGLE)
+        .Type(CPdfDataPage::IDC_SEPARATOR, ";")
+        .Then([&](IModalWindow&) {
+            EXPECT_EQ(BuildWordChartSampleLine(sample->GetShownData()), "[2A]; B; C");
+        })
+        .Press(IDCANCEL);
+    CPdfSheet sheet(design, design.GetPart(0).m_palette, colors, CPdfDataPage::TemplateFor(design, false), nullptr);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(script.Pending(), 0u);
+    // What the sample showed stays stored, Cancel or not.
+    EXPECT_EQ(design.m_pdfData.cornerBrackets, 2);
+    EXPECT_EQ(design.m_pdfData.skipSingleCount, 1);
+}
+
+TEST_F(PdfSheetWindows, ColumnsButtonFollowsTheListSwitchAndOpensTheChooser) {
+    CPattern design = Make(0);
+    design.m_pdfData.exportColorList = 0;
+    std::vector<CPaletteColor> colors;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Then([](IModalWindow& w) { EXPECT_FALSE(ScriptControl(w, CPdfDataPage::IDC_COLUMNS)->IsEnabled()); })
+        .Tick(CPdfDataPage::IDC_COLOR_LIST)
+        .Press(CPdfDataPage::IDC_COLUMNS)
+        .Press(IDCANCEL);
+    script.When(CSelectDisplayingColumnsDlg::IDD).Press(IDCANCEL);
     CPdfSheet sheet(design, design.GetPart(0).m_palette, colors, CPdfDataPage::IDD_FLAT, nullptr);
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(script.Pending(), 0u);
