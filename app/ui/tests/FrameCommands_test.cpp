@@ -3,6 +3,7 @@
 #include "app/ProgramCommands.h"
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
 
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
@@ -17,13 +18,13 @@
 #include "platform/Link.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/OutputServices.h"
 #include "view/PatternImageOverlay.h"
 #include "view/ToolWindows.h"
-#include "view/UpperServices.h"
-#include "platform/ui/WxString.h"
 #include "view/ToolsServices.h"
+#include "view/UpperServices.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
@@ -99,26 +100,14 @@ class FrameCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("stitchora-frame-commands-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        fs::create_directories(m_dir / "runtime");
-        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_dir / "runtime").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        program_test::UsePrivateFolders(m_dir, m_hooks);
         m_hooks.Add(InstallProgramShell(&m_shell));
         m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
         m_design = platform::FromOsPath((m_dir / "Loom.wvd").string());
         CDesignSaveResult result;
         CPattern design = MakeDesign();
         ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
-        CApp::Options options;
-        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
-        options.arguments = {m_design};
-        options.screen = CSize(1280, 1024);
-        ASSERT_TRUE(m_app.InitInstance(options));
+        ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(m_design)));
         PumpEvents();
         m_frame = m_app.GetMainFrame();
         ASSERT_NE(m_frame, nullptr);

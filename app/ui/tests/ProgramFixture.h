@@ -60,6 +60,19 @@ inline CApp::Options ProgramOptions(const CString& design) {
     return options;
 }
 
+// `dir`, emptied, holds the user's data, settings and runtime files (the window link's sockets); the settings
+// store's hook goes into `hooks`.
+inline void UsePrivateFolders(const std::filesystem::path& dir, platform::HookSet& hooks) {
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    std::filesystem::create_directories(dir / "runtime");
+    std::filesystem::permissions(dir / "runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dir / "runtime").c_str(), 1);
+    hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenFile((dir / "config/settings.db").string())));
+}
+
 // A folder of its own for the user's data and settings, with the loom written to "Rose.wvd" in it.
 class CProgramFolders {
 public:
@@ -67,12 +80,7 @@ public:
     // The same folders with another design in `file`.
     CProgramFolders(const std::string& name, CPattern design, const std::string& file) {
         m_dir = std::filesystem::temp_directory_path() / ("stitchora-" + name + "-" + std::to_string(getpid()));
-        std::filesystem::remove_all(m_dir);
-        std::filesystem::create_directories(m_dir / "data");
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        UsePrivateFolders(m_dir, m_hooks);
         m_design = platform::FromOsPath((m_dir / file).string());
         CDesignSaveResult result;
         m_written = WriteDesignFile(design, m_design, nullptr, result);

@@ -146,15 +146,7 @@ class ProgramExport : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("stitchora-program-export-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        fs::create_directories(m_dir / "runtime");
-        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_dir / "runtime").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        program_test::UsePrivateFolders(m_dir, m_hooks);
         m_hooks.Add(InstallProgramShell(&m_shell));
         m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
         m_hooks.Add(InstallOutputServices());
@@ -176,11 +168,7 @@ protected:
         const CString path = platform::FromOsPath((m_dir / "Rose.wvd").string());
         CDesignSaveResult result;
         ASSERT_TRUE(WriteDesignFile(design, path, nullptr, result));
-        CApp::Options options;
-        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
-        options.arguments = {path};
-        options.screen = CSize(1280, 1024);
-        ASSERT_TRUE(m_app.InitInstance(options));
+        ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(path)));
         PumpEvents();
         m_frame = m_app.GetMainFrame();
         ASSERT_NE(m_frame, nullptr);

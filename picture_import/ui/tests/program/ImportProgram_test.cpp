@@ -4,6 +4,7 @@
 #include "app/RecentFiles.h"
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
 #include "design/DesignFile.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
@@ -84,15 +85,7 @@ class ImportProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("stitchora-import-program-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        fs::create_directories(m_dir / "runtime");
-        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_dir / "runtime").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        program_test::UsePrivateFolders(m_dir, m_hooks);
         m_hooks.Add(InstallPictureImportServices());
         m_hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
         m_design = platform::FromOsPath((m_dir / "Loom.wvd").string());
@@ -101,11 +94,7 @@ protected:
         ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
         m_picture = platform::FromOsPath((m_dir / "halves.png").string());
         ASSERT_TRUE(import_test::SplitPicture(200, 200, kRed, kBlue)->SaveAs(m_picture));
-        CApp::Options options;
-        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
-        options.arguments = {m_design};
-        options.screen = CSize(1280, 1024);
-        ASSERT_TRUE(m_app.InitInstance(options));
+        ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(m_design)));
         PumpEvents();
         m_frame = m_app.GetMainFrame();
         ASSERT_NE(m_frame, nullptr);

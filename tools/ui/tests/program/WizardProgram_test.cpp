@@ -2,6 +2,7 @@
 // command 32000 from the frame, a palette in the user's folder, and the design view of the main window.
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
 #include "design/DesignFile.h"
 #include "design/PatternKind.h"
 #include "foundation/ProgramNames.h"
@@ -40,15 +41,7 @@ class WizardProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("stitchora-wizard-program-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        fs::create_directories(m_dir / "runtime");
-        fs::permissions(m_dir / "runtime", fs::perms::owner_all);
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (m_dir / "runtime").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        program_test::UsePrivateFolders(m_dir, m_hooks);
         m_hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
         CString folder;
         ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
@@ -59,11 +52,7 @@ protected:
         CPattern before = tools_test::Geometric(21, 3);
         CDesignSaveResult result;
         ASSERT_TRUE(WriteDesignFile(before, m_design, nullptr, result));
-        CApp::Options options;
-        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
-        options.arguments = {m_design};
-        options.screen = CSize(1280, 1024);
-        ASSERT_TRUE(m_app.InitInstance(options));
+        ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(m_design)));
         PumpEvents();
         m_frame = m_app.GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
