@@ -31,10 +31,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include <wx/app.h>
 
@@ -302,19 +300,12 @@ TEST_F(FrameCommands, TheMissingPaletteEditorIsReportedAndNothingStarts) {
 TEST_F(FrameCommands, TheLinkRaisesTheWindow) {
     const auto peer = platform::Link::Find(StitchoraWndClass);
     ASSERT_TRUE(peer.has_value());
-    std::atomic<LRESULT> answer{-1};
-    std::thread client([&] {
-        char payload[] = "x";
-        COPYDATASTRUCT data{102, sizeof payload, payload};
-        answer = platform::Link::Send(*peer, data);
-    });
-    for (int i = 0; i < 1000 && answer == -1; ++i) {
-        wxTheApp->Yield(true);
-        PumpEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    client.join();
-    EXPECT_EQ(answer, 1);
+    // Sent from the window's own thread: the sender serves its own windows while it waits, as the real
+    // programs do, so no second thread races the frame for the request.
+    char payload[] = "x";
+    COPYDATASTRUCT data{102, sizeof payload, payload};
+    EXPECT_EQ(platform::Link::Send(*peer, data), 1);
+    PumpEvents();
     EXPECT_EQ(m_frame->GetRaiseCount(), 1);
 }
 
