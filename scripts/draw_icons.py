@@ -1040,6 +1040,29 @@ def selector_circle(c):
     c.circle(8, 8, 5.8, fill=SKY, stroke=BLUE)
 
 
+# The control pane's line and connected-region tools.
+@icon(581)
+def pane_line(c):
+    c.lines([(3, 13), (13, 3)], BLUE, 1.6)
+    for (x, y) in ((3, 13), (13, 3)):
+        c.rect(x - 1.5, y - 1.5, x + 1.5, y + 1.5, fill=SKY, stroke=INK, w=0.6)
+
+
+@icon(589)
+def pane_region(c):
+    c.poly([(2.5, 8), (8, 2.5), (13.5, 8), (8, 13.5)], fill=SKY, stroke=BLUE)
+    c.poly([(8, 6), (11, 9), (8, 12), (5, 9)], fill=BLUE)
+    c.circle(13, 13, 1.6, fill=BLUE)
+
+
+# The pane's palette group.
+@icon(672)
+def palette_on_pane(c):
+    window(c)
+    c.lines([(10, 6), (10, 13.5)], INK, 0.6)
+    palette_shape(c, 1.5, 5.5, 0.55)
+
+
 @icon(841)
 def selector_clear_all(c):
     for (x, y) in ((4.5, 4.5), (11.5, 4.5), (4.5, 11.5), (11.5, 11.5)):
