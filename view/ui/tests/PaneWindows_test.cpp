@@ -1,5 +1,6 @@
 // The magnifier over a window of known pixels and the bead finder over a plain colour list.
 
+#include "controls/ui/ButtonWindows.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "design/Pattern.h"
 #include "platform/CodePage.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "view/CtrlPaneRules.h"
 #include "view/ui/CaptionBeadShape.h"
 #include "view/ui/FindBeadDlg.h"
 #include "view/ui/MirrorImage.h"
@@ -132,6 +134,30 @@ TEST_F(PaneWindows, GroupBoxButtonsReachTheParentAsCommands) {
     EXPECT_EQ(commands, (std::vector<UINT>{935, 777, 778}));
     // The caption bar's colour band behind the caption.
     EXPECT_EQ(platform::uitest::WindowPixel(box, 100, 8), 0x608080u);
+    frame->Destroy();
+    PumpEvents();
+}
+
+TEST_F(PaneWindows, ToolButtonsShowTheirPictures) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "tools", wxPoint(100, 100), wxSize(200, 100));
+    auto* parent = new wxPanel(frame);
+    std::vector<CToolbarButton*> buttons;
+    for (const CDrawToolEntry& tool : GetDrawToolTable()) {
+        auto* button = new CToolbarButton(parent, static_cast<int>(tool.button), CString(),
+                                          wxPoint(5 + 25 * static_cast<int>(buttons.size()), 10), wxSize(20, 20), 0);
+        EXPECT_TRUE(button->SetIcon(tool.icon, 16, 16, 2, 0)) << tool.icon;
+        buttons.push_back(button);
+    }
+    frame->Show();
+    PumpEvents();
+    for (CToolbarButton* button : buttons) {
+        const wxImage pixels = platform::uitest::WindowPixels(button);
+        int coloured = 0;
+        for (int y = 0; y < pixels.GetHeight(); ++y)
+            for (int x = 0; x < pixels.GetWidth(); ++x)
+                coloured += std::abs(pixels.GetRed(x, y) - pixels.GetBlue(x, y)) > 60 ? 1 : 0;
+        EXPECT_GT(coloured, 10) << button->GetId();
+    }
     frame->Destroy();
     PumpEvents();
 }
