@@ -13,16 +13,16 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/timer.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/timer.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <fcntl.h>
+#include <fstream>
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -242,6 +242,14 @@ void ClickBead(CTabView* view, int bead) {
     SendMouse(view, wxEVT_MOTION, c);
     SendMouse(view, wxEVT_LEFT_DOWN, c);
     SendMouse(view, wxEVT_LEFT_UP, c);
+    PumpEvents();
+}
+
+void RightClickBead(CTabView* view, int bead) {
+    const CPoint c = BeadCentre(view, bead);
+    SendMouse(view, wxEVT_MOTION, c);
+    SendMouse(view, wxEVT_RIGHT_DOWN, c);
+    SendMouse(view, wxEVT_RIGHT_UP, c);
     PumpEvents();
 }
 
