@@ -12,11 +12,13 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "tools/WizardData.h"
 #include "tools/WizardParameterRules.h"
 #include "tools/tests/ToolsTestSupport.h"
+#include "tools/ui/JungleBellDlg.h"
 #include "tools/ui/ToolsWindowServices.h"
 #include "tools/ui/VisibleStarSideDlg.h"
 #include "tools/ui/WizardSheet.h"
@@ -197,6 +199,38 @@ TEST_F(WizardProgram, StarFinishedOpensItsSideWindow) {
     PumpEvents();
     EXPECT_EQ(dynamic_cast<CVisibleStarSide*>(m_view->m_pVisibleStarSideDlg), side);
     EXPECT_TRUE(side->IsShown());
+}
+
+// The bell is made in its own window: Apply on its tree item ends the wizard at once and opens that window.
+TEST_F(WizardProgram, BellAppliedFinishesAndOpensTheBellWindow) {
+    CWizardSheet* sheet = OpenWizard();
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(IDC_WIZ_TREE));
+    ASSERT_NE(tree, nullptr);
+    wxString bellText;
+    for (const CTopologyTreeItem& item : GetTopologyTreeItems())
+        if (item.m_kind == KIND_BELL)
+            bellText = platform::ToWx(GetTopologyTreeItemText(item));
+    wxTreeItemIdValue cookie;
+    wxTreeItemId bell;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie))
+        if (tree->GetItemText(item) == bellText)
+            bell = item;
+    ASSERT_TRUE(bell.IsOk());
+    tree->SelectItem(bell);
+    PumpEvents();
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "6");
+    page->SetDlgItemText(IDC_WIZ_NAME, "Bell");
+    page->SetListCurSel(IDC_WIZ_COLORS, 1);
+    EXPECT_FALSE(NextEnabled(sheet)) << "Next waits for Apply";
+    Press(*page, IDC_WIZ_APPLY);
+    PumpEvents();
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+    EXPECT_EQ(m_view->m_pWizardSheet, nullptr);
+    EXPECT_NE(dynamic_cast<C3DJungleBellDlg*>(m_view->m_pBellDlg), nullptr);
 }
 
 TEST_F(WizardProgram, CancelAfterApplyBringsTheDesignBack) {
