@@ -1,11 +1,16 @@
 // Every topology the wizard offers: made, one bead painted, saved, opened again and exported as a picture, with
-// no message box on the way; each picture shows beads (more than two colours).
+// no message box on the way; each picture shows beads (more than two colours). The bell is shaped in its
+// template window after the wizard; the 3D ball, which the wizard does not offer, is folded from a triangle the
+// wizard made.
 #include "journeys/JourneySupport.h"
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
 #include "design/PatternKind.h"
 #include "output/ui/ExportDialogs.h"
+#include "tools/BellTemplateDesign.h"
+#include "tools/ui/JungleBellDlg.h"
+#include "tools/ui/ToolDialogs.h"
 #include "view/CtrlPaneRules.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
@@ -31,6 +36,7 @@ struct Topology {
     bool geometric;
     const char* rows; // rows, or the width in beads of a flat design
     const char* hole; // hole or pod sides; empty where the field is greyed
+    int made = -1;    // the kind the journey ends with, when another than the wizard's
 };
 
 // Test names and failure messages name the topology.
@@ -48,6 +54,7 @@ const Topology kTopologies[] = {
     {"Honeycomb", KIND_HONEYCOMB, true, "4", ""},
     {"Pod", KIND_POD, true, "4", "2"},
     {"Bell", KIND_BELL, true, "6", ""},
+    {"Ball", KIND_PEYOTE_TRIANGLE, true, "3", "", KIND_3D_BALL},
 };
 
 // The image size warning, whenever the export shows it, answered with OK; any other modal window fails the
@@ -75,8 +82,7 @@ void MakeDesign(CStitchoraRun& stitchora, const Topology& t) {
     CWizardSheet* sheet = OpenedWizard(stitchora.View());
     ASSERT_NE(sheet, nullptr);
     ChooseProjectType(sheet, t.geometric ? IDC_WIZ_TYPE_GEOMETRIC : IDC_WIZ_TYPE_CLASSIC);
-    auto* palettes =
-        dynamic_cast<wxListCtrl*>(sheet->GetActivePage()->GetDlgItem(CWiz_2B_SelectPalette::IDC_PALETTES));
+    auto* palettes = dynamic_cast<wxListCtrl*>(sheet->GetActivePage()->GetDlgItem(CWiz_2B_SelectPalette::IDC_PALETTES));
     ASSERT_NE(palettes, nullptr);
     palettes->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                            wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
@@ -96,13 +102,47 @@ void MakeDesign(CStitchoraRun& stitchora, const Topology& t) {
     EXPECT_EQ(OpenedWizard(stitchora.View()), nullptr) << t.name;
 }
 
+// The bell's template window, which the wizard's Apply opened: a template of 5 columns, 4 rows above the gap of
+// 2 and 3 below, the top two beads of its second column taken away, the bell made from it, the window closed.
+void ShapeBell(CStitchoraRun& stitchora, CScreenshots& shots) {
+    CTabView* view = stitchora.View();
+    auto* bell = dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg);
+    ASSERT_NE(bell, nullptr) << "the wizard opens the bell's window";
+    bell->SetDlgItemText(IDC_BELL_WIDTH, "5");
+    bell->SetDlgItemText(IDC_BELL_TOP, "4");
+    bell->SetDlgItemText(IDC_BELL_GAP, "2");
+    bell->SetDlgItemText(IDC_BELL_BOTTOM, "3");
+    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
+    PumpEvents();
+    ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL_TEMPLATE);
+    view->Update();
+    PumpEvents();
+    ClickBead(view, 2 * 5 + 1);
+    EXPECT_FALSE(view->m_pattern.GetPart(0).GetBead(1).IsShown());
+    EXPECT_TRUE(view->m_pattern.GetPart(0).GetBead(11).IsShown());
+    shots.Take("bell-template");
+    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
+    PumpEvents();
+    EXPECT_EQ(view->m_pattern.m_kind, KIND_BELL);
+    platform::uitest::ClickButton(bell->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(view->m_pBellDlg, nullptr);
+}
+
+// The triangle folded into a 3D ball by its command, the spacers' window taken as it opens.
+void FoldBall(CStitchoraRun& stitchora) {
+    platform::uitest::CDialogScript script;
+    script.When(C3dBallSpacers::IDD).Press(IDOK).Press(IDCANCEL);
+    stitchora.Command(32119);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(script.Recorder().Boxes().empty());
+}
+
 class EveryTopology : public ::testing::TestWithParam<Topology> {};
 
 TEST_P(EveryTopology, MadePaintedSavedReopenedAndExported) {
     const Topology& t = GetParam();
-    if (t.kind == KIND_BELL)
-        GTEST_SKIP() << "the bell is built in its template window after the wizard; this journey does not drive "
-                        "that window yet";
+    const int made = t.made >= 0 ? t.made : t.kind;
     CJourneyHome home(std::string("topology-") + t.name);
     CStrictBoxes boxes;
     CScreenshots shots(std::string("topology-") + t.name);
@@ -113,8 +153,12 @@ TEST_P(EveryTopology, MadePaintedSavedReopenedAndExported) {
     {
         MakeDesign(stitchora, t);
         CTabView* view = stitchora.View();
+        if (t.kind == KIND_BELL)
+            ShapeBell(stitchora, shots);
+        else if (made == KIND_3D_BALL)
+            FoldBall(stitchora);
         ASSERT_TRUE(view->HasDesign());
-        EXPECT_EQ(view->m_pattern.m_kind, t.kind);
+        EXPECT_EQ(view->m_pattern.m_kind, made);
 
         // One bead painted red with the pencil.
         Click(stitchora.Frame()->GetCtrlPane()->GetControl(IDC_PANE_TOOL_PENCIL));
@@ -140,7 +184,7 @@ TEST_P(EveryTopology, MadePaintedSavedReopenedAndExported) {
             EXPECT_TRUE(dialogs.Done());
         }
         ASSERT_TRUE(view->HasDesign());
-        EXPECT_EQ(view->m_pattern.m_kind, t.kind);
+        EXPECT_EQ(view->m_pattern.m_kind, made);
         EXPECT_EQ(view->m_pattern.GetPart(0).GetBead(0).GetColorIndex(), 0);
 
         // Its picture, read back by netpbm: beads of more than two colours.
@@ -159,7 +203,8 @@ TEST_P(EveryTopology, MadePaintedSavedReopenedAndExported) {
         EXPECT_GT(decoded.width, 50);
         EXPECT_GT(decoded.height, 50);
         EXPECT_GT(decoded.colors, 2u);
-        fs::copy_file(picture, fs::path(STITCHORA_ARTIFACTS_DIR) / "journeys" / ("topology-" + picture.filename().string()),
+        fs::copy_file(picture,
+                      fs::path(STITCHORA_ARTIFACTS_DIR) / "journeys" / ("topology-" + picture.filename().string()),
                       fs::copy_options::overwrite_existing);
     }
     EXPECT_TRUE(boxes.Shown().empty());

@@ -13,16 +13,20 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/timer.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
+#include <wx/timer.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <fcntl.h>
+#include <fstream>
+#include <map>
 #include <set>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -123,6 +127,55 @@ void Settle() {
     PumpEvents();
 }
 
+// An X window's picture as xwd reads it; an empty one when it cannot be read.
+wxImage DumpWindow(const std::string& window, const fs::path& dump) {
+    {
+        const ToolRun run = RunTool(window == "root" ? std::vector<std::string>{"xwd", "-root", "-silent"}
+                                                     : std::vector<std::string>{"xwd", "-id", window, "-silent"});
+        std::ofstream out(dump, std::ios::binary);
+        out << run.output;
+    }
+    const ToolRun pnm = RunTool({"xwdtopnm", dump.string()});
+    fs::remove(dump);
+    return ReadPixmap(pnm.output);
+}
+
+// A window shown over Stitchora's main window is painted (its own picture, read by id, is whole) yet shows black
+// in the picture of the screen read from the root: this X server without a window manager does not bring such a
+// window's contents to the screen. The screenshot lays the picture of each of this process's shown windows over
+// the screen's, bottom to top, as a window manager would show them.
+void LayWindowsOver(wxImage& screen, const fs::path& dump) {
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
+    if (display == nullptr)
+        return;
+    std::map<Window, wxWindow*> ours;
+    for (wxWindow* window : wxTopLevelWindows) {
+        if (!window->IsShown() || window->GetHandle() == nullptr)
+            continue;
+        GdkWindow* gdkWindow = gtk_widget_get_window(window->GetHandle());
+        if (gdkWindow != nullptr && GDK_IS_X11_WINDOW(gdkWindow))
+            ours[GDK_WINDOW_XID(gdkWindow)] = window;
+    }
+    Window root = DefaultRootWindow(display), parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(display, root, &root, &parent, &children, &count) == 0)
+        return;
+    // Bottom first.
+    for (unsigned i = 0; i < count; ++i) {
+        if (ours.count(children[i]) == 0)
+            continue;
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child))
+            continue;
+        const wxImage picture = DumpWindow(std::to_string(children[i]), dump);
+        if (picture.IsOk())
+            screen.Paste(picture, x, y);
+    }
+    XFree(children);
+}
+
 fs::path CScreenshots::Take(const std::string& step) {
     // Without a window manager nothing keeps the tool windows above the frame that owns them.
     for (wxWindow* window : wxTopLevelWindows)
@@ -136,18 +189,12 @@ fs::path CScreenshots::Take(const std::string& step) {
     const fs::path file = folder / (m_journey + "-" + number + "-" + step + ".png");
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
-    // The X server's own picture of the screen, as a person sees it.
+    // The X server's own picture of the screen, as a person sees it, with this process's windows on it.
     const fs::path dump = folder / (m_journey + ".xwd");
-    {
-        const ToolRun run = RunTool({"xwd", "-root", "-silent"});
-        std::ofstream out(dump, std::ios::binary);
-        out << run.output;
-    }
-    const ToolRun pnm = RunTool({"xwdtopnm", dump.string()});
-    fs::remove(dump);
-    const wxImage image = ReadPixmap(pnm.output);
+    wxImage image = DumpWindow("root", dump);
     EXPECT_TRUE(image.IsOk()) << "no screenshot for " << step;
     if (image.IsOk()) {
+        LayWindowsOver(image, dump);
         EXPECT_TRUE(image.SaveFile(file.string(), wxBITMAP_TYPE_PNG)) << file;
     }
     // The design view as its own backing holds it: what the program painted, whatever reached the display.
@@ -242,6 +289,14 @@ void ClickBead(CTabView* view, int bead) {
     SendMouse(view, wxEVT_MOTION, c);
     SendMouse(view, wxEVT_LEFT_DOWN, c);
     SendMouse(view, wxEVT_LEFT_UP, c);
+    PumpEvents();
+}
+
+void RightClickBead(CTabView* view, int bead) {
+    const CPoint c = BeadCentre(view, bead);
+    SendMouse(view, wxEVT_MOTION, c);
+    SendMouse(view, wxEVT_RIGHT_DOWN, c);
+    SendMouse(view, wxEVT_RIGHT_UP, c);
     PumpEvents();
 }
 

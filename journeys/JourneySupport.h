@@ -117,6 +117,8 @@ CPoint BeadCentre(CTabView* view, int bead);
 // A click of the left button on a bead, and a drag from one bead to another.
 void ClickBead(CTabView* view, int bead);
 void DragBeads(CTabView* view, int from, int to);
+// A click of the right button on a bead.
+void RightClickBead(CTabView* view, int bead);
 // A click on a window, as the mouse gives it.
 void Click(wxWindow* window);
 

@@ -1,6 +1,6 @@
 // Palettes between the programs: Tintarium opens the journeys' palette, adds a colour, saves it and writes it as
-// a PDF table that poppler reads back; Stitchora's palette replacement takes that file into the open design and
-// its pane lists the new colour.
+// a PDF table that poppler reads back, and sends the colour over the link to a second Tintarium; Stitchora's
+// palette replacement takes that file into the open design and its pane lists the new colour.
 #include "journeys/JourneySupport.h"
 #include "journeys/WizardSteps.h"
 
@@ -24,6 +24,8 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -88,6 +90,50 @@ TEST(Journeys, PalettesBetweenThePrograms) {
         EXPECT_EQ(text.status, 0);
         EXPECT_NE(text.output.find("N9"), std::string::npos) << text.output;
         EXPECT_NE(text.output.find("violet"), std::string::npos) << text.output;
+
+        // A second Tintarium on a palette of its own takes the new colour from the first over the link.
+        {
+            tintarium::CColorSet other;
+            other.AddColor(tintarium::MakeNewColor(CRgbColor(10, 10, 10), "K0", 1));
+            const CString otherPath = folder + "/Other.bpl";
+            ASSERT_TRUE(other.SaveFile(otherPath));
+            platform::HookSet secondHooks;
+            ProgramStartOptions second = start;
+            second.arguments = {"\"" + otherPath + "\""};
+            ASSERT_TRUE(StartTintariumWith(secondHooks, second));
+            PumpEvents();
+            tintarium::CMainFrame* receiver = nullptr;
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* frame = dynamic_cast<tintarium::CMainFrame*>(window); frame != nullptr && frame != editor)
+                    receiver = frame;
+            ASSERT_NE(receiver, nullptr);
+            receiver->Move(700, 0);
+            ASSERT_EQ(receiver->GetList()->GetItemCount(), 1);
+            editor->SelectRow(5);
+            platform::uitest::PostCommand(editor, 22787);
+            PumpEvents();
+            ASSERT_EQ(receiver->GetList()->GetItemCount(), 2);
+            std::vector<std::string> codes;
+            for (const CPaletteColor& c : receiver->GetWork().GetList().GetColorsInListOrder())
+                codes.push_back(c.m_mfgCode);
+            EXPECT_NE(std::find(codes.begin(), codes.end(), "N9"), codes.end());
+            EXPECT_EQ(editor->GetList()->GetItemCount(), 6) << "the sender keeps its colour";
+            shots.Take("tintarium-to-tintarium");
+            {
+                // The receiver closes without keeping its change.
+                CDialogScript script;
+                script.Answers({IDNO});
+                receiver->Close();
+                PumpEvents();
+            }
+            secondHooks.Clear();
+            PumpEvents();
+            ::CColorSet reread;
+            CString error;
+            ASSERT_TRUE(reread.ReadPaletteFile(otherPath, error)) << error;
+            EXPECT_EQ(reread.GetColorCount(), 1);
+        }
+
         editor->Close();
         PumpEvents();
         hooks.Clear();

@@ -57,8 +57,12 @@ public:
                 cells.emplace_back(0, bead);
             view.RedrawCells(cells);
         };
-        // "Завершить": the view takes the finished design as it takes the wizard's.
-        m_finished = [viewWindow] { kMsgNewDesignWizardFinished.Post(viewWindow); };
+        // "Завершить": the view takes the finished design as it takes the wizard's. The wizard ended before the
+        // bell had beads, so the pane still lists what it listed then.
+        m_finished = [&view, viewWindow] {
+            view.UpdatePaletteCounts(false);
+            kMsgNewDesignWizardFinished.Post(viewWindow);
+        };
     }
     ~CBellWindow() override {
         if (m_windows.m_pBellDlg == this)

@@ -1296,6 +1296,8 @@ void CWiz_3_SelectCGBParameters::OnApplyDesign() {
     sheet->SetApplied();
     if (record.m_designParams.m_kind == KIND_BELL) {
         m_appliedHere = true;
+        // Next is greyed until an Apply; the press posted here is the sheet's own and must not be refused.
+        sheet->EnableNext(true);
         sheet->PostNext();
         return;
     }

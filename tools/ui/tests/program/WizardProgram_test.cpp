@@ -12,15 +12,20 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "tools/BellTemplateDesign.h"
 #include "tools/WizardData.h"
 #include "tools/WizardParameterRules.h"
 #include "tools/tests/ToolsTestSupport.h"
+#include "tools/ui/JungleBellDlg.h"
 #include "tools/ui/ToolsWindowServices.h"
 #include "tools/ui/VisibleStarSideDlg.h"
 #include "tools/ui/WizardSheet.h"
 #include "view/UpperServices.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -197,6 +202,62 @@ TEST_F(WizardProgram, StarFinishedOpensItsSideWindow) {
     PumpEvents();
     EXPECT_EQ(dynamic_cast<CVisibleStarSide*>(m_view->m_pVisibleStarSideDlg), side);
     EXPECT_TRUE(side->IsShown());
+}
+
+// The bell is made in its own window: Apply on its tree item ends the wizard at once and opens that window.
+TEST_F(WizardProgram, BellAppliedFinishesAndOpensTheBellWindow) {
+    CWizardSheet* sheet = OpenWizard();
+    ASSERT_NE(sheet, nullptr);
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(IDC_WIZ_TREE));
+    ASSERT_NE(tree, nullptr);
+    wxString bellText;
+    for (const CTopologyTreeItem& item : GetTopologyTreeItems())
+        if (item.m_kind == KIND_BELL)
+            bellText = platform::ToWx(GetTopologyTreeItemText(item));
+    wxTreeItemIdValue cookie;
+    wxTreeItemId bellItem;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie))
+        if (tree->GetItemText(item) == bellText)
+            bellItem = item;
+    ASSERT_TRUE(bellItem.IsOk());
+    tree->SelectItem(bellItem);
+    PumpEvents();
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "6");
+    page->SetDlgItemText(IDC_WIZ_NAME, "Bell");
+    page->SetListCurSel(IDC_WIZ_COLORS, 1);
+    EXPECT_FALSE(NextEnabled(sheet)) << "Next waits for Apply";
+    Press(*page, IDC_WIZ_APPLY);
+    PumpEvents();
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
+    EXPECT_EQ(m_view->m_pWizardSheet, nullptr);
+    auto* bell = dynamic_cast<C3DJungleBellDlg*>(m_view->m_pBellDlg);
+    ASSERT_NE(bell, nullptr);
+
+    // The bell made and the window closed: the pane lists the bell's colours to paint with.
+    bell->SetDlgItemText(IDC_BELL_WIDTH, "5");
+    bell->SetDlgItemText(IDC_BELL_TOP, "4");
+    bell->SetDlgItemText(IDC_BELL_GAP, "2");
+    bell->SetDlgItemText(IDC_BELL_BOTTOM, "3");
+    Press(*bell, C3DJungleBellDlg::IDC_CREATE_TEMPLATE);
+    Press(*bell, C3DJungleBellDlg::IDC_CREATE_BELL);
+    ASSERT_EQ(m_view->m_pattern.m_kind, KIND_BELL);
+    Press(*bell, IDCANCEL);
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pBellDlg, nullptr);
+    std::vector<CPaletteColor> listed;
+    m_frame->GetCtrlPane()->GetColorList()->GetDisplayedEntries(listed);
+    ASSERT_EQ(static_cast<int>(listed.size()), m_view->m_pattern.GetPart(0).m_palette.GetColorCount());
+    // With the bell's counts, not those of the design open before.
+    const CDesignPart& part = m_view->m_pattern.GetPart(0);
+    DWORD counted = 0, shown = 0;
+    for (const CPaletteColor& color : listed)
+        counted += color.m_count;
+    for (int bead = 0; bead < part.GetBeadCount(); ++bead)
+        shown += part.GetBead(bead).IsShown() ? 1 : 0;
+    EXPECT_EQ(counted, shown);
 }
 
 TEST_F(WizardProgram, CancelAfterApplyBringsTheDesignBack) {
