@@ -23,6 +23,7 @@
 #include "tools/WizardData.h"
 #include "tools/ui/FlatKindChooserControls.h"
 #include "tools/ui/SelectAutorDlg.h"
+#include "tools/ui/WizardColorList.h"
 #include "tools/ui/WizardSheet.h"
 #include "view/DesignPictureRender.h"
 #include "view/PictureImportServices.h"
@@ -612,15 +613,25 @@ void CWiz_2B_SelectPalette::CreateControls() {
             ShowSelectedPalette();
     });
     lists->Add(palettes, 0, wxEXPAND | wxRIGHT, layout.DluX(4));
-    lists->Add(ListBox(*this, IDC_COLORS, wxSize(layout.DluX(190), layout.DluY(120))), 1, wxEXPAND);
+    m_colors = new CWizardColorList(GetHostWindow(), IDC_COLORS, wxSize(layout.DluX(190), layout.DluY(120)),
+                                    kColorListValue, false);
+    AddDlgItem(IDC_COLORS, m_colors);
+    auto* colors = new wxBoxSizer(wxVERTICAL);
+    colors->Add(m_colors, 1, wxEXPAND);
+    // The corner button sits below the list.
+    colors->Add(m_colors->MakeCornerButton(), 0, wxALIGN_RIGHT | wxTOP, 2);
+    lists->Add(colors, 1, wxEXPAND);
     content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(InfoLabel(*this, IDC_PATH, -1), 0, wxEXPAND | wxBOTTOM, gap);
-    content->Add(layout.Button(IDC_OPEN, 60), 0);
+    content->Add(layout.Line({layout.Button(IDC_OPEN, 60), layout.Button(IDC_WIZ_FIND_COLOR, 50),
+                              layout.Button(IDC_WIZ_COLUMNS, 50)}),
+                 0);
     layout.Finish(content);
 }
 
 BOOL CWiz_2B_SelectPalette::OnInitDialog() {
     CWizardPage::OnInitDialog();
+    m_colors->ApplyViewParameters();
     PaletteKind = 0;
     ListPaletteFiles(m_paths);
     CPattern designCopy = GetSheet()->GetDesignCopy();
@@ -651,18 +662,26 @@ void CWiz_2B_SelectPalette::ShowSelectedPalette() {
         MessageBoxById(IDS_WIZ_PALETTE_LOAD_FAILED, MB_ICONSTOP);
         return;
     }
-    ResetListContent(IDC_COLORS);
-    for (int i = 0; i < m_palette.GetColorCount(); ++i) {
-        const CPaletteColor* color = m_palette.GetColor(i);
-        AddListItem(IDC_COLORS, color->m_mfgCode + "  " + color->m_nick);
-    }
+    // Every colour, in the palette's own order: this page shows a palette, not a design's use of it.
+    m_colors->ShowPalette(m_palette);
     SetDlgItemText(IDC_PATH, path);
 }
 
 BOOL CWiz_2B_SelectPalette::OnCommand(UINT id, UINT code) {
-    if (id == IDC_OPEN && code == BN_CLICKED) {
-        OnOpen();
-        return TRUE;
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_OPEN:
+            OnOpen();
+            return TRUE;
+        case IDC_WIZ_FIND_COLOR:
+            m_colors->ShowFindDialog();
+            return TRUE;
+        case IDC_WIZ_COLUMNS:
+            m_colors->ChooseColumns();
+            return TRUE;
+        default:
+            break;
+        }
     }
     return CWizardPage::OnCommand(id, code);
 }
@@ -696,10 +715,18 @@ BOOL CWiz_2B_SelectPalette::OnSetActive() {
     return CWizardPage::OnSetActive();
 }
 
+BOOL CWiz_2B_SelectPalette::OnKillActive() {
+    m_colors->CloseFindDialog();
+    m_colors->StoreColumnWidths();
+    return CWizardPage::OnKillActive();
+}
+
 LRESULT CWiz_2B_SelectPalette::OnWizardNext() {
     const UINT refusal = AcceptPalette(m_paths, GetSelectedItem(), m_palette, GetWizardData());
-    if (refusal == 0)
+    if (refusal == 0) {
+        m_colors->StoreColumnWidths();
         return 0;
+    }
     MessageBoxById(refusal, MB_ICONSTOP);
     return -1;
 }
@@ -708,7 +735,35 @@ LRESULT CWiz_2B_SelectPalette::OnWizardNext() {
 
 wxWindow* CWizardParamsPage::MakeColorList() {
     platform::CDialogLayout layout(*this);
-    return ListBox(*this, IDC_WIZ_COLORS, wxSize(layout.DluX(150), layout.DluY(110)));
+    m_colors = new CWizardColorList(GetHostWindow(), IDC_WIZ_COLORS, wxSize(layout.DluX(150), layout.DluY(110)),
+                                    kColorListValue, true);
+    AddDlgItem(IDC_WIZ_COLORS, m_colors);
+    return m_colors;
+}
+
+wxSizer* CWizardParamsPage::MakeColorButtons() {
+    platform::CDialogLayout layout(*this);
+    // The corner button stands right of "Колонки...".
+    return layout.Line(
+        {layout.Button(IDC_WIZ_FIND_COLOR, 50), layout.Button(IDC_WIZ_COLUMNS, 50), m_colors->MakeCornerButton()});
+}
+
+BOOL CWizardParamsPage::OnInitDialog() {
+    CWizardPage::OnInitDialog();
+    m_colors->ApplyViewParameters();
+    return TRUE;
+}
+
+BOOL CWizardParamsPage::OnCommand(UINT id, UINT code) {
+    if (code == BN_CLICKED && id == IDC_WIZ_FIND_COLOR) {
+        m_colors->ShowFindDialog();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == IDC_WIZ_COLUMNS) {
+        m_colors->ChooseColumns();
+        return TRUE;
+    }
+    return CWizardPage::OnCommand(id, code);
 }
 
 wxWindow* CWizardParamsPage::MakeShapeList() {
@@ -741,12 +796,7 @@ int CWizardParamsPage::GetSelectedShape() const {
 }
 
 bool CWizardParamsPage::GetSelectedColor(COLORREF& color, int& index) const {
-    const CColorSet& palette = GetSheet()->GetPalettePageColorSet();
-    index = GetListCurSel(IDC_WIZ_COLORS);
-    if (index < 0 || index >= palette.GetColorCount())
-        return false;
-    color = palette.GetColor(index)->GetColorRef();
-    return true;
+    return m_colors->GetSelectedColor(color, index);
 }
 
 int CWizardParamsPage::GetUnit(UINT comboId) const {
@@ -807,24 +857,11 @@ bool CWizardParamsPage::TakeBeadSize() {
 
 BOOL CWizardParamsPage::OnSetActive() {
     CWizardPage::OnSetActive();
-    const CColorSet& palette = GetSheet()->GetPalettePageColorSet();
-    ResetListContent(IDC_WIZ_COLORS);
-    int nearest = -1;
-    int best = 0;
-    const COLORREF wanted = GetWizardData().m_fillColor;
-    for (int i = 0; i < palette.GetColorCount(); ++i) {
-        const CPaletteColor* color = palette.GetColor(i);
-        AddListItem(IDC_WIZ_COLORS, color->m_mfgCode + "  " + color->m_nick);
-        const COLORREF c = color->GetColorRef();
-        const int distance = std::abs(int(GetRValue(c)) - GetRValue(wanted)) +
-                             std::abs(int(GetGValue(c)) - GetGValue(wanted)) +
-                             std::abs(int(GetBValue(c)) - GetBValue(wanted));
-        if (nearest < 0 || distance < best) {
-            nearest = i;
-            best = distance;
-        }
-    }
-    SetListCurSel(IDC_WIZ_COLORS, nearest);
+    m_colors->ShowPalette(GetSheet()->GetPalettePageColorSet());
+    m_colors->SelectNearestColor(GetWizardData().m_fillColor);
+    for (UINT id : {IDC_WIZ_COLORS, IDC_WIZ_FIND_COLOR, IDC_WIZ_COLUMNS})
+        GetDlgItem(id)->Show();
+    m_colors->MakeCornerButton()->Show();
     SetFinishCaption();
     GetSheet()->EnableNext(false);
     m_appliedHere = false;
@@ -832,6 +869,8 @@ BOOL CWizardParamsPage::OnSetActive() {
 }
 
 BOOL CWizardParamsPage::OnKillActive() {
+    m_colors->CloseFindDialog();
+    m_colors->StoreColumnWidths();
     const BOOL left = CWizardPage::OnKillActive();
     GetSheet()->EnableNext(true);
     return left;
@@ -887,7 +926,10 @@ void CWiz_3_SelectPatternParameters::CreateControls() {
     content->Add(top, 0, wxEXPAND | wxBOTTOM, gap);
 
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
-    lists->Add(MakeColorList(), 1, wxEXPAND | wxRIGHT, layout.DluX(4));
+    auto* colors = new wxBoxSizer(wxVERTICAL);
+    colors->Add(MakeColorList(), 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    colors->Add(MakeColorButtons(), 0);
+    lists->Add(colors, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
     lists->Add(MakeShapeList(), 0, wxEXPAND);
     content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Label(1403), layout.Edit(IDC_WIZ_NAME, 120), layout.Button(IDC_WIZ_APPLY, 60)}), 0,
@@ -1163,7 +1205,10 @@ void CWiz_3_SelectCGBParameters::CreateControls() {
     top->Add(fields, 0);
     content->Add(top, 0, wxEXPAND | wxBOTTOM, gap);
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
-    lists->Add(MakeColorList(), 1, wxEXPAND | wxRIGHT, layout.DluX(4));
+    auto* colors = new wxBoxSizer(wxVERTICAL);
+    colors->Add(MakeColorList(), 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    colors->Add(MakeColorButtons(), 0);
+    lists->Add(colors, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
     lists->Add(MakeShapeList(), 0, wxEXPAND);
     content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Label(1403), layout.Edit(IDC_WIZ_NAME, 120), layout.Button(IDC_WIZ_APPLY, 60)}), 0,
@@ -1208,17 +1253,15 @@ BOOL CWiz_3_SelectCGBParameters::OnInitDialog() {
 int CWiz_3_SelectCGBParameters::GetSelectedKind() const {
     auto* tree = dynamic_cast<wxTreeCtrl*>(GetDlgItem(IDC_WIZ_TREE));
     const wxTreeItemId item = tree == nullptr ? wxTreeItemId() : tree->GetSelection();
-    if (!item.IsOk())
-        return -1;
-    auto* data = dynamic_cast<CTopologyItemData*>(tree->GetItemData(item));
-    return data == nullptr ? -1 : GetTopologyTreeItems()[data->m_index].m_kind;
+    auto* data = item.IsOk() ? dynamic_cast<CTopologyItemData*>(tree->GetItemData(item)) : nullptr;
+    return GetTopologyItemKind(data == nullptr ? -1 : data->m_index);
 }
 
 void CWiz_3_SelectCGBParameters::OnTreeSelection() {
     if (!m_reacting)
         return;
     const int kind = GetSelectedKind();
-    if (kind < 0)
+    if (kind == kNoTopologyKind)
         return;
     CWizardData& record = GetWizardData();
     const CTopologyFields shown = SelectTopology(kind, record);
@@ -1234,7 +1277,7 @@ void CWiz_3_SelectCGBParameters::OnTreeSelection() {
 
 void CWiz_3_SelectCGBParameters::UpdateStarWidth() {
     const int kind = GetSelectedKind();
-    if (kind < 0)
+    if (kind == kNoTopologyKind)
         return;
     const CString width = FormatStarBeadWidth(kind, GetDlgItemText(IDC_WIZ_BEAD_HEIGHT));
     if (width.empty())
@@ -1273,7 +1316,7 @@ void CWiz_3_SelectCGBParameters::OnApplyDesign() {
     record.m_geometricFlag = 1;
     CGeometricFields fields;
     const int kind = GetSelectedKind();
-    fields.m_itemSelected = kind >= 0;
+    fields.m_itemSelected = kind != kNoTopologyKind;
     fields.m_itemKind = kind;
     fields.m_rows = GetDlgItemText(IDC_WIZ_WIDTH_BEADS);
     fields.m_hole = GetDlgItemText(IDC_WIZ_HOLE);
