@@ -18,6 +18,8 @@
 #include "platform/FileDialogs.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
 #include "tools/WizardData.h"
@@ -35,6 +37,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -47,10 +50,16 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 namespace {
 
 constexpr UINT kTextFace = 0x004060;
+constexpr UINT IDS_KIND_COLUMN = 409, IDS_SHAPE_COLUMN = 1027;
+// The bead shapes' icons by shape code.
+constexpr UINT kShapeIcons[] = {737, 738, 739, 740, 688, 692, 693, 695, 696, 741, 742,
+                                744, 743, 746, 745, 747, 748, 749, 750, 751, 752, 753};
 
 wxListBox* ListBox(platform::CDlgHost& host, UINT id, const wxSize& size) {
     auto* list = new wxListBox(host.GetHostWindow(), wxID_ANY, wxDefaultPosition, size);
@@ -768,11 +777,27 @@ BOOL CWizardParamsPage::OnCommand(UINT id, UINT code) {
 
 wxWindow* CWizardParamsPage::MakeShapeList() {
     platform::CDialogLayout layout(*this);
-    return ListBox(*this, IDC_WIZ_SHAPES, wxSize(layout.DluX(90), layout.DluY(110)));
+    const wxSize size(layout.DluX(90), layout.DluY(110));
+    auto* shapes = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, size,
+                                  wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    AddDlgItem(IDC_WIZ_SHAPES, shapes);
+    // One icon per shape code, in code order.
+    auto* icons = new wxImageList(16, 16, true, static_cast<int>(std::size(kShapeIcons)));
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    for (const UINT id : kShapeIcons) {
+        const auto image = library != nullptr ? library->Icon(id, 16) : std::nullopt;
+        icons->Add(image ? wxBitmap(platform::ToWxImage(*image)) : wxBitmap(16, 16));
+    }
+    shapes->AssignImageList(icons, wxIMAGE_LIST_SMALL);
+    shapes->InsertColumn(0, platform::ToWx(LoadResString(IDS_SHAPE_COLUMN)), wxLIST_FORMAT_LEFT, size.x - 16);
+    return shapes;
 }
 
 void CWizardParamsPage::FillShapes() {
-    ResetListContent(IDC_WIZ_SHAPES);
+    auto* shapes = dynamic_cast<wxListCtrl*>(GetDlgItem(IDC_WIZ_SHAPES));
+    if (shapes == nullptr)
+        return;
+    shapes->DeleteAllItems();
     m_shapeCodes.clear();
     const CPattern& design = GetSheet()->GetView().m_pattern;
     for (int code = 0; code < 22; ++code) {
@@ -781,18 +806,23 @@ void CWizardParamsPage::FillShapes() {
                                  design.m_enabledEffects.end();
         if (!enabled)
             continue;
+        const long item =
+            shapes->InsertItem(static_cast<long>(m_shapeCodes.size()), platform::ToWx(GetBeadShapeName(code)), code);
+        shapes->SetItemData(item, code);
         m_shapeCodes.push_back(code);
-        AddListItem(IDC_WIZ_SHAPES, GetBeadShapeName(code));
     }
     const int wanted = GetWizardData().m_beadShape - 1;
     for (size_t i = 0; i < m_shapeCodes.size(); ++i)
-        if (m_shapeCodes[i] == wanted)
-            SetListCurSel(IDC_WIZ_SHAPES, static_cast<int>(i));
+        if (m_shapeCodes[i] == wanted) {
+            shapes->SetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            shapes->EnsureVisible(static_cast<long>(i));
+        }
 }
 
 int CWizardParamsPage::GetSelectedShape() const {
-    const int selected = GetListCurSel(IDC_WIZ_SHAPES);
-    return selected >= 0 && selected < static_cast<int>(m_shapeCodes.size()) ? m_shapeCodes[selected] : -1;
+    auto* shapes = dynamic_cast<wxListCtrl*>(GetDlgItem(IDC_WIZ_SHAPES));
+    const long selected = shapes == nullptr ? -1 : shapes->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return selected >= 0 && selected < static_cast<long>(m_shapeCodes.size()) ? m_shapeCodes[selected] : -1;
 }
 
 bool CWizardParamsPage::GetSelectedColor(COLORREF& color, int& index) const {
@@ -915,8 +945,10 @@ void CWiz_3_SelectPatternParameters::CreateControls() {
     sizes->Add(layout.DropList(IDC_WIZ_BEAD_SIZES, 80));
     top->Add(sizes, 0, wxRIGHT, layout.DluX(6));
 
-    auto* kinds = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition,
-                                 wxSize(layout.DluX(110), layout.DluY(100)), wxLC_REPORT | wxLC_SINGLE_SEL);
+    const wxSize kindsSize(layout.DluX(110), layout.DluY(100));
+    auto* kinds =
+        new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, kindsSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    kinds->InsertColumn(0, platform::ToWx(LoadResString(IDS_KIND_COLUMN)), wxLIST_FORMAT_LEFT, kindsSize.x - 20);
     AddDlgItem(IDC_WIZ_KINDS, kinds);
     kinds->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) {
         if (m_reacting)

@@ -9,6 +9,7 @@
 #include "palette/PaletteFiles.h"
 #include "panels/ColorListRecord.h"
 #include "platform/Clipboard.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -23,7 +24,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/treectrl.h>
 #include <wx/weakref.h>
@@ -592,6 +596,46 @@ TEST_F(WizardSheetWindow, DamagedRecentPictureRemoved) {
         platform::uitest::PumpEvents();
     }
     EXPECT_EQ(m_boxes.Boxes().size(), 2u);
+}
+
+// The sheet keeps its status line left of its buttons and comes back onto the display when a page makes it grow;
+// the bead shapes are listed with their icons under "Форма бисера" and Apply takes the chosen one.
+TEST_F(WizardSheetWindow, SheetLayoutAndShapeList) {
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    sheet->Move(area.x, area.GetBottom() - 60);
+    platform::uitest::PumpEvents();
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    for (int i = 0; i < 5; ++i)
+        platform::uitest::PumpEvents();
+    EXPECT_LE(sheet->GetRect().GetBottom(), area.GetBottom());
+    const wxRect status = sheet->GetDlgItem(IDC_WIZARD_STATUS)->GetRect();
+    const wxRect back = sheet->GetDlgItem(ID_WIZBACK)->GetRect();
+    EXPECT_EQ(status.GetSize(), wxSize(440, 38));
+    EXPECT_LT(status.GetRight(), back.GetLeft());
+    EXPECT_TRUE(status.Intersects(wxRect(status.x, back.y, status.width, back.height)));
+
+    auto* shapes = dynamic_cast<wxListCtrl*>(page->GetDlgItem(IDC_WIZ_SHAPES));
+    ASSERT_NE(shapes, nullptr);
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(shapes->GetColumn(0, column));
+    EXPECT_EQ(column.GetText(), platform::ToWx(LoadResString(1027)));
+    ASSERT_NE(shapes->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+    EXPECT_EQ(shapes->GetImageList(wxIMAGE_LIST_SMALL)->GetImageCount(), 22);
+    ASSERT_GT(shapes->GetItemCount(), 3);
+    const int code = static_cast<int>(shapes->GetItemData(3));
+    shapes->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    Choose(page, IDC_WIZ_SIZE_IN_BEADS);
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
+    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    PickColor(page, 1);
+    Press(*page, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+    EXPECT_EQ(sheet->GetWizardData().m_beadShape, code + 1);
 }
 
 } // namespace
