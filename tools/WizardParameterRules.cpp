@@ -289,6 +289,12 @@ int FindTopologyTreeItem(int kind) {
     return -1;
 }
 
+int GetTopologyItemKind(int item) {
+    const auto& items = GetTopologyTreeItems();
+    return item >= 0 && item < static_cast<int>(items.size()) ? items[static_cast<size_t>(item)].m_kind
+                                                              : kNoTopologyKind;
+}
+
 int NormaliseGeometricKind(int kind) {
     return IsTreeKind(kind) ? kind : KIND_PEYOTE_TRIANGLE;
 }

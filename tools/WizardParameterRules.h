@@ -29,6 +29,8 @@ enum : UINT {
     IDC_WIZ_KINDS = 1997,
     IDC_WIZ_TREE = 2115,
     IDC_WIZ_COLORS = 1417,
+    IDC_WIZ_FIND_COLOR = 1385,
+    IDC_WIZ_COLUMNS = 1348,
     IDC_WIZ_SHAPES = 1421,
     IDC_WIZ_NAME = 1402,
     IDC_WIZ_APPLY = 1378,
@@ -124,6 +126,9 @@ const std::vector<CTopologyTreeItem>& GetTopologyTreeItems();
 CString GetTopologyTreeItemText(const CTopologyTreeItem& item);
 // The item to preselect for the view's kind (never the bell), -1 for none.
 int FindTopologyTreeItem(int kind);
+// The kind an item stands for; with no item (-1 or outside the tree) the page's kind is kNoTopologyKind.
+inline constexpr int kNoTopologyKind = 1000;
+int GetTopologyItemKind(int item);
 // A kind that is none of the tree's becomes 21.
 int NormaliseGeometricKind(int kind);
 // The label of 1398 for the kind: 2159, 2161 for the 3D figure, 0 for none.

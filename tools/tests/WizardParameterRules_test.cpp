@@ -51,10 +51,17 @@ TEST_F(WizardParameters, LengthsAndFitting) {
     // 25.4 mm with 0.1-inch beads and no gap: 10 peyote beads.
     const double width = ReadWizardLength("25.4", UNIT_MILLIMETRE);
     EXPECT_EQ(FitWidthInBeads(1, 0.1, 0, width), 10);
-    EXPECT_EQ(FitWidthInBeads(13, 0.1, 0, width), FitWidthInBeads(13, 0.1, 0, width));
-    // The search stops at the first worse count: a length below one bead answers 1.
+    // A length below one bead answers 1; an equally near count does not replace the first (1 and 2 beads of a
+    // quarter inch are both 1/8 inch from 3/8); the count never passes 19999.
     EXPECT_EQ(FitWidthInBeads(1, 0.1, 0, 0.01), 1);
-    EXPECT_EQ(FitHeightInBeads(10, 0.1, 0, 1.0), FitHeightInBeads(10, 0.1, 0, 1.0));
+    EXPECT_EQ(FitWidthInBeads(1, 0.25, 0, 0.375), 1);
+    EXPECT_EQ(FitWidthInBeads(1, 0.1, 0, 2000), 19999);
+    // The search starts from a best difference of 99999 inches: a longer length is worse at once and fits nothing.
+    EXPECT_EQ(FitWidthInBeads(1, 0.1, 0, 1e6), 0);
+    // Sacred peyote rows: three rows take five thirds of a bead, so one inch of 0.1-inch beads holds 18.
+    EXPECT_EQ(FitHeightInBeads(13, 0.1, 0, 1.0), 18);
+    // Brick rows with gaps: 10 rows of 0.09 with 9 gaps of 0.01 make 0.99 inch.
+    EXPECT_EQ(FitHeightInBeads(10, 0.09, 0.01, 1.0), 10);
 }
 
 TEST_F(WizardParameters, ClassicChecks) {
@@ -212,6 +219,9 @@ TEST_F(WizardParameters, TopologyTree) {
     EXPECT_EQ(doubles, 9);
     EXPECT_EQ(polygons, 8);
     EXPECT_EQ(GetTopologyTreeItemText(items[FindTopologyTreeItem(44)]), Cp("Обычная звезда, 9 лучей"));
+    EXPECT_EQ(GetTopologyItemKind(FindTopologyTreeItem(44)), 44);
+    EXPECT_EQ(GetTopologyItemKind(-1), 1000);
+    EXPECT_EQ(GetTopologyItemKind(static_cast<int>(items.size())), 1000);
     EXPECT_EQ(FindTopologyTreeItem(KIND_BELL), -1);
     EXPECT_EQ(FindTopologyTreeItem(5), -1);
     EXPECT_EQ(NormaliseGeometricKind(5), 21);

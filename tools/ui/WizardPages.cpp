@@ -18,11 +18,14 @@
 #include "platform/FileDialogs.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
 #include "tools/WizardData.h"
 #include "tools/ui/FlatKindChooserControls.h"
 #include "tools/ui/SelectAutorDlg.h"
+#include "tools/ui/WizardColorList.h"
 #include "tools/ui/WizardSheet.h"
 #include "view/DesignPictureRender.h"
 #include "view/PictureImportServices.h"
@@ -34,6 +37,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/imaglist.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -46,10 +50,16 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
 
 namespace {
 
 constexpr UINT kTextFace = 0x004060;
+constexpr UINT IDS_KIND_COLUMN = 409, IDS_SHAPE_COLUMN = 1027;
+// The bead shapes' icons by shape code.
+constexpr UINT kShapeIcons[] = {737, 738, 739, 740, 688, 692, 693, 695, 696, 741, 742,
+                                744, 743, 746, 745, 747, 748, 749, 750, 751, 752, 753};
 
 wxListBox* ListBox(platform::CDlgHost& host, UINT id, const wxSize& size) {
     auto* list = new wxListBox(host.GetHostWindow(), wxID_ANY, wxDefaultPosition, size);
@@ -612,15 +622,25 @@ void CWiz_2B_SelectPalette::CreateControls() {
             ShowSelectedPalette();
     });
     lists->Add(palettes, 0, wxEXPAND | wxRIGHT, layout.DluX(4));
-    lists->Add(ListBox(*this, IDC_COLORS, wxSize(layout.DluX(190), layout.DluY(120))), 1, wxEXPAND);
+    m_colors = new CWizardColorList(GetHostWindow(), IDC_COLORS, wxSize(layout.DluX(190), layout.DluY(120)),
+                                    kColorListValue, false);
+    AddDlgItem(IDC_COLORS, m_colors);
+    auto* colors = new wxBoxSizer(wxVERTICAL);
+    colors->Add(m_colors, 1, wxEXPAND);
+    // The corner button sits below the list.
+    colors->Add(m_colors->MakeCornerButton(), 0, wxALIGN_RIGHT | wxTOP, 2);
+    lists->Add(colors, 1, wxEXPAND);
     content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(InfoLabel(*this, IDC_PATH, -1), 0, wxEXPAND | wxBOTTOM, gap);
-    content->Add(layout.Button(IDC_OPEN, 60), 0);
+    content->Add(layout.Line({layout.Button(IDC_OPEN, 60), layout.Button(IDC_WIZ_FIND_COLOR, 50),
+                              layout.Button(IDC_WIZ_COLUMNS, 50)}),
+                 0);
     layout.Finish(content);
 }
 
 BOOL CWiz_2B_SelectPalette::OnInitDialog() {
     CWizardPage::OnInitDialog();
+    m_colors->ApplyViewParameters();
     PaletteKind = 0;
     ListPaletteFiles(m_paths);
     CPattern designCopy = GetSheet()->GetDesignCopy();
@@ -651,18 +671,26 @@ void CWiz_2B_SelectPalette::ShowSelectedPalette() {
         MessageBoxById(IDS_WIZ_PALETTE_LOAD_FAILED, MB_ICONSTOP);
         return;
     }
-    ResetListContent(IDC_COLORS);
-    for (int i = 0; i < m_palette.GetColorCount(); ++i) {
-        const CPaletteColor* color = m_palette.GetColor(i);
-        AddListItem(IDC_COLORS, color->m_mfgCode + "  " + color->m_nick);
-    }
+    // Every colour, in the palette's own order: this page shows a palette, not a design's use of it.
+    m_colors->ShowPalette(m_palette);
     SetDlgItemText(IDC_PATH, path);
 }
 
 BOOL CWiz_2B_SelectPalette::OnCommand(UINT id, UINT code) {
-    if (id == IDC_OPEN && code == BN_CLICKED) {
-        OnOpen();
-        return TRUE;
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_OPEN:
+            OnOpen();
+            return TRUE;
+        case IDC_WIZ_FIND_COLOR:
+            m_colors->ShowFindDialog();
+            return TRUE;
+        case IDC_WIZ_COLUMNS:
+            m_colors->ChooseColumns();
+            return TRUE;
+        default:
+            break;
+        }
     }
     return CWizardPage::OnCommand(id, code);
 }
@@ -696,10 +724,18 @@ BOOL CWiz_2B_SelectPalette::OnSetActive() {
     return CWizardPage::OnSetActive();
 }
 
+BOOL CWiz_2B_SelectPalette::OnKillActive() {
+    m_colors->CloseFindDialog();
+    m_colors->StoreColumnWidths();
+    return CWizardPage::OnKillActive();
+}
+
 LRESULT CWiz_2B_SelectPalette::OnWizardNext() {
     const UINT refusal = AcceptPalette(m_paths, GetSelectedItem(), m_palette, GetWizardData());
-    if (refusal == 0)
+    if (refusal == 0) {
+        m_colors->StoreColumnWidths();
         return 0;
+    }
     MessageBoxById(refusal, MB_ICONSTOP);
     return -1;
 }
@@ -708,16 +744,60 @@ LRESULT CWiz_2B_SelectPalette::OnWizardNext() {
 
 wxWindow* CWizardParamsPage::MakeColorList() {
     platform::CDialogLayout layout(*this);
-    return ListBox(*this, IDC_WIZ_COLORS, wxSize(layout.DluX(150), layout.DluY(110)));
+    m_colors = new CWizardColorList(GetHostWindow(), IDC_WIZ_COLORS, wxSize(layout.DluX(150), layout.DluY(110)),
+                                    kColorListValue, true);
+    AddDlgItem(IDC_WIZ_COLORS, m_colors);
+    return m_colors;
+}
+
+wxSizer* CWizardParamsPage::MakeColorButtons() {
+    platform::CDialogLayout layout(*this);
+    // The corner button stands right of "Колонки...".
+    return layout.Line(
+        {layout.Button(IDC_WIZ_FIND_COLOR, 50), layout.Button(IDC_WIZ_COLUMNS, 50), m_colors->MakeCornerButton()});
+}
+
+BOOL CWizardParamsPage::OnInitDialog() {
+    CWizardPage::OnInitDialog();
+    m_colors->ApplyViewParameters();
+    return TRUE;
+}
+
+BOOL CWizardParamsPage::OnCommand(UINT id, UINT code) {
+    if (code == BN_CLICKED && id == IDC_WIZ_FIND_COLOR) {
+        m_colors->ShowFindDialog();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == IDC_WIZ_COLUMNS) {
+        m_colors->ChooseColumns();
+        return TRUE;
+    }
+    return CWizardPage::OnCommand(id, code);
 }
 
 wxWindow* CWizardParamsPage::MakeShapeList() {
     platform::CDialogLayout layout(*this);
-    return ListBox(*this, IDC_WIZ_SHAPES, wxSize(layout.DluX(90), layout.DluY(110)));
+    const wxSize size(layout.DluX(90), layout.DluY(110));
+    auto* shapes = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, size,
+                                  wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
+    AddDlgItem(IDC_WIZ_SHAPES, shapes);
+    // One icon per shape code, in code order.
+    auto* icons = new wxImageList(16, 16, true, static_cast<int>(std::size(kShapeIcons)));
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    for (const UINT id : kShapeIcons) {
+        const auto image = library != nullptr ? library->Icon(id, 16) : std::nullopt;
+        icons->Add(image ? wxBitmap(platform::ToWxImage(*image)) : wxBitmap(16, 16));
+    }
+    shapes->AssignImageList(icons, wxIMAGE_LIST_SMALL);
+    shapes->InsertColumn(0, platform::ToWx(LoadResString(IDS_SHAPE_COLUMN)), wxLIST_FORMAT_LEFT, size.x - 16);
+    return shapes;
 }
 
 void CWizardParamsPage::FillShapes() {
-    ResetListContent(IDC_WIZ_SHAPES);
+    auto* shapes = dynamic_cast<wxListCtrl*>(GetDlgItem(IDC_WIZ_SHAPES));
+    if (shapes == nullptr)
+        return;
+    shapes->DeleteAllItems();
     m_shapeCodes.clear();
     const CPattern& design = GetSheet()->GetView().m_pattern;
     for (int code = 0; code < 22; ++code) {
@@ -726,27 +806,27 @@ void CWizardParamsPage::FillShapes() {
                                  design.m_enabledEffects.end();
         if (!enabled)
             continue;
+        const long item =
+            shapes->InsertItem(static_cast<long>(m_shapeCodes.size()), platform::ToWx(GetBeadShapeName(code)), code);
+        shapes->SetItemData(item, code);
         m_shapeCodes.push_back(code);
-        AddListItem(IDC_WIZ_SHAPES, GetBeadShapeName(code));
     }
     const int wanted = GetWizardData().m_beadShape - 1;
     for (size_t i = 0; i < m_shapeCodes.size(); ++i)
-        if (m_shapeCodes[i] == wanted)
-            SetListCurSel(IDC_WIZ_SHAPES, static_cast<int>(i));
+        if (m_shapeCodes[i] == wanted) {
+            shapes->SetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            shapes->EnsureVisible(static_cast<long>(i));
+        }
 }
 
 int CWizardParamsPage::GetSelectedShape() const {
-    const int selected = GetListCurSel(IDC_WIZ_SHAPES);
-    return selected >= 0 && selected < static_cast<int>(m_shapeCodes.size()) ? m_shapeCodes[selected] : -1;
+    auto* shapes = dynamic_cast<wxListCtrl*>(GetDlgItem(IDC_WIZ_SHAPES));
+    const long selected = shapes == nullptr ? -1 : shapes->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return selected >= 0 && selected < static_cast<long>(m_shapeCodes.size()) ? m_shapeCodes[selected] : -1;
 }
 
 bool CWizardParamsPage::GetSelectedColor(COLORREF& color, int& index) const {
-    const CColorSet& palette = GetSheet()->GetPalettePageColorSet();
-    index = GetListCurSel(IDC_WIZ_COLORS);
-    if (index < 0 || index >= palette.GetColorCount())
-        return false;
-    color = palette.GetColor(index)->GetColorRef();
-    return true;
+    return m_colors->GetSelectedColor(color, index);
 }
 
 int CWizardParamsPage::GetUnit(UINT comboId) const {
@@ -807,24 +887,11 @@ bool CWizardParamsPage::TakeBeadSize() {
 
 BOOL CWizardParamsPage::OnSetActive() {
     CWizardPage::OnSetActive();
-    const CColorSet& palette = GetSheet()->GetPalettePageColorSet();
-    ResetListContent(IDC_WIZ_COLORS);
-    int nearest = -1;
-    int best = 0;
-    const COLORREF wanted = GetWizardData().m_fillColor;
-    for (int i = 0; i < palette.GetColorCount(); ++i) {
-        const CPaletteColor* color = palette.GetColor(i);
-        AddListItem(IDC_WIZ_COLORS, color->m_mfgCode + "  " + color->m_nick);
-        const COLORREF c = color->GetColorRef();
-        const int distance = std::abs(int(GetRValue(c)) - GetRValue(wanted)) +
-                             std::abs(int(GetGValue(c)) - GetGValue(wanted)) +
-                             std::abs(int(GetBValue(c)) - GetBValue(wanted));
-        if (nearest < 0 || distance < best) {
-            nearest = i;
-            best = distance;
-        }
-    }
-    SetListCurSel(IDC_WIZ_COLORS, nearest);
+    m_colors->ShowPalette(GetSheet()->GetPalettePageColorSet());
+    m_colors->SelectNearestColor(GetWizardData().m_fillColor);
+    for (UINT id : {IDC_WIZ_COLORS, IDC_WIZ_FIND_COLOR, IDC_WIZ_COLUMNS})
+        GetDlgItem(id)->Show();
+    m_colors->MakeCornerButton()->Show();
     SetFinishCaption();
     GetSheet()->EnableNext(false);
     m_appliedHere = false;
@@ -832,6 +899,8 @@ BOOL CWizardParamsPage::OnSetActive() {
 }
 
 BOOL CWizardParamsPage::OnKillActive() {
+    m_colors->CloseFindDialog();
+    m_colors->StoreColumnWidths();
     const BOOL left = CWizardPage::OnKillActive();
     GetSheet()->EnableNext(true);
     return left;
@@ -876,8 +945,10 @@ void CWiz_3_SelectPatternParameters::CreateControls() {
     sizes->Add(layout.DropList(IDC_WIZ_BEAD_SIZES, 80));
     top->Add(sizes, 0, wxRIGHT, layout.DluX(6));
 
-    auto* kinds = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition,
-                                 wxSize(layout.DluX(110), layout.DluY(100)), wxLC_REPORT | wxLC_SINGLE_SEL);
+    const wxSize kindsSize(layout.DluX(110), layout.DluY(100));
+    auto* kinds =
+        new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, kindsSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    kinds->InsertColumn(0, platform::ToWx(LoadResString(IDS_KIND_COLUMN)), wxLIST_FORMAT_LEFT, kindsSize.x - 20);
     AddDlgItem(IDC_WIZ_KINDS, kinds);
     kinds->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) {
         if (m_reacting)
@@ -887,7 +958,10 @@ void CWiz_3_SelectPatternParameters::CreateControls() {
     content->Add(top, 0, wxEXPAND | wxBOTTOM, gap);
 
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
-    lists->Add(MakeColorList(), 1, wxEXPAND | wxRIGHT, layout.DluX(4));
+    auto* colors = new wxBoxSizer(wxVERTICAL);
+    colors->Add(MakeColorList(), 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    colors->Add(MakeColorButtons(), 0);
+    lists->Add(colors, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
     lists->Add(MakeShapeList(), 0, wxEXPAND);
     content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Label(1403), layout.Edit(IDC_WIZ_NAME, 120), layout.Button(IDC_WIZ_APPLY, 60)}), 0,
@@ -1163,7 +1237,10 @@ void CWiz_3_SelectCGBParameters::CreateControls() {
     top->Add(fields, 0);
     content->Add(top, 0, wxEXPAND | wxBOTTOM, gap);
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
-    lists->Add(MakeColorList(), 1, wxEXPAND | wxRIGHT, layout.DluX(4));
+    auto* colors = new wxBoxSizer(wxVERTICAL);
+    colors->Add(MakeColorList(), 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    colors->Add(MakeColorButtons(), 0);
+    lists->Add(colors, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
     lists->Add(MakeShapeList(), 0, wxEXPAND);
     content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Label(1403), layout.Edit(IDC_WIZ_NAME, 120), layout.Button(IDC_WIZ_APPLY, 60)}), 0,
@@ -1208,17 +1285,15 @@ BOOL CWiz_3_SelectCGBParameters::OnInitDialog() {
 int CWiz_3_SelectCGBParameters::GetSelectedKind() const {
     auto* tree = dynamic_cast<wxTreeCtrl*>(GetDlgItem(IDC_WIZ_TREE));
     const wxTreeItemId item = tree == nullptr ? wxTreeItemId() : tree->GetSelection();
-    if (!item.IsOk())
-        return -1;
-    auto* data = dynamic_cast<CTopologyItemData*>(tree->GetItemData(item));
-    return data == nullptr ? -1 : GetTopologyTreeItems()[data->m_index].m_kind;
+    auto* data = item.IsOk() ? dynamic_cast<CTopologyItemData*>(tree->GetItemData(item)) : nullptr;
+    return GetTopologyItemKind(data == nullptr ? -1 : data->m_index);
 }
 
 void CWiz_3_SelectCGBParameters::OnTreeSelection() {
     if (!m_reacting)
         return;
     const int kind = GetSelectedKind();
-    if (kind < 0)
+    if (kind == kNoTopologyKind)
         return;
     CWizardData& record = GetWizardData();
     const CTopologyFields shown = SelectTopology(kind, record);
@@ -1234,7 +1309,7 @@ void CWiz_3_SelectCGBParameters::OnTreeSelection() {
 
 void CWiz_3_SelectCGBParameters::UpdateStarWidth() {
     const int kind = GetSelectedKind();
-    if (kind < 0)
+    if (kind == kNoTopologyKind)
         return;
     const CString width = FormatStarBeadWidth(kind, GetDlgItemText(IDC_WIZ_BEAD_HEIGHT));
     if (width.empty())
@@ -1273,7 +1348,7 @@ void CWiz_3_SelectCGBParameters::OnApplyDesign() {
     record.m_geometricFlag = 1;
     CGeometricFields fields;
     const int kind = GetSelectedKind();
-    fields.m_itemSelected = kind >= 0;
+    fields.m_itemSelected = kind != kNoTopologyKind;
     fields.m_itemKind = kind;
     fields.m_rows = GetDlgItemText(IDC_WIZ_WIDTH_BEADS);
     fields.m_hole = GetDlgItemText(IDC_WIZ_HOLE);

@@ -14,6 +14,7 @@
 
 class CWizardData;
 class CImage;
+class CWizardColorList;
 class CWizardSheet;
 class wxListBox;
 class wxTreeCtrl;
@@ -111,9 +112,12 @@ private:
 class CWiz_2B_SelectPalette : public CWizardPage {
 public:
     static constexpr UINT IDC_PALETTES = 1711, IDC_COLORS = 1376, IDC_PATH = 1306, IDC_OPEN = 1370;
+    static constexpr const char* kColorListValue = "PaletteColorsNewDesignWizard_18_May_2021";
     CWiz_2B_SelectPalette() : CWizardPage(178) {}
     CColorSet& GetColorSet() { return m_palette; }
+    CWizardColorList* GetColorList() const { return m_colors; }
     BOOL OnSetActive() override;
+    BOOL OnKillActive() override;
     LRESULT OnWizardNext() override;
 
 protected:
@@ -127,6 +131,7 @@ private:
     void OnOpen();
     void ShowSelectedPalette();
     CColorSet m_palette;
+    CWizardColorList* m_colors = nullptr;
     std::vector<CString> m_paths;
     bool m_initialised = false;
 };
@@ -134,12 +139,18 @@ private:
 // What both parameters pages share: the colour list of the palette page's palette and the bead shapes.
 class CWizardParamsPage : public CWizardPage {
 public:
+    static constexpr const char* kColorListValue = "NewDesignColor_18_May_2021";
     using CWizardPage::CWizardPage;
+    CWizardColorList* GetColorList() const { return m_colors; }
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
 
 protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
     wxWindow* MakeColorList();
+    // Find, columns and the list's corner button, in a row.
+    wxSizer* MakeColorButtons();
     wxWindow* MakeShapeList();
     void FillShapes();
     // The selected colour of the list; false when none is.
@@ -157,6 +168,7 @@ protected:
     bool TakeBeadSize();
     // After a design was built: render, undo reset, Next enabled.
     void ShowNewDesign();
+    CWizardColorList* m_colors = nullptr;
     bool m_reacting = false;
     bool m_appliedHere = false;
     std::vector<int> m_shapeCodes;
@@ -201,7 +213,7 @@ protected:
     BOOL OnCommand(UINT id, UINT code) override;
 
 private:
-    // The kind of the selected tree item, -1 with none.
+    // The kind of the selected tree item, kNoTopologyKind with none.
     int GetSelectedKind() const;
     void OnTreeSelection();
     void UpdateStarWidth();

@@ -8,10 +8,12 @@
 #include "platform/ui/WxString.h"
 #include "view/TabViewCore.h"
 
+#include <wx/display.h>
 #include <wx/font.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -96,18 +98,40 @@ BOOL CWizardSheet::OnInitDialog() {
     CPropertySheet::OnInitDialog();
     SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP | wxMINIMIZE_BOX | wxSYSTEM_MENU | wxCLOSE_BOX | wxCAPTION);
     SetIcon(IDI_WIZARD);
-    // The status line at the left of the button row.
+    // The status line at the left of the button row, 440 x 38 pixels.
     m_status = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(440, 38), wxST_NO_AUTORESIZE);
-    m_status->SetFont(wxFont(wxFontInfo(10).FaceName("Tahoma").Bold()));
+    m_status->SetMinSize(wxSize(440, 38));
+    m_status->SetFont(wxFont(wxFontInfo(wxSize(0, 14)).FaceName("Tahoma").Bold()));
     m_status->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
     AddDlgItem(IDC_WIZARD_STATUS, m_status);
-    if (wxSizer* column = GetSizer()) {
+    wxSizer* column = GetSizer();
+    wxSizerItem* buttons = column != nullptr && column->GetItemCount() > 1 ? column->GetItem(size_t{1}) : nullptr;
+    if (buttons != nullptr && buttons->IsSizer()) {
+        buttons->GetSizer()->Insert(0, m_status, 0, wxALIGN_CENTER_VERTICAL);
+        Fit();
+    } else if (column != nullptr) {
         column->Add(m_status, 0, wxLEFT | wxBOTTOM, 10);
         Fit();
     }
     if (wxWindow* pane = GetParent())
         PositionWindowBeside(this, pane, true, 2);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { KeepOnDisplay(); });
+    });
     return TRUE;
+}
+
+void CWizardSheet::KeepOnDisplay() {
+    if (m_ending)
+        return;
+    const int display = wxDisplay::GetFromWindow(this);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect now = GetRect();
+    const wxPoint moved(std::max(area.x, std::min(now.x, area.GetRight() + 1 - now.width)),
+                        std::max(area.y, std::min(now.y, area.GetBottom() + 1 - now.height)));
+    if (moved != now.GetPosition())
+        Move(moved);
 }
 
 void CWizardSheet::EnableNext(bool enable) {

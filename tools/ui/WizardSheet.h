@@ -50,6 +50,8 @@ private:
     void DoFinish(int page);
     void DoCancel();
     void End();
+    // A page that made the sheet grow may have pushed it off the display; it moves back onto it.
+    void KeepOnDisplay();
 
     CTabViewCore& m_view;
     CTabViewToolWindows& m_windows;

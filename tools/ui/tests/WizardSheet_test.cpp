@@ -1,29 +1,40 @@
+#include "controls/ui/StyleButtonWindows.h"
 #include "design/tests/DesignTestSupport.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/StringResources.h"
+#include "foundation/Texts.h"
 #include "imaging/Image.h"
 #include "palette/PaletteFiles.h"
+#include "panels/ColorListRecord.h"
 #include "platform/Clipboard.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "tools/tests/ToolsTestSupport.h"
+#include "tools/ui/WizardColorList.h"
 #include "tools/ui/WizardSheet.h"
 #include "tools/ui/WizardToolsServices.h"
 #include "view/DesignFilePreview.h"
 #include "view/PictureImportServices.h"
 #include "view/TabViewCore.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/treectrl.h>
+#include <wx/weakref.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -100,6 +111,17 @@ protected:
 
     static bool NextEnabled(CWizardSheet* sheet) { return sheet->GetDlgItem(ID_WIZNEXT)->IsEnabled(); }
 
+    static CWizardColorList* ColorList(CPropertyPage* page, UINT id) {
+        return dynamic_cast<CWizardColorList*>(page->GetDlgItem(id));
+    }
+
+    // Picks a palette entry in a parameters page's colour list.
+    static void PickColor(CPropertyPage* page, int entry) {
+        CWizardColorList* colors = ColorList(page, IDC_WIZ_COLORS);
+        ASSERT_NE(colors, nullptr);
+        ASSERT_TRUE(colors->SelectEntry(entry));
+    }
+
     static bool RecordStored() {
         const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
         DWORD size = 0;
@@ -128,7 +150,7 @@ TEST_F(WizardSheetWindow, ClassicDesignBuiltAndFinished) {
     Choose(page, IDC_WIZ_SIZE_IN_BEADS);
     page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
     page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
-    page->SetListCurSel(IDC_WIZ_COLORS, 2);
+    PickColor(page, 2);
     Press(*page, IDC_WIZ_APPLY);
     EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
     // The same design as the model builds from 10 x 10 beads, all of the chosen colour.
@@ -164,7 +186,7 @@ TEST_F(WizardSheetWindow, HiddenConversionChoiceTakenAtApply) {
     Choose(page, IDC_WIZ_SIZE_IN_BEADS);
     page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
     page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
-    page->SetListCurSel(IDC_WIZ_COLORS, 0);
+    PickColor(page, 0);
     page->SetListCurSel(Page::IDC_CONVERSION, 1);
     Press(*page, IDC_WIZ_APPLY);
     EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
@@ -184,7 +206,7 @@ TEST_F(WizardSheetWindow, StarBuiltThenItsSideWindowOpens) {
     page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "4");
     page->SetDlgItemText(IDC_WIZ_HOLE, "0");
     page->SetDlgItemText(IDC_WIZ_NAME, "Star");
-    page->SetListCurSel(IDC_WIZ_COLORS, 1);
+    PickColor(page, 1);
     Press(*page, IDC_WIZ_APPLY);
     EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
     EXPECT_EQ(m_view.m_pattern.m_kind, 40);
@@ -217,7 +239,7 @@ TEST_F(WizardSheetWindow, CancelAfterApplyPutsTheDesignBack) {
     CWizardSheet* sheet = Open();
     CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
     page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
-    page->SetListCurSel(IDC_WIZ_COLORS, 0);
+    PickColor(page, 0);
     Press(*page, IDC_WIZ_APPLY);
     ASSERT_NE(m_view.m_pattern.m_kind, 21);
     Press(*sheet, IDCANCEL);
@@ -393,6 +415,227 @@ TEST_F(WizardSheetWindow, ExistingDesignOpened) {
     Press(*sheet, ID_WIZNEXT);
     EXPECT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_ORIGINAL_IMAGE);
     EXPECT_FALSE(m_boxes.Boxes().empty());
+}
+
+// A palette whose colours the finder tells apart by their codes.
+void WriteCodedPalette(const CString& path) {
+    CColorSet palette;
+    const std::pair<const char*, COLORREF> colors[] = {
+        {"D4", RGB(0, 0, 0)}, {"A1", RGB(255, 255, 255)}, {"C3", RGB(250, 0, 0)}, {"B2", RGB(0, 250, 0)}};
+    for (const auto& [code, color] : colors) {
+        palette.AddColor(CPaletteColor(CRgbColor(color), code));
+    }
+    ASSERT_TRUE(palette.SaveFile(path));
+}
+
+// The palette page and the parameters page show the palette in the suite's colour list, with its finder, column
+// chooser and corner button; the parameters page starts at the colour nearest to the record's.
+TEST_F(WizardSheetWindow, ColourListsFindAndChooseColumns) {
+    CString folder;
+    ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
+    std::filesystem::create_directories(folder);
+    WriteCodedPalette(folder + "/Preciosa.bpl");
+    CWizardSheet* sheet = Open();
+    Choose(sheet->GetPage(WIZ_PAGE_PROJECT_TYPE), IDC_WIZ_TYPE_CLASSIC);
+    Press(*sheet, ID_WIZNEXT);
+    CPropertyPage* palettePage = sheet->GetActivePage();
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_PALETTE);
+    CWizardColorList* shown = ColorList(palettePage, CWiz_2B_SelectPalette::IDC_COLORS);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->GetItemCount(), 4);
+    EXPECT_GT(shown->GetColumnCount(), 0);
+    ASSERT_NE(shown->GetCornerButton(), nullptr);
+    EXPECT_TRUE(shown->GetCornerButton()->IsShown());
+
+    // The finder selects the colour by its code.
+    Press(*palettePage, IDC_WIZ_FIND_COLOR);
+    wxWeakRef<CFindBeadDlg> finder = shown->GetFindDialog();
+    ASSERT_TRUE(finder);
+    EXPECT_TRUE(finder->IsShown());
+    finder->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, "C3");
+    finder->Search(ID_FIND_FIRST);
+    EXPECT_EQ(shown->GetSelectedEntryIndex(), 2);
+    // A second press keeps the one finder.
+    Press(*palettePage, IDC_WIZ_FIND_COLOR);
+    EXPECT_EQ(shown->GetFindDialog(), finder.get());
+    {
+        platform::uitest::CDialogScript script;
+        script.When(135).Press(IDCANCEL);
+        Press(*palettePage, IDC_WIZ_COLUMNS);
+    }
+
+    // Leaving the page closes its finder.
+    sheet->GetWizardData().m_fillColor = RGB(240, 20, 10);
+    Press(*sheet, ID_WIZNEXT);
+    CPropertyPage* page = sheet->GetActivePage();
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(finder);
+
+    CWizardColorList* colors = ColorList(page, IDC_WIZ_COLORS);
+    ASSERT_NE(colors, nullptr);
+    EXPECT_EQ(colors->GetItemCount(), 4);
+    COLORREF color = 0;
+    int index = -1;
+    ASSERT_TRUE(colors->GetSelectedColor(color, index));
+    EXPECT_EQ(color, RGB(250, 0, 0));
+    EXPECT_EQ(index, 2);
+    for (UINT id : {IDC_WIZ_FIND_COLOR, IDC_WIZ_COLUMNS})
+        EXPECT_TRUE(page->GetDlgItem(id)->IsShown()) << id;
+    ASSERT_NE(colors->GetCornerButton(), nullptr);
+    Press(*page, IDC_WIZ_FIND_COLOR);
+    ASSERT_NE(colors->GetFindDialog(), nullptr);
+    {
+        platform::uitest::CDialogScript script;
+        script.When(135).Press(IDOK);
+        Press(*page, IDC_WIZ_COLUMNS);
+    }
+
+    // Sorted by a column, the rows no longer follow the palette: Apply takes the chosen row's own entry.
+    for (int click = 0; click < 2 && colors->GetModel().GetItemData(0) == 0; ++click)
+        colors->OnColumnClick(0);
+    const int entry = colors->GetModel().GetItemData(0);
+    ASSERT_NE(entry, 0);
+    colors->SelectShowFocus(0);
+    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    Choose(page, IDC_WIZ_SIZE_IN_BEADS);
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
+    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    Press(*page, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+    EXPECT_EQ(sheet->GetWizardData().m_fillColorIndex, entry);
+    EXPECT_EQ(sheet->GetWizardData().m_fillColor, sheet->GetPalettePageColorSet().GetColor(entry)->GetColorRef());
+    const CDesignPart& part = m_view.m_pattern.GetPart(0);
+    ASSERT_FALSE(part.m_beads.empty());
+    EXPECT_EQ(part.m_palette.GetColor(part.m_beads[0].GetColorIndex())->GetColorRef(),
+              sheet->GetWizardData().m_fillColor);
+    // Closing the wizard with a finder open takes the finder with it.
+    Press(*sheet, IDCANCEL);
+    wxTheApp->ProcessIdle();
+    platform::uitest::PumpEvents();
+}
+
+// Each list keeps its columns under its own name for the next wizard.
+TEST_F(WizardSheetWindow, ColourListsKeepTheirColumns) {
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    ColorList(page, IDC_WIZ_COLORS)->SetColumns({CColumnInfo(3, -7), CColumnInfo(0, -7)});
+    Press(*sheet, ID_WIZBACK);
+    ColorList(sheet->GetActivePage(), CWiz_2B_SelectPalette::IDC_COLORS)->SetColumns({CColumnInfo(39, -7)});
+    Press(*sheet, IDCANCEL);
+    wxTheApp->ProcessIdle();
+    platform::uitest::PumpEvents();
+    const struct {
+        const char* name;
+        std::vector<int> ids;
+    } cases[] = {{"NewDesignColor_18_May_2021", {3, 0}}, {"PaletteColorsNewDesignWizard_18_May_2021", {39}}};
+    for (const auto& c : cases) {
+        CColorListData stored(1);
+        ASSERT_TRUE(LoadColorListViewParams(c.name, stored)) << c.name;
+        std::vector<int> ids;
+        for (const CColumnInfo& column : stored.m_columns)
+            ids.push_back(column.m_id);
+        EXPECT_EQ(ids, c.ids) << c.name;
+    }
+    // The next wizard shows them.
+    sheet = Open();
+    page = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    EXPECT_EQ(ColorList(page, IDC_WIZ_COLORS)->GetColumnCount(), 2);
+}
+
+// Apply on the existing-design page: nothing selected asks for a design, a file gone since the listing fails.
+TEST_F(WizardSheetWindow, ExistingDesignRefusals) {
+    const CString path = CString(m_root.c_str()) + "/Old.wvd";
+    m_view.m_pattern = tools_test::Geometric(22, 4);
+    ASSERT_TRUE(m_view.WriteDesignFile(path, false));
+    m_view.m_pattern = tools_test::Geometric(21, 3);
+    m_wizardFrame.recentDesigns = {path};
+    CWizardSheet* sheet = Open();
+    Choose(sheet->GetPage(WIZ_PAGE_PROJECT_TYPE), IDC_WIZ_TYPE_EXISTING);
+    Press(*sheet, ID_WIZNEXT);
+    CPropertyPage* page = sheet->GetActivePage();
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_EXISTING_DESIGN);
+    using Page = CWiz_2C_SelectExistedProjectPage;
+    page->SetListCurSel(Page::IDC_LIST, -1);
+    Press(*page, Page::IDC_APPLY);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(516));
+    page->SetListCurSel(Page::IDC_LIST, 0);
+    std::filesystem::remove(path);
+    Press(*page, Page::IDC_APPLY);
+    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+    EXPECT_EQ(m_boxes.Boxes()[1].text, LoadResString(59001));
+    EXPECT_EQ(m_view.m_pattern.m_kind, 21);
+    EXPECT_FALSE(NextEnabled(sheet));
+}
+
+// A recent picture that cannot be read is shown in red and offered for removal; Yes drops it from both lists.
+TEST_F(WizardSheetWindow, DamagedRecentPictureRemoved) {
+    const CString bad = CString(m_root.c_str()) + "/Broken.png";
+    { std::ofstream(bad.c_str()) << "not a picture"; }
+    std::vector<CString> removed;
+    m_wizardFrame.recentPictures = {bad};
+    m_wizardFrame.removeRecentPicture = [&removed](const CString& path) { removed.push_back(path); };
+    for (const int answer : {IDNO, IDYES}) {
+        m_boxes.Answer(answer);
+        CWizardSheet* sheet = Open();
+        sheet->GetWizardData().m_picturePath = bad;
+        ASSERT_TRUE(sheet->SetActivePage(WIZ_PAGE_ORIGINAL_IMAGE));
+        platform::uitest::PumpEvents();
+        CPropertyPage* page = sheet->GetActivePage();
+        using Page = CWiz_2A_SelectOriginalImage;
+        EXPECT_EQ(page->GetDlgItemText(Page::IDC_INFO), FormatBadPictureInfo(bad));
+        EXPECT_EQ(page->GetDlgItem(Page::IDC_INFO)->GetForegroundColour(), wxColour(0xC0, 0, 0));
+        ASSERT_FALSE(m_boxes.Boxes().empty());
+        EXPECT_EQ(m_boxes.Boxes().back().text, FormatString(LoadResString(316).c_str(), bad.c_str()));
+        EXPECT_EQ(page->GetListCount(Page::IDC_LIST), answer == IDYES ? 0 : 1) << answer;
+        EXPECT_EQ(removed.size(), answer == IDYES ? 1u : 0u) << answer;
+        sheet->CloseToolWindow();
+        platform::uitest::PumpEvents();
+    }
+    EXPECT_EQ(m_boxes.Boxes().size(), 2u);
+}
+
+// The sheet keeps its status line left of its buttons and comes back onto the display when a page makes it grow;
+// the bead shapes are listed with their icons under "Форма бисера" and Apply takes the chosen one.
+TEST_F(WizardSheetWindow, SheetLayoutAndShapeList) {
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    sheet->Move(area.x, area.GetBottom() - 60);
+    platform::uitest::PumpEvents();
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    for (int i = 0; i < 5; ++i)
+        platform::uitest::PumpEvents();
+    EXPECT_LE(sheet->GetRect().GetBottom(), area.GetBottom());
+    const wxRect status = sheet->GetDlgItem(IDC_WIZARD_STATUS)->GetRect();
+    const wxRect back = sheet->GetDlgItem(ID_WIZBACK)->GetRect();
+    EXPECT_EQ(status.GetSize(), wxSize(440, 38));
+    EXPECT_LT(status.GetRight(), back.GetLeft());
+    EXPECT_TRUE(status.Intersects(wxRect(status.x, back.y, status.width, back.height)));
+
+    auto* shapes = dynamic_cast<wxListCtrl*>(page->GetDlgItem(IDC_WIZ_SHAPES));
+    ASSERT_NE(shapes, nullptr);
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(shapes->GetColumn(0, column));
+    EXPECT_EQ(column.GetText(), platform::ToWx(LoadResString(1027)));
+    ASSERT_NE(shapes->GetImageList(wxIMAGE_LIST_SMALL), nullptr);
+    EXPECT_EQ(shapes->GetImageList(wxIMAGE_LIST_SMALL)->GetImageCount(), 22);
+    ASSERT_GT(shapes->GetItemCount(), 3);
+    const int code = static_cast<int>(shapes->GetItemData(3));
+    shapes->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+    Choose(page, IDC_WIZ_SIZE_IN_BEADS);
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
+    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    PickColor(page, 1);
+    Press(*page, IDC_WIZ_APPLY);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+    EXPECT_EQ(sheet->GetWizardData().m_beadShape, code + 1);
 }
 
 } // namespace

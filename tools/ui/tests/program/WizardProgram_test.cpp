@@ -22,6 +22,7 @@
 #include "tools/ui/JungleBellDlg.h"
 #include "tools/ui/ToolsWindowServices.h"
 #include "tools/ui/VisibleStarSideDlg.h"
+#include "tools/ui/WizardColorList.h"
 #include "tools/ui/WizardSheet.h"
 #include "view/UpperServices.h"
 #include "view/ui/ColorPanels.h"
@@ -117,6 +118,13 @@ protected:
 
     static bool NextEnabled(CWizardSheet* sheet) { return sheet->GetDlgItem(ID_WIZNEXT)->IsEnabled(); }
 
+    // Picks a palette entry in a parameters page's colour list.
+    static void PickColor(platform::CDlgHost& page, int entry) {
+        auto* colors = dynamic_cast<CWizardColorList*>(page.GetDlgItem(IDC_WIZ_COLORS));
+        ASSERT_NE(colors, nullptr);
+        ASSERT_TRUE(colors->SelectEntry(entry));
+    }
+
     CString FirstBoxText() const { return m_boxes.Boxes().empty() ? CString() : m_boxes.Boxes()[0].text; }
 
     fs::path m_dir;
@@ -138,7 +146,7 @@ TEST_F(WizardProgram, ClassicDesignFromTheFrameCommand) {
     Choose(*page, IDC_WIZ_SIZE_IN_BEADS);
     page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
     page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
-    page->SetListCurSel(IDC_WIZ_COLORS, 2);
+    PickColor(*page, 2);
     Press(*page, IDC_WIZ_APPLY);
     EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
     // The main window's view holds the 10 x 10 peyote, every bead of the chosen colour.
@@ -176,7 +184,7 @@ TEST_F(WizardProgram, StarFinishedOpensItsSideWindow) {
     page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "4");
     page->SetDlgItemText(IDC_WIZ_HOLE, "0");
     page->SetDlgItemText(IDC_WIZ_NAME, "Star");
-    page->SetListCurSel(IDC_WIZ_COLORS, 1);
+    PickColor(*page, 1);
     Press(*page, IDC_WIZ_APPLY);
     EXPECT_TRUE(m_boxes.Boxes().empty()) << FirstBoxText();
     ASSERT_EQ(m_view->m_pattern.m_kind, 40);
@@ -267,7 +275,7 @@ TEST_F(WizardProgram, CancelAfterApplyBringsTheDesignBack) {
     ASSERT_NE(sheet, nullptr);
     CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
     page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
-    page->SetListCurSel(IDC_WIZ_COLORS, 0);
+    PickColor(*page, 0);
     Press(*page, IDC_WIZ_APPLY);
     ASSERT_NE(m_view->m_pattern.m_kind, kind);
     Press(*sheet, IDCANCEL);
