@@ -224,8 +224,9 @@ BOOL CPaletteSymbolsByTablesPage1::OnCommand(UINT id, UINT code) {
         return TRUE;
     }
     if ((id == IDC_FREE || id == IDC_USED) && code == LBN_DBLCLK) {
+        // Posted, as the button's own click would be, after the list has finished its notice.
         if (wxWindow* page = GetHostWindow())
-            PostMessage(page, WM_COMMAND, IDC_CHANGE);
+            page->CallAfter([this] { Change(); });
         return TRUE;
     }
     if (id == IDC_FREE && code == LBN_SELCHANGE) {
@@ -432,7 +433,8 @@ void CPaletteSymbolsCustomizeColorPage5::OnRowSelected() {
         return;
     if (const CPaletteColor* color = design.GetPart(0).m_palette.GetColor(index)) {
         SetDlgItemText(IDC_SIZE, FormatString("%u", static_cast<unsigned>(color->m_symbolSize)));
-        m_sheet.ShowSymbolPreview(color->m_symbolCode, kUsedColor);
+        // The sizes are part 0's, whichever part the sheet shows: so is the symbol's font.
+        m_sheet.ShowSymbolPreview(color->m_symbolCode, kUsedColor, &design.GetPart(0).m_symbolSet);
     }
 }
 

@@ -166,6 +166,25 @@ protected:
     CToolWindow* slot = nullptr;
 };
 
+TEST_F(SymbolSheetPages, ADoubleClickOnTheFreeTableGivesItsSymbolToTheSelectedColour) {
+    CPaletteSymbolsSheet* sheet = Open(0);
+    CPaletteSymbolsByTablesPage1& page = sheet->Page1();
+    CUsedSymbolsListCtrl* used = page.GetUsedTable();
+    ASSERT_EQ(used->GetItemCount(), 2);
+    EXPECT_EQ(used->GetItemData(0), 1u) << "most beads first";
+    used->SelectItem(0);
+    CFreeSymbolListBox* free = page.GetFreeTable();
+    const int q = free->FindItemData('Q');
+    ASSERT_GE(q, 0);
+    free->SetCurSel(q);
+    SendMouse(free, wxEVT_LEFT_DCLICK, free->GetItemRect(q).CenterPoint());
+    PumpEvents();
+    EXPECT_EQ(host.design.GetPart(0).m_palette.GetColor(1)->m_symbolCode, 'Q');
+    EXPECT_EQ(free->FindItemData('Q'), -1) << "taken now";
+    EXPECT_EQ(used->GetNextSelectedItem(-1), 0) << "the row stays selected by position";
+    Close(sheet, IDCANCEL);
+}
+
 TEST_F(SymbolSheetPages, DefaultSetsPageListsTheSetsAndHidesTheSizeControls) {
     CPaletteSymbolsSheet* sheet = Open(2);
     CPaletteSymbolsByDefaultPage3& page = sheet->Page3();
