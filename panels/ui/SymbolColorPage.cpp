@@ -5,6 +5,7 @@
 #include "controls/ui/ColorStatic.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "panels/ColorListModel.h"
 #include "panels/PaletteSymbolsModel.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
@@ -77,7 +78,7 @@ BOOL CPaletteSymbolsCustomizeColorPage4::OnInitDialog() {
                      : mode == 2 ? IDC_MODE_CUSTOM
                                  : IDC_MODE_BW);
     m_list->ApplyViewParameters();
-    ShowPalette(1);
+    ShowPalette(InitialListMode());
     if (m_list->GetItemCount() > 0)
         m_list->SelectItem(0);
     m_hint = std::make_unique<CColorStatic>(m_hintColor, "Tahoma", 13, false, false);
@@ -112,9 +113,13 @@ const CPaletteColor* CPaletteSymbolsCustomizeColorPage4::SelectedColor() const {
     return m_sheet.Model().GetCurPartColorSet().FindColorByMfg(m_list->GetSelectedMfgCode());
 }
 
+// Every colour while the control pane shows all of them, else the used ones.
+int CPaletteSymbolsCustomizeColorPage4::InitialListMode() const {
+    return m_sheet.Design().m_viewMode == 0 ? LIST_MODE_STORED_ORDER : LIST_MODE_USED;
+}
+
 // The part's palette in the list, the design telling which colours it uses.
 void CPaletteSymbolsCustomizeColorPage4::ShowPalette(int listMode) {
-    m_listMode = listMode;
     m_list->SetListMode(listMode);
     m_list->FillList(m_sheet.Model().GetCurPartColorSet(), &m_sheet.Design());
 }
@@ -124,7 +129,7 @@ void CPaletteSymbolsCustomizeColorPage4::RefreshList(bool refill) {
     const CString selected = m_list->GetSelectedMfgCode();
     if (refill) {
         m_list->ClearImageList();
-        ShowPalette(m_listMode);
+        ShowPalette(InitialListMode());
         if (!selected.empty())
             m_list->SelectItemByMfgCode(selected);
         m_list->EnsureVisible(top, false);
@@ -210,7 +215,7 @@ void CPaletteSymbolsCustomizeColorPage4::OnPartChanged() {
         return;
     m_list->ApplyViewParameters();
     m_list->ClearImageList();
-    ShowPalette(1);
+    ShowPalette(LIST_MODE_STORED_ORDER);
     OnRowSelected();
 }
 

@@ -47,6 +47,7 @@ protected:
     BOOL OnCommand(UINT id, UINT code) override;
 
 private:
+    int InitialListMode() const;
     void ShowPalette(int listMode);
     void RefreshList(bool refill);
     void UpdateColorControls();
@@ -65,5 +66,4 @@ private:
     bool m_editable = true;
     bool m_initialised = false;
     bool m_changed = false;
-    int m_listMode = 1;
 };

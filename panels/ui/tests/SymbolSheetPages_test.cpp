@@ -321,6 +321,19 @@ TEST_F(SymbolSheetPages, ApplyingASetGivesSymbolsByUseAndCancelTakesThemBack) {
     EXPECT_FALSE(host.design.IsModified());
 }
 
+TEST_F(SymbolSheetPages, ColourPageListsWhatThePaneShows) {
+    struct Case {
+        int paneMode;
+        int rows;
+    } cases[] = {{0, 3}, {1, 2}};
+    for (const Case& c : cases) {
+        host.design.m_viewMode = c.paneMode;
+        CPaletteSymbolsSheet* sheet = Open(3);
+        EXPECT_EQ(sheet->Page4().GetColorList()->GetItemCount(), c.rows) << c.paneMode;
+        Close(sheet, IDCANCEL);
+    }
+}
+
 TEST_F(SymbolSheetPages, ColourModesGreyTheSelectorAndTheSameModeMarksNothing) {
     host.design.m_symbolColorMode = 0;
     CPaletteSymbolsSheet* sheet = Open(3);
