@@ -6,6 +6,7 @@
 #include "platform/Hook.h"
 
 class CSymbolSet;
+class CSymbolSetList;
 
 class IDesignAppSettings {
 public:
@@ -15,6 +16,8 @@ public:
     virtual void GetDefaultSymbolSet(CSymbolSet& set) const = 0;
     // The index of the bead-size table's entry nearest to the size; -1 when the table is empty.
     virtual int FindNearestBeadSize(float width, float height) const = 0;
+    // The program's list of symbol sets, which the symbols sheet edits; null while the program has none.
+    virtual CSymbolSetList* GetSymbolSetList() const { return nullptr; }
 };
 
 const IDesignAppSettings& GetDesignAppSettings();

@@ -803,6 +803,25 @@ def user_symbol_color(c):
     letter(c, "A", 4.5, 3.5, 9, RED, 1.6)
 
 
+def contour_and_symbol(c, to_contour):
+    """A bead's contour ring, the symbol letter and an arrow from one to the other."""
+    c.circle(4.5, 10.5, 3.6, fill=WHITE, stroke=RED, w=1.6)
+    letter(c, "A", 9.5, 1.5, 7, BLUE, 1.3)
+    start, end = ((12, 9.5), (7.5, 12.5)) if to_contour else ((6.5, 7), (10.5, 9.5))
+    c.lines([start, end], INK, 1)
+    c.circle(end[0], end[1], 1.1, fill=INK)
+
+
+@icon(785)
+def symbol_colors_from_contour(c):
+    contour_and_symbol(c, False)
+
+
+@icon(786)
+def symbol_colors_to_contour(c):
+    contour_and_symbol(c, True)
+
+
 @icon(779)
 def symbol_settings(c):
     c.rect(1.5, 1.5, 11, 11, fill=WHITE, stroke=INK)

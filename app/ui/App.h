@@ -39,6 +39,7 @@ public:
     int GetBeadPaintMode() const override { return m_settings.nPaintMode; }
     void GetDefaultSymbolSet(CSymbolSet& set) const override;
     int FindNearestBeadSize(float width, float height) const override;
+    CSymbolSetList* GetSymbolSetList() const override { return &m_symbolSets; }
 
 private:
     bool OpenCommandLineFile(const CString& path);

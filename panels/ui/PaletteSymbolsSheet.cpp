@@ -4,9 +4,11 @@
 #include "controls/ui/FontChooser.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "panels/ColorListModel.h"
 #include "panels/ui/PickColorList.h"
+#include "panels/ui/SymbolListBoxes.h"
 #include "platform/DataExchangeRules.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxFont.h"
@@ -51,6 +53,18 @@ constexpr UINT kPreviewId = 10;
 constexpr COLORREF kFreeColor = 0x008000;
 constexpr COLORREF kUsedColor = 0x0000CA;
 
+// The sets the sheet edits when the program gave it none.
+CSymbolSetList& FallbackSymbolSets() {
+    static CSymbolSetList sets;
+    return sets;
+}
+
+// Tells the sheet that a page became the active one.
+void PostPageActivated(CPropertyPage& page) {
+    if (CPropertySheet* sheet = page.GetSheet())
+        kMsgPageActivated.Post(sheet);
+}
+
 wxString SymbolText(int code) {
     return code > 0 && code < 256 ? platform::ToWx(CString(1, static_cast<char>(code))) : wxString();
 }
@@ -59,17 +73,8 @@ wxColour ToColour(COLORREF color) {
     return wxColour(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
-long SelectedItem(const wxListCtrl* list) {
-    return list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-}
-
-void SelectItem(wxListCtrl* list, long item) {
-    if (item < 0 || item >= list->GetItemCount())
-        return;
-    list->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
-                       wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
-    list->EnsureVisible(item);
-}
+constexpr int kFreeColumnWidth = 25;
+constexpr int kAllColumnWidth = 38;
 
 } // namespace
 
@@ -83,8 +88,8 @@ CPaletteSymbolsByTablesPage1::~CPaletteSymbolsByTablesPage1() = default;
 void CPaletteSymbolsByTablesPage1::CreateControls() {
     wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
-    m_used = new wxListCtrl(page, wxID_ANY, wxDefaultPosition, wxSize(280, 300), wxLC_REPORT | wxLC_SINGLE_SEL);
-    m_free = new wxListCtrl(page, wxID_ANY, wxDefaultPosition, wxSize(220, 300), wxLC_LIST | wxLC_SINGLE_SEL);
+    m_used = new CUsedSymbolsListCtrl(page, IDC_USED, wxDefaultPosition, wxSize(280, 300));
+    m_free = new CFreeSymbolListBox(page, IDC_FREE, wxDefaultPosition, wxSize(220, 300));
     AddDlgItem(IDC_USED, m_used);
     AddDlgItem(IDC_FREE, m_free);
     auto* left = new wxBoxSizer(wxVERTICAL);
@@ -100,26 +105,18 @@ void CPaletteSymbolsByTablesPage1::CreateControls() {
     content->Add(tables, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
     content->Add(layout.Line({layout.Label(IDC_HINT), layout.Button(IDC_CHANGE)}));
     layout.Finish(content);
-
-    m_free->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-        m_sheet.ShowSymbolPreview(static_cast<int>(m_free->GetItemData(event.GetIndex())), kFreeColor);
-    });
-    m_used->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
-        const CColorSet& palette = m_sheet.Model().GetCurPartColorSet();
-        if (const CPaletteColor* color = palette.GetColor(static_cast<int>(m_used->GetItemData(event.GetIndex()))))
-            m_sheet.ShowSymbolPreview(color->m_symbolCode, kUsedColor);
-    });
-    for (wxListCtrl* list : {m_free, m_used})
-        list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { Change(); });
 }
 
 BOOL CPaletteSymbolsByTablesPage1::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     const int width = m_used->GetClientSize().x;
+    // Few rows need no scroll bar: the first column takes its room.
     const int widen = m_sheet.Model().GetCurPartColorSet().CountColorsInUse() <= 20 ? 16 : 0;
-    m_used->AppendColumn(platform::ToWx(LoadResString(kUsedSymbolsTitle)), wxLIST_FORMAT_LEFT, width / 3 + widen);
-    m_used->AppendColumn(platform::ToWx(LoadResString(kCodeTitle)), wxLIST_FORMAT_LEFT, width / 3);
-    m_used->AppendColumn(platform::ToWx(LoadResString(kCountTitle)), wxLIST_FORMAT_LEFT, width / 3 - 16);
+    m_used->InsertColumn(0, LoadResString(kUsedSymbolsTitle), LVCFMT_LEFT, width / 3 + widen);
+    m_used->InsertColumn(1, LoadResString(kCodeTitle), LVCFMT_LEFT, width / 3);
+    m_used->InsertColumn(2, LoadResString(kCountTitle), LVCFMT_LEFT, width / 3 - 16);
+    m_swatches.Create(16, 16, ILC_COLOR24, 64, 64);
+    m_used->SetImageList(&m_swatches);
     const std::pair<UINT, COLORREF> statics[] = {
         {IDC_FREE_HEADER, 0x006000}, {IDC_USED_HEADER, 0x000080}, {IDC_HINT, 0x004060}};
     for (size_t i = 0; i < std::size(statics); ++i) {
@@ -133,6 +130,7 @@ BOOL CPaletteSymbolsByTablesPage1::OnSetActive() {
     CPropertyPage::OnSetActive();
     UpdateFreeHeader();
     FillUsedSymbols();
+    PostPageActivated(*this);
     return TRUE;
 }
 
@@ -150,43 +148,46 @@ void CPaletteSymbolsByTablesPage1::UpdateFreeHeader() {
 void CPaletteSymbolsByTablesPage1::FillUsedSymbols() {
     if (m_used == nullptr)
         return;
-    const long remembered = std::max(0L, SelectedItem(m_used));
+    const int remembered = std::max(0, m_used->GetNextSelectedItem(-1));
     m_used->DeleteAllItems();
-    m_used->SetFont(m_sheet.GetListFont());
-    m_free->SetFont(m_sheet.GetListFont());
     const CColorSet& palette = m_sheet.Model().GetCurPartColorSet();
+    // Symbols may have changed on another page since the table last took the palette.
+    m_used->SetColorSet(palette);
+    m_used->SetSymbolFont(m_sheet.GetListFont());
+    m_free->SetSymbolFont(m_sheet.GetListFont());
+    m_free->SetColumnWidth(kFreeColumnWidth);
     for (int index : GetUsedSymbolRows(palette)) {
-        const CPaletteColor& color = *palette.GetColor(index);
-        const long item = m_used->InsertItem(m_used->GetItemCount(), SymbolText(color.m_symbolCode));
-        m_used->SetItem(item, 1, platform::ToWx(color.m_mfgCode));
-        m_used->SetItem(item, 2, wxString::Format("%lu", static_cast<unsigned long>(color.m_count)));
-        m_used->SetItemData(item, index);
+        const int item = m_used->InsertItem(m_used->GetItemCount(), CString());
+        m_used->SetItemData(item, static_cast<ULONG_PTR>(index));
+        m_used->SetItemImage(item,
+                             m_swatchCache.GetImageIndex(static_cast<int>(palette.GetColor(index)->GetColorRef())));
     }
-    SelectItem(m_used, remembered);
+    if (remembered < m_used->GetItemCount()) {
+        m_used->SelectItem(remembered);
+        m_used->EnsureVisible(remembered, false);
+    }
     RefreshFreeSymbols();
 }
 
 void CPaletteSymbolsByTablesPage1::RefreshFreeSymbols() {
     if (m_free == nullptr)
         return;
-    const long selected = SelectedItem(m_free);
+    const int selected = m_free->GetCurSel();
     const int remembered = selected < 0 ? -1 : static_cast<int>(m_free->GetItemData(selected));
-    m_free->DeleteAllItems();
+    m_free->ResetContent();
     const std::vector<int> codes = GetFreeSymbols(m_sheet.Model().GetCurPartColorSet(), m_sheet.IsMulti());
-    for (int code : codes) {
-        const long item = m_free->InsertItem(m_free->GetItemCount(), SymbolText(code));
-        m_free->SetItemData(item, code);
-    }
-    SelectItem(m_free, ReselectFreeSymbol(codes, remembered));
+    for (int code : codes)
+        m_free->AddItem(static_cast<ULONG_PTR>(code));
+    m_free->SetCurSel(ReselectFreeSymbol(codes, remembered));
     UpdateFreeHeader();
 }
 
 void CPaletteSymbolsByTablesPage1::Change() {
-    const long free = SelectedItem(m_free), used = SelectedItem(m_used);
+    const int free = m_free->GetCurSel(), used = m_used->GetNextSelectedItem(-1);
     if (free < 0 || used < 0)
         return;
     const int code = static_cast<int>(m_free->GetItemData(free));
-    const CPaletteColor* color = m_sheet.Model().GetCurPartColorSet().GetColor(static_cast<int>(m_used->GetItemData(used)));
+    const CPaletteColor* color = m_used->GetRowColor(used);
     if (color == nullptr)
         return;
     const CString mfgCode = color->m_mfgCode;
@@ -196,14 +197,13 @@ void CPaletteSymbolsByTablesPage1::Change() {
 }
 
 void CPaletteSymbolsByTablesPage1::SelectColorByMfg(const CString& mfgCode) {
-    const CColorSet& palette = m_sheet.Model().GetCurPartColorSet();
-    for (long item = 0; item < m_used->GetItemCount(); ++item) {
-        const CPaletteColor* color = palette.GetColor(static_cast<int>(m_used->GetItemData(item)));
+    for (int item = 0; item < m_used->GetItemCount(); ++item) {
+        const CPaletteColor* color = m_used->GetRowColor(item);
         if (color != nullptr && color->m_mfgCode == mfgCode) {
-            for (long other = SelectedItem(m_used); other >= 0; other = SelectedItem(m_used))
-                m_used->SetItemState(other, 0, wxLIST_STATE_SELECTED);
-            SelectItem(m_used, item);
+            m_used->SelectItem(item);
+            m_used->EnsureVisible(item, false);
             m_used->SetFocus();
+            ShowUsedPreview();
             return;
         }
     }
@@ -213,9 +213,30 @@ void CPaletteSymbolsByTablesPage1::OnPartChanged() {
     FillUsedSymbols();
 }
 
+void CPaletteSymbolsByTablesPage1::ShowUsedPreview() {
+    if (const CPaletteColor* color = m_used->GetRowColor(m_used->GetNextSelectedItem(-1)))
+        m_sheet.ShowSymbolPreview(color->m_symbolCode, kUsedColor);
+}
+
 BOOL CPaletteSymbolsByTablesPage1::OnCommand(UINT id, UINT code) {
     if (id == IDC_CHANGE && code == BN_CLICKED) {
         Change();
+        return TRUE;
+    }
+    if ((id == IDC_FREE || id == IDC_USED) && code == LBN_DBLCLK) {
+        // Posted, as the button's own click would be, after the list has finished its notice.
+        if (wxWindow* page = GetHostWindow())
+            page->CallAfter([this] { Change(); });
+        return TRUE;
+    }
+    if (id == IDC_FREE && code == LBN_SELCHANGE) {
+        const int item = m_free->GetCurSel();
+        if (item >= 0)
+            m_sheet.ShowSymbolPreview(static_cast<int>(m_free->GetItemData(item)), kFreeColor);
+        return TRUE;
+    }
+    if (id == IDC_USED && code == LBN_SELCHANGE) {
+        ShowUsedPreview();
         return TRUE;
     }
     return CPropertyPage::OnCommand(id, code);
@@ -231,7 +252,7 @@ CPaletteSymbolsByDesignWindowPage2::~CPaletteSymbolsByDesignWindowPage2() = defa
 void CPaletteSymbolsByDesignWindowPage2::CreateControls() {
     wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
-    m_symbols = new wxListCtrl(page, wxID_ANY, wxDefaultPosition, wxSize(300, 260), wxLC_LIST | wxLC_SINGLE_SEL);
+    m_symbols = new CAllSymbolListBox(page, IDC_SYMBOLS, wxDefaultPosition, wxSize(300, 260));
     AddDlgItem(IDC_SYMBOLS, m_symbols);
     m_slider = new wxSlider(page, wxID_ANY, kMinDesignSymbolSize, kMinDesignSymbolSize, kMaxDesignSymbolSize,
                             wxDefaultPosition, wxSize(300, -1));
@@ -245,7 +266,6 @@ void CPaletteSymbolsByDesignWindowPage2::CreateControls() {
     content->Add(layout.Label(IDC_SIZE_TEXT), 0, wxEXPAND);
     content->Add(m_slider, 0, wxEXPAND);
     layout.Finish(content);
-    m_symbols->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { UpdateSymbolStatus(); });
     m_slider->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) { OnSlider(); });
 }
 
@@ -264,6 +284,7 @@ BOOL CPaletteSymbolsByDesignWindowPage2::OnInitDialog() {
     }
     FillAllSymbols();
     SelectCode(0);
+    m_symbols->SetColumnWidth(kAllColumnWidth);
     m_slider->SetValue(m_sheet.Design().m_symbolSize);
     ShowSizeText();
     return TRUE;
@@ -272,37 +293,34 @@ BOOL CPaletteSymbolsByDesignWindowPage2::OnInitDialog() {
 BOOL CPaletteSymbolsByDesignWindowPage2::OnSetActive() {
     CPropertyPage::OnSetActive();
     FillAllSymbols();
+    PostPageActivated(*this);
     return TRUE;
 }
 
 void CPaletteSymbolsByDesignWindowPage2::FillAllSymbols() {
     if (m_symbols == nullptr)
         return;
-    const long remembered = std::max(0L, SelectedItem(m_symbols));
-    m_symbols->Freeze();
-    m_symbols->DeleteAllItems();
-    m_symbols->SetFont(m_sheet.GetListFont());
-    for (int data : GetAllSymbolItems(m_sheet.Model().GetCurPartColorSet())) {
-        const int code = data > 255 ? data - 256 : data;
-        const long item = m_symbols->InsertItem(m_symbols->GetItemCount(), SymbolText(code));
-        m_symbols->SetItemData(item, data);
-        m_symbols->SetItemTextColour(item, ToColour(data > 255 ? kUsedColor : kFreeColor));
-    }
-    m_symbols->Thaw();
-    SelectItem(m_symbols, remembered);
+    const int remembered = std::max(0, m_symbols->GetCurSel());
+    m_symbols->SetRedraw(false);
+    m_symbols->ResetContent();
+    m_symbols->SetSymbolFont(m_sheet.GetListFont());
+    for (int data : GetAllSymbolItems(m_sheet.Model().GetCurPartColorSet()))
+        m_symbols->AddItem(static_cast<ULONG_PTR>(data));
+    m_symbols->SetCurSel(remembered);
+    m_symbols->SetRedraw(true);
 }
 
 void CPaletteSymbolsByDesignWindowPage2::SelectCode(int code) {
-    for (long item = 0; item < m_symbols->GetItemCount(); ++item)
+    for (int item = 0; item < m_symbols->GetCount(); ++item)
         if (static_cast<int>(m_symbols->GetItemData(item)) % 256 == code) {
-            SelectItem(m_symbols, item);
+            m_symbols->SetCurSel(item);
             UpdateSymbolStatus();
             return;
         }
 }
 
 void CPaletteSymbolsByDesignWindowPage2::UpdateSymbolStatus() {
-    const long item = SelectedItem(m_symbols);
+    const int item = m_symbols->GetCurSel();
     if (item < 0)
         return;
     const int data = static_cast<int>(m_symbols->GetItemData(item));
@@ -319,7 +337,7 @@ void CPaletteSymbolsByDesignWindowPage2::UpdateSymbolStatus() {
 }
 
 void CPaletteSymbolsByDesignWindowPage2::AssignSelectedSymbol(const CString& mfgCode) {
-    const long item = SelectedItem(m_symbols);
+    const int item = m_symbols->GetCurSel();
     const int code = item < 0 ? -1 : static_cast<int>(m_symbols->GetItemData(item)) % 256;
     if (::AssignSelectedSymbol(m_sheet.Model(), m_selectedUsed, code, mfgCode, m_sheet.IsMulti())) {
         FillAllSymbols();
@@ -334,6 +352,14 @@ void CPaletteSymbolsByDesignWindowPage2::SelectSymbolOfColor(const CString& mfgC
     SelectCode(color->m_symbolCode & 0xFF);
     m_symbols->SetFocus();
     m_sheet.ShowSymbolPreview(color->m_symbolCode & 0xFF, kUsedColor);
+}
+
+BOOL CPaletteSymbolsByDesignWindowPage2::OnCommand(UINT id, UINT code) {
+    if (id == IDC_SYMBOLS && code == LBN_SELCHANGE) {
+        UpdateSymbolStatus();
+        return TRUE;
+    }
+    return CPropertyPage::OnCommand(id, code);
 }
 
 void CPaletteSymbolsByDesignWindowPage2::ShowSizeText() {
@@ -367,8 +393,8 @@ void CPaletteSymbolsCustomizeColorPage5::CreateControls() {
     content->Add(m_colors, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
     content->Add(layout.Line({layout.Row(IDC_SIZE_LABEL, layout.Edit(IDC_SIZE, 30)), layout.Button(IDC_APPLY)}), 0,
                  wxBOTTOM, layout.DluY(3));
-    content->Add(layout.Line({layout.Row(IDC_ALL_SIZES_LABEL, layout.Edit(IDC_ALL_SIZES, 30)),
-                              layout.Button(IDC_APPLY_ALL)}));
+    content->Add(
+        layout.Line({layout.Row(IDC_ALL_SIZES_LABEL, layout.Edit(IDC_ALL_SIZES, 30)), layout.Button(IDC_APPLY_ALL)}));
     layout.Finish(content);
     m_colors->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { OnRowSelected(); });
 }
@@ -380,6 +406,12 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnInitDialog() {
         m_colors->SelectIndex(m_colors->GetIndexOfItem(0), false);
     OnRowSelected();
     SetDlgItemText(IDC_ALL_SIZES, "100");
+    return TRUE;
+}
+
+BOOL CPaletteSymbolsCustomizeColorPage5::OnSetActive() {
+    CPropertyPage::OnSetActive();
+    PostPageActivated(*this);
     return TRUE;
 }
 
@@ -401,7 +433,8 @@ void CPaletteSymbolsCustomizeColorPage5::OnRowSelected() {
         return;
     if (const CPaletteColor* color = design.GetPart(0).m_palette.GetColor(index)) {
         SetDlgItemText(IDC_SIZE, FormatString("%u", static_cast<unsigned>(color->m_symbolSize)));
-        m_sheet.ShowSymbolPreview(color->m_symbolCode, kUsedColor);
+        // The sizes are part 0's, whichever part the sheet shows: so is the symbol's font.
+        m_sheet.ShowSymbolPreview(color->m_symbolCode, kUsedColor, &design.GetPart(0).m_symbolSet);
     }
 }
 
@@ -444,12 +477,13 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
 
 // ---- The sheet ----
 
-CPaletteSymbolsSheet::CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& startPage, CToolWindow** slot)
+CPaletteSymbolsSheet::CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& startPage, CToolWindow** slot,
+                                           CSymbolSetList* sets)
     : CPropertySheet(IDS_CAPTION), m_host(host), m_multi(multi), m_startPage(startPage), m_model(host, multi),
-      m_slot(this, slot), m_page1(*this), m_page2(*this), m_page5(*this) {
-    AddPage(&m_page1);
-    AddPage(&m_page2);
-    AddPage(&m_page5);
+      m_slot(this, slot), m_page1(*this), m_page2(*this), m_page3(*this, sets ? *sets : FallbackSymbolSets()),
+      m_page4(*this), m_page5(*this) {
+    for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&m_page1, &m_page2, &m_page3, &m_page4, &m_page5})
+        AddPage(page);
     SetActivePage(std::clamp(startPage, 0, GetPageCount() - 1));
     CreateListFont();
 }
@@ -473,6 +507,8 @@ void CPaletteSymbolsSheet::CreateListFont() {
     m_model.GetCurPartSymbolSet().GetLogFont(font);
     font.lfHeight = 20;
     m_listFont = std::make_unique<wxFont>(platform::LogFontToWxFont(font));
+    m_listCFont.DeleteObject();
+    m_listCFont.CreateFontIndirect(&font);
 }
 
 void CPaletteSymbolsSheet::ShowFontName() {
@@ -494,14 +530,17 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
         AddDlgItem(id, control);
     };
     place(IDC_FONT, new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kFontText))), 6, h - 36, 60, h - 16);
-    place(IDC_FONT_NAME, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                          wxBORDER_SUNKEN | wxST_NO_AUTORESIZE),
+    place(IDC_FONT_NAME,
+          new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                           wxBORDER_SUNKEN | wxST_NO_AUTORESIZE),
           61, h - 33, 141, h - 17);
-    place(IDC_SIZE_LABEL, new wxStaticText(this, wxID_ANY, platform::ToWx(LoadResString(kSizeText)), wxDefaultPosition,
-                                           wxDefaultSize, wxALIGN_RIGHT | wxST_NO_AUTORESIZE),
+    place(IDC_SIZE_LABEL,
+          new wxStaticText(this, wxID_ANY, platform::ToWx(LoadResString(kSizeText)), wxDefaultPosition, wxDefaultSize,
+                           wxALIGN_RIGHT | wxST_NO_AUTORESIZE),
           6, h - 15, 105, h - 1);
-    place(IDC_SIZE_VALUE, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                           wxALIGN_RIGHT | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE),
+    place(IDC_SIZE_VALUE,
+          new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                           wxALIGN_RIGHT | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE),
           105, h - 17, 141, h);
     m_spin = new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
     place(IDC_SIZE_SPIN, m_spin, 141, h - 17, 173, h);
@@ -511,8 +550,8 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     auto* preview = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                      wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE);
     place(kPreviewId, preview, 286, h - 36, 320, h - 1);
-    place(IDC_MULTI, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMultiText))), w - 159, h - 35,
-          w - 20, h - 22);
+    place(IDC_MULTI, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMultiText))), w - 159, h - 35, w - 20,
+          h - 22);
     for (const auto& [id, left, right] : {std::tuple<UINT, int, int>{IDOK, w - 159, w - 84}, {IDCANCEL, w - 81, w - 6}})
         if (wxWindow* button = GetDlgItem(id)) {
             button->SetSize(left, h - 22, right - left, 21);
@@ -538,13 +577,56 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
             control->SetToolTip(platform::ToWx(LoadResString(tip)));
     if (wxWindow* parent = GetParent())
         PositionWindowBeside(this, parent, true, 2);
+    kMsgPageActivated.SetHandler(this, [this](WPARAM, LPARAM) {
+        OnPageActivated();
+        return LRESULT(1);
+    });
+    Bind(wxEVT_CHAR_HOOK, &CPaletteSymbolsSheet::OnCharHook, this);
+    OnPageActivated();
     return TRUE;
 }
 
-void CPaletteSymbolsSheet::ShowSymbolPreview(int code, COLORREF color) {
+void CPaletteSymbolsSheet::OnPageActivated() {
+    // The default sets have their own fonts, and no size or marks.
+    const bool sets = GetActivePage() == &m_page3;
+    EnableDlgItem(IDC_FONT, !sets);
+    for (UINT id : {IDC_SIZE_LABEL, IDC_SIZE_VALUE, IDC_SIZE_SPIN, IDC_MARK})
+        if (wxWindow* control = GetDlgItem(id))
+            control->Show(!sets);
+}
+
+void CPaletteSymbolsSheet::OnCharHook(wxKeyEvent& event) {
+    const int key = event.GetKeyCode();
+    wxWindow* page = m_page3.GetHostWindow();
+    // A name being edited keeps its own Delete and Insert.
+    const bool editing = dynamic_cast<wxTextCtrl*>(wxWindow::FindFocus()) != nullptr;
+    if (GetActivePage() != &m_page3 || page == nullptr || editing || event.HasAnyModifiers() ||
+        (key != WXK_DELETE && key != WXK_INSERT && key != WXK_NUMPAD_DELETE && key != WXK_NUMPAD_INSERT)) {
+        event.Skip();
+        return;
+    }
+    if (key == WXK_DELETE || key == WXK_NUMPAD_DELETE)
+        kMsgDeleteSelectedSymbol.Post(page);
+    else
+        kMsgInsertAllSymbols.Post(page);
+}
+
+void CPaletteSymbolsSheet::ApplySymbolSet(const CSymbolSet& set) {
+    if (m_model.ApplySymbolSet(set, m_spin != nullptr ? m_spin->GetValue() : Design().m_symbolSize))
+        AfterFontApplied();
+}
+
+void CPaletteSymbolsSheet::ShowSymbolPreview(int code, COLORREF color, const CSymbolSet* set) {
     m_previewCode = code;
     if (wxWindow* preview = GetDlgItem(kPreviewId)) {
-        preview->SetFont(*m_listFont);
+        if (set != nullptr) {
+            LOGFONT font{};
+            set->GetLogFont(font);
+            font.lfHeight = 20;
+            preview->SetFont(platform::LogFontToWxFont(font));
+        } else {
+            preview->SetFont(GetPreviewFont());
+        }
         preview->SetForegroundColour(ToColour(color));
         preview->SetLabel(SymbolText(code));
         preview->Refresh();
@@ -564,6 +646,10 @@ void CPaletteSymbolsSheet::SwitchPart(int part) {
         m_page1.OnPartChanged();
     else if (GetActivePage() == &m_page2 && m_page2.IsCreated())
         m_page2.FillAllSymbols();
+    else if (GetActivePage() == &m_page3 && m_page3.IsCreated())
+        m_page3.FillSymbolSets();
+    else if (GetActivePage() == &m_page4 && m_page4.IsCreated())
+        m_page4.OnPartChanged();
 }
 
 void CPaletteSymbolsSheet::OnSizeSpin() {
@@ -612,6 +698,8 @@ bool CPaletteSymbolsSheet::OnDesignRightClick(const CString& mfgCode, int part) 
         m_page1.SelectColorByMfg(mfgCode);
     else if (active == &m_page2)
         m_page2.SelectSymbolOfColor(mfgCode);
+    else if (active == &m_page4)
+        m_page4.SelectColorByMfg(mfgCode);
     else
         return false;
     return m_model.m_markFlag;

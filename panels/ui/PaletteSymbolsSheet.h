@@ -5,18 +5,27 @@
 
 #include "panels/PaletteSymbolsModel.h"
 #include "panels/TabViewPanelsHost.h"
-#include "platform/ui/PropertySheet.h"
+#include "panels/ui/SymbolColorPage.h"
+#include "panels/ui/SymbolSetsPage.h"
 #include "panels/ui/ToolWindowSlot.h"
+#include "platform/ui/PropertySheet.h"
 #include "view/ToolWindows.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "panels/ColorSwatchCache.h"
+#include "platform/dc/GdiObjects.h"
+#include "platform/dc/Icon.h"
+
+class CAllSymbolListBox;
 class CColorStatic;
+class CFreeSymbolListBox;
 class CPaletteSymbolsSheet;
+class CUsedSymbolsListCtrl;
 class wxFont;
-class wxListCtrl;
+class wxKeyEvent;
 class wxSlider;
 class wxSpinButton;
 
@@ -41,8 +50,8 @@ public:
     void OnPartChanged();
     BOOL OnSetActive() override;
 
-    wxListCtrl* GetFreeTable() const { return m_free; }
-    wxListCtrl* GetUsedTable() const { return m_used; }
+    CFreeSymbolListBox* GetFreeTable() const { return m_free; }
+    CUsedSymbolsListCtrl* GetUsedTable() const { return m_used; }
     // Button 1513: the selected free symbol to the selected used colour.
     void Change();
 
@@ -53,10 +62,13 @@ protected:
 
 private:
     void UpdateFreeHeader();
+    void ShowUsedPreview();
 
     CPaletteSymbolsSheet& m_sheet;
-    wxListCtrl* m_free = nullptr;
-    wxListCtrl* m_used = nullptr;
+    CFreeSymbolListBox* m_free = nullptr;
+    CUsedSymbolsListCtrl* m_used = nullptr;
+    CImageList m_swatches;
+    CColorSwatchCache m_swatchCache{&m_swatches, 20, 20};
     std::unique_ptr<CColorStatic> m_statics[3];
 };
 
@@ -82,12 +94,13 @@ public:
     void SelectSymbolOfColor(const CString& mfgCode);
     BOOL OnSetActive() override;
 
-    wxListCtrl* GetSymbolList() const { return m_symbols; }
+    CAllSymbolListBox* GetSymbolList() const { return m_symbols; }
     void SelectCode(int code);
 
 protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
 
 private:
     void UpdateSymbolStatus();
@@ -95,7 +108,7 @@ private:
     void OnSlider();
 
     CPaletteSymbolsSheet& m_sheet;
-    wxListCtrl* m_symbols = nullptr;
+    CAllSymbolListBox* m_symbols = nullptr;
     wxSlider* m_slider = nullptr;
     CString m_sizeFormat;
     bool m_selectedUsed = true;
@@ -122,6 +135,7 @@ public:
 
     CPickColorList* GetColorList() const { return m_colors; }
     bool IsChanged() const { return m_changed; }
+    BOOL OnSetActive() override;
 
 protected:
     void CreateControls() override;
@@ -151,8 +165,10 @@ public:
     static constexpr UINT IDC_MULTI = 778;
 
     // `slot` holds the sheet while it is open. `multi` is the program's one-symbol-for-many-colours setting;
-    // `startPage` the page it opens on, written back when it closes.
-    CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& startPage, CToolWindow** slot = nullptr);
+    // `startPage` the page it opens on, written back when it closes; `sets` the user's symbol sets (null: a
+    // list of the presets that lives as long as the program).
+    CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& startPage, CToolWindow** slot = nullptr,
+                         CSymbolSetList* sets = nullptr);
     ~CPaletteSymbolsSheet() override;
 
     bool Open(wxWindow* parent);
@@ -163,9 +179,13 @@ public:
     CPaletteSymbolsModel& Model() { return m_model; }
     CPattern& Design() { return m_host.GetDesign(); }
     bool IsMulti() const { return m_multi; }
-    // The part's symbol font for the symbol lists.
-    const wxFont& GetListFont() const { return *m_listFont; }
-    void ShowSymbolPreview(int code, COLORREF color);
+    // The part's symbol font for the symbol lists, and for the preview.
+    CFont* GetListFont() { return m_listCFont.GetSafeHandle() != nullptr ? &m_listCFont : nullptr; }
+    const wxFont& GetPreviewFont() const { return *m_listFont; }
+    // In the part's symbol font, or in the set's font when one is given.
+    void ShowSymbolPreview(int code, COLORREF color, const CSymbolSet* set = nullptr);
+    // The default-sets page's "Применить к дизайну".
+    void ApplySymbolSet(const CSymbolSet& set);
     int GetPreviewCode() const { return m_previewCode; }
 
     // The view's clicks on a bead of the part; false when the sheet takes no right click.
@@ -174,6 +194,8 @@ public:
 
     CPaletteSymbolsByTablesPage1& Page1() { return m_page1; }
     CPaletteSymbolsByDesignWindowPage2& Page2() { return m_page2; }
+    CPaletteSymbolsByDefaultPage3& Page3() { return m_page3; }
+    CPaletteSymbolsCustomizeColorPage4& Page4() { return m_page4; }
     CPaletteSymbolsCustomizeColorPage5& Page5() { return m_page5; }
 
     // CToolWindow
@@ -194,6 +216,8 @@ private:
     void OnSizeSpin();
     void OnChooseFont();
     void AfterFontApplied();
+    void OnPageActivated();
+    void OnCharHook(wxKeyEvent& event);
     void Close(bool ok);
 
     std::unique_ptr<CTabViewPanelsHost> m_ownedHost;
@@ -204,8 +228,11 @@ private:
     CToolWindowSlot m_slot;
     CPaletteSymbolsByTablesPage1 m_page1;
     CPaletteSymbolsByDesignWindowPage2 m_page2;
+    CPaletteSymbolsByDefaultPage3 m_page3;
+    CPaletteSymbolsCustomizeColorPage4 m_page4;
     CPaletteSymbolsCustomizeColorPage5 m_page5;
     std::unique_ptr<wxFont> m_listFont;
+    CFont m_listCFont;
     std::unique_ptr<wxFont> m_textFont;
     std::unique_ptr<CColorStatic> m_fontName;
     wxSpinButton* m_spin = nullptr;

@@ -10,6 +10,7 @@
 #include "panels/ui/EditColorGroupDlg.h"
 #include "foundation/AppData.h"
 #include "panels/ui/NearestColorsDlg.h"
+#include "design/DesignAppSettings.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "view/ToolWindows.h"
 #include "view/ViewToolHost.h"
@@ -115,7 +116,8 @@ bool CPanelsServices::EditSymbols(wxWindow* parent, CTabViewCore& view, IViewToo
     bool& multi = settings != nullptr ? settings->bOneSymbolForManyColors : g_multiFallback;
     int& page = settings != nullptr ? settings->nSymbolsSheetPage : g_pageFallback;
     auto host = std::make_unique<CTabViewPanelsHost>(view, pane);
-    auto* sheet = new CPaletteSymbolsSheet(*host, multi, page, &windows->m_pPaletteSymbolsSheet);
+    auto* sheet = new CPaletteSymbolsSheet(*host, multi, page, &windows->m_pPaletteSymbolsSheet,
+                                           GetDesignAppSettings().GetSymbolSetList());
     sheet->OwnHost(std::move(host));
     sheet->m_sendCommand = std::move(sendCommand);
     return sheet->Open(parent);

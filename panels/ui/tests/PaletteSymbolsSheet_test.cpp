@@ -4,13 +4,13 @@
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/PickColorList.h"
+#include "panels/ui/SymbolListBoxes.h"
 
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/listctrl.h>
 
 namespace {
 
@@ -36,11 +36,12 @@ protected:
         PumpEvents();
         return sheet;
     }
-    static long Find(wxListCtrl* list, int data) {
-        return list->FindItem(-1, static_cast<wxUIntPtr>(data));
-    }
-    static void Select(wxListCtrl* list, long item) {
-        list->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    static int Find(const CSymbolListBoxBase* list, int data) { return list->FindItemData(static_cast<ULONG_PTR>(data)); }
+    static int Find(const COwnerDrawList* list, int data) {
+        for (int item = 0; item < list->GetItemCount(); ++item)
+            if (list->GetItemData(item) == static_cast<ULONG_PTR>(data))
+                return item;
+        return -1;
     }
     int SymbolOf(int color) const { return host.design.GetPart(0).m_palette.GetColor(color)->m_symbolCode; }
 
@@ -55,12 +56,12 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
     ASSERT_EQ(slot, sheet);
     CPaletteSymbolsByTablesPage1& page = sheet->Page1();
     EXPECT_EQ(page.GetUsedTable()->GetItemCount(), 2);
-    EXPECT_EQ(page.GetFreeTable()->GetItemCount(), 254) << "A and B are taken";
+    EXPECT_EQ(page.GetFreeTable()->GetCount(), 254) << "A and B are taken";
     EXPECT_EQ(Find(page.GetFreeTable(), 'A'), -1);
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_PART)->IsEnabled()) << "one part";
 
-    Select(page.GetUsedTable(), Find(page.GetUsedTable(), 1));
-    Select(page.GetFreeTable(), Find(page.GetFreeTable(), 'Z'));
+    page.GetUsedTable()->SelectItem(Find(page.GetUsedTable(), 1));
+    page.GetFreeTable()->SetCurSel(Find(page.GetFreeTable(), 'Z'));
     ClickButton(page.GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
     EXPECT_EQ(SymbolOf(1), 'Z');
     EXPECT_TRUE(host.design.IsModified());
@@ -71,7 +72,7 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
     sheet->CheckDlgButton(CPaletteSymbolsSheet::IDC_MULTI, BST_CHECKED);
     ClickButton(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MULTI));
     EXPECT_TRUE(multi);
-    EXPECT_EQ(page.GetFreeTable()->GetItemCount(), 256);
+    EXPECT_EQ(page.GetFreeTable()->GetCount(), 256);
 
     ClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
@@ -84,7 +85,7 @@ TEST_F(SymbolsSheetWindow, DesignWindowPageGivesTheSelectedSymbolToAClickedColou
     CPaletteSymbolsSheet* sheet = Open(1);
     CPaletteSymbolsByDesignWindowPage2& page = sheet->Page2();
     ASSERT_TRUE(page.IsCreated());
-    EXPECT_EQ(page.GetSymbolList()->GetItemCount(), 256);
+    EXPECT_EQ(page.GetSymbolList()->GetCount(), 256);
     EXPECT_NE(Find(page.GetSymbolList(), 'A' + 256), -1) << "a used code is marked";
 
     // A used symbol without multi-symbol: a beep only.
@@ -123,7 +124,7 @@ TEST_F(SymbolsSheetWindow, ClosingOnTheWayBackToThePdfExportSendsItsCommands) {
 }
 
 TEST_F(SymbolsSheetWindow, SizesPageTakesFortyToTwoHundredForOneColourOrAll) {
-    CPaletteSymbolsSheet* sheet = Open(2);
+    CPaletteSymbolsSheet* sheet = Open(4);
     CPaletteSymbolsCustomizeColorPage5& page = sheet->Page5();
     ASSERT_TRUE(page.IsCreated());
     EXPECT_EQ(page.GetColorList()->GetItemCount(), 2) << "the used colours of part 0";

@@ -7,8 +7,10 @@
 #include "panels/ui/PanelsServices.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/PickColorList.h"
+#include "panels/ui/SymbolListBoxes.h"
 
 #include "app/ui/App.h"
+#include "design/DesignAppSettings.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
 #include "platform/MessageBox.h"
@@ -183,15 +185,18 @@ TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
     ASSERT_NE(sheet, nullptr);
     sheet->SetActivePage(0);
     PumpEvents();
-    wxListCtrl* used = sheet->Page1().GetUsedTable();
-    wxListCtrl* free = sheet->Page1().GetFreeTable();
+    CUsedSymbolsListCtrl* used = sheet->Page1().GetUsedTable();
+    CFreeSymbolListBox* free = sheet->Page1().GetFreeTable();
     ASSERT_EQ(used->GetItemCount(), 4);
-    const long row = used->FindItem(-1, static_cast<wxUIntPtr>(2));
-    const long code = free->FindItem(-1, static_cast<wxUIntPtr>('#'));
+    int row = -1;
+    for (int item = 0; item < used->GetItemCount(); ++item)
+        if (used->GetItemData(item) == 2)
+            row = item;
+    const int code = free->FindItemData('#');
     ASSERT_GE(row, 0);
     ASSERT_GE(code, 0);
-    used->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    free->SetItemState(code, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    used->SelectItem(row);
+    free->SetCurSel(code);
     ClickButton(sheet->Page1().GetDlgItem(CPaletteSymbolsByTablesPage1::IDC_CHANGE));
     PumpEvents();
     EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(2)->m_symbolCode, '#');
@@ -201,6 +206,60 @@ TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
     EXPECT_EQ(view->m_pPaletteSymbolsSheet, nullptr);
     EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(2)->m_symbolCode, symbol);
     EXPECT_FALSE(view->m_pattern.IsModified());
+}
+
+TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    ASSERT_TRUE(view->HasDesign());
+    CSymbolSetList* sets = GetDesignAppSettings().GetSymbolSetList();
+    ASSERT_NE(sets, nullptr) << "the program's own list";
+    const std::vector<int32_t> codes = sets->m_sets[0].m_codes;
+    ASSERT_GE(codes.size(), 3u);
+    const int mode = view->m_pattern.m_symbolColorMode;
+    ASSERT_NE(mode, 2);
+
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32048));
+    PumpEvents();
+    auto* sheet = dynamic_cast<CPaletteSymbolsSheet*>(view->m_pPaletteSymbolsSheet);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(2);
+    PumpEvents();
+    EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_FONT)->IsEnabled());
+    CSymbolListBox* symbols = sheet->Page3().GetSymbolList();
+    ASSERT_EQ(symbols->GetCount(), static_cast<int>(codes.size()));
+    // The first symbol dragged onto the third: the two change places in the program's list.
+    const CRect first = symbols->GetItemRect(0), third = symbols->GetItemRect(2);
+    SendMouse(symbols, wxEVT_LEFT_DOWN, first.CenterPoint());
+    SendMouse(symbols, wxEVT_MOTION, third.CenterPoint());
+    SendMouse(symbols, wxEVT_LEFT_UP, third.CenterPoint());
+    PumpEvents();
+    EXPECT_EQ(sets->m_sets[0].m_codes[0], codes[2]);
+    EXPECT_EQ(sets->m_sets[0].m_codes[2], codes[0]);
+
+    sheet->SetActivePage(3);
+    PumpEvents();
+    CPaletteSymbolsCustomizeColorPage4& colours = sheet->Page4();
+    const UINT custom = CPaletteSymbolsCustomizeColorPage4::IDC_MODE_CUSTOM;
+    colours.CheckRadioButton(CPaletteSymbolsCustomizeColorPage4::IDC_MODE_BW, custom, custom);
+    ClickButton(colours.GetDlgItem(custom));
+    PumpEvents();
+    EXPECT_EQ(view->m_pattern.m_symbolColorMode, 2);
+    EXPECT_TRUE(view->m_pattern.IsModified());
+    EXPECT_TRUE(colours.GetDlgItem(CPaletteSymbolsCustomizeColorPage4::IDC_FROM_CONTOUR)->IsEnabled());
+
+    ClickButton(sheet->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(view->m_pPaletteSymbolsSheet, nullptr);
+    EXPECT_EQ(view->m_pattern.m_symbolColorMode, mode);
+    EXPECT_FALSE(view->m_pattern.IsModified());
+    EXPECT_EQ(sets->m_sets[0].m_codes[0], codes[2]) << "the sets are the program's, Cancel keeps them";
 }
 
 } // namespace
