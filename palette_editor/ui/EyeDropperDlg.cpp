@@ -240,14 +240,7 @@ void CEyeDropperAreaDlg::OnHotKey() {
 
 void CEyeDropperAreaDlg::ChangeHotKey() {
     m_sampling = false;
-    CHotKeyEye::CHotKey key;
-    key.m_value = kHotKeyId;
-    key.m_modifiers = static_cast<uint32_t>(m_settings.m_captureHotKeyModifiers);
-    key.m_virtualKey = static_cast<uint32_t>(m_settings.m_captureHotKey);
-    CHotKeyEye chooser(key, this);
-    if (chooser.ShowModal() == wxID_OK) {
-        m_settings.m_captureHotKeyModifiers = static_cast<int32_t>(chooser.GetHotKey().m_modifiers);
-        m_settings.m_captureHotKey = static_cast<int32_t>(chooser.GetHotKey().m_virtualKey);
+    if (ChooseHotKey(this, kHotKeyId, m_settings.m_captureHotKeyModifiers, m_settings.m_captureHotKey)) {
         SetDlgItemText(IDC_HOT_KEY, GetHotKeyName(static_cast<UINT>(m_settings.m_captureHotKey),
                                                   static_cast<UINT>(m_settings.m_captureHotKeyModifiers)));
         RegisterHotKey();
