@@ -2,6 +2,7 @@
 
 #include "controls/ui/ColorStatic.h"
 #include "controls/ui/HotKeyEye.h"
+#include "controls/ui/ZoneSpin.h"
 #include "design/Pattern.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/Texts.h"
@@ -131,18 +132,13 @@ void CEyeDropperAreaDlg::CreateControls() {
     AddDlgItem(IDC_MIRROR, m_mirror);
     m_mirror->SetSamplingRadiusSource([this] { return m_settings.m_zone; });
     content->Add(m_mirror, 0, wxALIGN_CENTER_HORIZONTAL);
-    auto* zoneText = new wxStaticText(parent, wxID_ANY, "2", wxDefaultPosition, wxSize(layout.DluX(16), -1),
-                                      wxBORDER_SUNKEN | wxALIGN_RIGHT);
-    AddDlgItem(IDC_ZONE_EDIT, zoneText);
-    m_zone = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-    AddDlgItem(IDC_ZONE, m_zone);
-    m_zone->Bind(wxEVT_SPIN, [this](wxSpinEvent&) {
-        m_settings.m_zone = m_zone->GetValue();
-        SetDlgItemText(IDC_ZONE_EDIT, FormatString("%d", m_settings.m_zone));
+    m_zone = std::make_unique<CZoneSpin>(*this, layout, IDC_ZONE_EDIT, IDC_ZONE);
+    m_zone->m_changed = [this](int zone) {
+        m_settings.m_zone = zone;
         m_mirror->Invalidate();
-    });
-    content->Add(layout.Line({layout.Label(IDC_ZONE_LABEL), zoneText, m_zone, layout.Label(IDC_HOT_KEY_LABEL),
-                              layout.Button(IDC_HOT_KEY, 70)}),
+    };
+    content->Add(layout.Line({layout.Label(IDC_ZONE_LABEL), m_zone->GetText(), m_zone->GetSpin(),
+                              layout.Label(IDC_HOT_KEY_LABEL), layout.Button(IDC_HOT_KEY, 70)}),
                  0, wxTOP, layout.DluY(3));
     content->Add(layout.Check(IDC_SHOW_VALUES), 0, wxTOP, layout.DluY(2));
     m_swatches = new CShowCapturingColor(parent, IDC_SWATCHES, wxSize(kSwatchWidth, kSwatchHeight));
@@ -162,9 +158,7 @@ BOOL CEyeDropperAreaDlg::OnInitDialog() {
     m_settings.Read();
     m_hotKey.Read();
     m_tracker.SetShowValues(m_settings.m_showValues != 0);
-    m_zone->SetRange(0, kZoneMax);
-    m_zone->SetValue(m_settings.m_zone);
-    SetDlgItemText(IDC_ZONE_EDIT, FormatString("%d", m_settings.m_zone));
+    m_settings.m_zone = m_zone->Set(kZoneMax, m_settings.m_zone);
     m_instructions = std::make_unique<CColorStatic>(RGB(0, 0, 0), "Tahoma", 13, false, false);
     m_instructions->SubclassDlgItem(IDC_INSTRUCTIONS, *this);
     ShowInstructions();

@@ -17,7 +17,7 @@
 class CColorStatic;
 class CMirrorImage;
 class CPattern;
-class wxSpinButton;
+class CZoneSpin;
 
 namespace platform {
 class GlobalHotKey;
@@ -63,6 +63,7 @@ public:
     // Hand-pick mode while an owner is set: `window` is the owner's (its area only clears the status) and
     // `design` gives the first part's palette the nearest colour comes from. Null returns to the pane's mode.
     void SetOwner(IEyeDropperOwner* owner, wxWindow* window, const CPattern* design);
+    IEyeDropperOwner* GetOwner() const { return m_tracker.GetOwner(); }
 
     // One timer tick at a pointer position; false when nothing was sampled.
     bool Sample(const CPoint& pointer);
@@ -108,7 +109,7 @@ private:
     const CPattern* m_design = nullptr;
     wxWindow* m_mainWindow = nullptr;
     CMirrorImage* m_mirror = nullptr;
-    wxSpinButton* m_zone = nullptr;
+    std::unique_ptr<CZoneSpin> m_zone;
     CShowCapturingColor* m_swatches = nullptr;
     std::unique_ptr<CColorStatic> m_instructions;
     std::unique_ptr<CColorStatic> m_status;

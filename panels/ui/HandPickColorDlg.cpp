@@ -57,7 +57,11 @@ CHandPickColorDlg::CHandPickColorDlg(CPattern& design, int part, wxWindow* paren
     : CDialog(IDD, parent), m_host(std::make_unique<CHost>(design, part)), m_model(*m_host, part),
       m_mainWindow(parent != nullptr ? wxGetTopLevelParent(parent) : nullptr) {}
 
-CHandPickColorDlg::~CHandPickColorDlg() = default;
+CHandPickColorDlg::~CHandPickColorDlg() {
+    // Ended without OK or Cancel: the eyedropper must not keep serving a dialog that is gone.
+    if (CEyeDropperAreaDlg* eyeDropper = GetOpenEyeDropper(); eyeDropper != nullptr && eyeDropper->GetOwner() == this)
+        eyeDropper->SetOwner(nullptr, nullptr, nullptr);
+}
 
 void CHandPickColorDlg::CreateControls() {
     platform::CDialogLayout layout(*this);

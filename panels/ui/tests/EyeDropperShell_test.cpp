@@ -23,6 +23,7 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
+#include <wx/spinbutt.h>
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -66,6 +67,26 @@ CString SelectedCode(CCtrlPane* pane) {
     CPaletteColor entry(CRgbColor(0), CString());
     int index = -1;
     return pane->GetColorList()->GetSelectedEntry(entry, index) ? entry.m_mfgCode : CString("-");
+}
+
+CPoint RowCentre(CColorListCtrl* list, int row) {
+    CRect r;
+    EXPECT_TRUE(list->GetItemRect(row, &r));
+    return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// Presses on a row of one list, moves with the button held and lets go over a client point of another (or the
+// same) list; the pressed list has the mouse while it drags.
+void DragRow(CColorListCtrl* from, int row, CColorListCtrl* to, CPoint end) {
+    const CPoint start = RowCentre(from, row);
+    platform::uitest::SendMouse(from, wxEVT_LEFT_DOWN, start);
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetEventObject(from);
+    move.SetPosition(wxPoint(start.x + 6, start.y + 6));
+    move.SetLeftDown(true);
+    from->GetEventHandler()->ProcessEvent(move);
+    const wxPoint at = from->ScreenToClient(to->ClientToScreen(wxPoint(end.x, end.y)));
+    platform::uitest::SendMouse(from, wxEVT_LEFT_UP, CPoint(at.x, at.y));
 }
 
 class EyeDropperShell : public ::testing::Test {
@@ -114,8 +135,19 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
     EXPECT_EQ(m_view->m_pEyeDropperDlg, eye);
     EXPECT_EQ(eye->GetDlgItemText(CEyeDropperAreaDlg::IDC_HOT_KEY), "Shift+F11");
     ASSERT_TRUE(eye->IsHotKeyRegistered());
+    // The zone's buttons step the number beside them; the zone is kept when the window closes.
+    EXPECT_EQ(eye->GetDlgItemText(CEyeDropperAreaDlg::IDC_ZONE_EDIT), "2");
+    auto* spin = dynamic_cast<wxSpinButton*>(eye->GetDlgItem(CEyeDropperAreaDlg::IDC_ZONE));
+    ASSERT_NE(spin, nullptr);
+    spin->SetValue(5);
+    wxSpinEvent step(wxEVT_SPIN, spin->GetId());
+    step.SetEventObject(spin);
+    spin->GetEventHandler()->ProcessEvent(step);
+    EXPECT_EQ(eye->GetZone(), 5);
+    EXPECT_EQ(eye->GetDlgItemText(CEyeDropperAreaDlg::IDC_ZONE_EDIT), "5");
 
-    // Two windows, each of one palette colour, away from the eyedropper on the right.
+    // Two windows, each of one palette colour, right of the main window: the pane's list takes the focus at each
+    // capture, and where no window manager keeps windows on top that raises the main window over its area.
     const auto swatch = [](COLORREF color, int x) {
         auto* frame = new wxFrame(nullptr, wxID_ANY, "swatch", wxPoint(x, 300), wxSize(160, 160),
                                   wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxSTAY_ON_TOP);
@@ -125,8 +157,8 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
         frame->Raise();
         return frame;
     };
-    wxFrame* blue = swatch(program_test::kColors[2], 40);
-    wxFrame* green = swatch(program_test::kColors[1], 240);
+    wxFrame* blue = swatch(program_test::kColors[2], 1400);
+    wxFrame* green = swatch(program_test::kColors[1], 1650);
     PumpEvents();
     const auto moveTo = [&](wxFrame* frame) {
         return [display, frame] {
@@ -169,6 +201,9 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
     stored.Read();
     EXPECT_EQ(stored.m_modifiers, HOTKEY_FLAG_SHIFT);
     EXPECT_EQ(stored.m_keyCode, 0x7A);
+    CCaptureSettings settings;
+    settings.Read();
+    EXPECT_EQ(settings.m_zone, 5);
     blue->Destroy();
     green->Destroy();
     PumpEvents();
@@ -188,8 +223,22 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
                 auto& dialog = dynamic_cast<CHandPickColorDlg&>(window);
                 EXPECT_EQ(dialog.GetUsedList()->GetItemCount(), 4);
                 EXPECT_EQ(dialog.GetOtherList()->GetItemCount(), 0);
+                CColorListCtrl* used = dialog.GetUsedList();
+                CColorListCtrl* other = dialog.GetOtherList();
+                // Used row 0 onto the other list; back onto the used list below its last row: appended.
+                DragRow(used, 0, other, CPoint(10, other->GetClientSize().y - 5));
+                EXPECT_EQ(dialog.GetModel().GetOther(), (std::vector<int>{0}));
+                DragRow(other, 0, used, CPoint(10, used->GetClientSize().y - 5));
+                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3, 0}));
+                // One used row onto another exchanges them; a drop outside both lists changes nothing.
+                DragRow(used, 0, used, RowCentre(used, 2));
+                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{3, 2, 1, 0}));
+                EXPECT_EQ(used->GetNextSelectedItem(-1), 2);
+                const wxPoint outside = used->ScreenToClient(dialog.GetScreenRect().GetBottomRight() + wxPoint(40, 40));
+                DragRow(used, 1, used, CPoint(outside.x, outside.y));
+                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{3, 2, 1, 0}));
                 dialog.DropItem(HANDPICK_USED, 0, HANDPICK_OTHER, -1);
-                EXPECT_EQ(dialog.GetOtherList()->GetItemCount(), 1);
+                EXPECT_EQ(other->GetItemCount(), 1);
             })
             .Press(IDCANCEL);
         EXPECT_EQ(kMsgHandPickColor.Send(m_pane), 0);
