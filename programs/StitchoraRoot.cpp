@@ -2,6 +2,7 @@
 #include "app/ui/PreferenceCommands.h"
 #include "controls/ui/ProgressWindows.h"
 #include "output/ui/OutputServicesImpl.h"
+#include "panels/ui/ColorPanelsImpl.h"
 #include "panels/ui/PanelsServices.h"
 #include "picture_import/ui/PictureImportServicesImpl.h"
 #include "platform/CodePage.h"
@@ -35,6 +36,7 @@ bool StartStitchoraWith(platform::HookSet& hooks, const ProgramStartOptions& sta
     // The open dialogs preview designs through the design view's loader.
     hooks.Add(InstallDesignFilePreview());
     hooks.Add(InstallPanelsServices());
+    hooks.Add(InstallColorPanels());
     hooks.Add(InstallOutputServices());
     hooks.Add(InstallPreferenceServices());
     hooks.Add(InstallPictureImportServices());

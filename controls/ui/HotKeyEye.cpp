@@ -85,6 +85,19 @@ void CHotKeyEye::OnOK() {
     Close(wxID_OK);
 }
 
+bool ChooseHotKey(wxWindow* parent, uint32_t id, int32_t& modifiers, int32_t& virtualKey) {
+    CHotKeyEye::CHotKey key;
+    key.m_value = id;
+    key.m_modifiers = static_cast<uint32_t>(modifiers);
+    key.m_virtualKey = static_cast<uint32_t>(virtualKey);
+    CHotKeyEye chooser(key, parent);
+    if (chooser.ShowModal() != wxID_OK || chooser.GetHotKey().m_virtualKey == 0)
+        return false;
+    modifiers = static_cast<int32_t>(chooser.GetHotKey().m_modifiers);
+    virtualKey = static_cast<int32_t>(chooser.GetHotKey().m_virtualKey);
+    return true;
+}
+
 void CHotKeyEye::OnCancel() {
     Close(wxID_CANCEL);
 }

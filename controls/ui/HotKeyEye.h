@@ -43,5 +43,9 @@ private:
     wxTextCtrl* m_field = nullptr;
 };
 
+// Opens the chooser modally on a stored key (hot-key flags and virtual-key code); on OK with a key chosen both
+// take the new values and the answer is true.
+bool ChooseHotKey(wxWindow* parent, uint32_t id, int32_t& modifiers, int32_t& virtualKey);
+
 // The text a hot-key field shows: "Ctrl + Shift + E".
 CString HotKeyText(uint32_t modifiers, uint32_t virtualKey);

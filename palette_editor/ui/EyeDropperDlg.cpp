@@ -1,6 +1,7 @@
 #include "palette_editor/ui/EyeDropperDlg.h"
 
 #include "controls/ui/HotKeyEye.h"
+#include "controls/ui/ZoneSpin.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/WindowPlacement.h"
@@ -145,20 +146,15 @@ void CEyeDropperAreaDlg::CreateControls() {
     m_mirror = new CMirrorImage(parent, IDC_MIRROR, wxSize(264, 264));
     AddDlgItem(IDC_MIRROR, m_mirror);
     content->Add(m_mirror, 0, wxALIGN_CENTER_HORIZONTAL);
-    auto* zoneText = new wxStaticText(parent, wxID_ANY, "1", wxDefaultPosition, wxSize(layout.DluX(16), -1),
-                                      wxBORDER_SUNKEN | wxALIGN_RIGHT);
-    AddDlgItem(IDC_ZONE_TEXT, zoneText);
-    m_zone = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
-    AddDlgItem(IDC_ZONE, m_zone);
-    m_zone->Bind(wxEVT_SPIN, [this](wxSpinEvent&) {
-        m_settings.m_captureZone = m_zone->GetValue();
-        SetDlgItemText(IDC_ZONE_TEXT, FormatString("%d", m_settings.m_captureZone));
-        m_mirror->m_zone = m_settings.m_captureZone;
+    m_zone = std::make_unique<CZoneSpin>(*this, layout, IDC_ZONE_TEXT, IDC_ZONE);
+    m_zone->m_changed = [this](int zone) {
+        m_settings.m_captureZone = zone;
+        m_mirror->m_zone = zone;
         m_mirror->Invalidate();
-    });
-    content->Add(
-        layout.Line({layout.Label(1100), zoneText, m_zone, layout.Label(1101), layout.Button(IDC_HOT_KEY, 60)}), 0,
-        wxTOP, layout.DluY(3));
+    };
+    content->Add(layout.Line({layout.Label(1100), m_zone->GetText(), m_zone->GetSpin(), layout.Label(1101),
+                              layout.Button(IDC_HOT_KEY, 60)}),
+                 0, wxTOP, layout.DluY(3));
     content->Add(layout.Check(IDC_SEARCH), 0, wxTOP, layout.DluY(2));
     content->Add(layout.Check(IDC_SHOW_VALUES), 0, wxTOP, layout.DluY(2));
     m_readout = new CCaptureReadout(parent, IDC_READOUT, wxSize(264, 72));
@@ -172,10 +168,7 @@ void CEyeDropperAreaDlg::CreateControls() {
 BOOL CEyeDropperAreaDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetIcon(156);
-    m_zone->SetRange(0, kZoneMax);
-    m_settings.m_captureZone = std::clamp<int32_t>(m_settings.m_captureZone, 0, kZoneMax);
-    m_zone->SetValue(m_settings.m_captureZone);
-    SetDlgItemText(IDC_ZONE_TEXT, FormatString("%d", m_settings.m_captureZone));
+    m_settings.m_captureZone = m_zone->Set(kZoneMax, m_settings.m_captureZone);
     m_mirror->m_zone = m_settings.m_captureZone;
     m_mirror->m_onAverage = [this](COLORREF color) {
         if (m_host.colorUnderPointer)
@@ -240,14 +233,7 @@ void CEyeDropperAreaDlg::OnHotKey() {
 
 void CEyeDropperAreaDlg::ChangeHotKey() {
     m_sampling = false;
-    CHotKeyEye::CHotKey key;
-    key.m_value = kHotKeyId;
-    key.m_modifiers = static_cast<uint32_t>(m_settings.m_captureHotKeyModifiers);
-    key.m_virtualKey = static_cast<uint32_t>(m_settings.m_captureHotKey);
-    CHotKeyEye chooser(key, this);
-    if (chooser.ShowModal() == wxID_OK) {
-        m_settings.m_captureHotKeyModifiers = static_cast<int32_t>(chooser.GetHotKey().m_modifiers);
-        m_settings.m_captureHotKey = static_cast<int32_t>(chooser.GetHotKey().m_virtualKey);
+    if (ChooseHotKey(this, kHotKeyId, m_settings.m_captureHotKeyModifiers, m_settings.m_captureHotKey)) {
         SetDlgItemText(IDC_HOT_KEY, GetHotKeyName(static_cast<UINT>(m_settings.m_captureHotKey),
                                                   static_cast<UINT>(m_settings.m_captureHotKeyModifiers)));
         RegisterHotKey();

@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-class wxSpinButton;
+class CZoneSpin;
 
 namespace platform {
 class GlobalHotKey;
@@ -117,7 +117,7 @@ private:
     Host m_host;
     CMirrorImage* m_mirror = nullptr;
     CCaptureReadout* m_readout = nullptr;
-    wxSpinButton* m_zone = nullptr;
+    std::unique_ptr<CZoneSpin> m_zone;
     std::unique_ptr<platform::GlobalHotKey> m_hotKey;
     UINT m_timer = 0;
     bool m_sampling = true;

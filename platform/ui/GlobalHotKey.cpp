@@ -109,6 +109,8 @@ bool GlobalHotKey::Register(wxWindow* target, int id, UINT modifiers, UINT virtu
         mask |= ControlMask;
     if ((modifiers & MOD_ALT) != 0)
         mask |= Mod1Mask;
+    if ((modifiers & MOD_WIN) != 0)
+        mask |= Mod4Mask;
     // Taken in this program already: the server would not tell, so the list does.
     for (const GlobalHotKey* key : g_keys)
         if (key->Matches(keycode, mask))
@@ -142,7 +144,7 @@ void GlobalHotKey::Unregister() {
 }
 
 bool GlobalHotKey::Matches(unsigned keycode, unsigned state) const {
-    return keycode == m_keycode && (state & (ShiftMask | ControlMask | Mod1Mask)) == m_mask;
+    return keycode == m_keycode && (state & (ShiftMask | ControlMask | Mod1Mask | Mod4Mask)) == m_mask;
 }
 
 void GlobalHotKey::Deliver() const {

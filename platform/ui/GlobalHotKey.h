@@ -19,7 +19,7 @@ public:
     GlobalHotKey(const GlobalHotKey&) = delete;
     GlobalHotKey& operator=(const GlobalHotKey&) = delete;
 
-    // modifiers: MOD_ALT, MOD_CONTROL, MOD_SHIFT. False off X11, for a key the keyboard has not, or when
+    // modifiers: MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN (Mod4). False off X11, for a key the keyboard has not, or when
     // another program holds the combination. A registered key is released first.
     bool Register(wxWindow* target, int id, UINT modifiers, UINT virtualKey);
     void Unregister();

@@ -106,6 +106,8 @@ UINT HotKeyFlagsToModifiers(BYTE hotKeyFlags) {
         modifiers |= MOD_CONTROL;
     if ((hotKeyFlags & HOTKEYF_ALT) != 0)
         modifiers |= MOD_ALT;
+    if ((hotKeyFlags & HOTKEYF_EXT) != 0)
+        modifiers |= MOD_WIN;
     return modifiers;
 }
 

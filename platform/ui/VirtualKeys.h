@@ -8,10 +8,13 @@
 constexpr BYTE HOTKEYF_SHIFT = 0x01;
 constexpr BYTE HOTKEYF_CONTROL = 0x02;
 constexpr BYTE HOTKEYF_ALT = 0x04;
+// Shown as Win: the X server's Mod4.
+constexpr BYTE HOTKEYF_EXT = 0x08;
 // Modifier flags of a global hot key.
 constexpr UINT MOD_ALT = 0x0001;
 constexpr UINT MOD_CONTROL = 0x0002;
 constexpr UINT MOD_SHIFT = 0x0004;
+constexpr UINT MOD_WIN = 0x0008;
 
 constexpr UINT VK_SHIFT = 0x10;
 constexpr UINT VK_CONTROL = 0x11;

@@ -37,6 +37,7 @@ TEST(VirtualKeys, WxKeysMapBothWays) {
     EXPECT_EQ(platform::HotKeyFlagsFromWxModifiers(wxMOD_CONTROL | wxMOD_SHIFT), 3);
     EXPECT_EQ(platform::HotKeyFlagsFromWxModifiers(wxMOD_ALT), HOTKEYF_ALT);
     EXPECT_EQ(platform::HotKeyFlagsToModifiers(HOTKEYF_SHIFT | HOTKEYF_ALT), MOD_SHIFT | MOD_ALT);
+    EXPECT_EQ(platform::HotKeyFlagsToModifiers(HOTKEYF_CONTROL | HOTKEYF_EXT), MOD_CONTROL | MOD_WIN);
 }
 
 TEST(WxFont, LogFontRoundTripKeepsFaceSizeWeightAndItalic) {

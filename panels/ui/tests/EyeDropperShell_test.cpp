@@ -1,0 +1,285 @@
+// The eyedropper and the hand-pick dialog through Stitchora's real start-up: the pane's eyedropper button, the
+// pointer over a window of one palette colour, the capture hot key, and "MsgHandPickColor" with its dialog.
+
+#include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/ColorPanelsImpl.h"
+#include "panels/ui/EyeDropperAreaDlg.h"
+#include "panels/ui/HandPickColorDlg.h"
+#include "panels/ui/PanelsServices.h"
+
+#include "app/ui/App.h"
+#include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/spinbutt.h>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <functional>
+
+namespace {
+
+using platform::uitest::CDialogScript;
+using platform::uitest::PumpEvents;
+
+struct ClosedAtEnd {
+    CApp& shell;
+    ~ClosedAtEnd() {
+        CloseOpenEyeDropper();
+        PumpEvents();
+        if (CMainFrame* frame = shell.GetMainFrame()) {
+            frame->Close();
+            PumpEvents();
+        }
+        shell.ExitInstance();
+    }
+};
+
+// Runs the event loop until the condition holds or about three seconds pass; `poke` runs on each round.
+bool WaitFor(const std::function<bool()>& done, const std::function<void()>& poke = {}) {
+    for (int i = 0; i < 300; ++i) {
+        if (poke)
+            poke();
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        if (done())
+            return true;
+        wxMilliSleep(10);
+    }
+    return done();
+}
+
+CString SelectedCode(CCtrlPane* pane) {
+    CPaletteColor entry(CRgbColor(0), CString());
+    int index = -1;
+    return pane->GetColorList()->GetSelectedEntry(entry, index) ? entry.m_mfgCode : CString("-");
+}
+
+CPoint RowCentre(CColorListCtrl* list, int row) {
+    CRect r;
+    EXPECT_TRUE(list->GetItemRect(row, &r));
+    return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// Presses on a row of one list, moves with the button held and lets go over a client point of another (or the
+// same) list; the pressed list has the mouse while it drags.
+void DragRow(CColorListCtrl* from, int row, CColorListCtrl* to, CPoint end) {
+    const CPoint start = RowCentre(from, row);
+    platform::uitest::SendMouse(from, wxEVT_LEFT_DOWN, start);
+    wxMouseEvent move(wxEVT_MOTION);
+    move.SetEventObject(from);
+    move.SetPosition(wxPoint(start.x + 6, start.y + 6));
+    move.SetLeftDown(true);
+    from->GetEventHandler()->ProcessEvent(move);
+    const wxPoint at = from->ScreenToClient(to->ClientToScreen(wxPoint(end.x, end.y)));
+    platform::uitest::SendMouse(from, wxEVT_LEFT_UP, CPoint(at.x, at.y));
+}
+
+class EyeDropperShell : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_folders.Written()); }
+    void Start(CApp& shell) {
+        ASSERT_TRUE(shell.InitInstance(program_test::ProgramOptions(m_folders.DesignPath())));
+        PumpEvents();
+        ASSERT_NE(shell.GetMainFrame(), nullptr);
+        m_view = shell.GetMainFrame()->GetTabView();
+        ASSERT_TRUE(m_view->HasDesign());
+        m_pane = GetControlPaneWindow();
+        ASSERT_NE(m_pane, nullptr);
+    }
+    CColorSet& Palette() { return m_view->m_pattern.GetPart(0).m_palette; }
+
+    program_test::CProgramFolders m_folders{"eyedropper"};
+    platform::CMessageBoxRecorder m_boxes;
+    platform::ScopedHook<IPanelsServices*> m_services = InstallPanelsServices();
+    platform::ScopedHook<IColorPanels*> m_colorPanels = InstallColorPanels();
+    CTabView* m_view = nullptr;
+    CCtrlPane* m_pane = nullptr;
+};
+
+TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndTheHotKeyPauses) {
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk))
+        GTEST_SKIP() << "no X11 display";
+    Display* display = GDK_DISPLAY_XDISPLAY(gdk);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
+        GTEST_SKIP() << "no XTest";
+    // Shift+F11, stored as the dialog keeps it.
+    CHotKeyItem key;
+    key.m_modifiers = HOTKEY_FLAG_SHIFT;
+    key.m_keyCode = 0x7A;
+    key.Write();
+
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    Start(shell);
+    m_pane->OnPaneCommand(935);
+    PumpEvents();
+    CEyeDropperAreaDlg* eye = GetOpenEyeDropper();
+    ASSERT_NE(eye, nullptr);
+    EXPECT_EQ(m_view->m_pEyeDropperDlg, eye);
+    EXPECT_EQ(eye->GetDlgItemText(CEyeDropperAreaDlg::IDC_HOT_KEY), "Shift+F11");
+    ASSERT_TRUE(eye->IsHotKeyRegistered());
+    // The zone's buttons step the number beside them; the zone is kept when the window closes.
+    EXPECT_EQ(eye->GetDlgItemText(CEyeDropperAreaDlg::IDC_ZONE_EDIT), "2");
+    auto* spin = dynamic_cast<wxSpinButton*>(eye->GetDlgItem(CEyeDropperAreaDlg::IDC_ZONE));
+    ASSERT_NE(spin, nullptr);
+    spin->SetValue(5);
+    wxSpinEvent step(wxEVT_SPIN, spin->GetId());
+    step.SetEventObject(spin);
+    spin->GetEventHandler()->ProcessEvent(step);
+    EXPECT_EQ(eye->GetZone(), 5);
+    EXPECT_EQ(eye->GetDlgItemText(CEyeDropperAreaDlg::IDC_ZONE_EDIT), "5");
+
+    // Two windows, each of one palette colour, right of the main window: the pane's list takes the focus at each
+    // capture, and where no window manager keeps windows on top that raises the main window over its area.
+    const auto swatch = [](COLORREF color, int x) {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "swatch", wxPoint(x, 300), wxSize(160, 160),
+                                  wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxSTAY_ON_TOP);
+        auto* panel = new wxPanel(frame);
+        panel->SetBackgroundColour(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
+        frame->Show();
+        frame->Raise();
+        return frame;
+    };
+    wxFrame* blue = swatch(program_test::kColors[2], 1400);
+    wxFrame* green = swatch(program_test::kColors[1], 1650);
+    PumpEvents();
+    const auto moveTo = [&](wxFrame* frame) {
+        return [display, frame] {
+            const wxPoint centre = frame->GetScreenRect().GetPosition() + wxPoint(80, 80);
+            XTestFakeMotionEvent(display, -1, centre.x, centre.y, CurrentTime);
+            XFlush(display);
+        };
+    };
+    EXPECT_TRUE(WaitFor([&] { return SelectedCode(m_pane) == "C2"; }, moveTo(blue))) << SelectedCode(m_pane);
+    EXPECT_EQ(eye->GetSwatches()->GetShown().m_captured, program_test::kColors[2]);
+    EXPECT_EQ(eye->GetSwatches()->GetShown().m_nearestName, "C2");
+
+    // The hot key pauses: the pointer over the other colour selects nothing new.
+    const auto press = [&](KeySym sym, bool down) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
+    };
+    const auto hotKey = [&] {
+        press(XK_Shift_L, true);
+        press(XK_F11, true);
+        press(XK_F11, false);
+        press(XK_Shift_L, false);
+        XFlush(display);
+    };
+    hotKey();
+    ASSERT_TRUE(WaitFor([&] { return eye->IsPaused(); }));
+    moveTo(green)();
+    WaitFor([] { return false; });
+    EXPECT_EQ(SelectedCode(m_pane), "C2");
+    // Pressed again it resumes.
+    hotKey();
+    ASSERT_TRUE(WaitFor([&] { return !eye->IsPaused(); }));
+    EXPECT_TRUE(WaitFor([&] { return SelectedCode(m_pane) == "C1"; }, moveTo(green))) << SelectedCode(m_pane);
+
+    // The button again closes it; the zone and the key are kept for the next time.
+    m_pane->OnPaneCommand(935);
+    PumpEvents();
+    EXPECT_EQ(GetOpenEyeDropper(), nullptr);
+    EXPECT_EQ(m_view->m_pEyeDropperDlg, nullptr);
+    CHotKeyItem stored;
+    stored.Read();
+    EXPECT_EQ(stored.m_modifiers, HOTKEY_FLAG_SHIFT);
+    EXPECT_EQ(stored.m_keyCode, 0x7A);
+    CCaptureSettings settings;
+    settings.Read();
+    EXPECT_EQ(settings.m_zone, 5);
+    blue->Destroy();
+    green->Destroy();
+    PumpEvents();
+}
+
+TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestoresThem) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    Start(shell);
+    ASSERT_TRUE(Palette().m_listOrderA.empty());
+
+    // Cancel after a drop: the part's picked list is as it was before the dialog filled it on opening.
+    {
+        CDialogScript script;
+        script.When(CHandPickColorDlg::IDD)
+            .Then([](platform::IModalWindow& window) {
+                auto& dialog = dynamic_cast<CHandPickColorDlg&>(window);
+                EXPECT_EQ(dialog.GetUsedList()->GetItemCount(), 4);
+                EXPECT_EQ(dialog.GetOtherList()->GetItemCount(), 0);
+                CColorListCtrl* used = dialog.GetUsedList();
+                CColorListCtrl* other = dialog.GetOtherList();
+                // Used row 0 onto the other list; back onto the used list below its last row: appended.
+                DragRow(used, 0, other, CPoint(10, other->GetClientSize().y - 5));
+                EXPECT_EQ(dialog.GetModel().GetOther(), (std::vector<int>{0}));
+                DragRow(other, 0, used, CPoint(10, used->GetClientSize().y - 5));
+                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3, 0}));
+                // One used row onto another exchanges them; a drop outside both lists changes nothing.
+                DragRow(used, 0, used, RowCentre(used, 2));
+                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{3, 2, 1, 0}));
+                EXPECT_EQ(used->GetNextSelectedItem(-1), 2);
+                const wxPoint outside = used->ScreenToClient(dialog.GetScreenRect().GetBottomRight() + wxPoint(40, 40));
+                DragRow(used, 1, used, CPoint(outside.x, outside.y));
+                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{3, 2, 1, 0}));
+                dialog.DropItem(HANDPICK_USED, 0, HANDPICK_OTHER, -1);
+                EXPECT_EQ(other->GetItemCount(), 1);
+            })
+            .Press(IDCANCEL);
+        EXPECT_EQ(kMsgHandPickColor.Send(m_pane), 0);
+    }
+    EXPECT_TRUE(Palette().m_listOrderA.empty());
+    EXPECT_FALSE(m_view->m_pattern.IsModified());
+
+    // The eyedropper opened from the dialog serves it: a captured colour of the other list goes to the top of
+    // the used list.
+    {
+        CDialogScript script;
+        script.When(CHandPickColorDlg::IDD)
+            .Then([](platform::IModalWindow& window) {
+                auto& dialog = dynamic_cast<CHandPickColorDlg&>(window);
+                dialog.DropItem(HANDPICK_USED, 0, HANDPICK_OTHER, -1);
+                dialog.DropItem(HANDPICK_USED, 0, HANDPICK_OTHER, -1);
+            })
+            .Press(CHandPickColorDlg::IDC_EYEDROPPER)
+            .Then([](platform::IModalWindow& window) {
+                auto& dialog = dynamic_cast<CHandPickColorDlg&>(window);
+                CEyeDropperAreaDlg* eye = GetOpenEyeDropper();
+                ASSERT_NE(eye, nullptr);
+                eye->SetScreenReader([](const CPoint&) { return program_test::kColors[1]; });
+                ASSERT_TRUE(eye->Sample(CPoint(1, 1)));
+                EXPECT_EQ(eye->GetSwatches()->GetShown().m_nearestName, "C1");
+                eye->OnHotKey();
+                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3}));
+                // The same colour again is there already.
+                eye->OnHotKey();
+                EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{1, 2, 3}));
+            })
+            .Press(IDOK);
+        EXPECT_EQ(kMsgHandPickColor.Send(m_pane), 1);
+    }
+    EXPECT_EQ(GetOpenEyeDropper(), nullptr);
+    EXPECT_EQ(Palette().m_listOrderA, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(m_view->m_pattern.m_viewMode, 2);
+    EXPECT_TRUE(m_view->m_pattern.IsModified());
+    std::vector<CPaletteColor> shown;
+    m_pane->GetColorList()->GetDisplayedEntries(shown);
+    EXPECT_EQ(shown.size(), 3u);
+}
+
+} // namespace
