@@ -1,11 +1,13 @@
 // The colour dialogs on a rendered 1000 x 1000 loom with a 500-colour palette. Targets: the colour replacement's
-// Apply of 3 sources with its snapshot and re-render under 300 ms; marking one colour's beads under 50 ms; a
-// replace-palette try onto a 500-colour palette under 150 ms.
+// Apply of 3 sources with its snapshot and re-render under 300 ms (also measured with the counting and ordering
+// that refill its two lists after it); marking one colour's beads under 50 ms, and the poll that finds the same
+// selection marked already; a replace-palette try onto a 500-colour palette under 150 ms.
 
 #include "BenchViewWindow.h"
 #include "LoomDesign.h"
 #include "palette/PaletteColor.h"
 #include "panels/ChangePaletteModel.h"
+#include "panels/ColorListModel.h"
 #include "panels/EditColorGroupModel.h"
 #include "panels/TabViewPanelsHost.h"
 #include "view/TabViewCore.h"
@@ -59,6 +61,39 @@ void ColorGroupApply(benchmark::State& state) {
     }
 }
 
+void ColorGroupApplyAndRefill(benchmark::State& state) {
+    RenderedLoom loom;
+    if (!loom.ok) {
+        state.SkipWithError("no loom");
+        return;
+    }
+    CEditColorGroupModel model(loom.host);
+    for (auto _ : state) {
+        model.Apply({1, 2, 3}, 4);
+        // The lists' fill: the part's colours counted as the window edits them, the used ones and every one.
+        CColorSet counted = model.GetCountedPalette();
+        std::vector<int> used, all;
+        GetFillListOrder(LIST_MODE_USED, counted, &loom.view.m_pattern, used);
+        GetFillListOrder(LIST_MODE_STORED_ORDER, counted, &loom.view.m_pattern, all);
+        benchmark::DoNotOptimize(used.size() + all.size());
+        state.PauseTiming();
+        model.Undo();
+        state.ResumeTiming();
+    }
+}
+
+void MarkSameSelectionPoll(benchmark::State& state) {
+    RenderedLoom loom;
+    if (!loom.ok) {
+        state.SkipWithError("no loom");
+        return;
+    }
+    CEditColorGroupModel model(loom.host);
+    model.MarkSelected({7});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.MarkSelected({7}));
+}
+
 void MarkOneColor(benchmark::State& state) {
     RenderedLoom loom;
     if (!loom.ok) {
@@ -95,6 +130,8 @@ void ReplacePaletteTry(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(ColorGroupApply)->Unit(benchmark::kMillisecond);
+BENCHMARK(ColorGroupApplyAndRefill)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarkOneColor)->Unit(benchmark::kMillisecond);
+BENCHMARK(MarkSameSelectionPoll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReplacePaletteTry)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

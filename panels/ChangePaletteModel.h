@@ -26,6 +26,8 @@ public:
     bool Undo();
     bool IsApplied() const { return m_applied; }
     const CPattern& GetWorkingCopy() const { return m_working; }
+    // The view's design, as it stays until OK.
+    CPattern& GetDesign() { return m_host.GetDesign(); }
 
     // OK keeps the last try (and empties the view's undo history); answers IDOK, or IDCANCEL without a try.
     int OnOK();

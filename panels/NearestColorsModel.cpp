@@ -122,7 +122,7 @@ void CNearestColorsModel::SetMark(bool on) {
     }
 }
 
-bool CNearestColorsModel::PrepareAddToColorList(CPaletteColor& color) {
+bool CNearestColorsModel::PrepareAddToColorList(CPaletteColor& color, int* found) {
     if (IsInert())
         return false;
     if (m_host.GetCurPartIndex() != m_part)
@@ -131,6 +131,8 @@ bool CNearestColorsModel::PrepareAddToColorList(CPaletteColor& color) {
     if (!ResolveSelectedRow(color, index))
         return false;
     color.m_count = 0;
+    if (found != nullptr)
+        *found = index;
     return true;
 }
 

@@ -39,7 +39,7 @@ public:
     void SetMark(bool on);
     bool IsMarkOn() const { return m_markOn; }
     // Button 1552: the pane switched to the bead's part; the colour to select or append there.
-    bool PrepareAddToColorList(CPaletteColor& color);
+    bool PrepareAddToColorList(CPaletteColor& color, int* index = nullptr);
     // Button 984 and closing.
     void SwitchOffMarks();
 

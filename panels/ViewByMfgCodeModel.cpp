@@ -109,3 +109,9 @@ void CViewByMfgCodeModel::OnCancel() {
     m_host.GetDesign() = m_backup;
     m_host.RedrawDesign();
 }
+
+CPattern CViewByMfgCodeModel::MakeTryCopy() const {
+    CPattern copy(m_host.GetDesign());
+    copy.m_beadEffect = EFFECT_BY_COLOR_CODE;
+    return copy;
+}

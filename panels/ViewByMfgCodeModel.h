@@ -29,6 +29,8 @@ public:
     bool ApplyByColorCode();
     bool ApplyIndividually();
     bool IsChanged() const { return m_changed; }
+    // "Попробовать...": a copy of the design shown by colour code, whatever its own display is now.
+    CPattern MakeTryCopy() const;
 
     int OnOK();
     void OnCancel();

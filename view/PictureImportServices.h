@@ -27,6 +27,8 @@ public:
     virtual bool OpenColorAdjustment(CTabView& /*view*/, wxWindow* /*frame*/) { return false; }
     // The current-design window on a copy of the design ("Окно дизайна" and the palette dialogs' copies).
     virtual bool ShowDesignWindow(const CPattern& /*design*/, wxWindow* /*parent*/) { return false; }
+    // The same window, shown and answered so that its caller can title and place it; null while absent.
+    virtual wxWindow* OpenDesignWindow(const CPattern& /*design*/, wxWindow* /*parent*/) { return nullptr; }
     // The crop dialog on a picture: true after OK, with the cropped picture when one could be made.
     virtual bool CropPicture(const CImage& /*picture*/, std::unique_ptr<CImage>& /*cropped*/, wxWindow* /*parent*/) {
         return false;

@@ -3,6 +3,7 @@
 // mode and bead shape, the status bar, the open symmetric-painting dialog and the open bead selector. The frame
 // implements the host; without one the tools have no colour and do nothing.
 
+#include "palette/PaletteColor.h"
 #include "platform/WinTypes.h"
 
 #include <utility>
@@ -36,6 +37,12 @@ public:
     virtual void UpdatePaletteList(bool keepPosition, int part) = 0;
     // Switches the pane to the part and selects the colour with the manufacturer code in its palette list.
     virtual void SelectPartColor(int part, const CString& mfgCode) = 0;
+    // As SelectPartColor, the colour (palette index `index`) appended to the list, selected, when the list does
+    // not show it.
+    virtual void AddPartColorToList(int part, const CPaletteColor& color, int index) {
+        (void)index;
+        SelectPartColor(part, color.m_mfgCode);
+    }
     // The status bar's text in a style: 0 a warning, 1 a confirmation.
     virtual void ShowStatusText(const CString& text, int style) = 0;
     // The bead under the mouse for the status bar; null hides it.

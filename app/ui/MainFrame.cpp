@@ -48,6 +48,7 @@ constexpr int kRulerThickness = 16;
 constexpr UINT kUntitled = 292;
 constexpr UINT kApplicationTitle = 0xE000;
 constexpr UINT kSaveQuestion = 290;
+constexpr UINT kReplacePaletteQuestion = 1210;
 
 wxPanel* MakePlaceholder(wxWindow* parent, const wxSize& minSize) {
     auto* panel = new wxPanel(parent, wxID_ANY);
@@ -250,7 +251,10 @@ void CMainFrame::RegisterWindowCommands() {
     table.OnCommand(32058, [this](UINT) { OpenDisplayOnlyColorsDialog(m_view, this); });
     table.OnUpdate(32058, [designIdle](CCmdUI* ui) { ui->Enable(designIdle() ? TRUE : FALSE); });
     table.OnCommand(32077, [this](UINT) {
-        if (IPanelsServices* panels = GetPanelsServices())
+        // The replacement cannot be undone afterwards: the user confirms first.
+        IPanelsServices* panels = GetPanelsServices();
+        if (panels != nullptr && CheckDesignPassword(0) &&
+            MessageBoxById(kReplacePaletteQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
             panels->ReplacePalette(this, *m_view, this);
     });
     table.OnUpdate(32077, [designIdle](CCmdUI* ui) {
@@ -653,6 +657,14 @@ void CMainFrame::SelectPartColor(int part, const CString& mfgCode) {
         return;
     m_pane->UpdatePaletteList(true, false, part);
     m_pane->SelectColorByMfg(mfgCode);
+}
+
+void CMainFrame::AddPartColorToList(int part, const CPaletteColor& color, int index) {
+    if (m_pane == nullptr)
+        return;
+    if (part != m_pane->GetCurPartIndex())
+        m_pane->UpdatePaletteList(true, false, part);
+    m_pane->AddColorToList(color, index);
 }
 
 void CMainFrame::ShowStatusText(const CString& text, int style) {

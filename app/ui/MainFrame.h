@@ -106,6 +106,7 @@ public:
     int GetCurPartIndex() const override;
     void UpdatePaletteList(bool keepPosition, int part) override;
     void SelectPartColor(int part, const CString& mfgCode) override;
+    void AddPartColorToList(int part, const CPaletteColor& color, int index) override;
     void ShowStatusText(const CString& text, int style) override;
     void ShowBeadInfo(const CBeadHit* hit) override;
     bool IsToolDialogOpen() const override;

@@ -153,6 +153,15 @@ TEST_F(ReplacePaletteTest, CancelAfterATryLeavesTheDesign) {
     EXPECT_FALSE(host.design.IsModified());
 }
 
+TEST_F(ReplacePaletteTest, OkWithoutATryLeavesTheDesignAndTheUndo) {
+    CChangePaletteModel model(host);
+    EXPECT_EQ(model.OnOK(), IDCANCEL);
+    EXPECT_EQ(ColorsOf(host.design, 0), (std::vector<int>{0, 1, 2, 1}));
+    EXPECT_FALSE(host.design.IsModified());
+    EXPECT_EQ(host.undoResets, 0);
+    EXPECT_EQ(host.redraws, 0);
+}
+
 class PackageDataTest : public WithStoreAndBoxes {
 protected:
     void SetUp() override {

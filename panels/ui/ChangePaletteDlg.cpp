@@ -1,7 +1,16 @@
 #include "panels/ui/ChangePaletteDlg.h"
 
+#include "controls/ui/ButtonWindows.h"
+#include "controls/ui/StyleButtonWindows.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/WindowPlacement.h"
 #include "palette/PaletteFiles.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/WxString.h"
+#include "view/PictureImportServices.h"
+#include "view/ui/PreviewStatics.h"
+
+#include <wx/app.h>
 
 #include <wx/listbox.h>
 #include <wx/sizer.h>
@@ -10,6 +19,13 @@
 namespace {
 
 constexpr UINT kSmallIcon = 773;
+constexpr UINT kTryIcon = 839;
+constexpr UINT kUndoBitmap = 267;
+constexpr UINT kShowDesignIcon = 292;
+constexpr UINT kShowTryIcon = 460;
+constexpr UINT kNewPaletteTitle = 1046;
+constexpr int kPreviewSide = 160;
+constexpr int kPreviewFactor = 4;
 
 // The row text of a palette file: its name without folder and extension.
 CString FileTitle(const CString& path) {
@@ -27,14 +43,40 @@ CChangePaletteDlg::CChangePaletteDlg(wxWindow* parent, IPanelsHost& host, std::v
 void CChangePaletteDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    content->Add(layout.List(IDC_PALETTES, 160, 120), 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    content->Add(layout.ButtonRow({IDC_TRY, IDC_UNDO_TRY, IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(layout.List(IDC_PALETTES, 120, 120), 1, wxEXPAND | wxRIGHT, layout.DluX(4));
+    // The design as it is and the try, each with the button of its picture window below.
+    for (UINT id : {IDC_PREVIEW_DESIGN, IDC_PREVIEW_TRY}) {
+        auto* preview = new CStaticPatternPreview(this, static_cast<int>(id));
+        preview->SetMinSize(wxSize(kPreviewSide, kPreviewSide));
+        AddDlgItem(id, preview);
+        (id == IDC_PREVIEW_DESIGN ? m_designPreview : m_tryPreview) = preview;
+        const UINT show = id == IDC_PREVIEW_DESIGN ? IDC_SHOW_DESIGN : IDC_SHOW_TRY;
+        auto* button = new CSoftButton(this, static_cast<int>(show), CString(), wxDefaultPosition, wxSize(24, 22));
+        AddDlgItem(show, button);
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(preview, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
+        column->Add(button, 0, wxALIGN_CENTER_HORIZONTAL);
+        top->Add(column, 0, wxEXPAND | wxRIGHT, layout.DluX(4));
+    }
+    content->Add(top, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    for (UINT id : {IDC_TRY, IDC_UNDO_TRY}) {
+        auto* button = new CIButton(this, static_cast<int>(id), GetDialogText(id).value_or(CString()),
+                                    wxDefaultPosition, wxSize(layout.DluX(60), layout.DluY(14)));
+        AddDlgItem(id, button);
+        buttons->Add(button, 0, wxRIGHT, layout.DluX(4));
+    }
+    buttons->AddStretchSpacer();
+    buttons->Add(layout.ButtonRow({IDOK, IDCANCEL}));
+    content->Add(buttons, 0, wxEXPAND);
     layout.Finish(content);
 }
 
 BOOL CChangePaletteDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     wxBusyCursor wait;
+    RenderPreviews();
     SetIcon(kSmallIcon);
     if (m_paths.empty())
         ListPaletteFiles(m_paths);
@@ -48,10 +90,46 @@ BOOL CChangePaletteDlg::OnInitDialog() {
         list->SetFocus();
     const std::optional<CString> caption = GetDialogCaption();
     SetWindowText(caption.value_or(CString()) + " " + name);
+    if (auto* tryButton = dynamic_cast<CIButton*>(GetDlgItem(IDC_TRY))) {
+        tryButton->SetIcon(kTryIcon, CSize(16, 16));
+        tryButton->SetSpacing(-4);
+    }
+    if (auto* undo = dynamic_cast<CIButton*>(GetDlgItem(IDC_UNDO_TRY))) {
+        undo->SetBitmap(kUndoBitmap, 16, 15, RGB(192, 192, 192));
+        undo->SetSpacing(-4);
+    }
+    for (const auto& [id, icon] : {std::pair{IDC_SHOW_DESIGN, kShowDesignIcon}, std::pair{IDC_SHOW_TRY, kShowTryIcon}})
+        if (auto* button = dynamic_cast<CSoftButton*>(GetDlgItem(id)))
+            button->SetIcon(icon, 16, 16, 4, 0);
+    // The picture windows come from the picture import's windows.
+    const bool pictures = GetPictureImportServices() != nullptr;
+    EnableDlgItem(IDC_SHOW_DESIGN, pictures);
+    EnableDlgItem(IDC_SHOW_TRY, pictures);
     UpdateButtons();
     Layout();
     Fit();
     return FALSE;
+}
+
+void CChangePaletteDlg::RenderPreviews() {
+    m_designPreview->RenderPattern(m_model.GetDesign(), kPreviewFactor);
+    CPattern working(m_model.GetWorkingCopy());
+    m_tryPreview->RenderPattern(working, kPreviewFactor);
+}
+
+wxWindow* CChangePaletteDlg::ShowDesignWindow(bool tried) {
+    IPictureImportServices* pictures = GetPictureImportServices();
+    if (pictures == nullptr || (tried && !m_tryPreview->HasImage()))
+        return nullptr;
+    wxWindow* window = pictures->OpenDesignWindow(tried ? m_model.GetWorkingCopy() : m_model.GetDesign(), this);
+    if (window == nullptr)
+        return nullptr;
+    if (tried)
+        window->SetLabel(platform::ToWx(LoadResString(kNewPaletteTitle)));
+    // Inside the main window, the design's at its left, the try's at its right.
+    if (wxWindow* main = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr; main != nullptr && main != window)
+        PositionWindowBeside(window, main, !tried, 10);
+    return window;
 }
 
 void CChangePaletteDlg::UpdateButtons() {
@@ -63,13 +141,19 @@ BOOL CChangePaletteDlg::OnCommand(UINT id, UINT code) {
     if (id == IDC_TRY && code == BN_CLICKED) {
         const int row = GetListCurSel(IDC_PALETTES);
         const bool chosen = row >= 0 && row < static_cast<int>(m_paths.size());
-        m_model.Try(chosen ? GetListItemText(IDC_PALETTES, row) : CString(), chosen ? m_paths[row] : CString());
+        if (m_model.Try(chosen ? GetListItemText(IDC_PALETTES, row) : CString(), chosen ? m_paths[row] : CString()))
+            CallAfter([this] { RenderPreviews(); });
         UpdateButtons();
         return TRUE;
     }
     if (id == IDC_UNDO_TRY && code == BN_CLICKED) {
-        m_model.Undo();
+        if (m_model.Undo())
+            CallAfter([this] { RenderPreviews(); });
         UpdateButtons();
+        return TRUE;
+    }
+    if ((id == IDC_SHOW_DESIGN || id == IDC_SHOW_TRY) && code == BN_CLICKED) {
+        ShowDesignWindow(id == IDC_SHOW_TRY);
         return TRUE;
     }
     return CDialog::OnCommand(id, code);

@@ -7,17 +7,26 @@
 
 #include <vector>
 
+class CStaticPatternPreview;
+
 class CChangePaletteDlg : public CDialog {
 public:
     static constexpr UINT IDD = 888;
     static constexpr UINT IDC_PALETTES = 1711;
     static constexpr UINT IDC_TRY = 1378;
     static constexpr UINT IDC_UNDO_TRY = 1512;
+    static constexpr UINT IDC_PREVIEW_DESIGN = 1599;
+    static constexpr UINT IDC_PREVIEW_TRY = 1600;
+    static constexpr UINT IDC_SHOW_DESIGN = 1828;
+    static constexpr UINT IDC_SHOW_TRY = 1829;
 
     // The palette files to offer; empty: the palette folder of the current kind.
     CChangePaletteDlg(wxWindow* parent, IPanelsHost& host, std::vector<CString> paths = {});
 
     const CChangePaletteModel& GetModel() const { return m_model; }
+    CStaticPatternPreview* GetTryPreview() const { return m_tryPreview; }
+    // Buttons 1828 and 1829: the picture window of the design or of the try; null when none opened.
+    wxWindow* ShowDesignWindow(bool tried);
 
 protected:
     void CreateControls() override;
@@ -28,7 +37,10 @@ protected:
 
 private:
     void UpdateButtons();
+    void RenderPreviews();
 
     CChangePaletteModel m_model;
     std::vector<CString> m_paths;
+    CStaticPatternPreview* m_designPreview = nullptr;
+    CStaticPatternPreview* m_tryPreview = nullptr;
 };

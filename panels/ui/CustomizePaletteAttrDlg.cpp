@@ -1,13 +1,16 @@
 #include "panels/ui/CustomizePaletteAttrDlg.h"
 
+#include "design/Pattern.h"
 #include "foundation/StringResources.h"
+#include "panels/ColorListModel.h"
+#include "panels/ui/MultiColorList.h"
+#include "view/ui/FindBeadDlg.h"
 #include "platform/DataExchangeRules.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
-#include <wx/checklst.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -30,21 +33,18 @@ CString FormatMoney(double value) {
 } // namespace
 
 CCustomizePaletteAttrDlg::CCustomizePaletteAttrDlg(wxWindow* parent, IPanelsHost& host, CColorSet& palette)
-    : CDialog(IDD, parent), m_palette(palette), m_model(host, palette) {}
-
-wxCheckListBox* CCustomizePaletteAttrDlg::GetColorList() const {
-    return dynamic_cast<wxCheckListBox*>(GetDlgItem(IDC_COLORS));
-}
+    : CDialog(IDD, parent), m_host(host), m_palette(palette), m_model(host, palette) {}
 
 void CCustomizePaletteAttrDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    auto* list = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(200), layout.DluY(120)));
-    AddDlgItem(IDC_COLORS, list);
-    content->Add(list, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    content->Add(
-        layout.Line({layout.Button(IDC_CHECK_ALL), layout.Button(IDC_CLEAR_ALL), layout.Check(IDC_HIDE_UNUSED)}), 0,
-        wxBOTTOM, layout.DluY(4));
+    m_list = new CCheckColorList(this, IDC_COLORS, wxSize(layout.DluX(260), layout.DluY(120)),
+                                 "CustomizePaletteAttrDlg_18_May_2021", true, 3);
+    AddDlgItem(IDC_COLORS, m_list);
+    content->Add(m_list, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Line({layout.Button(IDC_CHECK_ALL), layout.Button(IDC_CLEAR_ALL), layout.Button(IDC_COLUMNS),
+                              layout.Button(IDC_FIND), layout.Check(IDC_HIDE_UNUSED)}),
+                 0, wxBOTTOM, layout.DluY(4));
     content->Add(layout.Label(IDC_HINT), 0, wxBOTTOM, layout.DluY(2));
     content->Add(layout.Row(IDC_BEADS_LABEL, layout.Edit(IDC_PACKAGE_BEADS, 50)), 0, wxBOTTOM, layout.DluY(2));
     content->Add(layout.Row(IDC_GRAMS_LABEL, layout.Edit(IDC_PACKAGE_GRAMS, 50)), 0, wxBOTTOM, layout.DluY(2));
@@ -57,6 +57,7 @@ void CCustomizePaletteAttrDlg::CreateControls() {
 
 BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_list->ApplyViewParameters();
     SetDlgItemText(IDC_PACKAGE_PRICE, FormatMoney(m_model.m_typed.m_price));
     SetDlgItemText(IDC_PACKAGE_GRAMS, FormatMoney(m_model.m_typed.m_grams));
     SetDlgItemText(IDC_PACKAGE_BEADS, platform::FormatDdxInt(m_model.m_typed.m_beadsTube));
@@ -78,38 +79,26 @@ BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
 
 std::vector<CString> CCustomizePaletteAttrDlg::GetCheckedCodes() const {
     std::vector<CString> codes;
-    const wxCheckListBox* list = GetColorList();
-    for (size_t row = 0; list != nullptr && row < m_rows.size(); ++row)
-        if (list->IsChecked(static_cast<unsigned>(row)))
-            if (const CPaletteColor* color = m_palette.GetColor(m_rows[row]))
-                codes.push_back(color->m_mfgCode);
+    for (int index : m_list->GetCheckedIndices())
+        if (const CPaletteColor* color = m_palette.GetColor(index))
+            codes.push_back(color->m_mfgCode);
     return codes;
 }
 
 void CCustomizePaletteAttrDlg::ShowList() {
-    wxCheckListBox* list = GetColorList();
-    if (list == nullptr)
-        return;
     const std::vector<CString> checked = GetCheckedCodes();
     SetHideUnusedColors(IsDlgButtonChecked(IDC_HIDE_UNUSED) != 0);
+    m_list->Fill(m_palette, GetHideUnusedColors() ? LIST_MODE_USED : LIST_MODE_STORED_ORDER,
+                 &m_host.GetDesign());
     m_rows.clear();
     std::vector<CPaletteColor> shown;
-    for (int i = 0; i < m_palette.GetColorCount(); ++i) {
-        const CPaletteColor& color = *m_palette.GetColor(i);
-        if (GetHideUnusedColors() && color.m_count == 0)
-            continue;
-        m_rows.push_back(i);
-        shown.push_back(color);
-    }
-    list->Clear();
-    for (const CPaletteColor& color : shown) {
-        const CString text =
-            color.m_mfgCode + "   " + color.m_nick + "   " + FormatMoney(color.m_tubePriceCent / 100.0);
-        list->Append(platform::ToWx(text));
+    for (int item = 0; item < m_list->GetItemCount(); ++item) {
+        m_rows.push_back(m_list->GetModel().GetItemData(item));
+        shown.push_back(*m_list->GetModel().GetItemEntry(item));
     }
     const std::vector<bool> recheck = RecheckRows(checked, shown);
     for (size_t row = 0; row < recheck.size(); ++row)
-        list->Check(static_cast<unsigned>(row), recheck[row]);
+        m_list->SetItemChecked(static_cast<int>(row), recheck[row]);
 }
 
 void CCustomizePaletteAttrDlg::ShowTotal() {
@@ -118,9 +107,15 @@ void CCustomizePaletteAttrDlg::ShowTotal() {
 
 BOOL CCustomizePaletteAttrDlg::OnCommand(UINT id, UINT code) {
     if ((id == IDC_CHECK_ALL || id == IDC_CLEAR_ALL) && code == BN_CLICKED) {
-        if (wxCheckListBox* list = GetColorList())
-            for (unsigned row = 0; row < list->GetCount(); ++row)
-                list->Check(row, id == IDC_CHECK_ALL);
+        m_list->SetAllChecked(id == IDC_CHECK_ALL);
+        return TRUE;
+    }
+    if (id == IDC_COLUMNS && code == BN_CLICKED) {
+        m_list->ChooseColumns();
+        return TRUE;
+    }
+    if (id == IDC_FIND && code == BN_CLICKED) {
+        ShowFindBeadDialog(GetColorListFinder(m_list));
         return TRUE;
     }
     if (id == IDC_HIDE_UNUSED && code == BN_CLICKED) {
@@ -145,10 +140,12 @@ BOOL CCustomizePaletteAttrDlg::OnCommand(UINT id, UINT code) {
 }
 
 void CCustomizePaletteAttrDlg::OnOK() {
+    m_list->StoreColumnWidths();
     EndDialog(m_model.OnOK());
 }
 
 void CCustomizePaletteAttrDlg::OnCancel() {
     m_model.OnCancel();
+    m_list->StoreColumnWidths();
     CDialog::OnCancel();
 }

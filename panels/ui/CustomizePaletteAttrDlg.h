@@ -7,7 +7,7 @@
 
 #include <vector>
 
-class wxCheckListBox;
+class CCheckColorList;
 
 class CCustomizePaletteAttrDlg : public CDialog {
 public:
@@ -22,12 +22,14 @@ public:
     static constexpr UINT IDC_GRAMS_LABEL = 1769;
     static constexpr UINT IDC_BEADS_LABEL = 1770;
     static constexpr UINT IDC_PRICE_LABEL = 1771;
+    static constexpr UINT IDC_COLUMNS = 1348;
+    static constexpr UINT IDC_FIND = 1385;
 
     CCustomizePaletteAttrDlg(wxWindow* parent, IPanelsHost& host, CColorSet& palette);
 
     // The list's rows: palette indices.
     const std::vector<int>& GetRows() const { return m_rows; }
-    wxCheckListBox* GetColorList() const;
+    CCheckColorList* GetColorList() const { return m_list; }
 
 protected:
     void CreateControls() override;
@@ -42,7 +44,9 @@ private:
     std::vector<CString> GetCheckedCodes() const;
     void ShowTotal();
 
+    IPanelsHost& m_host;
     CColorSet& m_palette;
     CPaletteAttrModel m_model;
     std::vector<int> m_rows;
+    CCheckColorList* m_list = nullptr;
 };

@@ -4,10 +4,18 @@
 #include "design/BeadHit.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "panels/ColorListModel.h"
-#include "panels/ui/PickColorList.h"
+#include "palette/SymbolSet.h"
+#include "panels/ColorImageList.h"
+#include "panels/ui/MultiColorList.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/GdiObjects.h"
+#include "platform/ui/DCImage.h"
+#include "view/PictureImportServices.h"
+#include "view/ui/FindBeadDlg.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
 
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -20,6 +28,24 @@
 namespace {
 
 constexpr UINT kIcon = 832;
+constexpr int kShapeSide = 24;
+const CString kColorsValueName = "CustomizeViewByMfgCodeDlg_18_May_2021";
+
+// A bead of the shape in a neutral colour, painted as the design paints its beads.
+wxBitmap ShapePicture(const CPattern& design, int shape) {
+    CDC dc;
+    CBitmap bitmap;
+    if (!dc.CreateCompatibleDC(nullptr) || !bitmap.CreateCompatibleBitmap(&dc, kShapeSide, kShapeSide))
+        return wxBitmap(kShapeSide, kShapeSide);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    CPaletteColor entry(CRgbColor(RGB(150, 170, 200)), CString());
+    entry.m_beadShape = static_cast<BYTE>(shape);
+    static const CSymbolSet kNoSymbols;
+    DrawSwatch(&dc, kShapeSide, kShapeSide, entry.GetColorRef(), kNoSymbols, ' ', false, &entry, &design,
+               RGB(255, 255, 255));
+    dc.SelectObject(old);
+    return platform::ToWxBitmap(bitmap);
+}
 
 } // namespace
 
@@ -38,10 +64,10 @@ long CCustomizeViewByMfgCodeDlg::GetDialogStyle() const {
 
 void CCustomizeViewByMfgCodeDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
-    m_colors = new CPickColorList(this, wxSize(260, 260), true);
+    m_colors = new CMultiColorList(this, IDC_COLORS, wxSize(260, 260), kColorsValueName, false, 4);
+    m_colors->ApplyViewParameters();
     AddDlgItem(IDC_COLORS, m_colors);
-    m_shapes = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(170, 260),
-                              wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
+    m_shapes = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(190, 260), wxLC_ICON | wxLC_SINGLE_SEL);
     AddDlgItem(IDC_SHAPES, m_shapes);
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     lists->Add(m_colors, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
@@ -70,18 +96,20 @@ BOOL CCustomizeViewByMfgCodeDlg::OnInitDialog() {
     ShowColors();
     if (m_colors->GetItemCount() > 0)
         m_colors->SelectIndex(m_colors->GetIndexOfItem(0), false);
-    m_shapes->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, 150);
+    m_shapePictures = std::make_unique<wxImageList>(kShapeSide, kShapeSide, true, 12);
+    m_shapes->SetImageList(m_shapePictures.get(), wxIMAGE_LIST_NORMAL);
     for (int shape : GetOfferedBeadShapes(m_host.GetDesign())) {
-        const long item = m_shapes->InsertItem(m_shapes->GetItemCount(), platform::ToWx(GetBeadShapeName(shape)));
+        const int picture = m_shapePictures->Add(ShapePicture(m_host.GetDesign(), shape));
+        const long item =
+            m_shapes->InsertItem(m_shapes->GetItemCount(), platform::ToWx(GetBeadShapeName(shape)), picture);
         m_shapes->SetItemData(item, shape);
     }
     SetIcon(kIcon);
     CheckDlgButton(IDC_ADD_TO_SELECTION, m_model.m_addToSelection ? 1 : 0);
     m_hint = std::make_unique<CColorStatic>(RGB(0, 0, 0), "Tahoma", 13, false, false);
     m_hint->SubclassDlgItem(IDC_HINT, *this);
-    // The colour lists' column chooser and find dialog, and the picture window of a try, do not exist yet.
-    for (UINT id : {IDC_FIND, IDC_COLUMNS, IDC_TRY})
-        EnableDlgItem(id, FALSE);
+    // The picture window comes from the picture import's windows.
+    EnableDlgItem(IDC_TRY, GetPictureImportServices() != nullptr);
     Layout();
     Fit();
     if (wxWindow* parent = GetParent())
@@ -94,13 +122,10 @@ void CCustomizeViewByMfgCodeDlg::ShowColors() {
     CPattern& design = m_host.GetDesign();
     if (!design.HasParts())
         return;
-    CColorSet copy = design.GetPart(m_model.GetPart()).m_palette;
-    std::vector<int> order;
-    GetFillListOrder(LIST_MODE_USED, copy, &design, order);
-    const long top = m_colors->GetTopItem();
-    m_colors->ShowRows(copy.m_colors, order);
+    const int top = m_colors->GetTopIndex();
+    m_colors->Fill(design.GetPart(m_model.GetPart()).m_palette, LIST_MODE_USED, &design);
     if (top > 0 && top < m_colors->GetItemCount())
-        m_colors->EnsureVisible(top);
+        m_colors->EnsureVisible(top, false);
 }
 
 void CCustomizeViewByMfgCodeDlg::ChooseShape(int shape) {
@@ -112,14 +137,16 @@ void CCustomizeViewByMfgCodeDlg::ChooseShape(int shape) {
 
 void CCustomizeViewByMfgCodeDlg::OnViewRButtonDown(const CBeadHit& hit) {
     if (hit.m_subCell == nullptr || hit.m_part != m_model.GetPart() ||
-        m_colors->FindItem(-1, static_cast<wxUIntPtr>(hit.m_subCell->m_colorIndex)) < 0)
+        m_colors->FindItemOfIndex(hit.m_subCell->m_colorIndex) < 0)
         return;
     const std::vector<int> selection =
         m_model.SelectOnRightClick(m_colors->GetSelectedIndices(), hit.m_subCell->m_colorIndex);
     const bool ready = m_ready;
     m_ready = false;
-    m_colors->DeselectAll();
     m_colors->SelectIndices(selection);
+    const int item = m_colors->FindItemOfIndex(hit.m_subCell->m_colorIndex);
+    m_colors->SelectItem(item);
+    m_colors->EnsureVisible(item, false);
     m_ready = ready;
 }
 
@@ -135,6 +162,16 @@ BOOL CCustomizeViewByMfgCodeDlg::OnCommand(UINT id, UINT code) {
         m_model.ApplyByColorCode();
         return TRUE;
     }
+    case IDC_COLUMNS:
+        m_colors->ChooseColumns();
+        return TRUE;
+    case IDC_FIND:
+        ShowFindBeadDialog(GetColorListFinder(m_colors));
+        return TRUE;
+    case IDC_TRY:
+        if (IPictureImportServices* pictures = GetPictureImportServices())
+            pictures->OpenDesignWindow(m_model.MakeTryCopy(), this);
+        return TRUE;
     case IDC_APPLY_INDIVIDUALLY: {
         wxBusyCursor wait;
         m_model.ApplyIndividually();

@@ -13,7 +13,8 @@
 
 class CBeadHit;
 class CColorStatic;
-class CPickColorList;
+class wxImageList;
+class CMultiColorList;
 class wxListCtrl;
 
 class CCustomizeViewByMfgCodeDlg : public CDialog, public CToolWindow {
@@ -41,7 +42,7 @@ public:
     void ChooseShape(int shape);
 
     const CViewByMfgCodeModel& GetModel() const { return m_model; }
-    CPickColorList* GetColorList() const { return m_colors; }
+    CMultiColorList* GetColorList() const { return m_colors; }
     wxListCtrl* GetShapeList() const { return m_shapes; }
 
     // CToolWindow
@@ -64,8 +65,9 @@ private:
     IPanelsHost& m_host;
     CViewByMfgCodeModel m_model;
     CToolWindowSlot m_slot;
-    CPickColorList* m_colors = nullptr;
+    CMultiColorList* m_colors = nullptr;
     wxListCtrl* m_shapes = nullptr;
+    std::unique_ptr<wxImageList> m_shapePictures;
     std::unique_ptr<CColorStatic> m_hint;
     bool m_ready = false;
     bool m_closing = false;

@@ -3,11 +3,15 @@
 #include "controls/ui/ColorStatic.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "panels/ColorListModel.h"
 #include "panels/MetricCombo.h"
 #include "panels/ui/ColorSwatchWindows.h"
-#include "panels/ui/PickColorList.h"
+#include "panels/ui/MultiColorList.h"
+#include "panels/ui/PaletteCtrl.h"
+#include "panels/ui/PanePaletteList.h"
+#include "view/ui/FindBeadDlg.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
 
@@ -22,7 +26,7 @@
 #include <wx/choice.h>
 #include <wx/button.h>
 
-#include <numeric>
+#include <algorithm>
 
 namespace {
 
@@ -37,6 +41,8 @@ constexpr UINT kUsedColorsText = 261;
 constexpr int kMarkPeriod = 300;
 constexpr int kListWidth = 300;
 constexpr int kListHeight = 150;
+const CString kUpperValueName = "EditColorGroupUpList_18_May_2021";
+const CString kLowerValueName = "EditColorGroupDownList_18_May_2021";
 
 // The part of a menu string after its newline: "…\nОтмена" gives "Отмена".
 CString AfterNewline(const CString& text) {
@@ -47,7 +53,8 @@ CString AfterNewline(const CString& text) {
 } // namespace
 
 CEditColorGroup::CEditColorGroup(IPanelsHost& host, CToolWindow** slot)
-    : CDialog(IDD, nullptr), m_host(host), m_model(host), m_slot(this, slot) {}
+    : CDialog(IDD, nullptr), m_host(host), m_model(host), m_slot(this, slot),
+      m_lower(std::make_unique<CPaletteCtrl>(kLowerValueName, true, 0, false)) {}
 
 CEditColorGroup::~CEditColorGroup() = default;
 
@@ -64,11 +71,15 @@ void CEditColorGroup::CreateControls() {
     auto* content = new wxBoxSizer(wxVERTICAL);
 
     wxStaticBoxSizer* upperGroup = layout.BeginGroup(IDC_UPPER_GROUP);
-    m_upper = new CPickColorList(upperGroup->GetStaticBox(), wxSize(kListWidth, kListHeight), true);
+    m_upper = new CMultiColorList(upperGroup->GetStaticBox(), IDC_UPPER, wxSize(kListWidth, kListHeight),
+                                  kUpperValueName, true, 0);
+    m_upper->ApplyViewParameters();
     AddDlgItem(IDC_UPPER, m_upper);
     m_swatch = new CStAsColor(upperGroup->GetStaticBox(), IDC_SWATCH, wxSize(layout.DluX(24), layout.DluY(12)));
     AddDlgItem(IDC_SWATCH, m_swatch);
     upperGroup->Add(m_upper, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    upperGroup->Add(layout.Line({layout.Button(IDC_UPPER_COLUMNS, 50), layout.Button(IDC_UPPER_FIND, 50)}), 0,
+                    wxBOTTOM, layout.DluY(2));
     upperGroup->Add(layout.Line({m_swatch, layout.Label(IDC_HINT_MULTI)}), 0, wxBOTTOM, layout.DluY(2));
     upperGroup->Add(layout.Check(IDC_SHOW_SELECTED));
     upperGroup->Add(layout.Check(IDC_BOTH_SIDES));
@@ -87,10 +98,15 @@ void CEditColorGroup::CreateControls() {
     content->Add(buttons, 0, wxBOTTOM, layout.DluY(3));
 
     wxStaticBoxSizer* lowerGroup = layout.BeginGroup(IDC_LOWER_GROUP);
-    m_lower = new CPickColorList(lowerGroup->GetStaticBox(), wxSize(kListWidth, kListHeight), false);
-    AddDlgItem(IDC_LOWER, m_lower);
-    lowerGroup->Add(layout.DropList(IDC_VIEW_MODE, 100), 0, wxBOTTOM, layout.DluY(2));
-    lowerGroup->Add(m_lower, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    wxWindow* lowerHolder =
+        CreatePaletteHolder(lowerGroup->GetStaticBox(), *m_lower, IDC_LOWER, wxSize(kListWidth, kListHeight));
+    lowerHolder->SetMinSize(wxSize(kListWidth, kListHeight));
+    if (CColorListCtrl* list = m_lower->GetColorListCtrl())
+        AddDlgItem(IDC_LOWER, list);
+    lowerGroup->Add(layout.Line({layout.DropList(IDC_VIEW_MODE, 100), layout.Button(IDC_LOWER_COLUMNS, 50),
+                                 layout.Button(IDC_LOWER_FIND, 50)}),
+                    0, wxBOTTOM, layout.DluY(2));
+    lowerGroup->Add(lowerHolder, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
     lowerGroup->Add(layout.Check(IDC_AUTO_SORT), 0, wxBOTTOM, layout.DluY(2));
     lowerGroup->Add(layout.DropList(IDC_METRIC, 60));
     layout.EndGroup();
@@ -100,8 +116,7 @@ void CEditColorGroup::CreateControls() {
     content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
     layout.Finish(content);
 
-    m_upper->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) { OnUpperItemChanged(event.GetIndex()); });
-    m_upper->Bind(wxEVT_LIST_ITEM_DESELECTED, [this](wxListEvent& event) { OnUpperItemChanged(event.GetIndex()); });
+    m_upper->SetSelectionHandler([this](int item) { OnUpperItemChanged(item); });
 }
 
 BOOL CEditColorGroup::OnInitDialog() {
@@ -140,23 +155,42 @@ BOOL CEditColorGroup::OnInitDialog() {
     Fit();
     if (wxWindow* parent = GetParent())
         PositionWindowBeside(this, parent, true, 2);
+    // The frame passes on a change of the star's shown side.
+    kMsgStarVisibleSideChanged.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
+        OnVisibleSideChanged();
+        return 1;
+    });
     m_ready = true;
     SetTimer(kMarkTimer, kMarkPeriod);
     return TRUE;
 }
 
 void CEditColorGroup::FillLists() {
-    CColorSet counted = m_model.GetCountedPalette();
-    CPattern& design = m_host.GetDesign();
-    std::vector<int> upper, lower;
-    CColorSet upperCopy(counted);
-    GetFillListOrder(LIST_MODE_USED, upperCopy, &design, upper);
+    const CColorSet counted = m_model.GetCountedPalette();
+    const CPattern& design = m_host.GetDesign();
     const int sel = GetListCurSel(IDC_VIEW_MODE);
     const bool all = sel < 0 || GetListItemData(IDC_VIEW_MODE, sel) == 0;
-    CColorSet lowerCopy(counted);
-    GetFillListOrder(all ? LIST_MODE_STORED_ORDER : LIST_MODE_USED, lowerCopy, &design, lower);
-    m_lower->ShowRows(lowerCopy.m_colors, lower);
-    m_upper->ShowRows(upperCopy.m_colors, upper);
+    // The lower list keeps its selected colour across a refill, as the upper one keeps its selection.
+    const int target = GetTargetIndex();
+    m_lower->SetColorSet(counted, all ? LIST_MODE_STORED_ORDER : LIST_MODE_USED, &design);
+    if (target >= 0)
+        SelectTarget(target);
+    m_upper->Fill(counted, LIST_MODE_USED, &design);
+}
+
+int CEditColorGroup::GetTargetIndex() const {
+    std::vector<int> indices;
+    m_lower->GetSelectedIndices(indices);
+    return indices.empty() ? -1 : indices.front();
+}
+
+bool CEditColorGroup::SelectTarget(int index) {
+    for (int position = 0; position < m_lower->GetCount(); ++position)
+        if (m_lower->GetRowIndex(position) == index) {
+            m_lower->SelectPosition(position);
+            return true;
+        }
+    return false;
 }
 
 void CEditColorGroup::UpdateUndoButtons() {
@@ -176,31 +210,23 @@ void CEditColorGroup::OnUpperItemChanged(int item) {
 }
 
 void CEditColorGroup::SortLowerList() {
-    const CPaletteColor* reference = nullptr;
-    const std::vector<int> selected = m_upper->GetSelectedIndices();
-    for (int item = 0; item < m_upper->GetItemCount() && reference == nullptr && !selected.empty(); ++item)
-        if (m_upper->GetIndexOfItem(item) == selected[0])
-            reference = m_upper->GetColorOfItem(item);
-    if (reference == nullptr)
+    // The tiles keep their order.
+    CColorListCtrl* list = m_lower->GetListCtrlIfShown();
+    const CPaletteColor* reference = m_upper->GetColorOfItem(m_upper->FindItemOfIndex(m_upper->GetFirstSelectedIndex()));
+    if (list == nullptr || reference == nullptr)
         return;
+    const CColorListModel& model = list->GetModel();
     std::vector<int> items;
-    std::vector<CPaletteColor> rows;
-    for (int item = 0; item < m_lower->GetItemCount(); ++item)
-        if (const CPaletteColor* color = m_lower->GetColorOfItem(item)) {
-            items.push_back(static_cast<int>(rows.size()));
-            rows.push_back(*color);
-        }
+    for (int item = 0; item < model.GetItemCount(); ++item)
+        items.push_back(model.GetItemData(item));
+    const int target = GetTargetIndex();
     const CPaletteColor ref = *reference;
-    SortItemsByDistance(items, rows, ref, GetColorGroupMetric());
-    std::vector<int> order;
-    std::vector<int> indices;
-    for (int item = 0; item < m_lower->GetItemCount(); ++item)
-        indices.push_back(m_lower->GetIndexOfItem(item));
-    for (int i : items)
-        order.push_back(indices[static_cast<size_t>(i)]);
-    m_lower->Reorder(order);
-    if (m_lower->GetItemCount() > 0)
-        m_lower->EnsureVisible(0);
+    SortItemsByDistance(items, model.Rows(), ref, GetColorGroupMetric());
+    const std::vector<CPaletteColor> rows = model.Rows();
+    const auto selected = std::find(items.begin(), items.end(), target);
+    list->FillFromItems(rows, items, selected == items.end() ? -1 : static_cast<int>(selected - items.begin()));
+    if (list->GetItemCount() > 0)
+        list->EnsureVisible(0, false);
 }
 
 void CEditColorGroup::MarkSelected() {
@@ -249,15 +275,28 @@ BOOL CEditColorGroup::OnCommand(UINT id, UINT code) {
         return CDialog::OnCommand(id, code);
     switch (id) {
     case IDC_APPLY: {
-        const int target = m_lower->GetFirstSelectedIndex();
+        const int target = GetTargetIndex();
         if (m_model.Apply(m_upper->GetSelectedIndices(), target)) {
             UpdateUndoButtons();
             FillLists();
             m_upper->SelectIndex(target, false);
-            m_lower->SelectIndex(target, false);
+            SelectTarget(target);
         }
         return TRUE;
     }
+    case IDC_UPPER_COLUMNS:
+        m_upper->ChooseColumns();
+        return TRUE;
+    case IDC_LOWER_COLUMNS:
+        if (CColorListCtrl* list = m_lower->GetListCtrlIfShown())
+            list->ChooseColumns();
+        return TRUE;
+    case IDC_UPPER_FIND:
+        ShowFindBeadDialog(GetColorListFinder(m_upper));
+        return TRUE;
+    case IDC_LOWER_FIND:
+        ShowFindBeadDialog(GetColorListFinder(m_lower->GetListCtrlIfShown()));
+        return TRUE;
     case IDC_UNDO:
     case IDC_REDO:
         if (id == IDC_UNDO ? m_model.Undo() : m_model.Redo()) {
@@ -281,6 +320,7 @@ BOOL CEditColorGroup::OnCommand(UINT id, UINT code) {
 }
 
 void CEditColorGroup::OnOK() {
+    StoreColumnWidths();
     m_model.OnOK();
     Close(IDOK);
 }
@@ -288,8 +328,15 @@ void CEditColorGroup::OnOK() {
 void CEditColorGroup::OnCancel() {
     if (m_closing)
         return;
+    StoreColumnWidths();
     m_model.OnCancel();
     Close(IDCANCEL);
+}
+
+void CEditColorGroup::StoreColumnWidths() {
+    m_upper->StoreColumnWidths();
+    if (CColorListCtrl* list = m_lower->GetColorListCtrl())
+        list->StoreColumnWidths();
 }
 
 void CEditColorGroup::Close(int result) {

@@ -13,7 +13,8 @@
 
 class CBeadHit;
 class CColorStatic;
-class CPickColorList;
+class CMultiColorList;
+class CPaletteCtrl;
 class CStAsColor;
 class wxFont;
 
@@ -37,6 +38,10 @@ public:
     static constexpr UINT IDC_AUTO_SORT = 1980;
     static constexpr UINT IDC_SHOW_SELECTED = 1778;
     static constexpr UINT IDC_BOTH_SIDES = 2050;
+    static constexpr UINT IDC_UPPER_COLUMNS = 1505;
+    static constexpr UINT IDC_LOWER_COLUMNS = 1510;
+    static constexpr UINT IDC_UPPER_FIND = 1506;
+    static constexpr UINT IDC_LOWER_FIND = 1507;
     static constexpr UINT kMarkTimer = 10;
 
     CEditColorGroup(IPanelsHost& host, CToolWindow** slot = nullptr);
@@ -52,8 +57,12 @@ public:
     void OnVisibleSideChanged();
 
     const CEditColorGroupModel& GetModel() const { return m_model; }
-    CPickColorList* GetUpperList() const { return m_upper; }
-    CPickColorList* GetLowerList() const { return m_lower; }
+    CMultiColorList* GetUpperList() const { return m_upper; }
+    CPaletteCtrl& GetLowerList() const { return *m_lower; }
+    // The palette index of the lower list's selected row; -1 without one.
+    int GetTargetIndex() const;
+    // Selects the lower list's row of a palette index; false without one.
+    bool SelectTarget(int index);
 
     // CToolWindow
     void CloseToolWindow() override { OnCancel(); }
@@ -74,14 +83,15 @@ private:
     void SortLowerList();
     void OnUpperItemChanged(int item);
     void MarkSelected();
+    void StoreColumnWidths();
     void Close(int result);
 
     std::unique_ptr<CTabViewPanelsHost> m_ownedHost;
     IPanelsHost& m_host;
     CEditColorGroupModel m_model;
     CToolWindowSlot m_slot;
-    CPickColorList* m_upper = nullptr;
-    CPickColorList* m_lower = nullptr;
+    CMultiColorList* m_upper = nullptr;
+    std::unique_ptr<CPaletteCtrl> m_lower;
     CStAsColor* m_swatch = nullptr;
     std::unique_ptr<CColorStatic> m_hints[3];
     std::unique_ptr<wxFont> m_bothFont;

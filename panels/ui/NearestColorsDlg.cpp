@@ -136,8 +136,9 @@ BOOL CNearestColors::OnCommand(UINT id, UINT code) {
         return TRUE;
     case IDC_ADD: {
         CPaletteColor color(CRgbColor(0), CString());
-        if (m_model.PrepareAddToColorList(color) && m_addToColorList)
-            m_addToColorList(m_model.GetPartIndex(), color);
+        int index = -1;
+        if (m_model.PrepareAddToColorList(color, &index) && m_addToColorList)
+            m_addToColorList(m_model.GetPartIndex(), color, index);
         return TRUE;
     }
     case IDC_MARK:

@@ -42,7 +42,7 @@ public:
     // The host the window owns for its life (the view's, made by the caller).
     void OwnHost(std::unique_ptr<CTabViewPanelsHost> host) { m_ownedHost = std::move(host); }
     // Button 1552 hands the chosen colour to the control pane.
-    std::function<void(int part, const CPaletteColor& color)> m_addToColorList;
+    std::function<void(int part, const CPaletteColor& color, int index)> m_addToColorList;
 
     const CNearestColorsModel& GetModel() const { return m_model; }
     CShowPaletteListCtrl* GetList() const { return m_list; }

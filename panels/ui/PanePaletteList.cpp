@@ -31,6 +31,16 @@ private:
     CPaletteCtrl& m_palette;
 };
 
+} // namespace
+
+wxWindow* CreatePaletteHolder(wxWindow* parent, CPaletteCtrl& palette, UINT listId, const wxSize& size) {
+    auto* holder = new CPaletteHolder(parent, palette);
+    palette.Create(holder, listId, CRect(0, 0, size.x, size.y));
+    return holder;
+}
+
+namespace {
+
 CRect ToScreen(wxWindow* window, const CRect& rect) {
     const wxPoint origin = window->ClientToScreen(wxPoint(rect.left, rect.top));
     return CRect(origin.x, origin.y, origin.x + rect.Width(), origin.y + rect.Height());
@@ -40,10 +50,8 @@ CRect ToScreen(wxWindow* window, const CRect& rect) {
 
 CPanePaletteList::CPanePaletteList(wxWindow* parent, const CString& valueName)
     : m_palette(std::make_unique<CPaletteCtrl>(valueName, true, 0, false)) {
-    m_holder = new CPaletteHolder(parent, *m_palette);
-    const CRect rect(0, 0, 200, 200);
-    m_palette->Create(m_holder, 1338, rect);
-    m_palette->CreateCornerButtonAt(rect);
+    m_holder = CreatePaletteHolder(parent, *m_palette, 1338, wxSize(200, 200));
+    m_palette->CreateCornerButtonAt(CRect(0, 0, 200, 200));
     m_palette->SetMessageWindow(parent);
     m_palette->SetNotifyWindow(parent);
 }
@@ -71,6 +79,23 @@ int CPanePaletteList::GetSelectedRow() const {
     CPaletteColor entry{CRgbColor(), CString()};
     int position = -1;
     return m_palette->CopySelectedEntry(entry, &position) ? position : -1;
+}
+
+void CPanePaletteList::AppendEntry(const CPaletteColor& entry, int index) {
+    // The tiles find every colour by its code, so only the list needs a row added.
+    CColorListCtrl* list = m_palette->GetListCtrlIfShown();
+    if (list == nullptr)
+        return;
+    const CColorListModel& model = list->GetModel();
+    std::vector<CPaletteColor> rows = model.Rows();
+    if (index < 0 || index >= static_cast<int>(rows.size()))
+        return;
+    rows[static_cast<size_t>(index)] = entry;
+    std::vector<int> items;
+    for (int item = 0; item < model.GetItemCount(); ++item)
+        items.push_back(model.GetItemData(item));
+    items.push_back(index);
+    list->FillFromItems(rows, items, static_cast<int>(items.size()) - 1);
 }
 
 void CPanePaletteList::SelectRow(int row) {

@@ -8,6 +8,12 @@
 
 #include <memory>
 
+#include <wx/gdicmn.h>
+
+// A window that the owner lays out, keeping the palette control's two windows and corner button over its client
+// area; the palette control's windows are made inside it at `size`.
+wxWindow* CreatePaletteHolder(wxWindow* parent, CPaletteCtrl& palette, UINT listId, const wxSize& size);
+
 class CPanePaletteList : public IPaneColorList, public IFindBeadList, private IColorListRows {
 public:
     // `valueName`: the stored view settings of the pane's list.
@@ -24,6 +30,7 @@ public:
     int GetSelectedRow() const override;
     void SelectRow(int row) override;
     bool SelectByMfgCode(const CString& code) override { return m_palette->SelectMfg(code); }
+    void AppendEntry(const CPaletteColor& entry, int index) override;
     void GetSelectedEntryIndices(std::vector<int>& indices) const override { m_palette->GetSelectedIndices(indices); }
     void DeselectAll() override { m_palette->ClearSelection(); }
     void SetBackgroundShade(int shade) override { m_palette->SetBackgroundShade(shade); }

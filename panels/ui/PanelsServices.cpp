@@ -159,9 +159,9 @@ bool CPanelsServices::ShowNearestColors(CTabViewCore& view, IViewToolHost* pane,
     const wxPoint mouse = wxGetMousePosition();
     auto* dialog = new CNearestColors(*host, hit, CPoint(mouse.x, mouse.y), &windows->m_pNearestColorsDlg);
     dialog->OwnHost(std::move(host));
-    dialog->m_addToColorList = [pane](int part, const CPaletteColor& color) {
+    dialog->m_addToColorList = [pane](int part, const CPaletteColor& color, int index) {
         if (pane != nullptr)
-            pane->SelectPartColor(part, color.m_mfgCode);
+            pane->AddPartColorToList(part, color, index);
     };
     return dialog->Open(dynamic_cast<wxWindow*>(view.GetWindow()));
 }

@@ -66,8 +66,12 @@ bool CPictureImportServices::OpenColorAdjustment(CTabView& view, wxWindow* frame
 }
 
 bool CPictureImportServices::ShowDesignWindow(const CPattern& design, wxWindow* parent) {
+    return OpenDesignWindow(design, parent) != nullptr;
+}
+
+wxWindow* CPictureImportServices::OpenDesignWindow(const CPattern& design, wxWindow* parent) {
     auto* window = new CPhotoDlg(design, parent);
-    return window->Create(CPhotoDlg::IDD, nullptr) != FALSE;
+    return window->Create(CPhotoDlg::IDD, nullptr) != FALSE ? window : nullptr;
 }
 
 bool CPictureImportServices::CropPicture(const CImage& picture, std::unique_ptr<CImage>& cropped, wxWindow* parent) {

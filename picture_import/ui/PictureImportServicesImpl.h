@@ -8,6 +8,7 @@ public:
     bool TogglePictureImport(CTabView& view, wxWindow* frame) override;
     bool OpenColorAdjustment(CTabView& view, wxWindow* frame) override;
     bool ShowDesignWindow(const CPattern& design, wxWindow* parent) override;
+    wxWindow* OpenDesignWindow(const CPattern& design, wxWindow* parent) override;
     bool CropPicture(const CImage& picture, std::unique_ptr<CImage>& cropped, wxWindow* parent) override;
 };
 

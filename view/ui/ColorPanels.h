@@ -42,6 +42,8 @@ public:
     virtual int GetSelectedRow() const = 0;
     virtual void SelectRow(int row) = 0;
     virtual bool SelectByMfgCode(const CString& code) = 0;
+    // Appends a colour the list does not show (palette index `index`) as its last row, selected.
+    virtual void AppendEntry(const CPaletteColor& /*entry*/, int /*index*/) {}
     // The palette indices of the selected rows (lists that take several rows).
     virtual void GetSelectedEntryIndices(std::vector<int>& indices) const = 0;
     virtual void DeselectAll() = 0;

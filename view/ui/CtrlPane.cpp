@@ -386,6 +386,11 @@ bool CCtrlPane::SelectColorByMfg(const CString& code) {
     return m_colorList->SelectByMfgCode(code);
 }
 
+void CCtrlPane::AddColorToList(const CPaletteColor& entry, int index) {
+    if (!m_colorList->SelectByMfgCode(entry.m_mfgCode))
+        m_colorList->AppendEntry(entry, index);
+}
+
 void CCtrlPane::UpdatePaletteList(bool keepPosition, bool refreshShapes, int part) {
     if (part != GetCurPartIndex())
         SetCurPartIndex(part);

@@ -45,6 +45,8 @@ public:
     bool SetCurPartIndex(int index);
     bool GetCurColor(CPaletteColor& entry, int& index) const;
     bool SelectColorByMfg(const CString& code);
+    // Selects the colour, appending it (palette index `index`) when the list does not show it.
+    void AddColorToList(const CPaletteColor& entry, int index);
     void UpdatePaletteList(bool keepPosition, bool refreshShapes, int part) override;
     int FillColorList(bool keepPosition, bool refreshShapes);
     void SyncViewModeCombo(bool keepPosition);

@@ -4,9 +4,15 @@
 #include "panels/ui/ChangePaletteDlg.h"
 
 #include "platform/tests/TestSupport.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 
+#include "view/PictureImportServices.h"
+#include "view/ui/PreviewStatics.h"
+
 #include <gtest/gtest.h>
+
+#include <wx/frame.h>
 
 namespace {
 
@@ -75,6 +81,49 @@ TEST_F(ChangePaletteWindow, CancelAfterATryLeavesTheDesign) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(ColorsOf(host.design, 0), (std::vector<int>{0, 1, 0}));
     EXPECT_FALSE(host.design.IsModified());
+}
+
+// The picture windows, as the picture import's windows would open them.
+class FakePictures : public IPictureImportServices {
+public:
+    wxWindow* OpenDesignWindow(const CPattern& design, wxWindow*) override {
+        firstColours.push_back(design.GetPart(0).m_palette.GetColor(0)->m_mfgCode);
+        auto* window = new wxFrame(nullptr, wxID_ANY, "picture");
+        windows.push_back(window);
+        return window;
+    }
+    ~FakePictures() override {
+        for (wxWindow* window : windows)
+            window->Destroy();
+    }
+    std::vector<CString> firstColours;
+    std::vector<wxWindow*> windows;
+};
+
+TEST_F(ChangePaletteWindow, PreviewsFollowTheTriesAndPictureWindowsShowDesignAndTry) {
+    FakePictures fake;
+    auto registered = RegisterPictureImportServices(&fake);
+    CDialogScript script;
+    CString title;
+    script.When(CChangePaletteDlg::IDD)
+        .Then([&](IModalWindow& w) {
+            auto& dialog = dynamic_cast<CChangePaletteDlg&>(w);
+            EXPECT_TRUE(dialog.GetTryPreview()->HasImage());
+            EXPECT_NE(dialog.ShowDesignWindow(false), nullptr);
+        })
+        .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
+        .Press(CChangePaletteDlg::IDC_TRY)
+        .Then([&](IModalWindow& w) {
+            auto& dialog = dynamic_cast<CChangePaletteDlg&>(w);
+            wxWindow* window = dialog.ShowDesignWindow(true);
+            ASSERT_NE(window, nullptr);
+            title = platform::FromWx(window->GetLabel());
+        })
+        .Press(IDCANCEL);
+    CChangePaletteDlg dialog(nullptr, host, paths);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(fake.firstColours, (std::vector<CString>{"R", "b"})) << "the design, then the try";
+    EXPECT_EQ(title, Cp("Дизайн новой палитрой"));
 }
 
 } // namespace

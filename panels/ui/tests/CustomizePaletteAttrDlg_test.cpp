@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <wx/checklst.h>
+#include "panels/ui/MultiColorList.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ CDialogScript::Step CheckRow(unsigned row) {
     return [row](IModalWindow& w) {
         auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(&w);
         ASSERT_NE(dialog, nullptr);
-        dialog->GetColorList()->Check(row, true);
+        dialog->GetColorList()->SetItemChecked(static_cast<int>(row), true);
     };
 }
 
@@ -57,8 +57,8 @@ TEST_F(PackageWindow, ZeroBeadsRefusedThenCheckedRowsChangedAndKept) {
             auto& dialog = dynamic_cast<CCustomizePaletteAttrDlg&>(w);
             EXPECT_EQ(dialog.GetRows().size(), 3u);
             // Colour 2's row is checked again after the refill.
-            EXPECT_TRUE(dialog.GetColorList()->IsChecked(2));
-            EXPECT_FALSE(dialog.GetColorList()->IsChecked(0));
+            EXPECT_TRUE(dialog.GetColorList()->IsItemChecked(2));
+            EXPECT_FALSE(dialog.GetColorList()->IsItemChecked(0));
         })
         .Press(IDOK);
     CCustomizePaletteAttrDlg dialog(nullptr, host, Palette());

@@ -3,7 +3,7 @@
 
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/CustomizeViewByMfgCodeDlg.h"
-#include "panels/ui/PickColorList.h"
+#include "panels/ui/MultiColorList.h"
 
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -12,7 +12,12 @@
 
 #include <algorithm>
 
+#include <wx/frame.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
+
+#include "view/PictureImportServices.h"
+#include "view/ui/FindBeadDlg.h"
 
 namespace {
 
@@ -91,6 +96,69 @@ TEST_F(ViewByMfgCodeWindow, ClosingUnchangedPutsTheEffectBack) {
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(host.design.m_beadEffect, 5);
     EXPECT_EQ(host.undoSteps, 0);
+}
+
+// The picture windows, as the picture import's windows would open them.
+class FakePictures : public IPictureImportServices {
+public:
+    wxWindow* OpenDesignWindow(const CPattern& design, wxWindow*) override {
+        effects.push_back(design.m_beadEffect);
+        auto* window = new wxFrame(nullptr, wxID_ANY, "picture");
+        windows.push_back(window);
+        return window;
+    }
+    ~FakePictures() override {
+        for (wxWindow* window : windows)
+            window->Destroy();
+    }
+    std::vector<int> effects;
+    std::vector<wxWindow*> windows;
+};
+
+TEST_F(ViewByMfgCodeWindow, ShapesHaveTheirPicturesAndTryShowsTheDesignByColourCode) {
+    FakePictures fake;
+    auto registered = RegisterPictureImportServices(&fake);
+    CCustomizeViewByMfgCodeDlg* dialog = Open();
+    const wxListCtrl* shapes = dialog->GetShapeList();
+    ASSERT_GT(shapes->GetItemCount(), 0);
+    const wxImageList* pictures = shapes->GetImageList(wxIMAGE_LIST_NORMAL);
+    ASSERT_NE(pictures, nullptr);
+    EXPECT_EQ(pictures->GetImageCount(), shapes->GetItemCount());
+    int width = 0, height = 0;
+    pictures->GetSize(0, width, height);
+    EXPECT_EQ(width, 24);
+    EXPECT_EQ(height, 24);
+    // Two shapes give two different pictures.
+    if (shapes->GetItemCount() > 1) {
+        const wxImage first = pictures->GetBitmap(0).ConvertToImage();
+        const wxImage second = pictures->GetBitmap(1).ConvertToImage();
+        EXPECT_NE(std::vector<unsigned char>(first.GetData(), first.GetData() + 24 * 24 * 3),
+                  std::vector<unsigned char>(second.GetData(), second.GetData() + 24 * 24 * 3));
+    }
+
+    ASSERT_TRUE(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_TRY)->IsEnabled());
+    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_TRY));
+    EXPECT_EQ(fake.effects, (std::vector<int>{EFFECT_BY_COLOR_CODE}));
+    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_FIND));
+    PumpEvents();
+    int finders = 0;
+    for (wxWindow* child : dialog->GetColorList()->GetChildren())
+        finders += dynamic_cast<CFindBeadDlg*>(child) != nullptr ? 1 : 0;
+    EXPECT_EQ(finders, 1);
+    // Several rows take one shape.
+    dialog->GetColorList()->ClickItem(0, false, false);
+    dialog->GetColorList()->ClickItem(2, false, true);
+    EXPECT_EQ(dialog->GetColorList()->GetSelectedIndices().size(), 3u);
+    dialog->ChooseShape(3);
+    const CColorSet& palette = host.design.GetPart(0).m_palette;
+    for (int index : {0, 1, 2})
+        EXPECT_EQ(palette.GetColor(index)->m_beadShape, 3);
+    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_BY_CODE));
+    EXPECT_EQ(host.design.m_beadEffect, EFFECT_BY_COLOR_CODE);
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(slot, nullptr);
+    EXPECT_EQ(palette.GetColor(0)->m_beadShape, 0) << "Cancel gives the palette back";
 }
 
 } // namespace

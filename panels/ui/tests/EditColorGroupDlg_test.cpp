@@ -3,7 +3,11 @@
 
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/EditColorGroupDlg.h"
-#include "panels/ui/PickColorList.h"
+#include "panels/ui/MultiColorList.h"
+#include "panels/ui/PaletteCtrl.h"
+#include "panels/ui/ColumnChooserDlg.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -15,6 +19,7 @@ namespace {
 using namespace panels_test;
 using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;
+using platform::uitest::CDialogScript;
 
 class EditColorGroupWindow : public WithStoreAndBoxes {
 protected:
@@ -37,14 +42,14 @@ TEST_F(EditColorGroupWindow, ApplyUndoRedoThenCancelRestores) {
     CEditColorGroup* dialog = Open();
     ASSERT_EQ(slot, dialog);
     EXPECT_EQ(dialog->GetUpperList()->GetItemCount(), 3) << "the used colours";
-    EXPECT_EQ(dialog->GetLowerList()->GetItemCount(), 4) << "every colour";
+    EXPECT_EQ(dialog->GetLowerList().GetCount(), 4) << "every colour";
     EXPECT_FALSE(dialog->GetDlgItem(CEditColorGroup::IDC_UNDO)->IsEnabled());
 
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     EXPECT_EQ(BoxTexts(), (std::vector<CString>{Cp("Пожалуйста выделите цвет в верхнем списке")}));
     ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(1, false));
     dialog->GetUpperList()->SelectIndex(2, true);
-    ASSERT_TRUE(dialog->GetLowerList()->SelectIndex(3, false));
+    ASSERT_TRUE(dialog->SelectTarget(3));
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     EXPECT_EQ(ColorsOf(host.design, 0), (std::vector<int>{0, 3, 3, 3}));
     EXPECT_TRUE(dialog->GetDlgItem(CEditColorGroup::IDC_UNDO)->IsEnabled());
@@ -75,7 +80,7 @@ TEST_F(EditColorGroupWindow, RightClickSelectsTheBeadsColourAndOkKeepsTheDesign)
     dialog->GetUpperList()->SelectIndex(0, false);
     dialog->OnBeadRightClick(hit);
     EXPECT_EQ(dialog->GetUpperList()->GetSelectedIndices(), (std::vector<int>{2}));
-    dialog->GetLowerList()->SelectIndex(0, false);
+    dialog->SelectTarget(0);
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     EXPECT_EQ(ColorsOf(host.design, 0), (std::vector<int>{0, 1, 0, 1}));
     ClickButton(dialog->GetDlgItem(IDOK));
@@ -83,6 +88,94 @@ TEST_F(EditColorGroupWindow, RightClickSelectsTheBeadsColourAndOkKeepsTheDesign)
     EXPECT_EQ(slot, nullptr);
     EXPECT_EQ(ColorsOf(host.design, 0), (std::vector<int>{0, 1, 0, 1}));
     EXPECT_EQ(host.undoResets, 1);
+}
+
+TEST_F(EditColorGroupWindow, VisibleSideChangeRecountsUnlessBothSidesAreEdited) {
+    host.design.m_kind = 39;
+    host.design.m_visibleSide = 0;
+    // Colour 0 on the front only, colour 1 on both sides, colour 2 on the back.
+    const BYTE sides[] = {1, 3, 2, 3};
+    std::vector<CBeadCell>& beads = host.design.GetPart(0).m_beads;
+    for (size_t i = 0; i < beads.size(); ++i)
+        beads[i].m_side = sides[i];
+    CEditColorGroup* dialog = Open();
+    auto countOf = [&](int index) {
+        CPaletteCtrl& lower = dialog->GetLowerList();
+        for (int position = 0; position < lower.GetCount(); ++position)
+            if (lower.GetRowIndex(position) == index)
+                return static_cast<int>(lower.GetRow(position)->m_count);
+        return -1;
+    };
+    EXPECT_EQ(countOf(0), 1);
+    EXPECT_EQ(countOf(2), 0);
+    // The frame passes the message on when the star is turned over.
+    host.design.m_visibleSide = 1;
+    EXPECT_EQ(kMsgStarVisibleSideChanged.Send(dialog), 1);
+    EXPECT_EQ(countOf(0), 0);
+    EXPECT_EQ(countOf(2), 1);
+    // Editing both sides, the counts stay those of both sides.
+    dialog->CheckDlgButton(CEditColorGroup::IDC_BOTH_SIDES, BST_CHECKED);
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_BOTH_SIDES));
+    EXPECT_EQ(countOf(0), 1);
+    host.design.m_visibleSide = 0;
+    kMsgStarVisibleSideChanged.Send(dialog);
+    EXPECT_EQ(countOf(2), 1);
+    dialog->CloseToolWindow();
+    PumpEvents();
+}
+
+TEST_F(EditColorGroupWindow, AutoSortPutsTheNearestTargetsFirstAndMarkingFollowsRightClicks) {
+    CEditColorGroup* dialog = Open();
+    dialog->CheckDlgButton(CEditColorGroup::IDC_AUTO_SORT, BST_CHECKED);
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_AUTO_SORT));
+    ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(2, false));
+    // The palette's colours step evenly: the source itself, then its neighbours, the farthest last.
+    CPaletteCtrl& lower = dialog->GetLowerList();
+    ASSERT_EQ(lower.GetCount(), 4);
+    EXPECT_EQ(lower.GetRowIndex(0), 2);
+    EXPECT_EQ(lower.GetRowIndex(3), 0);
+
+    dialog->CheckDlgButton(CEditColorGroup::IDC_SHOW_SELECTED, BST_CHECKED);
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_SHOW_SELECTED));
+    EXPECT_TRUE(host.design.IsColorInGroup(0, 2, 0));
+    CBeadHit hit;
+    hit.m_part = 0;
+    hit.m_beadIndex = 1;
+    hit.m_bead = &host.design.GetPart(0).GetBead(1);
+    hit.m_subCellIndex = 0;
+    hit.m_subCell = &hit.m_bead->m_subCells[0];
+    dialog->OnBeadRightClick(hit);
+    EXPECT_EQ(dialog->GetUpperList()->GetSelectedIndices(), (std::vector<int>{1}));
+    EXPECT_TRUE(host.design.IsColorInGroup(0, 1, 0));
+    EXPECT_TRUE(host.design.IsColorInGroup(0, 3, 0));
+    EXPECT_FALSE(host.design.IsColorInGroup(0, 2, 0));
+    dialog->CloseToolWindow();
+    PumpEvents();
+}
+
+TEST_F(EditColorGroupWindow, ListButtonsOpenTheColumnChooserAndTheFinders) {
+    CEditColorGroup* dialog = Open();
+    CDialogScript script;
+    script.When(CSelectDisplayingColumnsDlg::IDD).Press(IDCANCEL);
+    script.When(CSelectDisplayingColumnsDlg::IDD).Press(IDCANCEL);
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_UPPER_COLUMNS));
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_LOWER_COLUMNS));
+    EXPECT_EQ(script.Pending(), 0u);
+    const int columns = dialog->GetUpperList()->GetColumnCount();
+    EXPECT_GT(columns, 0) << "Cancel keeps the columns";
+
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_UPPER_FIND));
+    ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_LOWER_FIND));
+    PumpEvents();
+    int finders = 0;
+    for (wxWindow* list : {static_cast<wxWindow*>(dialog->GetUpperList()), dialog->GetLowerList().GetShownWindow()})
+        for (wxWindow* child : list->GetChildren())
+            finders += dynamic_cast<CFindBeadDlg*>(child) != nullptr ? 1 : 0;
+    EXPECT_EQ(finders, 2);
+    // Closing with the finders open takes them along.
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(slot, nullptr);
 }
 
 } // namespace

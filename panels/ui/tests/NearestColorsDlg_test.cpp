@@ -85,14 +85,17 @@ TEST_F(NearestColorsWindow, AddHandsTheColourToThePaneOfTheBeadsPart) {
     CNearestColors* dialog = OpenAt(1);
     int part = -1;
     CString code;
-    dialog->m_addToColorList = [&](int p, const CPaletteColor& color) {
+    int index = -1;
+    dialog->m_addToColorList = [&](int p, const CPaletteColor& color, int i) {
         part = p;
         code = color.m_mfgCode;
+        index = i;
     };
     ClickButton(dialog->GetDlgItem(CNearestColors::IDC_ADD));
     EXPECT_EQ(host.curPart, 0);
     EXPECT_EQ(part, 0);
     EXPECT_EQ(code, dialog->GetList()->GetColors()[0].m_mfgCode);
+    EXPECT_EQ(host.design.GetPart(0).m_palette.FindColorIndexByMfg(code), index);
     dialog->CloseToolWindow();
     PumpEvents();
     EXPECT_EQ(slot, nullptr);

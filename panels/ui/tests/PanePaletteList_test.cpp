@@ -120,3 +120,31 @@ TEST_F(PanePaletteList, ListsTheUsedColoursAndMarksTheRightClickedOnes) {
     PumpEvents();
     EXPECT_TRUE(palette.IsEnabled());
 }
+
+TEST_F(PanePaletteList, AColourTheListLacksIsAppendedSelectedAndAShownOneOnlySelected) {
+    CPaletteCtrl& palette = m_list->GetPaletteCtrl();
+    // A fifth colour no bead uses: the list of used colours leaves it out.
+    CColorSet& colours = m_view->m_pattern.GetPart(0).m_palette;
+    colours.AddColor(CPaletteColor(CRgbColor(RGB(9, 9, 9)), "C4"));
+    m_frame->GetCtrlPane()->OnSelChangeViewMode(1);
+    ASSERT_EQ(palette.GetCount(), 4);
+    CPaletteColor entry{CRgbColor(), CString()};
+    int index = -1;
+
+    m_frame->AddPartColorToList(0, *colours.GetColor(2), 2);
+    EXPECT_EQ(palette.GetCount(), 4);
+    ASSERT_TRUE(m_frame->GetCtrlPane()->GetCurColor(entry, index));
+    EXPECT_EQ(index, 2);
+
+    CPaletteColor added = *colours.GetColor(4);
+    m_frame->AddPartColorToList(0, added, 4);
+    ASSERT_EQ(palette.GetCount(), 5);
+    EXPECT_EQ(palette.GetRow(4)->m_mfgCode, "C4");
+    EXPECT_EQ(palette.GetRow(4)->m_count, 0u);
+    ASSERT_TRUE(m_frame->GetCtrlPane()->GetCurColor(entry, index));
+    EXPECT_EQ(index, 4);
+    EXPECT_EQ(entry.m_mfgCode, "C4");
+    // Asked again, it is found and not appended twice.
+    m_frame->AddPartColorToList(0, added, 4);
+    EXPECT_EQ(palette.GetCount(), 5);
+}

@@ -1,6 +1,8 @@
-// The colour windows through Stitchora's real start-up: the frame's colour replacement and shapes-by-code
-// commands, and the nearest-colours window a Ctrl + click on a bead opens.
+// The colour windows through Stitchora's real start-up: the frame's colour replacement, palette replacement,
+// package data and shapes-by-code commands, and the nearest-colours window a Ctrl + click on a bead opens.
 
+#include "panels/ui/ChangePaletteDlg.h"
+#include "panels/ui/CustomizePaletteAttrDlg.h"
 #include "panels/ui/CustomizeViewByMfgCodeDlg.h"
 #include "panels/ui/EditColorGroupDlg.h"
 #include "panels/ui/NearestColorsDlg.h"
@@ -8,11 +10,17 @@
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/PickColorList.h"
 #include "panels/ui/SymbolListBoxes.h"
+#include "panels/ui/MultiColorList.h"
 
 #include "app/ui/App.h"
 #include "design/DesignAppSettings.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
+#include "palette/PaletteFiles.h"
+#include "panels/PaletteAttrModel.h"
+#include "panels/ViewByMfgCodeModel.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -23,9 +31,14 @@
 
 #include <wx/listctrl.h>
 
+#include <filesystem>
+
 namespace {
 
+using platform::IModalWindow;
+using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
+using platform::uitest::ScriptHost;
 using platform::uitest::PumpEvents;
 using platform::uitest::SendMouse;
 
@@ -85,7 +98,7 @@ TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesig
     auto* dialog = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(1, false));
-    ASSERT_TRUE(dialog->GetLowerList()->SelectIndex(3, false));
+    ASSERT_TRUE(dialog->SelectTarget(3));
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     PumpEvents();
     std::vector<int> applied = opened;
@@ -263,3 +276,118 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
 }
 
 } // namespace
+
+TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    // A palette of the same colours in the opposite order, in the user's palette folder.
+    CString folder;
+    ASSERT_TRUE(GetPaletteKindFolder(folder, PaletteKind));
+    std::filesystem::create_directories(platform::ToOsPath(folder));
+    CColorSet other;
+    for (int i = 3; i >= 0; --i)
+        other.AddColor(CPaletteColor(CRgbColor(program_test::kColors[i]), "N" + std::to_string(i)));
+    other.SetAllPaletteNames("Other");
+    ASSERT_TRUE(other.SaveFile(folder + "/Other" + GetPaletteExtension(PaletteKind)));
+    // An undo step of the view's own, which the replacement forgets.
+    const CPattern before = view->m_pattern;
+    view->m_pattern.GetPart(0).GetBead(0).m_subCells[0].m_colorIndex = 1;
+    view->AddUndoStepByDiff(before, 0);
+    ASSERT_TRUE(view->CanUndo());
+    frame->UpdateCommandUI();
+    {
+        // No: nothing opens.
+        CDialogScript script;
+        script.Answers({IDNO});
+        ASSERT_TRUE(frame->ExecuteCommand(32077));
+        ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+        EXPECT_EQ(script.Recorder().Boxes()[0].text,
+                  platform::Utf8ToCp1251("Отмена замены палитр будет невозможна.\nОткрыть окно замены ?"));
+    }
+    CDialogScript script;
+    script.Answers({IDYES})
+        .When(CChangePaletteDlg::IDD)
+        .Then([](IModalWindow& w) {
+            platform::CDlgHost* host = ScriptHost(w, CChangePaletteDlg::IDC_PALETTES);
+            host->SetListCurSel(CChangePaletteDlg::IDC_PALETTES,
+                                host->FindListItemExact(CChangePaletteDlg::IDC_PALETTES, "Other"));
+        })
+        .Press(CChangePaletteDlg::IDC_TRY)
+        .Press(IDOK);
+    ASSERT_TRUE(frame->ExecuteCommand(32077));
+    PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u);
+    const CDesignPart& part = view->m_pattern.GetPart(0);
+    EXPECT_EQ(part.m_palette.GetColor(0)->m_mfgCode, "N3");
+    // Column c keeps its colour, now at palette index 3 - c (bead 0 was painted with colour 1).
+    EXPECT_EQ(ColumnColours(view->m_pattern), (std::vector<int>{2, 2, 1, 0, 3, 2, 1, 0, 3, 2, 1, 0}));
+    EXPECT_TRUE(view->m_pattern.IsModified());
+    EXPECT_FALSE(view->CanUndo());
+}
+
+TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    ASSERT_FALSE(view->m_pattern.IsModified());
+    CDialogScript script;
+    script.When(CCustomizePaletteAttrDlg::IDD)
+        .Then([](IModalWindow& w) {
+            auto& dialog = dynamic_cast<CCustomizePaletteAttrDlg&>(w);
+            ASSERT_EQ(dialog.GetColorList()->GetItemCount(), 4);
+            dialog.GetColorList()->SetItemChecked(1, true);
+            dialog.GetColorList()->SetItemChecked(3, true);
+        })
+        .Type(IDC_PACKAGE_BEADS, "700")
+        .Type(IDC_PACKAGE_GRAMS, "5")
+        .Type(IDC_PACKAGE_PRICE, "3.50")
+        .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
+        .Press(IDOK);
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32079));
+    PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u);
+    const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
+    std::vector<unsigned> beads;
+    for (int i = 0; i < 4; ++i)
+        beads.push_back(palette.GetColor(i)->m_beadsTube);
+    EXPECT_EQ(beads, (std::vector<unsigned>{2000, 700, 2000, 700}));
+    EXPECT_EQ(palette.GetColor(1)->m_tubePriceCent, 350u);
+    EXPECT_TRUE(view->m_pattern.IsModified());
+}
+
+TEST_F(PanelsShell, ShapesByCodeGiveAShapeAndApplyShowsTheDesignByColourCode) {
+    CApp shell;
+    ClosedAtEnd closing{shell};
+    ASSERT_TRUE(shell.InitInstance(Options()));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32063));
+    PumpEvents();
+    auto* dialog = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(view->m_pViewByMfgCodeDlg);
+    ASSERT_NE(dialog, nullptr);
+    dialog->GetColorList()->SelectIndex(1, false);
+    const std::vector<int> offered = GetOfferedBeadShapes(view->m_pattern);
+    ASSERT_GT(offered.size(), 1u);
+    dialog->ChooseShape(offered[1]);
+    EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColor(1)->m_beadShape, offered[1]);
+    ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_BY_CODE));
+    EXPECT_EQ(view->m_pattern.m_beadEffect, EFFECT_BY_COLOR_CODE);
+    ClickButton(dialog->GetDlgItem(IDOK));
+    PumpEvents();
+    EXPECT_EQ(view->m_pViewByMfgCodeDlg, nullptr);
+    EXPECT_EQ(view->m_pattern.m_beadEffect, EFFECT_BY_COLOR_CODE);
+    EXPECT_TRUE(view->m_pattern.IsModified());
+}
