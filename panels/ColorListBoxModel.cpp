@@ -4,10 +4,13 @@
 #include "panels/ColorListBoxParam.h"
 #include "panels/ColorListModel.h"
 
+#include <algorithm>
+
 void CColorListBoxModel::Fill(const CColorSet& set, const std::vector<int>& order) {
     const bool had = m_selected >= 0 && m_selected < GetCount();
     const COLORREF color = had ? m_rows[static_cast<size_t>(m_selected)].GetColorRef() : 0;
     const int position = m_selected;
+    m_marked.clear();
     m_rows.clear();
     m_itemData.clear();
     for (int index : order) {
@@ -43,9 +46,7 @@ void CColorListBoxModel::FillStoredOrder(CColorSet& set) {
 
 bool CColorListBoxModel::FillUsedColors(CColorSet& set, const IPaletteDesign* design) {
     if (!design) {
-        m_rows.clear();
-        m_itemData.clear();
-        m_selected = -1;
+        Clear();
         return false;
     }
     std::vector<int> order;
@@ -60,9 +61,7 @@ void CColorListBoxModel::FillPickedColors(const CColorSet& set) {
 }
 
 void CColorListBoxModel::FillFromListCtrl(const CColorListModel& list, int selectedItem) {
-    m_rows.clear();
-    m_itemData.clear();
-    m_selected = -1;
+    Clear();
     const CPaletteColor* selected = list.GetItemEntry(selectedItem);
     for (int item = 0; item < list.GetItemCount(); ++item) {
         const CPaletteColor* row = list.GetItemEntry(item);
@@ -78,7 +77,46 @@ void CColorListBoxModel::FillFromListCtrl(const CColorListModel& list, int selec
 void CColorListBoxModel::AppendEntry(const CPaletteColor& color, int itemData) {
     m_rows.push_back(color);
     m_itemData.push_back(itemData);
-    m_selected = GetCount() - 1;
+    SetSelection(GetCount() - 1);
+}
+
+void CColorListBoxModel::ClickTile(int tile, bool ctrl, bool shift) {
+    if (tile < 0 || tile >= GetCount())
+        return;
+    if (!m_multi || (!ctrl && !shift)) {
+        SetSelection(tile);
+        return;
+    }
+    std::vector<int> selected = GetSelectedPositions();
+    if (shift) {
+        const int anchor = m_selected >= 0 ? m_selected : tile;
+        if (!ctrl)
+            selected.clear();
+        for (int i = std::min(anchor, tile); i <= std::max(anchor, tile); ++i)
+            selected.push_back(i);
+        m_selected = tile;
+    } else if (IsSelected(tile)) {
+        selected.erase(std::remove(selected.begin(), selected.end(), tile), selected.end());
+        m_selected = selected.empty() ? -1 : selected.back();
+    } else {
+        selected.push_back(tile);
+        m_selected = tile;
+    }
+    std::sort(selected.begin(), selected.end());
+    selected.erase(std::unique(selected.begin(), selected.end()), selected.end());
+    selected.erase(std::remove(selected.begin(), selected.end(), m_selected), selected.end());
+    m_marked = std::move(selected);
+}
+
+bool CColorListBoxModel::IsSelected(int tile) const {
+    return tile >= 0 && (tile == m_selected || std::binary_search(m_marked.begin(), m_marked.end(), tile));
+}
+
+std::vector<int> CColorListBoxModel::GetSelectedPositions() const {
+    std::vector<int> positions = m_marked;
+    if (m_selected >= 0)
+        positions.insert(std::lower_bound(positions.begin(), positions.end(), m_selected), m_selected);
+    return positions;
 }
 
 int CColorListBoxModel::GetItemData(int tile) const {
@@ -112,7 +150,7 @@ int CColorListBoxModel::FindNearestColor(COLORREF color, CPaletteColor* out) con
 int CColorListBoxModel::SelectByMfgText(const CString& code) {
     for (int i = 0; i < GetCount(); ++i)
         if (m_rows[static_cast<size_t>(i)].m_mfgCode == code) {
-            m_selected = i;
+            SetSelection(i);
             return i;
         }
     return -1;

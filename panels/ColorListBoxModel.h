@@ -21,9 +21,27 @@ public:
         m_rows.clear();
         m_itemData.clear();
         m_selected = -1;
+        m_marked.clear();
     }
+    // The caret tile: the one selected last, -1 for none.
     int GetSelection() const { return m_selected; }
-    void SetSelection(int tile) { m_selected = tile >= 0 && tile < GetCount() ? tile : -1; }
+    // Selects only this tile (-1: none).
+    void SetSelection(int tile) {
+        m_marked.clear();
+        m_selected = tile >= 0 && tile < GetCount() ? tile : -1;
+    }
+
+    // Multiple selection: a Ctrl + click adds or takes away a tile, a Shift + click selects the run from the
+    // caret (with Ctrl added to the others), a plain click selects one tile.
+    void SetMultiSelect(bool multi) {
+        m_multi = multi;
+        m_marked.clear();
+    }
+    bool IsMultiSelect() const { return m_multi; }
+    void ClickTile(int tile, bool ctrl, bool shift);
+    bool IsSelected(int tile) const;
+    // Every selected tile in order.
+    std::vector<int> GetSelectedPositions() const;
 
     // Every colour in the palette's stored order (reset to 0..n-1 when it does not hold one entry per colour).
     void FillStoredOrder(CColorSet& set);
@@ -52,6 +70,9 @@ private:
     std::vector<CPaletteColor> m_rows;
     std::vector<int> m_itemData;
     int m_selected = -1;
+    bool m_multi = false;
+    // With multiple selection, the selected tiles besides the caret, in order.
+    std::vector<int> m_marked;
 };
 
 // The outcome of the tile look dialog's Apply: the refusal's message id (0 when taken) and whether to say that

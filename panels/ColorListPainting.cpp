@@ -70,6 +70,26 @@ bool GetColumnExtent(const std::vector<int>& widths, int position, int scrollX, 
     return true;
 }
 
+int DropDraggedItem(CColorListModel& model, int dragItem, int hitItem) {
+    const int count = model.GetItemCount();
+    int target = hitItem < 0 ? 0 : std::min(hitItem, count - 1);
+    if (target == dragItem || dragItem < 0 || dragItem >= count)
+        return -1;
+    return model.MoveItem(target, dragItem);
+}
+
+UINT GetBeadEffectIconId(int effect) {
+    static constexpr UINT kIcons[kBeadEffectIconCount] = {
+        737, 738, 739, 740, 688, 692, 693, 695, 696, 741, 742, 744, 743, 746, 745, 747, 748, 749, 750,
+        751, 752, 753, 754, 755, 756, 757, 758, 717, 718, 720, 721, 724, 730, 731, 732, 733, 734};
+    return effect >= 0 && effect < kBeadEffectIconCount ? kIcons[effect] : 0;
+}
+
+CRect GetBeadIconRect(const CRect& item, int firstColumnWidth) {
+    const int left = item.left + firstColumnWidth - item.Height();
+    return CRect(left, item.top, left + item.Height(), item.bottom);
+}
+
 CRect GetCornerButtonRect(const CRect& control) {
     const int right = control.right - 3;
     const int top = control.top + 1;

@@ -44,6 +44,17 @@ CRect GetCornerButtonRect(const CRect& control);
 bool ClickUsageColumn(CColorListModel& model, const CColorListData& params, const std::vector<int>& widths, int scrollX,
                       int x, bool onItem, int selectedItem, int& entry, int& enabled);
 
+// A row dragged from `dragItem` and dropped over `hitItem` (-1 where no row is): a drop where no row is goes to
+// the first place, past the last row to the last. Moves the item and answers its new position; -1 when it
+// stays (dropped on its own place).
+int DropDraggedItem(CColorListModel& model, int dragItem, int hitItem);
+
+// The icon of a bead effect in the lists' bead-shape pickers; 0 for an effect without one (37 and above).
+UINT GetBeadEffectIconId(int effect);
+inline constexpr int kBeadEffectIconCount = 37;
+// Where a row's bead-shape icon goes: a square of the row's height at the right end of the first column.
+CRect GetBeadIconRect(const CRect& item, int firstColumnWidth);
+
 // The column chooser's two lists: the shown columns in order and every other id in id order.
 class CColumnChooserModel {
 public:

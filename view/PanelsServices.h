@@ -76,6 +76,11 @@ public:
         (void)design, (void)currentPart, (void)redraw;
         return nullptr;
     }
+    // The design sheet's palette page over the view's design; exports go through the view. Null while absent.
+    virtual std::unique_ptr<IPreferencePage> CreatePalettePage(CTabViewCore& view, IViewToolHost* pane) {
+        (void)view, (void)pane;
+        return nullptr;
+    }
     // The colour panels that make the control pane's palette list (view/ui's IColorPanels); null keeps the
     // plain list.
     virtual IColorPanels* GetPaneListPanels() { return nullptr; }

@@ -32,6 +32,8 @@ struct CToolsCall {
     platform::WindowHandle parent;
     // The view shows the design again, keeping zoom and scroll.
     std::function<void()> redraw;
+    // The design sheet's palette page, made by the frame (it knows the view and the pane); empty or null: none.
+    std::function<std::unique_ptr<IPreferencePage>()> palettePage{};
 };
 
 // What the new-design wizard needs of the frame that opens it.

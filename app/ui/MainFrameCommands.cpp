@@ -214,6 +214,10 @@ bool CMainFrame::OnDesignCommand(UINT id) {
         return true;
     case 32068: {
         CToolsCall call = MakeToolsCall();
+        call.palettePage = [this]() -> std::unique_ptr<IPreferencePage> {
+            IPanelsServices* panels = GetPanelsServices();
+            return panels != nullptr ? panels->CreatePalettePage(*m_view, this) : nullptr;
+        };
         const int part = GetCurPartIndex();
         if (part >= 0 && part < design.GetPartCount())
             tools->RunDesignProperties(call, design.GetPart(part).m_palette, part);

@@ -6,10 +6,15 @@
 #include "platform/ui/WxFont.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include <wx/settings.h>
 
 namespace {
 
 constexpr int kTextIndent = 2;
+// One step of the sideways scroll bar's arrows and of the arrow keys in a report.
+constexpr int kSidewaysLine = 16;
 
 } // namespace
 
@@ -19,7 +24,7 @@ wxWindow* GetFocusWnd() {
 
 COwnerDrawList::COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size, bool header,
                                long border)
-    : wxWindow(parent, wxID_ANY, pos, size, border | wxVSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
+    : wxWindow(parent, wxID_ANY, pos, size, border | wxVSCROLL | wxHSCROLL | wxWANTS_CHARS | wxFULL_REPAINT_ON_RESIZE),
       m_controlId(controlId), m_header(header) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     const LOGFONT font = platform::WxFontToLogFont(GetFont());
@@ -32,6 +37,8 @@ COwnerDrawList::COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& 
     platform::WindowBacking::Of(this).SetPainter([this] { Paint(); });
     Bind(wxEVT_LEFT_DOWN, &COwnerDrawList::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &COwnerDrawList::OnLeftDClick, this);
+    Bind(wxEVT_LEFT_UP, &COwnerDrawList::OnLeftUp, this);
+    Bind(wxEVT_MOTION, &COwnerDrawList::OnMotion, this);
     Bind(wxEVT_RIGHT_DOWN, &COwnerDrawList::OnRightButton, this);
     Bind(wxEVT_MOUSEWHEEL, &COwnerDrawList::OnWheel, this);
     Bind(wxEVT_KEY_DOWN, &COwnerDrawList::OnKeyDown, this);
@@ -46,6 +53,7 @@ COwnerDrawList::COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& 
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
         e.Skip();
         SetTop(m_top);
+        SetLeft(m_left);
         UpdateScrollBar();
         Invalidate();
     });
@@ -65,7 +73,7 @@ int COwnerDrawList::InsertColumn(int index, const CString& heading, int, int wid
         if (static_cast<int>(row.texts.size()) > index)
             row.texts.insert(row.texts.begin() + index, CString());
     }
-    Invalidate();
+    ColumnsChanged();
     return index;
 }
 
@@ -79,7 +87,7 @@ BOOL COwnerDrawList::SetColumnWidth(int column, int width) {
     if (column < 0 || column >= GetColumnCount())
         return FALSE;
     m_columns[column].width = std::max(0, width);
-    Invalidate();
+    ColumnsChanged();
     return TRUE;
 }
 
@@ -90,7 +98,7 @@ BOOL COwnerDrawList::DeleteColumn(int column) {
     for (Row& row : m_rows)
         if (static_cast<int>(row.texts.size()) > column)
             row.texts.erase(row.texts.begin() + column);
-    Invalidate();
+    ColumnsChanged();
     return TRUE;
 }
 
@@ -106,7 +114,73 @@ BOOL COwnerDrawList::SetColumnHeading(int column, const CString& heading) {
     return TRUE;
 }
 
+void COwnerDrawList::ColumnsChanged() {
+    SetLeft(m_left);
+    UpdateScrollBar();
+    Invalidate();
+}
+
+int COwnerDrawList::GetColumnsWidth() const {
+    int width = 0;
+    for (const Column& column : m_columns)
+        width += column.width;
+    return width;
+}
+
+int COwnerDrawList::GetContentWidth() const {
+    if (!m_listLayout)
+        return GetColumnsWidth();
+    const int perColumn = GetRowsPerColumn();
+    return (GetItemCount() + perColumn - 1) / perColumn * m_listColumnWidth;
+}
+
+void COwnerDrawList::SetScrollX(int x) {
+    SetLeft(x);
+}
+
+void COwnerDrawList::SetLeft(int left) {
+    const int last = std::max(0, GetContentWidth() - GetClientSize().x);
+    left = std::clamp(left, 0, last);
+    if (left == m_left)
+        return;
+    m_left = left;
+    UpdateScrollBar();
+    Invalidate();
+}
+
+void COwnerDrawList::SetListLayout(bool list, int columnWidth) {
+    columnWidth = std::max(1, columnWidth);
+    if (list == m_listLayout && (!list || columnWidth == m_listColumnWidth))
+        return;
+    m_listLayout = list;
+    m_listColumnWidth = columnWidth;
+    m_left = 0;
+    m_top = 0;
+    if (m_selected >= 0)
+        EnsureVisible(m_selected, false);
+    UpdateScrollBar();
+    Invalidate();
+}
+
+int COwnerDrawList::GetRowsPerColumn() const {
+    return std::max(1, GetRowsRect().Height() / m_rowHeight);
+}
+
+long COwnerDrawList::ListNextItem(long after, bool selectedOnly) const {
+    return GetNextItem(static_cast<int>(after), selectedOnly ? LVNI_SELECTED : LVNI_ALL);
+}
+
+bool COwnerDrawList::ListItemRect(long item, CRect& rect) const {
+    return GetItemRect(static_cast<int>(item), &rect) != FALSE;
+}
+
+CRect COwnerDrawList::ListClientRect() const {
+    const wxSize size = GetClientSize();
+    return CRect(0, 0, size.x, size.y);
+}
+
 int COwnerDrawList::HeaderHitTest(int x) const {
+    x += m_left;
     int left = 0;
     for (int i = 0; i < GetColumnCount(); ++i) {
         if (x >= left && x < left + m_columns[i].width)
@@ -117,7 +191,7 @@ int COwnerDrawList::HeaderHitTest(int x) const {
 }
 
 int COwnerDrawList::GetHeaderHeight() const {
-    return m_header ? m_rowHeight + 4 : 0;
+    return m_header && !m_listLayout ? m_rowHeight + 4 : 0;
 }
 
 int COwnerDrawList::InsertItem(int index, const CString& text) {
@@ -178,6 +252,9 @@ BOOL COwnerDrawList::DeleteAllItems() {
     m_rows.clear();
     m_selected = -1;
     m_top = 0;
+    m_pressedItem = -1;
+    if (m_listLayout)
+        m_left = 0;
     UpdateScrollBar();
     Invalidate();
     return TRUE;
@@ -218,8 +295,16 @@ BOOL COwnerDrawList::GetItemRect(int item, CRect* rect) const {
     if (item < 0 || item >= GetItemCount() || rect == nullptr)
         return FALSE;
     const CRect rows = GetRowsRect();
+    if (m_listLayout) {
+        const int perColumn = GetRowsPerColumn();
+        const int left = item / perColumn * m_listColumnWidth - m_left;
+        const int top = rows.top + item % perColumn * m_rowHeight;
+        *rect = CRect(left, top, left + m_listColumnWidth, top + m_rowHeight);
+        return TRUE;
+    }
+    // The row spans the columns, scrolled sideways with them, and at least the client.
     const int top = rows.top + (item - m_top) * m_rowHeight;
-    *rect = CRect(rows.left, top, rows.right, top + m_rowHeight);
+    *rect = CRect(-m_left, top, std::max(rows.right, GetColumnsWidth()) - m_left, top + m_rowHeight);
     return TRUE;
 }
 
@@ -227,6 +312,14 @@ int COwnerDrawList::HitTest(const CPoint& point) const {
     const CRect rows = GetRowsRect();
     if (!rows.PtInRect(point))
         return -1;
+    if (m_listLayout) {
+        const int perColumn = GetRowsPerColumn();
+        const int row = (point.y - rows.top) / m_rowHeight;
+        if (row >= perColumn)
+            return -1;
+        const int item = (point.x + m_left) / m_listColumnWidth * perColumn + row;
+        return item < GetItemCount() ? item : -1;
+    }
     const int item = m_top + (point.y - rows.top) / m_rowHeight;
     return item < GetItemCount() ? item : -1;
 }
@@ -248,12 +341,28 @@ CFont* COwnerDrawList::GetRowFont() {
 }
 
 int COwnerDrawList::GetCountPerPage() const {
+    if (m_listLayout)
+        return GetRowsPerColumn() * std::max(1, GetClientSize().x / m_listColumnWidth);
     return std::max(1, GetRowsRect().Height() / m_rowHeight);
+}
+
+int COwnerDrawList::GetTopIndex() const {
+    if (!m_listLayout)
+        return m_top;
+    return std::min(std::max(0, GetItemCount() - 1), m_left / m_listColumnWidth * GetRowsPerColumn());
 }
 
 void COwnerDrawList::EnsureVisible(int row, bool partialOK) {
     if (row < 0 || row >= GetItemCount())
         return;
+    if (m_listLayout) {
+        const int left = row / GetRowsPerColumn() * m_listColumnWidth;
+        if (left < m_left)
+            SetLeft(left);
+        else if (left + m_listColumnWidth > m_left + GetClientSize().x)
+            SetLeft(left + m_listColumnWidth - GetClientSize().x);
+        return;
+    }
     const int height = GetRowsRect().Height();
     const int full = std::max(1, height / m_rowHeight);
     const int partly = std::max(full, (height + m_rowHeight - 1) / m_rowHeight);
@@ -264,6 +373,8 @@ void COwnerDrawList::EnsureVisible(int row, bool partialOK) {
 }
 
 void COwnerDrawList::SetTop(int top) {
+    if (m_listLayout)
+        top = 0;
     const int last = std::max(0, GetItemCount() - GetCountPerPage());
     top = std::clamp(top, 0, last);
     if (top == m_top)
@@ -275,7 +386,13 @@ void COwnerDrawList::SetTop(int top) {
 
 void COwnerDrawList::UpdateScrollBar() {
     const int page = GetCountPerPage();
-    SetScrollbar(wxVERTICAL, m_top, page, GetItemCount() > page ? GetItemCount() : 0);
+    if (m_listLayout)
+        SetScrollbar(wxVERTICAL, 0, 0, 0);
+    else
+        SetScrollbar(wxVERTICAL, m_top, page, GetItemCount() > page ? GetItemCount() : 0);
+    const int width = GetClientSize().x;
+    const int content = GetContentWidth();
+    SetScrollbar(wxHORIZONTAL, m_left, width, content > width ? content : 0);
 }
 
 void COwnerDrawList::Invalidate() {
@@ -293,11 +410,13 @@ void COwnerDrawList::Paint() {
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(&rows);
     const UINT focus = FindFocus() == this ? LVIS_FOCUSED : 0;
-    for (int item = m_top; item < GetItemCount(); ++item) {
+    for (int item = GetTopIndex(); item < GetItemCount(); ++item) {
         CRect rect;
         GetItemRect(item, &rect);
-        if (rect.top >= rows.bottom)
+        if (rect.top >= rows.bottom || rect.left >= rows.right)
             break;
+        if (rect.bottom > rows.bottom && m_listLayout)
+            continue;
         DrawItem(&dc, rect, item, focus | (item == m_selected ? LVIS_SELECTED : 0));
     }
     PaintOverRows(&dc);
@@ -311,7 +430,7 @@ void COwnerDrawList::DrawHeader(CDC* dc) {
     dc->SelectObject(m_headerFont ? m_headerFont : GetRowFont());
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(GetSysColor(COLOR_BTNTEXT));
-    int left = 0;
+    int left = -m_left;
     for (const Column& column : m_columns) {
         CRect cell(left, 0, left + column.width, height);
         dc->FillSolidRect(&cell, face);
@@ -390,8 +509,34 @@ void COwnerDrawList::OnLeftDown(wxMouseEvent& event) {
     }
     const int item = HitTest(point);
     ChooseItem(item);
+    m_pressedItem = item;
+    m_pressedAt = point;
     OnRowClick(point, item);
     event.Skip();
+}
+
+void COwnerDrawList::OnMotion(wxMouseEvent& event) {
+    event.Skip();
+    if (m_greyed)
+        return;
+    const CPoint point(event.GetX(), event.GetY());
+    if (m_pressedItem >= 0 && event.LeftIsDown()) {
+        const int dx = std::max(3, wxSystemSettings::GetMetric(wxSYS_DRAG_X, this));
+        const int dy = std::max(3, wxSystemSettings::GetMetric(wxSYS_DRAG_Y, this));
+        if (std::abs(point.x - m_pressedAt.x) >= dx || std::abs(point.y - m_pressedAt.y) >= dy) {
+            const int item = m_pressedItem;
+            m_pressedItem = -1;
+            OnBeginDrag(item, m_pressedAt);
+        }
+    }
+    OnPointerMove(point);
+}
+
+void COwnerDrawList::OnLeftUp(wxMouseEvent& event) {
+    event.Skip();
+    m_pressedItem = -1;
+    if (!m_greyed)
+        OnLeftButtonUp(CPoint(event.GetX(), event.GetY()));
 }
 
 void COwnerDrawList::OnRightButton(wxMouseEvent& event) {
@@ -417,8 +562,13 @@ void COwnerDrawList::OnLeftDClick(wxMouseEvent& event) {
 }
 
 void COwnerDrawList::OnWheel(wxMouseEvent& event) {
-    const int rows = event.GetWheelRotation() / std::max(1, event.GetWheelDelta()) * 3;
-    SetTop(m_top - rows);
+    const int steps = event.GetWheelRotation() / std::max(1, event.GetWheelDelta());
+    if (m_listLayout)
+        SetLeft(m_left - steps * m_listColumnWidth);
+    else if (event.GetWheelAxis() == wxMOUSE_WHEEL_HORIZONTAL || event.ShiftDown())
+        SetLeft(m_left - steps * 3 * kSidewaysLine);
+    else
+        SetTop(m_top - steps * 3);
 }
 
 void COwnerDrawList::OnKeyDown(wxKeyEvent& event) {
@@ -426,7 +576,22 @@ void COwnerDrawList::OnKeyDown(wxKeyEvent& event) {
         return;
     const int page = GetCountPerPage();
     int item = m_selected;
+    const int perColumn = GetRowsPerColumn();
     switch (event.GetKeyCode()) {
+    case WXK_LEFT:
+        if (!m_listLayout) {
+            SetLeft(m_left - kSidewaysLine);
+            return;
+        }
+        item = std::max(0, item - perColumn);
+        break;
+    case WXK_RIGHT:
+        if (!m_listLayout) {
+            SetLeft(m_left + kSidewaysLine);
+            return;
+        }
+        item = std::min(GetItemCount() - 1, std::max(0, item + perColumn));
+        break;
     case WXK_UP:
         item = std::max(0, item - 1);
         break;
@@ -453,8 +618,32 @@ void COwnerDrawList::OnKeyDown(wxKeyEvent& event) {
 }
 
 void COwnerDrawList::OnScrollWin(wxScrollWinEvent& event) {
-    const int page = GetCountPerPage();
     const wxEventType type = event.GetEventType();
+    if (event.GetOrientation() == wxHORIZONTAL) {
+        const int line = m_listLayout ? m_listColumnWidth : kSidewaysLine;
+        const int page = std::max(line, GetClientSize().x - line);
+        int left = m_left;
+        if (type == wxEVT_SCROLLWIN_TOP)
+            left = 0;
+        else if (type == wxEVT_SCROLLWIN_BOTTOM)
+            left = GetContentWidth();
+        else if (type == wxEVT_SCROLLWIN_LINEUP)
+            left -= line;
+        else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+            left += line;
+        else if (type == wxEVT_SCROLLWIN_PAGEUP)
+            left -= page;
+        else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+            left += page;
+        else
+            left = event.GetPosition();
+        // The list layout scrolls by whole columns.
+        if (m_listLayout)
+            left = (left + m_listColumnWidth / 2) / m_listColumnWidth * m_listColumnWidth;
+        SetLeft(left);
+        return;
+    }
+    const int page = GetCountPerPage();
     int top = m_top;
     if (type == wxEVT_SCROLLWIN_TOP)
         top = 0;

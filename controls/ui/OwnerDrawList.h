@@ -4,6 +4,7 @@
 // sends wxEVT_LISTBOX, a double click wxEVT_LISTBOX_DCLICK, so a dialog sees the Part's list notifications.
 
 #include "controls/ColorListAccess.h"
+#include "foundation/ui/ListServices.h"
 #include "platform/dc/GdiObjects.h"
 
 #include <vector>
@@ -22,7 +23,7 @@ constexpr int LVCFMT_LEFT = 0;
 // The window with the keyboard focus.
 wxWindow* GetFocusWnd();
 
-class COwnerDrawList : public wxWindow, public IListCtrlCalls {
+class COwnerDrawList : public wxWindow, public IListCtrlCalls, public IListItemsView {
 public:
     // `header`: report columns with a header row above the rows.
     COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size, bool header,
@@ -38,8 +39,13 @@ public:
     BOOL DeleteColumn(int column);
     CString GetColumnHeading(int column) const;
     BOOL SetColumnHeading(int column, const CString& heading);
-    // The column whose x extent holds a client x; -1 past the last.
+    // The column whose x extent holds a client x (the header scrolls sideways with the rows); -1 past the last.
     int HeaderHitTest(int x) const;
+    // How far the report is scrolled sideways: the rows' and header's x origin is -GetScrollX().
+    int GetScrollX() const { return m_left; }
+    void SetScrollX(int x);
+    // The sum of the column widths.
+    int GetColumnsWidth() const;
     bool HasHeader() const { return m_header; }
     int GetHeaderHeight() const;
 
@@ -69,13 +75,29 @@ public:
     // IListCtrlCalls
     int GetItemCount() const override { return static_cast<int>(m_rows.size()); }
     int GetNextSelectedItem(int after) const override { return GetNextItem(after, LVNI_SELECTED); }
-    int GetTopIndex() const override { return m_top; }
+    // The first shown row (list layout: the first of the first shown column).
+    int GetTopIndex() const override;
     int GetCountPerPage() const override;
     void EnsureVisible(int row, bool partialOK) override;
     void SelectItem(int row) override { SetItemState(row, LVIS_SELECTED, LVIS_SELECTED); }
 
+    // List layout: no header, the rows flow down columns of `columnWidth` and scroll sideways a column at a time.
+    void SetListLayout(bool list, int columnWidth);
+    bool IsListLayout() const { return m_listLayout; }
+    int GetRowsPerColumn() const;
+
     void Invalidate();
     bool AcceptsFocus() const override { return true; }
+
+    // IListItemsView
+    long ListItemCount() const override { return GetItemCount(); }
+    long ListTopItem() const override { return m_top; }
+    int ListCountPerPage() const override { return GetCountPerPage(); }
+    long ListNextItem(long after, bool selectedOnly) const override;
+    bool ListItemRect(long item, CRect& rect) const override;
+    CRect ListClientRect() const override;
+    void ListSelectItem(long item) override { SelectItem(static_cast<int>(item)); }
+    void ListEnsureVisible(long item) override { EnsureVisible(static_cast<int>(item), false); }
 
     // A greyed list stays sensitive (GTK gives an insensitive window no clicks at all) but paints itself grey
     // and drops its input, except that a right click becomes a context-menu event for the windows above it.
@@ -93,6 +115,11 @@ protected:
     virtual void OnRowClick(const CPoint&, int) {}
     // The right button went down over the rows; `ctrl`: with Ctrl held.
     virtual void OnRightDown(const CPoint&, bool) {}
+    // The left button went down on a row and the pointer then moved past the drag threshold.
+    virtual void OnBeginDrag(int, const CPoint&) {}
+    // The pointer moved, and the left button came up (also outside the window while it holds the capture).
+    virtual void OnPointerMove(const CPoint&) {}
+    virtual void OnLeftButtonUp(const CPoint&) {}
     // The selection moved to `item` by the mouse or the keyboard.
     void ChooseItem(int item);
     // Sends the list notification with the selected row.
@@ -120,6 +147,12 @@ private:
     void OnWheel(wxMouseEvent& event);
     void OnKeyDown(wxKeyEvent& event);
     void OnScrollWin(wxScrollWinEvent& event);
+    void OnMotion(wxMouseEvent& event);
+    void OnLeftUp(wxMouseEvent& event);
+    void SetLeft(int left);
+    void ColumnsChanged();
+    // The scroll range sideways: the columns' width in a report, the columns of rows in list layout.
+    int GetContentWidth() const;
 
     UINT m_controlId;
     bool m_header;
@@ -132,6 +165,12 @@ private:
     CFont* m_headerFont = nullptr;
     CFont m_ownFont;
     bool m_greyed = false;
+    int m_left = 0;
+    bool m_listLayout = false;
+    int m_listColumnWidth = 100;
+    // Where the left button went down on a row, until a drag begins or the button comes up.
+    int m_pressedItem = -1;
+    CPoint m_pressedAt;
 };
 
 // Sends a greyed window's right click at a client point up the window chain as a context-menu event.

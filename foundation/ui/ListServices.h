@@ -4,20 +4,59 @@
 
 #include "platform/WinTypes.h"
 
+#include <optional>
 #include <vector>
 
 class wxListCtrl;
 
+// The calls the services make of a list: wx's report list and the suite's painted list both answer them.
+class IListItemsView {
+public:
+    virtual long ListItemCount() const = 0;
+    virtual long ListTopItem() const = 0;
+    virtual int ListCountPerPage() const = 0;
+    // The next item after `after` (-1: from the start), only selected ones when asked; -1 when none.
+    virtual long ListNextItem(long after, bool selectedOnly) const = 0;
+    // The item's bounds in client coordinates; false for no such item.
+    virtual bool ListItemRect(long item, CRect& rect) const = 0;
+    virtual CRect ListClientRect() const = 0;
+    virtual void ListSelectItem(long item) = 0;
+    virtual void ListEnsureVisible(long item) = 0;
+
+protected:
+    ~IListItemsView() = default;
+};
+
+// wx's list control seen through that interface.
+class CWxListItemsView : public IListItemsView {
+public:
+    explicit CWxListItemsView(wxListCtrl& list) : m_list(list) {}
+    virtual ~CWxListItemsView() = default;
+    long ListItemCount() const override;
+    long ListTopItem() const override;
+    int ListCountPerPage() const override;
+    long ListNextItem(long after, bool selectedOnly) const override;
+    bool ListItemRect(long item, CRect& rect) const override;
+    CRect ListClientRect() const override;
+    void ListSelectItem(long item) override;
+    void ListEnsureVisible(long item) override;
+
+private:
+    wxListCtrl& m_list;
+};
+
 class CVisibleListItems {
 public:
     explicit CVisibleListItems(wxListCtrl& list);
+    explicit CVisibleListItems(IListItemsView& list);
     // Takes the client rectangle and starts again at the top item.
     void Reset();
     // The next item with a corner in the client area; false when no further item is visible.
     bool GetNext(long& item);
 
 private:
-    wxListCtrl& m_list;
+    std::optional<CWxListItemsView> m_wx;
+    IListItemsView& m_list;
     CRect m_client;
     long m_current = -1;
 };
@@ -27,13 +66,17 @@ private:
 class CListSelectionKeeper {
 public:
     explicit CListSelectionKeeper(wxListCtrl& list);
+    explicit CListSelectionKeeper(IListItemsView& list);
     ~CListSelectionKeeper();
     CListSelectionKeeper(const CListSelectionKeeper&) = delete;
     CListSelectionKeeper& operator=(const CListSelectionKeeper&) = delete;
 
 private:
-    wxListCtrl& m_list;
+    void Remember();
+
+    std::optional<CWxListItemsView> m_wx;
+    IListItemsView& m_list;
     std::vector<long> m_selected;
-    long m_top;
-    int m_perPage;
+    long m_top = -1;
+    int m_perPage = 0;
 };

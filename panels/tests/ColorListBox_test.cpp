@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 CColorSet Greys(int n) {
@@ -62,6 +64,47 @@ TEST(ColorListBox, FillsAndReselection) {
     CPaletteColor out(CRgbColor(0, 0, 0), "x");
     EXPECT_EQ(box.FindNearestColor(RGB(75, 75, 75), &out), 2); // 80 of 60, 20, 80
     EXPECT_EQ(out.m_mfgCode, "4");
+}
+
+TEST(ColorListBox, MultipleSelection) {
+    CColorSet set = Greys(8);
+    CColorListBoxModel box;
+    box.FillStoredOrder(set);
+    using V = std::vector<int>;
+    // Single selection: every click selects one tile, Ctrl and Shift or not.
+    box.ClickTile(2, true, false);
+    box.ClickTile(5, false, true);
+    EXPECT_EQ(box.GetSelectedPositions(), V{5});
+
+    box.SetMultiSelect(true);
+    box.SetSelection(2);
+    struct Click {
+        int tile;
+        bool ctrl, shift;
+        V selected;
+        int caret;
+    } clicks[] = {
+        {5, true, false, {2, 5}, 5},       // Ctrl adds
+        {3, true, false, {2, 3, 5}, 3},    // and adds
+        {5, true, false, {2, 3}, 3},       // and takes away again
+        {6, false, true, {3, 4, 5, 6}, 6}, // Shift: the run from the caret, the others dropped
+        {0, true, true, {0, 1, 2, 3, 4, 5, 6}, 0}, // Ctrl + Shift: the run added to the others
+        {4, false, false, {4}, 4},         // a plain click: that tile alone
+        {4, true, false, {}, -1},          // the last one taken away: none
+        {9, true, false, {}, -1},          // outside the tiles: nothing
+    };
+    for (const Click& c : clicks) {
+        box.ClickTile(c.tile, c.ctrl, c.shift);
+        EXPECT_EQ(box.GetSelectedPositions(), c.selected) << c.tile;
+        EXPECT_EQ(box.GetSelection(), c.caret) << c.tile;
+        for (int tile = 0; tile < box.GetCount(); ++tile)
+            EXPECT_EQ(box.IsSelected(tile), std::count(c.selected.begin(), c.selected.end(), tile) == 1) << tile;
+    }
+    // A fill starts again from one selected tile.
+    box.ClickTile(1, false, false);
+    box.ClickTile(3, true, false);
+    box.FillStoredOrder(set);
+    EXPECT_EQ(box.GetSelectedPositions(), V{3});
 }
 
 class TileApply : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "palette/PaletteDesign.h"
 #include "panels/ColorListBoxParam.h"
 #include "panels/ColorListModel.h"
+#include "panels/ColorListPainting.h"
 #include "panels/ColorListRecord.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
@@ -380,6 +381,41 @@ TEST(ColorListModel, SwapAndMove) {
         EXPECT_EQ(model.MoveItem(m.to, m.from), m.position) << m.to << "<-" << m.from;
         EXPECT_EQ(Items(model), m.items) << m.to << "<-" << m.from;
     }
+}
+
+TEST(ColorListDrag, DropsOfADraggedRow) {
+    // (dragged item, row under the pointer or -1 where there is none) -> new position and order.
+    struct Drop {
+        int from, hit, position;
+        std::vector<int> items;
+    } drops[] = {
+        {2, 2, -1, {0, 1, 2, 3}},  // on its own place: nothing
+        {2, -1, 0, {2, 0, 1, 3}},  // below the last row: to the first place
+        {1, 0, 0, {1, 0, 2, 3}},   // the second onto the first: the two exchange
+        {0, 1, 0, {1, 0, 2, 3}},   // the first onto the second: the same exchange
+        {0, 3, 2, {1, 2, 0, 3}},   // further down: before the row it was dropped on
+        {3, 9, -1, {0, 1, 2, 3}},  // past the last row means the last: its own place
+        {4, 1, -1, {0, 1, 2, 3}},  // no such dragged row
+    };
+    for (const Drop& d : drops) {
+        CColorListModel model = ModelOf({MakeColor("A", 1), MakeColor("B", 2), MakeColor("C", 3), MakeColor("D", 4)});
+        EXPECT_EQ(DropDraggedItem(model, d.from, d.hit), d.position) << d.from << " on " << d.hit;
+        EXPECT_EQ(Items(model), d.items) << d.from << " on " << d.hit;
+    }
+    CColorListModel empty;
+    EXPECT_EQ(DropDraggedItem(empty, 0, -1), -1);
+}
+
+TEST(ColorListDrag, BeadShapeIcons) {
+    EXPECT_EQ(GetBeadEffectIconId(0), 737u);
+    EXPECT_EQ(GetBeadEffectIconId(4), 688u);
+    EXPECT_EQ(GetBeadEffectIconId(27), 717u);
+    EXPECT_EQ(GetBeadEffectIconId(36), 734u);
+    EXPECT_EQ(GetBeadEffectIconId(37), 0u);
+    EXPECT_EQ(GetBeadEffectIconId(-1), 0u);
+    // A square of the row's height at the right end of the first column, wherever the row is scrolled to.
+    EXPECT_EQ(GetBeadIconRect(CRect(0, 40, 300, 58), 100), CRect(82, 40, 100, 58));
+    EXPECT_EQ(GetBeadIconRect(CRect(-30, 40, 270, 58), 100), CRect(52, 40, 70, 58));
 }
 
 TEST(ColorListNearest, CtrlRightClickPlan) {

@@ -156,7 +156,7 @@ void CColorListBox::Paint() {
         const int saved = dc.SaveDC();
         dc.IntersectClipRect(&rect);
         const CPaletteColor& row = m_model.Rows()[static_cast<size_t>(tile)];
-        selectionPainted |= DrawColorTile(&dc, rect, row, m_params, tile == m_model.GetSelection(), 0, &m_normalFont,
+        selectionPainted |= DrawColorTile(&dc, rect, row, m_params, m_model.IsSelected(tile), 0, &m_normalFont,
                                           &m_markedFont, &m_images, m_images.FindImage(row.GetColorRef()));
         dc.RestoreDC(saved);
     }
@@ -174,8 +174,10 @@ void CColorListBox::OnLeftDown(wxMouseEvent& event) {
         return;
     SetFocus();
     const int tile = HitTest(event.GetPosition());
-    if (tile >= 0 && tile != m_model.GetSelection()) {
-        SetSelection(tile);
+    const bool multi = m_model.IsMultiSelect() && (event.ControlDown() || event.ShiftDown());
+    if (tile >= 0 && (multi || tile != m_model.GetSelection() || m_model.GetSelectedPositions().size() > 1)) {
+        m_model.ClickTile(tile, event.ControlDown(), event.ShiftDown());
+        Refill();
         wxCommandEvent notice(wxEVT_LISTBOX, GetId());
         notice.SetEventObject(this);
         notice.SetInt(tile);

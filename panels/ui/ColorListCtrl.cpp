@@ -15,6 +15,7 @@
 #include "platform/dc/System.h"
 #include "platform/ui/WxString.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include <algorithm>
 
@@ -162,6 +163,21 @@ void CColorListCtrl::ShowItems() {
         SetItemData(item, static_cast<ULONG_PTR>(m_model.GetItemData(item)));
         SetItemTexts(item);
     }
+    UpdateListLayout();
+}
+
+void CColorListCtrl::UpdateListLayout() {
+    if (m_viewParams.m_viewMode != 1) {
+        SetListLayout(false, 1);
+        return;
+    }
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    measure.SelectObject(GetRowFont());
+    int widest = measure.GetTextExtent("0000").cx;
+    for (int item = 0; item < GetItemCount(); ++item)
+        widest = std::max(widest, static_cast<int>(measure.GetTextExtent(GetItemText(item, 0)).cx));
+    SetListLayout(true, m_imageList.GetWidth() + widest + 4 * kTextIndent);
 }
 
 void CColorListCtrl::SetItemTexts(int item) {
@@ -254,6 +270,27 @@ bool CColorListCtrl::SwapItems(int a, int b) {
     return true;
 }
 
+int CColorListCtrl::MoveItem(int to, int from) {
+    return ShowMovedItem(m_model.MoveItem(to, from));
+}
+
+int CColorListCtrl::DropItem(int from, int hitItem) {
+    return ShowMovedItem(DropDraggedItem(m_model, from, hitItem));
+}
+
+int CColorListCtrl::ShowMovedItem(int moved) {
+    if (moved < 0)
+        return -1;
+    const int top = GetTopIndex();
+    ShowItems();
+    // The rows stay where they were scrolled to.
+    EnsureVisible(std::min(top + GetCountPerPage(), GetItemCount() - 1), false);
+    EnsureVisible(top, false);
+    SelectItem(moved);
+    EnsureVisible(moved, false);
+    return moved;
+}
+
 void CColorListCtrl::ShowNearestColors() {
     const int s = GetNextItem(-1, LVNI_SELECTED);
     if (s < 0)
@@ -262,6 +299,41 @@ void CColorListCtrl::ShowNearestColors() {
     m_model.FindNearestItems(s, m_similarColors, found, 0);
     for (const auto& [target, from] : PlanNearestSwaps(s, found, GetItemCount()))
         SwapItems(target, from);
+}
+
+void CColorListCtrl::ShowFindDialog() {
+    ShowFindBeadDialog(this);
+}
+
+void CColorListCtrl::SelectShowFocus(int row) {
+    if (row < 0 || row >= GetItemCount())
+        return;
+    SelectItem(row);
+    EnsureVisible(row, false);
+    SetFocus();
+}
+
+std::vector<int> CColorListCtrl::GetShownColumns() const {
+    std::vector<int> ids;
+    for (const CColumnInfo& column : m_viewParams.m_columns)
+        ids.push_back(column.m_id);
+    return ids;
+}
+
+bool CColorListCtrl::GetRowText(int row, int columnPosition, CString& text) const {
+    const CPaletteColor* entry = m_model.GetItemEntry(row);
+    if (entry == nullptr || columnPosition < 0 || columnPosition >= static_cast<int>(m_viewParams.m_columns.size()))
+        return false;
+    text = FormatColorCellByColumn(*entry, m_viewParams.m_columns, columnPosition);
+    return true;
+}
+
+CRect CColorListCtrl::GetRowScreenRect(int row) {
+    CRect rect;
+    if (!GetItemRect(row, &rect))
+        return CRect();
+    const wxPoint origin = ClientToScreen(wxPoint(rect.left, rect.top));
+    return CRect(origin.x, origin.y, origin.x + rect.Width(), origin.y + rect.Height());
 }
 
 bool CColorListCtrl::GetItemMfgCode(int row, CString& code) const {
@@ -300,6 +372,7 @@ void CColorListCtrl::ApplyViewStyle() {
         return;
     for (int item = 0; item < GetItemCount(); ++item)
         SetItemTexts(item);
+    UpdateListLayout();
     Invalidate();
 }
 
@@ -324,13 +397,16 @@ void CColorListCtrl::ToggleSwatchStyle() {
 
 void CColorListCtrl::OnRowClick(const CPoint& point, int item) {
     int entry = -1, enabled = 0;
-    if (!ClickUsageColumn(m_model, m_viewParams, GetColumnWidths(), 0, point.x, item >= 0,
+    // The columns' extents are taken where the rows are scrolled to.
+    if (m_viewParams.m_viewMode != 0 ||
+        !ClickUsageColumn(m_model, m_viewParams, GetColumnWidths(), GetScrollX(), point.x, item >= 0,
                           GetNextItem(-1, LVNI_SELECTED), entry, enabled))
         return;
     SetItemTexts(GetNextItem(-1, LVNI_SELECTED));
     Invalidate();
+    // Posted: the parent hears of it after the click has been handled.
+    kMsgColorPaletteUsageChanged.Post(GetParent(), static_cast<WPARAM>(entry), static_cast<LPARAM>(enabled));
     if (m_usageChanged) {
-        // Posted: the parent hears of it after the click has been handled.
         CallAfter([this, entry, enabled] {
             if (m_usageChanged)
                 m_usageChanged(entry, enabled);
@@ -349,6 +425,17 @@ void CColorListCtrl::OnRightDown(const CPoint& point, bool ctrl) {
         kMsgRClick.Post(MessageWindow());
 }
 
+void CColorListCtrl::DrawListCell(CDC* dc, const CRect& rect, int item, const CPaletteColor* row) {
+    CRect textRect(rect.left + kTextIndent, rect.top, rect.right - kTextIndent, rect.bottom);
+    const int image = row != nullptr ? m_imageList.FindImage(row->GetColorRef()) : -1;
+    if (image >= 0) {
+        m_imageList.Draw(dc, image, CPoint(rect.left + 1, rect.top + (rect.Height() - m_imageList.GetHeight()) / 2),
+                         ILD_NORMAL);
+    }
+    textRect.left = rect.left + m_imageList.GetWidth() + 2 * kTextIndent;
+    dc->DrawText(GetItemText(item, 0), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
 void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) {
     const CPaletteColor* row = m_model.GetItemEntry(item);
     const bool selected = (state & LVIS_SELECTED) != 0;
@@ -364,10 +451,16 @@ void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) 
     dc->SetTextColor(text);
     dc->SetBkMode(TRANSPARENT);
     CFont* old = dc->SelectObject(GetRowFont());
+    if (IsListLayout()) {
+        DrawListCell(dc, rect, item, row);
+        dc->SelectObject(old);
+        return;
+    }
     int left = rect.left;
     for (int column = 0; column < GetColumnCount(); ++column) {
         const int width = GetColumnWidth(column);
-        const int id = m_viewParams.m_viewMode == 0 && column < static_cast<int>(m_viewParams.m_columns.size())
+        const int id = m_paintOverColumns && m_viewParams.m_viewMode == 0 &&
+                               column < static_cast<int>(m_viewParams.m_columns.size())
                            ? m_viewParams.m_columns[static_cast<size_t>(column)].m_id
                            : -1;
         const CRect cell(left, rect.top, left + width, rect.bottom - 1);

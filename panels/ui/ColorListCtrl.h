@@ -8,6 +8,7 @@
 #include "palette/ColorListData.h"
 #include "panels/ColorImageList.h"
 #include "panels/ColorListModel.h"
+#include "view/ui/ColorPanels.h"
 
 #include <functional>
 
@@ -18,7 +19,7 @@ class CStyleButton;
 class IPaletteDesign;
 class wxToolTip;
 
-class CColorListCtrl : public COwnerDrawList, public IColorListAccess {
+class CColorListCtrl : public COwnerDrawList, public IColorListAccess, public IFindBeadList {
 public:
     // Reads the owner's stored view settings.
     CColorListCtrl(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size, const CString& valueName,
@@ -83,6 +84,11 @@ public:
     CString GetSelectedMfgCode() const;
     bool SelectItemByMfgCode(const CString& code);
     bool SwapItems(int a, int b);
+    // Moves the item at `from` to the insertion position `to` and selects it; its new position, -1 when refused.
+    int MoveItem(int to, int from);
+    // A dragged item dropped over `hitItem` (-1 where no row is goes to the first place); its new position, -1
+    // when it stays.
+    int DropItem(int from, int hitItem);
 
     // IColorListAccess
     bool GetItemMfgCode(int row, CString& code) const override;
@@ -92,11 +98,25 @@ public:
     IPaletteViewHost* GetPaletteHost() override;
     IColorListAccess* GetColorListAccess() override { return this; }
 
+    // The bead finder over this list (one at a time; a second call raises the open one).
+    void ShowFindDialog();
+    // IFindBeadList
+    int GetRowCount() const override { return GetItemCount(); }
+    int GetSelectedRow() const override { return GetNextItem(-1, LVNI_SELECTED); }
+    void SelectShowFocus(int row) override;
+    std::vector<int> GetShownColumns() const override;
+    bool GetRowText(int row, int columnPosition, CString& text) const override;
+    wxWindow* GetListWindow() override { return this; }
+    CRect GetRowScreenRect(int row) override;
+
 protected:
     void DrawItem(CDC* dc, const CRect& rect, int item, UINT state) override;
     void OnHeaderClick(int column) override { OnColumnClick(column); }
     void OnRowClick(const CPoint& point, int item) override;
     void OnRightDown(const CPoint& point, bool ctrl) override;
+    wxWindow* GetNotifyWindow() const { return m_notifyWindow; }
+    // Off: the contour, colour and symbol columns show as text, the rest as the list paints it.
+    void SetPaintOverColumns(bool paint) { m_paintOverColumns = paint; }
 
 private:
     // Mirrors the model's items into the window's rows.
@@ -107,6 +127,10 @@ private:
     std::vector<int> GetColumnWidths() const;
     wxWindow* MessageWindow() const;
     void SendFillMessage(bool started) const;
+    // The list view: as wide as the widest mfg code beside its swatch.
+    void UpdateListLayout();
+    int ShowMovedItem(int moved);
+    void DrawListCell(CDC* dc, const CRect& rect, int item, const CPaletteColor* row);
 
     CString m_valueName;
     CColorListData m_viewParams;
@@ -124,4 +148,5 @@ private:
     // The symbol column's font: the first part's symbol font of the design of the last fill that had one.
     CFont m_symbolFont;
     bool m_hasSymbolFont = false;
+    bool m_paintOverColumns = true;
 };

@@ -42,6 +42,10 @@ void CShowPaletteListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT s
 }
 
 void FillMetricCombo(platform::CDlgHost& host, UINT comboId, int metric) {
+    FillColorModelCombo(host, comboId, metric);
+}
+
+void FillColorModelCombo(platform::CDlgHost& host, UINT comboId, int metric) {
     host.ResetListContent(comboId);
     for (const CMetricEntry& entry : GetMetricComboEntries())
         host.SetListItemData(comboId, host.AddListItem(comboId, entry.m_text), static_cast<ULONG_PTR>(entry.m_metric));

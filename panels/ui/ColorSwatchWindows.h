@@ -41,5 +41,8 @@ private:
 
 // Fills a drop list with the colour metrics and selects the entry of `metric`.
 void FillMetricCombo(platform::CDlgHost& host, UINT comboId, int metric);
+// The colour-model combo of the picture import: the same three entries (item data 0, 1, 2), the given model
+// selected, entry 0 for any other value.
+void FillColorModelCombo(platform::CDlgHost& host, UINT comboId, int model);
 // The selected entry's metric; 0 with none selected.
 int GetMetricComboValue(const platform::CDlgHost& host, UINT comboId);

@@ -3,7 +3,7 @@
 #include "controls/ui/StyleButtonWindows.h"
 #include "panels/ColorListPainting.h"
 #include "panels/ui/ColorListBox.h"
-#include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/ColorListCtrlDrag.h"
 
 #include <algorithm>
 
@@ -20,7 +20,7 @@ CPaletteCtrl::~CPaletteCtrl() {
 bool CPaletteCtrl::Create(wxWindow* parent, UINT listId, const CRect& rect) {
     const wxPoint pos(rect.left, rect.top);
     const wxSize size(std::max(1, static_cast<int>(rect.Width())), std::max(1, static_cast<int>(rect.Height())));
-    m_list = new CColorListCtrl(parent, listId, pos, size, m_valueName, m_keepSelection, m_listKind);
+    m_list = new CColorListCtrlDrag(parent, listId, pos, size, m_valueName, m_keepSelection, m_listKind);
     m_list->ApplyViewParameters();
     m_list->SetPaletteCtrl(this);
     m_list->Bind(wxEVT_DESTROY, [self = m_self](wxWindowDestroyEvent& event) {
@@ -30,6 +30,7 @@ bool CPaletteCtrl::Create(wxWindow* parent, UINT listId, const CRect& rect) {
     });
     m_box = new CColorListBox(parent, kTileViewId, pos, size, m_valueName);
     m_box->SetSwatchStyle(&m_list->GetViewParams().m_swatchStyle);
+    m_box->GetModel().SetMultiSelect(m_multiSelect);
     m_box->Bind(wxEVT_DESTROY, [self = m_self](wxWindowDestroyEvent& event) {
         event.Skip();
         if (*self != nullptr && event.GetEventObject() == (*self)->m_box)
@@ -196,12 +197,26 @@ bool CPaletteCtrl::CopySelectedEntry(CPaletteColor& entry, int* position) const 
     return true;
 }
 
+void CPaletteCtrl::GetSelectedPositions(std::vector<int>& positions) const {
+    positions.clear();
+    if (GetViewMode() == 2) {
+        if (m_box != nullptr)
+            positions = m_box->GetModel().GetSelectedPositions();
+        return;
+    }
+    if (m_list == nullptr)
+        return;
+    for (int item = m_list->GetNextItem(-1, LVNI_SELECTED); item >= 0; item = m_list->GetNextItem(item, LVNI_SELECTED))
+        positions.push_back(item);
+}
+
 void CPaletteCtrl::GetSelectedIndices(std::vector<int>& indices) const {
+    std::vector<int> positions;
+    GetSelectedPositions(positions);
     indices.clear();
-    int position = -1;
-    CPaletteColor entry{CRgbColor(), CString()};
-    if (CopySelectedEntry(entry, &position))
-        indices.push_back(GetRowIndex(position));
+    for (int position : positions)
+        if (GetRow(position) != nullptr)
+            indices.push_back(GetRowIndex(position));
 }
 
 void CPaletteCtrl::SelectPosition(int position) {

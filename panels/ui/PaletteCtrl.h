@@ -59,6 +59,8 @@ public:
     int GetSelection() const;
     int GetSelectedIndex() const;
     bool CopySelectedEntry(CPaletteColor& entry, int* position) const;
+    // Every selected position of the shown window (tiles with multiple selection: all the selected tiles).
+    void GetSelectedPositions(std::vector<int>& positions) const;
     void GetSelectedIndices(std::vector<int>& indices) const;
     // Selects the row at a position in the shown window and brings it into view.
     void SelectPosition(int position);

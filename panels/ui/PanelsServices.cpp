@@ -8,6 +8,7 @@
 #include "panels/ui/PanePaletteList.h"
 #include "panels/ui/CustomizeViewByMfgCodeDlg.h"
 #include "panels/ui/EditColorGroupDlg.h"
+#include "panels/ui/PalettePage.h"
 #include "foundation/AppData.h"
 #include "panels/ui/NearestColorsDlg.h"
 #include "design/DesignAppSettings.h"
@@ -169,6 +170,15 @@ bool CPanelsServices::ShowNearestColors(CTabViewCore& view, IViewToolHost* pane,
 std::unique_ptr<IBeadContourPage> CPanelsServices::CreateBeadContourPage(CPattern& design, int currentPart,
                                                                          std::function<void()> redraw) {
     return std::make_unique<CBeadContourPage>(design, currentPart, std::move(redraw));
+}
+
+std::unique_ptr<IPreferencePage> CPanelsServices::CreatePalettePage(CTabViewCore& view, IViewToolHost* pane) {
+    if (!view.HasDesign())
+        return nullptr;
+    auto host = MakeViewPalettePageHost(view, pane);
+    auto page = std::make_unique<CPalettePage>(view.GetPattern(), *host);
+    page->OwnHost(std::move(host));
+    return page;
 }
 
 platform::ScopedHook<IPanelsServices*> InstallPanelsServices() {

@@ -23,6 +23,7 @@ public:
     bool ShowNearestColors(CTabViewCore& view, IViewToolHost* pane, const CBeadHit& hit) override;
     std::unique_ptr<IBeadContourPage> CreateBeadContourPage(CPattern& design, int currentPart,
                                                             std::function<void()> redraw) override;
+    std::unique_ptr<IPreferencePage> CreatePalettePage(CTabViewCore& view, IViewToolHost* pane) override;
 };
 
 // Registers the colour panels' windows for the program's run.

@@ -12,6 +12,7 @@
 #include "foundation/Texts.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "imaging/Image.h"
+#include "panels/ui/ColorSwatchWindows.h"
 #include "picture_import/FilterSwatch.h"
 #include "platform/FileDialogs.h"
 #include "platform/MessageBox.h"
@@ -44,7 +45,6 @@ constexpr UINT kImportIcon = 839;
 constexpr UINT kOpenFilter = 59004;
 constexpr UINT kOpenTitle = 59005;
 constexpr UINT kVariantTexts[] = {181, 185};
-constexpr UINT kModelTexts[] = {645, 646, 647};
 
 // One list of recent pictures for the whole program.
 CRecentFiles& RecentPictures() {
@@ -433,12 +433,7 @@ BOOL CImportPhotoDlg::OnInitDialog() {
     EnableDlgItem(IDC_BOTH_SIDES, star);
     EnableDlgItem(IDC_MIRROR, star);
     OnStarSide(sides == 1 ? IDC_ONE_SIDE : IDC_BOTH_SIDES);
-    ResetListContent(IDC_COLOR_MODEL);
-    for (int i = 0; i < 3; ++i) {
-        AddListItem(IDC_COLOR_MODEL, LoadResString(kModelTexts[i]));
-        SetListItemData(IDC_COLOR_MODEL, i, static_cast<ULONG_PTR>(i));
-    }
-    SetListCurSel(IDC_COLOR_MODEL, m_colorModel);
+    FillColorModelCombo(*this, IDC_COLOR_MODEL, m_colorModel);
     ResetListContent(IDC_VARIANT);
     for (UINT id : kVariantTexts)
         AddListItem(IDC_VARIANT, LoadResString(id));

@@ -48,5 +48,8 @@ int RunRotateReflect(CToolsContext& context) {
 
 int RunDesignProperties(CToolsContext& context, const CColorSet& palette, int currentPart) {
     CPropSheet sheet(context.design, palette, currentPart, context.accepted, context.prompt, context.parent);
+    const std::unique_ptr<IPreferencePage> palettePage = context.palettePage ? context.palettePage() : nullptr;
+    if (palettePage != nullptr)
+        sheet.AddPage(palettePage->GetPage());
     return sheet.DoModal();
 }

@@ -5,7 +5,10 @@
 #include "platform/WinTypes.h"
 #include "tools/DesignPasswords.h"
 
+#include "view/PreferencePages.h"
+
 #include <functional>
+#include <memory>
 
 class CColorSet;
 class CPattern;
@@ -18,6 +21,8 @@ struct CToolsContext {
     wxWindow* parent = nullptr;
     // The view shows the design again.
     std::function<void()> redraw;
+    // The properties sheet's palette page; empty or null: the sheet goes without it.
+    std::function<std::unique_ptr<IPreferencePage>()> palettePage{};
 };
 
 // "Повтор дизайна": ray by ray for round designs, by sample for the others; IDOK, IDCANCEL, or 0 when the

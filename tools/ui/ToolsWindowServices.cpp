@@ -175,7 +175,8 @@ public:
 private:
     template <typename F> static int Run(CToolsCall& call, F&& body) {
         CAskPasswordPrompt prompt(platform::ToWxWindow(call.parent));
-        CToolsContext context{call.design, call.accepted, prompt, platform::ToWxWindow(call.parent), call.redraw};
+        CToolsContext context{call.design, call.accepted, prompt, platform::ToWxWindow(call.parent), call.redraw,
+                              call.palettePage};
         return body(context);
     }
 };

@@ -3,11 +3,13 @@
 #include "controls/ListGuards.h"
 #include "controls/ListPainting.h"
 #include "controls/ui/ListControls.h"
+#include "foundation/ui/ListServices.h"
 #include "platform/dc/System.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <wx/frame.h>
@@ -112,6 +114,60 @@ TEST_F(PaintedLists, GuardKeepsTheRowOfARefilledPaintedList) {
     }
     EXPECT_EQ(list->GetTopIndex(), top);
     EXPECT_EQ(list->GetNextSelectedItem(-1), top + 1);
+}
+
+TEST_F(PaintedLists, SelectionKeeperAndVisibleItemsTakeThePaintedList) {
+    auto* list = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(200, 100), true);
+    list->InsertColumn(0, "A", LVCFMT_LEFT, 80);
+    Fill(list, 60);
+    Show();
+    list->EnsureVisible(45, false);
+    const int top = list->GetTopIndex();
+    const int page = list->GetCountPerPage();
+    ASSERT_GT(top, 0);
+    list->SelectItem(top + 2);
+    {
+        CListSelectionKeeper keeper(*list);
+        list->DeleteAllItems();
+        Fill(list, 60);
+        EXPECT_EQ(list->GetTopIndex(), 0);
+    }
+    EXPECT_EQ(list->GetTopIndex(), top);
+    EXPECT_EQ(list->GetNextSelectedItem(-1), top + 2);
+
+    CVisibleListItems visible(*list);
+    std::vector<long> shown;
+    for (long item = -1; visible.GetNext(item);)
+        shown.push_back(item);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), top);
+    EXPECT_GE(static_cast<int>(shown.size()), page);
+    EXPECT_LE(static_cast<int>(shown.size()), page + 1) << "a partly shown last row counts";
+}
+
+TEST_F(PaintedLists, WideColumnsScrollSideways) {
+    auto* list = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(200, 100), true);
+    list->InsertColumn(0, "A", LVCFMT_LEFT, 150);
+    list->InsertColumn(1, "B", LVCFMT_LEFT, 150);
+    Fill(list, 3);
+    Show();
+    const int width = list->GetClientSize().x;
+    EXPECT_EQ(list->HeaderHitTest(160), 1);
+    platform::uitest::PressKey(list, WXK_RIGHT);
+    EXPECT_GT(list->GetScrollX(), 0);
+    list->SetScrollX(40);
+    EXPECT_EQ(list->HeaderHitTest(120), 1) << "the header moves with the rows";
+    EXPECT_EQ(list->HeaderHitTest(100), 0);
+    CRect row;
+    ASSERT_TRUE(list->GetItemRect(1, &row));
+    EXPECT_EQ(row.left, -40);
+    EXPECT_EQ(row.right, 300 - 40);
+    EXPECT_EQ(list->HitTest(CPoint(5, row.top + 1)), 1);
+    list->SetScrollX(1000);
+    EXPECT_EQ(list->GetScrollX(), 300 - width);
+    // Narrower columns than the window leave nothing to scroll.
+    list->SetColumnWidth(1, 10);
+    EXPECT_EQ(list->GetScrollX(), std::max(0, 160 - width));
 }
 
 TEST_F(PaintedLists, MenuListSelectsTheRowUnderTheMouse) {

@@ -4,7 +4,11 @@
 #include "foundation/RegistryKey.h"
 #include "palette/ColorSet.h"
 #include "panels/ColorListRecord.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "palette/ColorCellText.h"
+#include "panels/ColorListPainting.h"
 #include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/ColorListCtrlEx.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -128,4 +132,114 @@ TEST_F(ColorListWindow, UsageClickTogglesAndTells) {
     EXPECT_EQ(entry, 3);
     EXPECT_EQ(enabled, 0);
     EXPECT_EQ(list->GetItemText(3, 1), "[  ]");
+}
+
+TEST_F(ColorListWindow, SidewaysScrollKeepsTheColumnsWhereTheRowsAre) {
+    // 100 + 100 + 100 + 400: wider than the list, so it scrolls sideways.
+    CColorListCtrl* list = MakeList({{COLUMN_MFG_CODE, 100}, {COLUMN_COLOR, 100}, {COLUMN_USAGE, 100}, {3, 400}});
+    list->SetListMode(LIST_MODE_STORED_ORDER);
+    const CColorSet palette = Palette(10);
+    list->FillList(palette, nullptr);
+    std::vector<std::pair<WPARAM, LPARAM>> notices;
+    kMsgColorPaletteUsageChanged.SetHandler(panel, [&](WPARAM w, LPARAM l) {
+        notices.emplace_back(w, l);
+        return 1;
+    });
+    list->SetScrollX(150);
+    EXPECT_EQ(list->GetScrollX(), 150);
+    list->SetScrollX(100000);
+    const int widest = list->GetColumnsWidth() - list->GetClientSize().x;
+    EXPECT_EQ(list->GetScrollX(), widest) << "no further than the last column";
+    list->SetScrollX(150);
+    CRect row;
+    list->GetItemRect(3, &row);
+    EXPECT_EQ(row.left, -150);
+    PumpEvents();
+    // The colour column now runs from -50 to 50: its cell is painted there, in the row's colour.
+    EXPECT_EQ(platform::uitest::WindowPixel(list, 20, row.top + row.Height() / 2),
+              palette.m_colors[3].GetColorRef());
+
+    // The usage column runs from 50 to 150 after the scroll: a click at 120 is in it, one at 20 is not.
+    list->SelectItem(3);
+    SendMouse(list, wxEVT_LEFT_DOWN, CPoint(20, row.top + 2));
+    PumpEvents();
+    EXPECT_TRUE(notices.empty());
+    SendMouse(list, wxEVT_LEFT_DOWN, CPoint(120, row.top + 2));
+    PumpEvents();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], (std::pair<WPARAM, LPARAM>{3, 0}));
+    EXPECT_EQ(list->GetItemText(3, 2), "[  ]");
+
+    // The header scrolls with the rows: x 200 is the count's header now.
+    SendMouse(list, wxEVT_LEFT_DOWN, CPoint(200, 3));
+    PumpEvents();
+    EXPECT_EQ(list->GetViewParams().m_sortColumn, 3);
+    EXPECT_EQ(list->GetScrollX(), 150) << "a sort keeps the sideways scroll";
+}
+
+TEST_F(ColorListWindow, ListViewShowsColumnsOfCodes) {
+    CColorListCtrl* list = MakeList({{COLUMN_MFG_CODE, 100}, {3, 100}});
+    list->SetListMode(LIST_MODE_STORED_ORDER);
+    list->FillList(Palette(200), nullptr);
+    list->SetViewMode(1);
+    PumpEvents();
+    ASSERT_TRUE(list->IsListLayout());
+    EXPECT_EQ(list->GetHeaderHeight(), 0);
+    const int perColumn = list->GetRowsPerColumn();
+    ASSERT_GT(perColumn, 1);
+    ASSERT_LT(perColumn, 200);
+    EXPECT_EQ(list->GetItemText(perColumn + 1, 0), std::to_string(1000 + perColumn + 1)) << "the code alone";
+    // The item after a full column starts the next column at the top.
+    CRect first, next;
+    list->GetItemRect(0, &first);
+    list->GetItemRect(perColumn, &next);
+    EXPECT_EQ(next.top, first.top);
+    EXPECT_EQ(next.left, first.right);
+    EXPECT_EQ(list->HitTest(CPoint(next.left + 3, next.top + 2)), perColumn);
+    // The right arrow moves a column on; the list scrolls sideways to show the last column.
+    list->SelectItem(2);
+    platform::uitest::SendKey(list, wxEVT_KEY_DOWN, WXK_RIGHT);
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 2 + perColumn);
+    platform::uitest::SendKey(list, wxEVT_KEY_DOWN, WXK_END);
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 199);
+    CRect last;
+    list->GetItemRect(199, &last);
+    EXPECT_GE(last.left, 0);
+    EXPECT_LE(last.right, list->GetClientSize().x);
+    EXPECT_GT(list->GetScrollX(), 0);
+    // Back to the report: rows under a header again.
+    list->SetViewMode(0);
+    EXPECT_FALSE(list->IsListLayout());
+    EXPECT_GT(list->GetHeaderHeight(), 0);
+    EXPECT_EQ(list->GetItemText(5, 1), FormatColorCell(*list->GetModel().GetItemEntry(5), COLUMN_COUNT));
+}
+
+TEST_F(ColorListWindow, BeadShapeIconsAtTheFirstColumnsEnd) {
+    CColorListData params(0);
+    params.m_columns = {{COLUMN_COUNT, 100}, {COLUMN_MFG_CODE, 100}};
+    SaveColorListViewParams("TestListEx", params);
+    auto* list = new CColorListCtrlEx(panel, 1339, wxPoint(0, 0), wxSize(500, 320), "TestListEx", true, 0);
+    list->ApplyViewParameters();
+    list->LoadBeadIcons();
+    top->Show();
+    CColorSet palette = Palette(4);
+    for (CPaletteColor& color : palette.m_colors)
+        color.m_count = 0; // an empty first column
+    palette.m_colors[1].m_beadShape = 0;
+    palette.m_colors[2].m_beadShape = 37;
+    list->SetListMode(LIST_MODE_STORED_ORDER);
+    list->FillList(palette, nullptr);
+    PumpEvents();
+    const auto iconPixels = [&](int item) {
+        CRect row;
+        list->GetItemRect(item, &row);
+        const CRect square = GetBeadIconRect(row, list->GetColumnWidth(0));
+        int painted = 0;
+        for (int y = square.top; y < square.bottom; ++y)
+            for (int x = square.left; x < square.right; ++x)
+                painted += platform::uitest::WindowPixel(list, x, y) != list->GetBackColor();
+        return painted;
+    };
+    EXPECT_GT(iconPixels(1), 0) << "shape 0 has its icon";
+    EXPECT_EQ(iconPixels(2), 0) << "shape 37 has none";
 }

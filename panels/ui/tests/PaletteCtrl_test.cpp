@@ -9,7 +9,9 @@
 #include "panels/ColorListRecord.h"
 #include "panels/ui/ColorListBox.h"
 #include "panels/ui/ColorListBoxParDlg.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/ColorListCtrlDrag.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/PaletteCtrl.h"
 #include "platform/SettingsStore.h"
@@ -323,4 +325,100 @@ TEST_F(PaletteCtrlWindow, TileLookDialogChecksAppliesAndCancels) {
     EXPECT_EQ(again.DoModal(), IDOK);
     EXPECT_EQ(box->GetViewParams().m_tileWidth, largest);
     EXPECT_EQ(box->GetViewParams().m_showText, 0);
+}
+
+namespace {
+
+// The pointer moved with the left button held.
+void DragTo(wxWindow* window, CPoint point) {
+    wxMouseEvent event(wxEVT_MOTION);
+    event.SetEventObject(window);
+    event.SetId(window->GetId());
+    event.SetPosition(wxPoint(point.x, point.y));
+    event.SetLeftDown(true);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+} // namespace
+
+TEST_F(PaletteCtrlWindow, RowsAreReorderedByDragging) {
+    auto* list = dynamic_cast<CColorListCtrlDrag*>(palette->GetColorListCtrl());
+    ASSERT_NE(list, nullptr) << "the palette control's list is the dragging one";
+    wxWindow notify(dialog, wxID_ANY);
+    int sortsEnded = 0;
+    kMsgNotifySortEnded.SetHandler(&notify, [&](WPARAM, LPARAM) { return ++sortsEnded; });
+    palette->SetNotifyWindow(&notify);
+    const auto drag = [&](CPoint from, CPoint to) {
+        SendMouse(list, wxEVT_LEFT_DOWN, from);
+        DragTo(list, CPoint(from.x, from.y + 1)); // within the drag threshold: no drag yet
+        EXPECT_FALSE(list->IsDragging());
+        DragTo(list, CPoint(from.x + 10, (from.y + to.y) / 2));
+        EXPECT_TRUE(list->IsDragging());
+        DragTo(list, to);
+        SendMouse(list, wxEVT_LEFT_UP, to);
+        PumpEvents();
+        EXPECT_FALSE(list->IsDragging());
+        EXPECT_FALSE(list->HasCapture());
+    };
+    std::vector<int> order = ShownIndices();
+
+    // The second row onto the first: the two exchange, and the owner hears of the new order.
+    drag(RowPoint(1), RowPoint(0));
+    std::swap(order[0], order[1]);
+    EXPECT_EQ(ShownIndices(), order);
+    EXPECT_EQ(palette->GetSelection(), 0);
+    EXPECT_EQ(sortsEnded, 1);
+
+    // Dropped on its own place: nothing moves, nobody is told.
+    drag(RowPoint(4), CPoint(RowPoint(4).x + 30, RowPoint(4).y));
+    EXPECT_EQ(ShownIndices(), order);
+    EXPECT_EQ(sortsEnded, 1);
+
+    // Dropped where no row is (below the rows): to the first place.
+    drag(RowPoint(3), CPoint(20, list->GetClientSize().y + 40));
+    const int moved = order[3];
+    order.erase(order.begin() + 3);
+    order.insert(order.begin(), moved);
+    EXPECT_EQ(ShownIndices(), order);
+    EXPECT_EQ(sortsEnded, 2);
+}
+
+TEST_F(PaletteCtrlWindow, TilesTakeSeveralSelectedWithTheMultiSelectFlag) {
+    CPaletteCtrl multi("TestPaletteMulti", true, 0, true);
+    ASSERT_TRUE(multi.Create(dialog, 1339, CRect(5, 5, 505, 325)));
+    multi.SetColorSet(set, LIST_MODE_STORED_ORDER, nullptr);
+    multi.SetViewMode(2);
+    palette->GetShownWindow()->Hide();
+    PumpEvents();
+    CColorListBox* box = multi.GetListBox();
+    const auto click = [&](int tile, KeyState keys) {
+        const CRect rect = box->GetTileRect(tile);
+        SendMouse(box, wxEVT_LEFT_DOWN, CPoint(rect.left + 3, rect.top + 3), keys);
+        PumpEvents();
+    };
+    click(1, {});
+    click(3, KeyState{false, true, false});
+    click(6, KeyState{false, true, false});
+    std::vector<int> positions, indices;
+    multi.GetSelectedPositions(positions);
+    multi.GetSelectedIndices(indices);
+    EXPECT_EQ(positions, (std::vector<int>{1, 3, 6}));
+    EXPECT_EQ(indices, (std::vector<int>{multi.GetRowIndex(1), multi.GetRowIndex(3), multi.GetRowIndex(6)}));
+    click(3, KeyState{false, true, false});
+    multi.GetSelectedPositions(positions);
+    EXPECT_EQ(positions, (std::vector<int>{1, 6}));
+    click(8, KeyState{true, false, false});
+    multi.GetSelectedPositions(positions);
+    EXPECT_EQ(positions, (std::vector<int>{6, 7, 8}));
+
+    // Without the flag the tiles keep one selected tile, Ctrl or not.
+    palette->SetViewMode(2);
+    CColorListBox* single = palette->GetListBox();
+    single->Raise();
+    for (int tile : {2, 4}) {
+        const CRect rect = single->GetTileRect(tile);
+        SendMouse(single, wxEVT_LEFT_DOWN, CPoint(rect.left + 3, rect.top + 3), KeyState{false, true, false});
+    }
+    palette->GetSelectedPositions(positions);
+    EXPECT_EQ(positions, std::vector<int>{4});
 }

@@ -1,0 +1,195 @@
+// The design sheet's palette page in a sheet driven by a dialog script: the summary, the part combo switching
+// the control pane, and the exports behind the export password, the spreadsheet taking the list's order and
+// columns.
+
+#include "panels/tests/PanelsTestSupport.h"
+#include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/PalettePage.h"
+
+#include "design/DesignPasswordGate.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "view/OutputServices.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace panels_test;
+using platform::IModalWindow;
+using platform::uitest::CDialogScript;
+using platform::uitest::CScriptedCommonDialogs;
+
+constexpr UINT kSheet = 302;
+
+class FakePageHost : public IPalettePageHost {
+public:
+    int GetCurPartIndex() const override { return curPart; }
+    void SetCurPartIndex(int part) override { curPart = part, switches.push_back(part); }
+    bool SavePaletteFile(const std::vector<CPaletteColor>& items) override {
+        paletteFiles.push_back(items.size());
+        return true;
+    }
+    bool SavePaletteAsXml(const std::vector<CPaletteColor>& items) override {
+        xmlFiles.push_back(items.size());
+        return true;
+    }
+    void OpenFile(const CString& path) override { opened.push_back(path); }
+
+    int curPart = 0;
+    std::vector<int> switches;
+    std::vector<size_t> paletteFiles, xmlFiles;
+    std::vector<CString> opened;
+};
+
+class FakeWorkbook : public IOutputServices {
+public:
+    bool ExportPaletteToExcel(const std::vector<CPaletteColor>& r, const std::vector<CColumnInfo>& c,
+                              const CString& p, bool) override {
+        rows = r, columns = c, path = p;
+        ++calls;
+        return true;
+    }
+    std::vector<CPaletteColor> rows;
+    std::vector<CColumnInfo> columns;
+    CString path;
+    int calls = 0;
+};
+
+CColorSet NamedPalette(const char* name, int n, int used) {
+    CColorSet palette = MakePalette(n);
+    for (int i = 0; i < n; ++i) {
+        palette.m_colors[static_cast<size_t>(i)].m_paletteName = name;
+        palette.m_colors[static_cast<size_t>(i)].m_count = i < used ? static_cast<DWORD>(10 + 7 * i) : 0;
+    }
+    return palette;
+}
+
+class PalettePageWindow : public WithStoreAndBoxes {
+protected:
+    void SetUp() override {
+        WithStoreAndBoxes::SetUp();
+        MakeLoom(design, {0, 1, 2, 0}, NamedPalette("Preciosa", 5, 3));
+        AddPart(design, {0, 1}, NamedPalette("Toho", 4, 2));
+        m_hooks.Add(RegisterOutputServices(&workbook));
+        m_hooks.Add(InstallDesignPasswordCheck([this](int kind) {
+            asked.push_back(kind);
+            return allowExport;
+        }));
+    }
+    void TearDown() override {
+        m_hooks.Clear();
+        WithStoreAndBoxes::TearDown();
+    }
+    CString Summary(const CPalettePage& page) const { return page.GetDlgItemText(CPalettePage::IDC_SUMMARY); }
+
+    platform::HookSet m_hooks;
+    CPattern design;
+    FakePageHost host;
+    FakeWorkbook workbook;
+    std::vector<int> asked;
+    bool allowExport = true;
+};
+
+TEST_F(PalettePageWindow, SummaryAndAPartChangeSwitchThePane) {
+    CString first, second;
+    int firstRows = 0, secondRows = 0;
+    {
+        CPalettePage page(design, host);
+        CPropertySheet sheet(kSheet);
+        sheet.AddPage(&page);
+        CDialogScript script;
+        script.When(kSheet)
+            .Then([&](IModalWindow&) {
+                first = Summary(page);
+                firstRows = page.GetList()->GetItemCount();
+            })
+            .Choose(CPalettePage::IDC_PART, 1)
+            .Then([&](IModalWindow&) {
+                second = Summary(page);
+                secondRows = page.GetList()->GetItemCount();
+            })
+            .Press(IDOK);
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+    }
+    EXPECT_EQ(first, Cp("Preciosa, использовано 3 цветов"));
+    EXPECT_EQ(firstRows, 5) << "every colour at first";
+    EXPECT_EQ(second, Cp("Toho, использовано 2 цветов"));
+    EXPECT_EQ(secondRows, 4);
+    EXPECT_EQ(host.curPart, 1);
+    EXPECT_EQ(host.switches.back(), 1);
+}
+
+TEST_F(PalettePageWindow, ExportsFollowTheListAndTheExportPassword) {
+    CScriptedCommonDialogs files;
+    files.ChooseFile("/tmp/palette-page.xls");
+    std::vector<CString> listed;
+    std::vector<CColumnInfo> shownColumns;
+    {
+        CPalettePage page(design, host);
+        CPropertySheet sheet(kSheet);
+        sheet.AddPage(&page);
+        CDialogScript script;
+        script.When(kSheet)
+            .Then([&](IModalWindow&) {
+                // Sorted by the count, largest first, so that the list's order is not the palette's.
+                CColorListCtrl* list = page.GetList();
+                list->SetColumns({{COLUMN_MFG_CODE, 80}, {COLUMN_COUNT, 60}, {COLUMN_NICK, 90}});
+                list->OnColumnClick(1);
+                for (const CPaletteColor& row : page.GetListedColors())
+                    listed.push_back(row.m_mfgCode);
+                shownColumns = list->GetViewParams().m_columns;
+            })
+            .Press(CPalettePage::IDC_EXPORT_EXCEL)
+            .Press(CPalettePage::IDC_EXPORT_PALETTE)
+            .Press(CPalettePage::IDC_EXPORT_XML)
+            .Then([&](IModalWindow&) { allowExport = false; })
+            .Press(CPalettePage::IDC_EXPORT_EXCEL)
+            .Press(CPalettePage::IDC_EXPORT_PALETTE)
+            .Press(CPalettePage::IDC_EXPORT_XML)
+            .Press(IDOK);
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+    }
+    EXPECT_TRUE(files.Done());
+    ASSERT_EQ(files.FileRequests().size(), 1u) << "a refused password shows no file dialog";
+    EXPECT_EQ(files.FileRequests()[0].title, Cp("Экспортировать палитру в формат Excel"));
+    EXPECT_FALSE(files.FileRequests()[0].open);
+    ASSERT_EQ(workbook.calls, 1);
+    ASSERT_EQ(workbook.rows.size(), listed.size());
+    for (size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(workbook.rows[i].m_mfgCode, listed[i]) << i;
+    EXPECT_NE(listed.front(), "C0") << "the list was sorted";
+    EXPECT_EQ(workbook.columns, shownColumns);
+    EXPECT_EQ(workbook.path, "/tmp/palette-page.xls");
+    EXPECT_EQ(host.opened, std::vector<CString>{"/tmp/palette-page.xls"});
+    EXPECT_EQ(host.paletteFiles, std::vector<size_t>{5});
+    EXPECT_EQ(host.xmlFiles, std::vector<size_t>{5});
+    EXPECT_EQ(asked, (std::vector<int>{kExportPassword, kExportPassword, kExportPassword, kExportPassword,
+                                       kExportPassword, kExportPassword}));
+}
+
+TEST_F(PalettePageWindow, AFailedWorkbookIsToldAndNothingOpened) {
+    struct Failing : FakeWorkbook {
+        bool ExportPaletteToExcel(const std::vector<CPaletteColor>&, const std::vector<CColumnInfo>&, const CString&,
+                                  bool) override {
+            return false;
+        }
+    } failing;
+    auto hook = RegisterOutputServices(&failing);
+    CScriptedCommonDialogs files;
+    files.ChooseFile("/tmp/palette-page.xls");
+    {
+        CPalettePage page(design, host);
+        CPropertySheet sheet(kSheet);
+        sheet.AddPage(&page);
+        CDialogScript script;
+        script.When(kSheet)
+            .Press(CPalettePage::IDC_EXPORT_EXCEL)
+            .ExpectMessage(Cp("Ошибка экспорта в Excel"))
+            .Press(IDOK);
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+    }
+    EXPECT_TRUE(host.opened.empty());
+}
+
+} // namespace
