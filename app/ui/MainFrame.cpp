@@ -25,6 +25,7 @@
 #include "platform/ui/WxWindowHandle.h"
 #include "view/DesignViewWindow.h"
 #include "view/UpperServices.h"
+#include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/DisplayOnlyColorsDialog.h"
 #include "view/ui/NavigationDlg.h"
@@ -270,6 +271,12 @@ void CMainFrame::RegisterWindowCommands() {
         const IPanelsServices* panels = GetPanelsServices();
         ui->Enable(designIdle() && panels != nullptr && panels->CanEditPackageData() ? TRUE : FALSE);
     });
+    // "Выбор цветов дизайна...": the pane runs the hand-pick dialog, greyed while no colour panels are registered.
+    table.OnCommand(32104, [this](UINT) {
+        if (GetColorPanels() != nullptr && m_pane != nullptr && CheckDesignPassword(0))
+            kMsgHandPickColor.Post(m_pane);
+    });
+    table.OnUpdate(32104, [designIdle](CCmdUI* ui) { ui->Enable(designIdle() && GetColorPanels() != nullptr); });
     // The colour replacement window works on the design beside the view.
     table.OnCommand(32071, [this](UINT) {
         IPanelsServices* panels = GetPanelsServices();

@@ -280,6 +280,16 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
     std::vector<CPaletteColor> shown;
     m_pane->GetColorList()->GetDisplayedEntries(shown);
     EXPECT_EQ(shown.size(), 3u);
+
+    // The frame's "Выбор цветов дизайна..." reaches the same dialog through the pane.
+    CDialogScript script;
+    script.When(CHandPickColorDlg::IDD).Press(IDCANCEL);
+    CMainFrame* frame = shell.GetMainFrame();
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(frame->ExecuteCommand(32104));
+    PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(Palette().m_listOrderA, (std::vector<int32_t>{1, 2, 3}));
 }
 
 } // namespace
