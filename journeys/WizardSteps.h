@@ -12,6 +12,7 @@
 #include "tools/WizardParameterRules.h"
 #include "tools/WizardSheetRules.h"
 #include "tools/WizardSourceRules.h"
+#include "tools/ui/WizardColorList.h"
 #include "tools/ui/WizardSheet.h"
 #include "view/ui/TabView.h"
 
@@ -102,7 +103,16 @@ inline std::vector<std::string> ListedPalettes(CWizardSheet* sheet) {
 }
 
 inline int ShownPaletteColors(CWizardSheet* sheet) {
-    return sheet->GetActivePage()->GetListCount(CWiz_2B_SelectPalette::IDC_COLORS);
+    auto* colors =
+        dynamic_cast<CWizardColorList*>(sheet->GetActivePage()->GetDlgItem(CWiz_2B_SelectPalette::IDC_COLORS));
+    return colors != nullptr ? colors->GetItemCount() : -1;
+}
+
+// The fill colour by its palette entry.
+inline void PickFillColor(CPropertyPage* page, int color) {
+    auto* colors = dynamic_cast<CWizardColorList*>(page->GetDlgItem(IDC_WIZ_COLORS));
+    ASSERT_NE(colors, nullptr);
+    ASSERT_TRUE(colors->SelectEntry(color)) << color;
 }
 
 // The classic page: name, size in beads, kind (item data of the kinds list), fill colour; then Apply.
@@ -119,7 +129,7 @@ inline void FillClassicPage(CWizardSheet* sheet, const char* name, int kind, int
     ChooseRadio(page, IDC_WIZ_SIZE_IN_BEADS);
     page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, std::to_string(width));
     page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, std::to_string(height));
-    page->SetListCurSel(IDC_WIZ_COLORS, color);
+    PickFillColor(page, color);
     PressOnPage(sheet, IDC_WIZ_APPLY);
 }
 
@@ -155,7 +165,7 @@ inline void FillGeometricPage(CWizardSheet* sheet, int kind, const char* rows, c
     if (hole[0] != '\0')
         page->SetDlgItemText(IDC_WIZ_HOLE, hole);
     page->SetDlgItemText(IDC_WIZ_NAME, name);
-    page->SetListCurSel(IDC_WIZ_COLORS, color);
+    PickFillColor(page, color);
     PressOnPage(sheet, IDC_WIZ_APPLY);
 }
 

@@ -115,6 +115,14 @@ protected:
         return dynamic_cast<CWizardColorList*>(page->GetDlgItem(id));
     }
 
+    // The classic page's name and a size of 10 x 10 beads.
+    static void SizeRose(CPropertyPage* page) {
+        page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
+        Choose(page, IDC_WIZ_SIZE_IN_BEADS);
+        page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
+        page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    }
+
     // Picks a palette entry in a parameters page's colour list.
     static void PickColor(CPropertyPage* page, int entry) {
         CWizardColorList* colors = ColorList(page, IDC_WIZ_COLORS);
@@ -146,10 +154,7 @@ TEST_F(WizardSheetWindow, ClassicDesignBuiltAndFinished) {
     EXPECT_TRUE(sheet->GetDlgItem(ID_WIZBACK)->IsShown());
     EXPECT_FALSE(NextEnabled(sheet));
 
-    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
-    Choose(page, IDC_WIZ_SIZE_IN_BEADS);
-    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
-    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    SizeRose(page);
     PickColor(page, 2);
     Press(*page, IDC_WIZ_APPLY);
     EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
@@ -182,10 +187,7 @@ TEST_F(WizardSheetWindow, HiddenConversionChoiceTakenAtApply) {
     for (UINT id : {Page::IDC_PROPORTIONAL, Page::IDC_MAX_COLORS, Page::IDC_COLOR_MODEL, Page::IDC_CONVERSION})
         EXPECT_FALSE(page->GetDlgItem(id)->IsShown()) << id;
     EXPECT_EQ(page->GetDlgItemText(Page::IDC_MAX_COLORS), "40");
-    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
-    Choose(page, IDC_WIZ_SIZE_IN_BEADS);
-    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
-    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    SizeRose(page);
     PickColor(page, 0);
     page->SetListCurSel(Page::IDC_CONVERSION, 1);
     Press(*page, IDC_WIZ_APPLY);
@@ -497,10 +499,7 @@ TEST_F(WizardSheetWindow, ColourListsFindAndChooseColumns) {
     const int entry = colors->GetModel().GetItemData(0);
     ASSERT_NE(entry, 0);
     colors->SelectShowFocus(0);
-    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
-    Choose(page, IDC_WIZ_SIZE_IN_BEADS);
-    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
-    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    SizeRose(page);
     Press(*page, IDC_WIZ_APPLY);
     EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
     EXPECT_EQ(sheet->GetWizardData().m_fillColorIndex, entry);
@@ -628,10 +627,7 @@ TEST_F(WizardSheetWindow, SheetLayoutAndShapeList) {
     ASSERT_GT(shapes->GetItemCount(), 3);
     const int code = static_cast<int>(shapes->GetItemData(3));
     shapes->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    page->SetDlgItemText(IDC_WIZ_NAME, "Rose");
-    Choose(page, IDC_WIZ_SIZE_IN_BEADS);
-    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "10");
-    page->SetDlgItemText(IDC_WIZ_HEIGHT_BEADS, "10");
+    SizeRose(page);
     PickColor(page, 1);
     Press(*page, IDC_WIZ_APPLY);
     EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
