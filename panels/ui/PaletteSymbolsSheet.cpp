@@ -7,7 +7,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "panels/ColorListModel.h"
-#include "panels/ui/PickColorList.h"
+#include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/SymbolListBoxes.h"
 #include "platform/DataExchangeRules.h"
 #include "platform/ui/DialogLayout.h"
@@ -50,6 +50,8 @@ constexpr UINT kCodeTitle = 1656;
 constexpr UINT kCountTitle = 497;
 constexpr UINT kFontCaption = 1632;
 constexpr UINT kPreviewId = 10;
+const char* const kSizesListValueName = "PaletteSymbolsCustomizeColorPage_18_May_2021";
+constexpr int kSizesListKind = 9;
 constexpr COLORREF kFreeColor = 0x008000;
 constexpr COLORREF kUsedColor = 0x0000CA;
 
@@ -387,24 +389,31 @@ CPaletteSymbolsCustomizeColorPage5::~CPaletteSymbolsCustomizeColorPage5() = defa
 void CPaletteSymbolsCustomizeColorPage5::CreateControls() {
     wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
-    m_colors = new CPickColorList(page, wxSize(400, 260), false);
+    m_colors = new CColorListCtrl(page, IDC_COLORS, wxDefaultPosition, wxSize(400, 260), kSizesListValueName, true,
+                                  kSizesListKind);
     AddDlgItem(IDC_COLORS, m_colors);
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(m_colors, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Button(IDC_FIND), 0, wxBOTTOM, layout.DluY(3));
     content->Add(layout.Line({layout.Row(IDC_SIZE_LABEL, layout.Edit(IDC_SIZE, 30)), layout.Button(IDC_APPLY)}), 0,
                  wxBOTTOM, layout.DluY(3));
     content->Add(
         layout.Line({layout.Row(IDC_ALL_SIZES_LABEL, layout.Edit(IDC_ALL_SIZES, 30)), layout.Button(IDC_APPLY_ALL)}));
     layout.Finish(content);
-    m_colors->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) { OnRowSelected(); });
 }
 
 BOOL CPaletteSymbolsCustomizeColorPage5::OnInitDialog() {
     CPropertyPage::OnInitDialog();
+    m_colors->ApplyViewParameters();
     ShowColors();
+    m_initialised = true;
     if (m_colors->GetItemCount() > 0)
-        m_colors->SelectIndex(m_colors->GetIndexOfItem(0), false);
+        m_colors->SelectItem(0);
     OnRowSelected();
+    const wxRect list = m_colors->GetRect();
+    m_colors->CreateCornerButtonAt(CRect(list.GetLeft(), list.GetTop(), list.GetRight() + 1, list.GetBottom() + 1));
+    // The colour lists' find dialog does not exist yet.
+    EnableDlgItem(IDC_FIND, FALSE);
     SetDlgItemText(IDC_ALL_SIZES, "100");
     return TRUE;
 }
@@ -420,16 +429,17 @@ void CPaletteSymbolsCustomizeColorPage5::ShowColors() {
     CPattern& design = m_sheet.Design();
     if (!design.HasParts())
         return;
-    CColorSet copy = design.GetPart(0).m_palette;
-    std::vector<int> order;
-    GetFillListOrder(LIST_MODE_USED, copy, &design, order);
-    m_colors->ShowRows(copy.m_colors, order);
+    const CString selected = m_colors->GetSelectedMfgCode();
+    m_colors->SetListMode(LIST_MODE_USED);
+    m_colors->FillList(design.GetPart(0).m_palette, &design);
+    if (!selected.empty())
+        m_colors->SelectItemByMfgCode(selected);
 }
 
 void CPaletteSymbolsCustomizeColorPage5::OnRowSelected() {
-    const int index = m_colors->GetFirstSelectedIndex();
+    const int index = m_colors->GetSelectedEntryIndex();
     const CPattern& design = m_sheet.Design();
-    if (index < 0 || !design.HasParts())
+    if (!m_initialised || index < 0 || !design.HasParts())
         return;
     if (const CPaletteColor* color = design.GetPart(0).m_palette.GetColor(index)) {
         SetDlgItemText(IDC_SIZE, FormatString("%u", static_cast<unsigned>(color->m_symbolSize)));
@@ -446,6 +456,10 @@ void CPaletteSymbolsCustomizeColorPage5::MarkPageChanged() {
 }
 
 BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
+    if (id == IDC_COLORS && code == LBN_SELCHANGE) {
+        OnRowSelected();
+        return TRUE;
+    }
     if (code != BN_CLICKED || (id != IDC_APPLY && id != IDC_APPLY_ALL))
         return CPropertyPage::OnCommand(id, code);
     const UINT edit = id == IDC_APPLY ? UINT(IDC_SIZE) : UINT(IDC_ALL_SIZES);
@@ -460,7 +474,7 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
         return TRUE;
     CColorSet& palette = design.GetPart(0).m_palette;
     if (id == IDC_APPLY) {
-        const CPaletteColor* row = palette.GetColor(m_colors->GetFirstSelectedIndex());
+        const CPaletteColor* row = palette.GetColor(m_colors->GetSelectedEntryIndex());
         if (row == nullptr)
             return TRUE;
         design.SetModified(true);
@@ -471,6 +485,8 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
         design.SetModified(true);
         MarkPageChanged();
     }
+    // The rows show the sizes too.
+    ShowColors();
     m_colors->SetFocus();
     return TRUE;
 }

@@ -115,7 +115,7 @@ private:
     std::unique_ptr<CColorStatic> m_statics[5];
 };
 
-class CPickColorList;
+class CColorListCtrl;
 
 // Page 5: the symbol size of each colour of part 0, for one colour or for all.
 class CPaletteSymbolsCustomizeColorPage5 : public CPropertyPage {
@@ -129,11 +129,12 @@ public:
         IDC_APPLY_ALL = 1303,
         IDC_SIZE_LABEL = 1435,
         IDC_ALL_SIZES_LABEL = 1304,
+        IDC_FIND = 1385,
     };
     explicit CPaletteSymbolsCustomizeColorPage5(CPaletteSymbolsSheet& sheet);
     ~CPaletteSymbolsCustomizeColorPage5() override;
 
-    CPickColorList* GetColorList() const { return m_colors; }
+    CColorListCtrl* GetColorList() const { return m_colors; }
     bool IsChanged() const { return m_changed; }
     BOOL OnSetActive() override;
 
@@ -148,7 +149,8 @@ private:
     void MarkPageChanged();
 
     CPaletteSymbolsSheet& m_sheet;
-    CPickColorList* m_colors = nullptr;
+    CColorListCtrl* m_colors = nullptr;
+    bool m_initialised = false;
     bool m_changed = false;
 };
 

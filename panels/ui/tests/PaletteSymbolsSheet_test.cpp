@@ -3,7 +3,7 @@
 
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
-#include "panels/ui/PickColorList.h"
+#include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/SymbolListBoxes.h"
 
 #include "platform/ui/testing/DialogScript.h"
@@ -128,7 +128,7 @@ TEST_F(SymbolsSheetWindow, SizesPageTakesFortyToTwoHundredForOneColourOrAll) {
     CPaletteSymbolsCustomizeColorPage5& page = sheet->Page5();
     ASSERT_TRUE(page.IsCreated());
     EXPECT_EQ(page.GetColorList()->GetItemCount(), 2) << "the used colours of part 0";
-    ASSERT_TRUE(page.GetColorList()->SelectIndex(1, false));
+    ASSERT_TRUE(page.GetColorList()->SelectItemByMfgCode("C1"));
     struct Case {
         const char* typed;
         int expected;

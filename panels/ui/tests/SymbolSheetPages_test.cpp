@@ -19,6 +19,7 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -49,6 +50,14 @@ protected:
         PumpEvents();
         WithStoreAndBoxes::TearDown();
     }
+    // A loaded display may take a while to give a new window its size.
+    static void WaitForSize(wxWindow* window, const wxSize& size) {
+        for (int round = 0; round < 20 && window->GetSize() != size; ++round) {
+            PumpEvents();
+            wxMilliSleep(10);
+        }
+        PumpEvents();
+    }
     CFont m_font;
     wxFrame* m_frame = nullptr;
     wxPanel* m_panel = nullptr;
@@ -60,7 +69,7 @@ TEST_F(SymbolListWindows, ADragPostsASwapOnlyOntoAnotherItemNotRightBelow) {
     list->SetSymbolFont(&m_font);
     for (int code = 'a'; code < 'a' + 12; ++code)
         list->AddItem(static_cast<ULONG_PTR>(code));
-    PumpEvents();
+    WaitForSize(list, wxSize(200, 3 * kSymbolItemHeight + 4));
     const auto centre = [&](int item) { return list->GetItemRect(item).CenterPoint(); };
     struct Case {
         int source;
@@ -95,7 +104,7 @@ TEST_F(SymbolListWindows, ListsPaintTheirItemsOnlyWithAFont) {
     auto* all = new CAllSymbolListBox(m_panel, 1478, wxPoint(0, 0), wxSize(200, 100));
     for (ULONG_PTR data : {ULONG_PTR('A' + 256), ULONG_PTR('B')})
         all->AddItem(data);
-    PumpEvents();
+    WaitForSize(all, wxSize(200, 100));
     const CPoint used = all->GetItemRect(0).BottomRight() - CSize(2, 2);
     const CPoint free = all->GetItemRect(1).BottomRight() - CSize(2, 2);
     EXPECT_EQ(WindowPixel(all, used.x, used.y), RGB(255, 255, 255)) << "no font, no item";
@@ -122,7 +131,7 @@ TEST_F(SymbolListWindows, ListsPaintTheirItemsOnlyWithAFont) {
     usedList->InsertItem(0, CString());
     usedList->SetItemData(0, 1);
     usedList->SetItemImage(0, cache.GetImageIndex(static_cast<int>(palette.GetColor(1)->GetColorRef())));
-    PumpEvents();
+    WaitForSize(usedList, wxSize(300, 120));
     CRect row;
     ASSERT_TRUE(usedList->GetItemRect(0, &row));
     EXPECT_EQ(WindowPixel(usedList, row.left + 10, row.CenterPoint().y), palette.GetColor(1)->GetColorRef())
