@@ -46,36 +46,25 @@ public:
     bool ok = false;
 };
 
+// Argument 1 adds what the window does after Apply to refill its lists: the part's colours counted as the window
+// edits them, the used ones and every one in order.
 void ColorGroupApply(benchmark::State& state) {
     RenderedLoom loom;
     if (!loom.ok) {
         state.SkipWithError("no loom");
         return;
     }
+    const bool refill = state.range(0) != 0;
     CEditColorGroupModel model(loom.host);
     for (auto _ : state) {
         model.Apply({1, 2, 3}, 4);
-        state.PauseTiming();
-        model.Undo();
-        state.ResumeTiming();
-    }
-}
-
-void ColorGroupApplyAndRefill(benchmark::State& state) {
-    RenderedLoom loom;
-    if (!loom.ok) {
-        state.SkipWithError("no loom");
-        return;
-    }
-    CEditColorGroupModel model(loom.host);
-    for (auto _ : state) {
-        model.Apply({1, 2, 3}, 4);
-        // The lists' fill: the part's colours counted as the window edits them, the used ones and every one.
-        CColorSet counted = model.GetCountedPalette();
-        std::vector<int> used, all;
-        GetFillListOrder(LIST_MODE_USED, counted, &loom.view.m_pattern, used);
-        GetFillListOrder(LIST_MODE_STORED_ORDER, counted, &loom.view.m_pattern, all);
-        benchmark::DoNotOptimize(used.size() + all.size());
+        if (refill) {
+            CColorSet counted = model.GetCountedPalette();
+            std::vector<int> used, all;
+            GetFillListOrder(LIST_MODE_USED, counted, &loom.view.m_pattern, used);
+            GetFillListOrder(LIST_MODE_STORED_ORDER, counted, &loom.view.m_pattern, all);
+            benchmark::DoNotOptimize(used.size() + all.size());
+        }
         state.PauseTiming();
         model.Undo();
         state.ResumeTiming();
@@ -129,8 +118,7 @@ void ReplacePaletteTry(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(ColorGroupApply)->Unit(benchmark::kMillisecond);
-BENCHMARK(ColorGroupApplyAndRefill)->Unit(benchmark::kMillisecond);
+BENCHMARK(ColorGroupApply)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarkOneColor)->Unit(benchmark::kMillisecond);
 BENCHMARK(MarkSameSelectionPoll)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReplacePaletteTry)->Unit(benchmark::kMillisecond);

@@ -157,7 +157,9 @@ TEST(Journeys, PalettesBetweenThePrograms) {
     EXPECT_FALSE(colors->SelectByMfgCode("N9"));
     {
         CDialogScript script;
-        script.When(CChangePaletteDlg::IDD)
+        // Yes to "the replacement cannot be undone afterwards".
+        script.Answers({IDYES})
+            .When(CChangePaletteDlg::IDD)
             .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
             .Press(CChangePaletteDlg::IDC_TRY)
             .Then([&shots](platform::IModalWindow&) { shots.Take("replacement-tried"); })

@@ -13,36 +13,6 @@
 
 namespace {
 
-// The design as the palette counts it, with a part copy in place of part 0 and no star walk, so that the
-// counts follow the copy's shown flags while the working design stays as it is.
-class CPartStandIn : public IPaletteDesign {
-public:
-    CPartStandIn(const CPattern& design, const CDesignPart& part0) : m_design(design), m_part0(part0) {}
-    virtual ~CPartStandIn() = default;
-
-    bool IsAnyStar() const override { return false; }
-    bool IsStar() const override { return false; }
-    int GetPartCount() const override { return m_design.GetPartCount(); }
-    int GetCellCount(int part) const override { return Part(part).GetBeadCount(); }
-    BYTE GetCellSide(int part, int cell) const override { return Part(part).GetBead(cell).m_side; }
-    int GetSubCellCount(int part, int cell) const override {
-        return static_cast<int>(Part(part).GetBead(cell).m_subCells.size());
-    }
-    int GetSubCellColorIndex(int part, int cell, int sub) const override {
-        return Part(part).GetBead(cell).m_subCells[sub].m_colorIndex;
-    }
-    BYTE GetSubCellShown(int part, int cell, int sub) const override {
-        return Part(part).GetBead(cell).m_subCells[sub].m_shown;
-    }
-    void AssignSymbolsInOrder(int, const std::vector<int>&) override {}
-
-private:
-    const CDesignPart& Part(int part) const { return part == 0 ? m_part0 : m_design.GetPart(part); }
-
-    const CPattern& m_design;
-    const CDesignPart& m_part0;
-};
-
 // Star beads of the sides the dialog edits: both sides, or the side the view shows (1 front, 2 back, 3 both).
 bool IsEditedSide(BYTE side, bool bothSides, int visibleSide) {
     if (bothSides)
@@ -50,6 +20,40 @@ bool IsEditedSide(BYTE side, bool bothSides, int visibleSide) {
     const int mask = visibleSide >= 0 && visibleSide <= 2 ? visibleSide + 1 : 1;
     return side >= 1 && side <= 3 && (side & mask) != 0;
 }
+
+// The design as the palette counts it, without a star walk: on a star, part 0's beads count as shown exactly
+// when they lie on an edited side. The design is read in place (a copy of a large part costs more than the
+// count), and stays as it is.
+class CPartStandIn : public IPaletteDesign {
+public:
+    CPartStandIn(const CPattern& design, bool bothSides)
+        : m_design(design), m_star(design.IsStar()), m_bothSides(bothSides) {}
+    virtual ~CPartStandIn() = default;
+
+    bool IsAnyStar() const override { return false; }
+    bool IsStar() const override { return false; }
+    int GetPartCount() const override { return m_design.GetPartCount(); }
+    int GetCellCount(int part) const override { return m_design.GetPart(part).GetBeadCount(); }
+    BYTE GetCellSide(int part, int cell) const override { return m_design.GetPart(part).GetBead(cell).m_side; }
+    int GetSubCellCount(int part, int cell) const override {
+        return static_cast<int>(m_design.GetPart(part).GetBead(cell).m_subCells.size());
+    }
+    int GetSubCellColorIndex(int part, int cell, int sub) const override {
+        return m_design.GetPart(part).GetBead(cell).m_subCells[sub].m_colorIndex;
+    }
+    BYTE GetSubCellShown(int part, int cell, int sub) const override {
+        const CBeadCell& bead = m_design.GetPart(part).GetBead(cell);
+        if (part == 0 && m_star)
+            return IsEditedSide(bead.m_side, m_bothSides, m_design.m_visibleSide) ? 1 : 0;
+        return bead.m_subCells[sub].m_shown;
+    }
+    void AssignSymbolsInOrder(int, const std::vector<int>&) override {}
+
+private:
+    const CPattern& m_design;
+    bool m_star;
+    bool m_bothSides;
+};
 
 // Sub-cells of the part with colour `from` become `to`; with shownOnly only shown ones.
 bool ReplaceInPart(CDesignPart& part, int from, int to, bool shownOnly) {
@@ -73,12 +77,8 @@ CColorSet CEditColorGroupModel::GetCountedPalette() const {
     const CPattern& design = m_host.GetDesign();
     if (!design.HasParts())
         return CColorSet();
-    CDesignPart copy = design.GetPart(0);
-    if (design.IsStar())
-        for (CBeadCell& bead : copy.m_beads)
-            bead.SetShown(IsEditedSide(bead.m_side, m_bothSides, design.m_visibleSide));
-    CColorSet palette = copy.m_palette;
-    CPartStandIn standIn(design, copy);
+    CColorSet palette = design.GetPart(0).m_palette;
+    CPartStandIn standIn(design, m_bothSides);
     CColorUsageStats stats(standIn);
     palette.CountDesignUsage(stats);
     return palette;

@@ -1,6 +1,7 @@
 #include "panels/ui/CustomizePaletteAttrDlg.h"
 
 #include "design/Pattern.h"
+#include "controls/ui/StyleButtonWindows.h"
 #include "foundation/StringResources.h"
 #include "panels/ColorListModel.h"
 #include "panels/ui/MultiColorList.h"
@@ -42,9 +43,12 @@ void CCustomizePaletteAttrDlg::CreateControls() {
                                  "CustomizePaletteAttrDlg_18_May_2021", true, 3);
     AddDlgItem(IDC_COLORS, m_list);
     content->Add(m_list, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    content->Add(layout.Line({layout.Button(IDC_CHECK_ALL), layout.Button(IDC_CLEAR_ALL), layout.Button(IDC_COLUMNS),
-                              layout.Button(IDC_FIND), layout.Check(IDC_HIDE_UNUSED)}),
-                 0, wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Line({layout.Button(IDC_CHECK_ALL), layout.Button(IDC_CLEAR_ALL), layout.Check(IDC_HIDE_UNUSED)}),
+                 0, wxBOTTOM, layout.DluY(2));
+    // Room for the list's corner button right of the find button.
+    wxSizer* listButtons = layout.Line({layout.Button(IDC_COLUMNS), layout.Button(IDC_FIND)});
+    listButtons->AddSpacer(32);
+    content->Add(listButtons, 0, wxBOTTOM, layout.DluY(4));
     content->Add(layout.Label(IDC_HINT), 0, wxBOTTOM, layout.DluY(2));
     content->Add(layout.Row(IDC_BEADS_LABEL, layout.Edit(IDC_PACKAGE_BEADS, 50)), 0, wxBOTTOM, layout.DluY(2));
     content->Add(layout.Row(IDC_GRAMS_LABEL, layout.Edit(IDC_PACKAGE_GRAMS, 50)), 0, wxBOTTOM, layout.DluY(2));
@@ -74,6 +78,14 @@ BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
     SetIcon(kSmallIcon);
     Layout();
     Fit();
+    // The list's corner button just right of the find button.
+    if (wxWindow* find = GetDlgItem(IDC_FIND)) {
+        const wxRect r = find->GetRect();
+        const int left = r.GetRight() + 1 + 10, top = r.GetTop() + 4;
+        // The button's rectangle is taken 3 pixels in from the right and 1 down from the top of the one given.
+        if (CStyleButton* corner = m_list->CreateCornerButtonAt(CRect(left + 16 + 3 - 200, top - 1, left + 16 + 3, top + 100)))
+            corner->Raise();
+    }
     return TRUE;
 }
 

@@ -153,6 +153,12 @@ BOOL CEditColorGroup::OnInitDialog() {
     FillMetricCombo(*this, IDC_METRIC, GetColorGroupMetric());
     Layout();
     Fit();
+    // Each list's corner button at the top-right corner of its box.
+    if (wxWindow* box = m_upper->GetParent())
+        if (CStyleButton* corner = m_upper->CreateCornerButtonAt(CRect(0, 0, box->GetClientSize().x, box->GetClientSize().y)))
+            corner->Raise();
+    if (wxWindow* holder = m_lower->GetShownWindow() != nullptr ? m_lower->GetShownWindow()->GetParent() : nullptr)
+        m_lower->CreateCornerButtonAt(CRect(0, 0, holder->GetClientSize().x, holder->GetClientSize().y));
     if (wxWindow* parent = GetParent())
         PositionWindowBeside(this, parent, true, 2);
     // The frame passes on a change of the star's shown side.

@@ -1,18 +1,16 @@
-// The replace-palette window driven by a dialog script: a try, its undo, OK and Cancel.
+// The replace-palette window driven by a dialog script: a try, its undo, OK and Cancel, the previews and the
+// picture windows of the design and of the try.
 
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/ChangePaletteDlg.h"
+#include "panels/ui/tests/FakePictureWindows.h"
 
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
-
-#include "view/PictureImportServices.h"
 #include "view/ui/PreviewStatics.h"
 
 #include <gtest/gtest.h>
-
-#include <wx/frame.h>
 
 namespace {
 
@@ -83,25 +81,8 @@ TEST_F(ChangePaletteWindow, CancelAfterATryLeavesTheDesign) {
     EXPECT_FALSE(host.design.IsModified());
 }
 
-// The picture windows, as the picture import's windows would open them.
-class FakePictures : public IPictureImportServices {
-public:
-    wxWindow* OpenDesignWindow(const CPattern& design, wxWindow*) override {
-        firstColours.push_back(design.GetPart(0).m_palette.GetColor(0)->m_mfgCode);
-        auto* window = new wxFrame(nullptr, wxID_ANY, "picture");
-        windows.push_back(window);
-        return window;
-    }
-    ~FakePictures() override {
-        for (wxWindow* window : windows)
-            window->Destroy();
-    }
-    std::vector<CString> firstColours;
-    std::vector<wxWindow*> windows;
-};
-
 TEST_F(ChangePaletteWindow, PreviewsFollowTheTriesAndPictureWindowsShowDesignAndTry) {
-    FakePictures fake;
+    CFakePictureWindows fake;
     auto registered = RegisterPictureImportServices(&fake);
     CDialogScript script;
     CString title;
@@ -122,7 +103,9 @@ TEST_F(ChangePaletteWindow, PreviewsFollowTheTriesAndPictureWindowsShowDesignAnd
         .Press(IDCANCEL);
     CChangePaletteDlg dialog(nullptr, host, paths);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    EXPECT_EQ(fake.firstColours, (std::vector<CString>{"R", "b"})) << "the design, then the try";
+    ASSERT_EQ(fake.designs.size(), 2u);
+    EXPECT_EQ(fake.designs[0].GetPart(0).m_palette.GetColor(0)->m_mfgCode, "R") << "the design first";
+    EXPECT_EQ(fake.designs[1].GetPart(0).m_palette.GetColor(0)->m_mfgCode, "b") << "then the try";
     EXPECT_EQ(title, Cp("Дизайн новой палитрой"));
 }
 

@@ -1,9 +1,11 @@
 // The shapes-by-colour-code window, modeless as the frame opens it: a shape for the selected colours, the
-// applies, the right-click selection, OK and closing unchanged.
+// applies, the right-click selection, OK and closing unchanged, the shapes' pictures, the try and the finder.
 
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/CustomizeViewByMfgCodeDlg.h"
 #include "panels/ui/MultiColorList.h"
+#include "panels/ui/tests/FakePictureWindows.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -12,12 +14,8 @@
 
 #include <algorithm>
 
-#include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
-
-#include "view/PictureImportServices.h"
-#include "view/ui/FindBeadDlg.h"
 
 namespace {
 
@@ -98,25 +96,8 @@ TEST_F(ViewByMfgCodeWindow, ClosingUnchangedPutsTheEffectBack) {
     EXPECT_EQ(host.undoSteps, 0);
 }
 
-// The picture windows, as the picture import's windows would open them.
-class FakePictures : public IPictureImportServices {
-public:
-    wxWindow* OpenDesignWindow(const CPattern& design, wxWindow*) override {
-        effects.push_back(design.m_beadEffect);
-        auto* window = new wxFrame(nullptr, wxID_ANY, "picture");
-        windows.push_back(window);
-        return window;
-    }
-    ~FakePictures() override {
-        for (wxWindow* window : windows)
-            window->Destroy();
-    }
-    std::vector<int> effects;
-    std::vector<wxWindow*> windows;
-};
-
 TEST_F(ViewByMfgCodeWindow, ShapesHaveTheirPicturesAndTryShowsTheDesignByColourCode) {
-    FakePictures fake;
+    CFakePictureWindows fake;
     auto registered = RegisterPictureImportServices(&fake);
     CCustomizeViewByMfgCodeDlg* dialog = Open();
     const wxListCtrl* shapes = dialog->GetShapeList();
@@ -138,7 +119,8 @@ TEST_F(ViewByMfgCodeWindow, ShapesHaveTheirPicturesAndTryShowsTheDesignByColourC
 
     ASSERT_TRUE(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_TRY)->IsEnabled());
     ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_TRY));
-    EXPECT_EQ(fake.effects, (std::vector<int>{EFFECT_BY_COLOR_CODE}));
+    ASSERT_EQ(fake.designs.size(), 1u);
+    EXPECT_EQ(fake.designs[0].m_beadEffect, EFFECT_BY_COLOR_CODE);
     ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_FIND));
     PumpEvents();
     int finders = 0;

@@ -1,5 +1,6 @@
 // The colour replacement window, modeless as the frame opens it: Apply, its undo and redo, the selection errors,
-// a right click on a bead, OK and Cancel.
+// a right click on a bead, OK and Cancel, the star's side turned over, the sorted targets, marking, and the
+// lists' column chooser and finders.
 
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/EditColorGroupDlg.h"
@@ -33,6 +34,16 @@ protected:
         EXPECT_TRUE(dialog->Open(nullptr, false));
         PumpEvents();
         return dialog;
+    }
+    // The hit of a bead's first sub-cell in part 0.
+    CBeadHit HitOf(int bead) {
+        CBeadHit hit;
+        hit.m_part = 0;
+        hit.m_beadIndex = bead;
+        hit.m_bead = &host.design.GetPart(0).GetBead(bead);
+        hit.m_subCellIndex = 0;
+        hit.m_subCell = &hit.m_bead->m_subCells[0];
+        return hit;
     }
     FakeHost host;
     CToolWindow* slot = nullptr;
@@ -71,12 +82,7 @@ TEST_F(EditColorGroupWindow, ApplyUndoRedoThenCancelRestores) {
 
 TEST_F(EditColorGroupWindow, RightClickSelectsTheBeadsColourAndOkKeepsTheDesign) {
     CEditColorGroup* dialog = Open();
-    CBeadHit hit;
-    hit.m_part = 0;
-    hit.m_beadIndex = 2;
-    hit.m_bead = &host.design.GetPart(0).GetBead(2);
-    hit.m_subCellIndex = 0;
-    hit.m_subCell = &hit.m_bead->m_subCells[0];
+    const CBeadHit hit = HitOf(2);
     dialog->GetUpperList()->SelectIndex(0, false);
     dialog->OnBeadRightClick(hit);
     EXPECT_EQ(dialog->GetUpperList()->GetSelectedIndices(), (std::vector<int>{2}));
@@ -138,12 +144,7 @@ TEST_F(EditColorGroupWindow, AutoSortPutsTheNearestTargetsFirstAndMarkingFollows
     dialog->CheckDlgButton(CEditColorGroup::IDC_SHOW_SELECTED, BST_CHECKED);
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_SHOW_SELECTED));
     EXPECT_TRUE(host.design.IsColorInGroup(0, 2, 0));
-    CBeadHit hit;
-    hit.m_part = 0;
-    hit.m_beadIndex = 1;
-    hit.m_bead = &host.design.GetPart(0).GetBead(1);
-    hit.m_subCellIndex = 0;
-    hit.m_subCell = &hit.m_bead->m_subCells[0];
+    const CBeadHit hit = HitOf(1);
     dialog->OnBeadRightClick(hit);
     EXPECT_EQ(dialog->GetUpperList()->GetSelectedIndices(), (std::vector<int>{1}));
     EXPECT_TRUE(host.design.IsColorInGroup(0, 1, 0));

@@ -71,6 +71,14 @@ protected:
         options.screen = CSize(1280, 1024);
         return options;
     }
+    // The program started on the test design; null (and the test failed) when it did not start.
+    CMainFrame* Start(CApp& shell) {
+        EXPECT_TRUE(shell.InitInstance(Options()));
+        PumpEvents();
+        CMainFrame* frame = shell.GetMainFrame();
+        EXPECT_NE(frame, nullptr);
+        return frame;
+    }
     static CPoint BeadCentre(CTabView* view, int bead) {
         const CRect r = GetBeadWindowRect(view->m_pattern, view->GetPatternImageView()->GetDrawRect(), 0, bead);
         return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
@@ -280,9 +288,7 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
 TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) {
     CApp shell;
     ClosedAtEnd closing{shell};
-    ASSERT_TRUE(shell.InitInstance(Options()));
-    PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = Start(shell);
     ASSERT_NE(frame, nullptr);
     CTabView* view = frame->GetTabView();
     // A palette of the same colours in the opposite order, in the user's palette folder.
@@ -333,9 +339,7 @@ TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) 
 TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
     CApp shell;
     ClosedAtEnd closing{shell};
-    ASSERT_TRUE(shell.InitInstance(Options()));
-    PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = Start(shell);
     ASSERT_NE(frame, nullptr);
     CTabView* view = frame->GetTabView();
     ASSERT_FALSE(view->m_pattern.IsModified());
@@ -368,9 +372,7 @@ TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
 TEST_F(PanelsShell, ShapesByCodeGiveAShapeAndApplyShowsTheDesignByColourCode) {
     CApp shell;
     ClosedAtEnd closing{shell};
-    ASSERT_TRUE(shell.InitInstance(Options()));
-    PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
+    CMainFrame* frame = Start(shell);
     ASSERT_NE(frame, nullptr);
     CTabView* view = frame->GetTabView();
     frame->UpdateCommandUI();
