@@ -3,6 +3,7 @@
 #include "controls/ui/StyleButtonWindows.h"
 #include "panels/ColorListPainting.h"
 #include "panels/ui/ColorListBox.h"
+#include "panels/ui/ColorListBoxParDlg.h"
 #include "panels/ui/ColorListCtrlDrag.h"
 
 #include <algorithm>
@@ -261,6 +262,19 @@ int CPaletteCtrl::FindNearestColor(COLORREF color, CPaletteColor* out) const {
     if (GetViewMode() == 2)
         return m_box != nullptr ? m_box->GetModel().FindNearestColor(color, out) : 0;
     return m_list != nullptr ? m_list->GetModel().FindNearestColor(color, out) : 0;
+}
+
+void CPaletteCtrl::ChooseColumns(wxWindow* parent) {
+    if (CColorListCtrl* list = GetListCtrlIfShown()) {
+        list->ChooseColumns();
+        return;
+    }
+    if (m_box == nullptr)
+        return;
+    const int clientWidth = m_box->GetClientSize().x;
+    m_box->ApplyViewParams(); // cuts the tile width to the client first
+    CColorListBoxParDlg dialog(*m_box, clientWidth, parent);
+    dialog.DoModal();
 }
 
 void CPaletteCtrl::Enable(bool enable) {

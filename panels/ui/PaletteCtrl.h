@@ -77,6 +77,8 @@ public:
     void SetMessageWindow(wxWindow* window);
     CStyleButton* CreateCornerButtonAt(const CRect& control);
     void SetBackgroundShade(int shade);
+    // The list's column chooser, or the tile look dialog over `parent` while the tiles are shown.
+    void ChooseColumns(wxWindow* parent);
     // Keeps the column widths and the tile look for the next start.
     void SaveLayout();
 

@@ -82,7 +82,7 @@ void CPalettePage::CreateControls() {
     middle->Add(right);
     content->Add(middle, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
     wxStaticBoxSizer* group = layout.BeginGroup(IDC_EXPORT_GROUP, wxHORIZONTAL);
-    group->Add(layout.Button(IDC_EXPORT_PALETTE, 70), 0, wxRIGHT, layout.DluX(4));
+    group->Add(layout.Button(IDC_EXPORT_PALETTE, 110), 0, wxRIGHT, layout.DluX(4));
     group->Add(layout.Button(IDC_EXPORT_EXCEL), 0, wxRIGHT, layout.DluX(4));
     group->Add(layout.Button(IDC_EXPORT_XML));
     layout.EndGroup();

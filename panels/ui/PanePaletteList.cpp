@@ -5,7 +5,6 @@
 #include "panels/ColorListModel.h"
 #include "panels/ColorListRecord.h"
 #include "panels/ui/ColorListBox.h"
-#include "panels/ui/ColorListBoxParDlg.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColumnChooserDlg.h"
 
@@ -117,17 +116,7 @@ CPanePaletteList::~CPanePaletteList() {
 }
 
 void CPanePaletteList::ChooseColumns() {
-    if (CColorListCtrl* list = m_palette->GetListCtrlIfShown()) {
-        list->ChooseColumns();
-        return;
-    }
-    CColorListBox* box = m_palette->GetListBox();
-    if (box == nullptr)
-        return;
-    const int clientWidth = box->GetClientSize().x;
-    box->ApplyViewParams(); // cuts the tile width to the client first
-    CColorListBoxParDlg dialog(*box, clientWidth, m_holder);
-    dialog.DoModal();
+    m_palette->ChooseColumns(m_holder);
 }
 
 std::vector<int> CPanePaletteList::GetShownColumns() const {

@@ -422,3 +422,15 @@ TEST_F(PaletteCtrlWindow, TilesTakeSeveralSelectedWithTheMultiSelectFlag) {
     palette->GetSelectedPositions(positions);
     EXPECT_EQ(positions, std::vector<int>{4});
 }
+
+TEST_F(PaletteCtrlWindow, ColumnsOpenTheShownWindowsChooser) {
+    CDialogScript script;
+    script.When(CSelectDisplayingColumnsDlg::IDD).Press(IDCANCEL);
+    script.When(CColorListBoxParDlg::IDD).Press(IDCANCEL);
+    palette->ChooseColumns(dialog);
+    EXPECT_EQ(script.Pending(), 1u) << "the report's column chooser first";
+    palette->SetViewMode(2);
+    palette->ChooseColumns(dialog);
+    EXPECT_EQ(script.Pending(), 0u) << "then the tiles' look";
+    EXPECT_EQ(palette->GetViewMode(), 2);
+}

@@ -22,7 +22,10 @@
 #include "tools/ui/BallParamPage.h"
 #include "tools/ui/BeadSelectorDlg.h"
 #include "tools/ui/JungleBellDlg.h"
+#include "panels/ui/PalettePage.h"
+#include "panels/ui/PanelsServices.h"
 #include "tools/ui/PasswordDialogs.h"
+#include "tools/ui/PropSheet.h"
 #include "tools/ui/SymPaintDialogs.h"
 #include "tools/ui/ToolDialogs.h"
 #include "tools/ui/ToolsWindowServices.h"
@@ -295,6 +298,30 @@ TEST_F(ToolsProgram, TheBallsSidesPageTakesTheViewsRightClick) {
     sheet->CloseToolWindow();
     PumpEvents();
     EXPECT_EQ(m_view->m_pDesignParamSheet, nullptr);
+}
+
+// The properties sheet has the palette page, made by the frame over the view's design and the pane.
+TEST_F(ToolsProgram, ThePropertiesSheetShowsThePalettePage) {
+    auto panels = InstallPanelsServices();
+    Start(Loom(4, 3), "properties");
+    std::vector<CString> codes;
+    CDialogScript script;
+    script.When(CPropSheet::kCaption)
+        .Then([&](platform::IModalWindow& window) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(&window);
+            ASSERT_NE(sheet, nullptr);
+            ASSERT_EQ(sheet->GetPageCount(), 2);
+            auto* page = dynamic_cast<CPalettePage*>(sheet->GetPage(1));
+            ASSERT_NE(page, nullptr);
+            sheet->SetActivePage(1);
+            PumpEvents();
+            for (const CPaletteColor& color : page->GetListedColors())
+                codes.push_back(color.m_mfgCode);
+        })
+        .Press(IDOK);
+    ASSERT_TRUE(Command(32068));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(codes, (std::vector<CString>{"C0", "C1", "C2", "C3"})) << "every colour of the current part";
 }
 
 TEST_F(ToolsProgram, AnEditPasswordSetHereIsNotAskedAgain) {
