@@ -1,7 +1,6 @@
 #include "tools/ui/WizardColorList.h"
 
 #include "controls/ui/StyleButtonWindows.h"
-#include "palette/ColorCellText.h"
 #include "palette/ColorSet.h"
 
 CWizardColorList::CWizardColorList(wxWindow* parent, UINT controlId, const wxSize& size, const CString& valueName,
@@ -73,36 +72,4 @@ void CWizardColorList::CloseFindDialog() {
     if (CFindBeadDlg* finder = m_finder.get())
         finder->DestroyWindow();
     m_finder = nullptr;
-}
-
-void CWizardColorList::SelectShowFocus(int row) {
-    if (row < 0 || row >= GetItemCount())
-        return;
-    Select(row);
-    SetFocus();
-}
-
-std::vector<int> CWizardColorList::GetShownColumns() const {
-    std::vector<int> ids;
-    // The settings have no const access; reading them changes nothing.
-    for (const CColumnInfo& column : const_cast<CWizardColorList*>(this)->GetViewParams().m_columns)
-        ids.push_back(column.m_id);
-    return ids;
-}
-
-bool CWizardColorList::GetRowText(int row, int columnPosition, CString& text) const {
-    const CPaletteColor* entry = GetModel().GetItemEntry(row);
-    const std::vector<CColumnInfo>& columns = const_cast<CWizardColorList*>(this)->GetViewParams().m_columns;
-    if (entry == nullptr || columnPosition < 0 || columnPosition >= static_cast<int>(columns.size()))
-        return false;
-    text = FormatColorCellByColumn(*entry, columns, columnPosition);
-    return true;
-}
-
-CRect CWizardColorList::GetRowScreenRect(int row) {
-    CRect rect;
-    if (!GetItemRect(row, &rect))
-        return CRect();
-    const wxPoint origin = ClientToScreen(wxPoint(rect.left, rect.top));
-    return CRect(origin.x, origin.y, origin.x + rect.Width(), origin.y + rect.Height());
 }

@@ -12,7 +12,7 @@
 
 class CColorSet;
 
-class CWizardColorList : public CColorListCtrl, public IFindBeadList {
+class CWizardColorList : public CColorListCtrl {
 public:
     // The view settings are kept under `valueName`.
     CWizardColorList(wxWindow* parent, UINT controlId, const wxSize& size, const CString& valueName,
@@ -34,15 +34,6 @@ public:
     void ShowFindDialog();
     void CloseFindDialog();
     CFindBeadDlg* GetFindDialog() const { return m_finder.get(); }
-
-    // IFindBeadList
-    int GetRowCount() const override { return GetItemCount(); }
-    int GetSelectedRow() const override { return GetNextItem(-1, LVNI_SELECTED); }
-    void SelectShowFocus(int row) override;
-    std::vector<int> GetShownColumns() const override;
-    bool GetRowText(int row, int columnPosition, CString& text) const override;
-    wxWindow* GetListWindow() override { return this; }
-    CRect GetRowScreenRect(int row) override;
 
 private:
     void Select(int item);
