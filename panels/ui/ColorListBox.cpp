@@ -1,6 +1,7 @@
 #include "panels/ui/ColorListBox.h"
 
 #include "foundation/ui/RegisteredMessages.h"
+#include "palette/ColorCellText.h"
 #include "palette/SymbolSet.h"
 #include "panels/ColorTilePainting.h"
 #include "platform/dc/DC.h"
@@ -252,4 +253,31 @@ void CColorListBox::OnScroll(wxScrollWinEvent& event) {
     else
         column = event.GetPosition();
     ScrollToColumn(column);
+}
+
+void CColorListBox::SelectShowFocus(int row) {
+    if (row < 0 || row >= GetCount())
+        return;
+    SetSelection(row);
+    SetFocus();
+}
+
+std::vector<int> CColorListBox::GetShownColumns() const {
+    return std::vector<int>(m_params.m_textColumns.begin(), m_params.m_textColumns.end());
+}
+
+bool CColorListBox::GetRowText(int row, int columnPosition, CString& text) const {
+    const CPaletteColor* entry = m_model.GetItemEntry(row);
+    if (entry == nullptr || columnPosition < 0 || columnPosition >= static_cast<int>(m_params.m_textColumns.size()))
+        return false;
+    text = FormatColorCell(*entry, m_params.m_textColumns[static_cast<size_t>(columnPosition)]);
+    return true;
+}
+
+CRect CColorListBox::GetRowScreenRect(int row) {
+    if (row < 0 || row >= GetCount())
+        return CRect();
+    const CRect tile = GetTileRect(row);
+    const wxPoint origin = ClientToScreen(wxPoint(tile.left, tile.top));
+    return CRect(origin.x, origin.y, origin.x + tile.Width(), origin.y + tile.Height());
 }

@@ -6,10 +6,11 @@
 #include "panels/ColorListBoxModel.h"
 #include "panels/ColorListBoxParam.h"
 #include "platform/dc/GdiObjects.h"
+#include "view/ui/ColorPanels.h"
 
 #include <wx/window.h>
 
-class CColorListBox : public wxWindow {
+class CColorListBox : public wxWindow, public IFindBeadList {
 public:
     CColorListBox(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size, const CString& valueName);
 
@@ -44,6 +45,15 @@ public:
     void SetGreyed(bool greyed);
     bool IsGreyed() const { return m_greyed; }
     bool AcceptsFocus() const override { return true; }
+
+    // IFindBeadList: the tiles' texts as the finder searches them.
+    int GetRowCount() const override { return GetCount(); }
+    int GetSelectedRow() const override { return GetSelection(); }
+    void SelectShowFocus(int row) override;
+    std::vector<int> GetShownColumns() const override;
+    bool GetRowText(int row, int columnPosition, CString& text) const override;
+    wxWindow* GetListWindow() override { return this; }
+    CRect GetRowScreenRect(int row) override;
 
 private:
     void Paint();

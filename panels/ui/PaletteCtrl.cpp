@@ -4,6 +4,7 @@
 #include "panels/ColorListPainting.h"
 #include "panels/ui/ColorListBox.h"
 #include "panels/ui/ColorListBoxParDlg.h"
+#include "view/ui/FindBeadDlg.h"
 #include "panels/ui/ColorListCtrlDrag.h"
 
 #include <algorithm>
@@ -275,6 +276,13 @@ void CPaletteCtrl::ChooseColumns(wxWindow* parent) {
     m_box->ApplyViewParams(); // cuts the tile width to the client first
     CColorListBoxParDlg dialog(*m_box, clientWidth, parent);
     dialog.DoModal();
+}
+
+void CPaletteCtrl::ShowFindDialog() {
+    if (CColorListCtrl* list = GetListCtrlIfShown())
+        list->ShowFindDialog();
+    else if (m_box != nullptr)
+        ShowFindBeadDialog(m_box, true);
 }
 
 void CPaletteCtrl::Enable(bool enable) {

@@ -79,6 +79,8 @@ public:
     void SetBackgroundShade(int shade);
     // The list's column chooser, or the tile look dialog over `parent` while the tiles are shown.
     void ChooseColumns(wxWindow* parent);
+    // The bead finder over the shown window (the tiles' finder searches their codes); an open one is raised.
+    void ShowFindDialog();
     // Keeps the column widths and the tile look for the next start.
     void SaveLayout();
 

@@ -19,6 +19,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -433,4 +434,33 @@ TEST_F(PaletteCtrlWindow, ColumnsOpenTheShownWindowsChooser) {
     palette->ChooseColumns(dialog);
     EXPECT_EQ(script.Pending(), 0u) << "then the tiles' look";
     EXPECT_EQ(palette->GetViewMode(), 2);
+}
+
+TEST_F(PaletteCtrlWindow, TheFinderSearchesTheShownWindow) {
+    const auto finderOver = [](wxWindow* list) -> CFindBeadDlg* {
+        for (wxWindow* child : list->GetChildren())
+            if (auto* finder = dynamic_cast<CFindBeadDlg*>(child))
+                return finder;
+        return nullptr;
+    };
+    palette->ShowFindDialog();
+    PumpEvents();
+    CFindBeadDlg* finder = finderOver(palette->GetColorListCtrl());
+    ASSERT_NE(finder, nullptr);
+    finder->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, "1123");
+    finder->Search(ID_FIND_FIRST);
+    EXPECT_EQ(palette->GetSelectedIndex(), 123);
+    finder->Destroy();
+    PumpEvents();
+
+    palette->SetViewMode(2);
+    palette->ShowFindDialog();
+    PumpEvents();
+    finder = finderOver(palette->GetListBox());
+    ASSERT_NE(finder, nullptr);
+    finder->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, "1045");
+    finder->Search(ID_FIND_FIRST);
+    EXPECT_EQ(palette->GetSelectedIndex(), 45);
+    finder->Destroy();
+    PumpEvents();
 }
