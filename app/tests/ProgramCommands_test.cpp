@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-#include <thread>
 
 namespace {
 
@@ -98,17 +97,9 @@ TEST(LinkAnswers, OverARealLinkPair) {
         int raises;
     } cases[] = {{100, 1, 0}, {102, 1, 1}, {1000, 0, 1}, {7, 0, 1}};
     for (const Case& c : cases) {
-        std::atomic<LRESULT> answer{-1};
         char payload[] = "palette bytes the frame never reads";
-        std::thread client([&] {
-            COPYDATASTRUCT data{c.code, sizeof payload, payload};
-            answer = platform::Link::Send(*peer, data);
-        });
-        for (int i = 0; i < 500 && answer == -1; ++i) {
-            endpoint.ProcessPending();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        client.join();
+        // The sender serves its own process's windows while it waits, so one thread plays both programs.
+        const LRESULT answer = platform::Link::Send(*peer, COPYDATASTRUCT{c.code, sizeof payload, payload});
         EXPECT_EQ(answer, c.answer) << c.code;
         EXPECT_EQ(host.raises, c.raises) << c.code;
     }
