@@ -2,12 +2,12 @@
 // a right click on a bead, OK and Cancel, the star's side turned over, the sorted targets, marking, and the
 // lists' column chooser and finders.
 
+#include "foundation/ui/RegisteredMessages.h"
 #include "panels/tests/PanelsTestSupport.h"
+#include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/EditColorGroupDlg.h"
 #include "panels/ui/MultiColorList.h"
 #include "panels/ui/PaletteCtrl.h"
-#include "panels/ui/ColumnChooserDlg.h"
-#include "foundation/ui/RegisteredMessages.h"
 #include "view/ui/FindBeadDlg.h"
 
 #include "platform/ui/testing/DialogScript.h"
@@ -18,9 +18,9 @@
 namespace {
 
 using namespace panels_test;
+using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;
-using platform::uitest::CDialogScript;
 
 class EditColorGroupWindow : public WithStoreAndBoxes {
 protected:

@@ -5,10 +5,10 @@
 #include "panels/ui/CustomizePaletteAttrDlg.h"
 #include "panels/ui/CustomizeViewByMfgCodeDlg.h"
 #include "panels/ui/EditColorGroupDlg.h"
-#include "panels/ui/NearestColorsDlg.h"
-#include "panels/ui/PanelsServices.h"
-#include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/MultiColorList.h"
+#include "panels/ui/NearestColorsDlg.h"
+#include "panels/ui/PaletteSymbolsSheet.h"
+#include "panels/ui/PanelsServices.h"
 
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
@@ -35,8 +35,8 @@ namespace {
 using platform::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
-using platform::uitest::ScriptHost;
 using platform::uitest::PumpEvents;
+using platform::uitest::ScriptHost;
 using platform::uitest::SendMouse;
 
 std::vector<int> ColumnColours(const CPattern& design) {
