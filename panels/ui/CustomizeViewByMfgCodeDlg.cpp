@@ -123,6 +123,8 @@ void CCustomizeViewByMfgCodeDlg::ShowColors() {
     if (!design.HasParts())
         return;
     const int top = m_colors->GetTopIndex();
+    // The rows' beads are drawn in their colours' shapes, and a colour's picture is kept by its colour alone.
+    m_colors->ClearImageList();
     m_colors->Fill(design.GetPart(m_model.GetPart()).m_palette, LIST_MODE_USED, &design);
     if (top > 0 && top < m_colors->GetItemCount())
         m_colors->EnsureVisible(top, false);
