@@ -14,16 +14,6 @@ namespace {
 
 using namespace panels_test;
 
-CBeadHit HitOf(CPattern& design, int part, int bead) {
-    CBeadHit hit;
-    hit.m_part = part;
-    hit.m_beadIndex = bead;
-    hit.m_bead = &design.GetPart(part).GetBead(bead);
-    hit.m_subCellIndex = 0;
-    hit.m_subCell = &hit.m_bead->m_subCells[0];
-    return hit;
-}
-
 class NearestColorsTest : public WithStoreAndBoxes {
 protected:
     FakeHost host;

@@ -2,6 +2,7 @@
 // Shared pieces of the colour dialog tests: a recording view and pane, small designs and palettes, a private
 // settings store, the program's strings and recorded message boxes.
 
+#include "design/BeadHit.h"
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
 #include "palette/PaletteColor.h"
@@ -104,6 +105,17 @@ inline void AddPart(CPattern& design, const std::vector<int>& colors, const CCol
         part.m_beads.push_back(bead);
     }
     design.m_parts.push_back(part);
+}
+
+// The hit of a bead's first sub-cell.
+inline CBeadHit HitOf(CPattern& design, int part, int bead) {
+    CBeadHit hit;
+    hit.m_part = part;
+    hit.m_beadIndex = bead;
+    hit.m_bead = &design.GetPart(part).GetBead(bead);
+    hit.m_subCellIndex = 0;
+    hit.m_subCell = &hit.m_bead->m_subCells[0];
+    return hit;
 }
 
 inline std::vector<int> ColorsOf(const CPattern& design, int part) {

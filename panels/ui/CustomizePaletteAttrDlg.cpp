@@ -1,14 +1,14 @@
 #include "panels/ui/CustomizePaletteAttrDlg.h"
 
-#include "design/Pattern.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "design/Pattern.h"
 #include "foundation/StringResources.h"
 #include "panels/ColorListModel.h"
 #include "panels/ui/MultiColorList.h"
-#include "view/ui/FindBeadDlg.h"
 #include "platform/DataExchangeRules.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -43,8 +43,9 @@ void CCustomizePaletteAttrDlg::CreateControls() {
                                  "CustomizePaletteAttrDlg_18_May_2021", true, 3);
     AddDlgItem(IDC_COLORS, m_list);
     content->Add(m_list, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    content->Add(layout.Line({layout.Button(IDC_CHECK_ALL), layout.Button(IDC_CLEAR_ALL), layout.Check(IDC_HIDE_UNUSED)}),
-                 0, wxBOTTOM, layout.DluY(2));
+    content->Add(
+        layout.Line({layout.Button(IDC_CHECK_ALL), layout.Button(IDC_CLEAR_ALL), layout.Check(IDC_HIDE_UNUSED)}), 0,
+        wxBOTTOM, layout.DluY(2));
     // Room for the list's corner button right of the find button.
     wxSizer* listButtons = layout.Line({layout.Button(IDC_COLUMNS), layout.Button(IDC_FIND)});
     listButtons->AddSpacer(32);
@@ -83,7 +84,8 @@ BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
         const wxRect r = find->GetRect();
         const int left = r.GetRight() + 1 + 10, top = r.GetTop() + 4;
         // The button's rectangle is taken 3 pixels in from the right and 1 down from the top of the one given.
-        if (CStyleButton* corner = m_list->CreateCornerButtonAt(CRect(left + 16 + 3 - 200, top - 1, left + 16 + 3, top + 100)))
+        if (CStyleButton* corner =
+                m_list->CreateCornerButtonAt(CRect(left + 16 + 3 - 200, top - 1, left + 16 + 3, top + 100)))
             corner->Raise();
     }
     return TRUE;
@@ -100,8 +102,7 @@ std::vector<CString> CCustomizePaletteAttrDlg::GetCheckedCodes() const {
 void CCustomizePaletteAttrDlg::ShowList() {
     const std::vector<CString> checked = GetCheckedCodes();
     SetHideUnusedColors(IsDlgButtonChecked(IDC_HIDE_UNUSED) != 0);
-    m_list->Fill(m_palette, GetHideUnusedColors() ? LIST_MODE_USED : LIST_MODE_STORED_ORDER,
-                 &m_host.GetDesign());
+    m_list->Fill(m_palette, GetHideUnusedColors() ? LIST_MODE_USED : LIST_MODE_STORED_ORDER, &m_host.GetDesign());
     m_rows.clear();
     std::vector<CPaletteColor> shown;
     for (int item = 0; item < m_list->GetItemCount(); ++item) {

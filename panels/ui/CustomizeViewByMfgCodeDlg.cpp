@@ -3,27 +3,27 @@
 #include "controls/ui/ColorStatic.h"
 #include "design/BeadHit.h"
 #include "foundation/ui/WindowPlacement.h"
-#include "panels/ColorListModel.h"
 #include "palette/SymbolSet.h"
 #include "panels/ColorImageList.h"
+#include "panels/ColorListModel.h"
 #include "panels/ui/MultiColorList.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/ui/DCImage.h"
-#include "view/PictureImportServices.h"
-#include "view/ui/FindBeadDlg.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "view/PictureImportServices.h"
+#include "view/ui/FindBeadDlg.h"
 
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
-#include <wx/sizer.h>
-#include <wx/utils.h>
 #include <wx/radiobut.h>
+#include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/choice.h>
-#include <wx/checkbox.h>
-#include <wx/button.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -123,6 +123,8 @@ void CCustomizeViewByMfgCodeDlg::ShowColors() {
     if (!design.HasParts())
         return;
     const int top = m_colors->GetTopIndex();
+    // The rows' beads are drawn in their colours' shapes, and a colour's picture is kept by its colour alone.
+    m_colors->ClearImageList();
     m_colors->Fill(design.GetPart(m_model.GetPart()).m_palette, LIST_MODE_USED, &design);
     if (top > 0 && top < m_colors->GetItemCount())
         m_colors->EnsureVisible(top, false);

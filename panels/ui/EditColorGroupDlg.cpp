@@ -11,9 +11,9 @@
 #include "panels/ui/MultiColorList.h"
 #include "panels/ui/PaletteCtrl.h"
 #include "panels/ui/PanePaletteList.h"
-#include "view/ui/FindBeadDlg.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include <wx/checkbox.h>
 #include <wx/font.h>
@@ -78,8 +78,8 @@ void CEditColorGroup::CreateControls() {
     m_swatch = new CStAsColor(upperGroup->GetStaticBox(), IDC_SWATCH, wxSize(layout.DluX(24), layout.DluY(12)));
     AddDlgItem(IDC_SWATCH, m_swatch);
     upperGroup->Add(m_upper, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
-    upperGroup->Add(layout.Line({layout.Button(IDC_UPPER_COLUMNS, 50), layout.Button(IDC_UPPER_FIND, 50)}), 0,
-                    wxBOTTOM, layout.DluY(2));
+    upperGroup->Add(layout.Line({layout.Button(IDC_UPPER_COLUMNS, 50), layout.Button(IDC_UPPER_FIND, 50)}), 0, wxBOTTOM,
+                    layout.DluY(2));
     upperGroup->Add(layout.Line({m_swatch, layout.Label(IDC_HINT_MULTI)}), 0, wxBOTTOM, layout.DluY(2));
     upperGroup->Add(layout.Check(IDC_SHOW_SELECTED));
     upperGroup->Add(layout.Check(IDC_BOTH_SIDES));
@@ -155,7 +155,8 @@ BOOL CEditColorGroup::OnInitDialog() {
     Fit();
     // Each list's corner button at the top-right corner of its box.
     if (wxWindow* box = m_upper->GetParent())
-        if (CStyleButton* corner = m_upper->CreateCornerButtonAt(CRect(0, 0, box->GetClientSize().x, box->GetClientSize().y)))
+        if (CStyleButton* corner =
+                m_upper->CreateCornerButtonAt(CRect(0, 0, box->GetClientSize().x, box->GetClientSize().y)))
             corner->Raise();
     if (wxWindow* holder = m_lower->GetShownWindow() != nullptr ? m_lower->GetShownWindow()->GetParent() : nullptr)
         m_lower->CreateCornerButtonAt(CRect(0, 0, holder->GetClientSize().x, holder->GetClientSize().y));
@@ -218,7 +219,8 @@ void CEditColorGroup::OnUpperItemChanged(int item) {
 void CEditColorGroup::SortLowerList() {
     // The tiles keep their order.
     CColorListCtrl* list = m_lower->GetListCtrlIfShown();
-    const CPaletteColor* reference = m_upper->GetColorOfItem(m_upper->FindItemOfIndex(m_upper->GetFirstSelectedIndex()));
+    const CPaletteColor* reference =
+        m_upper->GetColorOfItem(m_upper->FindItemOfIndex(m_upper->GetFirstSelectedIndex()));
     if (list == nullptr || reference == nullptr)
         return;
     const CColorListModel& model = list->GetModel();

@@ -14,8 +14,8 @@ class IFindBeadList;
 
 class CMultiColorList : public CColorListCtrl {
 public:
-    CMultiColorList(wxWindow* parent, UINT controlId, const wxSize& size, const CString& valueName,
-                    bool keepSelection, int listKind);
+    CMultiColorList(wxWindow* parent, UINT controlId, const wxSize& size, const CString& valueName, bool keepSelection,
+                    int listKind);
 
     // Fills by the list mode; the selected colours still shown stay selected.
     void Fill(const CColorSet& set, int listMode, const IPaletteDesign* design);
@@ -58,8 +58,8 @@ private:
 // box checks or unchecks its row. The checks are kept by palette index, so they survive a sort and a refill.
 class CCheckColorList : public CColorListCtrl {
 public:
-    CCheckColorList(wxWindow* parent, UINT controlId, const wxSize& size, const CString& valueName,
-                    bool keepSelection, int listKind);
+    CCheckColorList(wxWindow* parent, UINT controlId, const wxSize& size, const CString& valueName, bool keepSelection,
+                    int listKind);
 
     // Fills by the list mode; the checked colours still shown stay checked.
     void Fill(const CColorSet& set, int listMode, const IPaletteDesign* design);

@@ -37,15 +37,7 @@ protected:
         PumpEvents();
         return dialog;
     }
-    CBeadHit HitOf(int bead) {
-        CBeadHit hit;
-        hit.m_part = 0;
-        hit.m_beadIndex = bead;
-        hit.m_bead = &host.design.GetPart(0).GetBead(bead);
-        hit.m_subCellIndex = 0;
-        hit.m_subCell = &hit.m_bead->m_subCells[0];
-        return hit;
-    }
+    CBeadHit HitOf(int bead) { return panels_test::HitOf(host.design, 0, bead); }
     FakeHost host;
     CToolWindow* slot = nullptr;
 };

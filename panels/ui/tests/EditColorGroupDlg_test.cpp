@@ -2,12 +2,12 @@
 // a right click on a bead, OK and Cancel, the star's side turned over, the sorted targets, marking, and the
 // lists' column chooser and finders.
 
+#include "foundation/ui/RegisteredMessages.h"
 #include "panels/tests/PanelsTestSupport.h"
+#include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/EditColorGroupDlg.h"
 #include "panels/ui/MultiColorList.h"
 #include "panels/ui/PaletteCtrl.h"
-#include "panels/ui/ColumnChooserDlg.h"
-#include "foundation/ui/RegisteredMessages.h"
 #include "view/ui/FindBeadDlg.h"
 
 #include "platform/ui/testing/DialogScript.h"
@@ -18,9 +18,9 @@
 namespace {
 
 using namespace panels_test;
+using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;
-using platform::uitest::CDialogScript;
 
 class EditColorGroupWindow : public WithStoreAndBoxes {
 protected:
@@ -35,16 +35,7 @@ protected:
         PumpEvents();
         return dialog;
     }
-    // The hit of a bead's first sub-cell in part 0.
-    CBeadHit HitOf(int bead) {
-        CBeadHit hit;
-        hit.m_part = 0;
-        hit.m_beadIndex = bead;
-        hit.m_bead = &host.design.GetPart(0).GetBead(bead);
-        hit.m_subCellIndex = 0;
-        hit.m_subCell = &hit.m_bead->m_subCells[0];
-        return hit;
-    }
+    CBeadHit HitOf(int bead) { return panels_test::HitOf(host.design, 0, bead); }
     FakeHost host;
     CToolWindow* slot = nullptr;
 };

@@ -18,16 +18,6 @@ using namespace panels_test;
 using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;
 
-CBeadHit HitOf(CPattern& design, int part, int bead) {
-    CBeadHit hit;
-    hit.m_part = part;
-    hit.m_beadIndex = bead;
-    hit.m_bead = &design.GetPart(part).GetBead(bead);
-    hit.m_subCellIndex = 0;
-    hit.m_subCell = &hit.m_bead->m_subCells[0];
-    return hit;
-}
-
 class NearestColorsWindow : public WithStoreAndBoxes {
 protected:
     void SetUp() override {

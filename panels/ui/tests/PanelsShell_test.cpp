@@ -12,6 +12,7 @@
 #include "panels/ui/SymbolListBoxes.h"
 #include "panels/ui/MultiColorList.h"
 
+
 #include "app/ui/App.h"
 #include "design/DesignAppSettings.h"
 #include "app/ui/MainFrame.h"
@@ -27,6 +28,7 @@
 #include "view/PatternImageOverlay.h"
 #include "view/ui/TabView.h"
 
+
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
@@ -38,8 +40,8 @@ namespace {
 using platform::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
-using platform::uitest::ScriptHost;
 using platform::uitest::PumpEvents;
+using platform::uitest::ScriptHost;
 using platform::uitest::SendMouse;
 
 std::vector<int> ColumnColours(const CPattern& design) {
