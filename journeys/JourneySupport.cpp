@@ -284,20 +284,22 @@ CPoint BeadCentre(CTabView* view, int bead) {
     return CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-void ClickBead(CTabView* view, int bead) {
+namespace {
+void PressOnBead(CTabView* view, int bead, wxEventType down, wxEventType up) {
     const CPoint c = BeadCentre(view, bead);
     SendMouse(view, wxEVT_MOTION, c);
-    SendMouse(view, wxEVT_LEFT_DOWN, c);
-    SendMouse(view, wxEVT_LEFT_UP, c);
+    SendMouse(view, down, c);
+    SendMouse(view, up, c);
     PumpEvents();
+}
+} // namespace
+
+void ClickBead(CTabView* view, int bead) {
+    PressOnBead(view, bead, wxEVT_LEFT_DOWN, wxEVT_LEFT_UP);
 }
 
 void RightClickBead(CTabView* view, int bead) {
-    const CPoint c = BeadCentre(view, bead);
-    SendMouse(view, wxEVT_MOTION, c);
-    SendMouse(view, wxEVT_RIGHT_DOWN, c);
-    SendMouse(view, wxEVT_RIGHT_UP, c);
-    PumpEvents();
+    PressOnBead(view, bead, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP);
 }
 
 void DragBeads(CTabView* view, int from, int to) {
