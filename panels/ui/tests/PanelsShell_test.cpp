@@ -8,10 +8,9 @@
 #include "panels/ui/NearestColorsDlg.h"
 #include "panels/ui/PanelsServices.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
+#include "panels/ui/MultiColorList.h"
 #include "panels/ui/PickColorList.h"
 #include "panels/ui/SymbolListBoxes.h"
-#include "panels/ui/MultiColorList.h"
-
 
 #include "app/ui/App.h"
 #include "design/DesignAppSettings.h"
@@ -27,7 +26,6 @@
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/PatternImageOverlay.h"
 #include "view/ui/TabView.h"
-
 
 #include <gtest/gtest.h>
 
