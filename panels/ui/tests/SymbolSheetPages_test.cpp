@@ -134,8 +134,11 @@ TEST_F(SymbolListWindows, ListsPaintTheirItemsOnlyWithAFont) {
     WaitForSize(usedList, wxSize(300, 120));
     CRect row;
     ASSERT_TRUE(usedList->GetItemRect(0, &row));
-    EXPECT_EQ(WindowPixel(usedList, row.left + 10, row.CenterPoint().y), palette.GetColor(1)->GetColorRef())
-        << "the colour's swatch";
+    // The list's first paint reaches the window when the X server exposes it.
+    const COLORREF swatch = palette.GetColor(1)->GetColorRef();
+    for (int round = 0; round < 50 && WindowPixel(usedList, row.left + 10, row.CenterPoint().y) != swatch; ++round)
+        wxMilliSleep(20);
+    EXPECT_EQ(WindowPixel(usedList, row.left + 10, row.CenterPoint().y), swatch) << "the colour's swatch";
     EXPECT_EQ(usedList->GetRowColor(0)->m_mfgCode, palette.GetColor(1)->m_mfgCode);
 }
 
