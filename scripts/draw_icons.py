@@ -682,9 +682,9 @@ def given_colors(c):
 @icon(881)
 def refresh(c):
     """The design window's refresh and the star kinds of the wizard's tree share one picture: a star in an arrow."""
-    c.arc(8, 8, 6.2, 100, 350, GREEN, 1.6)
-    c.poly([(4.6, 0.4), (9.8, 1.9), (5.3, 5.2)], fill=GREEN)
-    star(c, 8, 8.3, 4.2, YELLOW, stroke=ORANGE)
+    c.arc(8, 8, 6.6, 110, 345, GREEN, 1.3)
+    c.poly([(5.2, 0.2), (10.2, 1.7), (5.6, 4.6)], fill=GREEN)
+    star(c, 8, 8.4, 5.2, YELLOW, stroke=ORANGE)
 
 
 @icon(842)
