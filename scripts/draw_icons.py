@@ -681,8 +681,10 @@ def given_colors(c):
 
 @icon(881)
 def refresh(c):
-    c.arc(8, 8, 5.5, 100, 350, GREEN, 1.8)
-    c.poly([(5, 0.8), (10, 2.5), (5.5, 6)], fill=GREEN)
+    """The design window's refresh and the star kinds of the wizard's tree share one picture: a star in an arrow."""
+    c.arc(8, 8, 6.6, 110, 345, GREEN, 1.3)
+    c.poly([(5.2, 0.2), (10.2, 1.7), (5.6, 4.6)], fill=GREEN)
+    star(c, 8, 8.4, 5.2, YELLOW, stroke=ORANGE)
 
 
 @icon(842)
@@ -963,10 +965,106 @@ def mode_restore(c):
     c.poly([(1, 5.5), (6.5, 6), (2.5, 10.5)], fill=GREEN)
 
 
+# The topology pictures of the new-design wizard's tree.
+@icon(870)
+def mosaic_triangle(c):
+    top, left, right = (8, 1.5), (1, 14), (15, 14)
+    c.poly([top, left, right], fill=SKY, stroke=BLUE, w=0.9)
+    mid = [((top[0] + left[0]) / 2, (top[1] + left[1]) / 2), ((top[0] + right[0]) / 2, (top[1] + right[1]) / 2),
+           (8, 14)]
+    c.poly(mid, fill=WHITE, stroke=BLUE, w=0.7)
+
+
+@icon(871)
+def curved_square(c):
+    pts = []
+    for side in range(4):
+        for i in range(8):
+            t = i / 8
+            bulge = 1.6 * math.sin(math.pi * t)
+            x, y = [(2 + 12 * t, 2 + bulge), (14 - bulge, 2 + 12 * t), (14 - 12 * t, 14 - bulge),
+                    (2 + bulge, 14 - 12 * t)][side]
+            pts.append((x, y))
+    c.poly(pts, fill=SKY, stroke=BLUE, w=0.9)
+    c.lines([(2, 2), (14, 14)], mix(BLUE, WHITE, 0.4), 0.6)
+    c.lines([(14, 2), (2, 14)], mix(BLUE, WHITE, 0.4), 0.6)
+
+
+@icon(872)
+def polygon_mosaic(c):
+    pts = regular(8, 8.4, 7, 5)
+    c.poly(pts, fill=mix(GREEN, WHITE, 0.45), stroke=GREEN, w=0.9)
+    for x, y in pts:
+        c.lines([(8, 8.4), (x, y)], GREEN, 0.6)
+
+
+@icon(873)
+def star_side_front(c):
+    star(c, 8, 8.5, 7.2, YELLOW, points=6, inner=0.5, stroke=ORANGE)
+
+
+@icon(874)
+def star_side_back(c):
+    star(c, 8, 8.5, 7.2, mix(YELLOW, GREY, 0.6), points=6, inner=0.5, stroke=GREY)
+
+
+@icon(875)
+def figure_3d(c):
+    front = [(2, 5.5), (10, 5.5), (10, 14), (2, 14)]
+    c.poly([(2, 5.5), (6, 1.5), (14, 1.5), (10, 5.5)], fill=mix(ORANGE, WHITE, 0.45), stroke=BROWN, w=0.8)
+    c.poly([(10, 5.5), (14, 1.5), (14, 10), (10, 14)], fill=mix(ORANGE, (0, 0, 0), 0.25), stroke=BROWN, w=0.8)
+    c.poly(front, fill=ORANGE, stroke=BROWN, w=0.8)
+
+
+@icon(876)
+def honeycomb(c):
+    c.poly(regular(8, 8, 7.2, 6, 0), fill=YELLOW, stroke=ORANGE, w=0.8)
+    for x, y in regular(8, 8, 7.2, 6, 0)[::2]:
+        c.lines([(8, 8), (x, y)], ORANGE, 0.7)
+    c.poly(regular(8, 8, 7.2, 6, 0)[::2], stroke=ORANGE, w=0.7)
+
+
+@icon(667)
+def bell_3d(c):
+    pts = [(8, 1.5)]
+    for i in range(1, 13):
+        t = i / 12
+        pts.append((8 + 2.2 + 4.6 * t ** 1.6, 2.5 + 10 * t))
+    pts += [(x2, y) for (x2, y) in [(15, 13.2), (1, 13.2)]]
+    for i in range(12, 0, -1):
+        t = i / 12
+        pts.append((8 - 2.2 - 4.6 * t ** 1.6, 2.5 + 10 * t))
+    c.poly(pts, fill=lambda x, y: mix(WHITE, GOLD, min(1, abs(x - 6) / 4)), stroke=BROWN, w=0.8)
+    c.ball(8, 14, 1.6, 1.4, GOLD)
+
+
+# The bell window's template buttons.
+@icon(877)
+def create_template(c):
+    page(c)
+    c.circle(8, 9.5, 2.8, fill=mix(GOLD, WHITE, 0.3), stroke=BROWN, w=0.6)
+    letter(c, "+", 8.5, 9, 6.5, GREEN, 1.8)
+
+
+@icon(878)
+def delete_template(c):
+    page(c)
+    c.circle(8, 9.5, 2.8, fill=mix(GOLD, WHITE, 0.3), stroke=BROWN, w=0.6)
+    c.lines([(9.5, 10.5), (15, 15)], RED, 1.8)
+    c.lines([(15, 10.5), (9.5, 15)], RED, 1.8)
+
+
 # The bead shapes by their code, in the toolbar's appearance table.
 APPEARANCE_ICONS = [681, 683, 685, 686, 687, 690, 691, 689, 694, 697, 698, 700, 699, 702, 701, 703, 704, 705, 706, 707,
                     708, 709, 710, 711, 712, 713, 714, 715, 716, 719, 722, 723, 725, 726, 727, 728, 729]
 for _code, _id in enumerate(APPEARANCE_ICONS):
+    ICONS[_id] = (lambda code: lambda c: bead_shape(c, code))(_code)
+
+
+# The bead-effect pickers' pictures by effect code 0..36.
+BEAD_EFFECT_ICONS = [737, 738, 739, 740, 688, 692, 693, 695, 696, 741, 742, 744, 743, 746, 745, 747, 748, 749, 750,
+                     751, 752, 753, 754, 755, 756, 757, 758, 717, 718, 720, 721, 724, 730, 731, 732, 733, 734]
+for _code, _id in enumerate(BEAD_EFFECT_ICONS):
     ICONS[_id] = (lambda code: lambda c: bead_shape(c, code))(_code)
 
 
@@ -988,16 +1086,39 @@ def drag_cursor(c, allowed):
 
 
 def status_strip():
-    """Bitmap 210: 16-pixel pictures side by side on the mask colour (192, 192, 192): 0 none, 1 design data,
-    2 palette data."""
-    return masked_strip([None, lambda c: (page(c), bead_row_small(c)), palette_shape])
+    """Bitmap 210: a strip of 16-pixel pictures shared by the status bar (1 design data, 2 palette data), the wizard's
+    kind list (4 reverse brick, 6 peyote, 8 sacred peyote, 10 brick, on the grey mask), its sampling-mode combo
+    (0, 11, 12, 13, on the red mask) and the rotate window (14 its button, 16 its icon)."""
+    pictures = [None] * 17
+    pictures[1] = lambda c: (page(c), bead_row_small(c))
+    pictures[2] = palette_shape
+    pictures[4] = lambda c: brick_rows(c, 0.5)
+    pictures[6] = lambda c: peyote_columns(c, False)
+    pictures[8] = lambda c: peyote_columns(c, True)
+    pictures[10] = lambda c: brick_rows(c, 0.0)
+    for index, mode in ((0, "contrast"), (11, "classic"), (12, "exact"), (13, "soft")):
+        pictures[index] = (RED_MASK, (lambda mode: lambda c: sampling_mode(c, mode))(mode))
+    pictures[14] = mirror_rotate
+    pictures[16] = mirror_rotate
+    return masked_strip(pictures)
+
+
+GREY_MASK = (192, 192, 192)
+RED_MASK = (255, 0, 0)
 
 
 def masked_strip(pictures, height=16):
-    """16-pixel pictures side by side on the mask colour (192, 192, 192), cut to the height."""
+    """16-pixel pictures side by side on their mask colour (grey unless given as (mask, drawing)), cut to the
+    height."""
     width = 16 * len(pictures)
-    rows = [[(192, 192, 192)] * width for _ in range(height)]
+    rows = [[GREY_MASK] * width for _ in range(height)]
     for i, draw in enumerate(pictures):
+        mask = GREY_MASK
+        if isinstance(draw, tuple):
+            mask, draw = draw
+        for y in range(height):
+            for x in range(16):
+                rows[y][16 * i + x] = mask
         if draw is None:
             continue
         c = Canvas(16)
@@ -1008,8 +1129,8 @@ def masked_strip(pictures, height=16):
                 # Opaque pixels only: the mask colour shows through everywhere else.
                 if p[3] >= 0.5:
                     col = tuple(max(0, min(255, int(round(v)))) for v in p[:3])
-                    if col == (192, 192, 192):
-                        col = (191, 192, 192)
+                    if col == mask:
+                        col = (mask[0] - 1,) + mask[1:]
                     rows[y][16 * i + x] = col
     raw = bytearray()
     for row in rows:
@@ -1017,6 +1138,49 @@ def masked_strip(pictures, height=16):
         for col in row:
             raw += bytes(col)
     return png_bytes(width, height, bytes(raw), 2)
+
+
+def peyote_columns(c, sacred):
+    """Beads standing in columns, every other column half a bead lower; the sacred kind marks a diamond."""
+    for col in range(4):
+        x = 2.5 + col * 3.7
+        for row in range(-1, 4):
+            y = 2.5 + row * 4 + (2 if col % 2 else 0)
+            if y < 0.5 or y > 14:
+                continue
+            marked = sacred and (col + row) % 3 == 1
+            c.rect(x - 1.5, y - 1.8, x + 1.5, y + 1.8, fill=GOLD if marked else SKY, stroke=BLUE, w=0.5)
+
+
+def brick_rows(c, shift):
+    """Beads lying in rows, every other row half a bead across; the reverse kind starts its rows the other way."""
+    for row in range(4):
+        y = 2.5 + row * 3.7
+        offset = 2 if (row + (1 if shift else 0)) % 2 else 0
+        for col in range(-1, 4):
+            x = 2.5 + col * 4 + offset
+            if x < 0.5 or x > 14:
+                continue
+            c.rect(x - 1.8, y - 1.5, x + 1.8, y + 1.5, fill=SKY if shift == 0 else mix(SKY, GREEN, 0.5), stroke=BLUE,
+                   w=0.5)
+
+
+def sampling_mode(c, mode):
+    """A picture's sampling as a small grid: strong, plain, fine and blended colours."""
+    cells = {"contrast": 3, "classic": 3, "exact": 5, "soft": 3}[mode]
+    size = 14 / cells
+    for row in range(cells):
+        for col in range(cells):
+            t = (row + col) / (2 * cells - 2)
+            if mode == "contrast":
+                col_ = (20, 20, 20) if (row + col) % 2 else WHITE
+            elif mode == "soft":
+                col_ = mix(mix(SKY, WHITE, 0.5), mix(PURPLE, WHITE, 0.3), t)
+            else:
+                col_ = mix(BLUE, YELLOW, t)
+            x, y = 1 + col * size, 1 + row * size
+            c.rect(x, y, x + size, y + size, fill=col_)
+    c.rect(1, 1, 15, 15, stroke=INK, w=0.6)
 
 
 def bead_row_small(c):

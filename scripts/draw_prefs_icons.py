@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the preference windows' own icons into resources/Stitchora_RU: the shapes of the bead-shape panel set-up,
-the keyboard and bead-size tabs and the picture of a command without one. Uses the drawing of draw_icons.py.
+"""Draws the preference windows' own icons into resources/Stitchora_RU: the keyboard and bead-size tabs and the
+picture of a command without one. Uses the drawing of draw_icons.py.
 
     scripts/draw_prefs_icons.py [resource folder]
 """
@@ -10,11 +10,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import draw_icons as d  # noqa: E402
-
-# The panel set-up's row icons, by shape code 0..21.
-PANEL_ICONS = [737, 738, 739, 740, 688, 692, 693, 695, 696, 741, 742, 744, 743, 746, 745, 747, 748, 749, 750, 751,
-               752, 753]
-
 
 def keyboard(c):
     c.rect(1, 4, 15, 12.5, fill=d.LIGHT, stroke=d.INK, w=0.8)
@@ -42,8 +37,6 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources",
                                                                 "Stitchora_RU")
     drawings = {652: keyboard, 566: bead_sizes, 653: no_icon}
-    for code, icon_id in enumerate(PANEL_ICONS):
-        drawings[icon_id] = (lambda code: lambda c: d.bead_shape(c, code))(code)
     for icon_id, draw in sorted(drawings.items()):
         for size in (16, 24):
             c = d.Canvas(size)

@@ -10,6 +10,7 @@
 #include "palette/ColorSet.h"
 #include "tools/WizardData.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -272,6 +273,11 @@ const std::vector<CTopologyTreeItem>& GetTopologyTreeItems() {
         return v;
     }();
     return items;
+}
+
+int GetTopologyTreeImage(UINT icon) {
+    const auto found = std::find(kTopologyTreeIcons.begin(), kTopologyTreeIcons.end(), icon);
+    return found != kTopologyTreeIcons.end() ? static_cast<int>(found - kTopologyTreeIcons.begin()) : -1;
 }
 
 CString GetTopologyTreeItemText(const CTopologyTreeItem& item) {

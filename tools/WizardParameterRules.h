@@ -5,6 +5,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <array>
 #include <vector>
 
 class CColorSet;
@@ -123,6 +124,10 @@ struct CTopologyTreeItem {
     int m_kind;
 };
 const std::vector<CTopologyTreeItem>& GetTopologyTreeItems();
+// The tree's image list in order (873 and 874 are loaded but no item shows them); an item's image is the
+// position of its icon, -1 for an icon outside the list.
+inline constexpr std::array<UINT, 9> kTopologyTreeIcons = {870, 871, 881, 873, 874, 875, 872, 876, 667};
+int GetTopologyTreeImage(UINT icon);
 CString GetTopologyTreeItemText(const CTopologyTreeItem& item);
 // The item to preselect for the view's kind (never the bell), -1 for none.
 int FindTopologyTreeItem(int kind);

@@ -4,6 +4,7 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "panels/ui/BeadEffectIcons.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/DialogLayout.h"
@@ -26,6 +27,7 @@ constexpr UINT kPaletteFailed = 314;
 constexpr UINT kOnlyTemplate = 148;
 constexpr UINT kConfirmDelete = 155;
 constexpr UINT kCreateFailed = 59021;
+constexpr UINT kCreateTemplateIcon = 877, kDeleteTemplateIcon = 878, kSaveTemplateIcon = 570, kBellIcon = 667;
 
 // Labels without ids of their own.
 enum : UINT { IDC_WIDTH_LABEL = 1804, IDC_TOP_LABEL = 1805, IDC_GAP_LABEL = 1806, IDC_BOTTOM_LABEL = 1807 };
@@ -84,6 +86,18 @@ void C3DJungleBellDlg::CreateControls() {
 
 BOOL C3DJungleBellDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    const struct {
+        UINT button, icon;
+    } pictures[] = {{IDC_CREATE_TEMPLATE, kCreateTemplateIcon},
+                    {IDC_DELETE_TEMPLATE, kDeleteTemplateIcon},
+                    {IDC_SAVE_TEMPLATE, kSaveTemplateIcon},
+                    {IDC_CREATE_BELL, kBellIcon}};
+    for (const auto& picture : pictures)
+        if (auto* button = dynamic_cast<wxButton*>(GetDlgItem(picture.button))) {
+            button->SetBitmap(LoadIconBitmap(picture.icon, 16), wxLEFT);
+            button->SetBitmapMargins(4, 4);
+        }
+    SetIcon(kBellIcon);
     FillTemplateList();
     SetState(0);
     if (GetListCount(IDC_TEMPLATES) > 0)

@@ -14,12 +14,11 @@
 #include "foundation/Texts.h"
 #include "imaging/Image.h"
 #include "palette/PaletteFiles.h"
+#include "panels/ui/BeadEffectIcons.h"
 #include "panels/ui/SelectPaletteListCtrl.h"
 #include "platform/FileDialogs.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
-#include "platform/Resources.h"
-#include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
 #include "tools/WizardData.h"
@@ -50,16 +49,13 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
-#include <iterator>
-#include <optional>
 
 namespace {
 
 constexpr UINT kTextFace = 0x004060;
 constexpr UINT IDS_KIND_COLUMN = 409, IDS_SHAPE_COLUMN = 1027;
-// The bead shapes' icons by shape code.
-constexpr UINT kShapeIcons[] = {737, 738, 739, 740, 688, 692, 693, 695, 696, 741, 742,
-                                744, 743, 746, 745, 747, 748, 749, 750, 751, 752, 753};
+// The shape list offers the bead shapes, codes 0..21.
+constexpr int kShapeCount = 22;
 
 wxListBox* ListBox(platform::CDlgHost& host, UINT id, const wxSize& size) {
     auto* list = new wxListBox(host.GetHostWindow(), wxID_ANY, wxDefaultPosition, size);
@@ -782,12 +778,8 @@ wxWindow* CWizardParamsPage::MakeShapeList() {
                                   wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     AddDlgItem(IDC_WIZ_SHAPES, shapes);
     // One icon per shape code, in code order.
-    auto* icons = new wxImageList(16, 16, true, static_cast<int>(std::size(kShapeIcons)));
-    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
-    for (const UINT id : kShapeIcons) {
-        const auto image = library != nullptr ? library->Icon(id, 16) : std::nullopt;
-        icons->Add(image ? wxBitmap(platform::ToWxImage(*image)) : wxBitmap(16, 16));
-    }
+    auto* icons = new wxImageList(16, 16, true, kShapeCount);
+    AddBeadEffectIcons(*icons, kShapeCount);
     shapes->AssignImageList(icons, wxIMAGE_LIST_SMALL);
     shapes->InsertColumn(0, platform::ToWx(LoadResString(IDS_SHAPE_COLUMN)), wxLIST_FORMAT_LEFT, size.x - 16);
     return shapes;
@@ -800,7 +792,7 @@ void CWizardParamsPage::FillShapes() {
     shapes->DeleteAllItems();
     m_shapeCodes.clear();
     const CPattern& design = GetSheet()->GetView().m_pattern;
-    for (int code = 0; code < 22; ++code) {
+    for (int code = 0; code < kShapeCount; ++code) {
         const bool enabled = design.m_enabledEffects.empty() ||
                              std::find(design.m_enabledEffects.begin(), design.m_enabledEffects.end(), code) !=
                                  design.m_enabledEffects.end();
@@ -1253,12 +1245,17 @@ BOOL CWiz_3_SelectCGBParameters::OnInitDialog() {
     CWizardParamsPage::OnInitDialog();
     CWizardData& record = GetWizardData();
     auto* tree = dynamic_cast<wxTreeCtrl*>(GetDlgItem(IDC_WIZ_TREE));
+    auto* images = new wxImageList(16, 16, true, static_cast<int>(kTopologyTreeIcons.size()));
+    for (const UINT icon : kTopologyTreeIcons)
+        images->Add(LoadIconBitmap(icon, 16));
+    tree->AssignImageList(images);
     const wxTreeItemId root = tree->AddRoot("");
     const std::vector<CTopologyTreeItem>& items = GetTopologyTreeItems();
     std::vector<wxTreeItemId> ids;
     for (size_t i = 0; i < items.size(); ++i) {
         const wxTreeItemId parent = items[i].m_parent < 0 ? root : ids[items[i].m_parent];
-        ids.push_back(tree->AppendItem(parent, platform::ToWx(GetTopologyTreeItemText(items[i])), -1, -1,
+        const int image = GetTopologyTreeImage(items[i].m_icon);
+        ids.push_back(tree->AppendItem(parent, platform::ToWx(GetTopologyTreeItemText(items[i])), image, image,
                                        new CTopologyItemData(static_cast<int>(i))));
     }
     const int preselect = FindTopologyTreeItem(GetSheet()->GetView().m_pattern.m_kind);

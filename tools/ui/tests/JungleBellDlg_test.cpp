@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/button.h>
 
 namespace {
 
@@ -45,6 +46,13 @@ TEST_F(BellWindow, TemplateClickBellAndFinish) {
     dialog->m_finished = [&] { ++finished; };
     ASSERT_TRUE(dialog->Create(C3DJungleBellDlg::IDD));
     EXPECT_EQ(dialog->GetState(), 0);
+    // The template buttons and the bell button carry their pictures.
+    for (UINT id : {C3DJungleBellDlg::IDC_CREATE_TEMPLATE, C3DJungleBellDlg::IDC_DELETE_TEMPLATE,
+                    C3DJungleBellDlg::IDC_SAVE_TEMPLATE, C3DJungleBellDlg::IDC_CREATE_BELL}) {
+        auto* button = dynamic_cast<wxButton*>(dialog->GetDlgItem(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_EQ(button->GetBitmap().GetWidth(), 16) << id;
+    }
     EXPECT_FALSE(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL)->IsEnabled());
 
     // A zero stops at its field.

@@ -1,3 +1,4 @@
+#include "design/FlatKindChoosers.h"
 #include "design/PatternKind.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -12,6 +13,7 @@
 #include <wx/bmpcbox.h>
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 
@@ -89,6 +91,25 @@ TEST_F(WizardWindows, ChoosersSelectTheirItems) {
     ASSERT_TRUE(FillFlatKindList(*list, 12));
     EXPECT_EQ(list->GetItemData(9), 13u);
     EXPECT_EQ(GetSelectedItemData(*list), 12);
+    // Each kind shows its picture of the shared strip, drawn over the strip's grey.
+    const wxImageList* pictures = list->GetImageList(wxIMAGE_LIST_SMALL);
+    ASSERT_NE(pictures, nullptr);
+    const auto items = GetFlatKindItems();
+    for (long i = 0; i < list->GetItemCount(); ++i) {
+        wxListItem item;
+        item.SetId(i);
+        item.SetMask(wxLIST_MASK_IMAGE);
+        ASSERT_TRUE(list->GetItem(item));
+        EXPECT_EQ(item.GetImage(), items[static_cast<size_t>(i)].m_image) << i;
+        ASSERT_LT(item.GetImage(), pictures->GetImageCount()) << i;
+        const wxImage picture = pictures->GetBitmap(item.GetImage()).ConvertToImage();
+        int drawn = 0;
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                drawn += !picture.HasAlpha() || picture.GetAlpha(x, y) > 0;
+        EXPECT_GT(drawn, 40) << i;
+        EXPECT_LT(drawn, 16 * 16) << i;
+    }
 
     auto* combo = new wxBitmapComboBox(m_frame, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                        wxCB_READONLY);

@@ -30,10 +30,13 @@
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
+#include <wx/imaglist.h>
 #include <wx/radiobut.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <unistd.h>
@@ -178,6 +181,23 @@ TEST_F(WizardProgram, StarFinishedOpensItsSideWindow) {
     ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
     auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(IDC_WIZ_TREE));
     ASSERT_NE(tree, nullptr);
+    // Every topology shows its picture, branches and their children alike.
+    ASSERT_NE(tree->GetImageList(), nullptr);
+    EXPECT_EQ(tree->GetImageList()->GetImageCount(), static_cast<int>(kTopologyTreeIcons.size()));
+    std::vector<int> shown;
+    std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId parent) {
+        wxTreeItemIdValue at;
+        for (wxTreeItemId item = tree->GetFirstChild(parent, at); item.IsOk(); item = tree->GetNextChild(parent, at)) {
+            shown.push_back(tree->GetItemImage(item));
+            walk(item);
+        }
+    };
+    walk(tree->GetRootItem());
+    std::vector<int> expected;
+    for (const CTopologyTreeItem& item : GetTopologyTreeItems())
+        expected.push_back(GetTopologyTreeImage(item.m_icon));
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), -1), 0);
     wxTreeItemIdValue cookie;
     tree->SelectItem(tree->GetFirstChild(tree->GetRootItem(), cookie)); // the five-ray star
     PumpEvents();

@@ -1,0 +1,43 @@
+#include "panels/ui/BeadEffectIcons.h"
+
+#include "platform/Resources.h"
+#include "platform/ui/DCImage.h"
+
+#include <wx/bitmap.h>
+#include <wx/imaglist.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kEffectIcons[kBeadEffectIconCount] = {
+    737, 738, 739, 740, 688, 692, 693, 695, 696, 741, 742, 744, 743, 746, 745, 747, 748, 749, 750,
+    751, 752, 753, 754, 755, 756, 757, 758, 717, 718, 720, 721, 724, 730, 731, 732, 733, 734};
+
+} // namespace
+
+UINT GetBeadEffectIconId(int effect) {
+    return effect >= 0 && effect < kBeadEffectIconCount ? kEffectIcons[effect] : 0;
+}
+
+wxBitmap LoadIconBitmap(UINT id, int size) {
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    const auto icon = library != nullptr ? library->Icon(id, size) : std::nullopt;
+    wxImage picture;
+    if (icon) {
+        picture = platform::ToWxImage(*icon);
+        if (picture.GetWidth() != size || picture.GetHeight() != size)
+            picture.Rescale(size, size, wxIMAGE_QUALITY_HIGH);
+    } else {
+        // A missing picture keeps the later ones at their codes.
+        picture.Create(size, size);
+        picture.InitAlpha();
+        std::fill_n(picture.GetAlpha(), size * size, 0);
+    }
+    return wxBitmap(picture);
+}
+
+void AddBeadEffectIcons(wxImageList& images, int count) {
+    for (int effect = 0; effect < std::min(count, kBeadEffectIconCount); ++effect)
+        images.Add(LoadIconBitmap(kEffectIcons[effect], 16));
+}
