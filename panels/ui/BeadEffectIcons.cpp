@@ -8,18 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr UINT kEffectIcons[kBeadEffectIconCount] = {
-    737, 738, 739, 740, 688, 692, 693, 695, 696, 741, 742, 744, 743, 746, 745, 747, 748, 749, 750,
-    751, 752, 753, 754, 755, 756, 757, 758, 717, 718, 720, 721, 724, 730, 731, 732, 733, 734};
-
-} // namespace
-
-UINT GetBeadEffectIconId(int effect) {
-    return effect >= 0 && effect < kBeadEffectIconCount ? kEffectIcons[effect] : 0;
-}
-
 wxBitmap LoadIconBitmap(UINT id, int size) {
     const platform::CResourceLibrary* library = platform::GetResourceLibrary();
     const auto icon = library != nullptr ? library->Icon(id, size) : std::nullopt;
@@ -39,5 +27,5 @@ wxBitmap LoadIconBitmap(UINT id, int size) {
 
 void AddBeadEffectIcons(wxImageList& images, int count) {
     for (int effect = 0; effect < std::min(count, kBeadEffectIconCount); ++effect)
-        images.Add(LoadIconBitmap(kEffectIcons[effect], 16));
+        images.Add(LoadIconBitmap(GetBeadEffectIconId(effect), 16));
 }

@@ -124,9 +124,6 @@ BOOL CHandPickColorDlg::OnInitDialog() {
     for (const auto& [id, text] : tips)
         if (wxWindow* control = GetDlgItem(id))
             control->SetToolTip(platform::ToWx(LoadResString(text)));
-    // The lists have no find dialog yet.
-    EnableDlgItem(IDC_USED_FIND, FALSE);
-    EnableDlgItem(IDC_OTHER_FIND, FALSE);
     kMsgNeedCaptureColor.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
         const int answer = m_model.OnNeedCaptureColor();
         FillLists();
@@ -231,6 +228,12 @@ BOOL CHandPickColorDlg::OnCommand(UINT id, UINT code) {
         return TRUE;
     case IDC_OTHER_COLUMNS:
         m_other->ChooseColumns();
+        return TRUE;
+    case IDC_USED_FIND:
+        m_used->ShowFindDialog();
+        return TRUE;
+    case IDC_OTHER_FIND:
+        m_other->ShowFindDialog();
         return TRUE;
     case IDC_EYEDROPPER:
         if (GetOpenEyeDropper() != nullptr) {

@@ -14,6 +14,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/CtrlPane.h"
+#include "view/ui/FindBeadDlg.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +240,16 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
                 EXPECT_EQ(dialog.GetModel().GetUsed(), (std::vector<int>{3, 2, 1, 0}));
                 dialog.DropItem(HANDPICK_USED, 0, HANDPICK_OTHER, -1);
                 EXPECT_EQ(other->GetItemCount(), 1);
+                // Each list's find button opens the finder over that list.
+                for (auto [button, list] : {std::pair{CHandPickColorDlg::IDC_USED_FIND, used},
+                                            std::pair{CHandPickColorDlg::IDC_OTHER_FIND, other}}) {
+                    platform::uitest::ClickButton(dialog.GetDlgItem(button));
+                    PumpEvents();
+                    int finders = 0;
+                    for (wxWindow* child : list->GetChildren())
+                        finders += dynamic_cast<CFindBeadDlg*>(child) != nullptr ? 1 : 0;
+                    EXPECT_EQ(finders, 1) << button;
+                }
             })
             .Press(IDCANCEL);
         EXPECT_EQ(kMsgHandPickColor.Send(m_pane), 0);
