@@ -493,6 +493,19 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
 
 // ---- The sheet ----
 
+bool CPaletteSymbolsSheet::Layout() {
+    const bool done = CPropertySheet::Layout();
+    wxWindow* multi = GetDlgItem(IDC_MULTI);
+    wxWindow* ok = GetDlgItem(IDOK);
+    if (multi != nullptr && ok != nullptr) {
+        const wxRect button = ok->GetRect();
+        const wxSize best = multi->GetBestSize();
+        if (multi->GetRect().Intersects(button) || multi->GetRect().Intersects(GetDlgItem(IDCANCEL)->GetRect()))
+            multi->SetSize(button.x - 6 - best.x, button.y + (button.height - best.y) / 2, best.x, best.y);
+    }
+    return done;
+}
+
 CPaletteSymbolsSheet::CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& startPage, CToolWindow** slot,
                                            CSymbolSetList* sets)
     : CPropertySheet(IDS_CAPTION), m_host(host), m_multi(multi), m_startPage(startPage), m_model(host, multi),

@@ -210,6 +210,9 @@ protected:
     BOOL OnCommand(UINT id, UINT code) override;
     void OnOK() override;
     void OnCancel() override;
+    // The sheet's sizer places OK and Cancel, taller here than the pixels left above them: the multi-symbol box
+    // then goes beside OK rather than over it.
+    bool Layout() override;
 
 private:
     void CreateListFont();

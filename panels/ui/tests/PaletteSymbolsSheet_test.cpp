@@ -59,6 +59,11 @@ TEST_F(SymbolsSheetWindow, FreeSymbolToAUsedColourThenCancelRestores) {
     EXPECT_EQ(page.GetFreeTable()->GetCount(), 254) << "A and B are taken";
     EXPECT_EQ(Find(page.GetFreeTable(), 'A'), -1);
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_PART)->IsEnabled()) << "one part";
+    // GTK's buttons are taller than the room the sheet's own controls leave them: nothing lies over OK or Cancel.
+    for (const UINT button : {UINT(IDOK), UINT(IDCANCEL)})
+        EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MULTI)->GetRect().Intersects(
+            sheet->GetDlgItem(button)->GetRect()))
+            << button;
 
     page.GetUsedTable()->SelectItem(Find(page.GetUsedTable(), 1));
     page.GetFreeTable()->SetCurSel(Find(page.GetFreeTable(), 'Z'));
