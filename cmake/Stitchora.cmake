@@ -1,5 +1,23 @@
 include(GoogleTest)
 
+# stitchora_unity_exclusions(<target>)
+#
+# In a unity build, sources that include X11's headers compile on their own: those headers define plain names
+# (None, Bool, Status, Region...) as macros and types that would reach every file batched after them.
+function(stitchora_unity_exclusions target)
+    get_target_property(srcs ${target} SOURCES)
+    get_target_property(dir ${target} SOURCE_DIR)
+    foreach(src IN LISTS srcs)
+        cmake_path(ABSOLUTE_PATH src BASE_DIRECTORY ${dir})
+        if(EXISTS ${src})
+            file(STRINGS ${src} x11 REGEX "^#include <(X11/|gdk/gdkx)" LIMIT_COUNT 1)
+            if(x11)
+                set_source_files_properties(${src} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+            endif()
+        endif()
+    endforeach()
+endfunction()
+
 # stitchora_folder(<name> [DEPS targets...] [UI_DEPS targets...])
 #
 # Builds the folder's static library <name> from <folder>/*.cpp, and <name>_ui from <folder>/ui/*.cpp
@@ -34,6 +52,7 @@ endfunction()
 function(_stitchora_lib name srcs deps)
     if(srcs)
         add_library(${name} STATIC ${srcs})
+        stitchora_unity_exclusions(${name})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${deps})
     else()
@@ -47,6 +66,7 @@ endfunction()
 function(stitchora_test target srcs libs)
     cmake_parse_arguments(A "" "" "LABELS" ${ARGN})
     add_executable(${target} ${srcs})
+    stitchora_unity_exclusions(${target})
     target_link_libraries(${target} PRIVATE ${libs})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${target} PRIVATE STITCHORA_BIN_DIR="${STITCHORA_BIN_DIR}"

@@ -10,6 +10,7 @@
 #include "foundation/Texts.h"
 #include "imaging/Image.h"
 #include "palette/ColorSet.h"
+#include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -70,15 +71,6 @@ constexpr std::array<CHeadRow, 28> kHeads{{
 
 static_assert(std::string_view(kHeads[8].head).size() == kDesignFileHeadLength &&
               std::string_view(kHeads[9].head).size() == kDesignFileHeadLength);
-
-void PutLittleEndian(uint32_t v, BYTE* out) {
-    for (int i = 0; i < 4; ++i, v >>= 8)
-        out[i] = static_cast<BYTE>(v & 0xFF);
-}
-
-uint32_t GetLittleEndian(const BYTE* in) {
-    return uint32_t{in[0]} | uint32_t{in[1]} << 8 | uint32_t{in[2]} << 16 | uint32_t{in[3]} << 24;
-}
 
 } // namespace
 
@@ -165,7 +157,7 @@ bool CPrevDesign::WriteBlock(const void* data, size_t size, EDesignWriteStep ste
 
 bool CPrevDesign::PutLength(uint32_t size) {
     BYTE length[4];
-    PutLittleEndian(size, length);
+    platform::WriteLe32(length, size);
     return Put(length, sizeof(length));
 }
 
@@ -174,7 +166,7 @@ bool CPrevDesign::Finish() {
         return false;
     const CString marker = GetDesignFileMarker();
     BYTE crc[4];
-    PutLittleEndian(m_crc, crc);
+    platform::WriteLe32(crc, m_crc);
     // The trailer's CRC covers every byte before the marker.
     if (Failing(EDesignWriteStep::Stamp) || !m_writer->Write(marker.data(), marker.size()) ||
         !m_writer->Write(crc, sizeof(crc)) || Failing(EDesignWriteStep::Rename) || !m_writer->Commit()) {
@@ -205,7 +197,7 @@ bool CPrevDesign::ReadInt(int32_t& v) {
     BYTE bytes[4];
     if (!ReadBytes(bytes, sizeof(bytes)))
         return false;
-    v = static_cast<int32_t>(GetLittleEndian(bytes));
+    v = static_cast<int32_t>(platform::ReadLe32(bytes));
     return true;
 }
 
@@ -213,7 +205,7 @@ bool CPrevDesign::ReadDouble(double& v) {
     BYTE bytes[8];
     if (!ReadBytes(bytes, sizeof(bytes)))
         return false;
-    const uint64_t bits = uint64_t{GetLittleEndian(bytes)} | uint64_t{GetLittleEndian(bytes + 4)} << 32;
+    const uint64_t bits = uint64_t{platform::ReadLe32(bytes)} | uint64_t{platform::ReadLe32(bytes + 4)} << 32;
     v = std::bit_cast<double>(bits);
     return true;
 }
@@ -247,7 +239,7 @@ bool CPrevDesign::ReadLength(uint32_t& n) {
     BYTE bytes[4];
     if (!ReadBytes(bytes, sizeof(bytes)))
         return false;
-    n = GetLittleEndian(bytes);
+    n = platform::ReadLe32(bytes);
     return n <= GetRemaining();
 }
 
@@ -326,7 +318,7 @@ bool CPrevDesign::ReadPdfRecord(CPdfData& pdf) {
     uint32_t n = 0;
     if (!ReadBytes(bytes.data(), bytes.size()))
         return false;
-    n = GetLittleEndian(bytes.data() + CPdfData::kFileTagLength);
+    n = platform::ReadLe32(bytes.data() + CPdfData::kFileTagLength);
     if (n > GetRemaining())
         return false;
     bytes.resize(bytes.size() + n);

@@ -2,6 +2,7 @@
 
 #include "foundation/Crc32.h"
 #include "foundation/FilesAndFolders.h"
+#include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
 
 #include <cerrno>
@@ -63,16 +64,11 @@ bool CrcOfRange(int fd, off_t offset, off_t& length, uint32_t& crc) {
     return true;
 }
 
-void PutLittleEndian(uint32_t v, BYTE* out) {
-    for (size_t i = 0; i < kCrcSize; ++i, v >>= 8)
-        out[i] = static_cast<BYTE>(v & 0xFF);
-}
-
 // Writes the trailer at the file's end; cuts a partial one off again.
 bool WriteTrailer(int fd, off_t oldLength, const CString& marker, uint32_t crc) {
     std::vector<BYTE> trailer(marker.begin(), marker.end());
     trailer.resize(marker.size() + kCrcSize);
-    PutLittleEndian(crc, trailer.data() + marker.size());
+    platform::WriteLe32(trailer.data() + marker.size(), crc);
     if (::lseek(fd, oldLength, SEEK_SET) == oldLength && WriteFileExact(fd, trailer.data(), trailer.size()))
         return true;
     while (::ftruncate(fd, oldLength) != 0 && errno == EINTR) {
@@ -129,6 +125,6 @@ int CFileCrcStamp::Verify(const CString& path) const {
     if (!CrcOfRange(file.Get(), 0, length, crc))
         return 2;
     BYTE stored[kCrcSize];
-    PutLittleEndian(crc, stored);
+    platform::WriteLe32(stored, crc);
     return std::memcmp(stored, trailer.data() + m_marker.size(), kCrcSize) == 0 ? 0 : 1;
 }

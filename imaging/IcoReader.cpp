@@ -2,6 +2,7 @@
 
 #include "imaging/ImageBMP.h"
 #include "imaging/KitPictures.h"
+#include "platform/ByteOrder.h"
 #include "platform/imagekit/KitCodecs.h"
 
 #include <cstdint>
@@ -13,13 +14,6 @@ namespace {
 constexpr size_t kDirectoryHeader = 6;
 constexpr size_t kEntryBytes = 16;
 
-uint32_t Le16(const BYTE* p) {
-    return p[0] | (p[1] << 8);
-}
-uint32_t Le32(const BYTE* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 struct IcoEntry {
     uint32_t width, height, bits, size, offset;
 };
@@ -28,10 +22,11 @@ struct IcoEntry {
 void ApplyTransparency(std::span<const BYTE> dib, const CImageBMP& bmp, platform::KitImage& kit) {
     const BITMAPINFOHEADER h = bmp.GetDibHeader();
     const int width = bmp.GetWidth(), height = bmp.GetHeight();
-    const size_t headerBytes = Le32(dib.data());
+    const size_t headerBytes = platform::ReadLe32(dib.data());
     const size_t xorBytes = static_cast<size_t>(DibRowBytes(h.biBitCount, width)) * height;
     // Masks follow only the first header; the later ones hold them.
-    const bool masksAfterHeader = headerBytes == sizeof(BITMAPINFOHEADER) && Le32(dib.data() + 16) == BI_BITFIELDS;
+    const bool masksAfterHeader =
+        headerBytes == sizeof(BITMAPINFOHEADER) && platform::ReadLe32(dib.data() + 16) == BI_BITFIELDS;
     const size_t tableBytes = h.biBitCount <= 8  ? 4 * static_cast<size_t>(DibColourCount(h))
                               : masksAfterHeader ? 12
                                                  : 0;
@@ -62,7 +57,7 @@ void ApplyTransparency(std::span<const BYTE> dib, const CImageBMP& bmp, platform
 
 bool DecodeDibEntry(std::span<const BYTE> entry, platform::KitImage& kit) {
     // Any Windows header: the later ones (v4, v5) keep the first one's fields in their first 40 bytes.
-    const uint32_t headerSize = entry.size() < 4 ? 0 : Le32(entry.data());
+    const uint32_t headerSize = entry.size() < 4 ? 0 : platform::ReadLe32(entry.data());
     if (entry.size() < sizeof(BITMAPINFOHEADER) || headerSize < sizeof(BITMAPINFOHEADER) || headerSize > 124 ||
         entry.size() < headerSize) {
         return false;
@@ -89,10 +84,11 @@ bool DecodeDibEntry(std::span<const BYTE> entry, platform::KitImage& kit) {
 } // namespace
 
 bool DecodeIco(std::span<const BYTE> bytes, platform::KitImage& kit) {
-    if (bytes.size() < kDirectoryHeader || Le16(bytes.data()) != 0 || Le16(bytes.data() + 2) != 1) {
+    if (bytes.size() < kDirectoryHeader || platform::ReadLe16(bytes.data()) != 0 ||
+        platform::ReadLe16(bytes.data() + 2) != 1) {
         return false;
     }
-    const size_t count = Le16(bytes.data() + 4);
+    const size_t count = platform::ReadLe16(bytes.data() + 4);
     if (count == 0 || (bytes.size() - kDirectoryHeader) / kEntryBytes < count) {
         return false;
     }
@@ -100,7 +96,8 @@ bool DecodeIco(std::span<const BYTE> bytes, platform::KitImage& kit) {
     IcoEntry best{};
     for (size_t i = 0; i < count; ++i) {
         const BYTE* e = bytes.data() + kDirectoryHeader + i * kEntryBytes;
-        const IcoEntry entry{e[0] == 0 ? 256u : e[0], e[1] == 0 ? 256u : e[1], Le16(e + 6), Le32(e + 8), Le32(e + 12)};
+        const IcoEntry entry{e[0] == 0 ? 256u : e[0], e[1] == 0 ? 256u : e[1], platform::ReadLe16(e + 6),
+                             platform::ReadLe32(e + 8), platform::ReadLe32(e + 12)};
         if (entry.offset > bytes.size() || entry.size > bytes.size() - entry.offset) {
             continue;
         }

@@ -1,5 +1,6 @@
 #include "imaging/ImageBMP.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/Files.h"
 #include "platform/dc/Dib.h"
 #include "platform/dc/GdiObjects.h"
@@ -15,23 +16,6 @@ namespace {
 constexpr WORD kBmpType = 0x4D42; // "BM"
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoSize = sizeof(BITMAPINFOHEADER);
-
-WORD Le16(const BYTE* p) {
-    return static_cast<WORD>(p[0] | (p[1] << 8));
-}
-DWORD Le32(const BYTE* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
-}
-
-void PutLe16(BYTE* p, WORD v) {
-    p[0] = static_cast<BYTE>(v);
-    p[1] = static_cast<BYTE>(v >> 8);
-}
-void PutLe32(BYTE* p, DWORD v) {
-    for (int i = 0; i < 4; ++i) {
-        p[i] = static_cast<BYTE>(v >> (8 * i));
-    }
-}
 
 // OS/2 1.x (12), Windows (40 to 124) and OS/2 2.x, whose 64-byte header may be cut anywhere after its 16th byte;
 // its first 40 bytes are laid out as Windows's.
@@ -89,30 +73,30 @@ bool ReadFileHeader(CByteSource& source, FileHeader& h) {
     if (!source.ReadExact(buf, 4)) {
         return false;
     }
-    h.size = Le32(buf);
+    h.size = platform::ReadLe32(buf);
     if (!IsHeaderSize(h.size) || !source.ReadExact(buf + 4, h.size - 4)) {
         return false;
     }
     if (h.size == 12) {
-        h.width = Le16(buf + 4);
-        h.height = Le16(buf + 6);
-        h.planes = Le16(buf + 8);
-        h.bitCount = Le16(buf + 10);
+        h.width = platform::ReadLe16(buf + 4);
+        h.height = platform::ReadLe16(buf + 6);
+        h.planes = platform::ReadLe16(buf + 8);
+        h.bitCount = platform::ReadLe16(buf + 10);
         return true;
     }
-    h.width = static_cast<LONG>(Le32(buf + 4));
-    h.height = static_cast<LONG>(Le32(buf + 8));
-    h.planes = Le16(buf + 12);
-    h.bitCount = Le16(buf + 14);
-    h.compression = Le32(buf + 16);
-    h.sizeImage = Le32(buf + 20);
-    h.xPelsPerMeter = static_cast<LONG>(Le32(buf + 24));
-    h.yPelsPerMeter = static_cast<LONG>(Le32(buf + 28));
-    h.clrUsed = Le32(buf + 32);
-    h.clrImportant = Le32(buf + 36);
+    h.width = static_cast<LONG>(platform::ReadLe32(buf + 4));
+    h.height = static_cast<LONG>(platform::ReadLe32(buf + 8));
+    h.planes = platform::ReadLe16(buf + 12);
+    h.bitCount = platform::ReadLe16(buf + 14);
+    h.compression = platform::ReadLe32(buf + 16);
+    h.sizeImage = platform::ReadLe32(buf + 20);
+    h.xPelsPerMeter = static_cast<LONG>(platform::ReadLe32(buf + 24));
+    h.yPelsPerMeter = static_cast<LONG>(platform::ReadLe32(buf + 28));
+    h.clrUsed = platform::ReadLe32(buf + 32);
+    h.clrImportant = platform::ReadLe32(buf + 36);
     if (HasMasks(h.size)) {
         for (int i = 0; i < 3; ++i) {
-            h.masks[i] = Le32(buf + 40 + 4 * i);
+            h.masks[i] = platform::ReadLe32(buf + 40 + 4 * i);
         }
         h.masksInHeader = true;
     }
@@ -191,8 +175,8 @@ std::vector<BYTE> ReadDibHeader(CByteSource& source, DibRowsInfo& info) {
         return {};
     }
     DWORD pixelOffset = 0;
-    if (Le16(fileHeader) == kBmpType) {
-        pixelOffset = Le32(fileHeader + 10);
+    if (platform::ReadLe16(fileHeader) == kBmpType) {
+        pixelOffset = platform::ReadLe32(fileHeader + 10);
     } else if (!source.Seek(start)) {
         return {};
     }
@@ -217,7 +201,7 @@ std::vector<BYTE> ReadDibHeader(CByteSource& source, DibRowsInfo& info) {
             return {};
         }
         for (int i = 0; i < 3; ++i) {
-            h.masks[i] = Le32(m + 4 * i);
+            h.masks[i] = platform::ReadLe32(m + 4 * i);
         }
     }
     if (h.compression == BI_BITFIELDS) {
@@ -254,7 +238,7 @@ std::vector<BYTE> ReadDibHeader(CByteSource& source, DibRowsInfo& info) {
     BYTE* table = block.data() + kInfoSize;
     if (out.biCompression == BI_BITFIELDS) {
         for (int i = 0; i < 3; ++i) {
-            PutLe32(table + 4 * i, h.masks[i]);
+            platform::WriteLe32(table + 4 * i, h.masks[i]);
         }
     }
     for (int e = 0; e < kept; ++e) {
@@ -371,9 +355,9 @@ std::vector<BYTE> EncodeDib(const BITMAPINFOHEADER& header, std::span<const RGBQ
     }
     BYTE* p = out.data();
     if (withFileHeader) {
-        PutLe16(p, kBmpType);
-        PutLe32(p + 2, static_cast<DWORD>(out.size()));
-        PutLe32(p + 10, static_cast<DWORD>(pixelOffset));
+        platform::WriteLe16(p, kBmpType);
+        platform::WriteLe32(p + 2, static_cast<DWORD>(out.size()));
+        platform::WriteLe32(p + 10, static_cast<DWORD>(pixelOffset));
         p += kFileHeaderSize;
     }
     std::memcpy(p, &header, kInfoSize);

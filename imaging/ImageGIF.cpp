@@ -1,6 +1,7 @@
 #include "imaging/ImageGIF.h"
 
 #include "foundation/StringResources.h"
+#include "platform/ByteOrder.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "resources/ids/Shared.h"
@@ -21,10 +22,6 @@ constexpr WORD kCodeMask[kMaxCodeSize + 1] = {0,     0x001, 0x003, 0x007, 0x00F,
 
 void ShowGifMessage(const char* text) {
     MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), MB_OK | MB_ICONEXCLAMATION);
-}
-
-WORD Le16(const BYTE* p) {
-    return static_cast<WORD>(p[0] | (p[1] << 8));
 }
 
 // The LZW decoder of one image and the placement of its lines in the raster.
@@ -453,7 +450,7 @@ bool CImageGIF::Load(CByteSource& source) {
             tableSize = 1 << ((packed & 7) + 1);
             source.Read(table, static_cast<size_t>(tableSize) * 3);
         }
-        Create(Le16(descriptor + 4), Le16(descriptor + 6), 8, -1);
+        Create(platform::ReadLe16(descriptor + 4), platform::ReadLe16(descriptor + 6), 8, -1);
         if (!HasRaster()) {
             return false;
         }

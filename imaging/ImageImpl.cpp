@@ -2,6 +2,7 @@
 
 #include "imaging/ByteSource.h"
 
+#include "platform/ByteOrder.h"
 #include "platform/imagekit/Limits.h"
 
 #include <algorithm>
@@ -36,10 +37,6 @@ BITMAPINFOHEADER ReadHeader(const std::vector<BYTE>& dib) {
         std::memcpy(&h, dib.data(), sizeof h);
     }
     return h;
-}
-
-DWORD ReadLe32(const BYTE* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<DWORD>(p[3]) << 24);
 }
 
 } // namespace
@@ -154,7 +151,7 @@ void CImageImpl::ComputeMasks() {
     DWORD masks[3] = {0x7C00, 0x03E0, 0x001F};
     if (h.biCompression == BI_BITFIELDS) {
         for (int i = 0; i < 3; ++i) {
-            masks[i] = ReadLe32(m_dib.data() + sizeof h + 4 * i);
+            masks[i] = platform::ReadLe32(m_dib.data() + sizeof h + 4 * i);
         }
     }
     m_useMasks = m_bitsPerPixel == 16 || (m_bitsPerPixel == 32 && h.biCompression == BI_BITFIELDS);
@@ -174,7 +171,7 @@ bool CImageImpl::ReadDeepPixel(const BYTE* p, BYTE& red, BYTE& green, BYTE& blue
         red = p[2];
         return true;
     }
-    const DWORD v = m_bitsPerPixel == 16 ? static_cast<DWORD>(p[0] | (p[1] << 8)) : ReadLe32(p);
+    const DWORD v = m_bitsPerPixel == 16 ? static_cast<DWORD>(p[0] | (p[1] << 8)) : platform::ReadLe32(p);
     BYTE* out[3] = {&red, &green, &blue};
     for (int i = 0; i < 3; ++i) {
         const MaskChannel& c = m_masks[i];
@@ -195,7 +192,7 @@ void CImageImpl::WriteDeepPixel(BYTE* p, BYTE red, BYTE green, BYTE blue) const 
         return;
     }
     const BYTE in[3] = {red, green, blue};
-    DWORD v = m_bitsPerPixel == 16 ? static_cast<DWORD>(p[0] | (p[1] << 8)) : ReadLe32(p);
+    DWORD v = m_bitsPerPixel == 16 ? static_cast<DWORD>(p[0] | (p[1] << 8)) : platform::ReadLe32(p);
     for (int i = 0; i < 3; ++i) {
         const MaskChannel& c = m_masks[i];
         const uint64_t value = c.bits >= 8 ? static_cast<uint64_t>(in[i]) << (c.bits - 8)

@@ -2,6 +2,7 @@
 // the 256-colour table behind the marker byte 0x0C at the end of the file, and 8 bits in 3 planes (red, green,
 // blue). Lines are run-length coded (encoding 1) or stored plainly (0); a run may reach into the next line.
 
+#include "platform/ByteOrder.h"
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/Limits.h"
 
@@ -13,10 +14,6 @@ namespace {
 
 constexpr size_t kHeaderBytes = 128;
 constexpr size_t kTableBytes = 769; // 0x0C and 256 red, green, blue triples
-
-int Word(const BYTE* p) {
-    return p[0] | (p[1] << 8);
-}
 
 // The planes of every line, one after the other, as the file codes them.
 class PcxLines {
@@ -64,8 +61,8 @@ bool DecodePcx(std::span<const BYTE> bytes, KitImage& image) {
         return false;
     }
     const BYTE* h = bytes.data();
-    const int encoding = h[2], bits = h[3], planes = h[65], lineBytes = Word(h + 66);
-    const int width = Word(h + 8) - Word(h + 4) + 1, height = Word(h + 10) - Word(h + 6) + 1;
+    const int encoding = h[2], bits = h[3], planes = h[65], lineBytes = ReadLe16(h + 66);
+    const int width = ReadLe16(h + 8) - ReadLe16(h + 4) + 1, height = ReadLe16(h + 10) - ReadLe16(h + 6) + 1;
     const bool onePlaneSet = bits == 1 && planes >= 1 && planes <= 4;
     const bool eightBits = bits == 8 && (planes == 1 || planes == 3);
     if (h[0] != 0x0A || encoding > 1 || (!onePlaneSet && !eightBits) ||

@@ -2,6 +2,7 @@
 // stored from the bottom line up or, with bit 5 of the descriptor, from the top line down; with bit 4, each line
 // from right to left.
 
+#include "platform/ByteOrder.h"
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/Limits.h"
 
@@ -18,18 +19,15 @@ struct TgaHeader {
     int width, height, pixelBits, descriptor;
 };
 
-int Word(const BYTE* p) {
-    return p[0] | (p[1] << 8);
-}
-
 TgaHeader ParseHeader(const BYTE* p) {
-    return TgaHeader{p[0], p[1], p[2], Word(p + 3), Word(p + 5), p[7], Word(p + 12), Word(p + 14), p[16], p[17]};
+    return TgaHeader{p[0],  p[1], p[2], ReadLe16(p + 3), ReadLe16(p + 5), p[7], ReadLe16(p + 12), ReadLe16(p + 14),
+                     p[16], p[17]};
 }
 
 // A colour of 15 to 32 bits as stored (little-endian, blue first), as blue, green, red.
 RGBQUAD ColourFromBytes(const BYTE* p, int bits) {
     if (bits == 15 || bits == 16) {
-        const int v = Word(p);
+        const int v = ReadLe16(p);
         auto expand = [](int five) { return static_cast<BYTE>((five << 3) | (five >> 2)); };
         return RGBQUAD{expand(v & 31), expand((v >> 5) & 31), expand((v >> 10) & 31), 0};
     }
@@ -45,7 +43,7 @@ public:
     RGBQUAD Colour(const BYTE* p) const {
         switch (m_header.imageType & 7) {
         case 1: {
-            const int index = (Bytes() == 1 ? p[0] : Word(p)) - m_header.mapFirst;
+            const int index = (Bytes() == 1 ? p[0] : ReadLe16(p)) - m_header.mapFirst;
             if (index < 0 || index >= m_header.mapLength) {
                 return RGBQUAD{0, 0, 0, 0};
             }
