@@ -107,6 +107,8 @@ function(stitchora_resource_library name folder)
             COMMENT "Compiling resources of ${name}"
             VERBATIM)
         add_library(${name} STATIC ${out})
+        # One generated source, rebuilt when its blob changes: nothing to batch.
+        set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
         set_source_files_properties(${out} PROPERTIES OBJECT_DEPENDS ${out}.blob)
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
         return()
@@ -117,6 +119,7 @@ function(stitchora_resource_library name folder)
         COMMENT "Compiling resources of ${name}"
         VERBATIM)
     add_library(${name} MODULE ${out})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD OFF)
     target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
     set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET hidden)
     if(A_OUTPUT_DIRECTORY)
