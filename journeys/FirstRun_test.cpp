@@ -199,6 +199,7 @@ TEST(Journeys, InstalledStitchoraMakesADesignOpensSamplesAndManual) {
     }
 
     // Every sample opens with its beads and colours.
+    int number = 0;
     for (const char* title : kSampleTitles) {
         const fs::path sample = folder / "Design/Samples" / (std::string(title) + ".wvd");
         {
@@ -211,7 +212,7 @@ TEST(Journeys, InstalledStitchoraMakesADesignOpensSamplesAndManual) {
         EXPECT_EQ(view->m_pattern.m_filePath, CJourneyHome::Cp(sample)) << title;
         EXPECT_GT(view->m_pattern.GetShownBeadCount(), 100) << title;
         EXPECT_GE(view->m_pattern.GetUsedColorIndexCount(), 3) << title;
-        shots.Take(std::string("sample-") + title);
+        shots.Take("sample-" + std::to_string(++number));
     }
 
     // The manual goes to the desktop's program for documents.
