@@ -173,6 +173,9 @@ BOOL CWelcomePage_1::OnInitDialog() {
     SetDlgItemText(1025, FormatLanguagesLine(layouts.GetFirstLayout(), layouts.GetSecondLayout(),
                                              GetConsoleOutputCodePage(), IsRussianLocale()));
     SetDlgItemText(1033, "English software version is available here");
+    // The long language notice breaks into lines within the page's width rather than running off its edge.
+    if (auto* notice = dynamic_cast<wxStaticText*>(GetDlgItem(1023)))
+        notice->Wrap(notice->GetMinSize().x);
     RefitToTexts(GetHostWindow());
     return TRUE;
 }
