@@ -15,6 +15,7 @@
 #include "platform/testing/Artifacts.h"
 #include "programs/content/ContentManual.h"
 #include "programs/content/ContentPalettes.h"
+#include "setup/SetupTexts.h"
 #include "view/ExportRenderer.h"
 
 #include <gtest/gtest.h>
@@ -139,8 +140,13 @@ TEST_F(ShippedContent, TheManualsAreRussianRtfDocuments) {
         EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u) << manual;
         EXPECT_EQ(rtf.back(), '\n');
         EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{'), std::count(rtf.begin(), rtf.end(), '}')) << manual;
-        // "Описание программы" names the menu item both manuals explain.
-        EXPECT_NE(rtf.find("\\u1054\\'ce\\u1087\\'ef\\u1080\\'e8\\u1089\\'f1"), std::string::npos) << manual;
+        // Read as the set-up reads its agreement: Russian text, the menu item both manuals explain among it, and no
+        // picture data leaking into the text.
+        std::string text;
+        for (const RtfRun& run : ReadRtf(std::span(reinterpret_cast<const BYTE*>(rtf.data()), rtf.size())))
+            text += run.text;
+        EXPECT_NE(text.find("«Описание программы»"), std::string::npos) << manual;
+        EXPECT_EQ(text.find("89504e47"), std::string::npos) << manual;
     }
 }
 
