@@ -246,7 +246,9 @@ bool FileContainsText(const CString& path, const CString& text) {
     std::vector<BYTE> data;
     if (!platform::ReadFileBytes(path, data))
         return false;
-    return std::search(data.begin(), data.end(), text.begin(), text.end()) != data.end();
+    // Byte for byte as unsigned values: a signed char never equals a byte above 127 (Cyrillic paths).
+    const auto* first = reinterpret_cast<const BYTE*>(text.data());
+    return std::search(data.begin(), data.end(), first, first + text.size()) != data.end();
 }
 
 void GetLogFilePath(CString& path) {

@@ -140,14 +140,20 @@ const std::vector<CString>& InstalledDataFolders() {
     return folders;
 }
 
-const std::vector<int>& CarriedIds() {
-    static const std::vector<int> ids{200, 221, 222, 226, 224, kStitchoraIconId, kTintariumIconId};
+const std::vector<int>& LeftOutIds() {
+    static const std::vector<int> ids = [] {
+        std::vector<int> v{400};
+        for (const auto& row : kPalettes)
+            if (row.id != 409 && row.id != 410) // the two Delica palettes, made from the bead list
+                v.push_back(row.id);
+        return v;
+    }();
     return ids;
 }
 
 bool IsCarriedId(int id) {
-    const auto& ids = CarriedIds();
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
+    const auto& ids = LeftOutIds();
+    return std::find(ids.begin(), ids.end(), id) == ids.end();
 }
 
 bool IsProgramId(int id) {

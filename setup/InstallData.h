@@ -36,11 +36,12 @@ private:
 // The data folders the uninstaller removes when empty, in order.
 const std::vector<CString>& InstalledDataFolders();
 
-// Whether this build carries the file of the id. Items it does not carry (content that does not exist here)
-// are skipped by the set-up.
+// Whether this build carries the file of the id. It leaves out the maker palettes whose colours it has no data
+// for and the PDF library, which the system's packages provide; the set-up skips those, and a carried file
+// missing from its payload fails the copy like any file it cannot write.
 bool IsCarriedId(int id);
-// The ids this build carries.
-const std::vector<int>& CarriedIds();
+// The ids of the table this build leaves out, in table order.
+const std::vector<int>& LeftOutIds();
 // The installed programs get mode 0755, everything else 0644.
 bool IsProgramId(int id);
 

@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "setup/InstallData.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,6 +58,13 @@ protected:
         m_payload.Put(224, "uninstaller");
         m_payload.Put(1200, "png 1");
         m_payload.Put(1201, "png 2");
+        // The data files: palettes, manuals, samples and bell templates.
+        const CInstallData table;
+        for (unsigned i = 0; i < table.GetCount(); ++i) {
+            const InstallItem* item = nullptr;
+            if (table.GetItem(&item, i) && IsCarriedId(item->id) && !m_payload.RcData(item->id))
+                m_payload.Put(item->id, "file " + std::to_string(item->id));
+        }
     }
     void TearDown() override {
         for (const auto& [name, value] : m_saved) {

@@ -2,6 +2,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "platform/Link.h"
+#include "platform/Shell.h"
 #include "platform/dc/DC.h"
 #include "setup/InstallData.h"
 #include "setup/InstallSequence.h"
@@ -69,7 +70,8 @@ TEST_F(Reinstall, ReplacesListedFilesKeepsOthersAndCleansOldOnes) {
     WriteFile(Os("inst/a.orgimg"), "x");
     WriteFile(Os("inst/B.ORGIMG"), "x");
     WriteFile(Os("inst/DOC/Stitchora_ru_2.doc"), "old manual");
-    WriteFile(Os("inst/Palettes/Bead/Delica.bpl"), "user's palette");
+    WriteFile(Os("inst/Palettes/Bead/Delica.bpl"), "old palette");
+    WriteFile(Os("inst/Palettes/Bead/Preciosa.bpl"), "user's palette");
 
     RecordingProgress progress;
     const CInstallData table;
@@ -83,17 +85,32 @@ TEST_F(Reinstall, ReplacesListedFilesKeepsOthersAndCleansOldOnes) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
     EXPECT_EQ(ReadFile(Os("inst/icons/tintarium.png")), "png 2");
     EXPECT_EQ(ReadFile(Os("inst/mine.txt")), "user");
-    EXPECT_EQ(ReadFile(Os("inst/Palettes/Bead/Delica.bpl")), "user's palette"); // not carried: untouched
+    EXPECT_EQ(ReadFile(Os("inst/Palettes/Bead/Preciosa.bpl")), "user's palette"); // not carried: untouched
+    EXPECT_EQ(ReadFile(Os("inst/Palettes/Bead/Delica.bpl")), "file 409");
     EXPECT_FALSE(fs::exists(Os("inst/a.orgimg")));
     EXPECT_FALSE(fs::exists(Os("inst/B.ORGIMG")));
     EXPECT_FALSE(fs::exists(Os("inst/DOC/Stitchora_ru_2.doc")));
-    EXPECT_FALSE(fs::exists(Os("inst/DOC/stitchora_ru.doc")));
+    EXPECT_EQ(ReadFile(Os("inst/DOC/stitchora_ru.doc")), "file 600"); // the new manual survives the clean-up
 
     ASSERT_EQ(progress.ranges, std::vector<int>{87});
     ASSERT_EQ(progress.positions.size(), 88u);
     for (int i = 0; i < 88; ++i)
         EXPECT_EQ(progress.positions[i], i);
     EXPECT_EQ(progress.ends, 1);
+}
+
+TEST_F(Reinstall, WritesEveryCarriedItemAndNoLeftOutOne) {
+    const CInstallData table;
+    ASSERT_TRUE(InstallPayloadItems(Path("inst"), table, nullptr)) << Texts();
+    for (unsigned i = 0; i < table.GetCount(); ++i) {
+        const InstallItem& item = Item(table, i);
+        EXPECT_EQ(fs::exists(Os("inst/" + platform::Cp1251ToUtf8(item.path))), IsCarriedId(item.id))
+            << platform::Cp1251ToUtf8(item.path);
+    }
+    // The maker palettes without colour data and the PDF library are all that is left out.
+    EXPECT_EQ(LeftOutIds().size(), 64u);
+    EXPECT_TRUE(IsCarriedId(409) && IsCarriedId(410) && IsCarriedId(600) && IsCarriedId(1011) && IsCarriedId(1101));
+    EXPECT_FALSE(IsCarriedId(400) || IsCarriedId(413) || IsCarriedId(563));
 }
 
 TEST_F(Reinstall, AMissingCarriedIdFailsOnlyItself) {
@@ -383,6 +400,24 @@ TEST_F(Associations, TheDesktopKnowsOurTypesAndPrograms) {
               "application/x-tintarium-palette");
     EXPECT_EQ(Capture(env + "xdg-mime query default application/x-stitchora-design 2>/dev/null"), "stitchora.desktop");
     EXPECT_EQ(Capture(env + "xdg-mime query default application/x-tintarium-palette 2>/dev/null"), "tintarium.desktop");
+}
+
+// Every desktop entry a whole installation writes, into a folder with Cyrillic letters and blanks: the file
+// types, the program group's links and the desktop link.
+TEST_F(Associations, EveryEntryTheSetUpWritesValidates) {
+    const CString folder = Path("Бисероплетение с Kelvra");
+    ASSERT_TRUE(RegisterFileAssociation(".wvd", folder, "Stitchora"));
+    ASSERT_TRUE(RegisterFileAssociation(".bpl", folder, "Tintarium"));
+    ASSERT_TRUE(RunInstallSteps({folder, Path("home/.local/share/applications/") + ProductTitleRu()}, nullptr))
+        << Texts();
+    ASSERT_TRUE(CreateDesktopShortcut(false, folder + "/Stitchora", ProductTitleRu(), "d"));
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(m_root))
+        if (entry.path().extension() == ".desktop")
+            entries.push_back(entry.path().string());
+    EXPECT_EQ(entries.size(), 8u); // two file types, five group links, the desktop link
+    for (const std::string& file : entries)
+        EXPECT_EQ(platform::Shell::RunAndWait({"desktop-file-validate", file}), 0) << file << "\n" << ReadFile(file);
 }
 
 using Running = SetupFixture;

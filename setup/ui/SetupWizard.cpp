@@ -29,8 +29,6 @@
 
 namespace {
 
-// The product's web page shown on the first and last page.
-
 constexpr UINT kIconStatic = 1008;
 constexpr UINT kPageText = 1018;
 
@@ -82,6 +80,24 @@ public:
 private:
     wxGauge* m_gauge;
 };
+
+// The page made room for the texts and fonts given after its controls were laid out: the sheet grows to the
+// page's new size when it shows it, where the page would otherwise squeeze its last lines to nothing.
+void RefitToTexts(wxWindow* page) {
+    if (page != nullptr && page->GetSizer() != nullptr) {
+        page->GetSizer()->SetSizeHints(page);
+        page->Layout();
+    }
+}
+
+// The product's web page on the first and last page: its address, clickable, opened in the browser.
+void ShowWebLink(CHyperLink& link, UINT id, platform::CDlgHost& page) {
+    page.SetDlgItemText(id, ProductWebAddress);
+    link.SetLink(ProductWebAddress);
+    link.SubclassDlgItem(id, page);
+    link.SetTextColor(RGB(0, 0, 192));
+    link.EnableNotify();
+}
 
 } // namespace
 
@@ -147,7 +163,7 @@ void CWelcomePage_1::CreateControls() {
 
 BOOL CWelcomePage_1::OnInitDialog() {
     CBasePage::OnInitDialog();
-    SetDlgItemText(1031, ProductWebAddress);
+    ShowWebLink(m_webLink, 1031, *this);
     SetDlgItemText(1020, GetBuildStamp(__DATE__));
     SetDlgItemText(kPageText, GetWelcomeHeading());
     wxWindow* heading = GetDlgItem(kPageText);
@@ -157,7 +173,10 @@ BOOL CWelcomePage_1::OnInitDialog() {
     SetDlgItemText(1025, FormatLanguagesLine(layouts.GetFirstLayout(), layouts.GetSecondLayout(),
                                              GetConsoleOutputCodePage(), IsRussianLocale()));
     SetDlgItemText(1033, "English software version is available here");
-    GetHostWindow()->Layout();
+    // The long language notice breaks into lines within the page's width rather than running off its edge.
+    if (auto* notice = dynamic_cast<wxStaticText*>(GetDlgItem(1023)))
+        notice->Wrap(notice->GetMinSize().x);
+    RefitToTexts(GetHostWindow());
     return TRUE;
 }
 
@@ -363,7 +382,7 @@ BOOL CFinishPage_6::OnInitDialog() {
             sheet->CallAfter([sheet] { sheet->EndDialog(IDCANCEL); });
         return TRUE;
     }
-    SetDlgItemText(1011, ProductWebAddress);
+    ShowWebLink(m_webLink, 1011, *this);
     GetDlgItem(1015)->SetForegroundColour(wxColour(0, 128, 0));
     CheckDlgButton(1017, BST_CHECKED);
     CheckDlgButton(1019, BST_CHECKED);
@@ -372,6 +391,7 @@ BOOL CFinishPage_6::OnInitDialog() {
     CheckDlgButton(1016, BST_CHECKED);
     EnableDlgItem(1014, FALSE);
     EnableDlgItem(1016, FALSE);
+    RefitToTexts(GetHostWindow());
     return TRUE;
 }
 

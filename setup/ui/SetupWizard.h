@@ -1,6 +1,7 @@
 #pragma once
 // The set-up's wizard: the sheet and its five pages over the headless rules of setup/.
 
+#include "controls/ui/ColorStatic.h"
 #include "platform/ui/PropertySheet.h"
 #include "setup/FinishSteps.h"
 #include "setup/ProgramGroup.h"
@@ -40,10 +41,14 @@ protected:
 class CWelcomePage_1 : public CBasePage {
 public:
     CWelcomePage_1() : CBasePage(103) {}
+    CHyperLink& WebLink() { return m_webLink; }
 
 protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;
+
+private:
+    CHyperLink m_webLink;
 };
 
 class CLicenseAgrPage_2 : public CBasePage {
@@ -100,6 +105,7 @@ public:
     BOOL OnWizardFinish() override;
     bool IsAllUsers() const;
     bool Installed() const { return m_steps.Installed(); }
+    CHyperLink& WebLink() { return m_webLink; }
 
 protected:
     void CreateControls() override;
@@ -109,6 +115,7 @@ private:
     const CFolderPage_4& m_folderPage;
     const CGroupPage_5& m_groupPage;
     CFinishSteps m_steps;
+    CHyperLink m_webLink;
     bool m_refused = false;
 };
 

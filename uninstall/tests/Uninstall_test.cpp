@@ -47,6 +47,18 @@ TEST_F(Uninstall, FilesGoTheUninstallerAndUserFilesStay) {
     EXPECT_TRUE(fs::exists(Os("inst/Palettes/mine.bpl")));
 }
 
+TEST_F(Uninstall, ADesktopLinkIntoACyrillicFolderGoesWithItsProgram) {
+    const CString folder = Path("Бисероплетение с Kelvra");
+    ASSERT_TRUE(RunInstallSteps({folder, m_group}, nullptr)) << Texts();
+    ASSERT_TRUE(CreateDesktopShortcut(false, folder + "/Stitchora", ProductTitleRu(), "d"));
+    const std::string link = Os("home/Desktop/Бисероплетение с Kelvra.desktop");
+    ASSERT_TRUE(fs::exists(link));
+    CString error;
+    EXPECT_TRUE(DeleteInstalledFiles(folder + "/", error, m_view)) << platform::Cp1251ToUtf8(error);
+    EXPECT_FALSE(fs::exists(Os("Бисероплетение с Kelvra/Stitchora")));
+    EXPECT_FALSE(fs::exists(link));
+}
+
 TEST_F(Uninstall, AFileThatStaysIsListed) {
     SetRemoveFileFunction([](const CString& path) { return path.find("Tintarium") == CString::npos; });
     CString error;

@@ -2,6 +2,7 @@
 #include "foundation/RegistryKey.h"
 #include "platform/Link.h"
 #include "platform/Resources.h"
+#include "platform/testing/RecordingOpener.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "setup/tests/SetupFixture.h"
 #include "setup/ui/SetupWizard.h"
@@ -27,11 +28,39 @@ protected:
     static CPropertySheet* SheetOf(IModalWindow& window) { return dynamic_cast<CPropertySheet*>(&window); }
 };
 
+void ClickLabel(wxWindow* label) {
+    ASSERT_NE(label, nullptr);
+    wxMouseEvent up(wxEVT_LEFT_UP);
+    up.SetEventObject(label);
+    label->ProcessWindowEvent(up);
+}
+
+// Every text of the page is as tall as its lines need and lies inside the page.
+void ExpectWholeTexts(CPropertyPage* page, std::initializer_list<UINT> ids) {
+    ASSERT_NE(page, nullptr);
+    const wxSize client = page->GetHostWindow()->GetClientSize();
+    for (UINT id : ids) {
+        wxWindow* label = page->GetDlgItem(id);
+        ASSERT_NE(label, nullptr) << id;
+        const wxRect rect = label->GetRect();
+        EXPECT_GE(rect.height, label->GetBestSize().y) << "text " << id << " cut at its foot";
+        EXPECT_LE(rect.GetBottom(), client.y) << "text " << id << " below the page";
+        EXPECT_LE(rect.GetRight(), client.x) << "text " << id << " beside the page";
+    }
+}
+
 TEST_F(SetupWindow, InstallsThroughThePages) {
     CDialogScript script;
     CString title;
+    const platform::testing::RecordingOpener opener(Os("bin"));
     script.When(kSetupSheetId)
-        .Then([](IModalWindow& w) { EXPECT_FALSE(SheetOf(w)->GetDlgItem(ID_WIZBACK)->IsShown()); })
+        .Then([](IModalWindow& w) {
+            EXPECT_FALSE(SheetOf(w)->GetDlgItem(ID_WIZBACK)->IsShown());
+            wxYield();
+            CPropertyPage* welcome = SheetOf(w)->GetActivePage();
+            ExpectWholeTexts(welcome, {1018, 1020, 1023, 1025, 1031, 1033});
+            ClickLabel(welcome->GetDlgItem(1031));
+        })
         .Press(ID_WIZNEXT)
         .Then([](IModalWindow& w) {
             EXPECT_TRUE(SheetOf(w)->GetDlgItem(ID_WIZBACK)->IsShown());
@@ -46,6 +75,9 @@ TEST_F(SetupWindow, InstallsThroughThePages) {
         .Then([&title](IModalWindow& w) {
             wxYield();
             title = SheetOf(w)->GetWindowText();
+            CPropertyPage* finish = SheetOf(w)->GetActivePage();
+            ExpectWholeTexts(finish, {1027, 1028, 1011, 1015});
+            ClickLabel(finish->GetDlgItem(1011));
         })
         .Tick(1017, BST_UNCHECKED)
         .Press(ID_WIZFINISH);
@@ -53,6 +85,8 @@ TEST_F(SetupWindow, InstallsThroughThePages) {
     EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH)) << Texts();
 
     EXPECT_EQ(platform::Cp1251ToUtf8(title), "'Бисероплетение с Kelvra 3.34' - установка завершена");
+    // Both pages' web links went to the browser.
+    EXPECT_EQ(opener.Opened(), std::string(ProductWebAddress) + "\n" + std::string(ProductWebAddress) + "\n");
     struct stat st {};
     ASSERT_EQ(stat(Os("new place/Stitchora").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0755u);
