@@ -4,6 +4,7 @@
 
 #include "output/PdfExport.h"
 
+#include "output/DoubleStarChart.h"
 #include "output/tests/WordChartTestDesigns.h"
 
 #include "design/BellTemplate.h"
@@ -22,6 +23,7 @@
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +137,10 @@ struct Kind {
     CPattern (*make)();
 };
 
+void PrintTo(const Kind& kind, std::ostream* os) {
+    *os << kind.name;
+}
+
 template <int K> CPattern FlatOf() {
     return Flat(K);
 }
@@ -181,7 +187,7 @@ const Kind kKinds[] = {
     {"bell", Bell},
 };
 
-class WordChartOfEveryKind : public WithProgramStrings, public ::testing::WithParamInterface<Kind> {
+class WordChartKindsTest : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
@@ -207,6 +213,8 @@ protected:
     platform::HookSet m_hooks;
     platform::CMessageBoxRecorder m_boxes;
 };
+
+class WordChartOfEveryKind : public WordChartKindsTest, public ::testing::WithParamInterface<Kind> {};
 
 TEST_P(WordChartOfEveryKind, WritesAReadableDocument) {
     const Kind& kind = GetParam();
@@ -311,12 +319,75 @@ TEST_P(WordChartOfEveryKind, CountsEveryBeadOnce) {
                 }
         }
     }
-    auto recorder = std::make_unique<PdfRecorder>();
-    PdfRecorder* calls = recorder.get();
+    // Named by codes; then by symbols from a palette that has none, where each colour falls back to its code
+    // (a zero symbol once ended every row at its first colour).
+    for (const bool symbols : {false, true}) {
+        if (symbols) {
+            data.colorCoding = 0;
+            for (int i = 0; i < design.GetPart(0).m_palette.GetColorCount(); ++i)
+                design.GetPart(0).m_palette.GetColor(i)->m_symbolCode = 0;
+        }
+        auto recorder = std::make_unique<PdfRecorder>();
+        PdfRecorder* calls = recorder.get();
+        std::vector<CPaletteColor> colors;
+        CPdfExport exporter(&design, &data, &colors, std::move(recorder));
+        ASSERT_TRUE(exporter.WriteRoundWordChart(false, 2)) << kind.name << " symbols " << symbols;
+        EXPECT_EQ(CountedBeads(*calls), expected) << kind.name << " symbols " << symbols;
+        for (const auto& c : calls->CallsNamed("add_textflow"))
+            EXPECT_EQ(c.args.find('\0'), std::string::npos) << "a zero byte in " << kind.name;
+    }
+}
+
+// A flat chart by symbols from a palette without symbols: every row carries all of its colours.
+TEST_F(WordChartKindsTest, FlatChartOfAPaletteWithoutSymbolsNamesEveryColour) {
+    CPattern design = Flat(1);
+    PaintRuns(design);
+    for (int i = 0; i < design.GetPart(0).m_palette.GetColorCount(); ++i)
+        design.GetPart(0).m_palette.GetColor(i)->m_symbolCode = 0;
+    CPdfData data;
+    ChartSettings(design, data);
+    data.colorCoding = 0;
+    data.exportColorList = 0;
     std::vector<CPaletteColor> colors;
-    CPdfExport exporter(&design, &data, &colors, std::move(recorder));
-    ASSERT_TRUE(exporter.WriteRoundWordChart(false, 2)) << kind.name;
-    EXPECT_EQ(CountedBeads(*calls), expected) << kind.name;
+    platform::testing::TempFolder folder;
+    const std::string target = folder / "flat.pdf";
+    CPdfExport exporter(&design, &data, &colors);
+    ASSERT_TRUE(exporter.Export(target)) << exporter.GetErrorText();
+    const std::string text = platform::testing::PdfText(target);
+    for (const char* code : {"C0", "C1", "C2", "C3"})
+        EXPECT_NE(text.find(code), std::string::npos) << code << "\n" << text;
+}
+
+// The groups of a double star's rows: the first four colours of a segment in brackets, then pair by pair.
+TEST(DoubleStarGroups, SegmentsHalvesAndQuarters) {
+    using G = CChartGroup;
+    using I = CChartItem;
+    // a a b b c c d e -> (2a2b), 2c, de
+    EXPECT_EQ(GroupRowSegment({0, 0, 1, 1, 2, 2, 3, 4}),
+              (std::vector<G>{{I(0, 2, true, false), I(1, 2, false, true)}, {I(2, 2)}, {I(3, 1), I(4, 1)}}));
+    EXPECT_EQ(GroupRowSegment({0, 0, 1, 1}), (std::vector<G>{{I(0, 2, true, false), I(1, 2, false, true)}}));
+    EXPECT_TRUE(GroupRowSegment({0, 1, 2}).empty()) << "fewer than four";
+    EXPECT_TRUE(GroupRowSegment({0, 1, 2, 3, 4}).empty()) << "an odd number after the four";
+    std::vector<int> part;
+    EXPECT_TRUE(TakeHalf({1, 2, 3, 4}, 1, part));
+    EXPECT_EQ(part, (std::vector<int>{3, 4}));
+    EXPECT_FALSE(TakeHalf({1, 2, 3}, 0, part));
+    EXPECT_TRUE(TakeQuarter({1, 2, 3, 4, 5, 6, 7, 8}, 3, part));
+    EXPECT_EQ(part, (std::vector<int>{7, 8}));
+    EXPECT_FALSE(TakeQuarter({1, 2, 3, 4, 5, 6}, 0, part));
+}
+
+TEST(DoubleStarGroups, LastRowSidesSkipRoundTheCorners) {
+    using G = CChartGroup;
+    using I = CChartItem;
+    // Three rings: 4 * 3 - 5 = 7 colours, one pair per long side.
+    const std::vector<int> last = {0, 1, 1, 2, 3, 3, 4};
+    EXPECT_EQ(GroupLastRowSide(last, 3, 0), (std::vector<G>{{I(-1, 3, true, false), I(0, 1, false, true)}, {I(1, 2)}}));
+    EXPECT_EQ(GroupLastRowSide(last, 3, 1), (std::vector<G>{{I(-1, 4, true, true), I(-2, 1)}}));
+    EXPECT_EQ(GroupLastRowSide(last, 3, 2), (std::vector<G>{{I(-1, 3, true, false), I(2, 1, false, true)}, {I(3, 2)}}));
+    EXPECT_EQ(GroupLastRowSide(last, 3, 3),
+              (std::vector<G>{{I(-1, 3, true, false), I(4, 1, false, true)}, {I(-2, 1)}}));
+    EXPECT_TRUE(GroupLastRowSide({0, 1, 2}, 3, 0).empty()) << "a row of another length";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WordChartOfEveryKind, ::testing::ValuesIn(kKinds), [](const auto& info) {
