@@ -1,7 +1,7 @@
 // A real PDF document over libharu: a 200 x 300-bead loom on a 461-colour palette of which 60 are used, with the
 // properties page, the design preview at 150 dpi and the bead colour list (target under 2 s); and a colour list
 // table of 461 rows on its own (target under 0.3 s); and the word chart with the colour list of a 16-ray star of
-// 12 rings, every square with its picture (target under 2 s).
+// 12 rings, without and with the squares' pictures (target under 2 s).
 
 #include "design/DesignParams.h"
 #include "design/Pattern.h"
@@ -125,8 +125,9 @@ void StarWordChart(benchmark::State& state) {
     for (size_t i = 0; i < beads.size(); ++i)
         for (CBeadSubCell& sub : beads[i].m_subCells)
             sub.m_colorIndex = static_cast<int>(i / 3 % 8);
-    design.m_starRecord.m_pictureSizeCode = 3;
-    design.m_starRecord.m_resolution = 150;
+    // Argument: the squares' picture size kind (0 none); their beads are an inch across, drawn at 60 dpi.
+    design.m_starRecord.m_pictureSizeCode = static_cast<int32_t>(state.range(0));
+    design.m_starRecord.m_resolution = 60;
     CPdfData data = design.m_pdfData;
     data.exportWordChart = data.exportColorList = 1;
     data.exportProperties = data.exportDesignImage = data.exportColorMap = 0;
@@ -143,7 +144,7 @@ void StarWordChart(benchmark::State& state) {
 
 BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ColorListTable)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(StarWordChart)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StarWordChart)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(3);
 
 } // namespace
 

@@ -146,7 +146,7 @@ TEST_F(PdfExportProgram, OkWritesTheChosenSectionsInTheChosenFontAndOpensTheDocu
     EXPECT_NE(fonts.find("Italic"), std::string::npos) << fonts;
 }
 
-TEST_F(PdfExportProgram, CancelWritesNothingButKeepsWhatThePagesWroteAtOnce) {
+TEST_F(PdfExportProgram, CancelWritesNothingAndMarksNothingButKeepsWhatThePagesWroteAtOnce) {
     const BYTE image = Design().m_pdfData.exportDesignImage;
     CDialogScript script;
     script.When(CPdfSheet::IDS_CAPTION)
@@ -158,7 +158,7 @@ TEST_F(PdfExportProgram, CancelWritesNothingButKeepsWhatThePagesWroteAtOnce) {
     EXPECT_FALSE(TargetExists());
     EXPECT_TRUE(m_opened.empty());
     EXPECT_NE(Design().m_pdfData.exportDesignImage, image);
-    EXPECT_TRUE(Design().IsModified());
+    EXPECT_FALSE(Design().IsModified()) << "a cancelled sheet is no change to save";
 }
 
 TEST_F(PdfExportProgram, OkIsRefusedWithoutSectionsOrTargetAndThenGoesOn) {
