@@ -1,7 +1,9 @@
 // A real PDF document over libharu: a 200 x 300-bead loom on a 461-colour palette of which 60 are used, with the
 // properties page, the design preview at 150 dpi and the bead colour list (target under 2 s); and a colour list
-// table of 461 rows on its own (target under 0.3 s).
+// table of 461 rows on its own (target under 0.3 s); and the word chart with the colour list of a 16-ray star of
+// 12 rings, without and with the squares' pictures (target under 2 s).
 
+#include "design/DesignParams.h"
 #include "design/Pattern.h"
 #include "design/PdfData.h"
 #include "foundation/FilesAndFolders.h"
@@ -99,8 +101,50 @@ void ColorListTable(benchmark::State& state) {
     std::remove(Target().c_str());
 }
 
+void StarWordChart(benchmark::State& state) {
+    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    CColorSet palette;
+    for (int i = 0; i < 8; ++i) {
+        CPaletteColor color(CRgbColor(static_cast<BYTE>(i * 30), 90, static_cast<BYTE>(255 - i * 30)),
+                            "S-" + std::to_string(i), 0, i);
+        color.m_symbolCode = 'a' + i;
+        palette.AddColor(color);
+    }
+    CDesignParams params;
+    params.m_kind = 51;
+    params.m_ringCount = 12;
+    params.m_beadWidth = params.m_beadHeight = 0.1;
+    CFillSpec fill;
+    fill.m_effect = 1;
+    CPattern design;
+    if (!design.CreateFromParams(params, palette, fill)) {
+        state.SkipWithError("star not made");
+        return;
+    }
+    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    for (size_t i = 0; i < beads.size(); ++i)
+        for (CBeadSubCell& sub : beads[i].m_subCells)
+            sub.m_colorIndex = static_cast<int>(i / 3 % 8);
+    // Argument: the squares' picture size kind (0 none); their beads are an inch across, drawn at 60 dpi.
+    design.m_starRecord.m_pictureSizeCode = static_cast<int32_t>(state.range(0));
+    design.m_starRecord.m_resolution = 60;
+    CPdfData data = design.m_pdfData;
+    data.exportWordChart = data.exportColorList = 1;
+    data.exportProperties = data.exportDesignImage = data.exportColorMap = 0;
+    std::vector<CPaletteColor> colors = UsedColors(design, 8);
+    for (auto _ : state) {
+        CPdfExport exportObject(&design, &data, &colors);
+        if (!exportObject.Export(Target())) {
+            state.SkipWithError(exportObject.GetErrorText().c_str());
+            break;
+        }
+    }
+    std::remove(Target().c_str());
+}
+
 BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(ColorListTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(StarWordChart)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(3);
 
 } // namespace
 

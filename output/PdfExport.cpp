@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/pdf/PdfOptions.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -336,7 +337,11 @@ bool CPdfExport::FitTable(int table, const CPdfTableInfo& info) {
     do {
         pdf->begin_page_ext(0, 0, Format("width=%f height=%f", w, h));
         // The table keeps clear of both margins, the caption band above and the footer band below.
-        answer = pdf->fit_table(table, data->marginLeft, GetBottomBand(), w - data->marginRight, h - GetTopBand(),
+        // The caption's picture may reach below the title band: the table starts under it.
+        double top = h - GetTopBand();
+        if (info.picture >= 0)
+            top = std::min(top, h - data->marginTop - static_cast<double>(info.pictureSize.cy) - 2);
+        answer = pdf->fit_table(table, data->marginLeft, GetBottomBand(), w - data->marginRight, top,
                                 "header=1 stroke={{line=other}}");
         if (answer == "_error")
             return false;
@@ -439,26 +444,29 @@ bool CPdfExport::WriteDocument(const CString& path) {
     if (data->exportProperties) {
         sectionName = "Properties";
         if (!WriteProperties(data->propertiesFont))
-            return false;
+            return SectionFailed();
     }
     previewsOnly = !data->exportProperties && !data->exportColorList && !data->colorMarks && !data->exportWordChart &&
                    !data->exportColorMap;
     if (data->exportDesignImage && !WritePreviews())
-        return false;
+        return SectionFailed();
     if (data->exportColorList && !WriteColorLists())
-        return false;
-    if (data->exportWordChart && design->HasParts()) {
-        // A chart that cannot be written leaves the section out; the document goes on.
+        return SectionFailed();
+    if (data->exportWordChart) {
+        // A document without the chart the user asked for is no success.
         sectionName = "Word Chart";
-        if (!isRound) {
-            WriteClassicWordChart(design->GetPart(0), data->wordChartFont);
-        } else {
+        bool written = design->HasParts();
+        if (written && !isRound) {
+            written = WriteClassicWordChart(design->GetPart(0), data->wordChartFont);
+        } else if (written) {
             const int layout = data->wordChartLayout;
-            WriteRoundWordChart(layout == 3, layout == 1 ? 1 : layout == 2 ? 3 : 2);
+            written = WriteRoundWordChart(layout == 3, layout == 1 ? 1 : layout == 2 ? 3 : 2);
         }
+        if (!written)
+            return SectionFailed();
     }
-    if (data->exportColorMap)
-        WriteColorMap();
+    if (data->exportColorMap && !WriteColorMap())
+        return SectionFailed();
     sectionName = "Close All Pages";
     CloseAllPages();
     sectionName = "End Document";
@@ -471,6 +479,15 @@ bool CPdfExport::WritePreviews() {
     const int resolution = design->m_imageExportParam.GetResolution();
     const CPdfFont& font = data->designImageFont;
     const int w = static_cast<int>(bead.cx), h = static_cast<int>(bead.cy);
+    // A 3D ball's previews carry the triangle names when the chart names its triangles; the view's own choice
+    // comes back afterwards.
+    struct LabelGuard {
+        BYTE& labels;
+        BYTE saved;
+        ~LabelGuard() { labels = saved; }
+    } labels{design->m_storedFlags[1], design->m_storedFlags[1]};
+    if (design->Is3dBall())
+        design->m_storedFlags[1] = data->exportWordChart != 0 ? 1 : 0;
     if (!design->IsAnyStar()) {
         sectionName = Format("Preview pit to page, %d x %d pixels by bead", w, h);
         return WriteDesignPreviewPage(*design, Str(537), font, true, resolution);
@@ -507,14 +524,22 @@ bool CPdfExport::WriteColorLists() {
     if (design->HasWires()) {
         sectionName = "Wire List";
         design->UpdateWireLengths();
-        WriteWireList(data->colorListFont);
+        if (!WriteWireList(data->colorListFont))
+            return SectionFailed();
     }
     if (sideChanged)
         design->SetVisibleStarSide(shownSide);
     return true;
 }
 
-void CPdfExport::WriteColorMap() {
+bool CPdfExport::SectionFailed() {
+    // Writers that stop without a text of their own still name what was lost.
+    if (errorText.empty())
+        errorText = Format(Str(IDS_PDF_SECTION_NOT_WRITTEN).c_str(), sectionName.c_str());
+    return false;
+}
+
+bool CPdfExport::WriteColorMap() {
     sectionName = "Collage";
     auto progress = MakeCaptionedProgressBar(design->GetUsedColorCount(), Str(59096));
     // The pictures stand on the colour-map font's colour; the design's own comes back on every path.
@@ -529,8 +554,10 @@ void CPdfExport::WriteColorMap() {
         if (!design->GetPart(i).m_visible)
             continue;
         if (!WriteColorMapPart(design->GetPart(i), i, data->colorMapFont, progress.get(), pages)) {
-            MessageBox(nullptr, Str(182), Str(300), MB_OK | MB_ICONSTOP);
-            break;
+            if (errorText.empty())
+                errorText = Str(182);
+            return false;
         }
     }
+    return true;
 }

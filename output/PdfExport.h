@@ -137,6 +137,20 @@ public:
     bool WriteRingWordChart(const CWordChartJob& job);
     bool WriteBellWordChart(const CWordChartJob& job, const std::vector<std::vector<int>>& rows, bool upper);
     bool WriteRoundRow(CRoundRowWriter& writer);
+    // Fonts and option texts of a round text chart; false when a font cannot be loaded.
+    bool PrepareRoundRowWriter(const CWordChartJob& job, CRoundRowWriter& writer);
+    // Stars square by square, the 3D ball triangle by triangle, the pod side by side.
+    bool WriteStarWordChart(bool table, int columns);
+    bool WriteBallWordChart(bool table, int columns);
+    bool WritePodWordChart(int columns);
+    bool WritePodSideWordChart(int side, const CWordChartJob& job);
+    // A double star square by square, as the beader works its rows.
+    bool WriteDoubleStarChart(int columns);
+    bool WriteDoubleStarRayChart(CPattern& piece, const CString& picturePath, int pictureMode, int ray, int columns);
+    CString GetDoubleStarRayCaption(int ray) const;
+    // A piece of the design rendered at the resolution (its own when 0) into the picture file; false with the
+    // oversize text kept.
+    bool RenderChartPicture(CPattern& piece, int resolution, const CString& path);
 
     CPdfLibCalls& Pdf() { return *pdf; }
     const std::vector<int>& GetPageKinds() const { return pageKinds; }
@@ -146,7 +160,9 @@ protected:
     bool WriteDocument(const CString& path);
     bool WritePreviews();
     bool WriteColorLists();
-    void WriteColorMap();
+    bool WriteColorMap();
+    // Fails the export for the section being written, with a text naming it when the writer left none.
+    bool SectionFailed();
 
 private:
     // Whether the old document at the path can be replaced; the reason when not.

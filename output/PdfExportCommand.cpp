@@ -12,11 +12,11 @@ bool RunPdfExportCommand(CPattern& design, const PdfSheetRunner& sheet, const Pd
     const CPdfSheetSnapshot before(design);
     std::vector<CPaletteColor> colors;
     const int answer = sheet(design, colors);
-    // The pages write some choices at once, so a cancelled sheet can have changed the design too.
-    if (before.Changed(design))
-        design.SetModified(true);
+    // Only settings confirmed with OK count as a change to the design.
     if (answer != IDOK)
         return false;
+    if (before.Changed(design))
+        design.SetModified(true);
     const CString target = design.m_pdfData.targetFile;
     CPdfExport exportObject(&design, &design.m_pdfData, &colors);
     if (exportObject.Export(target)) {

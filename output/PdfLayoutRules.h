@@ -31,5 +31,10 @@ public:
     static std::vector<int> FontColumnWidths(int clientWidth);
     // Stores the shortening rule from the two lists' selections and the count text; false (string id 61712, the
     // rule unchanged) when the count is not an integer.
+    // The count of the shortening rule: characters kept or dropped.
+    static constexpr int kRuleCountMin = 0;
+    static constexpr int kRuleCountMax = 100;
+    // The text of a refusal of StoreRule.
+    static CString RuleMessage(UINT messageId);
     static bool StoreRule(int modeItem, int sideItem, const CString& countText, COmitName& rule, UINT& messageId);
 };

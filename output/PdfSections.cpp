@@ -5,6 +5,7 @@
 
 #include "output/PdfText.h"
 
+#include "design/DesignInfo.h"
 #include "design/Pattern.h"
 #include "design/PdfData.h"
 #include "foundation/FilesAndFolders.h"
@@ -215,8 +216,15 @@ bool CPdfExport::WriteProperties(const CPdfFont& font) {
                                                       {Str(59083), attr.m_email},
                                                       {Str(59084), attr.m_webSite}};
     std::vector<std::pair<CString, CString>> info;
-    if (const PdfDesignInfoSource& source = DesignInfoSource().Get(); source && design->GetPartCount() > 0)
+    if (const PdfDesignInfoSource& source = DesignInfoSource().Get(); source && design->GetPartCount() > 0) {
         source(*design, design->GetPart(0).m_palette, info);
+    } else if (design->GetPartCount() > 0) {
+        // The same facts the attributes page shows.
+        std::vector<CDesignInfoItem> items;
+        BuildDesignInfoList(*design, design->GetPart(0).m_palette, items, true, CString(), 0);
+        for (const CDesignInfoItem& item : items)
+            info.emplace_back(item.m_caption, item.m_value);
+    }
     double maxWidth = 0;
     for (const auto* list : {&lines, &info})
         for (const auto& [caption, value] : *list)

@@ -412,8 +412,7 @@ bool CPdfExport::WriteRoundWordChartTable(const CPattern& rings, const CPdfFont&
                         text = color->m_mfgCode;
                     } else if (data->colorCoding == 2) {
                         text = PdfFormat("%d", static_cast<int>(color->m_index));
-                    } else {
-                        text = PdfFormat("%c", static_cast<char>(color->m_symbolCode));
+                    } else if (GetSymbolReference(*color, text)) {
                         useFont = symbolFont;
                     }
                     const bool own = data->symbolStyle != 0;
@@ -496,8 +495,7 @@ bool CPdfExport::WriteRoundRow(CRoundRowWriter& writer) {
             reference = PdfFormat("%d", static_cast<int>(color->m_index));
         } else if (data->colorCoding != 0) {
             reference = color->m_mfgCode;
-        } else {
-            reference = PdfFormat("%c", static_cast<char>(color->m_symbolCode));
+        } else if (GetSymbolReference(*color, reference)) {
             font = writer.m_symbolFont;
         }
         const COLORREF ink = style == 2 && color != nullptr ? color->GetColorRef() : adder.m_color;
@@ -522,26 +520,6 @@ bool CPdfExport::WriteRoundRow(CRoundRowWriter& writer) {
 
 namespace {
 
-// Fonts and option texts of a round text chart; false when a font cannot be loaded.
-bool PrepareRoundWriter(CPdfExport& exporter, const CPdfData& data, const CWordChartJob& job, CRoundRowWriter& writer) {
-    if (job.m_design == nullptr || !job.m_design->HasParts())
-        return false;
-    const CDesignPart& part = job.m_design->GetPart(0);
-    writer.m_font = exporter.LoadFace(job.m_font.m_face);
-    if (writer.m_font < 0)
-        return false;
-    if (data.colorCoding == 0 && (writer.m_symbolFont = exporter.LoadFontAnyEncoding(part.m_symbolSet)) < 0)
-        return false;
-    writer.m_removedFont = exporter.LoadFace(data.removedBeadsFont.m_face);
-    if (writer.m_removedFont < 0)
-        return false;
-    MakeRoundTextOptions(job.m_font, data.colorIndent, writer.m_titleOptions, writer.m_bodyOptions,
-                         writer.m_indentedOptions);
-    writer.m_palette = &part.m_palette;
-    writer.m_fontSize = job.m_font.m_size;
-    return true;
-}
-
 CString WithCaption(CString title, const CString& caption) {
     if (!caption.empty())
         title += " " + caption;
@@ -550,9 +528,28 @@ CString WithCaption(CString title, const CString& caption) {
 
 } // namespace
 
+bool CPdfExport::PrepareRoundRowWriter(const CWordChartJob& job, CRoundRowWriter& writer) {
+    if (job.m_design == nullptr || !job.m_design->HasParts())
+        return false;
+    const CDesignPart& part = job.m_design->GetPart(0);
+    writer.m_font = LoadFace(job.m_font.m_face);
+    if (writer.m_font < 0)
+        return false;
+    if (data->colorCoding == 0 && (writer.m_symbolFont = LoadFontAnyEncoding(part.m_symbolSet)) < 0)
+        return false;
+    writer.m_removedFont = LoadFace(data->removedBeadsFont.m_face);
+    if (writer.m_removedFont < 0)
+        return false;
+    MakeRoundTextOptions(job.m_font, data->colorIndent, writer.m_titleOptions, writer.m_bodyOptions,
+                         writer.m_indentedOptions);
+    writer.m_palette = &part.m_palette;
+    writer.m_fontSize = job.m_font.m_size;
+    return true;
+}
+
 bool CPdfExport::WriteRingWordChart(const CWordChartJob& job) {
     CRoundRowWriter writer;
-    if (!PrepareRoundWriter(*this, *data, job, writer))
+    if (!PrepareRoundRowWriter(job, writer))
         return false;
     CRingRows rows(job.m_design);
     rows.SetDirection(data->counterClockwise ? 1 : 0);
@@ -583,7 +580,7 @@ bool CPdfExport::WriteRingWordChart(const CWordChartJob& job) {
 
 bool CPdfExport::WriteBellWordChart(const CWordChartJob& job, const std::vector<std::vector<int>>& rows, bool upper) {
     CRoundRowWriter writer;
-    if (!PrepareRoundWriter(*this, *data, job, writer))
+    if (!PrepareRoundRowWriter(job, writer))
         return false;
     const CWordChartRows bellRows(job.m_design, &rows, upper ? 1 : 0);
     for (int i = 0; i < bellRows.GetRowCount(); ++i) {
@@ -605,6 +602,14 @@ bool CPdfExport::WriteBellWordChart(const CWordChartJob& job, const std::vector<
 }
 
 bool CPdfExport::WriteRoundWordChart(bool table, int columns) {
+    if (design->IsStar())
+        return WriteStarWordChart(table, columns);
+    if (design->IsDoubleStar())
+        return WriteDoubleStarChart(columns);
+    if (design->m_kind == KIND_POD)
+        return WritePodWordChart(columns);
+    if (design->m_kind == KIND_3D_BALL)
+        return WriteBallWordChart(table, columns);
     CWordChartJob job;
     job.m_design = design;
     job.m_columns = columns;
@@ -645,8 +650,6 @@ bool CPdfExport::WriteRoundWordChart(bool table, int columns) {
         const bool first = WriteBellWordChart(job, upper, true);
         return WriteBellWordChart(job, lower, false) && first;
     }
-    if (design->IsAnyStar() || design->m_kind == KIND_3D_BALL || design->m_kind == KIND_POD)
-        return false; // their writers come with the star, ball and pod charts
     if (table)
         return WriteRoundWordChartTable(*design, data->wordChartFont, CString(), false);
     return WriteRingWordChart(job);

@@ -157,7 +157,11 @@ bool SplitColorCodes(const CString& text, const CColorSet& palette, const char* 
             if (colors)
                 options += FormatString(" fillcolor={rgb %.2f %.2f %.2f}", color->m_color.GetRed() / 255.0,
                                         color->m_color.GetGreen() / 255.0, color->m_color.GetBlue() / 255.0);
-            segments.push_back({FormatString("%c", static_cast<char>(color->m_symbolCode)), options});
+            CString reference;
+            if (GetSymbolReference(*color, reference))
+                segments.push_back({reference, options});
+            else
+                segments.push_back({reference, base});
         } else {
             segments.push_back({code, symbol});
         }
@@ -165,6 +169,16 @@ bool SplitColorCodes(const CString& text, const CColorSet& palette, const char* 
     }
     segments.push_back({t < text.size() ? text.substr(t) : CString(), base});
     return true;
+}
+
+bool GetSymbolReference(const CPaletteColor& color, CString& text) {
+    // A zero byte would end the text where the writer reads it.
+    if (color.m_symbolCode != 0) {
+        text = CString(1, static_cast<char>(color.m_symbolCode));
+        return true;
+    }
+    text = !color.m_mfgCode.empty() ? color.m_mfgCode : FormatString("%d", static_cast<int>(color.m_index));
+    return false;
 }
 
 int TakeTextToOpenBracket(const CString& text, int from, CString& piece) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CColorSet;
+class CPaletteColor;
 class CPattern;
 class CPdfData;
 class CWordChartRow;
@@ -36,6 +37,10 @@ bool SplitColorCodes(const CString& text, const CColorSet& palette, const char* 
                      bool colors, std::vector<CPdfTextSegment>& segments);
 // The text up to and including the next "(" and the position after it; ")" at the very end gives ")" and the
 // text's length; -1, the piece unchanged, without an opening bracket.
+// How a colour is named where the chart names colours by symbols: its symbol character, or, for a colour that
+// has none (a palette without symbols), its mfg code and else its palette number, in the text font. False
+// when the colour has no symbol.
+bool GetSymbolReference(const CPaletteColor& color, CString& text);
 int TakeTextToOpenBracket(const CString& text, int from, CString& piece);
 // The text up to the next ")" and that bracket's position, or -1.
 int TakeTextToCloseBracket(const CString& text, int from, CString& piece);

@@ -127,7 +127,8 @@ bool CreateBitmapForImage(CDC* refDC, CBitmap& bitmap, CPattern& design, const C
     DrawCenterCross(&memDC, designRect, design, lastBead);
     int direction = 0;
     if (design.m_kind == KIND_TWISTED_SQUARE && HasTwistedSquareArrow(design, direction)) {
-        DrawTwistedSquareArrow(&memDC, design, designRect, direction, request.m_arrowColor);
+        // The square's arrow in the colour its star's output settings chose.
+        DrawTwistedSquareArrow(&memDC, design, designRect, direction, design.m_starRecord.m_arrowColor);
     }
     memDC.DeleteDC();
     return true;

@@ -19,8 +19,6 @@ class CPattern;
 constexpr int kMaxSupersampledSide = 4096;
 // A request's background colour that stands for the design's own (and no fill before the backing).
 constexpr COLORREF kDesignBackColor = static_cast<COLORREF>(-1);
-// The rotation arrow's colour every export asks for.
-constexpr COLORREF kExportArrowColor = 232;
 
 // The parameters of one export render.
 struct CRenderRequest {
@@ -33,7 +31,6 @@ struct CRenderRequest {
     BYTE m_bProgress = 0;
     BYTE m_bSourceRect = 0;
     CDoubleRect m_sourceRect; // the part of the original picture under the design
-    COLORREF m_arrowColor = kExportArrowColor;
     // The design's original picture: only for the working design or a copy of it.
     const CImage* m_pPicture = nullptr;
 };

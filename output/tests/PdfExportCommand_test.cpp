@@ -5,6 +5,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/tests/TestSupport.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 
 namespace {
@@ -71,11 +74,11 @@ TEST_F(PdfExportCommandTest, OkWritesAndOpensTheDocumentAndMarksTheDesign) {
     EXPECT_NE(text.find("Страница 2 из 2"), std::string::npos);
 }
 
-TEST_F(PdfExportCommandTest, CancelWritesNothingButKeepsTheChangeMarked) {
+TEST_F(PdfExportCommandTest, CancelWritesNothingAndMarksNothing) {
     bool opened = false;
     EXPECT_FALSE(RunPdfExportCommand(m_design, Sheet(IDCANCEL), [&](const CString&) { opened = true; }));
     EXPECT_FALSE(opened);
-    EXPECT_TRUE(m_design.IsModified());
+    EXPECT_FALSE(m_design.IsModified()) << "a cancelled sheet is no change to the design";
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.pdf"));
     m_design.SetModified(false);
     EXPECT_FALSE(RunPdfExportCommand(
@@ -90,6 +93,52 @@ TEST_F(PdfExportCommandTest, AFailureIsReportedAndTheOldDocumentStays) {
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_NE(m_boxes.Boxes()[1].text.find(platform::Utf8ToCp1251("код ошибки PDF экспорта 0")), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(target));
+}
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(PdfExportCommandTest, ASectionThatCannotBeWrittenFailsTheExportAndKeepsTheOldDocument) {
+    const std::string target = m_folder / "out.pdf";
+    std::ofstream(target) << "old document";
+    // A honeycomb's chart needs six equal triangles; four beads cannot make them.
+    m_design.m_kind = 31;
+    m_design.m_pdfData.exportWordChart = 1;
+    EXPECT_FALSE(RunPdfExportCommand(m_design, Sheet(IDOK), nullptr));
+    ASSERT_FALSE(m_boxes.Boxes().empty());
+    const CString last = m_boxes.Boxes().back().text;
+    EXPECT_NE(last.find("Section: Word Chart"), std::string::npos) << last;
+    EXPECT_NE(m_boxes.Boxes().front().text.find("Word Chart"), std::string::npos);
+    EXPECT_EQ(ReadAll(target), "old document");
+}
+
+TEST_F(PdfExportCommandTest, DocumentPropertiesAndProtectionAreWritten) {
+    CPdfData& data = m_design.m_pdfData;
+    data.docTitle = platform::Utf8ToCp1251("Браслет «Лето»");
+    data.docAuthor = platform::Utf8ToCp1251("Мастер");
+    data.docCreator = "Stitchora";
+    data.docSubject = platform::Utf8ToCp1251("Схема");
+    data.docKeywords = platform::Utf8ToCp1251("бисер, станок");
+    data.masterPassword = "owner";
+    data.noCopy = data.noModify = 1;
+    data.exportWordChart = 1;
+    const std::string target = (platform::testing::ArtifactsFolder("pdf") / "design-properties.pdf").string();
+    data.targetFile = target;
+    ASSERT_TRUE(RunPdfExportCommand(m_design, Sheet(IDOK), nullptr)) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes().back().text);
+    const auto info = platform::testing::PdfInfo(target);
+    EXPECT_EQ(info.at("Title"), "Браслет «Лето»");
+    EXPECT_EQ(info.at("Author"), "Мастер");
+    EXPECT_EQ(info.at("Creator"), "Stitchora");
+    EXPECT_EQ(info.at("Subject"), "Схема");
+    EXPECT_EQ(info.at("Keywords"), "бисер, станок");
+    EXPECT_EQ(info.at("Encrypted").rfind("yes", 0), 0u) << info.at("Encrypted");
+    int code = -1;
+    platform::testing::RunTool({"qpdf", "--check", target}, &code);
+    EXPECT_EQ(code, 0);
 }
 
 TEST(PrintPrompt, ChoiceGivesTheExportCommand) {

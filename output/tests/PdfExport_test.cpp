@@ -98,6 +98,7 @@ TEST_F(PdfExportTest, PageSizeAndBands) {
 
 TEST_F(PdfExportTest, ErrorTextNamesTheSectionAndTableOverflow) {
     m_data.exportProperties = m_data.exportDesignImage = m_data.exportColorList = m_data.exportColorMap = 0;
+    m_data.exportWordChart = 0;
     auto exportObject = Make();
     m_recorder->FailOn("end_document", 1, 3424, "too high");
     EXPECT_FALSE(exportObject->Export(m_folder / "a.pdf"));

@@ -4,6 +4,8 @@
 #include "palette/OmitName.h"
 #include "platform/SettingsStore.h"
 
+#include "platform/DataExchangeRules.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,6 +49,13 @@ TEST_F(PdfLayoutRulesTest, ShorteningRuleFromTheControls) {
     EXPECT_EQ(rule.m_mode, 1);
     EXPECT_EQ(rule.m_side, 1);
     EXPECT_EQ(rule.m_count, 4);
+    // The count keeps to 0..100: a refusal names the range and leaves the rule as it was.
+    for (const char* text : {"-1", "101", "5000"}) {
+        EXPECT_FALSE(CPdfLayoutRules::StoreRule(0, 0, text, rule, message)) << text;
+        EXPECT_EQ(rule.m_count, 4);
+        EXPECT_EQ(message, AFX_IDP_PARSE_INT_RANGE);
+    }
+    EXPECT_TRUE(CPdfLayoutRules::StoreRule(0, 0, "100", rule, message));
 }
 
 } // namespace

@@ -456,9 +456,9 @@ TEST_F(PdfSectionsTest, AFailureInAnySectionLeavesTheDesignAsItWas) {
     struct Case {
         const char* call;
         int n;
-        bool fails; // a failing colour map page is reported and the document goes on
+        bool fails; // a colour map page that cannot be written fails the export too
     } cases[] = {{"fit_textflow", 1, true}, {"fit_image", 2, true},    {"add_table_cell", 2, true},
-                 {"fit_image", 4, false},   {"end_document", 1, true}, {"resume_page", 3, true}};
+                 {"fit_image", 4, true},    {"end_document", 1, true}, {"resume_page", 3, true}};
     for (const auto& c : cases) {
         {
             auto exportObject = Make();

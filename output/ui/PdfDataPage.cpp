@@ -443,15 +443,22 @@ bool CPdfDataPage::ValidateForExport() {
     if (!IsCreated())
         return true;
     const CStarRecord& record = m_design.m_starRecord;
-    if (m_design.IsAnyStar() && IsDlgButtonChecked(IDC_WORD_CHART) != 0 && record.m_pictureSizeCode != 0 &&
-        !m_starParamsShown) {
+    if (m_design.IsAnyStar() && IsDlgButtonChecked(IDC_WORD_CHART) != 0 && record.m_pictureSizeCode != 0) {
         CPattern piece;
         int rings = 0;
         const bool built = m_design.IsDoubleStar() ? m_design.MakeDoubleStarPiece(piece, record.m_orientation)
                                                    : m_design.MakeStarSquare(piece, rings, 1.0, 1.0);
         if (!built)
             return false;
-        if (RoundToInt(record.m_resolution * piece.m_physicalWidth) > GetMaxImageSize()) {
+        if (m_starParamsShown) {
+            // Once the options were seen, a square picture still too large is the size warning's to allow.
+            const CSize size(RoundToInt(record.m_resolution * piece.m_physicalWidth),
+                             RoundToInt(record.m_resolution * piece.m_physicalHeight));
+            CImageSizeCheck check;
+            check.SetSize(&size);
+            if (check.CheckSize(GetHostWindow()) != 0)
+                return false;
+        } else if (RoundToInt(record.m_resolution * piece.m_physicalWidth) > GetMaxImageSize()) {
             // The options dialog opens once the sheet has shown its refusal.
             if (wxWindow* host = GetHostWindow())
                 host->CallAfter([this] { OnStarParams(); });

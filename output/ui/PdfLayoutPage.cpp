@@ -249,7 +249,7 @@ BOOL CPdfLayoutPage::OnKillActive() {
     COmitName rule = m_data->mfgCodeOmit;
     if (!CPdfLayoutRules::StoreRule(GetListCurSel(IDC_RULE_MODE), GetListCurSel(IDC_RULE_SIDE),
                                     GetDlgItemText(IDC_RULE_COUNT), rule, message)) {
-        MessageBoxById(message, MB_ICONERROR);
+        MessageBoxText(CPdfLayoutRules::RuleMessage(message), MB_ICONERROR);
         if (wxWindow* count = GetDlgItem(IDC_RULE_COUNT))
             count->SetFocus();
         return FALSE;

@@ -6,11 +6,14 @@
 #include "design/PictureResolution.h"
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/StringResources.h"
+#include "output/ImageSizeCheck.h"
 #include "output/PdfText.h"
 #include "output/StarPdfParamRules.h"
 #include "platform/DataExchangeRules.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
+
+#include <cmath>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -176,6 +179,16 @@ void CStarPdfParamDlg::UpdateEnables() {
 }
 
 void CStarPdfParamDlg::OnOK() {
+    if (IsDlgButtonChecked(IDC_PICTURE) != 0 && m_built) {
+        // The square's picture at the typed resolution goes through the same size check as every output.
+        const long long dpi = platform::ParseDdxLong(GetDlgItemText(IDC_DPI)).value_or(0);
+        const CSize pixels(static_cast<LONG>(std::llround(static_cast<double>(dpi) * m_pieceWidth)),
+                           static_cast<LONG>(std::llround(static_cast<double>(dpi) * m_pieceHeight)));
+        CImageSizeCheck check;
+        check.SetSize(&pixels);
+        if (check.CheckSize(GetHostWindow()) != 0)
+            return;
+    }
     CStarPdfChoice choice;
     for (int i = 0; i < m_rays; ++i)
         choice.rays.push_back(IsDlgButtonChecked(static_cast<UINT>(IDC_STAR_RAY_FIRST + i)) != 0);

@@ -207,6 +207,51 @@ TEST_F(PaletteExport, RealDocumentHeadersOnEveryPageAndOldFileKeptOnFailure) {
     EXPECT_EQ(ReadFile(m_folder / "real.pdf"), before);
 }
 
+// The document properties set with the layout are written (they once failed every palette PDF), and column
+// titles wider than their columns are made smaller, never run into each other.
+TEST_F(PaletteExport, RealDocumentWithPropertiesAndNarrowColumns) {
+    Fill(12);
+    m_list.SetColumns({{COLUMN_DESCRIPTION, kSharedWidth},
+                       {COLUMN_BEADS_PACKAGE, kSharedWidth},
+                       {COLUMN_GLOSS, kSharedWidth},
+                       {COLUMN_PACKAGE_PRICE, kSharedWidth}});
+    m_list.RebuildColumns(300);
+    for (int k = 0; k < 4; ++k)
+        m_list.SetHeaderWidth(k, 10);
+    CPaletteExportData layout;
+    layout.m_title = Cp("Палитра «Лето»");
+    layout.m_author = Cp("Мастер");
+    layout.m_creator = "Tintarium";
+    for (CPdfTextStyle& style : layout.m_elements)
+        style.m_face = "Century";
+    const CString target = (platform::testing::ArtifactsFolder("pdf") / "palette.pdf").string();
+    for (int run = 0; run < 2; ++run) {
+        // The stored layout is used again by the next export: it must work twice.
+        CPdfGen gen(m_list, layout, "pal");
+        gen.m_progress = nullptr;
+        ASSERT_TRUE(gen.Export(target)) << run << ": " << gen.GetErrorNumber() << " " << gen.GetErrorText();
+    }
+    auto info = platform::testing::PdfInfo(target);
+    EXPECT_EQ(info["Title"], "Палитра «Лето»");
+    EXPECT_EQ(info["Author"], "Мастер");
+    EXPECT_EQ(info["Creator"], "Tintarium");
+    int code = -1;
+    platform::testing::RunTool({"qpdf", "--check", target}, &code);
+    EXPECT_EQ(code, 0);
+    for (const auto& [name, embedded] : platform::testing::PdfFontsEmbedded(target))
+        EXPECT_TRUE(embedded) << name;
+    const std::string text = platform::testing::PdfText(target, 1);
+    // Each title stands apart: none runs into the next.
+    EXPECT_EQ(text.find("ОписаБусинок"), std::string::npos) << text;
+    EXPECT_NE(text.find("Описание"), std::string::npos) << text;
+    EXPECT_NE(text.find("2000"), std::string::npos);
+    // Rows as high as their text: each colour's description on a line of its own.
+    size_t lines = 0;
+    for (size_t at = text.find("Описание"); at != std::string::npos; at = text.find("Описание", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 13u) << text;
+}
+
 TEST_F(PaletteExport, LayoutDialogRules) {
     EXPECT_EQ(GetPdfFontNames().size(), 22u);
     EXPECT_EQ(FindLayoutFace("Tahoma,Bold", 3), 17);

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
+#include <unistd.h>
 
 namespace platform::detail {
 extern const char kFontsConf[];
@@ -519,6 +520,58 @@ std::string FontFileFor(const char* faceName, bool bold, bool italic) {
         FcPatternDestroy(match);
     FcPatternDestroy(pattern);
     return file;
+}
+
+bool Type1FontFilesFor(const char* faceName, bool bold, bool italic, std::string& font, std::string& metrics) {
+    font.clear();
+    metrics.clear();
+    FontSystem& fs = FontSystem::Get();
+    std::lock_guard<std::mutex> hold(fs.Lock());
+    if (!fs.Ok())
+        return false;
+    const std::string name = Cp1251ToUtf8(faceName ? faceName : "");
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(fs.Config(), pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcPattern* match = FcFontMatch(fs.Config(), pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match)
+        return false;
+    FcChar8* family = nullptr;
+    FcChar8* style = nullptr;
+    FcPattern* wanted = FcPatternCreate();
+    if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch)
+        FcPatternAddString(wanted, FC_FAMILY, family);
+    if (FcPatternGetString(match, FC_STYLE, 0, &style) == FcResultMatch)
+        FcPatternAddString(wanted, FC_STYLE, style);
+    FcPatternAddString(wanted, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("Type 1"));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
+    FcFontSet* set = FcFontList(fs.Config(), wanted, objects);
+    if (set) {
+        for (int i = 0; i < set->nfont && font.empty(); ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            const std::string path = reinterpret_cast<char*>(file);
+            const size_t dot = path.rfind('.');
+            if (dot == std::string::npos)
+                continue;
+            const std::string afm = path.substr(0, dot) + ".afm";
+            if (access(afm.c_str(), R_OK) == 0) {
+                font = path;
+                metrics = afm;
+            }
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(wanted);
+    FcPatternDestroy(match);
+    return !font.empty();
 }
 
 bool FontHasChar(const char* faceName, char32_t ch) {

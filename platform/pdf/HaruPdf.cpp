@@ -167,10 +167,12 @@ public:
         auto it = kKeys.find(key);
         if (it == kKeys.end())
             return Raise(kErrOptionValue, "Unknown document information key '" + key + "'");
-        if (!NeedDocument())
+        // Information given before the document begins is kept and set when it begins.
+        if (!m_doc) {
+            m_pendingInfo.emplace_back(it->second, value);
             return;
-        HPDF_SetInfoAttr(m_doc, it->second, Cp1251ToUtf8(value).c_str());
-        CheckHaru();
+        }
+        SetInfo(it->second, value);
     }
 
     int begin_document(const std::string& fileName, const std::string& options) override {
@@ -214,7 +216,14 @@ public:
         HPDF_SetCompressionMode(m_doc, HPDF_COMP_ALL);
         HPDF_UseUTFEncodings(m_doc);
         HPDF_SetCurrentEncoder(m_doc, "UTF-8");
-        return CheckHaru() ? 1 : -1;
+        if (!CheckHaru())
+            return -1;
+        const auto pending = std::move(m_pendingInfo);
+        m_pendingInfo.clear();
+        for (const auto& [key, value] : pending)
+            if (!SetInfo(key, value))
+                return -1;
+        return 1;
     }
 
     void end_document(const std::string& options) override {
@@ -796,9 +805,15 @@ private:
             auto enc = kEncodings.find(encoding);
             if (enc == kEncodings.end())
                 return Raise(kErrOptionValue, "Encoding '" + encoding + "' is not available"), -1;
-            if (file.empty() || !EndsWithNoCase(file, ".ttf"))
-                return Raise(kErrOptionValue, "No TrueType font for '" + face + "'"), -1;
-            const char* name = HPDF_LoadTTFontFromFile(m_doc, file.c_str(), HPDF_TRUE);
+            const char* name = nullptr;
+            std::string type1, metrics;
+            if (!file.empty() && EndsWithNoCase(file, ".ttf"))
+                name = HPDF_LoadTTFontFromFile(m_doc, file.c_str(), HPDF_TRUE);
+            // OpenType outlines cannot be embedded here; the same face as Type 1 can.
+            else if (Type1FontFilesFor(face.c_str(), bold, italic, type1, metrics))
+                name = HPDF_LoadType1FontFromFile(m_doc, metrics.c_str(), type1.c_str());
+            else
+                return Raise(kErrOptionValue, "No TrueType or Type 1 font for '" + face + "'"), -1;
             if (name)
                 font = HPDF_GetFont(m_doc, name, enc->second);
         }
@@ -819,15 +834,19 @@ private:
                                 reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
         return w.width / 1000.0;
     }
+    // Some Type 1 metrics files give no ascender or descender (0): lines would have no height. The capital
+    // height stands in for the one, a usual depth for the other.
     double Ascent(int font) const override {
-        return font < 0 || font >= static_cast<int>(m_fonts.size())
-                   ? 0.8
-                   : HPDF_Font_GetAscent(m_fonts[static_cast<size_t>(font)].font) / 1000.0;
+        if (font < 0 || font >= static_cast<int>(m_fonts.size()))
+            return 0.8;
+        const HPDF_INT ascent = HPDF_Font_GetAscent(m_fonts[static_cast<size_t>(font)].font);
+        return ascent > 0 ? ascent / 1000.0 : CapHeight(font) + 0.02;
     }
     double Descent(int font) const override {
-        return font < 0 || font >= static_cast<int>(m_fonts.size())
-                   ? 0.2
-                   : -HPDF_Font_GetDescent(m_fonts[static_cast<size_t>(font)].font) / 1000.0;
+        if (font < 0 || font >= static_cast<int>(m_fonts.size()))
+            return 0.2;
+        const HPDF_INT descent = HPDF_Font_GetDescent(m_fonts[static_cast<size_t>(font)].font);
+        return descent < 0 ? -descent / 1000.0 : 0.22;
     }
     double CapHeight(int font) const override {
         if (font < 0 || font >= static_cast<int>(m_fonts.size()))
@@ -1052,7 +1071,13 @@ private:
         }
     }
 
+    bool SetInfo(HPDF_InfoType key, const std::string& value) {
+        HPDF_SetInfoAttr(m_doc, key, Cp1251ToUtf8(value).c_str());
+        return CheckHaru();
+    }
+
     HPDF_Doc m_doc = nullptr;
+    std::vector<std::pair<HPDF_InfoType, std::string>> m_pendingInfo;
     std::unique_ptr<SafeFileWriter> m_writer;
     std::string m_master, m_user;
     HPDF_UINT m_permissions = 0;

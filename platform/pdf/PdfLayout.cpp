@@ -321,10 +321,16 @@ void TableLayout::DrawRow(int row, double top, double height, double llx, const 
         if (c.textflow >= 0) {
             out.flows.push_back({c.textflow, il, ib, ir, it});
         } else if (!c.text.empty()) {
-            const double tw = metrics.TextWidth(c.font, c.text) * c.fontSize;
-            const double th = metrics.CapHeight(c.font) * c.fontSize;
+            // A line wider than its cell is made smaller to fit, never written over its neighbours.
+            double size = c.fontSize;
+            double tw = metrics.TextWidth(c.font, c.text) * size;
+            if (tw > ir - il && ir > il && tw > 0) {
+                size *= (ir - il) / tw;
+                tw = ir - il;
+            }
+            const double th = metrics.CapHeight(c.font) * size;
             out.texts.push_back(
-                {c.text, c.font, c.fontSize, c.textColor, il + (ir - il - tw) * c.posX, ib + (it - ib - th) * c.posY});
+                {c.text, c.font, size, c.textColor, il + (ir - il - tw) * c.posX, ib + (it - ib - th) * c.posY});
         }
     }
 }

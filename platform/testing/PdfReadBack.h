@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform::testing {
@@ -86,6 +87,35 @@ inline std::map<std::string, std::string> PdfInfo(const std::string& path, const
         at = end + 1;
     }
     return fields;
+}
+
+// pdffonts' rows: each font's name and whether it is embedded. Long names push the columns to the right, so the
+// "emb" column is read as the fifth word from the end (emb, sub, uni, object, ID).
+inline std::vector<std::pair<std::string, bool>> PdfFontsEmbedded(const std::string& path) {
+    const std::string out = RunTool({"pdffonts", path});
+    std::vector<std::pair<std::string, bool>> fonts;
+    size_t at = 0;
+    for (int n = 0; at < out.size(); ++n) {
+        size_t end = out.find('\n', at);
+        if (end == std::string::npos)
+            end = out.size();
+        const std::string line = out.substr(at, end - at);
+        at = end + 1;
+        if (n < 2)
+            continue;
+        std::vector<std::string> words;
+        for (size_t i = 0; i < line.size();) {
+            const size_t b = line.find_first_not_of(' ', i);
+            if (b == std::string::npos)
+                break;
+            const size_t e = line.find(' ', b);
+            words.push_back(line.substr(b, e == std::string::npos ? std::string::npos : e - b));
+            i = e == std::string::npos ? line.size() : e;
+        }
+        if (words.size() >= 6)
+            fonts.emplace_back(words.front(), words[words.size() - 5] == "yes");
+    }
+    return fonts;
 }
 
 // A page rendered at 72 dpi: width, height and RGB bytes, rows top-down.

@@ -237,6 +237,52 @@ TEST_F(PdfDocumentTest, BmpPlacedCentredInItsBox) {
     EXPECT_EQ(raster.At(300, 450), (std::array<int, 3>{255, 255, 255}));
 }
 
+TEST_F(PdfDocumentTest, InformationGivenBeforeTheDocumentBeginsIsWritten) {
+    m_pdf->set_info("Title", Cp("Схема «Лето»"));
+    m_pdf->set_info("Author", Cp("Мастер"));
+    m_pdf->set_info("Creator", "Stitchora");
+    NoError();
+    Begin();
+    Page();
+    EndAll();
+    auto info = PdfInfo(Path());
+    EXPECT_EQ(info["Title"], "Схема «Лето»");
+    EXPECT_EQ(info["Author"], "Мастер");
+    EXPECT_EQ(info["Creator"], "Stitchora");
+}
+
+// Every face the PDF settings offer (the serif ones too, whose outlines are OpenType on this system) is embedded
+// and writes Russian text that reads back.
+TEST_F(PdfDocumentTest, EveryOfferedFaceEmbedsAndWritesRussian) {
+    const char* faces[] = {"Arial",   "Arial,Bold",   "Arial,Italic",   "Arial,Bold,Italic",   "Calibri",
+                           "Calibri,Bold", "Calibri,Italic", "Calibri,Bold,Italic", "Century", "Century,Bold",
+                           "Century,Italic", "Century,Bold,Italic", "Courier", "Courier,Bold", "Helvetica,Italic",
+                           "Tahoma",  "Tahoma,Bold",  "Verdana",        "Verdana,Bold,Italic"};
+    ASSERT_EQ(m_pdf->begin_document(Path(), ""), 1);
+    Page();
+    double y = 800;
+    for (const char* face : faces) {
+        SCOPED_TRACE(face);
+        const int font = m_pdf->load_font(face, "cp1251", "");
+        ASSERT_GE(font, 0) << (m_pdf->LastError() ? m_pdf->LastError()->text : "");
+        m_pdf->setfont(font, 12);
+        m_pdf->show_xy(std::string(face) + Cp(" Бусины"), 40, y);
+        NoError();
+        y -= 30;
+    }
+    EndAll();
+    int code = -1;
+    platform::testing::RunTool({"qpdf", "--check", Path()}, &code);
+    EXPECT_EQ(code, 0);
+    const auto fonts = platform::testing::PdfFontsEmbedded(Path());
+    EXPECT_FALSE(fonts.empty());
+    for (const auto& [name, embedded] : fonts)
+        EXPECT_TRUE(embedded) << name;
+    const std::string text = PdfText(Path());
+    for (const char* face : faces)
+        EXPECT_NE(text.find(std::string(face) + " Бусины"), std::string::npos) << face << "\n" << text;
+}
+
 TEST_F(PdfDocumentTest, LinkBookmarkAndInformation) {
     Begin();
     m_pdf->set_info("Title", Cp("Дизайн «Звезда»"));

@@ -8,6 +8,7 @@
 #include "app/ui/PreferenceCommands.h"
 #include "app/ui/tests/ProgramFixture.h"
 
+#include "design/DesignParams.h"
 #include "design/FlatLayout.h"
 #include "design/PdfData.h"
 #include "foundation/AppData.h"
@@ -18,6 +19,7 @@
 #include "output/ui/PdfPageSizePage.h"
 #include "output/ui/PdfSheet.h"
 #include "output/ui/PromptPrintDlg.h"
+#include "output/StarPdfParamRules.h"
 #include "output/ui/StarPdfParamDlg.h"
 #include "output/ui/StaticWordChartPreview.h"
 #include "output/WordChartSample.h"
@@ -146,7 +148,7 @@ TEST_F(PdfExportProgram, OkWritesTheChosenSectionsInTheChosenFontAndOpensTheDocu
     EXPECT_NE(fonts.find("Italic"), std::string::npos) << fonts;
 }
 
-TEST_F(PdfExportProgram, CancelWritesNothingButKeepsWhatThePagesWroteAtOnce) {
+TEST_F(PdfExportProgram, CancelWritesNothingAndMarksNothingButKeepsWhatThePagesWroteAtOnce) {
     const BYTE image = Design().m_pdfData.exportDesignImage;
     CDialogScript script;
     script.When(CPdfSheet::IDS_CAPTION)
@@ -158,7 +160,7 @@ TEST_F(PdfExportProgram, CancelWritesNothingButKeepsWhatThePagesWroteAtOnce) {
     EXPECT_FALSE(TargetExists());
     EXPECT_TRUE(m_opened.empty());
     EXPECT_NE(Design().m_pdfData.exportDesignImage, image);
-    EXPECT_TRUE(Design().IsModified());
+    EXPECT_FALSE(Design().IsModified()) << "a cancelled sheet is no change to save";
 }
 
 TEST_F(PdfExportProgram, OkIsRefusedWithoutSectionsOrTargetAndThenGoesOn) {
@@ -246,6 +248,49 @@ TEST_F(PdfExportProgram, PeyoteWordChartReadsBackRowByRow) {
     ASSERT_TRUE(TargetExists());
     const std::string text = platform::testing::PdfText(Target());
     EXPECT_NE(text.find("Строка 1 2, справа налево"), std::string::npos) << text;
+}
+
+// A star's word chart holds the squares ticked in its options, without pictures when the picture is off.
+TEST_F(PdfExportProgram, StarWordChartWritesTheSquaresChosenInItsOptions) {
+    CDesignParams params;
+    params.m_kind = 40; // five rays
+    params.m_ringCount = 5;
+    params.m_beadWidth = params.m_beadHeight = 0.1;
+    CFillSpec fill;
+    fill.m_effect = 1;
+    CPattern star;
+    ASSERT_TRUE(star.CreateFromParams(params, Design().GetPart(0).m_palette, fill));
+    std::vector<CBeadCell>& beads = star.GetPart(0).m_beads;
+    for (size_t i = 0; i < beads.size(); ++i)
+        for (CBeadSubCell& sub : beads[i].m_subCells)
+            sub.m_colorIndex = static_cast<int>(i / 2 % 3);
+    const CString path = platform::FromOsPath((m_folders.Folder() / "Star.wvd").string());
+    CDesignSaveResult saved;
+    ASSERT_TRUE(WriteDesignFile(star, path, nullptr, saved));
+    ASSERT_TRUE(m_view->OpenDesignFile(path));
+    ASSERT_EQ(Design().m_kind, 40);
+
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Tick(CPdfDataPage::IDC_WORD_CHART)
+        .Type(CPdfDataPage::IDC_TARGET, m_target)
+        .Press(CPdfDataPage::IDC_STAR_PARAMS)
+        .Press(IDOK);
+    script.When(CStarPdfParamDlg::IDD)
+        .Press(CStarPdfParamDlg::IDC_CLEAR_ALL)
+        .Tick(IDC_STAR_RAY_FIRST + 0)
+        .Tick(IDC_STAR_RAY_FIRST + 2)
+        .Tick(CStarPdfParamDlg::IDC_PICTURE, BST_UNCHECKED)
+        .Press(IDOK);
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(script.Recorder().Boxes().empty());
+    ASSERT_TRUE(TargetExists());
+    const std::string text = platform::testing::PdfText(Target());
+    EXPECT_NE(text.find("для квадрата 1"), std::string::npos) << text;
+    EXPECT_NE(text.find("для квадрата 3"), std::string::npos) << text;
+    EXPECT_EQ(text.find("для квадрата 2"), std::string::npos) << text;
+    EXPECT_EQ(Design().m_starRecord.m_pictureSizeCode, 0);
 }
 
 TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack) {
