@@ -6,12 +6,14 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/FormatKeys.h"
 #include "foundation/MemoryStream.h"
+#include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "imaging/Image.h"
 #include "palette/ColorSet.h"
 #include "platform/ByteOrder.h"
 #include "platform/CodePage.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "resources/ids/Stitchora_RU.h"
 
@@ -110,6 +112,10 @@ bool CPrevDesign::OpenDesignStream(CString* message) {
 }
 
 bool CPrevDesign::OpenForWriting() {
+    // A save killed part way left a hidden temporary of the whole size: the next save of any design there clears
+    // it away.
+    const size_t nameAt = platform::FileNameStart(m_path);
+    platform::RemoveStaleTemporaries(nameAt == 0 ? CString(".") : m_path.substr(0, nameAt), DesignExtension);
     // A read-only design is replaced all the same, by a file that carries the mark too.
     m_writer = std::make_unique<platform::SafeFileWriter>(m_path, platform::SafeFileWriter::ReadOnlyTarget::Replace);
     const CString head = GetDesignFileHead();

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <climits>
 
-bool CTopologyDetails::Place(int column, int row) {
+bool CTopologyDetails::Place(int64_t column, int64_t row) {
     if (column < INT16_MIN || column > INT16_MAX || row < INT16_MIN || row > INT16_MAX) {
         m_outOfRange = true;
         return false;
     }
     m_positions.push_back({static_cast<int16_t>(column), static_cast<int16_t>(row)});
-    m_maxColumn = std::max(m_maxColumn, column);
-    m_maxRow = std::max(m_maxRow, row);
+    m_maxColumn = std::max(m_maxColumn, static_cast<int32_t>(column));
+    m_maxRow = std::max(m_maxRow, static_cast<int32_t>(row));
     return true;
 }
 
@@ -21,16 +21,18 @@ bool CTopologyDetails::Build(int kind, int beadCount, int columns, int rows, int
         return false;
     m_kind = kind;
     m_beadCount = beadCount;
-    const auto remain = [&] { return static_cast<int>(m_positions.size()) < beadCount && !m_outOfRange; };
+    const auto remain = [&] { return static_cast<int64_t>(m_positions.size()) < beadCount && !m_outOfRange; };
+    // Sizes come from a file: positions are worked out in 64 bits, and one that a grid position cannot hold refuses
+    // the whole layout.
     if (peyote) {
         // Every t beads the row changes between its two grid rows; grid rows count up from the bottom.
         const int t = kind <= 9 ? kind : 1;
-        for (int r = 0; r < rows && remain(); ++r) {
+        for (int64_t r = 0; r < rows && remain(); ++r) {
             bool up = true;
             int i = 0;
-            for (int j = 0; j < columns && remain(); ++j) {
-                const int e = up ? 2 * r : 2 * r + 1;
-                Place(j, 2 * rows - e - 1);
+            for (int64_t j = 0; j < columns && remain(); ++j) {
+                const int64_t e = up ? 2 * r : 2 * r + 1;
+                Place(j, 2 * int64_t{rows} - e - 1);
                 if (++i == t) {
                     up = !up;
                     i = 0;
@@ -39,18 +41,18 @@ bool CTopologyDetails::Build(int kind, int beadCount, int columns, int rows, int
         }
     } else if (kind == 10 || kind == 61 || kind == 12) {
         // Rows use every second column, starting alternately at 1 and 0 (brick) or 0 and 1 (reverse brick).
-        const int rowCount = gridRows % 2 != 0 ? rows + 1 : rows;
-        for (int j = 0; j < rowCount && remain(); ++j) {
+        const int64_t rowCount = gridRows % 2 != 0 ? int64_t{rows} + 1 : int64_t{rows};
+        for (int64_t j = 0; j < rowCount && remain(); ++j) {
             const int start = (j % 2 == 0) == (kind != 12) ? 1 : 0;
-            for (int k = 0; k < columns && remain(); ++k)
+            for (int64_t k = 0; k < columns && remain(); ++k)
                 Place(start + 2 * k, kind == 12 ? j : rowCount - 1 - j);
         }
     } else {
         // Sacred peyote: bands of three grid rows, the column's place in its band by column mod 3.
-        const int bands = gridRows > 0 ? (gridRows + 2) / 3 : 0;
-        for (int g = 0; g < bands && remain(); ++g) {
-            for (int k = 0; k < gridColumns && remain(); ++k)
-                Place(k, gridRows - (3 * g + k % 3) - 1);
+        const int64_t bands = gridRows > 0 ? (int64_t{gridRows} + 2) / 3 : 0;
+        for (int64_t g = 0; g < bands && remain(); ++g) {
+            for (int64_t k = 0; k < gridColumns && remain(); ++k)
+                Place(k, int64_t{gridRows} - (3 * g + k % 3) - 1);
         }
     }
     if (m_outOfRange || !MakeIndex()) {

@@ -32,7 +32,7 @@ public:
     bool GetNeighbourBeads(int beadIndex, std::vector<int>& beads) const;
 
 private:
-    bool Place(int column, int row);
+    bool Place(int64_t column, int64_t row);
     bool MakeIndex();
     bool FindAt(int column, int row, int& beadIndex) const;
 

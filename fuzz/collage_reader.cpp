@@ -1,18 +1,53 @@
-// libFuzzer target: the collage parser on arbitrary (scrambled) bytes; what it read is written back and read again,
-// and its text layers are rendered onto a small canvas (image layers would read files).
+// libFuzzer target: collage files (scrambled bytes) as the program opens them, through the picture loader, which
+// parses them and renders every layer: text layers with any font, text, angle, shadow and gradient, and image
+// layers on the small pictures that lie beside the collage (the seeds name them). What the parser read is also
+// written back and compared.
 
 #include "foundation/MemoryStream.h"
 #include "imaging/Collage.h"
-#include "imaging/CollageTextLayer.h"
 #include "imaging/Image.h"
 #include "platform/imagekit/Limits.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <vector>
+
+namespace {
+
+std::filesystem::path g_folder;
+
+bool WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) {
+        return false;
+    }
+    const bool ok = std::fwrite(data, 1, size, f) == size;
+    return std::fclose(f) == 0 && ok;
+}
+
+// The pictures the seeds' image layers name, in two formats.
+void WritePictures() {
+    for (const char* name : {"p.bmp", "p.png"}) {
+        CImage picture;
+        picture.CreateBlank(12, 9, RGB(200, 40, 90));
+        for (int x = 0; x < 12; ++x) {
+            picture.SetPixelColor(x, x % 9, RGB(x * 20, 255 - x * 20, 7));
+        }
+        picture.SaveAs((g_folder / name).string());
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static const auto limits = platform::InstallLimits(platform::Limits{512, 1 << 16});
+    g_folder = std::filesystem::temp_directory_path() / ("collage-fuzz-" + std::to_string(getpid()));
+    std::filesystem::create_directories(g_folder);
+    WritePictures();
     return 0;
 }
 
@@ -21,23 +56,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
     stream.Unscramble();
     CCollageBase collage;
-    if (!collage.ParseCollage(stream)) {
+    if (collage.ParseCollage(stream)) {
+        for (const auto& layer : collage.GetLayers()) {
+            std::vector<BYTE> record(static_cast<size_t>(layer->GetStreamSize()));
+            CMemoryStream out(record.data(), static_cast<uint32_t>(record.size()));
+            if (!layer->Write(out) || out.GetRemaining() != 0) {
+                __builtin_trap();
+            }
+        }
+    }
+    const std::filesystem::path path = g_folder / "c.clc";
+    if (!WriteFile(path, data, size)) {
         return 0;
     }
-    CImage canvas;
-    canvas.CreateBlank(std::min(collage.GetWidth(), 64), std::min(collage.GetHeight(), 64), collage.GetBackground());
-    for (const auto& layer : collage.GetLayers()) {
-        std::vector<BYTE> record(static_cast<size_t>(layer->GetStreamSize()));
-        CMemoryStream out(record.data(), static_cast<uint32_t>(record.size()));
-        if (!layer->Write(out) || out.GetRemaining() != 0) {
-            __builtin_trap();
-        }
-        const auto* text = layer->IsText() ? static_cast<const CLayerText*>(layer.get()) : nullptr;
-        if (text != nullptr && text->m_font.lfHeight > -100 && text->m_font.lfHeight < 100 &&
-            text->m_text.size() < 64) {
-            CString error;
-            layer->Render(canvas, error, nullptr, "fuzz");
-        }
+    bool ok = false;
+    const CImage picture(path.string(), &ok);
+    if (ok && (picture.GetWidth() != collage.GetWidth() || picture.GetHeight() != collage.GetHeight())) {
+        __builtin_trap();
     }
     return 0;
 }

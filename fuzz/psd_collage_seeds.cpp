@@ -51,23 +51,59 @@ std::vector<std::vector<BYTE>> PsdSeeds() {
     return seeds;
 }
 
+void SetFont(CLayerText& layer, int height, const char* face) {
+    layer.m_font.lfHeight = height;
+    std::strcpy(layer.m_font.lfFaceName, face);
+}
+
+// Image layers name "p.bmp" and "p.png", which the fuzz target puts beside the collage; text layers cover one and
+// more lines, angles, shadows, gradients, font heights and faces.
 std::vector<std::vector<BYTE>> CollageSeeds() {
     CLayerImage image;
     image.m_path = "C:\\pictures\\p.bmp";
     image.m_rotationAngle = 30;
     image.m_lightness = 10;
+    CLayerImage png;
+    png.m_path = "p.png";
+    png.m_x = 3, png.m_y = -2, png.m_transparency = 100;
+    png.m_crop = {1, 1, 9, 7};
+    png.m_hue = 20, png.m_saturation = -30;
+    png.m_swirl = 1, png.m_concaveFisheye = 1;
+    png.m_brightness = 5, png.m_contrast = -5;
+    png.m_rotationAngle = 290, png.m_rotationMode = 1;
+    png.m_filter = 2;
+
     CLayerText text("Hi\r\nthere");
-    text.m_font.lfHeight = 12;
-    std::strcpy(text.m_font.lfFaceName, "Arial");
+    SetFont(text, 12, "Arial");
     text.m_shadowDepth = 3;
     text.m_gradient = 1;
     text.m_gradientColor = RGB(0, 0, 255);
     text.m_angle = 45;
+    CLayerText plain("A");
+    SetFont(plain, 20, "Times New Roman");
+    plain.m_x = 5, plain.m_y = 4, plain.m_textColor = RGB(250, 10, 10);
+    CLayerText lines("one\n\ntwo\rthree");
+    SetFont(lines, -14, "Courier New");
+    lines.m_angle = -90, lines.m_transparency = 60;
+    CLayerText shadow("Shadow");
+    SetFont(shadow, 16, "MS Sans Serif");
+    shadow.m_shadowDepth = 6, shadow.m_shadowFade = 250, shadow.m_shadowColor = RGB(90, 90, 90);
+    shadow.m_font.lfWeight = 700, shadow.m_font.lfItalic = 1, shadow.m_font.lfUnderline = 1;
+    CLayerText cyrillic("\xcf\xf0\xe8\xe2\xe5\xf2");
+    SetFont(cyrillic, 18, "Arial");
+    cyrillic.m_angle = 180, cyrillic.m_gradient = 1, cyrillic.m_gradientColor = RGB(0, 200, 0);
+
     CollageHead head;
     head.width = 40;
     head.height = 30;
-    return {CollageFileBytes(head, {}), CollageFileBytes(head, {&text}), CollageFileBytes(head, {&image, &text}),
-            CollageFileBytes(head, {&image})};
+    return {CollageFileBytes(head, {}),
+            CollageFileBytes(head, {&text}),
+            CollageFileBytes(head, {&image, &text}),
+            CollageFileBytes(head, {&image}),
+            CollageFileBytes(head, {&png}),
+            CollageFileBytes(head, {&plain, &lines}),
+            CollageFileBytes(head, {&shadow, &png, &cyrillic}),
+            CollageFileBytes(head, {&cyrillic, &lines, &plain, &image})};
 }
 
 } // namespace

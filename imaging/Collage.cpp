@@ -23,11 +23,14 @@ CString FolderOf(const CString& path) {
 
 } // namespace
 
-bool CTransparencyData::Resize(int width, int height) {
-    m_buffer.clear();
-    m_buffer.shrink_to_fit();
+void CTransparencyData::Free() {
+    std::vector<BYTE>().swap(m_buffer);
     m_width = m_height = 0;
-    if (width <= 0 || height <= 0) {
+}
+
+bool CTransparencyData::Resize(int width, int height) {
+    Free();
+    if (!platform::Limits::Current().Allows(width, height)) {
         return false;
     }
     try {

@@ -19,8 +19,10 @@ class CTransparencyData {
 public:
     virtual ~CTransparencyData() = default;
 
-    // Every pixel not covered; false, without buffer, when it cannot be held.
+    // Every pixel not covered; false, without buffer, when it cannot be held or is larger than any picture.
     bool Resize(int width, int height);
+    // Back to 0 x 0, the buffer given back.
+    void Free();
     void SetAllTransparent();
     void SetAllOpaque();
     bool IsTransparent(int x, int y) const { return m_buffer[Index(x, y)] != 0; }

@@ -364,9 +364,18 @@ bool CLayerImage::Render(CImage& canvas, CString& error, IProgress* progress, co
     }
     PreparePicture(m_mask, progress, caption);
     if (m_picture == nullptr) {
+        m_mask.Free();
         error = Formatted("Failed to load the image file\n%s", m_path);
         return false;
     }
+    MixIntoCanvas(canvas, progress, caption);
+    // The picture is read again at the next rendering: a collage of many layers holds one picture at a time.
+    m_picture.reset();
+    m_mask.Free();
+    return true;
+}
+
+void CLayerImage::MixIntoCanvas(CImage& canvas, IProgress* progress, const CString& caption) const {
     const int canvasWidth = canvas.GetWidth(), canvasHeight = canvas.GetHeight();
     const int w = m_picture->GetWidth(), h = m_picture->GetHeight();
     const bool masked = m_mask.HasBuffer() && m_mask.GetWidth() == w && m_mask.GetHeight() == h;
@@ -392,5 +401,4 @@ bool CLayerImage::Render(CImage& canvas, CString& error, IProgress* progress, co
                                  MixColors(m_transparency, picture, under));
         }
     }
-    return true;
 }

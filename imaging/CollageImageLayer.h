@@ -37,7 +37,8 @@ public:
     bool Write(CMemoryStream& stream) const override;
     bool Read(CMemoryStream& stream) override;
 
-    // Loads, crops, adjusts, distorts, rotates and filters the picture; false when it cannot be loaded.
+    // Loads, crops, adjusts, distorts, rotates and filters the picture; false when it cannot be loaded. Render
+    // gives the picture and the mask back once the layer is drawn.
     bool PreparePicture(CTransparencyData& mask, IProgress* progress, const CString& caption);
     // Where a picture named by a path that does not exist is looked for by its file name (the collage's folder).
     void SetPictureFolder(const CString& folder) { m_pictureFolder = folder; }
@@ -66,6 +67,9 @@ public:
     int32_t m_filter = 0;
 
 private:
+    // The prepared picture, where the mask covers it, mixed in at the layer's place.
+    void MixIntoCanvas(CImage& canvas, IProgress* progress, const CString& caption) const;
+
     std::unique_ptr<CImage> m_picture;
     CTransparencyData m_mask;
     CString m_pictureFolder;

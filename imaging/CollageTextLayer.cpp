@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 
@@ -68,6 +69,17 @@ CSize MeasureTextLines(CDC& dc, const std::vector<CString>& lines) {
 bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOGFONT& font, int angle, POINT position,
                        CTextPoints& points, IProgress* progress, const CString& caption) {
     points.clear();
+    if (lines.empty()) {
+        return true;
+    }
+    // The raster is at least one cell high per line: a font no picture could hold (a damaged height) is refused
+    // before anything is measured or drawn.
+    const platform::Limits& limits = platform::Limits::Current();
+    const int64_t cell = std::max<int64_t>(std::abs(int64_t{font.lfHeight}), 1);
+    if (!limits.Allows(1, cell) ||
+        !limits.Allows(1, cell * static_cast<int64_t>(std::min<size_t>(lines.size(), limits.maxSide + size_t{1})))) {
+        return false;
+    }
     // Aliased glyphs, so that every lit pixel is exactly white.
     LOGFONT aliased = font;
     aliased.lfQuality = NONANTIALIASED_QUALITY;

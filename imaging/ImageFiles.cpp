@@ -13,6 +13,8 @@
 #include "platform/imagekit/KitImage.h"
 
 #include <cstring>
+#include <new>
+#include <stdexcept>
 
 CImage::CImage(const CString& path, bool* ok, int typeHint, IProgress* progress) {
     LoadByPath(path, ok, typeHint, progress);
@@ -35,10 +37,21 @@ void CImage::LoadByPath(const CString& path, bool* ok, int typeHint, IProgress* 
     const bool collage = format != nullptr && format->type == ImageTypeCode::Collage;
     platform::ScopedProgress report(collage ? nullptr : progress, 1, CString());
     bool result = false;
-    if (format == nullptr || format->loader == PictureLoader::ByType) {
-        result = LoadFile(path, typeHint) || LoadOlePicture(path);
-    } else {
-        result = LoadByLoader(path, format->loader, progress);
+    // Every reader checks its sizes first; should memory still run out, the picture is refused, not the program.
+    try {
+        if (format == nullptr || format->loader == PictureLoader::ByType) {
+            result = LoadFile(path, typeHint) || LoadOlePicture(path);
+        } else {
+            result = LoadByLoader(path, format->loader, progress);
+        }
+    } catch (const std::bad_alloc&) {
+        m_impl.reset();
+        result = false;
+    } catch (const std::length_error&) {
+        m_impl.reset();
+        result = false;
+    }
+    if (format != nullptr && format->loader != PictureLoader::ByType) {
         m_type = format->type; // whether or not the file could be read
     }
     report.SetPos(1);

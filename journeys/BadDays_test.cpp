@@ -1,15 +1,20 @@
-// Bad days: a damaged design chosen from the recent list, a save that fails, a resource library that is gone.
-// Each shows its message and loses nothing.
+// Bad days: a damaged design chosen from the recent list, a save that fails, a resource library that is gone, a
+// palette saved onto a full disk. Each shows its message and loses nothing.
 #include "journeys/JourneySupport.h"
+#include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
 #include "app/ui/RecentFileDlg.h"
+#include "app/ui/tests/ProgramFixture.h"
 #include "controls/ui/BmToolbar.h"
+#include "design/DesignFile.h"
+#include "palette_editor/ui/MainFrame.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/testing/FileSizeLimit.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
-#include "app/ui/tests/ProgramFixture.h"
-#include "design/DesignFile.h"
 #include "view/ui/TabView.h"
 
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -127,6 +132,49 @@ TEST(Journeys, BadDays) {
     EXPECT_FALSE(missing.StartFromProgramFolder());
     EXPECT_TRUE(boxes.Done());
     EXPECT_EQ(missing.Frame(), nullptr);
+}
+
+// Tintarium saving onto a full disk: the save's message, the old file as it was, the palette still modified. On
+// the way out the settings cannot be written either, which it says once.
+TEST(Journeys, TintariumSavesOntoAFullDisk) {
+    CJourneyHome home("tintarium-full-disk");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-full-disk");
+    ASSERT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
+    CString folder;
+    ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
+    const CString palette = folder + "/Kelvra.bpl";
+    const std::string old = ReadBytes(platform::ToOsPath(palette));
+
+    platform::HookSet hooks;
+    tintarium::CMainFrame* editor = StartTintariumOn(hooks, palette);
+    ASSERT_NE(editor, nullptr);
+    platform::uitest::PostCommand(editor, 22794); // every mark cleared: the palette is modified
+    ASSERT_TRUE(editor->GetWork().IsModified());
+    {
+        platform::testing::ScopedFileSizeLimit full(64);
+        boxes.Expect("Ошибка сохранения палитры в файл\n" + platform::Cp1251ToUtf8(palette));
+        platform::uitest::PostCommand(editor, 22778);
+        EXPECT_TRUE(boxes.Done());
+    }
+    EXPECT_EQ(ReadBytes(platform::ToOsPath(palette)), old);
+    EXPECT_TRUE(editor->GetWork().IsModified());
+    EXPECT_NE(platform::Cp1251ToUtf8(platform::FromWx(editor->GetTitle())).find("***"), std::string::npos);
+    shots.Take("save-failed");
+    {
+        // Closing without the change: the settings written on the way out do not fit either, said once.
+        platform::testing::ScopedFileSizeLimit full(64);
+        boxes.Expect("Палитра была модифицирована", IDNO);
+        boxes.Expect("Настройки программы не могут быть сохранены");
+        editor->Close();
+        platform::uitest::PumpEvents();
+        hooks.Clear();
+        platform::uitest::PumpEvents();
+        EXPECT_TRUE(boxes.Done());
+    }
+    EXPECT_EQ(ReadBytes(platform::ToOsPath(palette)), old);
+    for (const fs::directory_entry& entry : fs::directory_iterator(platform::ToOsPath(folder)))
+        EXPECT_EQ(entry.path().filename().string()[0] == '.', false) << "left behind: " << entry.path();
 }
 
 } // namespace

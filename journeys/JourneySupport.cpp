@@ -1,6 +1,7 @@
 #include "journeys/JourneySupport.h"
 
 #include "app/ui/MainFrame.h"
+#include "palette_editor/ui/MainFrame.h"
 #include "platform/CmdUI.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -370,6 +371,23 @@ DecodedPicture DecodePng(const fs::path& path) {
     picture.colors = colors.size();
     picture.ok = true;
     return picture;
+}
+
+tintarium::CMainFrame* StartTintariumOn(platform::HookSet& hooks, const CString& palette) {
+    ProgramStartOptions start;
+    start.arguments = {"\"" + palette + "\""};
+    start.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libQZ_RU.so";
+    start.screen = CSize(1280, 1000);
+    start.systemWindowHooks = false;
+    std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    if (!StartTintariumWith(hooks, start))
+        return nullptr;
+    platform::uitest::PumpEvents();
+    // Another editor may run already: the new one is the frame that was not there before.
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<tintarium::CMainFrame*>(window); frame != nullptr && before.count(window) == 0)
+            return frame;
+    return nullptr;
 }
 
 } // namespace journey

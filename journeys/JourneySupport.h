@@ -17,6 +17,9 @@
 class CMainFrame;
 class CTabView;
 class wxWindow;
+namespace tintarium {
+class CMainFrame;
+}
 
 namespace journey {
 
@@ -111,6 +114,10 @@ private:
     CMainFrame* m_frame = nullptr;
     std::vector<CString> m_opened;
 };
+
+// Tintarium through its real start-up on a palette file, as the palette association starts it; its main window,
+// null when it did not start. The program lives as long as the hooks.
+tintarium::CMainFrame* StartTintariumOn(platform::HookSet& hooks, const CString& palette);
 
 // The centre of a bead of part 0 in the view's client coordinates.
 CPoint BeadCentre(CTabView* view, int bead);

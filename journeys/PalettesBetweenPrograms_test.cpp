@@ -12,7 +12,6 @@
 #include "palette_editor/ui/MainFrame.h"
 #include "palette_editor/ui/PdfLayoutDlg.h"
 #include "panels/ui/ChangePaletteDlg.h"
-#include "programs/ProgramRoots.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
@@ -22,8 +21,6 @@
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
-
-#include <wx/app.h>
 
 #include <algorithm>
 
@@ -45,14 +42,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
     // Tintarium: the palette opened from its command line, a colour added through the colour dialog, saved.
     {
         platform::HookSet hooks;
-        ProgramStartOptions start;
-        start.arguments = {"\"" + palette + "\""};
-        start.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libQZ_RU.so";
-        start.screen = CSize(1280, 1000);
-        start.systemWindowHooks = false;
-        ASSERT_TRUE(StartTintariumWith(hooks, start));
-        PumpEvents();
-        auto* editor = dynamic_cast<tintarium::CMainFrame*>(wxTheApp->GetTopWindow());
+        tintarium::CMainFrame* editor = StartTintariumOn(hooks, palette);
         ASSERT_NE(editor, nullptr);
         ASSERT_EQ(editor->GetList()->GetItemCount(), 5);
         editor->SelectRow(4);
@@ -98,14 +88,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
             const CString otherPath = folder + "/Other.bpl";
             ASSERT_TRUE(other.SaveFile(otherPath));
             platform::HookSet secondHooks;
-            ProgramStartOptions second = start;
-            second.arguments = {"\"" + otherPath + "\""};
-            ASSERT_TRUE(StartTintariumWith(secondHooks, second));
-            PumpEvents();
-            tintarium::CMainFrame* receiver = nullptr;
-            for (wxWindow* window : wxTopLevelWindows)
-                if (auto* frame = dynamic_cast<tintarium::CMainFrame*>(window); frame != nullptr && frame != editor)
-                    receiver = frame;
+            tintarium::CMainFrame* receiver = StartTintariumOn(secondHooks, otherPath);
             ASSERT_NE(receiver, nullptr);
             receiver->Move(700, 0);
             ASSERT_EQ(receiver->GetList()->GetItemCount(), 1);

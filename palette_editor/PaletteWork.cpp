@@ -10,6 +10,7 @@
 #include "platform/MessageBox.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace tintarium {
@@ -30,6 +31,9 @@ constexpr UINT kPaletteNameDiffers = 387;
 constexpr UINT kMixedPalette = 391;
 constexpr UINT kSaveChanges = 296;
 constexpr UINT kSaveNewAs = 297;
+constexpr UINT kCsvFormat = 131;
+constexpr UINT kSaveFailed = 392;
+constexpr UINT kTooManyColors = 393;
 constexpr size_t kCsvLineLength = 510;
 
 // "%d;" at the start of the text: a decimal number in 0..255 directly followed by ';'.
@@ -61,19 +65,63 @@ bool ParseCsvLine(const CString& line, CRgbColor& color) {
     return true;
 }
 
-// The lines as a reader with a 511-byte buffer sees them: longer lines come in pieces.
-std::vector<CString> SplitCsvLines(const std::vector<BYTE>& bytes) {
-    std::vector<CString> lines;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\n' && end - start < kCsvLineLength)
-            ++end;
-        lines.emplace_back(reinterpret_cast<const char*>(bytes.data()) + start, end - start);
-        start = end < bytes.size() && bytes[end] == '\n' ? end + 1 : end;
+// The lines as a reader with a 511-byte buffer sees them: longer lines come in pieces. The file is read a block at
+// a time, so a huge file costs no more memory than a small one.
+class CCsvLineReader {
+public:
+    explicit CCsvLineReader(const CString& path) : m_file(std::fopen(platform::ToOsPath(path).c_str(), "rb")) {}
+    ~CCsvLineReader() {
+        if (m_file != nullptr)
+            std::fclose(m_file);
     }
-    return lines;
-}
+    CCsvLineReader(const CCsvLineReader&) = delete;
+    CCsvLineReader& operator=(const CCsvLineReader&) = delete;
+
+    bool IsOpen() const { return m_file != nullptr; }
+    // Whether reading stopped at an error rather than at the end of the file.
+    bool Failed() const { return m_file != nullptr && std::ferror(m_file) != 0; }
+
+    bool ReadLine(CString& line) {
+        line.clear();
+        int c = Get();
+        if (c == EOF)
+            return false;
+        while (c != EOF && c != '\n') {
+            line.push_back(static_cast<char>(c));
+            if (line.size() == kCsvLineLength) {
+                // A line break right after a full piece ends that piece.
+                if (Peek() == '\n')
+                    Get();
+                return true;
+            }
+            c = Get();
+        }
+        return true;
+    }
+
+private:
+    int Peek() {
+        if (m_at == m_size && !Fill())
+            return EOF;
+        return static_cast<unsigned char>(m_buffer[m_at]);
+    }
+    int Get() {
+        const int c = Peek();
+        if (c != EOF)
+            ++m_at;
+        return c;
+    }
+    bool Fill() {
+        m_at = 0;
+        m_size = m_file != nullptr ? std::fread(m_buffer, 1, sizeof m_buffer, m_file) : 0;
+        return m_size > 0;
+    }
+
+    std::FILE* m_file;
+    char m_buffer[65536];
+    size_t m_at = 0;
+    size_t m_size = 0;
+};
 
 } // namespace
 
@@ -163,20 +211,30 @@ void CPaletteWork::ClearPalette() {
     SetModified(false);
 }
 
-bool CPaletteWork::ImportCsv(const CString& path) {
-    std::vector<BYTE> bytes;
-    if (!platform::ReadFileBytes(path, bytes))
+bool CPaletteWork::ImportCsv(const CString& path, CString* failure) {
+    const auto fail = [failure](const CString& text) {
+        if (failure != nullptr)
+            *failure = text;
         return false;
+    };
+    CCsvLineReader reader(path);
+    if (!reader.IsOpen())
+        return fail(LoadResString(kCsvFormat));
     CColorSet imported;
     imported.ResetAsNewPalette();
     int n = 0;
-    for (const CString& line : SplitCsvLines(bytes)) {
+    CString line;
+    while (reader.ReadLine(line)) {
         CRgbColor color;
         if (!ParseCsvLine(line, color))
-            return false;
+            return fail(LoadResString(kCsvFormat));
+        if (n == kMaxCsvColors)
+            return fail(FormatString(LoadResString(kTooManyColors).c_str(), kMaxCsvColors));
         ++n;
         imported.AddColor(MakeNewColor(color, FormatString("%d", n), n));
     }
+    if (reader.Failed())
+        return fail(LoadResString(kCsvFormat));
     TakePalette(imported);
     RefillList();
     SetModified(true);
@@ -350,8 +408,13 @@ bool CPaletteWork::Save() {
         m_palette.SetPaletteExtension(m_path);
     }
     m_palette.SetNameText(m_path);
-    if (!CollectPaletteFromList() || !m_palette.SaveFile(m_path))
+    if (!CollectPaletteFromList())
         return false;
+    if (!m_palette.SaveFile(m_path)) {
+        // The file on disk is the one before this save; the palette stays modified.
+        EditorMessageBox(FormatString(LoadResString(kSaveFailed).c_str(), m_path.c_str()), MB_ICONSTOP);
+        return false;
+    }
     RefillList(true);
     SetModified(false);
     RenumberColors();

@@ -50,8 +50,11 @@ public:
     bool OpenPaletteFile(const CString& path);
     bool LoadPaletteFromBuffer(const BYTE* bytes, size_t size);
     void ClearPalette();
-    // False with no change when the file cannot be opened or a line breaks the "red;green;blue;" form.
-    bool ImportCsv(const CString& path);
+    // The most colours a CSV import makes: ten times the largest bead maker's palette.
+    static constexpr int kMaxCsvColors = 10000;
+    // False with no change when the file cannot be opened, a line breaks the "red;green;blue;" form or there are
+    // more than kMaxCsvColors lines; *failure then gets the message to show.
+    bool ImportCsv(const CString& path, CString* failure = nullptr);
     void InsertPaletteFile(const CString& path, int index);
     // A file dropped on the list at the hit item (-1 for none): a palette is inserted after it.
     void OnDropFile(const CString& path, int hitItem);
@@ -82,6 +85,7 @@ public:
     // The document's questions.
     bool SaveModified();
     bool AskSaveChanges();
+    // A failed write shows its message and keeps the old file and the modified state.
     bool Save();
     // Hands the palette back to the main program through `send` (the palette and the code); false keeps the
     // window open.
@@ -102,6 +106,9 @@ private:
     BYTE m_handOver = 0;
     CString m_path;
 };
+
+// "The settings cannot be kept", said once a run when the settings store refuses a write.
+constexpr UINT kSettingsNotKept = 394;
 
 // Message boxes of the editor: its title as caption.
 int EditorMessageBox(const CString& text, UINT flags);

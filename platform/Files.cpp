@@ -1,6 +1,7 @@
 #include "platform/Files.h"
 
 #include "platform/CodePage.h"
+#include "platform/FileNames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <new>
 #include <pwd.h>
 #include <string_view>
@@ -256,39 +258,53 @@ SafeFileWriter::SafeFileWriter(const CString& path, ReadOnlyTarget readOnly) : m
 
 namespace {
 
-// Our temporaries of the target: "." name "." eight hexadecimal digits ".tmp".
-bool IsTemporaryOf(const std::string& entry, const std::string& name) {
+// Our temporaries: "." name "." eight hexadecimal digits ".tmp", where the name passes the test.
+bool IsSafeWriterTemporary(const std::string& entry, const std::function<bool(std::string_view)>& nameMatches) {
     constexpr size_t kTagLength = 8;
     constexpr std::string_view kSuffix = ".tmp";
-    if (entry.size() != 1 + name.size() + 1 + kTagLength + kSuffix.size() || entry[0] != '.' ||
-        entry.compare(1, name.size(), name) != 0 || entry[1 + name.size()] != '.' ||
+    if (entry.size() < 1 + 1 + 1 + kTagLength + kSuffix.size() || entry[0] != '.' ||
         entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
         return false;
-    const std::string_view tag(entry.data() + name.size() + 2, kTagLength);
-    return std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+    const size_t tagAt = entry.size() - kSuffix.size() - kTagLength;
+    const std::string_view tag(entry.data() + tagAt, kTagLength);
+    return entry[tagAt - 1] == '.' &&
+           std::all_of(tag.begin(), tag.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }) &&
+           nameMatches(std::string_view(entry.data() + 1, tagAt - 2));
 }
 
-} // namespace
-
-void SafeFileWriter::RemoveStaleTemporaries() const {
+// Removes the temporaries of the folder whose names pass the test and that were last written before this process
+// began: a running save of another process is newer.
+void RemoveStaleTemporariesOs(const std::string& folder, const std::function<bool(std::string_view)>& nameMatches) {
     timespec started{};
     if (!ProcessStartTime(started))
         return;
-    const std::string folder = ParentOf(m_target), name = NameOf(m_target);
     DIR* dir = opendir(folder.c_str());
     if (dir == nullptr)
         return;
     while (const dirent* entry = readdir(dir)) {
-        if (!IsTemporaryOf(entry->d_name, name))
+        if (!IsSafeWriterTemporary(entry->d_name, nameMatches))
             continue;
         struct stat st;
-        // Only a file last written before this process began: a running save of another process is newer.
         if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             (st.st_mtim.tv_sec < started.tv_sec ||
              (st.st_mtim.tv_sec == started.tv_sec && st.st_mtim.tv_nsec < started.tv_nsec)))
             unlinkat(dirfd(dir), entry->d_name, 0);
     }
     closedir(dir);
+}
+
+} // namespace
+
+void SafeFileWriter::RemoveStaleTemporaries() const {
+    const std::string name = NameOf(m_target);
+    RemoveStaleTemporariesOs(ParentOf(m_target), [&name](std::string_view entry) { return entry == name; });
+}
+
+void RemoveStaleTemporaries(const CString& folder, std::string_view extension) {
+    RemoveStaleTemporariesOs(ToOsPath(folder), [extension](std::string_view name) {
+        return name.size() > extension.size() && HasExtension(name, extension);
+    });
 }
 
 SafeFileWriter::~SafeFileWriter() {

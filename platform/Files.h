@@ -83,6 +83,10 @@ private:
     mode_t m_mode = 0;
 };
 
+// Removes what killed saves of any file with the extension (".wvd") left in the folder: the hidden temporaries of
+// SafeFileWriter last written before this process started.
+void RemoveStaleTemporaries(const CString& folder, std::string_view extension);
+
 // A 16-byte identifier, its bytes in the order of its text form.
 using Uuid = std::array<BYTE, 16>;
 Uuid NewUuid();

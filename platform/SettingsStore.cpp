@@ -3,6 +3,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -209,6 +210,12 @@ Hook<std::shared_ptr<SettingsStore>, std::mutex>& CurrentStore() {
 }
 std::mutex g_openMutex; // one opening of the user's database at a time
 bool g_currentReported = false;
+
+Hook<SettingsFailureNotice, std::mutex>& FailureNotice() {
+    static Hook<SettingsFailureNotice, std::mutex> notice;
+    return notice;
+}
+std::atomic<bool> g_failureTold{false};
 
 } // namespace
 
@@ -604,6 +611,23 @@ ScopedSettingsStore InstallSettingsStore(std::shared_ptr<SettingsStore> store) {
     return {CurrentStore(), std::move(store)};
 }
 
+ScopedSettingsFailureNotice InstallSettingsFailureNotice(SettingsFailureNotice notice) {
+    g_failureTold = false;
+    return {FailureNotice(), std::move(notice)};
+}
+
+LONG SettingsKey::Written(LONG result) {
+    // Told outside every lock of the store: the notice may show a window, whose events write settings again.
+    if (result == ERROR_CANTWRITE && !g_failureTold.exchange(true)) {
+        if (const SettingsFailureNotice notice = FailureNotice().Get()) {
+            notice();
+        } else {
+            std::fprintf(stderr, "Stitchora: a setting could not be written; the settings of this run are not kept\n");
+        }
+    }
+    return result;
+}
+
 // --- SettingsKey
 
 SettingsKey::SettingsKey(SettingsKey&& other) noexcept
@@ -660,7 +684,7 @@ LONG SettingsKey::Open(const SettingsKey& parent, std::string_view subKey, REGSA
 }
 
 LONG SettingsKey::Create(HKEY root, std::string_view subKey, REGSAM access, DWORD* disposition) {
-    return OpenBelow(SettingsStore::Current(), root, subKey, access, true, disposition);
+    return Written(OpenBelow(SettingsStore::Current(), root, subKey, access, true, disposition));
 }
 
 LONG SettingsKey::Create(const SettingsKey& parent, std::string_view subKey, REGSAM access, DWORD* disposition) {
@@ -668,7 +692,7 @@ LONG SettingsKey::Create(const SettingsKey& parent, std::string_view subKey, REG
         Close();
         return r;
     }
-    return OpenBelow(parent.m_store, parent.m_id, subKey, access, true, disposition);
+    return Written(OpenBelow(parent.m_store, parent.m_id, subKey, access, true, disposition));
 }
 
 LONG SettingsKey::CheckAccess(REGSAM right) const {
@@ -699,21 +723,21 @@ LONG SettingsKey::SetValue(std::string_view name, DWORD type, const void* data, 
     if (size > SettingsStore::kMaxValueSize || (size > 0 && !data)) {
         return ERROR_INVALID_PARAMETER;
     }
-    return m_store->m_impl->SetValue(m_id, name, type, std::string_view(static_cast<const char*>(data), size));
+    return Written(m_store->m_impl->SetValue(m_id, name, type, std::string_view(static_cast<const char*>(data), size)));
 }
 
 LONG SettingsKey::DeleteValue(std::string_view name) {
     if (const LONG r = CheckAccess(KEY_SET_VALUE); r != ERROR_SUCCESS) {
         return r;
     }
-    return m_store->m_impl->DeleteValue(m_id, name);
+    return Written(m_store->m_impl->DeleteValue(m_id, name));
 }
 
 LONG SettingsKey::DeleteBelow(std::string_view subKey, bool tree) {
     if (const LONG r = CheckAccess(KEY_SET_VALUE); r != ERROR_SUCCESS) {
         return r;
     }
-    return m_store->m_impl->DeleteKey(m_id, subKey, tree);
+    return Written(m_store->m_impl->DeleteKey(m_id, subKey, tree));
 }
 
 LONG SettingsKey::DeleteKey(std::string_view subKey) {

@@ -10,6 +10,7 @@
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -122,6 +123,8 @@ private:
                    bool create, DWORD* disposition);
     LONG DeleteBelow(std::string_view subKey, bool tree);
     LONG CheckAccess(REGSAM right) const;
+    // Tells the notice when the answer of a write says the database failed; hands the answer back.
+    static LONG Written(LONG result);
 
     std::shared_ptr<SettingsStore> m_store;
     int64_t m_id = 0;
@@ -131,5 +134,12 @@ private:
 // Makes the store the one keys opened on a root use while the guard lives (null: the user's database).
 using ScopedSettingsStore = ScopedHook<std::shared_ptr<SettingsStore>, std::mutex>;
 ScopedSettingsStore InstallSettingsStore(std::shared_ptr<SettingsStore> store);
+
+// Called once, at the first write that the store could not make (no database, a full or read-only disk): from
+// then on the settings of this run are not kept. The programs install a message; without one the failure is
+// written to stderr. Installing a notice starts a new run: its first failure is told again.
+using SettingsFailureNotice = std::function<void()>;
+using ScopedSettingsFailureNotice = ScopedHook<SettingsFailureNotice, std::mutex>;
+ScopedSettingsFailureNotice InstallSettingsFailureNotice(SettingsFailureNotice notice);
 
 } // namespace platform

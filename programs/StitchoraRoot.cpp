@@ -1,14 +1,18 @@
 #include "app/ui/App.h"
 #include "app/ui/PreferenceCommands.h"
 #include "controls/ui/ProgressWindows.h"
+#include "foundation/AppMessageBoxes.h"
 #include "output/ui/OutputServicesImpl.h"
 #include "panels/ui/ColorPanelsImpl.h"
 #include "panels/ui/PanelsServices.h"
 #include "picture_import/ui/PictureImportServicesImpl.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/SystemColors.h"
 #include "programs/ProgramRoots.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/ToolsWindowServices.h"
 #include "view/DesignFilePreview.h"
 #include "view/UpperServices.h"
@@ -41,6 +45,9 @@ bool StartStitchoraWith(platform::HookSet& hooks, const ProgramStartOptions& sta
     hooks.Add(InstallPreferenceServices());
     hooks.Add(InstallPictureImportServices());
     hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));
+    // Settings that cannot be written are said once; the program goes on with what it has.
+    hooks.Add(
+        platform::InstallSettingsFailureNotice([] { MessageBoxById(IDS_SETTINGS_NOT_KEPT, MB_ICONEXCLAMATION); }));
     auto application = std::make_shared<CApp>();
     CApp::Options options;
     options.arguments = start.arguments;

@@ -1,5 +1,8 @@
+#include "palette_editor/PaletteWork.h"
 #include "palette_editor/ui/App.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
 #include "platform/ui/SystemColors.h"
 #include "programs/ProgramRoots.h"
 
@@ -20,6 +23,9 @@ bool StartTintariumWith(platform::HookSet& hooks, const ProgramStartOptions& sta
     if (start.systemWindowHooks)
         hooks.Add(InstallWindowHooks());
     hooks.Add(platform::InstallDisplayColors());
+    // Settings that cannot be written are said once; the editor goes on with what it has.
+    hooks.Add(platform::InstallSettingsFailureNotice(
+        [] { tintarium::EditorMessageBox(tintarium::kSettingsNotKept, MB_ICONEXCLAMATION); }));
     auto application = std::make_shared<tintarium::CApp>();
     tintarium::CApp::Options options;
     options.arguments = start.arguments;

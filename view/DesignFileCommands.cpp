@@ -48,13 +48,11 @@ private:
     CPoint& m_scroll;
 };
 
+// The reader fills in the text of a detail with a placeholder (487 with the head read) itself.
 CString FormatLoadDetail(const CDesignLoadResult& result) {
     if (result.m_detailId == 0)
         return CString();
-    const CString text = LoadResString(result.m_detailId);
-    if (result.m_detailId != IDS_UNSUPPORTED_FILE_VERSION)
-        return text;
-    return FormatString(text.c_str(), result.m_detailText.c_str());
+    return !result.m_detailText.empty() ? result.m_detailText : LoadResString(result.m_detailId);
 }
 
 CString WithSlash(const CString& folder) {

@@ -464,9 +464,17 @@ TEST_F(DesignFiles, AKilledSaveKeepsTheOldFileAndItsMark) {
     EXPECT_TRUE(platform::testing::SaveKilledMidWrite(save, 4096));
     EXPECT_EQ(ReadAll(path), "the old design");
     EXPECT_EQ(mode(), 0444u);
+    EXPECT_EQ(FilesIn(m_folder.Path()).size(), 2u);
+
+    // The next run's save of another design in the folder takes the hidden temporary away.
+    EXPECT_TRUE(platform::testing::SaveInNewProcess([&] {
+        CDesignSaveResult saved;
+        return WriteDesignFile(design, Path("b.wvd"), nullptr, saved);
+    }));
+    EXPECT_EQ(FilesIn(m_folder.Path()), (std::vector<std::string>{"a.wvd", "b.wvd"}));
 
     EXPECT_TRUE(platform::testing::SaveInNewProcess(save));
-    EXPECT_EQ(FilesIn(m_folder.Path()), std::vector<std::string>{"a.wvd"});
+    EXPECT_EQ(FilesIn(m_folder.Path()), (std::vector<std::string>{"a.wvd", "b.wvd"}));
     EXPECT_EQ(mode(), 0444u);
     CPattern read;
     CDesignLoadResult result;

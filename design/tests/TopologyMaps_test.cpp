@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 
 namespace {
@@ -170,7 +171,19 @@ TEST(TopologyDetails, RefusedBuilds) {
         int beads;
         int columns;
         int rows;
-    } cases[] = {{0, 10, 5, 2}, {21, 10, 5, 2}, {1, 0, 5, 2}, {11, 4, 2, 2}, {1, 40000, 40000, 1}, {10, 10, 1, 40000}};
+    } cases[] = {{0, 10, 5, 2},
+                 {21, 10, 5, 2},
+                 {1, 0, 5, 2},
+                 {11, 4, 2, 2},
+                 {1, 40000, 40000, 1},
+                 {10, 10, 1, 40000},
+                 // Counts of a damaged file: twice the rows, one row more or the column steps pass 32 bits.
+                 {1, 10, 2, INT32_MAX},
+                 {3, INT32_MAX, 5, INT32_MAX},
+                 {10, INT32_MAX, INT32_MAX, 3},
+                 {12, INT32_MAX, INT32_MAX, INT32_MAX},
+                 {61, 10, 2, INT32_MAX},
+                 {13, 10, 3, INT32_MAX}};
     for (const Case& c : cases) {
         CTopologyDetails details;
         EXPECT_FALSE(details.Build(c.kind, c.beads, c.columns, c.rows, c.columns, c.rows)) << c.kind;

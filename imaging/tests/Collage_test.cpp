@@ -6,6 +6,7 @@
 #include "imaging/tests/PictureFixtures.h"
 #include "platform/dc/DC.h"
 #include "platform/imagekit/Limits.h"
+#include "platform/testing/PeakMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -461,4 +462,97 @@ TEST(CollageTextLayer, GradientRunsFromTheTextColourToTheGradientColour) {
         EXPECT_EQ(PixelTopDown(canvas, px + 5, 0), RGB(128, 0, 127));
         EXPECT_EQ(PixelTopDown(canvas, px + 10, 0), RGB(0, 0, 255));
     }
+}
+
+
+TEST(CollageTextLayer, ADamagedFontHeightFailsTheLoadInsteadOfTheProgram) {
+    TempFolder folder;
+    CLayerText text("Hi");
+    UseTestFont(text);
+    const std::vector<BYTE> plain = CollagePlainBytes({}, {&text});
+    // The font record starts after the base record and the text with its terminator; its height comes first.
+    const size_t height = plain.size() - static_cast<size_t>(text.GetStreamSize()) + 53 + text.m_text.size() + 1;
+    ASSERT_EQ(plain[height], 20);
+    struct Case {
+        const char* name;
+        size_t at;
+        BYTE value;
+    };
+    for (const Case& c : {Case{"a million pixels", height + 2, 0x12}, Case{"minus two billion", height + 3, 0x80},
+                          Case{"two billion", height + 3, 0x7F}, Case{"forty thousand", height + 1, 0x9C}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> damaged = plain;
+        damaged[c.at] = c.value;
+        ScrambleBytes(damaged.data(), damaged.size());
+        ASSERT_TRUE(WriteBytes(folder / "damaged.clc", damaged));
+        bool ok = true;
+        const CImage picture(folder / "damaged.clc", &ok);
+        EXPECT_FALSE(ok);
+    }
+    // The same text in its own height still renders.
+    std::vector<BYTE> whole = plain;
+    ScrambleBytes(whole.data(), whole.size());
+    ASSERT_TRUE(WriteBytes(folder / "whole.clc", whole));
+    bool ok = false;
+    const CImage picture(folder / "whole.clc", &ok);
+    EXPECT_TRUE(ok);
+}
+
+TEST(CollageTextLayer, RastersLargerThanAnyPictureAreRefused) {
+    const auto limits = platform::InstallLimits(platform::Limits{300, 300 * 300});
+    CLayerText layer("");
+    UseTestFont(layer);
+    CTextPoints points;
+    // Twenty lines of a 20-pixel font are taller than any picture may be; one is not.
+    CString tall;
+    for (int i = 0; i < 20; ++i) {
+        tall += "Ab\r\n";
+    }
+    EXPECT_FALSE(RasteriseText(tall, layer.m_font, 0, POINT{0, 0}, points, nullptr, ""));
+    EXPECT_TRUE(RasteriseText("Ab", layer.m_font, 0, POINT{0, 0}, points, nullptr, ""));
+    EXPECT_FALSE(points.empty());
+    LOGFONT huge = layer.m_font;
+    huge.lfHeight = 301;
+    EXPECT_FALSE(RasteriseText("Ab", huge, 0, POINT{0, 0}, points, nullptr, ""));
+    // A mask of 1 x 300 pixels is allowed, one of 2 x 300 not.
+    CTransparencyData mask;
+    EXPECT_TRUE(mask.Resize(1, 300));
+    EXPECT_FALSE(mask.Resize(2, 300 * 300));
+    EXPECT_FALSE(mask.HasBuffer());
+}
+
+TEST(CollageImageLayer, ManyLayersHoldOnePictureAtATime) {
+    using namespace platform::testing;
+    if (!kPeakMemoryIsMeaningful) {
+        GTEST_SKIP() << "the sanitizer keeps freed memory aside";
+    }
+    TempFolder folder;
+    constexpr int kWidth = 500, kHeight = 300, kLayers = 40;
+    SavePicture(folder, "p.bmp", kWidth, kHeight, [](int x, int y) { return RGB(x & 0xFF, y & 0xFF, 9); });
+    std::vector<std::unique_ptr<CLayerImage>> layers;
+    std::vector<const CLayer*> records;
+    for (int i = 0; i < kLayers; ++i) {
+        auto layer = std::make_unique<CLayerImage>();
+        layer->m_path = "p.bmp";
+        layer->m_width = kWidth, layer->m_height = kHeight;
+        layer->m_x = i;
+        records.push_back(layer.get());
+        layers.push_back(std::move(layer));
+    }
+    CollageHead head;
+    head.width = kWidth, head.height = kHeight;
+    ASSERT_TRUE(WriteBytes(folder / "many.clc", CollageFileBytes(head, records)));
+    if (!ResetPeakMemory() || PeakMemory() < 0) {
+        GTEST_SKIP() << "no resettable peak memory figure";
+    }
+    const int64_t before = PeakMemory();
+    bool ok = false;
+    const CImage collage(folder / "many.clc", &ok);
+    const int64_t peak = PeakMemory() - before;
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(collage.GetWidth(), kWidth);
+    EXPECT_EQ(collage.GetHeight(), kHeight);
+    // Each layer's picture (3 bytes a pixel) and mask (1 byte) would stay: 40 layers would take 53 results.
+    const int64_t result = int64_t{kWidth} * kHeight * 3;
+    EXPECT_LT(peak, 12 * result) << "peak " << peak << " bytes for a result of " << result;
 }

@@ -1,7 +1,14 @@
 #include "palette_editor/PaletteWork.h"
 
 #include "foundation/MemoryStream.h"
+#include "foundation/StringResources.h"
+#include "foundation/Texts.h"
 #include "palette_editor/tests/EditorTestSupport.h"
+#include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/PeakMemory.h"
+
+#include <fstream>
+#include <iterator>
 
 using namespace editor_test;
 using namespace tintarium;
@@ -77,6 +84,80 @@ TEST_F(PaletteWork, CsvImport) {
     // A file that cannot be read is a failure too, and keeps the palette.
     EXPECT_FALSE(m_work->ImportCsv(Path("missing.csv")));
     EXPECT_EQ(m_work->GetPalette().GetColorCount(), 2);
+}
+
+TEST_F(PaletteWork, CsvImportStopsAtTheColourLimitInBoundedMemory) {
+    using namespace platform::testing;
+    const auto lines = [](int count, size_t width) {
+        std::string line = "1;2;3;";
+        line.resize(width, 'x');
+        line += "\n";
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += line;
+        return text;
+    };
+    const std::string tooMany = FormatString(LoadResString(393).c_str(), CPaletteWork::kMaxCsvColors);
+    struct Case {
+        const char* name;
+        std::string text;
+        bool ok;
+        CString failure;
+        int colors;
+    } cases[] = {
+        {"at the limit", lines(CPaletteWork::kMaxCsvColors, 6), true, "", CPaletteWork::kMaxCsvColors},
+        {"one more", lines(CPaletteWork::kMaxCsvColors + 1, 6), false, tooMany, 1},
+        // 510 characters and the line break are one line; a longer line goes on as a line of its own.
+        {"full pieces", lines(3, 510), true, "", 3},
+        {"a piece too long", lines(1, 511), false, LoadResString(131), 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_work->ClearPalette();
+        m_work->GetPalette().AddColor(Color(9, 9, 9, "kept"));
+        WriteText("in.csv", c.text);
+        CString failure;
+        EXPECT_EQ(m_work->ImportCsv(Path("in.csv"), &failure), c.ok);
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(m_work->GetPalette().GetColorCount(), c.colors);
+        if (!c.ok)
+            EXPECT_EQ(Codes(), "kept ");
+    }
+
+    // A million lines: refused after the limit, holding no more than a few megabytes at any time.
+    WriteText("long.csv", lines(1000000, 6));
+    m_work->ClearPalette();
+    if (!kPeakMemoryIsMeaningful || !ResetPeakMemory())
+        GTEST_SKIP() << "no resettable peak memory figure";
+    const int64_t before = PeakMemory();
+    CString failure;
+    EXPECT_FALSE(m_work->ImportCsv(Path("long.csv"), &failure));
+    EXPECT_EQ(failure, tooMany);
+    EXPECT_LT(PeakMemory() - before, int64_t{64} << 20);
+}
+
+TEST_F(PaletteWork, AFailedSaveSaysSoAndKeepsTheOldFile) {
+    const CString path = WritePalette("kept.bpl", {Color(1, 2, 3, "A")});
+    ASSERT_TRUE(m_work->OpenPaletteFile(path));
+    CPaletteColor added = Color(4, 5, 6, "B");
+    added.m_paletteName = "kept";
+    m_work->AddColorAfterSelection(added);
+    ASSERT_TRUE(m_work->IsModified());
+    std::ifstream in(platform::ToOsPath(path), std::ios::binary);
+    const std::string old((std::istreambuf_iterator<char>(in)), {});
+    {
+        platform::testing::ScopedFileSizeLimit full(64);
+        EXPECT_FALSE(m_work->Save());
+    }
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, FormatString(LoadResString(392).c_str(), path.c_str()));
+    std::ifstream again(platform::ToOsPath(path), std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), old);
+    EXPECT_TRUE(m_work->IsModified());
+    EXPECT_NE(m_work->GetDocumentTitle().find(" ***"), CString::npos);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder), {}), 1);
+    EXPECT_TRUE(m_work->Save());
+    EXPECT_FALSE(m_work->IsModified());
 }
 
 TEST_F(PaletteWork, AFailedOpenKeepsThePalette) {

@@ -496,11 +496,12 @@ void CMainFrame::OnImportCsv() {
     if (dialog.DoModal() != IDOK)
         return;
     Refresh();
-    if (m_work.ImportCsv(dialog.GetPathName())) {
+    CString failure;
+    if (m_work.ImportCsv(dialog.GetPathName(), &failure)) {
         m_work.SetPath(CString());
         UpdateTitle();
     } else {
-        EditorMessageBox(131, MB_ICONSTOP);
+        EditorMessageBox(failure, MB_ICONSTOP);
     }
 }
 

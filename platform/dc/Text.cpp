@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/dc/Gdi.h"
+#include "platform/imagekit/Limits.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -9,6 +10,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -348,6 +350,10 @@ void FontSystem::Measure(FontFace& face) const {
 const FontFace* FontSystem::Resolve(const LOGFONT& source) {
     if (!Ok())
         return nullptr;
+    // A font taller than any picture (a damaged height) draws nothing one could hold, and beyond a size FreeType
+    // refuses it and cairo loses memory on that road: such a font cannot be used.
+    if (std::abs(static_cast<int64_t>(source.lfHeight)) > Limits::Current().maxSide)
+        return nullptr;
     LOGFONT lf = source;
     const size_t nameLength = strnlen(lf.lfFaceName, LF_FACESIZE - 1);
     std::memset(lf.lfFaceName + nameLength, 0, LF_FACESIZE - nameLength);
@@ -426,8 +432,20 @@ void FontSystem::Render(const FontFace* face, const std::string& utf8, bool smoo
             const double tx = linear[0] * x + linear[2] * y, ty = linear[1] * x + linear[3] * y;
             minX = std::min(minX, tx), maxX = std::max(maxX, tx), minY = std::min(minY, ty), maxY = std::max(maxY, ty);
         }
+        // A mask no picture may have (a font of a million pixels from a damaged file) is not made: the run has no
+        // ink. Checked in doubles, before the corners could overflow an int.
+        const double side = Limits::Current().maxSide;
+        if (!(maxX - minX < side && maxY - minY < side && std::abs(minX) < INT32_MAX / 2 &&
+              std::abs(minY) < INT32_MAX / 2)) {
+            g_object_unref(layout);
+            return;
+        }
         box = CRect(int(std::floor(minX)) - 1, int(std::floor(minY)) - 1, int(std::ceil(maxX)) + 1,
                     int(std::ceil(maxY)) + 1);
+    }
+    if (!Limits::Current().Allows(int64_t{box.right} - box.left, int64_t{box.bottom} - box.top)) {
+        g_object_unref(layout);
+        return;
     }
     run.maskLeft = box.left;
     run.maskTop = box.top;

@@ -208,6 +208,31 @@ TEST(Files, OnlyStaleTemporariesOfTheTargetAreRemoved) {
     EXPECT_EQ(ReadAll(path), "new");
 }
 
+TEST(Files, StaleTemporariesOfAKindAreRemovedFromTheFolder) {
+    TempFolder folder;
+    const struct {
+        const char* name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {".a.wvd.0a1b2c3d.tmp", true, true},   {".B.WVD.00000000.tmp", true, true},
+        {".c.wvd.0a1b2c3e.tmp", false, false}, // another process may be writing it now
+        {".p.bpl.0a1b2c3d.tmp", true, false},  // not a design's
+        {".wvd.0a1b2c3d.tmp", true, false},    {"a.wvd", true, false},
+    };
+    for (const auto& c : cases) {
+        platform::testing::WriteAll(folder / c.name, "partial");
+        if (c.old) {
+            const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+            ASSERT_EQ(utimensat(AT_FDCWD, (folder / c.name).c_str(), hourAgo, 0), 0);
+        }
+    }
+    RemoveStaleTemporaries(FromOsPath(folder.Path()), ".wvd");
+    const std::vector<std::string> left = TempFolder::List(folder.Path());
+    for (const auto& c : cases)
+        EXPECT_EQ(std::count(left.begin(), left.end(), c.name), c.removed ? 0 : 1) << c.name;
+}
+
 TEST(Files, ReadWholeFile) {
     TempFolder folder;
     platform::testing::WriteAll(folder / "empty", "");

@@ -1,10 +1,12 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/CodePage.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -351,6 +353,12 @@ protected:
     void TearDown() override { m_store.Clear(); }
 
     std::string DbPath() const { return m_folder / "config/Stitchora/settings.db"; }
+    // The user's database can be neither opened nor made: a folder stands where the file should be.
+    void BlockUsersDatabase() const {
+        ASSERT_EQ(mkdir((m_folder / "config").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir((m_folder / "config/Stitchora").c_str(), 0700), 0);
+        ASSERT_EQ(mkdir(DbPath().c_str(), 0700), 0);
+    }
 
     TempFolder m_folder;
     HookSet m_store;
@@ -506,9 +514,7 @@ TEST_F(SettingsFileTest, UnusableDatabaseLeavesEveryKeyClosed) {
     EXPECT_FALSE(error.empty());
 
     ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
-    ASSERT_EQ(mkdir((m_folder / "config").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir((m_folder / "config/Stitchora").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(DbPath().c_str(), 0700), 0);
+    BlockUsersDatabase();
     const auto users = InstallSettingsStore(nullptr);
     SettingsKey key;
     EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTREAD);
@@ -574,4 +580,40 @@ TEST_F(SettingsFileTest, TwoProcessesWritingAtOnceLoseNothing) {
         }
     }
     EXPECT_EQ(lost, 0);
+}
+
+TEST_F(SettingsFileTest, AStoreThatCannotBeWrittenIsToldOncePerRun) {
+    int told = 0;
+    std::optional<ScopedSettingsFailureNotice> notice(InstallSettingsFailureNotice([&told] { ++told; }));
+    // No database at all.
+    {
+        ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
+        BlockUsersDatabase();
+        const auto users = InstallSettingsStore(nullptr);
+        SettingsKey key;
+        EXPECT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTREAD);
+        EXPECT_EQ(told, 0); // reading gives the defaults and says nothing
+        EXPECT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_CANTWRITE);
+        EXPECT_EQ(key.Create(HKEY_CURRENT_USER, "Other"), ERROR_CANTWRITE);
+        EXPECT_EQ(told, 1);
+    }
+    // A database on a full disk: the file may not grow past a few bytes while the value is written.
+    notice.reset();
+    notice.emplace(InstallSettingsFailureNotice([&told] { ++told; }));
+    told = 0;
+    const std::string path = m_folder / "full.db";
+    MakeDatabase(path, 1);
+    const auto full = InstallSettingsStore(SettingsStore::OpenFile(path));
+    SettingsKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    {
+        platform::testing::ScopedFileSizeLimit limit(64);
+        EXPECT_EQ(Set(key, "big", Bytes(100000, 1)), ERROR_CANTWRITE);
+        EXPECT_EQ(Set(key, "bigger", Bytes(200000, 2)), ERROR_CANTWRITE);
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(Get(key, "big"));
+    // Written again once there is room; the values kept before are all there.
+    EXPECT_EQ(Set(key, "small", "1"), ERROR_SUCCESS);
+    EXPECT_TRUE(Get(key, "v0"));
 }

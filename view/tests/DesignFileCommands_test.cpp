@@ -218,8 +218,11 @@ TEST_F(DesignFileCommands, AFailedReadEmptiesTheViewAndDropsTheRecentEntry) {
     EXPECT_FALSE(m_view.HasDesign());
     EXPECT_EQ(m_recent.removed, std::vector<CString>{bad});
     EXPECT_EQ(m_settings.strLastDesign, "");
+    // 59001, the path, then the unknown head in 487 once.
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text.rfind(kLoadError + "\n" + bad + "\n", 0), 0u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text, kLoadError + "\n" + bad + "\n" +
+                                           platform::Utf8ToCp1251("Не поддерживаемая версия файла\n<") +
+                                           std::string(34, 'x') + ">");
 }
 
 TEST_F(DesignFileCommands, KeepsTheConfiguredNumberOfBackups) {
