@@ -5,9 +5,11 @@
 
 #include "app/PreferenceRules.h"
 #include "app/ui/BeadShapePanelDlg.h"
+#include "app/ui/DesignPreferences.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/AppData.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/CaptionBeadShape.h"
@@ -164,9 +166,24 @@ TEST(Wiring, PreferencesActOnTheDesign) {
         EXPECT_TRUE(view->m_pattern.IsColorInGroup(0, 1, 0)) << "deselect " << deselect;
     }
 
-    // The rulers number the design in its own unit.
+    // The rulers number the design in its own unit, and take the unit its settings page chooses at once.
     for (int orientation : {0, 1})
         EXPECT_EQ(view->GetRuler(orientation)->GetUnitMode(), 2);
+    stitchora.Command(32085);
+    auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(&sheet->GetRulerPage());
+    PumpEvents();
+    CRulerMetricsPage& page = sheet->GetRulerPage();
+    page.CheckRadioButton(CRulerMetricsPage::IDC_BEADS, CRulerMetricsPage::IDC_MM, CRulerMetricsPage::IDC_BEADS + 1);
+    page.SetModified();
+    platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
+    PumpEvents();
+    EXPECT_EQ(DesignRulerUnit(view->m_pattern), 1);
+    for (int orientation : {0, 1})
+        EXPECT_EQ(view->GetRuler(orientation)->GetUnitMode(), 1);
+    sheet->CloseToolWindow();
+    PumpEvents();
     view->m_pattern.SetModified(false);
 }
 
