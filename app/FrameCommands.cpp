@@ -26,6 +26,7 @@ std::vector<CFrameCommand> BuildTable() {
         // Tools that change the design.
         {32119, R::Idle, N, true},
         {32120, R::Idle, N, false},
+        {32128, R::Own, N, false},
         {32073, R::Own, E, true},
         {32130, R::Own, N, true},
         {32140, R::Own, E, true},
@@ -147,6 +148,8 @@ CCmdState OwnState(UINT id, const CFrameCommandState& s) {
     case 32140:
         return Enabled(HasBeads(s) &&
                        (IsAnyStarKind(kind) || (IsPolygonKind(kind) && s.validRingMap) || kind == KIND_POD));
+    case 32128:
+        return Enabled(s.hasDesign && IsIdle(s) && kind == KIND_TWISTED_SQUARE);
     case 32145:
         return Enabled(s.hasDesign && IsAnyStarKind(kind));
     case 32146:
@@ -166,8 +169,9 @@ CCmdState OwnState(UINT id, const CFrameCommandState& s) {
     }
     case 32042:
         return Checked(true, s.rulersShown);
-    case 32091:
     case 32092:
+        return Enabled(IsDesignIdle(s) && s.designSheetAvailable && s.ovalsOffered);
+    case 32091:
     case 32098:
     case 32085:
         return Enabled(IsDesignIdle(s) && s.designSheetAvailable);
@@ -232,6 +236,7 @@ void FillDesignState(const CPattern& design, CFrameCommandState& state) {
     state.symbolColorMode = design.m_symbolColorMode;
     state.contourShown = design.IsContourShown();
     state.starMarkersShown = design.m_storedFlags[0] != 0;
+    state.ovalsOffered = design.IsEffectCommandEnabled(32092);
 }
 
 int BeadEffectOfCommand(UINT id) {

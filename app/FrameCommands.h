@@ -44,6 +44,8 @@ struct CFrameCommandState {
     int symbolColorMode = 0;
     bool contourShown = false;
     bool starMarkersShown = false;
+    // One of the oval shapes is offered: their display settings are.
+    bool ovalsOffered = false;
     // A copied star side and its kind (-1 none).
     int starSideCopyKind = -1;
     // The frame's own.

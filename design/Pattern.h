@@ -242,6 +242,10 @@ public:
     bool CollectSquareSide(int side, int ring, std::vector<int>& beads) const;
     // Six copies of this triangle as a honeycomb, built into the target; nothing for other kinds.
     void MakeHexagonFromTriangle(CPattern& target) const;
+    // A twisted square (kind 22) changes between its classic spacing and the one with rings half a bead height
+    // apart; the half-spacing flag records which one its beads have. False for other designs.
+    bool ToggleTwistedSquareSpacing();
+    bool HasTwistedSquareHalfSpacing() const { return m_storedFlag3 != 0; }
     // Sub-cells of two beads of a part; false, changing nothing, when their counts differ.
     bool SwapBeadContents(int part, int a, int b);
     bool CopyBeadContents(int part, int source, int target);
@@ -598,7 +602,7 @@ public:
     BYTE m_storedFlag2 = 0; // always 0 in stars
     int32_t m_starHiddenRows = 0;
     BYTE m_podFlag = 1;
-    BYTE m_storedFlag3 = 1;
+    BYTE m_storedFlag3 = 1; // twisted squares: the rings are half a bead height apart
     int32_t m_symmetrySetting = 0;
     int32_t m_forbiddenZoneScope = 0; // 0 everywhere, 1 outside the zone, 2 inside it
     BYTE m_modified = 0;

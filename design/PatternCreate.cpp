@@ -434,6 +434,8 @@ bool CPattern::LayOutGeometric(const CDesignParams& params, const CColorSet& pal
     m_beadEffect = fill.m_effect;
     m_kind = params.m_kind;
     m_ringCount = params.m_ringCount;
+    if (m_kind == KIND_TWISTED_SQUARE)
+        m_storedFlag3 = static_cast<BYTE>(geometry.twistFlag);
     if (m_kind == KIND_POD)
         m_podFlag = static_cast<BYTE>(fill.m_pod);
     if (IsStarKind(m_kind, &rays)) {
@@ -442,5 +444,20 @@ bool CPattern::LayOutGeometric(const CDesignParams& params, const CColorSet& pal
         if (!m_starMarks.LoadDefault())
             m_starMarks.Reset();
     }
+    return true;
+}
+
+bool CPattern::ToggleTwistedSquareSpacing() {
+    if (m_kind != KIND_TWISTED_SQUARE || m_parts.empty() || !(m_physicalHeight > 0))
+        return false;
+    CDesignPart& part = m_parts[0];
+    CSymmetryParams geometry;
+    geometry.beadWidth = part.m_beadWidth;
+    geometry.beadHeight = part.m_beadHeight;
+    geometry.ringCount = m_ringCount;
+    const int mode = HasTwistedSquareHalfSpacing() ? 0 : 1;
+    CSymmetryAxes(m_kind, geometry).RespaceTwistedSquare(part.m_beads, m_physicalHeight, mode);
+    m_storedFlag3 = mode == 1 ? 1 : 0;
+    SetModified(true);
     return true;
 }

@@ -28,3 +28,5 @@ inline const CString PaletteEditorProgram = "Tintarium";
 
 // The product's web page, which exported documents link to and the installer shows.
 inline const CString ProductWebAddress = "https://stitchora.example/";
+// The program's page on the social network.
+inline const CString ProductSocialPageAddress = "https://vk.com/stitchora";

@@ -1,5 +1,8 @@
 #include "platform/CmdUI.h"
 
+#include <stdexcept>
+#include <string>
+
 void CCmdUI::SetCheck(int check) {
     m_check = check;
     m_radio = false;
@@ -32,10 +35,12 @@ const F* Find(const std::unordered_map<UINT, F>& single, const std::vector<R>& r
 } // namespace
 
 void CCommandTable::OnCommand(UINT id, Handler handler) {
-    if (handler)
-        m_commands[id] = std::move(handler);
-    else
+    if (!handler) {
         m_commands.erase(id);
+        return;
+    }
+    if (!m_commands.emplace(id, std::move(handler)).second)
+        throw std::logic_error("command " + std::to_string(id) + " has a handler already");
 }
 
 void CCommandTable::OnCommandRange(UINT first, UINT last, Handler handler) {
@@ -43,10 +48,12 @@ void CCommandTable::OnCommandRange(UINT first, UINT last, Handler handler) {
 }
 
 void CCommandTable::OnUpdate(UINT id, UpdateHandler handler) {
-    if (handler)
-        m_updates[id] = std::move(handler);
-    else
+    if (!handler) {
         m_updates.erase(id);
+        return;
+    }
+    if (!m_updates.emplace(id, std::move(handler)).second)
+        throw std::logic_error("command " + std::to_string(id) + " has an update handler already");
 }
 
 void CCommandTable::OnUpdateRange(UINT first, UINT last, UpdateHandler handler) {

@@ -52,8 +52,9 @@ public:
     using Handler = std::function<void(UINT id)>;
     using UpdateHandler = std::function<void(CCmdUI* pCmdUI)>;
 
-    // A later entry for the same id replaces the earlier one (an empty handler removes it). An id's own entry comes
-    // before the ranges that hold it; of several ranges the first added wins.
+    // One handler per id: a second one for an id that has one throws std::logic_error, so no command is taken over
+    // silently (an empty handler removes the entry, and a new one may follow). An id's own entry comes before the
+    // ranges that hold it; of several ranges the first added wins.
     void OnCommand(UINT id, Handler handler);
     void OnCommandRange(UINT first, UINT last, Handler handler);
     void OnUpdate(UINT id, UpdateHandler handler);

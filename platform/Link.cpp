@@ -256,10 +256,29 @@ private:
 
 } // namespace
 
+namespace {
+
+std::string DesktopKey() {
+    const auto variable = [](const char* name) {
+        const char* value = std::getenv(name);
+        return std::string(value != nullptr ? value : "");
+    };
+    // Programs on another display, or in another session of the same user, are not this desktop's peers.
+    const CString desktop = variable("DISPLAY") + "\n" + variable("XDG_SESSION_ID");
+    char key[24];
+    std::snprintf(key, sizeof key, "desk-%08llx", static_cast<unsigned long long>(HashName(desktop) & 0xffffffffu));
+    return key;
+}
+
+} // namespace
+
 std::string Folder() {
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const std::string path = runtime && runtime[0] == '/' ? std::string(runtime) + "/stitchora"
+    const std::string user = runtime && runtime[0] == '/' ? std::string(runtime) + "/stitchora"
                                                           : "/tmp/stitchora-" + std::to_string(geteuid());
+    if (!PrivateFolder(user, true))
+        return {};
+    const std::string path = user + "/" + DesktopKey();
     return PrivateFolder(path, true) ? path : std::string();
 }
 

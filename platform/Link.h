@@ -79,8 +79,9 @@ std::optional<Peer> Find(const CString& className, const Endpoint* except = null
 // not ours, refuses the request or stays silent for `timeout`, and for a block over kMaxData.
 LRESULT Send(const Peer& peer, const COPYDATASTRUCT& data, std::chrono::milliseconds timeout = kTimeout);
 
-// The folder that holds the class folders: $XDG_RUNTIME_DIR/stitchora, else /tmp/stitchora-<uid>. Created
-// with mode 0700; empty when it exists but is not a private folder of ours.
+// The folder that holds this desktop's class folders: one per display and session under
+// $XDG_RUNTIME_DIR/stitchora, else under /tmp/stitchora-<uid>. Created with mode 0700; empty when one of them
+// exists but is not a private folder of ours.
 std::string Folder();
 
 } // namespace platform::Link

@@ -1,7 +1,9 @@
 #include "app/ui/App.h"
 #include "app/ui/PreferenceCommands.h"
 #include "controls/ui/ProgressWindows.h"
+#include "design/DesignInfo.h"
 #include "foundation/AppMessageBoxes.h"
+#include "output/PdfExport.h"
 #include "output/ui/OutputServicesImpl.h"
 #include "panels/ui/ColorPanelsImpl.h"
 #include "panels/ui/PanelsServices.h"
@@ -24,6 +26,20 @@
 namespace {
 // The application object lives as long as the program's hooks; its going runs the exit steps.
 platform::Hook<std::shared_ptr<CApp>> g_application;
+
+// The PDF properties page lists the facts the design's properties sheet shows; the page adds the colons.
+void ListPdfDesignInfo(const CPattern& design, const CColorSet& palette,
+                       std::vector<std::pair<CString, CString>>& rows) {
+    std::vector<CDesignInfoItem> items;
+    BuildDesignInfoList(design, palette, items, true, CString(), 0);
+    rows.clear();
+    for (const CDesignInfoItem& item : items) {
+        CString caption = item.m_caption;
+        while (!caption.empty() && (caption.back() == ':' || caption.back() == ' '))
+            caption.pop_back();
+        rows.emplace_back(caption, item.m_value);
+    }
+}
 } // namespace
 
 bool StartStitchora(platform::HookSet& hooks) {
@@ -42,6 +58,7 @@ bool StartStitchoraWith(platform::HookSet& hooks, const ProgramStartOptions& sta
     hooks.Add(InstallPanelsServices());
     hooks.Add(InstallColorPanels());
     hooks.Add(InstallOutputServices());
+    hooks.Add(InstallPdfDesignInfoSource(ListPdfDesignInfo));
     hooks.Add(InstallPreferenceServices());
     hooks.Add(InstallPictureImportServices());
     hooks.Add(RegisterToolsServices(&GetToolsWindowServices()));

@@ -184,11 +184,13 @@ int MapColorConversion(int selection) {
     }
 }
 
-CWizardCheck CheckClassicBeadCounts(int width, int height) {
+CWizardCheck CheckClassicBeadCounts(int width, int height, int maxBeads) {
     if (width < 2)
         return CWizardCheck::Refuse(IDS_BAD_BEAD_WIDTH, IDC_WIZ_WIDTH_BEADS);
     if (height < 2)
         return CWizardCheck::Refuse(IDS_BAD_BEAD_HEIGHT, IDC_WIZ_HEIGHT_BEADS);
+    if (maxBeads > 0 && int64_t{width} * height > maxBeads)
+        return CWizardCheck::Refuse(IDS_TOO_MANY_BEADS, IDC_WIZ_WIDTH_BEADS);
     return {};
 }
 

@@ -42,6 +42,7 @@ enum : UINT {
     IDS_BAD_BEAD_HEIGHT = 59019,
     IDS_DESIGN_BUILD_FAILED = 59021,
     IDS_BAD_DESIGN_HEIGHT = 59022,
+    IDS_TOO_MANY_BEADS = 59200,
     IDS_BAD_ROW_COUNT = 59023,
     IDS_HOLE_TOO_LARGE = 59024,
     IDS_RING_COUNT_LIMITED = 59025,
@@ -101,7 +102,9 @@ CWizardCheck ValidateClassicParameters(const CClassicFields& fields, int project
 // Combo 919's selection as the record's colour conversion.
 int MapColorConversion(int selection);
 // After validation: counts below 2 stop Apply.
-CWizardCheck CheckClassicBeadCounts(int width, int height);
+// The bead counts of a classic design: at least 2 each, and no more beads than the preferences allow (`maxBeads`,
+// 0 for no limit).
+CWizardCheck CheckClassicBeadCounts(int width, int height, int maxBeads);
 // Builds the classic design from the record into `design`, then gives it what every new design gets. False,
 // leaving the design as it was, when the creator fails.
 bool BuildClassicDesign(CPattern& design, const CWizardData& record, CColorSet& palette, COLORREF color, int index,

@@ -1,6 +1,7 @@
 #include "view/CtrlPaneRules.h"
 
 #include "design/Pattern.h"
+#include "foundation/AppData.h"
 #include "foundation/StringResources.h"
 #include "foundation/Units.h"
 #include "palette/PaletteColor.h"
@@ -17,6 +18,7 @@ constexpr UINT kStringAdd = 1159;
 constexpr UINT kStringEditModeQuestion = 313;
 constexpr int kIndividualBeadEffect = 38;
 
+// The edit mode while no settings record is installed (tests of the pane alone).
 int g_designEditMode = 1;
 // The display mode before the last change of combo 898, for a cancelled hand-pick.
 int g_previousViewMode = 0;
@@ -176,12 +178,18 @@ void GetBeadShapeItems(const CPattern& design, int listStyle, bool iconsWithoutT
             items.emplace_back(listStyle != 0 && iconsWithoutText ? CString() : GetBeadShapeName(shape), shape);
 }
 
+// The mode is the settings record's paint mode: what the caption's combo chooses is what painting applies, and
+// it is kept with the settings.
 int GetDesignEditMode() {
-    return g_designEditMode;
+    const CAppData* settings = GetAppData();
+    return settings != nullptr ? settings->nPaintMode : g_designEditMode;
 }
 
 void SetDesignEditMode(int mode) {
-    g_designEditMode = mode;
+    if (CAppData* settings = GetAppData())
+        settings->nPaintMode = mode;
+    else
+        g_designEditMode = mode;
 }
 
 void CCtrlPaneCore::FillPartCombo(bool addEntry, int selection) {

@@ -69,6 +69,10 @@ public:
     // the click does nothing else.
     virtual bool PassRightClickToWordCharts(int /*beadIndex*/) { return false; }
 
+    // The open tool windows make way for a window that needs the screen, and come back after it.
+    virtual void HideToolDialogs() {}
+    virtual void RestoreToolDialogs() {}
+
     // The control pane's part, and its colour list refreshed for that part.
     virtual int GetCurPartIndex() const = 0;
     virtual void UpdatePaletteList(bool keepPosition, int partIndex) = 0;

@@ -60,9 +60,17 @@ public:
         (void)view, (void)hit;
         return false;
     }
-    // A right click on a bead of the view: the open colour windows that take it (colour replacement, shapes by
-    // colour code) select its colour.
-    virtual void OnViewRButtonDown(CTabViewCore& view, const CBeadHit& hit) { (void)view, (void)hit; }
+    // What became of a right click on a bead after the open colour windows saw it.
+    enum class ERightClick {
+        GoOn,       // none took it, or one that lets the click go on (shapes by colour code)
+        Taken,      // the colour replacement or the symbols sheet took it
+        MarkColour, // the symbols sheet took it and the beads of its colour are to be marked
+    };
+    // A right click on a bead of the view: the open colour windows that take it select its colour.
+    virtual ERightClick OnViewRButtonDown(CTabViewCore& view, const CBeadHit& hit) {
+        (void)view, (void)hit;
+        return ERightClick::GoOn;
+    }
     // A Ctrl + left click on a bead: the nearest-colours window takes the bead, opening first when closed.
     // False while absent.
     virtual bool ShowNearestColors(CTabViewCore& view, IViewToolHost* pane, const CBeadHit& hit) {

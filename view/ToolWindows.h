@@ -92,15 +92,15 @@ public:
         for (CWordChartWindow** w : charts)
             Close(*w);
     }
-    // Hides or shows the windows that make way together for another window.
-    void ShowToolDialogs(bool show) const {
+    // The open windows that make way together for another window.
+    template <typename Visit> void ForEachGroupDialog(Visit visit) const {
         for (CToolWindow* w :
              {m_pVisibleStarSideDlg, m_pShowBellAsDlg, m_pPaletteSymbolsSheet, m_pBellDlg, m_pAdjustSheet,
               m_pViewByMfgCodeDlg, m_pNearestColorsDlg, m_pSymPaintAllDlg, m_pBellSymPaintDlg, m_pSymPaintStarDlg,
               m_pSymPaintClassicDlg, m_pSymPaintPodDlg, static_cast<CToolWindow*>(m_pLegendDlgPod),
               static_cast<CToolWindow*>(m_pLegendDlgBell), static_cast<CToolWindow*>(m_pLegendDlgCommon)})
             if (w != nullptr)
-                w->ShowToolWindow(show);
+                visit(w);
     }
 
     // The colour-group window calls it when it closes.

@@ -293,13 +293,19 @@ void CTabViewCore::OnRButtonDown(UINT flags, const CPoint& point) {
         return;
     const CString mfgCode = color->m_mfgCode;
     const int part = hit.m_part;
+    // The colour replacement and the symbols sheet take the click for themselves; the sheet may ask for the
+    // beads of the colour to be marked.
+    if (IPanelsServices* panels = GetPanelsServices()) {
+        const IPanelsServices::ERightClick answer = panels->OnViewRButtonDown(*this, hit);
+        if (answer == IPanelsServices::ERightClick::MarkColour)
+            MarkBeadsOfColor(hit.m_part, hit.m_beadIndex, hit.m_subCellIndex);
+        if (answer != IPanelsServices::ERightClick::GoOn)
+            return;
+    }
     // The open design settings sheet takes the bead for its active page; the click goes on.
     if (IAppServices* app = GetAppServices())
         app->DesignSettingsRButtonDown(hit);
     const bool ctrl = (flags & MK_CONTROL) != 0;
-    if (!ctrl && (flags & MK_SHIFT) == 0)
-        if (IPanelsServices* panels = GetPanelsServices())
-            panels->OnViewRButtonDown(*this, hit);
     const bool other = (flags & (MK_SHIFT | MK_LBUTTON)) != 0;
     if ((flags & MK_SHIFT) != 0 && !ctrl) {
         // The ray menu of a star whose symmetric dialog is open.
@@ -316,8 +322,13 @@ void CTabViewCore::OnRButtonDown(UINT flags, const CPoint& point) {
     } else if (ctrl || other) {
         return;
     }
-    if (m_toolHost != nullptr)
-        m_toolHost->SelectPartColor(part, mfgCode);
+    if (m_toolHost == nullptr)
+        return;
+    // The pane's shape list follows the bead's shape when its "Выделить" box is ticked.
+    const CAppData* settings = GetAppData();
+    if (settings != nullptr && settings->bRightClickSelect)
+        m_toolHost->SelectBeadShape(hit.m_subCell->m_effect > 0 ? hit.m_subCell->m_effect - 1 : 0);
+    m_toolHost->SelectPartColor(part, mfgCode);
 }
 
 void CTabViewCore::OnRayCommand(UINT id) {

@@ -43,6 +43,8 @@ public:
         (void)index;
         SelectPartColor(part, color.m_mfgCode);
     }
+    // Selects the bead shape in the pane's bead-shape list.
+    virtual void SelectBeadShape(int shape) { (void)shape; }
     // The status bar's text in a style: 0 a warning, 1 a confirmation.
     virtual void ShowStatusText(const CString& text, int style) = 0;
     // The bead under the mouse for the status bar; null hides it.

@@ -47,6 +47,7 @@ TEST(FrameCommands, EnabledStatesByDesignKindAndFrameState) {
         {32000, "11011111111"},                                                 // idle
         {32133, "11011111111"}, {32084, "11011111111"}, {32068, "01011111111"}, // design-idle
         {32069, "01011111111"}, {32119, "11011111111"}, {32120, "11011111111"},
+        {32128, "00001000000"}, // the twisted square only
         {32073, "01100000100"},                         // not round, or round and can rotate (none of these can)
         {32130, "00011000011"}, {32140, "00000010011"}, // stars, double stars and pods; polygons need a valid ring map
         {32145, "00000000011"}, {32146, "00000000000"}, // nothing copied

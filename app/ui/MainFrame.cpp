@@ -24,6 +24,7 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "view/DesignViewWindow.h"
+#include "view/RenderProgress.h"
 #include "view/UpperServices.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
@@ -162,10 +163,11 @@ bool CMainFrame::Create() {
 
     m_recentDesigns.Load();
     m_recentOriginals.Load();
+    // The windows' own handlers first; the frame's table then takes every command nobody else handles.
     RegisterCommands();
     RegisterFileCommands();
-    RegisterFrameCommands();
     RegisterWindowCommands();
+    RegisterFrameCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTitleTimer);
     m_view->SetDesignLoadedHandler([this] { OnDesignLoaded(); });
@@ -175,6 +177,8 @@ bool CMainFrame::Create() {
         CallAfter([this] { ExecuteCommand(ID_VIEW_STATUS_BAR); });
     m_timer.Start(3000);
     m_interfaces.Add(InstallMainFrameInterfaces(this, this));
+    // Long renders (screen and exports) show their progress over the status bar.
+    m_interfaces.Add(InstallRenderProgress(static_cast<IProgress*>(this)));
     m_interfaces.Add(InstallDesignFileHost(this));
     m_interfaces.Add(InstallDesignPasswordCheck([this](int kind) { return CheckDesignPassword(kind); }));
     SetMessageBoxOwner(this);
@@ -198,7 +202,6 @@ void CMainFrame::RegisterCommands() {
                    [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanUndo()); });
     table.OnUpdate(57644,
                    [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanRedo()); });
-    table.OnUpdate(ID_APP_ABOUT, grey);
     table.OnCommand(ID_APP_EXIT, [this](UINT) { Close(); });
     // The zoom field follows the picture's zoom, a fitted one too, unless the user is typing into it.
     table.OnUpdate(CBmToolbar::kZoomBoxId, [this](CCmdUI* ui) {
@@ -218,12 +221,23 @@ void CMainFrame::RegisterWindowCommands() {
         if (tools == nullptr || !SaveModifiedDesign())
             return;
         kMsgFinishAllDialogs.Send(m_view);
+        m_pane->HideOriginalImage();
         CNewDesignWizardFrame frame;
         frame.window = this;
         frame.viewWindow = m_view;
         frame.rebuildMainMenu = [this] { RebuildMainMenu(); };
-        // A finished wizard leaves a new design: the pane, title, status bar and toolbar follow it as after Open.
-        frame.updateToolbarForKind = [this] { OnDesignLoaded(); };
+        // A geometric design brings its own bead shapes; painting starts with colours only.
+        frame.refreshBeadShapes = [this] {
+            m_pane->FillBeadShapeList();
+            m_pane->ResetEditMode();
+        };
+        // A finished wizard leaves a new design: the pane, title, status bar and toolbar follow it as after Open,
+        // and the bead view mode starts over.
+        frame.updateToolbarForKind = [this] {
+            OnDesignLoaded();
+            m_toolbar->ResetComboCtrl();
+            m_pane->ResetBeadViewCombo();
+        };
         frame.symPaintAfterCreate = m_settings.bSymPaintAfterCreate;
         frame.recentDesigns = m_recentDesigns.GetExistingPaths();
         for (int i = 0; i < m_recentOriginals.GetCount(); ++i)
@@ -232,25 +246,14 @@ void CMainFrame::RegisterWindowCommands() {
         frame.removeRecentPicture = [this](const CString& path) { m_recentOriginals.Remove(path); };
         tools->RunNewDesignWizard(*m_view, *m_view, frame);
     });
-    table.OnUpdate(32000, [](CCmdUI* ui) {
-        const IToolsServices* tools = GetToolsServices();
-        ui->Enable(tools != nullptr && tools->HasNewDesignWizard() ? TRUE : FALSE);
-    });
     RegisterPreferenceCommands(*this, table);
-    const auto designIdle = [this] { return m_view != nullptr && m_view->HasDesign() && !IsToolDialogOpen(); };
     // Symmetric drawing opens the window for the design's kind, or closes the open one.
     table.OnCommand(32075, [](UINT) {
         if (IToolsServices* tools = GetToolsServices())
             tools->ToggleSymmetricPaint();
     });
-    table.OnUpdate(32075, [](CCmdUI* ui) {
-        IToolsServices* tools = GetToolsServices();
-        ui->Enable(tools != nullptr && tools->CanToggleSymmetricPaint() ? TRUE : FALSE);
-    });
     table.OnCommand(32056, [this](UINT) { ToggleNavigationWindow(m_view, this); });
-    table.OnUpdate(32056, [this](CCmdUI* ui) { ui->Enable(m_view != nullptr && m_view->HasDesign() ? TRUE : FALSE); });
     table.OnCommand(32058, [this](UINT) { OpenDisplayOnlyColorsDialog(m_view, this); });
-    table.OnUpdate(32058, [designIdle](CCmdUI* ui) { ui->Enable(designIdle() ? TRUE : FALSE); });
     table.OnCommand(32077, [this](UINT) {
         // The replacement cannot be undone afterwards: the user confirms first.
         IPanelsServices* panels = GetPanelsServices();
@@ -258,51 +261,37 @@ void CMainFrame::RegisterWindowCommands() {
             MessageBoxById(kReplacePaletteQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
             panels->ReplacePalette(this, *m_view, this);
     });
-    table.OnUpdate(32077, [designIdle](CCmdUI* ui) {
-        const IPanelsServices* panels = GetPanelsServices();
-        ui->Enable(designIdle() && panels != nullptr && panels->CanReplacePalette() ? TRUE : FALSE);
-    });
     table.OnCommand(32079, [this](UINT) {
         IPanelsServices* panels = GetPanelsServices();
         if (panels != nullptr && CheckDesignPassword(0))
             panels->EditPackageData(this, *m_view, this);
-    });
-    table.OnUpdate(32079, [designIdle](CCmdUI* ui) {
-        const IPanelsServices* panels = GetPanelsServices();
-        ui->Enable(designIdle() && panels != nullptr && panels->CanEditPackageData() ? TRUE : FALSE);
     });
     // "Выбор цветов дизайна...": the pane runs the hand-pick dialog, greyed while no colour panels are registered.
     table.OnCommand(32104, [this](UINT) {
         if (GetColorPanels() != nullptr && m_pane != nullptr && CheckDesignPassword(0))
             kMsgHandPickColor.Post(m_pane);
     });
-    table.OnUpdate(32104, [designIdle](CCmdUI* ui) { ui->Enable(designIdle() && GetColorPanels() != nullptr); });
     // The colour replacement window works on the design beside the view.
     table.OnCommand(32071, [this](UINT) {
         IPanelsServices* panels = GetPanelsServices();
         if (panels != nullptr && CheckDesignPassword(0))
             panels->EditColorGroup(this, *m_view, this);
     });
-    table.OnUpdate(32071, [designIdle](CCmdUI* ui) {
-        const IPanelsServices* panels = GetPanelsServices();
-        ui->Enable(designIdle() && panels != nullptr && panels->CanEditColorGroup() ? TRUE : FALSE);
-    });
     table.OnCommand(32063, [this](UINT) {
         IPanelsServices* panels = GetPanelsServices();
         if (panels != nullptr && CheckDesignPassword(0))
             panels->CustomizeViewByMfgCode(this, *m_view, this);
     });
-    table.OnUpdate(32063, [designIdle](CCmdUI* ui) {
-        const IPanelsServices* panels = GetPanelsServices();
-        ui->Enable(designIdle() && panels != nullptr && panels->CanCustomizeViewByMfgCode() ? TRUE : FALSE);
-    });
     table.OnCommand(32048, [this](UINT) {
+        if (m_view == nullptr || !m_view->HasDesign())
+            return;
+        // The symbols are set up where they show: switched off, they come on slanted first.
+        if (m_view->m_pattern.m_symbolMode == 0) {
+            wxBusyCursor wait;
+            m_view->SetSymbolMode(1);
+        }
         if (IPanelsServices* panels = GetPanelsServices())
             panels->EditSymbols(this, *m_view, this, [this](UINT command) { ExecuteCommand(command); });
-    });
-    table.OnUpdate(32048, [designIdle](CCmdUI* ui) {
-        const IPanelsServices* panels = GetPanelsServices();
-        ui->Enable(designIdle() && panels != nullptr && panels->CanEditSymbols() ? TRUE : FALSE);
     });
     // Picture import closes the other tool windows first; the adjustment sheet works on the design as it is.
     table.OnCommand(32118, [this](UINT) {
@@ -320,18 +309,10 @@ void CMainFrame::RegisterWindowCommands() {
         if (output != nullptr && m_view != nullptr && m_view->HasDesign())
             output->ToggleWordChart(*m_view, this);
     });
-    for (UINT id : {32118u, 32076u})
-        table.OnUpdate(id, [this](CCmdUI* ui) {
-            ui->Enable(m_view != nullptr && m_view->HasDesign() && GetPictureImportServices() != nullptr ? TRUE
-                                                                                                       : FALSE);
-        });
     // "Окно дизайна": a window of its own on a copy of the design as it is now.
     table.OnCommand(32041, [this](UINT) {
         if (IPictureImportServices* import = GetPictureImportServices(); import != nullptr && m_view->HasDesign())
             import->ShowDesignWindow(m_view->m_pattern, this);
-    });
-    table.OnUpdate(32041, [this](CCmdUI* ui) {
-        ui->Enable(m_view != nullptr && m_view->HasDesign() && GetPictureImportServices() != nullptr ? TRUE : FALSE);
     });
     // A right click on the pane's disabled palette list marks (or unmarks) the beads of the colour hit.
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
@@ -347,7 +328,7 @@ void CMainFrame::RegisterWindowCommands() {
         }
         list->SelectRow(row);
         if (list->GetSelectedEntry(entry, index))
-            m_view->MarkCellsWithKey(index, false);
+            m_view->MarkCellsWithKey(index, m_settings.bDeselectOnListClick);
     });
 }
 
@@ -609,6 +590,16 @@ void CMainFrame::RequestScale(bool fit, int percent) {
         kMsgNewScaleRequest.Post(m_view, fit ? 1 : 0, fit ? 0 : percent);
 }
 
+void CMainFrame::NotifyControlPane() {
+    if (m_pane != nullptr)
+        kMsgTabViewSizeChanged.Post(m_pane);
+}
+
+void CMainFrame::ClearHoverMarkers() {
+    if (m_view != nullptr)
+        m_view->ClearHoverMarkers();
+}
+
 void CMainFrame::FocusDesignView() {
     if (m_view != nullptr)
         m_view->SetFocus();
@@ -672,6 +663,11 @@ void CMainFrame::AddPartColorToList(int part, const CPaletteColor& color, int in
     if (part != m_pane->GetCurPartIndex())
         m_pane->UpdatePaletteList(true, false, part);
     m_pane->AddColorToList(color, index);
+}
+
+void CMainFrame::SelectBeadShape(int shape) {
+    if (m_pane != nullptr)
+        m_pane->SelectBeadShapeItem(shape);
 }
 
 void CMainFrame::ShowStatusText(const CString& text, int style) {

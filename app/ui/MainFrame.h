@@ -88,10 +88,9 @@ public:
     int GetZoomPercent() override;
     bool IsFitToWindow() override;
     void RequestScale(bool fit, int percent) override;
-    // The control pane comes with its own window; until then nobody listens.
-    void NotifyControlPane() override {}
+    void NotifyControlPane() override;
     void FocusDesignView() override;
-    void ClearHoverMarkers() override {}
+    void ClearHoverMarkers() override;
     void SetBeadViewMode(int mode) override;
     void SetCursorMode(int mode) override;
     // The toolbar page of the preferences refills its list after a drop from its tree.
@@ -107,6 +106,7 @@ public:
     void UpdatePaletteList(bool keepPosition, int part) override;
     void SelectPartColor(int part, const CString& mfgCode) override;
     void AddPartColorToList(int part, const CPaletteColor& color, int index) override;
+    void SelectBeadShape(int shape) override;
     void ShowStatusText(const CString& text, int style) override;
     void ShowBeadInfo(const CBeadHit* hit) override;
     bool IsToolDialogOpen() const override;
@@ -176,6 +176,9 @@ private:
     void PostFrameCommand(UINT id);
     CToolsCall MakeToolsCall();
     void OpenRowsWindow(IToolsServices& tools);
+    void OnStarMarkers();
+    // The pane lays itself out again after one of its parts was switched on or off.
+    void RelayoutControlPane();
     static void CloseViewWindow(CToolWindow*& window);
     void OpenLink();
     void CloseLink();

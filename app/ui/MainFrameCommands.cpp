@@ -6,6 +6,7 @@
 #include "app/FrameCommands.h"
 #include "app/ProgramCommands.h"
 #include "app/ui/AppStatusBar.h"
+#include "app/ui/PreferenceCommands.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/OfficeMenuPopup.h"
@@ -18,9 +19,14 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "view/UpperServices.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 
 #include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 
 #include <wx/menu.h>
 #include <wx/utils.h>
@@ -34,6 +40,18 @@ constexpr UINT kSymbolsButton = 32045;
 constexpr UINT kSymbolsButton2 = 32047;
 constexpr UINT kStarMarkersButton = 32136;
 constexpr UINT kSymbolsMenu = 559;
+constexpr UINT kOriginalButton = 32050;
+constexpr UINT kOriginalMenu = 560;
+constexpr UINT kStarMarkerPage = 1;
+constexpr UINT kDesignSettingsCommand = 32085;
+
+// The commands of the table whose windows' folders run them (registered by RegisterWindowCommands and the
+// preference commands); the frame's table still gives their update rule.
+bool IsWindowOwnedCommand(UINT id) {
+    static constexpr UINT kOwned[] = {32000, 32075, 32056, 32058, 32077, 32079, 32104, 32071, 32063, 32048,
+                                      32118, 32076, 32044, 32041, 32080, 32085, 32091, 32092, 32098, 32109};
+    return std::find(std::begin(kOwned), std::end(kOwned), id) != std::end(kOwned);
+}
 
 void ApplyState(CCmdUI* ui, const CCmdState& state) {
     ui->Enable(state.enabled ? TRUE : FALSE);
@@ -47,17 +65,21 @@ void ApplyState(CCmdUI* ui, const CCmdState& state) {
 
 void CMainFrame::RegisterFrameCommands() {
     platform::CCommandTable& table = Commands();
+    // Every command of the table shows its rule; the ones whose windows register their own handler (before this)
+    // are run there, the others here. A command registered twice stops the start-up.
     for (const CFrameCommand& command : GetFrameCommands()) {
         const UINT id = command.id;
-        table.OnCommand(id, [this](UINT commandId) { OnFrameCommand(commandId); });
-        table.OnUpdate(id, [this, id](CCmdUI* ui) { ApplyState(ui, GetCommandState(id, GetCommandStateRecord())); });
+        if (!IsWindowOwnedCommand(id))
+            table.OnCommand(id, [this](UINT commandId) { OnFrameCommand(commandId); });
+        else if (!table.HasCommand(id))
+            throw std::logic_error("command " + std::to_string(id) + " has no handler");
+        table.OnUpdate(id, [this, id](CCmdUI* ui) {
+            ApplyState(ui, GetCommandState(id, GetCommandStateRecord()));
+            // The bead-shape button shows the design's shape.
+            if (id == kBeadShapeButton && m_view != nullptr && m_view->HasDesign())
+                m_toolbar->SetToolButtonIcon(m_view->m_pattern.m_beadEffect);
+        });
     }
-    // The bead-shape button shows the design's shape.
-    table.OnUpdate(kBeadShapeButton, [this](CCmdUI* ui) {
-        ui->Enable(TRUE);
-        if (m_view != nullptr && m_view->HasDesign())
-            m_toolbar->SetToolButtonIcon(m_view->m_pattern.m_beadEffect);
-    });
     RegisterFrameMessages();
 }
 
@@ -105,7 +127,40 @@ bool CMainFrame::IsToolDialogOpen() const {
 }
 
 bool CMainFrame::HasCommandWindow(UINT id) const {
+    const IPanelsServices* panels = GetPanelsServices();
+    const IPictureImportServices* import = GetPictureImportServices();
     switch (id) {
+    case 32000: {
+        const IToolsServices* tools = GetToolsServices();
+        return tools != nullptr && tools->HasNewDesignWizard();
+    }
+    case 32075: {
+        IToolsServices* tools = GetToolsServices();
+        return tools != nullptr && tools->CanToggleSymmetricPaint();
+    }
+    case 32077:
+        return panels != nullptr && panels->CanReplacePalette();
+    case 32079:
+        return panels != nullptr && panels->CanEditPackageData();
+    case 32071:
+        return panels != nullptr && panels->CanEditColorGroup();
+    case 32063:
+        return panels != nullptr && panels->CanCustomizeViewByMfgCode();
+    case 32048:
+        return panels != nullptr && panels->CanEditSymbols();
+    case 32104:
+        return GetColorPanels() != nullptr;
+    case 32118:
+    case 32076:
+    case 32041:
+        return import != nullptr;
+    case 32056:
+    case 32058:
+    case 32050:
+    case 32109:
+        return true;
+    case 32080:
+        return GetAppData() != nullptr;
     case 32068:
     case 32069:
     case 32119:
@@ -124,8 +179,6 @@ bool CMainFrame::HasCommandWindow(UINT id) const {
         return output != nullptr && output->HasOutput(id);
     }
     default:
-        // The wizard, the colour panels' windows, picture import, the word charts, the navigation and
-        // preference windows register themselves with their folders.
         return false;
     }
 }
@@ -139,6 +192,8 @@ CFrameCommandState CMainFrame::GetCommandStateRecord() const {
     if (m_view != nullptr && m_view->m_pStarSideCopy)
         state.starSideCopyKind = m_view->m_pStarSideCopy->m_kind;
     state.rulersShown = m_settings.bShowRulers;
+    state.navigationOpen = m_view != nullptr && m_view->GetNavigationWindow() != nullptr;
+    state.designSheetAvailable = GetAppData() != nullptr;
     state.originalOnPane = m_settings.bShowOriginalOnPane;
     state.beadShapePane = m_settings.bShowBeadShapePane;
     state.hasWindow = [this](UINT id) { return HasCommandWindow(id); };
@@ -265,6 +320,13 @@ bool CMainFrame::OnDesignCommand(UINT id) {
     case 32130:
         OpenRowsWindow(*tools);
         return true;
+    case 32128: {
+        wxBusyCursor wait;
+        kMsgFinishAllDialogs.Send(m_view);
+        if (design.ToggleTwistedSquareSpacing())
+            m_view->RerenderKeepingScroll();
+        return true;
+    }
     case 32145:
         m_view->CopyStarSide();
         return true;
@@ -323,12 +385,13 @@ void CMainFrame::OnViewCommand(UINT id) {
     case 32100:
         m_view->ToggleContour();
         return;
-    case kStarMarkersButton: {
-        CRect arrow;
-        // The arrow opens the star marker page of the design settings, which come with the preference sheets.
-        const bool arrowClicked =
-            m_toolbar->IsShown() && m_toolbar->GetDropDownRect(static_cast<int>(kStarMarkersButton), arrow);
-        m_view->ToggleStarMarkers(arrowClicked);
+    case kStarMarkersButton:
+        OnStarMarkers();
+        return;
+    case kOriginalButton: {
+        CRect button;
+        if (m_toolbar->GetButtonScreenRect(static_cast<int>(kOriginalButton), button))
+            ShowCommandMenu(kOriginalMenu, CPoint(button.left - 1, button.bottom - 1));
         return;
     }
     case 32042:
@@ -341,9 +404,11 @@ void CMainFrame::OnViewCommand(UINT id) {
         return;
     case 32099:
         m_settings.bShowOriginalOnPane = false;
+        RelayoutControlPane();
         return;
     case 32121:
         m_settings.bShowBeadShapePane = !m_settings.bShowBeadShapePane;
+        RelayoutControlPane();
         return;
     case 32086:
         StartPaletteEditor(platform::GetProgramFolder(), GetProgramShell());
@@ -352,12 +417,35 @@ void CMainFrame::OnViewCommand(UINT id) {
         OpenManual(platform::GetProgramFolder(), GetProgramShell());
         return;
     case 32108:
-    case 32129:
         GetProgramShell().Open(ProductWebAddress);
+        return;
+    case 32129:
+        GetProgramShell().Open(ProductSocialPageAddress);
         return;
     default:
         return;
     }
+}
+
+// The arrow of the toolbar button shows the markers and opens the star marker page of the design settings; the
+// menu item and the button itself switch them on or off.
+void CMainFrame::OnStarMarkers() {
+    CRect arrow;
+    if (m_toolbar->IsShown() && m_toolbar->GetDropDownRect(static_cast<int>(kStarMarkersButton), arrow)) {
+        m_view->ToggleStarMarkers(true);
+        SetDesignSettingsStartPage(kStarMarkerPage);
+        PostFrameCommand(kDesignSettingsCommand);
+        return;
+    }
+    m_view->ToggleStarMarkers(false);
+}
+
+void CMainFrame::RelayoutControlPane() {
+    if (m_pane == nullptr)
+        return;
+    const wxSize size = m_pane->GetClientSize();
+    m_pane->RecalcLayout(size.x, size.y);
+    m_pane->Refresh();
 }
 
 void CMainFrame::ShowBeadShapeMenu() {

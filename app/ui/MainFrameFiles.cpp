@@ -3,6 +3,7 @@
 #include "app/ui/MainFrame.h"
 #include "view/ui/CtrlPane.h"
 
+#include "app/PreferenceRules.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/BmToolbar.h"
@@ -13,6 +14,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/MessageBox.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
 namespace {
@@ -27,22 +29,13 @@ constexpr UINT kLastRecentDesign = 20024;
 
 void CMainFrame::RegisterFileCommands() {
     platform::CCommandTable& table = Commands();
-    auto always = [](CCmdUI* ui) { ui->Enable(TRUE); };
     auto design = [this](CCmdUI* ui) { ui->Enable(m_view != nullptr && m_view->HasDesign() ? TRUE : FALSE); };
     table.OnCommand(ID_FILE_OPEN, [this](UINT) { OnFileOpen(); });
-    table.OnUpdate(ID_FILE_OPEN, always);
+    table.OnUpdate(ID_FILE_OPEN, [this](CCmdUI* ui) { ui->Enable(IsToolDialogOpen() ? FALSE : TRUE); });
     table.OnCommand(ID_FILE_SAVE, [this](UINT) { m_view->SaveDesign(); });
     table.OnUpdate(ID_FILE_SAVE, design);
     table.OnCommand(ID_FILE_SAVE_AS, [this](UINT) { m_view->SaveDesignAs(); });
     table.OnUpdate(ID_FILE_SAVE_AS, design);
-    // The sibling imports: pw, dl and sw files.
-    for (const auto& [command, kind] : {std::pair{32084u, 2}, std::pair{32112u, 1}, std::pair{32113u, 0}}) {
-        table.OnCommand(command, [this, kind = kind](UINT) {
-            if (SaveModifiedDesign())
-                m_view->ImportSiblingDesign(kind);
-        });
-        table.OnUpdate(command, always);
-    }
     table.OnCommandRange(kFirstRecentDesign, kLastRecentDesign, [this](UINT id) { OnRecentDesign(id); });
 }
 
@@ -84,6 +77,10 @@ void CMainFrame::OnDesignLoaded() {
     // The bead view modes apply to peyote and brick designs.
     const int kind = m_view->m_pattern.m_kind;
     m_toolbar->EnableComboCtrl(m_view->HasDesign() && kind >= 1 && kind <= 10);
+    // The rulers number each design in its own unit.
+    if (m_view->HasDesign())
+        for (CRulerBar* ruler : m_rulers)
+            ruler->SetUnitMode(DesignRulerUnit(m_view->m_pattern));
     m_beadViewMode = 0;
 }
 

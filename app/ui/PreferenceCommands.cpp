@@ -11,6 +11,7 @@
 #include "foundation/AppData.h"
 #include "platform/ui/CommandIds.h"
 #include "view/AppServices.h"
+#include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
 #include <wx/display.h>
@@ -22,7 +23,7 @@ constexpr UINT ID_APP_PREFERENCES = 32080;
 constexpr UINT ID_DESIGN_SETTINGS = 32085;
 constexpr UINT ID_SHAPE_PANEL_SETUP = 32109;
 // The frame's commands that open the design sheet on one of its pages.
-constexpr std::pair<UINT, int> kPageCommands[] = {{32136, 1}, {32098, 3}, {32092, 4}, {32091, 5}};
+constexpr std::pair<UINT, int> kPageCommands[] = {{32098, 3}, {32092, 4}, {32091, 5}};
 
 wxWeakRef<CMainFrame> g_frame;
 
@@ -46,10 +47,14 @@ CDesignPrefsContext MakeDesignContext(CMainFrame& frame) {
             weak->Invalidate(true);
     };
     context.hasDesign = [weak] { return weak && weak->HasDesign(); };
-    // The rulers take the design's unit when they repaint with the view.
-    context.setRulerUnit = [weak](int) {
-        if (weak)
-            weak->Invalidate(true);
+    // The rulers number the design in its unit at once.
+    context.setRulerUnit = [weak](int unit) {
+        if (!weak)
+            return;
+        for (int orientation : {0, 1})
+            if (CRulerBar* ruler = weak->GetRuler(orientation))
+                ruler->SetUnitMode(unit);
+        weak->Invalidate(true);
     };
     context.closed = [weak] {
         if (weak)
@@ -160,25 +165,16 @@ void RunBeadShapePanelSetup(CMainFrame& frame, wxWindow* parent) {
 void RegisterPreferenceCommands(CMainFrame& frame, platform::CCommandTable& table) {
     g_frame = &frame;
     CMainFrame* f = &frame;
+    // Their menu items follow the frame's update rules.
     table.OnCommand(ID_APP_PREFERENCES, [f](UINT) { RunAppPreferences(*f); });
-    table.OnUpdate(ID_APP_PREFERENCES, [](CCmdUI* ui) { ui->Enable(GetAppData() != nullptr); });
-    auto designOpenable = [f] {
-        CTabView* view = f->GetTabView();
-        return view != nullptr && view->HasDesign() && !f->IsToolDialogOpen() && view->m_pDesignParamSheet == nullptr;
-    };
     table.OnCommand(ID_DESIGN_SETTINGS, [f](UINT) { RunDesignSettings(*f); });
-    table.OnUpdate(ID_DESIGN_SETTINGS, [designOpenable](CCmdUI* ui) { ui->Enable(designOpenable()); });
     for (const auto& [command, page] : kPageCommands) {
         table.OnCommand(command, [f, page = page](UINT) {
             SetDesignSettingsStartPage(page);
             RunDesignSettings(*f);
         });
-        table.OnUpdate(command, [designOpenable](CCmdUI* ui) { ui->Enable(designOpenable()); });
     }
     table.OnCommand(ID_SHAPE_PANEL_SETUP, [f](UINT) { RunBeadShapePanelSetup(*f, f); });
-    table.OnUpdate(ID_SHAPE_PANEL_SETUP, [f](CCmdUI* ui) {
-        ui->Enable(f->GetTabView() != nullptr && f->GetTabView()->HasDesign() && !f->IsToolDialogOpen());
-    });
     table.OnCommand(CMainFrame::ID_APP_ABOUT, [f](UINT) { RunAbout(f); });
     table.OnUpdate(CMainFrame::ID_APP_ABOUT, [](CCmdUI* ui) { ui->Enable(TRUE); });
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -453,3 +454,28 @@ TEST_F(RoundOperations, PastingAnotherStarMatchesColoursToThisPalette) {
 }
 
 } // namespace
+
+TEST_F(RoundOperations, TheTwistedSquareTogglesBetweenItsTwoSpacings) {
+    CPattern design = Geometric(KIND_TWISTED_SQUARE, 4);
+    ASSERT_TRUE(design.HasTwistedSquareHalfSpacing()) << "built with the half spacing";
+    const std::vector<CBeadCell> half = design.GetPart(0).m_beads;
+    ASSERT_TRUE(design.ToggleTwistedSquareSpacing());
+    EXPECT_FALSE(design.HasTwistedSquareHalfSpacing());
+    EXPECT_TRUE(design.IsModified());
+    const std::vector<CBeadCell>& whole = design.GetPart(0).m_beads;
+    ASSERT_EQ(whole.size(), half.size());
+    double moved = 0;
+    for (size_t i = 0; i < half.size(); ++i)
+        moved = std::max(moved, std::abs(whole[i].m_y - half[i].m_y) + std::abs(whole[i].m_x - half[i].m_x));
+    EXPECT_GT(moved, 0.01) << "the inner rings move out";
+    ASSERT_TRUE(design.ToggleTwistedSquareSpacing());
+    EXPECT_TRUE(design.HasTwistedSquareHalfSpacing());
+    for (size_t i = 0; i < half.size(); ++i) {
+        EXPECT_NEAR(design.GetPart(0).m_beads[i].m_x, half[i].m_x, 1e-9) << i;
+        EXPECT_NEAR(design.GetPart(0).m_beads[i].m_y, half[i].m_y, 1e-9) << i;
+    }
+    CPattern triangle = Geometric(KIND_PEYOTE_TRIANGLE, 3);
+    const CPattern before = triangle;
+    EXPECT_FALSE(triangle.ToggleTwistedSquareSpacing());
+    EXPECT_TRUE(triangle.IsSamePartList(before));
+}

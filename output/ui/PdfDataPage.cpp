@@ -24,6 +24,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
+#include "view/DesignViewWindow.h"
 #include "view/PanelsServices.h"
 
 #include <wx/app.h>
@@ -111,9 +112,15 @@ CPdfDataPage::CPdfDataPage(CPattern& design, const CColorSet& palette, UINT temp
     : CPropertyPage(templateId), m_design(design), m_palette(palette), m_data(&design.m_pdfData),
       m_round(templateId == IDD_ROUND || templateId == IDD_ROUND_COMPACT), m_savedStarSide(design.m_visibleSide) {
     m_design.GetExportDpi();
+    // The tool windows over the design make way while the settings are chosen.
+    if (IDesignViewWindow* view = GetDesignViewWindow())
+        view->HideToolDialogs();
 }
 
-CPdfDataPage::~CPdfDataPage() = default;
+CPdfDataPage::~CPdfDataPage() {
+    if (IDesignViewWindow* view = GetDesignViewWindow())
+        view->RestoreToolDialogs();
+}
 
 void CPdfDataPage::CreateControls() {
     platform::CDialogLayout layout(*this);

@@ -296,7 +296,10 @@ void CColorListCtrl::ShowNearestColors() {
     if (s < 0)
         return;
     std::vector<int> found;
-    m_model.FindNearestItems(s, m_similarColors, found, 0);
+    // As many as the application's preferences ask for.
+    const CAppData* settings = GetAppData();
+    const int count = settings != nullptr ? static_cast<int>(settings->nSimilarColors) : 4;
+    m_model.FindNearestItems(s, count, found, 0);
     for (const auto& [target, from] : PlanNearestSwaps(s, found, GetItemCount()))
         SwapItems(target, from);
 }

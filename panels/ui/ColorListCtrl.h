@@ -54,7 +54,6 @@ public:
     void SortRows();
     // Brings the colours nearest to the selected one next to it.
     void ShowNearestColors();
-    void SetSimilarColorCount(int count) { m_similarColors = count; }
 
     // The window that hears of sorts (none by default) and the one that hears of fills and right clicks (the
     // parent by default).
@@ -137,7 +136,6 @@ private:
     CColorListModel m_model;
     CColumnSortMarks m_marks;
     int m_listMode = 0;
-    int m_similarColors = 4;
     COLORREF m_backColor = RGB(255, 255, 255);
     std::function<void(int, int)> m_usageChanged;
     wxWindow* m_notifyWindow = nullptr;

@@ -134,18 +134,24 @@ bool CPanelsServices::OnViewLButtonDown(CTabViewCore& view, const CBeadHit& hit)
     return true;
 }
 
-void CPanelsServices::OnViewRButtonDown(CTabViewCore& view, const CBeadHit& hit) {
+IPanelsServices::ERightClick CPanelsServices::OnViewRButtonDown(CTabViewCore& view, const CBeadHit& hit) {
     auto* windows = dynamic_cast<CTabViewToolWindows*>(view.GetWindow());
     if (windows == nullptr)
-        return;
-    if (auto* group = dynamic_cast<CEditColorGroup*>(windows->m_pColorGroupDlg))
+        return ERightClick::GoOn;
+    if (auto* group = dynamic_cast<CEditColorGroup*>(windows->m_pColorGroupDlg)) {
         group->OnBeadRightClick(hit);
+        return ERightClick::Taken;
+    }
+    if (auto* sheet = dynamic_cast<CPaletteSymbolsSheet*>(windows->m_pPaletteSymbolsSheet)) {
+        CString code;
+        if (!HitColorCode(view, hit, code))
+            return ERightClick::Taken;
+        wxBusyCursor wait;
+        return sheet->OnDesignRightClick(code, hit.m_part) ? ERightClick::MarkColour : ERightClick::Taken;
+    }
     if (auto* shapes = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(windows->m_pViewByMfgCodeDlg))
         shapes->OnViewRButtonDown(hit);
-    CString code;
-    if (auto* sheet = dynamic_cast<CPaletteSymbolsSheet*>(windows->m_pPaletteSymbolsSheet))
-        if (HitColorCode(view, hit, code))
-            sheet->OnDesignRightClick(code, hit.m_part);
+    return ERightClick::GoOn;
 }
 
 bool CPanelsServices::ShowNearestColors(CTabViewCore& view, IViewToolHost* pane, const CBeadHit& hit) {

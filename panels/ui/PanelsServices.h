@@ -19,7 +19,7 @@ public:
     bool EditSymbols(wxWindow* parent, CTabViewCore& view, IViewToolHost* pane,
                      std::function<void(UINT)> sendCommand) override;
     bool OnViewLButtonDown(CTabViewCore& view, const CBeadHit& hit) override;
-    void OnViewRButtonDown(CTabViewCore& view, const CBeadHit& hit) override;
+    ERightClick OnViewRButtonDown(CTabViewCore& view, const CBeadHit& hit) override;
     bool ShowNearestColors(CTabViewCore& view, IViewToolHost* pane, const CBeadHit& hit) override;
     std::unique_ptr<IBeadContourPage> CreateBeadContourPage(CPattern& design, int currentPart,
                                                             std::function<void()> redraw) override;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 
 using namespace platform;
 
@@ -65,6 +66,27 @@ TEST(CommandTable, HandlersSeeTheCommandIdOwnEntriesBeforeRanges) {
     table.OnCommand(57643, {});
     EXPECT_FALSE(table.HasCommand(57643));
     EXPECT_TRUE(table.HasCommand(20030));
+}
+
+TEST(CommandTable, ASecondHandlerForOneIdIsRefused) {
+    CCommandTable table;
+    std::vector<UINT> calls;
+    table.OnCommand(32136, [&](UINT id) { calls.push_back(id); });
+    table.OnUpdate(32136, [](CCmdUI* ui) { ui->Enable(FALSE); });
+    EXPECT_THROW(table.OnCommand(32136, [&](UINT) { calls.push_back(0); }), std::logic_error);
+    EXPECT_THROW(table.OnUpdate(32136, [](CCmdUI* ui) { ui->Enable(TRUE); }), std::logic_error);
+    // The first one stays.
+    EXPECT_TRUE(table.Execute(32136));
+    EXPECT_EQ(calls, std::vector<UINT>{32136});
+    CCmdUI ui(32136);
+    table.Update(ui);
+    EXPECT_EQ(ui.Enabled(), false);
+    // Removed first, an entry may be given anew; ranges are not entries of an id.
+    table.OnCommand(32136, {});
+    table.OnCommand(32136, [&](UINT) { calls.push_back(1); });
+    table.OnCommandRange(32000, 32999, [](UINT) {});
+    table.Execute(32136);
+    EXPECT_EQ(calls, (std::vector<UINT>{32136, 1}));
 }
 
 TEST(CommandTable, UpdateHandlersRecordWhatTheyAsk) {

@@ -96,34 +96,64 @@ protected:
 
 TEST_F(LinkTest, FolderIsPrivate) {
     const std::string folder = Link::Folder();
-    EXPECT_EQ(folder, m_runtime + "/stitchora");
-    struct stat st {};
-    ASSERT_EQ(stat(folder.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(fs::path(folder).parent_path(), fs::path(m_runtime + "/stitchora"));
+    for (const std::string& path : {folder, m_runtime + "/stitchora"}) {
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << path;
+        EXPECT_EQ(st.st_uid, geteuid()) << path;
+    }
+}
+
+TEST_F(LinkTest, PeersAreFoundOnTheirOwnDisplayAndSessionOnly) {
+    platform::testing::ScopedEnv display{"DISPLAY", ":5"};
+    platform::testing::ScopedEnv session{"XDG_SESSION_ID", "3"};
+    Link::Endpoint endpoint;
+    ASSERT_TRUE(endpoint.Open(kMainClass, [](DWORD, const COPYDATASTRUCT&) -> LRESULT { return 1; }));
+    const std::string here = Link::Folder();
+    EXPECT_TRUE(Link::Find(kMainClass));
+    const struct {
+        const char* display;
+        const char* session;
+    } elsewhere[] = {{":6", "3"}, {":5", "4"}, {nullptr, "3"}};
+    for (const auto& other : elsewhere) {
+        platform::testing::ScopedEnv otherDisplay{"DISPLAY", other.display};
+        platform::testing::ScopedEnv otherSession{"XDG_SESSION_ID", other.session};
+        EXPECT_NE(Link::Folder(), here);
+        EXPECT_FALSE(Link::Find(kMainClass)) << (other.display ? other.display : "(no display)") << " " << other.session;
+    }
+    EXPECT_EQ(Link::Folder(), here);
+    EXPECT_TRUE(Link::Find(kMainClass));
 }
 
 TEST_F(LinkTest, FolderThatIsNotPrivateIsRefused) {
-    const std::string folder = m_runtime + "/stitchora";
-    const std::function<void()> spoilers[] = {
-        [&] { mkdir(folder.c_str(), 0755); },
-        [&] { mkdir(folder.c_str(), 0770); },
-        [&] { symlink(m_runtime.c_str(), folder.c_str()); },
-        [&] { close(open(folder.c_str(), O_CREAT | O_WRONLY, 0600)); },
-    };
-    for (const auto& spoil : spoilers) {
-        fs::remove_all(folder);
-        spoil();
-        EXPECT_EQ(Link::Folder(), "");
-        Link::Endpoint endpoint;
-        EXPECT_FALSE(endpoint.Open(kMainClass, nullptr));
-        EXPECT_FALSE(Link::Find(kMainClass));
-    }
-    if (geteuid() == 0) { // another user's folder
-        fs::remove_all(folder);
-        mkdir(folder.c_str(), 0700);
-        ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
-        EXPECT_EQ(Link::Folder(), "");
+    const std::string user = m_runtime + "/stitchora";
+    const std::string desktop = Link::Folder();
+    ASSERT_EQ(fs::path(desktop).parent_path(), fs::path(user));
+    // The user's folder and the desktop's folder in it, each spoiled in turn.
+    for (const std::string& folder : {user, desktop}) {
+        fs::remove_all(user);
+        ASSERT_EQ(Link::Folder(), desktop);
+        const std::function<void()> spoilers[] = {
+            [&] { mkdir(folder.c_str(), 0755); },
+            [&] { mkdir(folder.c_str(), 0770); },
+            [&] { symlink(m_runtime.c_str(), folder.c_str()); },
+            [&] { close(open(folder.c_str(), O_CREAT | O_WRONLY, 0600)); },
+        };
+        for (const auto& spoil : spoilers) {
+            fs::remove_all(folder);
+            spoil();
+            EXPECT_EQ(Link::Folder(), "") << folder;
+            Link::Endpoint endpoint;
+            EXPECT_FALSE(endpoint.Open(kMainClass, nullptr));
+            EXPECT_FALSE(Link::Find(kMainClass));
+        }
+        if (geteuid() == 0) { // another user's folder
+            fs::remove_all(folder);
+            mkdir(folder.c_str(), 0700);
+            ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+            EXPECT_EQ(Link::Folder(), "") << folder;
+        }
     }
 }
 

@@ -114,10 +114,15 @@ TEST_F(WizardParameters, ClassicChecks) {
     f.m_widthInBeads = "1";
     CWizardData record;
     EXPECT_TRUE(ValidateClassicParameters(f, 0, record).m_ok);
-    const CWizardCheck counts = CheckClassicBeadCounts(record.m_widthInBeads, record.m_heightInBeads);
+    const CWizardCheck counts = CheckClassicBeadCounts(record.m_widthInBeads, record.m_heightInBeads, 0);
     EXPECT_EQ(counts.m_message, 59016u);
     EXPECT_EQ(counts.m_focus, 1396u);
-    EXPECT_EQ(CheckClassicBeadCounts(5, 1).m_message, 59019u);
+    EXPECT_EQ(CheckClassicBeadCounts(5, 1, 0).m_message, 59019u);
+    // The preferences' largest design: its own size passes, one bead more does not.
+    EXPECT_TRUE(CheckClassicBeadCounts(1000, 200, 200000).m_ok);
+    const CWizardCheck tooMany = CheckClassicBeadCounts(1001, 200, 200000);
+    EXPECT_FALSE(tooMany.m_ok);
+    EXPECT_EQ(tooMany.m_message, UINT(IDS_TOO_MANY_BEADS));
 }
 
 TEST_F(WizardParameters, ClassicRecordAndConversion) {

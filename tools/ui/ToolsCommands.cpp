@@ -1,6 +1,7 @@
 #include "tools/ui/ToolsCommands.h"
 
 #include "design/Pattern.h"
+#include "foundation/AppData.h"
 #include "foundation/StringResources.h"
 #include "platform/MessageBox.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -51,5 +52,12 @@ int RunDesignProperties(CToolsContext& context, const CColorSet& palette, int cu
     const std::unique_ptr<IPreferencePage> palettePage = context.palettePage ? context.palettePage() : nullptr;
     if (palettePage != nullptr)
         sheet.AddPage(palettePage->GetPage());
-    return sheet.DoModal();
+    // The sheet opens on the page it was left on.
+    CAppData* settings = GetAppData();
+    if (settings != nullptr)
+        sheet.SetActivePage(settings->nPropertiesPage);
+    const int result = sheet.DoModal();
+    if (settings != nullptr)
+        settings->nPropertiesPage = sheet.GetActiveIndex();
+    return result;
 }

@@ -1185,7 +1185,9 @@ void CWiz_3_SelectPatternParameters::OnApplyDesign() {
     sheet->SetApplied();
     CTabViewCore& view = sheet->GetView();
     view.m_pOriginalImage.reset();
-    if (!Accept(CheckClassicBeadCounts(record.m_widthInBeads, record.m_heightInBeads)))
+    const CAppData* settings = GetAppData();
+    if (!Accept(CheckClassicBeadCounts(record.m_widthInBeads, record.m_heightInBeads,
+                                       settings != nullptr ? settings->nMaxBeads : 0)))
         return;
     if (!BuildClassicDesign(view.m_pattern, record, sheet->GetPalettePageColorSet(), color, index,
                             record.m_widthInBeads, record.m_heightInBeads)) {

@@ -17,6 +17,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "view/AppServices.h"
 #include "view/LayerOverlay.h"
 #include "view/ui/CaptionBeadShape.h"
 #include "view/ui/FindBeadDlg.h"
@@ -221,6 +222,11 @@ void CCtrlPane::CreateControls() {
     Register(IDC_PANE_SPLITTER, m_splitterBar);
     m_caption = new CCaptionBeadShape(this);
     m_caption->SetModeHandler([this](int mode) { SetEditMode(mode); });
+    // The set-up of the panel is the application's window, on the view's design.
+    m_caption->SetSetupHandler([this] {
+        if (IAppServices* services = GetAppServices())
+            services->RunBeadShapePanelSetup(m_caption);
+    });
     Register(IDC_PANE_CAPTION_BAR, m_caption);
     m_shapeList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
@@ -308,7 +314,7 @@ void CCtrlPane::BindMessages() {
         CPaletteColor entry{CRgbColor(), CString()};
         int index = -1;
         if (view != nullptr && view->HasDesign() && m_colorList->GetSelectedEntry(entry, index) && index >= 0)
-            view->MarkCellsWithKey(index, false);
+            view->MarkCellsWithKey(index, GetAppData() != nullptr && GetAppData()->bDeselectOnListClick);
         return 1;
     });
     kMsgNotifySortEnded.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {

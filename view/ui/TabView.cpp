@@ -57,6 +57,7 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
         Bind(type, &CTabView::OnScrollWin, this);
     SetScrollbar(wxHORIZONTAL, 0, 0, 0);
     SetScrollbar(wxVERTICAL, 0, 0, 0);
+    m_interfaces.Add(InstallDesignViewWindow(this));
     kMsgNewScaleRequest.SetHandler(this, [this](WPARAM fit, LPARAM percent) -> LRESULT {
         OnNewScaleRequest(fit != 0, static_cast<int>(percent));
         return 1;
@@ -203,6 +204,14 @@ void CTabView::OnSize(wxSizeEvent& event) {
     Invalidate(true);
     NotifyControlPane();
     event.Skip();
+}
+
+void CTabView::ShowToolDialogs(bool show) {
+    ForEachGroupDialog([show](CToolWindow* window) {
+        window->ShowToolWindow(show);
+        if (auto* shown = dynamic_cast<wxWindow*>(window))
+            shown->Show(show);
+    });
 }
 
 void CTabView::NotifyControlPane() {

@@ -37,6 +37,11 @@ public:
     // "Очистить": the design loses its parts, its pictures and the windows that work on it; the view shows the
     // hint and the control pane an empty list.
     void ClearDesign();
+    // The tool windows that make way together: hidden while another window needs the screen (the PDF settings),
+    // shown again after.
+    void HideToolDialogs() override { ShowToolDialogs(false); }
+    void RestoreToolDialogs() override { ShowToolDialogs(true); }
+    void ShowToolDialogs(bool show);
     // "MsgFinishAllDialogs": the symmetric-drawing windows close; true when one was open.
     bool OnFinishAllDialogs();
     // "MsgNewDesignWizardFinished": leftover windows of the last design go; the new design's maps are rebuilt.
@@ -129,4 +134,6 @@ private:
     std::unique_ptr<CClientDC> m_bandDC;
     // Position, page and range last given to the horizontal and the vertical bar.
     int m_scrollBars[2][3] = {};
+    // The exports reach the view's word-chart selections while it lives.
+    platform::HookSet m_interfaces;
 };

@@ -139,6 +139,9 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
     PumpEvents();
     CMainFrame* frame = shell.GetMainFrame();
     int runs = 0;
+    // The frame's own handler makes way for the test's counter.
+    frame->Commands().OnCommand(32100, {});
+    frame->Commands().OnUpdate(32100, {});
     frame->Commands().OnCommand(32100, [&runs](UINT) { ++runs; });
     frame->Commands().OnUpdate(32100, [](CCmdUI* ui) { ui->Enable(TRUE); });
     CDialogScript script;

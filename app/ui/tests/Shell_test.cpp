@@ -237,6 +237,8 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
 
     // Commands without their windows yet are greyed; a click on a tool runs the frame's handler.
     std::vector<UINT> ran;
+    frame->Commands().OnCommand(32002, {});
+    frame->Commands().OnUpdate(32002, {});
     frame->Commands().OnCommand(32002, [&ran](UINT id) { ran.push_back(id); });
     frame->Commands().OnUpdate(32002, [](CCmdUI* ui) { ui->Enable(TRUE); });
     frame->UpdateCommandUI();

@@ -1,0 +1,304 @@
+// The started Stitchora's commands as its menus and toolbar offer them: each has one handler, shows its state by
+// its rule, and does what it says in the running program.
+#include "journeys/wiring/WiringSupport.h"
+
+#include "app/ProgramCommands.h"
+#include "controls/BmToolbarLayout.h"
+#include "controls/MSOfficeMenu.h"
+#include "controls/ui/BmToolbar.h"
+#include "design/PatternKind.h"
+#include "foundation/AppData.h"
+#include "foundation/ProgramNames.h"
+#include "output/ui/PdfSheet.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/RulerBar.h"
+#include "view/ui/TabView.h"
+
+#include <wx/listctrl.h>
+
+#include <cmath>
+#include <functional>
+#include <set>
+
+namespace wiring_commands_test {
+
+using namespace journey;
+using namespace wiring;
+using platform::uitest::PumpEvents;
+
+void CollectMenuIds(const CMSOfficeMenu& menu, std::set<UINT>& ids) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (const CMSOfficeMenu* sub = menu.GetSubMenu(i))
+            CollectMenuIds(*sub, ids);
+        else if (const UINT id = menu.GetMenuItemID(i); id != 0 && id != UINT(-1))
+            ids.insert(id);
+    }
+}
+
+// Every command of the main menu and the toolbar: the ones the frame's state enables have a handler.
+void ExpectEveryEnabledCommandHandled(CMainFrame* frame, const char* when) {
+    std::set<UINT> ids;
+    ASSERT_NE(frame->GetMainMenu(), nullptr);
+    CollectMenuIds(*frame->GetMainMenu(), ids);
+    for (const auto& [command, icon] : GetToolbarCommandTable())
+        if (command > 0)
+            ids.insert(UINT(command));
+    for (UINT id : ids)
+        if (Enabled(frame, id))
+            EXPECT_TRUE(frame->Commands().HasCommand(id)) << "command " << id << " is offered " << when;
+}
+
+// Opens with the program as a person starts it on a design file.
+class StartedOn {
+public:
+    StartedOn(CJourneyHome& home, CPattern design, const std::string& name) {
+        const CString file = WriteDesign(home, std::move(design), name);
+        started = run.Start({file});
+    }
+    CStitchoraRun run;
+    bool started = false;
+};
+
+// Outside programs are only noted.
+class CShellRecorder : public IProgramShell {
+public:
+    bool FileExists(const CString&) override { return true; }
+    platform::Shell::Result Open(const CString& target) override {
+        opened.push_back(target);
+        return platform::Shell::Result::Ok;
+    }
+    bool Start(const CString& program) override {
+        opened.push_back(program);
+        return true;
+    }
+    std::vector<CString> opened;
+};
+
+TEST(Wiring, EveryOfferedCommandHasItsHandler) {
+    CJourneyHome home("wiring-handlers");
+    CStrictBoxes boxes;
+    {
+        CStitchoraRun empty;
+        ASSERT_TRUE(empty.Start()) << "the start-up registers every command once";
+        ExpectEveryEnabledCommandHandled(empty.Frame(), "without a design");
+    }
+    for (const auto& [kind, rings] : {std::pair{0, 0}, std::pair{40, 5}, std::pair{22, 4}}) {
+        StartedOn program(home, kind == 0 ? Loom() : Geometric(kind, rings), "Kind" + std::to_string(kind) + ".wvd");
+        ASSERT_TRUE(program.started);
+        ExpectEveryEnabledCommandHandled(program.run.Frame(), ("on kind " + std::to_string(kind)).c_str());
+        // The commands that had no place: the oval settings in the view menu, the original picture's menu.
+        std::set<UINT> ids;
+        CollectMenuIds(*program.run.Frame()->GetMainMenu(), ids);
+        EXPECT_EQ(ids.count(32092), 1u);
+        EXPECT_EQ(ids.count(32128), 1u);
+        CMSOfficeMenu original;
+        ASSERT_TRUE(original.LoadMenuById(560));
+        ASSERT_NE(original.GetSubMenu(0), nullptr);
+        EXPECT_EQ(original.GetSubMenu(0)->GetMenuItemID(0), 32099u);
+        EXPECT_TRUE(Enabled(program.run.Frame(), 32050));
+    }
+}
+
+TEST(Wiring, StarMarkersAreAStarsOwnSwitch) {
+    CJourneyHome home("wiring-star-markers");
+    CStrictBoxes boxes;
+    {
+        StartedOn loom(home, Loom(), "Loom.wvd");
+        ASSERT_TRUE(loom.started);
+        EXPECT_FALSE(Enabled(loom.run.Frame(), 32136));
+    }
+    {
+        StartedOn star(home, Geometric(41, 5), "Star.wvd");
+        ASSERT_TRUE(star.started);
+        CMainFrame* frame = star.run.Frame();
+        CTabView* view = star.run.View();
+        ASSERT_TRUE(view->m_pattern.IsStar());
+        ASSERT_TRUE(Enabled(frame, 32136));
+        const int before = Check(frame, 32136);
+        ASSERT_NE(before, -1) << "the item shows whether the markers are on";
+        star.run.Command(32136);
+        EXPECT_EQ(Check(frame, 32136), 1 - before);
+        EXPECT_EQ(view->m_pattern.m_storedFlags[0], before == 0 ? 1 : 0);
+        EXPECT_EQ(view->m_pDesignParamSheet, nullptr) << "the item switches; the design sheet stays closed";
+        star.run.Command(32136);
+        EXPECT_EQ(Check(frame, 32136), before);
+    }
+    {
+        StartedOn doubleStar(home, Geometric(112, 5), "DoubleStar.wvd");
+        ASSERT_TRUE(doubleStar.started);
+        EXPECT_FALSE(Enabled(doubleStar.run.Frame(), 32136));
+    }
+}
+
+TEST(Wiring, TheTwistedSquareChangesItsSpacingBothWays) {
+    CJourneyHome home("wiring-twisted-square");
+    CStrictBoxes boxes;
+    {
+        StartedOn loom(home, Loom(), "Loom.wvd");
+        ASSERT_TRUE(loom.started);
+        EXPECT_FALSE(Enabled(loom.run.Frame(), 32128));
+    }
+    StartedOn square(home, Geometric(KIND_TWISTED_SQUARE, 4), "Square.wvd");
+    ASSERT_TRUE(square.started);
+    CTabView* view = square.run.View();
+    ASSERT_TRUE(Enabled(square.run.Frame(), 32128));
+    const bool half = view->m_pattern.HasTwistedSquareHalfSpacing();
+    const std::vector<CBeadCell> before = view->m_pattern.GetPart(0).m_beads;
+    square.run.Command(32128);
+    EXPECT_NE(view->m_pattern.HasTwistedSquareHalfSpacing(), half);
+    EXPECT_TRUE(view->m_pattern.IsModified());
+    const std::vector<CBeadCell>& after = view->m_pattern.GetPart(0).m_beads;
+    ASSERT_EQ(after.size(), before.size());
+    bool moved = false;
+    for (size_t i = 0; i < after.size(); ++i)
+        moved = moved || std::abs(after[i].m_y - before[i].m_y) > 1e-6;
+    EXPECT_TRUE(moved) << "the rings moved";
+    square.run.Command(32128);
+    EXPECT_EQ(view->m_pattern.HasTwistedSquareHalfSpacing(), half);
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_NEAR(view->m_pattern.GetPart(0).m_beads[i].m_y, before[i].m_y, 1e-9) << i;
+    view->m_pattern.SetModified(false);
+}
+
+TEST(Wiring, WindowsAndPanesShowTheirStateAndLayOutAtOnce) {
+    CJourneyHome home("wiring-panes");
+    CStrictBoxes boxes;
+    StartedOn loom(home, Loom(), "Loom.wvd");
+    ASSERT_TRUE(loom.started);
+    CMainFrame* frame = loom.run.Frame();
+    CTabView* view = loom.run.View();
+
+    // The navigation window's item is checked while it is open.
+    EXPECT_EQ(Check(frame, 32056), 0);
+    loom.run.Command(32056);
+    EXPECT_NE(view->GetNavigationWindow(), nullptr);
+    EXPECT_EQ(Check(frame, 32056), 1);
+    loom.run.Command(32056);
+    EXPECT_EQ(view->GetNavigationWindow(), nullptr);
+    EXPECT_EQ(Check(frame, 32056), 0);
+
+    // The bead-shape panel comes and goes with the item, without waiting for a resize.
+    CCtrlPane* pane = frame->GetCtrlPane();
+    ASSERT_NE(pane, nullptr);
+    const bool shown = GetAppData()->bShowBeadShapePane;
+    loom.run.Command(32121);
+    EXPECT_NE(GetAppData()->bShowBeadShapePane, shown);
+    EXPECT_EQ(pane->GetBeadShapeList()->IsShown(), !shown);
+    EXPECT_EQ(Check(frame, 32121), shown ? 0 : 1);
+    loom.run.Command(32121);
+    EXPECT_EQ(pane->GetBeadShapeList()->IsShown(), shown);
+}
+
+TEST(Wiring, SymbolSetUpShowsTheSymbolsFirst) {
+    CJourneyHome home("wiring-symbols");
+    CStrictBoxes boxes;
+    StartedOn loom(home, Loom(), "Loom.wvd");
+    ASSERT_TRUE(loom.started);
+    CTabView* view = loom.run.View();
+    ASSERT_EQ(view->m_pattern.m_symbolMode, 0);
+    loom.run.Command(32048);
+    EXPECT_EQ(view->m_pattern.m_symbolMode, 1);
+    ASSERT_NE(view->m_pPaletteSymbolsSheet, nullptr);
+    view->m_pPaletteSymbolsSheet->CloseToolWindow();
+    PumpEvents();
+    view->m_pattern.SetModified(false);
+}
+
+TEST(Wiring, PictureImportWithoutADesignExplainsItself) {
+    CJourneyHome home("wiring-import");
+    CStrictBoxes boxes;
+    CStitchoraRun empty;
+    ASSERT_TRUE(empty.Start());
+    ASSERT_TRUE(Enabled(empty.Frame(), 32118)) << "offered without a design, to say what it needs";
+    boxes.Expect("Импортировать цвета можно только в уже созданную схему");
+    empty.Command(32118);
+    EXPECT_TRUE(boxes.Done());
+    EXPECT_EQ(empty.View()->m_pImportPhotoDlg, nullptr);
+}
+
+TEST(Wiring, IdleCommandsWaitForABusyToolWindow) {
+    CJourneyHome home("wiring-idle");
+    CStrictBoxes boxes;
+    StartedOn loom(home, Loom(), "Loom.wvd");
+    ASSERT_TRUE(loom.started);
+    CMainFrame* frame = loom.run.Frame();
+    CTabView* view = loom.run.View();
+    const UINT idle[] = {32000, 32001, 32080, 32084, 32133};
+    for (UINT id : idle)
+        EXPECT_TRUE(Enabled(frame, id)) << id;
+    loom.run.Command(32058);
+    ASSERT_NE(view->m_pDisplayOnlyColorsDlg, nullptr);
+    for (UINT id : idle)
+        EXPECT_FALSE(Enabled(frame, id)) << id << " while the display-only colours are open";
+    EXPECT_TRUE(Enabled(frame, 32118)) << "always offered";
+    view->m_pDisplayOnlyColorsDlg->CloseToolWindow();
+    PumpEvents();
+    for (UINT id : idle)
+        EXPECT_TRUE(Enabled(frame, id)) << id;
+}
+
+TEST(Wiring, ToolWindowsMakeWayForThePdfSettings) {
+    CJourneyHome home("wiring-make-way");
+    CStrictBoxes boxes;
+    StartedOn loom(home, Loom(), "Loom.wvd");
+    ASSERT_TRUE(loom.started);
+    CTabView* view = loom.run.View();
+    loom.run.Command(32075);
+    ASSERT_NE(view->m_pSymPaintClassicDlg, nullptr);
+    auto* symmetric = dynamic_cast<wxWindow*>(view->m_pSymPaintClassicDlg);
+    std::function<bool()> shown = [&] {
+        if (symmetric != nullptr)
+            return symmetric->IsShown();
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window != loom.run.Frame() && window->IsShown() && window->GetParent() == loom.run.Frame())
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(shown());
+    bool hiddenMeanwhile = false;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CPdfSheet::IDS_CAPTION)
+            .Then([&](platform::IModalWindow&) { hiddenMeanwhile = !shown(); })
+            .Press(IDCANCEL);
+        loom.run.Command(32065);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_TRUE(hiddenMeanwhile) << "the symmetric drawing window hid while the PDF settings were open";
+    EXPECT_TRUE(shown()) << "and came back";
+    loom.run.Command(32075);
+}
+
+TEST(Wiring, TheToolbarTakesTheHoverMarkersAway) {
+    CJourneyHome home("w-hover");
+    CStrictBoxes boxes;
+    StartedOn loom(home, Loom(), "Loom.wvd");
+    ASSERT_TRUE(loom.started);
+    CTabView* view = loom.run.View();
+    platform::uitest::SendMouse(view, wxEVT_MOTION, BeadCentre(view, 5));
+    PumpEvents();
+    ASSERT_GE(view->GetRuler(0)->GetMarker(), 0) << "the rulers follow the mouse over the design";
+    platform::uitest::SendMouse(loom.run.Frame()->GetToolbar(), wxEVT_MOTION, CPoint(3, 3));
+    PumpEvents();
+    EXPECT_EQ(view->GetRuler(0)->GetMarker(), -1);
+    EXPECT_EQ(view->GetRuler(1)->GetMarker(), -1);
+}
+
+TEST(Wiring, TheWebPagesAreTheirOwn) {
+    CJourneyHome home("wiring-pages");
+    CStrictBoxes boxes;
+    CShellRecorder shell;
+    const auto installed = InstallProgramShell(&shell);
+    CStitchoraRun empty;
+    ASSERT_TRUE(empty.Start());
+    empty.Command(32108);
+    empty.Command(32129);
+    ASSERT_EQ(shell.opened.size(), 2u);
+    EXPECT_EQ(shell.opened[0], ProductWebAddress);
+    EXPECT_EQ(shell.opened[1], ProductSocialPageAddress);
+    EXPECT_NE(shell.opened[0], shell.opened[1]);
+}
+
+} // namespace wiring_commands_test

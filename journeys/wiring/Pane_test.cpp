@@ -1,0 +1,190 @@
+// The started Stitchora's control pane: the edit mode that painting applies and keeps, the panel's set-up button,
+// right clicks that select a bead's shape or mark its colour for the symbols sheet, the rulers' unit and the
+// preferences that act on the design.
+#include "journeys/wiring/WiringSupport.h"
+
+#include "app/PreferenceRules.h"
+#include "app/ui/BeadShapePanelDlg.h"
+#include "app/ui/DesignPreferences.h"
+#include "controls/ui/StyleButtonWindows.h"
+#include "foundation/AppData.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/CaptionBeadShape.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/RulerBar.h"
+#include "view/ui/TabView.h"
+
+#include <wx/choice.h>
+
+namespace wiring_pane_test {
+
+using namespace journey;
+using namespace wiring;
+using platform::uitest::PumpEvents;
+
+// The edit mode as a person picks it in the caption's combo.
+void ChooseEditMode(CCtrlPane* pane, int mode) {
+    wxChoice* combo = pane->GetCaptionBar()->GetModeCombo();
+    combo->SetSelection(mode);
+    wxCommandEvent event(wxEVT_CHOICE, combo->GetId());
+    event.SetEventObject(combo);
+    event.SetInt(mode);
+    combo->GetEventHandler()->ProcessEvent(event);
+    PumpEvents();
+}
+
+TEST(Wiring, TheEditModePaintsShapesAndIsKept) {
+    CJourneyHome home("w-paint");
+    CStrictBoxes boxes;
+    const CString file = WriteDesign(home, Loom(), "Loom.wvd");
+    constexpr int kCircle = 3;
+    {
+        CStitchoraRun stitchora;
+        ASSERT_TRUE(stitchora.Start({file}));
+        CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+        CTabView* view = stitchora.View();
+        // Shapes are painted bead by bead: the program offers to show each bead's own shape.
+        boxes.Expect("Для правки формы необходимо включить режим отображения бусин ИНДИВИДУАЛЬНО", IDYES);
+        ChooseEditMode(pane, 0);
+        EXPECT_TRUE(boxes.Done());
+        EXPECT_EQ(GetAppData()->nPaintMode, 0);
+        EXPECT_EQ(view->m_pattern.m_beadEffect, 38);
+        pane->SelectBeadShapeItem(kCircle);
+        ASSERT_EQ(pane->GetSelectedBeadShape(), kCircle);
+        pane->GetColorList()->SelectRow(0);
+        ClickBead(view, 5);
+        const CBeadCell& bead = view->m_pattern.GetPart(0).GetBead(5);
+        ASSERT_FALSE(bead.m_subCells.empty());
+        EXPECT_EQ(bead.m_subCells[0].m_effect, kCircle + 1) << "the bead took the chosen shape";
+
+        // Colour only leaves the shape of the next bead alone.
+        ChooseEditMode(pane, 1);
+        EXPECT_EQ(GetAppData()->nPaintMode, 1);
+        const BYTE before = view->m_pattern.GetPart(0).GetBead(6).m_subCells[0].m_effect;
+        ClickBead(view, 6);
+        EXPECT_EQ(view->m_pattern.GetPart(0).GetBead(6).m_subCells[0].m_effect, before);
+        ChooseEditMode(pane, 2);
+        view->m_pattern.SetModified(false);
+        ASSERT_TRUE(stitchora.Quit());
+    }
+    {
+        CStitchoraRun again;
+        ASSERT_TRUE(again.Start({file}));
+        EXPECT_EQ(GetAppData()->nPaintMode, 2) << "the mode is kept with the settings";
+        EXPECT_EQ(again.Frame()->GetCtrlPane()->GetCaptionBar()->GetModeCombo()->GetSelection(), 2);
+    }
+}
+
+TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
+    CJourneyHome home("w-setup");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CCaptionBeadShape* caption = stitchora.Frame()->GetCtrlPane()->GetCaptionBar();
+    // Button 780, the caption's only styled button.
+    wxWindow* setup = nullptr;
+    for (wxWindow* child : caption->GetChildren())
+        if (dynamic_cast<CAsStyleButton*>(child) != nullptr)
+            setup = child;
+    ASSERT_NE(setup, nullptr);
+    EXPECT_TRUE(setup->IsEnabled());
+    platform::uitest::CDialogScript script;
+    script.When(CCustBeadShapePaneDlg::IDD).Press(IDCANCEL);
+    wxCommandEvent press(wxEVT_BUTTON, setup->GetId());
+    press.SetEventObject(setup);
+    setup->GetEventHandler()->ProcessEvent(press);
+    PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u) << "the panel's set-up opened";
+}
+
+TEST(Wiring, RightClicksSelectTheShapeOrMarkForTheSymbolsSheet) {
+    CJourneyHome home("w-rclick");
+    CStrictBoxes boxes;
+    CPattern loom = Loom();
+    loom.m_beadEffect = 38;
+    for (int i = 0; i < 12; ++i)
+        loom.GetPart(0).GetBead(i).m_subCells[0].m_effect = static_cast<BYTE>(i % 4 + 1);
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, loom, "Loom.wvd")}));
+    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+    CTabView* view = stitchora.View();
+
+    // With "Выделить" ticked the shape list follows the bead's shape; without it, it stays.
+    ASSERT_TRUE(GetAppData()->bRightClickSelect);
+    RightClickBead(view, 2);
+    EXPECT_EQ(pane->GetSelectedBeadShape(), 2);
+    CPaletteColor colour{CRgbColor(), CString()};
+    int index = -1;
+    ASSERT_TRUE(pane->GetCurColor(colour, index));
+    EXPECT_EQ(index, 2);
+    GetAppData()->bRightClickSelect = false;
+    RightClickBead(view, 5);
+    EXPECT_EQ(pane->GetSelectedBeadShape(), 2);
+    ASSERT_TRUE(pane->GetCurColor(colour, index));
+    EXPECT_EQ(index, 1) << "the colour still follows";
+    GetAppData()->bRightClickSelect = true;
+
+    // The symbols sheet takes the click: the beads of the colour are marked, the pane's colour stays.
+    stitchora.Command(32048);
+    ASSERT_NE(view->m_pPaletteSymbolsSheet, nullptr);
+    RightClickBead(view, 3);
+    for (int bead = 0; bead < 12; ++bead)
+        EXPECT_EQ(view->m_pattern.IsColorInGroup(0, bead, 0), bead % 4 == 3) << bead;
+    ASSERT_TRUE(pane->GetCurColor(colour, index));
+    EXPECT_EQ(index, 1) << "the sheet took the click";
+    view->m_pPaletteSymbolsSheet->CloseToolWindow();
+    PumpEvents();
+    view->m_pattern.SetModified(false);
+}
+
+TEST(Wiring, PreferencesActOnTheDesign) {
+    CJourneyHome home("w-prefs");
+    CStrictBoxes boxes;
+    CPattern loom = Loom();
+    DesignRulerUnit(loom) = 2;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, loom, "Loom.wvd")}));
+    CMainFrame* frame = stitchora.Frame();
+    CTabView* view = stitchora.View();
+    CCtrlPane* pane = frame->GetCtrlPane();
+
+    // A right click on the colour list marks the beads of its colour; with the preference on, the next colour's
+    // marks replace the earlier ones.
+    IPaneColorList* list = pane->GetColorList();
+    for (const bool deselect : {false, true}) {
+        GetAppData()->bDeselectOnListClick = deselect;
+        view->m_pattern.ClearColorGroups();
+        for (int row : {0, 1}) {
+            list->SelectRow(row);
+            kMsgRClick.Send(pane);
+        }
+        EXPECT_EQ(view->m_pattern.IsColorInGroup(0, 0, 0), !deselect) << "deselect " << deselect;
+        EXPECT_TRUE(view->m_pattern.IsColorInGroup(0, 1, 0)) << "deselect " << deselect;
+    }
+
+    // The rulers number the design in its own unit, and take the unit its settings page chooses at once.
+    for (int orientation : {0, 1})
+        EXPECT_EQ(view->GetRuler(orientation)->GetUnitMode(), 2);
+    stitchora.Command(32085);
+    auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(&sheet->GetRulerPage());
+    PumpEvents();
+    CRulerMetricsPage& page = sheet->GetRulerPage();
+    page.CheckRadioButton(CRulerMetricsPage::IDC_BEADS, CRulerMetricsPage::IDC_MM, CRulerMetricsPage::IDC_BEADS + 1);
+    page.SetModified();
+    platform::uitest::ClickButton(sheet->GetDlgItem(ID_APPLY_NOW));
+    PumpEvents();
+    EXPECT_EQ(DesignRulerUnit(view->m_pattern), 1);
+    for (int orientation : {0, 1})
+        EXPECT_EQ(view->GetRuler(orientation)->GetUnitMode(), 1);
+    sheet->CloseToolWindow();
+    PumpEvents();
+    view->m_pattern.SetModified(false);
+}
+
+} // namespace wiring_pane_test

@@ -1,0 +1,95 @@
+#pragma once
+// What the wiring tests share: designs of a few kinds written where the started program opens them, and the
+// started frame's command states as its menus show them.
+
+#include "journeys/JourneySupport.h"
+
+#include "app/ui/MainFrame.h"
+#include "design/DesignFile.h"
+#include "design/DesignParams.h"
+#include "design/Pattern.h"
+#include "platform/CmdUI.h"
+
+#include <gtest/gtest.h>
+
+namespace wiring {
+
+using journey::CJourneyHome;
+
+inline CColorSet FourColours() {
+    CColorSet palette;
+    const COLORREF colors[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(40, 60, 210), RGB(230, 200, 20)};
+    for (int i = 0; i < 4; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(colors[i]), "W" + std::to_string(i)));
+    return palette;
+}
+
+// A 4 x 3 loom, one colour per column.
+inline CPattern Loom() {
+    CPattern d;
+    d.Clear(FourColours(), true);
+    d.m_kind = 0;
+    d.m_name = "Loom";
+    d.m_physicalWidth = 0.4;
+    d.m_physicalHeight = 0.3;
+    d.m_renderPixelBudget = 400 * 300;
+    d.m_withoutOriginal = 1;
+    d.m_beadEffect = 12;
+    CDesignPart& part = d.GetPart(0);
+    part.m_beadWidth = part.m_beadHeight = 0.1;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 4; ++column) {
+            CBeadCell bead((column + 0.5) / 4, (row + 0.5) / 3);
+            CBeadSubCell s;
+            s.m_colorIndex = column;
+            s.m_shown = 1;
+            bead.m_subCells.push_back(s);
+            part.m_beads.push_back(bead);
+        }
+    return d;
+}
+
+// A geometric design of the kind (a twisted square with its rings half a bead apart).
+inline CPattern Geometric(int kind, int rings) {
+    CPattern d;
+    CDesignParams params;
+    params.m_kind = kind;
+    params.m_ringCount = rings;
+    params.m_beadWidth = 0.1;
+    params.m_beadHeight = 0.1;
+    CFillSpec fill;
+    fill.m_fillColor = RGB(230, 200, 20);
+    fill.m_colorIndex = 3;
+    fill.m_effect = 1;
+    fill.m_side = kind == 22 ? 1 : 0;
+    EXPECT_TRUE(d.CreateFromParams(params, FourColours(), fill)) << kind;
+    d.m_name = "Round";
+    d.m_renderPixelBudget = 400 * 400;
+    d.m_withoutOriginal = 1;
+    return d;
+}
+
+// The design written into the home's files as `name`; the path as the program takes it.
+inline CString WriteDesign(const CJourneyHome& home, CPattern design, const std::string& name) {
+    const CString file = CJourneyHome::Cp(home.Files() / name);
+    CDesignSaveResult result;
+    EXPECT_TRUE(WriteDesignFile(design, file, nullptr, result)) << name;
+    return file;
+}
+
+// What the started frame's update handler shows for the command.
+inline CCmdUI State(CMainFrame* frame, UINT id) {
+    CCmdUI ui(id);
+    frame->Commands().Update(ui);
+    return ui;
+}
+
+inline bool Enabled(CMainFrame* frame, UINT id) {
+    return State(frame, id).Enabled().value_or(frame->Commands().HasCommand(id));
+}
+
+inline int Check(CMainFrame* frame, UINT id) {
+    return State(frame, id).Check().value_or(-1);
+}
+
+} // namespace wiring
