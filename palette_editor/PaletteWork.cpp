@@ -8,6 +8,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Shared.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,7 +17,6 @@ namespace tintarium {
 
 namespace {
 
-constexpr UINT kAppTitle = 57344;
 constexpr UINT kHandOverTitle = 313;
 constexpr UINT kHandOverHint = 314;
 constexpr UINT kNoMarkedColor = 317;
@@ -78,7 +78,7 @@ std::vector<CString> SplitCsvLines(const std::vector<BYTE>& bytes) {
 } // namespace
 
 int EditorMessageBox(const CString& text, UINT flags) {
-    return MessageBox(nullptr, text, LoadResString(kAppTitle), flags);
+    return MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), flags);
 }
 
 int EditorMessageBox(UINT stringId, UINT flags) {
