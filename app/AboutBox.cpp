@@ -8,12 +8,12 @@
 #include "imaging/OlePicture.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
+#include "resources/ids/Shared.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr UINT IDS_APP_TITLE = 0xE000;
 constexpr UINT IDS_FIRST_LINE = 659;
 constexpr UINT IDS_LAST_LINE = 666;
 constexpr UINT IDS_NOTICE = 348;

@@ -19,7 +19,7 @@ void UseMemorySettings() {
     static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
 }
 
-// Part 0 laid out by the symmetry engine and the design's maps built, as a new geometric design gets them.
+// The first part laid out by the symmetry engine and the design's maps built, as a new geometric design gets them.
 void BuildDesign(CPattern& design, int kind, int rings) {
     design.Clear(CColorSet(), true);
     design.m_kind = kind;

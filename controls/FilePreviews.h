@@ -74,7 +74,7 @@ public:
     virtual bool Load(const CString& path, CString& error) = 0;
     // The last load succeeded and the design has a part.
     virtual bool HasLoadedParts() const = 0;
-    // Part 0's shown beads, fitted into the rectangle with the design's proportions.
+    // The shown beads of part 0, fitted into the rectangle with the design's proportions.
     virtual void Paint(CDC* dc, const CRect& rect) = 0;
     virtual CString GetAuthor() const = 0;
     virtual CString GetEmail() const = 0;

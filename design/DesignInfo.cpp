@@ -8,6 +8,7 @@
 #include "foundation/Units.h"
 #include "palette/ColorUsageStats.h"
 #include "platform/FileNames.h"
+#include "resources/ids/Shared.h"
 
 #include <cctype>
 
@@ -32,7 +33,6 @@ enum : UINT {
     kCreatorCaption = 417,
     kFileVersionCaption = 639,
     kWriterDateCaption = 1180,
-    kAppTitle = 0xE000,
     kFlossSiblingTitle = 32112,
     kSatinSiblingTitle = 32113,
 };
@@ -91,7 +91,7 @@ CString CreatorText(const CString& extension) {
     if (extension.empty())
         return {};
     if (platform::HasExtension(extension, DesignExtension)) {
-        const CString title = LoadResString(kAppTitle);
+        const CString title = LoadResString(IDS_APP_TITLE);
         size_t digit = 0;
         while (digit < title.size() && !std::isdigit(static_cast<unsigned char>(title[digit])))
             ++digit;

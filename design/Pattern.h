@@ -128,7 +128,7 @@ public:
 
     // Size and bead counts.
     void GetPhysicalSize(double& width, double& height) const override;
-    // Part 0's bead size, for picture sampling; false without parts.
+    // The bead size of part 0, for picture sampling; false without parts.
     bool GetFirstPartBeadSize(double& width, double& height) const override;
     // The physical size times the factor, each rounded.
     CSize GetScaledSize(int factor) const;
@@ -141,7 +141,7 @@ public:
     // The bead counts that fit the design area and the physical length they take.
     int FitColumnsToArea(double& width) const;
     int FitRowsToArea(double& height) const;
-    // Part 0's bead index as a grid cell; false outside part 0.
+    // The bead index of part 0 as a grid cell; false outside part 0.
     bool IndexToCell(int index, int& column, int& row) const;
     // The same; (-1, -1) outside part 0.
     CIntPair IndexToCellPair(int index) const;
@@ -158,7 +158,7 @@ public:
     bool HasParts() const { return !m_parts.empty(); }
     void RemoveAllParts() { m_parts.clear(); }
     void EnsurePart();
-    // Part 0 holds a bead: a real design, not an empty one.
+    // The first part holds a bead: a real design, not an empty one.
     bool HasBeads() const;
     int GetBeadCount() const;
     bool IsSamePartList(const CPattern& other) const;
@@ -324,7 +324,7 @@ public:
     int GetPolygonSides() const { return GetPolygonSidesOfKind(m_kind); }
     bool HasWordChartRows() const { return KindHasWordChartRows(m_kind); }
     bool IsTopologyBuilt() const { return m_topologyDetails.IsBuilt(); }
-    // Part 0 holds every cell of the ring layout of a round design.
+    // The first part holds every cell of the ring layout of a round design.
     bool HasCompleteRingLayout() const;
     int GetMiddleRing() const { return m_ringCount / 2 + 1; }
     // Stars: the ray under which the legend counts a bead of part 0; -1 otherwise.
@@ -633,7 +633,7 @@ private:
     void TakeStarOutputSettings(CPattern& target) const;
     // H0 (N / 2) or, with h1, H1 (N / 2, one more for an even N).
     int GetStarHalfHeight(bool h1) const;
-    // Part 0's bead at a cell, or false.
+    // The bead of part 0 at a cell, or false.
     bool FindStarBead(int side, int ray, int position, int row, int& index) const;
     bool FindDoubleStarBead(int side, int ray, int position, int row, int half, int& index) const;
     bool FindRingBead(int sector, int offset, int ring, int& index) const;

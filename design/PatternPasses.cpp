@@ -114,7 +114,7 @@ void CPattern::AssignPaletteByRgb(CColorSet& palette, const CString& caption) {
     SetModified(true);
 }
 
-// Part snapshots
+// Snapshots of the parts
 
 CPartsSnapshot::CPartsSnapshot(const CPattern& design)
     : m_parts(design.m_parts), m_columns(design.GetColumnCount()), m_rows(design.GetRowCount()),

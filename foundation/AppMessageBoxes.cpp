@@ -2,14 +2,14 @@
 
 #include "foundation/StringResources.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Shared.h"
 
 namespace {
 wxWindow* g_owner = nullptr;
-constexpr UINT kApplicationTitle = 0xE000;
 } // namespace
 
 int MessageBoxText(const CString& text, UINT flags) {
-    return MessageBox(g_owner, text, LoadResString(kApplicationTitle), flags | MB_SYSTEMMODAL);
+    return MessageBox(g_owner, text, LoadResString(IDS_APP_TITLE), flags | MB_SYSTEMMODAL);
 }
 
 int MessageBoxById(UINT id, UINT flags, int /*helpContext*/) {

@@ -1,5 +1,5 @@
 #pragma once
-// The program's two message-box routines: every message shows under the application title (string 0xE000),
+// The program's two message-box routines: every message shows under the application title (IDS_APP_TITLE),
 // owned by the main window and system-modal.
 
 #include "platform/WinTypes.h"

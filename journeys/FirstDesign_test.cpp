@@ -44,7 +44,7 @@ void ChooseTool(CMainFrame* frame, UINT button) {
 // Types a zoom into the toolbar's zoom field and presses Enter.
 void TypeZoom(CMainFrame* frame, const char* percent) {
     wxComboBox* zoom = frame->GetToolbar()->GetZoomBox();
-    zoom->ChangeValue(percent);
+    zoom->ChangeValue(wxString::FromAscii(percent));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
     enter.SetEventObject(zoom);
     zoom->ProcessWindowEvent(enter);

@@ -141,7 +141,7 @@ TEST(Journeys, FromAPicture) {
         wxImage halves(width, height);
         halves.SetRGB(wxRect(0, 0, width / 2, height), 200, 30, 30);
         halves.SetRGB(wxRect(width / 2, 0, width / 2, height), 40, 60, 210);
-        ASSERT_TRUE(halves.SaveFile(picture.string(), wxBITMAP_TYPE_PNG));
+        ASSERT_TRUE(halves.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_PNG));
     }
 
     // The picture chosen in the import window, laid over the design, reduced to 4 colours and imported: the

@@ -196,13 +196,14 @@ fs::path CScreenshots::Take(const std::string& step) {
     EXPECT_TRUE(image.IsOk()) << "no screenshot for " << step;
     if (image.IsOk()) {
         LayWindowsOver(image, dump);
-        EXPECT_TRUE(image.SaveFile(file.string(), wxBITMAP_TYPE_PNG)) << file;
+        EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG)) << file;
     }
     // The design view as its own backing holds it: what the program painted, whatever reached the display.
     if (auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow()); frame != nullptr && frame->GetTabView()) {
         fs::path view = file;
         view.replace_extension(".view.png");
-        platform::uitest::WindowPixels(frame->GetTabView()).SaveFile(view.string(), wxBITMAP_TYPE_PNG);
+        platform::uitest::WindowPixels(frame->GetTabView())
+            .SaveFile(wxString::FromUTF8(view.string()), wxBITMAP_TYPE_PNG);
     }
     return file;
 }

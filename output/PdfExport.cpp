@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
 #include "platform/pdf/PdfOptions.h"
+#include "resources/ids/Shared.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
@@ -211,7 +212,7 @@ bool CPdfExport::WritePageFooter(bool turned, int page, int pageCount) {
         const double w = turned ? GetPageHeight() : GetPageWidth();
         CString date;
         GetBuildDateText(date);
-        const CString left = Str(0xE000) + ", " + date;
+        const CString left = Str(IDS_APP_TITLE) + ", " + date;
         SetFillColor(data->pageNumberFont.m_color);
         const int font = LoadFace(data->pageNumberFont.m_face);
         if (font < 0)

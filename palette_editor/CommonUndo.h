@@ -52,7 +52,6 @@ private:
     void Open(const CString& base);
     void Restore(IUndoTarget& target);
     CString PendingPath() const;
-    void DeleteAllFiles() const;
 
     std::vector<CString> m_steps;
     int m_position = 0;

@@ -8,6 +8,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
+#include "resources/ids/Shared.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -17,7 +18,6 @@ namespace tintarium {
 
 namespace {
 
-constexpr UINT kAppTitle = 57344;
 constexpr UINT kHandOverTitle = 313;
 constexpr UINT kHandOverHint = 314;
 constexpr UINT kNoMarkedColor = 317;
@@ -126,7 +126,7 @@ private:
 } // namespace
 
 int EditorMessageBox(const CString& text, UINT flags) {
-    return MessageBox(nullptr, text, LoadResString(kAppTitle), flags);
+    return MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), flags);
 }
 
 int EditorMessageBox(UINT stringId, UINT flags) {

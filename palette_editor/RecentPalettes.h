@@ -1,6 +1,6 @@
 #pragma once
-// The editor's list of recently opened palettes, with the calls of the shared recent-file list; it stands in
-// for that list until the shared one exists, and then goes.
+// The editor's list of recently opened palettes: bare paths, newest first, stored as one binary value under the
+// editor's own key, each answering to a command id of the File menu.
 
 #include "platform/WinTypes.h"
 

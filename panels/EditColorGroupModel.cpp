@@ -108,8 +108,9 @@ bool CEditColorGroupModel::Apply(const std::vector<int>& sources, int target) {
     return true;
 }
 
-// Part 0 by palette index; every other part by the two colours' mfg codes in its own palette, so a part with
-// another palette never gets colours it does not have. A part lacking either code keeps its beads.
+// Beads of part 0 match by palette index; those of every other part by the two colours' mfg codes in its own
+// palette, so a part with another palette never gets colours it does not have. A part lacking either code keeps
+// its beads.
 bool CEditColorGroupModel::ReplaceInDesign(int source, int target, bool shownOnly) {
     CPattern& design = m_host.GetDesign();
     if (!design.HasParts())

@@ -38,7 +38,7 @@ public:
     // must be representable in cp1251. Blank lines and lines starting with '#' are skipped.
     //
     // Wherever a source defines an id (a string, a menu and its items, an accelerator table and its commands,
-    // a toolbar, a dialog and its controls) the id may be followed by a blank and its name: "57344 IDS_APP_TITLE".
+    // a toolbar, a dialog and its controls) the id may be followed by a blank and its name: "130 IDS_DOWNLOAD_FOLDER".
     // Files put the name between their numbers and their extension: "icons/128_32.IDR_MAINFRAME.png". A name
     // is an upper-case letter followed by upper-case letters, digits and '_'. One name stands for one id; an
     // id (of one dialog, for controls) has at most one name within what it numbers.

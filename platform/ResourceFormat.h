@@ -27,7 +27,7 @@ namespace platform {
 //                                   caption (16-bit length and bytes; 0 = none), count, then per control
 //                                   its id and text, ids ascending
 // Numbers in the bytes are little-endian 16-bit unless said otherwise. Where a source defines an id it may name
-// it ("57344 IDS_APP_TITLE", "icons/128_32.IDR_MAINFRAME.png"); the names go into a generated header, not into the
+// it ("130 IDS_DOWNLOAD_FOLDER", "icons/128_32.IDR_MAINFRAME.png"); the names go into a generated header, not into the
 // library.
 enum class ResourceKind : uint16_t {
     String = 1,

@@ -132,7 +132,7 @@ public:
     void SetDesign(CPattern* design) { m_design = design; }
     CPattern* GetDesign() const { return m_design; }
 
-    // Part combo.
+    // The combo of parts.
     void FillPartCombo(bool addEntry, int selection);
     int GetCurPartIndex() const;
     // Clamps a bad index and answers false.

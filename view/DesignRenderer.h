@@ -121,7 +121,8 @@ private:
 // The view's pass: with upright symbols the beads are painted without symbols and the symbols drawn over them
 // afterwards (white flat beads stay white in display mode 3).
 CBeadPassOptions GetViewPassOptions(const CPattern& design);
-// Part 0's first bead's pixel size in the design rectangle, into the design and the output (when it has beads).
+// The pixel size of the first bead of part 0 in the design rectangle, into the design and the output (when it
+// has beads).
 void WriteFirstBeadSize(CPattern& design, const CRect& designRect, CSize* beadSize);
 
 // The overlay settings of a design that the renderers read.

@@ -86,6 +86,6 @@ protected:
 };
 
 // The design view's window as the export renderer reaches it (the word-chart selections of exports); null while
-// no design view is installed. The design view installs itself while its guard lives.
+// none is installed, and exports then carry no selections. The program installs none yet; tests install theirs.
 IDesignViewWindow* GetDesignViewWindow();
 platform::ScopedHook<IDesignViewWindow*> InstallDesignViewWindow(IDesignViewWindow* window);

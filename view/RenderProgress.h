@@ -1,6 +1,6 @@
 #pragma once
-// The progress bar of long renders: the one progress interface, installed by the GUI (its captioned progress bar
-// over the status bar) or a test's recorder. Without an installed sink no bar is shown.
+// The progress bar of long renders: the one progress interface, reached through an installed sink. Without one
+// no bar is shown; the program installs none yet, tests install their recorders.
 
 #include "platform/Hook.h"
 #include "platform/Progress.h"

@@ -15,6 +15,7 @@
 #include "platform/ui/DCImage.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Shared.h"
 
 #include <wx/button.h>
 #include <wx/cursor.h>
@@ -26,7 +27,6 @@ namespace {
 
 constexpr UINT IDS_DATA_BUTTON = 59068;
 constexpr UINT IDS_ABOUT = 59069;
-constexpr UINT IDS_APP_TITLE = 0xE000;
 constexpr UINT IDS_PICTURE_COPIED = 59077;
 constexpr UINT IDS_JPEG_FILTER = 59078;
 constexpr UINT IDS_SAVE_TITLE = 59079;
@@ -83,7 +83,7 @@ void CAboutDlg::CreateControls() {
         const CRect button = AboutDataButtonRect(window);
         m_dataButton = new wxButton(m_canvas, wxID_ANY, platform::ToWx(LoadResString(IDS_DATA_BUTTON) + "..."),
                                     wxPoint(button.left, button.top), wxSize(button.Width(), button.Height()));
-        m_dataButton->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Arial")));
+        m_dataButton->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName(wxASCII_STR("Arial"))));
         AddDlgItem(IDC_DATA, m_dataButton);
     }
 }

@@ -42,8 +42,6 @@ public:
     CSymbolSetList* GetSymbolSetList() const override { return &m_symbolSets; }
 
 private:
-    bool OpenCommandLineFile(const CString& path);
-    void ShowCrashMarker();
     void PlaceMainWindow(CSize screen);
     void InstallShortcuts();
 

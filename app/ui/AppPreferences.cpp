@@ -348,7 +348,7 @@ void CBeadSizePage::Fill(int select) {
     if (m_context.data == nullptr)
         return;
     for (const CBeadSize& size : m_context.data->beadSizes) {
-        const long row = m_list->InsertItem(m_list->GetItemCount(), "");
+        const long row = m_list->InsertItem(m_list->GetItemCount(), wxString());
         WriteRow(static_cast<int>(row), size);
     }
     SelectRow(select);
@@ -416,7 +416,7 @@ void CBeadSizePage::OnAdd() {
     if (result != IDOK)
         return;
     const int row = BeadSizeInsertIndex(GetSelectedRow());
-    m_list->InsertItem(row, "");
+    m_list->InsertItem(row, wxString());
     WriteRow(row, size);
     SelectRow(row);
 }

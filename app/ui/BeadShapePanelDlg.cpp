@@ -85,7 +85,7 @@ BOOL CCustBeadShapePaneDlg::OnInitDialog() {
     for (int code = 0; code < kDepthShapeCount; ++code)
         prefs_ui::AddResourceIcon(*images, ShapePanelIconId(code));
     m_list->AssignImageList(images, wxIMAGE_LIST_SMALL);
-    m_list->InsertColumn(0, "", wxLIST_FORMAT_LEFT, m_list->GetClientSize().GetWidth() - 16);
+    m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, m_list->GetClientSize().GetWidth() - 16);
     for (int code = 0; code < kDepthShapeCount; ++code) {
         m_list->InsertItem(code, platform::ToWx(LoadResString(ShapeNameStringId(code))), code);
         m_list->CheckItem(code, IsShapeRowChecked(m_ctx.design->m_enabledEffects, code));

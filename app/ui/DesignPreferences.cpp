@@ -475,7 +475,7 @@ BOOL CEffectDepthPage::OnInitDialog() {
     for (int code = 0; code < kDepthShapeCount; ++code)
         prefs_ui::AddResourceIcon(*images, ShapeDepthIconId(code));
     m_list->AssignImageList(images, wxIMAGE_LIST_SMALL);
-    m_list->InsertColumn(0, "", wxLIST_FORMAT_LEFT, m_list->GetClientSize().GetWidth() - 16);
+    m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, m_list->GetClientSize().GetWidth() - 16);
     for (int code = 0; code < kDepthShapeCount; ++code)
         m_list->InsertItem(code, ToWx(LoadResString(ShapeNameStringId(code))), code);
     m_edit = std::make_unique<CNumEdit>(false, false);

@@ -1,7 +1,6 @@
 #include "app/ui/MainFrame.h"
 
 #include "app/ui/AppStatusBar.h"
-#include "app/ui/PasswordPromptStandIn.h"
 #include "app/ui/PreferenceCommands.h"
 #include "app/ui/ShortcutPages.h"
 #include "controls/BmToolbarLayout.h"
@@ -23,6 +22,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "resources/ids/Shared.h"
 #include "view/DesignViewWindow.h"
 #include "view/RenderProgress.h"
 #include "view/UpperServices.h"
@@ -47,8 +47,9 @@
 namespace {
 
 constexpr int kRulerThickness = 16;
+// The splitter's first-pane id 0xE900, brought under the ids wx accepts (below 32767).
+constexpr int kSplitterId = 0xE900 & 0x0FFF;
 constexpr UINT kUntitled = 292;
-constexpr UINT kApplicationTitle = 0xE000;
 constexpr UINT kSaveQuestion = 290;
 constexpr UINT kReplacePaletteQuestion = 1210;
 
@@ -99,7 +100,7 @@ private:
 } // namespace
 
 CMainFrame::CMainFrame(CAppData& settings)
-    : CFrameWnd(nullptr, LoadResString(kApplicationTitle)), m_settings(settings), m_timer(this, kTitleTimer) {
+    : CFrameWnd(nullptr, LoadResString(IDS_APP_TITLE)), m_settings(settings), m_timer(this, kTitleTimer) {
     SetName(platform::ToWx(StitchoraWndClass));
 }
 
@@ -126,7 +127,7 @@ bool CMainFrame::Create() {
     SetUpMainMenu();
 
     m_splitter =
-        new wxSplitterWindow(this, 0xE900 - 0xE000, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
+        new wxSplitterWindow(this, kSplitterId, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE | wxSP_3DSASH);
     m_splitter->SetSashGravity(1.0);
     m_splitter->SetMinimumPaneSize(1);
     m_designArea = new wxPanel(m_splitter, wxID_ANY);
@@ -192,7 +193,7 @@ void CMainFrame::RegisterCommands() {
     table.OnUpdate(ID_VIEW_TOOLBAR, [this](CCmdUI* ui) { ui->SetCheck(m_toolbar->IsShown() ? 1 : 0); });
     table.OnCommand(ID_VIEW_STATUS_BAR, [this](UINT) { ToggleStatusBar(); });
     table.OnUpdate(ID_VIEW_STATUS_BAR, [this](CCmdUI* ui) { ui->SetCheck(m_statusBar->IsShown() ? 1 : 0); });
-    // The frame's other commands come with their own windows; until then they are greyed.
+    // A frame command that no window registers below stays greyed.
     auto grey = [](CCmdUI* ui) { ui->Enable(FALSE); };
     table.OnUpdateRange(32000, 32999, grey);
     table.OnUpdateRange(20000, 20024, grey);
@@ -498,7 +499,7 @@ void CMainFrame::UpdateFrameTitle() {
         design.GetFilePathOrDefault(source.filePathOrDefault);
     }
     const CString title =
-        MakeFrameTitle(source, m_settings.nTitleMode, LoadResString(kUntitled), LoadResString(kApplicationTitle));
+        MakeFrameTitle(source, m_settings.nTitleMode, LoadResString(kUntitled), LoadResString(IDS_APP_TITLE));
     m_title.Update(title, [this](const CString& text) { SetTitle(platform::ToWx(text)); });
 }
 
@@ -618,14 +619,10 @@ bool CMainFrame::CheckDesignPassword(int kind) {
     const CPattern& design = m_view->m_pattern;
     const CString& password = kind == kEditPassword ? design.m_editPassword : design.m_exportPassword;
     return m_passwords.Check(kind, password, [&](CString& typed) {
+        // Without the design tools' prompt nobody can type the password: the protected command stays refused.
         IToolsServices* tools = GetToolsServices();
-        if (tools != nullptr && tools->HasPasswordPrompt())
-            return tools->AskDesignPassword(design, kind, typed, platform::ToWindowHandle(this));
-        CPasswordPromptStandIn prompt(design, kind, this);
-        if (prompt.DoModal() != IDOK)
-            return false;
-        typed = prompt.GetPassword();
-        return true;
+        return tools != nullptr && tools->HasPasswordPrompt() &&
+               tools->AskDesignPassword(design, kind, typed, platform::ToWindowHandle(this));
     });
 }
 

@@ -67,7 +67,7 @@ public:
     platform::WindowHandle GetStatusBar() override;
     void ClearStatusInfo() override;
     platform::WindowHandle GetDesignView() override;
-    // The control pane comes with its own window; until then there is none.
+    // The control pane's window; none before the frame is created.
     platform::WindowHandle GetControlPane() override;
     void EnableClose(bool enable) override;
 
@@ -97,7 +97,7 @@ public:
     void RefillButtonList(int index) override;
     bool GetShortcutText(UINT command, CString& text) override;
 
-    // IViewToolHost: the pane's stand-in, the toolbar's bead view mode and the status bar.
+    // IViewToolHost: the control pane's colour and tool, the toolbar's bead view mode and the status bar.
     bool GetCurColor(CPaletteColor& color, int& index) const override;
     int GetDrawTool() const override;
     int GetBeadViewMode() const override { return m_beadViewMode; }
@@ -218,7 +218,7 @@ private:
     std::unique_ptr<CCaptionedProgress> m_progress;
     std::unique_ptr<wxWindowDisabler> m_modalState;
     CAcceleratorStore m_shortcuts;
-    // The control pane's bead view mode, kept here while the pane is a placeholder.
+    // The bead view mode chosen on the toolbar, which the control pane is given too.
     int m_beadViewMode = 0;
     int m_cursorMode = 0;
     CDesignPasswordList m_passwords;

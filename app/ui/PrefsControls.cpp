@@ -18,7 +18,7 @@ void CSpinEdit::Create(platform::CDlgHost& host, wxWindow* parent, UINT editId, 
     host.AddDlgItem(editId, m_edit);
     host.AddDlgItem(spinId, m_spin);
     m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent& event) {
-        m_edit->SetValue(wxString::Format("%d", event.GetPosition()));
+        m_edit->SetValue(wxString::Format(wxASCII_STR("%d"), event.GetPosition()));
         if (m_changed)
             m_changed();
     });
@@ -35,7 +35,7 @@ void CSpinEdit::SetRange(int minimum, int maximum) {
 
 void CSpinEdit::SetPos(int position) {
     m_spin->SetValue(position);
-    m_edit->SetValue(wxString::Format("%d", m_spin->GetValue()));
+    m_edit->SetValue(wxString::Format(wxASCII_STR("%d"), m_spin->GetValue()));
 }
 
 int CSpinEdit::GetPos() const {

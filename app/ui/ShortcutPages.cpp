@@ -111,7 +111,9 @@ public:
     wxDataViewItem Find(int command) const { return Find(m_roots, command); }
 
     unsigned int GetColumnCount() const override { return 2; }
-    wxString GetColumnType(unsigned int column) const override { return column == 0 ? "wxDataViewIconText" : "string"; }
+    wxString GetColumnType(unsigned int column) const override {
+        return wxASCII_STR(column == 0 ? "wxDataViewIconText" : "string");
+    }
     void GetValue(wxVariant& value, const wxDataViewItem& item, unsigned int column) const override {
         const Node* node = NodeOf(item);
         if (node == nullptr)
@@ -493,7 +495,7 @@ void CCustTbBtnPage::CreateControls() {
     AddDlgItem(IDC_ENTRIES, m_list);
     m_separatorSpin = new wxSpinButton(page, wxID_ANY);
     AddDlgItem(IDC_SEPARATOR_SPIN, m_separatorSpin);
-    wxTextCtrl* width = new wxTextCtrl(page, wxID_ANY, "", wxDefaultPosition, wxSize(40, -1), wxTE_READONLY);
+    wxTextCtrl* width = new wxTextCtrl(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(40, -1), wxTE_READONLY);
     AddDlgItem(IDC_SEPARATOR_WIDTH, width);
 
     auto* left = new wxBoxSizer(wxVERTICAL);
@@ -524,7 +526,7 @@ void CCustTbBtnPage::CreateControls() {
     m_list->Bind(wxEVT_MOTION, &CCustTbBtnPage::OnDragMotion, this);
     m_list->Bind(wxEVT_LEFT_UP, &CCustTbBtnPage::OnDragEnd, this);
     m_separatorSpin->Bind(wxEVT_SPIN, [this, width](wxSpinEvent& e) {
-        width->ChangeValue(wxString::Format("%d", e.GetPosition()));
+        width->ChangeValue(wxString::Format(wxASCII_STR("%d"), e.GetPosition()));
         if (e.GetPosition() != m_toolbar.GetSeparatorWidth()) {
             m_toolbar.SetSeparatorWidth(e.GetPosition());
             m_toolbar.Rebuild();
@@ -550,7 +552,7 @@ BOOL CCustTbBtnPage::OnInitDialog() {
     if (tabCount > 0)
         m_tabs->ChangeSelection(tab);
     FillTree(tab);
-    m_list->InsertColumn(0, "", wxLIST_FORMAT_LEFT, m_list->GetClientSize().GetWidth() - 1);
+    m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, m_list->GetClientSize().GetWidth() - 1);
     FillEntryList(-1);
     m_separatorSpin->SetRange(1, 5);
     m_separatorSpin->SetValue(m_toolbar.GetSeparatorWidth());
@@ -573,7 +575,7 @@ void CCustTbBtnPage::FillTree(int tab) {
     prefs_ui::AddResourceIcon(*m_treeImages, CCustShortcutKeyPage::kNoIconId);
     std::vector<CCommandTreeNode> roots = m_menu ? BuildCommandTree(*m_menu, tab) : std::vector<CCommandTreeNode>();
     AppendToolbarTreeExtras(roots, tab);
-    const wxTreeItemId root = m_tree->AppendCommand(wxTreeItemId(), "", kTreeHeadingData);
+    const wxTreeItemId root = m_tree->AppendCommand(wxTreeItemId(), wxString(), kTreeHeadingData);
     std::function<void(const wxTreeItemId&, const std::vector<CCommandTreeNode>&)> add =
         [&](const wxTreeItemId& parent, const std::vector<CCommandTreeNode>& nodes) {
             for (const CCommandTreeNode& node : nodes) {

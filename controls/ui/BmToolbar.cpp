@@ -118,8 +118,8 @@ void CBmToolbar::MeasureBoxes() const {
     if (m_boxHeight >= 0)
         return;
     // The toolkit's own smallest boxes, measured once on throwaway controls.
-    auto* combo = new wxComboBox(const_cast<CBmToolbar*>(this), wxID_ANY, "100%", wxDefaultPosition, wxDefaultSize, 0,
-                                 nullptr, wxTE_PROCESS_ENTER);
+    auto* combo = new wxComboBox(const_cast<CBmToolbar*>(this), wxID_ANY, wxASCII_STR("100%"), wxDefaultPosition,
+                                 wxDefaultSize, 0, nullptr, wxTE_PROCESS_ENTER);
     auto* images = new wxBitmapComboBox(const_cast<CBmToolbar*>(this), wxID_ANY, wxString(), wxDefaultPosition,
                                         wxDefaultSize, 0, nullptr, wxCB_READONLY);
     m_minBoxWidth[1] = combo->GetBestSize().x;
@@ -252,7 +252,7 @@ void CBmToolbar::UpdateZoomCtrl() {
     for (int step : kZoomSteps) {
         char text[32];
         std::snprintf(text, sizeof text, "%u%%", static_cast<unsigned>(step));
-        const wxString label = step < 0 ? ToWx(LoadResString(IDS_ZOOM_FIT)) : wxString(text);
+        const wxString label = step < 0 ? ToWx(LoadResString(IDS_ZOOM_FIT)) : wxString::FromAscii(text);
         m_zoomBox->Append(label, new CZoomData(step));
     }
     m_zoomBox->SetSelection(4);

@@ -1,7 +1,8 @@
 #pragma once
 // The suite's painted list: rows and report columns held here and painted through the window's backing by
 // DrawItem on a CDC, with the list control's item calls the dialogs use. A click or a key selects a row and
-// sends wxEVT_LISTBOX, a double click wxEVT_LISTBOX_DCLICK, so a dialog sees the Part's list notifications.
+// sends wxEVT_LISTBOX, a double click wxEVT_LISTBOX_DCLICK, so a dialog sees list notifications under
+// the list's control id.
 
 #include "controls/ColorListAccess.h"
 #include "foundation/ui/ListServices.h"

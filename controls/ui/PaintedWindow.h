@@ -9,7 +9,7 @@
 // Repaints the window's backing (without erasing) at the next paint.
 void InvalidateWindow(wxWindow* window);
 
-// Children of the wx id space carry the Parts' ids beside their own (wx refuses ids of 32767 and above).
+// Children carry their dialog control id beside the id wx gave them (wx refuses ids of 32767 and above).
 class CPaintedWindow : public wxWindow {
 public:
     CPaintedWindow(wxWindow* parent, int controlId, const wxPoint& pos, const wxSize& size);

@@ -1,6 +1,6 @@
 #pragma once
 // File dialogs with a preview panel under the file list. The panel is built from a dialog template with its
-// controls by the Part's ids and initialised once it exists; it is told of each selection change, may refuse the
+// controls by their control ids and initialised once it exists; it is told of each selection change, may refuse the
 // chosen file, and keeps timers while the dialog is shown.
 //
 // CPreViewFileDlg       the base: the panel and the preview frame's look;

@@ -12,7 +12,7 @@
 
 CZoneSpin::CZoneSpin(platform::CDlgHost& host, const platform::CDialogLayout& layout, UINT textId, UINT spinId) {
     wxWindow* parent = host.GetHostWindow();
-    m_text = new wxStaticText(parent, wxID_ANY, "0", wxDefaultPosition, wxSize(layout.DluX(16), -1),
+    m_text = new wxStaticText(parent, wxID_ANY, wxASCII_STR("0"), wxDefaultPosition, wxSize(layout.DluX(16), -1),
                               wxBORDER_SUNKEN | wxALIGN_RIGHT);
     host.AddDlgItem(textId, m_text);
     m_spin = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);

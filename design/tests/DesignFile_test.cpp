@@ -215,7 +215,7 @@ TEST_F(DesignFiles, HugeCountsAndBlocksAreRefusedWithoutAllocating) {
         {"block longer than the file", Concat(Le32(0x7FFFFFFF), stream)},
         {"part count", Block(Concat(Le32(0x7FFFFFFF), std::vector<BYTE>(stream.begin() + 4, stream.end())))},
         {"bead count", Block([&] {
-             // Part count, bead width and height, spacing text "0", unit code, then the bead count.
+             // The count of parts, bead width and height, spacing text "0", unit code, then the bead count.
              std::vector<BYTE> b = stream;
              EXPECT_EQ(design_test::GetInt(b, 26), 4);
              design_test::PutInt(b, 26, 0x7FFFFFFF);
@@ -393,7 +393,7 @@ TEST_F(DesignFiles, ShownBeadsOutsideTheCanvasAreRemovedAndCounted) {
 }
 
 TEST_F(DesignFiles, StarsOpenOnTheirFrontSide) {
-    // Part 0 holds the 60 beads of a five-ray star of three rings: front, back and both sides in turn.
+    // The first part holds the 60 beads of a five-ray star of three rings: front, back and both sides in turn.
     CPattern star = Loom(60, 1);
     star.m_kind = 40;
     star.m_ringCount = 3;
@@ -415,7 +415,7 @@ TEST_F(DesignFiles, StarsOpenOnTheirFrontSide) {
 }
 
 TEST_F(DesignFiles, StarsWhoseCountsCannotDescribeTheirBeadsAreRefused) {
-    // Part 0 holds the 60 beads of a five-ray star of three rings.
+    // The first part holds the 60 beads of a five-ray star of three rings.
     const struct {
         const char* name;
         int kind, rings, hiddenRows;

@@ -29,7 +29,7 @@ CPaletteColor Color(BYTE r, BYTE g, BYTE b, const char* mfg, int kind = 0) {
 
 class Passes : public design_test::WithStore {
 protected:
-    // Part 0: three colours and four beads; part 1: one colour and two beads.
+    // In part 0: three colours and four beads; part 1: one colour and two beads.
     static void MakeTwoParts(CPattern& design) {
         design.m_parts.resize(2);
         CDesignPart& first = design.GetPart(0);
@@ -166,8 +166,8 @@ TEST_F(Passes, SnapshotsRestoreOnlyOntoAsManyParts) {
 TEST_F(Passes, ColourCountsSkipHiddenAndInvalidIndices) {
     CPattern design;
     MakeTwoParts(design);
-    // Part 0: shown sub-cells of 0 (1), 1 (2); 3 lies past the palette, -777 has no colour, hidden ones
-    // count nothing. Part 1: 0 twice; index 1 lies past its palette.
+    // In part 0: shown sub-cells of 0 (1), 1 (2); 3 lies past the palette, -777 has no colour, hidden ones
+    // count nothing. In part 1: 0 twice; index 1 lies past its palette.
     const struct { int part, counted; } cases[] = {{0, 3}, {1, 2}, {5, 0}, {-1, 0}};
     for (const auto& c : cases) {
         design.GetPart(0).m_palette.m_colors[2].m_count = 99;

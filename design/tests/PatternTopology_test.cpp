@@ -16,7 +16,7 @@ namespace {
 
 class PatternTopology : public design_test::WithStringsAndStore {
 protected:
-    // Part 0 laid out by the symmetry engine.
+    // The first part laid out by the symmetry engine.
     static CPattern Geometric(int kind, int rings, double w = 0.1, double h = 0.1, int podSides = 1) {
         CPattern design;
         design.Clear(CColorSet(), true);

@@ -101,7 +101,7 @@ TEST(BmpByRows, RowsAndPixels) {
     EXPECT_EQ(std::vector<BYTE>(bmp.GetRowBuffer().begin(), bmp.GetRowBuffer().begin() + 3),
               (std::vector<BYTE>{3, 2, 1}));
     ASSERT_TRUE(bmp.WriteRow());
-    // Part of row 0 from column 1: two pixels.
+    // A piece of row 0 from column 1: two pixels.
     ASSERT_TRUE(bmp.ReadRow(0, 1));
     bmp.SetPixel(0, RGB(7, 7, 7));
     bmp.SetPixel(1, RGB(8, 8, 8));
@@ -162,7 +162,7 @@ TEST(BmpByRows, PasteFromDC) {
     }
 }
 
-// Part of a row read, and a row written whole without reading it first.
+// A piece of a row read, and a row written whole without reading it first.
 TEST(BmpByRows, PartialReadsAndRowsWrittenUnread) {
     TempFolder folder;
     const std::string path = folder / "rows.bmp";

@@ -287,7 +287,7 @@ protected:
         m_data.marginTop = 20, m_data.marginBottom = 16, m_data.marginLeft = 30, m_data.marginRight = 10;
         m_data.titleFont.m_size = 12, m_data.pageNumberFont.m_size = 10;
         m_data.createBookmarks = 1;
-        m_info.caption = "Part";
+        m_info.caption = "Rows";
         m_info.bookmarkText = "Mark";
         m_info.rowCount = 100;
     }
@@ -312,7 +312,7 @@ TEST_F(PdfTableTest, TableOverThreePagesRepeatsCaptionAndBookmarksOnce) {
     ASSERT_EQ(captions.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(captions[static_cast<size_t>(i)].page, i + 1);
-        EXPECT_EQ(captions[static_cast<size_t>(i)].args, "Part|285.638|809.89");
+        EXPECT_EQ(captions[static_cast<size_t>(i)].args, "Rows|285.638|809.89");
     }
     const auto marks = m_recorder->CallsNamed("create_bookmark");
     ASSERT_EQ(marks.size(), 1u);

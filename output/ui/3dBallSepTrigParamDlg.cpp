@@ -35,7 +35,7 @@ constexpr UINT kName = 1758;
 constexpr int kPercents[] = {100, 50, 30, 20};
 
 wxFont RowFont() {
-    return wxFont(wxFontInfo(wxSize(0, 14)).FaceName("Tahoma"));
+    return wxFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Tahoma")));
 }
 
 } // namespace

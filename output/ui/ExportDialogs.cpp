@@ -45,7 +45,7 @@ void CWarnImageSizeDlg::CreateControls() {
     wxStaticText* text = layout.Label(IDC_TEXT);
     text->SetWindowStyleFlag(wxALIGN_CENTRE_HORIZONTAL);
     text->SetForegroundColour(wxColour(0xC0, 0x40, 0x00));
-    text->SetFont(wxFont(wxFontInfo(15).FaceName("Tahoma").Bold()));
+    text->SetFont(wxFont(wxFontInfo(15).FaceName(wxASCII_STR("Tahoma")).Bold()));
     content->Add(text, 0, wxEXPAND | wxBOTTOM, layout.DluY(7));
     content->Add(layout.Line({layout.Label(IDC_LABEL), layout.Edit(IDC_MAXIMUM, 50)}), 0, wxBOTTOM, layout.DluY(7));
     content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);

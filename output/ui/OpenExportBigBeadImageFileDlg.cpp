@@ -63,7 +63,7 @@ void COpenExportBigBeadImageFileDlg::CreateControls(platform::CDlgHost& host, wx
 
     wxStaticBoxSizer* whole = layout.BeginGroup(3001);
     wxStaticText* resolutionLabel = layout.Label(IDC_RESOLUTION_LABEL);
-    resolutionLabel->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Tahoma")));
+    resolutionLabel->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName(wxASCII_STR("Tahoma"))));
     resolutionLabel->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
     whole->Add(layout.Line({resolutionLabel, layout.Edit(IDC_RESOLUTION, 40)}));
     for (UINT id : {IDC_SCREEN_BEAD, IDC_SIZE_TEXT}) {

@@ -7,6 +7,7 @@
 #include "platform/DataExchangeRules.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/DialogLayout.h"
+#include "resources/ids/Shared.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -56,7 +57,7 @@ BOOL CPDFPageSizePage::OnInitDialog() {
     CAppData fallback;
     const CAppData* app = GetAppData() != nullptr ? GetAppData() : &fallback;
     Show(CPdfPageSizeRules::FromAppData(*app));
-    const wxFont font(wxFontInfo(12).FaceName("Arial"));
+    const wxFont font(wxFontInfo(12).FaceName(wxASCII_STR("Arial")));
     for (UINT id : {IDC_LABEL, IDC_ZOOM_LABEL})
         if (wxWindow* label = GetDlgItem(id)) {
             label->SetFont(font);
@@ -117,7 +118,7 @@ BOOL CPDFPageSizePage::OnApply() {
     CString message;
     int focus = 0;
     if (!CPdfPageSizeRules::Apply(Read(), *app, message, focus)) {
-        MessageBox(nullptr, message, LoadResString(0xE000), MB_OK | MB_ICONERROR);
+        MessageBox(nullptr, message, LoadResString(IDS_APP_TITLE), MB_OK | MB_ICONERROR);
         if (wxWindow* field = GetDlgItem(static_cast<UINT>(focus)))
             field->SetFocus();
         return FALSE;

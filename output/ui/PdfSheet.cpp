@@ -43,7 +43,7 @@ void CPdfSheet::CreateControls() {
     wxSizer* row = rowItem != nullptr ? rowItem->GetSizer() : nullptr;
     if (row == nullptr)
         return;
-    const wxFont font(wxFontInfo(9).FaceName("Tahoma"));
+    const wxFont font(wxFontInfo(9).FaceName(wxASCII_STR("Tahoma")));
     auto* store = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kStoreText)));
     store->SetFont(font);
     AddDlgItem(IDC_STORE_DEFAULT, store);

@@ -32,7 +32,7 @@ void CPromptPrintDlg::CreateControls() {
 
 BOOL CPromptPrintDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    const wxFont font(wxFontInfo(10).FaceName("Arial").Bold());
+    const wxFont font(wxFontInfo(10).FaceName(wxASCII_STR("Arial")).Bold());
     for (UINT id : {IDC_FIRST_LINE, IDC_REST}) {
         if (wxWindow* label = GetDlgItem(id)) {
             label->SetFont(font);

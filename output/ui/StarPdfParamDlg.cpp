@@ -46,12 +46,12 @@ void CStarPdfParamDlg::CreateControls() {
     wxStaticBoxSizer* rays = layout.BeginGroup(IDC_RAYS_GROUP);
     // The ray boxes stand at fixed places, eight to a row.
     auto* panel = new wxPanel(rays->GetStaticBox(), wxID_ANY);
-    const wxFont font(wxFontInfo(11).FaceName("Arial"));
+    const wxFont font(wxFontInfo(11).FaceName(wxASCII_STR("Arial")));
     CRect extent(0, 0, 0, 0);
     for (int i = 0; i < m_rays; ++i) {
         const CRect r = CStarPdfParamRules::RayBoxRect(i);
         // The box takes the toolkit's own size from the ray's corner: narrower ones cut the mark.
-        auto* box = new wxCheckBox(panel, wxID_ANY, wxString::Format("%d", i + 1), wxPoint(r.left, r.top));
+        auto* box = new wxCheckBox(panel, wxID_ANY, wxString::Format(wxASCII_STR("%d"), i + 1), wxPoint(r.left, r.top));
         box->SetFont(font);
         AddDlgItem(static_cast<UINT>(IDC_STAR_RAY_FIRST + i), box);
         extent.right = std::max(extent.right, r.left + box->GetBestSize().x);

@@ -1,6 +1,6 @@
 #pragma once
 // CColorDlg: edits every attribute of one colour, or enters a new one, checking its code and numbers against the
-// other colours of the list before OK. (Plain wx edits stand in for the control library's number edits.)
+// other colours of the list before OK. The numbers are typed into plain edits and checked at OK.
 
 #include "palette_editor/ColorListModel.h"
 #include "platform/ui/Dialog.h"

@@ -31,10 +31,10 @@ private:
 wxWindow* CColorListCtrl::MainWindow() const {
     // The generic list keeps its rows in a child window beside the header.
     for (wxWindow* child : GetChildren())
-        if (wxString(child->GetClassInfo()->GetClassName()) == "wxListMainWindow")
+        if (wxString(child->GetClassInfo()->GetClassName()) == wxASCII_STR("wxListMainWindow"))
             return child;
     for (wxWindow* child : GetChildren())
-        if (wxString(child->GetClassInfo()->GetClassName()) != "wxListHeaderWindow")
+        if (wxString(child->GetClassInfo()->GetClassName()) != wxASCII_STR("wxListHeaderWindow"))
             return child;
     return const_cast<CColorListCtrl*>(this);
 }

@@ -2,7 +2,7 @@
 // CColorListCtrl: the editor's colour list window. A report list in virtual mode that shows a
 // CColorListModel: texts, the swatch of every item (an image per distinct colour), the sort marker in the
 // header; it forwards clicks, header clicks, row drags, double clicks and drops to the model and the frame.
-// (A plain wx report list stands in for the painted report base of the control library.)
+// It is a wx report list, not the suite's painted list, so its rows look as GTK draws them.
 
 #include "palette_editor/ColorListModel.h"
 #include "palette_editor/ListPainting.h"

@@ -24,6 +24,7 @@
 #include "platform/ui/DCImage.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
+#include "resources/ids/Shared.h"
 
 #include <glib-unix.h>
 #include <wx/dcclient.h>
@@ -39,7 +40,6 @@ namespace tintarium {
 
 namespace {
 
-constexpr UINT kAppTitle = 57344;
 constexpr UINT kFirstRecent = CRecentPaletteList::kFirstCommand;
 constexpr UINT kLastRecent = kFirstRecent + 16;
 constexpr int kListId = 7;
@@ -171,7 +171,7 @@ gboolean ServeLink(gint, GIOCondition, gpointer frame) {
 } // namespace
 
 CMainFrame::CMainFrame(CEditorSettings& settings)
-    : CFrameWnd(nullptr, LoadResString(kAppTitle)), m_settings(settings), m_work(*this), m_link(m_work) {}
+    : CFrameWnd(nullptr, LoadResString(IDS_APP_TITLE)), m_settings(settings), m_work(*this), m_link(m_work) {}
 
 CMainFrame::~CMainFrame() {
     if (m_linkWatch)
@@ -413,7 +413,7 @@ void CMainFrame::ListChanged() {
 }
 
 void CMainFrame::UpdateTitle() {
-    SetTitle(platform::ToWx(LoadResString(kAppTitle) + " - " + m_work.GetDocumentTitle()));
+    SetTitle(platform::ToWx(LoadResString(IDS_APP_TITLE) + " - " + m_work.GetDocumentTitle()));
 }
 
 void CMainFrame::SelectRow(int item) {

@@ -50,8 +50,8 @@ void CPdfLayoutDlg::CreateControls() {
     wxStaticBoxSizer* orientation = layout.BeginGroup(1102, wxHORIZONTAL);
     orientation->Add(layout.RadioGroup({IDC_PORTRAIT, IDC_LANDSCAPE}, wxHORIZONTAL));
     layout.EndGroup();
-    auto* marginText = new wxStaticText(parent, wxID_ANY, "30", wxDefaultPosition, wxSize(layout.DluX(20), -1),
-                                        wxBORDER_SUNKEN | wxALIGN_RIGHT);
+    auto* marginText = new wxStaticText(parent, wxID_ANY, wxASCII_STR("30"), wxDefaultPosition,
+                                        wxSize(layout.DluX(20), -1), wxBORDER_SUNKEN | wxALIGN_RIGHT);
     AddDlgItem(IDC_MARGIN_TEXT, marginText);
     m_margin = new wxSpinButton(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     AddDlgItem(IDC_MARGIN, m_margin);
@@ -69,8 +69,8 @@ void CPdfLayoutDlg::CreateControls() {
     AddDlgItem(IDC_ELEMENTS, m_elements);
     m_elements->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { SelectRow(static_cast<int>(e.GetIndex())); });
     fonts->Add(m_elements, 1, wxEXPAND);
-    auto* sizeText = new wxStaticText(GetHostWindow(), wxID_ANY, "9", wxDefaultPosition, wxSize(layout.DluX(20), -1),
-                                      wxBORDER_SUNKEN | wxALIGN_RIGHT);
+    auto* sizeText = new wxStaticText(GetHostWindow(), wxID_ANY, wxASCII_STR("9"), wxDefaultPosition,
+                                      wxSize(layout.DluX(20), -1), wxBORDER_SUNKEN | wxALIGN_RIGHT);
     AddDlgItem(IDC_SIZE_TEXT, sizeText);
     m_size = new wxSpinButton(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     AddDlgItem(IDC_SIZE, m_size);

@@ -64,8 +64,8 @@ void CCustShortcutKeyDlg::CreateControls() {
                                 wxSize(layout.DluX(220), layout.DluY(140)), wxTL_SINGLE);
     AddDlgItem(IDC_TREE, m_tree);
     const int width = layout.DluX(220);
-    m_tree->AppendColumn("Command", (width / 3) * 2 - 1);
-    m_tree->AppendColumn("Hot key", width / 3 + 5);
+    m_tree->AppendColumn(wxASCII_STR("Command"), (width / 3) * 2 - 1);
+    m_tree->AppendColumn(wxASCII_STR("Hot key"), width / 3 + 5);
     content->Add(m_tree, 1, wxEXPAND | wxTOP, layout.DluY(3));
     m_key = layout.Edit(IDC_KEY, 90, wxTE_READONLY);
     auto* hint = layout.Label(IDC_HINT);

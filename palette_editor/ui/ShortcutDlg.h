@@ -1,7 +1,7 @@
 #pragma once
 // CCustShortcutKeyDlg: "Настройка горячих клавиш". One tab per top-level menu, a tree of that menu's commands
-// with their keys, a key field and the selected command's description. (A wx tree list with two columns and a
-// plain key field stand in for the control library's tree and hot-key control.)
+// with their keys, a key field and the selected command's description. The tree is a wx tree list with two
+// columns; the key field takes the pressed key combination.
 
 #include "app/AcceleratorStore.h"
 #include "platform/ui/Dialog.h"

@@ -75,7 +75,7 @@ BOOL CAboutDlg::OnInitDialog() {
     SetDlgItemText(IDC_WARNING, LoadResString(22786));
     SetDlgItemText(IDC_TITLE, FormatAboutTitle(GetDlgItemText(IDC_TITLE)));
     if (wxWindow* title = GetDlgItem(IDC_TITLE)) {
-        wxFont font(wxFontInfo().FaceName("Arial").Bold());
+        wxFont font(wxFontInfo().FaceName(wxASCII_STR("Arial")).Bold());
         font.SetPixelSize(wxSize(0, 17));
         title->SetFont(font);
     }

@@ -95,7 +95,7 @@ TEST_F(EditColorGroupTest, CancelRestoresDesignAndFlagOkEmptiesTheViewsUndo) {
 }
 
 TEST_F(EditColorGroupTest, OtherPartsReplaceTheSameMfgCodesInTheirOwnPalettes) {
-    // Part 1's palette holds C3 and C0 in other places and lacks C4.
+    // The palette of part 1 holds C3 and C0 in other places and lacks C4.
     CColorSet other;
     other.AddColor(MakeColor(RGB(1, 2, 3), "X9"));
     other.AddColor(MakeColor(RGB(60, 170, 40), "C3"));

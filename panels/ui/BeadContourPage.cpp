@@ -126,7 +126,7 @@ BOOL CBeadContourPage::OnInitDialog() {
     UpdateEnabled();
     m_picker->EnableExtraButton(m_design.m_contourColorMode == 2);
     m_checkFont = std::make_unique<wxFont>(16, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD, false,
-                                           "Arial");
+                                           wxASCII_STR("Arial"));
     if (wxWindow* check = GetDlgItem(IDC_SHOW_CONTOUR))
         check->SetFont(*m_checkFont);
     CheckDlgButton(IDC_SHOW_CONTOUR, m_design.IsContourShown() ? 1 : 0);
@@ -156,11 +156,9 @@ void CBeadContourPage::ShowPalette() {
 void CBeadContourPage::UpdateEnabled() {
     const bool editable = m_model.IsColorEditable(GetSelectedRow() >= 0);
     m_picker->Enable(editable);
-    for (UINT id : {UINT(IDC_FROM_SYMBOLS), UINT(IDC_TO_SYMBOLS), UINT(IDC_HIDE_UNUSED)})
+    for (UINT id :
+         {UINT(IDC_FROM_SYMBOLS), UINT(IDC_TO_SYMBOLS), UINT(IDC_HIDE_UNUSED), UINT(IDC_FIND), UINT(IDC_COLUMNS)})
         EnableDlgItem(id, editable);
-    // The column chooser and the find dialog of the colour lists do not exist yet.
-    EnableDlgItem(IDC_FIND, FALSE);
-    EnableDlgItem(IDC_COLUMNS, FALSE);
 }
 
 void CBeadContourPage::UpdatePreview() {
@@ -273,6 +271,12 @@ BOOL CBeadContourPage::OnCommand(UINT id, UINT code) {
         }
         case IDC_HIDE_UNUSED:
             ShowPalette();
+            return TRUE;
+        case IDC_FIND:
+            m_list->ShowFindDialog();
+            return TRUE;
+        case IDC_COLUMNS:
+            m_list->ChooseColumns();
             return TRUE;
         default:
             break;

@@ -123,7 +123,7 @@ BOOL CEditColorGroup::OnInitDialog() {
     CDialog::OnInitDialog();
     CheckDlgButton(IDC_BOTH_SIDES, m_model.m_bothSides ? 1 : 0);
     m_bothFont = std::make_unique<wxFont>(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
-                                          "Tahoma");
+                                          wxASCII_STR("Tahoma"));
     if (wxWindow* both = GetDlgItem(IDC_BOTH_SIDES))
         both->SetFont(*m_bothFont);
     EnableDlgItem(IDC_BOTH_SIDES, m_model.IsStar());

@@ -144,7 +144,7 @@ void CEyeDropperAreaDlg::CreateControls() {
     m_swatches = new CShowCapturingColor(parent, IDC_SWATCHES, wxSize(kSwatchWidth, kSwatchHeight));
     AddDlgItem(IDC_SWATCHES, m_swatches);
     content->Add(m_swatches, 0, wxALIGN_CENTER_HORIZONTAL | wxTOP, layout.DluY(3));
-    auto* status = new wxStaticText(parent, wxID_ANY, "", wxDefaultPosition, wxSize(kSwatchWidth, -1));
+    auto* status = new wxStaticText(parent, wxID_ANY, wxString(), wxDefaultPosition, wxSize(kSwatchWidth, -1));
     AddDlgItem(IDC_STATUS, status);
     content->Add(status, 0, wxEXPAND | wxTOP, layout.DluY(2));
     layout.Finish(content);

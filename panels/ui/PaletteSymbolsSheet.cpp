@@ -412,8 +412,6 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnInitDialog() {
     OnRowSelected();
     const wxRect list = m_colors->GetRect();
     m_colors->CreateCornerButtonAt(CRect(list.GetLeft(), list.GetTop(), list.GetRight() + 1, list.GetBottom() + 1));
-    // The colour lists' find dialog does not exist yet.
-    EnableDlgItem(IDC_FIND, FALSE);
     SetDlgItemText(IDC_ALL_SIZES, "100");
     return TRUE;
 }
@@ -424,7 +422,7 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnSetActive() {
     return TRUE;
 }
 
-// Part 0's colours that the design uses, whichever part the sheet shows.
+// The colours of part 0 that the design uses, whichever part the sheet shows.
 void CPaletteSymbolsCustomizeColorPage5::ShowColors() {
     CPattern& design = m_sheet.Design();
     if (!design.HasParts())
@@ -458,6 +456,10 @@ void CPaletteSymbolsCustomizeColorPage5::MarkPageChanged() {
 BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
     if (id == IDC_COLORS && code == LBN_SELCHANGE) {
         OnRowSelected();
+        return TRUE;
+    }
+    if (id == IDC_FIND && code == BN_CLICKED) {
+        m_colors->ShowFindDialog();
         return TRUE;
     }
     if (code != BN_CLICKED || (id != IDC_APPLY && id != IDC_APPLY_ALL))
@@ -552,7 +554,7 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     wxDialog::SetSize(size.x, size.y + 40);
     const wxSize client = GetClientSize();
     const int w = client.x, h = client.y;
-    m_textFont = std::make_unique<wxFont>(wxFontInfo(9).FaceName("Tahoma"));
+    m_textFont = std::make_unique<wxFont>(wxFontInfo(9).FaceName(wxASCII_STR("Tahoma")));
     auto place = [&](UINT id, wxWindow* control, int left, int top, int right, int bottom) {
         control->SetSize(left, top, right - left, bottom - top);
         control->SetFont(*m_textFont);

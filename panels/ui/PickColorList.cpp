@@ -51,7 +51,7 @@ void CPickColorList::ShowRows(const std::vector<CPaletteColor>& palette, const s
         const int image = m_swatches.Add(SwatchBitmap(color.GetColorRef()));
         InsertItem(item, platform::ToWx(color.m_mfgCode), image);
         SetItem(item, 1, platform::ToWx(color.m_nick));
-        SetItem(item, 2, wxString::Format("%lu", static_cast<unsigned long>(color.m_count)));
+        SetItem(item, 2, wxString::Format(wxASCII_STR("%lu"), static_cast<unsigned long>(color.m_count)));
         SetItemData(item, index);
         ++item;
     }

@@ -230,7 +230,7 @@ void CPaletteSymbolsByDefaultPage3::FillSymbolSets() {
         const CSymbolSet& set = m_setList.m_sets[i];
         const long row = m_sets->InsertItem(static_cast<long>(i), platform::ToWx(set.m_name));
         m_sets->SetItem(row, 1, platform::ToWx(set.m_faceName));
-        m_sets->SetItem(row, 2, i == 0 ? wxString("+") : wxString());
+        m_sets->SetItem(row, 2, i == 0 ? wxASCII_STR("+") : wxString());
     }
     SelectSet(0);
 }

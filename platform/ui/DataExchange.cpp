@@ -37,7 +37,8 @@ wxWindow* CDataExchange::PrepareCtrl(int nIDC) {
     m_lastControl = m_pDlgWnd->GetDlgItem(static_cast<UINT>(nIDC));
     if (m_lastControl == nullptr) {
         // A fault of the dialog's code: the exchange cannot be trusted.
-        wxFAIL_MSG(wxString::Format("data exchange with control %d, which the window does not have", nIDC));
+        wxFAIL_MSG(
+            wxString::Format(wxASCII_STR("data exchange with control %d, which the window does not have"), nIDC));
         m_failed = true;
     }
     return m_lastControl;
@@ -236,7 +237,7 @@ template <class T> T* Prepared(CDataExchange* pDX, int nIDC) {
     wxWindow* const control = pDX->PrepareCtrl(nIDC);
     T* const typed = dynamic_cast<T*>(control);
     if (control != nullptr && typed == nullptr) {
-        wxFAIL_MSG(wxString::Format("control %d is not of the kind its data exchange needs", nIDC));
+        wxFAIL_MSG(wxString::Format(wxASCII_STR("control %d is not of the kind its data exchange needs"), nIDC));
         pDX->Abandon();
     }
     return typed;

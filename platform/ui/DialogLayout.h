@@ -1,7 +1,7 @@
 #pragma once
 // Small sizer builders for dialogs and pages. Sizes are in dialog units of the window's font (4 units a
 // character wide, 8 a character high); texts come from the resource library's dialog table by control id;
-// controls are registered under their Part ids and created in layout order, which is the Tab order.
+// controls are registered under their control ids and created in layout order, which is the Tab order.
 
 #include "platform/ui/DlgHost.h"
 

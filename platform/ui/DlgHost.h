@@ -1,10 +1,10 @@
 #pragma once
-// The window API that dialogs, property sheets and property pages share: controls found by the Parts' own
+// The window API that dialogs, property sheets and property pages share: controls found by their dialog control
 // ids, their texts and states, list and combo helpers, the window's caption and icon, timers, control
-// notifications with the Part's id, and data exchange.
+// notifications with the control's id, and data exchange.
 //
-// wx rejects window ids of 32767 and above, so controls are created with ids wx assigns and the Part's id
-// is kept in a per-window map; a handler always sees the Part's id.
+// wx rejects window ids of 32767 and above, so controls are created with ids wx assigns and the dialog's
+// control id is kept in a per-window map; a handler always sees the dialog's control id.
 
 #include "platform/WinTypes.h"
 
@@ -19,7 +19,7 @@ class wxCommandEvent;
 class wxItemContainer;
 class CDataExchange;
 
-// Control notifications, as the Parts' command handlers see them.
+// Control notifications, as the dialogs' command handlers see them.
 constexpr UINT BN_CLICKED = 0;
 constexpr UINT CBN_SELCHANGE = 1;
 constexpr UINT CBN_EDITCHANGE = 5;
@@ -50,11 +50,11 @@ public:
     // The dialog template id: its texts in the resource library's dialog table.
     UINT GetTemplateId() const { return m_templateId; }
 
-    // Registers a control under the Part's id (replacing an earlier one) and returns it.
+    // Registers a control under its dialog control id (replacing an earlier one) and returns it.
     wxWindow* AddDlgItem(UINT id, wxWindow* control);
     // Null for an id no control of this window has.
     wxWindow* GetDlgItem(UINT id) const;
-    // The Part's id of a control of this window; 0 when it has none.
+    // The dialog control id of a control of this window; 0 when it has none.
     UINT GetDlgCtrlID(const wxWindow* control) const;
 
     // Texts: an edit's or combo's contents, otherwise the control's label.
@@ -103,7 +103,7 @@ public:
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual void OnTimer(UINT id);
-    // A control's notification (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...) with the Part's id; TRUE when
+    // A control's notification (BN_CLICKED, EN_CHANGE, CBN_SELCHANGE, ...) with the control's id; TRUE when
     // handled. Unhandled notifications go on to the parent window.
     virtual BOOL OnCommand(UINT id, UINT code);
 

@@ -35,8 +35,11 @@ wxString Wildcard(const std::vector<FileFilter>& filters) {
         if (!wildcard.empty())
             wildcard += '|';
         wildcard += ToWx(filter.description) + '|';
-        for (size_t i = 0; i < filter.patterns.size(); ++i)
-            wildcard += (i ? ";" : "") + ToWx(filter.patterns[i]);
+        for (size_t i = 0; i < filter.patterns.size(); ++i) {
+            if (i > 0)
+                wildcard += ';';
+            wildcard += ToWx(filter.patterns[i]);
+        }
     }
     return wildcard;
 }

@@ -13,7 +13,7 @@
 #include <wx/sizer.h>
 
 namespace {
-// The sheet's own buttons (UTF-8); the Parts that name other texts set them.
+// The sheet's own buttons (UTF-8); a sheet whose buttons read otherwise sets its own texts.
 constexpr const char* kOkText = "ОК";
 constexpr const char* kCancelText = "Отмена";
 constexpr const char* kApplyText = "Применить";

@@ -43,13 +43,13 @@ int FromWxId(int id) {
 wxArtID IconArt(UINT flags) {
     switch (flags & MB_ICONMASK) {
     case MB_ICONHAND:
-        return wxART_ERROR;
+        return wxASCII_STR(wxART_ERROR);
     case MB_ICONQUESTION:
-        return wxART_QUESTION;
+        return wxASCII_STR(wxART_QUESTION);
     case MB_ICONEXCLAMATION:
-        return wxART_WARNING;
+        return wxASCII_STR(wxART_WARNING);
     case MB_ICONASTERISK:
-        return wxART_INFORMATION;
+        return wxASCII_STR(wxART_INFORMATION);
     default:
         return {};
     }
@@ -81,7 +81,7 @@ CMessageDialog::CMessageDialog(wxWindow* owner, const CString& text, const CStri
       m_flags(flags) {
     auto* body = new wxBoxSizer(wxHORIZONTAL);
     if (const wxArtID art = IconArt(flags); !art.empty()) {
-        body->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(art, wxART_MESSAGE_BOX)), 0,
+        body->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(art, wxASCII_STR(wxART_MESSAGE_BOX))), 0,
                   wxALL | wxALIGN_TOP, 10);
     }
     body->Add(new wxStaticText(this, wxID_ANY, ToWx(text)), 1, wxALL | wxALIGN_CENTER_VERTICAL, 10);

@@ -57,7 +57,7 @@ void SetFontOf(wxWindow* control, int pixelHeight, bool bold, bool italic = fals
     font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
     font.SetStyle(italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
     if (face != nullptr)
-        font.SetFaceName(face);
+        font.SetFaceName(wxString::FromAscii(face));
     control->SetFont(font);
 }
 
@@ -272,9 +272,9 @@ BOOL CFolderPage_4::OnInitDialog() {
     GetDlgItem(kPageText)->SetForegroundColour(wxColour(12, 12, 12));
     auto* drives = static_cast<wxListCtrl*>(GetDlgItem(1010));
     const int width = drives->GetClientSize().x;
-    drives->AppendColumn("Drive", wxLIST_FORMAT_LEFT, width / 3);
-    drives->AppendColumn("Free space (KB)", wxLIST_FORMAT_RIGHT, width / 3);
-    drives->AppendColumn("File system", wxLIST_FORMAT_LEFT, width / 3 - 20);
+    drives->AppendColumn(wxASCII_STR("Drive"), wxLIST_FORMAT_LEFT, width / 3);
+    drives->AppendColumn(wxASCII_STR("Free space (KB)"), wxLIST_FORMAT_RIGHT, width / 3);
+    drives->AppendColumn(wxASCII_STR("File system"), wxLIST_FORMAT_LEFT, width / 3 - 20);
     std::ifstream in("/proc/self/mounts");
     std::stringstream mounts;
     mounts << in.rdbuf();
@@ -336,7 +336,7 @@ BOOL CGroupPage_5::OnInitDialog() {
     m_group = ProductTitleRu();
     CBasePage::OnInitDialog();
     m_rows = EnumerateProgramGroups();
-    m_list->AppendColumn("Current Program groups", wxLIST_FORMAT_LEFT, m_list->GetClientSize().x);
+    m_list->AppendColumn(wxASCII_STR("Current Program groups"), wxLIST_FORMAT_LEFT, m_list->GetClientSize().x);
     for (size_t i = 0; i < m_rows.size(); ++i) {
         const long item = m_list->InsertItem(static_cast<long>(i), platform::ToWx(m_rows[i].name));
         m_list->SetItemData(item, static_cast<long>(i));

@@ -14,7 +14,7 @@ namespace {
 void SetBold(wxWindow* window, int height, bool bold, bool italic) {
     if (window == nullptr)
         return;
-    wxFontInfo info = wxFontInfo().FaceName("Arial");
+    wxFontInfo info = wxFontInfo().FaceName(wxASCII_STR("Arial"));
     if (bold)
         info.Bold();
     if (italic)

@@ -191,7 +191,7 @@ BOOL CSelectForbiddenDlg::OnInitDialog() {
         m_tabs->ChangeSelection(static_cast<size_t>(CForbiddenZoneSelector::GetCurrentTab()));
     UpdateCount();
     if (wxWindow* count = GetDlgItem(IDC_COUNT)) {
-        wxFont font(wxFontInfo().FaceName("Tahoma").Bold());
+        wxFont font(wxFontInfo().FaceName(wxASCII_STR("Tahoma")).Bold());
         font.SetPixelSize(wxSize(0, 13));
         count->SetFont(font);
         count->SetForegroundColour(wxColour(0, 0x60, 0));

@@ -59,7 +59,7 @@ void C3DJungleBellDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
     auto* intro = layout.Label(IDC_INTRO);
-    wxFont font(wxFontInfo().FaceName("Arial").Bold());
+    wxFont font(wxFontInfo().FaceName(wxASCII_STR("Arial")).Bold());
     font.SetPixelSize(wxSize(0, 14));
     intro->SetFont(font);
     content->Add(intro, 0, wxBOTTOM, layout.DluY(4));

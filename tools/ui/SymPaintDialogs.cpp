@@ -481,7 +481,7 @@ BOOL CSymPaintHexagonDlg::OnInitDialog() {
     if (m_where != nullptr) {
         m_where->Clear();
         for (int i = 0; i < 6; ++i) {
-            m_where->Append(wxString::Format("%d", i + 1));
+            m_where->Append(wxString::Format(wxASCII_STR("%d"), i + 1));
             m_where->Check(static_cast<unsigned>(i), ShowFlags()[i]);
         }
     }

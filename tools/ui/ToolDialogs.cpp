@@ -37,7 +37,7 @@ void Focus(platform::CDlgHost& host, UINT id) {
 void MakeTitleBold(wxWindow* label, const char* face) {
     if (label == nullptr)
         return;
-    wxFont font(wxFontInfo().FaceName(face).Bold());
+    wxFont font(wxFontInfo().FaceName(wxString::FromAscii(face)).Bold());
     font.SetPixelSize(wxSize(0, 14));
     label->SetFont(font);
 }

@@ -64,7 +64,7 @@ wxListBox* ListBox(platform::CDlgHost& host, UINT id, const wxSize& size) {
 }
 
 wxStaticText* InfoLabel(platform::CDlgHost& host, UINT id, int height) {
-    auto* label = new wxStaticText(host.GetHostWindow(), wxID_ANY, "", wxDefaultPosition, wxSize(-1, height));
+    auto* label = new wxStaticText(host.GetHostWindow(), wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, height));
     label->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
     host.AddDlgItem(id, label);
     return label;
@@ -120,7 +120,7 @@ CWizardData& CWizardPage::GetWizardData() const {
 wxWindow* CWizardPage::AddTitle(int pointSize) {
     platform::CDialogLayout layout(*this);
     wxStaticText* title = layout.Label(IDC_TITLE);
-    wxFont font(wxFontInfo(pointSize).FaceName("Tahoma").Bold());
+    wxFont font(wxFontInfo(pointSize).FaceName(wxASCII_STR("Tahoma")).Bold());
     title->SetFont(font);
     return title;
 }
@@ -1006,7 +1006,7 @@ BOOL CWiz_3_SelectPatternParameters::OnInitDialog() {
     FillShapes();
     if (auto* conversion = dynamic_cast<wxBitmapComboBox*>(GetDlgItem(IDC_CONVERSION)))
         FillSamplingModeCombo(*conversion, params.m_samplingMode);
-    GetDlgItem(IDC_CONVERSION_LABEL)->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Tahoma")));
+    GetDlgItem(IDC_CONVERSION_LABEL)->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName(wxASCII_STR("Tahoma"))));
     m_maxColorValue = std::make_unique<CSerializeValue<int>>("SerializeValueMaxColorCount", &m_maxColorCount, 40);
     SetDlgItemText(IDC_MAX_COLORS, FormatInt(m_maxColorCount));
     SetDlgItemText(IDC_WIZ_NAME, record.m_designName);
@@ -1251,7 +1251,7 @@ BOOL CWiz_3_SelectCGBParameters::OnInitDialog() {
     for (const UINT icon : kTopologyTreeIcons)
         images->Add(LoadIconBitmap(icon, 16));
     tree->AssignImageList(images);
-    const wxTreeItemId root = tree->AddRoot("");
+    const wxTreeItemId root = tree->AddRoot(wxString());
     const std::vector<CTopologyTreeItem>& items = GetTopologyTreeItems();
     std::vector<wxTreeItemId> ids;
     for (size_t i = 0; i < items.size(); ++i) {

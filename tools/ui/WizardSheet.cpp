@@ -99,9 +99,9 @@ BOOL CWizardSheet::OnInitDialog() {
     SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP | wxMINIMIZE_BOX | wxSYSTEM_MENU | wxCLOSE_BOX | wxCAPTION);
     SetIcon(IDI_WIZARD);
     // The status line at the left of the button row, 440 x 38 pixels.
-    m_status = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(440, 38), wxST_NO_AUTORESIZE);
+    m_status = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(440, 38), wxST_NO_AUTORESIZE);
     m_status->SetMinSize(wxSize(440, 38));
-    m_status->SetFont(wxFont(wxFontInfo(wxSize(0, 14)).FaceName("Tahoma").Bold()));
+    m_status->SetFont(wxFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Tahoma")).Bold()));
     m_status->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
     AddDlgItem(IDC_WIZARD_STATUS, m_status);
     wxSizer* column = GetSizer();

@@ -156,7 +156,7 @@ TEST(BeadFinderPlacement, AboveTheListBelowTheRowInsideTheScreen) {
     EXPECT_EQ(RepositionFinder(CRect(-50, 0, 150, 100), CRect(0, 200, 500, 216), screen).left, 0);
 }
 
-// Parts' beads, palettes and marks, the things the dialog touches.
+// The parts' beads, palettes and marks, the things the dialog touches.
 bool SameDesign(const CPattern& a, const CPattern& b) {
     if (a.GetPartCount() != b.GetPartCount() || a.m_colorGroups.size() != b.m_colorGroups.size())
         return false;

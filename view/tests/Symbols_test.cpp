@@ -85,7 +85,7 @@ TEST_F(SymbolTest, DisplayModes) {
 }
 
 TEST_F(SymbolTest, EachPartHasItsOwnSymbolFont) {
-    // Part 1's beads are half as large: its upright symbols are half as tall.
+    // The beads of part 1 are half as large: its upright symbols are half as tall.
     CTabViewCore view;
     view.m_pattern = MakeSymbolDesign(2, 1);
     CDesignPart second = view.m_pattern.GetPart(0);

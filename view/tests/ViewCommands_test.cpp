@@ -199,7 +199,7 @@ TEST_F(ViewCommands, MarksBySubCellByColourAndFromTheList) {
 }
 
 TEST_F(ViewCommands, InAnotherPartAColourIsTheEntryWithTheSameCode) {
-    // Part 1: the same beads, its palette in reverse order, so colour k of part 0 is colour 5 - k there.
+    // In part 1: the same beads, its palette in reverse order, so colour k of part 0 is colour 5 - k there.
     CDesignPart second = view.m_pattern.GetPart(0);
     second.m_palette = CColorSet();
     for (int i = kPaletteSize - 1; i >= 0; --i) {
@@ -208,7 +208,7 @@ TEST_F(ViewCommands, InAnotherPartAColourIsTheEntryWithTheSameCode) {
     }
     view.m_pattern.m_parts.push_back(second);
     view.MarkBeadsOfColor(0, 1, 0);
-    // Part 1's colour 1 is "C4": beads 4 and 10 hold index 4.
+    // The colour 1 of part 1 is "C4": beads 4 and 10 hold index 4.
     EXPECT_TRUE(view.m_pattern.IsColorInGroup(1, 4, 0));
     EXPECT_TRUE(view.m_pattern.IsColorInGroup(1, 10, 0));
     EXPECT_FALSE(view.m_pattern.IsColorInGroup(1, 1, 0));

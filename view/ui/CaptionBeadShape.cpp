@@ -24,7 +24,7 @@ constexpr UINT kSplitterCursor = 613;
 CCaptionBeadShape::CCaptionBeadShape(wxWindow* parent)
     : CPaintedWindow(parent, IDC_PANE_CAPTION_BAR, wxDefaultPosition, wxDefaultSize) {
     m_combo = new wxChoice(this, wxID_ANY);
-    wxFont font(wxFontInfo(wxSize(0, 15)).FaceName("Arial").Italic());
+    wxFont font(wxFontInfo(wxSize(0, 15)).FaceName(wxASCII_STR("Arial")).Italic());
     m_combo->SetFont(font);
     for (const UINT text : kModeTexts)
         m_combo->Append(platform::ToWx(LoadResString(text)));

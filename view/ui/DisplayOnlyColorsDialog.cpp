@@ -107,7 +107,7 @@ BOOL CDisplayOnlyColorsDialog::OnInitDialog() {
     m_strength->SetValue(GetDisplayOnlyOptions().position);
     CheckDlgButton(IDC_MARK, GetDisplayOnlyOptions().mark ? BST_CHECKED : BST_UNCHECKED);
     if (m_rclickHint != nullptr) {
-        m_rclickHint->GetWindow()->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName("Tahoma")));
+        m_rclickHint->GetWindow()->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName(wxASCII_STR("Tahoma"))));
         m_rclickHint->SetTextColor(0x006000);
     }
     IMainFrame* frame = GetMainFrameInterface();
@@ -139,9 +139,13 @@ BOOL CDisplayOnlyColorsDialog::OnCommand(UINT id, UINT code) {
     case IDC_SEARCH:
         ShowFindBeadDialog(m_list->GetFindList());
         return TRUE;
-    case IDC_SAVE:
-        // The picture export comes with the picture export's windows.
+    case IDC_SAVE: {
+        // The export's file dialog must not hide under this always-on-top window.
+        SetWindowStyleFlag(GetWindowStyleFlag() & ~wxSTAY_ON_TOP);
+        m_view->ExportImage();
+        SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
         return TRUE;
+    }
     default:
         return CDialog::OnCommand(id, code);
     }

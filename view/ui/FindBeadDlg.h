@@ -54,7 +54,6 @@ private:
     void ShowHistory();
     void ShowStatus(const CFindBeadResult& result);
     CFindBeadOptions GetOptions() const;
-    void ReadFlags();
 
     IFindBeadList* m_list;
     bool m_box;

@@ -1,7 +1,6 @@
 // Opening, saving and reopening designs through the real start-up and frame, with the user's folders in a
 // temporary place, message boxes recorded and modal windows run by a script.
 #include "app/ui/App.h"
-#include "app/ui/PasswordPromptStandIn.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/BmToolbar.h"
@@ -160,48 +159,28 @@ protected:
     platform::HookSet m_hooks;
 };
 
-TEST_F(DesignFiles, PasswordsAreAskedOncePerRunAndCancelStopsTheCommand) {
+TEST_F(DesignFiles, WithoutThePasswordPromptAProtectedDesignRefusesItsCommands) {
+    // The design tools' prompt is not installed here: an unprotected design lets every command through, a
+    // protected one refuses without asking, and nothing is remembered as accepted.
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options({m_design})));
     PumpEvents();
     CMainFrame* frame = shell.GetMainFrame();
     CPattern& design = frame->GetTabView()->m_pattern;
-    // Without passwords nothing is asked.
-    {
-        CDialogScript script;
-        EXPECT_TRUE(CheckDesignPassword(kEditPassword));
-        EXPECT_TRUE(CheckDesignPassword(kExportPassword));
-    }
+    CDialogScript script;
+    EXPECT_TRUE(CheckDesignPassword(kEditPassword));
+    EXPECT_TRUE(CheckDesignPassword(kExportPassword));
     design.m_editPassword = "Rose1";
-    design.m_exportPassword = "Out";
-    {
-        // A wrong letter case is refused and the prompt stays open; the right text passes.
-        CDialogScript script;
-        script.When(CPasswordPromptStandIn::IDD)
-            .Type(CPasswordPromptStandIn::IDC_PASSWORD, "rose1")
-            .Press(IDOK)
-            .ExpectMessage(platform::Utf8ToCp1251("Неверный пароль"))
-            .Type(CPasswordPromptStandIn::IDC_PASSWORD, "Rose1")
-            .Press(IDOK);
-        EXPECT_TRUE(CheckDesignPassword(kEditPassword));
-        EXPECT_EQ(script.Pending(), 0u);
-    }
-    {
-        // Accepted once: no prompt this time. Cancel in the export prompt answers false.
-        CDialogScript script;
-        EXPECT_TRUE(CheckDesignPassword(kEditPassword));
-        script.When(CPasswordPromptStandIn::IDD).Press(IDCANCEL);
-        EXPECT_FALSE(CheckDesignPassword(kExportPassword));
-        EXPECT_EQ(script.Pending(), 0u);
-    }
-    EXPECT_EQ(frame->GetAcceptedPasswords().GetCount(), 1u);
+    EXPECT_FALSE(CheckDesignPassword(kEditPassword));
+    EXPECT_TRUE(CheckDesignPassword(kExportPassword)) << "only the protected kind is refused";
+    EXPECT_EQ(frame->GetAcceptedPasswords().GetCount(), 0u);
+    EXPECT_TRUE(script.Recorder().Boxes().empty());
     design.m_editPassword.clear();
-    design.m_exportPassword.clear();
     design.SetModified(false);
     Close(frame);
     shell.ExitInstance();
     // The frame is gone and with it the gate.
-    EXPECT_TRUE(CheckDesignPassword(kExportPassword));
+    EXPECT_TRUE(CheckDesignPassword(kEditPassword));
 }
 
 TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZip) {

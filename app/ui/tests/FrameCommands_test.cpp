@@ -1,5 +1,6 @@
 // The frame's commands through the real start-up with a small loom design: bead shapes, contours, marks by the
-// right button, the picture export through a test's export dialog, the palette editor and the link.
+// right button, the picture export through a test's export dialog (from the menu and from the show-only-colours
+// window), the palette editor and the link.
 #include "app/ProgramCommands.h"
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
@@ -19,6 +20,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/OutputServices.h"
 #include "view/PatternImageOverlay.h"
@@ -27,6 +29,8 @@
 #include "view/UpperServices.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
+#include "view/ui/DisplayOnlyColorsDialog.h"
+#include "view/ui/PlainColorList.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -234,6 +238,39 @@ TEST_F(FrameCommands, PictureExportThroughARegisteredDialog) {
     for (const auto& entry : fs::recursive_directory_iterator(m_dir))
         EXPECT_NE(entry.path().extension(), ".bmp") << entry.path();
     EXPECT_TRUE(m_view->HasDesign());
+}
+
+TEST_F(FrameCommands, TheShowOnlyColoursWindowExportsTheWashedPicture) {
+    ExportDialog dialog;
+    const auto registered = RegisterOutputServices(&dialog);
+    const auto exportTo = [&](const char* name) {
+        dialog.path = platform::FromOsPath((m_dir / name).string());
+        return dialog.path;
+    };
+    const auto pixel = [](const CString& path, int x, int y) {
+        CImage picture;
+        COLORREF color = 0;
+        EXPECT_TRUE(picture.LoadWithKit(path) && picture.GetPixelColor(x, y, color)) << path;
+        return color;
+    };
+    const CString plain = exportTo("plain.png");
+    m_frame->ExecuteCommand(32066);
+
+    CDisplayOnlyColorsDialog* only = OpenDisplayOnlyColorsDialog(m_view, m_frame);
+    ASSERT_NE(only, nullptr);
+    PumpEvents();
+    only->GetColorList()->GetListBox()->SetSelection(1);
+    only->Refresh();
+    const CString washed = exportTo("washed.png");
+    platform::uitest::ClickButton(only->GetDlgItem(CDisplayOnlyColorsDialog::IDC_SAVE));
+    PumpEvents();
+    ASSERT_EQ(m_opened, (std::vector<CString>{plain, washed}));
+    // Column 1 holds the chosen colour; column 0 is washed out.
+    EXPECT_EQ(pixel(washed, 15, 15), pixel(plain, 15, 15));
+    EXPECT_NE(pixel(washed, 5, 15), pixel(plain, 5, 15));
+    EXPECT_TRUE(only->IsShown()) << "the window stays open after the export";
+    only->CloseToolWindow();
+    PumpEvents();
 }
 
 class RotateDialog : public IToolsServices {

@@ -48,7 +48,7 @@ template <class T> T& SheetOf(IModalWindow& window) {
     return *dynamic_cast<T*>(window.GetModalWindow());
 }
 
-// Part 0: three colours, three beads of colours 1, 2, 0.
+// In part 0: three colours, three beads of colours 1, 2, 0.
 CPattern MakeDesign(int kind = 0) {
     CColorSet palette;
     for (int i = 0; i < 3; ++i)
@@ -81,7 +81,7 @@ protected:
         m_data.SetDefaults();
         m_previous = GetAppData();
         SetAppData(&m_data);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "prefs", wxDefaultPosition, wxSize(900, 700));
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("prefs"), wxDefaultPosition, wxSize(900, 700));
         m_frame->Show();
         LastAppSheetPage() = 0;
         LastDesignSheetPage() = 0;

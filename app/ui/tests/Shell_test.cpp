@@ -189,10 +189,11 @@ TEST_F(Shell, StartsWithTheNamedDesignAndStoresItsStateOnClose) {
             wxImage::AddHandler(new wxPNGHandler);
         fs::copy_file(platform::ToOsPath(m_design), fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-design.wvd",
                       fs::copy_options::overwrite_existing);
-        platform::uitest::WindowPixels(view).SaveFile((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-view.png").string(),
-                                                      wxBITMAP_TYPE_PNG);
+        platform::uitest::WindowPixels(view).SaveFile(
+            wxString::FromUTF8((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-view.png").string()), wxBITMAP_TYPE_PNG);
         platform::uitest::WindowPixels(frame->GetToolbar())
-            .SaveFile((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-toolbar.png").string(), wxBITMAP_TYPE_PNG);
+            .SaveFile(wxString::FromUTF8((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-toolbar.png").string()),
+                      wxBITMAP_TYPE_PNG);
 
         frame->Maximize(false);
         frame->SetSize(40, 50, 700, 520);
@@ -235,7 +236,7 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     ASSERT_EQ(bar->GetControlCount(), 33u);
     EXPECT_EQ(bar->GetParent(), frame);
 
-    // Commands without their windows yet are greyed; a click on a tool runs the frame's handler.
+    // Commands whose windows this start-up lacks are greyed; a click on a tool runs the frame's handler.
     std::vector<UINT> ran;
     frame->Commands().OnCommand(32002, {});
     frame->Commands().OnUpdate(32002, {});
@@ -260,17 +261,17 @@ TEST_F(Shell, ToolbarFollowsTheFrameAndZoomsTheView) {
     frame->UpdateCommandUI();
     ASSERT_TRUE(image->IsFitToWindow());
     EXPECT_TRUE(zoom->IsEnabled());
-    EXPECT_EQ(zoom->GetValue(), wxString::Format("%d%%", image->GetZoomPercent()));
+    EXPECT_EQ(zoom->GetValue(), wxString::Format(wxASCII_STR("%d%%"), image->GetZoomPercent()));
 
     // A typed zoom reaches the design view through the frame.
-    zoom->ChangeValue("250");
+    zoom->ChangeValue(wxASCII_STR("250"));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
     enter.SetEventObject(zoom);
     zoom->ProcessWindowEvent(enter);
     PumpEvents();
     EXPECT_EQ(image->GetZoomPercent(), 250);
     EXPECT_FALSE(image->IsFitToWindow());
-    EXPECT_EQ(zoom->GetValue(), "250%");
+    EXPECT_EQ(zoom->GetValue(), wxASCII_STR("250%"));
 
     // The controls' host is the frame while it lives.
     ASSERT_EQ(GetControlsHost(), static_cast<IControlsHost*>(frame));
@@ -508,8 +509,8 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
     fs::create_directories(STITCHORA_ARTIFACTS_DIR);
-    platform::uitest::WindowPixels(bar).SaveFile((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-menu.png").string(),
-                                                 wxBITMAP_TYPE_PNG);
+    platform::uitest::WindowPixels(bar).SaveFile(
+        wxString::FromUTF8((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-menu.png").string()), wxBITMAP_TYPE_PNG);
 
     // F10 opens the file menu; a click on a greyed command leaves it open, Exit closes the frame.
     CMSOfficeMenu& file = *menu->GetSubMenu(0);
@@ -521,7 +522,8 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
     wxTheApp->CallAfter([frame] { platform::uitest::SendKey(frame, wxEVT_CHAR_HOOK, WXK_F10); });
     CWhenMenuOpen open(bar, 0, [&](COfficeMenuTracker& tracker) {
         platform::uitest::WindowPixels(tracker.GetLevelWindow(0))
-            .SaveFile((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-file-menu.png").string(), wxBITMAP_TYPE_PNG);
+            .SaveFile(wxString::FromUTF8((fs::path(STITCHORA_ARTIFACTS_DIR) / "shell-file-menu.png").string()),
+                      wxBITMAP_TYPE_PNG);
         EXPECT_TRUE(file.GetItem(newDesign)->IsGrayed());
         EXPECT_FALSE(file.GetItem(exit)->IsGrayed());
         ClickRow(tracker, newDesign);

@@ -34,7 +34,7 @@ protected:
         ASSERT_NE(s_library, nullptr);
         m_library.emplace(platform::InstallResourceLibrary(s_library));
         m_store.emplace(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
-        top = new wxFrame(nullptr, wxID_ANY, "picker", wxDefaultPosition, wxSize(560, 360));
+        top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("picker"), wxDefaultPosition, wxSize(560, 360));
         panel = new wxPanel(top);
         top->Show();
         platform::SetMessageHandler(panel, kChangeMessage, [this](WPARAM w, LPARAM) -> LRESULT {

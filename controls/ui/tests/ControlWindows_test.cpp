@@ -47,7 +47,7 @@ COLORREF Pixel(wxWindow* window, int x, int y) {
 class Windows : public testing::Test {
 protected:
     void SetUp() override {
-        top = new wxFrame(nullptr, wxID_ANY, "controls", wxDefaultPosition, wxSize(500, 200));
+        top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("controls"), wxDefaultPosition, wxSize(500, 200));
         // The frame's one child fills it; the windows under test sit on it at their own sizes.
         frame = new wxPanel(top);
     }
@@ -242,7 +242,7 @@ TEST_F(Windows, HotKeyDialogStoresFlagsAndVirtualKey) {
         press.m_controlDown = true;
         press.m_shiftDown = true;
         dialog.GetField()->ProcessWindowEvent(press);
-        EXPECT_EQ(dialog.GetField()->GetValue(), "Ctrl + Shift + E");
+        EXPECT_EQ(dialog.GetField()->GetValue(), wxASCII_STR("Ctrl + Shift + E"));
         dialog.OnOK();
         EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
         EXPECT_EQ(dialog.GetHotKey().m_value, 7u);

@@ -24,7 +24,7 @@ namespace {
 class PaintedLists : public testing::Test {
 protected:
     void SetUp() override {
-        top = new wxFrame(nullptr, wxID_ANY, "lists", wxDefaultPosition, wxSize(420, 320));
+        top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("lists"), wxDefaultPosition, wxSize(420, 320));
         panel = new wxPanel(top);
     }
     void TearDown() override {

@@ -329,7 +329,7 @@ TEST_F(PreviewDialogs, DesignSaveAsTakesAnyName) {
 }
 
 TEST_F(PreviewDialogs, OriginalPreviewFitsItsPicture) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "original", wxDefaultPosition, wxSize(300, 300));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("original"), wxDefaultPosition, wxSize(300, 300));
     auto* original = new CPreviewOriginal(frame, 1000, wxPoint(0, 0), wxSize(100, 100));
     frame->Show();
     PumpEvents();

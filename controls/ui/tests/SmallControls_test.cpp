@@ -25,7 +25,7 @@ namespace {
 class SmallControls : public testing::Test {
 protected:
     void SetUp() override {
-        top = new wxFrame(nullptr, wxID_ANY, "small", wxDefaultPosition, wxSize(400, 300));
+        top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("small"), wxDefaultPosition, wxSize(400, 300));
         panel = new wxPanel(top);
         top->Show();
         PumpEvents();
@@ -191,23 +191,23 @@ TEST_F(SmallControls, NumEditFiltersAndClampsWhileTyping) {
     EXPECT_EQ(edit.GetMax(), 255);
     TypeText(box, "25");
     TypeText(box, "3");
-    EXPECT_EQ(box->GetValue(), "253");
+    EXPECT_EQ(box->GetValue(), wxASCII_STR("253"));
     box->Clear();
     TypeText(box, "25");
     TypeText(box, "9");
-    EXPECT_EQ(box->GetValue(), "255");
+    EXPECT_EQ(box->GetValue(), wxASCII_STR("255"));
     TypeText(box, "a-.");
-    EXPECT_EQ(box->GetValue(), "255");
+    EXPECT_EQ(box->GetValue(), wxASCII_STR("255"));
     TypeKey(box, WXK_BACK);
     TypeKey(box, WXK_BACK);
     TypeKey(box, WXK_BACK);
     PumpEvents();
-    EXPECT_EQ(box->GetValue(), "");
+    EXPECT_EQ(box->GetValue(), wxString());
     // A paste passes the same filter and the check.
     EXPECT_FALSE(Paste(box, "12a"));
-    EXPECT_EQ(box->GetValue(), "");
+    EXPECT_EQ(box->GetValue(), wxString());
     EXPECT_TRUE(Paste(box, "999"));
-    EXPECT_EQ(box->GetValue(), "255");
+    EXPECT_EQ(box->GetValue(), wxASCII_STR("255"));
 }
 
 TEST_F(SmallControls, NumEditDecimalPointAndEnter) {
@@ -221,7 +221,7 @@ TEST_F(SmallControls, NumEditDecimalPointAndEnter) {
         CNumEdit quiet(true, false);
         quiet.SubclassWindow(box, 1501);
         TypeText(box, "1.2.5");
-        EXPECT_EQ(box->GetValue(), "1.25");
+        EXPECT_EQ(box->GetValue(), wxASCII_STR("1.25"));
         TypeKey(box, WXK_RETURN);
         PumpEvents();
         EXPECT_TRUE(enters.empty());
@@ -254,35 +254,35 @@ TEST_F(SmallControls, FloatEditRestoresTooManyDecimalsAndTooLargeNumbers) {
     edit.SubclassWindow(box, 1504);
     TypeText(box, "1.25");
     TypeText(box, "3");
-    EXPECT_EQ(box->GetValue(), "1.25");
+    EXPECT_EQ(box->GetValue(), wxASCII_STR("1.25"));
     box->Clear();
     TypeText(box, "100.5");
-    EXPECT_EQ(box->GetValue(), "100.5");
+    EXPECT_EQ(box->GetValue(), wxASCII_STR("100.5"));
     box->Clear();
     TypeText(box, "10");
     TypeText(box, "1");
-    EXPECT_EQ(box->GetValue(), "10");
+    EXPECT_EQ(box->GetValue(), wxASCII_STR("10"));
     TypeText(box, "x");
-    EXPECT_EQ(box->GetValue(), "10");
+    EXPECT_EQ(box->GetValue(), wxASCII_STR("10"));
 }
 
 TEST_F(SmallControls, ColorStaticColoursFontsAndLinks) {
-    auto* label = new wxStaticText(panel, wxID_ANY, "text");
+    auto* label = new wxStaticText(panel, wxID_ANY, wxASCII_STR("text"));
     CColorStatic plain(0x0000FF, "", 14, false, false);
     plain.SetText("before"); // no window yet: nothing
-    EXPECT_EQ(label->GetLabel(), "text");
+    EXPECT_EQ(label->GetLabel(), wxASCII_STR("text"));
     plain.SubclassWindow(label);
     EXPECT_FALSE(plain.HasOwnFont());
     EXPECT_EQ(label->GetForegroundColour(), wxColour(255, 0, 0));
     plain.SetText("after");
-    EXPECT_EQ(label->GetLabel(), "after");
+    EXPECT_EQ(label->GetLabel(), wxASCII_STR("after"));
     EXPECT_TRUE(label->IsShown());
     plain.SetTextColor(0x00FF00);
     EXPECT_EQ(label->GetForegroundColour(), wxColour(0, 255, 0));
     plain.SetLogFont(MakeColorStaticFont("Arial", 12, false, true));
     EXPECT_TRUE(plain.HasOwnFont());
 
-    auto* own = new wxStaticText(panel, wxID_ANY, "own");
+    auto* own = new wxStaticText(panel, wxID_ANY, wxASCII_STR("own"));
     CColorStatic bold(0, "Arial", 16, true, false);
     bold.SubclassWindow(own);
     EXPECT_TRUE(bold.HasOwnFont());
@@ -290,7 +290,7 @@ TEST_F(SmallControls, ColorStaticColoursFontsAndLinks) {
 }
 
 TEST_F(SmallControls, HyperLinkOpensWebAndMailTargetsOnlyAfterNotifyIsOn) {
-    auto* label = new wxStaticText(panel, wxID_ANY, "link");
+    auto* label = new wxStaticText(panel, wxID_ANY, wxASCII_STR("link"));
     CRecordingLink link("http://example.org");
     link.SubclassWindow(label);
     EXPECT_EQ(label->GetForegroundColour(), wxColour(0, 0, 0xC0));
@@ -309,7 +309,7 @@ TEST_F(SmallControls, HyperLinkOpensWebAndMailTargetsOnlyAfterNotifyIsOn) {
 }
 
 TEST_F(SmallControls, InnerLinkPostsItsMessageToTheParent) {
-    auto* label = new wxStaticText(panel, wxID_ANY, "inner");
+    auto* label = new wxStaticText(panel, wxID_ANY, wxASCII_STR("inner"));
     int posts = 0;
     kMsgLinkGridFont.SetHandler(panel, [&](WPARAM w, LPARAM l) -> LRESULT {
         posts += w == 0 && l == 0;

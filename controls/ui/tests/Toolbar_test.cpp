@@ -101,24 +101,24 @@ TEST_F(ToolbarWindow, UpdateHandlersCheckAndGreyButtons) {
 
 TEST_F(ToolbarWindow, TypedZoomIsRequestedAndShownWithItsPercentSign) {
     wxComboBox* zoom = bar->GetZoomBox();
-    zoom->ChangeValue("250x");
+    zoom->ChangeValue(wxASCII_STR("250x"));
     wxCommandEvent enter(wxEVT_TEXT_ENTER, zoom->GetId());
     enter.SetEventObject(zoom);
     zoom->ProcessWindowEvent(enter);
     EXPECT_EQ(host.m_calls, (std::vector<std::string>{"scale 250", "pane", "focus"}));
-    EXPECT_EQ(zoom->GetValue(), "250%");
+    EXPECT_EQ(zoom->GetValue(), wxASCII_STR("250%"));
     host.m_calls.clear();
-    zoom->ChangeValue("4");
+    zoom->ChangeValue(wxASCII_STR("4"));
     zoom->ProcessWindowEvent(enter);
     EXPECT_TRUE(host.m_calls.empty());
-    EXPECT_EQ(zoom->GetValue(), "100%");
+    EXPECT_EQ(zoom->GetValue(), wxASCII_STR("100%"));
 }
 
 TEST_F(ToolbarWindow, ATreeDragInsertsAButton) {
     auto* tree = new CTbTreeCtrl(frame, bar);
-    const wxTreeItemId root = tree->AppendCommand(wxTreeItemId(), "root", -1);
-    const wxTreeItemId save = tree->AppendCommand(root, "save", 32002);
-    const wxTreeItemId saveAs = tree->AppendCommand(root, "save as", 32003);
+    const wxTreeItemId root = tree->AppendCommand(wxTreeItemId(), wxASCII_STR("root"), -1);
+    const wxTreeItemId save = tree->AppendCommand(root, wxASCII_STR("save"), 32002);
+    const wxTreeItemId saveAs = tree->AppendCommand(root, wxASCII_STR("save as"), 32003);
     // A command the bar shows already, or the root, cannot be dragged.
     EXPECT_FALSE(tree->BeginDrag(save));
     EXPECT_FALSE(tree->BeginDrag(root));

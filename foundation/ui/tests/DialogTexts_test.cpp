@@ -30,9 +30,9 @@ protected:
     void CreateControls() override {
         m_edit = new wxTextCtrl(this, wxID_ANY);
         AddDlgItem(kEdit, m_edit);
-        AddDlgItem(kLabel, new wxStaticText(this, wxID_ANY, "7"));
-        AddDlgItem(kUndo, new wxButton(this, wxID_ANY, "x"));
-        AddDlgItem(kRedo, new wxButton(this, wxID_ANY, "y"));
+        AddDlgItem(kLabel, new wxStaticText(this, wxID_ANY, wxASCII_STR("7")));
+        AddDlgItem(kUndo, new wxButton(this, wxID_ANY, wxASCII_STR("x")));
+        AddDlgItem(kRedo, new wxButton(this, wxID_ANY, wxASCII_STR("y")));
     }
 };
 
@@ -70,7 +70,7 @@ TEST_F(DialogTexts, PositiveNumbersFromControls) {
         {kLabel, "", false, true, 7.0f, 7}, // a static's caption is its text
     };
     for (const auto& c : cases) {
-        m_edit->ChangeValue(c.text);
+        m_edit->ChangeValue(wxString::FromAscii(c.text));
         float f = -99.0f;
         int i = -99;
         EXPECT_EQ(GetDlgItemPositiveFloat(m_dialog, c.id, f, c.zeroAllowed), c.result) << c.id << " " << c.text;

@@ -9,7 +9,7 @@
 namespace {
 
 TEST(EmbossedTextInWindow, CentredInTheClientWidth) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "emboss");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("emboss"));
     frame->SetClientSize(300, 100);
     const int clientWidth = frame->GetClientSize().GetWidth();
 

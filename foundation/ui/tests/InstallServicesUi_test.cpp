@@ -18,9 +18,13 @@ TEST(KeyboardLayouts, FirstTwoOfTheList) {
 }
 
 TEST(KeyboardLayouts, TheServersLayoutsAreRead) {
-    // Xvfb is started with a keyboard description; its first layout is never a list.
+    // Every X server the tests run on, Xvfb included, names its keyboard's layouts ("us" when not told);
+    // the first of them is one name, not the list.
     const CKeyboardLayoutKey key;
-    EXPECT_EQ(key.GetFirstLayout().find(','), CString::npos);
+    const CString first = key.GetFirstLayout();
+    ASSERT_FALSE(first.empty()) << "no layout was read from the display";
+    EXPECT_EQ(first.find(','), CString::npos) << first;
+    EXPECT_EQ(first.find('\0'), CString::npos) << "one field of the rules, not the rest";
 }
 
 } // namespace

@@ -19,9 +19,9 @@ void Pump() {
 class ListServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "lists", wxDefaultPosition, wxSize(300, 300));
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("lists"), wxDefaultPosition, wxSize(300, 300));
         m_list = new wxListCtrl(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(280, 260), wxLC_REPORT);
-        m_list->InsertColumn(0, "Name", wxLIST_FORMAT_LEFT, 200);
+        m_list->InsertColumn(0, wxASCII_STR("Name"), wxLIST_FORMAT_LEFT, 200);
         m_frame->Show();
         Pump();
     }
@@ -32,7 +32,7 @@ protected:
     void Fill(int count) {
         m_list->DeleteAllItems();
         for (int i = 0; i < count; ++i)
-            m_list->InsertItem(i, wxString::Format("item %d", i));
+            m_list->InsertItem(i, wxString::Format(wxASCII_STR("item %d"), i));
         Pump();
     }
     void ScrollTopTo(long top) {

@@ -23,7 +23,7 @@ void Pump() {
 class WindowPlacementTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "placement", wxPoint(50, 40), wxSize(640, 480));
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("placement"), wxPoint(50, 40), wxSize(640, 480));
         m_panel = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(600, 440));
         m_frame->Show();
         Pump();
@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(WindowPlacementTest, RingOfRadioButtonsAsComputed) {
-    auto* box = new wxStaticBox(m_panel, wxID_ANY, "", wxPoint(20, 30), wxSize(200, 160));
+    auto* box = new wxStaticBox(m_panel, wxID_ANY, wxString(), wxPoint(20, 30), wxSize(200, 160));
     std::vector<wxRadioButton*> buttons;
     CRect frameRect;
     ASSERT_TRUE(CreateRadioButtonsInCircle(m_panel, box, 4, 700, buttons, &frameRect));
@@ -72,7 +72,7 @@ TEST_F(WindowPlacementTest, ControlRectangleInDialogCoordinates) {
 }
 
 TEST_F(WindowPlacementTest, PositionBesideKeepsTheWindowSizeAndOnScreen) {
-    auto* dialog = new wxDialog(m_frame, wxID_ANY, "tool", wxDefaultPosition, wxSize(150, 100));
+    auto* dialog = new wxDialog(m_frame, wxID_ANY, wxASCII_STR("tool"), wxDefaultPosition, wxSize(150, 100));
     PositionWindowBeside(dialog, m_panel, true, 2);
     const wxRect r = dialog->GetScreenRect();
     EXPECT_EQ(r.GetSize(), wxSize(150, 100));
@@ -84,7 +84,7 @@ TEST_F(WindowPlacementTest, PositionBesideKeepsTheWindowSizeAndOnScreen) {
 
 TEST_F(WindowPlacementTest, FileDialogIconNeedsAParent) {
     const wxIcon icon;
-    auto* orphan = new wxDialog(nullptr, wxID_ANY, "orphan");
+    auto* orphan = new wxDialog(nullptr, wxID_ANY, wxASCII_STR("orphan"));
     EXPECT_FALSE(SetFileDialogIcon(orphan, icon));
     orphan->Destroy();
     auto* child = new wxPanel(m_frame);

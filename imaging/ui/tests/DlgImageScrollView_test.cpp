@@ -16,7 +16,7 @@ namespace {
 
 class CHostDialog : public wxDialog, public IImageScrollViewOwner {
 public:
-    CHostDialog() : wxDialog(nullptr, wxID_ANY, "host", wxDefaultPosition, wxSize(300, 240)) {}
+    CHostDialog() : wxDialog(nullptr, wxID_ANY, wxASCII_STR("host"), wxDefaultPosition, wxSize(300, 240)) {}
     void OnViewMouseMove(int x, int y) override { points.emplace_back(x, y); }
     std::vector<CPoint> points;
 };

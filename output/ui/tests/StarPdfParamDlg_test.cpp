@@ -44,7 +44,7 @@ TEST_F(StarPdfParams, TwelveRaysInTwoRowsAndOkNeedsOne) {
                 ASSERT_NE(box, nullptr) << i;
                 const CRect r = CStarPdfParamRules::RayBoxRect(i);
                 EXPECT_EQ(box->GetPosition(), wxPoint(r.left, r.top)) << i;
-                EXPECT_EQ(box->GetLabel(), wxString::Format("%d", i + 1));
+                EXPECT_EQ(box->GetLabel(), wxString::Format(wxASCII_STR("%d"), i + 1));
             }
             EXPECT_EQ(ScriptControl(w, IDC_STAR_RAY_FIRST + 12), nullptr);
             platform::CDlgHost* host = ScriptHost(w, IDC_STAR_RAY_FIRST);

@@ -280,7 +280,7 @@ TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsD
 }
 
 TEST(WordChartSamplePreview, RepaintsWithTheChosenBrackets) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "sample");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("sample"));
     CPdfData data;
     auto* preview = new CStaticWordChartPreview(frame, data, wxSize(300, 40));
     frame->Show();

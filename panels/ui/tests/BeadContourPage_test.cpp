@@ -1,13 +1,17 @@
 // The bead contour page in a sheet driven by a dialog script: the contour switch, the custom mode, a width, a
-// picked contour colour and Apply.
+// picked contour colour and Apply; the list's finder and column chooser.
 
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/BeadContourPage.h"
 #include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/ColumnChooserDlg.h"
+#include "view/FindBead.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include "controls/ui/ColorSelector.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +20,7 @@ namespace {
 using namespace panels_test;
 using platform::IModalWindow;
 using platform::uitest::CDialogScript;
+using platform::uitest::PumpEvents;
 
 constexpr UINT kSheet = 302;
 
@@ -98,6 +103,55 @@ TEST_F(BeadContourWindow, RightClickSelectionAndOnePartDisablesTheCombo) {
     EXPECT_FALSE(partComboEnabled);
     EXPECT_EQ(selected, "C1");
     EXPECT_FALSE(design.IsModified());
+}
+
+TEST_F(BeadContourWindow, FindAndColumnsFollowTheCustomModeAndWorkOnTheList) {
+    std::vector<bool> enabled;
+    const auto readEnabled = [&](const CBeadContourPage& page) {
+        for (UINT id : {UINT(CBeadContourPage::IDC_FIND), UINT(CBeadContourPage::IDC_COLUMNS)})
+            enabled.push_back(page.GetDlgItem(id)->IsEnabled());
+    };
+    CString found;
+    int columnsBefore = 0, columnsAfter = 0;
+    {
+        CBeadContourPage page(design, 0, [] {});
+        CPropertySheet sheet(kSheet);
+        sheet.AddPage(&page);
+        CDialogScript script;
+        script.When(kSheet)
+            .Then([&](IModalWindow&) { readEnabled(page); })
+            .Tick(CBeadContourPage::IDC_SHOW_CONTOUR)
+            .Then([&](IModalWindow&) { readEnabled(page); })
+            .Press(CBeadContourPage::IDC_MODE_CUSTOM)
+            .Then([&](IModalWindow&) {
+                readEnabled(page);
+                columnsBefore = page.GetList()->GetColumnCount();
+            })
+            .Press(CBeadContourPage::IDC_COLUMNS)
+            .Then([&](IModalWindow&) { columnsAfter = page.GetList()->GetColumnCount(); })
+            .Press(CBeadContourPage::IDC_FIND)
+            .Then([&](IModalWindow&) {
+                PumpEvents();
+                CFindBeadDlg* finder = nullptr;
+                for (wxWindow* child : page.GetList()->GetChildren())
+                    if (auto* candidate = dynamic_cast<CFindBeadDlg*>(child))
+                        finder = candidate;
+                ASSERT_NE(finder, nullptr);
+                finder->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, "C1");
+                finder->Search(ID_FIND_FIRST);
+                found = page.GetList()->GetSelectedMfgCode();
+            })
+            .Press(IDCANCEL);
+        // The chooser keeps the columns when cancelled.
+        script.When(CSelectDisplayingColumnsDlg::IDD).Press(IDCANCEL);
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        EXPECT_EQ(script.Pending(), 0u) << "the column chooser showed";
+    }
+    EXPECT_EQ(enabled, (std::vector<bool>{false, false, false, false, true, true}))
+        << "off until the contour is shown in the custom mode with a row selected";
+    EXPECT_GT(columnsBefore, 0);
+    EXPECT_EQ(columnsAfter, columnsBefore);
+    EXPECT_EQ(found, "C1");
 }
 
 } // namespace

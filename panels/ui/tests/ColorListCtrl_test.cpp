@@ -29,7 +29,7 @@ protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
         m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
-        top = new wxFrame(nullptr, wxID_ANY, "colours", wxDefaultPosition, wxSize(520, 360));
+        top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("colours"), wxDefaultPosition, wxSize(520, 360));
         panel = new wxPanel(top);
     }
     void TearDown() override {

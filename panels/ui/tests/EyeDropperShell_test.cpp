@@ -150,7 +150,7 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
     // Two windows, each of one palette colour, right of the main window: the pane's list takes the focus at each
     // capture, and where no window manager keeps windows on top that raises the main window over its area.
     const auto swatch = [](COLORREF color, int x) {
-        auto* frame = new wxFrame(nullptr, wxID_ANY, "swatch", wxPoint(x, 300), wxSize(160, 160),
+        auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("swatch"), wxPoint(x, 300), wxSize(160, 160),
                                   wxFRAME_NO_TASKBAR | wxBORDER_NONE | wxSTAY_ON_TOP);
         auto* panel = new wxPanel(frame);
         panel->SetBackgroundColour(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));

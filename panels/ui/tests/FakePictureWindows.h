@@ -13,7 +13,7 @@ class CFakePictureWindows : public IPictureImportServices {
 public:
     wxWindow* OpenDesignWindow(const CPattern& design, wxWindow*) override {
         designs.push_back(design);
-        auto* window = new wxFrame(nullptr, wxID_ANY, "picture");
+        auto* window = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("picture"));
         windows.push_back(window);
         return window;
     }

@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
         m_store.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
-        top = new wxFrame(nullptr, wxID_ANY, "colours", wxDefaultPosition, wxSize(520, 360));
+        top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("colours"), wxDefaultPosition, wxSize(520, 360));
         panel = new wxPanel(top);
         for (int i = 0; i < 6; ++i) {
             CPaletteColor c(CRgbColor(static_cast<BYTE>(i * 40), 100, 200), ("M" + std::to_string(i)).c_str(),

@@ -45,7 +45,7 @@ protected:
         params.m_columns = {{COLUMN_MFG_CODE, 100}, {COLUMN_COUNT, 100}, {COLUMN_NICK, 100}};
         params.m_keepSelection = 1;
         SaveColorListViewParams("TestPalette", params);
-        dialog = new wxDialog(nullptr, wxID_ANY, "palette", wxDefaultPosition, wxSize(560, 400));
+        dialog = new wxDialog(nullptr, wxID_ANY, wxASCII_STR("palette"), wxDefaultPosition, wxSize(560, 400));
         palette = std::make_unique<CPaletteCtrl>("TestPalette", true, 0);
         const CRect rect(5, 5, 505, 325);
         ASSERT_TRUE(palette->Create(dialog, 1338, rect));

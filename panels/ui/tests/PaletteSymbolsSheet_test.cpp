@@ -2,9 +2,11 @@
 // click on a bead, the part combo, the size spin's font check, Cancel and OK with the way back to the PDF export.
 
 #include "panels/tests/PanelsTestSupport.h"
-#include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/SymbolListBoxes.h"
+#include "view/FindBead.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -156,6 +158,28 @@ TEST_F(SymbolsSheetWindow, SizesPageTakesFortyToTwoHundredForOneColourOrAll) {
     ClickButton(sheet->GetDlgItem(IDOK));
     PumpEvents();
     EXPECT_EQ(host.colorListFills, 1) << "the pane's list follows the sizes";
+}
+
+TEST_F(SymbolsSheetWindow, SizesPageFindButtonSearchesItsList) {
+    CPaletteSymbolsSheet* sheet = Open(4);
+    CPaletteSymbolsCustomizeColorPage5& page = sheet->Page5();
+    ASSERT_TRUE(page.IsCreated());
+    wxWindow* button = page.GetDlgItem(CPaletteSymbolsCustomizeColorPage5::IDC_FIND);
+    ASSERT_TRUE(button->IsEnabled());
+    ClickButton(button);
+    ClickButton(button);
+    PumpEvents();
+    std::vector<CFindBeadDlg*> finders;
+    for (wxWindow* child : page.GetColorList()->GetChildren())
+        if (auto* finder = dynamic_cast<CFindBeadDlg*>(child))
+            finders.push_back(finder);
+    ASSERT_EQ(finders.size(), 1u) << "a second click raises the open finder";
+    finders[0]->SetDlgItemText(CFindBeadDlg::IDC_SEARCH_TEXT, "C1");
+    finders[0]->Search(ID_FIND_FIRST);
+    EXPECT_EQ(page.GetColorList()->GetSelectedMfgCode(), "C1");
+    ClickButton(sheet->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(slot, nullptr);
 }
 
 } // namespace

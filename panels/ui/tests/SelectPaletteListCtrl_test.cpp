@@ -10,14 +10,14 @@
 using platform::uitest::PumpEvents;
 
 TEST(SelectPaletteList, SelectsTheCurrentPalette) {
-    auto* top = new wxFrame(nullptr, wxID_ANY, "palettes", wxDefaultPosition, wxSize(300, 200));
+    auto* top = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("palettes"), wxDefaultPosition, wxSize(300, 200));
     auto* list = new CSelectPaletteListCtrl(top, wxPoint(0, 0), wxSize(280, 180));
     top->Show();
     PumpEvents();
     const std::vector<CString> paths{"/p/Bead/Czech.bpl", "/p/Bead/Preciosa.bpl", "/p/Bead/Toho.bpl"};
     list->SetPaths(paths, "preciosa");
     EXPECT_EQ(list->GetItemCount(), 3);
-    EXPECT_EQ(list->GetItemText(2), "Toho");
+    EXPECT_EQ(list->GetItemText(2), wxASCII_STR("Toho"));
     CString path;
     ASSERT_TRUE(list->GetSelectedPath(paths, path));
     EXPECT_EQ(path, "/p/Bead/Preciosa.bpl");

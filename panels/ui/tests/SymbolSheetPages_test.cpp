@@ -37,7 +37,7 @@ protected:
         WithStoreAndBoxes::SetUp();
         CLogFont lf("DejaVu Sans", 16);
         ASSERT_TRUE(m_font.CreateFontIndirect(&lf));
-        m_frame = new wxFrame(nullptr, wxID_ANY, "symbols", wxDefaultPosition, wxSize(400, 300));
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("symbols"), wxDefaultPosition, wxSize(400, 300));
         m_panel = new wxPanel(m_frame);
         kMsgSwap.SetHandler(m_panel, [this](WPARAM target, LPARAM source) {
             m_swaps.emplace_back(static_cast<int>(target), static_cast<int>(source));
@@ -203,8 +203,8 @@ TEST_F(SymbolSheetPages, DefaultSetsPageListsTheSetsAndHidesTheSizeControls) {
     ASSERT_TRUE(page.IsCreated());
     wxListCtrl* list = page.GetSetList();
     ASSERT_EQ(list->GetItemCount(), 3);
-    EXPECT_EQ(list->GetItemText(0, 2), "+");
-    EXPECT_EQ(list->GetItemText(1, 2), "");
+    EXPECT_EQ(list->GetItemText(0, 2), wxASCII_STR("+"));
+    EXPECT_EQ(list->GetItemText(1, 2), wxString());
     EXPECT_EQ(page.GetSelectedSet(), 0);
     EXPECT_EQ(page.GetSymbolList()->GetCount(), static_cast<int>(sets.m_sets[0].m_codes.size()));
     EXPECT_FALSE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_FONT)->IsEnabled());

@@ -149,7 +149,7 @@ class ImportOverView : public PictureImportWindows {
 protected:
     void SetUp() override {
         PictureImportWindows::SetUp();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "import", wxPoint(0, 0), wxSize(500, 500));
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("import"), wxPoint(0, 0), wxSize(500, 500));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         m_view = new CTabView(m_frame);
         sizer->Add(m_view, 1, wxEXPAND);

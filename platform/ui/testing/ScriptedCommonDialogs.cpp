@@ -29,7 +29,7 @@ void CScriptedCommonDialogs::ShowSelections(wxWindow* owner, const FileStep& ste
     if (!dialog.HasExtraPanel())
         return;
     // The panel lives in a stand-in of the chooser for as long as the dialog would be shown.
-    auto* host = new wxDialog(owner, wxID_ANY, "file dialog");
+    auto* host = new wxDialog(owner, wxID_ANY, wxASCII_STR("file dialog"));
     wxWindow* panel = dialog.CreateExtraPanel(host);
     EXPECT_NE(panel, nullptr) << "a file dialog with an extra panel made none";
     if (step.check && panel) {

@@ -1,5 +1,5 @@
 // Data exchange of every kind both ways, the refusals with the program's own messages, our own control classes
-// bound by id, and control notifications with the Part's ids.
+// bound by id, and control notifications with the dialog's control ids.
 #include "platform/CodePage.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/DataExchange.h"
@@ -194,7 +194,7 @@ TEST_F(DataExchange, RefusalsShowTheirMessageAndFocusTheControl) {
     }
 }
 
-TEST_F(DataExchange, NotificationsCarryThePartsIds) {
+TEST_F(DataExchange, NotificationsCarryTheDialogControlIds) {
     m_dialog->m_notes.clear();
     m_dialog->SetDlgItemText(IDC_SHORT, "x");
     ClickButton(m_dialog->GetDlgItem(IDC_THREE)); // a check box's click is a button click too

@@ -53,7 +53,7 @@ TEST(DcBridge, BitmapsRoundTripThroughWxImages) {
 }
 
 TEST(DcBridge, WindowDcsDrawIntoTheBackingAndInvertingUndoesItself) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "dc", wxDefaultPosition, wxSize(200, 160));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("dc"), wxDefaultPosition, wxSize(200, 160));
     auto* panel = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(120, 90));
     frame->Show();
     Pump();

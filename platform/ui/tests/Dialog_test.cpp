@@ -1,5 +1,5 @@
-// Dialogs through the dialog script: controls by the Parts' ids, data exchange with validation, modal results,
-// keys, timers and modeless windows with their owners.
+// Dialogs through the dialog script: controls by their dialog control ids, data exchange with validation, modal
+// results, keys, timers and modeless windows with their owners.
 #include "platform/CodePage.h"
 #include "platform/DataExchangeRules.h"
 #include "platform/Resources.h"
@@ -257,7 +257,7 @@ TEST_F(Dialogs, AnUnexpectedDialogFailsInsteadOfWaiting) {
     EXPECT_NONFATAL_FAILURE(RunWithoutScript(), "without a dialog script");
 }
 
-TEST_F(Dialogs, ControlsByThePartsIdsWithTheTablesTexts) {
+TEST_F(Dialogs, ControlsFoundByControlIdCarryTheDialogTablesTexts) {
     auto* dialog = new CTestDialog();
     ASSERT_TRUE(dialog->Create(IDD_TEST));
     EXPECT_EQ(dialog->GetWindowText(), U("Тестовый диалог"));
@@ -322,7 +322,7 @@ TEST_F(Dialogs, TimersCallOnTimerUntilKilled) {
 }
 
 TEST_F(Dialogs, AModelessWindowTellsItsOwnerOnce) {
-    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    auto* owner = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("owner"));
     bool deleted = false;
     auto* dialog = new CTestDialog(owner, &deleted);
     int notices = 0;
@@ -347,7 +347,7 @@ TEST_F(Dialogs, AModelessWindowTellsItsOwnerOnce) {
 }
 
 TEST_F(Dialogs, AnOwnerGoingFirstTakesItsModelessWindowsWithoutTellingItself) {
-    auto* owner = new wxFrame(nullptr, wxID_ANY, "owner");
+    auto* owner = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("owner"));
     bool deleted = false;
     auto* dialog = new CTestDialog(owner, &deleted);
     int notices = 0;

@@ -33,18 +33,18 @@ protected:
         m_frame = new CFrameWnd(nullptr, "commands");
         auto* menu = new wxMenu;
         for (const UINT id : {kNew, kSave, kUndo, kNoHandler})
-            menu->Append(WxCommandId(id), wxString::Format("command %u", id));
-        menu->AppendCheckItem(WxCommandId(kToolbar), "toolbar");
+            menu->Append(WxCommandId(id), wxString::Format(wxASCII_STR("command %u"), id));
+        menu->AppendCheckItem(WxCommandId(kToolbar), wxASCII_STR("toolbar"));
         auto* bar = new wxMenuBar;
-        bar->Append(menu, "File");
+        bar->Append(menu, wxASCII_STR("File"));
         m_frame->SetMenuBar(bar);
 
         m_toolbar = m_frame->CreateToolBar();
         for (const UINT id : {kNew, kSave, kUndo})
-            m_toolbar->AddTool(WxCommandId(id), wxString::Format("%u", id), ToolPicture());
-        m_toolbar->AddTool(WxCommandId(kToolbar), "toolbar", ToolPicture(), wxString(), wxITEM_CHECK);
+            m_toolbar->AddTool(WxCommandId(id), wxString::Format(wxASCII_STR("%u"), id), ToolPicture());
+        m_toolbar->AddTool(WxCommandId(kToolbar), wxASCII_STR("toolbar"), ToolPicture(), wxString(), wxITEM_CHECK);
         m_toolbar->Realize();
-        m_button = new wxButton(m_frame, WxCommandId(kNoHandler), "button");
+        m_button = new wxButton(m_frame, WxCommandId(kNoHandler), wxASCII_STR("button"));
 
         CCommandTable& commands = m_frame->Commands();
         for (const UINT id : {kNew, kSave, kUndo, kToolbar})
@@ -106,7 +106,7 @@ TEST_F(FrameTest, UpdateHandlersGreyTheirMenuItemAndToolButton) {
     m_frame->UpdateCommandUI();
     EXPECT_EQ(seen, kNoHandler);
     EXPECT_FALSE(m_button->IsEnabled());
-    EXPECT_EQ(m_button->GetLabel(), "off");
+    EXPECT_EQ(m_button->GetLabel(), wxASCII_STR("off"));
 }
 
 TEST_F(FrameTest, CommandsReachTheirHandlerWithTheProgramsId) {
@@ -147,8 +147,8 @@ TEST(CommandIds, MappedIdsStayTheSameAndMapBack) {
     EXPECT_EQ(WxCommandId(kNew), int(kNew));
     EXPECT_EQ(WxCommandId(0), 0);
     // A window may carry a mapped id like any other.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "ids");
-    auto* button = new wxButton(frame, undo, "undo");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("ids"));
+    auto* button = new wxButton(frame, undo, wxASCII_STR("undo"));
     EXPECT_EQ(CommandIdOfWx(button->GetId()), kUndo);
     frame->Destroy();
     uitest::PumpEvents();

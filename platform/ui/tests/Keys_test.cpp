@@ -48,7 +48,7 @@ TEST(WxFont, LogFontRoundTripKeepsFaceSizeWeightAndItalic) {
     font.lfItalic = 1;
     const wxFont wx = platform::LogFontToWxFont(font);
     ASSERT_TRUE(wx.IsOk());
-    EXPECT_EQ(wx.GetFaceName(), "Tahoma");
+    EXPECT_EQ(wx.GetFaceName(), wxASCII_STR("Tahoma"));
     EXPECT_DOUBLE_EQ(wx.GetFractionalPointSize(), 12.0);
     const LOGFONT back = platform::WxFontToLogFont(wx);
     EXPECT_STREQ(back.lfFaceName, "Tahoma");
@@ -73,7 +73,7 @@ TEST(GlobalHotKey, RegisteredKeyReachesTheWindow) {
     if (!XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor))
         GTEST_SKIP() << "no XTest";
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "hot key");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("hot key"));
     int received = 0;
     LPARAM keys = 0;
     platform::SetMessageHandler(frame, WM_HOTKEY, [&](WPARAM id, LPARAM l) -> LRESULT {

@@ -20,7 +20,7 @@ void Pump() {
 class MessagesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "messages");
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("messages"));
         m_panel = new wxPanel(m_frame);
     }
     void TearDown() override {
@@ -105,7 +105,7 @@ TEST_F(MessagesTest, ADestroyedWindowReceivesNothing) {
     EXPECT_EQ(calls, 0);
 
     // A top-level window is deleted later; from Destroy on it is already gone for messages.
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "closing");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("closing"));
     SetMessageHandler(frame, message, [&](WPARAM, LPARAM) { return LRESULT(++calls); });
     EXPECT_TRUE(PostMessage(frame, message));
     frame->Destroy();

@@ -284,7 +284,7 @@ TEST_F(PropertySheets, CancellingTheWizardAnswersIdCancel) {
 // A frame taking posted commands while a modeless sheet is open.
 class CCommandFrame : public wxFrame {
 public:
-    CCommandFrame() : wxFrame(nullptr, wxID_ANY, "frame") {
+    CCommandFrame() : wxFrame(nullptr, wxID_ANY, wxASCII_STR("frame")) {
         Bind(wxEVT_MENU, [this](wxCommandEvent& event) { m_commands.push_back(event.GetId()); });
     }
     std::vector<int> m_commands;

@@ -8,7 +8,7 @@
 using namespace platform;
 
 TEST(WindowDrivers, MouseKeysAndPixelsReachTheWindowDirectly) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "drivers", wxDefaultPosition, wxSize(200, 160));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("drivers"), wxDefaultPosition, wxSize(200, 160));
     auto* view = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(120, 90));
     frame->Show();
     uitest::PumpEvents();

@@ -8,7 +8,7 @@
 namespace {
 
 TEST(WindowHandle, AWindowComesBackAsItsOwnClassOnly) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "handle");
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("handle"));
     const platform::WindowHandle handle = platform::ToWindowHandle(frame);
     EXPECT_TRUE(handle);
     EXPECT_EQ(handle, platform::ToWindowHandle(frame));

@@ -137,7 +137,7 @@ TEST(WxMessageBox, TheDialogShowsTextCaptionDefaultAndModality) {
 
 TEST(WxMessageBox, ModalOverEveryWindowOfTheProgram) {
     // GTK's modal grab keeps input from every other window of the program while the box runs.
-    auto* other = new wxFrame(nullptr, wxID_ANY, "other");
+    auto* other = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("other"));
     other->Show();
     CWxMessageBox handler;
     bool modal = false, onTop = false;

@@ -38,7 +38,7 @@ class SymPaintWindows : public design_test::WithStore {
 protected:
     void SetUp() override {
         WithStore::SetUp();
-        frame = new wxFrame(nullptr, wxID_ANY, "view", wxPoint(0, 0), wxSize(640, 480));
+        frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("view"), wxPoint(0, 0), wxSize(640, 480));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         view = new CTabView(frame);
         sizer->Add(view, 1, wxEXPAND);

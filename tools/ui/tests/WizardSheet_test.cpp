@@ -49,7 +49,7 @@ protected:
         const char* old = std::getenv("XDG_DATA_HOME");
         m_oldDataHome = old != nullptr ? old : "";
         ::setenv("XDG_DATA_HOME", m_root.c_str(), 1);
-        m_frame = new wxFrame(nullptr, wxID_ANY, "owner");
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("owner"));
         m_wizardFrame.window = m_frame;
     }
     void TearDown() override {

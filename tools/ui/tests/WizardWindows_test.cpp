@@ -26,7 +26,7 @@ class WizardWindows : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        m_frame = new wxFrame(nullptr, wxID_ANY, "owner");
+        m_frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("owner"));
     }
     void TearDown() override {
         m_frame->Destroy();

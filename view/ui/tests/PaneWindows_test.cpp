@@ -41,11 +41,12 @@ protected:
 };
 
 TEST_F(PaneWindows, MagnifierShowsTheScreenAroundThePoint) {
-    auto* target = new wxFrame(nullptr, wxID_ANY, "target", wxPoint(100, 100), wxSize(200, 200), wxBORDER_NONE);
+    auto* target =
+        new wxFrame(nullptr, wxID_ANY, wxASCII_STR("target"), wxPoint(100, 100), wxSize(200, 200), wxBORDER_NONE);
     auto* fill = new wxPanel(target);
     fill->SetBackgroundColour(wxColour(200, 40, 90));
     target->Show();
-    auto* host = new wxFrame(nullptr, wxID_ANY, "loupe", wxPoint(500, 100), wxSize(300, 300));
+    auto* host = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("loupe"), wxPoint(500, 100), wxSize(300, 300));
     const CMirrorSettings settings;
     auto* loupe =
         new CMirrorImage(host, 1, wxPoint(0, 0), wxSize(GetMagnifiedSide(settings), GetMagnifiedSide(settings)));
@@ -78,7 +79,7 @@ TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
     CPattern design;
     design.Clear(palette, true);
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(200, 300), wxSize(300, 300));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("list"), wxPoint(200, 300), wxSize(300, 300));
     CPlainColorList list(frame);
     list.Fill(design, 0, 0);
     frame->Show();
@@ -93,7 +94,7 @@ TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
 
     auto* text = dynamic_cast<wxComboBox*>(finder->GetDlgItem(CFindBeadDlg::IDC_SEARCH_TEXT));
     ASSERT_NE(text, nullptr);
-    text->SetValue("c2");
+    text->SetValue(wxASCII_STR("c2"));
     CFindBeadResult result = finder->Search(ID_FIND_FIRST);
     EXPECT_EQ(list.GetSelectedRow(), 1);
     EXPECT_EQ(platform::Cp1251ToUtf8(result.text), "Всего цветов 2");
@@ -101,7 +102,7 @@ TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
     EXPECT_EQ(list.GetSelectedRow(), 3);
     result = finder->Search(ID_FIND_NEXT);
     EXPECT_EQ(result.status, IDS_FIND_NO_MORE);
-    text->SetValue("zz");
+    text->SetValue(wxASCII_STR("zz"));
     EXPECT_EQ(finder->Search(ID_FIND_FIRST).status, IDS_FIND_NOT_FOUND);
     EXPECT_EQ(finder->GetHistory(), (std::vector<CString>{"zz", "c2"}));
 
@@ -113,7 +114,7 @@ TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
 }
 
 TEST_F(PaneWindows, GroupBoxButtonsReachTheParentAsCommands) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "box", wxPoint(100, 100), wxSize(300, 200));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("box"), wxPoint(100, 100), wxSize(300, 200));
     auto* parent = new wxPanel(frame);
     std::vector<UINT> commands;
     for (const UINT id : {935u, 777u, 778u})
@@ -139,7 +140,7 @@ TEST_F(PaneWindows, GroupBoxButtonsReachTheParentAsCommands) {
 }
 
 TEST_F(PaneWindows, ToolButtonsShowTheirPictures) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "tools", wxPoint(100, 100), wxSize(200, 100));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("tools"), wxPoint(100, 100), wxSize(200, 100));
     auto* parent = new wxPanel(frame);
     std::vector<CToolbarButton*> buttons;
     for (const CDrawToolEntry& tool : GetDrawToolTable()) {
@@ -163,7 +164,7 @@ TEST_F(PaneWindows, ToolButtonsShowTheirPictures) {
 }
 
 TEST_F(PaneWindows, SplitterKeepsThePanelWithinItsLimitsAndAReleaseInPlaceMovesNothing) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "split", wxPoint(100, 100), wxSize(300, 400));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("split"), wxPoint(100, 100), wxSize(300, 400));
     auto* pane = new wxPanel(frame);
     auto* bar = new CBmSplitterCtrl(pane);
     bar->SetSize(0, 200, 300, 7);

@@ -23,7 +23,7 @@ class ScaleCombo : public WithProgramStrings {
 protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
-        frame = new wxFrame(nullptr, wxID_ANY, "zoom");
+        frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("zoom"));
         kMsgNewScaleAsked.SetHandler(frame, [this](WPARAM fit, LPARAM percent) -> LRESULT {
             asked.emplace_back(static_cast<int>(fit), static_cast<int>(percent));
             return 0;
@@ -40,7 +40,7 @@ protected:
     }
     // Typed text and Enter, then what that posted.
     void Type(const char* text) {
-        combo->ChangeValue(text);
+        combo->ChangeValue(wxString::FromAscii(text));
         wxCommandEvent enter(wxEVT_TEXT_ENTER, combo->GetId());
         enter.SetEventObject(combo);
         combo->ProcessWindowEvent(enter);
@@ -58,8 +58,8 @@ TEST_F(ScaleCombo, ListsTheZoomStepsWithOrWithoutFit) {
     combo->Init(false);
     ASSERT_EQ(combo->GetCount(), 14u);
     EXPECT_EQ(combo->GetSelection(), 4);
-    EXPECT_EQ(combo->GetString(0), "10%");
-    EXPECT_EQ(combo->GetString(13), "1600%");
+    EXPECT_EQ(combo->GetString(0), wxASCII_STR("10%"));
+    EXPECT_EQ(combo->GetString(13), wxASCII_STR("1600%"));
     combo->Init(true);
     combo->AddToolTip();
     ASSERT_EQ(combo->GetCount(), 15u);
@@ -118,7 +118,7 @@ TEST_F(ScaleCombo, ShowsWhatTheOwnerSetsUnlessItShowsItAlready) {
     EXPECT_EQ(combo->GetInsertionPoint(), 2);
     EXPECT_EQ(kMsgSetScale.Send(combo, 0, 400), 1);
     EXPECT_EQ(Text(), "400%");
-    combo->ChangeValue("zoom");
+    combo->ChangeValue(wxASCII_STR("zoom"));
     kMsgSetScale.Post(combo, 0, 50);
     PumpEvents();
     EXPECT_EQ(Text(), "50%");

@@ -71,7 +71,7 @@ protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
         m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
-        frame = new wxFrame(nullptr, wxID_ANY, "view", wxPoint(0, 0), wxSize(640, 480));
+        frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("view"), wxPoint(0, 0), wxSize(640, 480));
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         view = new CTabView(frame);
         sizer->Add(view, 1, wxEXPAND);
