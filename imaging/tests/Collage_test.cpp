@@ -18,8 +18,6 @@ using namespace imaging_test;
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
 CImage Canvas(int width, int height, COLORREF fill = kWhite) {
     bool ok = false;
     CImage canvas(width, height, &ok, fill);

@@ -5,6 +5,7 @@
 
 #include "imaging/Image.h"
 #include "imaging/ImageBMP.h"
+#include "platform/imagekit/KitImage.h"
 #include "platform/tests/TestSupport.h"
 
 #include <cstdio> // jpeglib.h needs FILE
@@ -51,6 +52,9 @@ struct ByteImage {
     }
 };
 
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
 // A 24-bit picture whose pixel (x, y counted from the top) is colour(x, y).
 inline CImage Painted(int width, int height, const std::function<COLORREF(int, int)>& colour) {
     bool ok = false;
@@ -61,6 +65,16 @@ inline CImage Painted(int width, int height, const std::function<COLORREF(int, i
         }
     }
     return image;
+}
+
+inline CImage Solid(int width, int height, COLORREF colour) {
+    return Painted(width, height, [colour](int, int) { return colour; });
+}
+
+// A pixel of a kit image, rows counted from the top.
+inline COLORREF KitPixel(const platform::KitImage& image, int x, int yTop) {
+    const RGBQUAD q = image.GetPixelColor(x, image.GetHeight() - 1 - yTop);
+    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
 }
 
 inline COLORREF PixelTopDown(const CImage& image, int x, int y) {
