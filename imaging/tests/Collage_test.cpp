@@ -6,6 +6,7 @@
 #include "imaging/tests/PictureFixtures.h"
 #include "platform/dc/DC.h"
 #include "platform/imagekit/Limits.h"
+#include "platform/tests/DcTestUtil.h"
 
 #include <gtest/gtest.h>
 

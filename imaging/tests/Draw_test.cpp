@@ -2,7 +2,6 @@
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
 #include "imaging/Resample.h"
-#include "imaging/tests/PictureFixtures.h"
 #include "platform/tests/DcTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +9,6 @@
 #include <cstring>
 
 namespace {
-
-using imaging_test::kRed;
-using imaging_test::kWhite;
 
 // A 24-bit picture whose pixel (x, row from the top) has colour(x, row).
 template <typename F> CImage Picture(int width, int height, F colour) {

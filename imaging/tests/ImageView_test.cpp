@@ -10,7 +10,7 @@ namespace {
 
 using namespace imaging_test;
 
-constexpr COLORREF kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0), kYellow = RGB(255, 255, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0), kYellow = RGB(255, 255, 0);
 
 class FakeWindow : public IImageViewWindow {
 public:

@@ -52,9 +52,6 @@ struct ByteImage {
     }
 };
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
 // A 24-bit picture whose pixel (x, y counted from the top) is colour(x, y).
 inline CImage Painted(int width, int height, const std::function<COLORREF(int, int)>& colour) {
     bool ok = false;
