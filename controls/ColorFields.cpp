@@ -1,5 +1,6 @@
 #include "controls/ColorFields.h"
 
+#include "controls/LineDrawing.h"
 #include "palette/HslColor.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
@@ -18,11 +19,6 @@ int ScaledPart(int scale, int part, int whole) {
     if (whole <= 0)
         return 0;
     return static_cast<int>(scale * (static_cast<double>(part) / whole));
-}
-
-void Line(CDC* dc, int x0, int y0, int x1, int y1) {
-    dc->MoveTo(x0, y0);
-    dc->LineTo(x1, y1);
 }
 
 } // namespace
@@ -73,10 +69,10 @@ void CMirrorSelectorFace::Paint(CDC* dc, const CRect& client) const {
         CPen pen;
         pen.CreatePen(PS_SOLID, 3, 0xFFFFFF);
         CPen* old = dc->SelectObject(&pen);
-        Line(dc, p.x, p.y - 9, p.x, p.y - 4);
-        Line(dc, p.x, p.y + 9, p.x, p.y + 4);
-        Line(dc, p.x - 10, p.y, p.x - 5, p.y);
-        Line(dc, p.x + 9, p.y, p.x + 4, p.y);
+        DrawLine(dc, p.x, p.y - 9, p.x, p.y - 4);
+        DrawLine(dc, p.x, p.y + 9, p.x, p.y + 4);
+        DrawLine(dc, p.x - 10, p.y, p.x - 5, p.y);
+        DrawLine(dc, p.x + 9, p.y, p.x + 4, p.y);
         dc->SelectObject(old);
     }
     dc->Draw3dRect(&client, kEdgeDark, kEdgeLight);
@@ -158,7 +154,7 @@ void CLumSelectorFace::Paint(CDC* dc, const CRect& client) const {
             CPen pen;
             pen.CreatePen(PS_SOLID, 1, hsl.GetColorRef());
             CPen* old = dc->SelectObject(&pen);
-            Line(dc, client.left, i, client.right - 12, i);
+            DrawLine(dc, client.left, i, client.right - 12, i);
             dc->SelectObject(old);
         }
         const CRect handle = HandleRect(client, m_lightness);

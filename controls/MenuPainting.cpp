@@ -1,6 +1,7 @@
 // Measuring and painting the entries of the program's menus.
 
 #include "controls/GradientFill.h"
+#include "controls/LineDrawing.h"
 #include "controls/MSOfficeMenu.h"
 #include "foundation/LogFont.h"
 #include "platform/dc/DC.h"
@@ -38,11 +39,6 @@ void PaintPictureColumn(CDC* dc, const CRect& row, bool selected, bool disabled)
     dc->SetBkColor(oldBk);
 }
 
-void Line(CDC* dc, int x0, int y0, int x1, int y1) {
-    dc->MoveTo(x0, y0);
-    dc->LineTo(x1, y1);
-}
-
 void PaintSeparator(CDC* dc, CRect r, const std::u16string& text) {
     const COLORREF oldBk = dc->GetBkColor();
     dc->FillSolidRect(&r, kRowBackground);
@@ -52,7 +48,7 @@ void PaintSeparator(CDC* dc, CRect r, const std::u16string& text) {
     CPen* oldPen = dc->SelectObject(&pen);
     if (text.empty()) {
         const int y = ((r.top + (r.Height() >> 1)) + r.bottom) / 2 - 2;
-        Line(dc, r.left + 23, y, r.right, y);
+        DrawLine(dc, r.left + 23, y, r.right, y);
     } else {
         r.top -= 3;
         r.left += 22;
@@ -68,8 +64,8 @@ void PaintSeparator(CDC* dc, CRect r, const std::u16string& text) {
         const int y = r.top + (r.Height() - extent.cy) / 2;
         dc->TextOut(x, y, text);
         const int ym = (r.top + r.bottom) / 2;
-        Line(dc, r.left, ym, x - 1, ym);
-        Line(dc, x + extent.cx + 1, ym, r.right, ym);
+        DrawLine(dc, r.left, ym, x - 1, ym);
+        DrawLine(dc, x + extent.cx + 1, ym, r.right, ym);
         dc->SetTextColor(oldColor);
         dc->SetBkMode(oldMode);
         dc->SelectObject(oldFont);

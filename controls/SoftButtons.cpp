@@ -1,5 +1,6 @@
 #include "controls/SoftButtons.h"
 
+#include "controls/LineDrawing.h"
 #include "controls/ResourceIcons.h"
 #include "foundation/ContrastColors.h"
 #include "foundation/LogFont.h"
@@ -19,11 +20,6 @@ CString WithoutAmpersands(const CString& text) {
         if (c != '&')
             out.push_back(c);
     return out;
-}
-
-void Line(CDC* dc, int x0, int y0, int x1, int y1) {
-    dc->MoveTo(x0, y0);
-    dc->LineTo(x1, y1);
 }
 
 // Checked look of the toolbar's icon buttons: every second pixel of every second row lightened, then a sunken edge.
@@ -47,9 +43,9 @@ void DrawGrid(CDC* dc, const CRect& r) {
     CPen pen(PS_SOLID, 1, 0xE8E8E8);
     CPen* old = dc->SelectObject(&pen);
     for (int y = r.top; y < r.bottom; y += 2)
-        Line(dc, r.left, y, r.right, y);
+        DrawLine(dc, r.left, y, r.right, y);
     for (int x = r.left; x < r.right; x += 2)
-        Line(dc, x, r.top, x, r.bottom);
+        DrawLine(dc, x, r.top, x, r.bottom);
     dc->SelectObject(old);
 }
 
@@ -208,8 +204,8 @@ void CColorFilterButtonFace::DrawItem(CDC* dc, const CRect& rect, UINT state, co
     if (!m_filter.m_on) {
         CRect r = rect;
         r.DeflateRect(1, 1);
-        Line(dc, r.right, r.bottom, r.left, r.top);
-        Line(dc, r.left, r.bottom, r.right, r.top);
+        DrawLine(dc, r.right, r.bottom, r.left, r.top);
+        DrawLine(dc, r.left, r.bottom, r.right, r.top);
     }
 }
 
@@ -276,9 +272,9 @@ void CArrowPart::Draw(CDC* dc, const CRect& client, bool up, bool enabled, bool 
         CPen grey(PS_SOLID, 1, 0x808080);
         CPen white(PS_SOLID, 1, RGB(255, 255, 255));
         CPen* old = dc->SelectObject(&grey);
-        Line(dc, x0, a.top + 4, x0, a.bottom - 4);
+        DrawLine(dc, x0, a.top + 4, x0, a.bottom - 4);
         dc->SelectObject(&white);
-        Line(dc, x0 + 1, a.top + 4, x0 + 1, a.bottom - 4);
+        DrawLine(dc, x0 + 1, a.top + 4, x0 + 1, a.bottom - 4);
         dc->SelectObject(old);
     }
     const int top = y0 - m_lift;

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr COLORREF kEdgeLight = 0xF8F8F8;
-constexpr COLORREF kEdgeDark = 0x404040;
+constexpr COLORREF kButtonEdgeLight = 0xF8F8F8;
+constexpr COLORREF kButtonEdgeDark = 0x404040;
 constexpr COLORREF kGreyed = 0x808080;
 
 void VerticalLine(CDC* dc, int x, int y0, int y1, COLORREF color) {
@@ -100,8 +100,8 @@ void CStyleButtonFace::DrawItem(CDC* dc, const CRect& rect, UINT state, const CS
     dc->FillSolidRect(&rect, GetSysColor(COLOR_BTNFACE));
     CRect inner(rect.left + 1, rect.top + 1, rect.right - 2, rect.bottom - 2);
     const bool pressed = (state & ODS_SELECTED) != 0;
-    COLORREF topLeft = kEdgeLight;
-    COLORREF bottomRight = kEdgeDark;
+    COLORREF topLeft = kButtonEdgeLight;
+    COLORREF bottomRight = kButtonEdgeDark;
     if (pressed) {
         std::swap(topLeft, bottomRight);
         inner.OffsetRect(1, 1);
@@ -139,8 +139,8 @@ void CAsStyleButtonFace::DrawStyle(CDC* dc, const CRect& inner, COLORREF, bool) 
 CRect DrawSmallButtonFrame(CDC* dc, const CRect& rect, UINT state) {
     dc->FillSolidRect(&rect, GetSysColor(COLOR_BTNFACE));
     CRect inner(rect.left + 2, rect.top + 2, rect.right - 3, rect.bottom - 3);
-    COLORREF topLeft = kEdgeLight;
-    COLORREF bottomRight = kEdgeDark;
+    COLORREF topLeft = kButtonEdgeLight;
+    COLORREF bottomRight = kButtonEdgeDark;
     if ((state & ODS_SELECTED) != 0) {
         std::swap(topLeft, bottomRight);
         inner.OffsetRect(1, 1);

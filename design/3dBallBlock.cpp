@@ -9,9 +9,9 @@
 namespace {
 constexpr char kTag[] = "30AABCD6-BCB3-491a-B293-51400D05527A";
 constexpr uint32_t kEntryReservedBytes = 16;
-constexpr uint32_t kReservedBytes = 27;
+constexpr uint32_t kBallBlockReservedBytes = 27;
 // After the triangles: flag, colour, font, height, size code, resolution, symbols and the reserved bytes.
-constexpr uint32_t kTailBytes = 1 + 4 + sizeof(LOGFONT) + 4 + 4 + 4 + 1 + kReservedBytes;
+constexpr uint32_t kTailBytes = 1 + 4 + sizeof(LOGFONT) + 4 + 4 + 4 + 1 + kBallBlockReservedBytes;
 } // namespace
 
 void C3dBallBlock::Reset() {
@@ -49,7 +49,7 @@ bool C3dBallBlock::WriteStream(CMemoryStream& stream) const {
     }
     return stream.WriteByte(m_idAsText) && stream.WriteDword(m_idColor) && stream.WriteLogFont(m_idFont) &&
            stream.WriteDword(m_idHeight) && stream.WriteDword(m_pictureSizeCode) && stream.WriteDword(m_resolution) &&
-           stream.WriteByte(static_cast<BYTE>(m_colorSymbols ? 0 : 1)) && stream.WriteZeros(kReservedBytes);
+           stream.WriteByte(static_cast<BYTE>(m_colorSymbols ? 0 : 1)) && stream.WriteZeros(kBallBlockReservedBytes);
 }
 
 bool C3dBallBlock::ReadStream(CMemoryStream& stream) {
@@ -63,7 +63,7 @@ bool C3dBallBlock::ReadStream(CMemoryStream& stream) {
     BYTE colorSymbols = 0;
     if (!stream.ReadByte(m_idAsText) || !stream.ReadDword(m_idColor) || !stream.ReadLogFont(m_idFont) ||
         !stream.ReadDword(m_idHeight) || !stream.ReadDword(m_pictureSizeCode) || !stream.ReadDword(m_resolution) ||
-        !stream.ReadByte(colorSymbols) || !stream.Skip(kReservedBytes))
+        !stream.ReadByte(colorSymbols) || !stream.Skip(kBallBlockReservedBytes))
         return false;
     m_colorSymbols = colorSymbols == 0 ? 1 : 0;
     if (m_resolution == 0)

@@ -173,6 +173,10 @@ public:
 
 static_assert(sizeof(CBeadCell) <= 48);
 
+inline bool IsBeadIndex(int index, const std::vector<CBeadCell>& beads) {
+    return index >= 0 && static_cast<size_t>(index) < beads.size();
+}
+
 // 26 in the short form, 34 in the long one.
 constexpr uint32_t GetLegacyBeadRecordSize(bool longForm) {
     return longForm ? 34 : 26;

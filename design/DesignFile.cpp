@@ -23,9 +23,7 @@ constexpr int kSwKind = 101;
 constexpr int kDlKind = 102;
 constexpr int kForeignKind = 999;
 constexpr int kLastDlKind = 13;
-constexpr int kLastRecordFormVersion = 5;
 constexpr int kLastVersionWithoutIdentity = 2;
-constexpr int kLastOldLayoutVersion = 18;
 
 // The cell maps follow the loaded shape; stars and double stars open on their front side. A star whose counts
 // do not describe its beads is damaged.

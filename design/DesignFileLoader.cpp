@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kLastRecordFormVersion = 5;
-constexpr int kLastOldLayoutVersion = 18;
-
 CString& LastError() {
     static CString text;
     return text;

@@ -4,7 +4,7 @@
 #include "foundation/RecordBlob.h"
 
 namespace {
-constexpr uint32_t kReservedBytes = 10;
+constexpr uint32_t kGridPageReservedBytes = 10;
 constexpr uint32_t kDefaultsReservedBytes = 64;
 constexpr char kWithoutOriginalValue[] = "GridPageAllDataWithoutOriginal_29_May_2015";
 constexpr char kWithOriginalValue[] = "GridPageAllDataWithOriginal_29_May_2015";
@@ -37,7 +37,7 @@ bool CGridPageData::Write(CMemoryStream& stream) const {
     stream.WriteDword(m_value3);
     stream.WriteByte(static_cast<BYTE>(m_flag4 != 0 ? 1 : 0));
     stream.WriteByte(m_value4);
-    return stream.WriteZeros(kReservedBytes);
+    return stream.WriteZeros(kGridPageReservedBytes);
 }
 
 bool CGridPageData::Read(CMemoryStream& stream) {
@@ -58,7 +58,7 @@ bool CGridPageData::Read(CMemoryStream& stream) {
     stream.ReadByte(flag4);
     stream.ReadByte(m_value4);
     m_flag4 = flag4 != 0 ? 1 : 0;
-    return stream.Skip(kReservedBytes);
+    return stream.Skip(kGridPageReservedBytes);
 }
 
 bool CGridPageDefaults::Read(CMemoryStream& stream) {

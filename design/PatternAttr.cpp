@@ -3,7 +3,7 @@
 #include "foundation/MemoryStream.h"
 
 namespace {
-constexpr uint32_t kReservedBytes = 64;
+constexpr uint32_t kAttrReservedBytes = 64;
 }
 
 void CPatternAttr::Clear() {
@@ -12,7 +12,7 @@ void CPatternAttr::Clear() {
 }
 
 uint32_t CPatternAttr::GetStreamSize() const {
-    uint32_t size = kReservedBytes;
+    uint32_t size = kAttrReservedBytes;
     for (const CString* text : {&m_author, &m_company, &m_copyright, &m_email, &m_webSite, &m_comments})
         size += CMemoryStream::SizeOfString(*text);
     return size;
@@ -23,7 +23,7 @@ bool CPatternAttr::Write(CMemoryStream& stream) const {
         if (!stream.WriteString(*text))
             return false;
     }
-    return stream.WriteZeros(kReservedBytes);
+    return stream.WriteZeros(kAttrReservedBytes);
 }
 
 bool CPatternAttr::Read(CMemoryStream& stream) {
@@ -33,7 +33,7 @@ bool CPatternAttr::Read(CMemoryStream& stream) {
             return false;
         }
     }
-    if (!stream.Skip(kReservedBytes)) {
+    if (!stream.Skip(kAttrReservedBytes)) {
         Clear();
         return false;
     }

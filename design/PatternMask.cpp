@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr uint32_t kReservedBytes = 15;
+constexpr uint32_t kMaskReservedBytes = 15;
 
 void ShowMaskError(UINT id) {
     MessageBox(nullptr, LoadResString(id), LoadResString(IDS_APP_TITLE), MB_ICONERROR);
@@ -66,7 +66,7 @@ void CPatternMask::Invert() {
 }
 
 uint32_t CPatternMask::GetStreamSize() const {
-    return 12 + 8 * static_cast<uint32_t>(m_cells.size()) + CMemoryStream::SizeOfString(m_name) + 1 + kReservedBytes;
+    return 12 + 8 * static_cast<uint32_t>(m_cells.size()) + CMemoryStream::SizeOfString(m_name) + 1 + kMaskReservedBytes;
 }
 
 bool CPatternMask::WriteStream(CMemoryStream& stream) const {
@@ -78,7 +78,7 @@ bool CPatternMask::WriteStream(CMemoryStream& stream) const {
             return false;
     if (!stream.WriteString(m_name) || !stream.WriteByte(m_flag))
         return false;
-    for (uint32_t i = 0; i < kReservedBytes; ++i)
+    for (uint32_t i = 0; i < kMaskReservedBytes; ++i)
         if (!stream.WriteByte(static_cast<BYTE>(0)))
             return false;
     return true;
@@ -101,7 +101,7 @@ bool CPatternMask::ReadStream(CMemoryStream& stream) {
     }
     if (!stream.ReadString(m_name) || !stream.ReadByte(m_flag))
         return false;
-    for (uint32_t i = 0; i < kReservedBytes; ++i) {
+    for (uint32_t i = 0; i < kMaskReservedBytes; ++i) {
         BYTE reserved = 0;
         if (!stream.ReadByte(reserved))
             return false;

@@ -12,10 +12,6 @@
 
 namespace {
 
-bool InRange(int index, const std::vector<CBeadCell>& beads) {
-    return index >= 0 && static_cast<size_t>(index) < beads.size();
-}
-
 // The effect byte of part 0's first bead, which a rebuilt design gives its new beads.
 int FirstEffect(const CPattern& design) {
     if (!design.HasParts() || design.GetPart(0).m_beads.empty() || design.GetPart(0).m_beads[0].m_subCells.empty())
@@ -210,7 +206,7 @@ bool CPattern::ExtractDoubleStarRay(CPattern& piece, int ray) const {
             if (next >= beads.size())
                 return true;
             CBeadCell& bead = beads[next++];
-            if (!InRange(index, star) || m_doubleStarCellMap.IsHidden(index)) {
+            if (!IsBeadIndex(index, star) || m_doubleStarCellMap.IsHidden(index)) {
                 bead.SetShown(false);
                 continue;
             }
@@ -268,7 +264,7 @@ bool CPattern::SwapBeadContents(int part, int a, int b) {
     if (part < 0 || part >= GetPartCount())
         return false;
     std::vector<CBeadCell>& beads = m_parts[part].m_beads;
-    if (!InRange(a, beads) || !InRange(b, beads) || beads[a].m_subCells.size() != beads[b].m_subCells.size())
+    if (!IsBeadIndex(a, beads) || !IsBeadIndex(b, beads) || beads[a].m_subCells.size() != beads[b].m_subCells.size())
         return false;
     beads[a].SwapSubCells(beads[b]);
     return true;
@@ -278,7 +274,7 @@ bool CPattern::CopyBeadContents(int part, int source, int target) {
     if (part < 0 || part >= GetPartCount())
         return false;
     std::vector<CBeadCell>& beads = m_parts[part].m_beads;
-    if (!InRange(source, beads) || !InRange(target, beads) ||
+    if (!IsBeadIndex(source, beads) || !IsBeadIndex(target, beads) ||
         beads[source].m_subCells.size() != beads[target].m_subCells.size())
         return false;
     beads[target].CopySubCellsFrom(beads[source]);

@@ -23,10 +23,6 @@ template <class Visit> bool ForEachRayCell(int h, Visit visit) {
     return ForEachRayCell(h, -h, h, visit);
 }
 
-bool InRange(int index, const std::vector<CBeadCell>& beads) {
-    return index >= 0 && static_cast<size_t>(index) < beads.size();
-}
-
 } // namespace
 
 int CPattern::GetStarHalfHeight(bool h1) const {
@@ -37,7 +33,7 @@ int CPattern::GetStarHalfHeight(bool h1) const {
 bool CPattern::FindStarBead(int side, int ray, int position, int row, int& index) const {
     CStarCellLocation key(ray, position, row, -1, side);
     int found = -1;
-    if (!m_starCellMap.FindCell(key, found) || !HasParts() || !InRange(found, m_parts[0].m_beads))
+    if (!m_starCellMap.FindCell(key, found) || !HasParts() || !IsBeadIndex(found, m_parts[0].m_beads))
         return false;
     index = found;
     return true;
@@ -46,7 +42,7 @@ bool CPattern::FindStarBead(int side, int ray, int position, int row, int& index
 bool CPattern::FindDoubleStarBead(int side, int ray, int position, int row, int half, int& index) const {
     CDoubleStarCellLocation key(ray, position, row, -1, side, static_cast<BYTE>(half));
     int found = -1;
-    if (!m_doubleStarCellMap.FindCell(key, found) || !HasParts() || !InRange(found, m_parts[0].m_beads))
+    if (!m_doubleStarCellMap.FindCell(key, found) || !HasParts() || !IsBeadIndex(found, m_parts[0].m_beads))
         return false;
     index = found;
     return true;
@@ -54,7 +50,7 @@ bool CPattern::FindDoubleStarBead(int side, int ray, int position, int row, int 
 
 bool CPattern::FindRingBead(int sector, int offset, int ring, int& index) const {
     int found = -1;
-    if (!m_ringCellMap.FindCell(sector, offset, ring, found) || !HasParts() || !InRange(found, m_parts[0].m_beads))
+    if (!m_ringCellMap.FindCell(sector, offset, ring, found) || !HasParts() || !IsBeadIndex(found, m_parts[0].m_beads))
         return false;
     index = found;
     return true;
@@ -99,8 +95,8 @@ bool CPattern::CopyPolygonSide(int from, int to, const std::vector<CBeadCell>& s
     for (int ring = 0; ring < m_ringCount; ++ring) {
         for (int p = -ring; p <= ring; p += 2) {
             int s = -1, t = -1;
-            if (!FindRingBead(from, p, ring, s) || !FindRingBead(to, p, ring, t) || !InRange(s, source) ||
-                !InRange(t, target))
+            if (!FindRingBead(from, p, ring, s) || !FindRingBead(to, p, ring, t) || !IsBeadIndex(s, source) ||
+                !IsBeadIndex(t, target))
                 return false;
             target[t].CopySubCellsFrom(source[s]);
         }
@@ -166,8 +162,8 @@ bool CPattern::CopyStarRay(int side, int from, int to, const std::vector<CBeadCe
                            std::vector<CBeadCell>& target) {
     return ForEachRayCell(GetStarHalfHeight(true), [&](int p, int y) {
         int s = -1, t = -1;
-        if (!FindStarBead(side, from, p, y, s) || !FindStarBead(side, to, p, y, t) || !InRange(s, source) ||
-            !InRange(t, target))
+        if (!FindStarBead(side, from, p, y, s) || !FindStarBead(side, to, p, y, t) || !IsBeadIndex(s, source) ||
+            !IsBeadIndex(t, target))
             return false;
         target[t].CopySubCellsFrom(source[s]);
         return true;
@@ -179,9 +175,9 @@ bool CPattern::CopyDoubleStarRay(int side, int from, int to, const std::vector<C
     return ForEachRayCell(m_ringCount - 1, [&](int p, int y) {
         for (int half : {1, 0}) {
             int s = -1, t = -1;
-            if (!FindDoubleStarBead(side, from, p, y, half, s) || !InRange(s, source))
+            if (!FindDoubleStarBead(side, from, p, y, half, s) || !IsBeadIndex(s, source))
                 continue;
-            if (!FindDoubleStarBead(side, to, p, y, half, t) || !InRange(t, target))
+            if (!FindDoubleStarBead(side, to, p, y, half, t) || !IsBeadIndex(t, target))
                 return false;
             target[t].CopySubCellsFrom(source[s]);
         }
@@ -193,8 +189,8 @@ bool CPattern::CopyStarRayTip(int side, int from, int to, const std::vector<CBea
                               std::vector<CBeadCell>& target) {
     const int h = GetStarHalfHeight(true);
     int s = -1, t = -1;
-    if (!FindStarBead(side, from, 0, h, s) || !FindStarBead(side, to, 0, h, t) || !InRange(s, source) ||
-        !InRange(t, target))
+    if (!FindStarBead(side, from, 0, h, s) || !FindStarBead(side, to, 0, h, t) || !IsBeadIndex(s, source) ||
+        !IsBeadIndex(t, target))
         return false;
     target[t].CopySubCellsFrom(source[s]);
     return true;
@@ -206,7 +202,7 @@ bool CPattern::CopyDoubleStarRayTip(int side, int from, int to, const std::vecto
     for (int half : {1, 0}) {
         int s = -1, t = -1;
         if (FindDoubleStarBead(side, from, 0, h, half, s) && FindDoubleStarBead(side, to, 0, h, half, t) &&
-            InRange(s, source) && InRange(t, target))
+            IsBeadIndex(s, source) && IsBeadIndex(t, target))
             target[t].CopySubCellsFrom(source[s]);
     }
     return true;

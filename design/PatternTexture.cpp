@@ -7,10 +7,10 @@
 #include <climits>
 
 namespace {
-constexpr uint32_t kReservedBytes = 27;
+constexpr uint32_t kTextureReservedBytes = 27;
 constexpr char kOwnPictureFormat[] = ".jpg";
 // The fields around the own picture and the name.
-constexpr uint32_t kFixedBytes = 1 + 5 * 4 + 8 + 1 + 1 + 1 + 4 + kReservedBytes;
+constexpr uint32_t kTextureFixedBytes = 1 + 5 * 4 + 8 + 1 + 1 + 1 + 4 + kTextureReservedBytes;
 } // namespace
 
 void CPatternTexture::Reset() {
@@ -39,7 +39,7 @@ void CPatternTexture::SetOwnPicture(const CImage& picture) {
 }
 
 uint32_t CPatternTexture::GetStreamSize() const {
-    uint64_t size = kFixedBytes + CMemoryStream::SizeOfString(m_name);
+    uint64_t size = kTextureFixedBytes + CMemoryStream::SizeOfString(m_name);
     if (m_hasOwnPicture != 0) {
         size += m_ownFormat.empty()
                     ? static_cast<uint64_t>(std::max(m_ownPicture.GetEmbeddedSize(kOwnPictureFormat), 0))
@@ -62,7 +62,7 @@ bool CPatternTexture::WriteStream(CMemoryStream& stream) const {
             return false;
     }
     return stream.WriteString(m_name) && stream.WriteByte(m_strength) && stream.WriteByte(m_tint) &&
-           stream.WriteDword(m_tintColor) && stream.WriteZeros(kReservedBytes);
+           stream.WriteDword(m_tintColor) && stream.WriteZeros(kTextureReservedBytes);
 }
 
 bool CPatternTexture::ReadStream(CMemoryStream& stream) {
@@ -83,5 +83,5 @@ bool CPatternTexture::ReadStream(CMemoryStream& stream) {
         m_ownBytes = std::move(parts.data);
     }
     return stream.ReadString(m_name) && stream.ReadByte(m_strength) && stream.ReadByte(m_tint) &&
-           stream.ReadDword(m_tintColor) && stream.Skip(kReservedBytes);
+           stream.ReadDword(m_tintColor) && stream.Skip(kTextureReservedBytes);
 }

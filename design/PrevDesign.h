@@ -30,6 +30,10 @@ constexpr size_t kDesignFileHeadLength = 34;
 constexpr int kDesignFileVersion = 22;
 // Size of a path field of the oldest versions.
 constexpr size_t kDesignPathFieldLength = 260;
+// The newest version whose user state and palette place are fixed records.
+constexpr int kLastRecordFormVersion = 5;
+// The newest version that keeps the palette and the texts in the old layout.
+constexpr int kLastOldLayoutVersion = 18;
 
 // The head of the newest version, the one every save writes.
 CString GetDesignFileHead();

@@ -11,7 +11,7 @@ namespace {
 constexpr char kDefaultValue[] = "StarLegendDataRegValForDefault_23June2022";
 constexpr uint32_t kSizeReservedBytes = 12;
 constexpr uint32_t kStyleReservedBytes = 8;
-constexpr uint32_t kReservedBytes = 58;
+constexpr uint32_t kStarMarkReservedBytes = 58;
 constexpr COLORREF kArcColor = 0x0000C0;
 constexpr BYTE kArrowThickness = 4;
 constexpr BYTE kArcThickness = 6;
@@ -93,7 +93,7 @@ bool CStarMarkData::WriteStream(CMemoryStream& stream) const {
     stream.WriteDword(m_arcColor);
     stream.WriteByte(m_arrowThickness);
     stream.WriteByte(m_arcThickness);
-    return stream.WriteZeros(kReservedBytes);
+    return stream.WriteZeros(kStarMarkReservedBytes);
 }
 
 bool CStarMarkData::ReadStream(CMemoryStream& stream) {
@@ -114,7 +114,7 @@ bool CStarMarkData::ReadStream(CMemoryStream& stream) {
         m_arrowThickness = kArrowThickness;
         m_arcThickness = kArcThickness;
     }
-    return stream.Skip(kReservedBytes);
+    return stream.Skip(kStarMarkReservedBytes);
 }
 
 bool CStarMarkData::SaveAsDefault() const {

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 namespace {
-constexpr uint32_t kFixedBytes = 76;
-constexpr uint32_t kReservedBytes = 57;
+constexpr uint32_t kStarRecordFixedBytes = 76;
+constexpr uint32_t kStarRecordReservedBytes = 57;
 constexpr int32_t kDefaultResolution = 300;
 } // namespace
 
@@ -30,7 +30,7 @@ void CStarRecord::SetRayCount(int n) {
 }
 
 uint32_t CStarRecord::GetStreamSize() const {
-    return kFixedBytes + 4 + static_cast<uint32_t>(m_rayFlags.size());
+    return kStarRecordFixedBytes + 4 + static_cast<uint32_t>(m_rayFlags.size());
 }
 
 bool CStarRecord::WriteStream(CMemoryStream& stream) const {
@@ -39,7 +39,7 @@ bool CStarRecord::WriteStream(CMemoryStream& stream) const {
         return false;
     return stream.WriteDword(m_pictureSizeCode) && stream.WriteDword(m_resolution) && stream.WriteByte(m_arrow) &&
            stream.WriteDword(m_arrowColor) && stream.WriteByte(static_cast<BYTE>(m_colorSymbols ? 0 : 1)) &&
-           stream.WriteByte(m_orientation) && stream.WriteZeros(kReservedBytes);
+           stream.WriteByte(m_orientation) && stream.WriteZeros(kStarRecordReservedBytes);
 }
 
 bool CStarRecord::ReadStream(CMemoryStream& stream) {
@@ -48,7 +48,7 @@ bool CStarRecord::ReadStream(CMemoryStream& stream) {
         return false;
     // The count comes from the file: the flags and the fixed fields must all be there.
     if (rays < 0 || static_cast<uint32_t>(rays) > stream.GetRemaining() ||
-        stream.GetRemaining() - static_cast<uint32_t>(rays) < kFixedBytes - 4)
+        stream.GetRemaining() - static_cast<uint32_t>(rays) < kStarRecordFixedBytes - 4)
         return false;
     std::vector<BYTE> flags(static_cast<size_t>(rays));
     stream.GetRaw(flags.data(), static_cast<uint32_t>(rays));
@@ -59,7 +59,7 @@ bool CStarRecord::ReadStream(CMemoryStream& stream) {
     stream.ReadDword(m_arrowColor);
     stream.ReadByte(colorSymbols);
     stream.ReadByte(m_orientation);
-    stream.Skip(kReservedBytes);
+    stream.Skip(kStarRecordReservedBytes);
     m_rayCount = rays;
     m_rayFlags.swap(flags);
     m_colorSymbols = colorSymbols == 0 ? 1 : 0;

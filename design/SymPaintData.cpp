@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr uint32_t kReservedBytes = 12;
+constexpr uint32_t kSymPaintReservedBytes = 12;
 
 } // namespace
 
@@ -24,13 +24,13 @@ void CSymPaintData::SetDefaults() {
 bool CSymPaintData::WriteStream(CMemoryStream& s) const {
     return s.WriteByte(m_mirror) && s.WriteByte(m_repeat) && s.WriteByte(m_showAxes) && s.WriteDword(m_axisColorType) &&
            s.WriteDword(m_axisColor) && s.WriteDword(m_axisWidth) && s.WriteByte(m_rayTopBottom) &&
-           s.WriteByte(m_bothSides) && s.WriteByte(m_otherSideMirrored) && s.WriteZeros(kReservedBytes);
+           s.WriteByte(m_bothSides) && s.WriteByte(m_otherSideMirrored) && s.WriteZeros(kSymPaintReservedBytes);
 }
 
 bool CSymPaintData::ReadStream(CMemoryStream& s) {
     return s.ReadByte(m_mirror) && s.ReadByte(m_repeat) && s.ReadByte(m_showAxes) && s.ReadDword(m_axisColorType) &&
            s.ReadDword(m_axisColor) && s.ReadDword(m_axisWidth) && s.ReadByte(m_rayTopBottom) &&
-           s.ReadByte(m_bothSides) && s.ReadByte(m_otherSideMirrored) && s.Skip(kReservedBytes);
+           s.ReadByte(m_bothSides) && s.ReadByte(m_otherSideMirrored) && s.Skip(kSymPaintReservedBytes);
 }
 
 bool CSymPaintData::Load() {

@@ -3,7 +3,7 @@
 #include "foundation/MemoryStream.h"
 
 namespace {
-constexpr uint32_t kReservedBytes = 4;
+constexpr uint32_t kViewStateReservedBytes = 4;
 }
 
 void CViewState::Reset() {
@@ -16,14 +16,14 @@ bool CViewState::Write(CMemoryStream& stream) const {
     if (stream.GetRemaining() < GetStreamSize())
         return false;
     return stream.WriteDword(m_zoom) && stream.WriteByte(m_fit) && stream.WriteIntPair(m_scroll) &&
-           stream.WriteZeros(kReservedBytes);
+           stream.WriteZeros(kViewStateReservedBytes);
 }
 
 bool CViewState::Read(CMemoryStream& stream) {
     if (stream.GetRemaining() < GetStreamSize())
         return false;
     return stream.ReadDword(m_zoom) && stream.ReadByte(m_fit) && stream.ReadIntPair(m_scroll) &&
-           stream.Skip(kReservedBytes);
+           stream.Skip(kViewStateReservedBytes);
 }
 
 void CViewState::Capture(const IViewStateView& view) {

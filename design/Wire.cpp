@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr uint32_t kReservedBytes = 16;
+constexpr uint32_t kWireReservedBytes = 16;
 constexpr uint32_t kSegmentBytes = 32;
 // Colour, the name's NUL, thickness, segment count and the reserved bytes.
-constexpr uint32_t kSmallestItemBytes = 4 + 1 + 4 + 4 + kReservedBytes;
+constexpr uint32_t kSmallestItemBytes = 4 + 1 + 4 + 4 + kWireReservedBytes;
 
 // A count read from the stream that cannot be negative and whose records, each at least `smallest` bytes, must
 // fit in what is left.
@@ -30,7 +30,7 @@ bool ReadCount(CMemoryStream& stream, uint32_t smallest, uint32_t& count) {
 
 uint32_t CWireItem::GetStreamSize() const {
     return 4 + CMemoryStream::SizeOfString(m_name) + 4 + 4 + kSegmentBytes * static_cast<uint32_t>(m_segments.size()) +
-           kReservedBytes;
+           kWireReservedBytes;
 }
 
 bool CWireItem::WriteStream(CMemoryStream& stream) const {
@@ -42,7 +42,7 @@ bool CWireItem::WriteStream(CMemoryStream& stream) const {
             !stream.WriteDouble(segment.second.x) || !stream.WriteDouble(segment.second.y))
             return false;
     }
-    return stream.WriteZeros(kReservedBytes);
+    return stream.WriteZeros(kWireReservedBytes);
 }
 
 bool CWireItem::ReadStream(CMemoryStream& stream) {
@@ -61,7 +61,7 @@ bool CWireItem::ReadStream(CMemoryStream& stream) {
         m_segments.push_back(segment);
     }
     m_length = 0;
-    return stream.Skip(kReservedBytes);
+    return stream.Skip(kWireReservedBytes);
 }
 
 double CWireItem::GetSegmentLength(double width, double height, const CDoubleRect& segment) {
@@ -85,7 +85,7 @@ CString CWireItem::FormatLengthText() const {
 }
 
 uint32_t CWire::GetStreamSize() const {
-    uint32_t size = 4 + kReservedBytes;
+    uint32_t size = 4 + kWireReservedBytes;
     for (const CWireItem& item : m_items)
         size += item.GetStreamSize();
     return size;
@@ -98,7 +98,7 @@ bool CWire::WriteStream(CMemoryStream& stream) const {
         if (!item.WriteStream(stream))
             return false;
     }
-    return stream.WriteZeros(kReservedBytes);
+    return stream.WriteZeros(kWireReservedBytes);
 }
 
 bool CWire::ReadStream(CMemoryStream& stream) {
@@ -113,7 +113,7 @@ bool CWire::ReadStream(CMemoryStream& stream) {
             return false;
         m_items.push_back(item);
     }
-    return stream.Skip(kReservedBytes);
+    return stream.Skip(kWireReservedBytes);
 }
 
 CString CWire::GetTitle() {

@@ -6,12 +6,20 @@
 
 #include "platform/WinTypes.h"
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 class CImage;
 class CMemoryStream;
 class IProgress;
+
+// A layer's progress caption or message: a printf format with one string put in.
+inline CString FormatLayerText(const char* format, const CString& text) {
+    std::vector<char> buffer(text.size() + 128);
+    std::snprintf(buffer.data(), buffer.size(), format, text.c_str());
+    return CString(buffer.data());
+}
 
 // Which pixels of a layer's picture belong to it: a byte per pixel, row by row, 1 = not covered (never drawn),
 // 0 = covered. The callers keep x and y inside the mask.

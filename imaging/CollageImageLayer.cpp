@@ -18,12 +18,6 @@ namespace {
 
 constexpr uint32_t kImageReserved = 44;
 
-CString Formatted(const char* format, const CString& text) {
-    std::vector<char> buffer(text.size() + 128);
-    std::snprintf(buffer.data(), buffer.size(), format, text.c_str());
-    return CString(buffer.data());
-}
-
 // A collage naming a collage (itself, at worst) would recurse without end.
 bool NamesACollage(const CString& path) {
     const PictureFormat* format = FindPictureFormat(platform::GetDottedExtension(path));
@@ -111,7 +105,7 @@ bool ApplyLayerHsl(CImage& picture, int hue, int saturation, int lightness, IPro
     const int d = hue * 4;
     const CImageRGBContainer copy(picture);
     const int width = picture.GetWidth(), height = picture.GetHeight();
-    platform::ScopedProgress report(progress, height, Formatted("%s - HSL effecting", caption));
+    platform::ScopedProgress report(progress, height, FormatLayerText("%s - HSL effecting", caption));
     for (int y = 0; y < height; ++y) {
         report.SetPos(y);
         for (int x = 0; x < width; ++x) {
@@ -359,13 +353,13 @@ bool CLayerImage::PreparePicture(CTransparencyData& mask, IProgress* progress, c
 bool CLayerImage::Render(CImage& canvas, CString& error, IProgress* progress, const CString& caption) {
     const CString path = ResolvePicturePath();
     if (path.empty() || !FileExists(path)) {
-        error = Formatted("There is not the image file\n%s", m_path);
+        error = FormatLayerText("There is not the image file\n%s", m_path);
         return false;
     }
     PreparePicture(m_mask, progress, caption);
     if (m_picture == nullptr) {
         m_mask.Free();
-        error = Formatted("Failed to load the image file\n%s", m_path);
+        error = FormatLayerText("Failed to load the image file\n%s", m_path);
         return false;
     }
     MixIntoCanvas(canvas, progress, caption);
@@ -379,7 +373,7 @@ void CLayerImage::MixIntoCanvas(CImage& canvas, IProgress* progress, const CStri
     const int canvasWidth = canvas.GetWidth(), canvasHeight = canvas.GetHeight();
     const int w = m_picture->GetWidth(), h = m_picture->GetHeight();
     const bool masked = m_mask.HasBuffer() && m_mask.GetWidth() == w && m_mask.GetHeight() == h;
-    platform::ScopedProgress report(progress, h, Formatted("%s - color mixing", caption));
+    platform::ScopedProgress report(progress, h, FormatLayerText("%s - color mixing", caption));
     for (int i = 0; i < h; ++i) {
         report.SetPos(i);
         const int64_t canvasRow = int64_t{canvasHeight} - 1 - (int64_t{m_y} + i);

@@ -21,12 +21,6 @@ namespace {
 constexpr uint32_t kTextReserved = 32;
 constexpr COLORREF kLit = 0x00FFFFFF;
 
-CString Formatted(const char* format, const CString& text) {
-    std::vector<char> buffer(text.size() + 64);
-    std::snprintf(buffer.data(), buffer.size(), format, text.c_str());
-    return CString(buffer.data());
-}
-
 uint64_t PointKey(int64_t x, int64_t y) {
     return (static_cast<uint64_t>(x) << 32) ^ static_cast<uint32_t>(y);
 }
@@ -130,7 +124,7 @@ bool DrawTextToPoints(CDC& screen, const std::vector<CString>& lines, CFont& fon
         drawn = dc.TextOut(0, static_cast<int>(i) * size.cy, lines[i]) != FALSE;
     }
     if (drawn) {
-        platform::ScopedProgress report(progress, size.cx, Formatted("%s - raster creation", caption));
+        platform::ScopedProgress report(progress, size.cx, FormatLayerText("%s - raster creation", caption));
         for (int x = 0; x < size.cx; ++x) {
             report.SetPos(x);
             for (int y = 0; y < height; ++y) {
@@ -159,7 +153,7 @@ void RotateTextPoints(int angle, CSize size, CTextPoints& points, IProgress* pro
     };
     {
         platform::ScopedProgress report(progress, static_cast<int>(std::min<size_t>(2 * points.size(), INT32_MAX)),
-                                        Formatted("%s - prerotation", caption));
+                                        FormatLayerText("%s - prerotation", caption));
         for (const POINT& point : points) {
             report.Step();
             const POINT r = rotated(point);
@@ -193,7 +187,7 @@ void RotateTextPoints(int angle, CSize size, CTextPoints& points, IProgress* pro
             at(x, y) = 1;
         }
     }
-    platform::ScopedProgress report(progress, 2 * height - 2, Formatted("%s - rotation", caption));
+    platform::ScopedProgress report(progress, 2 * height - 2, FormatLayerText("%s - rotation", caption));
     for (int j = 1; j < height - 1; ++j) {
         report.Step();
         for (int k = 1; k < width - 1; ++k) {
@@ -267,7 +261,7 @@ bool CLayerText::PaintEffects(const CTextPoints& points, CImage& canvas, IProgre
     if (m_shadowDepth > 0) {
         const CTextPoints outline = BuildShadowOutline(points);
         const int step = m_shadowFade / m_shadowDepth;
-        const CString text = progress != nullptr && !caption.empty() ? Formatted("%s - shadowing", caption) : CString();
+        const CString text = progress != nullptr && !caption.empty() ? FormatLayerText("%s - shadowing", caption) : CString();
         // Pass k moves the outline by (k, k) with transparency t + (k + 1) x step. Only the passes that put a point
         // on the canvas, and paint at all (below 255), change it, so a huge depth from a file costs no more.
         int64_t first = INT64_MAX, last = 0;
@@ -293,10 +287,10 @@ bool CLayerText::PaintEffects(const CTextPoints& points, CImage& canvas, IProgre
         }
     }
     if (m_gradient != 0) {
-        PaintGradient(points, canvas, progress, Formatted("%s - gradienting", caption));
+        PaintGradient(points, canvas, progress, FormatLayerText("%s - gradienting", caption));
     } else {
         PaintPoints(points, m_textColor, POINT{0, 0}, m_transparency, canvas, progress,
-                    Formatted("%s - finishing", caption));
+                    FormatLayerText("%s - finishing", caption));
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "palette/BlowfishCipher.h"
 
 #include "foundation/FormatKeys.h"
+#include "platform/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -128,15 +129,6 @@ constexpr uint32_t kPiWords[18 + 4 * 256] = {
     0xA65CDEA0, 0x3F09252D, 0xC208E69F, 0xB74E6132, 0xCE77E25B, 0x578FDFE3, 0x3AC372E6,
 };
 
-uint32_t LoadWord(const BYTE* bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-void StoreWord(uint32_t word, BYTE* bytes) {
-    for (int i = 0; i < 4; ++i, word >>= 8)
-        bytes[i] = static_cast<BYTE>(word);
-}
-
 } // namespace
 
 CBlowfishCipher::CBlowfishCipher(const CString& key) : m_key(key) {
@@ -204,20 +196,20 @@ uint32_t CBlowfishCipher::Encipher(const BYTE* source, BYTE* destination, uint32
     for (uint32_t at = 0; at < padded; at += 8) {
         BYTE block[8] = {};
         std::memmove(block, source + at, std::min<uint32_t>(8, count - at));
-        uint32_t left = LoadWord(block), right = LoadWord(block + 4);
+        uint32_t left = platform::ReadLe32(block), right = platform::ReadLe32(block + 4);
         EncipherBlock(left, right);
-        StoreWord(left, destination + at);
-        StoreWord(right, destination + at + 4);
+        platform::WriteLe32(destination + at, left);
+        platform::WriteLe32(destination + at + 4, right);
     }
     return padded;
 }
 
 void CBlowfishCipher::Decipher(const BYTE* source, BYTE* destination, uint32_t count) const {
     for (uint32_t at = 0; at + 8 <= count; at += 8) {
-        uint32_t left = LoadWord(source + at), right = LoadWord(source + at + 4);
+        uint32_t left = platform::ReadLe32(source + at), right = platform::ReadLe32(source + at + 4);
         DecipherBlock(left, right);
-        StoreWord(left, destination + at);
-        StoreWord(right, destination + at + 4);
+        platform::WriteLe32(destination + at, left);
+        platform::WriteLe32(destination + at + 4, right);
     }
 }
 
@@ -225,11 +217,11 @@ uint32_t ComputePaletteChecksum(const BYTE* data, size_t length, uint32_t seed) 
     uint32_t sum = seed;
     size_t at = 0;
     for (; at + 4 <= length; at += 4)
-        sum += LoadWord(data + at);
+        sum += platform::ReadLe32(data + at);
     if (at < length) {
         BYTE last[4] = {};
         std::memcpy(last, data + at, length - at);
-        sum += LoadWord(last);
+        sum += platform::ReadLe32(last);
     }
     return sum;
 }

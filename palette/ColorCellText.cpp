@@ -16,7 +16,7 @@ CString Printf(const char* format, auto value) {
 }
 
 // Counts show a blank between thousands and nothing for 0.
-CString Grouped(DWORD number) {
+CString GroupedOrBlank(DWORD number) {
     return number == 0 ? CString() : FormatGroupedNumber(number, ' ');
 }
 
@@ -31,9 +31,9 @@ CString FormatColorCell(const CPaletteColor& c, int id) {
     case COLUMN_NICK:
         return c.m_nick;
     case COLUMN_COUNT:
-        return Grouped(c.m_count);
+        return GroupedOrBlank(c.m_count);
     case COLUMN_BEADS_TUBE:
-        return Grouped(c.m_beadsTube);
+        return GroupedOrBlank(c.m_beadsTube);
     case COLUMN_TUBE_PRICE:
         return FormatCents(c.m_tubePriceCent);
     case COLUMN_GRAMS_TUBE:
@@ -53,17 +53,17 @@ CString FormatColorCell(const CPaletteColor& c, int id) {
     case COLUMN_TUBE_REMAINDER:
         return c.FormatTubeRemainder();
     case COLUMN_REGISTER:
-        return Grouped(c.m_registerQty);
+        return GroupedOrBlank(c.m_registerQty);
     case COLUMN_ASSIGNED:
-        return Grouped(c.m_assignedQty);
+        return GroupedOrBlank(c.m_assignedQty);
     case COLUMN_DEFICIT:
-        return Grouped(c.GetDeficit());
+        return GroupedOrBlank(c.GetDeficit());
     case COLUMN_USAGE:
         return c.m_enabled ? "[X]" : "[  ]";
     case COLUMN_TUBE_COUNT:
-        return Grouped(c.GetTubeCount());
+        return GroupedOrBlank(c.GetTubeCount());
     case COLUMN_DEFICIT_TUBES:
-        return Grouped(c.GetDeficitTubeCount());
+        return GroupedOrBlank(c.GetDeficitTubeCount());
     case COLUMN_TOTAL_PRICE:
         return c.FormatTotalPrice();
     case COLUMN_DEFICIT_PRICE:

@@ -9,6 +9,7 @@
 #include "foundation/ProgramFolders.h"
 #include "palette/BlowfishCipher.h"
 #include "palette/TextPieceReader.h"
+#include "platform/ByteOrder.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 
@@ -25,7 +26,6 @@ constexpr size_t kFlagsSize = 4;
 // A format-200 zip entry is a few hundred bytes a colour; anything near this is not a palette.
 constexpr uint64_t kMaxZipEntrySize = 64ull << 20;
 constexpr int kFormat200 = 200;
-constexpr BYTE kFlossBeadShape = 22;
 
 enum class PaletteKey { First, Second, Third };
 
@@ -85,13 +85,9 @@ const PaletteHead* FindFileHead(const BYTE* bytes, size_t size) {
     return nullptr;
 }
 
-uint32_t LoadWord(const BYTE* bytes) {
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
 // Deciphers the body when the word after it is its checksum. The body must be whole blocks.
 bool DecipherCheckedBody(const BYTE* body, size_t size, PaletteKey key, std::vector<BYTE>& plain) {
-    if (size % 8 != 0 || size > UINT32_MAX || ComputePaletteChecksum(body, size) != LoadWord(body + size))
+    if (size % 8 != 0 || size > UINT32_MAX || ComputePaletteChecksum(body, size) != platform::ReadLe32(body + size))
         return false;
     try {
         plain.resize(size);
@@ -150,7 +146,7 @@ bool CColorSet::ParseBinaryPalette(const BYTE* bytes, size_t size) {
 bool CColorSet::ParseFormat200Palette(const BYTE* bytes, size_t size) {
     if (size < kFlagsSize + kChecksumSize)
         return false;
-    const uint32_t flags = LoadWord(bytes);
+    const uint32_t flags = platform::ReadLe32(bytes);
     std::vector<BYTE> plain;
     if (!DecipherCheckedBody(bytes + kFlagsSize, size - kFlagsSize - kChecksumSize, PaletteKey::Third, plain))
         return false;

@@ -16,6 +16,9 @@ struct CTubeInfo {
     double m_price = 0.0;
 };
 
+// The bead shape the colours of floss (needle) palettes draw with.
+constexpr BYTE kFlossBeadShape = 22;
+
 class CPaletteColor {
 public:
     CPaletteColor(const CRgbColor& color, const CString& mfgCode, DWORD count = 0, int index = 0,

@@ -2,6 +2,7 @@
 
 #include "foundation/FilesAndFolders.h"
 #include "foundation/ProgramFolders.h"
+#include "palette/PaletteColor.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 
@@ -12,8 +13,6 @@
 int PaletteKind = 0;
 
 namespace {
-
-constexpr BYTE kFlossBeadShape = 22;
 
 CString KindFolderName(int kind) {
     return CString(platform::kPalettesFolder) + (kind == 1 ? "/Needle" : "/Bead");

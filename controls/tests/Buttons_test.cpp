@@ -8,8 +8,8 @@
 #include "platform/tests/DcTestUtil.h"
 
 namespace {
-constexpr COLORREF kLight[4] = {0xF4F5F6, 0xE9ECED, 0xDEE2E5, 0xD3D9DC};
-constexpr COLORREF kDark[4] = {0x8E9090, 0x9CA0A1, 0xABB0B2, 0xB9C0C3};
+constexpr COLORREF kLightShades[4] = {0xF4F5F6, 0xE9ECED, 0xDEE2E5, 0xD3D9DC};
+constexpr COLORREF kDarkShades[4] = {0x8E9090, 0x9CA0A1, 0xABB0B2, 0xB9C0C3};
 constexpr CRect kButton{0, 0, 40, 28};
 using Painted = std::unique_ptr<TestCanvas>;
 
@@ -47,16 +47,16 @@ TEST(SoftButtonFace, TwoRingsOrFourWhileHovering) {
     for (const Case& c : cases) {
         const Painted p = Paint(face, 0, c.hovering);
         for (int i = 0; i < c.rings; ++i) {
-            EXPECT_EQ(p->At(i, i + 1), kLight[i]) << i;
-            EXPECT_EQ(p->At(39 - i, 27 - i), kDark[i]) << i;
+            EXPECT_EQ(p->At(i, i + 1), kLightShades[i]) << i;
+            EXPECT_EQ(p->At(39 - i, 27 - i), kDarkShades[i]) << i;
         }
         EXPECT_EQ(p->At(c.rings, c.rings + 1), bk);
         EXPECT_EQ(p->Count(kRed), 0);
     }
     // Pressed: sunken.
     const Painted pressed = Paint(face, ODS_SELECTED, false);
-    EXPECT_EQ(pressed->At(0, 1), kDark[0]);
-    EXPECT_EQ(pressed->At(39, 26), kLight[0]);
+    EXPECT_EQ(pressed->At(0, 1), kDarkShades[0]);
+    EXPECT_EQ(pressed->At(39, 26), kLightShades[0]);
 }
 
 TEST(SoftButtonFace, DisabledIsFlatGreyWithAnEngravedCaption) {
@@ -64,8 +64,8 @@ TEST(SoftButtonFace, DisabledIsFlatGreyWithAnEngravedCaption) {
     const Painted p = Paint(face, ODS_DISABLED, true, "&OK");
     EXPECT_EQ(p->At(20, 4), 0x808080);
     for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(p->At(i, i + 1), kDark[i]);
-        EXPECT_EQ(p->At(39 - i, 27 - i), kDark[i]);
+        EXPECT_EQ(p->At(i, i + 1), kDarkShades[i]);
+        EXPECT_EQ(p->At(39 - i, 27 - i), kDarkShades[i]);
     }
     EXPECT_GT(p->Count(kWhite), 3);
     // The outer ring and the engraved text.
@@ -93,7 +93,7 @@ TEST(TbBtnFace, NoFrameUntilHoveredAndCheckedLookUnlessHovered) {
     CTbBtnFace face;
     const COLORREF bk = face.GetBkColor();
     EXPECT_EQ(Paint(face, 0, false)->At(0, 1), bk);
-    EXPECT_EQ(Paint(face, 0, true)->At(3, 4), kLight[3]);
+    EXPECT_EQ(Paint(face, 0, true)->At(3, 4), kLightShades[3]);
 
     EXPECT_TRUE(face.SetCheck(true));
     EXPECT_FALSE(face.SetCheck(true));
@@ -112,7 +112,7 @@ TEST(TbBtnFace, NoFrameUntilHoveredAndCheckedLookUnlessHovered) {
                                      std::min(GetBValue(bk) + 192, 255)));
     // The hover bevel beats the checked look.
     const Painted hovered = Paint(face, 0, true);
-    EXPECT_EQ(hovered->At(0, 5), kLight[0]);
+    EXPECT_EQ(hovered->At(0, 5), kLightShades[0]);
     EXPECT_EQ(hovered->At(5, 6), bk);
 }
 
@@ -120,17 +120,17 @@ TEST(ToolbarButtonFace, CheckedShowsAGridAndASunkenBevel) {
     CToolbarButtonFace face;
     EXPECT_EQ(face.GetBkColor(), 0xC8D0D4u);
     const Painted plain = Paint(face, 0, false);
-    EXPECT_EQ(plain->At(0, 1), kLight[0]);
+    EXPECT_EQ(plain->At(0, 1), kLightShades[0]);
     face.SetChecked(true);
     const Painted checked = Paint(face, 0, false);
-    EXPECT_EQ(checked->At(0, 1), kDark[0]);
-    EXPECT_EQ(checked->At(1, 2), kDark[1]);
+    EXPECT_EQ(checked->At(0, 1), kDarkShades[0]);
+    EXPECT_EQ(checked->At(1, 2), kDarkShades[1]);
     EXPECT_EQ(checked->At(2, 5), 0xE8E8E8);
     EXPECT_EQ(checked->At(5, 2), 0xE8E8E8);
     EXPECT_EQ(checked->At(5, 5), 0xC8D0D4);
     // Disabled it is the flat look, not the grid.
     const Painted disabled = Paint(face, ODS_DISABLED, false);
-    EXPECT_EQ(disabled->At(2, 5), kDark[2]);
+    EXPECT_EQ(disabled->At(2, 5), kDarkShades[2]);
     EXPECT_EQ(disabled->Count(0xE8E8E8), 0);
 }
 

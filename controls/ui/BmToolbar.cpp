@@ -10,6 +10,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WxString.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <wx/bmpcbox.h>
@@ -20,13 +21,8 @@
 
 namespace {
 
-wxString ToWx(const CString& text) {
-    return wxString::FromUTF8(platform::Cp1251ToUtf8(text));
-}
-
-CString FromWx(const wxString& text) {
-    return platform::Utf8ToCp1251(text.utf8_str().data());
-}
+using platform::FromWx;
+using platform::ToWx;
 
 // The thin separator between groups of the bar.
 class CSeparatorWnd : public CPaintedWindow {

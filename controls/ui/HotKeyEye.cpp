@@ -3,14 +3,13 @@
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
 #include "platform/ui/VirtualKeys.h"
+#include "platform/ui/WxString.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
 
 namespace {
-wxString ToWx(const CString& text) {
-    return wxString::FromUTF8(platform::Cp1251ToUtf8(text));
-}
+using platform::ToWx;
 
 CString DialogCaption() {
     const platform::CResourceLibrary* library = platform::GetResourceLibrary();

@@ -14,7 +14,7 @@ using design_test::ByteWriter;
 using design_test::Cp;
 using design_test::StreamImage;
 
-CBeadSubCell SubCell(int colorIndex, BYTE shown, BYTE effect, COLORREF rgb = 0) {
+CBeadSubCell StoredSubCell(int colorIndex, BYTE shown, BYTE effect, COLORREF rgb = 0) {
     CBeadSubCell s;
     s.m_rgb = rgb;
     s.m_colorIndex = colorIndex;
@@ -42,7 +42,7 @@ CPaletteColor Color(BYTE r, BYTE g, BYTE b, const char* mfg) {
 }
 
 TEST(BeadSubCell, SeventeenBytesAndAnEmptyColourReadsBackAsZero) {
-    const CBeadSubCell s = SubCell(NO_COLOR_INDEX, 0, 5, 0x00ABCDEF);
+    const CBeadSubCell s = StoredSubCell(NO_COLOR_INDEX, 0, 5, 0x00ABCDEF);
     std::vector<BYTE> bytes = StreamImage(17, [&](CMemoryStream& m) { return s.WriteStream(m); });
     EXPECT_EQ(
         bytes,
@@ -62,8 +62,8 @@ TEST(BeadSubCell, SeventeenBytesAndAnEmptyColourReadsBackAsZero) {
 }
 
 TEST(BeadSubCell, EffectCodesAndApplyModes) {
-    EXPECT_EQ(SubCell(0, 1, 0).GetEffectCode(), 37);
-    EXPECT_EQ(SubCell(0, 1, 30).GetEffectCode(), 29);
+    EXPECT_EQ(StoredSubCell(0, 1, 0).GetEffectCode(), 37);
+    EXPECT_EQ(StoredSubCell(0, 1, 30).GetEffectCode(), 29);
 
     const struct {
         int mode;
@@ -83,7 +83,7 @@ TEST(BeadSubCell, EffectCodesAndApplyModes) {
         {2, 4, 2, 1, false, 1, 2, true},  {5, 4, 3, 1, false, 1, 2, false}, // other modes: the shown flag only
     };
     for (const auto& c : cases) {
-        CBeadSubCell s = SubCell(1, 1, 2);
+        CBeadSubCell s = StoredSubCell(1, 1, 2);
         bool kept = false;
         EXPECT_EQ(s.Apply(c.mode, c.colorIndex, c.effect, c.shown, kept), c.changed) << c.mode;
         EXPECT_EQ(s.m_colorIndex, c.colorAfter) << c.mode;
@@ -93,7 +93,7 @@ TEST(BeadSubCell, EffectCodesAndApplyModes) {
 }
 
 TEST(BeadCell, StreamOfTwentyNinePlusSeventeenPerSubCell) {
-    CBeadCell bead = Bead(0.25, 0.75, {SubCell(3, 1, 1, 0x010203), SubCell(4, 0, 30, 0x040506)});
+    CBeadCell bead = Bead(0.25, 0.75, {StoredSubCell(3, 1, 1, 0x010203), StoredSubCell(4, 0, 30, 0x040506)});
     bead.m_alternation = 0;
     bead.m_side = 3;
     bead.m_value = -9;
@@ -104,7 +104,7 @@ TEST(BeadCell, StreamOfTwentyNinePlusSeventeenPerSubCell) {
     EXPECT_EQ(bytes[20 + 34], 0);
 
     CMemoryStream in(bytes.data(), 63);
-    CBeadCell read = Bead(0, 0, {SubCell(9, 1, 1), SubCell(9, 1, 1), SubCell(9, 1, 1)});
+    CBeadCell read = Bead(0, 0, {StoredSubCell(9, 1, 1), StoredSubCell(9, 1, 1), StoredSubCell(9, 1, 1)});
     ASSERT_TRUE(read.ReadStream(in));
     EXPECT_EQ(read.m_x, 0.25);
     EXPECT_EQ(read.m_y, 0.75);
@@ -129,7 +129,7 @@ TEST(BeadCell, StreamOfTwentyNinePlusSeventeenPerSubCell) {
 }
 
 TEST(BeadCell, ShownHiddenEmptyAndGridSize) {
-    CBeadCell bead = Bead(0, 0, {SubCell(1, 0, 1), SubCell(2, 0, 1)});
+    CBeadCell bead = Bead(0, 0, {StoredSubCell(1, 0, 1), StoredSubCell(2, 0, 1)});
     EXPECT_FALSE(bead.IsShown());
     bead.m_subCells[1].m_shown = 1;
     EXPECT_TRUE(bead.IsShown());
@@ -152,20 +152,20 @@ TEST(BeadCell, ShownHiddenEmptyAndGridSize) {
     for (const auto& g : grids) {
         CBeadCell cells;
         for (int i = 0; i < g.count; ++i)
-            cells.m_subCells.push_back(SubCell(i, 1, 1));
+            cells.m_subCells.push_back(StoredSubCell(i, 1, 1));
         EXPECT_EQ(cells.GetSubCellGridSize(), g.side) << g.count;
     }
     EXPECT_EQ(bead.GetSubCellRect(CRect(1, 2, 30, 40), 3), CRect(1, 2, 30, 40));
 }
 
 TEST(BeadCell, EqualityValidityAndSwaps) {
-    const CBeadCell a = Bead(0.1, 0.2, {SubCell(1, 1, 2, 0x111111)});
-    CBeadCell b = Bead(0.9, 0.9, {SubCell(1, 1, 2, 0x222222)});
+    const CBeadCell a = Bead(0.1, 0.2, {StoredSubCell(1, 1, 2, 0x111111)});
+    CBeadCell b = Bead(0.9, 0.9, {StoredSubCell(1, 1, 2, 0x222222)});
     EXPECT_TRUE(a.HasSameSubCells(b)); // neither RGB nor position compared
     b.m_subCells[0].m_colorIndex = 5;
     EXPECT_FALSE(a.HasSameSubCells(b));
     EXPECT_TRUE(a.IsSameLook(b));
-    b.m_subCells.push_back(SubCell(1, 1, 2));
+    b.m_subCells.push_back(StoredSubCell(1, 1, 2));
     EXPECT_FALSE(a.IsSameLook(b));
 
     const struct {
@@ -180,8 +180,8 @@ TEST(BeadCell, EqualityValidityAndSwaps) {
         EXPECT_EQ(bead.IsValid(), c.valid) << c.x << " " << c.y << " " << int(c.flag);
     }
 
-    CBeadCell first = Bead(0.1, 0.1, {SubCell(1, 1, 1)});
-    CBeadCell second = Bead(0.2, 0.2, {SubCell(2, 0, 3)});
+    CBeadCell first = Bead(0.1, 0.1, {StoredSubCell(1, 1, 1)});
+    CBeadCell second = Bead(0.2, 0.2, {StoredSubCell(2, 0, 3)});
     second.m_side = 2;
     second.m_angle = 0.5f;
     ASSERT_TRUE(first.SwapContent(second));
@@ -189,7 +189,7 @@ TEST(BeadCell, EqualityValidityAndSwaps) {
     EXPECT_EQ(first.m_side, 2);
     EXPECT_EQ(first.m_angle, 0.5f);
     EXPECT_EQ(first.m_x, 0.1); // positions stay
-    second.m_subCells.push_back(SubCell(3, 1, 1));
+    second.m_subCells.push_back(StoredSubCell(3, 1, 1));
     EXPECT_FALSE(first.SwapContent(second));
     EXPECT_EQ(first.GetColorIndex(), 2);
 }
@@ -197,7 +197,7 @@ TEST(BeadCell, EqualityValidityAndSwaps) {
 TEST(BeadCell, TurnsAndMirrorsCarryTheSubCellGrid) {
     // 2 x 2 grid, row by row: 0 1 / 2 3.
     const auto grid = [] {
-        return Bead(0.5, 0.5, {SubCell(0, 1, 1), SubCell(1, 1, 1), SubCell(2, 1, 1), SubCell(3, 1, 1)});
+        return Bead(0.5, 0.5, {StoredSubCell(0, 1, 1), StoredSubCell(1, 1, 1), StoredSubCell(2, 1, 1), StoredSubCell(3, 1, 1)});
     };
     const auto indices = [](const CBeadCell& bead) {
         std::vector<int> out;
@@ -227,7 +227,7 @@ TEST(BeadCell, PaintedStitchesReplaceWhatTheyOverlap) {
     palette.m_colors[0].m_beadShape = 0;
 
     // A ball, then a quarter, a petite and a three-quarter stitch.
-    CBeadCell bead = Bead(0.5, 0.5, {SubCell(0, 1, 1)});
+    CBeadCell bead = Bead(0.5, 0.5, {StoredSubCell(0, 1, 1)});
     bool same = true;
     ASSERT_TRUE(bead.PaintSubCell(0, 0, 0, 30, 1, palette, same));
     EXPECT_EQ(Effects(bead), (std::vector<int>{30}));
@@ -240,12 +240,12 @@ TEST(BeadCell, PaintedStitchesReplaceWhatTheyOverlap) {
     EXPECT_FALSE(same);
 
     // Effect byte 0 takes its mask from the palette colour's shape: a whole-cell shape overlaps everything.
-    CBeadCell byShape = Bead(0.5, 0.5, {SubCell(0, 1, 0)});
+    CBeadCell byShape = Bead(0.5, 0.5, {StoredSubCell(0, 1, 0)});
     ASSERT_TRUE(byShape.PaintSubCell(0, 0, 0, 36, 1, palette, same));
     EXPECT_EQ(Effects(byShape), (std::vector<int>{36}));
 
     // Mode 1 recolours sub-cell i; mode 2 appends with the remembered colour.
-    CBeadCell recolour = Bead(0.5, 0.5, {SubCell(3, 0, 30), SubCell(4, 1, 33)});
+    CBeadCell recolour = Bead(0.5, 0.5, {StoredSubCell(3, 0, 30), StoredSubCell(4, 1, 33)});
     ASSERT_TRUE(recolour.PaintSubCell(1, 1, 9, 2, 0, palette, same));
     EXPECT_EQ(recolour.m_subCells[1].m_colorIndex, 9);
     EXPECT_EQ(recolour.m_subCells[1].m_shown, 1);
@@ -255,13 +255,13 @@ TEST(BeadCell, PaintedStitchesReplaceWhatTheyOverlap) {
     EXPECT_EQ(recolour.m_subCells[2].m_colorIndex, 3);
 
     // No sub-cell i: nothing changes.
-    CBeadCell one = Bead(0.5, 0.5, {SubCell(0, 1, 1)});
+    CBeadCell one = Bead(0.5, 0.5, {StoredSubCell(0, 1, 1)});
     EXPECT_FALSE(one.PaintSubCell(1, 0, 0, 30, 1, palette, same));
     EXPECT_EQ(Effects(one), (std::vector<int>{1}));
 }
 
 TEST(BeadCell, ApplyToSubCellsAndTheApplicationPaintMode) {
-    CBeadCell bead = Bead(0.5, 0.5, {SubCell(1, 1, 2), SubCell(1, 1, 3)});
+    CBeadCell bead = Bead(0.5, 0.5, {StoredSubCell(1, 1, 2), StoredSubCell(1, 1, 3)});
     bool kept = false;
     EXPECT_FALSE(bead.ApplyToSubCells(0, 1, 3, 1, kept)); // the last sub-cell's result: unchanged
     EXPECT_FALSE(kept);                                   // the first changed its effect
@@ -275,7 +275,7 @@ TEST(BeadCell, ApplyToSubCellsAndTheApplicationPaintMode) {
 }
 
 TEST(BeadCell, SubCellsOfAColourAndCopies) {
-    CBeadCell bead = Bead(0.5, 0.5, {SubCell(2, 1, 1), SubCell(3, 1, 1), SubCell(2, 0, 1), SubCell(2, 1, 1)});
+    CBeadCell bead = Bead(0.5, 0.5, {StoredSubCell(2, 1, 1), StoredSubCell(3, 1, 1), StoredSubCell(2, 0, 1), StoredSubCell(2, 1, 1)});
     std::vector<int> list{7};
     EXPECT_TRUE(bead.CollectSubCellsOfColor(2, list));
     EXPECT_EQ(list, (std::vector<int>{7, 0, 3}));
@@ -287,7 +287,7 @@ TEST(BeadCell, SubCellsOfAColourAndCopies) {
     CBeadCell copy = bead;
     copy.m_subCells[0].m_colorIndex = 40;
     EXPECT_EQ(bead.m_subCells[0].m_colorIndex, 2);
-    CBeadCell single = Bead(0, 0, {SubCell(5, 1, 1)});
+    CBeadCell single = Bead(0, 0, {StoredSubCell(5, 1, 1)});
     copy = single;
     EXPECT_EQ(copy.m_subCells.size(), 1);
     EXPECT_EQ(copy.GetColorIndex(), 5);
@@ -303,7 +303,7 @@ TEST(BeadCell, SubCellsOfAColourAndCopies) {
 TEST(BeadCell, SubCellListsGrowShrinkAndCopyDeeply) {
     CBeadCell bead;
     for (int i = 0; i < 100; ++i)
-        bead.m_subCells.push_back(SubCell(i, 1, 1));
+        bead.m_subCells.push_back(StoredSubCell(i, 1, 1));
     ASSERT_EQ(bead.m_subCells.size(), 100);
     EXPECT_EQ(bead.GetSubCellGridSize(), 10);
     for (int i = 0; i < 100; ++i)
@@ -314,7 +314,7 @@ TEST(BeadCell, SubCellListsGrowShrinkAndCopyDeeply) {
         bead.m_subCells.erase(0);
     EXPECT_EQ(bead.GetColorIndex(), 99);
     for (int i = 0; i < 9; ++i)
-        bead.m_subCells.push_back(SubCell(i, 1, 1));
+        bead.m_subCells.push_back(StoredSubCell(i, 1, 1));
     EXPECT_EQ(bead.m_subCells[0].m_colorIndex, 99);
     EXPECT_EQ(bead.m_subCells[9].m_colorIndex, 8);
 
@@ -322,12 +322,12 @@ TEST(BeadCell, SubCellListsGrowShrinkAndCopyDeeply) {
     for (int targetCount : {0, 1, 3, 40}) {
         CBeadCell target;
         for (int i = 0; i < targetCount; ++i)
-            target.m_subCells.push_back(SubCell(-i, 0, 0));
+            target.m_subCells.push_back(StoredSubCell(-i, 0, 0));
         target = bead;
         EXPECT_TRUE(target.HasSameSubCells(bead)) << targetCount;
         target.m_subCells[3].m_colorIndex = -5;
         EXPECT_EQ(bead.m_subCells[3].m_colorIndex, 2) << targetCount;
-        target.m_subCells.push_back(SubCell(7, 1, 1));
+        target.m_subCells.push_back(StoredSubCell(7, 1, 1));
         EXPECT_EQ(target.m_subCells.size(), 11) << targetCount;
     }
     EXPECT_DEATH(bead.m_subCells[10], "sub-cell index 10");
@@ -432,12 +432,12 @@ protected:
         part.m_palette.m_colors[1].m_paletteName = "P";
         part.m_symbolSet.InitWebdingsSet();
         part.m_percent = 70;
-        CBeadCell front = Bead(0.25, 0.5, {SubCell(0, 1, 1)});
+        CBeadCell front = Bead(0.25, 0.5, {StoredSubCell(0, 1, 1)});
         front.m_side = 1;
-        CBeadCell both = Bead(0.25, 0.75, {SubCell(1, 1, 2)});
+        CBeadCell both = Bead(0.25, 0.75, {StoredSubCell(1, 1, 2)});
         both.m_side = 3;
         both.m_angle = 0.5f;
-        CBeadCell back = Bead(0.75, 0.5, {SubCell(1, 0, 3)});
+        CBeadCell back = Bead(0.75, 0.5, {StoredSubCell(1, 0, 3)});
         back.m_side = 2;
         part.m_beads = {front, both, back};
         return part;
@@ -573,11 +573,11 @@ TEST_F(DesignParts, RemapColorsTakesTheNearestColourOfThisPalette) {
     CDesignPart source;
     source.m_palette.AddColor(Color(250, 0, 0, "red"));
     source.m_palette.AddColor(Color(0, 0, 250, "blue"));
-    source.m_beads = {Bead(0, 0, {SubCell(1, 1, 1), SubCell(0, 1, 1), SubCell(-1, 1, 1)})};
+    source.m_beads = {Bead(0, 0, {StoredSubCell(1, 1, 1), StoredSubCell(0, 1, 1), StoredSubCell(-1, 1, 1)})};
     CDesignPart target;
     target.m_palette.AddColor(Color(0, 0, 200, "dark blue"));
     target.m_palette.AddColor(Color(200, 0, 0, "dark red"));
-    target.m_beads = {Bead(0, 0, {SubCell(5, 1, 1), SubCell(5, 1, 1), SubCell(5, 1, 1), SubCell(5, 1, 1)})};
+    target.m_beads = {Bead(0, 0, {StoredSubCell(5, 1, 1), StoredSubCell(5, 1, 1), StoredSubCell(5, 1, 1), StoredSubCell(5, 1, 1)})};
     target.RemapColors(source, 0, 0);
     const CSubCellList& cells = target.m_beads[0].m_subCells;
     EXPECT_EQ(cells[0].m_colorIndex, 0);

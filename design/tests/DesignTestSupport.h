@@ -5,6 +5,7 @@
 #include "foundation/MemoryStream.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
+#include "palette/ColorSet.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Resources.h"
@@ -38,6 +39,14 @@ class WithStore : public WithStringsAndStore {
 protected:
     platform::CMessageBoxRecorder m_boxes;
 };
+
+// Black, white and red, each a colour of its own in the palette.
+inline CColorSet BlackWhiteRedPalette() {
+    CColorSet palette;
+    for (COLORREF color : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(250, 0, 0)})
+        palette.AddColor(CPaletteColor(CRgbColor(color), "C"));
+    return palette;
+}
 
 inline CString Cp(const char* utf8) {
     return platform::Utf8ToCp1251(utf8);

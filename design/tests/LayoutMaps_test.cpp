@@ -17,18 +17,12 @@
 
 namespace {
 
+using design_test::BlackWhiteRedPalette;
 using platform::testing::ScopedEnv;
 using platform::testing::TempFolder;
 
 constexpr int kStar = 41;        // six rays
 constexpr int kDoubleStar = 110; // eight rays
-
-CColorSet Palette() {
-    CColorSet palette;
-    for (COLORREF color : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(250, 0, 0)})
-        palette.AddColor(CPaletteColor(CRgbColor(color), "C"));
-    return palette;
-}
 
 // What each map says about every bead of part 0, and the maps' own sizes: two designs with equal views have the
 // same maps as far as anyone can ask them.
@@ -89,7 +83,7 @@ protected:
         fill.m_colorIndex = 1;
         fill.m_effect = 1;
         fill.m_pod = podSides;
-        EXPECT_TRUE(design.CreateFromParams(params, Palette(), fill)) << kind;
+        EXPECT_TRUE(design.CreateFromParams(params, BlackWhiteRedPalette(), fill)) << kind;
         return design;
     }
     static CPattern Star() { return Geometric(kStar, 5, 1); }
@@ -143,7 +137,7 @@ TEST_F(LayoutMaps, EveryLayoutOperationLeavesTheMapsOfItsLayout) {
              params.m_kind = kStar;
              params.m_ringCount = 7;
              params.m_beadWidth = params.m_beadHeight = 0.1;
-             EXPECT_TRUE(design.CreateFromParams(params, Palette(), CFillSpec()));
+             EXPECT_TRUE(design.CreateFromParams(params, BlackWhiteRedPalette(), CFillSpec()));
              return design;
          },
          starMap},
@@ -238,14 +232,14 @@ TEST_F(LayoutMaps, EveryLayoutOperationLeavesTheMapsOfItsLayout) {
         {"peyote created over a star",
          [] {
              CPattern design = Star();
-             EXPECT_TRUE(design.CreatePeyote(FlatSize(1), Palette(), 0, 1, 1));
+             EXPECT_TRUE(design.CreatePeyote(FlatSize(1), BlackWhiteRedPalette(), 0, 1, 1));
              return design;
          },
          grid},
         {"brick created over a star",
          [] {
              CPattern design = Star();
-             EXPECT_TRUE(design.CreateBrick(FlatSize(KIND_BRICK), Palette(), 0, 1, 1));
+             EXPECT_TRUE(design.CreateBrick(FlatSize(KIND_BRICK), BlackWhiteRedPalette(), 0, 1, 1));
              return design;
          },
          grid},
@@ -257,7 +251,7 @@ TEST_F(LayoutMaps, EveryLayoutOperationLeavesTheMapsOfItsLayout) {
              params.m_beadWidth = params.m_beadHeight = 0.1;
              params.m_withoutOriginal = 1;
              const CSize size(4, 3);
-             CColorSet palette = Palette();
+             CColorSet palette = BlackWhiteRedPalette();
              EXPECT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
              return design;
          },

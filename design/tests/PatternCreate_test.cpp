@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kW = 0.2, kH = 0.1, kGap = 0.02;
 
-CColorSet Palette() {
+CColorSet FiveColourPalette() {
     CColorSet palette;
     const COLORREF colors[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
     for (COLORREF color : colors)
@@ -35,7 +35,7 @@ CFlatDesignSize FlatSize(int kind, uint32_t columns, uint32_t rows, double gap =
 }
 
 bool Create(CPattern& design, const CFlatDesignSize& size) {
-    const CColorSet palette = Palette();
+    const CColorSet palette = FiveColourPalette();
     if (size.m_kind == KIND_SACRED_PEYOTE)
         return design.CreateSacredPeyote(size, palette, RGB(255, 0, 0), 2, 5);
     if (IsBrickKind(size.m_kind))
@@ -239,7 +239,7 @@ TEST_F(FlatCreation, GeneralBuilderShiftsTheSameColumnsAndRows) {
     for (const Case& c : cases) {
         CPattern creator, flat;
         ASSERT_TRUE(Create(creator, FlatSize(c.kind, c.columns, c.rows)));
-        CColorSet palette = Palette();
+        CColorSet palette = FiveColourPalette();
         const CSize size(c.flatColumns, c.flatRows);
         ASSERT_TRUE(
             flat.CreateFlat(FlatParams(c.kind, 1, 1), palette, nullptr, nullptr, RGB(255, 0, 0), 5, &size, false));
@@ -255,7 +255,7 @@ TEST_F(FlatCreation, GeneralBuilderShiftsTheSameColumnsAndRows) {
 
 TEST_F(FlatCreation, GeneralBuilderFitsTheAreaAndAddsTheStagger) {
     CPattern design;
-    CColorSet palette = Palette();
+    CColorSet palette = FiveColourPalette();
     palette.m_colors[3].m_enabled = 0;
     CSize size;
     const CDesignParams params = FlatParams(10, 4 * kW + 3 * kGap, 2 * kH + kGap);
@@ -272,7 +272,7 @@ TEST_F(FlatCreation, GeneralBuilderFitsTheAreaAndAddsTheStagger) {
 }
 
 // A picture whose colour tells its pixel.
-std::unique_ptr<CImage> Picture(int width, int height) {
+std::unique_ptr<CImage> GradientPicture(int width, int height) {
     bool ok = false;
     auto picture = std::make_unique<CImage>(width, height, &ok);
     EXPECT_TRUE(ok);
@@ -291,12 +291,12 @@ struct PictureCase {
 TEST_F(FlatCreation, PictureIsScaledOnlyWhenLargerThanTheBeadCountsBothWays) {
     const PictureCase cases[] = {{100, 80, false}, {240, 100, true}, {240, 50, false}};
     for (const PictureCase& c : cases) {
-        const std::unique_ptr<CImage> picture = Picture(c.width, c.height);
+        const std::unique_ptr<CImage> picture = GradientPicture(c.width, c.height);
         const std::unique_ptr<CImage> scaled = picture->CreateScaledCopy(120, 50);
         CDesignParams params = FlatParams(0, 1, 1, 0);
         params.m_withoutOriginal = 0;
         params.m_samplingMode = 3;
-        CColorSet palette = Palette();
+        CColorSet palette = FiveColourPalette();
         CPattern design;
         const CSize size(120, 50);
         ASSERT_TRUE(design.CreateFlat(params, palette, picture.get(), nullptr, 0, 1, &size, false));
@@ -321,7 +321,7 @@ TEST_F(FlatCreation, SmoothingTakesTheNearestColourOfTheNineBeadMean) {
     bool ok = false;
     CImage picture(3, 3, &ok, RGB(255, 0, 0));
     picture.SetPixelColor(1, 1, RGB(0, 0, 255));
-    CColorSet palette = Palette();
+    CColorSet palette = FiveColourPalette();
     CPattern design;
     const CSize size(3, 3);
     ASSERT_TRUE(design.CreateFlat(params, palette, &picture, nullptr, 0, 1, &size, false));
@@ -342,7 +342,7 @@ TEST_F(FlatCreation, SmoothingTakesTheNearestColourOfTheNineBeadMean) {
 
 TEST_F(FlatCreation, LoomTakesTheEffectAsDesignEffectAndReportsWhatItCannotBuild) {
     CPattern design;
-    CColorSet palette = Palette();
+    CColorSet palette = FiveColourPalette();
     const CSize size(3, 2);
     ASSERT_TRUE(design.CreateLoom(FlatParams(0, 1, 1), palette, nullptr, RGB(0, 0, 255), 9, &size));
     EXPECT_EQ(design.m_beadEffect, 9);
@@ -362,7 +362,7 @@ TEST_F(FlatCreation, LoomTakesTheEffectAsDesignEffectAndReportsWhatItCannotBuild
 }
 
 TEST_F(FlatCreation, BellBodyIsAPeyoteGridOfTheTemplate) {
-    CColorSet palette = Palette();
+    CColorSet palette = FiveColourPalette();
     CBellTemplate bell(&palette);
     bell.m_columns = 10;
     bell.m_topRows = 3;

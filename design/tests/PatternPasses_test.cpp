@@ -5,7 +5,7 @@
 
 namespace {
 
-CBeadSubCell SubCell(int colorIndex, BYTE shown, COLORREF rgb = 0) {
+CBeadSubCell ShownSubCell(int colorIndex, BYTE shown, COLORREF rgb = 0) {
     CBeadSubCell s;
     s.m_colorIndex = colorIndex;
     s.m_shown = shown;
@@ -14,14 +14,14 @@ CBeadSubCell SubCell(int colorIndex, BYTE shown, COLORREF rgb = 0) {
     return s;
 }
 
-CBeadCell Bead(std::vector<CBeadSubCell> subCells, double x = 0.5, double y = 0.5) {
+CBeadCell BeadOf(std::vector<CBeadSubCell> subCells, double x = 0.5, double y = 0.5) {
     CBeadCell bead(x, y);
     for (const CBeadSubCell& s : subCells)
         bead.m_subCells.push_back(s);
     return bead;
 }
 
-CPaletteColor Color(BYTE r, BYTE g, BYTE b, const char* mfg, int kind = 0) {
+CPaletteColor KindColor(BYTE r, BYTE g, BYTE b, const char* mfg, int kind = 0) {
     CPaletteColor color(CRgbColor(r, g, b), mfg);
     color.m_kind = kind;
     return color;
@@ -33,14 +33,14 @@ protected:
     static void MakeTwoParts(CPattern& design) {
         design.m_parts.resize(2);
         CDesignPart& first = design.GetPart(0);
-        first.m_palette.AddColor(Color(10, 10, 10, "a"));
-        first.m_palette.AddColor(Color(20, 20, 20, "b"));
-        first.m_palette.AddColor(Color(30, 30, 30, "c"));
-        first.m_beads = {Bead({SubCell(0, 1)}), Bead({SubCell(1, 1), SubCell(1, 1), SubCell(2, 0), SubCell(3, 1)}),
-                         Bead({SubCell(NO_COLOR_INDEX, 1)}), Bead({SubCell(1, 0)})};
+        first.m_palette.AddColor(KindColor(10, 10, 10, "a"));
+        first.m_palette.AddColor(KindColor(20, 20, 20, "b"));
+        first.m_palette.AddColor(KindColor(30, 30, 30, "c"));
+        first.m_beads = {BeadOf({ShownSubCell(0, 1)}), BeadOf({ShownSubCell(1, 1), ShownSubCell(1, 1), ShownSubCell(2, 0), ShownSubCell(3, 1)}),
+                         BeadOf({ShownSubCell(NO_COLOR_INDEX, 1)}), BeadOf({ShownSubCell(1, 0)})};
         CDesignPart& second = design.GetPart(1);
-        second.m_palette.AddColor(Color(40, 40, 40, "d"));
-        second.m_beads = {Bead({SubCell(0, 1)}), Bead({SubCell(0, 1), SubCell(1, 1)})};
+        second.m_palette.AddColor(KindColor(40, 40, 40, "d"));
+        second.m_beads = {BeadOf({ShownSubCell(0, 1)}), BeadOf({ShownSubCell(0, 1), ShownSubCell(1, 1)})};
     }
 
     static std::vector<DWORD> Counts(const CDesignPart& part) {
@@ -116,11 +116,11 @@ TEST_F(Passes, ReplacingColours) {
 TEST_F(Passes, ReindexingByRgbToTheNearestEnabledColour) {
     CPattern design;
     design.EnsurePart();
-    design.GetPart(0).m_beads = {Bead({SubCell(5, 1, RGB(250, 0, 0)), SubCell(5, 1, RGB(0, 0, 250))}),
-                                 Bead({SubCell(5, 0, RGB(0, 0, 240))})};
+    design.GetPart(0).m_beads = {BeadOf({ShownSubCell(5, 1, RGB(250, 0, 0)), ShownSubCell(5, 1, RGB(0, 0, 250))}),
+                                 BeadOf({ShownSubCell(5, 0, RGB(0, 0, 240))})};
     CColorSet palette;
-    palette.AddColor(Color(255, 0, 0, "red"));
-    palette.AddColor(Color(0, 0, 255, "blue"));
+    palette.AddColor(KindColor(255, 0, 0, "red"));
+    palette.AddColor(KindColor(0, 0, 255, "blue"));
     for (CPaletteColor& c : palette.m_colors)
         c.m_enabled = 0;
     design.AssignPaletteByRgb(palette, CString());
@@ -182,16 +182,16 @@ TEST_F(Passes, ColourCountsSkipHiddenAndInvalidIndices) {
 
     CPattern onePart;
     onePart.EnsurePart();
-    onePart.GetPart(0).m_palette.AddColor(Color(1, 1, 1, "x"));
-    onePart.GetPart(0).m_beads = {Bead({SubCell(0, 1)})};
+    onePart.GetPart(0).m_palette.AddColor(KindColor(1, 1, 1, "x"));
+    onePart.GetPart(0).m_beads = {BeadOf({ShownSubCell(0, 1)})};
     EXPECT_EQ(onePart.UpdateColorCounts(1), 0);
     EXPECT_EQ(Counts(onePart.GetPart(0)), (std::vector<DWORD>{1}));
 
     CPattern nothingShown;
     nothingShown.EnsurePart();
-    nothingShown.GetPart(0).m_palette.AddColor(Color(1, 1, 1, "x"));
+    nothingShown.GetPart(0).m_palette.AddColor(KindColor(1, 1, 1, "x"));
     nothingShown.GetPart(0).m_palette.m_colors[0].m_count = 4;
-    nothingShown.GetPart(0).m_beads = {Bead({SubCell(0, 0)})};
+    nothingShown.GetPart(0).m_beads = {BeadOf({ShownSubCell(0, 0)})};
     EXPECT_EQ(nothingShown.UpdateColorCounts(0), 0);
     EXPECT_EQ(Counts(nothingShown.GetPart(0)), (std::vector<DWORD>{0}));
 }
@@ -199,7 +199,7 @@ TEST_F(Passes, ColourCountsSkipHiddenAndInvalidIndices) {
 TEST_F(Passes, SymbolCodesCycleAlongTheOrderAndInksByPalettePosition) {
     CDesignPart part;
     for (const char* mfg : {"a", "b", "c", "d", "e"})
-        part.m_palette.AddColor(Color(0, 0, 0, mfg));
+        part.m_palette.AddColor(KindColor(0, 0, 0, mfg));
     part.m_symbolSet.m_codes = {65, 66, 67};
     AssignSymbolCodes({4, 2, 0, 3, 1}, part);
     std::vector<int> codes, inks;
@@ -214,7 +214,7 @@ TEST_F(Passes, SymbolCodesCycleAlongTheOrderAndInksByPalettePosition) {
     // A repeated mfg code passes the later colour's code to the first one.
     CDesignPart twins;
     for (const char* mfg : {"a", "b", "a"})
-        twins.m_palette.AddColor(Color(0, 0, 0, mfg));
+        twins.m_palette.AddColor(KindColor(0, 0, 0, mfg));
     twins.m_symbolSet.m_codes = {65, 66, 67};
     AssignSymbolCodes({0, 1, 2, 9, -1}, twins); // indices outside the palette are skipped
     EXPECT_EQ(twins.m_palette.m_colors[0].m_symbolCode, 67);
@@ -231,7 +231,7 @@ TEST_F(Passes, SymbolCodesCycleAlongTheOrderAndInksByPalettePosition) {
     CPattern design;
     design.m_parts = {part};
     design.GetPart(0).m_palette.m_colors[1].m_count = 5;
-    design.GetPart(0).m_beads = {Bead({SubCell(3, 1)})};
+    design.GetPart(0).m_beads = {BeadOf({ShownSubCell(3, 1)})};
     design.GetPart(0).m_palette.AssignSymbolsByUsage(design, 0);
     EXPECT_EQ(design.GetPart(0).m_palette.m_colors[3].m_symbolCode, 65); // the most used colour first
     design.AssignSymbolsInOrder(4, {0});                                 // no such part: nothing
@@ -240,9 +240,9 @@ TEST_F(Passes, SymbolCodesCycleAlongTheOrderAndInksByPalettePosition) {
 TEST_F(Passes, HidingAndShowingBeadsCountsChangedFlags) {
     CPattern design;
     design.m_parts.resize(1);
-    design.GetPart(0).m_beads = {Bead({SubCell(0, 0), SubCell(0, 0)}),
-                                 Bead({SubCell(0, 1), SubCell(0, 0), SubCell(0, 1), SubCell(0, 0)}),
-                                 Bead({SubCell(0, 1)})};
+    design.GetPart(0).m_beads = {BeadOf({ShownSubCell(0, 0), ShownSubCell(0, 0)}),
+                                 BeadOf({ShownSubCell(0, 1), ShownSubCell(0, 0), ShownSubCell(0, 1), ShownSubCell(0, 0)}),
+                                 BeadOf({ShownSubCell(0, 1)})};
     const struct {
         std::vector<CIntPair> beads;
         bool hide;
@@ -274,10 +274,10 @@ TEST_F(Passes, DistancesNeighboursAndBeadsOnACircle) {
     design.m_physicalHeight = 20;
     design.GetPart(0).m_beadWidth = 1;
     design.GetPart(0).m_beadHeight = 1;
-    const CBeadCell a = Bead({SubCell(0, 1)}, 0.1, 0.1);
-    EXPECT_DOUBLE_EQ(design.GetBeadDistance(a, Bead({}, 0.4, 0.3)), 5.0);
-    EXPECT_TRUE(design.AreBeadsAdjacent(a, Bead({}, 0.1, 0.24))); // 2.8 apart
-    EXPECT_FALSE(design.AreBeadsAdjacent(a, Bead({}, 0.4, 0.1))); // exactly 3 apart
+    const CBeadCell a = BeadOf({ShownSubCell(0, 1)}, 0.1, 0.1);
+    EXPECT_DOUBLE_EQ(design.GetBeadDistance(a, BeadOf({}, 0.4, 0.3)), 5.0);
+    EXPECT_TRUE(design.AreBeadsAdjacent(a, BeadOf({}, 0.1, 0.24))); // 2.8 apart
+    EXPECT_FALSE(design.AreBeadsAdjacent(a, BeadOf({}, 0.4, 0.1))); // exactly 3 apart
 
     const struct {
         double radius, size;
@@ -333,8 +333,8 @@ TEST_F(Passes, EffectListsAndTheCommandsTheyEnable) {
 
 TEST_F(Passes, ContourAndSymbolColours) {
     CPattern design;
-    CPaletteColor grey = Color(128, 128, 128, "g");
-    CPaletteColor dark = Color(127, 128, 128, "d");
+    CPaletteColor grey = KindColor(128, 128, 128, "g");
+    CPaletteColor dark = KindColor(127, 128, 128, "d");
     grey.m_contourColor = CRgbColor(1, 2, 3);
     grey.m_symbolColor = CRgbColor(4, 5, 6);
     const COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255);
@@ -389,8 +389,8 @@ TEST_F(Passes, SymbolGridCellsBySubCellAndMode) {
     CPattern design;
     design.m_symbolColorMode = 2;
     CColorSet palette;
-    palette.AddColor(Color(10, 20, 30, "a"));
-    palette.AddColor(Color(200, 200, 200, "b"));
+    palette.AddColor(KindColor(10, 20, 30, "a"));
+    palette.AddColor(KindColor(200, 200, 200, "b"));
     palette.m_colors[0].m_symbolCode = 'Q';
     palette.m_colors[0].m_symbolColor = CRgbColor(7, 8, 9);
     const struct {
@@ -409,14 +409,14 @@ TEST_F(Passes, SymbolGridCellsBySubCellAndMode) {
     };
     for (const auto& c : cases) {
         palette.m_colors[0].m_symbolInk = c.ink;
-        CBeadSubCell subCell = SubCell(c.index, 1);
+        CBeadSubCell subCell = ShownSubCell(c.index, 1);
         const CSymbolCell cell = GetSubCellSymbolCell(subCell, design, palette, c.mode);
         EXPECT_EQ(cell.m_text, c.text) << c.index << " " << c.mode << " " << int(c.ink);
         EXPECT_EQ(cell.m_textColor, c.textColor) << c.index << " " << c.mode << " " << int(c.ink);
         EXPECT_EQ(cell.m_background, c.background) << c.index << " " << c.mode << " " << int(c.ink);
         EXPECT_EQ(cell.m_drawText, 1);
     }
-    EXPECT_EQ(GetSubCellSymbolCell(SubCell(1, 0), design, palette, 0).m_drawText, 0);
+    EXPECT_EQ(GetSubCellSymbolCell(ShownSubCell(1, 0), design, palette, 0).m_drawText, 0);
 }
 
 TEST_F(Passes, ColourClassMixOverEveryPart) {
@@ -436,8 +436,8 @@ TEST_F(Passes, ColourClassMixOverEveryPart) {
         CPattern design;
         for (size_t i = 0; i < c.kinds.size(); ++i) {
             CDesignPart part;
-            part.m_palette.AddColor(Color(1, 1, 1, "x", c.kinds[i]));
-            part.m_beads = {Bead({SubCell(c.indices[i], 0)})};
+            part.m_palette.AddColor(KindColor(1, 1, 1, "x", c.kinds[i]));
+            part.m_beads = {BeadOf({ShownSubCell(c.indices[i], 0)})};
             design.m_parts.push_back(part);
         }
         EXPECT_EQ(design.GetColorClassMix(), c.mix) << c.kinds.size();

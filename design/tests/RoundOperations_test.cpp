@@ -11,7 +11,7 @@
 
 namespace {
 
-CColorSet Palette() {
+CColorSet FourColourPalette() {
     CColorSet palette;
     const COLORREF colors[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(250, 0, 0), RGB(0, 250, 0)};
     for (COLORREF color : colors)
@@ -35,7 +35,7 @@ protected:
         fill.m_colorIndex = 1;
         fill.m_effect = 1;
         fill.m_side = kind == KIND_TWISTED_SQUARE ? 1 : 0;
-        EXPECT_TRUE(design.CreateFromParams(params, Palette(), fill)) << kind;
+        EXPECT_TRUE(design.CreateFromParams(params, FourColourPalette(), fill)) << kind;
         if (number)
             Number(design);
         return design;
@@ -81,7 +81,7 @@ TEST_F(RoundOperations, AFailedGeometricBuildLeavesTheDesignAsItWas) {
     const CPattern before = design;
     CDesignParams params;
     params.m_kind = KIND_3D_BALL;
-    EXPECT_FALSE(design.BuildGeometric(params, Palette(), CFillSpec()));
+    EXPECT_FALSE(design.BuildGeometric(params, FourColourPalette(), CFillSpec()));
     EXPECT_EQ(design.m_kind, KIND_TWISTED_SQUARE);
     EXPECT_EQ(design.m_ringCount, 3);
     EXPECT_EQ(design.m_guid, before.m_guid);

@@ -14,12 +14,7 @@
 
 namespace {
 
-CColorSet Palette() {
-    CColorSet palette;
-    for (COLORREF color : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(250, 0, 0)})
-        palette.AddColor(CPaletteColor(CRgbColor(color), "C"));
-    return palette;
-}
+using design_test::BlackWhiteRedPalette;
 
 // A walked bead as its pod position: x, y, side, corner flag.
 using Step = std::tuple<int, int, int, int>;
@@ -39,7 +34,7 @@ protected:
         fill.m_colorIndex = 1;
         fill.m_effect = 1;
         fill.m_pod = podSides;
-        EXPECT_TRUE(design.CreateFromParams(params, Palette(), fill)) << kind;
+        EXPECT_TRUE(design.CreateFromParams(params, BlackWhiteRedPalette(), fill)) << kind;
         std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
         for (size_t i = 0; i < beads.size(); ++i) {
             for (CBeadSubCell& subCell : beads[i].m_subCells)

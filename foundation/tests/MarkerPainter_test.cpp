@@ -4,9 +4,9 @@
 
 namespace {
 
-class Canvas {
+class FilledCanvas {
 public:
-    Canvas(int width, int height, COLORREF fill) {
+    FilledCanvas(int width, int height, COLORREF fill) {
         EXPECT_TRUE(dc.CreateCompatibleDC(nullptr));
         EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&dc, width, height));
         dc.SelectObject(&bitmap);
@@ -63,7 +63,7 @@ TEST(MarkerPainter, MarkerColours) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Canvas canvas(40, 40, c.picture);
+        FilledCanvas canvas(40, 40, c.picture);
         CPen* pen = canvas.dc.GetCurrentPen();
         CBrush* brush = canvas.dc.GetCurrentBrush();
         CMarkerPainter painter(&canvas.dc, 5, c.inner, c.shape, c.given, c.mode);

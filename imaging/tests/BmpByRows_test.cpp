@@ -1,5 +1,6 @@
 #include "foundation/MainFrameInterfaces.h"
 #include "imaging/BmpByRows.h"
+#include "imaging/tests/PictureFixtures.h"
 #include "platform/dc/DC.h"
 #include "platform/tests/TestSupport.h"
 
@@ -14,10 +15,7 @@ using platform::testing::ReadAll;
 using platform::testing::TempFolder;
 using platform::testing::WriteAll;
 
-std::vector<BYTE> Bytes(const std::string& file) {
-    const std::string text = ReadAll(file);
-    return std::vector<BYTE>(text.begin(), text.end());
-}
+using imaging_test::ReadBytes;
 
 uint32_t DwordAt(const std::vector<BYTE>& bytes, size_t at) {
     uint32_t v;
@@ -71,7 +69,7 @@ TEST(BmpByRows, CreatedFile) {
     ASSERT_TRUE(bmp.Create(path.c_str(), &error, &progress, &counter, 255));
     EXPECT_EQ(progress.positions, (std::vector<int>{11, 12}));
     bmp.Close();
-    const std::vector<BYTE> bytes = Bytes(path);
+    const std::vector<BYTE> bytes = ReadBytes(path);
     ASSERT_EQ(bytes.size(), 70u);
     EXPECT_EQ(bytes[0], 0x42);
     EXPECT_EQ(bytes[1], 0x4D);
@@ -112,7 +110,7 @@ TEST(BmpByRows, RowsAndPixels) {
         EXPECT_FALSE(bmp.ReadRow(row, x)) << row << " " << x;
     bmp.Close();
     const std::vector<BYTE> expected = {0, 0, 0, 7, 7, 7, 8, 8, 8, 0, 0, 0, 3, 2, 1, 0, 0, 0, 6, 5, 4, 0, 0, 0};
-    const std::vector<BYTE> bytes = Bytes(path);
+    const std::vector<BYTE> bytes = ReadBytes(path);
     EXPECT_EQ(std::vector<BYTE>(bytes.begin() + 54, bytes.end()), expected);
 }
 

@@ -9,35 +9,35 @@
 namespace {
 
 // Little-endian byte writer for hand-built files.
-struct Bytes {
+struct BmpBytes {
     std::vector<BYTE> v;
-    Bytes& u8(int x) {
+    BmpBytes& u8(int x) {
         v.push_back(static_cast<BYTE>(x));
         return *this;
     }
-    Bytes& u16(int x) { return u8(x).u8(x >> 8); }
-    Bytes& u32(int64_t x) { return u16(static_cast<int>(x & 0xFFFF)).u16(static_cast<int>((x >> 16) & 0xFFFF)); }
-    Bytes& fill(size_t n, int x = 0) {
+    BmpBytes& u16(int x) { return u8(x).u8(x >> 8); }
+    BmpBytes& u32(int64_t x) { return u16(static_cast<int>(x & 0xFFFF)).u16(static_cast<int>((x >> 16) & 0xFFFF)); }
+    BmpBytes& fill(size_t n, int x = 0) {
         v.insert(v.end(), n, static_cast<BYTE>(x));
         return *this;
     }
-    Bytes& append(const std::vector<BYTE>& o) {
+    BmpBytes& append(const std::vector<BYTE>& o) {
         v.insert(v.end(), o.begin(), o.end());
         return *this;
     }
 };
 
-Bytes InfoHeader(int64_t width, int64_t height, int bits, DWORD compression = BI_RGB, DWORD sizeImage = 0,
+BmpBytes InfoHeader(int64_t width, int64_t height, int bits, DWORD compression = BI_RGB, DWORD sizeImage = 0,
                  DWORD clrUsed = 0, DWORD size = 40, int planes = 1) {
-    Bytes b;
+    BmpBytes b;
     b.u32(size).u32(width).u32(height).u16(planes).u16(bits).u32(compression).u32(sizeImage).u32(2835).u32(2835);
     b.u32(clrUsed).u32(0);
     b.fill(size - 40);
     return b;
 }
 
-Bytes FileHeader(size_t fileSize, size_t pixelOffset) {
-    Bytes b;
+BmpBytes FileHeader(size_t fileSize, size_t pixelOffset) {
+    BmpBytes b;
     b.u16(0x4D42).u32(static_cast<int64_t>(fileSize)).u32(0).u32(static_cast<int64_t>(pixelOffset));
     return b;
 }
@@ -130,7 +130,7 @@ struct HandBuilt {
 };
 
 std::vector<BYTE> CoreHeader8() {
-    Bytes b;
+    BmpBytes b;
     b.u32(12).u16(2).u16(2).u16(1).u16(8);
     for (int i = 0; i < 256; ++i) {
         b.u8(i).u8(255 - i).u8(7); // blue, green, red
@@ -140,7 +140,7 @@ std::vector<BYTE> CoreHeader8() {
 }
 
 std::vector<BYTE> Headerless4() {
-    Bytes b = InfoHeader(3, 2, 4, BI_RGB, 0, 2);
+    BmpBytes b = InfoHeader(3, 2, 4, BI_RGB, 0, 2);
     b.u32(0x00112233).u32(0x00445566);
     b.u8(0x10).u8(0x10).fill(2); // row 0: 1, 0, 1
     b.u8(0x01).u8(0x00).fill(2); // row 1: 0, 1, 0
@@ -148,7 +148,7 @@ std::vector<BYTE> Headerless4() {
 }
 
 std::vector<BYTE> ZeroSizes8() {
-    Bytes b = InfoHeader(2, 1, 8, BI_RGB, 0, 0);
+    BmpBytes b = InfoHeader(2, 1, 8, BI_RGB, 0, 0);
     for (int i = 0; i < 256; ++i) {
         b.u32(i * 0x010101);
     }
@@ -157,27 +157,27 @@ std::vector<BYTE> ZeroSizes8() {
 }
 
 std::vector<BYTE> V4Header24() {
-    Bytes b = InfoHeader(2, 2, 24, BI_RGB, 16, 0, 108);
+    BmpBytes b = InfoHeader(2, 2, 24, BI_RGB, 16, 0, 108);
     b.u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).fill(2);
     b.u8(7).u8(8).u8(9).u8(10).u8(11).u8(12).fill(2);
     return FileHeader(14 + b.v.size(), 14 + 108).append(b.v).v;
 }
 
 std::vector<BYTE> BitFields565() {
-    Bytes b = InfoHeader(4, 1, 16, BI_BITFIELDS);
+    BmpBytes b = InfoHeader(4, 1, 16, BI_BITFIELDS);
     b.u32(0xF800).u32(0x07E0).u32(0x001F);
     b.u16(0xF800).u16(0x07E0).u16(0x001F).u16((16 << 11) | (32 << 5) | 16);
     return FileHeader(14 + b.v.size(), 14 + 40 + 12).append(b.v).v;
 }
 
 std::vector<BYTE> Plain555() {
-    Bytes b = InfoHeader(2, 1, 16);
+    BmpBytes b = InfoHeader(2, 1, 16);
     b.u16(0x7C00).u16(0x001F);
     return FileHeader(14 + b.v.size(), 54).append(b.v).v;
 }
 
 std::vector<BYTE> TopDown24() {
-    Bytes b = InfoHeader(1, 3, 24);
+    BmpBytes b = InfoHeader(1, 3, 24);
     // Negative height: the first row in the file is the top line.
     b.v[8] = 0xFD, b.v[9] = b.v[10] = b.v[11] = 0xFF;
     b.u8(1).u8(1).u8(1).fill(1).u8(2).u8(2).u8(2).fill(1).u8(3).u8(3).u8(3).fill(1);
@@ -185,7 +185,7 @@ std::vector<BYTE> TopDown24() {
 }
 
 std::vector<BYTE> Rle8WithDelta() {
-    Bytes rle;
+    BmpBytes rle;
     rle.u8(2).u8(5);                         // two pixels of index 5
     rle.u8(0).u8(2).u8(1).u8(1);             // delta: one right, one up
     rle.u8(1).u8(7);                         // one pixel of 7 at (3, 1)
@@ -193,7 +193,7 @@ std::vector<BYTE> Rle8WithDelta() {
     rle.u8(0).u8(3).u8(1).u8(2).u8(3).u8(0); // absolute run 1, 2, 3 on row 2, padded
     rle.u8(9).u8(4);                         // a run past the right edge is clipped
     rle.u8(0).u8(1);                         // end of picture
-    Bytes b = InfoHeader(4, 3, 8, BI_RLE8, static_cast<DWORD>(rle.v.size()), 8);
+    BmpBytes b = InfoHeader(4, 3, 8, BI_RLE8, static_cast<DWORD>(rle.v.size()), 8);
     for (int i = 0; i < 8; ++i) {
         b.u32(i * 0x101010);
     }
@@ -202,12 +202,12 @@ std::vector<BYTE> Rle8WithDelta() {
 }
 
 std::vector<BYTE> Rle4() {
-    Bytes rle;
+    BmpBytes rle;
     rle.u8(3).u8(0x12); // 1, 2, 1
     rle.u8(0).u8(0);
     rle.u8(0).u8(3).u8(0x34).u8(0x50); // absolute 3, 4, 5 padded to a word
     rle.u8(0).u8(1);
-    Bytes b = InfoHeader(4, 2, 4, BI_RLE4, static_cast<DWORD>(rle.v.size()));
+    BmpBytes b = InfoHeader(4, 2, 4, BI_RLE4, static_cast<DWORD>(rle.v.size()));
     b.fill(64);
     b.append(rle.v);
     return FileHeader(14 + b.v.size(), 14 + 40 + 64).append(b.v).v;
@@ -216,7 +216,7 @@ std::vector<BYTE> Rle4() {
 // OS/2 2.x: a 64-byte header (Windows's first 40 bytes, then OS/2's own fields) or one cut after 16 bytes, with
 // 4-byte table entries.
 std::vector<BYTE> Os2V2Header8() {
-    Bytes b = InfoHeader(2, 1, 8, BI_RGB, 0, 2, 64);
+    BmpBytes b = InfoHeader(2, 1, 8, BI_RGB, 0, 2, 64);
     b.v[40] = 1; // resolution units, where Windows's later headers keep masks
     b.u32(0x00FF0000).u32(0x0000FF00);
     b.u8(1).u8(0).fill(2);
@@ -224,7 +224,7 @@ std::vector<BYTE> Os2V2Header8() {
 }
 
 std::vector<BYTE> Os2V2Short24() {
-    Bytes b;
+    BmpBytes b;
     b.u32(16).u32(2).u32(2).u16(1).u16(24);
     b.u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).fill(2);
     b.u8(7).u8(8).u8(9).u8(10).u8(11).u8(12).fill(2);
@@ -233,11 +233,11 @@ std::vector<BYTE> Os2V2Short24() {
 
 // A top-down RLE8 picture: its first coded line is the top one.
 std::vector<BYTE> TopDownRle8() {
-    Bytes rle;
+    BmpBytes rle;
     rle.u8(2).u8(1).u8(0).u8(0); // top line: 1, 1
     rle.u8(1).u8(2).u8(1).u8(3); // then 2, 3
     rle.u8(0).u8(1);
-    Bytes b = InfoHeader(2, -2, 8, BI_RLE8, static_cast<DWORD>(rle.v.size()), 4);
+    BmpBytes b = InfoHeader(2, -2, 8, BI_RLE8, static_cast<DWORD>(rle.v.size()), 4);
     for (int i = 0; i < 4; ++i) {
         b.u32(i * 0x101010);
     }
@@ -348,7 +348,7 @@ TEST(Bmp, HandBuiltFilesLoad) {
 }
 
 TEST(Bmp, RefusesDamagedOrUnsupportedFiles) {
-    auto withPixels = [](Bytes header, size_t pixelBytes) {
+    auto withPixels = [](BmpBytes header, size_t pixelBytes) {
         const size_t offset = 14 + header.v.size();
         return FileHeader(offset + pixelBytes, offset).append(header.v).fill(pixelBytes).v;
     };
@@ -366,12 +366,12 @@ TEST(Bmp, RefusesDamagedOrUnsupportedFiles) {
         {"height 0x7FFFFFFF", withPixels(InfoHeader(1, 0x7FFFFFFF, 24), 16)},
         {"height -0x80000000", withPixels(InfoHeader(1, -0x7FFFFFFFLL - 1, 24), 16)},
         {"header size 100", withPixels(InfoHeader(2, 2, 24, BI_RGB, 0, 0, 100), 16)},
-        {"header size 14", withPixels(Bytes().u32(14).u32(2).u32(2).u16(1), 16)},
+        {"header size 14", withPixels(BmpBytes().u32(14).u32(2).u32(2).u16(1), 16)},
         {"OS/2 Huffman", withPixels(InfoHeader(8, 1, 1, 3, 0, 0, 64), 4)},
         {"JPEG compression", withPixels(InfoHeader(2, 2, 24, 4), 16)},
         {"RLE8 at 4 bits", withPixels(InfoHeader(2, 2, 4, BI_RLE8), 16)},
         {"bit fields at 24 bits", withPixels(InfoHeader(2, 2, 24, BI_BITFIELDS), 28)},
-        {"broken mask", withPixels(Bytes(InfoHeader(2, 1, 16, BI_BITFIELDS)).u32(0xF0F0).u32(0).u32(0), 4)},
+        {"broken mask", withPixels(BmpBytes(InfoHeader(2, 1, 16, BI_BITFIELDS)).u32(0xF0F0).u32(0).u32(0), 4)},
         {"colour count past the end", withPixels(InfoHeader(2, 2, 8, BI_RGB, 0, 0x40000000), 8)},
         {"RLE size past the end", withPixels(InfoHeader(2, 2, 8, BI_RLE8, 1000, 1), 10)},
         {"nothing after the file header", FileHeader(14, 54).v},

@@ -7,6 +7,7 @@
 #include "platform/dc/DC.h"
 #include "platform/imagekit/Limits.h"
 #include "platform/testing/PeakMemory.h"
+#include "platform/tests/DcTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,6 @@
 using namespace imaging_test;
 
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 CImage Canvas(int width, int height, COLORREF fill = kWhite) {
     bool ok = false;

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-
 // A 24-bit picture whose pixel (x, row from the top) has colour(x, row).
 template <typename F> CImage Picture(int width, int height, F colour) {
     CImage image;
@@ -25,7 +22,7 @@ template <typename F> CImage Picture(int width, int height, F colour) {
     return image;
 }
 
-CImage Solid(int width, int height, COLORREF c) {
+CImage SolidPicture(int width, int height, COLORREF c) {
     return Picture(width, height, [&](int, int) { return c; });
 }
 
@@ -60,7 +57,7 @@ TEST(Draw, CalcFitSizeKeepsTheAspect) {
 }
 
 TEST(Draw, FittedDrawingPlacesAndScales) {
-    const CImage image = Solid(200, 100, kRed);
+    const CImage image = SolidPicture(200, 100, kRed);
     struct Case {
         bool centred;
         CRect rect;
@@ -96,7 +93,7 @@ TEST(Draw, ZoomedDrawingSizes) {
     for (const Case& c : {Case{true, 50, 50}, Case{false, 50.0, 51}, Case{true, 100, 101}, Case{false, 100.0, 101},
                           Case{true, 200, 202}, Case{false, 33.3, 34}}) {
         TestCanvas canvas(260, 60);
-        CImage image = Solid(101, 20, kRed);
+        CImage image = SolidPicture(101, 20, kRed);
         ASSERT_TRUE(c.percent ? image.DrawAtPercent(&canvas.dc, 3, 4, nullptr, static_cast<int>(c.zoom))
                               : image.DrawAtScale(&canvas.dc, 3, 4, nullptr, c.zoom));
         EXPECT_EQ(image.GetDrawRect().Width(), c.width) << c.zoom;
@@ -106,7 +103,7 @@ TEST(Draw, ZoomedDrawingSizes) {
 }
 
 TEST(Draw, NullDeviceContextDrawsNothing) {
-    CImage image = Solid(10, 10, kRed);
+    CImage image = SolidPicture(10, 10, kRed);
     image.SetDrawRect(CRect(1, 2, 3, 4));
     CDC unopened;
     for (CDC* dc : {static_cast<CDC*>(nullptr), &unopened}) {
@@ -178,7 +175,7 @@ TEST(Draw, SourcePartsCountRowsFromTheBottom) {
 }
 
 TEST(Draw, SourceRectanglesAreClippedToTheRaster) {
-    CImage image = Solid(4, 1, kRed);
+    CImage image = SolidPicture(4, 1, kRed);
     struct Case {
         int srcX, srcW;
         int firstRed, lastRed; // columns on the canvas, -1 for none

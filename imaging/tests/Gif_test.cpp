@@ -10,20 +10,20 @@
 
 namespace {
 
-struct Bytes {
+struct GifBytes {
     std::vector<BYTE> v;
-    Bytes& u8(int x) {
+    GifBytes& u8(int x) {
         v.push_back(static_cast<BYTE>(x));
         return *this;
     }
-    Bytes& u16(int x) { return u8(x).u8(x >> 8); }
-    Bytes& text(const char* s) {
+    GifBytes& u16(int x) { return u8(x).u8(x >> 8); }
+    GifBytes& text(const char* s) {
         while (*s) {
             u8(*s++);
         }
         return *this;
     }
-    Bytes& append(const std::vector<BYTE>& o) {
+    GifBytes& append(const std::vector<BYTE>& o) {
         v.insert(v.end(), o.begin(), o.end());
         return *this;
     }
@@ -57,7 +57,7 @@ template <typename F> std::vector<BYTE> LzwData(int width, int height, F pixel) 
 // one image descriptor and its data, the trailer.
 std::vector<BYTE> BuildGif(int width, int height, int tableSize, const std::vector<BYTE>& lzw, int transparent = -1,
                            bool interlaced = false, std::function<void(int, BYTE*)> colour = nullptr) {
-    Bytes b;
+    GifBytes b;
     b.text("GIF89a").u16(width).u16(height);
     int bits = 0;
     while ((2 << bits) < tableSize) {
@@ -327,8 +327,8 @@ TEST(Gif, DamagedDataKeepsWhatWasDecoded) {
     std::vector<BYTE> codeSize12 = BuildGif(4, 4, 4, {12, 2, 0xFF, 0xFF, 0});
     std::vector<BYTE> codeSize0 = BuildGif(4, 4, 4, {0, 2, 0xFF, 0xFF, 0});
     std::vector<BYTE> garbage = BuildGif(8, 8, 4, {2, 6, 0xFF, 0x13, 0x77, 0xFE, 0x00, 0x81, 0});
-    const std::vector<BYTE> headerOnly = Bytes().text("GIF89a").u16(4).u16(4).u8(0).u8(0).u8(0).u8(';').v;
-    const std::vector<BYTE> descriptorOnly = Bytes().text("GIF89a").u16(4).u16(4).u8(0).u8(0).u8(0).u8(',').v;
+    const std::vector<BYTE> headerOnly = GifBytes().text("GIF89a").u16(4).u16(4).u8(0).u8(0).u8(0).u8(';').v;
+    const std::vector<BYTE> descriptorOnly = GifBytes().text("GIF89a").u16(4).u16(4).u8(0).u8(0).u8(0).u8(',').v;
     const Case cases[] = {
         {"code size 12", codeSize12, false, true},
         {"code size 0", codeSize0, false, true},

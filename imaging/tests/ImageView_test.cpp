@@ -10,8 +10,7 @@ namespace {
 
 using namespace imaging_test;
 
-constexpr COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kGreen = RGB(0, 255, 0), kYellow = RGB(255, 255, 0),
-                   kWhite = RGB(255, 255, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0), kYellow = RGB(255, 255, 0);
 
 class FakeWindow : public IImageViewWindow {
 public:
@@ -43,10 +42,6 @@ public:
     const CBitmap* Cached() const { return m_cachedBitmap.get(); }
     CSize CachedSize() const { return CSize(m_cachedWidth, m_cachedHeight); }
 };
-
-CImage Solid(int width, int height, COLORREF colour) {
-    return Painted(width, height, [colour](int, int) { return colour; });
-}
 
 // Quarters: red top-left, blue top-right, green bottom-left, yellow bottom-right.
 CImage Quarters(int width, int height) {

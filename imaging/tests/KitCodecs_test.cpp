@@ -12,11 +12,6 @@ namespace {
 using namespace imaging_test;
 using platform::KitImage;
 
-COLORREF KitPixel(const KitImage& image, int x, int yTop) {
-    const RGBQUAD q = image.GetPixelColor(x, image.GetHeight() - 1 - yTop);
-    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
-}
-
 constexpr COLORREF Grey(int v) {
     return RGB(v, v, v);
 }

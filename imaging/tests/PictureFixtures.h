@@ -5,6 +5,7 @@
 
 #include "imaging/Image.h"
 #include "imaging/ImageBMP.h"
+#include "platform/imagekit/KitImage.h"
 #include "platform/tests/TestSupport.h"
 
 #include <cstdio> // jpeglib.h needs FILE
@@ -61,6 +62,16 @@ inline CImage Painted(int width, int height, const std::function<COLORREF(int, i
         }
     }
     return image;
+}
+
+inline CImage Solid(int width, int height, COLORREF colour) {
+    return Painted(width, height, [colour](int, int) { return colour; });
+}
+
+// A pixel of a kit image, rows counted from the top.
+inline COLORREF KitPixel(const platform::KitImage& image, int x, int yTop) {
+    const RGBQUAD q = image.GetPixelColor(x, image.GetHeight() - 1 - yTop);
+    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
 }
 
 inline COLORREF PixelTopDown(const CImage& image, int x, int y) {

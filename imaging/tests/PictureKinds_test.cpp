@@ -28,11 +28,6 @@ namespace {
 using namespace imaging_test;
 using platform::KitImage;
 
-COLORREF KitPixel(const KitImage& image, int x, int yTop) {
-    const RGBQUAD q = image.GetPixelColor(x, image.GetHeight() - 1 - yTop);
-    return RGB(q.rgbRed, q.rgbGreen, q.rgbBlue);
-}
-
 bool LoadTiff(const std::vector<BYTE>& bytes, KitImage& kit) {
     CTiffLoader loader;
     return loader.Load(bytes) && loader.CopyTo(kit);

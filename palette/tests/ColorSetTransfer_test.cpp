@@ -10,18 +10,12 @@
 namespace {
 
 using namespace std::chrono_literals;
+using palette_test::ImageOf;
 using palette_test::MakeColor;
 
 // A class name of this test process alone, so parallel test runs never meet.
 CString ClassName() {
     return "Stitchora palette transfer test " + std::to_string(getpid());
-}
-
-std::vector<BYTE> ImageOf(const CColorSet& set) {
-    std::vector<BYTE> image(set.GetBinarySize());
-    CMemoryStream stream(image.data(), static_cast<uint32_t>(image.size()));
-    EXPECT_TRUE(set.WriteBinary(stream));
-    return image;
 }
 
 struct Listener {

@@ -18,17 +18,11 @@ namespace {
 
 using palette_test::Bytes;
 using palette_test::ByteVector;
+using palette_test::ImageOf;
 using palette_test::MakeColor;
 using platform::testing::ReadAll;
 using platform::testing::TempFolder;
 using platform::testing::WriteAll;
-
-ByteVector ImageOf(const CColorSet& set) {
-    ByteVector bytes(set.GetBinarySize());
-    CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    EXPECT_TRUE(set.WriteBinary(stream));
-    return bytes;
-}
 
 CColorSet TwoColours() {
     CColorSet set;

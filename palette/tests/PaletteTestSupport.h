@@ -1,6 +1,8 @@
 #pragma once
-// Shared pieces of the palette tests: the program's string table, and small palettes built in the test.
+// Shared pieces of the palette tests: the program's string table, small palettes built in the test, and a
+// palette's binary image.
 
+#include "foundation/MemoryStream.h"
 #include "palette/ColorSet.h"
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace palette_test {
 
@@ -21,6 +24,14 @@ inline CString Cp(const char* utf8) {
 
 inline CPaletteColor MakeColor(BYTE r, BYTE g, BYTE b, const CString& mfg, DWORD count = 0) {
     return CPaletteColor(CRgbColor(r, g, b), mfg, count);
+}
+
+// The bytes the palette writes as its binary image.
+inline std::vector<BYTE> ImageOf(const CColorSet& set) {
+    std::vector<BYTE> image(set.GetBinarySize());
+    CMemoryStream stream(image.data(), static_cast<uint32_t>(image.size()));
+    EXPECT_TRUE(set.WriteBinary(stream));
+    return image;
 }
 
 } // namespace palette_test

@@ -1,16 +1,14 @@
 #include "platform/FileNames.h"
 
 #include "platform/CodePage.h"
+#include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using namespace platform;
-
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
+using platform::testing::Cp;
 
 TEST(FileExtensions, ExtensionOfTheLastComponent) {
     struct Case {

@@ -17,16 +17,12 @@
 #include <unistd.h>
 
 using namespace platform;
+using platform::testing::ModeOf;
 using platform::testing::ReadAll;
 using platform::testing::ScopedEnv;
 using platform::testing::TempFolder;
 
 namespace {
-
-mode_t ModeOf(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
-}
 
 std::string Pattern(size_t size) {
     std::string data(size, '\0');

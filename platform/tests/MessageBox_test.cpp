@@ -66,7 +66,7 @@ TEST(MessageBox, RecordersNestAndRestoreTheHandler) {
 
 TEST(MessageBox, WithoutAHandlerTheBoxCountsAsClosed) {
     ASSERT_EQ(GetMessageBoxHandler(), nullptr);
-    testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(MessageBox(nullptr, "\xD2\xE5\xEA\xF1\xF2", "Stitchora", MB_YESNO), IDNO);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Stitchora: Текст\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Stitchora: Текст\n");
 }

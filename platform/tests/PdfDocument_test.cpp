@@ -12,14 +12,11 @@
 namespace platform::pdf {
 namespace {
 
+using platform::testing::Cp;
 using platform::testing::PdfInfo;
 using platform::testing::PdfText;
 using platform::testing::RenderPdfPage;
 using platform::testing::TempFolder;
-
-std::string Cp(const char* utf8) {
-    return Utf8ToCp1251(utf8);
-}
 
 class PdfDocumentTest : public ::testing::Test {
 protected:

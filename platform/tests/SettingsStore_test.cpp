@@ -13,6 +13,8 @@
 #include <unistd.h>
 
 using namespace platform;
+using platform::testing::Cp;
+using platform::testing::ModeOf;
 using platform::testing::ReadAll;
 using platform::testing::ScopedEnv;
 using platform::testing::TempFolder;
@@ -20,10 +22,6 @@ using platform::testing::TempFolder;
 namespace {
 
 const char kProgramKey[] = "SoftWare\\Emil Vardomirski\\Stitchora RU";
-
-std::string Cp(const char* utf8) {
-    return Utf8ToCp1251(utf8);
-}
 
 std::string Bytes(size_t size, unsigned seed) {
     std::string data(size, '\0');
@@ -363,11 +361,6 @@ protected:
     TempFolder m_folder;
     HookSet m_store;
 };
-
-mode_t ModeOf(const std::string& path) {
-    struct stat st;
-    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
-}
 
 // Writes a few values into a new file database, the way the programs do, and closes it.
 void MakeDatabase(const std::string& path, int values) {

@@ -1,5 +1,6 @@
 #pragma once
-// Small fixtures the platform tests share: a private temporary folder and a scoped environment variable.
+// Small fixtures the platform tests share: a private temporary folder, a scoped environment variable, and
+// cp1251 text written as UTF-8 literals.
 
 #include <algorithm>
 #include <chrono>
@@ -12,12 +13,26 @@
 #include <optional>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/CodePage.h"
+
 namespace platform::testing {
+
+// The cp1251 text of a UTF-8 literal.
+inline std::string Cp(const char* utf8) {
+    return Utf8ToCp1251(utf8);
+}
+
+// The permission bits of a path, or 0xFFFF when it cannot be read.
+inline mode_t ModeOf(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0xFFFF;
+}
 
 class TempFolder {
 public:

@@ -10,7 +10,7 @@
 
 namespace {
 
-void Pump() {
+void PumpAndIdle() {
     for (int i = 0; i < 5 && wxTheApp->HasPendingEvents(); ++i)
         wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
@@ -23,22 +23,22 @@ protected:
         m_list = new wxListCtrl(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(280, 260), wxLC_REPORT);
         m_list->InsertColumn(0, wxASCII_STR("Name"), wxLIST_FORMAT_LEFT, 200);
         m_frame->Show();
-        Pump();
+        PumpAndIdle();
     }
     void TearDown() override {
         m_frame->Destroy();
-        Pump();
+        PumpAndIdle();
     }
     void Fill(int count) {
         m_list->DeleteAllItems();
         for (int i = 0; i < count; ++i)
             m_list->InsertItem(i, wxString::Format(wxASCII_STR("item %d"), i));
-        Pump();
+        PumpAndIdle();
     }
     void ScrollTopTo(long top) {
         m_list->EnsureVisible(m_list->GetItemCount() - 1);
         m_list->EnsureVisible(top);
-        Pump();
+        PumpAndIdle();
     }
     std::vector<long> Selected() const {
         std::vector<long> items;
@@ -107,7 +107,7 @@ TEST_F(ListServicesTest, KeeperRestoresSelectionAndTopAfterARefill) {
             ASSERT_EQ(m_list->GetTopItem(), 0);
             ASSERT_TRUE(Selected().empty());
         }
-        Pump();
+        PumpAndIdle();
         EXPECT_EQ(Selected(), c.selected);
         EXPECT_EQ(m_list->GetTopItem(), top);
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-void Pump() {
+void DeliverPosted() {
     for (int i = 0; i < 5 && wxTheApp->HasPendingEvents(); ++i)
         wxTheApp->ProcessPendingEvents();
 }
@@ -26,11 +26,11 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("placement"), wxPoint(50, 40), wxSize(640, 480));
         m_panel = new wxPanel(m_frame, wxID_ANY, wxPoint(0, 0), wxSize(600, 440));
         m_frame->Show();
-        Pump();
+        DeliverPosted();
     }
     void TearDown() override {
         m_frame->Destroy();
-        Pump();
+        DeliverPosted();
     }
     wxFrame* m_frame = nullptr;
     wxPanel* m_panel = nullptr;

@@ -11,7 +11,7 @@
 
 namespace {
 
-void Pump() {
+void PumpAndYield() {
     for (int i = 0; i < 5; ++i) {
         wxTheApp->ProcessPendingEvents();
         wxYield();
@@ -56,7 +56,7 @@ TEST(DcBridge, WindowDcsDrawIntoTheBackingAndInvertingUndoesItself) {
     auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("dc"), wxDefaultPosition, wxSize(200, 160));
     auto* panel = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(120, 90));
     frame->Show();
-    Pump();
+    PumpAndYield();
     platform::WindowBacking& backing = platform::WindowBacking::Of(panel);
     platform::Surface& px = backing.Pixels();
     EXPECT_EQ(px.Width(), panel->GetClientSize().x);
@@ -68,7 +68,7 @@ TEST(DcBridge, WindowDcsDrawIntoTheBackingAndInvertingUndoesItself) {
     });
     backing.InvalidateAll();
     panel->Update();
-    Pump();
+    PumpAndYield();
     EXPECT_GE(painted, 1);
     EXPECT_EQ(At(px, 5, 5), RGB(1, 2, 3));
     EXPECT_TRUE(backing.InvalidRegion().IsEmpty());
@@ -84,7 +84,7 @@ TEST(DcBridge, WindowDcsDrawIntoTheBackingAndInvertingUndoesItself) {
     invertMarks();
     EXPECT_EQ(At(px, 50, 10), RGB(254, 253, 252));
     panel->Update();
-    Pump();
+    PumpAndYield();
     EXPECT_EQ(painted, before); // showing what a window DC drew does not repaint the window
     invertMarks();
     EXPECT_EQ(At(px, 50, 10), RGB(1, 2, 3));
@@ -97,11 +97,11 @@ TEST(DcBridge, WindowDcsDrawIntoTheBackingAndInvertingUndoesItself) {
     });
     backing.Invalidate(CRect(10, 10, 20, 20));
     panel->Update();
-    Pump();
+    PumpAndYield();
     EXPECT_EQ(At(px, 15, 15), RGB(200, 0, 0));
     EXPECT_EQ(At(px, 25, 25), RGB(1, 2, 3));
     frame->Destroy();
-    Pump();
+    PumpAndYield();
 }
 
 TEST(DcBridge, DisplayMetricsComeFromTheDisplay) {

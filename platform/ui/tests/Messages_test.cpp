@@ -12,7 +12,7 @@ using namespace platform;
 
 namespace {
 
-void Pump() {
+void DeliverPosted() {
     for (int i = 0; i < 5 && wxTheApp->HasPendingEvents(); ++i)
         wxTheApp->ProcessPendingEvents();
 }
@@ -25,7 +25,7 @@ protected:
     }
     void TearDown() override {
         m_frame->Destroy();
-        Pump();
+        DeliverPosted();
     }
     wxFrame* m_frame = nullptr;
     wxPanel* m_panel = nullptr;
@@ -90,7 +90,7 @@ TEST_F(MessagesTest, PostIsDeliveredAfterTheSenderReturnsInOrder) {
     });
     EXPECT_EQ(SendMessage(m_panel, first), 0);
     EXPECT_TRUE(received.empty());
-    Pump();
+    DeliverPosted();
     EXPECT_EQ(received, (std::vector<std::pair<WPARAM, LPARAM>>{{1, 10}, {2, 20}}));
     EXPECT_FALSE(PostMessage(nullptr, second));
 }
@@ -101,7 +101,7 @@ TEST_F(MessagesTest, ADestroyedWindowReceivesNothing) {
     SetMessageHandler(m_panel, message, [&](WPARAM, LPARAM) { return LRESULT(++calls); });
     EXPECT_TRUE(PostMessage(m_panel, message));
     m_panel->Destroy();
-    Pump();
+    DeliverPosted();
     EXPECT_EQ(calls, 0);
 
     // A top-level window is deleted later; from Destroy on it is already gone for messages.
@@ -111,7 +111,7 @@ TEST_F(MessagesTest, ADestroyedWindowReceivesNothing) {
     frame->Destroy();
     EXPECT_EQ(SendMessage(frame, message), 0);
     EXPECT_FALSE(PostMessage(frame, message));
-    Pump();
+    DeliverPosted();
     EXPECT_EQ(calls, 0);
 }
 
@@ -121,7 +121,7 @@ TEST_F(MessagesTest, CommandIdsReachTheMenuHandler) {
     EXPECT_EQ(SendMessage(m_frame, WM_COMMAND, 32086), 0);
     EXPECT_TRUE(PostMessage(m_frame, WM_COMMAND, MAKELONG(57664, 1)));
     EXPECT_EQ(commands, std::vector<int>{32086});
-    Pump();
+    DeliverPosted();
     EXPECT_EQ(commands, (std::vector<int>{32086, 57664}));
 }
 
@@ -146,7 +146,7 @@ TEST_F(MessagesTest, ARegisteredMessageSendsAndPostsByItsName) {
     EXPECT_TRUE(kTestNote.Post(m_panel, 7, -1));
     EXPECT_FALSE(kTestNote.Post(nullptr));
     EXPECT_TRUE(notes.empty());
-    Pump();
+    DeliverPosted();
     EXPECT_EQ(notes, (std::vector<std::pair<WPARAM, LPARAM>>{{7, -1}}));
 
     kTestSum.SetHandler(m_panel, nullptr);
