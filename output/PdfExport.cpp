@@ -33,10 +33,6 @@ template <class... Args> CString Format(const char* format, Args... args) {
     return PdfFormat(format, args...);
 }
 
-CString Str(UINT id) {
-    return platform::LoadResourceString(id);
-}
-
 CString Folder(const CString& path) {
     const size_t slash = path.rfind('/');
     return slash == CString::npos ? CString(".") : slash == 0 ? CString("/") : path.substr(0, slash);

@@ -26,10 +26,6 @@
 
 namespace {
 
-CString Str(UINT id) {
-    return platform::LoadResourceString(id);
-}
-
 CSize PictureSize(const CPattern& design, int resolution) {
     return CSize(RoundToInt(design.m_physicalWidth * resolution), RoundToInt(design.m_physicalHeight * resolution));
 }

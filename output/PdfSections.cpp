@@ -22,10 +22,6 @@
 
 namespace {
 
-CString Str(UINT id) {
-    return platform::LoadResourceString(id);
-}
-
 platform::Hook<PdfDesignInfoSource>& DesignInfoSource() {
     static platform::Hook<PdfDesignInfoSource> hook;
     return hook;

@@ -1,6 +1,7 @@
 #pragma once
 // printf-style texts of any length for the PDF sections' option lists and page texts.
 
+#include "platform/Resources.h"
 #include "platform/WinTypes.h"
 
 #include <cstdio>
@@ -14,4 +15,9 @@ template <class... Args> CString PdfFormat(const char* format, Args... args) {
     std::snprintf(out.data(), out.size(), format, args...);
     out.resize(static_cast<size_t>(n));
     return out;
+}
+
+// A string-table text of the PDF sections.
+inline CString Str(UINT id) {
+    return platform::LoadResourceString(id);
 }

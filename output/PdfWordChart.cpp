@@ -25,10 +25,6 @@
 
 namespace {
 
-CString Str(UINT id) {
-    return platform::LoadResourceString(id);
-}
-
 CString Face(const CPdfFont& font) {
     return platform::pdf::EscapePdfString(font.m_face);
 }

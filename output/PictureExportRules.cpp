@@ -13,9 +13,7 @@ namespace PictureExportRules {
 
 namespace {
 constexpr UINT kBadResolution = 1181;
-constexpr UINT kBadGap = 1149;
 constexpr UINT kNoTriangle = 144;
-constexpr double kMaxGap = 800;
 } // namespace
 
 int OpeningResolution(int stored) {

@@ -42,6 +42,9 @@ std::vector<std::pair<UINT, int>> GetConsumptionItems(int mix);
 // The gap text typed for the gap picture to map: stored when a number; false (message 1149) when not a number
 // or outside 0..800.
 bool AcceptMapGap(CImageExportParam& parameters, const CString& text);
+// That message, and the largest gap it names.
+inline constexpr UINT kBadGap = 1149;
+inline constexpr int kMaxGap = 800;
 // A font button's text: the template filled with the face name, "???" for an empty one.
 CString FontButtonText(const CString& textTemplate, const char* faceName);
 

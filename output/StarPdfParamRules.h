@@ -11,6 +11,9 @@ class CStarRecord;
 // The first ray box's command id; ray i has id + i.
 constexpr int IDC_STAR_RAY_FIRST = 4000;
 
+// The size list's item text (a percentage), in this dialog and in the 3D ball triangle options.
+inline constexpr UINT kSizeListItem = 1759;
+
 struct CStarPdfEnables {
     bool size = false;         // 1137, 1922, 2181
     bool arrow = false;        // 2146 and the colour button 1461

@@ -12,7 +12,7 @@
 
 namespace {
 // The application object lives as long as the program's hooks; its going runs the exit steps.
-platform::Hook<std::shared_ptr<tintarium::CApp>> g_application;
+platform::Hook<std::shared_ptr<tintarium::CApp>> g_tintariumApplication;
 } // namespace
 
 bool StartTintarium(platform::HookSet& hooks) {
@@ -31,6 +31,6 @@ bool StartTintariumWith(platform::HookSet& hooks, const ProgramStartOptions& sta
     options.arguments = start.arguments;
     options.resourceLibrary = start.resourceLibrary;
     options.screen = start.screen;
-    hooks.Add(platform::ScopedHook<std::shared_ptr<tintarium::CApp>>(g_application, application));
+    hooks.Add(platform::ScopedHook<std::shared_ptr<tintarium::CApp>>(g_tintariumApplication, application));
     return application->InitInstance(options);
 }

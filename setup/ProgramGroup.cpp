@@ -6,16 +6,13 @@
 #include "platform/CodePage.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "setup/RussianText.h"
 
 #include <algorithm>
 #include <dirent.h>
 #include <sys/stat.h>
 
 namespace {
-
-CString Ru(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
 
 // Writes the group's sub-menu when the folder lies in one of the applications folders.
 void WriteMenuFor(const CString& groupFolder, const std::vector<std::string>& files) {

@@ -13,6 +13,7 @@
 #include "platform/MessageBox.h"
 #include "platform/dc/DC.h"
 #include "setup/InstallSequence.h"
+#include "setup/RussianText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,10 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-CString Ru(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
 
 CString ReplaceFirst(const CString& text, const CString& what, const CString& with) {
     const auto at = text.find(what);

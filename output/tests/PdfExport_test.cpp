@@ -6,6 +6,7 @@
 #include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
 #include "palette/SymbolSet.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -23,10 +24,6 @@ namespace {
 
 using platform::pdf::PdfRecorder;
 using platform::testing::TempFolder;
-
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
 
 class PdfExportTest : public WithProgramStrings {
 protected:

@@ -7,6 +7,7 @@
 #include "imaging/Image.h"
 #include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
@@ -24,10 +25,6 @@ namespace {
 using platform::pdf::PdfRecorder;
 using platform::testing::TempFolder;
 
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
-
 // The option list's text after a key, up to the end of its value.
 std::string OptionAfter(const std::string& options, const std::string& key) {
     const size_t at = options.find(key);
@@ -35,7 +32,7 @@ std::string OptionAfter(const std::string& options, const std::string& key) {
 }
 
 // A loom of columns x rows beads, bead i of colour i % colours, at 0.1 inch a bead.
-CPattern MakeDesign(int columns, int rows, int colours) {
+CPattern MakeFlatSquareLoom(int columns, int rows, int colours) {
     CPattern design;
     design.m_kind = KIND_LOOM;
     design.m_physicalWidth = columns * 0.1;
@@ -98,7 +95,7 @@ protected:
     void SetUp() override {
         WithProgramStrings::SetUp();
         m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
-        m_design = MakeDesign(4, 3, 3);
+        m_design = MakeFlatSquareLoom(4, 3, 3);
         m_data = m_design.m_pdfData;
         m_data.headerText.clear(), m_data.footerText.clear();
         m_data.marginTop = 20, m_data.marginBottom = 16, m_data.marginLeft = 30, m_data.marginRight = 10;
@@ -404,7 +401,7 @@ TEST_F(PdfSectionsTest, AnOversizePreviewReportsTheSize) {
 }
 
 TEST_F(PdfSectionsTest, ColourMapPagePerUsedColourShowingItsOwnBeads) {
-    m_design = MakeDesign(4, 3, 12);
+    m_design = MakeFlatSquareLoom(4, 3, 12);
     m_design.GetPart(0).m_palette.GetColor(5)->m_index = 4; // shares colour 4's index value
     m_design.GetPart(0).m_palette.GetColor(11)->m_count = 0;
     for (CBeadCell& bead : m_design.GetPart(0).m_beads)
@@ -492,7 +489,7 @@ int CountColor(const std::string& path, const CRect& r, COLORREF color) {
 }
 
 TEST_F(PdfSectionsTest, SectorPictureGetsCornerLettersFoldLineAndNumbers) {
-    m_design = MakeDesign(2, 2, 2);
+    m_design = MakeFlatSquareLoom(2, 2, 2);
     CStarMarkData& marks = m_design.m_starMarks;
     marks.m_both.m_color = RGB(255, 0, 0);
     marks.m_front.m_color = RGB(0, 160, 0);
@@ -534,7 +531,7 @@ TEST_F(PdfSectionsTest, SectorPictureGetsCornerLettersFoldLineAndNumbers) {
 namespace {
 
 TEST_F(PdfSectionsTest, RealDocumentWithEverySectionReadsBack) {
-    m_design = MakeDesign(3, 3, 3);
+    m_design = MakeFlatSquareLoom(3, 3, 3);
     m_data.exportProperties = m_data.exportDesignImage = m_data.exportColorList = m_data.exportColorMap = 1;
     m_data.colorListColumns.m_columns = {{COLUMN_COLOR, kDefaultColumnWidth}, {COLUMN_MFG_CODE, kDefaultColumnWidth}};
     for (int i = 0; i < 3; ++i)

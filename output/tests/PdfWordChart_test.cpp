@@ -10,6 +10,7 @@
 #include "design/PatternKind.h"
 #include "design/PdfData.h"
 #include "palette/PaletteColor.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/pdf/PdfRecorder.h"
@@ -26,10 +27,6 @@
 namespace {
 
 using platform::pdf::PdfRecorder;
-
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
 
 CColorSet Palette() {
     CColorSet palette;

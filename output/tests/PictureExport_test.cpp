@@ -15,6 +15,7 @@
 #include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
 #include "palette/SymbolSet.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/dc/DC.h"
@@ -32,10 +33,6 @@
 namespace {
 
 using platform::testing::TempFolder;
-
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
 
 // A loom of columns x rows beads of 0.1 inch, bead i of colour i % colours, at 300 dpi.
 CPattern MakeDesign(int columns, int rows, int colours) {

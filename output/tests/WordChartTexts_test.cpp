@@ -4,6 +4,7 @@
 #include "design/PatternKind.h"
 #include "output/WordChart.h"
 #include "output/WordChartTexts.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
@@ -14,10 +15,6 @@
 #include <vector>
 
 namespace {
-
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
 
 class WordChartTexts : public WithProgramStrings {
 protected:

@@ -5,6 +5,7 @@
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
 #include "output/WordChart.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
@@ -17,15 +18,11 @@
 
 namespace {
 
-CColorSet Palette() {
+CColorSet BlackWhiteRedPalette() {
     CColorSet palette;
     for (COLORREF color : {RGB(0, 0, 0), RGB(255, 255, 255), RGB(250, 0, 0)})
         palette.AddColor(CPaletteColor(CRgbColor(color), "C"));
     return palette;
-}
-
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
 }
 
 class WordChart : public WithProgramStrings {
@@ -47,7 +44,7 @@ protected:
         size.m_rows = rows;
         size.m_beadWidth = size.m_beadHeight = 0.1;
         CPattern design;
-        const CColorSet palette = Palette();
+        const CColorSet palette = BlackWhiteRedPalette();
         bool made = false;
         if (kind == KIND_SACRED_PEYOTE)
             made = design.CreateSacredPeyote(size, palette, 0, 1, 1);
@@ -69,7 +66,7 @@ protected:
         params.m_areaWidth = columns * 0.1;
         params.m_areaHeight = rows * 0.1;
         const CSize size(columns, rows);
-        CColorSet palette = Palette();
+        CColorSet palette = BlackWhiteRedPalette();
         EXPECT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
         Paint(design);
         return design;
@@ -226,7 +223,7 @@ TEST_F(WordChart, NoRowsWithoutAnOrder) {
     params.m_ringCount = 3;
     params.m_beadWidth = params.m_beadHeight = 0.1;
     CFillSpec fill;
-    ASSERT_TRUE(twisted.CreateFromParams(params, Palette(), fill));
+    ASSERT_TRUE(twisted.CreateFromParams(params, BlackWhiteRedPalette(), fill));
     EXPECT_TRUE(CWordChart(twisted, CWordChartOptions()).GetRows().empty());
 
     // A loom whose part is not a whole grid.

@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr UINT kSizeItem = 1759;
 constexpr UINT kTriangle = 1754;
 constexpr UINT kOutput = 1756;
 constexpr UINT kName = 1758;
@@ -128,7 +127,7 @@ BOOL C3dBallSepTrigParamDlg::OnInitDialog() {
                                                                        m_pictureSize.y);
     SetDlgItemText(IDC_DPI, std::to_string(block.m_resolution));
     for (int i = 0; i < 4; ++i) {
-        const int item = AddListItem(IDC_SIZE, PdfFormat(LoadResString(kSizeItem).c_str(), kPercents[i]));
+        const int item = AddListItem(IDC_SIZE, PdfFormat(LoadResString(kSizeListItem).c_str(), kPercents[i]));
         SetListItemData(IDC_SIZE, item, static_cast<ULONG_PTR>(i + 1));
     }
     ShowPictureChoice();

@@ -25,8 +25,8 @@
 
 namespace {
 
-constexpr UINT kBadGap = 1149;
-constexpr int kMaxGap = 800;
+using PictureExportRules::kBadGap;
+using PictureExportRules::kMaxGap;
 constexpr int kSwatchMin = 1;
 constexpr int kSwatchMax = 555;
 

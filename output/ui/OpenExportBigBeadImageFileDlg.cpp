@@ -35,8 +35,8 @@ constexpr UINT kRight = 567;
 constexpr UINT kBelow = 578;
 constexpr UINT kFontCaption = 1143;
 constexpr UINT kBadResolution = 1181;
-constexpr UINT kBadGap = 1149;
-constexpr int kMaxGap = 800;
+using PictureExportRules::kBadGap;
+using PictureExportRules::kMaxGap;
 constexpr UINT kTimerPeriod = 100;
 // The marks list's items (in the panel's text table) and what each stands for.
 constexpr std::pair<UINT, int> kMarkItems[] = {{3006, 1}, {3007, 0}, {3008, 2}};

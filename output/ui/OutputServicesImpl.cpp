@@ -10,6 +10,7 @@
 #include "output/PrinerOrWndDeviceContext.h"
 #include "output/PrintColorMap.h"
 #include "output/ui/ExportDialogs.h"
+#include "output/ui/MainWindow.h"
 #include "output/ui/OpenExportBigBeadImageFileDlg.h"
 #include "output/PdfExportCommand.h"
 #include "output/ui/PdfPageSizePage.h"
@@ -29,10 +30,6 @@ namespace {
 
 constexpr UINT kExportFilter = 59008;
 constexpr int kExportIcon = 624;
-
-wxWindow* MainWindow() {
-    return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
-}
 
 // The preferences sheet's PDF page size page.
 class CPdfPageSizePreference : public IPreferencePage {

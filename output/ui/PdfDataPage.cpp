@@ -15,6 +15,7 @@
 #include "output/PdfDataPageRules.h"
 #include "output/PdfText.h"
 #include "output/ui/3dBallSepTrigParamDlg.h"
+#include "output/ui/MainWindow.h"
 #include "output/ui/PdfSheet.h"
 #include "output/ui/StarPdfParamDlg.h"
 #include "output/ui/StaticWordChartPreview.h"
@@ -53,10 +54,6 @@ constexpr char kListValueName[] = "ColorListPdfExport_18_May_2021";
 // The controls the word-chart switch enables, those a template lacks skipped.
 constexpr UINT kWordChartControls[] = {1989, 1994, 1990, 1992, 1988, 1217, 1218, 1219,
                                        1220, 1924, 1926, 1446, 1449, 1448, 1993, 2033};
-
-wxWindow* MainWindow() {
-    return wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr;
-}
 
 // Selects the first item with the data, else the first item.
 void SelectByData(CPropertyPage& page, UINT id, ULONG_PTR data) {

@@ -7,6 +7,7 @@
 #include "design/PdfData.h"
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "output/PdfLayoutRules.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/Messages.h"
@@ -33,9 +34,6 @@ constexpr UINT kLeftLabel = 1467, kRightLabel = 1469, kTopLabel = 1465, kBottomL
 constexpr UINT kHeadersGroup = 1479;
 constexpr UINT kHeaderLabel = 1480, kFooterLabel = 1481;
 constexpr UINT kRuleLabel = 929;
-
-constexpr platform::RegisteredMessage kMsgLinkGridFont("MsgLinkGridFont");
-constexpr platform::RegisteredMessage kMsgLinkFontSize("MsgLinkFontSize");
 
 wxSpinCtrl* Spin(wxWindow* parent, int low, int high) {
     return new wxSpinCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS, low,

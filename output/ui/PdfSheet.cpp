@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr UINT kIcon = 622;
+constexpr UINT kPdfSheetIcon = 622;
 constexpr UINT kStoreText = 238;
 constexpr UINT kStoreLabelText = 239;
 
@@ -57,7 +57,7 @@ void CPdfSheet::CreateControls() {
 
 BOOL CPdfSheet::OnInitDialog() {
     CPropertySheet::OnInitDialog();
-    SetIcon(kIcon);
+    SetIcon(kPdfSheetIcon);
     return TRUE;
 }
 

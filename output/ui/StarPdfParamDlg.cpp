@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr UINT kSizeItem = 1759;
 constexpr UINT kHorizontal = 1187;
 constexpr UINT kVertical = 1188;
 constexpr UINT kNoSquare = 32135;
@@ -102,7 +101,7 @@ BOOL CStarPdfParamDlg::OnInitDialog() {
     // An unbuildable piece still fills the controls; only its pixel text stays empty.
     for (int kind = 1; kind <= 4; ++kind) {
         static const int percent[] = {0, 100, 50, 30, 20};
-        const int item = AddListItem(IDC_SIZE, PdfFormat(LoadResString(kSizeItem).c_str(), percent[kind]));
+        const int item = AddListItem(IDC_SIZE, PdfFormat(LoadResString(kSizeListItem).c_str(), percent[kind]));
         SetListItemData(IDC_SIZE, item, static_cast<ULONG_PTR>(kind));
     }
     int selected = 0;

@@ -23,6 +23,16 @@ class wxToolBar;
 
 namespace tintarium {
 
+// The menu commands that open the frame's own dialogs.
+enum : UINT {
+    ID_CAPTURE_COLOR = 22776,
+    ID_PALETTE_PDF = 22791,
+    ID_FIND_COLOR = 22797,
+    ID_PACKAGE_DATA = 22802,
+    ID_PALETTE_PROPERTIES = 22803,
+    ID_GROUP_ACTIONS = 22804,
+};
+
 class CColorListCtrl;
 class CEyeDropperAreaDlg;
 class CFindBeadDlg;

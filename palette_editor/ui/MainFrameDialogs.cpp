@@ -19,14 +19,6 @@
 namespace tintarium {
 
 namespace {
-enum : UINT {
-    ID_CAPTURE_COLOR = 22776,
-    ID_PALETTE_PDF = 22791,
-    ID_FIND_COLOR = 22797,
-    ID_PACKAGE_DATA = 22802,
-    ID_PALETTE_PROPERTIES = 22803,
-    ID_GROUP_ACTIONS = 22804,
-};
 constexpr UINT kCapturedColor = 307;
 constexpr UINT kNotInPalette = 308;
 constexpr UINT kReleaseButton = 309;

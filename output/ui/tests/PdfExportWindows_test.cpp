@@ -27,6 +27,7 @@
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/PanelsServices.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/testing/PdfReadBack.h"
@@ -54,10 +55,6 @@ namespace {
 
 template <class T> T& SheetOf(IModalWindow& window) {
     return *dynamic_cast<T*>(window.GetModalWindow());
-}
-
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
 }
 
 class PdfExportProgram : public ::testing::Test {

@@ -5,6 +5,7 @@
 #include "output/PdfExport.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/testing/DialogScript.h"
 
@@ -17,7 +18,6 @@ using platform::uitest::CDialogScript;
 using platform::uitest::ScriptControl;
 using platform::uitest::ScriptHost;
 
-constexpr UINT kSheetCaption = 299;
 
 class PdfPageSizePage : public WithProgramStrings {
 protected:

@@ -3,6 +3,7 @@
 #include "design/PdfData.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -16,7 +17,6 @@ using platform::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ScriptControl;
 
-constexpr UINT kSheetCaption = 299;
 
 class PdfProtectPage : public WithProgramStrings {
 protected:

@@ -12,6 +12,7 @@
 #include "output/ImageSizeCheck.h"
 #include "output/PictureExportRules.h"
 #include "palette/PaletteColor.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
@@ -40,10 +41,6 @@ using platform::uitest::PumpEvents;
 using platform::uitest::ScriptControl;
 using platform::uitest::ScriptHost;
 using platform::testing::TempFolder;
-
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
 
 std::string ReadAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -20,6 +20,7 @@
 #include "imaging/ImageType.h"
 #include "palette/ColorListData.h"
 #include "platform/Clipboard.h"
+#include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
@@ -51,10 +52,6 @@ using platform::uitest::PumpEvents;
 using platform::uitest::ScriptControl;
 
 namespace {
-
-CString Cp(const char* utf8) {
-    return platform::Utf8ToCp1251(utf8);
-}
 
 std::string ReadAll(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
