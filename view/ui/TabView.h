@@ -130,3 +130,6 @@ private:
     // Position, page and range last given to the horizontal and the vertical bar.
     int m_scrollBars[2][3] = {};
 };
+
+// The open design view's background, the no-design grey without one: what the previews paint around a picture.
+COLORREF OpenDesignBackColor();
