@@ -247,7 +247,8 @@ TEST(ColorListSort, DirectionsPerColumn) {
 }
 
 TEST(ColorListSort, StableOverTwoSorts) {
-    CColorListModel model = ModelOf({MakeGreyColor("D", 1), MakeGreyColor("B", 2, 4), MakeGreyColor("A", 3), MakeGreyColor("C", 4)});
+    CColorListModel model =
+        ModelOf({MakeGreyColor("D", 1), MakeGreyColor("B", 2, 4), MakeGreyColor("A", 3), MakeGreyColor("C", 4)});
     model.SortItems(COLUMN_MFG_CODE, false);
     EXPECT_EQ(Items(model), (std::vector<int>{2, 1, 3, 0}));
     model.SortItems(COLUMN_COUNT, true);
@@ -377,7 +378,8 @@ TEST(ColorListModel, SwapAndMove) {
         {1, 1, -1, {0, 1, 2, 3}}, {5, 0, -1, {0, 1, 2, 3}}, {0, 4, -1, {0, 1, 2, 3}},
     };
     for (const Move& m : moves) {
-        CColorListModel model = ModelOf({MakeGreyColor("A", 1), MakeGreyColor("B", 2), MakeGreyColor("C", 3), MakeGreyColor("D", 4)});
+        CColorListModel model =
+            ModelOf({MakeGreyColor("A", 1), MakeGreyColor("B", 2), MakeGreyColor("C", 3), MakeGreyColor("D", 4)});
         EXPECT_EQ(model.MoveItem(m.to, m.from), m.position) << m.to << "<-" << m.from;
         EXPECT_EQ(Items(model), m.items) << m.to << "<-" << m.from;
     }
@@ -398,7 +400,8 @@ TEST(ColorListDrag, DropsOfADraggedRow) {
         {4, 1, -1, {0, 1, 2, 3}},  // no such dragged row
     };
     for (const Drop& d : drops) {
-        CColorListModel model = ModelOf({MakeGreyColor("A", 1), MakeGreyColor("B", 2), MakeGreyColor("C", 3), MakeGreyColor("D", 4)});
+        CColorListModel model =
+            ModelOf({MakeGreyColor("A", 1), MakeGreyColor("B", 2), MakeGreyColor("C", 3), MakeGreyColor("D", 4)});
         EXPECT_EQ(DropDraggedItem(model, d.from, d.hit), d.position) << d.from << " on " << d.hit;
         EXPECT_EQ(Items(model), d.items) << d.from << " on " << d.hit;
     }
@@ -420,8 +423,9 @@ TEST(ColorListDrag, BeadShapeIcons) {
 
 TEST(ColorListNearest, CtrlRightClickPlan) {
     // Greys around the selected item 3 (128): 120 at 1, 140 at 5, 100 at 4, 200 at 6 are the four nearest.
-    CColorListModel model = ModelOf({MakeGreyColor("0", 0), MakeGreyColor("1", 120), MakeGreyColor("2", 250), MakeGreyColor("3", 128),
-                                     MakeGreyColor("4", 100), MakeGreyColor("5", 140), MakeGreyColor("6", 200)});
+    CColorListModel model =
+        ModelOf({MakeGreyColor("0", 0), MakeGreyColor("1", 120), MakeGreyColor("2", 250), MakeGreyColor("3", 128),
+                 MakeGreyColor("4", 100), MakeGreyColor("5", 140), MakeGreyColor("6", 200)});
     std::vector<int> found;
     model.FindNearestItems(3, 4, found, 0);
     EXPECT_EQ(found, (std::vector<int>{1, 5, 4, 6}));

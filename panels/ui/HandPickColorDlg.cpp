@@ -68,7 +68,8 @@ void CHandPickColorDlg::CreateControls() {
     wxWindow* parent = GetHostWindow();
     const wxSize listSize(kHandPickListWidth, kHandPickListHeight);
     m_used = new CColorListCtrl(parent, IDC_USED, wxDefaultPosition, listSize, kUsedValueName, true, kHandPickListKind);
-    m_other = new CColorListCtrl(parent, IDC_OTHER, wxDefaultPosition, listSize, kOtherValueName, true, kHandPickListKind);
+    m_other =
+        new CColorListCtrl(parent, IDC_OTHER, wxDefaultPosition, listSize, kOtherValueName, true, kHandPickListKind);
     AddDlgItem(IDC_USED, m_used);
     AddDlgItem(IDC_OTHER, m_other);
     const auto column = [&](UINT label, CColorListCtrl* list, UINT columns, UINT find) {

@@ -40,7 +40,8 @@ CPaletteSymbolsCustomizeColorPage4::~CPaletteSymbolsCustomizeColorPage4() = defa
 void CPaletteSymbolsCustomizeColorPage4::CreateControls() {
     wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
-    m_list = new CColorListCtrl(page, IDC_COLORS, wxDefaultPosition, wxSize(420, 200), kSymbolColorListValueName, true, kSymbolColorListKind);
+    m_list = new CColorListCtrl(page, IDC_COLORS, wxDefaultPosition, wxSize(420, 200), kSymbolColorListValueName, true,
+                                kSymbolColorListKind);
     AddDlgItem(IDC_COLORS, m_list);
     auto* fromContour = new CSoftButton(page, IDC_FROM_CONTOUR, CString(), wxDefaultPosition, wxSize(26, 24));
     auto* toContour = new CSoftButton(page, IDC_TO_CONTOUR, CString(), wxDefaultPosition, wxSize(26, 24));

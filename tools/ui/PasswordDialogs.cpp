@@ -15,7 +15,12 @@
 
 namespace {
 
-enum : UINT { IDC_PASSWORD_AUTHOR_LABEL = 1403, IDC_PASSWORD_EMAIL_LABEL = 1405, IDC_EDIT_LABEL = 1530, IDC_EXPORT_LABEL = 1539 };
+enum : UINT {
+    IDC_PASSWORD_AUTHOR_LABEL = 1403,
+    IDC_PASSWORD_EMAIL_LABEL = 1405,
+    IDC_EDIT_LABEL = 1530,
+    IDC_EXPORT_LABEL = 1539
+};
 
 wxTextCtrl* EditOf(const platform::CDlgHost& host, UINT id) {
     return dynamic_cast<wxTextCtrl*>(host.GetDlgItem(id));
