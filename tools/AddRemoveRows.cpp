@@ -4,6 +4,7 @@
 #include "foundation/Texts.h"
 #include "platform/MessageBox.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "tools/ToolErrors.h"
 
 #include <cstdlib>
 
@@ -15,10 +16,6 @@ constexpr UINT kHoleTooLargeMessage = 59024;
 int ReadInt(const CString& text) {
     const long value = std::strtol(text.c_str(), nullptr, 10);
     return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int>(value);
-}
-
-void ShowError(const CString& text) {
-    MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), MB_ICONERROR);
 }
 
 } // namespace
@@ -70,7 +67,7 @@ bool CAddRemoveRows::ApplyStar(CString& rowsText, const CString& holeText, COLOR
     const int hole = ReadInt(holeText);
     const bool star = IsStarKind(m_design.m_kind);
     if (hole < 0 || (star ? int64_t{hole} + 2 > rows : int64_t{hole} >= 2 * int64_t{rows})) {
-        ShowError(LoadResString(kHoleTooLargeMessage));
+        ShowToolError(LoadResString(kHoleTooLargeMessage));
         return false;
     }
 

@@ -7,7 +7,6 @@
 namespace {
 
 constexpr int kBellRepeat = 5;
-constexpr int32_t kEffectOfEachColour = 38;
 
 void SetShown(CPattern& design, int64_t index, bool shown, std::vector<int>* changed) {
     std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;

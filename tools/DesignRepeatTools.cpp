@@ -4,6 +4,7 @@
 #include "foundation/Texts.h"
 #include "platform/MessageBox.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "tools/ToolErrors.h"
 
 namespace {
 
@@ -11,10 +12,6 @@ constexpr UINT kNothingToDo = 2020;
 constexpr UINT kRepeatTooLarge = 2021;
 constexpr UINT kBadAcross = 2042;
 constexpr UINT kBadDown = 2043;
-
-void ShowError(const CString& text) {
-    MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), MB_ICONERROR);
-}
 
 void Beep() {
     MessageBeep(MB_ICONEXCLAMATION);
@@ -27,17 +24,17 @@ bool CDesignBySample::s_turnDown = true;
 
 bool CDesignBySample::Validate(uint32_t h, uint32_t v, UINT& focus) const {
     if (h == 0 || h > kMaxCount) {
-        ShowError(FormatString(LoadResString(kBadAcross).c_str(), h, kMaxCount));
+        ShowToolError(FormatString(LoadResString(kBadAcross).c_str(), h, kMaxCount));
         focus = IDC_ACROSS;
         return false;
     }
     if (v == 0 || v > kMaxCount) {
-        ShowError(FormatString(LoadResString(kBadDown).c_str(), v, kMaxCount));
+        ShowToolError(FormatString(LoadResString(kBadDown).c_str(), v, kMaxCount));
         focus = IDC_DOWN;
         return false;
     }
     if (h == 1 && v == 1 && !m_applied) {
-        ShowError(LoadResString(kNothingToDo));
+        ShowToolError(LoadResString(kNothingToDo));
         focus = IDC_ACROSS;
         return false;
     }
@@ -50,7 +47,7 @@ bool CDesignBySample::Repeat(uint32_t h, uint32_t v, UINT& focus) {
     m_applied = true;
     CPattern repeated = m_start;
     if (!repeated.RepeatDesign(static_cast<int>(h), static_cast<int>(v), s_turnAcross, s_turnDown)) {
-        ShowError(LoadResString(kRepeatTooLarge));
+        ShowToolError(LoadResString(kRepeatTooLarge));
         return false;
     }
     repeated.m_pictureBehind = m_design.m_pictureBehind;

@@ -9,6 +9,9 @@
 class CMemoryStream;
 class CPattern;
 
+// The bead effect that draws each bead by the effects of its colours, what the wizard's new designs start with.
+constexpr int32_t kEffectOfEachColour = 38;
+
 class CWizardData {
 public:
     static constexpr char kValueName[] = "WizardData_06_Jan_2024";

@@ -25,7 +25,6 @@ constexpr UINT IDS_UNIT_MM = 1718;
 constexpr UINT IDS_HOLE = 2159;
 constexpr UINT IDS_POD_SIDES = 2161;
 constexpr int kMaxFitCount = 19999;
-constexpr int32_t kEffectOfEachColour = 38;
 
 // The whole text as a positive int (blanks around it allowed), like an integer field's exchange.
 bool ReadPositiveInt(const CString& text, int& value) {

@@ -4,13 +4,13 @@
 #include "palette/PaletteColor.h"
 #include "view/BeadPaintContext.h"
 #include "view/BeadShading.h"
+#include "view/PainterTools.h"
 #include "view/PlainBeadPainters.h"
 #include "view/PolygonBeadPainters.h"
 #include "view/RoundBeadPainters.h"
 #include "view/StitchPainters.h"
 
 namespace {
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kStitchGrey = 0xDEDEDE;
 
 // Codes without a painter of their own are drawn as the ball.
@@ -76,8 +76,8 @@ CBeadEffectCaches& GetBeadEffectCaches() {
 void DrawFlatBeadEffect(const CPattern* pattern, CDC* dc, const CRect& r, int code, int contourWidth) {
     if (code >= 5 && code <= 8) {
         CBeadEffectCaches& caches = GetBeadEffectCaches();
-        PaintOvalEffect(code, caches.m_flatEffect5, caches.m_flatEffect6, pattern->m_ovalThickness, dc, r, kWhite,
-                        GetEffectDepth(*pattern, code), pattern->GetContourColorForRgb(kWhite), contourWidth);
+        PaintOvalEffect(code, caches.m_flatEffect5, caches.m_flatEffect6, pattern->m_ovalThickness, dc, r, kPaintWhite,
+                        GetEffectDepth(*pattern, code), pattern->GetContourColorForRgb(kPaintWhite), contourWidth);
         return;
     }
     if (code >= 22 && code <= 36) {

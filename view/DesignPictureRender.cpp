@@ -5,11 +5,6 @@
 #include "platform/dc/DC.h"
 #include "view/ExportRenderer.h"
 
-namespace {
-// The view's grey where there is no design.
-constexpr COLORREF kNoDesignBackColor = 0xA4A4A4;
-} // namespace
-
 std::unique_ptr<CImage> RenderDesignImage(CDC* refDC, CPattern& design, const CSize& size) {
     if (size.cx <= 0 || size.cy <= 0)
         return nullptr;

@@ -11,6 +11,9 @@ class CDC;
 class CImage;
 class CPattern;
 
+// The view's grey where there is no design.
+constexpr COLORREF kNoDesignBackColor = 0xA4A4A4;
+
 // The reference DC only chooses the bitmap's format; without one the picture renders off-screen. Null when the
 // rendering fails.
 std::unique_ptr<CImage> RenderDesignImage(CDC* refDC, CPattern& design, const CSize& size);

@@ -2,7 +2,7 @@
 
 namespace {
 
-platform::Hook<IDesignViewWindow*>& Installed() {
+platform::Hook<IDesignViewWindow*>& DesignViewWindowHook() {
     static platform::Hook<IDesignViewWindow*> window;
     return window;
 }
@@ -10,9 +10,9 @@ platform::Hook<IDesignViewWindow*>& Installed() {
 } // namespace
 
 IDesignViewWindow* GetDesignViewWindow() {
-    return Installed().Get();
+    return DesignViewWindowHook().Get();
 }
 
 platform::ScopedHook<IDesignViewWindow*> InstallDesignViewWindow(IDesignViewWindow* window) {
-    return {Installed(), window};
+    return {DesignViewWindowHook(), window};
 }

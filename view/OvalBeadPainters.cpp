@@ -8,8 +8,6 @@
 #include <cmath>
 
 namespace {
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
 
 // The scratch bitmap in which an outline is drawn and scanned.
 class CScratch {
@@ -28,8 +26,8 @@ public:
     }
     bool IsOk() const { return m_ok; }
     CDC* DC() { return &m_dc; }
-    void Clear() { m_dc.FillSolidRect(0, 0, m_width, m_height, kWhite); }
-    bool IsBlack(int x, int y) const { return m_dc.GetPixel(x, y) == kBlack; }
+    void Clear() { m_dc.FillSolidRect(0, 0, m_width, m_height, kPaintWhite); }
+    bool IsBlack(int x, int y) const { return m_dc.GetPixel(x, y) == kPaintBlack; }
 
 private:
     int m_width, m_height;
@@ -157,7 +155,7 @@ void COvalBeadPainter::PrepareOutline(const CRect& r, int percent, COLORREF colo
     GetArcs(m_tiltedRight, CRect(0, 0, W, H), percent, arcs);
     s.Clear();
     {
-        CScopedPen pen(dc, 1, kBlack);
+        CScopedPen pen(dc, 1, kPaintBlack);
         CPoint* p = m_points;
         bool* found = m_found;
         DrawArc(dc, arcs[0]);

@@ -51,6 +51,9 @@ private:
     float m_r, m_g, m_b;
 };
 
+constexpr COLORREF kPaintWhite = RGB(255, 255, 255);
+constexpr COLORREF kPaintBlack = RGB(0, 0, 0);
+
 // A separate segment: move, then line (its end pixel left out, as for every line of the DC).
 inline void DrawSegment(CDC* dc, int x0, int y0, int x1, int y1) {
     dc->MoveTo(x0, y0);

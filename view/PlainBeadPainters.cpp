@@ -7,13 +7,11 @@
 #include <initializer_list>
 
 namespace {
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // White brush, black pen and the alternate fill mode while a plain shape draws.
 class CPlainTools {
 public:
-    explicit CPlainTools(CDC* dc) : m_dc(dc), m_pen(dc, 1, kBlack), m_brush(dc, kWhite) {
+    explicit CPlainTools(CDC* dc) : m_dc(dc), m_pen(dc, 1, kPaintBlack), m_brush(dc, kPaintWhite) {
         m_oldMode = dc->SetPolyFillMode(ALTERNATE);
     }
     ~CPlainTools() { m_dc->SetPolyFillMode(m_oldMode); }
@@ -44,7 +42,7 @@ void DrawPlainRectBead(CDC* dc, const CRect& r) {
 void DrawPlainRhombusBead(CDC* dc, const CRect& r) {
     const CCellGeometry g(r);
     {
-        CScopedPen white(dc, 1, kWhite);
+        CScopedPen white(dc, 1, kPaintWhite);
         const int n = std::min(g.w, g.h) / 2;
         for (int i = 0; i < n; ++i) {
             DrawSegment(dc, g.L + i, g.yLo, g.xLo, g.T + i);
@@ -57,7 +55,7 @@ void DrawPlainRhombusBead(CDC* dc, const CRect& r) {
         DrawSegment(dc, g.L, yc + d, g.R, yc);
         DrawSegment(dc, xc, g.T, xc + e, g.B);
     }
-    CScopedPen black(dc, 1, kBlack);
+    CScopedPen black(dc, 1, kPaintBlack);
     DrawSegment(dc, g.L, g.yLo, g.xLo, g.T);
     DrawSegment(dc, g.xHi, g.T, g.R, g.yLo);
     DrawSegment(dc, g.R, g.yHi, g.xHi, g.B);

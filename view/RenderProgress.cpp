@@ -2,7 +2,7 @@
 
 namespace {
 
-platform::Hook<platform::IProgressSink*>& Installed() {
+platform::Hook<platform::IProgressSink*>& RenderProgressHook() {
     static platform::Hook<platform::IProgressSink*> sink;
     return sink;
 }
@@ -10,16 +10,16 @@ platform::Hook<platform::IProgressSink*>& Installed() {
 } // namespace
 
 platform::IProgressSink* GetRenderProgress() {
-    return Installed().Get();
+    return RenderProgressHook().Get();
 }
 
 platform::ScopedHook<platform::IProgressSink*> InstallRenderProgress(platform::IProgressSink* sink) {
-    return {Installed(), sink};
+    return {RenderProgressHook(), sink};
 }
 
 void CRenderProgressBar::Begin(int range, const CString& caption) {
     End();
-    platform::IProgressSink* const sink = Installed().Get();
+    platform::IProgressSink* const sink = RenderProgressHook().Get();
     if (caption.empty() || sink == nullptr) {
         return;
     }

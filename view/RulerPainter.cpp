@@ -4,6 +4,7 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "view/BeadShading.h"
+#include "view/PainterTools.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,11 +12,6 @@
 namespace {
 
 constexpr COLORREF kMarkerColor = 0x000030;
-
-void DrawSegment(CDC* dc, int x0, int y0, int x1, int y1) {
-    dc->MoveTo(x0, y0);
-    dc->LineTo(x1, y1);
-}
 
 void DrawEdges(CDC* dc, int l, int t, int r, int b, COLORREF color) {
     CPen pen;

@@ -8,6 +8,7 @@
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Region.h"
 #include "view/DesignOverlays.h"
+#include "view/DesignPictureRender.h"
 #include "view/DesignRenderer.h"
 #include "view/PatternImageOverlay.h"
 #include "view/PlainPatternImageView.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr COLORREF kNoDesignBackColor = 0xA4A4A4;
 constexpr UINT kEmptyDesignHintId = 59000;
 bool g_applicationStarting = false;
 

@@ -1,6 +1,7 @@
 #include "app/ui/DesignPreferences.h"
 
 #include "app/PreferencePreviews.h"
+#include "app/ui/PrefsControls.h"
 #include "controls/ui/ColorSelector.h"
 #include "controls/ui/ColorStatic.h"
 #include "controls/ui/MyColorDialog.h"
@@ -40,7 +41,7 @@ using platform::ToWx;
 
 namespace {
 
-constexpr COLORREF kNoteColor = 0x004060;
+constexpr COLORREF kDesignNoteColor = 0x004060;
 
 // Labels and groups without ids of their own.
 enum : UINT {
@@ -54,10 +55,6 @@ enum : UINT {
     IDC_RULER_GROUP = 3948,
     IDC_NO_UNIT = 3949,
 };
-
-wxColour ToWxColour(COLORREF c) {
-    return wxColour(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 // A window whose look is a function of a CDC, painted through a backing of its client size.
 class CPreviewWindow : public wxWindow {
@@ -175,9 +172,9 @@ void CVirtualScreenSizePage::CreateControls() {
 BOOL CVirtualScreenSizePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     m_ready = false;
-    m_note = std::make_unique<CColorStatic>(kNoteColor, "Tahoma", 14, false, false);
+    m_note = std::make_unique<CColorStatic>(kDesignNoteColor, "Tahoma", 14, false, false);
     m_note->SubclassDlgItem(IDC_NOTE, *this);
-    m_beadSize = std::make_unique<CColorStatic>(kNoteColor, "Tahoma", 14, false, false);
+    m_beadSize = std::make_unique<CColorStatic>(kDesignNoteColor, "Tahoma", 14, false, false);
     m_beadSize->SubclassDlgItem(IDC_BEAD_SIZE, *this);
     m_percentSlider->SetValue(m_percent);
     m_percentSlider->SetTickFreq(100);
@@ -481,7 +478,7 @@ BOOL CEffectDepthPage::OnInitDialog() {
     m_edit = std::make_unique<CNumEdit>(false, false);
     m_edit->SubclassDlgItem(IDC_DEPTH, *this);
     m_edit->SetRange(0, 128);
-    m_note = std::make_unique<CColorStatic>(kNoteColor, "Arial", 15, true, false);
+    m_note = std::make_unique<CColorStatic>(kDesignNoteColor, "Arial", 15, true, false);
     m_note->SubclassDlgItem(IDC_NOTE, *this);
     m_ready = true;
     SelectShape(0);
@@ -664,9 +661,9 @@ BOOL COvalCoutourPage::OnInitDialog() {
     m_holeSlider->SetValue(hasPart ? Design().GetPart(part).m_percent : 50);
     m_sequinPercent = m_holeSlider->GetValue();
     const std::pair<UINT, CColorStatic*> labels[] = {
-        {IDC_OVAL_LABEL, new CColorStatic(kNoteColor, "Arial", 14, false, false)},
-        {IDC_TITLE, new CColorStatic(kNoteColor, "Tahoma", 20, true, false)},
-        {IDC_HOLE_LABEL, new CColorStatic(kNoteColor, "Tahoma", 20, true, false)}};
+        {IDC_OVAL_LABEL, new CColorStatic(kDesignNoteColor, "Arial", 14, false, false)},
+        {IDC_TITLE, new CColorStatic(kDesignNoteColor, "Tahoma", 20, true, false)},
+        {IDC_HOLE_LABEL, new CColorStatic(kDesignNoteColor, "Tahoma", 20, true, false)}};
     for (const auto& [id, label] : labels) {
         m_labels.emplace_back(label);
         label->SubclassDlgItem(id, *this);
@@ -785,7 +782,7 @@ BOOL CSelectColorPage::OnInitDialog() {
 void CSelectColorPage::ShowSwatch(COLORREF color) {
     m_swatchColor = color;
     if (wxWindow* swatch = GetDlgItem(IDC_SWATCH)) {
-        swatch->SetBackgroundColour(ToWxColour(color));
+        swatch->SetBackgroundColour(prefs_ui::ToWxColour(color));
         swatch->Refresh();
     }
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <wx/bitmap.h>
+#include <wx/colour.h>
 
 class wxSlider;
 class wxSpinButton;
@@ -13,6 +14,10 @@ class wxTextCtrl;
 class wxImageList;
 
 namespace prefs_ui {
+
+inline wxColour ToWxColour(COLORREF c) {
+    return wxColour(GetRValue(c), GetGValue(c), GetBValue(c));
+}
 
 class CSpinEdit {
 public:

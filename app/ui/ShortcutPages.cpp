@@ -38,12 +38,8 @@ constexpr UINT IDS_COMMAND_COLUMN = 438;
 constexpr UINT IDS_KEY_COLUMN = 439;
 constexpr COLORREF kShortcutColor = RGB(0, 0, 192);
 constexpr COLORREF kDescriptionColor = RGB(96, 64, 0);
-constexpr COLORREF kNoteColor = RGB(96, 96, 96);
+constexpr COLORREF kShortcutNoteColor = RGB(96, 96, 96);
 CCustTbBtnPage* g_shownToolbarPage = nullptr;
-
-wxColour ToWxColour(COLORREF c) {
-    return wxColour(GetRValue(c), GetGValue(c), GetBValue(c));
-}
 
 // The command's icon from the frame's menu, or icon 653; an invalid bitmap when neither exists.
 wxBitmap CommandBitmap(const CMSOfficeMenu* source, int command) {
@@ -136,13 +132,13 @@ public:
         if (node == nullptr)
             return false;
         if (column == 1) {
-            attr.SetColour(ToWxColour(kShortcutColor));
+            attr.SetColour(prefs_ui::ToWxColour(kShortcutColor));
             return true;
         }
         COLORREF color = 0;
         if (node->data <= 0 || !FindOwnMenuColor(node->data, color))
             return false;
-        attr.SetColour(ToWxColour(color));
+        attr.SetColour(prefs_ui::ToWxColour(color));
         return true;
     }
     wxDataViewItem GetParent(const wxDataViewItem& item) const override {
@@ -274,7 +270,7 @@ BOOL CCustShortcutKeyPage::OnInitDialog() {
     m_description = std::make_unique<CColorStatic>(kDescriptionColor, "", 0, false, false);
     m_description->SubclassDlgItem(IDC_DESCRIPTION, *this);
     for (auto* label : {&m_descriptionLabel, &m_note}) {
-        *label = std::make_unique<CColorStatic>(kNoteColor, "", 0, false, false);
+        *label = std::make_unique<CColorStatic>(kShortcutNoteColor, "", 0, false, false);
         (*label)->SubclassDlgItem(label == &m_note ? IDC_NOTE : IDC_DESCRIPTION_LABEL, *this);
     }
     ShowColorButton(GetSysColor(COLOR_BTNFACE));
@@ -382,7 +378,7 @@ void CCustShortcutKeyPage::ShowColorButton(COLORREF color) {
         wxBitmap swatch(14, 14);
         {
             wxMemoryDC dc(swatch);
-            dc.SetBackground(wxBrush(ToWxColour(color)));
+            dc.SetBackground(wxBrush(prefs_ui::ToWxColour(color)));
             dc.Clear();
         }
         button->SetBitmap(swatch);

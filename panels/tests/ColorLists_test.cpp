@@ -194,7 +194,7 @@ TEST_F(ColorListBoxParamChecks, TileSizes) {
               platform::Utf8ToCp1251("Недопустимое значение высоты <97>\nЗначение должно быть в диапазоне 12 - 96"));
 }
 
-CPaletteColor MakeColor(const char* code, BYTE grey, DWORD count = 0) {
+CPaletteColor MakeGreyColor(const char* code, BYTE grey, DWORD count = 0) {
     return CPaletteColor(CRgbColor(grey, grey, grey), code, count);
 }
 
@@ -212,7 +212,7 @@ CColorListModel ModelOf(std::vector<CPaletteColor> rows) {
 }
 
 TEST(ColorListSort, DirectionsPerColumn) {
-    std::vector<CPaletteColor> rows{MakeColor("A", 10, 5), MakeColor("B", 20, 50), MakeColor("C", 30, 7)};
+    std::vector<CPaletteColor> rows{MakeGreyColor("A", 10, 5), MakeGreyColor("B", 20, 50), MakeGreyColor("C", 30, 7)};
     rows[0].m_index = 3, rows[1].m_index = 1, rows[2].m_index = 2;
     rows[0].m_beadsTube = 300, rows[1].m_beadsTube = 100, rows[2].m_beadsTube = 200;
     rows[0].m_tubePriceCent = 9, rows[1].m_tubePriceCent = 7, rows[2].m_tubePriceCent = 8;
@@ -247,7 +247,8 @@ TEST(ColorListSort, DirectionsPerColumn) {
 }
 
 TEST(ColorListSort, StableOverTwoSorts) {
-    CColorListModel model = ModelOf({MakeColor("D", 1), MakeColor("B", 2, 4), MakeColor("A", 3), MakeColor("C", 4)});
+    CColorListModel model =
+        ModelOf({MakeGreyColor("D", 1), MakeGreyColor("B", 2, 4), MakeGreyColor("A", 3), MakeGreyColor("C", 4)});
     model.SortItems(COLUMN_MFG_CODE, false);
     EXPECT_EQ(Items(model), (std::vector<int>{2, 1, 3, 0}));
     model.SortItems(COLUMN_COUNT, true);
@@ -296,7 +297,7 @@ private:
 CColorSet FiveColors() {
     CColorSet set;
     for (int i = 0; i < 5; ++i)
-        set.AddColor(MakeColor(std::to_string(i).c_str(), static_cast<BYTE>(i * 40), i % 2 ? 3 : 0));
+        set.AddColor(MakeGreyColor(std::to_string(i).c_str(), static_cast<BYTE>(i * 40), i % 2 ? 3 : 0));
     set.m_colors[3].m_enabled = 0;
     return set;
 }
@@ -338,20 +339,20 @@ TEST(ColorListModes, RowsOfEachMode) {
 }
 
 TEST(ColorListModel, QueriesRefuseWhatIsNoRow) {
-    CColorListModel model = ModelOf({MakeColor("A", 10), MakeColor("B", 200)});
+    CColorListModel model = ModelOf({MakeGreyColor("A", 10), MakeGreyColor("B", 200)});
     model.AppendItem(5);
     EXPECT_EQ(model.GetItemEntry(2), nullptr);
     EXPECT_EQ(model.GetItemEntry(-1), nullptr);
     EXPECT_EQ(model.FindItemByMfgCode("B"), 1);
     EXPECT_EQ(model.FindItemByMfgCode("b"), -1);
     EXPECT_EQ(model.FindItemByEntryIndex(5), 2);
-    CPaletteColor out = MakeColor("x", 0);
+    CPaletteColor out = MakeGreyColor("x", 0);
     EXPECT_EQ(model.FindNearestColor(RGB(190, 190, 190), &out), 1);
     EXPECT_EQ(out.m_mfgCode, "B");
     EXPECT_EQ(model.FindNearestRow(RGB(0, 0, 0)), 0);
 
     CColorListModel empty;
-    CPaletteColor untouched = MakeColor("keep", 0);
+    CPaletteColor untouched = MakeGreyColor("keep", 0);
     EXPECT_EQ(empty.FindNearestColor(RGB(1, 2, 3), &untouched), 0);
     EXPECT_EQ(untouched.m_mfgCode, "keep");
     EXPECT_EQ(empty.FindNearestRow(RGB(1, 2, 3)), -1);
@@ -363,7 +364,7 @@ TEST(ColorListModel, SwapAndMove) {
         bool ok;
     } swaps[] = {{0, 2, true}, {-1, 1, false}, {1, 1, false}, {0, 3, false}};
     for (const Swap& s : swaps) {
-        CColorListModel model = ModelOf({MakeColor("A", 1), MakeColor("B", 2), MakeColor("C", 3)});
+        CColorListModel model = ModelOf({MakeGreyColor("A", 1), MakeGreyColor("B", 2), MakeGreyColor("C", 3)});
         EXPECT_EQ(model.SwapItems(s.a, s.b), s.ok) << s.a << "," << s.b;
         if (s.ok) {
             EXPECT_EQ(Items(model), (std::vector<int>{2, 1, 0}));
@@ -377,7 +378,8 @@ TEST(ColorListModel, SwapAndMove) {
         {1, 1, -1, {0, 1, 2, 3}}, {5, 0, -1, {0, 1, 2, 3}}, {0, 4, -1, {0, 1, 2, 3}},
     };
     for (const Move& m : moves) {
-        CColorListModel model = ModelOf({MakeColor("A", 1), MakeColor("B", 2), MakeColor("C", 3), MakeColor("D", 4)});
+        CColorListModel model =
+            ModelOf({MakeGreyColor("A", 1), MakeGreyColor("B", 2), MakeGreyColor("C", 3), MakeGreyColor("D", 4)});
         EXPECT_EQ(model.MoveItem(m.to, m.from), m.position) << m.to << "<-" << m.from;
         EXPECT_EQ(Items(model), m.items) << m.to << "<-" << m.from;
     }
@@ -398,7 +400,8 @@ TEST(ColorListDrag, DropsOfADraggedRow) {
         {4, 1, -1, {0, 1, 2, 3}},  // no such dragged row
     };
     for (const Drop& d : drops) {
-        CColorListModel model = ModelOf({MakeColor("A", 1), MakeColor("B", 2), MakeColor("C", 3), MakeColor("D", 4)});
+        CColorListModel model =
+            ModelOf({MakeGreyColor("A", 1), MakeGreyColor("B", 2), MakeGreyColor("C", 3), MakeGreyColor("D", 4)});
         EXPECT_EQ(DropDraggedItem(model, d.from, d.hit), d.position) << d.from << " on " << d.hit;
         EXPECT_EQ(Items(model), d.items) << d.from << " on " << d.hit;
     }
@@ -420,8 +423,9 @@ TEST(ColorListDrag, BeadShapeIcons) {
 
 TEST(ColorListNearest, CtrlRightClickPlan) {
     // Greys around the selected item 3 (128): 120 at 1, 140 at 5, 100 at 4, 200 at 6 are the four nearest.
-    CColorListModel model = ModelOf({MakeColor("0", 0), MakeColor("1", 120), MakeColor("2", 250), MakeColor("3", 128),
-                                     MakeColor("4", 100), MakeColor("5", 140), MakeColor("6", 200)});
+    CColorListModel model =
+        ModelOf({MakeGreyColor("0", 0), MakeGreyColor("1", 120), MakeGreyColor("2", 250), MakeGreyColor("3", 128),
+                 MakeGreyColor("4", 100), MakeGreyColor("5", 140), MakeGreyColor("6", 200)});
     std::vector<int> found;
     model.FindNearestItems(3, 4, found, 0);
     EXPECT_EQ(found, (std::vector<int>{1, 5, 4, 6}));
@@ -443,7 +447,7 @@ TEST(ColorListNearest, CtrlRightClickPlan) {
     EXPECT_EQ(PlanNearestSwaps(4, {0, 1, 2, 3}, 5), (std::vector<std::pair<int, int>>{{3, 0}, {2, 1}}));
 
     // Asking for more than there is ends the passes early.
-    CColorListModel two = ModelOf({MakeColor("A", 1), MakeColor("B", 2)});
+    CColorListModel two = ModelOf({MakeGreyColor("A", 1), MakeGreyColor("B", 2)});
     found.clear();
     two.FindNearestItems(0, 4, found, 0);
     EXPECT_EQ(found, std::vector<int>{1});

@@ -28,8 +28,8 @@ constexpr UINT kFromSymbolsIcon = 785;
 constexpr UINT kToSymbolsIcon = 786;
 constexpr UINT kFromSymbolsTip = 1110;
 constexpr UINT kToSymbolsTip = 1111;
-constexpr int kListKind = 6;
-const char* const kListValueName = "PaletteSymbolsCustomizeColorPage_18_May_2021";
+constexpr int kContourListKind = 6;
+const char* const kContourListValueName = "PaletteSymbolsCustomizeColorPage_18_May_2021";
 
 // The controls that follow the contour check box.
 constexpr UINT kContourControls[] = {CBeadContourPage::IDC_COLORS,       CBeadContourPage::IDC_WIDTH_SCREEN,
@@ -60,7 +60,7 @@ void CBeadContourPage::CreateControls() {
     wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
     m_list = new CColorListCtrl(page, IDC_COLORS, wxDefaultPosition, wxSize(layout.DluX(170), layout.DluY(130)),
-                                kListValueName, true, kListKind);
+                                kContourListValueName, true, kContourListKind);
     AddDlgItem(IDC_COLORS, m_list);
     auto* pickerArea = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(360, 220));
     auto* fromSymbols = new CSoftButton(page, IDC_FROM_SYMBOLS, CString(), wxDefaultPosition, wxSize(26, 24));

@@ -18,9 +18,9 @@
 
 namespace {
 
-constexpr UINT kSmallIcon = 773;
+constexpr UINT kChangePaletteIcon = 773;
 constexpr UINT kTryIcon = 839;
-constexpr UINT kUndoBitmap = 267;
+constexpr UINT kChangeUndoBitmap = 267;
 constexpr UINT kShowDesignIcon = 292;
 constexpr UINT kShowTryIcon = 460;
 constexpr UINT kNewPaletteTitle = 1046;
@@ -77,7 +77,7 @@ BOOL CChangePaletteDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     wxBusyCursor wait;
     RenderPreviews();
-    SetIcon(kSmallIcon);
+    SetIcon(kChangePaletteIcon);
     if (m_paths.empty())
         ListPaletteFiles(m_paths);
     for (const CString& path : m_paths)
@@ -95,7 +95,7 @@ BOOL CChangePaletteDlg::OnInitDialog() {
         tryButton->SetSpacing(-4);
     }
     if (auto* undo = dynamic_cast<CIButton*>(GetDlgItem(IDC_UNDO_TRY))) {
-        undo->SetBitmap(kUndoBitmap, 16, 15, RGB(192, 192, 192));
+        undo->SetBitmap(kChangeUndoBitmap, 16, 15, RGB(192, 192, 192));
         undo->SetSpacing(-4);
     }
     for (const auto& [id, icon] : {std::pair{IDC_SHOW_DESIGN, kShowDesignIcon}, std::pair{IDC_SHOW_TRY, kShowTryIcon}})

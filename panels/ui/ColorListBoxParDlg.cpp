@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr UINT kProgramIcon = 566;
+constexpr UINT kListSettingsIcon = 566;
 // Group boxes and labels without ids of their own.
 constexpr UINT kSizeGroup = 3001, kShowGroup = 3002, kTextGroup = 3003, kMarkGroup = 3004;
 constexpr UINT kWidthLabel = 3005, kHeightLabel = 3006;
@@ -86,7 +86,7 @@ BOOL CColorListBoxParDlg::OnInitDialog() {
     for (const UINT id : {IDC_WIDTH_RANGE, IDC_HEIGHT_RANGE})
         if (wxWindow* range = GetDlgItem(id))
             range->SetForegroundColour(wxColour(0x40, 0x40, 0x40));
-    SetIcon(kProgramIcon);
+    SetIcon(kListSettingsIcon);
     return TRUE;
 }
 

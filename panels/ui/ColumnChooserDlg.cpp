@@ -13,7 +13,7 @@
 namespace {
 constexpr UINT kUsedTitle = 495;
 constexpr UINT kOtherTitle = 496;
-constexpr UINT kProgramIcon = 566;
+constexpr UINT kColumnChooserIcon = 566;
 } // namespace
 
 CSelectDisplayingColumnsDlg::CSelectDisplayingColumnsDlg(wxWindow* parent, const std::vector<CColumnInfo>& columns,
@@ -62,7 +62,7 @@ BOOL CSelectDisplayingColumnsDlg::OnInitDialog() {
     });
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { m_dragSource = CColumnChooserModel::NONE; });
     FillLists();
-    SetIcon(kProgramIcon);
+    SetIcon(kColumnChooserIcon);
     return TRUE;
 }
 

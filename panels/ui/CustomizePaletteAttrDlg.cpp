@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr UINT kSmallIcon = 790;
+constexpr UINT kPaletteAttrIcon = 790;
 constexpr UINT kGramsText = 367;
 constexpr UINT kBeadsText = 365;
 constexpr UINT kPriceText = 366;
@@ -76,7 +76,7 @@ BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
     if (wxWindow* hint = GetDlgItem(IDC_HINT))
         hint->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
     ShowTotal();
-    SetIcon(kSmallIcon);
+    SetIcon(kPaletteAttrIcon);
     Layout();
     Fit();
     // The list's corner button just right of the find button.

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr UINT kIcon = 832;
+constexpr UINT kMfgCodeViewIcon = 832;
 constexpr int kShapeSide = 24;
 const CString kColorsValueName = "CustomizeViewByMfgCodeDlg_18_May_2021";
 
@@ -104,7 +104,7 @@ BOOL CCustomizeViewByMfgCodeDlg::OnInitDialog() {
             m_shapes->InsertItem(m_shapes->GetItemCount(), platform::ToWx(GetBeadShapeName(shape)), picture);
         m_shapes->SetItemData(item, shape);
     }
-    SetIcon(kIcon);
+    SetIcon(kMfgCodeViewIcon);
     CheckDlgButton(IDC_ADD_TO_SELECTION, m_model.m_addToSelection ? 1 : 0);
     m_hint = std::make_unique<CColorStatic>(RGB(0, 0, 0), "Tahoma", 13, false, false);
     m_hint->SubclassDlgItem(IDC_HINT, *this);

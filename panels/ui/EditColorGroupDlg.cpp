@@ -30,17 +30,17 @@
 
 namespace {
 
-constexpr UINT kIcon = 631;
+constexpr UINT kColorGroupIcon = 631;
 constexpr UINT kApplyIcon = 839;
-constexpr UINT kUndoBitmap = 267;
+constexpr UINT kGroupUndoBitmap = 267;
 constexpr UINT kRedoBitmap = 268;
 constexpr UINT kUndoText = 57643;
 constexpr UINT kRedoText = 57644;
-constexpr UINT kAllColorsText = 258;
-constexpr UINT kUsedColorsText = 261;
+constexpr UINT kGroupAllColorsText = 258;
+constexpr UINT kGroupUsedColorsText = 261;
 constexpr int kMarkPeriod = 300;
-constexpr int kListWidth = 300;
-constexpr int kListHeight = 150;
+constexpr int kGroupListWidth = 300;
+constexpr int kGroupListHeight = 150;
 const CString kUpperValueName = "EditColorGroupUpList_18_May_2021";
 const CString kLowerValueName = "EditColorGroupDownList_18_May_2021";
 
@@ -71,7 +71,7 @@ void CEditColorGroup::CreateControls() {
     auto* content = new wxBoxSizer(wxVERTICAL);
 
     wxStaticBoxSizer* upperGroup = layout.BeginGroup(IDC_UPPER_GROUP);
-    m_upper = new CMultiColorList(upperGroup->GetStaticBox(), IDC_UPPER, wxSize(kListWidth, kListHeight),
+    m_upper = new CMultiColorList(upperGroup->GetStaticBox(), IDC_UPPER, wxSize(kGroupListWidth, kGroupListHeight),
                                   kUpperValueName, true, 0);
     m_upper->ApplyViewParameters();
     AddDlgItem(IDC_UPPER, m_upper);
@@ -99,8 +99,8 @@ void CEditColorGroup::CreateControls() {
 
     wxStaticBoxSizer* lowerGroup = layout.BeginGroup(IDC_LOWER_GROUP);
     wxWindow* lowerHolder =
-        CreatePaletteHolder(lowerGroup->GetStaticBox(), *m_lower, IDC_LOWER, wxSize(kListWidth, kListHeight));
-    lowerHolder->SetMinSize(wxSize(kListWidth, kListHeight));
+        CreatePaletteHolder(lowerGroup->GetStaticBox(), *m_lower, IDC_LOWER, wxSize(kGroupListWidth, kGroupListHeight));
+    lowerHolder->SetMinSize(wxSize(kGroupListWidth, kGroupListHeight));
     if (CColorListCtrl* list = m_lower->GetColorListCtrl())
         AddDlgItem(IDC_LOWER, list);
     lowerGroup->Add(layout.Line({layout.DropList(IDC_VIEW_MODE, 100), layout.Button(IDC_LOWER_COLUMNS, 50),
@@ -128,13 +128,13 @@ BOOL CEditColorGroup::OnInitDialog() {
         both->SetFont(*m_bothFont);
     EnableDlgItem(IDC_BOTH_SIDES, m_model.IsStar());
     ResetListContent(IDC_VIEW_MODE);
-    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kAllColorsText)), 0);
-    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kUsedColorsText)), 1);
+    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kGroupAllColorsText)), 0);
+    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kGroupUsedColorsText)), 1);
     SetListCurSel(IDC_VIEW_MODE, 0);
     FillLists();
     CheckDlgButton(IDC_SHOW_SELECTED, m_model.m_showSelected ? 1 : 0);
     if (auto* undo = dynamic_cast<CIButton*>(GetDlgItem(IDC_UNDO)))
-        undo->SetBitmap(kUndoBitmap, 16, 15, RGB(192, 192, 192));
+        undo->SetBitmap(kGroupUndoBitmap, 16, 15, RGB(192, 192, 192));
     if (auto* redo = dynamic_cast<CIButton*>(GetDlgItem(IDC_REDO)))
         redo->SetBitmap(kRedoBitmap, 16, 15, RGB(192, 192, 192));
     if (auto* apply = dynamic_cast<CIButton*>(GetDlgItem(IDC_APPLY)))
@@ -146,7 +146,7 @@ BOOL CEditColorGroup::OnInitDialog() {
         m_hints[i] = std::make_unique<CColorStatic>(hints[i].second, "Tahoma", 13, false, false);
         m_hints[i]->SubclassDlgItem(hints[i].first, *this);
     }
-    SetIcon(kIcon);
+    SetIcon(kColorGroupIcon);
     CheckDlgButton(IDC_AUTO_SORT, m_model.m_autoSort ? 1 : 0);
     const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     m_swatch->SetColor(RGB(face.Red(), face.Green(), face.Blue()));

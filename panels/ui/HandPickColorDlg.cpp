@@ -19,13 +19,13 @@
 #include <wx/toplevel.h>
 
 namespace {
-constexpr UINT kIcon = 810;
+constexpr UINT kHandPickIcon = 810;
 constexpr UINT kEyeDropperTip = 1090;
 constexpr UINT kFindTip = 287;
 constexpr UINT kColumnsTip = 433;
-constexpr int kListKind = 10;
-constexpr int kListWidth = 230;
-constexpr int kListHeight = 300;
+constexpr int kHandPickListKind = 10;
+constexpr int kHandPickListWidth = 230;
+constexpr int kHandPickListHeight = 300;
 const CString kOtherValueName = "HandPickOther_01_April_2025";
 const CString kUsedValueName = "HandPickUsed_01_April_2025";
 } // namespace
@@ -66,9 +66,10 @@ CHandPickColorDlg::~CHandPickColorDlg() {
 void CHandPickColorDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     wxWindow* parent = GetHostWindow();
-    const wxSize listSize(kListWidth, kListHeight);
-    m_used = new CColorListCtrl(parent, IDC_USED, wxDefaultPosition, listSize, kUsedValueName, true, kListKind);
-    m_other = new CColorListCtrl(parent, IDC_OTHER, wxDefaultPosition, listSize, kOtherValueName, true, kListKind);
+    const wxSize listSize(kHandPickListWidth, kHandPickListHeight);
+    m_used = new CColorListCtrl(parent, IDC_USED, wxDefaultPosition, listSize, kUsedValueName, true, kHandPickListKind);
+    m_other =
+        new CColorListCtrl(parent, IDC_OTHER, wxDefaultPosition, listSize, kOtherValueName, true, kHandPickListKind);
     AddDlgItem(IDC_USED, m_used);
     AddDlgItem(IDC_OTHER, m_other);
     const auto column = [&](UINT label, CColorListCtrl* list, UINT columns, UINT find) {
@@ -129,7 +130,7 @@ BOOL CHandPickColorDlg::OnInitDialog() {
         FillLists();
         return answer;
     });
-    SetIcon(kIcon);
+    SetIcon(kHandPickIcon);
     if (CEyeDropperAreaDlg* eyeDropper = GetOpenEyeDropper())
         eyeDropper->SetOwner(this, this, &m_host->GetDesign());
     return TRUE;

@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr UINT kIcon = 631;
-constexpr UINT kCodeTitle = 361;
-constexpr UINT kCountTitle = 497;
-constexpr int kListWidth = 180;
-constexpr int kListHeight = 190;
+constexpr UINT kNearestColorsIcon = 631;
+constexpr UINT kNearestCodeTitle = 361;
+constexpr UINT kNearestCountTitle = 497;
+constexpr int kNearestListWidth = 180;
+constexpr int kNearestListHeight = 190;
 
 } // namespace
 
@@ -41,7 +41,7 @@ void CNearestColors::CreateControls() {
     platform::CDialogLayout layout(*this);
     m_swatch = new CStAsColor(this, IDC_SWATCH, wxSize(layout.DluX(30), layout.DluY(14)));
     AddDlgItem(IDC_SWATCH, m_swatch);
-    m_list = new CShowPaletteListCtrl(this, IDC_LIST, wxSize(kListWidth, kListHeight));
+    m_list = new CShowPaletteListCtrl(this, IDC_LIST, wxSize(kNearestListWidth, kNearestListHeight));
     AddDlgItem(IDC_LIST, m_list);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     for (UINT id : {IDC_REPLACE, IDC_BACK, IDC_ADD}) {
@@ -67,7 +67,7 @@ void CNearestColors::CreateControls() {
 BOOL CNearestColors::OnInitDialog() {
     CDialog::OnInitDialog();
     m_captionPrefix = GetDlgItemText(IDC_CAPTION);
-    m_list->SetupColumns(LoadResString(kCodeTitle), LoadResString(kCountTitle));
+    m_list->SetupColumns(LoadResString(kNearestCodeTitle), LoadResString(kNearestCountTitle));
     FillMetricCombo(*this, IDC_METRIC, m_model.GetMetric());
     CheckDlgButton(IDC_MARK, BST_CHECKED);
     const std::pair<UINT, UINT> icons[] = {{IDC_REPLACE, 839}, {IDC_BACK, 637}, {IDC_ADD, 818}};
@@ -87,7 +87,7 @@ BOOL CNearestColors::OnInitDialog() {
         CPoint(m_click.x - area.x, m_click.y - area.y), CSize(client.x, client.y),
         CSize(outer.x - client.x, outer.y - client.y), CSize(area.width, area.height));
     Move(place.left + area.x, place.top + area.y);
-    SetIcon(kIcon);
+    SetIcon(kNearestColorsIcon);
     return TRUE;
 }
 

@@ -29,13 +29,13 @@
 
 namespace {
 
-constexpr UINT kAllColorsText = 258;
-constexpr UINT kUsedColorsText = 261;
+constexpr UINT kPageAllColorsText = 258;
+constexpr UINT kPageUsedColorsText = 261;
 constexpr UINT kPickedColorsText = 262;
 constexpr UINT kExcelFilter = 452;
 constexpr UINT kExcelTitle = 453;
 constexpr UINT kExcelFailed = 454;
-constexpr int kListKind = 0;
+constexpr int kPaletteListKind = 0;
 
 class CViewPalettePageHost : public IPalettePageHost {
 public:
@@ -66,7 +66,7 @@ void CPalettePage::CreateControls() {
     wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
     m_list = new CColorListCtrl(page, IDC_COLORS, wxDefaultPosition, wxSize(layout.DluX(230), layout.DluY(150)),
-                                kListValueName, true, kListKind);
+                                kListValueName, true, kPaletteListKind);
     AddDlgItem(IDC_COLORS, m_list);
 
     auto* content = new wxBoxSizer(wxVERTICAL);
@@ -95,8 +95,8 @@ BOOL CPalettePage::OnInitDialog() {
     SetDlgItemText(IDC_EXPORT_PALETTE, LoadResString(IDS_APP_TITLE) + "...");
     FillDesignPartCombo(m_design, dynamic_cast<wxChoice*>(GetDlgItem(IDC_PART)), m_host.GetCurPartIndex());
     ResetListContent(IDC_VIEW_MODE);
-    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kAllColorsText)), 0);
-    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kUsedColorsText)), 1);
+    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kPageAllColorsText)), 0);
+    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kPageUsedColorsText)), 1);
     const int part = ChosenPart();
     if (part >= 0 && !m_design.GetPart(part).m_palette.m_listOrderA.empty())
         SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kPickedColorsText)), 2);

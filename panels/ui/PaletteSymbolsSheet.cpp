@@ -46,9 +46,9 @@ constexpr UINT kMultiTip = 1086;
 constexpr UINT kPartTip = 1199;
 constexpr UINT kMarkTip = 1627;
 constexpr UINT kUsedSymbolsTitle = 1654;
-constexpr UINT kCodeTitle = 1656;
-constexpr UINT kCountTitle = 497;
-constexpr UINT kFontCaption = 1632;
+constexpr UINT kSymbolCodeTitle = 1656;
+constexpr UINT kSymbolCountTitle = 497;
+constexpr UINT kSheetFontCaption = 1632;
 constexpr UINT kPreviewId = 10;
 const char* const kSizesListValueName = "PaletteSymbolsCustomizeColorPage_18_May_2021";
 constexpr int kSizesListKind = 9;
@@ -115,8 +115,8 @@ BOOL CPaletteSymbolsByTablesPage1::OnInitDialog() {
     // Few rows need no scroll bar: the first column takes its room.
     const int widen = m_sheet.Model().GetCurPartColorSet().CountColorsInUse() <= 20 ? 16 : 0;
     m_used->InsertColumn(0, LoadResString(kUsedSymbolsTitle), LVCFMT_LEFT, width / 3 + widen);
-    m_used->InsertColumn(1, LoadResString(kCodeTitle), LVCFMT_LEFT, width / 3);
-    m_used->InsertColumn(2, LoadResString(kCountTitle), LVCFMT_LEFT, width / 3 - 16);
+    m_used->InsertColumn(1, LoadResString(kSymbolCodeTitle), LVCFMT_LEFT, width / 3);
+    m_used->InsertColumn(2, LoadResString(kSymbolCountTitle), LVCFMT_LEFT, width / 3 - 16);
     m_swatches.Create(16, 16, ILC_COLOR24, 64, 64);
     m_used->SetImageList(&m_swatches);
     const std::pair<UINT, COLORREF> statics[] = {
@@ -699,7 +699,7 @@ void CPaletteSymbolsSheet::OnChooseFont() {
     LOGFONT font{};
     m_model.GetCurPartSymbolSet().GetLogFont(font);
     font.lfHeight = 14;
-    CFontChooser chooser(&font, kFontCaption, this);
+    CFontChooser chooser(&font, kSheetFontCaption, this);
     if (chooser.DoModal() && m_model.ChooseFont(font, m_spin->GetValue()))
         AfterFontApplied();
 }

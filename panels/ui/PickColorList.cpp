@@ -11,8 +11,8 @@
 namespace {
 
 constexpr int kSwatch = 14;
-constexpr UINT kCodeTitle = 361;
-constexpr UINT kCountTitle = 497;
+constexpr UINT kPickCodeTitle = 361;
+constexpr UINT kPickCountTitle = 497;
 
 wxBitmap SwatchBitmap(COLORREF color) {
     wxBitmap bitmap(kSwatch, kSwatch);
@@ -32,9 +32,9 @@ CPickColorList::CPickColorList(wxWindow* parent, const wxSize& size, bool multiS
       m_swatches(kSwatch, kSwatch, false) {
     SetImageList(&m_swatches, wxIMAGE_LIST_SMALL);
     const int width = std::max(120, size.x - 8);
-    AppendColumn(platform::ToWx(LoadResString(kCodeTitle)), wxLIST_FORMAT_LEFT, width * 3 / 10);
+    AppendColumn(platform::ToWx(LoadResString(kPickCodeTitle)), wxLIST_FORMAT_LEFT, width * 3 / 10);
     AppendColumn(wxString(), wxLIST_FORMAT_LEFT, width * 5 / 10);
-    AppendColumn(platform::ToWx(LoadResString(kCountTitle)), wxLIST_FORMAT_RIGHT, width * 2 / 10);
+    AppendColumn(platform::ToWx(LoadResString(kPickCountTitle)), wxLIST_FORMAT_RIGHT, width * 2 / 10);
 }
 
 void CPickColorList::ShowRows(const std::vector<CPaletteColor>& palette, const std::vector<int>& order) {

@@ -21,26 +21,27 @@
 
 namespace {
 
-constexpr UINT kCaption = 1662;
+constexpr UINT kSymbolColorCaption = 1662;
 constexpr UINT kFromContourIcon = 785;
 constexpr UINT kToContourIcon = 786;
 constexpr UINT kFromContourTip = 1108;
 constexpr UINT kToContourTip = 1109;
-constexpr int kListKind = 7;
-const char* const kListValueName = "BeadContourPage_18_May_2021";
+constexpr int kSymbolColorListKind = 7;
+const char* const kSymbolColorListValueName = "BeadContourPage_18_May_2021";
 constexpr COLORREF kSelectorStart = 0x004060;
 
 } // namespace
 
 CPaletteSymbolsCustomizeColorPage4::CPaletteSymbolsCustomizeColorPage4(CPaletteSymbolsSheet& sheet)
-    : CPropertyPage(IDD, kCaption), m_sheet(sheet) {}
+    : CPropertyPage(IDD, kSymbolColorCaption), m_sheet(sheet) {}
 
 CPaletteSymbolsCustomizeColorPage4::~CPaletteSymbolsCustomizeColorPage4() = default;
 
 void CPaletteSymbolsCustomizeColorPage4::CreateControls() {
     wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
-    m_list = new CColorListCtrl(page, IDC_COLORS, wxDefaultPosition, wxSize(420, 200), kListValueName, true, kListKind);
+    m_list = new CColorListCtrl(page, IDC_COLORS, wxDefaultPosition, wxSize(420, 200), kSymbolColorListValueName, true,
+                                kSymbolColorListKind);
     AddDlgItem(IDC_COLORS, m_list);
     auto* fromContour = new CSoftButton(page, IDC_FROM_CONTOUR, CString(), wxDefaultPosition, wxSize(26, 24));
     auto* toContour = new CSoftButton(page, IDC_TO_CONTOUR, CString(), wxDefaultPosition, wxSize(26, 24));

@@ -28,11 +28,11 @@
 
 namespace {
 
-constexpr UINT kCaption = 1661;
+constexpr UINT kSymbolSetsCaption = 1661;
 constexpr UINT kNameTitle = 1664;
 constexpr UINT kFaceTitle = 1660;
 constexpr UINT kDefaultTitle = 1666;
-constexpr UINT kFontCaption = 1632;
+constexpr UINT kSymbolSetsFontCaption = 1632;
 constexpr int kMaxColumns = 11;
 constexpr int kSymbolFontHeight = 18;
 constexpr COLORREF kFaceColor = 0xC00000;
@@ -91,7 +91,7 @@ BOOL CCreateNewSymbolSetDlg::OnCommand(UINT id, UINT code) {
         LOGFONT font{};
         m_set.GetLogFont(font);
         font.lfHeight = 14;
-        CFontChooser chooser(&font, kFontCaption, this);
+        CFontChooser chooser(&font, kSymbolSetsFontCaption, this);
         if (chooser.DoModal()) {
             TakeFontChoice(m_set, font);
             ShowFace();
@@ -115,7 +115,7 @@ void CCreateNewSymbolSetDlg::OnOK() {
 // ---- The page ----
 
 CPaletteSymbolsByDefaultPage3::CPaletteSymbolsByDefaultPage3(CPaletteSymbolsSheet& sheet, CSymbolSetList& sets)
-    : CPropertyPage(IDD, kCaption), m_sheet(sheet), m_setList(sets) {}
+    : CPropertyPage(IDD, kSymbolSetsCaption), m_sheet(sheet), m_setList(sets) {}
 
 CPaletteSymbolsByDefaultPage3::~CPaletteSymbolsByDefaultPage3() = default;
 
@@ -312,7 +312,7 @@ void CPaletteSymbolsByDefaultPage3::OnProperties() {
     LOGFONT before{};
     set->GetLogFont(before);
     LOGFONT chosen = before;
-    CFontChooser chooser(&chosen, kFontCaption, GetHostWindow());
+    CFontChooser chooser(&chosen, kSymbolSetsFontCaption, GetHostWindow());
     if (!chooser.DoModal() || std::memcmp(&chosen, &before, sizeof(LOGFONT)) == 0)
         return;
     TakeFontChoice(*set, chosen);

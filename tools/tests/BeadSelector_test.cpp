@@ -12,9 +12,9 @@
 namespace {
 
 // The view over a 400 x 300 picture of a 4 x 3 loom; records the figures it draws.
-class FakeView : public IBeadSelectorView {
+class FakeSelectorView : public IBeadSelectorView {
 public:
-    explicit FakeView(CPattern& design) : m_design(design) {}
+    explicit FakeSelectorView(CPattern& design) : m_design(design) {}
     void DrawRubberLine(const CPoint& a, const CPoint& b) override { Draw("line", a, b); }
     void DrawRubberCircle(const CPoint& c, const CPoint& p) override { Draw("circle", c, p); }
     void RedrawDesign() override {
@@ -72,7 +72,7 @@ protected:
     }
     static constexpr UINT MK_LBUTTON = 1;
     CPattern design = design_file_test::Loom(4, 3);
-    FakeView view{design};
+    FakeSelectorView view{design};
 };
 
 TEST_F(BeadSelectorRules, ToolButtonsAndCommands) {
@@ -179,7 +179,7 @@ TEST_F(BeadSelectorRules, SwitchOffAllAndTheCount) {
     EXPECT_FALSE(design.HasColorGroups());
 
     CPattern large = design_file_test::Loom(50, 30);
-    FakeView largeView(large);
+    FakeSelectorView largeView(large);
     CForbiddenZoneSelector many(large, largeView);
     for (int bead = 0; bead < 1234; ++bead)
         many.ApplyToBead(0, bead, 0);

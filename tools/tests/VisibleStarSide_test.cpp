@@ -8,9 +8,9 @@
 
 namespace {
 
-class FakeView : public IStarSideView {
+class FakeStarSideView : public IStarSideView {
 public:
-    explicit FakeView(CPattern& design) : m_design(design) {}
+    explicit FakeStarSideView(CPattern& design) : m_design(design) {}
     void RedrawAndRefresh() override {
         m_calls.push_back("redraw");
         m_design.SetModified(true);
@@ -38,7 +38,7 @@ TEST_F(VisibleStarSide, SwitchingShowsTheSideAndKeepsTheModifiedState) {
     for (const bool modified : {false, true}) {
         CPattern design = tools_test::Geometric(40, 7);
         design.SetModified(modified);
-        FakeView view(design);
+        FakeStarSideView view(design);
         EXPECT_TRUE(ChooseStarSide(design, IDC_STAR_BACK_SIDE, view));
         EXPECT_EQ(design.m_visibleSide, 1);
         EXPECT_EQ(design.IsModified(), modified);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr UINT kWindowIcon = 859;
+constexpr UINT kBeadSelectorIcon = 859;
 constexpr UINT kClearAllIcon = 841;
 constexpr UINT kMarkTab = 770;
 constexpr UINT kUnmarkTab = 772;
@@ -196,7 +196,7 @@ BOOL CSelectForbiddenDlg::OnInitDialog() {
         count->SetFont(font);
         count->SetForegroundColour(wxColour(0, 0x60, 0));
     }
-    SetIcon(kWindowIcon);
+    SetIcon(kBeadSelectorIcon);
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/DialogLayout.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "tools/ToolErrors.h"
 #include "tools/WizardData.h"
 #include "tools/ui/PropSheet.h"
 
@@ -30,12 +31,8 @@ constexpr UINT kCreateFailed = 59021;
 constexpr UINT kCreateTemplateIcon = 877, kDeleteTemplateIcon = 878, kSaveTemplateIcon = 570, kBellIcon = 667;
 
 // Labels without ids of their own.
-enum : UINT { IDC_WIDTH_LABEL = 1804, IDC_TOP_LABEL = 1805, IDC_GAP_LABEL = 1806, IDC_BOTTOM_LABEL = 1807 };
+enum : UINT { IDC_BELL_WIDTH_LABEL = 1804, IDC_TOP_LABEL = 1805, IDC_GAP_LABEL = 1806, IDC_BOTTOM_LABEL = 1807 };
 enum : UINT { IDC_COMMENT_LABEL = 1808 };
-
-void ShowError(const CString& text) {
-    MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), MB_ICONERROR);
-}
 
 uint32_t ReadCount(const CString& text) {
     const long value = std::strtol(text.c_str(), nullptr, 10);
@@ -66,7 +63,7 @@ void C3DJungleBellDlg::CreateControls() {
     content->Add(layout.DropList(IDC_TEMPLATES, 160), 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
     const struct {
         UINT label, edit;
-    } counts[] = {{IDC_WIDTH_LABEL, IDC_BELL_WIDTH},
+    } counts[] = {{IDC_BELL_WIDTH_LABEL, IDC_BELL_WIDTH},
                   {IDC_TOP_LABEL, IDC_BELL_TOP},
                   {IDC_GAP_LABEL, IDC_BELL_GAP},
                   {IDC_BOTTOM_LABEL, IDC_BELL_BOTTOM}};
@@ -151,7 +148,7 @@ bool C3DJungleBellDlg::ReadFields() {
     UINT message = 0, control = 0;
     if (ReadTemplateFields(fields, m_bell, message, control))
         return true;
-    ShowError(LoadResString(message));
+    ShowToolError(LoadResString(message));
     if (wxWindow* edit = GetDlgItem(control))
         edit->SetFocus();
     return false;
@@ -160,12 +157,12 @@ bool C3DJungleBellDlg::ReadFields() {
 bool C3DJungleBellDlg::CreateTemplateDesign(bool resetColumns, bool showFitted) {
     CWizardData wizard;
     if (!wizard.Load()) {
-        ShowError(LoadResString(kWizardDataFailed));
+        ShowToolError(LoadResString(kWizardDataFailed));
         return false;
     }
     CColorSet palette;
     if (!ReadPalette(wizard.m_palettePath, palette)) {
-        ShowError(LoadResString(kPaletteFailed));
+        ShowToolError(LoadResString(kPaletteFailed));
         return false;
     }
     m_palettePath = wizard.m_palettePath;
@@ -175,7 +172,7 @@ bool C3DJungleBellDlg::CreateTemplateDesign(bool resetColumns, bool showFitted) 
     case EBellTemplateBuild::NoFillColor:
         return false;
     case EBellTemplateBuild::CreateFailed:
-        ShowError(LoadResString(kCreateFailed));
+        ShowToolError(LoadResString(kCreateFailed));
         return false;
     case EBellTemplateBuild::Built:
         break;
@@ -209,7 +206,7 @@ void C3DJungleBellDlg::OnTemplateChanged() {
 
 void C3DJungleBellDlg::OnDeleteTemplate() {
     if (!CanDeleteBellTemplate(GetListCount(IDC_TEMPLATES))) {
-        ShowError(LoadResString(kOnlyTemplate));
+        ShowToolError(LoadResString(kOnlyTemplate));
         return;
     }
     const int selected = GetListCurSel(IDC_TEMPLATES);
@@ -226,7 +223,7 @@ void C3DJungleBellDlg::OnDeleteTemplate() {
         // A template installed with the program cannot be removed: it stays listed.
         CString reason;
         GetLastErrorText(reason);
-        ShowError(reason + "\n" + path);
+        ShowToolError(reason + "\n" + path);
         return;
     }
     ResetListContent(IDC_TEMPLATES);
@@ -251,7 +248,7 @@ void C3DJungleBellDlg::OnCreateBell() {
     wxBusyCursor wait;
     CColorSet palette;
     if (!ReadPalette(m_palettePath, palette)) {
-        ShowError(LoadResString(kPaletteFailed));
+        ShowToolError(LoadResString(kPaletteFailed));
         return;
     }
     if (!MakeBellFromTemplate(m_design, m_bell, palette))

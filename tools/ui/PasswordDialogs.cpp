@@ -15,7 +15,12 @@
 
 namespace {
 
-enum : UINT { IDC_AUTHOR_LABEL = 1403, IDC_EMAIL_LABEL = 1405, IDC_EDIT_LABEL = 1530, IDC_EXPORT_LABEL = 1539 };
+enum : UINT {
+    IDC_PASSWORD_AUTHOR_LABEL = 1403,
+    IDC_PASSWORD_EMAIL_LABEL = 1405,
+    IDC_EDIT_LABEL = 1530,
+    IDC_EXPORT_LABEL = 1539
+};
 
 wxTextCtrl* EditOf(const platform::CDlgHost& host, UINT id) {
     return dynamic_cast<wxTextCtrl*>(host.GetDlgItem(id));
@@ -33,9 +38,9 @@ void CAskPasswordDlg::CreateControls() {
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(layout.Label(IDC_NOTE), 0, wxBOTTOM, layout.DluY(4));
     auto* author = layout.Edit(IDC_AUTHOR, 160, wxTE_READONLY);
-    content->Add(layout.Row(IDC_AUTHOR_LABEL, author), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    content->Add(layout.Row(IDC_PASSWORD_AUTHOR_LABEL, author), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
     auto* email = layout.Edit(IDC_EMAIL, 160, wxTE_READONLY);
-    content->Add(layout.Row(IDC_EMAIL_LABEL, email), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    content->Add(layout.Row(IDC_PASSWORD_EMAIL_LABEL, email), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
     auto* link = layout.Button(IDC_MAIL_LINK, 160);
     content->Add(link, 0, wxBOTTOM, layout.DluY(6));
     content->Add(layout.Edit(IDC_PASSWORD, 160), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));

@@ -11,6 +11,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
 #include "resources/ids/Stitchora_RU.h"
+#include "tools/ToolErrors.h"
 #include "tools/ui/ToolDialogs.h"
 
 #include <wx/button.h>
@@ -40,16 +41,12 @@ enum : UINT {
     IDC_COMMENTS_GROUP = 1803,
 };
 
-void ShowError(const CString& text) {
-    MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), MB_ICONERROR);
-}
-
 } // namespace
 
 bool SaveTemplateAs(const CBellTemplate& bell, wxWindow* parent) {
     CString folder;
     if (!GetBellTemplateFolder(folder)) {
-        ShowError(FormatString(LoadResString(kFolderFailed).c_str(), folder.c_str()));
+        ShowToolError(FormatString(LoadResString(kFolderFailed).c_str(), folder.c_str()));
         return false;
     }
     const CString filter = FormatString(LoadResString(kTemplateFilter).c_str(), kTemplateExtension, kTemplateExtension);
@@ -63,7 +60,7 @@ bool SaveTemplateAs(const CBellTemplate& bell, wxWindow* parent) {
         return false;
     const CString path = dialog.GetPathName();
     if (!bell.SaveFile(path)) {
-        ShowError(LoadResString(kSaveFailed) + "\n" + path);
+        ShowToolError(LoadResString(kSaveFailed) + "\n" + path);
         return false;
     }
     return true;

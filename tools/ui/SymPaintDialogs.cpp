@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr UINT kWindowIcon = 859;
+constexpr UINT kSymPaintIcon = 859;
 constexpr UINT kNoRingLayout = 159;
 constexpr UINT kGivenColor = 2022;
 constexpr UINT kInverseColor = 2024;
@@ -170,7 +170,7 @@ BOOL CSymPaintClassicDlg::OnInitDialog() {
     CheckRadioButton(IDC_INVERTED, IDC_CONSTANT, m_colorType == GRID_CONSTANT ? IDC_CONSTANT : IDC_INVERTED);
     UpdateColorButton();
     FillWidthList(*this, IDC_WIDTH, m_width);
-    SetIcon(kWindowIcon);
+    SetIcon(kSymPaintIcon);
     PlaceBesideControlPane(true);
     RedrawView();
     return TRUE;
@@ -375,7 +375,7 @@ BOOL CSymPaintAllDlg::OnInitDialog() {
         settings.SetDefaults();
     Check(*this, IDC_MIRROR, settings.m_mirror != 0);
     Check(*this, IDC_REPEAT, settings.m_repeat != 0);
-    SetIcon(kWindowIcon);
+    SetIcon(kSymPaintIcon);
     PlaceBesideControlPane(false);
     Check(*this, IDC_SHOW_AXES, settings.m_showAxes != 0);
     ShowColor(*this, IDC_COLOR, settings.m_axisColor);
@@ -573,7 +573,7 @@ BOOL CSymPaintStarDlg::OnInitDialog() {
     FillWidthList(*this, IDC_WIDTH, settings.m_axisWidth);
     FillTwoChoices(*this, IDC_COLOR_TYPE, kGivenColor, 1, kInverseColor, 0, settings.m_axisColorType == 1);
     ApplyShowAxes();
-    SetIcon(kWindowIcon);
+    SetIcon(kSymPaintIcon);
     return TRUE;
 }
 
@@ -707,7 +707,7 @@ BOOL CSymPaint3DPodDlg::OnInitDialog() {
     Check(*this, IDC_VERT, m_vert);
     Check(*this, IDC_DIAGONAL, m_diagonal);
     Check(*this, IDC_OTHER_SIDES, m_otherSides);
-    SetIcon(kWindowIcon);
+    SetIcon(kSymPaintIcon);
     RedrawView();
     PlaceBesideControlPane(true);
     return TRUE;
@@ -758,7 +758,7 @@ BOOL C3DJungleBellSymPaintDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     Check(*this, IDC_REPEAT, true);
     m_partWidth = GetBellPartWidth(Design());
-    SetIcon(kWindowIcon);
+    SetIcon(kSymPaintIcon);
     PlaceBesideControlPane(false);
     return TRUE;
 }

@@ -9,8 +9,7 @@
 #include <vector>
 
 namespace {
-constexpr COLORREF kColor = RGB(100, 150, 200);
-const CRect kCell(6, 6, 26, 26);
+const CRect kEffectCell(6, 6, 26, 26);
 
 // The painter of a code called directly with the record the design gives.
 void PaintDirectly(CDC* dc, const CPattern& pattern, const CPaletteColor& entry, int code, const CRect& r,
@@ -124,11 +123,11 @@ TEST(BeadEffect, EveryCodeIsItsPainterCalledDirectly) {
             for (int code : AllCodes()) {
                 CEffectFixture f;
                 f.pattern.ShowContour(contour);
-                TestCanvas got(32, 32, kBack), expected(32, 32, kBack);
+                TestCanvas got(32, 32, kCanvasBack), expected(32, 32, kCanvasBack);
                 CBeadPaintContext context = f.Context(&got.dc, exportFlag);
-                DrawBeadEffect(context, kCell, kColor, code, f.Entry());
+                DrawBeadEffect(context, kEffectCell, kColor, code, f.Entry());
                 const int width = exportFlag ? 3 : 1;
-                PaintDirectly(&expected.dc, f.pattern, f.Entry(), code == 37 ? 0 : code, kCell, kColor, width);
+                PaintDirectly(&expected.dc, f.pattern, f.Entry(), code == 37 ? 0 : code, kEffectCell, kColor, width);
                 EXPECT_TRUE(got.SameAs(expected))
                     << "code " << code << " contour " << contour << " export " << exportFlag;
                 EXPECT_GT(DrawnCount(got), 0) << code;
@@ -141,10 +140,10 @@ TEST(BeadEffect, ByColourCodeTakesTheEntrysShape) {
     };
     for (const Case& k : {Case{12, 12}, Case{13, 13}, Case{14, 14}, Case{38, 0}}) {
         CEffectFixture f({k.shape});
-        TestCanvas got(32, 32, kBack), expected(32, 32, kBack);
+        TestCanvas got(32, 32, kCanvasBack), expected(32, 32, kCanvasBack);
         CBeadPaintContext context = f.Context(&got.dc);
-        DrawBeadEffect(context, kCell, kColor, 37, f.Entry());
-        PaintDirectly(&expected.dc, f.pattern, f.Entry(), k.painted, kCell, kColor, 1);
+        DrawBeadEffect(context, kEffectCell, kColor, 37, f.Entry());
+        PaintDirectly(&expected.dc, f.pattern, f.Entry(), k.painted, kEffectCell, kColor, 1);
         EXPECT_TRUE(got.SameAs(expected)) << k.shape;
     }
 }
@@ -152,10 +151,10 @@ TEST(BeadEffect, ByColourCodeTakesTheEntrysShape) {
 TEST(BeadEffect, ExportFlagPicksTheExportWidth) {
     CEffectFixture f;
     f.pattern.ShowContour(true);
-    TestCanvas screen(32, 32, kBack), exported(32, 32, kBack);
+    TestCanvas screen(32, 32, kCanvasBack), exported(32, 32, kCanvasBack);
     CBeadPaintContext a = f.Context(&screen.dc, 0), b = f.Context(&exported.dc, 1);
-    DrawBeadEffect(a, kCell, kColor, 12, f.Entry());
-    DrawBeadEffect(b, kCell, kColor, 12, f.Entry());
+    DrawBeadEffect(a, kEffectCell, kColor, 12, f.Entry());
+    DrawBeadEffect(b, kEffectCell, kColor, 12, f.Entry());
     const COLORREF contour = f.pattern.GetContourColor(f.Entry());
     // The square's outline: one pixel wide on the screen, three for export.
     EXPECT_EQ(screen.Count(contour), 4 * 20);
@@ -169,7 +168,7 @@ TEST(BeadEffect, EveryCodeLeavesTheDcAsItWasAndStaysNearItsCell) {
                 CEffectFixture f;
                 f.pattern.m_symbolMode = mode;
                 f.pattern.ShowContour(contour);
-                TestCanvas c(40, 40, kBack);
+                TestCanvas c(40, 40, kCanvasBack);
                 CPen pen(PS_DOT, 1, kBlue);
                 CBrush brush(kRed);
                 c.dc.SelectObject(&pen);
@@ -204,16 +203,16 @@ TEST(BeadEffect, ColourlessModePaintsWhiteShapes) {
     f.pattern.ShowContour(true);
     const COLORREF ovalOutline = f.pattern.GetContourColorForRgb(RGB(255, 255, 255));
     for (int code : AllCodes()) {
-        TestCanvas c(32, 32, kBack);
+        TestCanvas c(32, 32, kCanvasBack);
         // The pass's own display mode does not matter: the design's decides.
         CBeadPaintContext context = f.Context(&c.dc);
         context.m_displayMode = 0;
-        DrawBeadEffect(context, kCell, kColor, code, f.Entry());
+        DrawBeadEffect(context, kEffectCell, kColor, code, f.Entry());
         const auto colors = ColorsIn(c, CRect(0, 0, 32, 32));
         EXPECT_EQ(std::count(colors.begin(), colors.end(), kColor), 0) << code;
         if (code >= 22 && code <= 36) {
             for (COLORREF seen : colors)
-                EXPECT_TRUE(seen == kBack || seen == 0xDEDEDE || seen == RGB(255, 255, 255) ||
+                EXPECT_TRUE(seen == kCanvasBack || seen == 0xDEDEDE || seen == RGB(255, 255, 255) ||
                             seen == RGB(111, 111, 111))
                     << code << " " << std::hex << seen;
             continue;
@@ -223,21 +222,21 @@ TEST(BeadEffect, ColourlessModePaintsWhiteShapes) {
             EXPECT_GT(c.Count(ovalOutline), 10) << code;
             continue;
         }
-        TestCanvas expected(32, 32, kBack);
+        TestCanvas expected(32, 32, kCanvasBack);
         if (code <= 3 || code == 37) // 37: the entry's shape, the ball
-            DrawPlainEllipseBead(&expected.dc, kCell);
+            DrawPlainEllipseBead(&expected.dc, kEffectCell);
         else if (code >= 13 && code <= 21)
             continue; // the plain polygons, checked by colour below
         else
-            DrawPlainRectBead(&expected.dc, kCell);
+            DrawPlainRectBead(&expected.dc, kEffectCell);
         EXPECT_TRUE(c.SameAs(expected)) << code;
     }
     for (int code = 13; code <= 21; ++code) {
-        TestCanvas c(32, 32, kBack);
+        TestCanvas c(32, 32, kCanvasBack);
         CBeadPaintContext context = f.Context(&c.dc);
-        DrawBeadEffect(context, kCell, kColor, code, f.Entry());
+        DrawBeadEffect(context, kEffectCell, kColor, code, f.Entry());
         for (COLORREF seen : ColorsIn(c, CRect(0, 0, 32, 32)))
-            EXPECT_TRUE(seen == kBack || seen == RGB(255, 255, 255) || seen == RGB(0, 0, 0)) << code;
+            EXPECT_TRUE(seen == kCanvasBack || seen == RGB(255, 255, 255) || seen == RGB(0, 0, 0)) << code;
         EXPECT_EQ(c.At(16, 16), RGB(255, 255, 255)) << code;
     }
 }
@@ -253,7 +252,7 @@ TEST(BeadEffect, OvalCachesByKey) {
     CBeadEffectCaches& caches = GetBeadEffectCaches();
     CEffectFixture f;
     f.pattern.m_ovalThickness = 77; // a key no other test uses
-    TestCanvas c(64, 64, kBack);
+    TestCanvas c(64, 64, kCanvasBack);
     CBeadPaintContext context = f.Context(&c.dc);
     const size_t flat = caches.m_effect8.MadeCount(), shaded = caches.m_effect6.MadeCount();
     DrawBeadEffect(context, CRect(0, 0, 20, 20), RGB(10, 20, 30), 8, f.Entry());

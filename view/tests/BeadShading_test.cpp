@@ -93,12 +93,12 @@ TEST(BeadShading, SplitCenter) {
 
 namespace {
 std::set<std::pair<int, int>> RimPixels(int a, int b, int side) {
-    TestCanvas c(side, side, kBack);
+    TestCanvas c(side, side, kCanvasBack);
     DrawShadedEllipseRim(&c.dc, CPoint(side / 2, side / 2), a, b, RGB(255, 255, 255), RGB(0, 0, 0));
     std::set<std::pair<int, int>> pixels;
     for (int y = 0; y < side; ++y)
         for (int x = 0; x < side; ++x)
-            if (c.At(x, y) != kBack)
+            if (c.At(x, y) != kCanvasBack)
                 pixels.insert({x - side / 2, y - side / 2});
     return pixels;
 }
@@ -136,7 +136,7 @@ TEST(BeadShading, RimIsClosedAndSymmetricPastThe32BitRange) {
 }
 
 TEST(BeadShading, RimIsLightAtUpperLeftAndDarkAtLowerRight) {
-    TestCanvas c(41, 41, kBack);
+    TestCanvas c(41, 41, kCanvasBack);
     DrawShadedEllipseRim(&c.dc, CPoint(20, 20), 20, 20, RGB(250, 250, 250), RGB(0, 0, 0));
     // On the diagonal through the light direction, about -135 degrees.
     const COLORREF upperLeft = c.At(20 - 14, 20 - 14), lowerRight = c.At(20 + 14, 20 + 14);
@@ -154,7 +154,7 @@ TEST(BeadShading, GradientsBlendAcrossTheRectangle) {
     const Case cases[] = {{true, CRect(5, 5, 25, 15)}, {false, CRect(5, 5, 15, 25)}};
     const COLORREF from = RGB(0, 0, 0), to = RGB(200, 100, 50);
     for (const Case& k : cases) {
-        TestCanvas c(30, 30, kBack);
+        TestCanvas c(30, 30, kCanvasBack);
         CPen* before = c.dc.GetCurrentPen();
         if (k.vertical)
             FillVerticalGradientRect(&c.dc, k.r, from, to, 1);
@@ -170,10 +170,10 @@ TEST(BeadShading, GradientsBlendAcrossTheRectangle) {
         EXPECT_LE(GetRValue(at(0)), 20);
     }
     // Nothing for an empty rectangle.
-    TestCanvas c(30, 30, kBack);
+    TestCanvas c(30, 30, kCanvasBack);
     FillVerticalGradientRect(&c.dc, CRect(5, 5, 25, 5), from, to, 1);
     FillGradientRect(&c.dc, CRect(5, 5, 5, 25), from, to, 1);
-    EXPECT_EQ(c.Count(kBack), 900);
+    EXPECT_EQ(c.Count(kCanvasBack), 900);
 }
 
 TEST(BeadShading, ContoursDrawOnlyWhenShown) {
@@ -189,16 +189,16 @@ TEST(BeadShading, ContoursDrawOnlyWhenShown) {
     for (Draw draw : draws)
         for (int shown : {0, 0x100, 1, 0x101})
             for (int width : {0, 1, 3}) {
-                TestCanvas c(24, 20, kBack);
+                TestCanvas c(24, 20, kCanvasBack);
                 draw(CBeadShadeParams(kRed, width, shown, -1), &c.dc, r, rhombus);
                 const bool drawn = c.Count(kRed) > 0;
                 EXPECT_EQ(drawn, (shown & 0xFF) != 0) << shown << " width " << width;
-                EXPECT_EQ(c.Count(kRed) + c.Count(kBack), 24 * 20);
+                EXPECT_EQ(c.Count(kRed) + c.Count(kCanvasBack), 24 * 20);
             }
 }
 
 TEST(BeadShading, RectContourRunsThroughTheRightAndBottomEdges) {
-    TestCanvas c(12, 12, kBack);
+    TestCanvas c(12, 12, kCanvasBack);
     CBeadShadeParams(kRed, 1, 1, -1).DrawRectContour(&c.dc, CRect(2, 2, 8, 9));
     EXPECT_EQ(c.Box(kRed), CRect(2, 2, 9, 10));
     EXPECT_EQ(c.Count(kRed), 2 * 7 + 2 * 8 - 4);
@@ -211,9 +211,9 @@ TEST(BeadShading, FaceGradientShadesTheButtonFace) {
         int depth;
     };
     for (const Case& k : {Case{true, 32}, Case{false, 32}, Case{true, 0}}) {
-        TestCanvas c(40, 30, kBack);
+        TestCanvas c(40, 30, kCanvasBack);
         DrawFaceGradient(&c.dc, CRect(0, 0, 40, 30), k.depth, k.horizontal, 1);
-        EXPECT_EQ(c.Count(kBack), 0);
+        EXPECT_EQ(c.Count(kCanvasBack), 0);
         const COLORREF first = k.horizontal ? c.At(0, 15) : c.At(20, 0);
         const COLORREF last = k.horizontal ? c.At(39, 15) : c.At(20, 29);
         if (k.depth == 0) {

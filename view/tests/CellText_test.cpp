@@ -58,13 +58,13 @@ TEST(CellText, FontHeightFollowsCellColourAndDivisor) {
 TEST(CellText, SymbolWithoutSuffixIsCentredLikeText) {
     CCellTextStyle style;
     style.m_frameShape = 3;
-    TestCanvas symbol(60, 60, kBack), text(60, 60, kBack);
+    TestCanvas symbol(60, 60, kCanvasBack), text(60, 60, kCanvasBack);
     DrawCellSymbol(&symbol.dc, CRect(10, 10, 50, 50), 'W', 0, style);
     DrawCellText(&text.dc, CRect(10, 10, 50, 50), "W", style);
     EXPECT_GT(symbol.Count(kBlack), 20);
     EXPECT_TRUE(symbol.SameAs(text));
     // A suffix moves the symbol left by half its width.
-    TestCanvas suffixed(60, 60, kBack);
+    TestCanvas suffixed(60, 60, kCanvasBack);
     DrawCellSymbol(&suffixed.dc, CRect(10, 10, 50, 50), 'W', '1', style);
     EXPECT_LT(suffixed.Box(kBlack).left, symbol.Box(kBlack).left);
     EXPECT_GT(suffixed.Box(kBlack).right, symbol.Box(kBlack).right);
@@ -89,7 +89,7 @@ TEST(CellText, Frames) {
         style.m_color = kRed;
         style.m_frameShape = static_cast<BYTE>(k.shape);
         style.m_frameWidth = k.width;
-        TestCanvas c(60, 60, kBack);
+        TestCanvas c(60, 60, kCanvasBack);
         DrawCellText(&c.dc, CRect(10, 10, 50, 50), "", style);
         EXPECT_GE(c.Count(kRed), k.minCount) << k.shape << "/" << k.width;
         EXPECT_LE(c.Count(kRed), k.maxCount) << k.shape << "/" << k.width;
@@ -97,7 +97,7 @@ TEST(CellText, Frames) {
 }
 
 TEST(CellText, TextKeepsTheDcAsItWas) {
-    TestCanvas c(60, 60, kBack);
+    TestCanvas c(60, 60, kCanvasBack);
     CFont* font = c.dc.GetCurrentFont();
     c.dc.SetTextColor(kBlue);
     c.dc.SetBkMode(OPAQUE);

@@ -2,8 +2,7 @@
 #include "view/OvalBeadPainters.h"
 
 namespace {
-constexpr COLORREF kColor = RGB(100, 150, 200);
-const CRect kCell(4, 4, 24, 24);
+const CRect kOvalCell(4, 4, 24, 24);
 
 // Prepares a painter of the effect for the cell and paints it.
 void PaintOval(TestCanvas& c, int effect, const CRect& r, int percent, COLORREF fill, COLORREF outline,
@@ -53,8 +52,8 @@ TEST(OvalBeadPainters, LightDarkPairAndBlend) {
 TEST(OvalBeadPainters, CapsSitInTheirCorners) {
     const CRect upperLeft(4, 4, 8, 8), upperRight(20, 4, 24, 8), lowerLeft(4, 20, 8, 24), lowerRight(20, 20, 24, 24);
     for (int effect : {5, 6, 7, 8}) {
-        TestCanvas c(28, 28, kBack);
-        PaintOval(c, effect, kCell, 60, CLR_INVALID, kRed);
+        TestCanvas c(28, 28, kCanvasBack);
+        PaintOval(c, effect, kOvalCell, 60, CLR_INVALID, kRed);
         const bool right = effect == 6 || effect == 8;
         EXPECT_EQ(AnyRedIn(c, lowerLeft), right) << effect;
         EXPECT_EQ(AnyRedIn(c, upperRight), right) << effect;
@@ -63,16 +62,16 @@ TEST(OvalBeadPainters, CapsSitInTheirCorners) {
         // Fill -1: only the outline.
         EXPECT_EQ(ColorsIn(c, CRect(0, 0, 28, 28)).size(), 2u) << effect;
         // The same percent gives caps of the same size both ways.
-        TestCanvas mirrored(28, 28, kBack);
-        PaintOval(mirrored, right ? effect - 1 : effect + 1, kCell, 60, CLR_INVALID, kRed);
+        TestCanvas mirrored(28, 28, kCanvasBack);
+        PaintOval(mirrored, right ? effect - 1 : effect + 1, kOvalCell, 60, CLR_INVALID, kRed);
         EXPECT_EQ(c.Box(kRed).Size(), mirrored.Box(kRed).Size()) << effect;
     }
 }
 
 TEST(OvalBeadPainters, OutlineMinusOneDrawsOnlyTheFill) {
     for (int effect : {5, 6, 7, 8}) {
-        TestCanvas c(28, 28, kBack);
-        PaintOval(c, effect, kCell, 60, kColor, CLR_INVALID);
+        TestCanvas c(28, 28, kCanvasBack);
+        PaintOval(c, effect, kOvalCell, 60, kColor, CLR_INVALID);
         EXPECT_EQ(c.Count(kRed), 0) << effect;
         EXPECT_GT(DrawnCount(c), 150) << effect;
         if (effect >= 7) {
@@ -87,24 +86,24 @@ TEST(OvalBeadPainters, ShadedDepth) {
     };
     for (const Case& k : {Case{17, 16}, Case{16, 16}, Case{-3, 0}, Case{0, 0}}) {
         CEffect5BeadPainter a, b;
-        a.Init(90, kCell, kColor, k.depth);
-        b.Init(90, kCell, kColor, k.stored);
+        a.Init(90, kOvalCell, kColor, k.depth);
+        b.Init(90, kOvalCell, kColor, k.stored);
         EXPECT_EQ(a.GetDepth(), k.stored);
         EXPECT_TRUE(a == b);
     }
     // Depth 0: one flat colour.
-    TestCanvas c(28, 28, kBack);
-    PaintOval(c, 6, kCell, 90, kColor, CLR_INVALID, 0);
+    TestCanvas c(28, 28, kCanvasBack);
+    PaintOval(c, 6, kOvalCell, 90, kColor, CLR_INVALID, 0);
     EXPECT_EQ(ColorsIn(c, CRect(0, 0, 28, 28)).size(), 2u);
     // Depth 16: lighter in the middle than at the edge.
-    TestCanvas shaded(28, 28, kBack);
-    PaintOval(shaded, 6, kCell, 90, kColor, CLR_INVALID, 16);
+    TestCanvas shaded(28, 28, kCanvasBack);
+    PaintOval(shaded, 6, kOvalCell, 90, kColor, CLR_INVALID, 16);
     EXPECT_GT(GetRValue(shaded.At(14, 14)), GetRValue(shaded.At(14, 5)));
 }
 
 TEST(OvalBeadPainters, PaintsTheSamePixelsAtAnyPosition) {
     for (int effect : {5, 6, 7, 8}) {
-        TestCanvas a(60, 60, kBack), b(60, 60, kBack);
+        TestCanvas a(60, 60, kCanvasBack), b(60, 60, kCanvasBack);
         PaintOval(a, effect, CRect(5, 5, 25, 21), 70, kColor, kRed);
         PaintOval(b, effect, CRect(30, 33, 50, 49), 70, kColor, kRed);
         for (int y = 0; y < 25; ++y)
@@ -137,7 +136,7 @@ TEST(OvalBeadPainters, CacheKeys) {
 TEST(OvalBeadPainters, EvictedPainterIsPreparedAgainTheSame) {
     COvalPainterCache<CEffect6BeadPainter> cache(1); // room for the newest only
     const CRect r(2, 2, 22, 22);
-    TestCanvas first(24, 24, kBack), again(24, 24, kBack);
+    TestCanvas first(24, 24, kCanvasBack), again(24, 24, kCanvasBack);
     cache.Find(90, r, kColor, 16)->Paint(&first.dc, r, kColor, kRed, 1);
     cache.Find(90, r, RGB(9, 9, 9), 16);
     EXPECT_EQ(cache.Count(), 1u);
@@ -149,8 +148,8 @@ TEST(OvalBeadPainters, EvictedPainterIsPreparedAgainTheSame) {
 TEST(OvalBeadPainters, NoArcMeansNoSides) {
     // Percent 0: the scans find nothing; only the fill of what was drawn, which is nothing.
     for (int effect : {5, 6, 7, 8}) {
-        TestCanvas c(28, 28, kBack);
-        PaintOval(c, effect, kCell, 0, kColor, kRed);
+        TestCanvas c(28, 28, kCanvasBack);
+        PaintOval(c, effect, kOvalCell, 0, kColor, kRed);
         EXPECT_LE(DrawnCount(c), 4) << effect;
     }
 }

@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <vector>
 
-constexpr COLORREF kBack = RGB(1, 2, 3);
+constexpr COLORREF kCanvasBack = RGB(1, 2, 3);
+// The bead colour the painters are given.
+constexpr COLORREF kColor = RGB(100, 150, 200);
 
 // Contour off, no depth.
 inline CBeadShadeParams NoContour(int depth = -1) {
@@ -31,7 +33,7 @@ inline CRect DrawnBox(const TestCanvas& c) {
     bool any = false;
     for (int y = 0; y < c.Height(); ++y)
         for (int x = 0; x < c.Width(); ++x)
-            if (c.At(x, y) != kBack) {
+            if (c.At(x, y) != kCanvasBack) {
                 const CRect p(x, y, x + 1, y + 1);
                 r = any ? (r | p) : p;
                 any = true;
@@ -40,7 +42,7 @@ inline CRect DrawnBox(const TestCanvas& c) {
 }
 
 inline int DrawnCount(const TestCanvas& c) {
-    return c.Width() * c.Height() - c.Count(kBack);
+    return c.Width() * c.Height() - c.Count(kCanvasBack);
 }
 
 // An oval painter made for the cell without a cache: Init, Prepare, Paint.

@@ -3,7 +3,6 @@
 
 namespace {
 using Painter = void (*)(CDC*, const CRect&, COLORREF, const CBeadShadeParams*);
-constexpr COLORREF kColor = RGB(100, 150, 200);
 } // namespace
 
 TEST(PolygonBeadPainters, ShapesAreLitFromTheUpperLeft) {
@@ -25,17 +24,17 @@ TEST(PolygonBeadPainters, ShapesAreLitFromTheUpperLeft) {
         {21, DrawOctagonBead, {2, 10}, {21, 10}, {2, 2}, {12, 12}},
     };
     for (const Case& k : cases) {
-        TestCanvas c(24, 24, kBack);
+        TestCanvas c(24, 24, kCanvasBack);
         const CBeadShadeParams p = NoContour();
         k.paint(&c.dc, CRect(2, 2, 22, 22), kColor, &p);
         EXPECT_EQ(c.At(k.lit.x, k.lit.y), light) << k.code;
         EXPECT_EQ(c.At(k.shaded.x, k.shaded.y), dark) << k.code;
-        EXPECT_EQ(c.At(k.outside.x, k.outside.y), kBack) << k.code;
+        EXPECT_EQ(c.At(k.outside.x, k.outside.y), kCanvasBack) << k.code;
         EXPECT_EQ(c.At(k.inside.x, k.inside.y), kColor) << k.code;
         EXPECT_EQ(ColorsIn(c, CRect(0, 0, 24, 24)).size(), 4u) << k.code;
 
         // With the contour shown both edge pens take its colour and width.
-        TestCanvas framed(24, 24, kBack);
+        TestCanvas framed(24, 24, kCanvasBack);
         const CBeadShadeParams contour(kRed, 1, 1, -1);
         k.paint(&framed.dc, CRect(2, 2, 22, 22), kColor, &contour);
         EXPECT_EQ(framed.Count(light) + framed.Count(dark), 0) << k.code;
@@ -44,7 +43,7 @@ TEST(PolygonBeadPainters, ShapesAreLitFromTheUpperLeft) {
 }
 
 TEST(PolygonBeadPainters, RaisedRhombusRunsFromDarkAtTheEdgeToLightInTheMiddle) {
-    TestCanvas c(24, 24, kBack);
+    TestCanvas c(24, 24, kCanvasBack);
     const CBeadShadeParams p = NoContour(50);
     DrawRaisedRhombusBead(&c.dc, CRect(2, 2, 22, 22), kColor, &p);
     // Ring colours dark + i x (light - dark) / 10 with depth 50: dark (50, 100, 150), light (150, 200, 250); each
@@ -53,7 +52,7 @@ TEST(PolygonBeadPainters, RaisedRhombusRunsFromDarkAtTheEdgeToLightInTheMiddle) 
     EXPECT_EQ(c.At(12, 12), RGB(140, 190, 240));
     for (int x = 2; x < 10; ++x)
         EXPECT_LT(GetRValue(c.At(x, 12)), GetRValue(c.At(x + 1, 12))) << x;
-    EXPECT_EQ(c.At(3, 3), kBack);
+    EXPECT_EQ(c.At(3, 3), kCanvasBack);
 }
 
 TEST(PolygonBeadPainters, OddAndTinyCells) {
@@ -63,7 +62,7 @@ TEST(PolygonBeadPainters, OddAndTinyCells) {
                                 DrawPentagonBead,      DrawHexagonBead,    DrawOctagonBead};
     for (int side : {1, 2, 3, 7, 21}) {
         for (Painter paint : painters) {
-            TestCanvas c(side + 10, side + 10, kBack);
+            TestCanvas c(side + 10, side + 10, kCanvasBack);
             const CBeadShadeParams p = NoContour();
             paint(&c.dc, CRect(5, 5, 5 + side, 5 + side), kColor, &p);
             const CRect box = DrawnBox(c);

@@ -8,7 +8,7 @@ constexpr COLORREF kBrown = RGB(100, 50, 0);
 } // namespace
 
 TEST(RoundBeadPainters, BallRunsFromTheColourAtTheRimToLightInTheMiddle) {
-    TestCanvas c(40, 40, kBack);
+    TestCanvas c(40, 40, kCanvasBack);
     const CBeadShadeParams p = NoContour();
     DrawBallBead(&c.dc, CRect(10, 10, 30, 30), kBrown, &p);
     for (CPoint edge : {CPoint(20, 10), CPoint(10, 20), CPoint(29, 20), CPoint(20, 29)})
@@ -19,7 +19,7 @@ TEST(RoundBeadPainters, BallRunsFromTheColourAtTheRimToLightInTheMiddle) {
 }
 
 TEST(RoundBeadPainters, OnePixelCellIsOneEllipseInTheColour) {
-    TestCanvas c(5, 5, kBack);
+    TestCanvas c(5, 5, kCanvasBack);
     const CBeadShadeParams p = NoContour();
     DrawBallBead(&c.dc, CRect(2, 2, 3, 3), kBrown, &p);
     EXPECT_EQ(DrawnCount(c), 1);
@@ -34,14 +34,14 @@ TEST(RoundBeadPainters, TiltedBallsPutTheirCrescentLowOnTheirSide) {
     };
     const Case cases[] = {{1, CRect(20, 20, 31, 31)}, {2, CRect(10, 20, 20, 31)}};
     for (const Case& k : cases) {
-        TestCanvas c(40, 40, kBack);
+        TestCanvas c(40, 40, kCanvasBack);
         const CBeadShadeParams p = NoContour(40); // the depth is not used
         DrawTiltedBallBead(&c.dc, CRect(10, 10, 30, 30), color, k.code, &p);
         ASSERT_GT(c.Count(crescent), 10) << k.code;
         EXPECT_TRUE(k.quarter.PtInRect(c.Box(crescent).TopLeft())) << k.code;
         EXPECT_EQ(c.Box(crescent) & k.quarter, c.Box(crescent)) << k.code;
         // Elsewhere the ball of the plain pair.
-        TestCanvas ball(40, 40, kBack);
+        TestCanvas ball(40, 40, kCanvasBack);
         const CBeadShadeParams plain = NoContour();
         DrawBallBead(&ball.dc, CRect(10, 10, 30, 30), color, &plain);
         EXPECT_EQ(c.At(15, 15), ball.At(15, 15));
@@ -49,11 +49,11 @@ TEST(RoundBeadPainters, TiltedBallsPutTheirCrescentLowOnTheirSide) {
 }
 
 TEST(RoundBeadPainters, CircleRimReachesPastAnEvenDisc) {
-    TestCanvas c(40, 40, kBack);
+    TestCanvas c(40, 40, kCanvasBack);
     const CBeadShadeParams p = NoContour();
     DrawCircleBead(&c.dc, CRect(10, 10, 30, 30), kBrown, &p);
-    EXPECT_NE(c.At(30, 20), kBack); // column R
-    EXPECT_NE(c.At(20, 30), kBack); // row B
+    EXPECT_NE(c.At(30, 20), kCanvasBack); // column R
+    EXPECT_NE(c.At(20, 30), kCanvasBack); // row B
     EXPECT_EQ(c.At(20, 20), kBrown);
     EXPECT_EQ(DrawnBox(c), CRect(10, 10, 31, 31));
     // Light at the upper left of the rim, dark at the lower right.
@@ -69,18 +69,18 @@ TEST(RoundBeadPainters, SequinRingAroundItsHole) {
         bool hole;
     };
     for (const Case& k : {Case{0, false}, Case{50, true}, Case{100, true}}) {
-        TestCanvas c(40, 40, kBack);
+        TestCanvas c(40, 40, kCanvasBack);
         const CBeadShadeParams p = NoContour();
         DrawCenteredBeadShape(&c.dc, CRect(10, 10, 30, 30), k.percent, kBrown, &p);
         if (k.percent == 100) {
             EXPECT_EQ(DrawnCount(c), 0);
             continue;
         }
-        EXPECT_EQ(c.At(20, 20) == kBack, k.hole) << k.percent;
+        EXPECT_EQ(c.At(20, 20) == kCanvasBack, k.hole) << k.percent;
         EXPECT_EQ(c.At(11, 20), kBrown);
         // Without a hole: the disc of an ellipse filled in the colour.
         if (k.percent == 0) {
-            TestCanvas disc(40, 40, kBack);
+            TestCanvas disc(40, 40, kCanvasBack);
             CPen pen(PS_SOLID, 1, kBrown);
             CBrush brush(kBrown);
             disc.dc.SelectObject(&pen);
@@ -90,7 +90,7 @@ TEST(RoundBeadPainters, SequinRingAroundItsHole) {
         }
     }
     // With the contour: both ellipses outlined.
-    TestCanvas c(40, 40, kBack);
+    TestCanvas c(40, 40, kCanvasBack);
     const CBeadShadeParams p(kRed, 1, 1, -1);
     DrawCenteredBeadShape(&c.dc, CRect(10, 10, 30, 30), 100, kBrown, &p);
     EXPECT_GT(c.Count(kRed), 40);
@@ -100,7 +100,7 @@ TEST(RoundBeadPainters, CylindersAreLightInTheMiddle) {
     // Depth 60 on (100, 50, 0): dark (40, 0, 0), light (160, 110, 60), ten lines a half of steps (12, 11, 6); each
     // 2-pixel line also covers the row (column) before it.
     for (bool horizontal : {true, false}) {
-        TestCanvas c(40, 40, kBack);
+        TestCanvas c(40, 40, kCanvasBack);
         const CBeadShadeParams p = NoContour(60);
         (horizontal ? DrawHorizontalCylinderBead : DrawVerticalCylinderBead)(&c.dc, CRect(10, 10, 30, 30), kBrown, &p);
         auto at = [&](int across) { return horizontal ? c.At(20, across) : c.At(across, 20); };
@@ -119,7 +119,7 @@ TEST(RoundBeadPainters, CylindersAreLightInTheMiddle) {
 }
 
 TEST(RoundBeadPainters, RaisedSquareIsLightInTheMiddle) {
-    TestCanvas c(40, 40, kBack);
+    TestCanvas c(40, 40, kCanvasBack);
     const CBeadShadeParams p = NoContour();
     DrawRaisedSquareBead(&c.dc, CRect(10, 10, 30, 30), kBrown, &p);
     COLORREF light, dark;
@@ -131,7 +131,7 @@ TEST(RoundBeadPainters, RaisedSquareIsLightInTheMiddle) {
 }
 
 TEST(RoundBeadPainters, SquareFillsTheCell) {
-    TestCanvas c(40, 40, kBack);
+    TestCanvas c(40, 40, kCanvasBack);
     const CBeadShadeParams p = NoContour();
     DrawSquareBead(&c.dc, CRect(10, 10, 30, 30), kBrown, &p);
     EXPECT_EQ(c.Box(kBrown), CRect(10, 10, 30, 30));
@@ -144,7 +144,7 @@ TEST(RoundBeadPainters, CrossedCellDiagonalsContrastWithTheColour) {
     };
     const Case cases[] = {{RGB(128, 127, 127), RGB(0, 0, 0)}, {RGB(127, 127, 127), RGB(255, 255, 255)}};
     for (const Case& k : cases) {
-        TestCanvas c(40, 40, kBack);
+        TestCanvas c(40, 40, kCanvasBack);
         const COLORREF bk = c.dc.GetBkColor();
         DrawCrossedCell(&c.dc, CRect(10, 10, 30, 30), k.color);
         EXPECT_EQ(c.At(10, 10), k.diagonal);
@@ -157,25 +157,25 @@ TEST(RoundBeadPainters, CrossedCellDiagonalsContrastWithTheColour) {
 
 TEST(RoundBeadPainters, Marks) {
     {
-        TestCanvas c(20, 20, kBack);
+        TestCanvas c(20, 20, kCanvasBack);
         DrawContrastEllipseMark(&c.dc, CRect(2, 2, 18, 18), RGB(200, 10, 128));
         EXPECT_EQ(ColorsIn(c, CRect(0, 0, 20, 20)).size(), 2u);
         EXPECT_GT(c.Count(RGB(0, 255, 0)), 30);
-        EXPECT_EQ(c.At(10, 10), kBack);
+        EXPECT_EQ(c.At(10, 10), kCanvasBack);
     }
     {
-        TestCanvas c(20, 20, kBack);
+        TestCanvas c(20, 20, kCanvasBack);
         DrawContrastFrameMark(&c.dc, CRect(2, 2, 18, 18), RGB(200, 10, 128));
         EXPECT_EQ(c.Box(RGB(0, 255, 0)), CRect(2, 2, 18, 18));
         EXPECT_EQ(c.Count(RGB(0, 255, 0)), 60);
     }
     {
-        TestCanvas c(20, 20, kBack);
+        TestCanvas c(20, 20, kCanvasBack);
         DrawEmptyCellMark(&c.dc, CRect(2, 2, 18, 18));
         EXPECT_EQ(c.At(2, 2), kBlack);
         EXPECT_EQ(c.At(10, 10), kBlack);
         EXPECT_EQ(c.At(17, 3), kBlack);
         EXPECT_EQ(c.At(18, 10), kBlack);
-        EXPECT_EQ(c.At(10, 5), kBack);
+        EXPECT_EQ(c.At(10, 5), kCanvasBack);
     }
 }

@@ -4,7 +4,6 @@
 #include <set>
 
 namespace {
-constexpr COLORREF kColor = RGB(100, 150, 200);
 
 std::set<int> RedColumnsOfRow(const TestCanvas& c, int y) {
     std::set<int> xs;
@@ -39,7 +38,7 @@ TEST(StitchPainters, ThreeQuarterCrossLeavesItsTriangleUntouched) {
         {26, {{10, 18}, {18, 10}, {10, 10}}},
     };
     for (const Case& k : cases) {
-        TestCanvas c(30, 30, kBack);
+        TestCanvas c(30, 30, kCanvasBack);
         const CBeadShadeParams p = NoContour();
         DrawCrossStitch(&c.dc, CRect(10, 10, 19, 19), kColor, k.code, &p);
         CRgn removed;
@@ -49,7 +48,7 @@ TEST(StitchPainters, ThreeQuarterCrossLeavesItsTriangleUntouched) {
             for (int x = 0; x < 30; ++x)
                 if (removed.PtInRegion(x, y)) {
                     ++inside;
-                    EXPECT_EQ(c.At(x, y), kBack) << k.code << " at " << x << "," << y;
+                    EXPECT_EQ(c.At(x, y), kCanvasBack) << k.code << " at " << x << "," << y;
                 }
         EXPECT_GT(inside, 20);
         // The rest of the cell carries both bars; nothing leaves the cell.
@@ -69,14 +68,14 @@ TEST(StitchPainters, PetiteCrossIsAFullCrossOfItsQuarter) {
         {33, CRect(0, 0, 30, 30)}, {34, CRect(30, 0, 60, 30)}, {35, CRect(0, 30, 30, 60)}, {36, CRect(30, 30, 60, 60)}};
     for (const Case& k : cases) {
         for (const CBeadShadeParams& p : {NoContour(), contour}) {
-            TestCanvas part(64, 64, kBack), whole(64, 64, kBack);
+            TestCanvas part(64, 64, kCanvasBack), whole(64, 64, kCanvasBack);
             DrawPartStitch(&part.dc, cell, kColor, k.code, &p);
             DrawCrossStitch(&whole.dc, k.quarter, kColor, 22, &p);
             EXPECT_TRUE(part.SameAs(whole)) << k.code;
         }
     }
     // Bars a third of the quarter's shorter side: t = 10, against 20 for the whole cell.
-    TestCanvas petite(64, 64, kBack), full(64, 64, kBack);
+    TestCanvas petite(64, 64, kCanvasBack), full(64, 64, kCanvasBack);
     DrawPartStitch(&petite.dc, cell, kColor, 33, &contour);
     DrawCrossStitch(&full.dc, cell, kColor, 22, &contour);
     EXPECT_EQ(RedColumnsOfRow(petite, 0), TopRowContour(CRect(0, 0, 30, 30), 10));
@@ -93,14 +92,14 @@ TEST(StitchPainters, HalfAndQuarterStitchesRunCornerToCorner) {
         {30, {36, 13}, {13, 13}}, {31, {13, 36}, {36, 36}}, {32, {36, 36}, {13, 13}},
     };
     for (const Case& k : cases) {
-        TestCanvas c(50, 50, kBack);
+        TestCanvas c(50, 50, kCanvasBack);
         const CBeadShadeParams p = NoContour();
         DrawPartStitch(&c.dc, CRect(10, 10, 40, 40), kColor, k.code, &p);
         EXPECT_EQ(c.At(k.on.x, k.on.y), kColor) << k.code;
-        EXPECT_EQ(c.At(k.off.x, k.off.y), kBack) << k.code;
+        EXPECT_EQ(c.At(k.off.x, k.off.y), kCanvasBack) << k.code;
     }
     // Unclipped, the round bar ends reach past the rectangle.
-    TestCanvas c(50, 50, kBack);
+    TestCanvas c(50, 50, kCanvasBack);
     const CBeadShadeParams p = NoContour();
     DrawDiagonalStitch(&c.dc, CRect(10, 10, 40, 40), kColor, 0, &p);
     EXPECT_LT(DrawnBox(c).left, 10);
@@ -108,7 +107,7 @@ TEST(StitchPainters, HalfAndQuarterStitchesRunCornerToCorner) {
 }
 
 TEST(StitchPainters, CrossKeepsTheCallersClip) {
-    TestCanvas c(40, 40, kBack);
+    TestCanvas c(40, 40, kCanvasBack);
     c.dc.IntersectClipRect(0, 0, 20, 40);
     CRect before;
     c.dc.GetClipBox(&before);

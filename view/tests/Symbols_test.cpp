@@ -1,3 +1,4 @@
+#include "platform/tests/DcTestUtil.h"
 #include "view/ExportRenderer.h"
 #include "view/TabViewCore.h"
 #include "view/tests/RenderTestSupport.h"
@@ -13,8 +14,6 @@ using namespace view_test;
 class SymbolTest : public design_test::WithStore {};
 
 constexpr COLORREF kSymbolRed = RGB(255, 0, 0);
-constexpr COLORREF kBlack = 0;
-constexpr COLORREF kWhite = 0xFFFFFF;
 
 // Two yellow beads of 200 pixels with the symbol 'I' in red, the second turned a quarter.
 CPattern MakeSymbolDesign(int mode, int orientation) {

@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kBlack = 0;
-
 CRulerPicture InchPicture(double width, int pixels, int left = 0) {
     CRulerPicture picture;
     picture.rect = CRect(left, 0, left + pixels, 100);

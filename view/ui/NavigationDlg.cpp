@@ -20,12 +20,6 @@
 
 namespace {
 
-COLORREF DesignBackColor() {
-    IMainFrame* frame = GetMainFrameInterface();
-    auto* view = frame != nullptr ? dynamic_cast<CTabView*>(platform::ToWxWindow(frame->GetDesignView())) : nullptr;
-    return view != nullptr ? view->GetDesignBackColor() : 0xA4A4A4;
-}
-
 wxWindow* ControlPane() {
     IMainFrame* frame = GetMainFrameInterface();
     return frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr;
@@ -42,7 +36,7 @@ void CExternPatternPreview::SetImage(CImage* image) {
 }
 
 void CExternPatternPreview::PaintClient(CDC* dc, const CRect& client) {
-    PaintNavigationPreview(dc, client, DesignBackColor(), m_image, CSize(), CRelViewport());
+    PaintNavigationPreview(dc, client, OpenDesignBackColor(), m_image, CSize(), CRelViewport());
 }
 
 CNavigationPreview::CNavigationPreview(wxWindow* parent, int controlId) : CExternPatternPreview(parent, controlId) {
@@ -72,7 +66,7 @@ void CNavigationPreview::CalcViewportRect() {
 void CNavigationPreview::PaintClient(CDC* dc, const CRect& client) {
     if (m_viewport.width > 0 && m_viewport.height > 0)
         CalcViewportRect();
-    PaintNavigationPreview(dc, client, DesignBackColor(), m_image, m_pictureSize, m_viewport);
+    PaintNavigationPreview(dc, client, OpenDesignBackColor(), m_image, m_pictureSize, m_viewport);
 }
 
 void CNavigationPreview::OnButtonDown(const CPoint& point) {

@@ -7,16 +7,6 @@
 #include "view/PatternPreview.h"
 #include "view/ui/TabView.h"
 
-namespace {
-
-COLORREF DesignBackColor() {
-    IMainFrame* frame = GetMainFrameInterface();
-    auto* view = frame != nullptr ? dynamic_cast<CTabView*>(platform::ToWxWindow(frame->GetDesignView())) : nullptr;
-    return view != nullptr ? view->GetDesignBackColor() : 0xA4A4A4;
-}
-
-} // namespace
-
 CBeadEffectStatic::CBeadEffectStatic(wxWindow* parent, int controlId, const CPattern& design, const CColorSet* palette)
     : CPaintedWindow(parent, controlId, wxDefaultPosition, wxDefaultSize), m_preview(design, palette) {}
 
@@ -40,12 +30,12 @@ CStaticPatternPreview::CStaticPatternPreview(wxWindow* parent, int controlId)
 CStaticPatternPreview::~CStaticPatternPreview() = default;
 
 bool CStaticPatternPreview::RenderPattern(CPattern& design, int factor) {
-    if (!RenderPatternPreview(design, GetClientCRect(), factor, DesignBackColor(), m_image))
+    if (!RenderPatternPreview(design, GetClientCRect(), factor, OpenDesignBackColor(), m_image))
         return false;
     Invalidate();
     return true;
 }
 
 void CStaticPatternPreview::PaintClient(CDC* dc, const CRect& client) {
-    PaintPatternPreview(dc, client, DesignBackColor(), m_image.get());
+    PaintPatternPreview(dc, client, OpenDesignBackColor(), m_image.get());
 }

@@ -22,6 +22,7 @@
 #include "platform/ui/WxWindowHandle.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/DesignFileHost.h"
+#include "view/DesignPictureRender.h"
 #include "view/LayerOverlay.h"
 #include "view/ToolsServices.h"
 #include "view/ZoomSteps.h"
@@ -34,6 +35,12 @@
 #include <cstdio>
 
 #include <wx/menu.h>
+
+COLORREF OpenDesignBackColor() {
+    IMainFrame* frame = GetMainFrameInterface();
+    auto* view = frame != nullptr ? dynamic_cast<CTabView*>(platform::ToWxWindow(frame->GetDesignView())) : nullptr;
+    return view != nullptr ? view->GetDesignBackColor() : kNoDesignBackColor;
+}
 
 CTabView::CTabView(wxWindow* parent, wxWindowID id)
     : wxWindow(parent, id, wxDefaultPosition, wxDefaultSize, wxFULL_REPAINT_ON_RESIZE | wxHSCROLL | wxVSCROLL),

@@ -137,3 +137,6 @@ private:
     // The exports reach the view's word-chart selections while it lives.
     platform::HookSet m_interfaces;
 };
+
+// The open design view's background, the no-design grey without one: what the previews paint around a picture.
+COLORREF OpenDesignBackColor();

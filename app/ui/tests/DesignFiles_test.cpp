@@ -41,7 +41,7 @@ using platform::uitest::PumpEvents;
 namespace {
 
 // A 3 x 2 loom of flat squares, one colour per bead.
-CPattern MakeDesign() {
+CPattern MakeIrisLoom() {
     CColorSet palette;
     for (int i = 0; i < 6; ++i)
         palette.AddColor(CPaletteColor(CRgbColor(RGB(40 * i, 200 - 30 * i, 90)), "C" + std::to_string(i)));
@@ -133,7 +133,7 @@ protected:
         // As the program's start-up does: the open dialog previews through the design view's loader.
         m_hooks.Add(InstallDesignFilePreview());
         m_design = platform::FromOsPath((m_dir / "Iris.wvd").string());
-        CPattern design = MakeDesign();
+        CPattern design = MakeIrisLoom();
         CDesignSaveResult result;
         ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
     }
@@ -338,7 +338,7 @@ TEST_F(DesignFiles, TheOpenDialogPreviewsAndOpensOnlyWhatPreviewed) {
     CMainFrame* frame = shell.GetMainFrame();
     CTabView* view = frame->GetTabView();
 
-    CPattern design = MakeDesign();
+    CPattern design = MakeIrisLoom();
     design.m_attr.m_author = "Ann";
     design.m_attr.m_email = "ann@example.org";
     const fs::path good = m_dir / "Rose.wvd";
@@ -407,7 +407,7 @@ TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
     CMainFrame* frame = shell.GetMainFrame();
     CTabView* view = frame->GetTabView();
     const CString other = platform::FromOsPath((m_dir / "flower.wvd").string());
-    CPattern design = MakeDesign();
+    CPattern design = MakeIrisLoom();
     design.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex = 2;
     CDesignSaveResult result;
     ASSERT_TRUE(WriteDesignFile(design, other, nullptr, result));

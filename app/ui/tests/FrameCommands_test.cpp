@@ -45,7 +45,7 @@ using platform::uitest::PumpEvents;
 
 namespace {
 
-CPattern MakeDesign() {
+CPattern MakeExportLoom() {
     CColorSet palette;
     for (int i = 0; i < 4; ++i)
         palette.AddColor(CPaletteColor(CRgbColor(RGB(50 * i, 200 - 40 * i, 30)), "C" + std::to_string(i)));
@@ -107,7 +107,7 @@ protected:
         m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
         m_design = platform::FromOsPath((m_dir / "Loom.wvd").string());
         CDesignSaveResult result;
-        CPattern design = MakeDesign();
+        CPattern design = MakeExportLoom();
         ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
         ASSERT_TRUE(m_app.InitInstance(program_test::ProgramOptions(m_design)));
         PumpEvents();
@@ -187,7 +187,7 @@ class InstantWizard : public IToolsServices {
 public:
     bool HasNewDesignWizard() const override { return true; }
     bool RunNewDesignWizard(CTabViewCore& view, CTabViewToolWindows&, const CNewDesignWizardFrame& frame) override {
-        CPattern design = MakeDesign();
+        CPattern design = MakeExportLoom();
         design.m_name = "Fern";
         for (int i = 0; i < design.GetPart(0).m_palette.GetColorCount(); ++i)
             design.GetPart(0).m_palette.GetColor(i)->m_mfgCode = "N" + std::to_string(i);

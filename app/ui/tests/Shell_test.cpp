@@ -53,11 +53,6 @@ namespace {
 using program_test::kColors;
 const CString kAppTitle = platform::Utf8ToCp1251("Бисероплетение с Kelvra 3.34");
 
-// A 4 x 3 loom of flat squares without contour, one colour per column.
-CPattern MakeDesign() {
-    return program_test::MakeColumnLoom(false);
-}
-
 // Runs the action once the menu bar shows its entry open with the pop-up up, looking again whenever the
 // program is idle; a menu that never opens fails the test and is closed.
 class CWhenMenuOpen : public wxEvtHandler {
@@ -128,7 +123,7 @@ protected:
         m_hooks.Add(
             platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
         m_design = platform::FromOsPath((m_dir / "Rose.wvd").string());
-        CPattern design = MakeDesign();
+        CPattern design = program_test::MakeColumnLoom(false);
         CDesignSaveResult result;
         ASSERT_TRUE(WriteDesignFile(design, m_design, nullptr, result));
     }
@@ -387,7 +382,7 @@ TEST_F(Shell, AZoomedDesignScrollsAndAFittedOneHasNoScrollBars) {
 }
 
 TEST_F(Shell, AStoredZoomAndScrollPositionShowOnTheFirstPaintOnly) {
-    CPattern design = MakeDesign();
+    CPattern design = program_test::MakeColumnLoom(false);
     design.m_viewState.m_fit = 0;
     design.m_viewState.m_zoom = 800;
     design.m_viewState.m_scroll = CPoint(50, 40);
@@ -542,7 +537,7 @@ TEST_F(Shell, MainMenuOpensWithF10GreysAsTheFrameSaysAndExits) {
 }
 
 TEST_F(Shell, TheBeadShapeMenuOffersTheShapesOfTheLoadedDesign) {
-    CPattern limited = MakeDesign();
+    CPattern limited = program_test::MakeColumnLoom(false);
     limited.m_enabledEffects = {0, 3, 9, 10};
     const CString limitedPath = platform::FromOsPath((m_dir / "Limited.wvd").string());
     CDesignSaveResult result;

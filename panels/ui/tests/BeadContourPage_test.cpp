@@ -22,7 +22,7 @@ using platform::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::PumpEvents;
 
-constexpr UINT kSheet = 302;
+constexpr UINT kContourPageSheet = 302;
 
 class BeadContourWindow : public WithStoreAndBoxes {
 protected:
@@ -42,10 +42,10 @@ TEST_F(BeadContourWindow, ContourOnCustomModeWidthAndColourThenApply) {
     CString pickedCode;
     {
         CBeadContourPage page(design, 0, [this] { ++redraws; });
-        CPropertySheet sheet(kSheet);
+        CPropertySheet sheet(kContourPageSheet);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kSheet)
+        script.When(kContourPageSheet)
             .Then([&](IModalWindow&) {
                 editableBefore = page.GetDlgItem(CBeadContourPage::IDC_WIDTH_SCREEN)->IsEnabled();
                 partComboEnabled = page.GetDlgItem(CBeadContourPage::IDC_PART)->IsEnabled();
@@ -86,10 +86,10 @@ TEST_F(BeadContourWindow, RightClickSelectionAndOnePartDisablesTheCombo) {
     bool partComboEnabled = true;
     {
         CBeadContourPage page(design, 0, [] {});
-        CPropertySheet sheet(kSheet);
+        CPropertySheet sheet(kContourPageSheet);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kSheet)
+        script.When(kContourPageSheet)
             .Then([&](IModalWindow&) {
                 partComboEnabled = page.GetDlgItem(CBeadContourPage::IDC_PART)->IsEnabled();
                 page.SelectColorByMfgCode("C1");

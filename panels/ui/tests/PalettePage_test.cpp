@@ -20,7 +20,7 @@ using platform::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::CScriptedCommonDialogs;
 
-constexpr UINT kSheet = 302;
+constexpr UINT kPalettePageSheet = 302;
 
 class FakePageHost : public IPalettePageHost {
 public:
@@ -96,10 +96,10 @@ TEST_F(PalettePageWindow, SummaryAndAPartChangeSwitchThePane) {
     int firstRows = 0, secondRows = 0;
     {
         CPalettePage page(design, host);
-        CPropertySheet sheet(kSheet);
+        CPropertySheet sheet(kPalettePageSheet);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kSheet)
+        script.When(kPalettePageSheet)
             .Then([&](IModalWindow&) {
                 first = Summary(page);
                 firstRows = page.GetList()->GetItemCount();
@@ -127,10 +127,10 @@ TEST_F(PalettePageWindow, ExportsFollowTheListAndTheExportPassword) {
     std::vector<CColumnInfo> shownColumns;
     {
         CPalettePage page(design, host);
-        CPropertySheet sheet(kSheet);
+        CPropertySheet sheet(kPalettePageSheet);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kSheet)
+        script.When(kPalettePageSheet)
             .Then([&](IModalWindow&) {
                 // Sorted by the count, largest first, so that the list's order is not the palette's.
                 CColorListCtrl* list = page.GetList();
@@ -180,10 +180,10 @@ TEST_F(PalettePageWindow, AFailedWorkbookIsToldAndNothingOpened) {
     files.ChooseFile("/tmp/palette-page.xls");
     {
         CPalettePage page(design, host);
-        CPropertySheet sheet(kSheet);
+        CPropertySheet sheet(kPalettePageSheet);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kSheet)
+        script.When(kPalettePageSheet)
             .Press(CPalettePage::IDC_EXPORT_EXCEL)
             .ExpectMessage(Cp("Ошибка экспорта в Excel"))
             .Press(IDOK);
