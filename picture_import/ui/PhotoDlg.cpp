@@ -11,6 +11,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
+#include "view/DesignPictureRender.h"
 #include "view/DesignRenderer.h"
 #include "view/ExportRenderer.h"
 #include "view/ui/ScaleCombo.h"
@@ -24,7 +25,6 @@ constexpr UINT kWindowIcon = 641;
 constexpr UINT kCopyTip = 32081;
 constexpr UINT kCopiedToClipboard = 591;
 constexpr UINT kClipboardFailed = 593;
-constexpr COLORREF kNoDesignBackColor = 0xA4A4A4;
 
 CString FirstLine(const CString& text) {
     return text.substr(0, text.find('\n'));

@@ -115,10 +115,10 @@ TEST_F(BeadContourWindow, FindAndColumnsFollowTheCustomModeAndWorkOnTheList) {
     int columnsBefore = 0, columnsAfter = 0;
     {
         CBeadContourPage page(design, 0, [] {});
-        CPropertySheet sheet(kSheet);
+        CPropertySheet sheet(kContourPageSheet);
         sheet.AddPage(&page);
         CDialogScript script;
-        script.When(kSheet)
+        script.When(kContourPageSheet)
             .Then([&](IModalWindow&) { readEnabled(page); })
             .Tick(CBeadContourPage::IDC_SHOW_CONTOUR)
             .Then([&](IModalWindow&) { readEnabled(page); })
