@@ -45,9 +45,11 @@ void ExpectEveryEnabledCommandHandled(CMainFrame* frame, const char* when) {
     for (const auto& [command, icon] : GetToolbarCommandTable())
         if (command > 0)
             ids.insert(UINT(command));
-    for (UINT id : ids)
-        if (Enabled(frame, id))
+    for (UINT id : ids) {
+        if (Enabled(frame, id)) {
             EXPECT_TRUE(frame->Commands().HasCommand(id)) << "command " << id << " is offered " << when;
+        }
+    }
 }
 
 // Opens with the program as a person starts it on a design file.

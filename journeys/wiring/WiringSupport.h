@@ -5,6 +5,7 @@
 #include "journeys/JourneySupport.h"
 
 #include "app/ui/MainFrame.h"
+#include "app/ui/tests/ProgramFixture.h"
 #include "design/DesignFile.h"
 #include "design/DesignParams.h"
 #include "design/Pattern.h"
@@ -18,34 +19,15 @@ using journey::CJourneyHome;
 
 inline CColorSet FourColours() {
     CColorSet palette;
-    const COLORREF colors[] = {RGB(200, 30, 30), RGB(30, 160, 40), RGB(40, 60, 210), RGB(230, 200, 20)};
     for (int i = 0; i < 4; ++i)
-        palette.AddColor(CPaletteColor(CRgbColor(colors[i]), "W" + std::to_string(i)));
+        palette.AddColor(CPaletteColor(CRgbColor(program_test::kColors[i]), "W" + std::to_string(i)));
     return palette;
 }
 
-// A 4 x 3 loom, one colour per column.
+// The window tests' 4 x 3 loom (one colour per column, no contour), without bead effects.
 inline CPattern Loom() {
-    CPattern d;
-    d.Clear(FourColours(), true);
-    d.m_kind = 0;
+    CPattern d = program_test::MakeColumnLoom(false);
     d.m_name = "Loom";
-    d.m_physicalWidth = 0.4;
-    d.m_physicalHeight = 0.3;
-    d.m_renderPixelBudget = 400 * 300;
-    d.m_withoutOriginal = 1;
-    d.m_beadEffect = 12;
-    CDesignPart& part = d.GetPart(0);
-    part.m_beadWidth = part.m_beadHeight = 0.1;
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 4; ++column) {
-            CBeadCell bead((column + 0.5) / 4, (row + 0.5) / 3);
-            CBeadSubCell s;
-            s.m_colorIndex = column;
-            s.m_shown = 1;
-            bead.m_subCells.push_back(s);
-            part.m_beads.push_back(bead);
-        }
     return d;
 }
 
