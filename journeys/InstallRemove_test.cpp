@@ -7,12 +7,15 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
+#include "platform/Link.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "programs/ProgramRoots.h"
 #include "setup/ui/SetupWizard.h"
+#include "uninstall/UninstallSteps.h"
 #include "uninstall/ui/UninstallDlg.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -97,8 +101,7 @@ std::vector<std::string> WindowTitlesOf(pid_t pid) {
             if (data != nullptr)
                 XFree(data);
             XWindowAttributes attributes;
-            if (!ours || !XGetWindowAttributes(display, children[i], &attributes) ||
-                attributes.map_state != IsViewable)
+            if (!ours || !XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
                 continue;
             data = nullptr;
             if (XGetWindowProperty(display, children[i], nameAtom, 0, 1024, False, utf8, &type, &format, &items, &rest,
@@ -201,13 +204,22 @@ TEST(Journeys, InstallAndRemove) {
             platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
         CDialogScript script;
         // Its window (103): "Продолжить" (1001) removes, then it is closed.
-        script.When(103).Press(1001).Then([&shots](IModalWindow&) {
-            shots.Take("uninstalled");
-        }).Press(IDCANCEL);
+        script.When(103).Press(1001).Then([&shots](IModalWindow&) { shots.Take("uninstalled"); }).Press(IDCANCEL);
         CUninstallDlg dialog(CJourneyHome::Cp(folder) + "/", CJourneyHome::Cp(folder / "UnInstall"));
-        dialog.SetPauses(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+        dialog.SetPauses(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+        // The window as it works: a shot at the tenth file it removes.
+        int removed = 0;
+        SetRemoveFileFunction([&](const CString& path) {
+            if (++removed == 10)
+                shots.Take("uninstalling");
+            return std::remove(platform::ToOsPath(path).c_str()) == 0;
+        });
         dialog.DoModal();
+        SetRemoveFileFunction(nullptr);
         EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_FALSE(script.Recorder().Boxes().empty());
+        EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text),
+                  "Удаление программы Бисероплетение с Kelvra завершено.");
     }
     for (const char* program : {"Stitchora", "Tintarium", "UnInstall", "libStitchora_RU.so", "libQZ_RU.so"})
         EXPECT_FALSE(fs::exists(folder / program)) << program;
@@ -218,6 +230,64 @@ TEST(Journeys, InstallAndRemove) {
 
     if (oldHome != nullptr)
         setenv("HOME", savedHome.c_str(), 1);
+}
+
+// A set-up walked to the program group page and cancelled there: the folder it made for the installation goes
+// again, and nothing was installed.
+TEST(Journeys, CancelledSetupLeavesNoFolder) {
+    CJourneyHome home("setup-cancelled");
+    const fs::path folder = home.Files() / "Kelvra" / "Suite";
+    CDialogScript script;
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, CJourneyHome::Cp(folder))
+        .Press(ID_WIZNEXT)
+        .Press(IDCANCEL);
+    script.Answers({IDYES}); // "Папка не существует ... Создать папку ?"
+    platform::HookSet hooks;
+    ProgramStartOptions start;
+    start.systemWindowHooks = false;
+    EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
+    platform::uitest::PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_FALSE(fs::exists(home.Files() / "Kelvra"));
+    EXPECT_TRUE(fs::is_directory(home.Files()));
+}
+
+// "Нет" to the question about a running program of the suite: the set-up says that it ends and why, writes
+// nothing and takes its new folder back.
+TEST(Journeys, SetupRefusedForARunningEditorSaysSo) {
+    CJourneyHome home("setup-refused");
+    CScreenshots shots("setup-refused");
+    const fs::path folder = home.Files() / "Kelvra";
+    // A palette editor runs: its link window answers.
+    platform::Link::Endpoint editor;
+    ASSERT_TRUE(editor.Open(TintariumWndClass, [](DWORD, const COPYDATASTRUCT&) { return LRESULT(0); }));
+    CDialogScript script;
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, CJourneyHome::Cp(folder))
+        .Press(ID_WIZNEXT)
+        .Then([&shots](IModalWindow&) { shots.Take("group-page"); })
+        .Press(ID_WIZNEXT)
+        // The wizard ends itself once the finish page has said why.
+        .Then([](IModalWindow&) { platform::uitest::PumpEvents(); });
+    script.Answers({IDYES, IDNO, IDOK});
+    platform::HookSet hooks;
+    ProgramStartOptions start;
+    start.systemWindowHooks = false;
+    EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
+    platform::uitest::PumpEvents();
+    const auto& boxes = script.Recorder().Boxes();
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(boxes[1].text).rfind("Обнаружено запущенное приложение", 0), 0u);
+    EXPECT_EQ(platform::Cp1251ToUtf8(boxes[2].text).rfind("Установка программы прервана", 0), 0u);
+    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::exists(home.Data() / "applications" / "stitchora.desktop"));
 }
 
 } // namespace

@@ -125,8 +125,21 @@ private:
 
 } // namespace
 
+namespace {
+wxWindow* g_editorBoxOwner = nullptr;
+} // namespace
+
+void SetEditorBoxOwner(wxWindow* owner) {
+    g_editorBoxOwner = owner;
+}
+
+void DropEditorBoxOwner(wxWindow* owner) {
+    if (g_editorBoxOwner == owner)
+        g_editorBoxOwner = nullptr;
+}
+
 int EditorMessageBox(const CString& text, UINT flags) {
-    return MessageBox(nullptr, text, LoadResString(IDS_APP_TITLE), flags);
+    return MessageBox(g_editorBoxOwner, text, LoadResString(IDS_APP_TITLE), flags);
 }
 
 int EditorMessageBox(UINT stringId, UINT flags) {

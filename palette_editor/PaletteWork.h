@@ -11,6 +11,8 @@
 
 #include <functional>
 
+class wxWindow;
+
 namespace tintarium {
 
 // What the work asks of the windows around it.
@@ -110,8 +112,12 @@ private:
 // "The settings cannot be kept", said once a run when the settings store refuses a write.
 constexpr UINT kSettingsNotKept = 394;
 
-// Message boxes of the editor: its title as caption.
+// Message boxes of the editor: its title as caption, owned by the editor's main window while it exists, so a
+// box stays above that window (a box without an owner can open behind a window just maximised).
 int EditorMessageBox(const CString& text, UINT flags);
 int EditorMessageBox(UINT stringId, UINT flags);
+// The owner of the boxes above; a window that goes gives up only its own ownership.
+void SetEditorBoxOwner(wxWindow* owner);
+void DropEditorBoxOwner(wxWindow* owner);
 
 } // namespace tintarium

@@ -8,8 +8,14 @@
 #include "setup/SetupTexts.h"
 
 bool CFinishSteps::OnFirstShow(const CString& folder) {
-    if (!AskToCloseRunningPrograms())
+    if (!AskToCloseRunningPrograms()) {
+        // The wizard ends here; the user hears why and what to do.
+        MessageBox(nullptr,
+                   platform::Utf8ToCp1251("Установка программы прервана: ничего не установлено.\nЗавершите "
+                                          "запущенное приложение и начните установку заново."),
+                   ProductTitleRu(), MB_OK | MB_ICONINFORMATION);
         return false;
+    }
     RegisterFileAssociation(".wvd", folder, "Stitchora");
     RegisterFileAssociation(".bpl", folder, "Tintarium");
     return true;

@@ -184,7 +184,44 @@ CString ProposeInstallFolder() {
     return folder;
 }
 
-bool CheckInstallFolder(const CString& folder) {
+namespace {
+
+CString SetupFolderWithoutSlash(CString folder) {
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+CString SetupParentFolder(const CString& folder) {
+    const auto slash = folder.rfind('/');
+    return slash == CString::npos || slash == 0 ? CString() : folder.substr(0, slash);
+}
+
+// The outermost folder of the path that does not exist yet.
+CString SetupFirstMissingFolder(const CString& folder) {
+    CString missing;
+    for (CString at = SetupFolderWithoutSlash(folder); !at.empty() && !FolderExists(at); at = SetupParentFolder(at))
+        missing = at;
+    return missing;
+}
+
+} // namespace
+
+void RemoveCreatedFolders(const CString& folder, const CString& created) {
+    const CString top = SetupFolderWithoutSlash(created);
+    if (top.empty())
+        return;
+    for (CString at = SetupFolderWithoutSlash(folder); at.size() >= top.size() && at.compare(0, top.size(), top) == 0;
+         at = SetupParentFolder(at)) {
+        // rmdir takes only an empty folder: whatever holds a file stays.
+        if (rmdir(platform::ToOsPath(at).c_str()) != 0 || at.size() == top.size())
+            return;
+    }
+}
+
+bool CheckInstallFolder(const CString& folder, CString* created) {
+    if (created != nullptr)
+        created->clear();
     const CString caption = ProductTitleRu();
     if (FolderExists(folder)) {
         const CString text = ReplaceFirst(Ru("Папка уже существует\n%s\nПереписать содержимое папки ?"), "%s", folder);
@@ -194,6 +231,7 @@ bool CheckInstallFolder(const CString& folder) {
         const CString text = ReplaceFirst(Ru("Папка не существует\n%s\nСоздать папку ?"), "%s", folder);
         if (MessageBox(nullptr, text, caption, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
+        const CString missing = SetupFirstMissingFolder(folder);
         if (!CreateFolderTree(folder)) {
             CString message = ReplaceFirst(Ru("Не могу создать папку\n%s"), "%s", folder);
             CString system;
@@ -202,6 +240,8 @@ bool CheckInstallFolder(const CString& folder) {
             MessageBox(nullptr, message, caption, MB_OK | MB_ICONERROR);
             return false;
         }
+        if (created != nullptr)
+            *created = missing;
     }
     if (!IsFolderWritable(folder)) {
         MessageBox(nullptr,

@@ -35,8 +35,11 @@ bool AskToCloseRunningPrograms();
 // user's stitchora.desktop starts, else $XDG_DATA_HOME/Stitchora/<title>.
 CString ProposeInstallFolder();
 // The folder page's Next: asks to overwrite or create, creates, and insists the folder can be written; true to
-// go on.
-bool CheckInstallFolder(const CString& folder);
+// go on. `created`, when given, receives the outermost folder this call made (empty when it made none).
+bool CheckInstallFolder(const CString& folder, CString* created = nullptr);
+// A set-up that ends without installing takes back the folders its folder page made: from `folder` up to and
+// including `created`, each while it is empty. Nothing else is touched.
+void RemoveCreatedFolders(const CString& folder, const CString& created);
 
 // One row of the drive list.
 struct DriveRow {

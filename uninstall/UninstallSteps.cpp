@@ -44,8 +44,12 @@ CString WithoutSlash(CString folder) {
     return folder;
 }
 
-void Pause(std::chrono::milliseconds pause) {
-    if (pause.count() > 0)
+void Pause(const UninstallView& view, std::chrono::milliseconds pause) {
+    if (pause.count() <= 0)
+        return;
+    if (view.wait)
+        view.wait(pause);
+    else
         std::this_thread::sleep_for(pause);
 }
 
@@ -107,7 +111,7 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
     std::set<CString> folders;
     for (unsigned i = 0; i < count; ++i) {
         bar.SetPos(static_cast<int>(i));
-        Pause(view.filePause);
+        Pause(view, view.filePause);
         const InstallItem* item = nullptr;
         if (!table.GetItem(&item, i) || platform::Cp1251CompareNoCase(item->path, "UnInstall") == 0)
             continue;
@@ -147,7 +151,7 @@ bool DeleteInstalledFolders(const CString& folder, CString& errorText, const Uni
     const auto& names = InstalledDataFolders();
     for (size_t i = 0; i < names.size(); ++i) {
         bar.SetPos(static_cast<int>(i) + 1);
-        Pause(view.folderPause);
+        Pause(view, view.folderPause);
         const CString path = top + "/" + names[i];
         if (FolderExists(path) && rmdir(platform::ToOsPath(path).c_str()) != 0) {
             ok = false;

@@ -15,6 +15,8 @@ struct UninstallView {
     platform::IProgressSink* progress = nullptr;
     std::chrono::milliseconds filePause{100};
     std::chrono::milliseconds folderPause{900};
+    // How a pause is spent; by default asleep. The window keeps painting its status and progress meanwhile.
+    std::function<void(std::chrono::milliseconds)> wait;
 };
 
 // The files of the table below the folder (the uninstaller itself excepted), their desktop links and the log.

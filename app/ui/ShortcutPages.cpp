@@ -194,6 +194,11 @@ CAccelHotKeyCtrl::CAccelHotKeyCtrl(wxWindow* parent, CCustShortcutKeyPage* page)
     Bind(wxEVT_CHAR, [](wxKeyEvent&) {});
 }
 
+CAccelHotKeyCtrl::CAccelHotKeyCtrl(wxWindow* parent, std::function<void()> onKeyUp)
+    : CAccelHotKeyCtrl(parent, static_cast<CCustShortcutKeyPage*>(nullptr)) {
+    m_onKeyUp = std::move(onKeyUp);
+}
+
 void CAccelHotKeyCtrl::SetHotKey(BYTE modifiers, WORD key) {
     m_modifiers = modifiers;
     m_key = key;
@@ -210,12 +215,20 @@ void CAccelHotKeyCtrl::OnKeyDownCode(int wxKeyCode, int wxModifiers) {
     const UINT vk = platform::WxKeyToVirtualKey(wxKeyCode);
     // A modifier alone is no key: pressing only Shift gives key 0.
     const WORD key = (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) ? 0 : static_cast<WORD>(vk);
-    SetHotKey(platform::HotKeyFlagsFromWxModifiers(wxModifiers), key);
+    const BYTE modifiers = platform::HotKeyFlagsFromWxModifiers(wxModifiers);
+    // Backspace (0x08) alone empties the field, so a command can lose its key.
+    if (vk == 0x08 && modifiers == 0) {
+        SetHotKey(0, 0);
+        return;
+    }
+    SetHotKey(modifiers, key);
 }
 
 void CAccelHotKeyCtrl::OnKeyUpCode() {
     if (m_page != nullptr)
         m_page->AssignHotKey();
+    else if (m_onKeyUp)
+        m_onKeyUp();
 }
 
 // ---- Shortcut keys page ----

@@ -32,6 +32,8 @@ class CCustShortcutKeyPage;
 class CAccelHotKeyCtrl : public wxTextCtrl {
 public:
     CAccelHotKeyCtrl(wxWindow* parent, CCustShortcutKeyPage* page);
+    // For another window than the page: told when a key went up in the field.
+    CAccelHotKeyCtrl(wxWindow* parent, std::function<void()> onKeyUp);
     void SetHotKey(BYTE modifiers, WORD key);
     BYTE GetModifiers() const { return m_modifiers; }
     WORD GetKey() const { return m_key; }
@@ -41,6 +43,7 @@ public:
 
 private:
     CCustShortcutKeyPage* m_page;
+    std::function<void()> m_onKeyUp;
     BYTE m_modifiers = 0;
     WORD m_key = 0;
 };

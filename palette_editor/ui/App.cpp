@@ -1,6 +1,7 @@
 #include "palette_editor/ui/App.h"
 
 #include "foundation/ProgramNames.h"
+#include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/MainFrame.h"
@@ -8,6 +9,8 @@
 #include "platform/Files.h"
 #include "platform/ProgramStart.h"
 #include "platform/Resources.h"
+#include "platform/ui/WxString.h"
+#include "resources/ids/Shared.h"
 
 #include <wx/app.h>
 #include <wx/display.h>
@@ -34,6 +37,12 @@ bool CApp::InitInstance(const Options& options) {
     if (!library)
         return false;
     m_hooks.Add(std::move(*library));
+    // The framework's own messages (a number out of range, ...) carry the program's title, as every box does.
+    if (wxTheApp != nullptr) {
+        m_appDisplayName = platform::FromWx(wxTheApp->GetAppDisplayName());
+        wxTheApp->SetAppDisplayName(platform::ToWx(LoadResString(IDS_APP_TITLE)));
+        m_displayNameSet = true;
+    }
 
     m_settingsLoaded = m_settings.Load();
 
@@ -91,6 +100,8 @@ int CApp::ExitInstance() {
     if (m_exited)
         return 0;
     m_exited = true;
+    if (m_displayNameSet && wxTheApp != nullptr)
+        wxTheApp->SetAppDisplayName(platform::ToWx(m_appDisplayName));
     m_hooks.Clear();
     SetApplicationKeyPath(ProgramKeyPath);
     return 0;

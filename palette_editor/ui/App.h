@@ -37,6 +37,8 @@ private:
     bool m_exited = false;
     CMainFrame* m_frame = nullptr;
     platform::HookSet m_hooks;
+    CString m_appDisplayName;
+    bool m_displayNameSet = false;
 };
 
 } // namespace tintarium

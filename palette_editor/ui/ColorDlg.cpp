@@ -12,6 +12,7 @@
 #include <wx/dcclient.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
@@ -26,6 +27,21 @@ wxPoint g_lastPosition(-1, -1);
 constexpr std::pair<UINT, UINT> kLabels[] = {{1078, 265}, {1079, 266}, {1082, 267}, {1080, 271}, {1081, 272},
                                              {1083, 273}, {1084, 274}, {1085, 275}, {1086, 268}, {1087, 269},
                                              {1088, 270}, {1089, 286}, {1090, 287}};
+
+// The check's messages, each with the other colour shown in the list while it is up.
+class CShownDuplicateMessages : public CDuplicateMessages {
+public:
+    void SameCode(int item) override {
+        CDuplicateMessages::SameCode(item);
+        m_shown.reset();
+    }
+    bool SameColor(int item, const CString& otherCode) override {
+        const bool goOn = CDuplicateMessages::SameColor(item, otherCode);
+        m_shown.reset();
+        return goOn;
+    }
+    std::shared_ptr<void> m_shown;
+};
 
 } // namespace
 
@@ -81,7 +97,7 @@ void CColorDlg::CreateControls() {
     packageGrid->Add(layout.Label(1088), 0, wxALIGN_CENTER_VERTICAL);
     packageGrid->Add(layout.Edit(IDC_GRAMS, 50));
     packageGrid->AddSpacer(0);
-    package->Add(packageGrid);
+    package->Add(packageGrid, 0, wxALL, layout.DluX(3));
     layout.EndGroup();
     content->Add(package, 0, wxEXPAND | wxTOP, layout.DluY(5));
 
@@ -91,12 +107,13 @@ void CColorDlg::CreateControls() {
         channels->Add(layout.Label(label), 0, wxALIGN_CENTER_VERTICAL);
         channels->Add(layout.Edit(edit, 30));
     }
-    colorGroup->Add(channels);
-    m_swatch = new wxPanel(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(60), layout.DluY(36)),
-                           wxBORDER_SUNKEN);
+    colorGroup->Add(channels, 0, wxALL, layout.DluX(3));
+    // Inside the group box, as its other controls: the box's sizer places its children in the box's coordinates.
+    m_swatch = new wxPanel(static_cast<wxWindow*>(colorGroup->GetStaticBox()), wxID_ANY, wxDefaultPosition,
+                           wxSize(layout.DluX(60), layout.DluY(36)), wxBORDER_SUNKEN);
     AddDlgItem(IDC_SWATCH, m_swatch);
     m_swatch->Bind(wxEVT_PAINT, &CColorDlg::PaintSwatch, this);
-    colorGroup->Add(m_swatch, 1, wxEXPAND | wxLEFT, layout.DluX(8));
+    colorGroup->Add(m_swatch, 1, wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, layout.DluX(3));
     layout.EndGroup();
     content->Add(colorGroup, 0, wxEXPAND | wxTOP, layout.DluY(5));
     content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT | wxTOP, layout.DluY(7));
@@ -127,6 +144,13 @@ void CColorDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CColorDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_redEdit.SubclassDlgItem(IDC_RED, *this);
+    m_greenEdit.SubclassDlgItem(IDC_GREEN, *this);
+    m_blueEdit.SubclassDlgItem(IDC_BLUE, *this);
+    m_indexEdit.SubclassDlgItem(IDC_INDEX, *this);
+    m_priceEdit.SubclassDlgItem(IDC_PRICE, *this);
+    m_beadsEdit.SubclassDlgItem(IDC_BEADS, *this);
+    m_gramsEdit.SubclassDlgItem(IDC_GRAMS, *this);
     for (UINT id : {IDC_RED, IDC_GREEN, IDC_BLUE})
         if (auto* edit = dynamic_cast<wxTextCtrl*>(GetDlgItem(id)))
             edit->SetMaxLength(3);
@@ -186,10 +210,9 @@ void CColorDlg::OnOK() {
         return;
     if (m_mfg.empty())
         m_mfg = MakeDefaultMfgCode(m_red, m_green, m_blue);
-    CDuplicateMessages messages;
-    messages.m_showItem = [this](int item, bool codeField) {
-        if (m_showItem)
-            m_showItem(item);
+    CShownDuplicateMessages messages;
+    messages.m_showItem = [this, &messages](int item, bool codeField) {
+        messages.m_shown = m_showItem ? m_showItem(item) : nullptr;
         if (wxWindow* edit = GetDlgItem(codeField ? IDC_MFG : IDC_RED))
             edit->SetFocus();
     };

@@ -1,9 +1,13 @@
 #pragma once
 // CColorDlg: edits every attribute of one colour, or enters a new one, checking its code and numbers against the
-// other colours of the list before OK. The numbers are typed into plain edits and checked at OK.
+// other colours of the list before OK. The numbers go into the control library's number edits, which let only
+// digits (and a point where a fraction belongs) through; a live swatch shows the three colour numbers.
 
+#include "controls/ui/NumEdits.h"
 #include "palette_editor/ColorListModel.h"
 #include "platform/ui/Dialog.h"
+
+#include <memory>
 
 namespace tintarium {
 
@@ -38,8 +42,9 @@ public:
               bool rememberPosition, bool contourFromColor, const CColorListModel& list, const CString& paletteName);
 
     const CPaletteColor& GetResultColor() const { return m_color; }
-    // Tells the list to show an item the check found.
-    std::function<void(int item)> m_showItem;
+    // Tells the list to show an item the check found (selected, in view) while its message is up; what it answers
+    // lives as long as the message and then brings the list's selection and scroll position back.
+    std::function<std::shared_ptr<void>(int item)> m_showItem;
 
 protected:
     void CreateControls() override;
@@ -67,6 +72,11 @@ private:
     const CColorListModel& m_list;
     CString m_paletteName;
     wxWindow* m_swatch = nullptr;
+    CNumEdit m_redEdit{false, false}, m_greenEdit{false, false}, m_blueEdit{false, false};
+    CNumEdit m_indexEdit{false, false};
+    CFloatEdit m_priceEdit{2, 1000};
+    CNumEdit m_beadsEdit{false, false};
+    CNumEdit m_gramsEdit{true, false};
 };
 
 } // namespace tintarium

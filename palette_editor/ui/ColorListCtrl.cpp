@@ -149,6 +149,15 @@ void CColorListCtrl::OnDeselected(wxListEvent& event) {
 }
 
 void CColorListCtrl::SetMultipleSelection(bool on) {
+    if (!on) {
+        // A list of one selection forgets the highlight of rows it did not select itself: they are cleared while
+        // the list still holds several.
+        m_syncing = true;
+        for (long item = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); item >= 0;
+             item = GetNextItem(item, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+            SetItemState(item, 0, wxLIST_STATE_SELECTED);
+        m_syncing = false;
+    }
     m_model.SetMultipleSelection(on);
     // A style change may rebuild the columns: they come back from the model with the widths the user set.
     StoreColumnWidths();
@@ -240,6 +249,46 @@ void CColorListCtrl::OnLeftUp(wxMouseEvent& event) {
         }
     }
     event.Skip();
+}
+
+int CColorListRows::GetItemCount() const {
+    return m_list.GetModel().GetItemCount();
+}
+
+int CColorListRows::GetTopIndex() const {
+    return m_list.GetItemCount() > 0 ? m_list.GetTopItem() : 0;
+}
+
+int CColorListRows::GetCountPerPage() const {
+    return m_list.GetCountPerPage();
+}
+
+RECT CColorListRows::GetItemRect(int item) const {
+    wxRect r;
+    if (!m_list.GetItemRect(item, r))
+        return RECT{0, 0, 0, 0};
+    return RECT{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
+}
+
+RECT CColorListRows::GetClientRect() const {
+    const wxSize size = m_list.GetClientSize();
+    return RECT{0, 0, size.GetWidth(), size.GetHeight()};
+}
+
+int CColorListRows::GetSelectedItem() const {
+    return m_list.GetModel().GetSelectedItem();
+}
+
+void CColorListRows::SelectItem(int item) {
+    m_list.GetModel().SelectItem(item);
+    m_list.Sync();
+}
+
+void CColorListRows::EnsureVisible(int item) {
+    // The window learns of rows added meanwhile before it scrolls to one.
+    if (m_list.GetItemCount() != m_list.GetModel().GetItemCount())
+        m_list.Sync();
+    m_list.ScrollToItem(item);
 }
 
 } // namespace tintarium

@@ -80,4 +80,32 @@ private:
     int m_dragSource = -1;
 };
 
+// The colour list as the position guard sees it: the model's selection, the window's rows and scrolling.
+class CColorListRows : public IReportRows {
+public:
+    explicit CColorListRows(CColorListCtrl& list) : m_list(list) {}
+    int GetItemCount() const override;
+    int GetTopIndex() const override;
+    int GetCountPerPage() const override;
+    RECT GetItemRect(int item) const override;
+    RECT GetClientRect() const override;
+    int GetSelectedItem() const override;
+    void SelectItem(int item) override;
+    void EnsureVisible(int item) override;
+
+private:
+    CColorListCtrl& m_list;
+};
+
+// The selection and the top row of the editor's colour list, noted when made and brought back when it goes,
+// around work that rebuilds or disturbs the list.
+class CListPositionGuard {
+public:
+    explicit CListPositionGuard(CColorListCtrl& list) : m_rows(list), m_guard(m_rows) {}
+
+private:
+    CColorListRows m_rows;
+    CStorePositionListCtrl m_guard;
+};
+
 } // namespace tintarium

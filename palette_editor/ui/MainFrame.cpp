@@ -170,6 +170,8 @@ CMainFrame::CMainFrame(CEditorSettings& settings)
 CMainFrame::~CMainFrame() {
     if (m_linkWatch)
         g_source_remove(m_linkWatch);
+    DropEditorBoxOwner(this);
+    SetMessageBoxOwner(nullptr);
 }
 
 bool CMainFrame::Create() {
@@ -214,6 +216,7 @@ bool CMainFrame::Create() {
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
     m_recent.Load();
     SetMessageBoxOwner(this);
+    SetEditorBoxOwner(this);
     SetSize(wxSize(600, 500));
     Layout();
     m_list->ApplyViewParameters();
@@ -289,12 +292,10 @@ void CMainFrame::RegisterCommands() {
     });
     t.OnCommand(ID_FILE_OPEN_PALETTE, [this](UINT) { OnOpen(); });
     t.OnCommand(ID_FILE_SAVE_PALETTE, [this](UINT) {
-        const int selected = m_work.GetSelectedIndex();
-        const int top = m_list->GetTopItem();
-        m_work.Save();
-        if (selected >= 0)
-            SelectRow(selected);
-        ScrollRowToTop(top);
+        {
+            CListPositionGuard position(*m_list);
+            m_work.Save();
+        }
         UpdateTitle();
     });
     t.OnCommand(ID_FILE_SAVE_PALETTE_AS, [this](UINT) { OnSaveAs(); });
@@ -314,6 +315,7 @@ void CMainFrame::RegisterCommands() {
     t.OnCommand(ID_NUMBER_COLORS, [this](UINT) {
         BeginUndoStep();
         CommitUndoStep();
+        CListPositionGuard position(*m_list);
         m_work.TakeListOrder();
     });
     t.OnCommand(ID_CHOOSE_COLUMNS, [this](UINT) { OnChooseColumns(); });
@@ -508,7 +510,7 @@ void CMainFrame::OnEditColor() {
     BeginUndoStep();
     CColorDlg dialog(color, item, 157, LoadResString(305), this, false, false, m_work.GetList(),
                      m_work.GetPalette().GetNameText());
-    dialog.m_showItem = [this](int shown) { m_list->EnsureVisible(shown); };
+    dialog.m_showItem = [this](int shown) { return ShowListItem(shown); };
     if (dialog.DoModal() != IDOK)
         return;
     if (m_work.ReplaceSelectedColor(dialog.GetResultColor())) {
@@ -530,7 +532,7 @@ void CMainFrame::OnAddColor() {
     if (const size_t line = title.find('\n'); line != CString::npos)
         title.erase(line);
     CColorDlg dialog(color, -1, 158, title, this, true, true, m_work.GetList(), m_work.GetPalette().GetNameText());
-    dialog.m_showItem = [this](int shown) { m_list->EnsureVisible(shown); };
+    dialog.m_showItem = [this](int shown) { return ShowListItem(shown); };
     if (dialog.DoModal() != IDOK)
         return;
     BeginUndoStep();

@@ -78,6 +78,10 @@ public:
     void AddLastCapturedColor();
     COLORREF GetLastCapturedColor() const { return m_lastCaptured; }
 
+    // The list shows the item selected until what this answers goes; then the earlier selection and scroll
+    // position come back.
+    std::shared_ptr<void> ShowListItem(int item);
+
     // IPaletteViewHost
     void ListChanged() override;
     void TitleChanged() override { UpdateTitle(); }

@@ -55,9 +55,14 @@ void CMainFrame::OnPaletteProperties() {
 
 void CMainFrame::OnPackageData() {
     CCustomizePaletteAttrDlg dialog(m_work, this);
-    if (dialog.DoModal() != IDOK)
+    const bool changed = dialog.DoModal() == IDOK;
+    if (!changed && !dialog.IsReordered())
         return;
+    // The list shows the palette's new values and order, the same colour selected.
+    const CString selected = m_work.GetList().GetSelectedMfgCode();
     m_work.RefillList(true);
+    if (!selected.empty() && m_work.GetList().SelectItemByMfgCode(selected))
+        SelectRow(m_work.GetList().GetSelectedItem());
 }
 
 void CMainFrame::OnFindColor() {
@@ -99,6 +104,14 @@ void CMainFrame::OnGroupClosed() {
     m_list->SetFocus();
 }
 
+std::shared_ptr<void> CMainFrame::ShowListItem(int item) {
+    auto position = std::make_shared<CListPositionGuard>(*m_list);
+    m_work.GetList().SelectItem(item);
+    ListChanged();
+    m_list->ScrollToItem(item);
+    return position;
+}
+
 void CMainFrame::OnToggleCapture() {
     if (m_eyeDropper) {
         m_eyeDropper->DestroyWindow();
@@ -110,7 +123,12 @@ void CMainFrame::OnToggleCapture() {
     host.addColor = [this] { AddLastCapturedColor(); };
     host.view = m_list;
     m_eyeDropper = new CEyeDropperAreaDlg(m_settings, std::move(host), this);
-    m_eyeDropper->SetClosedNotice([this] { m_eyeDropper = nullptr; });
+    m_eyeDropper->SetClosedNotice([this] {
+        m_eyeDropper = nullptr;
+        // The readout of the capture goes with it.
+        if (wxStatusBar* status = GetStatusBar())
+            status->SetStatusText(wxString(), 0);
+    });
     m_eyeDropper->Create(CEyeDropperAreaDlg::kTemplate, this);
     m_eyeDropper->Show();
     if (wxStatusBar* status = GetStatusBar())
@@ -175,7 +193,7 @@ void CMainFrame::AddColorShared(CPaletteColor color, const CString& title) {
     if (!skipDialog) {
         CColorDlg dialog(color, -1, kAddIcon, title, this, true, true, m_work.GetList(),
                          m_work.GetPalette().GetNameText());
-        dialog.m_showItem = [this](int shown) { m_list->EnsureVisible(shown); };
+        dialog.m_showItem = [this](int shown) { return ShowListItem(shown); };
         if (dialog.DoModal() == IDOK) {
             color = dialog.GetResultColor();
             accepted = true;

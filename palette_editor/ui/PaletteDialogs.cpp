@@ -24,6 +24,7 @@
 #include <wx/utils.h>
 
 #include <cstdio>
+#include <optional>
 
 namespace tintarium {
 
@@ -175,7 +176,13 @@ void CCheckedColorListCtrl::Refill(const ::CColorSet& palette) {
 
 CCustomizePaletteAttrDlg::CCustomizePaletteAttrDlg(CPaletteWork& work, wxWindow* parent)
     : CDialog(kTemplate, parent), m_work(work), m_backup(work.GetPalette()),
-      m_values(work.GetPalette().GetAverageTubeInfo()) {}
+      m_values(work.GetPalette().GetAverageTubeInfo()) {
+    // The dialog's list shows the editor's palette: its sorts reorder that palette too.
+    m_model.m_onSorted = [this](const std::vector<CPaletteColor>& rows) {
+        m_work.GetPalette().m_colors = rows;
+        m_reordered = true;
+    };
+}
 
 CCustomizePaletteAttrDlg::~CCustomizePaletteAttrDlg() {
     if (m_find)
@@ -558,8 +565,12 @@ BOOL CGroupActionDlg::OnCommand(UINT id, UINT code) {
             return TRUE;
         }
         if (EditorMessageBox(FormatString(LoadResString(384).c_str(), static_cast<int>(count)),
-                             MB_YESNO | MB_ICONQUESTION) == IDYES)
+                             MB_YESNO | MB_ICONQUESTION) == IDYES) {
+            std::optional<CListPositionGuard> position;
+            if (m_list)
+                position.emplace(*m_list);
             m_rules.DeleteSelected();
+        }
         Sync();
         return TRUE;
     }

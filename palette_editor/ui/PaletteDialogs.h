@@ -82,6 +82,8 @@ public:
 
     CCheckedColorListCtrl* GetList() const { return m_list; }
     bool IsChanged() const { return m_changed; }
+    // A sort of the dialog's list put the palette into another order.
+    bool IsReordered() const { return m_reordered; }
     void OnChange();
 
 protected:
@@ -102,6 +104,7 @@ private:
     CNumEdit m_beadsEdit{false, false};
     CFloatEdit m_priceEdit{2, 1000};
     bool m_changed = false;
+    bool m_reordered = false;
     CFindBeadDlg* m_find = nullptr;
 };
 

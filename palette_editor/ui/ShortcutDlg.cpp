@@ -1,19 +1,24 @@
 #include "palette_editor/ui/ShortcutDlg.h"
 
+#include "app/ui/ShortcutPages.h"
 #include "controls/MSOfficeMenu.h"
 #include "palette_editor/PaletteWork.h"
 #include "palette_editor/ShortcutRules.h"
 #include "platform/Resources.h"
+#include "platform/dc/Icon.h"
+#include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
-#include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WxString.h"
 
+#include <wx/imaglist.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treelist.h>
+
+#include <functional>
 
 namespace tintarium {
 
@@ -29,7 +34,18 @@ public:
     int m_command;
 };
 
-void AddItems(wxTreeListCtrl* tree, wxTreeListItem parent, const std::vector<platform::ResourceMenuItem>& items) {
+// Icon 149 stands for a command without an icon of its own.
+constexpr UINT kNoCommandIcon = 149;
+constexpr int kTreeIconSize = 16;
+
+wxBitmap ShortcutTreeIcon(UINT id) {
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    const auto icon = library ? library->Icon(id, kTreeIconSize) : std::nullopt;
+    return icon ? wxBitmap(platform::ToWxImage(*icon)) : wxBitmap();
+}
+
+void AddItems(wxTreeListCtrl* tree, wxTreeListItem parent, const std::vector<platform::ResourceMenuItem>& items,
+              const std::function<int(int)>& imageOf) {
     wxTreeListItem current = parent;
     for (const platform::ResourceMenuItem& item : items) {
         if (item.type == platform::MenuItemType::Separator || item.text.empty()) {
@@ -40,12 +56,14 @@ void AddItems(wxTreeListCtrl* tree, wxTreeListItem parent, const std::vector<pla
         const bool heading = !popup && item.id == 1;
         if (popup || heading)
             current = parent;
-        const wxTreeListItem node = tree->AppendItem(current, platform::ToWx(StripMenuText(item.text)));
-        tree->SetItemData(node, new CCommandData(popup || heading ? -1 : static_cast<int>(item.id)));
+        const int command = popup || heading ? -1 : static_cast<int>(item.id);
+        const int image = imageOf(command);
+        const wxTreeListItem node = tree->AppendItem(current, platform::ToWx(StripMenuText(item.text)), image, image,
+                                                     new CCommandData(command));
         if (heading)
             current = node;
         if (popup)
-            AddItems(tree, node, item.items);
+            AddItems(tree, node, item.items, imageOf);
     }
 }
 
@@ -67,16 +85,12 @@ void CCustShortcutKeyDlg::CreateControls() {
     m_tree->AppendColumn(wxASCII_STR("Command"), (width / 3) * 2 - 1);
     m_tree->AppendColumn(wxASCII_STR("Hot key"), width / 3 + 5);
     content->Add(m_tree, 1, wxEXPAND | wxTOP, layout.DluY(3));
-    m_key = layout.Edit(IDC_KEY, 90, wxTE_READONLY);
-    auto* hint = layout.Label(IDC_HINT);
-    hint->SetForegroundColour(wxColour(0x60, 0x60, 0x60));
-    content->Add(layout.Line({hint, m_key}), 0, wxTOP, layout.DluY(5));
-    auto* caption = layout.Label(IDC_CAPTION);
-    caption->SetForegroundColour(wxColour(0x60, 0x60, 0x60));
-    content->Add(caption, 0, wxTOP, layout.DluY(5));
-    auto* description = layout.Label(IDC_DESCRIPTION);
-    description->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
-    content->Add(description, 0, wxEXPAND);
+    m_key = new CAccelHotKeyCtrl(GetHostWindow(), [this] { TakeKey(m_key->GetModifiers(), m_key->GetKey()); });
+    m_key->SetMinSize(wxSize(layout.DluX(90), -1));
+    AddDlgItem(IDC_KEY, m_key);
+    content->Add(layout.Line({layout.Label(IDC_HINT), m_key}), 0, wxTOP, layout.DluY(5));
+    content->Add(layout.Label(IDC_CAPTION), 0, wxTOP, layout.DluY(5));
+    content->Add(layout.Label(IDC_DESCRIPTION), 0, wxEXPAND);
     content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT | wxTOP, layout.DluY(7));
     layout.Finish(content);
     m_tree->Bind(wxEVT_TREELIST_SELECTION_CHANGED, [this](wxTreeListEvent&) { OnSelectionChanged(); });
@@ -85,12 +99,19 @@ void CCustShortcutKeyDlg::CreateControls() {
         if (g_rememberedTab >= 0)
             FillTree(g_rememberedTab);
     });
-    m_key->Bind(wxEVT_KEY_DOWN, &CCustShortcutKeyDlg::OnKeyDown, this);
-    m_key->Bind(wxEVT_KEY_UP, &CCustShortcutKeyDlg::OnKeyUp, this);
 }
 
 BOOL CCustShortcutKeyDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    m_hint.SubclassDlgItem(IDC_HINT, *this);
+    m_caption.SubclassDlgItem(IDC_CAPTION, *this);
+    m_description.SubclassDlgItem(IDC_DESCRIPTION, *this);
+    if (m_iconMenu) {
+        m_images = std::make_unique<wxImageList>(kTreeIconSize, kTreeIconSize, true, 16);
+        if (wxBitmap none = ShortcutTreeIcon(kNoCommandIcon); none.IsOk())
+            m_images->Add(none);
+        m_tree->SetImageList(m_images.get());
+    }
     const platform::CResourceLibrary* library = platform::GetResourceLibrary();
     const auto menu = library ? library->Menu(m_menuId) : std::nullopt;
     int count = 0;
@@ -115,12 +136,27 @@ void CCustShortcutKeyDlg::FillTree(int tab) {
     const auto menu = library ? library->Menu(m_menuId) : std::nullopt;
     if (!menu || tab < 0 || tab >= static_cast<int>(menu->size()))
         return;
-    AddItems(m_tree, m_tree->GetRootItem(), (*menu)[static_cast<size_t>(tab)].items);
+    AddItems(m_tree, m_tree->GetRootItem(), (*menu)[static_cast<size_t>(tab)].items,
+             [this](int command) { return CommandImage(command); });
     const wxTreeListItem first = m_tree->GetFirstChild(m_tree->GetRootItem());
     if (first.IsOk())
         m_tree->Expand(first);
     RefreshKeys();
     OnSelectionChanged();
+}
+
+int CCustShortcutKeyDlg::CommandImage(int command) {
+    // Without the frame's menu the tree shows no icons at all.
+    if (!m_images || m_images->GetImageCount() == 0)
+        return wxTreeListCtrl::NO_IMAGE;
+    if (command > 0)
+        if (HICON icon = m_iconMenu->GetCommandIcon(static_cast<UINT>(command))) {
+            const wxImage image = platform::IconToWxImage(icon);
+            DestroyIcon(icon);
+            if (image.IsOk())
+                return m_images->Add(wxBitmap(image.Scale(kTreeIconSize, kTreeIconSize, wxIMAGE_QUALITY_HIGH)));
+        }
+    return 0;
 }
 
 void CCustShortcutKeyDlg::RefreshKeys() {
@@ -144,37 +180,12 @@ int CCustShortcutKeyDlg::SelectedCommand() const {
 void CCustShortcutKeyDlg::OnSelectionChanged() {
     const int command = SelectedCommand();
     CShortcutRecord record;
-    CString text;
-    m_fieldFlags = 0;
-    m_fieldKey = 0;
-    if (command > 0 && m_table.FindByCommand(static_cast<WORD>(command), record)) {
-        m_fieldFlags = record.flags;
-        m_fieldKey = record.key;
-        m_table.GetShortcutText(static_cast<WORD>(command), text);
-    }
-    m_key->ChangeValue(platform::ToWx(text));
-    m_key->Enable(command != -1);
-    SetDlgItemText(IDC_DESCRIPTION, command > 0 ? GetCommandDescription(static_cast<UINT>(command)) : CString());
-}
-
-void CCustShortcutKeyDlg::OnKeyDown(wxKeyEvent& event) {
-    const UINT key = platform::WxKeyToVirtualKey(event.GetKeyCode());
-    m_fieldFlags = platform::HotKeyFlagsFromWxModifiers(event.GetModifiers());
-    if (key == VK_SHIFT || key == VK_CONTROL || key == VK_MENU)
-        m_fieldKey = 0;
-    else if ((key == 8 || key == 46) && m_fieldFlags == 0)
-        m_fieldKey = 0; // Backspace and Delete clear the field
+    if (command > 0 && m_table.FindByCommand(static_cast<WORD>(command), record))
+        m_key->SetHotKey(record.flags, record.key);
     else
-        m_fieldKey = static_cast<WORD>(key);
-    CAcceleratorStore shown;
-    shown.SetShortcut({m_fieldFlags, m_fieldKey, 1});
-    CString text;
-    shown.GetShortcutText(1, text);
-    m_key->ChangeValue(platform::ToWx(text));
-}
-
-void CCustShortcutKeyDlg::OnKeyUp(wxKeyEvent&) {
-    TakeKey(m_fieldFlags, m_fieldKey);
+        m_key->SetHotKey(0, 0);
+    m_key->Enable(command != -1);
+    m_description.SetText(command > 0 ? GetCommandDescription(static_cast<UINT>(command)) : CString());
 }
 
 void CCustShortcutKeyDlg::TakeKey(BYTE flags, WORD key) {

@@ -1,16 +1,20 @@
 #pragma once
 // CCustShortcutKeyDlg: "Настройка горячих клавиш". One tab per top-level menu, a tree of that menu's commands
-// with their keys, a key field and the selected command's description. The tree is a wx tree list with two
-// columns; the key field takes the pressed key combination.
+// with their icons and keys, the hot-key field the main program's shortcut page uses, and the selected
+// command's description in the control library's coloured statics.
 
 #include "app/AcceleratorStore.h"
+#include "controls/ui/ColorStatic.h"
 #include "platform/ui/Dialog.h"
+
+#include <memory>
 
 class wxNotebook;
 class wxTreeListCtrl;
-class wxTextCtrl;
 class wxTreeListEvent;
+class wxImageList;
 class CMSOfficeMenu;
+class CAccelHotKeyCtrl;
 
 namespace tintarium {
 
@@ -46,18 +50,19 @@ private:
     void FillTree(int tab);
     void RefreshKeys();
     void OnSelectionChanged();
-    void OnKeyDown(wxKeyEvent& event);
-    void OnKeyUp(wxKeyEvent& event);
     int SelectedCommand() const;
+    int CommandImage(int command);
 
     UINT m_menuId;
     CMSOfficeMenu* m_iconMenu;
     CAcceleratorStore m_table;
     wxNotebook* m_tabs = nullptr;
     wxTreeListCtrl* m_tree = nullptr;
-    wxTextCtrl* m_key = nullptr;
-    BYTE m_fieldFlags = 0;
-    WORD m_fieldKey = 0;
+    CAccelHotKeyCtrl* m_key = nullptr;
+    std::unique_ptr<wxImageList> m_images;
+    CColorStatic m_description{RGB(0x60, 0x40, 0x00), "", 0, false, false};
+    CColorStatic m_caption{RGB(0x60, 0x60, 0x60), "", 0, false, false};
+    CColorStatic m_hint{RGB(0x60, 0x60, 0x60), "", 0, false, false};
 };
 
 } // namespace tintarium

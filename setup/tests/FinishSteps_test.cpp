@@ -59,6 +59,9 @@ TEST_F(Finish, DecliningToCloseARunningProgramWritesNothing) {
         CFinishSteps steps;
         EXPECT_FALSE(steps.OnFirstShow(Path("inst")));
         EXPECT_FALSE(fs::exists(Os("home/.local/share/applications")));
+        // The wizard does not just vanish: the user is told that nothing was installed and what to do.
+        ASSERT_EQ(m_boxes.Boxes().size(), 2u);
+        EXPECT_EQ(platform::Cp1251ToUtf8(m_boxes.Boxes()[1].text).rfind("Установка программы прервана", 0), 0u);
     }
     if (runtime != nullptr)
         setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);

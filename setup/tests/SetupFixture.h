@@ -40,7 +40,7 @@ protected:
         char pattern[] = "/tmp/stitchora-setup-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"}) {
+        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) {
             const char* value = std::getenv(name);
             m_saved.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
         }
@@ -48,6 +48,10 @@ protected:
         setenv("XDG_DATA_HOME", (m_root + "/home/.local/share").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_root + "/home/.config").c_str(), 1);
         std::filesystem::create_directories(m_root + "/home");
+        // Programs of the suite that other tests run meanwhile are not this test's running programs.
+        std::filesystem::create_directories(m_root + "/runtime");
+        std::filesystem::permissions(m_root + "/runtime", std::filesystem::perms::owner_all);
+        setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
         m_hooks.Add(platform::Desktop::InstallCommonRoots({m_root + "/common/share", m_root + "/common/etc"}));
         m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
         m_hooks.Add(InstallRcDataSource(&m_payload));

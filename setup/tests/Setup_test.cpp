@@ -286,6 +286,31 @@ TEST_F(FolderPage, NextAsksCreatesAndChecksWriting) {
     EXPECT_EQ(m_boxes.Boxes().back().text.rfind(Ru("Не могу создать папку\n") + Path("file/sub") + "\n", 0), 0u);
 }
 
+TEST_F(FolderPage, ACancelledSetupTakesBackOnlyTheEmptyFoldersItMade) {
+    fs::create_directories(Os("there"));
+    const CString folder = Path("there/new/deep");
+    CString created;
+    m_boxes.Answer(IDYES);
+    ASSERT_TRUE(CheckInstallFolder(folder, &created));
+    EXPECT_EQ(created, Path("there/new"));
+    RemoveCreatedFolders(folder, created);
+    EXPECT_FALSE(fs::exists(Os("there/new")));
+    EXPECT_TRUE(fs::is_directory(Os("there"))) << "a folder that was there before stays";
+
+    // A folder that holds a file keeps it and everything above it.
+    m_boxes.Answer(IDYES);
+    ASSERT_TRUE(CheckInstallFolder(folder, &created));
+    WriteFile(Os("there/new/mine.txt"), "x");
+    RemoveCreatedFolders(folder, created);
+    EXPECT_FALSE(fs::exists(Os("there/new/deep")));
+    EXPECT_TRUE(fs::exists(Os("there/new/mine.txt")));
+
+    // An existing folder is no folder of the set-up's.
+    m_boxes.Answer(IDYES);
+    ASSERT_TRUE(CheckInstallFolder(Path("there"), &created));
+    EXPECT_TRUE(created.empty());
+}
+
 TEST(DriveRows, LocalMountsOncePerDevice) {
     const std::string mounts = "/dev/sda1 / ext4 rw 0 0\n"
                                "proc /proc proc rw 0 0\n"

@@ -307,7 +307,17 @@ BOOL CFolderPage_4::OnCommand(UINT id, UINT code) {
 LRESULT CFolderPage_4::OnWizardNext() {
     if (!UpdateData(TRUE))
         return -1;
-    return CheckInstallFolder(m_folder) ? 0 : -1;
+    CString created;
+    const bool goOn = CheckInstallFolder(m_folder, &created);
+    if (!created.empty())
+        m_created.emplace_back(m_folder, created);
+    return goOn ? 0 : -1;
+}
+
+void CFolderPage_4::RemoveCreatedFolders() {
+    for (auto it = m_created.rbegin(); it != m_created.rend(); ++it)
+        ::RemoveCreatedFolders(it->first, it->second);
+    m_created.clear();
 }
 
 void CGroupPage_5::CreateControls() {
@@ -436,5 +446,9 @@ int RunSetupWizard() {
     CFinishPage_6 finish(folder, group);
     for (CPropertyPage* page : std::initializer_list<CPropertyPage*>{&welcome, &license, &folder, &group, &finish})
         sheet.AddPage(page);
-    return sheet.DoModal();
+    const int result = sheet.DoModal();
+    // A set-up cancelled before it installed leaves no empty folder of its own behind.
+    if (!finish.Installed())
+        folder.RemoveCreatedFolders();
+    return result;
 }

@@ -70,6 +70,8 @@ public:
     CFolderPage_4() : CBasePage(109) {}
     LRESULT OnWizardNext() override;
     const CString& GetFolder() const { return m_folder; }
+    // Takes back the folders this page made, as far as they are empty: the set-up ended without installing.
+    void RemoveCreatedFolders();
 
 protected:
     void CreateControls() override;
@@ -79,6 +81,8 @@ protected:
 
 private:
     CString m_folder;
+    // Each folder the page made and the outermost folder that made it: {folder, created}.
+    std::vector<std::pair<CString, CString>> m_created;
 };
 
 class CGroupPage_5 : public CBasePage {

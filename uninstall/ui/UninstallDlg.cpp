@@ -3,16 +3,21 @@
 #include "foundation/InstallServices.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "platform/MessageBox.h"
 #include "platform/ui/DialogLayout.h"
 
+#include <wx/evtloop.h>
 #include <wx/gauge.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <thread>
 
 namespace {
 
 constexpr UINT kTemplate = 103;
 constexpr UINT kQuestion = 1000, kContinue = 1001, kStatus = 1002, kProgress = 1003;
+constexpr UINT kDoneText = 4;
 
 class GaugeProgress : public platform::IProgressSink {
 public:
@@ -54,10 +59,11 @@ void CUninstallDlg::CreateControls() {
     question->SetFont(font);
     question->SetMinSize(wxSize(layout.DluX(240), layout.DluY(40)));
     content->Add(question, 0, wxEXPAND | wxBOTTOM, layout.DluY(7));
-    content->Add(layout.Label(kStatus), 0, wxEXPAND);
-    auto* gauge = new wxGauge(GetHostWindow(), wxID_ANY, 100);
+    // The status line and the bar keep their room while hidden, so showing them moves nothing.
+    content->Add(layout.Label(kStatus), 0, wxEXPAND | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
+    auto* gauge = new wxGauge(GetHostWindow(), wxID_ANY, 100, wxDefaultPosition, wxSize(-1, layout.DluY(10)));
     AddDlgItem(kProgress, gauge);
-    content->Add(gauge, 0, wxEXPAND | wxBOTTOM, layout.DluY(7));
+    content->Add(gauge, 0, wxEXPAND | wxBOTTOM | wxRESERVE_SPACE_EVEN_IF_HIDDEN, layout.DluY(7));
     content->Add(layout.ButtonRow({kContinue, IDCANCEL}), 0, wxALIGN_RIGHT);
     layout.Finish(content);
 }
@@ -78,14 +84,33 @@ void CUninstallDlg::ShowStatus(const CString& text) {
     SetDlgItemText(kStatus, text);
     GetDlgItem(kStatus)->Show();
     GetDlgItem(kProgress)->Show();
-    GetDlgItem(kStatus)->Update();
-    Layout();
+    GetHostWindow()->Layout();
+    PaintPending();
+}
+
+void CUninstallDlg::PaintPending() {
+    // The steps run on the window's own thread: the window paints what changed only when its loop runs.
+    if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
+        loop->YieldFor(wxEVT_CATEGORY_UI);
+}
+
+void CUninstallDlg::Wait(std::chrono::milliseconds pause) {
+    // The pause lets the user follow the steps; the window keeps painting meanwhile, its input waits.
+    const auto until = std::chrono::steady_clock::now() + pause;
+    for (;;) {
+        PaintPending();
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= until)
+            return;
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(until - now, std::chrono::milliseconds(10)));
+    }
 }
 
 void CUninstallDlg::HideStatus() {
     GetDlgItem(kStatus)->Hide();
     GetDlgItem(kProgress)->Hide();
-    Layout();
+    GetHostWindow()->Layout();
 }
 
 BOOL CUninstallDlg::OnCommand(UINT id, UINT code) {
@@ -106,6 +131,13 @@ void CUninstallDlg::OnContinue() {
     view.progress = &progress;
     view.filePause = m_filePause;
     view.folderPause = m_folderPause;
+    view.wait = [this](std::chrono::milliseconds pause) { Wait(pause); };
     RunUninstall(m_folder, m_uninstaller, view);
     EnableDlgItem(IDCANCEL, TRUE);
+    // The end is said in the window and in a box; only Exit is left.
+    const CString done = FormatString(LoadResString(kDoneText).c_str(), ProductTitleRu().c_str());
+    if (auto* gauge = static_cast<wxGauge*>(GetDlgItem(kProgress)))
+        gauge->SetValue(gauge->GetRange());
+    ShowStatus(done);
+    MessageBox(GetHostWindow(), done, GetWindowText(), MB_OK | MB_ICONINFORMATION);
 }

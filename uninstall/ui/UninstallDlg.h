@@ -25,6 +25,8 @@ protected:
 
 private:
     void OnContinue();
+    void PaintPending();
+    void Wait(std::chrono::milliseconds pause);
 
     CString m_folder;
     CString m_uninstaller;

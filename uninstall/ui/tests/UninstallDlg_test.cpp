@@ -3,7 +3,11 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "setup/InstallSequence.h"
 #include "setup/tests/SetupFixture.h"
+#include "uninstall/UninstallSteps.h"
 #include "uninstall/ui/UninstallDlg.h"
+
+#include <unistd.h>
+#include <wx/gauge.h>
 
 extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
 
@@ -40,6 +44,47 @@ TEST_F(UninstallWindow, ContinueRemovesTheInstallation) {
     EXPECT_NE(key.Open(HKEY_CURRENT_USER, UninstallKeyPath), ERROR_SUCCESS);
     EXPECT_NE(key.Open(HKEY_CURRENT_USER, ProgramKeyPath), ERROR_SUCCESS);
     EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")));
+    // The end is said.
+    ASSERT_FALSE(script.Recorder().Boxes().empty());
+    EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text),
+              "Удаление программы Бисероплетение с Kelvra завершено.");
+}
+
+// While the steps run the window shows what it does and how far it got, and it keeps painting during the
+// pauses between the items.
+TEST_F(UninstallWindow, StatusAndProgressShowWhileItWorks) {
+    ASSERT_TRUE(RunInstallSteps({Path("inst"), Path("home/.local/share/applications/g")}, nullptr));
+    CUninstallDlg dialog(Path("inst/"), Path("inst/UnInstall"));
+    dialog.SetPauses(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
+    struct Seen {
+        std::string status;
+        bool statusShown = false, barShown = false;
+        int bar = -1;
+    };
+    std::vector<Seen> seen;
+    SetRemoveFileFunction([&](const CString& path) {
+        Seen now;
+        wxWindow* status = dialog.GetDlgItem(1002);
+        auto* bar = dynamic_cast<wxGauge*>(dialog.GetDlgItem(1003));
+        now.statusShown = status != nullptr && status->IsShown();
+        now.status = status != nullptr ? platform::Cp1251ToUtf8(dialog.GetDlgItemText(1002)) : "";
+        now.barShown = bar != nullptr && bar->IsShown();
+        now.bar = bar != nullptr ? bar->GetValue() : -1;
+        seen.push_back(now);
+        return unlink(platform::ToOsPath(path).c_str()) == 0;
+    });
+    platform::uitest::CDialogScript script;
+    CString done;
+    script.When(103).Press(1001).Read(1002, done).Press(IDCANCEL);
+    dialog.DoModal();
+    SetRemoveFileFunction(nullptr);
+    ASSERT_GT(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.statusShown && s.barShown);
+        EXPECT_EQ(s.status, "Удаление файлов");
+    }
+    EXPECT_LT(seen.front().bar, seen.back().bar) << "the bar moves on";
+    EXPECT_EQ(platform::Cp1251ToUtf8(done), "Удаление программы Бисероплетение с Kelvra завершено.");
 }
 
 TEST_F(UninstallWindow, EnterDoesNotCloseAndExitLeavesEverything) {

@@ -1,0 +1,353 @@
+// Tintarium's smaller windows and the list around them, through the editor's real start-up: the colour dialog laid
+// out whole with its number edits and its duplicate check, the palette kinds the Open dialog offers and opens, a
+// damaged palette on the command line, the list's selection after numbering, saving and group actions, the
+// package dialog's sort, the capture readout and the hot-key chooser.
+#include "journeys/JourneySupport.h"
+#include "journeys/WizardSteps.h"
+
+#include "controls/ui/HotKeyEye.h"
+#include "palette_editor/ui/ColorDlg.h"
+#include "palette_editor/ui/ColorListCtrl.h"
+#include "palette_editor/ui/EyeDropperDlg.h"
+#include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/PaletteDialogs.h"
+#include "palette_editor/ui/ShortcutDlg.h"
+#include "platform/CodePage.h"
+#include "platform/ui/WxString.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <wx/statusbr.h>
+
+namespace {
+
+using namespace journey;
+using platform::uitest::CDialogScript;
+using platform::uitest::PumpEvents;
+using tintarium::CColorDlg;
+
+std::string Utf8(const CString& text) {
+    return platform::Cp1251ToUtf8(text);
+}
+
+// The journeys' palette in the user's palette folder, opened by a started editor.
+class CEditorOnPalette {
+public:
+    explicit CEditorOnPalette(const CJourneyHome& home) {
+        EXPECT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
+        CString folder;
+        EXPECT_TRUE(GetPaletteKindFolder(folder, 0));
+        m_palette = folder + "/Kelvra.bpl";
+        m_editor = StartTintariumOn(m_hooks, m_palette);
+    }
+    ~CEditorOnPalette() {
+        if (m_editor != nullptr) {
+            m_editor->GetWork().SetModified(false);
+            m_editor->Close();
+            PumpEvents();
+        }
+        m_hooks.Clear();
+        PumpEvents();
+    }
+    tintarium::CMainFrame* operator->() const { return m_editor; }
+    tintarium::CMainFrame* Get() const { return m_editor; }
+    const CString& Palette() const { return m_palette; }
+    // The rows the list window highlights.
+    int HighlightedRows() const { return m_editor->GetList()->GetSelectedItemCount(); }
+    std::vector<std::string> Codes() const {
+        std::vector<std::string> codes;
+        for (const CPaletteColor& c : m_editor->GetWork().GetList().GetColorsInListOrder())
+            codes.push_back(c.m_mfgCode);
+        return codes;
+    }
+
+private:
+    platform::HookSet m_hooks;
+    CString m_palette;
+    tintarium::CMainFrame* m_editor = nullptr;
+};
+
+wxRect ScreenRectOf(platform::CDlgHost& host, UINT id) {
+    wxWindow* window = host.GetDlgItem(id);
+    return window != nullptr ? window->GetScreenRect() : wxRect();
+}
+
+// A typed character as the keyboard hands it to an edit: true when the edit swallowed it.
+bool Swallowed(wxWindow* edit, int ch) {
+    wxKeyEvent event(wxEVT_CHAR);
+    event.SetEventObject(edit);
+    event.m_keyCode = ch;
+    event.m_uniChar = static_cast<wxChar>(ch);
+    return edit->GetEventHandler()->ProcessEvent(event) && !event.GetSkipped();
+}
+
+TEST(Journeys, TintariumColourDialogIsWholeAndChecksWhatIsTyped) {
+    CJourneyHome home("tintarium-colour-dialog");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-colour-dialog");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    editor->SelectRow(1);
+    {
+        CDialogScript script;
+        script.When(CColorDlg::kTemplate)
+            .Then([&shots](platform::IModalWindow& window) {
+                auto* dialog = dynamic_cast<CColorDlg*>(&window);
+                ASSERT_NE(dialog, nullptr);
+                shots.Take("edit-colour");
+                // The swatch lies in its group box, clear of every field above it.
+                const wxRect swatch = ScreenRectOf(*dialog, CColorDlg::IDC_SWATCH);
+                ASSERT_FALSE(swatch.IsEmpty());
+                for (UINT id : {CColorDlg::IDC_MFG, CColorDlg::IDC_INDEX, CColorDlg::IDC_DESCRIPTION,
+                                CColorDlg::IDC_MISC, CColorDlg::IDC_GRAMS, CColorDlg::IDC_RED, CColorDlg::IDC_BLUE})
+                    EXPECT_FALSE(swatch.Intersects(ScreenRectOf(*dialog, id))) << "the swatch covers " << id;
+                EXPECT_TRUE(dialog->GetScreenRect().Contains(swatch));
+                // The number edits let through what their numbers hold, and nothing else.
+                const struct {
+                    UINT edit;
+                    int ch;
+                    bool swallowed;
+                } keys[] = {{CColorDlg::IDC_RED, 'x', true},    {CColorDlg::IDC_RED, '5', false},
+                            {CColorDlg::IDC_RED, '.', true},    {CColorDlg::IDC_INDEX, '-', true},
+                            {CColorDlg::IDC_GRAMS, '.', false}, {CColorDlg::IDC_PRICE, 'a', true},
+                            {CColorDlg::IDC_PRICE, '.', false}, {CColorDlg::IDC_BEADS, ',', true}};
+                for (const auto& k : keys)
+                    EXPECT_EQ(Swallowed(dialog->GetDlgItem(k.edit), k.ch), k.swallowed)
+                        << "edit " << k.edit << " key " << char(k.ch);
+            })
+            // A colour number out of range: the framework's message under the program's title.
+            .Type(CColorDlg::IDC_RED, "300")
+            .Press(IDOK)
+            // Another colour's code: the message names that colour's place, the list shows it meanwhile.
+            .Type(CColorDlg::IDC_RED, "30")
+            .Type(CColorDlg::IDC_MFG, "Y4")
+            .Press(IDOK)
+            .Press(IDCANCEL);
+        script.Answers({IDOK, IDOK});
+        platform::uitest::PostCommand(editor.Get(), 22773);
+        EXPECT_EQ(script.Pending(), 0u);
+        const auto& shown = script.Recorder().Boxes();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(Utf8(shown[0].caption), "Редактор палитры 1.3.09");
+        EXPECT_NE(Utf8(shown[0].text).find("255"), std::string::npos) << Utf8(shown[0].text);
+        EXPECT_EQ(Utf8(shown[1].text), "Цвет с MFG кодом уже есть на позиции #4");
+        EXPECT_EQ(shown[1].owner, editor.Get()) << "the editor's boxes stay above its window";
+    }
+    // The check gave the list back as it was: the edited row selected, and only it.
+    EXPECT_EQ(editor->GetWork().GetSelectedIndex(), 1);
+    EXPECT_EQ(editor.HighlightedRows(), 1);
+}
+
+// A small ".btc" palette of two colours, as Bead Tool writes one.
+void WriteBtc(const fs::path& path) {
+    std::string b = "btc@F" + std::string(14, '\0') + std::string("\0\0\0\2", 4) + "\5Brand" + std::string(1, '\0');
+    for (int i = 1; i <= 2; ++i)
+        b += std::string{char(10 * i), char(20 * i), char(30 * i), char(0xEE), char(0xEE)} + "\4BT0" + char('0' + i) +
+             "\2n" + char('0' + i);
+    std::ofstream(path, std::ios::binary) << b;
+}
+
+TEST(Journeys, TintariumOpensEveryPaletteKindItOffers) {
+    CJourneyHome home("tintarium-open-kinds");
+    CStrictBoxes boxes;
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    const fs::path btc = home.Files() / "tool.btc";
+    WriteBtc(btc);
+    const fs::path pal = home.Files() / "binary.pal";
+    {
+        tintarium::CColorSet palette;
+        palette.AddColor(tintarium::MakeNewColor(CRgbColor(1, 2, 3), "P1", 1));
+        ASSERT_TRUE(palette.SaveFile(CJourneyHome::Cp(pal)));
+    }
+    const struct {
+        fs::path file;
+        int colours;
+        const char* firstCode;
+    } kinds[] = {{btc, 2, "BT01"}, {pal, 1, "P1"}, {home.Files() / "Journey.txt", 5, "R1"}};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.file.string());
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(kind.file.string());
+        platform::uitest::PostCommand(editor.Get(), 22772);
+        EXPECT_TRUE(dialogs.Done());
+        ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+        // The kinds the suite reads, all of them at once first.
+        const auto& filters = dialogs.FileRequests()[0].filters;
+        ASSERT_EQ(filters.size(), 5u);
+        std::string all;
+        for (const CString& pattern : filters[0].patterns)
+            all += pattern + ";";
+        EXPECT_EQ(all, "*.bpl;*.npl;*.pal;*.btc;*.xml;");
+        EXPECT_EQ(editor->GetList()->GetItemCount(), kind.colours);
+        ASSERT_FALSE(editor.Codes().empty());
+        EXPECT_EQ(editor.Codes()[0], kind.firstCode);
+    }
+}
+
+// A damaged palette named on the command line: its message is owned by the editor's window, so it stays above
+// that window (a box without an owner opened behind the maximised window, which then looked frozen).
+TEST(Journeys, TintariumSaysADamagedPaletteAboveItsWindow) {
+    CJourneyHome home("tintarium-damaged");
+    const fs::path bad = home.Files() / "damaged.bpl";
+    std::ofstream(bad, std::ios::binary) << "Not a palette at all\nx\n";
+    platform::CMessageBoxRecorder boxes;
+    boxes.Answer(IDOK);
+    platform::HookSet hooks;
+    tintarium::CMainFrame* editor = StartTintariumOn(hooks, CJourneyHome::Cp(bad));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(Utf8(boxes.Boxes()[0].text).rfind("Ошибка загрузки палитры", 0), 0u);
+    EXPECT_EQ(boxes.Boxes()[0].owner, editor);
+    EXPECT_EQ(Utf8(boxes.Boxes()[0].caption), "Редактор палитры 1.3.09");
+    EXPECT_TRUE(editor->IsShown());
+    EXPECT_EQ(editor->GetList()->GetItemCount(), 0);
+    editor->Close();
+    PumpEvents();
+    hooks.Clear();
+    PumpEvents();
+}
+
+TEST(Journeys, TintariumKeepsOneSelectedRowThroughNumberingSavingAndGroupActions) {
+    CJourneyHome home("tintarium-selection");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-selection");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+
+    editor->SelectRow(2);
+    platform::uitest::PostCommand(editor.Get(), 22792); // "Пронумеровать цвета"
+    PumpEvents();
+    EXPECT_EQ(editor->GetWork().GetSelectedIndex(), 2);
+    EXPECT_EQ(editor.HighlightedRows(), 1);
+
+    editor->SelectRow(3);
+    platform::uitest::PostCommand(editor.Get(), 22778); // save
+    PumpEvents();
+    EXPECT_EQ(editor->GetWork().GetSelectedIndex(), 3);
+    EXPECT_EQ(editor.HighlightedRows(), 1);
+
+    // Group actions: several rows selected while the window is open, one highlighted row after it closes.
+    platform::uitest::PostCommand(editor.Get(), 22804);
+    tintarium::CGroupActionDlg* group = editor->GetGroupWindow();
+    ASSERT_NE(group, nullptr);
+    for (int item = 0; item < 5; ++item)
+        editor->GetWork().GetList().SelectItem(item);
+    editor->ListChanged();
+    PumpEvents();
+    EXPECT_EQ(editor.HighlightedRows(), 5);
+    shots.Take("group-open");
+    platform::uitest::ClickButton(group->GetDlgItem(IDOK));
+    PumpEvents();
+    ASSERT_EQ(editor->GetGroupWindow(), nullptr);
+    EXPECT_EQ(editor->GetWork().GetList().CountSelectedItems(), 1);
+    EXPECT_EQ(editor.HighlightedRows(), 1);
+    shots.Take("group-closed");
+}
+
+TEST(Journeys, TintariumPackageDialogSortReordersThePalette) {
+    CJourneyHome home("tintarium-package-sort");
+    CStrictBoxes boxes;
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    editor->SelectRow(0); // R1
+    const std::vector<std::string> before = editor.Codes();
+    {
+        CDialogScript script;
+        script.When(tintarium::CCustomizePaletteAttrDlg::kTemplate)
+            .Then([](platform::IModalWindow& window) {
+                auto* dialog = dynamic_cast<tintarium::CCustomizePaletteAttrDlg*>(&window);
+                ASSERT_NE(dialog, nullptr);
+                // A click on the first column's header, as the mouse gives it.
+                tintarium::CColorListCtrl* list = dialog->GetList();
+                wxListEvent click(wxEVT_LIST_COL_CLICK, list->GetId());
+                click.SetEventObject(list);
+                click.m_col = 0;
+                list->GetEventHandler()->ProcessEvent(click);
+            })
+            .Press(IDCANCEL);
+        platform::uitest::PostCommand(editor.Get(), 22802);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    std::vector<std::string> palette;
+    for (const CPaletteColor& c : editor->GetWork().GetPalette().m_colors)
+        palette.push_back(c.m_mfgCode);
+    std::vector<std::string> sorted = before;
+    std::sort(sorted.begin(), sorted.end());
+    std::vector<std::string> reversed(sorted.rbegin(), sorted.rend());
+    // Whichever way the stored direction sorts, the palette and the editor's list both took the new order.
+    EXPECT_TRUE(palette == sorted || palette == reversed) << palette[0];
+    EXPECT_NE(palette, before);
+    EXPECT_EQ(editor.Codes(), palette);
+    EXPECT_EQ(editor->GetWork().GetList().GetSelectedMfgCode(), "R1");
+}
+
+TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
+    CJourneyHome home("tintarium-capture");
+    CStrictBoxes boxes;
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    wxStatusBar* status = editor->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    for (bool byItsOwnClose : {false, true}) {
+        SCOPED_TRACE(byItsOwnClose ? "closed by the window" : "switched off by the command");
+        platform::uitest::PostCommand(editor.Get(), 22776);
+        ASSERT_NE(editor->GetEyeDropper(), nullptr);
+        editor->OnCaptureReadout(RGB(12, 34, 56), false);
+        EXPECT_NE(status->GetStatusText(0).Find(wxString::FromUTF8("12")), wxNOT_FOUND);
+        if (byItsOwnClose)
+            editor->GetEyeDropper()->DestroyWindow();
+        else
+            platform::uitest::PostCommand(editor.Get(), 22776);
+        PumpEvents();
+        EXPECT_EQ(editor->GetEyeDropper(), nullptr);
+        EXPECT_TRUE(status->GetStatusText(0).empty()) << status->GetStatusText(0).utf8_string();
+    }
+    // The capture's hot-key chooser carries its title.
+    CHotKeyEye chooser(CHotKeyEye::CHotKey{256, 0, 0x70}, editor.Get());
+    EXPECT_EQ(chooser.GetTitle().utf8_string(), "Горячая клавиша захвата среднего цвета");
+}
+
+TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
+    CJourneyHome home("tintarium-shortcuts");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-shortcuts");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    {
+        CDialogScript script;
+        script.When(tintarium::CCustShortcutKeyDlg::kTemplate)
+            .Then([&shots](platform::IModalWindow& window) {
+                auto* dialog = dynamic_cast<tintarium::CCustShortcutKeyDlg*>(&window);
+                ASSERT_NE(dialog, nullptr);
+                ASSERT_TRUE(dialog->SelectCommand(22778));
+                EXPECT_FALSE(dialog->GetDescription().empty());
+                // Ctrl+S pressed and let go in the hot-key field.
+                wxWindow* field = dialog->GetDlgItem(tintarium::CCustShortcutKeyDlg::IDC_KEY);
+                ASSERT_NE(field, nullptr);
+                platform::uitest::SendKey(field, wxEVT_KEY_DOWN, 'S', {false, true, false});
+                platform::uitest::SendKey(field, wxEVT_KEY_UP, 'S', {false, true, false});
+                EXPECT_EQ(dialog->GetShownKey(22778), "Ctrl+S");
+                shots.Take("shortcut-taken");
+                // Backspace alone empties the field: the command loses its key.
+                platform::uitest::SendKey(field, wxEVT_KEY_DOWN, WXK_BACK);
+                platform::uitest::SendKey(field, wxEVT_KEY_UP, WXK_BACK);
+                EXPECT_EQ(dialog->GetShownKey(22778), "");
+                platform::uitest::SendKey(field, wxEVT_KEY_DOWN, 'S', {false, true, false});
+                platform::uitest::SendKey(field, wxEVT_KEY_UP, 'S', {false, true, false});
+            })
+            .Press(IDOK);
+        platform::uitest::PostCommand(editor.Get(), 22789);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    CString key;
+    EXPECT_TRUE(editor->GetShortcuts().GetShortcutText(22778, key));
+    EXPECT_EQ(key, "Ctrl+S");
+}
+
+} // namespace
