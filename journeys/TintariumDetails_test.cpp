@@ -313,6 +313,38 @@ TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
     EXPECT_EQ(chooser.GetTitle().utf8_string(), "Горячая клавиша захвата среднего цвета");
 }
 
+// The colour column shows each row's colour over its whole cell, painted after the list painted itself.
+TEST(Journeys, TintariumColourColumnIsPaintedInEachRowsColour) {
+    CJourneyHome home("tintarium-colour-column");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-colour-column");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    model.SetColumns(
+        {{tintarium::COLUMN_MFG, -7}, {tintarium::COLUMN_SWATCH, -7}, {tintarium::COLUMN_DESCRIPTION, -7}});
+    editor->GetList()->ApplyViewParameters();
+    editor->ListChanged();
+    editor->SelectRow(0);
+    const fs::path shot = shots.Take("colour-column");
+    wxImage screen;
+    ASSERT_TRUE(screen.LoadFile(wxString::FromUTF8(shot.string()), wxBITMAP_TYPE_PNG));
+    const auto& colors = kJourneyColors;
+    for (int item = 0; item < 5; ++item) {
+        SCOPED_TRACE(item);
+        const wxRect cell = editor->GetList()->GetSwatchCell(item);
+        ASSERT_FALSE(cell.IsEmpty());
+        EXPECT_GT(cell.width, 40) << "the whole cell, not a small picture";
+        // A point near each end of the cell, in screen pixels.
+        for (int x : {cell.x + 3, cell.x + cell.width - 4}) {
+            const wxPoint at = editor->GetList()->ClientToScreen(wxPoint(x, cell.y + cell.height / 2));
+            EXPECT_EQ(screen.GetRed(at.x, at.y), colors[item].r);
+            EXPECT_EQ(screen.GetGreen(at.x, at.y), colors[item].g);
+            EXPECT_EQ(screen.GetBlue(at.x, at.y), colors[item].b);
+        }
+    }
+}
+
 TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
     CJourneyHome home("tintarium-shortcuts");
     CStrictBoxes boxes;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/WxString.h"
 
+#include <wx/dcclient.h>
 #include <wx/dnd.h>
 #include <wx/settings.h>
 
@@ -68,6 +69,7 @@ CColorListCtrl::CColorListCtrl(wxWindow* parent, int id, CColorListModel& model)
     main->Bind(wxEVT_LEFT_DOWN, &CColorListCtrl::OnLeftDown, this);
     main->Bind(wxEVT_LEFT_UP, &CColorListCtrl::OnLeftUp, this);
     main->Bind(wxEVT_MOTION, &CColorListCtrl::OnMotion, this);
+    main->Bind(wxEVT_PAINT, &CColorListCtrl::OnRowsPaint, this);
     SetDropTarget(new CPaletteDropTarget(*this));
 }
 
@@ -124,12 +126,49 @@ int CColorListCtrl::OnGetItemImage(long item) const {
 }
 
 int CColorListCtrl::OnGetItemColumnImage(long item, long column) const {
-    if (column == 0)
-        return OnGetItemImage(item);
-    // The swatch column shows the colour as its picture.
-    if (column == m_model.GetSwatchColumnPosition())
-        return OnGetItemImage(item);
-    return -1;
+    // The colour column has no picture: its whole cell is painted.
+    return column == 0 && column != m_model.GetSwatchColumnPosition() ? OnGetItemImage(item) : -1;
+}
+
+wxRect CColorListCtrl::GetSwatchCell(long item) const {
+    const int column = m_model.GetSwatchColumnPosition();
+    wxRect cell;
+    if (column < 0 || item < 0 || item >= GetItemCount() || !GetSubItemRect(item, column, cell, wxLIST_RECT_BOUNDS))
+        return wxRect();
+    cell.height = std::max(0, cell.height - 1);
+    return cell;
+}
+
+void CColorListCtrl::OnRowsPaint(wxPaintEvent& event) {
+    if (m_inRowsPaint) {
+        event.Skip(); // the list's own painting
+        return;
+    }
+    // The list paints itself first; the colour cells go over what it drew.
+    wxWindow* rows = static_cast<wxWindow*>(event.GetEventObject());
+    m_inRowsPaint = true;
+    rows->GetEventHandler()->ProcessEvent(event);
+    m_inRowsPaint = false;
+    PaintSwatchCells(rows);
+}
+
+void CColorListCtrl::PaintSwatchCells(wxWindow* rows) {
+    if (m_model.GetSwatchColumnPosition() < 0 || GetItemCount() == 0)
+        return;
+    wxPaintDC dc(rows);
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    // Only the rows at least partly in view.
+    const long last = std::min<long>(GetItemCount() - 1, GetTopItem() + GetCountPerPage());
+    for (long item = GetTopItem(); item <= last; ++item) {
+        const CPaletteColor* row = m_model.GetItemEntry(static_cast<int>(item));
+        wxRect cell = GetSwatchCell(item);
+        if (row == nullptr || cell.IsEmpty())
+            continue;
+        cell.SetPosition(rows->ScreenToClient(ClientToScreen(cell.GetPosition())));
+        const COLORREF color = row->GetColorRef();
+        dc.SetBrush(wxBrush(wxColour(GetRValue(color), GetGValue(color), GetBValue(color))));
+        dc.DrawRectangle(cell);
+    }
 }
 
 void CColorListCtrl::OnSelected(wxListEvent& event) {

@@ -1,8 +1,8 @@
 #pragma once
-// CColorListCtrl: the editor's colour list window. A report list in virtual mode that shows a
-// CColorListModel: texts, the swatch of every item (an image per distinct colour), the sort marker in the
-// header; it forwards clicks, header clicks, row drags, double clicks and drops to the model and the frame.
-// It is a wx report list, not the suite's painted list, so its rows look as GTK draws them.
+// CColorListCtrl: the editor's colour list window. The platform's report list in virtual mode that shows a
+// CColorListModel: texts, the small swatch of every item (an image per distinct colour), the sort marker in the
+// header; after the list has painted itself, the colour column ("Цвет") is painted over in each visible row's
+// colour. It forwards clicks, header clicks, row drags, double clicks and drops to the model and the frame.
 
 #include "palette_editor/ColorListModel.h"
 #include "palette_editor/ListPainting.h"
@@ -57,6 +57,9 @@ public:
     wxString OnGetItemText(long item, long column) const override;
     int OnGetItemImage(long item) const override;
     int OnGetItemColumnImage(long item, long column) const override;
+    // The cell of the colour column in the list's client coordinates, one pixel short at the bottom; empty when
+    // the column is not shown or the item is not in the list.
+    wxRect GetSwatchCell(long item) const;
 
 private:
     int GetTopItem_() const { return static_cast<int>(wxListCtrl::GetTopItem()); }
@@ -72,10 +75,13 @@ private:
     void OnColumnResized(wxListEvent& event);
     int HitItem(const wxPoint& point) const;
     wxWindow* MainWindow() const;
+    void OnRowsPaint(wxPaintEvent& event);
+    void PaintSwatchCells(wxWindow* rows);
 
     CColorListModel& m_model;
     mutable CSwatchImages m_icons;
     bool m_syncing = false;
+    bool m_inRowsPaint = false;
     bool m_dragging = false;
     int m_dragSource = -1;
 };
