@@ -237,8 +237,25 @@ TEST(Journeys, InstallAndRemove) {
 TEST(Journeys, CancelledSetupLeavesNoFolder) {
     CJourneyHome home("setup-cancelled");
     const fs::path folder = home.Files() / "Kelvra" / "Suite";
+    // The desktop's opener, as the web link hands it the address.
+    const fs::path bin = home.Root() / "bin";
+    fs::create_directories(bin);
+    const fs::path opened = home.Root() / "opened.txt";
+    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
     CDialogScript script;
     script.When(kSetupSheetId)
+        .Then([](IModalWindow& window) {
+            // The welcome page's web link, clicked.
+            auto* sheet = dynamic_cast<CSetupPropertySheet*>(&window);
+            ASSERT_NE(sheet, nullptr);
+            wxWindow* link = sheet->GetActivePage()->GetDlgItem(1031);
+            ASSERT_NE(link, nullptr);
+            platform::uitest::SendMouse(link, wxEVT_LEFT_DOWN, CPoint(2, 2));
+            platform::uitest::SendMouse(link, wxEVT_LEFT_UP, CPoint(2, 2));
+        })
         .Press(ID_WIZNEXT)
         .Tick(1001)
         .Press(ID_WIZNEXT)
@@ -254,6 +271,11 @@ TEST(Journeys, CancelledSetupLeavesNoFolder) {
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_FALSE(fs::exists(home.Files() / "Kelvra"));
     EXPECT_TRUE(fs::is_directory(home.Files()));
+    setenv("PATH", savedPath.c_str(), 1);
+    std::ifstream in(opened);
+    std::string address;
+    std::getline(in, address);
+    EXPECT_EQ(address, std::string(ProductWebAddress));
 }
 
 // "Нет" to the question about a running program of the suite: the set-up says that it ends and why, writes
