@@ -57,8 +57,13 @@ public:
     tintarium::CMainFrame* operator->() const { return m_editor; }
     tintarium::CMainFrame* Get() const { return m_editor; }
     const CString& Palette() const { return m_palette; }
-    // The rows the list window highlights.
-    int HighlightedRows() const { return m_editor->GetList()->GetSelectedItemCount(); }
+    // The rows the list window highlights, each asked for its own state.
+    int HighlightedRows() const {
+        int rows = 0;
+        for (long item = 0; item < m_editor->GetList()->GetItemCount(); ++item)
+            rows += m_editor->GetList()->GetItemState(item, wxLIST_STATE_SELECTED) != 0 ? 1 : 0;
+        return rows;
+    }
     std::vector<std::string> Codes() const {
         std::vector<std::string> codes;
         for (const CPaletteColor& c : m_editor->GetWork().GetList().GetColorsInListOrder())
