@@ -28,6 +28,7 @@
 
 #include <glib-unix.h>
 #include <wx/dcclient.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
@@ -214,6 +215,7 @@ bool CMainFrame::Create() {
     RegisterCommands();
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_IDLE, &CMainFrame::OnIdle, this);
+    Bind(wxEVT_ACTIVATE, &CMainFrame::OnActivate, this);
     m_recent.Load();
     SetMessageBoxOwner(this);
     SetEditorBoxOwner(this);
@@ -660,6 +662,20 @@ void CMainFrame::OnIdle(wxIdleEvent& event) {
         status->SetStatusText(platform::ToWx(text), 1);
     if (m_statusPane)
         static_cast<CStatusPane*>(m_statusPane)->SetState(text, modified);
+}
+
+void CMainFrame::OnActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive())
+        return;
+    // A box or dialog shown while the window manager was still taking this window on (a palette named on the
+    // command line that cannot be read) would stay behind it, and the window would look frozen: it comes up.
+    CallAfter([this] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window);
+                dialog != nullptr && dialog->IsModal() && dialog->IsShown() && dialog->GetParent() == this)
+                dialog->Raise();
+    });
 }
 
 void CMainFrame::OnClose(wxCloseEvent& event) {

@@ -97,6 +97,7 @@ private:
     CEditorState State();
     void OnClose(wxCloseEvent& event);
     void OnIdle(wxIdleEvent& event);
+    void OnActivate(wxActivateEvent& event);
     void OnEditColor();
     void OnAddColor();
     void OnDeleteColor();
