@@ -22,6 +22,7 @@ stitchora_pkg(gsf libgsf-1)
 stitchora_pkg(uuid uuid)
 stitchora_pkg(x11 x11)
 stitchora_pkg(xtst xtst)
+stitchora_pkg(wmf libwmf)
 
 # libharu ships no pkg-config file.
 find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)

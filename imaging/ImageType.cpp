@@ -31,6 +31,10 @@ constexpr PictureFormat kFormats[] = {
     {{".emf"},          Type::Emf,     {},                     Load::Kit,     With::None, With::None, NoKit,     false},
     {{".clc"},          Type::Collage, {},                     Load::Collage, With::None, With::None, NoKit,     false},
     {{".ico"},          Type::None,    {"\0\0\1\0"sv},         Load::ByType,  With::Ico,  With::None, NoKit,     false},
+    // Placeable, then a plain header of a memory or a disk metafile. Read where the system's picture service
+    // would read it: after the type's own reader.
+    {{".wmf"},          Type::None,    {"\xD7\xCD\xC6\x9A", "\1\0\x09\0"sv, "\2\0\x09\0"sv},
+                                                               Load::ByType,  With::Wmf,  With::None, NoKit,     false},
 };
 // clang-format on
 

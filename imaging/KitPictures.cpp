@@ -4,6 +4,7 @@
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
 #include "imaging/TiffLoader.h"
+#include "imaging/WmfReader.h"
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/KitQuantize.h"
 
@@ -70,6 +71,8 @@ bool DecodeWithReader(std::span<const BYTE> bytes, const PictureFormat& format, 
     }
     case PictureCodec::Ico:
         return DecodeIco(bytes, kit);
+    case PictureCodec::Wmf:
+        return DecodeWmf(bytes, kit);
     case PictureCodec::None:
         break;
     }

@@ -25,5 +25,5 @@ bool DecodeKitFile(std::span<const BYTE> bytes, const PictureFormat* named, plat
 // Any raster as a 24-bit kit image (a palette raster through its colours). False without raster or memory.
 bool RasterToKit(const CImageImpl& raster, platform::KitImage& kit);
 // What the operating system's picture service would make of the bytes, told by their first bytes: JPEG, PNG,
-// GIF, BMP, TIFF or ICO, as a 24-bit kit image. False for anything else; kit is then unchanged.
+// GIF, BMP, TIFF, ICO or a Windows metafile, as a 24-bit kit image. False for anything else; kit is then unchanged.
 bool DecodePictureBySignature(std::span<const BYTE> bytes, platform::KitImage& kit);
