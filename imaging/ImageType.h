@@ -43,6 +43,7 @@ enum class PictureCodec {
     Tiff, // libtiff's reader
     Ico,  // our icon reader
     Wmf,  // libwmf, which plays a metafile into a raster
+    Emf,  // libemf2svg and librsvg, which draw an enhanced metafile into a raster
 };
 
 struct PictureFormat {

@@ -1,5 +1,6 @@
 #include "imaging/KitPictures.h"
 
+#include "imaging/EmfReader.h"
 #include "imaging/IcoReader.h"
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
@@ -73,6 +74,8 @@ bool DecodeWithReader(std::span<const BYTE> bytes, const PictureFormat& format, 
         return DecodeIco(bytes, kit);
     case PictureCodec::Wmf:
         return DecodeWmf(bytes, kit);
+    case PictureCodec::Emf:
+        return DecodeEmf(bytes, kit);
     case PictureCodec::None:
         break;
     }
@@ -146,6 +149,6 @@ bool DecodeKitFile(std::span<const BYTE> bytes, const PictureFormat* named, plat
             return platform::DecodeKitImage(bytes, format.kit, kit);
         }
     }
-    return named != nullptr && named->reader == PictureCodec::Kit && !named->HasSignature() &&
-           platform::DecodeKitImage(bytes, named->kit, kit);
+    return named != nullptr && (named->reader == PictureCodec::Kit || named->reader == PictureCodec::Emf) &&
+           !named->HasSignature() && DecodeWithReader(bytes, *named, kit);
 }

@@ -8,7 +8,7 @@
 #include "design/DesignFile.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
-#include "imaging/tests/WmfFixture.h"
+#include "imaging/tests/MetafileFixtures.h"
 #include "picture_import/tests/PictureImportTestSupport.h"
 #include "picture_import/ui/AdjustSheet.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
@@ -259,15 +259,24 @@ TEST_F(ImportProgram, ZoneChosenWhileTheSheetStepsAside) {
     PumpEvents();
 }
 
-// A Windows metafile is opened and imported as any picture; a damaged one gets the open button's message.
-TEST_F(ImportProgram, AMetafileIsOpenedAndImported) {
+// Windows and enhanced metafiles are opened and imported as any picture; a damaged one gets the open button's
+// message.
+TEST_F(ImportProgram, MetafilesAreOpenedAndImported) {
     const std::vector<BYTE> metafile = imaging_test::CWmfWriter::SplitPicture(200, 200, kRed, kBlue, true);
-    m_picture = platform::FromOsPath((m_dir / "halves.wmf").string());
-    ASSERT_TRUE(platform::WriteFileBytes(m_picture, metafile.data(), metafile.size()));
-    CImportPhotoDlg* dialog = OpenAndImport();
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(m_boxes.Boxes().empty());
-    EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1));
+    const std::vector<BYTE> enhanced = imaging_test::CEmfWriter::SplitPicture(200, 200, kRed, kBlue);
+    CImportPhotoDlg* dialog = nullptr;
+    for (const auto& [name, bytes] : {std::pair{"halves.emf", enhanced}, std::pair{"halves.wmf", metafile}}) {
+        if (dialog != nullptr) {
+            ClickButton(dialog->GetDlgItem(IDCANCEL));
+            PumpEvents();
+        }
+        m_picture = platform::FromOsPath((m_dir / name).string());
+        ASSERT_TRUE(platform::WriteFileBytes(m_picture, bytes.data(), bytes.size()));
+        dialog = OpenAndImport();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(m_boxes.Boxes().empty()) << name;
+        EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1)) << name;
+    }
 
     const CString damaged = platform::FromOsPath((m_dir / "damaged.wmf").string());
     ASSERT_TRUE(platform::WriteFileBytes(damaged, metafile.data(), 60));

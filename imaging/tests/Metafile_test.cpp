@@ -1,8 +1,9 @@
-// Windows metafiles: read where the system's picture service would read them, by path and for previews.
+// Metafiles: Windows metafiles read where the system's picture service would read them (by path, whatever the
+// extension, and for previews), enhanced metafiles by their extension as the kit reads them.
 #include "imaging/KitPictures.h"
 #include "imaging/OlePicture.h"
 #include "imaging/tests/PictureFixtures.h"
-#include "imaging/tests/WmfFixture.h"
+#include "imaging/tests/MetafileFixtures.h"
 #include "platform/imagekit/Limits.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,39 @@ TEST(WmfPictures, DamagedOrOversizedMetafilesAreRefused) {
     platform::KitImage kit;
     EXPECT_FALSE(DecodePictureBySignature(wide, kit));
     EXPECT_FALSE(kit.IsValid());
+}
+
+// An enhanced metafile is read by its name, at the size of its bounds; one without the header record or cut
+// short is refused.
+TEST(EmfPictures, ReadByTheirExtensionAndRefusedWhenDamaged) {
+    TempFolder folder;
+    const std::vector<BYTE> emf = CEmfWriter::SplitPicture(200, 100, kLeft, kRight);
+    ASSERT_TRUE(WriteBytes(folder / "halves.EMF", emf));
+    bool ok = false;
+    const CImage image(folder / "halves.EMF", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(image.GetTypeCode(), ImageTypeCode::Emf);
+    EXPECT_EQ(image.GetWidth(), 200);
+    EXPECT_EQ(image.GetHeight(), 100);
+    EXPECT_EQ(PixelTopDown(image, 5, 50), kLeft);
+    EXPECT_EQ(PixelTopDown(image, 194, 50), kRight);
+
+    std::vector<BYTE> noHeader = emf;
+    noHeader[40] = 'X';
+    for (const auto& [name, bytes] : {std::pair{"short.emf", std::vector<BYTE>(emf.begin(), emf.begin() + 60)},
+                                      std::pair{"headless.emf", noHeader}, std::pair{"empty.emf", std::vector<BYTE>{}}}) {
+        const std::string path = folder / name;
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        ok = true;
+        const CImage refused(path, &ok);
+        EXPECT_FALSE(ok) << name;
+        EXPECT_FALSE(refused.IsValid()) << name;
+    }
+    // An enhanced metafile is not told by its first bytes: under another name it is not read.
+    ASSERT_TRUE(WriteBytes(folder / "halves.dat", emf));
+    ok = true;
+    const CImage unnamed(folder / "halves.dat", &ok);
+    EXPECT_FALSE(ok);
 }
 
 // The preview of the open dialogs shows a metafile too.

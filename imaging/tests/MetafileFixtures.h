@@ -1,6 +1,7 @@
 #pragma once
-// Windows metafiles written record by record for the tests: a picture of two upright halves in two colours, with
-// the placeable header (its size in inches at 96 per inch) or without it (its size from the window extent).
+// Metafiles written record by record for the tests, each a picture of two upright halves in two colours: Windows
+// metafiles with the placeable header (its size in inches at 96 per inch) or without it (its size from the window
+// extent), and enhanced metafiles (their size from the bounds in pixels).
 
 #include "platform/WinTypes.h"
 
@@ -81,6 +82,57 @@ private:
 
     std::vector<BYTE> m_records;
     uint32_t m_largest = 0;
+};
+
+class CEmfWriter {
+public:
+    // `width` x `height` pixels at 96 per inch; the stock null pen, then each half filled with its own brush.
+    static std::vector<BYTE> SplitPicture(int width, int height, COLORREF left, COLORREF right) {
+        CEmfWriter records;
+        const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
+        records.Record(37, {0x80000008});                 // SELECTOBJECT NULL_PEN
+        records.Record(39, {1, 0, left, 0});              // CREATEBRUSHINDIRECT 1, solid
+        records.Record(37, {1});                          // SELECTOBJECT 1
+        records.Record(43, {0, 0, w / 2, h});             // RECTANGLE left, top, right, bottom
+        records.Record(40, {1});                          // DELETEOBJECT 1
+        records.Record(39, {1, 0, right, 0});
+        records.Record(37, {1});
+        records.Record(43, {w / 2, 0, w, h});
+        records.Record(40, {1});
+        records.Record(14, {0, 16, 20});                  // EOF
+        std::vector<BYTE> out;
+        Dword(out, 1);  // HEADER
+        Dword(out, 88); // its size
+        for (uint32_t v : {0u, 0u, w, h}) // bounds in pixels
+            Dword(out, v);
+        for (uint32_t v : {0u, 0u, w * 2540 / 96, h * 2540 / 96}) // frame in 0.01 mm
+            Dword(out, v);
+        Dword(out, 0x464D4520); // " EMF"
+        Dword(out, 0x10000);    // version
+        Dword(out, static_cast<uint32_t>(88 + records.m_records.size()));
+        Dword(out, records.m_count + 1);
+        Dword(out, 2); // handles, reserved
+        for (uint32_t v : {0u, 0u, 0u, 1920u, 1080u, 508u, 286u}) // no description or palette; the device
+            Dword(out, v);
+        out.insert(out.end(), records.m_records.begin(), records.m_records.end());
+        return out;
+    }
+
+private:
+    static void Dword(std::vector<BYTE>& out, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<BYTE>(value >> (8 * i)));
+    }
+    void Record(uint32_t type, std::initializer_list<uint32_t> params) {
+        Dword(m_records, type);
+        Dword(m_records, static_cast<uint32_t>(8 + 4 * params.size()));
+        for (uint32_t p : params)
+            Dword(m_records, p);
+        ++m_count;
+    }
+
+    std::vector<BYTE> m_records;
+    uint32_t m_count = 0;
 };
 
 } // namespace imaging_test
