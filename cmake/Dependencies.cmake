@@ -22,6 +22,14 @@ stitchora_pkg(gsf libgsf-1)
 stitchora_pkg(uuid uuid)
 stitchora_pkg(x11 x11)
 stitchora_pkg(xtst xtst)
+stitchora_pkg(wmf libwmf)
+stitchora_pkg(rsvg librsvg-2.0)
+# libemf2svg ships no pkg-config file.
+find_path(EMF2SVG_INCLUDE_DIR emf2svg.h REQUIRED)
+find_library(EMF2SVG_LIBRARY emf2svg REQUIRED)
+add_library(dep::emf2svg INTERFACE IMPORTED GLOBAL)
+target_include_directories(dep::emf2svg INTERFACE ${EMF2SVG_INCLUDE_DIR})
+target_link_libraries(dep::emf2svg INTERFACE ${EMF2SVG_LIBRARY})
 
 # libharu ships no pkg-config file.
 find_path(HPDF_INCLUDE_DIR hpdf.h REQUIRED)

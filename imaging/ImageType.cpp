@@ -28,9 +28,13 @@ constexpr PictureFormat kFormats[] = {
     {{".psd"},          Type::Psd,     {"8BPS"},               Load::Psd,     With::None, With::None, NoKit,     false},
     {{".tga"},          Type::Tga,     {},                     Load::Kit,     With::Kit,  With::None, Kit::Tga,  false},
     {{".pcx"},          Type::Pcx,     {},                     Load::Kit,     With::Kit,  With::None, Kit::Pcx,  false},
-    {{".emf"},          Type::Emf,     {},                     Load::Kit,     With::None, With::None, NoKit,     false},
+    {{".emf"},          Type::Emf,     {},                     Load::Kit,     With::Emf,  With::None, NoKit,     false},
     {{".clc"},          Type::Collage, {},                     Load::Collage, With::None, With::None, NoKit,     false},
     {{".ico"},          Type::None,    {"\0\0\1\0"sv},         Load::ByType,  With::Ico,  With::None, NoKit,     false},
+    // Placeable, then a plain header of a memory or a disk metafile. Read where the system's picture service
+    // would read it: after the type's own reader.
+    {{".wmf"},          Type::None,    {"\xD7\xCD\xC6\x9A", "\1\0\x09\0"sv, "\2\0\x09\0"sv},
+                                                               Load::ByType,  With::Wmf,  With::None, NoKit,     false},
 };
 // clang-format on
 

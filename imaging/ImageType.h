@@ -42,6 +42,8 @@ enum class PictureCodec {
     Kit,  // the image kit's codec of the row's KitFormat
     Tiff, // libtiff's reader
     Ico,  // our icon reader
+    Wmf,  // libwmf, which plays a metafile into a raster
+    Emf,  // libemf2svg and librsvg, which draw an enhanced metafile into a raster
 };
 
 struct PictureFormat {
@@ -50,7 +52,7 @@ struct PictureFormat {
     std::array<std::string_view, 2> extensions;
     int type; // ImageTypeCode::None for a format without one
     // The first bytes of a file of the format; empty for a format that cannot be told by its bytes.
-    std::array<std::string_view, 2> signatures;
+    std::array<std::string_view, 3> signatures;
     PictureLoader loader;
     PictureCodec reader;
     PictureCodec writer;

@@ -1,9 +1,11 @@
 #include "imaging/KitPictures.h"
 
+#include "imaging/EmfReader.h"
 #include "imaging/IcoReader.h"
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
 #include "imaging/TiffLoader.h"
+#include "imaging/WmfReader.h"
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/KitQuantize.h"
 
@@ -70,6 +72,10 @@ bool DecodeWithReader(std::span<const BYTE> bytes, const PictureFormat& format, 
     }
     case PictureCodec::Ico:
         return DecodeIco(bytes, kit);
+    case PictureCodec::Wmf:
+        return DecodeWmf(bytes, kit);
+    case PictureCodec::Emf:
+        return DecodeEmf(bytes, kit);
     case PictureCodec::None:
         break;
     }
@@ -143,6 +149,6 @@ bool DecodeKitFile(std::span<const BYTE> bytes, const PictureFormat* named, plat
             return platform::DecodeKitImage(bytes, format.kit, kit);
         }
     }
-    return named != nullptr && named->reader == PictureCodec::Kit && !named->HasSignature() &&
-           platform::DecodeKitImage(bytes, named->kit, kit);
+    return named != nullptr && (named->reader == PictureCodec::Kit || named->reader == PictureCodec::Emf) &&
+           !named->HasSignature() && DecodeWithReader(bytes, *named, kit);
 }

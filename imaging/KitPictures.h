@@ -19,11 +19,11 @@ bool EncodePicture(const platform::KitImage& kit, const CString& extension, std:
 // data; kit is then unchanged.
 bool DecodePicture(std::span<const BYTE> bytes, const CString& extension, platform::KitImage& kit);
 // What the image kit makes of a file's bytes: a format it reads told by its first bytes, else the format of the
-// file's name when that one cannot be told by its bytes (TGA, PCX). `named` may be null. False for anything else;
+// file's name when that one cannot be told by its bytes (TGA, PCX, EMF). `named` may be null. False for anything else;
 // kit is then unchanged.
 bool DecodeKitFile(std::span<const BYTE> bytes, const PictureFormat* named, platform::KitImage& kit);
 // Any raster as a 24-bit kit image (a palette raster through its colours). False without raster or memory.
 bool RasterToKit(const CImageImpl& raster, platform::KitImage& kit);
 // What the operating system's picture service would make of the bytes, told by their first bytes: JPEG, PNG,
-// GIF, BMP, TIFF or ICO, as a 24-bit kit image. False for anything else; kit is then unchanged.
+// GIF, BMP, TIFF, ICO or a Windows metafile, as a 24-bit kit image. False for anything else; kit is then unchanged.
 bool DecodePictureBySignature(std::span<const BYTE> bytes, platform::KitImage& kit);

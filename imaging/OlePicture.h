@@ -1,6 +1,6 @@
 #pragma once
 // COlePicture: a picture held only to be shown (About box, file preview). It reads whatever the system's
-// picture decoders recognise by the first bytes (JPEG, PNG, GIF, BMP, TIFF, ICO), from a file, from memory or
+// picture decoders recognise by the first bytes (JPEG, PNG, GIF, BMP, TIFF, ICO, WMF), from a file, from memory or
 // from a raw-data resource of the resource library, and draws it stretched, whole or in part. Sizes are in
 // HIMETRIC units (0.01 mm) at 96 pixels per inch.
 
@@ -30,7 +30,7 @@ public:
     // Through the device context's resolution, or the screen's (96 dpi) when it is null; (0, 0) without picture.
     CSize GetSizeInPixels(CDC* dc) const;
     // The whole picture stretched into the rectangle. The bounds rectangle only concerns metafiles, which are
-    // not read. False, drawing nothing, without picture.
+    // held here as rasters. False, drawing nothing, without picture.
     bool Render(CDC* dc, const CRect& rect, const CRect* bounds) const;
     // The part (left, top, width, height in fractions of the picture, top from its top edge) stretched into the
     // rectangle, flipped in the rectangle when mirrored. False for a negative fraction or without picture.

@@ -22,6 +22,14 @@ void Beep() {
 bool CDesignBySample::s_turnAcross = true;
 bool CDesignBySample::s_turnDown = true;
 
+CDesignBySample::CDesignBySample(CPattern& design, const CImage* picture,
+                                 std::function<void(const CImage&)> showPicture)
+    : m_design(design), m_start(design), m_startModified(design.IsModified()),
+      m_showPicture(std::move(showPicture)) {
+    if (picture != nullptr && picture->IsValid() && m_showPicture)
+        m_picture = std::make_unique<CImage>(*picture);
+}
+
 bool CDesignBySample::Validate(uint32_t h, uint32_t v, UINT& focus) const {
     if (h == 0 || h > kMaxCount) {
         ShowToolError(FormatString(LoadResString(kBadAcross).c_str(), h, kMaxCount));
@@ -50,6 +58,14 @@ bool CDesignBySample::Repeat(uint32_t h, uint32_t v, UINT& focus) {
         ShowToolError(LoadResString(kRepeatTooLarge));
         return false;
     }
+    if (m_picture != nullptr) {
+        const std::unique_ptr<CImage> tiled =
+            m_picture->CreateTiledCopy(static_cast<int>(h), static_cast<int>(v), s_turnAcross, s_turnDown);
+        if (tiled != nullptr)
+            m_showPicture(*tiled);
+        else
+            ShowToolError(LoadResString(kRepeatTooLarge));
+    }
     repeated.m_pictureBehind = m_design.m_pictureBehind;
     m_design = std::move(repeated);
     m_design.SetModified(true);
@@ -60,6 +76,8 @@ bool CDesignBySample::Repeat(uint32_t h, uint32_t v, UINT& focus) {
 bool CDesignBySample::Cancel() {
     if (!m_applied)
         return false;
+    if (m_picture != nullptr)
+        m_showPicture(*m_picture);
     m_design = m_start;
     m_design.SetModified(m_startModified);
     m_design.ClearColorGroups();

@@ -4,19 +4,23 @@
 // works on the view's design and keeps what it needs to put the design back on Cancel.
 
 #include "design/Pattern.h"
+#include "imaging/Image.h"
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
-// The design repeated across and down.
+// The design repeated across and down, with the original picture behind it tiled the same way.
 class CDesignBySample {
 public:
     static constexpr uint32_t kMaxCount = 16;
     enum : UINT { IDC_ACROSS = 1523, IDC_DOWN = 1524 };
 
-    explicit CDesignBySample(CPattern& design)
-        : m_design(design), m_start(design), m_startModified(design.IsModified()) {}
+    // `picture`: the view's original picture (a copy is kept), or null; `showPicture` puts a picture in its place.
+    explicit CDesignBySample(CPattern& design, const CImage* picture = nullptr,
+                             std::function<void(const CImage&)> showPicture = {});
 
     // Every second copy turned; shared by every dialog of the run, both on at start.
     static bool s_turnAcross;
@@ -25,12 +29,13 @@ public:
     // The counts h across and v down: each 1..16, and not both 1 before a repeat was applied. A refusal shows its
     // message and names the control to focus.
     bool Validate(uint32_t h, uint32_t v, UINT& focus) const;
-    // Validated counts repeat the opening design into the view's design. A repeat that cannot be made shows
-    // string 2021 and leaves the design as it was.
+    // Validated counts repeat the opening design into the view's design and tile the opening picture with the
+    // same counts and turns. A repeat that cannot be made shows string 2021 and leaves the design as it was; a
+    // picture too large to tile shows it too and leaves the picture as it was.
     bool Repeat(uint32_t h, uint32_t v, UINT& focus);
     // OK ends as Cancel while nothing was applied.
     bool EndsWithOk() const { return m_applied; }
-    // Puts the opening design back (with its modified flag) after a repeat; true when it did.
+    // Puts the opening design (with its modified flag) and picture back after a repeat; true when it did.
     bool Cancel();
     bool IsApplied() const { return m_applied; }
 
@@ -38,6 +43,8 @@ private:
     CPattern& m_design;
     const CPattern m_start;
     const bool m_startModified;
+    std::unique_ptr<CImage> m_picture;
+    std::function<void(const CImage&)> m_showPicture;
     bool m_applied = false;
 };
 

@@ -20,6 +20,7 @@ class CBeadSize;
 class CColorGroups;
 class CColorSet;
 class CDesignPasswordList;
+class CImage;
 class CPattern;
 class CTabViewCore;
 class CTabViewToolWindows;
@@ -34,6 +35,9 @@ struct CToolsCall {
     std::function<void()> redraw;
     // The design sheet's palette page, made by the frame (it knows the view and the pane); empty or null: none.
     std::function<std::unique_ptr<IPreferencePage>()> palettePage{};
+    // The view's original picture (null without one) and how a tool puts another in its place.
+    const CImage* originalImage = nullptr;
+    std::function<void(const CImage&)> replaceOriginalImage{};
 };
 
 // What the new-design wizard needs of the frame that opens it.

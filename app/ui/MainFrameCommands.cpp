@@ -14,6 +14,7 @@
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "imaging/Image.h"
 #include "palette/PaletteColor.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
@@ -301,6 +302,13 @@ bool CMainFrame::OnDesignCommand(UINT id) {
         return true;
     case 32073: {
         CToolsCall call = MakeToolsCall();
+        // A repeat by sample tiles the original picture as it tiles the design; the pane's layer follows.
+        call.originalImage = m_view->m_pOriginalImage.get();
+        call.replaceOriginalImage = [this](const CImage& picture) {
+            m_view->m_pOriginalImage = std::make_unique<CImage>(picture);
+            if (m_pane != nullptr && m_pane->IsOriginalShown())
+                m_pane->ShowOriginalLayer();
+        };
         const bool round = design.IsRound();
         if (tools->RunRepeatDesign(call) == IDOK && !round) {
             m_view->ResetUndo();

@@ -27,7 +27,7 @@ TEST(PictureFormats, ExtensionsAndSignaturesGiveTheirTypeCodes) {
     const std::vector<Case> extensions = {
         {".bmp", 0, true}, {".jpg", 1, true}, {".jpeg", 1, false}, {".gif", 2, true},  {".xpm", 3, true},
         {".png", 4, true}, {".tif", 5, true}, {".tiff", 5, false}, {".psd", 6, true},  {".tga", 7, true},
-        {".pcx", 8, true}, {".emf", 9, true}, {".clc", 10, true},  {".ico", -1, true},
+        {".pcx", 8, true}, {".emf", 9, true}, {".clc", 10, true},  {".ico", -1, true},  {".wmf", -1, true},
     };
     for (const Case& c : extensions) {
         for (const std::string& spelling : {std::string(c.extension), platform::Cp1251ToUpper(c.extension)}) {
@@ -37,13 +37,14 @@ TEST(PictureFormats, ExtensionsAndSignaturesGiveTheirTypeCodes) {
             EXPECT_EQ(TypeFromExtension(spelling.c_str() + 1), c.inTypeTable ? c.type : -1) << spelling;
         }
     }
-    for (const char* unknown : {"", ".", ".wbmp", ".wmf", ".jpe", "bmp", ".bmp ", ".b"}) {
+    for (const char* unknown : {"", ".", ".wbmp", ".jpe", "bmp", ".bmp ", ".b"}) {
         EXPECT_EQ(FindPictureFormat(unknown), nullptr) << unknown;
     }
 
     const std::vector<std::pair<std::string_view, int>> signatures = {
         {"BM"sv, 0},        {"GIF87a"sv, 2},  {"GIF89a"sv, 2},        {"\xFF\xD8\xFF\xE0"sv, 1}, {"\x89PNG\r\n"sv, 4},
         {"II*\0\x08"sv, 5}, {"MM\0*\0"sv, 5}, {"\0\0\1\0\1\0"sv, -1}, {"8BPS\0\1"sv, 6},
+        {"\xD7\xCD\xC6\x9A\0"sv, -1}, {"\1\0\x09\0\0\3"sv, -1}, {"\2\0\x09\0\0\3"sv, -1},
     };
     for (const auto& [start, type] : signatures) {
         const PictureFormat* format = FindPictureFormatOfBytes(Bytes(start));

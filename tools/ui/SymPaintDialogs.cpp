@@ -689,7 +689,9 @@ CSymPaint3DPodDlg::CSymPaint3DPodDlg(CTabView& view, wxWindow* parent)
       m_sHorz("CSymPaint3DPodDlg_SerializeValuebHorz", &m_horz, true),
       m_sVert("CSymPaint3DPodDlg_SerializeValuebVert", &m_vert, true),
       m_sDiagonal("CSymPaint3DPodDlg_SerializeValuebDiagonal", &m_diagonal, true),
-      m_sOtherSides("CSymPaint3DPodDlg_SerializeValuebOtherSides", &m_otherSides, true) {}
+      m_sOtherSides("CSymPaint3DPodDlg_SerializeValuebOtherSides", &m_otherSides, true),
+      m_sGridColor("CSymPaint3DPodDlg_SerializeValueColGrid", &m_gridColor, 255UL),
+      m_sGridWidth("CSymPaint3DPodDlg_SerializeValueGridWidth", &m_gridWidth, 1) {}
 
 void CSymPaint3DPodDlg::CreateControls() {
     platform::CDialogLayout layout(*this);

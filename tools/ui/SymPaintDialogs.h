@@ -270,6 +270,10 @@ public:
     void AddSymmetricCells(std::vector<int>& beads) override;
     void AddOtherSidesCells(std::vector<int>& beads) override;
 
+    // The grid colour and width, remembered between runs as the flat window's are; the pod window draws no axes.
+    COLORREF GetGridColor() const { return static_cast<COLORREF>(m_gridColor); }
+    int GetGridWidth() const { return m_gridWidth; }
+
 protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;
@@ -280,10 +284,14 @@ private:
     bool m_vert = true;
     bool m_diagonal = true;
     bool m_otherSides = true;
+    unsigned long m_gridColor = 255;
+    int m_gridWidth = 1;
     CSerializeValue<bool> m_sHorz;
     CSerializeValue<bool> m_sVert;
     CSerializeValue<bool> m_sDiagonal;
     CSerializeValue<bool> m_sOtherSides;
+    CSerializeValue<unsigned long> m_sGridColor;
+    CSerializeValue<int> m_sGridWidth;
 };
 
 // 3D bells: every painted bead repeated on the five parts.

@@ -105,7 +105,9 @@ void CBeadParamDlg::OnOK() {
     EndDialog(IDOK);
 }
 
-CDesignBySampleDlg::CDesignBySampleDlg(CPattern& design, wxWindow* parent) : CDialog(IDD, parent), m_sample(design) {}
+CDesignBySampleDlg::CDesignBySampleDlg(CPattern& design, wxWindow* parent, const CImage* picture,
+                                       std::function<void(const CImage&)> showPicture)
+    : CDialog(IDD, parent), m_sample(design, picture, std::move(showPicture)) {}
 
 void CDesignBySampleDlg::CreateControls() {
     platform::CDialogLayout layout(*this);

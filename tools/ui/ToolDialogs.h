@@ -40,7 +40,10 @@ class CDesignBySampleDlg : public CDialog {
 public:
     enum : UINT { IDD = 2041, IDC_REPEAT = 1378, IDC_TURN_ACROSS = 1528, IDC_TURN_DOWN = 1531, IDC_TITLE = 1362 };
 
-    CDesignBySampleDlg(CPattern& design, wxWindow* parent = nullptr);
+    // `picture` and `showPicture`: the view's original picture and how another is put in its place (see
+    // CDesignBySample).
+    CDesignBySampleDlg(CPattern& design, wxWindow* parent = nullptr, const CImage* picture = nullptr,
+                       std::function<void(const CImage&)> showPicture = {});
     std::function<void()> m_redraw;
 
 protected:

@@ -23,7 +23,7 @@ int RunRepeatDesign(CToolsContext& context) {
         dialog.m_redraw = context.redraw;
         return dialog.DoModal();
     }
-    CDesignBySampleDlg dialog(context.design, context.parent);
+    CDesignBySampleDlg dialog(context.design, context.parent, context.originalImage, context.replaceOriginalImage);
     dialog.m_redraw = context.redraw;
     return dialog.DoModal();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CColorSet;
+class CImage;
 class CPattern;
 class wxWindow;
 
@@ -23,6 +24,9 @@ struct CToolsContext {
     std::function<void()> redraw;
     // The properties sheet's palette page; empty or null: the sheet goes without it.
     std::function<std::unique_ptr<IPreferencePage>()> palettePage{};
+    // The view's original picture (null without one) and how a tool puts another in its place.
+    const CImage* originalImage = nullptr;
+    std::function<void(const CImage&)> replaceOriginalImage{};
 };
 
 // "Повтор дизайна": ray by ray for round designs, by sample for the others; IDOK, IDCANCEL, or 0 when the

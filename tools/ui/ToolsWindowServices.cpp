@@ -175,8 +175,9 @@ public:
 private:
     template <typename F> static int Run(CToolsCall& call, F&& body) {
         CAskPasswordPrompt prompt(platform::ToWxWindow(call.parent));
-        CToolsContext context{call.design, call.accepted, prompt, platform::ToWxWindow(call.parent), call.redraw,
-                              call.palettePage};
+        CToolsContext context{call.design,      call.accepted,      prompt, platform::ToWxWindow(call.parent),
+                              call.redraw,      call.palettePage,   call.originalImage,
+                              call.replaceOriginalImage};
         return body(context);
     }
 };

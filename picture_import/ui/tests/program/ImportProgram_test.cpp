@@ -8,6 +8,7 @@
 #include "design/DesignFile.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "imaging/tests/MetafileFixtures.h"
 #include "picture_import/tests/PictureImportTestSupport.h"
 #include "picture_import/ui/AdjustSheet.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
@@ -123,6 +124,16 @@ protected:
         return ui.Enabled().value_or(false);
     }
 
+    // "Открыть" of the import window, the picture chosen in the open dialog.
+    void OpenPicture(CImportPhotoDlg& dialog, const CString& picture) {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        const auto guard = platform::InstallCommonDialogs(dialogs);
+        dialogs.ChooseFile(picture);
+        ClickButton(dialog.GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Done());
+    }
+
     // 32118, the picture chosen in the open dialog, laid over the design and imported.
     CImportPhotoDlg* OpenAndImport() {
         EXPECT_TRUE(Enabled(32118));
@@ -131,12 +142,7 @@ protected:
         auto* dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
         if (dialog == nullptr)
             return nullptr;
-        platform::uitest::CScriptedCommonDialogs dialogs;
-        const auto guard = platform::InstallCommonDialogs(dialogs);
-        dialogs.ChooseFile(m_picture);
-        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
-        PumpEvents();
-        EXPECT_TRUE(dialogs.Done());
+        OpenPicture(*dialog, m_picture);
         import_test::LayPictureWindowOver(*dialog, *m_view);
         ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
         PumpEvents();
@@ -251,6 +257,35 @@ TEST_F(ImportProgram, ZoneChosenWhileTheSheetStepsAside) {
     EXPECT_TRUE(sheet->IsShown());
     ClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
+}
+
+// Windows and enhanced metafiles are opened and imported as any picture; a damaged one gets the open button's
+// message.
+TEST_F(ImportProgram, MetafilesAreOpenedAndImported) {
+    const std::vector<BYTE> metafile = imaging_test::CWmfWriter::SplitPicture(200, 200, kRed, kBlue, true);
+    const std::vector<BYTE> enhanced = imaging_test::CEmfWriter::SplitPicture(200, 200, kRed, kBlue);
+    CImportPhotoDlg* dialog = nullptr;
+    for (const auto& [name, bytes] : {std::pair{"halves.emf", enhanced}, std::pair{"halves.wmf", metafile}}) {
+        if (dialog != nullptr) {
+            ClickButton(dialog->GetDlgItem(IDCANCEL));
+            PumpEvents();
+        }
+        m_picture = platform::FromOsPath((m_dir / name).string());
+        ASSERT_TRUE(platform::WriteFileBytes(m_picture, bytes.data(), bytes.size()));
+        dialog = OpenAndImport();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(m_boxes.Boxes().empty()) << name;
+        EXPECT_EQ(LeftAndRight(), std::make_pair(0, 1)) << name;
+    }
+
+    const CString damaged = platform::FromOsPath((m_dir / "damaged.wmf").string());
+    ASSERT_TRUE(platform::WriteFileBytes(damaged, metafile.data(), 60));
+    OpenPicture(*dialog, damaged);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes().back().text, Cp("Не могу открыть графический файл\n") + damaged);
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    EXPECT_EQ(m_view->m_pImportPhotoDlg, nullptr);
 }
 
 TEST_F(ImportProgram, DesignWindowZoomsAndEscapeDestroysIt) {

@@ -97,14 +97,25 @@ CPattern Geometric(int kind, int rings) {
 // The program started on the test's design with the tools' windows registered.
 class ToolsProgram : public ::testing::Test {
 protected:
-    void Start(CPattern design, const std::string& name) {
-        m_folders = std::make_unique<program_test::CProgramFolders>(name, std::move(design), name + ".wvd");
-        ASSERT_TRUE(m_folders->Written());
+    // `original`: the picture the design file carries as its original.
+    void Start(CPattern design, const std::string& name, const CImage* original = nullptr) {
+        m_folders = std::make_unique<program_test::CProgramFolders>(name, design, name + ".wvd");
+        if (original != nullptr) {
+            CDesignSaveResult result;
+            ASSERT_TRUE(WriteDesignFile(design, m_folders->DesignPath(), original, result));
+        } else {
+            ASSERT_TRUE(m_folders->Written());
+        }
         m_tools.Add(RegisterToolsServices(&GetToolsWindowServices()));
         m_tools.Add(InstallPreferenceServices());
-        ASSERT_TRUE(m_shell.InitInstance(program_test::ProgramOptions(m_folders->DesignPath())));
+        Launch();
+    }
+    // The program started (again) on the test's design file.
+    void Launch() {
+        m_shell = std::make_unique<CApp>();
+        ASSERT_TRUE(m_shell->InitInstance(program_test::ProgramOptions(m_folders->DesignPath())));
         PumpEvents();
-        m_frame = m_shell.GetMainFrame();
+        m_frame = m_shell->GetMainFrame();
         ASSERT_NE(m_frame, nullptr);
         m_view = m_frame->GetTabView();
         ASSERT_TRUE(m_view->HasDesign());
@@ -112,14 +123,19 @@ protected:
         PumpEvents();
         m_started = true;
     }
+    void Quit() {
+        if (!m_started)
+            return;
+        // The designs are not saved by these tests.
+        m_view->m_pattern.SetModified(false);
+        m_frame->Close();
+        PumpEvents();
+        m_shell->ExitInstance();
+        m_shell.reset();
+        m_started = false;
+    }
     void TearDown() override {
-        if (m_started) {
-            // The designs are not saved by these tests.
-            m_view->m_pattern.SetModified(false);
-            m_frame->Close();
-            PumpEvents();
-            m_shell.ExitInstance();
-        }
+        Quit();
         m_tools.Clear();
         m_folders.reset();
     }
@@ -167,7 +183,7 @@ protected:
     std::unique_ptr<program_test::CProgramFolders> m_folders;
     platform::HookSet m_tools;
     platform::CMessageBoxRecorder m_boxes;
-    CApp m_shell;
+    std::unique_ptr<CApp> m_shell;
     CMainFrame* m_frame = nullptr;
     CTabView* m_view = nullptr;
     bool m_started = false;
@@ -244,6 +260,124 @@ TEST_F(ToolsProgram, StarPaintsEveryRayAndBothFacesAndReportsTheRay) {
     EXPECT_EQ(menus, 1);
     ASSERT_TRUE(Command(32075));
     EXPECT_EQ(m_view->m_pSymPaintStarDlg, nullptr);
+}
+
+// "Повторить" of the sample repeat tiles the original picture as it tiles the design, every second copy turned;
+// Cancel brings the opening picture back, OK keeps the tiled one.
+TEST_F(ToolsProgram, TheSampleRepeatTilesTheOriginalPicture) {
+    // Quadrants of 20 x 15: red, blue above green, yellow.
+    constexpr COLORREF kRed = RGB(220, 0, 0), kBlue = RGB(0, 0, 220), kGreen = RGB(0, 200, 0),
+                       kYellow = RGB(230, 230, 0);
+    bool ok = false;
+    CImage picture(40, 30, &ok, kRed);
+    ASSERT_TRUE(ok);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            picture.SetPixelColorTopDown(x, y, y < 15 ? (x < 20 ? kRed : kBlue) : (x < 20 ? kGreen : kYellow));
+    CPattern loom = Loom(4, 3);
+    loom.m_withoutOriginal = 0;
+    // The area the repeat lays its grid over, as the wizard leaves it.
+    loom.m_areaWidth = loom.m_physicalWidth;
+    loom.m_areaHeight = loom.m_physicalHeight;
+    Start(loom, "tiled", &picture);
+    ASSERT_NE(m_view->m_pOriginalImage, nullptr);
+    ASSERT_EQ(m_view->m_pOriginalImage->GetWidth(), 40);
+
+    // The quadrant colour at the centres of the quadrants of every 40 x 30 tile of the view's picture (the design
+    // file keeps it as JPEG, so colours are near, not equal).
+    const auto near = [](COLORREF a, COLORREF b) {
+        return std::abs(GetRValue(a) - GetRValue(b)) < 40 && std::abs(GetGValue(a) - GetGValue(b)) < 40 &&
+               std::abs(GetBValue(a) - GetBValue(b)) < 40;
+    };
+    struct Sample {
+        int x, y;
+        COLORREF color;
+    };
+    const auto expectTiles = [&](const std::vector<Sample>& samples) {
+        const CImage& shown = *m_view->m_pOriginalImage;
+        for (const Sample& sample : samples) {
+            COLORREF color = 0;
+            ASSERT_TRUE(shown.GetPixelColorTopDown(sample.x, sample.y, color)) << sample.x << "," << sample.y;
+            EXPECT_TRUE(near(color, sample.color)) << sample.x << "," << sample.y << " " << std::hex << color;
+        }
+    };
+    // Second copy across turned left to right, second row of copies turned top to bottom.
+    const std::vector<Sample> tiled = {
+        {10, 7, kRed},     {30, 7, kBlue},    {50, 7, kBlue},    {70, 7, kRed},
+        {10, 22, kGreen},  {30, 22, kYellow}, {50, 22, kYellow}, {70, 22, kGreen},
+        {10, 37, kGreen},  {30, 37, kYellow}, {50, 37, kYellow}, {70, 37, kGreen},
+        {10, 52, kRed},    {30, 52, kBlue},   {50, 52, kBlue},   {70, 52, kRed},
+    };
+
+    CDialogScript script;
+    CSize whileOpen;
+    int beadsWhileOpen = 0;
+    script.When(CDesignBySampleDlg::IDD)
+        .Type(CDesignBySample::IDC_ACROSS, "2")
+        .Type(CDesignBySample::IDC_DOWN, "2")
+        .Press(CDesignBySampleDlg::IDC_REPEAT)
+        .Then([&](platform::IModalWindow&) {
+            whileOpen = CSize(m_view->m_pOriginalImage->GetWidth(), m_view->m_pOriginalImage->GetHeight());
+            beadsWhileOpen = m_view->m_pattern.GetPart(0).GetBeadCount();
+            expectTiles(tiled);
+        })
+        .Press(IDCANCEL);
+    ASSERT_TRUE(Command(32073));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(whileOpen, CSize(80, 60));
+    EXPECT_EQ(beadsWhileOpen, 48);
+    EXPECT_EQ(m_view->m_pOriginalImage->GetWidth(), 40);
+    EXPECT_EQ(m_view->m_pOriginalImage->GetHeight(), 30);
+    EXPECT_EQ(m_view->m_pattern.GetPart(0).GetBeadCount(), 12);
+
+    script.When(CDesignBySampleDlg::IDD)
+        .Type(CDesignBySample::IDC_ACROSS, "2")
+        .Type(CDesignBySample::IDC_DOWN, "2")
+        .Press(CDesignBySampleDlg::IDC_REPEAT)
+        .Press(IDOK);
+    ASSERT_TRUE(Command(32073));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(m_view->m_pattern.GetPart(0).GetBeadCount(), 48);
+    ASSERT_EQ(m_view->m_pOriginalImage->GetWidth(), 80);
+    ASSERT_EQ(m_view->m_pOriginalImage->GetHeight(), 60);
+    expectTiles(tiled);
+}
+
+// The pod window's grid colour and width live in the settings store: written when the window goes, read by the
+// window of the next run.
+TEST_F(ToolsProgram, ThePodWindowsGridColourAndWidthOutliveARestart) {
+    const CString colorName = "CSymPaint3DPodDlg_SerializeValueColGrid";
+    const CString widthName = "CSymPaint3DPodDlg_SerializeValueGridWidth";
+    const auto stored = [](const CString& name) {
+        BYTE bytes[4] = {};
+        EXPECT_TRUE(foundation_detail::LoadSerializedBytes(name, bytes, sizeof bytes)) << name;
+        return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | bytes[3] << 24;
+    };
+    Start(Geometric(KIND_POD, 4), "pod");
+    ASSERT_TRUE(Command(32075));
+    auto* pod = dynamic_cast<CSymPaint3DPodDlg*>(m_view->m_pSymPaintPodDlg);
+    ASSERT_NE(pod, nullptr);
+    EXPECT_EQ(pod->GetGridColor(), RGB(255, 0, 0));
+    EXPECT_EQ(pod->GetGridWidth(), 1);
+    ASSERT_TRUE(Command(32075));
+    EXPECT_EQ(m_view->m_pSymPaintPodDlg, nullptr);
+    EXPECT_EQ(stored(colorName), 255);
+    EXPECT_EQ(stored(widthName), 1);
+
+    // Other values in the store (as a later version would leave them), then the program started again.
+    const BYTE blue[4] = {0, 128, 255, 0}, three[4] = {3, 0, 0, 0};
+    foundation_detail::StoreSerializedBytes(colorName, blue, 4);
+    foundation_detail::StoreSerializedBytes(widthName, three, 4);
+    Quit();
+    Launch();
+    ASSERT_TRUE(Command(32075));
+    pod = dynamic_cast<CSymPaint3DPodDlg*>(m_view->m_pSymPaintPodDlg);
+    ASSERT_NE(pod, nullptr);
+    EXPECT_EQ(pod->GetGridColor(), RGB(0, 128, 255));
+    EXPECT_EQ(pod->GetGridWidth(), 3);
+    ASSERT_TRUE(Command(32075));
+    EXPECT_EQ(stored(colorName), static_cast<int>(RGB(0, 128, 255)));
+    EXPECT_EQ(stored(widthName), 3);
 }
 
 // The selector's tool buttons show their pictures from the program's resources.

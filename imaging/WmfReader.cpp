@@ -1,0 +1,75 @@
+#include "imaging/WmfReader.h"
+
+#include "platform/imagekit/KitCodecs.h"
+#include "platform/imagekit/Limits.h"
+
+#include <climits>
+#include <memory>
+#include <vector>
+
+// libwmf's headers define GDI names (PS_NULL, BS_SOLID...) as macros; this file is compiled on its own.
+#include <libwmf/api.h>
+#include <libwmf/gd.h>
+
+namespace {
+
+constexpr double kWmfScreenDpi = 96.0;
+
+struct WmfApiDeleter {
+    void operator()(wmfAPI* api) const { wmf_api_destroy(api); }
+};
+
+// libwmf's gd device hands the played picture over as PNG bytes; they are gathered here.
+int GatherWmfPng(void* context, char* buffer, int length) {
+    if (length <= 0)
+        return length;
+    auto* png = static_cast<std::vector<BYTE>*>(context);
+    png->insert(png->end(), reinterpret_cast<const BYTE*>(buffer), reinterpret_cast<const BYTE*>(buffer) + length);
+    return length;
+}
+
+} // namespace
+
+bool DecodeWmf(std::span<const BYTE> bytes, platform::KitImage& kit) {
+    if (bytes.empty() || bytes.size() > static_cast<size_t>(LONG_MAX))
+        return false;
+    // libwmf reads from a buffer it is given as writable; it must outlive the player.
+    std::vector<unsigned char> input(bytes.begin(), bytes.end());
+    std::vector<BYTE> png;
+
+    wmfAPI_Options options{};
+    options.function = wmf_gd_function;
+    wmfAPI* raw = nullptr;
+    const unsigned long flags = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_ERROR | WMF_OPT_NO_DEBUG;
+    const wmf_error_t created = wmf_api_create(&raw, flags, &options);
+    std::unique_ptr<wmfAPI, WmfApiDeleter> api(raw);
+    if (created != wmf_E_None || api == nullptr)
+        return false;
+    if (wmf_mem_open(api.get(), input.data(), static_cast<long>(input.size())) != wmf_E_None)
+        return false;
+    wmfD_Rect box{};
+    if (wmf_scan(api.get(), 0, &box) != wmf_E_None)
+        return false;
+    unsigned int width = 0, height = 0;
+    if (wmf_display_size(api.get(), &width, &height, kWmfScreenDpi, kWmfScreenDpi) != wmf_E_None ||
+        !platform::Limits::Current().Allows(width, height))
+        return false;
+
+    wmf_gd_t* device = WMF_GD_GetData(api.get());
+    device->type = wmf_gd_png;
+    device->flags |= WMF_GD_OUTPUT_MEMORY | WMF_GD_OWN_BUFFER;
+    device->sink.context = &png;
+    device->sink.function = GatherWmfPng;
+    device->width = width;
+    device->height = height;
+    device->bbox = box;
+    if (wmf_play(api.get(), 0, &box) != wmf_E_None)
+        return false;
+    wmf_mem_close(api.get());
+    platform::KitImage played;
+    if (!platform::DecodePng(png, played) || played.GetWidth() != static_cast<int>(width) ||
+        played.GetHeight() != static_cast<int>(height))
+        return false;
+    kit = std::move(played);
+    return true;
+}

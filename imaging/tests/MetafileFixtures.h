@@ -1,0 +1,138 @@
+#pragma once
+// Metafiles written record by record for the tests, each a picture of two upright halves in two colours: Windows
+// metafiles with the placeable header (its size in inches at 96 per inch) or without it (its size from the window
+// extent), and enhanced metafiles (their size from the bounds in pixels).
+
+#include "platform/WinTypes.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace imaging_test {
+
+class CWmfWriter {
+public:
+    // The records of a picture `width` x `height` units: a null pen, then each half filled with its own brush.
+    static std::vector<BYTE> SplitPicture(int width, int height, COLORREF left, COLORREF right, bool placeable) {
+        CWmfWriter records;
+        records.Record(0x020B, {0, 0});                                   // SETWINDOWORG y, x
+        records.Record(0x020C, {height, width});                          // SETWINDOWEXT y, x
+        records.Record(0x02FA, {5, 0, 0, 0, 0});                          // CREATEPENINDIRECT null pen -> 0
+        records.Record(0x012D, {0});                                      // SELECTOBJECT 0
+        records.Brush(left);                                              // -> 1
+        records.Record(0x012D, {1});                                      // SELECTOBJECT 1
+        records.Record(0x041B, {height, width / 2, 0, 0});                // RECTANGLE bottom, right, top, left
+        records.Record(0x01F0, {1});                                      // DELETEOBJECT 1
+        records.Brush(right);                                             // -> 1 again
+        records.Record(0x012D, {1});
+        records.Record(0x041B, {height, width, 0, width / 2});
+        records.Record(0x0000, {});                                       // EOF
+        return records.File(width, height, placeable);
+    }
+
+private:
+    void Word(std::vector<BYTE>& out, int value) const {
+        out.push_back(static_cast<BYTE>(value));
+        out.push_back(static_cast<BYTE>(value >> 8));
+    }
+    void Record(int function, std::initializer_list<int> params) {
+        const uint32_t words = 3 + static_cast<uint32_t>(params.size());
+        Word(m_records, static_cast<int>(words & 0xFFFF));
+        Word(m_records, static_cast<int>(words >> 16));
+        Word(m_records, function);
+        for (int p : params)
+            Word(m_records, p);
+        m_largest = words > m_largest ? words : m_largest;
+    }
+    // CREATEBRUSHINDIRECT: solid, the colour as red, green, blue, 0, no hatch.
+    void Brush(COLORREF color) {
+        Record(0x02FC, {0, static_cast<int>(color & 0xFFFF), static_cast<int>(color >> 16), 0});
+    }
+    std::vector<BYTE> File(int width, int height, bool placeable) const {
+        std::vector<BYTE> out;
+        if (placeable) {
+            std::vector<BYTE> head;
+            Word(head, 0xCDD7); // key 0x9AC6CDD7
+            Word(head, 0x9AC6);
+            Word(head, 0); // handle
+            for (int v : {0, 0, width, height}) // bounding box: left, top, right, bottom
+                Word(head, v);
+            Word(head, 96); // units per inch
+            Word(head, 0);  // reserved
+            Word(head, 0);
+            int checksum = 0;
+            for (size_t i = 0; i < head.size(); i += 2)
+                checksum ^= head[i] | head[i + 1] << 8;
+            Word(head, checksum);
+            out = head;
+        }
+        const uint32_t total = 9 + static_cast<uint32_t>(m_records.size() / 2);
+        Word(out, 1);      // memory metafile
+        Word(out, 9);      // header words
+        Word(out, 0x0300); // version
+        Word(out, static_cast<int>(total & 0xFFFF));
+        Word(out, static_cast<int>(total >> 16));
+        Word(out, 2); // objects
+        Word(out, static_cast<int>(m_largest & 0xFFFF));
+        Word(out, static_cast<int>(m_largest >> 16));
+        Word(out, 0); // no parameters
+        out.insert(out.end(), m_records.begin(), m_records.end());
+        return out;
+    }
+
+    std::vector<BYTE> m_records;
+    uint32_t m_largest = 0;
+};
+
+class CEmfWriter {
+public:
+    // `width` x `height` pixels at 96 per inch; the stock null pen, then each half filled with its own brush.
+    static std::vector<BYTE> SplitPicture(int width, int height, COLORREF left, COLORREF right) {
+        CEmfWriter records;
+        const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
+        records.Record(37, {0x80000008});                 // SELECTOBJECT NULL_PEN
+        records.Record(39, {1, 0, left, 0});              // CREATEBRUSHINDIRECT 1, solid
+        records.Record(37, {1});                          // SELECTOBJECT 1
+        records.Record(43, {0, 0, w / 2, h});             // RECTANGLE left, top, right, bottom
+        records.Record(40, {1});                          // DELETEOBJECT 1
+        records.Record(39, {1, 0, right, 0});
+        records.Record(37, {1});
+        records.Record(43, {w / 2, 0, w, h});
+        records.Record(40, {1});
+        records.Record(14, {0, 16, 20});                  // EOF
+        std::vector<BYTE> out;
+        Dword(out, 1);  // HEADER
+        Dword(out, 88); // its size
+        for (uint32_t v : {0u, 0u, w, h}) // bounds in pixels
+            Dword(out, v);
+        for (uint32_t v : {0u, 0u, w * 2540 / 96, h * 2540 / 96}) // frame in 0.01 mm
+            Dword(out, v);
+        Dword(out, 0x464D4520); // " EMF"
+        Dword(out, 0x10000);    // version
+        Dword(out, static_cast<uint32_t>(88 + records.m_records.size()));
+        Dword(out, records.m_count + 1);
+        Dword(out, 2); // handles, reserved
+        for (uint32_t v : {0u, 0u, 0u, 1920u, 1080u, 508u, 286u}) // no description or palette; the device
+            Dword(out, v);
+        out.insert(out.end(), records.m_records.begin(), records.m_records.end());
+        return out;
+    }
+
+private:
+    static void Dword(std::vector<BYTE>& out, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<BYTE>(value >> (8 * i)));
+    }
+    void Record(uint32_t type, std::initializer_list<uint32_t> params) {
+        Dword(m_records, type);
+        Dword(m_records, static_cast<uint32_t>(8 + 4 * params.size()));
+        for (uint32_t p : params)
+            Dword(m_records, p);
+        ++m_count;
+    }
+
+    std::vector<BYTE> m_records;
+    uint32_t m_count = 0;
+};
+
+} // namespace imaging_test

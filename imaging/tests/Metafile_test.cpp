@@ -1,0 +1,103 @@
+// Metafiles: Windows metafiles read where the system's picture service would read them (by path, whatever the
+// extension, and for previews), enhanced metafiles by their extension as the kit reads them.
+#include "imaging/KitPictures.h"
+#include "imaging/OlePicture.h"
+#include "imaging/tests/PictureFixtures.h"
+#include "imaging/tests/MetafileFixtures.h"
+#include "platform/imagekit/Limits.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace imaging_test;
+
+constexpr COLORREF kLeft = RGB(255, 0, 0), kRight = RGB(0, 0, 255);
+
+// With the placeable header at 96 units per inch the picture has the header's size; without it libwmf takes the
+// window extent at 72 units per inch. Either way the halves keep their colours and sides, on any extension.
+TEST(WmfPictures, ReadByPathWithOrWithoutThePlaceableHeader) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        bool placeable;
+        int width, height;
+    };
+    for (const Case& c : {Case{"halves.wmf", true, 200, 100}, Case{"HALVES.WMF", false, 268, 134},
+                          Case{"metafile.dat", true, 200, 100}}) {
+        const std::string path = folder / c.name;
+        ASSERT_TRUE(WriteBytes(path, CWmfWriter::SplitPicture(200, 100, kLeft, kRight, c.placeable)));
+        bool ok = false;
+        const CImage image(path, &ok);
+        ASSERT_TRUE(ok) << c.name;
+        EXPECT_EQ(image.GetWidth(), c.width) << c.name;
+        EXPECT_EQ(image.GetHeight(), c.height) << c.name;
+        EXPECT_EQ(image.GetTypeCode(), -1) << c.name;
+        EXPECT_EQ(PixelTopDown(image, 5, 5), kLeft) << c.name;
+        EXPECT_EQ(PixelTopDown(image, c.width - 6, c.height - 6), kRight) << c.name;
+    }
+}
+
+// A damaged or truncated metafile, or one larger than the limits allow, is refused and leaves no picture.
+TEST(WmfPictures, DamagedOrOversizedMetafilesAreRefused) {
+    TempFolder folder;
+    std::vector<BYTE> truncated = CWmfWriter::SplitPicture(200, 100, kLeft, kRight, true);
+    truncated.resize(60);
+    std::vector<BYTE> junk(100, 7);
+    junk[0] = 0xD7, junk[1] = 0xCD, junk[2] = 0xC6, junk[3] = 0x9A;
+    for (const auto& [name, bytes] : {std::pair{"truncated.wmf", truncated}, std::pair{"junk.wmf", junk}}) {
+        const std::string path = folder / name;
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        bool ok = true;
+        const CImage image(path, &ok);
+        EXPECT_FALSE(ok) << name;
+        EXPECT_FALSE(image.IsValid()) << name;
+    }
+    const auto limits = platform::InstallLimits(platform::Limits{150, 1 << 20});
+    const std::vector<BYTE> wide = CWmfWriter::SplitPicture(200, 100, kLeft, kRight, true);
+    platform::KitImage kit;
+    EXPECT_FALSE(DecodePictureBySignature(wide, kit));
+    EXPECT_FALSE(kit.IsValid());
+}
+
+// An enhanced metafile is read by its name, at the size of its bounds; one without the header record or cut
+// short is refused.
+TEST(EmfPictures, ReadByTheirExtensionAndRefusedWhenDamaged) {
+    TempFolder folder;
+    const std::vector<BYTE> emf = CEmfWriter::SplitPicture(200, 100, kLeft, kRight);
+    ASSERT_TRUE(WriteBytes(folder / "halves.EMF", emf));
+    bool ok = false;
+    const CImage image(folder / "halves.EMF", &ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(image.GetTypeCode(), ImageTypeCode::Emf);
+    EXPECT_EQ(image.GetWidth(), 200);
+    EXPECT_EQ(image.GetHeight(), 100);
+    EXPECT_EQ(PixelTopDown(image, 5, 50), kLeft);
+    EXPECT_EQ(PixelTopDown(image, 194, 50), kRight);
+
+    std::vector<BYTE> noHeader = emf;
+    noHeader[40] = 'X';
+    for (const auto& [name, bytes] : {std::pair{"short.emf", std::vector<BYTE>(emf.begin(), emf.begin() + 60)},
+                                      std::pair{"headless.emf", noHeader}, std::pair{"empty.emf", std::vector<BYTE>{}}}) {
+        const std::string path = folder / name;
+        ASSERT_TRUE(WriteBytes(path, bytes));
+        ok = true;
+        const CImage refused(path, &ok);
+        EXPECT_FALSE(ok) << name;
+        EXPECT_FALSE(refused.IsValid()) << name;
+    }
+    // An enhanced metafile is not told by its first bytes: under another name it is not read.
+    ASSERT_TRUE(WriteBytes(folder / "halves.dat", emf));
+    ok = true;
+    const CImage unnamed(folder / "halves.dat", &ok);
+    EXPECT_FALSE(ok);
+}
+
+// The preview of the open dialogs shows a metafile too.
+TEST(WmfPictures, PreviewsShowAMetafile) {
+    COlePicture preview;
+    ASSERT_TRUE(preview.LoadFromMemory(CWmfWriter::SplitPicture(200, 100, kLeft, kRight, true)));
+    EXPECT_EQ(preview.GetSizeInPixels(nullptr), CSize(200, 100));
+}
+
+} // namespace
