@@ -3,6 +3,7 @@
 // with a count taken from the design, the view shows the change, the design keeps its name and the author's
 // settings, and undo and redo give back the counts and the picture of before and after.
 #include "journeys/wiring/WiringSupport.h"
+#include "journeys/WizardSteps.h"
 
 #include "design/PatternKind.h"
 #include "foundation/DoublePoint.h"
@@ -11,6 +12,9 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "tools/ui/AddRemoveGeomDlg.h"
+#include "panels/ui/EditColorGroupDlg.h"
+#include "panels/ui/MultiColorList.h"
+#include "tools/ui/JungleBellDlg.h"
 #include "tools/ui/ToolDialogs.h"
 #include "view/CtrlPaneRules.h"
 #include "view/ui/ColorPanels.h"
@@ -50,6 +54,9 @@ CPattern Dressed(CPattern design) {
 
 void ExpectOwnPropertiesKept(const CPattern& design, const std::string& step) {
     EXPECT_NE(design.m_name.find(kName), CString::npos) << step << ": the name went (" << design.m_name << ")";
+    // A design the wizard made has only its name.
+    if (step.rfind("wizard", 0) == 0)
+        return;
     EXPECT_EQ(design.m_attr.m_author, kAuthor) << step;
     EXPECT_EQ(design.m_attr.m_comments, kNotes) << step;
     EXPECT_EQ(design.m_exportPassword, kExportPassword) << step;
@@ -420,6 +427,113 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
     }
     EXPECT_TRUE(boxes.Shown().empty());
     RecordProperty("steps", ran);
+    view->m_pattern.SetModified(false);
+}
+
+// While a tool window is open the properties wait; the pane and the status bar follow at once.
+void ExpectPaneAndStatusTrue(CStitchoraRun& stitchora, const std::string& step) {
+    PumpEvents();
+    const DesignCounts counts = CountDesign(stitchora.View()->m_pattern);
+    EXPECT_EQ(PaneCounts(stitchora.Frame()), counts.byCode) << step << ": the control pane's counts";
+    EXPECT_EQ(StatusBarCount(stitchora.Frame()), counts.shownOfPart) << step << ": the status bar's count";
+}
+
+TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
+    CJourneyHome home("w-state-wizard");
+    CStrictBoxes boxes;
+    ASSERT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start());
+    CTabView* view = stitchora.View();
+
+    // A loom applied, then applied again four times the size, then finished.
+    stitchora.Command(32000);
+    CWizardSheet* sheet = OpenedWizard(view);
+    ASSERT_NE(sheet, nullptr);
+    ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
+    auto* palettes = dynamic_cast<wxListCtrl*>(sheet->GetActivePage()->GetDlgItem(CWiz_2B_SelectPalette::IDC_PALETTES));
+    ASSERT_NE(palettes, nullptr);
+    palettes->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    PumpEvents();
+    PressNext(sheet);
+    FillClassicPage(sheet, kName, 1, 12, 14, 4);
+    ExpectPaneAndStatusTrue(stitchora, "wizard applied");
+    const int small = CountDesign(view->m_pattern).total;
+    FillClassicPage(sheet, kName, 1, 24, 28, 2);
+    ExpectPaneAndStatusTrue(stitchora, "wizard applied again");
+    EXPECT_GT(CountDesign(view->m_pattern).total, 3 * small);
+    PressNext(sheet);
+    ASSERT_EQ(OpenedWizard(view), nullptr);
+    ExpectTrueToDesign(stitchora, WhatIsShown(stitchora), "wizard finished");
+
+    // The colour replacement's lists count as the pane does, before and after a replacement.
+    stitchora.Command(32071);
+    auto* replace = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
+    ASSERT_NE(replace, nullptr);
+    const auto listed = [replace] {
+        std::map<CString, int> counts;
+        CMultiColorList* upper = replace->GetUpperList();
+        for (int item = 0; item < upper->GetItemCount(); ++item)
+            if (const CPaletteColor* row = upper->GetColorOfItem(item); row != nullptr && row->m_count != 0)
+                counts[row->m_mfgCode] += static_cast<int>(row->m_count);
+        return counts;
+    };
+    EXPECT_EQ(listed(), CountDesign(view->m_pattern).byCode) << "the replacement window's counts";
+    // The first listed colour other than the target's goes over to the target colour.
+    CMultiColorList* upper = replace->GetUpperList();
+    int source = -1;
+    for (int item = 0; item < upper->GetItemCount() && source < 0; ++item)
+        if (upper->GetIndexOfItem(item) != 0)
+            source = upper->GetIndexOfItem(item);
+    ASSERT_GE(source, 0);
+    ASSERT_TRUE(upper->SelectIndex(source, false));
+    ASSERT_TRUE(replace->SelectTarget(0));
+    platform::uitest::ClickButton(replace->GetDlgItem(CEditColorGroup::IDC_APPLY));
+    PumpEvents();
+    EXPECT_EQ(listed(), CountDesign(view->m_pattern).byCode) << "the replacement window's counts after it replaced";
+    ExpectPaneAndStatusTrue(stitchora, "colours replaced");
+    platform::uitest::ClickButton(replace->GetDlgItem(IDOK));
+    PumpEvents();
+    ASSERT_EQ(view->m_pColorGroupDlg, nullptr);
+    ExpectTrueToDesign(stitchora, WhatIsShown(stitchora), "wizard loom, colours replaced");
+
+    // A bell: its template shaped in the bell window, the bell made from it.
+    boxes.Expect("Текущий дизайн был изменен", IDNO);
+    stitchora.Command(32000);
+    sheet = OpenedWizard(view);
+    ASSERT_NE(sheet, nullptr);
+    ChooseProjectType(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    palettes = dynamic_cast<wxListCtrl*>(sheet->GetActivePage()->GetDlgItem(CWiz_2B_SelectPalette::IDC_PALETTES));
+    ASSERT_NE(palettes, nullptr);
+    palettes->SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    PumpEvents();
+    PressNext(sheet);
+    FillGeometricPage(sheet, KIND_BELL, "6", "", kName, 4);
+    if (OpenedWizard(view) != nullptr)
+        PressNext(sheet);
+    PumpEvents();
+    auto* bell = dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg);
+    ASSERT_NE(bell, nullptr);
+    bell->SetDlgItemText(IDC_BELL_WIDTH, "5");
+    bell->SetDlgItemText(IDC_BELL_TOP, "4");
+    bell->SetDlgItemText(IDC_BELL_GAP, "2");
+    bell->SetDlgItemText(IDC_BELL_BOTTOM, "3");
+    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
+    PumpEvents();
+    ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL_TEMPLATE);
+    ExpectPaneAndStatusTrue(stitchora, "bell template");
+    ClickBead(view, 2 * 5 + 1);
+    ExpectPaneAndStatusTrue(stitchora, "bell template shaped");
+    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
+    PumpEvents();
+    ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL);
+    ExpectPaneAndStatusTrue(stitchora, "bell");
+    platform::uitest::ClickButton(bell->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    ASSERT_EQ(view->m_pBellDlg, nullptr);
+    ExpectTrueToDesign(stitchora, WhatIsShown(stitchora), "wizard bell");
+    EXPECT_TRUE(boxes.Done());
+    EXPECT_EQ(boxes.Shown().size(), 1u);
     view->m_pattern.SetModified(false);
 }
 
