@@ -215,6 +215,8 @@ struct Step {
     std::function<bool(CStitchoraRun&)> applies;
     std::function<void(CStitchoraRun&)> run;
     bool beadsChange = false;
+    // The step shows something new; one that ends as it began (a cancelled window) shows the design as it was.
+    bool showsChange = true;
 };
 
 bool Always(CStitchoraRun&) {
@@ -325,6 +327,17 @@ std::vector<Step> Steps() {
         ModalStep("rotate and reflect", 32140, 2172, {2173, 2175, IDOK}),
         {"repeat a ray", [](CStitchoraRun& s) { return IsRoundKind(Kind(s)) && Enabled(s, 32073); },
          ModalStep("", 32073, 2156, {10, 2173, IDOK}).run},
+        CommandStep("star markers", 32136),
+        CommandStep("symbols in reverse colour", 32102),
+        {"rotations cancelled",
+         [](CStitchoraRun& s) { return Enabled(s, 32140); },
+         [](CStitchoraRun& s) {
+             platform::uitest::CDialogScript script;
+             script.When(2172).Press(2173).Press(2173).Key(WXK_ESCAPE);
+             s.Command(32140);
+             EXPECT_EQ(script.Pending(), 0u);
+         },
+         false, false},
         {"hexagon", [](CStitchoraRun& s) { return Kind(s) == KIND_PEYOTE_TRIANGLE && Enabled(s, 32120); },
          [](CStitchoraRun& s) { s.Command(32120); }},
     };
@@ -358,12 +371,18 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
     CJourneyHome home(std::string("w-state-") + t.name);
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
-    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Dressed(t.make()), std::string(t.name) + ".wvd")}));
+    const CString file = WriteDesign(home, Dressed(t.make()), std::string(t.name) + ".wvd");
+    ASSERT_TRUE(stitchora.Start({file}));
     stitchora.Frame()->SetSize(wxRect(0, 0, 1000, 760));
     PumpEvents();
     CTabView* view = stitchora.View();
     ASSERT_TRUE(view->HasDesign());
     ExpectTrueToDesign(stitchora, WhatIsShown(stitchora), "opened");
+    // A few steps of the star for a look by eye.
+    CScreenshots shots(std::string("w-state-") + t.name);
+    const bool looked = std::string(t.name) == "Star";
+    if (looked)
+        shots.Take("opened");
 
     if (t.foldBall) {
         const Shown before = WhatIsShown(stitchora);
@@ -389,8 +408,17 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
         step.run(stitchora);
         const Shown after = WhatIsShown(stitchora);
         ExpectTrueToDesign(stitchora, after, step.name);
-        EXPECT_GT(DifferentPixels(before.picture, after.picture), 0u) << step.name << ": the view shows the change";
+        if (step.showsChange)
+            EXPECT_GT(DifferentPixels(before.picture, after.picture), 0u) << step.name << ": the view shows the change";
+        else
+            EXPECT_LE(DifferentPixels(before.picture, after.picture), kOverlapPixels) << step.name << ": as it was";
+        // A design made from this one (a hexagon, a ball) has a name of its own; this one keeps its file.
+        if (view->m_pattern.m_name == kName)
+            EXPECT_EQ(view->m_pattern.m_filePath, file) << step.name << ": the design's file";
         ran += std::string(" ") + step.name + ",";
+        if (looked && (std::string(step.name) == "bead shape" || std::string(step.name) == "rows" ||
+                       std::string(step.name) == "fill"))
+            shots.Take(step.name);
         if (step.beadsChange)
             EXPECT_FALSE(view->m_pattern.IsSamePartList(designBefore)) << step.name << " painted nothing";
         if (step.beadsChange && view->m_pattern.GetPart(0).GetBeadCount() == designBefore.GetPart(0).GetBeadCount()) {
