@@ -11,6 +11,7 @@
 #include "platform/CodePage.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "tools/DesignRepeatTools.h"
 #include "tools/ui/AddRemoveGeomDlg.h"
 #include "panels/ui/EditColorGroupDlg.h"
 #include "panels/ui/MultiColorList.h"
@@ -327,6 +328,17 @@ std::vector<Step> Steps() {
         ModalStep("rotate and reflect", 32140, 2172, {2173, 2175, IDOK}),
         {"repeat a ray", [](CStitchoraRun& s) { return IsRoundKind(Kind(s)) && Enabled(s, 32073); },
          ModalStep("", 32073, 2156, {10, 2173, IDOK}).run},
+        {"repeat by sample", [](CStitchoraRun& s) { return !IsRoundKind(Kind(s)) && Enabled(s, 32073); },
+         [](CStitchoraRun& s) {
+             platform::uitest::CDialogScript script;
+             script.When(CDesignBySampleDlg::IDD)
+                 .Type(CDesignBySample::IDC_ACROSS, "2")
+                 .Type(CDesignBySample::IDC_DOWN, "1")
+                 .Press(CDesignBySampleDlg::IDC_REPEAT)
+                 .Press(IDOK);
+             s.Command(32073);
+             EXPECT_EQ(script.Pending(), 0u);
+         }},
         CommandStep("star markers", 32136),
         CommandStep("symbols in reverse colour", 32102),
         {"rotations cancelled",
@@ -354,7 +366,14 @@ void PrintTo(const Topology& t, std::ostream* os) {
 }
 
 const Topology kTopologies[] = {
-    {"Loom", [] { return Loom(); }},
+    {"Loom",
+     [] {
+         // The area a loom is fitted into, as the wizard gives it.
+         CPattern loom = Loom();
+         loom.m_areaWidth = loom.m_physicalWidth;
+         loom.m_areaHeight = loom.m_physicalHeight;
+         return loom;
+     }},
     {"Triangle", [] { return Geometric(KIND_PEYOTE_TRIANGLE, 4); }},
     {"Square", [] { return Geometric(KIND_TWISTED_SQUARE, 4); }},
     {"Pentagon", [] { return Geometric(23, 4); }},
