@@ -5,6 +5,8 @@
 #include "journeys/wiring/WiringSupport.h"
 #include "journeys/WizardSteps.h"
 
+#include "controls/ui/BmToolbar.h"
+#include "design/FlatLayout.h"
 #include "design/PatternKind.h"
 #include "foundation/DoublePoint.h"
 #include "foundation/Texts.h"
@@ -22,6 +24,7 @@
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 
+#include <wx/bmpcbox.h>
 #include <wx/listctrl.h>
 
 #include <cctype>
@@ -312,6 +315,36 @@ Step RowsStep() {
             }};
 }
 
+// The toolbar's bead view mode, as a person picks it: 0 paint, 1 remove beads, 2 restore them.
+void ChooseBeadViewMode(CMainFrame* frame, int mode) {
+    wxBitmapComboBox* box = frame->GetToolbar()->GetModeBox();
+    ASSERT_NE(box, nullptr);
+    box->SetSelection(mode);
+    wxCommandEvent event(wxEVT_COMBOBOX, box->GetId());
+    event.SetEventObject(box);
+    event.SetInt(mode);
+    box->GetEventHandler()->ProcessEvent(event);
+    PumpEvents();
+}
+
+// Beads removed or restored with the pencil in a bead view mode, the mode put back to painting after.
+Step BeadViewStep(const char* name, int mode) {
+    return {name, [](CStitchoraRun& s) { return Kind(s) >= 1 && Kind(s) <= 10; },
+            [mode](CStitchoraRun& stitchora) {
+                CTabView* view = stitchora.View();
+                const int bead = ShownBeadNear(view->m_pattern, 0.5, 0.5);
+                ASSERT_GE(bead, 0);
+                const CPoint at = BeadCentre(view, bead);
+                ChooseTool(stitchora.Frame(), IDC_PANE_TOOL_PENCIL);
+                ChooseBeadViewMode(stitchora.Frame(), mode);
+                platform::uitest::SendMouse(view, wxEVT_MOTION, at);
+                platform::uitest::SendMouse(view, wxEVT_LEFT_DOWN, at);
+                platform::uitest::SendMouse(view, wxEVT_LEFT_UP, at);
+                PumpEvents();
+                ChooseBeadViewMode(stitchora.Frame(), 0);
+            }};
+}
+
 std::vector<Step> Steps() {
     return {
         PaintStep("pencil", IDC_PANE_TOOL_PENCIL, {0.35, 0.4}, {0.35, 0.4}),
@@ -319,6 +352,8 @@ std::vector<Step> Steps() {
         PaintStep("rectangle", IDC_PANE_TOOL_RECTANGLE, {0.3, 0.3}, {0.7, 0.7}),
         PaintStep("circle", IDC_PANE_TOOL_CIRCLE, {0.5, 0.5}, {0.5, 0.25}),
         PaintStep("fill", IDC_PANE_TOOL_REGION, {0.5, 0.5}, {0.5, 0.5}),
+        BeadViewStep("bead removed", 1),
+        BeadViewStep("bead restored", 2),
         CommandStep("bead shape", 32007),
         CommandStep("symbols", 32046),
         CommandStep("no symbols", 32139),
@@ -373,6 +408,20 @@ const Topology kTopologies[] = {
          loom.m_areaWidth = loom.m_physicalWidth;
          loom.m_areaHeight = loom.m_physicalHeight;
          return loom;
+     }},
+    {"Peyote",
+     [] {
+         CFlatDesignSize size;
+         size.m_kind = 1;
+         size.m_columns = 8;
+         size.m_rows = 10;
+         size.m_beadWidth = size.m_beadHeight = 0.1;
+         size.ComputeSize();
+         CPattern peyote;
+         EXPECT_TRUE(peyote.CreatePeyote(size, FourColours(), RGB(230, 200, 20), 3, 1));
+         peyote.m_renderPixelBudget = 400 * 400;
+         peyote.m_withoutOriginal = 1;
+         return peyote;
      }},
     {"Triangle", [] { return Geometric(KIND_PEYOTE_TRIANGLE, 4); }},
     {"Square", [] { return Geometric(KIND_TWISTED_SQUARE, 4); }},
