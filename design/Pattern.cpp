@@ -144,6 +144,8 @@ void CPattern::Clear(const CColorSet& palette, bool withPart) {
 
 CPattern& CPattern::SetModified(bool modified) {
     m_modified = modified ? 1 : 0;
+    if (modified)
+        m_changes.Notify(kDesignEdited);
     return *this;
 }
 
@@ -153,6 +155,22 @@ void CPattern::GetFilePathOrDefault(CString& path) const {
 
 void CPattern::NewGuid() {
     m_guid = platform::NewUuid();
+}
+
+void CPattern::TakeOwnProperties(CPattern& target) const {
+    target.m_name = m_name;
+    target.m_attr = m_attr;
+    target.m_editPassword = m_editPassword;
+    target.m_exportPassword = m_exportPassword;
+    target.m_extraText = m_extraText;
+    target.m_text1 = m_text1;
+    target.m_text2 = m_text2;
+    target.m_pdfData = m_pdfData;
+    target.m_imageExportParam = m_imageExportParam;
+    target.m_guid = m_guid;
+    target.m_filePath = m_filePath;
+    target.m_fileHeadText = m_fileHeadText;
+    target.m_writerDateText = m_writerDateText;
 }
 
 void CPattern::ResetForNewDesign() {

@@ -7,6 +7,7 @@
 #include "design/BeadHit.h"
 #include "design/BellTemplate.h"
 #include "design/ColorGroup.h"
+#include "design/DesignChanges.h"
 #include "design/DesignParams.h"
 #include "design/DesignPart.h"
 #include "design/DoubleStarCellMap.h"
@@ -101,6 +102,12 @@ public:
     CPattern& SetModified(bool modified);
     // Only a design with parts is ever modified.
     bool IsModified() const { return HasParts() && m_modified != 0; }
+    // The windows that show this design object; they are told of every change (DesignChanges.h). Marking the
+    // design modified tells them it was edited; a display setting changed tells them through NotifyLookChanged.
+    void AddChangeListener(IDesignChangeListener* listener) { m_changes.Add(listener); }
+    void RemoveChangeListener(IDesignChangeListener* listener) { m_changes.Remove(listener); }
+    void NotifyLookChanged() { m_changes.Notify(kDesignLook); }
+    uint64_t GetLookRevision() const { return m_changes.GetLookRevision(); }
     void SetFilePath(const CString& path) { m_filePath = path; }
     void ClearFilePath() { m_filePath.clear(); }
     // The file path, or the default path when the design is untitled.
@@ -108,6 +115,9 @@ public:
     void NewGuid();
     // A new identity, the attributes cleared and the user's default PDF settings (else the factory ones).
     void ResetForNewDesign();
+    // What belongs to the design rather than to its beads, given to a design rebuilt from it: name, attributes,
+    // passwords, texts, PDF and picture export settings, identity and file path.
+    void TakeOwnProperties(CPattern& target) const;
     void SetLoadedVersion(int version) { m_loadedVersion = version; }
 
     // The pattern stream: the design's block of a design file. The writer always writes the current layout (and
@@ -611,6 +621,9 @@ public:
     CString m_fileHeadText;
 
 private:
+    // Last, so that an assignment tells the listeners only when every other member is in place.
+    CDesignChangeNotifier m_changes;
+
     // A copy of this design without its parts, for a builder to build into.
     CPattern MakeBuildTarget();
     // Takes over a built design with its topology maps, a star showing its visible side; what the renderer set

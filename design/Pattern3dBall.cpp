@@ -22,6 +22,13 @@ void CPattern::TakeDerivedDesignSettings(CPattern& target) const {
     target.m_grid[1] = m_grid[1];
     target.m_outsideColor = m_outsideColor;
     target.m_backgroundColor = m_backgroundColor;
+    // The author's own texts and settings go with the derived design; its name and file are its own.
+    target.m_attr = m_attr;
+    target.m_editPassword = m_editPassword;
+    target.m_exportPassword = m_exportPassword;
+    target.m_extraText = m_extraText;
+    target.m_pdfData = m_pdfData;
+    target.m_imageExportParam = m_imageExportParam;
 }
 
 bool CPattern::Build3dBall(double edgeRowGap, double middleRowGap, double columnGap, CPattern& target) const {

@@ -70,6 +70,7 @@ bool CPattern::ResizeStarRings(int rings, int hiddenRows, COLORREF color, int co
             }
         }
     }
+    TakeOwnProperties(target);
     return true;
 }
 
@@ -110,6 +111,7 @@ bool CPattern::ResizeDoubleStarRings(int rings, int hiddenRows, COLORREF color, 
             }
         }
     }
+    TakeOwnProperties(target);
     return true;
 }
 
@@ -133,6 +135,7 @@ bool CPattern::ResizeRingDesign(int rings, COLORREF color, int colorIndex, CPatt
             }
         }
     }
+    TakeOwnProperties(target);
     return true;
 }
 

@@ -81,6 +81,12 @@ public:
     // window makes none, and the view then uses its own headless one.
     virtual std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap* bitmap, bool fitToWindow) = 0;
 
+    // The working design changed: the window asks the view, once the event under way is done, to bring what shows
+    // the design up to date (CTabViewCore::ShowDesignChanges); a window without an event loop does nothing.
+    virtual void PostDesignChanges() {}
+    // After the view showed the changes: the windows around it follow (title, status bar, open tool windows).
+    virtual void OnDesignChangesShown(int /*changes*/) {}
+
 protected:
     ~IDesignViewWindow() = default;
 };

@@ -90,6 +90,33 @@ bool IsApplicationStarting() {
 CTabViewCore::CTabViewCore(IDesignViewWindow* window) : m_window(window) {
     for (CUndoPattern& history : m_undo)
         history.SetPattern(&m_pattern);
+    m_pattern.AddChangeListener(this);
+}
+
+void CTabViewCore::OnDesignChanged(int changes) {
+    // What showing the changes does to the design (recounts, refills) is no change of its own.
+    if (m_showingChanges)
+        return;
+    // Many changes of one event are shown once, after it.
+    const bool posted = m_pendingChanges != 0;
+    m_pendingChanges |= changes;
+    if (!posted && m_window != nullptr)
+        m_window->PostDesignChanges();
+}
+
+void CTabViewCore::ShowDesignChanges() {
+    const int changes = std::exchange(m_pendingChanges, 0);
+    if (changes == 0 || m_showingChanges)
+        return;
+    m_showingChanges = true;
+    if (HasDesign() && m_renderedLookRevision != m_pattern.GetLookRevision())
+        RerenderKeepingScroll();
+    if (m_window != nullptr)
+        m_window->Invalidate(false);
+    UpdatePaletteCounts(true);
+    if (m_window != nullptr)
+        m_window->OnDesignChangesShown(changes);
+    m_showingChanges = false;
 }
 
 void CTabViewCore::OnDraw(CDC* dc) {
@@ -163,6 +190,7 @@ void CTabViewCore::OnPatternImageDrawn(CDC* dc) {
 }
 
 CTabViewCore::~CTabViewCore() {
+    m_pattern.RemoveChangeListener(this);
     // The image view shows the buffer's bitmap, so it goes first.
     m_pPatternImage.reset();
     m_pRenderDC.reset();
@@ -220,6 +248,7 @@ bool CTabViewCore::RenderIntoImageView(CPatternRenderDC& buffer, bool fitToWindo
         return false;
     }
     m_pPatternImage = MakePatternImageView(&buffer.m_bitmap, fitToWindow);
+    m_renderedLookRevision = m_pattern.GetLookRevision();
     RecountColorUsage();
     return true;
 }

@@ -33,7 +33,7 @@ int ClampZoom(int percent);
 void SetApplicationStarting(bool starting);
 bool IsApplicationStarting();
 
-class CTabViewCore {
+class CTabViewCore : private IDesignChangeListener {
 public:
     enum { kZoomStart = 0, kZoomFit = 1, kZoomKeep = 2 };
 
@@ -85,6 +85,11 @@ public:
 
     void RecountColorUsage();
     void UpdatePaletteCounts(bool keepPosition);
+    // What the design told since the last call (DesignChanges.h), shown: a picture drawn before a change of look or
+    // a replacement is drawn again keeping zoom and scroll, the window repainted, the colour counts recounted into
+    // the control pane, and the window told. The window runs it after the event that made the changes.
+    void ShowDesignChanges();
+    bool HasDesignChangesPending() const { return m_pendingChanges != 0; }
 
     // Partial repaints into the shown bitmap, (part, bead) pairs; false when there is no bitmap.
     bool RedrawCells(const std::vector<CIntPair>& cells);
@@ -292,6 +297,8 @@ protected:
 
     bool m_bViewStateApplied = true;
     CPoint m_scroll;
+    // The design's look revision the shown picture was rendered at.
+    uint64_t m_renderedLookRevision = 0;
 
     // A new image view over the bitmap: the window's, or the headless one.
     std::unique_ptr<IPatternImageView> MakePatternImageView(CBitmap* bitmap, bool fitToWindow);
@@ -300,6 +307,10 @@ protected:
     IDesignViewWindow* m_window;
 
 private:
+    void OnDesignChanged(int changes) override;
+    int m_pendingChanges = 0;
+    bool m_showingChanges = false;
+
     enum { kBandNone = 0, kBandLine = 1, kBandRect = 2, kBandCircle = 3 };
     // Inverts the band of the drag with its kept segments.
     void InvertDragBand(CDC* dc);

@@ -14,6 +14,8 @@ public:
     virtual void CloseToolWindow() = 0;
     // Hides or shows the window while another window needs the screen.
     virtual void ShowToolWindow(bool /*show*/) {}
+    // The design changed (after the view showed it): a window that shows facts about the design refreshes them.
+    virtual void OnDesignChanged() {}
 };
 
 // A word-chart window: it draws its selection over the design where the view shows it.
@@ -99,6 +101,20 @@ public:
               m_pViewByMfgCodeDlg, m_pNearestColorsDlg, m_pSymPaintAllDlg, m_pBellSymPaintDlg, m_pSymPaintStarDlg,
               m_pSymPaintClassicDlg, m_pSymPaintPodDlg, static_cast<CToolWindow*>(m_pLegendDlgPod),
               static_cast<CToolWindow*>(m_pLegendDlgBell), static_cast<CToolWindow*>(m_pLegendDlgCommon)})
+            if (w != nullptr)
+                visit(w);
+    }
+
+    // Every open tool window.
+    template <typename Visit> void ForEachToolWindow(Visit visit) const {
+        for (CToolWindow* w :
+             {m_pPaletteSymbolsSheet, m_pAdjustSheet, m_pViewByMfgCodeDlg, m_pNearestColorsDlg, m_pSymPaintAllDlg,
+              m_pBellSymPaintDlg, m_pSymPaintStarDlg, m_pSymPaintClassicDlg, m_pSymPaintPodDlg, m_pAddRemoveGeomDlg,
+              m_pBellDlg, static_cast<CToolWindow*>(m_pLegendDlgPod), static_cast<CToolWindow*>(m_pLegendDlgBell),
+              static_cast<CToolWindow*>(m_pLegendDlgClassic), static_cast<CToolWindow*>(m_pLegendDlgStar),
+              static_cast<CToolWindow*>(m_pLegendDlg2DropStar), static_cast<CToolWindow*>(m_pLegendDlgCommon),
+              m_pImportPhotoDlg, m_pEyeDropperDlg, m_pVisibleStarSideDlg, m_pShowBellAsDlg, m_pWizardSheet,
+              m_pDesignParamSheet, m_pColorGroupDlg, m_pDisplayOnlyColorsDlg, m_pSelectForbiddenDlg})
             if (w != nullptr)
                 visit(w);
     }

@@ -45,6 +45,7 @@ bool CTabViewCore::SetBeadEffect(int effect) {
     if (!HasDesign() || effect == m_pattern.m_beadEffect)
         return false;
     m_pattern.m_beadEffect = effect;
+    m_pattern.NotifyLookChanged();
     RerenderKeepingScroll();
     // The step holds every bead that changed; the shape is the design's, so a plain shape change adds none.
     AddUndoStepByDiff(m_pattern, 0);
@@ -61,6 +62,7 @@ bool CTabViewCore::SetSymbolMode(int mode) {
         m_pattern.m_lastSymbolMode = mode;
     else if (mode == 3 && m_pattern.m_lastSymbolMode != 1 && m_pattern.m_lastSymbolMode != 2)
         m_pattern.m_lastSymbolMode = 1;
+    m_pattern.NotifyLookChanged();
     RerenderKeepingScroll();
     return true;
 }
@@ -71,6 +73,7 @@ bool CTabViewCore::SetSymbolColorMode(int mode) {
     m_pattern.m_symbolColorMode = mode;
     if (m_pattern.m_symbolMode == 0)
         m_pattern.m_symbolMode = 1;
+    m_pattern.NotifyLookChanged();
     RerenderKeepingScroll();
     if (m_toolHost != nullptr)
         m_toolHost->UpdatePaletteList(false, m_toolHost->GetCurPartIndex());
@@ -81,6 +84,7 @@ void CTabViewCore::ToggleContour() {
     if (!HasDesign())
         return;
     m_pattern.ShowContour(!m_pattern.IsContourShown());
+    m_pattern.NotifyLookChanged();
     RerenderKeepingScroll();
 }
 
@@ -91,6 +95,7 @@ void CTabViewCore::ToggleStarMarkers(bool forceOn) {
     if (forceOn && shown)
         return;
     m_pattern.m_storedFlags[0] = shown ? 0 : 1;
+    m_pattern.NotifyLookChanged();
     RerenderKeepingScroll();
 }
 

@@ -172,6 +172,13 @@ bool CMainFrame::Create() {
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::OnClose, this);
     Bind(wxEVT_TIMER, &CMainFrame::OnTimer, this, kTitleTimer);
     m_view->SetDesignLoadedHandler([this] { OnDesignLoaded(); });
+    // The pane lists the view's design from the start: a design the wizard applies is counted before it finishes.
+    m_pane->SetDesign(&m_view->m_pattern);
+    // Whatever changed the design, the title and the status bar's counts follow at once.
+    m_view->SetDesignChangedHandler([this](int) {
+        UpdateFrameTitle();
+        UpdateStatusTexts();
+    });
     if (!m_settings.bShowToolbar)
         CallAfter([this] { ExecuteCommand(ID_VIEW_TOOLBAR); });
     if (!m_settings.bShowStatusBar)

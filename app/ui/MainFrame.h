@@ -124,6 +124,8 @@ public:
     void UpdateFrameTitle();
     // The status bar's design and palette texts, repainted only when one changed.
     void UpdateStatusTexts();
+    // The design (1) or palette (2) text the status bar was last given.
+    const CString& GetStatusInfoText(int which) const { return m_statusTexts[which == 2 ? 1 : 0]; }
 
     wxSplitterWindow* GetSplitter() const { return m_splitter; }
     CBmToolbar* GetToolbar() const { return m_toolbar; }

@@ -263,6 +263,11 @@ void CEditColorGroup::OnBeadRightClick(const CBeadHit& hit) {
         MarkSelected();
 }
 
+void CEditColorGroup::OnDesignChanged() {
+    if (m_ready)
+        FillLists();
+}
+
 void CEditColorGroup::OnVisibleSideChanged() {
     if (!m_model.m_bothSides)
         FillLists();

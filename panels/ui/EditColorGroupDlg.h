@@ -67,6 +67,8 @@ public:
     // CToolWindow
     void CloseToolWindow() override { OnCancel(); }
     void ShowToolWindow(bool show) override { Show(show); }
+    // Whatever changed the design, the lists' counts follow.
+    void OnDesignChanged() override;
 
 protected:
     long GetDialogStyle() const override;

@@ -2,6 +2,7 @@
 
 #include "design/Pattern.h"
 #include "palette/ColorCellText.h"
+#include "palette/ColorUsageStats.h"
 #include "panels/ColorListModel.h"
 #include "panels/ColorListRecord.h"
 #include "panels/ui/ColorListBox.h"
@@ -59,7 +60,10 @@ void CPanePaletteList::Fill(const CPattern& design, int part, int mode) {
     m_palette->Clear();
     if (part < 0 || part >= design.GetPartCount())
         return;
-    const CColorSet& palette = design.GetPart(part).m_palette;
+    // The counts shown are taken from the design now, whatever counted into the palette last.
+    CColorSet palette = design.GetPart(part).m_palette;
+    CColorUsageStats stats(design);
+    palette.CountDesignUsage(stats);
     if (mode == 2)
         m_palette->ShowPickedOrOther(palette, true);
     else

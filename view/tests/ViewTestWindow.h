@@ -43,6 +43,8 @@ public:
         paletteUpdates.push_back({keepPosition, partIndex});
     }
     std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
+    void PostDesignChanges() override { ++designChangePosts; }
+    void OnDesignChangesShown(int changes) override { shownChanges.push_back(changes); }
 
     struct Invalidation {
         CRect rect;
@@ -63,6 +65,8 @@ public:
     std::vector<int> classicMarks;
     int curPart = 0;
     std::vector<std::pair<bool, int>> paletteUpdates;
+    int designChangePosts = 0;
+    std::vector<int> shownChanges;
 };
 
 class RecordingProgress : public IRenderProgress {

@@ -410,11 +410,15 @@ int CCtrlPane::FillColorList(bool keepPosition, bool refreshShapes) {
     if (m_design == nullptr || !m_design->HasParts())
         return 0;
     const int row = keepPosition ? m_colorList->GetSelectedRow() : -1;
+    // The selected colour stays selected, though a recount may move its row.
+    CPaletteColor selected{CRgbColor(), CString()};
+    int selectedIndex = -1;
+    const bool hadColor = row >= 0 && m_colorList->GetSelectedEntry(selected, selectedIndex);
     m_colorList->Clear();
     const int part = std::min(GetCurPartIndex(), m_design->GetPartCount() - 1);
     m_design->m_viewMode = m_viewModeSelection;
     m_colorList->Fill(*m_design, part, m_viewModeSelection);
-    if (row >= 0)
+    if (row >= 0 && !(hadColor && m_colorList->SelectByMfgCode(selected.m_mfgCode)))
         m_colorList->SelectRow(row);
     if (m_colorList->GetSelectedRow() < 0)
         m_colorList->SelectRow(0);

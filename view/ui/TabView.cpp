@@ -94,6 +94,17 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
 
 CTabView::~CTabView() = default;
 
+void CTabView::PostDesignChanges() {
+    // The queued call goes with the window when it is destroyed first.
+    CallAfter([this] { ShowDesignChanges(); });
+}
+
+void CTabView::OnDesignChangesShown(int changes) {
+    ForEachToolWindow([](CToolWindow* window) { window->OnDesignChanged(); });
+    if (m_onDesignChanged)
+        m_onDesignChanged(changes);
+}
+
 void CTabView::OnRightDown(wxMouseEvent& event) {
     // While the display-only colours dialog is open a right click picks the bead's colour in it.
     if (auto* dialog = dynamic_cast<CDisplayOnlyColorsDialog*>(m_pDisplayOnlyColorsDlg)) {

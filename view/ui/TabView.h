@@ -33,6 +33,8 @@ public:
 
     // Called after every load, loaded or not (the frame rebuilds its menu and repaints its status bar).
     void SetDesignLoadedHandler(std::function<void()> handler) { m_onDesignLoaded = std::move(handler); }
+    // Called after the view showed changes of the design (the frame refreshes its title and status bar).
+    void SetDesignChangedHandler(std::function<void(int)> handler) { m_onDesignChanged = std::move(handler); }
 
     // "Очистить": the design loses its parts, its pictures and the windows that work on it; the view shows the
     // hint and the control pane an empty list.
@@ -90,6 +92,8 @@ public:
             GetToolHost()->UpdatePaletteList(keepPosition, part);
     }
     std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
+    void PostDesignChanges() override;
+    void OnDesignChangesShown(int changes) override;
 
 protected:
     // Posts "MsgPopupBead_SymPaintStarDlg"; its handler shows menu 1281.
@@ -126,6 +130,7 @@ private:
     void NotifyControlPane();
 
     std::function<void()> m_onDesignLoaded;
+    std::function<void(int)> m_onDesignChanged;
     CRulerBar* m_rulerH = nullptr;
     CRulerBar* m_rulerV = nullptr;
     CLayerOverlay* m_layer = nullptr;
