@@ -41,7 +41,7 @@ std::unique_ptr<CImage> Picture(int side) {
     uint32_t random = 12345;
     auto noise = [&random] {
         random = random * 1103515245u + 12345u;
-        return static_cast<int>((random >> 16) % 33) - 16;
+        return static_cast<int>((random >> 16) % 17) - 8;
     };
     auto clamp = [](double v) { return static_cast<BYTE>(std::clamp(v, 0.0, 255.0)); };
     for (int y = 0; y < side; ++y)
@@ -82,11 +82,11 @@ void ResetPeak() {
 // size; memory counters: what the import adds at its peak beside the picture and the design.
 void WholeImport(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    const double before = StatusMB("VmRSS:");
     const std::unique_ptr<CImage> picture = Picture(side);
-    const double pictureMB = StatusMB("VmRSS:") - before;
     const CPattern loom = MakeLoomDesign(side, Palette(461));
-    const double designMB = StatusMB("VmRSS:") - before - pictureMB;
+    // The sizes of the picture's pixels and of the design's bead records.
+    const double pictureMB = static_cast<double>(picture->GetRowBytes()) * side / (1 << 20);
+    const double designMB = static_cast<double>(sizeof(CBeadCell)) * side * side / (1 << 20);
     CColorFilterData filter;
     filter.m_on = false;
     CPictureImportSession::Request request;
