@@ -7,17 +7,17 @@
 // The definition is weak, so that a program or test that replaces operator new itself (or a sanitiser's runtime)
 // keeps its own.
 
+#include "platform/LargeBlocks.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <sys/mman.h>
 
-namespace {
-
-constexpr std::size_t kLargeBlock = std::size_t(4) << 20;
-constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
+namespace platform {
 
 void AskForHugePages(void* block, std::size_t size) {
+    constexpr std::uintptr_t kHugePage = std::uintptr_t(2) << 20;
     const auto start = reinterpret_cast<std::uintptr_t>(block);
     const std::uintptr_t first = (start + kHugePage - 1) & ~(kHugePage - 1);
     const std::uintptr_t end = (start + size) & ~(kHugePage - 1);
@@ -25,7 +25,7 @@ void AskForHugePages(void* block, std::size_t size) {
         madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE); // a hint: a refusal changes nothing
 }
 
-} // namespace
+} // namespace platform
 
 __attribute__((weak)) void* operator new(std::size_t size) {
     if (size == 0)
@@ -38,8 +38,8 @@ __attribute__((weak)) void* operator new(std::size_t size) {
         handler();
         block = std::malloc(size);
     }
-    if (size >= kLargeBlock)
-        AskForHugePages(block, size);
+    if (size >= platform::kLargeBlockBytes)
+        platform::AskForHugePages(block, size);
     return block;
 }
 
