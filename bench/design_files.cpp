@@ -1,8 +1,9 @@
 // Saving and opening a 1000 x 1000 loom design (1,000,000 beads) with a 461-colour palette as a design file:
 // the whole save through the temporary file with the trailer, and the whole open with the trailer's check; beside
-// them the raw cost of the same bytes (read from the page cache; written, flushed and renamed into place), and at
-// the end the ratios: open within 5x and save within 2x of the raw cost, and the peak memory of each beside the
-// design's own size (within 10 % more).
+// them the raw cost of the same bytes (read from the page cache into a fresh buffer, and into a buffer read into
+// before, which costs no new pages; written, flushed and renamed into place), and at the end the ratios: open
+// within 5x of the read into a fresh buffer (its ratio to the read into a used buffer printed beside it), save
+// within 2x of the raw write, and the peak memory of each beside the design's own size (within 10 % more).
 
 #include "LoomDesign.h"
 #include "design/DesignFile.h"
@@ -107,12 +108,16 @@ void OpenDesignFile(benchmark::State& state) {
     Bytes(state, path, side);
 }
 
-// The bytes of the saved design, read whole as a plain file.
+// The bytes of the saved design, read whole as a plain file into a buffer; argument 0: a fresh buffer each time
+// (its pages are new to the process, as the open's are), 1: one buffer read into again and again.
 void RawReadBytes(benchmark::State& state) {
     const std::string path = SavedPath();
     const size_t size = std::filesystem::file_size(path);
+    const bool reused = state.range(0) != 0;
+    std::vector<char> kept(reused ? size : 0);
     for (auto _ : state) {
-        std::vector<char> bytes(size);
+        std::vector<char> fresh(reused ? 0 : size);
+        std::vector<char>& bytes = reused ? kept : fresh;
         const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
         size_t done = 0;
         while (fd >= 0 && done < size) {
@@ -172,7 +177,11 @@ public:
                         d->second, r->second, x, target, x <= target ? "met" : "NOT met");
         };
         const std::string small = "/" + std::to_string(kSide), large = "/" + std::to_string(kLargeSide);
-        ratio("open", ("OpenDesignFile" + small).c_str(), "RawReadBytes", 5);
+        ratio("open", ("OpenDesignFile" + small).c_str(), "RawReadBytes/0", 5);
+        const auto open = m_times.find("OpenDesignFile" + small), cached = m_times.find("RawReadBytes/1");
+        if (open != m_times.end() && cached != m_times.end() && cached->second > 0)
+            std::printf("open: %.1f ms against %.1f ms for the raw bytes read into a used buffer = %.1fx\n",
+                        open->second, cached->second, open->second / cached->second);
         ratio("save", ("SaveDesignFile" + small).c_str(), "RawWriteBytes", 2);
         // Four times the beads should cost about four times as much.
         for (const char* what : {"SaveDesignFile", "OpenDesignFile"}) {
@@ -267,7 +276,7 @@ void PrintPeakMemory(int side) {
 BENCHMARK(SaveDesignFile)->Arg(kSide)->Arg(kLargeSide)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(RawWriteBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(OpenDesignFile)->Arg(kSide)->Arg(kLargeSide)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(RawReadBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RawReadBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

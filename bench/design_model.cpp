@@ -31,6 +31,7 @@ const CPattern& Design() {
 
 void Done(benchmark::State& state, int64_t perIteration) {
     state.SetItemsProcessed(state.iterations() * perIteration);
+    state.counters["target_ms"] = 50;
 }
 
 void UpdateColorCounts(benchmark::State& state) {

@@ -53,6 +53,7 @@ void CreatePeyote(benchmark::State& state) {
         benchmark::DoNotOptimize(design.m_parts.data());
     }
     state.SetItemsProcessed(state.iterations() * kBeads);
+    state.counters["target_ms"] = 300;
 }
 
 void CreateBrick(benchmark::State& state) {
@@ -65,6 +66,7 @@ void CreateBrick(benchmark::State& state) {
         benchmark::DoNotOptimize(design.m_parts.data());
     }
     state.SetItemsProcessed(state.iterations() * kBeads);
+    state.counters["target_ms"] = 300;
 }
 
 CPattern& FlatDesign() {
@@ -101,6 +103,7 @@ void AddStep(benchmark::State& state) {
     }
     state.counters["step MB"] = static_cast<double>(kBeads * sizeof(CUndoEntry)) / (1 << 20);
     state.SetItemsProcessed(state.iterations() * kBeads);
+    state.counters["target_ms"] = 300;
 }
 
 void UndoAndRedo(benchmark::State& state, bool undo) {
@@ -118,6 +121,7 @@ void UndoAndRedo(benchmark::State& state, bool undo) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * kBeads);
+    state.counters["target_ms"] = 300;
 }
 
 void Undo(benchmark::State& state) {
@@ -145,6 +149,7 @@ void RecordStepFromCopy(benchmark::State& state) {
     }
     design.GetPart(0).m_beads = before.GetPart(0).m_beads;
     state.SetItemsProcessed(state.iterations() * kBeads);
+    state.counters["target_ms"] = 300;
 }
 
 CPattern BuildStar(int rings) {

@@ -1,5 +1,6 @@
 // A real PDF document over libharu: a 200 x 300-bead loom on a 461-colour palette of which 60 are used, with the
-// properties page, the design preview at 150 dpi and the bead colour list (target under 2 s); and a colour list
+// properties page, the design preview at 150 dpi and the bead colour list (target under 1 s), and the same with
+// the colour map, one page for each of the 60 colours (target under 3 s for the whole document); and a colour list
 // table of 461 rows on its own (target under 0.3 s); and the word chart with the colour list of a 16-ray star of
 // 12 rings, without and with the squares' pictures (target under 2 s).
 
@@ -68,11 +69,13 @@ std::string Target() {
     return (std::filesystem::temp_directory_path() / "stitchora_bench.pdf").string();
 }
 
+// Argument: 1 with the colour map.
 void Export(benchmark::State& state) {
     CPattern design = MakeDesign(200, 300);
     CPdfData data = design.m_pdfData;
     data.exportProperties = data.exportDesignImage = data.exportColorList = 1;
-    data.exportWordChart = data.exportColorMap = 0;
+    data.exportWordChart = 0;
+    data.exportColorMap = state.range(0) != 0 ? 1 : 0;
     std::vector<CPaletteColor> colors = UsedColors(design, kUsed);
     for (auto _ : state) {
         CPdfExport exportObject(&design, &data, &colors);
@@ -81,6 +84,7 @@ void Export(benchmark::State& state) {
             break;
         }
     }
+    state.counters["target_ms"] = state.range(0) != 0 ? 3000 : 1000;
     std::remove(Target().c_str());
 }
 
@@ -142,7 +146,7 @@ void StarWordChart(benchmark::State& state) {
     std::remove(Target().c_str());
 }
 
-BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
 BENCHMARK(ColorListTable)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(StarWordChart)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(3);
 

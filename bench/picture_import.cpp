@@ -1,19 +1,28 @@
-// The picture import at its largest: sampling a 1600 x 1600 loom from a 1600 x 1600 picture and reducing the
-// sampled beads to 40 colours of a 461-colour palette; and one slider release of the colour adjustment on a
-// 1000 x 1000 loom (the working copy, the transform and a 300 x 300 "after" picture at factor 4). Targets on one
-// core: sampling 0.5 s, reduction 1 s, the slider release 250 ms.
+// The picture import at its largest, on a photo-like picture (smooth gradients with noise: about a million
+// distinct colours at 1600 x 1600): the whole import as the dialog runs it (sampling, the marked beads reduced to
+// 40 colours of a 461-colour palette and written back) on square looms of 800, 1600 and 3200 beads a side, with
+// the peak memory it adds; its two stages on their own at 1600; and one slider release of the colour adjustment
+// on a 1000 x 1000 loom (the working copy, the transform and a 300 x 300 "after" picture at factor 4).
+// Targets on one core: the whole import at 1600 within 1 s, growing linearly with the beads, and adding at most
+// the picture's size in memory (so the peak stays within twice the picture plus the design); sampling 0.5 s,
+// reduction 1 s, the slider release 250 ms.
 
 #include "LoomDesign.h"
 #include "controls/ColorFilterData.h"
 #include "design/PictureImport.h"
 #include "imaging/Image.h"
 #include "picture_import/AdjustSession.h"
+#include "picture_import/PictureImportSession.h"
 #include "view/DesignPictureRender.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unordered_set>
 
 namespace {
 
@@ -24,15 +33,93 @@ CColorSet Palette(int colours) {
     return p;
 }
 
-// A smooth picture: many distinct colours, as a photograph has.
+// A photo-like picture: smooth gradients with a little noise in every channel, so that about half the pixels
+// have a colour of their own, as a photograph has.
 std::unique_ptr<CImage> Picture(int side) {
     bool ok = false;
     auto picture = std::make_unique<CImage>(side, side, &ok, RGB(0, 0, 0));
+    uint32_t random = 12345;
+    auto noise = [&random] {
+        random = random * 1103515245u + 12345u;
+        return static_cast<int>((random >> 16) % 17) - 8;
+    };
+    auto clamp = [](double v) { return static_cast<BYTE>(std::clamp(v, 0.0, 255.0)); };
     for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x)
-            picture->SetPixelColor(x, y, RGB(x * 255 / side, y * 255 / side, (x + y) * 127 / side));
+        for (int x = 0; x < side; ++x) {
+            const double u = static_cast<double>(x) / side, v = static_cast<double>(y) / side;
+            picture->SetPixelColor(x, y,
+                                   RGB(clamp(128 + 110 * std::sin(6 * u + 2 * v) + noise()),
+                                       clamp(255 * v + noise()), clamp(128 + 100 * std::cos(5 * (u + v)) + noise())));
+        }
     return picture;
 }
+
+size_t DistinctColours(const CImage& picture) {
+    std::unordered_set<COLORREF> seen;
+    for (int y = 0; y < picture.GetHeight(); ++y)
+        for (int x = 0; x < picture.GetWidth(); ++x) {
+            COLORREF c = 0;
+            picture.GetPixelColor(x, y, c);
+            seen.insert(c);
+        }
+    return seen.size();
+}
+
+// The resident memory now and at its peak since the last reset, in MB (Linux).
+double StatusMB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stod(line.substr(std::string(field).size())) / 1024;
+    return 0;
+}
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The whole import as the dialog's Import runs it, into a loom of side x side beads from a picture of the same
+// size; memory counters: what the import adds at its peak beside the picture and the design.
+void WholeImport(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const std::unique_ptr<CImage> picture = Picture(side);
+    const CPattern loom = MakeLoomDesign(side, Palette(461));
+    // The sizes of the picture's pixels and of the design's bead records.
+    const double pictureMB = static_cast<double>(picture->GetRowBytes()) * side / (1 << 20);
+    const double designMB = static_cast<double>(sizeof(CBeadCell)) * side * side / (1 << 20);
+    CColorFilterData filter;
+    filter.m_on = false;
+    CPictureImportSession::Request request;
+    request.picture = picture.get();
+    request.designRect = CRect(0, 0, side, side);
+    request.pictureRect = CRect(0, 0, side, side);
+    request.colorCountText = "40";
+    double added = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<CPattern> design = std::make_unique<CPattern>(loom);
+        std::unique_ptr<CPictureImportSession> session = std::make_unique<CPictureImportSession>(design.get());
+        const double start = StatusMB("VmRSS:");
+        ResetPeak();
+        state.ResumeTiming();
+        CString status;
+        if (session->Import(request, filter, nullptr, status) != CPictureImportSession::Result::Imported)
+            state.SkipWithError("not imported");
+        state.PauseTiming();
+        added = std::max(added, StatusMB("VmHWM:") - start);
+        session.reset();
+        design.reset();
+        state.ResumeTiming();
+    }
+    state.counters["colours"] = static_cast<double>(DistinctColours(*picture));
+    state.counters["picture_MB"] = pictureMB;
+    state.counters["design_MB"] = designMB;
+    state.counters["added_MB"] = added;
+    state.counters["added_target_MB"] = pictureMB;
+    state.counters["target_ms"] = side == 1600 ? 1000 : 1000.0 * side * side / (1600.0 * 1600.0);
+}
+BENCHMARK(WholeImport)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeImport)->Arg(3200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void SampleLoom1600(benchmark::State& state) {
     const CPattern loom = MakeLoomDesign(1600, Palette(461));

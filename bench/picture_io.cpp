@@ -1,7 +1,9 @@
 // Pictures of 4000 x 3000 through the kit and the image object: JPEG and PNG saved and loaded (in memory and as
 // files), the ".jpg" embedded block written and read, a scaled copy to 1000 x 750 and a swirl.
 // Targets on one core: JPEG load and save under 300 ms each, the block under 500 ms; the scaled copy no slower than
-// the plain resample of a buffer of the same size (BM_PlainResample, as bench/resample measures it).
+// the plain resample of a buffer of the same size (BM_PlainResample, as bench/resample measures it). At the end
+// the JPEG save to a file is set against Pillow saving the same pixels at the same quality (python3-pil, when
+// installed): target within 2x of Pillow.
 // The picture is photo-like: smooth gradients with a little noise, which is what these paths meet in use.
 
 #include "foundation/MemoryStream.h"
@@ -17,9 +19,11 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <fstream>
 #include <random>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -194,6 +198,72 @@ BENCHMARK(BM_PlainResample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScaledCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Swirl)->Unit(benchmark::kMillisecond);
 
+// Keeps the real time of the JPEG file save for the yardstick.
+class SaveReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        benchmark::ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && run.benchmark_name() == "BM_SaveFile/jpeg")
+                m_saveMs = run.GetAdjustedRealTime();
+    }
+    double m_saveMs = 0;
+};
+
+// Pillow's save of the same pixels to a JPEG file at the kit's default quality, median of 5; 0 without Pillow.
+double PillowSaveMs() {
+    const std::string raw = TempPath(".rgb"), script = TempPath(".py"), answer = TempPath(".txt");
+    {
+        const CImage& photo = Photo();
+        std::ofstream out(raw, std::ios::binary);
+        std::vector<char> row(static_cast<size_t>(kWidth) * 3);
+        for (int y = kHeight - 1; y >= 0; --y) { // the picture's rows run bottom-up
+            const BYTE* p = photo.GetBits() + static_cast<size_t>(y) * photo.GetRowBytes();
+            for (int x = 0; x < kWidth; ++x) {
+                row[3 * x] = static_cast<char>(p[3 * x + 2]);
+                row[3 * x + 1] = static_cast<char>(p[3 * x + 1]);
+                row[3 * x + 2] = static_cast<char>(p[3 * x]);
+            }
+            out.write(row.data(), static_cast<std::streamsize>(row.size()));
+        }
+        std::ofstream(script) << "import sys, time\nfrom PIL import Image\n"
+                                 "w, h, q, raw, target = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), "
+                                 "sys.argv[4], sys.argv[5]\n"
+                                 "image = Image.frombytes('RGB', (w, h), open(raw, 'rb').read())\n"
+                                 "times = []\n"
+                                 "for i in range(5):\n"
+                                 "    t = time.perf_counter(); image.save(target, 'JPEG', quality=q); "
+                                 "times.append(time.perf_counter() - t)\n"
+                                 "print(sorted(times)[2] * 1000)\n";
+    }
+    // Debian's own interpreter, which python3-pil installs into.
+    const std::string command = "/usr/bin/python3 " + script + " " + std::to_string(kWidth) + " " + std::to_string(kHeight) +
+                                " " + std::to_string(platform::KitImage::kDefaultJpegQuality) + " " + raw + " " +
+                                TempPath("-pil.jpg") + " > " + answer + " 2>/dev/null";
+    double ms = 0;
+    if (std::system(command.c_str()) == 0)
+        std::ifstream(answer) >> ms;
+    for (const std::string& path : {raw, script, answer, TempPath("-pil.jpg")})
+        std::remove(path.c_str());
+    return ms;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    SaveReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (reporter.m_saveMs > 0) {
+        const double pillow = PillowSaveMs();
+        if (pillow <= 0)
+            std::printf("JPEG save: %.1f ms; Pillow (python3-pil) not available for the yardstick\n", reporter.m_saveMs);
+        else
+            std::printf("JPEG save: %.1f ms against Pillow's %.1f ms for the same pixels = %.2fx (target 2x or less: "
+                        "%s)\n",
+                        reporter.m_saveMs, pillow, reporter.m_saveMs / pillow,
+                        reporter.m_saveMs <= 2 * pillow ? "met" : "NOT met");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

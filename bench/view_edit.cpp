@@ -91,6 +91,7 @@ void RegionFill(benchmark::State& state) {
     }
     state.counters["beads"] = static_cast<double>(loom.view.m_pattern.GetPart(0).GetBeadCount());
     state.counters["start"] = bead;
+    state.counters["target_ms"] = 1000;
 }
 
 void RegionFillUndo(benchmark::State& state) {

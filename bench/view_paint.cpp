@@ -1,5 +1,7 @@
-// The design view's paint: a rendered 500 x 500 loom of flat squares (default pixel budget) painted into a
-// 1920 x 1080 frame buffer with a mark on every tenth bead, at 100 % and fitted. Target 16 ms a paint.
+// The design view's paint: a rendered loom of flat squares (default pixel budget) painted into a 1920 x 1080
+// frame buffer with marks on, as a user has them: every tenth bead marked or every bead marked, fitted and at
+// 100, 800, 1600 and 3000 %, on a 500 x 500 loom and a 1000 x 1000 one. The view stays on the design's middle.
+// Target for every case: 8 ms a paint, whatever the zoom and the number of marks.
 
 #include "BenchViewWindow.h"
 #include "LoomDesign.h"
@@ -10,35 +12,41 @@
 
 namespace {
 
-constexpr int kSide = 500;
 constexpr int kColors = 60;
+constexpr double kTargetMs = 8;
 
-CPattern MakeMarkedLoom() {
+CPattern MakeMarkedLoom(int side, int every) {
     CColorSet palette;
     for (int i = 0; i < kColors; ++i)
         palette.AddColor(CPaletteColor(CRgbColor(i * 4, 255 - i * 4, i * 2), std::to_string(i)));
-    CPattern d = MakeLoomDesign(kSide, palette, false);
+    CPattern d = MakeLoomDesign(side, palette, false);
     d.m_renderPixelBudget = 4 * 1920 * 1080;
     d.m_withoutOriginal = 1;
     d.m_beadEffect = 12;
     d.ShowContour(false);
-    for (int bead = 0; bead < kSide * kSide; bead += 10)
+    for (int bead = 0; bead < side * side; bead += every)
         d.m_colorGroups.Add(0, bead, 0);
     return d;
 }
 
-void Paint(benchmark::State& state, bool fit) {
+// Arguments: loom side, every how many beads a mark, zoom percent (0 fitted).
+void Paint(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const int every = static_cast<int>(state.range(1));
+    const int zoom = static_cast<int>(state.range(2));
     CBenchViewWindow window;
     CTabViewCore view(&window);
-    view.m_pattern = MakeMarkedLoom();
-    if (!view.RenderPattern(nullptr, fit, CString())) {
+    view.m_pattern = MakeMarkedLoom(side, every);
+    if (!view.RenderPattern(nullptr, zoom == 0, CString())) {
         state.SkipWithError("render failed");
         return;
     }
-    if (!fit) {
-        view.GetPatternImageView()->SetZoomPercent(100, false, false);
+    if (zoom != 0) {
+        view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
         const CSize size = view.m_pRenderDC->GetSize();
-        view.SetScrollPosition(CPoint((size.cx - 1920) / 2, (size.cy - 1080) / 2));
+        const CSize shown(static_cast<LONG>(static_cast<int64_t>(size.cx) * zoom / 100),
+                          static_cast<LONG>(static_cast<int64_t>(size.cy) * zoom / 100));
+        view.SetScrollPosition(CPoint((shown.cx - 1920) / 2, (shown.cy - 1080) / 2));
     }
     CDC frame;
     CBitmap frameBitmap;
@@ -51,18 +59,20 @@ void Paint(benchmark::State& state, bool fit) {
         view.OnDraw(&frame);
     }
     state.counters["zoom"] = view.GetPatternImageView()->GetZoomPercent();
+    state.counters["marks"] = static_cast<double>(view.m_pattern.m_colorGroups.size());
+    state.counters["target_ms"] = kTargetMs;
 }
 
-void PaintAt100(benchmark::State& state) {
-    Paint(state, false);
-}
-
-void PaintFitted(benchmark::State& state) {
-    Paint(state, true);
+void Cases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"side", "every", "zoom"});
+    for (int every : {10, 1})
+        for (int zoom : {0, 100, 800, 1600, 3000})
+            b->Args({500, every, zoom});
+    for (int zoom : {0, 100, 3000})
+        b->Args({1000, 1, zoom});
 }
 
 } // namespace
 
-BENCHMARK(PaintAt100)->Unit(benchmark::kMillisecond);
-BENCHMARK(PaintFitted)->Unit(benchmark::kMillisecond);
+BENCHMARK(Paint)->Apply(Cases)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

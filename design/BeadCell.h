@@ -72,6 +72,10 @@ public:
     const CBeadSubCell& operator[](int i) const;
 
     void clear();
+    // Whether assigning `other` here would reuse this list's room rather than allocate.
+    bool CanTakeWithoutAllocating(const CSubCellList& other) const {
+        return other.m_count <= 1 || (m_many != nullptr && CapacityFor(m_count) >= other.m_count);
+    }
     // Past kMaxCount sub-cells the program stops with a message.
     void push_back(const CBeadSubCell& subCell);
     void erase(int i);

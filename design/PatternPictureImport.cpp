@@ -15,6 +15,9 @@
 #include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -92,16 +95,67 @@ bool InPalette(const std::vector<CPaletteColor>& palette, int index) {
     return index >= 0 && static_cast<size_t>(index) < palette.size();
 }
 
-// Pass 1: each sub-bead of the kind takes the nearest colour by the metric, and its picture colour joins the
-// cluster of the colour it was sampled to. Clusters keep the order in which their keys first came up; a picture
-// colour is counted once per cluster (the look-ups by hash keep a large picture linear).
-std::vector<CColorCluster> ClusterSubCells(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette,
-                                           int kind, int mode, int metric, ReduceProgress& progress) {
-    CNearestKindColorCache nearest(palette, kind, metric);
+CString ModeText(int mode) {
+    const UINT id = mode == 1 ? IDS_IMPORT_MODE_VISIBLE : mode == 2 ? IDS_IMPORT_MODE_BOTH : IDS_IMPORT_MODE_ANY;
+    return LoadResString(id);
+}
+
+// A hash of (cluster, picture colour) pairs to their member's place, open addressing: a photo brings a million
+// pairs, which node-based maps hold at several times the size.
+class CMemberIndex {
+public:
+    // The member's place of the pair, or `fresh` (then stored) when the pair is new.
+    uint32_t FindOrAdd(uint32_t cluster, COLORREF color, uint32_t fresh) {
+        if (2 * (m_used + 1) > m_slots.size())
+            Grow();
+        const uint64_t key = (static_cast<uint64_t>(cluster) << 32) | color;
+        for (size_t at = Home(key);; at = (at + 1) & (m_slots.size() - 1)) {
+            Slot& slot = m_slots[at];
+            if (slot.place == kEmpty) {
+                slot = Slot{key, fresh};
+                ++m_used;
+                return fresh;
+            }
+            if (slot.key == key)
+                return slot.place;
+        }
+    }
+
+private:
+    struct Slot {
+        uint64_t key;
+        uint32_t place;
+    };
+    static constexpr uint32_t kEmpty = UINT32_MAX;
+
+    size_t Home(uint64_t key) const { return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift); }
+    void Grow() {
+        std::vector<Slot> old(std::max<size_t>(1024, 2 * m_slots.size()), Slot{0, kEmpty});
+        old.swap(m_slots);
+        m_shift = 64 - std::countr_zero(m_slots.size());
+        m_used = 0;
+        for (const Slot& slot : old)
+            if (slot.place != kEmpty)
+                FindOrAdd(static_cast<uint32_t>(slot.key >> 32), static_cast<COLORREF>(slot.key), slot.place);
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    int m_shift = 64;
+};
+
+// Pass 1: the picture colour of each sub-bead of the kind joins the cluster of the palette colour it was sampled
+// to. Clusters keep the order in which their keys first came up; a picture colour is counted once per cluster.
+// The nearest colour of the kind that this pass gives each such sub-bead survives only where pass 2 finds no
+// palette colour for its cluster key, so it is looked up there, when needed.
+template <class ForEachBead>
+std::vector<CColorCluster> ClusterSubCells(ForEachBead&& forEachBead, const std::vector<CPaletteColor>& palette,
+                                           int kind, int mode, ReduceProgress& progress) {
     std::vector<CColorCluster> clusters;
-    std::unordered_map<COLORREF, size_t> clusterOfKey;
-    std::vector<std::unordered_map<COLORREF, size_t>> memberOfColor;
-    for (CBeadCell& bead : beads) {
+    std::unordered_map<COLORREF, uint32_t> clusterOfKey;
+    std::vector<int64_t> clusterOfIndex(palette.size(), -1);
+    CMemberIndex members;
+    forEachBead([&](CBeadCell& bead) {
         progress.Step();
         for (CBeadSubCell& subCell : bead.m_subCells) {
             if (mode == 1 && subCell.m_shown == 0)
@@ -109,27 +163,71 @@ std::vector<CColorCluster> ClusterSubCells(std::vector<CBeadCell>& beads, const 
             const int old = subCell.m_colorIndex;
             if (!InPalette(palette, old) || !HasKind(palette, old, kind))
                 continue;
-            BYTE shape = 0;
-            const int index = nearest.FindNearest(subCell.m_rgb, shape);
-            if (index >= 0)
-                subCell.m_colorIndex = index;
-            const COLORREF key = palette[static_cast<size_t>(old)].GetColorRef();
-            const auto [at, added] = clusterOfKey.try_emplace(key, clusters.size());
-            if (added) {
-                clusters.emplace_back(key);
-                memberOfColor.emplace_back();
+            int64_t& known = clusterOfIndex[static_cast<size_t>(old)];
+            if (known < 0) {
+                const COLORREF key = palette[static_cast<size_t>(old)].GetColorRef();
+                const auto [at, added] = clusterOfKey.try_emplace(key, static_cast<uint32_t>(clusters.size()));
+                if (added)
+                    clusters.emplace_back(key);
+                known = at->second;
             }
-            CColorCluster& cluster = clusters[at->second];
-            const auto [member, first] = memberOfColor[at->second].try_emplace(subCell.m_rgb, cluster.m_members.size());
-            if (first)
+            CColorCluster& cluster = clusters[static_cast<size_t>(known)];
+            const uint32_t fresh = static_cast<uint32_t>(cluster.m_members.size());
+            const uint32_t place = members.FindOrAdd(static_cast<uint32_t>(known), subCell.m_rgb, fresh);
+            if (place == fresh)
                 cluster.m_members.emplace_back(subCell.m_rgb, 1);
             else
-                ++cluster.m_members[member->second].m_count;
+                ++cluster.m_members[place].m_count;
             ++cluster.m_total;
         }
-    }
+    });
     return clusters;
 }
+
+// The nearest cluster key to each colour given, the first of equals, among the clusters left after one was taken
+// out at `removedKey`: keys are tried by their distance from the removed key, and the search stops once that
+// distance, less the colour's own distance from the removed key, is beyond the best found (the triangle
+// inequality), which the members of a folded cluster, lying about its key, reach after a few keys.
+class CNearestKeyAfterRemoval {
+public:
+    CNearestKeyAfterRemoval(const std::vector<CColorCluster>& clusters, COLORREF removedKey)
+        : m_clusters(clusters), m_removed(removedKey) {
+        m_order.reserve(clusters.size());
+        for (size_t i = 0; i < clusters.size(); ++i)
+            m_order.push_back({std::sqrt(static_cast<double>(ColorDistanceSquared(clusters[i].m_key, removedKey))),
+                               static_cast<uint32_t>(i)});
+        std::sort(m_order.begin(), m_order.end(),
+                  [](const Entry& a, const Entry& b) { return a.fromRemoved < b.fromRemoved; });
+    }
+
+    size_t Find(COLORREF color) const {
+        const double own = std::sqrt(static_cast<double>(ColorDistanceSquared(color, m_removed)));
+        size_t best = SIZE_MAX;
+        int bestDistance = 0;
+        double reach = 0;
+        for (const Entry& entry : m_order) {
+            // Past this key every other is farther than the best: with a margin for the rounding of the roots.
+            if (best != SIZE_MAX && entry.fromRemoved - own > reach + 1e-6)
+                break;
+            const int d = ColorDistanceSquared(m_clusters[entry.index].m_key, color);
+            if (best == SIZE_MAX || d < bestDistance || (d == bestDistance && entry.index < best)) {
+                best = entry.index;
+                bestDistance = d;
+                reach = std::sqrt(static_cast<double>(d));
+            }
+        }
+        return best;
+    }
+
+private:
+    struct Entry {
+        double fromRemoved;
+        uint32_t index;
+    };
+    const std::vector<CColorCluster>& m_clusters;
+    COLORREF m_removed;
+    std::vector<Entry> m_order;
+};
 
 // Folds the smallest clusters into their nearest neighbours until at most maxColors remain: each member of the
 // removed cluster goes to the cluster whose key is nearest to it. Equal totals keep their order, so an import
@@ -141,16 +239,18 @@ void FoldSmallestClusters(std::vector<CColorCluster>& clusters, int maxColors) {
         clusters.pop_back();
         if (clusters.empty())
             break;
+        const CNearestKeyAfterRemoval nearest(clusters, last.m_key);
         for (const CColorCount& member : last.m_members) {
-            CColorCluster* nearest = FindNearestCluster(clusters, member.m_color);
-            nearest->m_members.push_back(member);
-            nearest->m_total += member.m_count;
+            CColorCluster& to = clusters[nearest.Find(member.m_color)];
+            to.m_members.push_back(member);
+            to.m_total += member.m_count;
         }
     }
 }
 
-// Pass 2's answer for a picture colour: the palette colour of the nearest cluster key (the first of equals). A
-// key's own palette colour is matched once; answers are remembered per picture colour.
+// Pass 2's answer for a picture colour: the palette colour of the nearest cluster key (the first of equals), -1
+// when that key has none. A key's own palette colour is matched once; with many keys the answers are remembered
+// per picture colour, with few the keys are simply scanned.
 class CandidateCache {
 public:
     CandidateCache(const std::vector<CColorCluster>& clusters, const std::vector<CPaletteColor>& palette, int kind)
@@ -162,14 +262,18 @@ public:
         }
     }
 
-    int Find(COLORREF color, int current) {
+    int Find(COLORREF color) {
+        if (m_clusters.size() <= kScanned)
+            return Nearest(color);
         auto found = m_answers.find(color);
         if (found == m_answers.end())
             found = m_answers.emplace(color, Nearest(color)).first;
-        return found->second >= 0 ? found->second : current;
+        return found->second;
     }
 
 private:
+    static constexpr size_t kScanned = 64;
+
     int Nearest(COLORREF color) const {
         int best = -1;
         int bestDistance = 0;
@@ -188,10 +292,51 @@ private:
     std::unordered_map<COLORREF, int> m_answers;
 };
 
-CString ModeText(int mode) {
-    const UINT id = mode == 1 ? IDS_IMPORT_MODE_VISIBLE : mode == 2 ? IDS_IMPORT_MODE_BOTH : IDS_IMPORT_MODE_ANY;
-    return LoadResString(id);
+template <class ForEachBead>
+CString ReduceBeadColors(ForEachBead&& forEachBead, int count, const std::vector<CPaletteColor>& palette,
+                         int colorKind, int maxColors, int mode, const CString& caption, int metric,
+                         IProgress* progress) {
+    std::vector<CColorCluster> clusters;
+    {
+        ReduceProgress first(progress, count, caption.empty() ? caption : FormatString("%s 1/2", caption.c_str()));
+        clusters = ClusterSubCells(forEachBead, palette, colorKind, mode, first);
+    }
+    FoldSmallestClusters(clusters, maxColors);
+    int visible = 0;
+    int changed = 0;
+    {
+        ReduceProgress second(progress, count, caption.empty() ? caption : FormatString("%s 2/2", caption.c_str()));
+        CandidateCache candidates(clusters, palette, colorKind);
+        std::unique_ptr<CNearestKindColorCache> nearestOfKind;
+        forEachBead([&](CBeadCell& bead) {
+            second.Step();
+            for (CBeadSubCell& subCell : bead.m_subCells) {
+                if (mode == 1 && subCell.m_shown == 0)
+                    continue;
+                if (!InPalette(palette, subCell.m_colorIndex))
+                    continue;
+                ++visible;
+                if (!HasKind(palette, subCell.m_colorIndex, colorKind))
+                    continue;
+                int index = candidates.Find(subCell.m_rgb);
+                if (index < 0) {
+                    // No palette colour for the key: the sub-bead keeps what pass 1 gave it.
+                    if (!nearestOfKind)
+                        nearestOfKind = std::make_unique<CNearestKindColorCache>(palette, colorKind, metric);
+                    BYTE shape = 0;
+                    index = nearestOfKind->FindNearest(subCell.m_rgb, shape);
+                    if (index < 0)
+                        index = subCell.m_colorIndex;
+                }
+                subCell.m_colorIndex = index;
+                ++changed;
+            }
+        });
+    }
+    return FormatString(LoadResString(IDS_IMPORT_REDUCE_STATUS).c_str(), ModeText(mode).c_str(),
+                        static_cast<unsigned>(count), visible, changed);
 }
+
 
 } // namespace
 
@@ -233,34 +378,22 @@ void CPattern::SampleBeadsFromPicture(const CPictureImportRequest& request, cons
 
 CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette, int colorKind,
                                int maxColors, int mode, const CString& caption, int metric, IProgress* progress) {
-    const int count = static_cast<int>(beads.size());
-    std::vector<CColorCluster> clusters;
-    {
-        ReduceProgress first(progress, count, caption.empty() ? caption : FormatString("%s 1/2", caption.c_str()));
-        clusters = ClusterSubCells(beads, palette, colorKind, mode, metric, first);
-    }
-    FoldSmallestClusters(clusters, maxColors);
+    const auto all = [&beads](auto&& f) {
+        for (CBeadCell& bead : beads)
+            f(bead);
+    };
+    return ReduceBeadColors(all, static_cast<int>(beads.size()), palette, colorKind, maxColors, mode, caption, metric,
+                            progress);
+}
 
-    int visible = 0;
-    int changed = 0;
-    {
-        ReduceProgress second(progress, count, caption.empty() ? caption : FormatString("%s 2/2", caption.c_str()));
-        CandidateCache candidates(clusters, palette, colorKind);
-        for (CBeadCell& bead : beads) {
-            second.Step();
-            for (CBeadSubCell& subCell : bead.m_subCells) {
-                if (mode == 1 && subCell.m_shown == 0)
-                    continue;
-                if (!InPalette(palette, subCell.m_colorIndex))
-                    continue;
-                ++visible;
-                if (!HasKind(palette, subCell.m_colorIndex, colorKind))
-                    continue;
-                subCell.m_colorIndex = candidates.Find(subCell.m_rgb, subCell.m_colorIndex);
-                ++changed;
-            }
-        }
-    }
-    return FormatString(LoadResString(IDS_IMPORT_REDUCE_STATUS).c_str(), ModeText(mode).c_str(),
-                        static_cast<unsigned>(count), visible, changed);
+CString ReduceImportMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette,
+                                     int colorKind, int maxColors, int mode, const CString& caption, int metric,
+                                     IProgress* progress) {
+    const auto marked = [&beads](auto&& f) {
+        for (CBeadCell& bead : beads)
+            if (IsImportMarked(bead))
+                f(bead);
+    };
+    const int count = static_cast<int>(std::count_if(beads.begin(), beads.end(), IsImportMarked));
+    return ReduceBeadColors(marked, count, palette, colorKind, maxColors, mode, caption, metric, progress);
 }

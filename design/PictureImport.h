@@ -54,3 +54,8 @@ void SetImportMark(CBeadCell& bead, bool marked);
 CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette, int colorKind,
                                int maxColors, int mode, const CString& caption, int metric,
                                IProgress* progress = nullptr);
+// The same on the import-marked beads of the list where they stand, in order, without copying them: the result
+// is what copies of them reduced and written back would give.
+CString ReduceImportMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette,
+                                     int colorKind, int maxColors, int mode, const CString& caption, int metric,
+                                     IProgress* progress = nullptr);

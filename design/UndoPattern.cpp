@@ -71,17 +71,18 @@ bool CUndoPattern::RedoSortedStep(std::vector<CIntPair>& cells, int& kind) const
 }
 
 bool CUndoPattern::WriteRecords(const CUndoStep& step, bool after, std::vector<CIntPair>* cells, bool& sameLook) {
-    // Everything that allocates happens before the design changes, so a failure leaves it as it was.
-    std::vector<CBeadCell*> targets;
-    std::vector<CBeadCell> records;
+    // Everything that allocates happens before the design changes, so a failure leaves it as it was. A record
+    // goes over its target without allocating unless it brings more sub-cells than the target has room for;
+    // only such records are copied aside first, so a step over a whole design needs no second copy of it.
+    std::vector<CBeadCell> aside;
+    std::vector<size_t> asideAt;
     sameLook = true;
     try {
-        targets.reserve(step.m_entries.size());
-        records.reserve(step.m_entries.size());
         if (cells)
             cells->reserve(cells->size() + step.m_entries.size());
-        for (const CUndoEntry& entry : step.m_entries) {
-            CBeadCell* target = FindRecord(*m_design, entry.m_part, entry.m_bead);
+        for (size_t i = 0; i < step.m_entries.size(); ++i) {
+            const CUndoEntry& entry = step.m_entries[i];
+            const CBeadCell* target = FindRecord(*m_design, entry.m_part, entry.m_bead);
             if (!target) {
                 sameLook = false;
                 continue;
@@ -89,14 +90,25 @@ bool CUndoPattern::WriteRecords(const CUndoStep& step, bool after, std::vector<C
             const CBeadCell& source = after ? entry.m_after : entry.m_before;
             if (sameLook && !target->IsSameLook(source))
                 sameLook = false;
-            targets.push_back(target);
-            records.push_back(source);
+            if (!target->m_subCells.CanTakeWithoutAllocating(source.m_subCells)) {
+                aside.push_back(source);
+                asideAt.push_back(i);
+            }
         }
     } catch (const std::bad_alloc&) {
         return false;
     }
-    for (size_t i = 0; i < targets.size(); ++i)
-        *targets[i] = std::move(records[i]);
+    size_t next = 0;
+    for (size_t i = 0; i < step.m_entries.size(); ++i) {
+        const CUndoEntry& entry = step.m_entries[i];
+        CBeadCell* target = FindRecord(*m_design, entry.m_part, entry.m_bead);
+        if (!target)
+            continue;
+        if (next < asideAt.size() && asideAt[next] == i)
+            *target = std::move(aside[next++]);
+        else
+            *target = after ? entry.m_after : entry.m_before;
+    }
     if (cells)
         CollectCells(step, *cells); // room reserved above
     return true;

@@ -52,24 +52,13 @@ CPictureImportSession::Result CPictureImportSession::Import(const Request& reque
     const CPictureImportRequest sampling(params, request.designRect, request.pictureRect);
     m_design->SampleBeadsFromPicture(sampling, filter, location);
 
-    // The marked beads of the design's first part are reduced as one list and go back in the same order.
+    // The marked beads of the design's first part are reduced as one list, where they stand.
     CDesignPart& part = m_design->GetPart(0);
-    std::vector<int> marked;
-    std::vector<CBeadCell> copies;
-    for (int i = 0; i < part.GetBeadCount(); ++i) {
-        if (IsImportMarked(part.m_beads[static_cast<size_t>(i)])) {
-            marked.push_back(i);
-            copies.push_back(part.m_beads[static_cast<size_t>(i)]);
-        }
-    }
-    status = ReduceMarkedBeadColors(copies, part.m_palette.m_colors, 0, m_colorCount, request.starSide == 2 ? 2 : 1,
-                                    LoadResString(IDS_MATCH_PALETTE_COLORS), ColorModelFromStored(request.colorModel),
-                                    progress);
-    for (size_t k = 0; k < marked.size(); ++k) {
-        CBeadCell& bead = part.m_beads[static_cast<size_t>(marked[k])];
-        bead.CopySubCellsFrom(copies[k]);
+    status = ReduceImportMarkedBeadColors(part.m_beads, part.m_palette.m_colors, 0, m_colorCount,
+                                          request.starSide == 2 ? 2 : 1, LoadResString(IDS_MATCH_PALETTE_COLORS),
+                                          ColorModelFromStored(request.colorModel), progress);
+    for (CBeadCell& bead : part.m_beads)
         SetImportMark(bead, false);
-    }
     m_design->SetModified(true);
     m_converted = true;
     return Result::Imported;

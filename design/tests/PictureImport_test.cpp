@@ -5,9 +5,12 @@
 #include "design/tests/PatternTestSupport.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "imaging/Image.h"
+#include "palette/ColorCluster.h"
+#include "palette/NearestColor.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -301,3 +304,98 @@ TEST_F(ColorReduction, ProgressRunsTwiceOverTheBeads) {
 }
 
 } // namespace
+
+namespace {
+
+// The reduction written out plainly from its rules, one sub-bead and one member at a time: the yardstick for
+// the fast one.
+std::vector<int> PlainReduction(std::vector<CBeadCell> beads, const std::vector<CPaletteColor>& palette, int kind,
+                                int maxColors, int mode, int metric) {
+    const auto inKind = [&](int index) {
+        return index >= 0 && static_cast<size_t>(index) < palette.size() &&
+               palette[static_cast<size_t>(index)].m_kind == kind;
+    };
+    std::vector<CColorCluster> clusters;
+    for (CBeadCell& bead : beads)
+        for (CBeadSubCell& sub : bead.m_subCells) {
+            if ((mode == 1 && sub.m_shown == 0) || !inKind(sub.m_colorIndex))
+                continue;
+            const COLORREF key = palette[static_cast<size_t>(sub.m_colorIndex)].GetColorRef();
+            const int nearest = FindNearestColorOfKindInList(palette, CRgbColor(sub.m_rgb), kind, nullptr, metric);
+            if (nearest >= 0)
+                sub.m_colorIndex = nearest;
+            AddToClusterByKey(clusters, key, CColorCount(sub.m_rgb, 1));
+        }
+    while (static_cast<int>(clusters.size()) > maxColors && !clusters.empty()) {
+        std::stable_sort(clusters.begin(), clusters.end());
+        const CColorCluster last = clusters.back();
+        clusters.pop_back();
+        last.MoveMembersToNearest(clusters);
+    }
+    std::vector<int> indices;
+    for (CBeadCell& bead : beads)
+        for (CBeadSubCell& sub : bead.m_subCells) {
+            if (!(mode == 1 && sub.m_shown == 0) && inKind(sub.m_colorIndex)) {
+                int index = -1;
+                MatchNearestCandidateColor(sub.m_rgb, index, clusters, palette, kind);
+                if (index >= 0)
+                    sub.m_colorIndex = index;
+            }
+            indices.push_back(sub.m_colorIndex);
+        }
+    return indices;
+}
+
+} // namespace
+
+TEST_F(ColorReduction, PhotoLikeBeadsReduceAsThePlainRulesDo) {
+    // 3000 beads of noisy gradient colours over a 60-colour palette with two kinds (one colour disabled), each
+    // sampled to its nearest colour; some hidden, some with four sub-cells: the fast reduction, in a list and in
+    // place on the marked beads, must give every sub-bead the index the plain rules give.
+    std::vector<CPaletteColor> palette;
+    for (int i = 0; i < 60; ++i) {
+        CPaletteColor color(CRgbColor((i * 37) % 256, (i * 91) % 256, (i * 13) % 256), "P");
+        color.m_kind = i % 7 == 3 ? 1 : 0;
+        palette.push_back(color);
+    }
+    palette[5].m_enabled = false;
+    uint32_t seed = 5;
+    auto noise = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % 41) - 20;
+    };
+    std::vector<CBeadCell> beads;
+    for (int i = 0; i < 3000; ++i) {
+        const auto channel = [&](int v) { return static_cast<BYTE>(std::clamp(v + noise(), 0, 255)); };
+        const COLORREF rgb = RGB(channel(i % 256), channel(i / 12), channel(255 - i % 200));
+        const int index = FindNearestColorOfKindInList(palette, CRgbColor(rgb), palette[i % 60].m_kind, nullptr, 0);
+        CBeadCell bead = Sampled(rgb, index, i % 11 == 0 ? 0 : 1);
+        if (i % 97 == 0)
+            for (int k = 0; k < 3; ++k)
+                bead.m_subCells.push_back(bead.m_subCells[0]);
+        SetImportMark(bead, i % 13 != 0);
+        beads.push_back(bead);
+    }
+    for (const int maxColors : {1, 2, 7, 40, 100})
+        for (const int mode : {0, 1, 2})
+            for (const int metric : {0, 1, 2})
+                for (const int kind : {0, 1}) {
+                    std::vector<CBeadCell> list = beads;
+                    ReduceMarkedBeadColors(list, palette, kind, maxColors, mode, "", metric);
+                    EXPECT_EQ(IndicesOf(list), PlainReduction(beads, palette, kind, maxColors, mode, metric))
+                        << maxColors << " " << mode << " " << metric << " " << kind;
+
+                    std::vector<CBeadCell> inPlace = beads, marked;
+                    for (const CBeadCell& bead : beads)
+                        if (IsImportMarked(bead))
+                            marked.push_back(bead);
+                    const CString status = ReduceMarkedBeadColors(marked, palette, kind, maxColors, mode, "", metric);
+                    EXPECT_EQ(ReduceImportMarkedBeadColors(inPlace, palette, kind, maxColors, mode, "", metric),
+                              status);
+                    std::vector<CBeadCell> back;
+                    for (const CBeadCell& bead : inPlace)
+                        if (IsImportMarked(bead))
+                            back.push_back(bead);
+                    EXPECT_EQ(IndicesOf(back), IndicesOf(marked));
+                }
+}

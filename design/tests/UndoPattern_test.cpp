@@ -266,3 +266,39 @@ TEST_F(UndoTest, EntryOutsideTheDesignHoldsDefaultRecords) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UndoTest, RecordsOfEveryGridSizeComeBackWhole) {
+    // Beads split into sub-cell grids of 4, 9 and 100, a grid merged back to one sub-cell, and a bead listed twice
+    // in one step: Undo and Redo write every record back bit for bit, whether it fits in its target's room or not.
+    const std::vector<CBeadCell> start = m_design.GetPart(0).m_beads;
+    CUndoStep step(UNDO_RECORDS);
+    const int sizes[] = {4, 9, 100, 1, 4, 1};
+    for (int i = 0; i < 6; ++i) {
+        CUndoEntry entry(m_design, i, 0);
+        CBeadCell& bead = Bead(i);
+        bead.m_subCells.clear();
+        for (int k = 0; k < sizes[i]; ++k)
+            bead.m_subCells.push_back(SubCell(10 + i + k, static_cast<BYTE>(k % 2), static_cast<BYTE>(k % 5)));
+        bead.m_value = 100 + i;
+        entry.m_after = bead;
+        step.m_entries.push_back(entry);
+    }
+    CUndoEntry twice(m_design, 1, 0);
+    twice.m_before = start[1];
+    step.m_entries.push_back(twice);
+    const std::vector<CBeadCell> edited = m_design.GetPart(0).m_beads;
+    m_history.AddStep(std::move(step));
+
+    for (int round = 0; round < 2; ++round) {
+        m_history.Undo();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(Bead(i).IsSameRecord(start[i])) << "undo, bead " << i << ", round " << round;
+        m_history.Redo();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_TRUE(Bead(i).IsSameRecord(edited[i])) << "redo, bead " << i << ", round " << round;
+    }
+}
+
+} // namespace

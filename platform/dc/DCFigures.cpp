@@ -34,36 +34,75 @@ int CDC::PenWidth() const {
 }
 
 void CDC::DrawDeviceLine(int x0, int y0, int x1, int y1) {
-    Painter p = MakePainter();
-    const Ink ink = PenInk();
     const int style = m_s.pen->style;
-    if (style == PS_SOLID) {
+    if (style == PS_SOLID && !m_s.hasClip && std::min(x0, x1) >= 0 && std::min(y0, y1) >= 0 &&
+        std::max(x0, x1) < m_surface->Width() && std::max(y0, y1) < m_surface->Height()) {
+        // Wholly on the surface without a clip: straight into the rows.
+        const Ink ink = PenInk();
+        Surface& s = *m_surface;
+        LinePixels(x0, y0, x1, y1, [&](int x, int y, int) {
+            uint32_t& d = s.Row(y)[x];
+            d = (d & ink.andMask) ^ ink.xorMask;
+        });
         const CRect box(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
-        if (!m_s.hasClip && box.left >= 0 && box.top >= 0 && box.right <= m_surface->Width() &&
-            box.bottom <= m_surface->Height()) {
-            // Wholly on the surface without a clip: straight into the rows.
-            Surface& s = *m_surface;
-            LinePixels(x0, y0, x1, y1, [&](int x, int y, int) {
-                uint32_t& d = s.Row(y)[x];
-                d = (d & ink.andMask) ^ ink.xorMask;
-            });
-            m_dirty = m_dirty.IsRectEmpty() ? box : (m_dirty | box);
-            return;
-        }
-        LinePixels(x0, y0, x1, y1, [&](int x, int y, int) { p.Pixel(x, y, ink); });
+        m_dirty = m_dirty.IsRectEmpty() ? box : (m_dirty | box);
         return;
     }
-    // Styled cosmetic pens: dots 3 on 3 off, dashes 18 on 6 off; gaps take the background when opaque.
+    // Otherwise only the steps whose pixels land on the surface (and in the clip's box) are walked: a long line mostly off
+    // the surface, as at a high zoom, costs what it shows.
+    CRect box = m_surface->Bounds();
+    if (m_s.hasClip) {
+        const Region* clip = Clip();
+        if (clip != nullptr && !box.IntersectRect(box, clip->Box()))
+            box.SetRectEmpty();
+    }
+    const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+    int first = 0, last = -1;
+    const bool any = LineStepsWithin(x0, y0, x1, y1, box, first, last);
+    const Ink ink = PenInk();
+    if (style == PS_SOLID) {
+        if (!any)
+            return;
+        if (!m_s.hasClip) {
+            // Every walked pixel is on the surface: straight into the rows.
+            Surface& s = *m_surface;
+            CPoint start, end;
+            LinePixelsBetween(x0, y0, x1, y1, first, last, [&](int x, int y, int k) {
+                uint32_t& d = s.Row(y)[x];
+                d = (d & ink.andMask) ^ ink.xorMask;
+                if (k == first)
+                    start = CPoint(x, y);
+                end = CPoint(x, y);
+            });
+            // The walk runs one way along each axis, so its ends bound it.
+            const CRect touched(std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x) + 1,
+                                std::max(start.y, end.y) + 1);
+            m_dirty = m_dirty.IsRectEmpty() ? touched : (m_dirty | touched);
+            return;
+        }
+        Painter p = MakePainter();
+        LinePixelsBetween(x0, y0, x1, y1, first, last, [&](int x, int y, int) { p.Pixel(x, y, ink); });
+        return;
+    }
+    // Styled cosmetic pens: dots 3 on 3 off, dashes 18 on 6 off; gaps take the background when opaque. The
+    // pattern runs on over the steps left out.
     const int period = style == PS_DOT ? 6 : 24, on = style == PS_DOT ? 3 : 18;
+    if (!any) {
+        m_s.lineStyleStep += steps;
+        return;
+    }
+    Painter p = MakePainter();
     const bool opaque = m_s.bkMode == OPAQUE;
     const Ink gap = MakeInk(m_s.rop2, m_s.bkColor);
-    LinePixels(x0, y0, x1, y1, [&](int x, int y, int) {
+    m_s.lineStyleStep += first;
+    LinePixelsBetween(x0, y0, x1, y1, first, last, [&](int x, int y, int) {
         const int step = m_s.lineStyleStep++ % period;
         if (step < on)
             p.Pixel(x, y, ink);
         else if (opaque)
             p.Pixel(x, y, gap);
     });
+    m_s.lineStyleStep += steps - 1 - last;
 }
 
 void CDC::DrawLine1(double x0, double y0, double x1, double y1) {

@@ -373,4 +373,71 @@ template <class F> void LinePixels(int x0, int y0, int x1, int y1, F&& f) {
     }
 }
 
+// The steps k of that line whose pixels fall inside `box` (right and bottom exclusive), as [first, last]; false
+// when none does. The pixels are those LinePixels gives, so a line clipped first draws the same.
+inline bool LineStepsWithin(int x0, int y0, int x1, int y1, const CRect& box, int& first, int& last) {
+    const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const int64_t major = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+    const int64_t minorLen = xMajor ? (dy < 0 ? -dy : dy) : (dx < 0 ? -dx : dx);
+    if (major == 0)
+        return false;
+    const int64_t a0 = xMajor ? x0 : y0, b0 = xMajor ? y0 : x0;
+    const int64_t sa = (xMajor ? dx : dy) < 0 ? -1 : 1, sb = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int64_t aLo = xMajor ? box.left : box.top, aHi = (xMajor ? box.right : box.bottom) - 1;
+    const int64_t bLo = xMajor ? box.top : box.left, bHi = (xMajor ? box.bottom : box.right) - 1;
+    if (aLo > aHi || bLo > bHi)
+        return false;
+    // Major axis: a0 + sa k within [aLo, aHi].
+    int64_t lo = sa > 0 ? aLo - a0 : a0 - aHi;
+    int64_t hi = sa > 0 ? aHi - a0 : a0 - aLo;
+    lo = std::max<int64_t>(lo, 0);
+    hi = std::min<int64_t>(hi, major - 1);
+    // Minor axis: b0 + sb m(k) within [bLo, bHi], m(k) = floor((2 k minor + major) / (2 major)), not decreasing.
+    const int64_t mLo = sb > 0 ? bLo - b0 : b0 - bHi;
+    const int64_t mHi = sb > 0 ? bHi - b0 : b0 - bLo;
+    if (minorLen == 0) {
+        if (mLo > 0 || mHi < 0)
+            return false;
+    } else {
+        // m(k) >= mLo  <=>  2 k minor >= 2 major mLo - major
+        lo = std::max(lo, CeilDiv(2 * major * mLo - major, 2 * minorLen));
+        // m(k) <= mHi  <=>  2 k minor < 2 major (mHi + 1) - major
+        hi = std::min(hi, CeilDiv(2 * major * (mHi + 1) - major, 2 * minorLen) - 1);
+    }
+    if (lo > hi)
+        return false;
+    first = static_cast<int>(lo);
+    last = static_cast<int>(hi);
+    return true;
+}
+
+// LinePixels for the steps [first, last] only, in the same order. f(x, y, step).
+template <class F> void LinePixelsBetween(int x0, int y0, int x1, int y1, int first, int last, F&& f) {
+    const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+    const int64_t ax = dx < 0 ? -dx : dx, ay = dy < 0 ? -dy : dy;
+    const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
+    const bool xMajor = ax >= ay;
+    const int64_t major = xMajor ? ax : ay, minorLen = xMajor ? ay : ax;
+    const int64_t twoMajor = 2 * major, twoMinor = 2 * minorLen;
+    const int64_t start = 2 * int64_t(first) * minorLen + major;
+    const int64_t minorSteps = FloorDiv(start, twoMajor);
+    int64_t err = start - minorSteps * twoMajor;
+    int mx = xMajor ? x0 + sx * first : x0 + sx * static_cast<int>(minorSteps);
+    int my = xMajor ? y0 + sy * static_cast<int>(minorSteps) : y0 + sy * first;
+    for (int k = first; k <= last; ++k) {
+        f(mx, my, k);
+        err += twoMinor;
+        if (xMajor) {
+            mx += sx;
+            while (err >= twoMajor)
+                err -= twoMajor, my += sy;
+        } else {
+            my += sy;
+            while (err >= twoMajor)
+                err -= twoMajor, mx += sx;
+        }
+    }
+}
+
 } // namespace platform::detail

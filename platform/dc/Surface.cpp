@@ -1,5 +1,7 @@
 #include "platform/dc/Surface.h"
 
+#include "platform/LargeBlocks.h"
+
 namespace platform {
 
 bool Surface::Allocate(int width, int height) {
@@ -9,6 +11,10 @@ bool Surface::Allocate(int width, int height) {
     auto* p = static_cast<uint32_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 4));
     if (p == nullptr)
         return false;
+    // A large picture is written whole right away: fresh pages by the 2 MB rather than the 4 KB.
+    const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (bytes >= kLargeBlockBytes)
+        AskForHugePages(p, bytes);
     m_storage.reset(p);
     SetView(p, width, height, width);
     return true;

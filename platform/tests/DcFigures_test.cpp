@@ -306,3 +306,44 @@ TEST(DcFigures, WideRectangleIsItsPolygon) {
             EXPECT_GT(rect.Count(kBlack), 0);
         }
 }
+
+TEST(DcFigures, LinesReachingFarOffTheSurfaceDrawTheirVisiblePixelsOnly) {
+    // Each line is drawn whole on a canvas that holds it and, shifted, on a small one that shows a window of it,
+    // with a solid and a dotted pen (whose pattern must run on over the pixels left out); the window must match.
+    struct Line {
+        CPoint from, to;
+    };
+    const CPoint shift(-600, -400); // the small canvas shows (600, 400) .. (640, 430) of the large one
+    std::vector<Line> lines = {
+        {{0, 415}, {1200, 415}},   {{620, 0}, {620, 800}},    {{0, 0}, {1200, 800}}, {{1200, 800}, {0, 0}},
+        {{1199, 1}, {1, 799}},     {{639, 429}, {600, 400}},  {{590, 300}, {650, 800}},
+        {{600, 400}, {640, 430}},  {{100, 431}, {1100, 431}}, {{400, 440}, {800, 390}},
+        {{641, 0}, {641, 800}},    {{599, 0}, {599, 800}},
+    };
+    uint32_t seed = 99;
+    auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+    };
+    for (int i = 0; i < 40; ++i)
+        lines.push_back({{580 + next(80), 380 + next(70)}, {next(1201), next(801)}});
+    for (const int style : {PS_SOLID, PS_DOT}) {
+        for (const Line& line : lines) {
+            TestCanvas whole(1201, 801), window(40, 30);
+            for (TestCanvas* c : {&whole, &window}) {
+                CPen pen(style, 1, kBlack);
+                c->dc.SelectObject(&pen);
+                c->dc.SetBkMode(TRANSPARENT);
+                const CPoint offset = c == &window ? shift : CPoint(0, 0);
+                c->dc.MoveTo(line.from + offset);
+                c->dc.LineTo(line.to + offset);
+                c->dc.SelectStockObject(BLACK_PEN);
+            }
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 40; ++x)
+                    ASSERT_EQ(window.At(x, y), whole.At(x - shift.x, y - shift.y))
+                        << "style " << style << ", line (" << line.from.x << ", " << line.from.y << ") to ("
+                        << line.to.x << ", " << line.to.y << "), pixel " << x << ", " << y;
+        }
+    }
+}

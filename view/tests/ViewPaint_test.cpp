@@ -181,3 +181,35 @@ TEST_F(ViewPaint, PictureAtZoomCentredOrScrolled) {
 }
 
 } // namespace
+
+TEST_F(ViewPaint, MarksOffTheFrameLeftOutWithTheSamePixels) {
+    // Every bead of a 40 x 20 loom marked, its picture drawn far larger than the frame (as at a high zoom) and
+    // at the frame's size; the marks painted together (those off the frame or its clip left out) must give the
+    // pixels of every mark painted one by one.
+    view.m_pattern = MakeLoom(40, 20, 10);
+    SetColor(0, RGB(250, 250, 250));
+    CColorGroups groups;
+    for (int bead = 0; bead < 800; ++bead)
+        groups.Add(0, bead, 0);
+    for (const CRect& drawRect : {CRect(-1500, -900, 2500, 1100), CRect(0, 0, 200, 100), CRect(-13, 7, 187, 107)}) {
+        for (const bool clipped : {false, true}) {
+            FrameBuffer together(200, 100), oneByOne(200, 100);
+            if (clipped) {
+                CRgn clip;
+                clip.CreateRectRgn(30, 20, 150, 70);
+                together.dc.SelectClipRgn(&clip);
+                oneByOne.dc.SelectClipRgn(&clip);
+            }
+            PaintMarks(&together.dc, view.m_pattern, drawRect, groups, 0);
+            for (int bead = 0; bead < 800; ++bead)
+                PaintMark(&oneByOne.dc, view.m_pattern, drawRect, 0, bead, 0, 0);
+            int marked = 0;
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 200; ++x) {
+                    ASSERT_EQ(together.At(x, y), oneByOne.At(x, y)) << x << "," << y << " clipped " << clipped;
+                    marked += together.At(x, y) != 0x123456u;
+                }
+            EXPECT_GT(marked, 100);
+        }
+    }
+}
