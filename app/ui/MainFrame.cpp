@@ -667,6 +667,15 @@ void CMainFrame::SelectBeadShape(int shape) {
         m_pane->SelectBeadShapeItem(shape);
 }
 
+void CMainFrame::SelectControlPaneItem(int shape) {
+    if (m_pane == nullptr)
+        return;
+    // The design was made in place (wizard, bell): the pane takes it, its parts, lists and shapes, first.
+    m_pane->SetDesign(&m_view->m_pattern);
+    m_pane->FillBeadShapeList();
+    m_pane->SelectBeadShape(shape);
+}
+
 void CMainFrame::ShowStatusText(const CString& text, int style) {
     m_statusBar->SetStatusText(platform::ToWx(CStatusStrip::FormatPaneText(style, text)), 0);
     m_statusBar->Repaint();

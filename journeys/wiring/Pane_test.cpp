@@ -3,14 +3,18 @@
 // preferences that act on the design.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "journeys/WizardSteps.h"
+
 #include "app/PreferenceRules.h"
 #include "app/ui/BeadShapePanelDlg.h"
 #include "app/ui/DesignPreferences.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/AppData.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "picture_import/ui/ImportPhotoDlg.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/CaptionBeadShape.h"
 #include "view/ui/ColorPanels.h"
@@ -19,6 +23,10 @@
 #include "view/ui/TabView.h"
 
 #include <wx/choice.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/listctrl.h>
+#include <wx/splitter.h>
 
 namespace wiring_pane_test {
 
@@ -185,6 +193,103 @@ TEST(Wiring, PreferencesActOnTheDesign) {
     sheet->CloseToolWindow();
     PumpEvents();
     view->m_pattern.SetModified(false);
+}
+
+TEST(Wiring, ANewDesignPaintsWithTheShapeItWasMadeWith) {
+    CJourneyHome home("w-new-shape");
+    CStrictBoxes boxes;
+    const fs::path textPalette = home.Files() / "Journey.txt";
+    ASSERT_TRUE(WriteJourneyPalettes(textPalette));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start());
+    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+    ChooseEditMode(pane, 1);
+    ASSERT_EQ(GetAppData()->nPaintMode, 1);
+
+    stitchora.Command(32000);
+    CWizardSheet* sheet = OpenedWizard(stitchora.View());
+    ASSERT_NE(sheet, nullptr);
+    ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(textPalette.string());
+        PressOnPage(sheet, IDC_OPEN_PALETTE);
+    }
+    PressNext(sheet);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    // The round bead (code 3) from the page's shape list.
+    constexpr int kRound = 3;
+    auto* shapes = dynamic_cast<wxListCtrl*>(sheet->GetActivePage()->GetDlgItem(IDC_WIZ_SHAPES));
+    ASSERT_NE(shapes, nullptr);
+    const long item = shapes->FindItem(-1, static_cast<wxUIntPtr>(kRound));
+    ASSERT_NE(item, -1);
+    shapes->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    PumpEvents();
+    FillClassicPage(sheet, "Shapes", 1, 10, 10, 4);
+    EXPECT_EQ(GetAppData()->nPaintMode, 0) << "the pane paints shapes again";
+    EXPECT_EQ(pane->GetSelectedBeadShape(), kRound);
+    PressNext(sheet);
+    ASSERT_EQ(OpenedWizard(stitchora.View()), nullptr);
+
+    // The next bead painted takes that shape.
+    CTabView* view = stitchora.View();
+    ASSERT_TRUE(view->HasDesign());
+    pane->GetColorList()->SelectRow(0);
+    ClickBead(view, 3);
+    const CBeadCell& bead = view->m_pattern.GetPart(0).GetBead(3);
+    ASSERT_FALSE(bead.m_subCells.empty());
+    EXPECT_EQ(bead.m_subCells[0].m_effect, kRound + 1);
+    view->m_pattern.SetModified(false);
+}
+
+TEST(Wiring, ThePictureWindowOfTheImportBorrowsThePanesPlace) {
+    CJourneyHome home("w-import-pane");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CMainFrame* frame = stitchora.Frame();
+    CTabView* view = stitchora.View();
+    const fs::path picture = home.Files() / "red.png";
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage red(40, 30);
+    red.SetRGB(wxRect(0, 0, 40, 30), 200, 30, 30);
+    ASSERT_TRUE(red.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_PNG));
+
+    // Closed by its own Cancel, then with the import window that owns it.
+    for (const bool byImport : {false, true}) {
+        SCOPED_TRACE(byImport ? "import closed" : "picture window closed");
+        ASSERT_TRUE(frame->GetSplitter()->IsSplit());
+        const int paneWidth = frame->GetCtrlPane()->GetSize().x;
+        stitchora.Command(32118);
+        auto* import = dynamic_cast<CImportPhotoDlg*>(view->m_pImportPhotoDlg);
+        ASSERT_NE(import, nullptr);
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            dialogs.ChooseFile(picture.string());
+            platform::uitest::ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+            PumpEvents();
+        }
+        ASSERT_NE(import->GetPictureWindow(), nullptr);
+        EXPECT_FALSE(frame->GetSplitter()->IsSplit()) << "the design view has the whole width";
+        EXPECT_FALSE(frame->GetCtrlPane()->IsShown());
+        if (byImport) {
+            platform::uitest::ClickButton(import->GetDlgItem(IDCANCEL));
+        } else {
+            import->GetPictureWindow()->Close(); // its close box
+        }
+        PumpEvents();
+        EXPECT_EQ(import == view->m_pImportPhotoDlg ? import->GetPictureWindow() : nullptr, nullptr);
+        EXPECT_TRUE(frame->GetSplitter()->IsSplit()) << "the pane is back";
+        EXPECT_TRUE(frame->GetCtrlPane()->IsShown());
+        EXPECT_NEAR(frame->GetCtrlPane()->GetSize().x, paneWidth, 8);
+        if (!byImport) {
+            platform::uitest::ClickButton(import->GetDlgItem(IDCANCEL));
+            PumpEvents();
+        }
+        ASSERT_EQ(view->m_pImportPhotoDlg, nullptr);
+    }
 }
 
 } // namespace wiring_pane_test
