@@ -10,15 +10,18 @@
 #include "app/ui/DesignPreferences.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/AppData.h"
+#include "foundation/ClipboardText.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/GuiClipboard.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/CaptionBeadShape.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
+#include "view/ui/FindBeadDlg.h"
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
@@ -290,6 +293,73 @@ TEST(Wiring, ThePictureWindowOfTheImportBorrowsThePanesPlace) {
         }
         ASSERT_EQ(view->m_pImportPhotoDlg, nullptr);
     }
+}
+
+// The finder the pane's search button opened over its colour list.
+CFindBeadDlg* OpenFinder(CCtrlPane* pane) {
+    platform::uitest::ClickButton(pane->GetControl(IDC_PANE_SEARCH));
+    PumpEvents();
+    wxWindow* list = pane->GetColorList()->GetFindList()->GetListWindow();
+    for (wxWindow* child : list->GetChildren())
+        if (auto* finder = dynamic_cast<CFindBeadDlg*>(child))
+            return finder;
+    return nullptr;
+}
+
+TEST(Wiring, AClipboardSearchShowsTheFoundColour) {
+    CJourneyHome home("w-find-clip");
+    CStrictBoxes boxes;
+    CPattern loom = Loom();
+    CColorSet& palette = loom.GetPart(0).m_palette;
+    for (int i = 0; i < 150; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(i, 255 - i, (i * 7) % 256), "M" + std::to_string(1000 + i)));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, loom, "Loom.wvd")}));
+    // The system's clipboard, as the program's own start installs it on a desktop.
+    const auto clipboard = platform::InstallGuiClipboard();
+    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+    IFindBeadList* rows = pane->GetColorList()->GetFindList();
+    ASSERT_GT(rows->GetRowCount(), 100);
+    pane->GetColorList()->SelectRow(0);
+
+    // The person ticks "insert" and "search at once" and closes the finder.
+    CFindBeadDlg* finder = OpenFinder(pane);
+    ASSERT_NE(finder, nullptr);
+    for (UINT box : {CFindBeadDlg::IDC_FROM_CLIPBOARD, CFindBeadDlg::IDC_RUN_FROM_CLIPBOARD}) {
+        finder->CheckDlgButton(box, BST_CHECKED);
+        wxCommandEvent tick(wxEVT_CHECKBOX, finder->GetDlgItem(box)->GetId());
+        tick.SetEventObject(finder->GetDlgItem(box));
+        tick.SetInt(1);
+        finder->GetDlgItem(box)->GetEventHandler()->ProcessEvent(tick);
+    }
+    finder->Close();
+    PumpEvents();
+
+    // A code copied elsewhere, the finder opened again: the colour far down the list is selected and in sight.
+    ASSERT_TRUE(SetClipboardText("M1140"));
+    finder = OpenFinder(pane);
+    ASSERT_NE(finder, nullptr);
+    PumpEvents();
+    const int row = rows->GetSelectedRow();
+    ASSERT_GT(row, 100);
+    CPaletteColor colour{CRgbColor(), CString()};
+    int index = -1;
+    ASSERT_TRUE(pane->GetCurColor(colour, index));
+    EXPECT_EQ(colour.m_mfgCode, "M1140");
+    const wxRect shown = rows->GetListWindow()->GetScreenRect();
+    const CRect found = rows->GetRowScreenRect(row);
+    EXPECT_TRUE(shown.Contains(wxPoint(found.left + 1, found.top + 1)) &&
+                shown.Contains(wxPoint(found.left + 1, found.bottom - 1)))
+        << "row at " << found.top << ".." << found.bottom << ", list " << shown.y << ".." << shown.GetBottom();
+    // The finder moved beside the found colour: just under its row, or just over it near the screen's bottom.
+    const wxRect placed = finder->GetRect();
+    EXPECT_TRUE(placed.y == found.bottom + 7 || placed.y + placed.height == found.top - 7)
+        << "finder at " << placed.y << ".." << placed.y + placed.height << ", row " << found.top << ".."
+        << found.bottom;
+    EXPECT_FALSE(finder->GetStatusText().empty());
+    EXPECT_EQ(finder->GetStatusColor(), kFindFoundColor) << "it counts the found colours";
+    finder->Close();
+    PumpEvents();
 }
 
 } // namespace wiring_pane_test
