@@ -163,6 +163,9 @@ bool CMainFrame::Create() {
     });
 
     m_recentDesigns.Load();
+    // The list is as long as the preferences last asked for.
+    if (m_settings.nRecentCount >= 1)
+        m_recentDesigns.SetMaxCount(m_settings.nRecentCount);
     m_recentOriginals.Load();
     // The windows' own handlers first; the frame's table then takes every command nobody else handles.
     RegisterCommands();
