@@ -25,6 +25,7 @@
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
@@ -112,6 +113,18 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
     EXPECT_EQ(script.Pending(), 0u) << "the panel's set-up opened";
 }
 
+// The pane's "Выделить" box, clicked.
+void TickLinkSelection(CCtrlPane* pane, bool on) {
+    auto* box = dynamic_cast<wxCheckBox*>(pane->GetControl(IDC_PANE_LINK_SELECTION));
+    ASSERT_NE(box, nullptr);
+    box->SetValue(on);
+    wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+    click.SetEventObject(box);
+    click.SetInt(on ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(click);
+    PumpEvents();
+}
+
 TEST(Wiring, RightClicksSelectTheShapeOrMarkForTheSymbolsSheet) {
     CJourneyHome home("w-rclick");
     CStrictBoxes boxes;
@@ -132,21 +145,24 @@ TEST(Wiring, RightClicksSelectTheShapeOrMarkForTheSymbolsSheet) {
     int index = -1;
     ASSERT_TRUE(pane->GetCurColor(colour, index));
     EXPECT_EQ(index, 2);
-    GetAppData()->bRightClickSelect = false;
+    TickLinkSelection(pane, false);
+    EXPECT_FALSE(GetAppData()->bRightClickSelect);
     RightClickBead(view, 5);
     EXPECT_EQ(pane->GetSelectedBeadShape(), 2);
     ASSERT_TRUE(pane->GetCurColor(colour, index));
     EXPECT_EQ(index, 1) << "the colour still follows";
-    GetAppData()->bRightClickSelect = true;
+    TickLinkSelection(pane, true);
+    RightClickBead(view, 7);
+    EXPECT_EQ(pane->GetSelectedBeadShape(), 3) << "ticked again, the shape follows again";
 
     // The symbols sheet takes the click: the beads of the colour are marked, the pane's colour stays.
     stitchora.Command(32048);
     ASSERT_NE(view->m_pPaletteSymbolsSheet, nullptr);
-    RightClickBead(view, 3);
+    RightClickBead(view, 2);
     for (int bead = 0; bead < 12; ++bead)
-        EXPECT_EQ(view->m_pattern.IsColorInGroup(0, bead, 0), bead % 4 == 3) << bead;
+        EXPECT_EQ(view->m_pattern.IsColorInGroup(0, bead, 0), bead % 4 == 2) << bead;
     ASSERT_TRUE(pane->GetCurColor(colour, index));
-    EXPECT_EQ(index, 1) << "the sheet took the click";
+    EXPECT_EQ(index, 3) << "the sheet took the click";
     view->m_pPaletteSymbolsSheet->CloseToolWindow();
     PumpEvents();
     view->m_pattern.SetModified(false);
