@@ -11,6 +11,7 @@
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/AppData.h"
 #include "foundation/ClipboardText.h"
+#include "design/PatternKind.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "platform/ui/DialogLayout.h"
@@ -18,6 +19,8 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "tools/BellTemplateDesign.h"
+#include "tools/ui/JungleBellDlg.h"
 #include "view/ui/CaptionBeadShape.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
@@ -214,52 +217,81 @@ TEST(Wiring, PreferencesActOnTheDesign) {
     view->m_pattern.SetModified(false);
 }
 
-TEST(Wiring, ANewDesignPaintsWithTheShapeItWasMadeWith) {
-    CJourneyHome home("w-new-shape");
-    CStrictBoxes boxes;
-    const fs::path textPalette = home.Files() / "Journey.txt";
-    ASSERT_TRUE(WriteJourneyPalettes(textPalette));
-    CStitchoraRun stitchora;
-    ASSERT_TRUE(stitchora.Start());
-    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
-    ChooseEditMode(pane, 1);
-    ASSERT_EQ(GetAppData()->nPaintMode, 1);
-
-    stitchora.Command(32000);
-    CWizardSheet* sheet = OpenedWizard(stitchora.View());
-    ASSERT_NE(sheet, nullptr);
-    ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
-    {
-        platform::uitest::CScriptedCommonDialogs dialogs;
-        dialogs.ChooseFile(textPalette.string());
-        PressOnPage(sheet, IDC_OPEN_PALETTE);
-    }
-    PressNext(sheet);
-    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
-    // The round bead (code 3) from the page's shape list.
-    constexpr int kRound = 3;
+// The bead shape picked in the wizard page's shape list.
+void ChooseWizardShape(CWizardSheet* sheet, int code) {
     auto* shapes = dynamic_cast<wxListCtrl*>(sheet->GetActivePage()->GetDlgItem(IDC_WIZ_SHAPES));
     ASSERT_NE(shapes, nullptr);
-    const long item = shapes->FindItem(-1, static_cast<wxUIntPtr>(kRound));
+    const long item = shapes->FindItem(-1, static_cast<wxUIntPtr>(code));
     ASSERT_NE(item, -1);
     shapes->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
     PumpEvents();
-    FillClassicPage(sheet, "Shapes", 1, 10, 10, 4);
-    EXPECT_EQ(GetAppData()->nPaintMode, 0) << "the pane paints shapes again";
-    EXPECT_EQ(pane->GetSelectedBeadShape(), kRound);
-    PressNext(sheet);
-    ASSERT_EQ(OpenedWizard(stitchora.View()), nullptr);
+}
 
-    // The next bead painted takes that shape.
-    CTabView* view = stitchora.View();
-    ASSERT_TRUE(view->HasDesign());
-    pane->GetColorList()->SelectRow(0);
-    ClickBead(view, 3);
-    const CBeadCell& bead = view->m_pattern.GetPart(0).GetBead(3);
-    ASSERT_FALSE(bead.m_subCells.empty());
-    EXPECT_EQ(bead.m_subCells[0].m_effect, kRound + 1);
-    view->m_pattern.SetModified(false);
+TEST(Wiring, ANewDesignPaintsWithTheShapeItWasMadeWith) {
+    constexpr int kRound = 3;
+    for (const bool bell : {false, true}) {
+        SCOPED_TRACE(bell ? "bell" : "classic");
+        CJourneyHome home(bell ? "w-new-shape-bell" : "w-new-shape");
+        CStrictBoxes boxes;
+        const fs::path textPalette = home.Files() / "Journey.txt";
+        ASSERT_TRUE(WriteJourneyPalettes(textPalette));
+        CStitchoraRun stitchora;
+        ASSERT_TRUE(stitchora.Start());
+        CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+        CTabView* view = stitchora.View();
+        ChooseEditMode(pane, 1);
+        ASSERT_EQ(GetAppData()->nPaintMode, 1);
+
+        stitchora.Command(32000);
+        CWizardSheet* sheet = OpenedWizard(view);
+        ASSERT_NE(sheet, nullptr);
+        ChooseProjectType(sheet, bell ? IDC_WIZ_TYPE_GEOMETRIC : IDC_WIZ_TYPE_CLASSIC);
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            dialogs.ChooseFile(textPalette.string());
+            PressOnPage(sheet, IDC_OPEN_PALETTE);
+        }
+        PressNext(sheet);
+        ChooseWizardShape(sheet, kRound);
+        if (!bell) {
+            ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+            FillClassicPage(sheet, "Shapes", 1, 10, 10, 4);
+            EXPECT_EQ(GetAppData()->nPaintMode, 0) << "the pane paints shapes again";
+            EXPECT_EQ(pane->GetSelectedBeadShape(), kRound);
+            PressNext(sheet);
+        } else {
+            // The bell's Apply ends the wizard and opens its template window, which makes the design.
+            ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+            FillGeometricPage(sheet, KIND_BELL, "10", "", "Shapes", 4);
+            PumpEvents();
+            ASSERT_NE(view->m_pBellDlg, nullptr);
+            ChooseEditMode(pane, 1);
+            auto* window = dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg);
+            ASSERT_NE(window, nullptr);
+            window->SetDlgItemText(IDC_BELL_WIDTH, "5");
+            window->SetDlgItemText(IDC_BELL_TOP, "4");
+            window->SetDlgItemText(IDC_BELL_GAP, "2");
+            window->SetDlgItemText(IDC_BELL_BOTTOM, "3");
+            platform::uitest::ClickButton(window->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
+            PumpEvents();
+            EXPECT_EQ(GetAppData()->nPaintMode, 0) << "the pane paints shapes again";
+            EXPECT_EQ(pane->GetSelectedBeadShape(), kRound);
+        }
+        ASSERT_EQ(OpenedWizard(view), nullptr);
+
+        // The next bead painted takes that shape.
+        ASSERT_TRUE(view->HasDesign());
+        pane->GetColorList()->SelectRow(0);
+        ClickBead(view, 3);
+        const CBeadCell& bead = view->m_pattern.GetPart(0).GetBead(3);
+        ASSERT_FALSE(bead.m_subCells.empty());
+        EXPECT_EQ(bead.m_subCells[0].m_effect, kRound + 1);
+        if (bell)
+            platform::uitest::ClickButton(dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg)->GetDlgItem(IDCANCEL));
+        PumpEvents();
+        view->m_pattern.SetModified(false);
+    }
 }
 
 TEST(Wiring, ThePictureWindowOfTheImportBorrowsThePanesPlace) {
