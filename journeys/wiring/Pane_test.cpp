@@ -240,8 +240,11 @@ TEST(Wiring, ANewDesignPaintsWithTheShapeItWasMadeWith) {
         ASSERT_TRUE(stitchora.Start());
         CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
         CTabView* view = stitchora.View();
-        ChooseEditMode(pane, 1);
-        ASSERT_EQ(GetAppData()->nPaintMode, 1);
+        // Shapes only, without a design to show them on: the offer to show each bead's shape is declined.
+        boxes.Expect("Для правки формы необходимо включить режим отображения бусин ИНДИВИДУАЛЬНО", IDNO);
+        ChooseEditMode(pane, 2);
+        ASSERT_EQ(GetAppData()->nPaintMode, 2);
+        pane->SetBeadViewMode(1);
 
         stitchora.Command(32000);
         CWizardSheet* sheet = OpenedWizard(view);
@@ -260,13 +263,14 @@ TEST(Wiring, ANewDesignPaintsWithTheShapeItWasMadeWith) {
             EXPECT_EQ(GetAppData()->nPaintMode, 0) << "the pane paints shapes again";
             EXPECT_EQ(pane->GetSelectedBeadShape(), kRound);
             PressNext(sheet);
+            EXPECT_EQ(pane->GetBeadViewMode(), 0) << "a new design starts painting beads";
         } else {
             // The bell's Apply ends the wizard and opens its template window, which makes the design.
             ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
             FillGeometricPage(sheet, KIND_BELL, "10", "", "Shapes", 4);
             PumpEvents();
             ASSERT_NE(view->m_pBellDlg, nullptr);
-            ChooseEditMode(pane, 1);
+            EXPECT_EQ(GetAppData()->nPaintMode, 1) << "a geometric design starts with colours only";
             auto* window = dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg);
             ASSERT_NE(window, nullptr);
             window->SetDlgItemText(IDC_BELL_WIDTH, "5");
