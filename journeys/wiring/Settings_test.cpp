@@ -2,9 +2,12 @@
 // on by the windows that read them.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "journeys/WizardSteps.h"
+
 #include "app/ui/AppPreferences.h"
 #include "foundation/AppData.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "tools/ui/PropSheet.h"
 #include "view/ui/ColorPanels.h"
@@ -157,6 +160,41 @@ TEST(Wiring, TheRecentListKeepsItsChosenLengthAfterARestart) {
         ASSERT_TRUE(again.Start({file}));
         EXPECT_LE(again.Frame()->GetRecentDesignList().GetCount(), 2);
     }
+}
+
+TEST(Wiring, TheBeadLimitRefusesALargerNewDesignAfterARestart) {
+    CJourneyHome home("w-max-beads");
+    CStrictBoxes boxes;
+    const fs::path textPalette = home.Files() / "Journey.txt";
+    ASSERT_TRUE(WriteJourneyPalettes(textPalette));
+    {
+        CStitchoraRun first;
+        ASSERT_TRUE(first.Start());
+        SetPreference(first, CStartupOptPage::IDC_MAX_BEADS, "200000");
+        ASSERT_TRUE(first.Quit());
+    }
+    CStitchoraRun again;
+    ASSERT_TRUE(again.Start());
+    again.Command(32000);
+    CWizardSheet* sheet = OpenedWizard(again.View());
+    ASSERT_NE(sheet, nullptr);
+    ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(textPalette.string());
+        PressOnPage(sheet, IDC_OPEN_PALETTE);
+    }
+    PressNext(sheet);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    boxes.Expect("В дизайне больше бусинок, чем разрешено в параметрах приложения");
+    FillClassicPage(sheet, "Big", 1, 500, 500, 4);
+    EXPECT_TRUE(boxes.Done());
+    EXPECT_FALSE(again.View()->HasDesign());
+    // Within the limit the design is made.
+    FillClassicPage(sheet, "Big", 1, 400, 500, 4);
+    EXPECT_TRUE(again.View()->HasDesign());
+    EXPECT_EQ(again.View()->m_pattern.GetColumnCount(), 400);
+    PressButton(*sheet, IDCANCEL);
 }
 
 } // namespace wiring_settings_test
