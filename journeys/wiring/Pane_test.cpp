@@ -6,6 +6,7 @@
 #include "journeys/WizardSteps.h"
 
 #include "app/PreferenceRules.h"
+#include "app/ui/AppPreferences.h"
 #include "app/ui/BeadShapePanelDlg.h"
 #include "app/ui/DesignPreferences.h"
 #include "controls/ui/StyleButtonWindows.h"
@@ -186,7 +187,12 @@ TEST(Wiring, PreferencesActOnTheDesign) {
     // marks replace the earlier ones.
     IPaneColorList* list = pane->GetColorList();
     for (const bool deselect : {false, true}) {
-        GetAppData()->bDeselectOnListClick = deselect;
+        platform::uitest::CDialogScript script;
+        script.When(CCustParamApp::IDS_CAPTION)
+            .Tick(CStartupOptPage::IDC_DESELECT, deselect ? BST_CHECKED : BST_UNCHECKED)
+            .Press(IDOK);
+        stitchora.Command(32080);
+        ASSERT_EQ(GetAppData()->bDeselectOnListClick, deselect);
         view->m_pattern.ClearColorGroups();
         for (int row : {0, 1}) {
             list->SelectRow(row);
