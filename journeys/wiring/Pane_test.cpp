@@ -252,16 +252,9 @@ TEST(Wiring, ANewDesignPaintsWithTheShapeItWasMadeWith) {
         ASSERT_EQ(GetAppData()->nPaintMode, 2);
         pane->SetBeadViewMode(1);
 
-        stitchora.Command(32000);
-        CWizardSheet* sheet = OpenedWizard(view);
+        CWizardSheet* sheet =
+            WizardOnParameters(stitchora, textPalette, bell ? IDC_WIZ_TYPE_GEOMETRIC : IDC_WIZ_TYPE_CLASSIC);
         ASSERT_NE(sheet, nullptr);
-        ChooseProjectType(sheet, bell ? IDC_WIZ_TYPE_GEOMETRIC : IDC_WIZ_TYPE_CLASSIC);
-        {
-            platform::uitest::CScriptedCommonDialogs dialogs;
-            dialogs.ChooseFile(textPalette.string());
-            PressOnPage(sheet, IDC_OPEN_PALETTE);
-        }
-        PressNext(sheet);
         ChooseWizardShape(sheet, kRound);
         if (!bell) {
             ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);

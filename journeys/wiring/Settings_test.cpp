@@ -175,16 +175,8 @@ TEST(Wiring, TheBeadLimitRefusesALargerNewDesignAfterARestart) {
     }
     CStitchoraRun again;
     ASSERT_TRUE(again.Start());
-    again.Command(32000);
-    CWizardSheet* sheet = OpenedWizard(again.View());
+    CWizardSheet* sheet = WizardOnParameters(again, textPalette, IDC_WIZ_TYPE_CLASSIC);
     ASSERT_NE(sheet, nullptr);
-    ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
-    {
-        platform::uitest::CScriptedCommonDialogs dialogs;
-        dialogs.ChooseFile(textPalette.string());
-        PressOnPage(sheet, IDC_OPEN_PALETTE);
-    }
-    PressNext(sheet);
     ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
     boxes.Expect("В дизайне больше бусинок, чем разрешено в параметрах приложения");
     FillClassicPage(sheet, "Big", 1, 500, 500, 4);
