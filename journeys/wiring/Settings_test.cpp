@@ -141,8 +141,8 @@ TEST(Wiring, TheRecentListKeepsItsChosenLengthAfterARestart) {
             .Then([](platform::IModalWindow& w) {
                 auto* sheet = dynamic_cast<CCustParamApp*>(&w);
                 ASSERT_NE(sheet, nullptr);
-                auto* spin = dynamic_cast<wxSpinButton*>(
-                    sheet->GetStartupPage().GetDlgItem(CStartupOptPage::IDC_RECENT_SPIN));
+                auto* spin =
+                    dynamic_cast<wxSpinButton*>(sheet->GetStartupPage().GetDlgItem(CStartupOptPage::IDC_RECENT_SPIN));
                 ASSERT_NE(spin, nullptr);
                 spin->SetValue(2);
                 wxSpinEvent moved(wxEVT_SPIN, spin->GetId());

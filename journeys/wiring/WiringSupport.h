@@ -78,7 +78,8 @@ inline int Check(CMainFrame* frame, UINT id) {
 
 // The new-design wizard from its command to its parameters page, of the project type's radio, with the text
 // palette at `palette` opened on the palette page; null when the wizard did not open.
-inline CWizardSheet* WizardOnParameters(journey::CStitchoraRun& run, const journey::fs::path& palette, UINT projectType) {
+inline CWizardSheet* WizardOnParameters(journey::CStitchoraRun& run, const journey::fs::path& palette,
+                                        UINT projectType) {
     run.Command(32000);
     CWizardSheet* sheet = journey::OpenedWizard(run.View());
     if (sheet == nullptr)
