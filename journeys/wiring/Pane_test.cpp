@@ -14,6 +14,7 @@
 #include "foundation/AppData.h"
 #include "foundation/ClipboardText.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "panels/ui/PanePaletteList.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/GuiClipboard.h"
@@ -386,31 +387,41 @@ TEST(Wiring, AClipboardSearchShowsTheFoundColour) {
     finder->Close();
     PumpEvents();
 
-    // A code copied elsewhere, the finder opened again: the colour far down the list is selected and in sight.
-    ASSERT_TRUE(SetClipboardText("M1140"));
-    finder = OpenFinder(pane);
-    ASSERT_NE(finder, nullptr);
-    PumpEvents();
-    const int row = rows->GetSelectedRow();
-    ASSERT_GT(row, 100);
-    CPaletteColor colour{CRgbColor(), CString()};
-    int index = -1;
-    ASSERT_TRUE(pane->GetCurColor(colour, index));
-    EXPECT_EQ(colour.m_mfgCode, "M1140");
-    const wxRect shown = rows->GetListWindow()->GetScreenRect();
-    const CRect found = rows->GetRowScreenRect(row);
-    EXPECT_TRUE(shown.Contains(wxPoint(found.left + 1, found.top + 1)) &&
-                shown.Contains(wxPoint(found.left + 1, found.bottom - 1)))
-        << "row at " << found.top << ".." << found.bottom << ", list " << shown.y << ".." << shown.GetBottom();
-    // The finder moved beside the found colour: just under its row, or just over it near the screen's bottom.
-    const wxRect placed = finder->GetRect();
-    EXPECT_TRUE(placed.y == found.bottom + 7 || placed.y + placed.height == found.top - 7)
-        << "finder at " << placed.y << ".." << placed.y + placed.height << ", row " << found.top << ".."
-        << found.bottom;
-    EXPECT_FALSE(finder->GetStatusText().empty());
-    EXPECT_EQ(finder->GetStatusColor(), kFindFoundColor) << "it counts the found colours";
-    finder->Close();
-    PumpEvents();
+    // A code copied elsewhere, the finder opened again: the colour far down the list is selected and in sight,
+    // in the list and in the tiles alike.
+    for (const int viewMode : {0, 2}) {
+        SCOPED_TRACE(viewMode == 0 ? "list" : "tiles");
+        auto* palette = dynamic_cast<CPanePaletteList*>(pane->GetColorList());
+        ASSERT_NE(palette, nullptr);
+        palette->GetPaletteCtrl().SetViewMode(viewMode);
+        PumpEvents();
+        pane->GetColorList()->SelectRow(0);
+        ASSERT_TRUE(SetClipboardText("M1140"));
+        finder = OpenFinder(pane);
+        ASSERT_NE(finder, nullptr);
+        PumpEvents();
+        const int row = rows->GetSelectedRow();
+        ASSERT_GT(row, 100);
+        CPaletteColor colour{CRgbColor(), CString()};
+        int index = -1;
+        ASSERT_TRUE(pane->GetCurColor(colour, index));
+        EXPECT_EQ(colour.m_mfgCode, "M1140");
+        const wxRect shown = rows->GetListWindow()->GetScreenRect();
+        const CRect found = rows->GetRowScreenRect(row);
+        EXPECT_TRUE(shown.Contains(wxPoint(found.left + 1, found.top + 1)) &&
+                    shown.Contains(wxPoint(found.right - 1, found.bottom - 1)))
+            << "row at " << found.left << "," << found.top << ".." << found.right << "," << found.bottom << ", list "
+            << shown.x << "," << shown.y << ".." << shown.GetRight() << "," << shown.GetBottom();
+        // The finder moved beside the found colour: just under its row, or just over it near the screen's bottom.
+        const wxRect placed = finder->GetRect();
+        EXPECT_TRUE(placed.y == found.bottom + 7 || placed.y + placed.height == found.top - 7)
+            << "finder at " << placed.y << ".." << placed.y + placed.height << ", row " << found.top << ".."
+            << found.bottom;
+        EXPECT_FALSE(finder->GetStatusText().empty());
+        EXPECT_EQ(finder->GetStatusColor(), kFindFoundColor) << "it counts the found colours";
+        finder->Close();
+        PumpEvents();
+    }
 }
 
 } // namespace wiring_pane_test
