@@ -269,8 +269,9 @@ bool CLayerText::PaintEffects(const CTextPoints& points, CImage& canvas, IProgre
             if (p.x < 0 && p.y < 0) {
                 continue; // never painted, whatever the pass
             }
-            const int64_t from = std::max<int64_t>({0, -int64_t{p.x}, -int64_t{p.y}});
-            const int64_t to = std::min(canvas.GetWidth() - int64_t{p.x}, canvas.GetHeight() - int64_t{p.y});
+            const int64_t x = int64_t{p.x} + m_x, y = int64_t{p.y} + m_y;
+            const int64_t from = std::max<int64_t>({0, -x, -y});
+            const int64_t to = std::min(canvas.GetWidth() - x, canvas.GetHeight() - y);
             if (from < to) {
                 first = std::min(first, from);
                 last = std::max(last, to);
@@ -295,7 +296,8 @@ bool CLayerText::PaintEffects(const CTextPoints& points, CImage& canvas, IProgre
     return true;
 }
 
-// The points carry the layer's position already; it is not added a second time.
+// The points carry the layer's position already and it is added here once more: collages place their text
+// layers at twice the stored offset, and saved collages look the way they always did.
 void CLayerText::PaintPoints(const CTextPoints& points, COLORREF colour, POINT offset, BYTE transparency,
                              CImage& canvas, IProgress* progress, const CString& text) const {
     const int width = canvas.GetWidth(), height = canvas.GetHeight();
@@ -305,7 +307,7 @@ void CLayerText::PaintPoints(const CTextPoints& points, COLORREF colour, POINT o
         if (p.x < 0 && p.y < 0) {
             continue;
         }
-        const int64_t column = int64_t{p.x} + offset.x, row = int64_t{p.y} + offset.y;
+        const int64_t column = int64_t{p.x} + m_x + offset.x, row = int64_t{p.y} + m_y + offset.y;
         if (column < 0 || row < 0 || column >= width || row >= height) {
             continue;
         }
@@ -329,10 +331,14 @@ void CLayerText::PaintGradient(const CTextPoints& points, CImage& canvas, IProgr
     }
     for (const POINT& p : points) {
         report.Step();
-        if (p.x < 0 || p.y < 0 || p.x >= width || p.y >= height) {
+        if (p.x < 0 || p.y < 0) {
             continue;
         }
-        const int x = p.x, y = height - 1 - p.y;
+        const int64_t column = int64_t{p.x} + m_x, row = int64_t{p.y} + m_y;
+        if (column < 0 || row < 0 || column >= width || row >= height) {
+            continue;
+        }
+        const int x = static_cast<int>(column), y = height - 1 - static_cast<int>(row);
         COLORREF under = 0;
         if (canvas.GetPixelColor(x, y, under)) {
             const COLORREF colour = GradientColorAt(static_cast<int>(std::min<int64_t>(m, INT32_MAX)),

@@ -45,6 +45,8 @@ public:
     }
     // Selects the bead shape in the pane's bead-shape list.
     virtual void SelectBeadShape(int shape) { (void)shape; }
+    // A new design's own bead shape: the pane paints shapes again (edit mode 0) and selects this one.
+    virtual void SelectControlPaneItem(int shape) { SelectBeadShape(shape); }
     // The status bar's text in a style: 0 a warning, 1 a confirmation.
     virtual void ShowStatusText(const CString& text, int style) = 0;
     // The bead under the mouse for the status bar; null hides it.

@@ -163,6 +163,9 @@ bool CMainFrame::Create() {
     });
 
     m_recentDesigns.Load();
+    // The list is as long as the preferences last asked for.
+    if (m_settings.nRecentCount >= 1)
+        m_recentDesigns.SetMaxCount(m_settings.nRecentCount);
     m_recentOriginals.Load();
     // The windows' own handlers first; the frame's table then takes every command nobody else handles.
     RegisterCommands();
@@ -672,6 +675,15 @@ void CMainFrame::AddPartColorToList(int part, const CPaletteColor& color, int in
 void CMainFrame::SelectBeadShape(int shape) {
     if (m_pane != nullptr)
         m_pane->SelectBeadShapeItem(shape);
+}
+
+void CMainFrame::SelectControlPaneItem(int shape) {
+    if (m_pane == nullptr)
+        return;
+    // The design was made in place (wizard, bell): the pane takes it, its parts, lists and shapes, first.
+    m_pane->SetDesign(&m_view->m_pattern);
+    m_pane->FillBeadShapeList();
+    m_pane->SelectBeadShape(shape);
 }
 
 void CMainFrame::ShowStatusText(const CString& text, int style) {

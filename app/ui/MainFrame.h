@@ -107,6 +107,7 @@ public:
     void SelectPartColor(int part, const CString& mfgCode) override;
     void AddPartColorToList(int part, const CPaletteColor& color, int index) override;
     void SelectBeadShape(int shape) override;
+    void SelectControlPaneItem(int shape) override;
     void ShowStatusText(const CString& text, int style) override;
     void ShowBeadInfo(const CBeadHit* hit) override;
     bool IsToolDialogOpen() const override;

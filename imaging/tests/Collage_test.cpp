@@ -347,7 +347,7 @@ TEST(CollageTextLayer, LinesAreOneLineHeightApart) {
     EXPECT_EQ(AsSet(two), expected);
 }
 
-TEST(CollageTextLayer, PositionIsAddedOnce) {
+TEST(CollageTextLayer, ThePositionMovesTheRasterAndAgainTheCanvasPlacement) {
     CLayerText layer("Hi");
     UseTestFont(layer);
     CTextPoints at0, moved;
@@ -358,14 +358,31 @@ TEST(CollageTextLayer, PositionIsAddedOnce) {
         EXPECT_EQ(moved[i].x, at0[i].x + 10);
         EXPECT_EQ(moved[i].y, at0[i].y + 5);
     }
-    layer.m_x = 10, layer.m_y = 5;
-    CImage canvas = Canvas(80, 60);
-    CString error;
-    ASSERT_TRUE(layer.Render(canvas, error, nullptr, "c"));
-    for (const POINT& p : at0) {
-        EXPECT_EQ(PixelTopDown(canvas, p.x + 10, p.y + 5), RGB(0, 0, 0));
+    // At (10, 5) the raster's top-left pixel lands on column 20, row 10; plain, shadowed and gradient text alike.
+    for (const char* look : {"plain", "shadow", "gradient"}) {
+        SCOPED_TRACE(look);
+        CLayerText placed(layer.m_text);
+        UseTestFont(placed);
+        placed.m_x = 10, placed.m_y = 5;
+        if (std::string(look) == "shadow") {
+            placed.m_shadowDepth = 1, placed.m_shadowColor = RGB(0, 0, 255);
+        } else if (std::string(look) == "gradient") {
+            placed.m_gradient = 1, placed.m_gradientColor = RGB(0, 0, 0);
+        }
+        CImage canvas = Canvas(100, 80);
+        CString error;
+        ASSERT_TRUE(placed.Render(canvas, error, nullptr, "c"));
+        for (const POINT& p : at0) {
+            EXPECT_EQ(PixelTopDown(canvas, p.x + 20, p.y + 10), RGB(0, 0, 0)) << p.x << "," << p.y;
+        }
+        std::set<std::pair<LONG, LONG>> lit = AsSet(at0);
+        for (const POINT& p : at0) {
+            // Where the text is once shifted and no lit raster pixel lands twice shifted, the canvas stays white.
+            if (lit.count({p.x - 10, p.y - 5}) == 0 && lit.count({p.x - 11, p.y - 6}) == 0) {
+                EXPECT_EQ(PixelTopDown(canvas, p.x + 10, p.y + 5), kWhite) << p.x << "," << p.y;
+            }
+        }
     }
-    EXPECT_EQ(PixelTopDown(canvas, 5, 2), kWhite);
 }
 
 TEST(CollageTextLayer, RotationTurnsPointsClockwise) {
@@ -455,11 +472,12 @@ TEST(CollageTextLayer, GradientRunsFromTheTextColourToTheGradientColour) {
         for (int x = 0; x <= 10; ++x) {
             points.push_back(POINT{x + px, 0});
         }
-        CImage canvas = Canvas(50, 2);
+        CImage canvas = Canvas(80, 2);
         ASSERT_TRUE(layer.PaintEffects(points, canvas, nullptr, "c"));
-        EXPECT_EQ(PixelTopDown(canvas, px, 0), RGB(255, 0, 0));
-        EXPECT_EQ(PixelTopDown(canvas, px + 5, 0), RGB(128, 0, 127));
-        EXPECT_EQ(PixelTopDown(canvas, px + 10, 0), RGB(0, 0, 255));
+        // The points carry the position once; the canvas placement adds it again.
+        EXPECT_EQ(PixelTopDown(canvas, 2 * px, 0), RGB(255, 0, 0));
+        EXPECT_EQ(PixelTopDown(canvas, 2 * px + 5, 0), RGB(128, 0, 127));
+        EXPECT_EQ(PixelTopDown(canvas, 2 * px + 10, 0), RGB(0, 0, 255));
     }
 }
 

@@ -227,7 +227,7 @@ TEST(Wiring, IdleCommandsWaitForABusyToolWindow) {
     ASSERT_TRUE(loom.started);
     CMainFrame* frame = loom.run.Frame();
     CTabView* view = loom.run.View();
-    const UINT idle[] = {32000, 32001, 32080, 32084, 32133};
+    const UINT idle[] = {32000, 32001, 32080, 32084, 32112, 32113, 32133};
     for (UINT id : idle)
         EXPECT_TRUE(Enabled(frame, id)) << id;
     loom.run.Command(32058);

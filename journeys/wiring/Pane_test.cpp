@@ -3,22 +3,39 @@
 // preferences that act on the design.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "journeys/WizardSteps.h"
+
 #include "app/PreferenceRules.h"
+#include "app/ui/AppPreferences.h"
 #include "app/ui/BeadShapePanelDlg.h"
 #include "app/ui/DesignPreferences.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "design/PatternKind.h"
 #include "foundation/AppData.h"
+#include "foundation/ClipboardText.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "panels/ui/PanePaletteList.h"
+#include "picture_import/ui/ImportPhotoDlg.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/GuiClipboard.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "tools/BellTemplateDesign.h"
+#include "tools/ui/JungleBellDlg.h"
 #include "view/ui/CaptionBeadShape.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
+#include "view/ui/FindBeadDlg.h"
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
+#include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/listctrl.h>
+#include <wx/splitter.h>
 
 namespace wiring_pane_test {
 
@@ -101,6 +118,18 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
     EXPECT_EQ(script.Pending(), 0u) << "the panel's set-up opened";
 }
 
+// The pane's "Выделить" box, clicked.
+void TickLinkSelection(CCtrlPane* pane, bool on) {
+    auto* box = dynamic_cast<wxCheckBox*>(pane->GetControl(IDC_PANE_LINK_SELECTION));
+    ASSERT_NE(box, nullptr);
+    box->SetValue(on);
+    wxCommandEvent click(wxEVT_CHECKBOX, box->GetId());
+    click.SetEventObject(box);
+    click.SetInt(on ? 1 : 0);
+    box->GetEventHandler()->ProcessEvent(click);
+    PumpEvents();
+}
+
 TEST(Wiring, RightClicksSelectTheShapeOrMarkForTheSymbolsSheet) {
     CJourneyHome home("w-rclick");
     CStrictBoxes boxes;
@@ -121,21 +150,24 @@ TEST(Wiring, RightClicksSelectTheShapeOrMarkForTheSymbolsSheet) {
     int index = -1;
     ASSERT_TRUE(pane->GetCurColor(colour, index));
     EXPECT_EQ(index, 2);
-    GetAppData()->bRightClickSelect = false;
+    TickLinkSelection(pane, false);
+    EXPECT_FALSE(GetAppData()->bRightClickSelect);
     RightClickBead(view, 5);
     EXPECT_EQ(pane->GetSelectedBeadShape(), 2);
     ASSERT_TRUE(pane->GetCurColor(colour, index));
     EXPECT_EQ(index, 1) << "the colour still follows";
-    GetAppData()->bRightClickSelect = true;
+    TickLinkSelection(pane, true);
+    RightClickBead(view, 7);
+    EXPECT_EQ(pane->GetSelectedBeadShape(), 3) << "ticked again, the shape follows again";
 
     // The symbols sheet takes the click: the beads of the colour are marked, the pane's colour stays.
     stitchora.Command(32048);
     ASSERT_NE(view->m_pPaletteSymbolsSheet, nullptr);
-    RightClickBead(view, 3);
+    RightClickBead(view, 2);
     for (int bead = 0; bead < 12; ++bead)
-        EXPECT_EQ(view->m_pattern.IsColorInGroup(0, bead, 0), bead % 4 == 3) << bead;
+        EXPECT_EQ(view->m_pattern.IsColorInGroup(0, bead, 0), bead % 4 == 2) << bead;
     ASSERT_TRUE(pane->GetCurColor(colour, index));
-    EXPECT_EQ(index, 1) << "the sheet took the click";
+    EXPECT_EQ(index, 3) << "the sheet took the click";
     view->m_pPaletteSymbolsSheet->CloseToolWindow();
     PumpEvents();
     view->m_pattern.SetModified(false);
@@ -156,7 +188,12 @@ TEST(Wiring, PreferencesActOnTheDesign) {
     // marks replace the earlier ones.
     IPaneColorList* list = pane->GetColorList();
     for (const bool deselect : {false, true}) {
-        GetAppData()->bDeselectOnListClick = deselect;
+        platform::uitest::CDialogScript script;
+        script.When(CCustParamApp::IDS_CAPTION)
+            .Tick(CStartupOptPage::IDC_DESELECT, deselect ? BST_CHECKED : BST_UNCHECKED)
+            .Press(IDOK);
+        stitchora.Command(32080);
+        ASSERT_EQ(GetAppData()->bDeselectOnListClick, deselect);
         view->m_pattern.ClearColorGroups();
         for (int row : {0, 1}) {
             list->SelectRow(row);
@@ -185,6 +222,206 @@ TEST(Wiring, PreferencesActOnTheDesign) {
     sheet->CloseToolWindow();
     PumpEvents();
     view->m_pattern.SetModified(false);
+}
+
+// The bead shape picked in the wizard page's shape list.
+void ChooseWizardShape(CWizardSheet* sheet, int code) {
+    auto* shapes = dynamic_cast<wxListCtrl*>(sheet->GetActivePage()->GetDlgItem(IDC_WIZ_SHAPES));
+    ASSERT_NE(shapes, nullptr);
+    const long item = shapes->FindItem(-1, static_cast<wxUIntPtr>(code));
+    ASSERT_NE(item, -1);
+    shapes->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                         wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    PumpEvents();
+}
+
+TEST(Wiring, ANewDesignPaintsWithTheShapeItWasMadeWith) {
+    constexpr int kRound = 3;
+    for (const bool bell : {false, true}) {
+        SCOPED_TRACE(bell ? "bell" : "classic");
+        CJourneyHome home(bell ? "w-new-shape-bell" : "w-new-shape");
+        CStrictBoxes boxes;
+        const fs::path textPalette = home.Files() / "Journey.txt";
+        ASSERT_TRUE(WriteJourneyPalettes(textPalette));
+        CStitchoraRun stitchora;
+        ASSERT_TRUE(stitchora.Start());
+        CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+        CTabView* view = stitchora.View();
+        // Shapes only, without a design to show them on: the offer to show each bead's shape is declined.
+        boxes.Expect("Для правки формы необходимо включить режим отображения бусин ИНДИВИДУАЛЬНО", IDNO);
+        ChooseEditMode(pane, 2);
+        ASSERT_EQ(GetAppData()->nPaintMode, 2);
+        pane->SetBeadViewMode(1);
+
+        CWizardSheet* sheet =
+            WizardOnParameters(stitchora, textPalette, bell ? IDC_WIZ_TYPE_GEOMETRIC : IDC_WIZ_TYPE_CLASSIC);
+        ASSERT_NE(sheet, nullptr);
+        ChooseWizardShape(sheet, kRound);
+        if (!bell) {
+            ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+            FillClassicPage(sheet, "Shapes", 1, 10, 10, 4);
+            EXPECT_EQ(GetAppData()->nPaintMode, 0) << "the pane paints shapes again";
+            EXPECT_EQ(pane->GetSelectedBeadShape(), kRound);
+            PressNext(sheet);
+            EXPECT_EQ(pane->GetBeadViewMode(), 0) << "a new design starts painting beads";
+        } else {
+            // The bell's Apply ends the wizard and opens its template window, which makes the design.
+            ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+            FillGeometricPage(sheet, KIND_BELL, "10", "", "Shapes", 4);
+            PumpEvents();
+            ASSERT_NE(view->m_pBellDlg, nullptr);
+            EXPECT_EQ(GetAppData()->nPaintMode, 1) << "a geometric design starts with colours only";
+            auto* window = dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg);
+            ASSERT_NE(window, nullptr);
+            window->SetDlgItemText(IDC_BELL_WIDTH, "5");
+            window->SetDlgItemText(IDC_BELL_TOP, "4");
+            window->SetDlgItemText(IDC_BELL_GAP, "2");
+            window->SetDlgItemText(IDC_BELL_BOTTOM, "3");
+            platform::uitest::ClickButton(window->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
+            PumpEvents();
+            EXPECT_EQ(GetAppData()->nPaintMode, 0) << "the pane paints shapes again";
+            EXPECT_EQ(pane->GetSelectedBeadShape(), kRound);
+        }
+        ASSERT_EQ(OpenedWizard(view), nullptr);
+
+        // The next bead painted takes that shape.
+        ASSERT_TRUE(view->HasDesign());
+        pane->GetColorList()->SelectRow(0);
+        ClickBead(view, 3);
+        const CBeadCell& bead = view->m_pattern.GetPart(0).GetBead(3);
+        ASSERT_FALSE(bead.m_subCells.empty());
+        EXPECT_EQ(bead.m_subCells[0].m_effect, kRound + 1);
+        if (bell)
+            platform::uitest::ClickButton(dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg)->GetDlgItem(IDCANCEL));
+        PumpEvents();
+        view->m_pattern.SetModified(false);
+    }
+}
+
+TEST(Wiring, ThePictureWindowOfTheImportBorrowsThePanesPlace) {
+    CJourneyHome home("w-import-pane");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CMainFrame* frame = stitchora.Frame();
+    CTabView* view = stitchora.View();
+    const fs::path picture = home.Files() / "red.png";
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    wxImage red(40, 30);
+    red.SetRGB(wxRect(0, 0, 40, 30), 200, 30, 30);
+    ASSERT_TRUE(red.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_PNG));
+
+    // Closed by its own Cancel, then with the import window that owns it.
+    for (const bool byImport : {false, true}) {
+        SCOPED_TRACE(byImport ? "import closed" : "picture window closed");
+        ASSERT_TRUE(frame->GetSplitter()->IsSplit());
+        const int paneWidth = frame->GetCtrlPane()->GetSize().x;
+        stitchora.Command(32118);
+        auto* import = dynamic_cast<CImportPhotoDlg*>(view->m_pImportPhotoDlg);
+        ASSERT_NE(import, nullptr);
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            dialogs.ChooseFile(picture.string());
+            platform::uitest::ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+            PumpEvents();
+        }
+        ASSERT_NE(import->GetPictureWindow(), nullptr);
+        EXPECT_FALSE(frame->GetSplitter()->IsSplit()) << "the design view has the whole width";
+        EXPECT_FALSE(frame->GetCtrlPane()->IsShown());
+        if (byImport) {
+            platform::uitest::ClickButton(import->GetDlgItem(IDCANCEL));
+        } else {
+            import->GetPictureWindow()->Close(); // its close box
+        }
+        PumpEvents();
+        EXPECT_EQ(import == view->m_pImportPhotoDlg ? import->GetPictureWindow() : nullptr, nullptr);
+        EXPECT_TRUE(frame->GetSplitter()->IsSplit()) << "the pane is back";
+        EXPECT_TRUE(frame->GetCtrlPane()->IsShown());
+        EXPECT_NEAR(frame->GetCtrlPane()->GetSize().x, paneWidth, 8);
+        if (!byImport) {
+            platform::uitest::ClickButton(import->GetDlgItem(IDCANCEL));
+            PumpEvents();
+        }
+        ASSERT_EQ(view->m_pImportPhotoDlg, nullptr);
+    }
+}
+
+// The finder the pane's search button opened over its colour list.
+CFindBeadDlg* OpenFinder(CCtrlPane* pane) {
+    platform::uitest::ClickButton(pane->GetControl(IDC_PANE_SEARCH));
+    PumpEvents();
+    wxWindow* list = pane->GetColorList()->GetFindList()->GetListWindow();
+    for (wxWindow* child : list->GetChildren())
+        if (auto* finder = dynamic_cast<CFindBeadDlg*>(child))
+            return finder;
+    return nullptr;
+}
+
+TEST(Wiring, AClipboardSearchShowsTheFoundColour) {
+    CJourneyHome home("w-find-clip");
+    CStrictBoxes boxes;
+    CPattern loom = Loom();
+    CColorSet& palette = loom.GetPart(0).m_palette;
+    for (int i = 0; i < 150; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(i, 255 - i, (i * 7) % 256), "M" + std::to_string(1000 + i)));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, loom, "Loom.wvd")}));
+    // The system's clipboard, as the program's own start installs it on a desktop.
+    const auto clipboard = platform::InstallGuiClipboard();
+    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+    IFindBeadList* rows = pane->GetColorList()->GetFindList();
+    ASSERT_GT(rows->GetRowCount(), 100);
+    pane->GetColorList()->SelectRow(0);
+
+    // The person ticks "insert" and "search at once" and closes the finder.
+    CFindBeadDlg* finder = OpenFinder(pane);
+    ASSERT_NE(finder, nullptr);
+    for (UINT box : {CFindBeadDlg::IDC_FROM_CLIPBOARD, CFindBeadDlg::IDC_RUN_FROM_CLIPBOARD}) {
+        finder->CheckDlgButton(box, BST_CHECKED);
+        wxCommandEvent tick(wxEVT_CHECKBOX, finder->GetDlgItem(box)->GetId());
+        tick.SetEventObject(finder->GetDlgItem(box));
+        tick.SetInt(1);
+        finder->GetDlgItem(box)->GetEventHandler()->ProcessEvent(tick);
+    }
+    finder->Close();
+    PumpEvents();
+
+    // A code copied elsewhere, the finder opened again: the colour far down the list is selected and in sight,
+    // in the list and in the tiles alike.
+    for (const int viewMode : {0, 2}) {
+        SCOPED_TRACE(viewMode == 0 ? "list" : "tiles");
+        auto* palette = dynamic_cast<CPanePaletteList*>(pane->GetColorList());
+        ASSERT_NE(palette, nullptr);
+        palette->GetPaletteCtrl().SetViewMode(viewMode);
+        PumpEvents();
+        pane->GetColorList()->SelectRow(0);
+        ASSERT_TRUE(SetClipboardText("M1140"));
+        finder = OpenFinder(pane);
+        ASSERT_NE(finder, nullptr);
+        PumpEvents();
+        const int row = rows->GetSelectedRow();
+        ASSERT_GT(row, 100);
+        CPaletteColor colour{CRgbColor(), CString()};
+        int index = -1;
+        ASSERT_TRUE(pane->GetCurColor(colour, index));
+        EXPECT_EQ(colour.m_mfgCode, "M1140");
+        const wxRect shown = rows->GetListWindow()->GetScreenRect();
+        const CRect found = rows->GetRowScreenRect(row);
+        EXPECT_TRUE(shown.Contains(wxPoint(found.left + 1, found.top + 1)) &&
+                    shown.Contains(wxPoint(found.right - 1, found.bottom - 1)))
+            << "row at " << found.left << "," << found.top << ".." << found.right << "," << found.bottom << ", list "
+            << shown.x << "," << shown.y << ".." << shown.GetRight() << "," << shown.GetBottom();
+        // The finder moved beside the found colour: just under its row, or just over it near the screen's bottom.
+        const wxRect placed = finder->GetRect();
+        EXPECT_TRUE(placed.y == found.bottom + 7 || placed.y + placed.height == found.top - 7)
+            << "finder at " << placed.y << ".." << placed.y + placed.height << ", row " << found.top << ".."
+            << found.bottom;
+        EXPECT_FALSE(finder->GetStatusText().empty());
+        EXPECT_EQ(finder->GetStatusColor(), kFindFoundColor) << "it counts the found colours";
+        finder->Close();
+        PumpEvents();
+    }
 }
 
 } // namespace wiring_pane_test

@@ -3,6 +3,7 @@
 // started frame's command states as its menus show them.
 
 #include "journeys/JourneySupport.h"
+#include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
@@ -10,6 +11,7 @@
 #include "design/DesignParams.h"
 #include "design/Pattern.h"
 #include "platform/CmdUI.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -72,6 +74,24 @@ inline bool Enabled(CMainFrame* frame, UINT id) {
 
 inline int Check(CMainFrame* frame, UINT id) {
     return State(frame, id).Check().value_or(-1);
+}
+
+// The new-design wizard from its command to its parameters page, of the project type's radio, with the text
+// palette at `palette` opened on the palette page; null when the wizard did not open.
+inline CWizardSheet* WizardOnParameters(journey::CStitchoraRun& run, const journey::fs::path& palette,
+                                        UINT projectType) {
+    run.Command(32000);
+    CWizardSheet* sheet = journey::OpenedWizard(run.View());
+    if (sheet == nullptr)
+        return nullptr;
+    journey::ChooseProjectType(sheet, projectType);
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(palette.string());
+        journey::PressOnPage(sheet, journey::IDC_OPEN_PALETTE);
+    }
+    journey::PressNext(sheet);
+    return sheet;
 }
 
 } // namespace wiring

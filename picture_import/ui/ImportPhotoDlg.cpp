@@ -1,6 +1,7 @@
 #include "picture_import/ui/ImportPhotoDlg.h"
 
 #include "app/RecentFiles.h"
+#include "app/ui/MainFrame.h"
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/PreviewFileDialogs.h"
@@ -33,6 +34,7 @@
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/slider.h>
+#include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -88,7 +90,22 @@ BOOL CSelectImportAreaDlg::OnInitDialog() {
     scrollView->CreateInDialog(this, IDC_VIEW, CRect(), CSize(100, 100));
     m_scrollView = scrollView;
     ShowPicture();
+    // The design view takes the whole width, so the picture can be laid over all of the design.
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(&m_owner.GetView()));
+        frame != nullptr && frame->GetSplitter()->IsSplit()) {
+        frame->HideControlPane();
+        m_paneHidden = true;
+    }
     return TRUE;
+}
+
+void CSelectImportAreaDlg::GiveBackControlPane() {
+    if (!m_paneHidden)
+        return;
+    m_paneHidden = false;
+    auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(&m_owner.GetView()));
+    if (frame != nullptr && !frame->IsBeingDeleted())
+        frame->ShowControlPane();
 }
 
 bool CSelectImportAreaDlg::ShowPicture() {
@@ -696,6 +713,7 @@ void CImportPhotoDlg::DestroyOwnedWindows() {
     }
     if (CSelectImportAreaDlg* window = m_pictureWindow) {
         m_pictureWindow = nullptr;
+        window->GiveBackControlPane();
         window->DestroyWindow();
     }
 }

@@ -178,6 +178,8 @@ bool C3DJungleBellDlg::CreateTemplateDesign(bool resetColumns, bool showFitted) 
         break;
     }
     m_templateMade = true;
+    if (m_selectPaneShape && wizard.m_beadShape > 0)
+        m_selectPaneShape(wizard.m_beadShape - 1);
     if (showFitted)
         ShowNewTemplateDesign();
     return true;

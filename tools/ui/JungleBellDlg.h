@@ -38,6 +38,8 @@ public:
 
     // The view shows the design again: fitted to the window, or only the listed beads.
     std::function<void()> m_showFitted;
+    // The control pane paints shapes and selects the template's bead shape (its code).
+    std::function<void(int)> m_selectPaneShape;
     std::function<void()> m_redrawKeepingZoom;
     std::function<void(const std::vector<int>&)> m_redrawCells;
     // "Завершить": the wizard is finished (the view is told).

@@ -50,6 +50,10 @@ public:
             view.SetZoomRestoreMode(CTabViewCore::kZoomFit);
             view.RedrawDesign(false, CString());
         };
+        m_selectPaneShape = [&view](int shape) {
+            if (IViewToolHost* host = view.GetToolHost())
+                host->SelectControlPaneItem(shape);
+        };
         m_redrawKeepingZoom = [&view] { view.RedrawDesign(true, CString()); };
         m_redrawCells = [&view](const std::vector<int>& beads) {
             std::vector<CIntPair> cells;

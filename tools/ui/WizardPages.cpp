@@ -907,6 +907,10 @@ void CWizardParamsPage::ShowNewDesign() {
     if (view.GetWindow() != nullptr)
         view.GetWindow()->Invalidate(true);
     GetSheet()->EnableNext(true);
+    // The pane paints with the new design's own bead shape.
+    const int shape = GetWizardData().m_beadShape;
+    if (IViewToolHost* host = view.GetToolHost(); host != nullptr && shape > 0)
+        host->SelectControlPaneItem(shape - 1);
 }
 
 // --- classic parameters ------------------------------------------------------------------------------------

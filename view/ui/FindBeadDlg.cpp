@@ -135,6 +135,9 @@ BOOL CFindBeadDlg::OnInitDialog() {
         if (m_runFromClipboard) {
             m_last = RunBeadSearch(*m_list, ID_FIND_FIRST, text, GetOptions());
             ShowStatus(m_last);
+            // Handled after the placement below: the finder then moves next to the colour it found.
+            if (m_last.status == IDS_FIND_TOTAL)
+                (m_box ? kMsgRepositionWndBox : kMsgRepositionWnd).Post(this);
         }
     }
     // Above the list, right edges together, never above the screen.

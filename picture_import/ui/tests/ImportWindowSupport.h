@@ -15,7 +15,19 @@ namespace import_test {
 inline void LayPictureWindowOver(CImportPhotoDlg& dialog, CTabView& view) {
     CSelectImportAreaDlg* window = dialog.GetPictureWindow();
     ASSERT_NE(window, nullptr);
-    const CRect drawn = view.GetDrawRect();
+    // The view took the control pane's width when the picture window opened: its picture is laid out anew
+    // first, in the X server's time.
+    CRect drawn = view.GetDrawRect();
+    for (int i = 0, same = 0; i < 100 && same < 3; ++i) {
+        view.Refresh();
+        view.Update();
+        platform::uitest::PumpEvents();
+        const CRect now = view.GetDrawRect();
+        same = now == drawn ? same + 1 : 0;
+        drawn = now;
+        if (same < 3)
+            wxMilliSleep(10);
+    }
     const wxPoint origin = view.ClientToScreen(wxPoint(drawn.left, drawn.top));
     window->SetClientSize(drawn.Width(), drawn.Height());
     window->Move(origin - window->GetClientAreaOrigin());
