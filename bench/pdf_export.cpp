@@ -129,9 +129,9 @@ void StarWordChart(benchmark::State& state) {
     for (size_t i = 0; i < beads.size(); ++i)
         for (CBeadSubCell& sub : beads[i].m_subCells)
             sub.m_colorIndex = static_cast<int>(i / 3 % 8);
-    // Argument: the squares' picture size kind (0 none); their beads are an inch across, drawn at 60 dpi.
+    // Argument: the squares' picture size kind (0 none); their beads are an inch across, drawn at 150 dpi.
     design.m_starRecord.m_pictureSizeCode = static_cast<int32_t>(state.range(0));
-    design.m_starRecord.m_resolution = 60;
+    design.m_starRecord.m_resolution = 150;
     CPdfData data = design.m_pdfData;
     data.exportWordChart = data.exportColorList = 1;
     data.exportProperties = data.exportDesignImage = data.exportColorMap = 0;

@@ -212,8 +212,8 @@ public:
         if (!m_path.empty() && FileExists(m_path))
             ForceDeleteFile(m_path);
     }
-    bool Make() { return MakeUuidFileName(".bmp", m_path); }
-    const CString& Path() const { return m_path; }
+    // Named by the picture maker.
+    CString& Path() { return m_path; }
 
 private:
     CString m_path;
@@ -257,7 +257,7 @@ bool CPdfExport::WriteDoubleStarChart(int columns) {
             piece.m_symbolMode = record.m_colorSymbols ? 2 : 0;
             piece.m_starRecord = record;
             piece.ShowContour(true);
-            if (!picture.Make() || !RenderChartPicture(piece, record.m_resolution, picture.Path()))
+            if (!MakeDesignPicture(piece, picture.Path(), record.m_resolution))
                 return false;
         }
         if (!WriteDoubleStarRayChart(piece, picture.Path(), pictureMode, k, columns))

@@ -1,5 +1,6 @@
 #include "output/PdfExport.h"
 
+#include "output/PdfLayoutRules.h"
 #include "output/PdfText.h"
 
 #include "design/Pattern.h"
@@ -421,6 +422,14 @@ bool CPdfExport::WriteDocument(const CString& path) {
     for (const auto& [key, text] : info)
         if (!text->empty())
             pdf->set_info(key, *text);
+    // A face that cannot be embedded would drop its section half-way: refused before anything is begun.
+    CString face;
+    UINT element = 0;
+    if (CPdfLayoutRules::FindUnusableFace(*data, face, element)) {
+        sectionName = "Fonts";
+        errorText = CPdfLayoutRules::UnusableFaceMessage(face, element);
+        return false;
+    }
     // The old document is replaced only by a complete new one (the writer renames at the end), so it is not
     // deleted here; it is only checked that it can be replaced.
     if (FileExists(path)) {

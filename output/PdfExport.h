@@ -148,9 +148,13 @@ public:
     bool WriteDoubleStarChart(int columns);
     bool WriteDoubleStarRayChart(CPattern& piece, const CString& picturePath, int pictureMode, int ray, int columns);
     CString GetDoubleStarRayCaption(int ray) const;
-    // A piece of the design rendered at the resolution (its own when 0) into the picture file; false with the
-    // oversize text kept.
-    bool RenderChartPicture(CPattern& piece, int resolution, const CString& path);
+    // A piece of the design rendered at the resolution (its own when 0) into a new temporary picture file named
+    // in `path`; false with the oversize text kept. With `mark` and a square, the picture carries that square's
+    // letters, numbers and fold line as the star's marks draw them.
+    bool MakeDesignPicture(CPattern& piece, CString& path, int resolution, bool mark = false,
+                           const int* square = nullptr);
+    // Whether the star's marks go onto its squares' pictures: the PDF settings' switch or the view's.
+    bool StarMarkersShown() const;
 
     CPdfLibCalls& Pdf() { return *pdf; }
     const std::vector<int>& GetPageKinds() const { return pageKinds; }

@@ -1,9 +1,13 @@
 #include "output/PdfLayoutRules.h"
 
 #include "design/PdfData.h"
+#include "design/PdfFont.h"
+#include "foundation/Texts.h"
 #include "palette/OmitName.h"
 #include "platform/DataExchangeRules.h"
 #include "platform/Resources.h"
+#include "platform/pdf/PdfLib.h"
+#include "resources/ids/Stitchora_RU.h"
 
 #include <string>
 
@@ -47,4 +51,31 @@ bool CPdfLayoutRules::StoreRule(int modeItem, int sideItem, const CString& count
     rule.m_side = sideItem != 0 ? 1 : 0;
     rule.m_count = *count;
     return true;
+}
+
+bool CPdfLayoutRules::FindUnusableFace(const CPdfData& d, CString& face, UINT& label) {
+    // The elements the document writes with these settings, in the layout page's order. A face outside the
+    // table of PDF font names is no face the writer knows either.
+    const std::pair<const CPdfFont*, UINT> used[] = {
+        {&d.titleFont, 59092},
+        {d.headerText.empty() ? nullptr : &d.headerFont, 59093},
+        {d.footerText.empty() ? nullptr : &d.footerFont, 59094},
+        {&d.pageNumberFont, 59095},
+        {d.exportProperties ? &d.propertiesFont : nullptr, 59091},
+        {d.exportColorList ? &d.colorListFont : nullptr, 59100},
+        {d.exportWordChart ? &d.wordChartFont : nullptr, 59097},
+        {d.exportWordChart ? &d.removedBeadsFont : nullptr, 59098},
+        {d.exportColorMap ? &d.colorMapFont : nullptr, 59096}};
+    for (const auto& [font, id] : used)
+        if (font != nullptr && (!IsPdfFontName(font->m_face) || !platform::pdf::CanEmbedFace(font->m_face))) {
+            face = font->m_face;
+            label = id;
+            return true;
+        }
+    return false;
+}
+
+CString CPdfLayoutRules::UnusableFaceMessage(const CString& face, UINT label) {
+    return FormatString(platform::LoadResourceString(IDS_PDF_FACE_UNUSABLE).c_str(), face.c_str(),
+                        platform::LoadResourceString(label).c_str());
 }

@@ -37,4 +37,9 @@ public:
     // The text of a refusal of StoreRule.
     static CString RuleMessage(UINT messageId);
     static bool StoreRule(int modeItem, int sideItem, const CString& countText, COmitName& rule, UINT& messageId);
+    // The first text element the document will write whose face the PDF writer cannot embed on this computer:
+    // its face and its label's string id. False when every face in use can be embedded.
+    static bool FindUnusableFace(const CPdfData& data, CString& face, UINT& label);
+    // The refusal that names the element and its face.
+    static CString UnusableFaceMessage(const CString& face, UINT label);
 };

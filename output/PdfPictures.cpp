@@ -103,6 +103,8 @@ bool RenderDesignPictureFile(CPattern& design, const CString& target, CSize& siz
         size = wanted;
         return false;
     }
+    if (origin != nullptr)
+        *origin = static_cast<const CRect&>(design.m_imageRect).TopLeft();
     return true;
 }
 
@@ -146,6 +148,34 @@ bool RenderTopColorBead(const std::vector<CPaletteColor>& colorList, const CColo
         return false;
     picture = std::make_unique<CImage>(bitmap.get());
     return true;
+}
+
+bool CPdfExport::MakeDesignPicture(CPattern& picture, CString& path, int resolution, bool mark, const int* square) {
+    if (!MakeUuidFileName(".bmp", path))
+        return false;
+    const int saved = picture.m_imageExportParam.GetResolution();
+    if (resolution > 0)
+        picture.m_imageExportParam.SetResolution(resolution);
+    const CSize size = PictureSize(picture, picture.m_imageExportParam.GetResolution());
+    CSize reported = size;
+    CPoint origin(0, 0);
+    const bool rendered = RenderDesignPictureFile(picture, path, reported, false, &origin);
+    picture.m_imageExportParam.SetResolution(saved);
+    if (!rendered) {
+        errorNumber = 2;
+        errorText = FormatOversizeText(picture, reported);
+        return false;
+    }
+    if (!mark || square == nullptr)
+        return true;
+    // Every square gets the letter of its own corner and of the next one, the last square too.
+    CStarMarkerLabels labels;
+    labels.origin = origin;
+    labels.size = size;
+    labels.square = *square;
+    labels.firstLetter = PdfFormat("%c", 'A' + *square);
+    labels.secondLetter = PdfFormat("%c", 'A' + *square + 1);
+    return MarkSectorPicture(path, labels, picture, CRect(0, 0, size.cx, size.cy));
 }
 
 CString CPdfExport::FormatOversizeText(const CPattern& design, const CSize& size) {

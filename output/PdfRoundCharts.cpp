@@ -30,12 +30,12 @@ public:
     ChartPictureFile(const ChartPictureFile&) = delete;
     ChartPictureFile& operator=(const ChartPictureFile&) = delete;
     ~ChartPictureFile() { Remove(); }
-    bool Make() { return MakeUuidFileName(".bmp", m_path); }
     void Remove() {
         if (!m_path.empty() && FileExists(m_path))
             ForceDeleteFile(m_path);
     }
-    const CString& Path() const { return m_path; }
+    // Named by the picture maker.
+    CString& Path() { return m_path; }
 
 private:
     CString m_path;
@@ -66,18 +66,8 @@ int ChartColorOf(const CDesignPart& part, int bead) {
 
 } // namespace pdf_round_charts
 
-bool CPdfExport::RenderChartPicture(CPattern& piece, int resolution, const CString& path) {
-    const int saved = piece.m_imageExportParam.GetResolution();
-    if (resolution > 0)
-        piece.m_imageExportParam.SetResolution(resolution);
-    CSize size(0, 0);
-    const bool rendered = RenderDesignPictureFile(piece, path, size, false, nullptr);
-    piece.m_imageExportParam.SetResolution(saved);
-    if (!rendered) {
-        errorNumber = 2;
-        errorText = FormatOversizeText(piece, size);
-    }
-    return rendered;
+bool CPdfExport::StarMarkersShown() const {
+    return data->starMarksShown != 0 || design->m_storedFlags[0] != 0;
 }
 
 bool CPdfExport::WriteStarWordChart(bool table, int columns) {
@@ -130,7 +120,7 @@ bool CPdfExport::WriteStarWordChart(bool table, int columns) {
         job.m_caption = caption;
         if (pictureMode != 0) {
             square.m_symbolMode = record.m_colorSymbols ? 2 : 0;
-            if (!picture.Make() || !RenderChartPicture(square, record.m_resolution, picture.Path()))
+            if (!MakeDesignPicture(square, picture.Path(), record.m_resolution, StarMarkersShown(), &s))
                 return false;
             job.m_picture.m_mode = pictureMode;
             job.m_picture.m_path = picture.Path();
@@ -196,7 +186,7 @@ bool CPdfExport::WriteBallWordChart(bool table, int columns) {
             job.m_font = data->wordChartFont;
             job.m_caption = caption;
             if (pictureMode != 0) {
-                if (!picture.Make() || !RenderChartPicture(piece, options.m_resolution, picture.Path()))
+                if (!MakeDesignPicture(piece, picture.Path(), options.m_resolution))
                     return false;
                 job.m_picture.m_mode = pictureMode;
                 job.m_picture.m_path = picture.Path();
@@ -220,7 +210,7 @@ bool CPdfExport::WritePodWordChart(int columns) {
         if (!piece.MakePodSidePiece(*design, side))
             return false;
         pdf_round_charts::ChartPictureFile picture;
-        if (!picture.Make() || !RenderChartPicture(piece, design->m_imageExportParam.GetResolution(), picture.Path()))
+        if (!MakeDesignPicture(piece, picture.Path(), design->m_imageExportParam.GetResolution()))
             return false;
         CWordChartJob job;
         job.m_design = design;

@@ -1,6 +1,7 @@
 #include "output/PdfSheetRules.h"
 
 #include "design/Pattern.h"
+#include "output/PdfLayoutRules.h"
 #include "foundation/MemoryStream.h"
 #include "palette/ColorSet.h"
 
@@ -67,6 +68,13 @@ bool CPdfSheetRules::OnOK(IPdfSheetPages& pages, const CPdfData& data, const CCo
         return false;
     }
     pages.StoreLayoutPage();
+    CString face;
+    UINT element = 0;
+    if (CPdfLayoutRules::FindUnusableFace(data, face, element)) {
+        pages.ShowPage(1);
+        pages.ShowErrorText(CPdfLayoutRules::UnusableFaceMessage(face, element));
+        return false;
+    }
     if (!CodesStayDistinct(palette, data.mfgCodeOmit)) {
         pages.ShowPage(1);
         pages.ShowError(169);

@@ -26,6 +26,7 @@ public:
     virtual void StoreLayoutPage() = 0;
     virtual void ShowPage(int page) = 0;
     virtual void ShowError(UINT stringId) = 0;
+    virtual void ShowErrorText(const CString& text) = 0;
     virtual void FocusControl(int id) = 0;
 };
 
@@ -34,8 +35,8 @@ constexpr int IDC_PDF_OMIT_COUNT = 913;
 
 class CPdfSheetRules {
 public:
-    // True when the sheet may close: the record exports something to a named file, the protection holds and
-    // the shortened codes stay distinct. The colour list then holds the data page's colours once each; a rule
+    // True when the sheet may close: the record exports something to a named file, the protection holds, every
+    // face it writes with can be embedded and the shortened codes stay distinct. The colour list then holds the data page's colours once each; a rule
     // that differs from `ruleBefore` becomes the user's last rule.
     static bool OnOK(IPdfSheetPages& pages, const CPdfData& data, const CColorSet& palette,
                      std::vector<CPaletteColor>& colors, const COmitName& ruleBefore);

@@ -7,6 +7,8 @@
 #include "output/PdfLibCalls.h"
 #include "palette_editor/AboutRules.h"
 #include "palette_editor/ColorListModel.h"
+#include "palette_editor/PdfLayoutRules.h"
+#include "platform/pdf/PdfLib.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +24,7 @@ constexpr UINT kFitProgress = 330;
 constexpr UINT kPageLine = 331;
 constexpr UINT kTableTooHigh = 327;
 constexpr UINT kTableTooWide = 328;
+constexpr UINT kFaceUnusable = 22790;
 constexpr char kTableOptions[] = "header=1 fill={{area=rowodd fillcolor={gray 0.93}}} stroke={{line=other}}";
 constexpr char kProductName[] = "Tintarium";
 
@@ -120,7 +123,38 @@ void CPdfGen::SetFill(COLORREF color) {
     m_pdf->setcolor("fill", "rgb", Channel(GetRValue(color)), Channel(GetGValue(color)), Channel(GetBValue(color)), 0);
 }
 
+bool CPdfGen::FindUnusableFace(const CPaletteExportData& l, CString& face, int& element) {
+    const auto& names = GetPdfFontNames();
+    for (int k = 0; k < CPaletteExportData::ElementCount; ++k) {
+        // Elements the document does not write need no face.
+        if ((k == CPaletteExportData::HeaderText && l.m_headerText.empty()) ||
+            (k == CPaletteExportData::FooterText && l.m_footerText.empty()) ||
+            (k == CPaletteExportData::PageTitle && !l.m_showTitle))
+            continue;
+        const CString& candidate = l.m_elements[static_cast<size_t>(k)].m_face;
+        if (std::find(names.begin(), names.end(), candidate) == names.end() ||
+            !platform::pdf::CanEmbedFace(WriterFace(candidate))) {
+            face = candidate;
+            element = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+CString CPdfGen::UnusableFaceMessage(const CString& face, int element) {
+    return FormatString(LoadResString(kFaceUnusable).c_str(), face.c_str(), GetLayoutElementName(element).c_str());
+}
+
 bool CPdfGen::Export(const CString& path) {
+    // A face that cannot be embedded is refused before anything is begun.
+    CString face;
+    int element = 0;
+    if (FindUnusableFace(m_layout, face, element)) {
+        m_errorNumber = 0;
+        m_errorText = UnusableFaceMessage(face, element);
+        return false;
+    }
     try {
         const std::pair<const char*, const CString*> info[] = {
             {"Creator", &m_layout.m_creator}, {"Author", &m_layout.m_author}, {"Title", &m_layout.m_title}};

@@ -46,6 +46,10 @@ public:
     static std::vector<int> ColumnPercents(const std::vector<int>& widths);
     // The writer's own face for a core-font name ("Courier-BoldOblique" -> "Courier,Bold,Italic").
     static CString WriterFace(const CString& face);
+    // The first element the document writes whose face is no offered name or cannot be embedded on this computer;
+    // false when every face in use can be. The refusal that names the element and its face.
+    static bool FindUnusableFace(const CPaletteExportData& layout, CString& face, int& element);
+    static CString UnusableFaceMessage(const CString& face, int element);
 
 private:
     bool WriteTable();

@@ -2,6 +2,7 @@
 
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "palette_editor/PdfGen.h"
 
 namespace tintarium {
 
@@ -48,7 +49,11 @@ CLayoutOk AcceptLayout(CPaletteExportData& data, int margin, bool portraitChecke
         return {false, kNoTarget};
     data.m_margin = margin;
     data.m_elements[CPaletteExportData::ColorTable].m_orientation = portraitChecked ? 0 : 1;
-    return {true, 0};
+    CString face;
+    int element = 0;
+    if (CPdfGen::FindUnusableFace(data, face, element))
+        return {false, 0, CPdfGen::UnusableFaceMessage(face, element)};
+    return {true, 0, {}};
 }
 
 } // namespace tintarium

@@ -24,10 +24,11 @@ void SetRememberedLayoutRow(int row);
 
 struct CLayoutOk {
     bool accepted = false;
-    UINT refusal = 0; // a message string when refused
+    UINT refusal = 0;    // a message string when refused
+    CString refusalText; // or the message itself
 };
 // OK with the texts already in the record: the target path must be chosen; then the margin and element 4's
-// orientation (portrait radio checked -> 0, else 1) are taken.
+// orientation (portrait radio checked -> 0, else 1) are taken; every face the document writes must be usable.
 CLayoutOk AcceptLayout(CPaletteExportData& data, int margin, bool portraitChecked);
 
 } // namespace tintarium

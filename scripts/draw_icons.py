@@ -1254,6 +1254,25 @@ def selector_clear_all(c):
     c.lines([(13.5, 2.5), (2.5, 13.5)], RED, 1.8)
 
 
+# The PDF layout page's element lists: the design image and the colour map sections.
+@icon(805)
+def pdf_design_image(c):
+    page(c)
+    for row in range(3):
+        for col in range(3):
+            x, y = 5.6 + col * 2.5, 6.2 + row * 2.5
+            c.circle(x, y, 1.1, fill=(RED, BLUE, GREEN)[(row + col) % 3])
+
+
+@icon(804)
+def pdf_color_map(c):
+    page(c)
+    for i, color in enumerate((RED, BLUE, GREEN, GOLD)):
+        y = 4.5 + i * 2.6
+        c.rect(5, y - 0.9, 7, y + 0.9, fill=color)
+        c.lines([(8, y), (11, y)], GREY, 0.8)
+
+
 def main():
     if len(sys.argv) > 1 and os.path.basename(os.path.normpath(sys.argv[1])) == "QZ_RU":
         editor_shape_icons(sys.argv[1])

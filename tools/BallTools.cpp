@@ -2,11 +2,18 @@
 
 #include "design/3dBallSideTable.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace {
 
 constexpr double kShownPerInch = 1000;
+
+// The defaults are single-precision constants: shown as they are, 0.015 inch reads "14.9999996647239". To the
+// millionth of a thousandth they read as typed, which changes no bead.
+double ShownBallGap(double inches) {
+    return std::round(inches * kShownPerInch * 1e6) / 1e6;
+}
 
 } // namespace
 
@@ -17,9 +24,9 @@ C3dBallCreation::C3dBallCreation(const CPattern& triangle) : m_triangle(triangle
 }
 
 void C3dBallCreation::Show(const C3dBallGaps& gaps) {
-    m_edgeGap = gaps.m_edgeRowGap * kShownPerInch;
-    m_middleGap = gaps.m_middleRowGap * kShownPerInch;
-    m_columnGap = gaps.m_columnGap * kShownPerInch;
+    m_edgeGap = ShownBallGap(gaps.m_edgeRowGap);
+    m_middleGap = ShownBallGap(gaps.m_middleRowGap);
+    m_columnGap = ShownBallGap(gaps.m_columnGap);
 }
 
 void C3dBallCreation::SetDefaults() {

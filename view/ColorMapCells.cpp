@@ -2,7 +2,9 @@
 
 #include "design/Pattern.h"
 #include "palette/OmitName.h"
+#include "platform/Resources.h"
 #include "platform/dc/DC.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "view/BeadEffect.h"
 #include "view/BeadPaintContext.h"
 #include "view/BeadPainting.h"
@@ -23,6 +25,18 @@ int GetTextStart(const CImageExportParam& settings) {
 std::vector<CString> GetTexts(const CImageExportParam& settings, const CPaletteColor& color, int runningNumber) {
     std::vector<CString> texts;
     color.GetLegendTexts(settings.m_codeText, settings.m_consumptionText, runningNumber, COmitName(), texts);
+    // The amount says what it counts: grams, beads or tubes ("(1)" alone told nobody). A needle colour's own
+    // amount keeps its bare number.
+    const bool needleAmount = settings.m_consumptionText == 0 && settings.m_codeText == 0 && color.m_kind != 0;
+    const int mode = settings.m_consumptionText;
+    if (!texts.empty() && !needleAmount && mode >= 0 && mode <= 2 && texts.back().size() > 2 &&
+        texts.back().front() == '(' && texts.back().back() == ')') {
+        const UINT units[] = {IDS_LEGEND_GRAMS, IDS_LEGEND_BEADS, IDS_LEGEND_TUBES};
+        const CString unit = platform::LoadResourceString(units[mode]);
+        CString& amount = texts.back();
+        if (!unit.empty())
+            amount.insert(amount.size() - 1, " " + unit);
+    }
     return texts;
 }
 

@@ -460,11 +460,42 @@ void COwnerDrawList::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) 
     for (int column = 0; column < columns; ++column) {
         const int width = GetColumnCount() ? GetColumnWidth(column) : rect.Width();
         CRect cell(left + kTextIndent, rect.top, left + width - kTextIndent, rect.bottom);
+        if (column == 0 && m_images != nullptr) {
+            int cx = 0, cy = 0;
+            ImageList_GetIconSize(*m_images, &cx, &cy);
+            const int image = GetItemImage(item);
+            if (image >= 0)
+                m_images->Draw(dc, image, CPoint(cell.left, rect.top + (rect.Height() - cy) / 2), ILD_TRANSPARENT);
+            cell.left += cx + kTextIndent;
+        }
         CString text = GetItemText(item, column);
         dc->DrawText(text, &cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         left += width;
     }
     dc->SelectObject(old);
+}
+
+void COwnerDrawList::SetImageList(CImageList* images) {
+    m_images = images;
+    if (images != nullptr) {
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(*images, &cx, &cy);
+        if (cy + 2 > m_rowHeight)
+            SetRowHeight(cy + 2);
+    }
+    Invalidate();
+}
+
+BOOL COwnerDrawList::SetItemImage(int item, int image) {
+    if (item < 0 || item >= GetItemCount())
+        return FALSE;
+    m_rows[static_cast<size_t>(item)].image = image;
+    Invalidate();
+    return TRUE;
+}
+
+int COwnerDrawList::GetItemImage(int item) const {
+    return item >= 0 && item < GetItemCount() ? m_rows[static_cast<size_t>(item)].image : -1;
 }
 
 void COwnerDrawList::Notify(wxEventType type) {

@@ -7,6 +7,7 @@
 #include "controls/ColorListAccess.h"
 #include "foundation/ui/ListServices.h"
 #include "platform/dc/GdiObjects.h"
+#include "platform/dc/Icon.h"
 
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
     void SetRowFont(CFont* font);
     CFont* GetRowFont();
     void SetHeaderFont(CFont* font) { m_headerFont = font; }
+    // Small pictures left of the first column's text (the list is borrowed); an item's image index, -1 for none.
+    void SetImageList(CImageList* images);
+    BOOL SetItemImage(int item, int image);
+    int GetItemImage(int item) const;
 
     // IListCtrlCalls
     int GetItemCount() const override { return static_cast<int>(m_rows.size()); }
@@ -133,6 +138,7 @@ private:
     struct Row {
         std::vector<CString> texts;
         ULONG_PTR data = 0;
+        int image = -1;
     };
     struct Column {
         CString heading;
@@ -165,6 +171,7 @@ private:
     CFont* m_rowFont = nullptr;
     CFont* m_headerFont = nullptr;
     CFont m_ownFont;
+    CImageList* m_images = nullptr;
     bool m_greyed = false;
     int m_left = 0;
     bool m_listLayout = false;

@@ -240,6 +240,20 @@ TEST_F(PdfExportTest, RealDocumentIsReplacedOnlyWhenComplete) {
     EXPECT_EQ(TempFolder::List(m_folder.Path()), std::vector<std::string>{"doc.pdf"});
 }
 
+// A face the writer cannot use stops the export before the document begins, by name; the old file stays.
+TEST_F(PdfExportTest, AFaceThatCannotBeUsedIsRefusedBeforeTheDocumentBegins) {
+    const std::string target = m_folder / "doc.pdf";
+    platform::testing::WriteAll(target, "old");
+    m_data.exportProperties = 1;
+    m_data.propertiesFont.m_face = "NoSuchFace";
+    auto exportObject = Make();
+    EXPECT_FALSE(exportObject->Export(target));
+    EXPECT_TRUE(m_recorder->CallsNamed("begin_document").empty());
+    EXPECT_NE(exportObject->GetErrorText().find("'NoSuchFace'"), CString::npos);
+    EXPECT_EQ(m_boxes.Boxes().size(), 1u) << "the refusal is shown";
+    EXPECT_EQ(platform::testing::ReadAll(target), "old");
+}
+
 TEST_F(PdfExportTest, PasswordWithBlankAndBracketOpensTheDocument) {
     const std::string target = m_folder / "p.pdf";
     m_data.masterPassword = "own er}";

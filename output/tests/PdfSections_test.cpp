@@ -3,21 +3,25 @@
 #include "design/Pattern.h"
 #include "design/PdfData.h"
 #include "design/StarMarkData.h"
+#include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
 #include "imaging/Image.h"
 #include "palette/ColorListData.h"
 #include "palette/PaletteColor.h"
 #include "output/tests/OutputTestSupport.h"
+#include "output/tests/WordChartTestDesigns.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/pdf/PdfRecorder.h"
+#include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -524,6 +528,35 @@ TEST_F(PdfSectionsTest, SectorPictureGetsCornerLettersFoldLineAndNumbers) {
         EXPECT_EQ(CountColor(file, CRect(0, 0, 160, 160), RGB(0, 160, 0)) > 0, c.letters != 0 || c.numbers != 0);
     }
     EXPECT_FALSE(CPdfExport::MarkSectorPicture(m_folder / "missing.bmp", labels, m_design, CRect(0, 0, 160, 160)));
+}
+
+// A star's square picture for the PDF: its letters, numbers and fold line when the star's marks are shown, none
+// otherwise; the same square either way.
+TEST_F(PdfSectionsTest, StarSquarePictureCarriesTheMarksWhenShown) {
+    CPattern star = wordchart_test::Geometric(39, 5);
+    CStarMarkData& marks = star.m_starMarks;
+    marks.m_showLetters = marks.m_showNumbers = marks.m_showFoldLines = 1;
+    marks.m_both.m_color = RGB(255, 0, 0);
+    marks.m_foldLine.m_color = RGB(80, 80, 80);
+    CPattern square;
+    int rings = 0;
+    ASSERT_TRUE(star.MakeStarSquare(square, rings, 1.0, 1.0));
+    ASSERT_TRUE(star.ExtractStarRay(square, 2));
+    square.m_starMarks = star.m_starMarks;
+    const int index = 2;
+    CPdfExport exporter(&star, &m_data, &m_colors);
+    for (const bool mark : {false, true}) {
+        CString path;
+        ASSERT_TRUE(exporter.MakeDesignPicture(square, path, 20, mark, &index));
+        const CImage picture(path, nullptr);
+        const CRect whole(0, 0, picture.GetWidth(), picture.GetHeight());
+        EXPECT_EQ(CountColor(path, whole, RGB(255, 0, 0)) > 0, mark) << "the letters C and D";
+        EXPECT_EQ(CountColor(path, whole, RGB(80, 80, 80)) > 0, mark) << "the fold line";
+        if (mark)
+            std::filesystem::copy_file(path, platform::testing::ArtifactsFolder("pdf") / "star-square-marked.bmp",
+                                       std::filesystem::copy_options::overwrite_existing);
+        ForceDeleteFile(path);
+    }
 }
 
 } // namespace

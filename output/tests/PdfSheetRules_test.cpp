@@ -1,9 +1,12 @@
 #include "output/PdfSheetRules.h"
 
 #include "design/Pattern.h"
+#include "design/PdfFont.h"
 #include "palette/ColorSet.h"
 #include "palette/PaletteColor.h"
+#include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
+#include "platform/pdf/PdfLib.h"
 #include "platform/testing/ProgramStrings.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,7 @@ public:
     void StoreLayoutPage() override { log += "layout "; }
     void ShowPage(int page) override { shownPage = page; }
     void ShowError(UINT id) override { message = id; }
+    void ShowErrorText(const CString& text) override { messageText = text; }
     void FocusControl(int id) override { focus = id; }
 
     bool dataOk = true, picturesOk = true, protectionOk = true;
@@ -33,6 +37,7 @@ public:
     std::string log;
     int shownPage = -1;
     UINT message = 0;
+    CString messageText;
     int focus = 0;
 };
 
@@ -80,6 +85,7 @@ TEST_F(PdfSheetRulesTest, OkRefusesOnTheRightPage) {
         {"no file", [](FakePages&, CPdfData& d) { d.targetFile.clear(); }, 0, 486, 0},
         {"protection", [](FakePages& p, CPdfData&) { p.protectionOk = false; }, 2, 0, 0},
         {"codes", [](FakePages&, CPdfData& d) { d.mfgCodeOmit = COmitName(0, 3, 0); }, 1, 169, IDC_PDF_OMIT_COUNT},
+        {"face", [](FakePages&, CPdfData& d) { d.colorListFont.m_face = "NoSuchFace"; }, 1, 0, 0},
     };
     for (const auto& c : cases) {
         Reset();
@@ -89,6 +95,27 @@ TEST_F(PdfSheetRulesTest, OkRefusesOnTheRightPage) {
         EXPECT_EQ(m_pages.message, c.message) << c.name;
         EXPECT_EQ(m_pages.focus, c.focus) << c.name;
     }
+}
+
+// A face the writer cannot embed is refused by name, on the layout page, only where the document uses it.
+TEST_F(PdfSheetRulesTest, FaceThatCannotBeEmbeddedIsRefusedWhereItIsUsed) {
+    m_data.wordChartFont.m_face = "NoSuchFace"; // the chart is not exported
+    EXPECT_TRUE(OK());
+    Reset();
+    m_data.exportWordChart = 1;
+    m_data.removedBeadsFont.m_face = "NoSuchFace";
+    EXPECT_FALSE(OK());
+    EXPECT_EQ(m_pages.shownPage, 1);
+    EXPECT_NE(m_pages.messageText.find("'NoSuchFace'"), CString::npos) << m_pages.messageText;
+    EXPECT_NE(m_pages.messageText.find(platform::Utf8ToCp1251("Удаленные бусины")), CString::npos)
+        << m_pages.messageText;
+}
+
+// Every face the layout page offers embeds into a document.
+TEST(PdfFaces, EveryOfferedFaceCanBeEmbedded) {
+    for (int i = 0; i < GetPdfFontNameCount(); ++i)
+        EXPECT_TRUE(platform::pdf::CanEmbedFace(GetPdfFontName(i))) << GetPdfFontName(i);
+    EXPECT_FALSE(platform::pdf::CanEmbedFace(""));
 }
 
 TEST_F(PdfSheetRulesTest, RefusedThenAcceptedListsEachRowOnce) {

@@ -284,8 +284,8 @@ int ShownBeads(const CPattern& design) {
 TEST_P(WordChartOfEveryKind, CountsEveryBeadOnce) {
     const Kind& kind = GetParam();
     CPattern design = kind.make();
-    if (!design.IsRound() || design.IsStar())
-        GTEST_SKIP() << "flat charts are counted by their own tests; a star's squares share their edges";
+    if (!design.IsRound())
+        GTEST_SKIP() << "flat charts are counted by their own tests";
     PaintRuns(design);
     CPdfData data;
     ChartSettings(design, data);
@@ -303,6 +303,21 @@ TEST_P(WordChartOfEveryKind, CountsEveryBeadOnce) {
                 for (int c : colors)
                     expected += c >= 0 ? 1 : 0;
             }
+    }
+    int rays = 0;
+    if (design.IsStar(&rays)) {
+        // Square by square, each the ray's beads in a square of its own; the squares share their edges, so the
+        // star's beads count once per square that holds them. Both faces count, as the writer shows them.
+        CPattern both = design;
+        both.SetVisibleStarSide(2);
+        CPattern square;
+        int rings = 0;
+        ASSERT_TRUE(both.MakeStarSquare(square, rings, 1.0, 1.0));
+        expected = 0;
+        for (int r = 0; r < rays; ++r) {
+            ASSERT_TRUE(both.ExtractStarRay(square, r));
+            expected += ShownBeads(square);
+        }
     }
     if (design.m_kind == KIND_POD) {
         // The beads the side walks list, each of them once over all sides.

@@ -1,5 +1,6 @@
 #include "output/ui/PdfLayoutPage.h"
 
+#include "controls/ResourceIcons.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/MyColorDialog.h"
@@ -112,6 +113,7 @@ BOOL CPdfLayoutPage::OnInitDialog() {
     const int half = m_orientations->GetClientSize().x / 2;
     m_orientations->InsertColumn(0, LoadResString(59086), LVCFMT_LEFT, half);
     m_orientations->InsertColumn(1, LoadResString(59090), LVCFMT_LEFT, half);
+    BuildImages();
     FillRows();
     SetDlgItemText(IDC_REMOVED, m_data->removedBeadsText);
     AddListItem(IDC_RULE_MODE, LoadResString(1112));
@@ -140,6 +142,21 @@ BOOL CPdfLayoutPage::OnInitDialog() {
     return TRUE;
 }
 
+void CPdfLayoutPage::BuildImages() {
+    if (!m_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 5, 0))
+        return;
+    for (const UINT id : {625u, 672u, 805u, 804u, 790u}) {
+        HICON icon = LoadIconResource(id, 16);
+        // A picture that does not load keeps its place, so the others keep their indices.
+        if (icon == nullptr)
+            icon = CreateIconFromArgb(16, 16, std::vector<uint32_t>(256, 0).data());
+        m_images.Add(icon);
+        DestroyIcon(icon);
+    }
+    m_fonts->SetImageList(&m_images);
+    m_orientations->SetImageList(&m_images);
+}
+
 void CPdfLayoutPage::FillRows() {
     for (const CPdfFontRow& row : CPdfLayoutRules::FontRows(*m_data)) {
         row.font->m_label = LoadResString(row.label);
@@ -147,11 +164,13 @@ void CPdfLayoutPage::FillRows() {
         m_fonts->SetItemText(item, 1, row.font->m_face);
         m_fonts->SetItemText(item, 2, std::to_string(row.font->m_size));
         m_fonts->SetItemData(item, reinterpret_cast<ULONG_PTR>(row.font));
+        m_fonts->SetItemImage(item, row.icon);
     }
     for (const CPdfFontRow& row : CPdfLayoutRules::OrientationRows(*m_data)) {
         const int item = m_orientations->InsertItem(m_orientations->GetItemCount(), LoadResString(row.label));
         m_orientations->SetItemText(item, 1, row.font->GetOrientationText());
         m_orientations->SetItemData(item, reinterpret_cast<ULONG_PTR>(row.font));
+        m_orientations->SetItemImage(item, row.icon);
     }
 }
 

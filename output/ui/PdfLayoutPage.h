@@ -4,6 +4,7 @@
 // the rule that shortens colour codes. Font and orientation choices are written at once; the rest when the
 // sheet stores the page.
 
+#include "platform/dc/Icon.h"
 #include "platform/ui/PropertySheet.h"
 
 class CPdfData;
@@ -54,9 +55,12 @@ private:
     void OnFontRowSelected();
     void OnOrientationRowSelected();
     void FillRows();
+    void BuildImages();
 
     CPdfData* m_data;
     CListCtrlMngFont* m_fonts = nullptr;
     COwnerDrawList* m_orientations = nullptr;
+    // The sections' pictures of both lists: properties, colour list, design image, colour map, word chart.
+    CImageList m_images;
     bool m_ready = false;
 };

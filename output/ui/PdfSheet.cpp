@@ -108,6 +108,10 @@ void CPdfSheet::ShowError(UINT stringId) {
     MessageBoxById(stringId, MB_ICONERROR);
 }
 
+void CPdfSheet::ShowErrorText(const CString& text) {
+    MessageBoxText(text, MB_ICONERROR);
+}
+
 void CPdfSheet::FocusControl(int id) {
     if (CPropertyPage* page = GetActivePage())
         if (wxWindow* control = page->GetDlgItem(static_cast<UINT>(id)))

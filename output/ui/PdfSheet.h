@@ -44,6 +44,7 @@ private:
     void StoreLayoutPage() override;
     void ShowPage(int page) override;
     void ShowError(UINT stringId) override;
+    void ShowErrorText(const CString& text) override;
     void FocusControl(int id) override;
 
     CPattern& m_design;

@@ -4,6 +4,7 @@
 #include "palette_editor/PdfGen.h"
 #include "palette_editor/PdfLayoutRules.h"
 #include "palette_editor/tests/EditorTestSupport.h"
+#include "platform/pdf/PdfLib.h"
 #include "platform/pdf/PdfRecorder.h"
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
@@ -252,6 +253,23 @@ TEST_F(PaletteExport, RealDocumentWithPropertiesAndNarrowColumns) {
     EXPECT_EQ(lines, 13u) << text;
 }
 
+// The export itself refuses a face it cannot use before the document begins; the old file stays.
+TEST_F(PaletteExport, AFaceThatCannotBeUsedStopsTheExportBeforeItBegins) {
+    Fill(3);
+    CPaletteExportData layout;
+    layout.m_elements[CPaletteExportData::ColorTable].m_face = "NoSuchFace";
+    const CString target = Path("refused.pdf");
+    {
+        std::ofstream old(target);
+        old << "old";
+    }
+    CPdfGen gen(m_list, layout, "pal");
+    gen.m_progress = nullptr;
+    EXPECT_FALSE(gen.Export(target));
+    EXPECT_NE(gen.GetErrorText().find("'NoSuchFace'"), CString::npos);
+    EXPECT_EQ(ReadFile(target), "old");
+}
+
 TEST_F(PaletteExport, LayoutDialogRules) {
     EXPECT_EQ(GetPdfFontNames().size(), 22u);
     EXPECT_EQ(FindLayoutFace("Tahoma,Bold", 3), 17);
@@ -274,6 +292,19 @@ TEST_F(PaletteExport, LayoutDialogRules) {
     AcceptLayout(data, 20, true);
     EXPECT_EQ(data.m_elements[4].m_orientation, 0);
     EXPECT_EQ(data.m_elements[1].m_orientation, 1);
+
+    // Every offered face embeds; a face that cannot be used is refused by name, the file choice not reopened.
+    for (const CString& face : GetPdfFontNames())
+        EXPECT_TRUE(platform::pdf::CanEmbedFace(CPdfGen::WriterFace(face))) << face;
+    data.m_elements[CPaletteExportData::ColorTable].m_face = "NoSuchFace";
+    ok = AcceptLayout(data, 20, true);
+    EXPECT_FALSE(ok.accepted);
+    EXPECT_EQ(ok.refusal, 0u);
+    EXPECT_NE(ok.refusalText.find("'NoSuchFace'"), CString::npos) << ok.refusalText;
+    EXPECT_NE(ok.refusalText.find(Cp("Список цветов палитры")), CString::npos) << ok.refusalText;
+    data.m_elements[CPaletteExportData::HeaderText].m_face = "NoSuchFace"; // no header text: not written
+    data.m_elements[CPaletteExportData::ColorTable].m_face = "Arial";
+    EXPECT_TRUE(AcceptLayout(data, 20, true).accepted);
 
     SetRememberedLayoutRow(3);
     EXPECT_EQ(GetRememberedLayoutRow(), 3);

@@ -232,6 +232,10 @@ void CPdfLayoutDlg::OnOK() {
     if (!UpdateData(TRUE))
         return;
     const CLayoutOk ok = AcceptLayout(m_data, m_margin->GetValue(), IsDlgButtonChecked(IDC_PORTRAIT) != 0);
+    if (!ok.accepted && !ok.refusalText.empty()) {
+        EditorMessageBox(ok.refusalText, MB_ICONSTOP);
+        return;
+    }
     if (!ok.accepted) {
         EditorMessageBox(ok.refusal, MB_ICONSTOP);
         // The file choice opens next, as if its button had been pressed.

@@ -63,6 +63,18 @@ bool EndsWithNoCase(std::string_view s, std::string_view tail) {
     return s.size() >= tail.size() && EqualsNoCase(s.substr(s.size() - tail.size()), tail);
 }
 
+// "Face,Bold,Italic" into the face and its two styles.
+void SplitFaceStyle(std::string& face, bool& bold, bool& italic) {
+    for (;;) {
+        if (EndsWithNoCase(face, ",Bold"))
+            bold = true, face.resize(face.size() - 5);
+        else if (EndsWithNoCase(face, ",Italic"))
+            italic = true, face.resize(face.size() - 7);
+        else
+            break;
+    }
+}
+
 // A position list: keywords left/center/right, bottom/center/top, or percentages; {0 0} by default.
 bool ParsePosition(const std::string& raw, double& fx, double& fy) {
     std::vector<std::string> items;
@@ -784,14 +796,7 @@ private:
     int LoadFontUncached(const std::string& faceWithStyle, const std::string& encoding) {
         std::string face = faceWithStyle;
         bool bold = false, italic = false;
-        for (;;) {
-            if (EndsWithNoCase(face, ",Bold"))
-                bold = true, face.resize(face.size() - 5);
-            else if (EndsWithNoCase(face, ",Italic"))
-                italic = true, face.resize(face.size() - 7);
-            else
-                break;
-        }
+        SplitFaceStyle(face, bold, italic);
         const std::string file = FontFileFor(face.c_str(), bold, italic);
         const bool symbolFace = file.find("StandardSymbols") != std::string::npos;
         HPDF_Font font = nullptr;
@@ -1103,6 +1108,18 @@ private:
 };
 
 } // namespace
+
+bool CanEmbedFace(const std::string& faceWithStyle) {
+    std::string face = faceWithStyle;
+    bool bold = false, italic = false;
+    SplitFaceStyle(face, bold, italic);
+    if (face.empty())
+        return false;
+    const std::string file = FontFileFor(face.c_str(), bold, italic);
+    std::string type1, metrics;
+    return (!file.empty() && EndsWithNoCase(file, ".ttf")) ||
+           Type1FontFilesFor(face.c_str(), bold, italic, type1, metrics);
+}
 
 std::unique_ptr<IPdfLib> CreatePdfLib() {
     return std::make_unique<HaruPdf>();

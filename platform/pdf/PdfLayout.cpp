@@ -101,6 +101,7 @@ void TextFlow::Add(const std::string& text, const FlowStyle& start, bool charref
 bool TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line) const {
     line = Line{};
     line.begin = from;
+    line.keepsLeadingBlanks = StartsParagraph(from);
     double lineWidth = 0, pending = 0;
     bool hasWord = false;
     size_t i = from, wordEnd = from;
@@ -134,14 +135,14 @@ bool TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, 
         double unit = 0;
         while (j < m_atoms.size() && m_atoms[j].kind == AtomKind::Word)
             unit += m_atoms[j++].width;
-        if (lineWidth + (hasWord ? pending : 0) + unit > width + kEps) {
+        if (lineWidth + (hasWord || line.keepsLeadingBlanks ? pending : 0) + unit > width + kEps) {
             if (!hasWord)
                 return false;
             line.end = wordEnd;
             line.next = i;
             break;
         }
-        lineWidth += (hasWord ? pending : 0) + unit;
+        lineWidth += (hasWord || line.keepsLeadingBlanks ? pending : 0) + unit;
         pending = 0;
         for (size_t k = i; k < j; ++k)
             grow(m_atoms[k].style);
@@ -155,9 +156,12 @@ bool TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, 
 
 void TextFlow::Emit(const Line& line, double llx, double urx, double baseline, std::vector<FlowPiece>& out) const {
     size_t begin = line.begin;
-    while (begin < line.end && m_atoms[begin].kind == AtomKind::Space)
+    while (!line.keepsLeadingBlanks && begin < line.end && m_atoms[begin].kind == AtomKind::Space)
         ++begin;
-    if (begin >= line.end)
+    size_t word = begin;
+    while (word < line.end && m_atoms[word].kind == AtomKind::Space)
+        ++word;
+    if (word >= line.end)
         return;
     const FlowStyle& first = m_atoms[begin].style;
     const double left = llx + first.leftIndent;
@@ -226,7 +230,7 @@ std::string TextFlow::Fit(double llx, double lly, double urx, double ury, double
     }
     for (size_t k = 0; k < lines.size(); ++k)
         Emit(lines[k], llx, urx, baselines[k], out);
-    while (at < m_atoms.size() && m_atoms[at].kind == AtomKind::Space)
+    while (!StartsParagraph(at) && at < m_atoms.size() && m_atoms[at].kind == AtomKind::Space)
         ++at;
     m_next = at;
     return Done() ? "_stop" : "_boxfull";

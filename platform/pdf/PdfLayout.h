@@ -69,8 +69,12 @@ private:
         size_t begin = 0, end = 0; // atoms
         size_t next = 0;           // where the following line starts
         bool lastOfParagraph = false;
+        // A line that opens the flow or follows a line break keeps its leading blanks ("%2d" numbers); one
+        // that follows a wrap does not.
+        bool keepsLeadingBlanks = false;
         double ascent = 0, descent = 0, leading = 0;
     };
+    bool StartsParagraph(size_t at) const { return at == 0 || m_atoms[at - 1].kind == AtomKind::Break; }
     // The line starting at atom `from` within width; false when its first word alone is too wide.
     bool BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line) const;
     void Emit(const Line& line, double llx, double urx, double baseline, std::vector<FlowPiece>& out) const;

@@ -66,5 +66,8 @@ public:
 
 // The writer over libharu.
 std::unique_ptr<IPdfLib> CreatePdfLib();
+// Whether the writer finds a font file it can embed for the face ("Arial", "Arial,Bold,Italic"), asked before
+// a document is begun so that a face that cannot be used is refused up front.
+bool CanEmbedFace(const std::string& face);
 
 } // namespace platform::pdf

@@ -199,6 +199,27 @@ TEST_F(PdfDocumentTest, TextFlowAnswersAndInlineColour) {
     EXPECT_GT(red, 100);
 }
 
+// Blanks that open a line after a line break stay, so numbers written "%2d" stand right-aligned; blanks at a
+// wrap go as before.
+TEST_F(PdfDocumentTest, TextFlowKeepsBlanksThatOpenALine) {
+    Begin();
+    Page();
+    const std::string base = "fontname=Arial fontsize=20 encoding=cp1251 alignment=left";
+    const int tf = m_pdf->add_textflow(-1, " 7x\n12y\nwrapped   zzz", base);
+    EXPECT_EQ(m_pdf->fit_textflow(tf, 50, 500, 170, 800, ""), "_stop");
+    EndAll();
+    // Each word's left edge as poppler finds it.
+    const std::string boxes = platform::testing::RunTool({"pdftotext", "-bbox", Path(), "-"});
+    auto left = [&boxes](const std::string& word) {
+        const size_t at = boxes.find(">" + word + "<");
+        const size_t x = boxes.rfind("xMin=\"", at);
+        return at == std::string::npos || x == std::string::npos ? -1.0 : std::atof(boxes.c_str() + x + 6);
+    };
+    EXPECT_GT(left("7x"), left("12y") + 3) << boxes;
+    EXPECT_NEAR(left("12y"), 50, 1);
+    EXPECT_NEAR(left("zzz"), 50, 1) << "a wrapped line starts at the edge";
+}
+
 TEST_F(PdfDocumentTest, BmpPlacedCentredInItsBox) {
     // A 4 x 2 blue BMP, 24 bits, bottom-up.
     std::string bmp(54 + 16 * 2, '\0');

@@ -2,6 +2,8 @@
 #include "tools/BallTools.h"
 #include "tools/tests/ToolsTestSupport.h"
 
+#include "foundation/Texts.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -48,9 +50,11 @@ TEST_F(BallTools, DefaultsOnlyChangeTheShownGaps) {
     creation.m_edgeGap = creation.m_middleGap = creation.m_columnGap = 7;
     CPattern view = triangle;
     creation.SetDefaults();
-    EXPECT_DOUBLE_EQ(creation.m_edgeGap, defaults.m_edgeRowGap * 1000);
-    EXPECT_DOUBLE_EQ(creation.m_middleGap, defaults.m_middleRowGap * 1000);
-    EXPECT_DOUBLE_EQ(creation.m_columnGap, defaults.m_columnGap * 1000);
+    EXPECT_NEAR(creation.m_edgeGap, defaults.m_edgeRowGap * 1000, 1e-6);
+    EXPECT_NEAR(creation.m_middleGap, defaults.m_middleRowGap * 1000, 1e-6);
+    // Shown as a person reads it, not as the single-precision constant it is.
+    EXPECT_EQ(creation.m_columnGap, 15.0);
+    EXPECT_EQ(FormatString("%.15g", creation.m_columnGap), "15");
     EXPECT_EQ(view.m_kind, KIND_PEYOTE_TRIANGLE);
 }
 

@@ -2,6 +2,7 @@
 #include "view/tests/RenderTestSupport.h"
 
 #include "foundation/LogFont.h"
+#include "platform/CodePage.h"
 #include "platform/tests/DcTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -107,8 +108,10 @@ TEST_F(ColorMapTest, MeasuredWidths) {
     design.GetPart(0).m_palette.GetColor(1)->m_count = 1234;
     TestCanvas probe(10, 10);
     probe.dc.SelectObject(&textFont);
-    const CSize code = probe.dc.GetTextExtent("C1"), amount = probe.dc.GetTextExtent("(1 234)"),
-                bare = probe.dc.GetTextExtent("(1234)");
+    // The amounts carry their unit.
+    const CString beads = platform::Utf8ToCp1251(" шт.)");
+    const CSize code = probe.dc.GetTextExtent("C1"), amount = probe.dc.GetTextExtent("(1 234" + beads),
+                bare = probe.dc.GetTextExtent("(1234" + beads);
     TestCanvas canvas(10, 10);
     CColorMapCellMeasure measure;
     MeasureColorMapCell(&canvas.dc, design, layout, settings, Color(1), &textFont, 1, measure);

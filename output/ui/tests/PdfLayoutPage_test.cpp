@@ -1,5 +1,7 @@
 #include "output/ui/PdfLayoutPage.h"
 
+#include "controls/ResourceIcons.h"
+#include "controls/ui/OwnerDrawList.h"
 #include "design/PdfData.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
@@ -41,6 +43,17 @@ TEST_F(PdfLayoutPage, FixedColourRowsGridLinkAndStoredControls) {
     script.When(kSheetCaption)
         .Then([&page](IModalWindow& w) {
             EXPECT_EQ(page.GetSelectedFontRow(), 0);
+            // Each section's picture beside its rows: properties, colour list, design image, colour map, word chart.
+            auto* fonts = dynamic_cast<COwnerDrawList*>(ScriptControl(w, CPdfLayoutPage::IDC_FONTS));
+            auto* sides = dynamic_cast<COwnerDrawList*>(ScriptControl(w, CPdfLayoutPage::IDC_ORIENTATIONS));
+            ASSERT_TRUE(fonts != nullptr && sides != nullptr);
+            const int fontImages[] = {-1, -1, -1, -1, 0, 1, 4, 4}, sideImages[] = {0, 2, 1, 3, 4, -1};
+            for (int row = 0; row < 8; ++row)
+                EXPECT_EQ(fonts->GetItemImage(row), fontImages[row]) << row;
+            for (int row = 0; row < 6; ++row)
+                EXPECT_EQ(sides->GetItemImage(row), sideImages[row]) << row;
+            for (const UINT id : {625u, 672u, 805u, 804u, 790u})
+                EXPECT_TRUE(HasIconResource(id)) << id;
             const bool fixed[] = {false, false, false, true, false, true, true, true};
             for (int row = 0; row < 8; ++row) {
                 page.SelectFontRow(row);
