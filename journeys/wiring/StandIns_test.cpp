@@ -12,10 +12,13 @@
 #include "controls/ui/ListControls.h"
 #include "design/DesignInfo.h"
 #include "output/ui/WordChartDialogs.h"
+#include "palette/PaletteFiles.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColorListCtrlEx.h"
 #include "panels/ui/CustomizeViewByMfgCodeDlg.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -25,6 +28,7 @@
 #include "view/ui/DisplayOnlyColorsDialog.h"
 #include "view/ui/TabView.h"
 
+#include <fstream>
 #include <set>
 
 #include <wx/imaglist.h>
@@ -151,14 +155,20 @@ TEST(StandIns, OpenDialogListsTheDesignFacts) {
     }
 }
 
-TEST(StandIns, PaletteReplacementListsTheFilesByName) {
+TEST(StandIns, PaletteReplacementListsTheFilesByNameAndTriesTheChosenOne) {
     CJourneyHome home("w-replace");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    // Two palette files in the bead palettes' folder; "Broken" cannot be read.
+    CString folder;
+    ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
+    fs::create_directories(fs::path(platform::ToOsPath(folder)));
+    for (const char* name : {"Broken.bpl", "Other.bpl"})
+        std::ofstream(fs::path(platform::ToOsPath(folder)) / name) << "not a palette";
     platform::uitest::CDialogScript script;
+    std::vector<CString> rows;
     bool painted = false;
-    int rows = -1;
     // The replacement cannot be undone: the program asks first.
     script.Answers({IDYES});
     script.When(CChangePaletteDlg::IDD)
@@ -166,19 +176,23 @@ TEST(StandIns, PaletteReplacementListsTheFilesByName) {
             auto* list =
                 dynamic_cast<CCheckBoxListCtrl*>(platform::uitest::ScriptControl(w, CChangePaletteDlg::IDC_PALETTES));
             painted = list != nullptr;
+            for (int i = 0; list != nullptr && i < list->GetItemCount(); ++i)
+                rows.push_back(list->GetRowText(i));
             CScreenshots("standins").Take("palette-replacement");
-            if (list != nullptr) {
-                rows = list->GetItemCount();
-                for (int i = 0; i < rows; ++i)
-                    EXPECT_EQ(list->GetRowText(i).find('.'), CString::npos) << "a bare name";
-            }
         })
+        .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
+        .Press(CChangePaletteDlg::IDC_TRY)
         .Press(IDCANCEL);
     stitchora.Command(32077);
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(painted) << "the file list is the painted check-box list";
-    EXPECT_GE(rows, 0);
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<CString>{"Broken", "Other"})) << "the files by their bare names";
+    // The row chosen is the palette tried: the unreadable one says so.
+    const auto& shown = script.Recorder().Boxes();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, platform::Utf8ToCp1251("Ошибка загрузки палитры"));
 }
 
 TEST(StandIns, TheShapeListShowsItsPictures) {
