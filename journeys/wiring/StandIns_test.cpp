@@ -5,34 +5,49 @@
 #include "journeys/wiring/WiringSupport.h"
 
 #include "app/ui/AppPreferences.h"
+#include "app/ui/DesignPreferences.h"
 #include "app/ui/ShortcutPages.h"
 #include "controls/FilePreviews.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/ButtonWindows.h"
+#include "controls/ui/ColorStatic3d.h"
+#include "controls/ui/StyleButtonWindows.h"
 #include "controls/ui/ListControls.h"
 #include "design/DesignInfo.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
 #include "output/ui/WordChartDialogs.h"
 #include "palette/PaletteFiles.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColorListCtrlEx.h"
+#include "panels/ui/HandPickColorDlg.h"
 #include "panels/ui/CustomizeViewByMfgCodeDlg.h"
 #include "platform/CodePage.h"
+#include "platform/dc/System.h"
 #include "platform/Files.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "tools/WizardSheetRules.h"
+#include "tools/WizardSourceRules.h"
+#include "tools/ui/WizardPages.h"
+#include "tools/ui/WizardSheet.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/DisplayOnlyColorsDialog.h"
+#include "view/ui/PreviewStatics.h"
 #include "view/ui/TabView.h"
 
+#include <cstring>
 #include <fstream>
 #include <set>
 
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/settings.h>
 
 namespace wiring_standins_test {
@@ -403,6 +418,115 @@ TEST(StandIns, ShapesByCodeListShowsShapesAndItsButtonsAct) {
     if (tried != nullptr)
         tried->Close(true);
     dialog->CloseToolWindow();
+    PumpEvents();
+}
+
+TEST(StandIns, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTitle) {
+    CJourneyHome home("w-wizard");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    stitchora.Command(32000);
+    PumpEvents();
+    auto* sheet = dynamic_cast<CWizardSheet*>(stitchora.View()->m_pWizardSheet);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->GetWindowStyleFlag() & wxSTAY_ON_TOP) << "above its main window only";
+    CPropertyPage* page = sheet->GetActivePage();
+    EXPECT_NE(dynamic_cast<C3dColorStatic*>(page->GetDlgItem(CWizardPage::IDC_TITLE)), nullptr);
+    auto* radio = dynamic_cast<wxRadioButton*>(page->GetDlgItem(IDC_WIZ_TYPE_EXISTING));
+    ASSERT_NE(radio, nullptr);
+    radio->SetValue(true);
+    wxCommandEvent choose(wxEVT_RADIOBUTTON, radio->GetId());
+    choose.SetEventObject(radio);
+    choose.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(choose);
+    platform::uitest::ClickButton(sheet->GetDlgItem(ID_WIZNEXT));
+    PumpEvents();
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_EXISTING_DESIGN);
+    page = sheet->GetActivePage();
+    auto* list = dynamic_cast<CListCtrlHigh*>(page->GetDlgItem(CWiz_2C_SelectExistedProjectPage::IDC_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->HasHeader());
+    EXPECT_EQ(list->GetColumnHeading(0), LoadResString(514));
+    ASSERT_GE(list->GetItemCount(), 1);
+    EXPECT_NE(list->GetItemText(0, 0).find("Loom.wvd"), CString::npos);
+    CScreenshots("standins").Take("wizard-existing-design");
+    platform::uitest::ClickButton(sheet->GetDlgItem(IDCANCEL));
+    PumpEvents();
+}
+
+TEST(StandIns, HandPickListsHaveCornerButtons) {
+    CJourneyHome home("w-handpick");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    platform::uitest::CDialogScript script;
+    int corners = 0;
+    script.When(CHandPickColorDlg::IDD)
+        .Then([&](platform::IModalWindow& w) {
+            for (UINT id : {CHandPickColorDlg::IDC_USED, CHandPickColorDlg::IDC_OTHER}) {
+                auto* list = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(w, id));
+                ASSERT_NE(list, nullptr) << id;
+                corners += list->GetCornerButton() != nullptr && list->GetCornerButton()->IsShown() ? 1 : 0;
+            }
+            CScreenshots("standins").Take("hand-pick");
+        })
+        .Press(IDCANCEL);
+    // "Выбор цветов дизайна..." as the pane's display mode runs it.
+    kMsgHandPickColor.Send(stitchora.Frame()->GetCtrlPane());
+    PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(corners, 2);
+}
+
+TEST(StandIns, ThePaneListsSymbolsFollowASymbolChange) {
+    CJourneyHome home("w-symbols");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    auto* list = FindChild<CColorListCtrl>(stitchora.Frame()->GetCtrlPane()->GetColorList()->GetWindow());
+    ASSERT_NE(list, nullptr);
+    const auto rowPicture = [&] {
+        PumpEvents();
+        CRect row;
+        EXPECT_TRUE(list->GetItemRect(0, &row));
+        const wxImage all = platform::uitest::WindowPixels(list);
+        return all.GetSubImage(wxRect(row.left, row.top, std::min(row.Width(), 40), row.Height()));
+    };
+    const wxImage before = rowPicture();
+    // The symbols sheet gives colour 0 another symbol; on OK the pane refills its list.
+    CColorSet& palette = stitchora.View()->m_pattern.GetPart(0).m_palette;
+    palette.GetColor(0)->m_symbolCode = palette.GetColor(0)->m_symbolCode == 'Z' ? 'Q' : 'Z';
+    stitchora.Frame()->UpdatePaletteList(true, 0);
+    const wxImage after = rowPicture();
+    ASSERT_EQ(before.GetSize(), after.GetSize());
+    EXPECT_NE(memcmp(before.GetData(), after.GetData(), static_cast<size_t>(before.GetWidth()) * before.GetHeight() * 3),
+              0)
+        << "the row's swatch shows the new symbol";
+}
+
+TEST(StandIns, TheDepthPageShowsTheBeadEffectPreview) {
+    CJourneyHome home("w-depth");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    stitchora.Command(32085);
+    PumpEvents();
+    auto* sheet = dynamic_cast<CCustParamDesignSheet*>(stitchora.View()->m_pDesignParamSheet);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(&sheet->GetDepthPage());
+    PumpEvents();
+    CEffectDepthPage& page = sheet->GetDepthPage();
+    auto* preview = dynamic_cast<CBeadEffectStatic*>(page.GetDlgItem(CEffectDepthPage::IDC_PREVIEW));
+    ASSERT_NE(preview, nullptr);
+    page.SelectShape(3);
+    PumpEvents();
+    EXPECT_EQ(preview->GetPreview().GetEffect(), 3);
+    // The bead fills the square preview: its middle is not the button face.
+    const wxSize size = preview->GetClientSize();
+    EXPECT_NE(platform::uitest::WindowPixel(preview, size.x / 2, size.y / 2), GetSysColor(COLOR_BTNFACE));
+    CScreenshots("standins").Take("effect-depth-page");
+    sheet->CloseToolWindow();
     PumpEvents();
 }
 

@@ -20,6 +20,8 @@
 #include "panels/ui/BeadEffectIcons.h"
 #include "panels/ui/SelectPaletteListCtrl.h"
 #include "platform/FileDialogs.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/GdiObjects.h"
 #include "platform/dc/System.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
@@ -142,7 +144,19 @@ wxWindow* CWizardPage::AddTitle(int pointSize) {
     CLogFont font("Tahoma", -pixels);
     font.SetBold(true);
     title->SetLogFont(font);
-    title->SetMinSize(wxSize(-1, lines * (pixels + 6) + 4));
+    // As wide and high as its lines in the font it paints with, with room for the raised edges.
+    CDC measure;
+    CFont painted;
+    int widest = 0, high = 0;
+    if (measure.CreateCompatibleDC(nullptr) && painted.CreateFontIndirect(&font)) {
+        measure.SelectObject(&painted);
+        for (const wxString& line : wxSplit(platform::ToWx(text), '\n')) {
+            const CSize extent = measure.GetTextExtent(platform::FromWx(line));
+            widest = std::max(widest, static_cast<int>(extent.cx));
+            high += static_cast<int>(extent.cy);
+        }
+    }
+    title->SetMinSize(wxSize(widest + 12, std::max(high, lines * pixels) + 8));
     AddDlgItem(IDC_TITLE, title);
     return title;
 }
