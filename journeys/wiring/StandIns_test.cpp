@@ -320,7 +320,6 @@ TEST(StandIns, MenuTextsShowAShortcutSetOnTheKeysPage) {
             page.GetHotKeyCtrl()->OnKeyDownCode('J', wxMOD_CONTROL | wxMOD_SHIFT);
             page.GetHotKeyCtrl()->OnKeyUpCode();
         })
-        .Press(ID_APPLY_NOW)
         .Press(IDOK);
     stitchora.Command(32080);
     PumpEvents();
