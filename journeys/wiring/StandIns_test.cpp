@@ -14,6 +14,7 @@
 #include "controls/ui/StyleButtonWindows.h"
 #include "controls/ui/ListControls.h"
 #include "design/DesignInfo.h"
+#include "foundation/AppData.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "output/ui/WordChartDialogs.h"
@@ -210,33 +211,56 @@ TEST(StandIns, PaletteReplacementListsTheFilesByNameAndTriesTheChosenOne) {
     EXPECT_EQ(shown[1].text, platform::Utf8ToCp1251("Ошибка загрузки палитры"));
 }
 
-TEST(StandIns, TheShapeListShowsItsPictures) {
+TEST(StandIns, TheShapeListShowsItsPicturesInEveryStyle) {
     CJourneyHome home("w-shapes");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
-    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
-    wxListCtrl* shapes = stitchora.Frame()->GetCtrlPane()->GetBeadShapeList();
+    // Beads painted one by one: the pane shows its bead-shape panel.
+    CPattern loom = Loom();
+    loom.m_beadEffect = 38;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, loom, "Loom.wvd")}));
+    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+    wxListCtrl* shapes = pane->GetBeadShapeList();
     ASSERT_NE(shapes, nullptr);
-    wxImageList* images = shapes->GetImageList(wxIMAGE_LIST_SMALL);
-    ASSERT_NE(images, nullptr);
-    EXPECT_EQ(images->GetImageCount(), 22);
-    ASSERT_GT(shapes->GetItemCount(), 0);
-    // Each item's picture is its shape's.
-    for (int i = 0; i < shapes->GetItemCount(); ++i) {
-        wxListItem item;
-        item.SetId(i);
-        item.SetMask(wxLIST_MASK_IMAGE | wxLIST_MASK_DATA);
-        ASSERT_TRUE(shapes->GetItem(item));
-        EXPECT_EQ(item.GetImage(), static_cast<int>(shapes->GetItemData(i))) << i;
+    if (!shapes->IsShownOnScreen())
+        stitchora.Command(32121); // "Панель формы бисера"
+    PumpEvents();
+    EXPECT_TRUE(shapes->IsShownOnScreen());
+    struct Style {
+        int style;
+        int size;
+        bool report;
+        const char* shot;
+    };
+    for (const Style& c : {Style{1, 24, false, "pane-shapes-large"}, Style{2, 16, false, "pane-shapes-small"},
+                           Style{0, 16, true, "pane-shapes-table"}}) {
+        GetAppData()->nBeadShapeListStyle = c.style;
+        pane->FillBeadShapeList();
+        PumpEvents();
+        EXPECT_EQ(shapes->InReportView(), c.report) << c.style;
+        wxImageList* images = shapes->GetImageList(wxIMAGE_LIST_SMALL);
+        ASSERT_NE(images, nullptr);
+        EXPECT_EQ(images->GetImageCount(), 22);
+        int w = 0, h = 0;
+        images->GetSize(0, w, h);
+        EXPECT_EQ(w, c.size) << c.style;
+        ASSERT_GT(shapes->GetItemCount(), 0);
+        // Each item's picture is its shape's, and the picture is drawn, not blank.
+        for (int i = 0; i < shapes->GetItemCount(); ++i) {
+            wxListItem item;
+            item.SetId(i);
+            item.SetMask(wxLIST_MASK_IMAGE);
+            ASSERT_TRUE(shapes->GetItem(item));
+            EXPECT_EQ(item.GetImage(), static_cast<int>(shapes->GetItemData(i))) << i;
+        }
+        int opaque = 0;
+        const wxImage picture = images->GetBitmap(3).ConvertToImage();
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                opaque += !picture.HasAlpha() || picture.GetAlpha(x, y) > 0 ? 1 : 0;
+        EXPECT_GT(opaque, 30);
+        CScreenshots("standins").Take(c.shot);
     }
-    // A picture is drawn, not blank.
-    int opaque = 0;
-    const wxImage picture = images->GetBitmap(3).ConvertToImage();
-    for (int y = 0; y < picture.GetHeight(); ++y)
-        for (int x = 0; x < picture.GetWidth(); ++x)
-            opaque += !picture.HasAlpha() || picture.GetAlpha(x, y) > 0 ? 1 : 0;
-    EXPECT_GT(opaque, 30);
-    CScreenshots("standins").Take("pane-shape-list");
 }
 
 // The share of the preview's inner pixels that are not the button face: the square is drawn there.
