@@ -36,6 +36,7 @@
 #include "tools/WizardSourceRules.h"
 #include "tools/ui/WizardPages.h"
 #include "tools/ui/WizardSheet.h"
+#include "tools/ui/PasswordDialogs.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/DisplayOnlyColorsDialog.h"
@@ -50,6 +51,7 @@
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/settings.h>
+#include <wx/stattext.h>
 
 namespace wiring_standins_test {
 
@@ -551,6 +553,30 @@ TEST(StandIns, TheDepthPageShowsTheBeadEffectPreview) {
     CScreenshots("standins").Take("effect-depth-page");
     sheet->CloseToolWindow();
     PumpEvents();
+}
+
+TEST(StandIns, ThePasswordPromptShowsTheAuthorsMailAsALink) {
+    CJourneyHome home("w-password");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    CPattern loom = Loom();
+    loom.m_editPassword = "pen";
+    loom.m_attr.m_author = "Ann";
+    loom.m_attr.m_email = "ann@example.org";
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, loom, "Loom.wvd")}));
+    platform::uitest::CDialogScript script;
+    bool link = false;
+    script.When(CAskPasswordDlg::IDD)
+        .Then([&](platform::IModalWindow& w) {
+            wxWindow* label = platform::uitest::ScriptControl(w, CAskPasswordDlg::IDC_MAIL_LINK);
+            link = dynamic_cast<wxStaticText*>(label) != nullptr && label->GetFont().GetUnderlined();
+            CScreenshots("standins").Take("password-prompt");
+        })
+        .Press(IDCANCEL);
+    // Editing asks for the design's edit password.
+    EXPECT_FALSE(stitchora.Frame()->CheckDesignPassword(0));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(link);
 }
 
 } // namespace wiring_standins_test
