@@ -81,6 +81,16 @@ void ClickRow(COwnerDrawList* list, int row, KeyState keys = {}) {
     PumpEvents();
 }
 
+// The pointer moved with the left button held.
+void DragOver(wxWindow* window, CPoint point) {
+    wxMouseEvent event(wxEVT_MOTION);
+    event.SetEventObject(window);
+    event.SetId(window->GetId());
+    event.SetPosition(wxPoint(point.x, point.y));
+    event.SetLeftDown(true);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
 TEST(StandIns, DisplayOnlyColoursTakeSeveralRowsAndSaveThePicture) {
     CJourneyHome home("w-only");
     CStrictBoxes boxes;
@@ -480,13 +490,14 @@ TEST(StandIns, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTitle) {
     PumpEvents();
 }
 
-TEST(StandIns, HandPickListsHaveCornerButtons) {
+TEST(StandIns, HandPickListsHaveCornerButtonsAndDragTheirRows) {
     CJourneyHome home("w-handpick");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
     platform::uitest::CDialogScript script;
     int corners = 0;
+    int moved = 0;
     script.When(CHandPickColorDlg::IDD)
         .Then([&](platform::IModalWindow& w) {
             for (UINT id : {CHandPickColorDlg::IDC_USED, CHandPickColorDlg::IDC_OTHER}) {
@@ -495,6 +506,19 @@ TEST(StandIns, HandPickListsHaveCornerButtons) {
                 corners += list->GetCornerButton() != nullptr && list->GetCornerButton()->IsShown() ? 1 : 0;
             }
             CScreenshots("standins").Take("hand-pick");
+            // A row dragged from the used list to the other one goes there, its picture following the pointer.
+            auto* used = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(w, CHandPickColorDlg::IDC_USED));
+            auto* other = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(w, CHandPickColorDlg::IDC_OTHER));
+            CRect row;
+            ASSERT_TRUE(used->GetItemRect(0, &row));
+            const CPoint start(row.left + 20, (row.top + row.bottom) / 2);
+            SendMouse(used, wxEVT_LEFT_DOWN, start);
+            DragOver(used, CPoint(start.x + 30, start.y + 10));
+            const wxPoint drop = used->ScreenToClient(other->ClientToScreen(wxPoint(30, 60)));
+            DragOver(used, CPoint(drop.x, drop.y));
+            SendMouse(used, wxEVT_LEFT_UP, CPoint(drop.x, drop.y));
+            PumpEvents();
+            moved = other->GetItemCount();
         })
         .Press(IDCANCEL);
     // "Выбор цветов дизайна..." as the pane's display mode runs it.
@@ -502,6 +526,7 @@ TEST(StandIns, HandPickListsHaveCornerButtons) {
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(corners, 2);
+    EXPECT_EQ(moved, 1);
 }
 
 TEST(StandIns, ThePaneListsSymbolsFollowASymbolChange) {
