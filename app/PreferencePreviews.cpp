@@ -58,21 +58,3 @@ void PaintSequinPreview(CDC* dc, const CRect& rect, int holePercent, COLORREF fa
     DrawCenteredBeadShape(dc, CRect(left, top, left + side, top + side), holePercent, kSequinColor, &params);
 }
 
-void PaintShapePreview(CDC* dc, const CRect& rect, const CPattern& design, int shape, int depth) {
-    dc->FillSolidRect(&rect, design.m_backgroundColor);
-    if (design.m_parts.empty())
-        return;
-    CPattern shown = design;
-    shown.m_effectSettings = MakeDepthWorkingCopy(design);
-    if (shape >= 0 && shape < static_cast<int>(shown.m_effectSettings.size()))
-        shown.m_effectSettings[shape] = depth;
-    const CDesignPart& part = shown.GetPart(0);
-    CPaletteColor entry(CRgbColor(RGB(40, 90, 200)), "");
-    if (const CPaletteColor* first = part.m_palette.GetColor(0))
-        entry = *first;
-    const int side = std::min(rect.Width(), rect.Height()) * 3 / 4;
-    const int left = (rect.left + rect.right) / 2 - side / 2;
-    const int top = (rect.top + rect.bottom) / 2 - side / 2;
-    CBeadPaintContext context(dc, &shown, part, shape, 0, 0, 0);
-    DrawBeadEffect(context, CRect(left, top, left + side, top + side), entry.GetColorRef(), shape, entry);
-}

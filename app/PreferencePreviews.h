@@ -11,5 +11,3 @@ class CPattern;
 void PaintOvalPreview(CDC* dc, int thickness);
 // One sequin with the hole percent centred in the rectangle on the button face.
 void PaintSequinPreview(CDC* dc, const CRect& rect, int holePercent, COLORREF face);
-// One bead of `shape` with `depth` in part 0's first colour (or blue without one) on the design's background.
-void PaintShapePreview(CDC* dc, const CRect& rect, const CPattern& design, int shape, int depth);

@@ -1273,6 +1273,95 @@ def pdf_color_map(c):
         c.lines([(8, y), (11, y)], GREY, 0.8)
 
 
+# The bead selector's other pictures, which no button shows: a bead thread, the outline figures and a compound
+# bead.
+@icon(580)
+def selector_thread(c):
+    c.lines([(1, 12), (15, 4)], GREY, 0.8)
+    for i in range(4):
+        c.ball(3 + i * 3.4, 10.9 - i * 1.95, 1.6, 1.6, BLUE)
+
+
+@icon(582)
+def selector_outline_rectangle(c):
+    c.rect(2.5, 3.5, 13.5, 12.5, stroke=BLUE, w=1.4)
+
+
+@icon(583)
+def selector_outline_square(c):
+    c.rect(3.5, 3.5, 12.5, 12.5, stroke=BLUE, w=1.4)
+    c.rect(6.5, 6.5, 9.5, 9.5, fill=SKY)
+
+
+@icon(585)
+def selector_outline_circle(c):
+    c.circle(8, 8, 5.8, stroke=BLUE, w=1.4)
+
+
+@icon(586)
+def selector_ring(c):
+    c.circle(8, 8, 6, stroke=BLUE, w=1.2)
+    c.circle(8, 8, 3, stroke=SKY, w=1.2)
+
+
+@icon(587)
+def selector_compound_bead(c):
+    for (x, y) in ((5.5, 5.5), (10.5, 5.5), (5.5, 10.5), (10.5, 10.5)):
+        c.ball(x, y, 2.4, 2.4, BLUE)
+    c.rect(2.5, 2.5, 13.5, 13.5, stroke=GREY, w=0.6)
+
+
+# The ruler bar's button that shows or hides the control pane: a narrow pane with an arrow, 8 x 13.
+@icon(771)
+def ruler_pane_button(c):
+    c.rect(2.5, 0.5, 13.5, 15.5, fill=LIGHT, stroke=INK, w=1.2)
+    c.poly([(11, 3.5), (5, 8), (11, 12.5)], fill=BLUE)
+
+
+# The current-design window's small icon: the design in a window with a copy mark.
+@icon(782)
+def current_design_window(c):
+    window(c, 1, 1, 13, 12)
+    for x in range(3):
+        for y in range(2):
+            c.circle(4 + x * 3, 7 + y * 2.5, 1.0, fill=[RED, GREEN, BLUE][(x + y) % 3])
+    c.rect(9.5, 10.5, 15, 15.5, fill=WHITE, stroke=INK, w=0.7)
+
+
+# The star word-chart window's save button: a disk with a star square.
+@icon(784)
+def save_star_square(c):
+    floppy(c, 0, 0, 0.85)
+    c.rect(9.5, 9.5, 15.5, 15.5, fill=YELLOW, stroke=ORANGE, w=0.8)
+    star(c, 12.5, 12.5, 2.4, ORANGE, 5, 0.5, BROWN)
+
+
+# The palette list's "used colours" mode: the palette with a count mark.
+@icon(851)
+def used_colors(c):
+    palette_shape(c, 0, 0, 0.85)
+    c.rect(9, 9, 15.5, 15.5, fill=WHITE, stroke=INK, w=0.7)
+    for i, y in enumerate((11, 13.5)):
+        c.lines([(10.5, y), (14, y)], BLUE, 1)
+
+
+def link_hand_cursor(c):
+    """Cursor 610: a pointing hand, its fingertip the hot spot (6, 1) on the 32-pixel grid."""
+    k = 0.5
+    outline = [(5.5, 0.5), (7.5, 0.5), (7.5, 6), (9.5, 5.5), (11.5, 6), (13.5, 6.5), (15.5, 7.5), (15.5, 12),
+               (14, 15.5), (7, 15.5), (3, 11), (2.5, 9.5), (3.5, 8.5), (5.5, 10)]
+    c.poly([(x * k * 2, y * k * 2) for x, y in outline], fill=WHITE, stroke=(0, 0, 0), w=0.6)
+    for x in (9.5, 11.5, 13.5):
+        c.lines([(x, 6.5), (x, 9.5)], (0, 0, 0), 0.4)
+
+
+def splitter_cursor(c):
+    """Cursor 613: the splitter bar's up-down arrows about a bar, the hot spot in the middle (8, 8)."""
+    c.rect(1.5, 7, 14.5, 9, fill=(0, 0, 0), stroke=WHITE, w=0.4)
+    for tip, base in (((8, 0.5), 4.5), ((8, 15.5), 11.5)):
+        c.poly([tip, (4.5, base), (11.5, base)], fill=(0, 0, 0), stroke=WHITE, w=0.4)
+
+
 def main():
     if len(sys.argv) > 1 and os.path.basename(os.path.normpath(sys.argv[1])) == "QZ_RU":
         editor_shape_icons(sys.argv[1])
@@ -1293,6 +1382,11 @@ def main():
         c = Canvas(32, 32)
         drag_cursor(c, allowed)
         write(os.path.join(root, "cursors", "%d_1_1.png" % cursor_id), c.png())
+    # The links' hand and the bead-shape splitter, drawn at 16 units on the 32-pixel cursor: hot spots doubled.
+    for name, draw in (("610_12_1.png", link_hand_cursor), ("613_16_16.png", splitter_cursor)):
+        c = Canvas(32)
+        draw(c)
+        write(os.path.join(root, "cursors", name), c.png())
     write(os.path.join(root, "bitmaps", "210.png"), status_strip())
     # The colour adjustment's undo and redo buttons: 16 x 15 on the mask colour.
     write(os.path.join(root, "bitmaps", "267.png"), masked_strip([undo], 15))

@@ -1,6 +1,8 @@
 #include "view/DesignFilePreview.h"
 
+#include "design/DesignInfo.h"
 #include "foundation/Numbers.h"
+#include "platform/FileNames.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
 #include "view/BeadPaintContext.h"
@@ -32,8 +34,17 @@ void CDesignFilePreview::Paint(CDC* dc, const CRect& rect) {
     }
 }
 
-std::vector<std::pair<CString, CString>> CDesignFilePreview::GetInfoRows(const CString&) const {
-    return {};
+std::vector<std::pair<CString, CString>> CDesignFilePreview::GetInfoRows(const CString& fileName) const {
+    std::vector<std::pair<CString, CString>> rows;
+    if (!HasLoadedParts())
+        return rows;
+    std::vector<CDesignInfoItem> items;
+    BuildDesignInfoList(m_design, m_design.GetPart(0).m_palette, items, true, platform::GetDottedExtension(fileName),
+                        0);
+    rows.reserve(items.size());
+    for (CDesignInfoItem& item : items)
+        rows.emplace_back(std::move(item.m_caption), std::move(item.m_value));
+    return rows;
 }
 
 platform::ScopedHook<DesignPreviewFactory> InstallDesignFilePreview() {

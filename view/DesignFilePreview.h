@@ -15,7 +15,7 @@ public:
     CString GetEmail() const override { return m_design.m_attr.m_email; }
     bool HasEditPassword() const override { return !m_design.m_editPassword.empty(); }
     bool HasExportPassword() const override { return !m_design.m_exportPassword.empty(); }
-    // The design's information list is not built yet: no rows.
+    // The design's information list of part 0, the file name's extension telling the file kind.
     std::vector<std::pair<CString, CString>> GetInfoRows(const CString& fileName) const override;
 
     const CDesignFileLoader& GetDesign() const { return m_design; }

@@ -122,6 +122,9 @@ CString CTabViewCore::ExportImage() {
     const size_t lineBreak = text.find('\n');
     const CString title = lineBreak == CString::npos ? text : text.substr(lineBreak + 1);
     CImageExportParam& settings = m_pattern.m_imageExportParam;
+    // The dialog names the bead's size as the last render drew it on screen.
+    settings.m_beadSizeAtExport = CSize(static_cast<int>(m_pattern.m_beadPixelWidth.Get()),
+                                        static_cast<int>(m_pattern.m_beadPixelHeight.Get()));
     settings.m_colorClassMix = static_cast<BYTE>(m_pattern.GetColorClassMix());
     CString path;
     if (!ChooseExportFile(path, title, kExportDialog))

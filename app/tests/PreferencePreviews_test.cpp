@@ -48,14 +48,4 @@ TEST(OvalPreview, SequinHasItsHole) {
     EXPECT_EQ(canvas.At(2, 20), kFace);
 }
 
-TEST(DepthPreview, DepthChangesTheShading) {
-    CPattern design = prefs_test::MakeTwoPartDesign();
-    design.ResetEffectSettings();
-    TestCanvas flat(40, 40), deep(40, 40);
-    PaintShapePreview(&flat.dc, CRect(0, 0, 40, 40), design, 0, 0);
-    PaintShapePreview(&deep.dc, CRect(0, 0, 40, 40), design, 0, 100);
-    EXPECT_FALSE(flat.SameAs(deep));
-    EXPECT_EQ(flat.At(0, 0), design.m_backgroundColor);
-}
-
 } // namespace

@@ -18,6 +18,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
+#include "view/ui/PreviewStatics.h"
 #include "view/PanelsServices.h"
 #include "view/ToolsServices.h"
 
@@ -441,13 +442,16 @@ void CEffectDepthPage::CreateControls() {
             const int shape = GetSelectedShape();
             if (shape != 5 && shape != 6) {
                 m_previewDepth = position;
-                m_preview->Refresh();
+                m_preview->SetDepth(position);
             }
         },
         [this](int position) { OnSliderEnd(position); });
-    m_preview = new CPreviewWindow(page, wxSize(64, 64), [this](CDC* dc, const CRect& rect) {
-        PaintShapePreview(dc, rect, Design(), m_previewShape, m_previewDepth);
-    });
+    // The bead on its own copy of the design, its contour from the current part's first colour.
+    const CDesignPart* part = m_ctx.design != nullptr && Design().HasParts()
+                                  ? &Design().GetPart(std::clamp(m_ctx.currentPart, 0, Design().GetPartCount() - 1))
+                                  : nullptr;
+    m_preview = new CBeadEffectStatic(page, IDC_PREVIEW, Design(), part != nullptr ? &part->m_palette : nullptr);
+    m_preview->SetMinSize(wxSize(64, 64));
     AddDlgItem(IDC_PREVIEW, m_preview);
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(layout.Line({m_list, m_preview}), 0, wxBOTTOM, layout.DluY(3));
@@ -514,7 +518,8 @@ void CEffectDepthPage::ShowSelectedDepth() {
     m_slider->SetValue(m_working[code]);
     m_previewShape = code;
     m_previewDepth = m_working[code];
-    m_preview->Refresh();
+    m_preview->SetEffect(code);
+    m_preview->SetDepth(m_previewDepth);
     SetDlgItemText(IDC_DEPTH, FormatString("%d", m_working[code]));
     const bool editable = IsShapeDepthEditable(code);
     EnableDlgItem(IDC_DEPTH, editable);
@@ -528,7 +533,7 @@ void CEffectDepthPage::StoreDepth(int depth) {
         return;
     m_working[code] = depth;
     m_previewDepth = depth;
-    m_preview->Refresh();
+    m_preview->SetDepth(depth);
     SetModified();
     kMsgAutoApply.Post(GetHostWindow());
 }
@@ -548,7 +553,7 @@ void CEffectDepthPage::OnDefault() {
     m_ready = false;
     ShowSelectedDepth();
     m_ready = ready;
-    m_preview->Refresh();
+    m_preview->Invalidate();
     SetModified();
     kMsgAutoApply.Post(GetHostWindow());
 }

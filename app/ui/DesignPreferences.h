@@ -23,6 +23,8 @@ class wxListCtrl;
 class wxSlider;
 
 // What the design sheet reaches beyond the design: the view's re-render and rulers, the screen, the settings.
+class CBeadEffectStatic;
+
 struct CDesignPrefsContext {
     CPattern* design = nullptr;
     // The control pane's current part.
@@ -179,7 +181,7 @@ private:
     std::vector<int32_t> m_working;
     wxListCtrl* m_list = nullptr;
     wxSlider* m_slider = nullptr;
-    wxWindow* m_preview = nullptr;
+    CBeadEffectStatic* m_preview = nullptr;
     std::unique_ptr<CNumEdit> m_edit;
     std::unique_ptr<CColorStatic> m_note;
     bool m_autoApply = true;

@@ -1,6 +1,7 @@
 #include "controls/ui/ColorStatic.h"
 
 #include "controls/ColorStaticRules.h"
+#include "controls/ui/ResourceBitmaps.h"
 #include "foundation/StringResources.h"
 #include "platform/Resources.h"
 #include "platform/Shell.h"
@@ -20,22 +21,7 @@ wxColour ToWxColour(COLORREF c) {
 }
 
 std::unique_ptr<wxCursor> LoadLinkCursor() {
-    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
-    const auto image = library != nullptr ? library->Cursor(kLinkCursorId) : std::nullopt;
-    if (!image || image->width <= 0 || image->height <= 0 ||
-        image->rgba.size() != static_cast<size_t>(image->width) * static_cast<size_t>(image->height) * 4)
-        return std::make_unique<wxCursor>(wxCURSOR_HAND);
-    wxImage picture(image->width, image->height);
-    picture.InitAlpha();
-    for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x) {
-            const BYTE* p = &image->rgba[(static_cast<size_t>(y) * image->width + x) * 4];
-            picture.SetRGB(x, y, p[0], p[1], p[2]);
-            picture.SetAlpha(x, y, p[3]);
-        }
-    picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, image->hotSpot.x);
-    picture.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, image->hotSpot.y);
-    return std::make_unique<wxCursor>(picture);
+    return LoadResourceCursor(kLinkCursorId, wxCURSOR_HAND);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "controls/ListPainting.h"
 #include "foundation/LogFont.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/GdiObjects.h"
+#include "platform/dc/System.h"
 #include "platform/ui/WxString.h"
 
 #include <algorithm>
@@ -98,11 +100,20 @@ void CListCtrlMngFont::PaintOverRows(CDC* dc) {
     }
 }
 
-CCheckBoxListCtrl::CCheckBoxListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                                     long style)
-    : wxListCtrl(parent, id, pos, size, style) {
-    if (style & wxLC_REPORT)
-        AppendColumn(wxString(), wxLIST_FORMAT_LEFT, size.x > 0 ? size.x - 4 : 200);
+CCheckBoxListCtrl::CCheckBoxListCtrl(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size)
+    : COwnerDrawList(parent, controlId, pos, size, false) {
+    InsertColumn(0, CString(), LVCFMT_LEFT, size.x > 0 ? std::max(20, size.x - 4) : 200);
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        SetColumnWidth(0, std::max(20, GetClientSize().x));
+    });
+    Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
+        const int row = GetSelection();
+        if (event.GetKeyCode() == WXK_SPACE && m_checkBoxes && row >= 0)
+            CheckItem(row, !IsItemChecked(row));
+        else
+            event.Skip();
+    });
 }
 
 void CCheckBoxListCtrl::SetItems(const std::vector<CString>& paths) {
@@ -112,12 +123,66 @@ void CCheckBoxListCtrl::SetItems(const std::vector<CString>& paths) {
 }
 
 int CCheckBoxListCtrl::AddItem(int index, const char* text, bool checked) {
-    const long row = InsertItem(index, platform::ToWx(CString(text ? text : "")));
-    if (row >= 0 && HasCheckBoxes())
-        CheckItem(row, checked);
-    return static_cast<int>(row);
+    const int row = InsertItem(index, CString(text ? text : ""));
+    SetItemData(row, checked ? 1 : 0);
+    return row;
 }
 
 CString CCheckBoxListCtrl::GetRowText(int row) const {
-    return platform::FromWx(GetItemText(row));
+    return GetItemText(row, 0);
+}
+
+void CCheckBoxListCtrl::EnableCheckBoxes(bool enable) {
+    if (enable == m_checkBoxes)
+        return;
+    m_checkBoxes = enable;
+    Invalidate();
+}
+
+void CCheckBoxListCtrl::CheckItem(int row, bool checked) {
+    if (row < 0 || row >= GetItemCount() || IsItemChecked(row) == checked)
+        return;
+    SetItemData(row, checked ? 1 : 0);
+    Invalidate();
+}
+
+CRect CCheckBoxListCtrl::GetCheckBoxRect(const CRect& row) const {
+    const int side = std::min(13, std::max(8, row.Height() - 2));
+    const int top = row.top + (row.Height() - side) / 2;
+    return CRect(row.left + 2, top, row.left + 2 + side, top + side);
+}
+
+void CCheckBoxListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) {
+    if (!m_checkBoxes) {
+        COwnerDrawList::DrawItem(dc, rect, item, state);
+        return;
+    }
+    // The row's text after its box, the box on the window's colour.
+    CRect text = rect;
+    text.left = GetCheckBoxRect(rect).right + 2;
+    COwnerDrawList::DrawItem(dc, text, item, state);
+    CRect left(rect.left, rect.top, text.left, rect.bottom);
+    dc->FillSolidRect(&left, GetSysColor(COLOR_WINDOW));
+    const CRect box = GetCheckBoxRect(rect);
+    dc->FillSolidRect(&box, GetSysColor(IsGreyed() ? COLOR_BTNFACE : COLOR_WINDOW));
+    dc->Draw3dRect(&box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+    if (IsItemChecked(item)) {
+        CPen tick(PS_SOLID, 2, GetSysColor(IsGreyed() ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+        CPen* old = dc->SelectObject(&tick);
+        const int w = box.Width();
+        dc->MoveTo(box.left + w / 4, box.top + w / 2);
+        dc->LineTo(box.left + w / 2 - 1, box.bottom - w / 4 - 1);
+        dc->LineTo(box.right - w / 5 - 1, box.top + w / 5);
+        dc->SelectObject(old);
+    }
+}
+
+void CCheckBoxListCtrl::OnRowClick(const CPoint& point, int item) {
+    CRect row;
+    if (!m_checkBoxes || item < 0 || !GetItemRect(item, &row))
+        return;
+    CRect box = GetCheckBoxRect(row);
+    box.InflateRect(1, 1);
+    if (box.PtInRect(point))
+        CheckItem(item, !IsItemChecked(item));
 }

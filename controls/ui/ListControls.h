@@ -7,7 +7,6 @@
 
 #include <functional>
 
-#include <wx/listctrl.h>
 
 class CListCtrlHigh : public COwnerDrawList {
 public:
@@ -61,14 +60,29 @@ private:
     std::vector<int> m_crossed;
 };
 
-// Files by their bare names, each row unchecked; the owner may give it check boxes (EnableCheckBoxes).
-class CCheckBoxListCtrl : public wxListCtrl {
+// Files by their bare names, each row unchecked; the owner may give it check boxes (EnableCheckBoxes), which a
+// click on the box or the space bar turns. A painted report of one column without a header, reached by the
+// dialogs' list calls as a list box is; the check state is the row's item data.
+class CCheckBoxListCtrl : public COwnerDrawList {
 public:
-    CCheckBoxListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-                      long style = wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+    CCheckBoxListCtrl(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size);
     // Replaces the rows by the paths' names (no folder, no extension).
     void SetItems(const std::vector<CString>& paths);
     // Inserts a row at the index with its check state; the row's index.
     int AddItem(int index, const char* text, bool checked);
     CString GetRowText(int row) const;
+
+    void EnableCheckBoxes(bool enable = true);
+    bool HasCheckBoxes() const { return m_checkBoxes; }
+    bool IsItemChecked(int row) const { return GetItemData(row) != 0; }
+    void CheckItem(int row, bool checked);
+
+protected:
+    void DrawItem(CDC* dc, const CRect& rect, int item, UINT state) override;
+    void OnRowClick(const CPoint& point, int item) override;
+
+private:
+    // The box's rectangle in a row's rectangle.
+    CRect GetCheckBoxRect(const CRect& row) const;
+    bool m_checkBoxes = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/dc/System.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxFont.h"
+#include "platform/ui/WxString.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -201,6 +202,8 @@ int COwnerDrawList::InsertItem(int index, const CString& text) {
     m_rows.insert(m_rows.begin() + index, std::move(row));
     if (m_selected >= index)
         ++m_selected;
+    if (m_anchor >= index)
+        ++m_anchor;
     UpdateScrollBar();
     Invalidate();
     return index;
@@ -242,6 +245,10 @@ BOOL COwnerDrawList::DeleteItem(int item) {
         m_selected = -1;
     else if (m_selected > item)
         --m_selected;
+    if (m_anchor == item)
+        m_anchor = -1;
+    else if (m_anchor > item)
+        --m_anchor;
     SetTop(m_top);
     UpdateScrollBar();
     Invalidate();
@@ -251,6 +258,7 @@ BOOL COwnerDrawList::DeleteItem(int item) {
 BOOL COwnerDrawList::DeleteAllItems() {
     m_rows.clear();
     m_selected = -1;
+    m_anchor = -1;
     m_top = 0;
     m_pressedItem = -1;
     if (m_listLayout)
@@ -261,8 +269,12 @@ BOOL COwnerDrawList::DeleteAllItems() {
 }
 
 int COwnerDrawList::GetNextItem(int after, UINT flags) const {
-    if (flags & LVNI_SELECTED)
-        return m_selected > after ? m_selected : -1;
+    if (flags & LVNI_SELECTED) {
+        for (int item = std::max(0, after + 1); item < GetItemCount(); ++item)
+            if (m_rows[item].selected)
+                return item;
+        return -1;
+    }
     return after + 1 < GetItemCount() ? after + 1 : -1;
 }
 
@@ -270,20 +282,107 @@ BOOL COwnerDrawList::SetItemState(int item, UINT state, UINT mask) {
     if (item < 0 || item >= GetItemCount())
         return FALSE;
     if (mask & LVIS_SELECTED) {
-        const int selected = (state & LVIS_SELECTED) ? item : (m_selected == item ? -1 : m_selected);
-        if (selected != m_selected) {
-            m_selected = selected;
-            Invalidate();
+        const bool select = (state & LVIS_SELECTED) != 0;
+        bool changed = false;
+        if (select && !m_multiple)
+            changed = SelectOnly(item, item);
+        else if (m_rows[item].selected != select) {
+            m_rows[item].selected = select;
+            changed = true;
         }
+        if (select) {
+            m_selected = item;
+            m_anchor = item;
+        } else if (m_selected == item) {
+            m_selected = GetNextItem(-1, LVNI_SELECTED);
+        }
+        if (changed)
+            Invalidate();
     }
     return TRUE;
 }
 
 UINT COwnerDrawList::GetItemState(int item, UINT mask) const {
     UINT state = 0;
-    if (item >= 0 && item == m_selected)
+    if (item >= 0 && item < GetItemCount() && m_rows[item].selected)
         state |= LVIS_SELECTED;
+    if (item >= 0 && item == m_selected)
+        state |= LVIS_FOCUSED;
     return state & mask;
+}
+
+wxString COwnerDrawList::GetString(unsigned int n) const {
+    return platform::ToWx(GetItemText(static_cast<int>(n), 0));
+}
+
+void COwnerDrawList::SetString(unsigned int n, const wxString& text) {
+    SetItemText(static_cast<int>(n), 0, platform::FromWx(text));
+}
+
+void COwnerDrawList::SetSelection(int n) {
+    if (n < 0 || n >= GetItemCount()) {
+        DeselectAll();
+        return;
+    }
+    SelectItem(n);
+    EnsureVisible(n, false);
+}
+
+int COwnerDrawList::GetSelection() const {
+    if (m_selected >= 0 && m_selected < GetItemCount() && m_rows[m_selected].selected)
+        return m_selected;
+    const int first = GetNextItem(-1, LVNI_SELECTED);
+    return first >= 0 ? first : wxNOT_FOUND;
+}
+
+int COwnerDrawList::DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                                  wxClientDataType type) {
+    int last = wxNOT_FOUND;
+    for (unsigned int i = 0; i < items.GetCount(); ++i) {
+        last = InsertItem(static_cast<int>(pos + i), platform::FromWx(items[i]));
+        if (clientData != nullptr)
+            AssignNewItemClientData(static_cast<unsigned int>(last), clientData, i, type);
+    }
+    return last;
+}
+
+void COwnerDrawList::DoSetItemClientData(unsigned int n, void* clientData) {
+    SetItemData(static_cast<int>(n), reinterpret_cast<ULONG_PTR>(clientData));
+}
+
+void* COwnerDrawList::DoGetItemClientData(unsigned int n) const {
+    return reinterpret_cast<void*>(GetItemData(static_cast<int>(n)));
+}
+
+void COwnerDrawList::SelectItem(int row) {
+    if (row < 0 || row >= GetItemCount())
+        return;
+    if (SelectOnly(row, row))
+        Invalidate();
+    m_selected = row;
+    m_anchor = row;
+}
+
+int COwnerDrawList::GetSelectedCount() const {
+    return static_cast<int>(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.selected; }));
+}
+
+void COwnerDrawList::DeselectAll() {
+    if (SelectOnly(0, -1))
+        Invalidate();
+    m_selected = -1;
+}
+
+bool COwnerDrawList::SelectOnly(int first, int last) {
+    bool changed = false;
+    for (int item = 0; item < GetItemCount(); ++item) {
+        const bool in = item >= first && item <= last;
+        if (m_rows[item].selected != in) {
+            m_rows[item].selected = in;
+            changed = true;
+        }
+    }
+    return changed;
 }
 
 CRect COwnerDrawList::GetRowsRect() const {
@@ -417,7 +516,7 @@ void COwnerDrawList::Paint() {
             break;
         if (rect.bottom > rows.bottom && m_listLayout)
             continue;
-        DrawItem(&dc, rect, item, focus | (item == m_selected ? LVIS_SELECTED : 0));
+        DrawItem(&dc, rect, item, focus | (m_rows[item].selected ? LVIS_SELECTED : 0));
     }
     PaintOverRows(&dc);
     dc.RestoreDC(saved);
@@ -505,10 +604,37 @@ void COwnerDrawList::Notify(wxEventType type) {
     ProcessWindowEvent(event);
 }
 
-void COwnerDrawList::ChooseItem(int item) {
-    if (item < 0 || item >= GetItemCount() || item == m_selected)
+void COwnerDrawList::ChooseItem(int item, bool ctrl, bool shift) {
+    if (item < 0 || item >= GetItemCount())
         return;
-    SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+    bool changed = false;
+    if (m_multiple && shift) {
+        const int anchor = m_anchor >= 0 && m_anchor < GetItemCount() ? m_anchor : item;
+        const int first = std::min(anchor, item);
+        const int last = std::max(anchor, item);
+        if (ctrl) {
+            for (int i = first; i <= last; ++i)
+                if (!m_rows[i].selected) {
+                    m_rows[i].selected = true;
+                    changed = true;
+                }
+        } else {
+            changed = SelectOnly(first, last);
+        }
+        m_anchor = anchor;
+    } else if (m_multiple && ctrl) {
+        m_rows[item].selected = !m_rows[item].selected;
+        changed = true;
+        m_anchor = item;
+    } else {
+        changed = SelectOnly(item, item);
+        m_anchor = item;
+    }
+    const bool moved = item != m_selected;
+    m_selected = item;
+    if (!changed && !moved)
+        return;
+    Invalidate();
     EnsureVisible(item, false);
     Notify(wxEVT_LISTBOX);
 }
@@ -539,7 +665,7 @@ void COwnerDrawList::OnLeftDown(wxMouseEvent& event) {
         return;
     }
     const int item = HitTest(point);
-    ChooseItem(item);
+    ChooseItem(item, event.ControlDown(), event.ShiftDown());
     m_pressedItem = item;
     m_pressedAt = point;
     OnRowClick(point, item);
@@ -587,7 +713,9 @@ void COwnerDrawList::OnLeftDClick(wxMouseEvent& event) {
         return;
     const int item = HitTest(CPoint(event.GetX(), event.GetY()));
     if (item >= 0) {
-        ChooseItem(item);
+        // The press before it already chose with the modifiers.
+        if (!m_rows[item].selected)
+            ChooseItem(item);
         Notify(wxEVT_LISTBOX_DCLICK);
     }
 }
@@ -645,7 +773,7 @@ void COwnerDrawList::OnKeyDown(wxKeyEvent& event) {
         event.Skip();
         return;
     }
-    ChooseItem(item);
+    ChooseItem(item, false, event.ShiftDown());
 }
 
 void COwnerDrawList::OnScrollWin(wxScrollWinEvent& event) {

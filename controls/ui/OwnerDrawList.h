@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include <wx/ctrlsub.h>
 #include <wx/window.h>
 
 class CDC;
@@ -25,7 +26,9 @@ constexpr int LVCFMT_LEFT = 0;
 // The window with the keyboard focus.
 wxWindow* GetFocusWnd();
 
-class COwnerDrawList : public wxWindow, public IListCtrlCalls, public IListItemsView {
+// Also an item container (first column's texts, item data as client data), so a dialog's list calls by control
+// id reach it as they reach a list box.
+class COwnerDrawList : public wxWindow, public wxItemContainer, public IListCtrlCalls, public IListItemsView {
 public:
     // `header`: report columns with a header row above the rows.
     COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size, bool header,
@@ -61,8 +64,15 @@ public:
     BOOL DeleteAllItems();
     // LVNI_SELECTED: the next selected row after `after`; LVNI_ALL: the next row.
     int GetNextItem(int after, UINT flags) const;
-    // LVIS_SELECTED in the mask selects or deselects the row (one row at a time is selected).
+    // LVIS_SELECTED in the mask selects or deselects the row: a list of several selected rows adds it to them,
+    // a single-selection list selects it alone.
     BOOL SetItemState(int item, UINT state, UINT mask);
+    // Several rows may be selected: Ctrl+click adds or takes off one, Shift+click and Shift+arrows a range.
+    void SetMultipleSelection(bool multiple) { m_multiple = multiple; }
+    bool HasMultipleSelection() const { return m_multiple; }
+    int GetSelectedCount() const;
+    // Takes the selection off every row.
+    void DeselectAll();
     UINT GetItemState(int item, UINT mask) const;
     BOOL GetItemRect(int item, CRect* rect) const;
     // The row at a client point; -1 outside the rows.
@@ -85,7 +95,8 @@ public:
     int GetTopIndex() const override;
     int GetCountPerPage() const override;
     void EnsureVisible(int row, bool partialOK) override;
-    void SelectItem(int row) override { SetItemState(row, LVIS_SELECTED, LVIS_SELECTED); }
+    // Selects the row alone.
+    void SelectItem(int row) override;
 
     // List layout: no header, the rows flow down columns of `columnWidth` and scroll sideways a column at a time.
     void SetListLayout(bool list, int columnWidth);
@@ -110,7 +121,23 @@ public:
     void SetGreyed(bool greyed);
     bool IsGreyed() const { return m_greyed; }
 
+    // wxItemContainer
+    unsigned int GetCount() const override { return static_cast<unsigned int>(GetItemCount()); }
+    wxString GetString(unsigned int n) const override;
+    void SetString(unsigned int n, const wxString& text) override;
+    // The row alone and in view; wxNOT_FOUND takes the selection off.
+    void SetSelection(int n) override;
+    // The focused selected row, else the first selected; wxNOT_FOUND for none.
+    int GetSelection() const override;
+
 protected:
+    int DoInsertItems(const wxArrayStringsAdapter& items, unsigned int pos, void** clientData,
+                      wxClientDataType type) override;
+    void DoClear() override { DeleteAllItems(); }
+    void DoDeleteOneItem(unsigned int n) override { DeleteItem(static_cast<int>(n)); }
+    void DoSetItemClientData(unsigned int n, void* clientData) override;
+    void* DoGetItemClientData(unsigned int n) const override;
+
     // One row in its rectangle; `state` holds LVIS_SELECTED and LVIS_FOCUSED (the list has the focus).
     virtual void DrawItem(CDC* dc, const CRect& rect, int item, UINT state);
     // After the rows, over them.
@@ -126,9 +153,10 @@ protected:
     // The pointer moved, and the left button came up (also outside the window while it holds the capture).
     virtual void OnPointerMove(const CPoint&) {}
     virtual void OnLeftButtonUp(const CPoint&) {}
-    // The selection moved to `item` by the mouse or the keyboard.
-    void ChooseItem(int item);
-    // Sends the list notification with the selected row.
+    // The selection moved to `item` by the mouse or the keyboard: the row alone, or with Ctrl held in a list of
+    // several it is added or taken off, with Shift the rows from the anchor to it.
+    void ChooseItem(int item, bool ctrl = false, bool shift = false);
+    // Sends the list notification with the focused row.
     void Notify(wxEventType type);
     // The rectangle of the rows below the header.
     CRect GetRowsRect() const;
@@ -139,6 +167,7 @@ private:
         std::vector<CString> texts;
         ULONG_PTR data = 0;
         int image = -1;
+        bool selected = false;
     };
     struct Column {
         CString heading;
@@ -157,6 +186,8 @@ private:
     void OnMotion(wxMouseEvent& event);
     void OnLeftUp(wxMouseEvent& event);
     void SetLeft(int left);
+    // Sets every row's flag to whether it lies in [first, last]; true when one changed.
+    bool SelectOnly(int first, int last);
     void ColumnsChanged();
     // The scroll range sideways: the columns' width in a report, the columns of rows in list layout.
     int GetContentWidth() const;
@@ -165,7 +196,11 @@ private:
     bool m_header;
     std::vector<Column> m_columns;
     std::vector<Row> m_rows;
+    // The focused row (the last chosen), -1 for none; the selected rows carry their own flag.
     int m_selected = -1;
+    // Where a Shift range starts.
+    int m_anchor = -1;
+    bool m_multiple = false;
     int m_top = 0;
     int m_rowHeight = 16;
     CFont* m_rowFont = nullptr;

@@ -1,5 +1,6 @@
 #include "output/ui/WordChartDialogs.h"
 
+#include "controls/ui/ButtonWindows.h"
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
@@ -796,6 +797,11 @@ void CLegendDlg2DropStar::SelectRowOfBead(int beadIndex) {
 
 // ---- Stars
 
+namespace {
+constexpr UINT kStarCopyIcon = 783;
+constexpr UINT kStarSaveIcon = 784;
+} // namespace
+
 struct CLegendDlgStar::Impl {
     explicit Impl(const CPattern& star) : walker(star) {}
     CStarSquareWalker walker;
@@ -835,7 +841,15 @@ void CLegendDlgStar::CreateControls() {
     left->Add(layout.DropList(IDC_DIRECTION, 50), 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
     left->Add(MakeRowList(IDC_ROWS, 50, 70), 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
     left->Add(layout.Check(IDC_MARKERS), 0, wxBOTTOM, layout.DluY(4));
-    left->Add(layout.Line({static_cast<wxObject*>(layout.Button(IDC_COPY, 14)), layout.Button(IDC_SAVE, 14)}), 0);
+    // Soft buttons with their 16 x 16 pictures, copy and save.
+    const wxSize pictureButton(layout.DluX(14) + 8, layout.DluY(14));
+    auto* copy = new CSoftButton(this, static_cast<int>(IDC_COPY), CString(), wxDefaultPosition, pictureButton);
+    auto* save = new CSoftButton(this, static_cast<int>(IDC_SAVE), CString(), wxDefaultPosition, pictureButton);
+    copy->SetIcon(kStarCopyIcon, 16, 16, 4, 0);
+    save->SetIcon(kStarSaveIcon, 16, 16, 4, 0);
+    AddDlgItem(IDC_COPY, copy);
+    AddDlgItem(IDC_SAVE, save);
+    left->Add(layout.Line({static_cast<wxObject*>(copy), save}), 0);
     body->Add(left, 0, wxEXPAND | wxRIGHT, layout.DluX(4));
     m_impl->panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(150), layout.DluY(150)));
     body->Add(m_impl->panel, 1, wxEXPAND);
@@ -1059,6 +1073,9 @@ void CLegendDlgStar::ShowBead(int bead) {
         if (m_impl->walker.BuildSquare(square, m_impl->square)) {
             m_impl->square.m_starMarks = m_design.m_starMarks;
             if (BuildPreview(square)) {
+                // The square shows even when the clicked bead starts no row of it.
+                if (m_impl->panel != nullptr)
+                    platform::WindowBacking::Of(m_impl->panel).InvalidateAll();
                 m_impl->rows.clear();
                 if (m_impl->square.BuildRingWordChart(m_impl->rows, ChoiceData(*this, IDC_DIRECTION) == 1 ? 1 : 0))
                     m_selectedSquare = square;

@@ -1,5 +1,6 @@
 #include "panels/ui/BeadContourPage.h"
 
+#include "controls/ListGuards.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/ColorSelector.h"
 #include "controls/ui/ColorStatic.h"
@@ -150,6 +151,7 @@ int CBeadContourPage::GetSelectedRow() const {
 void CBeadContourPage::ShowPalette() {
     m_model.m_hideUnused = IsDlgButtonChecked(IDC_HIDE_UNUSED) != 0;
     m_model.Reload();
+    CStorePositionListCtrl keeper(m_list);
     m_list->SetRows(m_model.GetRows());
 }
 
@@ -255,16 +257,13 @@ BOOL CBeadContourPage::OnCommand(UINT id, UINT code) {
         }
         case IDC_FROM_SYMBOLS:
         case IDC_TO_SYMBOLS: {
-            const int row = GetSelectedRow();
-            const int top = m_list->GetTopIndex();
-            if (id == IDC_FROM_SYMBOLS)
-                m_model.CopyContourFromSymbolColors();
-            else
-                m_model.CopyContourToSymbolColors();
-            m_list->SetRows(m_model.GetRows());
-            if (row >= 0 && row < m_list->GetItemCount()) {
-                m_list->SelectItem(row);
-                m_list->EnsureVisible(std::max(top, row), false);
+            {
+                CStorePositionListCtrl keeper(m_list);
+                if (id == IDC_FROM_SYMBOLS)
+                    m_model.CopyContourFromSymbolColors();
+                else
+                    m_model.CopyContourToSymbolColors();
+                m_list->SetRows(m_model.GetRows());
             }
             SetModified();
             return TRUE;

@@ -1,6 +1,7 @@
 #include "panels/ui/ChangePaletteDlg.h"
 
 #include "controls/ui/ButtonWindows.h"
+#include "controls/ui/ListControls.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/WindowPlacement.h"
@@ -12,7 +13,6 @@
 
 #include <wx/app.h>
 
-#include <wx/listbox.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
@@ -27,14 +27,6 @@ constexpr UINT kNewPaletteTitle = 1046;
 constexpr int kPreviewSide = 160;
 constexpr int kPreviewFactor = 4;
 
-// The row text of a palette file: its name without folder and extension.
-CString FileTitle(const CString& path) {
-    const size_t slash = path.find_last_of('/');
-    CString name = slash == CString::npos ? path : path.substr(slash + 1);
-    const size_t dot = name.find_last_of('.');
-    return dot == CString::npos ? name : name.substr(0, dot);
-}
-
 } // namespace
 
 CChangePaletteDlg::CChangePaletteDlg(wxWindow* parent, IPanelsHost& host, std::vector<CString> paths)
@@ -44,7 +36,10 @@ void CChangePaletteDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(layout.List(IDC_PALETTES, 120, 120), 1, wxEXPAND | wxRIGHT, layout.DluX(4));
+    auto* palettes = new CCheckBoxListCtrl(this, IDC_PALETTES, wxDefaultPosition,
+                                           wxSize(layout.DluX(120), layout.DluY(120)));
+    AddDlgItem(IDC_PALETTES, palettes);
+    top->Add(palettes, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
     // The design as it is and the try, each with the button of its picture window below.
     for (UINT id : {IDC_PREVIEW_DESIGN, IDC_PREVIEW_TRY}) {
         auto* preview = new CStaticPatternPreview(this, static_cast<int>(id));
@@ -80,8 +75,8 @@ BOOL CChangePaletteDlg::OnInitDialog() {
     SetIcon(kChangePaletteIcon);
     if (m_paths.empty())
         ListPaletteFiles(m_paths);
-    for (const CString& path : m_paths)
-        AddListItem(IDC_PALETTES, FileTitle(path));
+    if (auto* palettes = dynamic_cast<CCheckBoxListCtrl*>(GetDlgItem(IDC_PALETTES)))
+        palettes->SetItems(m_paths);
     const CString name = m_model.GetWorkingPaletteName();
     const int row = FindListItemExact(IDC_PALETTES, name);
     if (row >= 0)

@@ -29,6 +29,8 @@ CColorListCtrl::CColorListCtrl(wxWindow* parent, UINT controlId, const wxPoint& 
       m_viewParams(MakeColorListViewParams(valueName, keepSelection, listKind)) {
     // Rows high enough for their swatches.
     SetRowHeight(std::max(GetRowHeight(), m_imageList.GetHeight() + 2));
+    // A colour list takes several rows with Ctrl and Shift; its owners read them all or the first.
+    SetMultipleSelection(true);
 }
 
 CColorListCtrl::~CColorListCtrl() {

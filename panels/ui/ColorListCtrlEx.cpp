@@ -7,7 +7,9 @@
 
 CColorListCtrlEx::CColorListCtrlEx(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size,
                                    const CString& valueName, bool keepSelection, int listKind)
-    : CColorListCtrl(parent, controlId, pos, size, valueName, keepSelection, listKind) {
+    : CMultiColorList(parent, controlId, size, valueName, keepSelection, listKind) {
+    if (pos != wxDefaultPosition)
+        Move(pos);
     SetPaintOverColumns(false);
 }
 
@@ -27,7 +29,7 @@ void CColorListCtrlEx::LoadBeadIcons() {
 }
 
 void CColorListCtrlEx::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) {
-    CColorListCtrl::DrawItem(dc, rect, item, state);
+    CMultiColorList::DrawItem(dc, rect, item, state);
     const CPaletteColor* row = GetModel().GetItemEntry(item);
     if (row == nullptr || IsListLayout() || GetColumnCount() == 0)
         return;

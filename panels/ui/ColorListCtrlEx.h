@@ -1,13 +1,14 @@
 #pragma once
 // The colour list that shows each visible row's bead-shape icon at the right end of its first column (the
-// shapes-by-colour-code window's list). Its special columns show as text: the icons take their place.
+// shapes-by-colour-code window's list), taking several rows as that window needs. Its special columns show as
+// text: the icons take their place.
 
-#include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/MultiColorList.h"
 #include "platform/dc/Icon.h"
 
 #include <vector>
 
-class CColorListCtrlEx : public CColorListCtrl {
+class CColorListCtrlEx : public CMultiColorList {
 public:
     CColorListCtrlEx(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size,
                      const CString& valueName, bool keepSelection, int listKind);

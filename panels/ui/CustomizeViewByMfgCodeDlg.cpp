@@ -6,6 +6,7 @@
 #include "palette/SymbolSet.h"
 #include "panels/ColorImageList.h"
 #include "panels/ColorListModel.h"
+#include "panels/ui/ColorListCtrlEx.h"
 #include "panels/ui/MultiColorList.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
@@ -64,8 +65,12 @@ long CCustomizeViewByMfgCodeDlg::GetDialogStyle() const {
 
 void CCustomizeViewByMfgCodeDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
-    m_colors = new CMultiColorList(this, IDC_COLORS, wxSize(260, 260), kColorsValueName, false, 4);
+    // Each row shows its bead shape's picture; Shift and Ctrl take several rows.
+    auto* colors = new CColorListCtrlEx(this, IDC_COLORS, wxDefaultPosition, wxSize(260, 260), kColorsValueName, false, 4);
+    m_colors = colors;
     m_colors->ApplyViewParameters();
+    if (auto* colors = dynamic_cast<CColorListCtrlEx*>(m_colors))
+        colors->LoadBeadIcons();
     AddDlgItem(IDC_COLORS, m_colors);
     m_shapes = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(190, 260), wxLC_ICON | wxLC_SINGLE_SEL);
     AddDlgItem(IDC_SHAPES, m_shapes);

@@ -1,6 +1,7 @@
 #include "panels/ui/HandPickColorDlg.h"
 
 #include "controls/ui/ColorStatic.h"
+#include "controls/ui/StyleButtonWindows.h"
 #include "design/Pattern.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
@@ -76,7 +77,11 @@ void CHandPickColorDlg::CreateControls() {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(layout.Label(label), 0, wxBOTTOM, layout.DluY(2));
         sizer->Add(list, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
-        sizer->Add(layout.Line({layout.Button(columns, 50), layout.Button(find, 50)}));
+        wxSizer* buttons = layout.Line({layout.Button(columns, 50), layout.Button(find, 50)});
+        // The list's corner button 15 pixels right of its find button, top-aligned with it.
+        if (CStyleButton* corner = list->CreateCornerButtonAt(CRect(0, 0, 19, 16)))
+            buttons->Add(corner, 0, wxLEFT | wxALIGN_TOP, 15);
+        sizer->Add(buttons);
         return sizer;
     };
     auto* content = new wxBoxSizer(wxVERTICAL);
@@ -100,7 +105,10 @@ void CHandPickColorDlg::CreateControls() {
         list->Bind(wxEVT_LEFT_UP, [this, from](wxMouseEvent& e) { OnListLeftUp(e, from); });
         list->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
             m_dragging = false;
-            SetCursor(wxNullCursor);
+            if (m_dragImage) {
+                m_dragImage->Hide();
+                m_dragImage.reset();
+            }
         });
     }
 }
@@ -169,17 +177,34 @@ void CHandPickColorDlg::DropItem(int source, int item, int target, int targetIte
 
 void CHandPickColorDlg::OnListMotion(wxMouseEvent& event, int source) {
     event.Skip();
-    if (m_dragging || !event.LeftIsDown())
-        return;
     CColorListCtrl* list = source == HANDPICK_USED ? m_used : m_other;
+    if (m_dragging) {
+        if (m_dragImage)
+            m_dragImage->Move(event.GetPosition());
+        return;
+    }
+    if (!event.LeftIsDown())
+        return;
     const int item = list->GetNextSelectedItem(-1);
     if (item < 0)
         return;
     m_dragging = true;
     m_dragSource = source;
     m_dragItem = item;
-    SetCursor(wxCursor(wxCURSOR_HAND));
-    list->SetCursor(wxCursor(wxCURSOR_HAND));
+    // A picture of the row's texts follows the pointer over both lists.
+    CString text;
+    for (int column = 0; column < list->GetColumnCount(); ++column) {
+        const CString cell = list->GetItemText(item, column);
+        if (!cell.empty())
+            text += (text.empty() ? CString() : CString("  ")) + cell;
+    }
+    m_dragImage = std::make_unique<wxDragImage>(platform::ToWx(text), *wxSTANDARD_CURSOR);
+    if (m_dragImage->BeginDrag(wxPoint(12, -15), list, true)) {
+        m_dragImage->Move(event.GetPosition());
+        m_dragImage->Show();
+    } else {
+        m_dragImage.reset();
+    }
     if (!list->HasCapture())
         list->CaptureMouse();
 }
@@ -194,12 +219,14 @@ void CHandPickColorDlg::OnListLeftUp(wxMouseEvent& event, int source) {
 
 void CHandPickColorDlg::EndDrag(const wxPoint& screen) {
     m_dragging = false;
-    for (CColorListCtrl* list : {m_used, m_other}) {
-        list->SetCursor(wxNullCursor);
+    if (m_dragImage) {
+        m_dragImage->Hide();
+        m_dragImage->EndDrag();
+        m_dragImage.reset();
+    }
+    for (CColorListCtrl* list : {m_used, m_other})
         if (list->HasCapture())
             list->ReleaseMouse();
-    }
-    SetCursor(wxNullCursor);
     int target = HANDPICK_NONE, targetItem = -1;
     for (const auto& [list, kind] : {std::pair{m_used, HANDPICK_USED}, std::pair{m_other, HANDPICK_OTHER}}) {
         const wxPoint client = list->ScreenToClient(screen);

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include <wx/dragimag.h>
+
 class CColorListCtrl;
 class CColorStatic;
 class CPattern;
@@ -70,5 +72,7 @@ private:
     bool m_dragging = false;
     int m_dragSource = HANDPICK_NONE;
     int m_dragItem = -1;
+    // The dragged row's picture, at the pointer plus (-12, 15).
+    std::unique_ptr<wxDragImage> m_dragImage;
     wxWindow* m_mainWindow = nullptr;
 };

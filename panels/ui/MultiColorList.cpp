@@ -14,6 +14,8 @@
 CMultiColorList::CMultiColorList(wxWindow* parent, UINT controlId, const wxSize& size, const CString& valueName,
                                  bool keepSelection, int listKind)
     : CColorListCtrl(parent, controlId, wxDefaultPosition, size, valueName, keepSelection, listKind) {
+    // The rows' selection is kept here by palette index; the painted list under it follows one row.
+    SetMultipleSelection(false);
     // These run before the list's own handlers: a click on the rows is taken by OnRowClick with the keys held
     // now, a key that moves the row leaves that row alone selected.
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
@@ -153,6 +155,8 @@ void CMultiColorList::Changed(int item) {
 CCheckColorList::CCheckColorList(wxWindow* parent, UINT controlId, const wxSize& size, const CString& valueName,
                                  bool keepSelection, int listKind)
     : CColorListCtrl(parent, controlId, wxDefaultPosition, size, valueName, keepSelection, listKind) {
+    // One row is selected; the checks mark the chosen colours.
+    SetMultipleSelection(false);
     // Space checks the selected row, as a check-box list does.
     Bind(wxEVT_CHAR, [this](wxKeyEvent& event) {
         const int item = GetNextItem(-1, LVNI_SELECTED);
@@ -297,9 +301,9 @@ IFindBeadList* GetColorListFinder(CColorListCtrl* list) {
     if (list == nullptr)
         return nullptr;
     // The window's client object goes after its child windows, the finder among them, which still ask for it.
-    if (auto* finder = dynamic_cast<CColorListFinder*>(list->GetClientObject()))
+    if (auto* finder = dynamic_cast<CColorListFinder*>(list->wxEvtHandler::GetClientObject()))
         return finder;
     auto* finder = new CColorListFinder(list);
-    list->SetClientObject(finder);
+    list->wxEvtHandler::SetClientObject(finder);
     return finder;
 }

@@ -253,9 +253,7 @@ void CPaletteCtrl::ClearSelection() {
         if (m_box != nullptr)
             m_box->SetSelection(-1);
     } else if (m_list != nullptr) {
-        const int selected = m_list->GetNextItem(-1, LVNI_SELECTED);
-        if (selected >= 0)
-            m_list->SetItemState(selected, 0, LVIS_SELECTED);
+        m_list->DeselectAll();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "panels/ui/PalettePage.h"
 
+#include "controls/ListGuards.h"
 #include "controls/ui/ColorStatic.h"
 #include "design/DesignPasswordGate.h"
 #include "design/Pattern.h"
@@ -143,7 +144,8 @@ void CPalettePage::RefillList() {
         return;
     const int selected = GetListCurSel(IDC_VIEW_MODE);
     const int view = selected >= 0 ? static_cast<int>(GetListItemData(IDC_VIEW_MODE, selected)) : 0;
-    CListSelectionKeeper keeper(*m_list);
+    // The same colour stays selected and the old top row on top, whatever order the refill brings.
+    CStorePositionListCtrl keeper(m_list);
     m_list->ClearItems();
     m_list->SetListMode(GetListModeForPaletteView(view));
     m_list->FillList(m_design.GetPart(part).m_palette, &m_design);

@@ -58,6 +58,9 @@ CPanePaletteList::CPanePaletteList(wxWindow* parent, const CString& valueName)
 
 void CPanePaletteList::Fill(const CPattern& design, int part, int mode) {
     m_palette->Clear();
+    // The swatches are kept by colour: drawn again, they take the symbols and shapes the design has now.
+    if (CColorListCtrl* list = m_palette->GetColorListCtrl())
+        list->ClearImageList();
     if (part < 0 || part >= design.GetPartCount())
         return;
     // The counts shown are taken from the design now, whatever counted into the palette last.

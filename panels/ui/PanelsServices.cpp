@@ -47,6 +47,9 @@ public:
     std::unique_ptr<IPaneColorList> CreatePaneColorList(wxWindow* parent) override {
         return std::make_unique<CPanePaletteList>(parent, kColorCtrlPaneValue);
     }
+    std::unique_ptr<IPaneColorList> CreateColorList(wxWindow* parent, const CString& valueName) override {
+        return std::make_unique<CPanePaletteList>(parent, valueName);
+    }
 };
 } // namespace
 

@@ -6,6 +6,7 @@
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "foundation/ui/WindowPlacement.h"
 #include "imaging/Image.h"
 #include "imaging/ui/DlgImageScrollView.h"
 #include "platform/ui/Messages.h"
@@ -22,6 +23,7 @@
 namespace {
 
 constexpr UINT kWindowIcon = 641;
+constexpr UINT kCopyIcon = 783;
 constexpr UINT kCopyTip = 32081;
 constexpr UINT kCopiedToClipboard = 591;
 constexpr UINT kClipboardFailed = 593;
@@ -68,13 +70,18 @@ BOOL CPhotoDlg::OnInitDialog() {
     if (m_imageView)
         m_imageView->SetFitToWindow(true, true);
     m_zoom->Init(true);
-    if (wxWindow* copy = GetDlgItem(IDC_COPY)) {
+    if (auto* copy = dynamic_cast<CSoftButton*>(GetDlgItem(IDC_COPY))) {
         copy->SetSize(22, 22);
+        copy->SetIcon(kCopyIcon, 16, 16, 2, 0);
         copy->SetToolTip(platform::ToWx(FirstLine(LoadResString(kCopyTip))));
     }
     m_zoom->AddToolTip();
     LayoutControls();
     m_scrollView->SetFocus();
+    // Beside the control pane, so the design it copies stays in sight.
+    IMainFrame* frame = GetMainFrameInterface();
+    if (wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr)
+        PositionWindowBeside(this, pane, true, 2);
     Raise();
     kMsgShowScale.Post(this);
     return TRUE;

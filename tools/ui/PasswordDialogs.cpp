@@ -1,8 +1,8 @@
 #include "tools/ui/PasswordDialogs.h"
 
 #include "design/Pattern.h"
+#include "foundation/LogFont.h"
 #include "foundation/StringResources.h"
-#include "platform/Shell.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/EditMask.h"
 #include "platform/ui/WxString.h"
@@ -41,8 +41,7 @@ void CAskPasswordDlg::CreateControls() {
     content->Add(layout.Row(IDC_PASSWORD_AUTHOR_LABEL, author), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
     auto* email = layout.Edit(IDC_EMAIL, 160, wxTE_READONLY);
     content->Add(layout.Row(IDC_PASSWORD_EMAIL_LABEL, email), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
-    auto* link = layout.Button(IDC_MAIL_LINK, 160);
-    content->Add(link, 0, wxBOTTOM, layout.DluY(6));
+    content->Add(layout.Label(IDC_MAIL_LINK), 0, wxBOTTOM, layout.DluY(6));
     content->Add(layout.Edit(IDC_PASSWORD, 160), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
     content->Add(layout.Check(IDC_MASK), 0, wxBOTTOM, layout.DluY(6));
     content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxEXPAND);
@@ -66,7 +65,15 @@ BOOL CAskPasswordDlg::OnInitDialog() {
         SetDlgItemText(IDC_EMAIL, m_design.m_attr.m_email);
         m_linkTarget = MakeMailLinkTarget(m_design.m_attr.m_email);
     }
-    EnableDlgItem(IDC_MAIL_LINK, withMail ? TRUE : FALSE);
+    // Blue with the hand cursor; a click starts a letter only when the design names an address.
+    m_mailLink.SetLink(m_linkTarget);
+    m_mailLink.SubclassDlgItem(IDC_MAIL_LINK, *this);
+    CLogFont linkFont("Tahoma", 15);
+    linkFont.SetBold(true);
+    linkFont.SetItalic(true);
+    linkFont.SetUnderline(true);
+    m_mailLink.SetLogFont(linkFont);
+    m_mailLink.EnableNotify();
     return TRUE;
 }
 
@@ -75,18 +82,9 @@ void CAskPasswordDlg::OnMaskPassword() {
     platform::SetEditPasswordMask(EditOf(*this, IDC_PASSWORD), s_mask);
 }
 
-void CAskPasswordDlg::OnMailLink() {
-    if (!m_linkTarget.empty())
-        platform::Shell::Open(m_linkTarget);
-}
-
 BOOL CAskPasswordDlg::OnCommand(UINT id, UINT code) {
     if (id == IDC_MASK && code == BN_CLICKED) {
         OnMaskPassword();
-        return TRUE;
-    }
-    if (id == IDC_MAIL_LINK && code == BN_CLICKED) {
-        OnMailLink();
         return TRUE;
     }
     return CDialog::OnCommand(id, code);

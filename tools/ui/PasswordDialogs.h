@@ -2,6 +2,7 @@
 // The design's password windows: the prompt asked before a protected design is edited or exported, and the
 // protection dialog in which the author sets both passwords.
 
+#include "controls/ui/ColorStatic.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "tools/DesignPasswords.h"
@@ -37,12 +38,12 @@ protected:
 
 private:
     void OnMaskPassword();
-    void OnMailLink();
 
     const CPattern& m_design;
     int m_kind;
     CString m_password;
     CString m_linkTarget;
+    CHyperLink m_mailLink;
 };
 
 // The prompt as the password check runs it.

@@ -19,7 +19,7 @@ void CWizardColorList::ShowPalette(const CColorSet& palette) {
 }
 
 void CWizardColorList::Select(int item) {
-    SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+    SelectItem(item);
     EnsureVisible(item, false);
 }
 

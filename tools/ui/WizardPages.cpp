@@ -1,5 +1,7 @@
 #include "tools/ui/WizardPages.h"
 
+#include "controls/ui/ColorStatic3d.h"
+#include "controls/ui/ListControls.h"
 #include "controls/ui/PreviewFileDialogs.h"
 #include "design/DesignFileLoader.h"
 #include "design/FlatLayout.h"
@@ -8,6 +10,7 @@
 #include "foundation/AppData.h"
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/FilesAndFolders.h"
+#include "foundation/LogFont.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
@@ -17,6 +20,9 @@
 #include "panels/ui/BeadEffectIcons.h"
 #include "panels/ui/SelectPaletteListCtrl.h"
 #include "platform/FileDialogs.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/GdiObjects.h"
+#include "platform/dc/System.h"
 #include "platform/FileNames.h"
 #include "platform/MessageBox.h"
 #include "platform/ui/DialogLayout.h"
@@ -53,12 +59,20 @@
 namespace {
 
 constexpr UINT kTextFace = 0x004060;
-constexpr UINT IDS_KIND_COLUMN = 409, IDS_SHAPE_COLUMN = 1027;
+constexpr UINT IDS_KIND_COLUMN = 409, IDS_SHAPE_COLUMN = 1027, IDS_RECENT_DESIGNS_COLUMN = 514;
 // The shape list offers the bead shapes, codes 0..21.
 constexpr int kShapeCount = 22;
 
-wxListBox* ListBox(platform::CDlgHost& host, UINT id, const wxSize& size) {
-    auto* list = new wxListBox(host.GetHostWindow(), wxID_ANY, wxDefaultPosition, size);
+// A painted report list of one column as wide as the list; `heading` 0 for none (no header row). The pages
+// reach it by id through the list calls, as they would a list box.
+template <class TList>
+TList* OneColumnList(platform::CDlgHost& host, UINT id, const wxSize& size, UINT heading) {
+    auto* list = new TList(host.GetHostWindow(), id, wxDefaultPosition, size, heading != 0);
+    list->InsertColumn(0, heading != 0 ? LoadResString(heading) : CString(), LVCFMT_LEFT, std::max(20, size.x - 4));
+    list->Bind(wxEVT_SIZE, [list](wxSizeEvent& event) {
+        event.Skip();
+        list->SetColumnWidth(0, std::max(20, list->GetClientSize().x));
+    });
     host.AddDlgItem(id, list);
     return list;
 }
@@ -118,10 +132,32 @@ CWizardData& CWizardPage::GetWizardData() const {
 }
 
 wxWindow* CWizardPage::AddTitle(int pointSize) {
-    platform::CDialogLayout layout(*this);
-    wxStaticText* title = layout.Label(IDC_TITLE);
-    wxFont font(wxFontInfo(pointSize).FaceName(wxASCII_STR("Tahoma")).Bold());
-    title->SetFont(font);
+    // The page's heading in raised lettering: black face, light upper-left, dark lower-right, on the face colour.
+    const CString text = GetDialogText(IDC_TITLE).value_or(CString());
+    const int pixels = pointSize * 96 / 72;
+    int lines = 1;
+    for (char c : text)
+        lines += c == '\n' ? 1 : 0;
+    auto* title = new C3dColorStatic(GetHostWindow(), static_cast<int>(IDC_TITLE), text, wxDefaultPosition,
+                                     wxSize(-1, lines * (pixels + 6) + 4), RGB(0, 0, 0), 0xDEDEDE, 0x404040,
+                                     GetSysColor(COLOR_BTNFACE));
+    CLogFont font("Tahoma", -pixels);
+    font.SetBold(true);
+    title->SetLogFont(font);
+    // As wide and high as its lines in the font it paints with, with room for the raised edges.
+    CDC measure;
+    CFont painted;
+    int widest = 0, high = 0;
+    if (measure.CreateCompatibleDC(nullptr) && painted.CreateFontIndirect(&font)) {
+        measure.SelectObject(&painted);
+        for (const wxString& line : wxSplit(platform::ToWx(text), '\n')) {
+            const CSize extent = measure.GetTextExtent(platform::FromWx(line));
+            widest = std::max(widest, static_cast<int>(extent.cx));
+            high += static_cast<int>(extent.cy);
+        }
+    }
+    title->SetMinSize(wxSize(widest + 12, std::max(high, lines * pixels) + 8));
+    AddDlgItem(IDC_TITLE, title);
     return title;
 }
 
@@ -192,7 +228,9 @@ void CWiz_2C_SelectExistedProjectPage::CreateControls() {
     const int gap = layout.DluY(4);
     content->Add(AddTitle(14), 0, wxBOTTOM, gap);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(ListBox(*this, IDC_LIST, wxSize(layout.DluX(200), layout.DluY(90))), 1, wxEXPAND | wxRIGHT, gap);
+    top->Add(OneColumnList<CListCtrlHigh>(*this, IDC_LIST, wxSize(layout.DluX(200), layout.DluY(90)),
+                                          IDS_RECENT_DESIGNS_COLUMN),
+             1, wxEXPAND | wxRIGHT, gap);
     auto* preview = new CExternPatternPreview(GetHostWindow(), IDC_PREVIEW);
     preview->SetMinSize(wxSize(layout.DluX(96), layout.DluY(90)));
     AddDlgItem(IDC_PREVIEW, preview);
@@ -306,7 +344,8 @@ void CWiz_2A_SelectOriginalImage::CreateControls() {
     const int gap = layout.DluY(4);
     content->Add(AddTitle(14), 0, wxBOTTOM, gap);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(ListBox(*this, IDC_LIST, wxSize(layout.DluX(200), layout.DluY(90))), 1, wxEXPAND | wxRIGHT, gap);
+    top->Add(OneColumnList<COwnerDrawList>(*this, IDC_LIST, wxSize(layout.DluX(200), layout.DluY(90)), 0), 1,
+             wxEXPAND | wxRIGHT, gap);
     auto* preview =
         new CPreviewOriginal(GetHostWindow(), IDC_PREVIEW, wxDefaultPosition, wxSize(layout.DluX(96), layout.DluY(90)));
     AddDlgItem(IDC_PREVIEW, preview);

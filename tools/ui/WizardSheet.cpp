@@ -96,7 +96,9 @@ CWizardSheet::CWizardSheet(CTabViewCore& view, CTabViewToolWindows& windows, con
 
 BOOL CWizardSheet::OnInitDialog() {
     CPropertySheet::OnInitDialog();
-    SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP | wxMINIMIZE_BOX | wxSYSTEM_MENU | wxCLOSE_BOX | wxCAPTION);
+    // Above the main window as its transient, not above every program's windows.
+    SetWindowStyleFlag((GetWindowStyleFlag() & ~wxSTAY_ON_TOP) | wxMINIMIZE_BOX | wxSYSTEM_MENU | wxCLOSE_BOX |
+                       wxCAPTION);
     SetIcon(IDI_WIZARD);
     // The status line at the left of the button row, 440 x 38 pixels.
     m_status = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(440, 38), wxST_NO_AUTORESIZE);

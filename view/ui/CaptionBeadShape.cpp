@@ -1,6 +1,7 @@
 #include "view/ui/CaptionBeadShape.h"
 
 #include "controls/ResourceIcons.h"
+#include "controls/ui/ResourceBitmaps.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/StringResources.h"
 #include "platform/dc/DC.h"
@@ -111,8 +112,7 @@ void CCaptionBeadShape::OnSetupPanel() {
 
 CBmSplitterCtrl::CBmSplitterCtrl(wxWindow* parent)
     : CPaintedWindow(parent, IDC_PANE_SPLITTER, wxDefaultPosition, wxDefaultSize) {
-    (void)kSplitterCursor;
-    SetCursor(wxCursor(wxCURSOR_SIZENS));
+    SetCursor(*LoadResourceCursor(kSplitterCursor, wxCURSOR_SIZENS));
     Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& event) {
         if (!HasCapture())
             CaptureMouse();

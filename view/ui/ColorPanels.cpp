@@ -39,6 +39,17 @@ std::unique_ptr<IPaneColorList> CreatePaneColorList(wxWindow* parent) {
     return std::make_unique<CPlainColorList>(parent);
 }
 
+std::unique_ptr<IPaneColorList> CreateDialogColorList(wxWindow* parent, const CString& valueName) {
+    if (IColorPanels* panels = GetColorPanels())
+        if (auto list = panels->CreateColorList(parent, valueName))
+            return list;
+    if (IPanelsServices* services = GetPanelsServices())
+        if (IColorPanels* lists = services->GetPaneListPanels())
+            if (auto list = lists->CreateColorList(parent, valueName))
+                return list;
+    return std::make_unique<CPlainColorList>(parent, true);
+}
+
 CPlainColorList::CPlainColorList(wxWindow* parent, bool multiple)
     : m_list(new wxListBox(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                            multiple ? wxLB_EXTENDED : wxLB_SINGLE)),

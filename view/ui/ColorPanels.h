@@ -65,6 +65,10 @@ public:
     virtual ~IColorPanels() = default;
     // The palette list control of the pane; null keeps the plain list.
     virtual std::unique_ptr<IPaneColorList> CreatePaneColorList(wxWindow* /*parent*/) { return nullptr; }
+    // A dialog's colour list keeping its view settings under `valueName`; null keeps the plain list.
+    virtual std::unique_ptr<IPaneColorList> CreateColorList(wxWindow* /*parent*/, const CString& /*valueName*/) {
+        return nullptr;
+    }
     // The modal hand-pick dialog: true on OK with the chosen colour indices.
     virtual bool RunHandPick(CPattern& /*design*/, wxWindow* /*parent*/, std::vector<int>& /*chosen*/) { return false; }
     virtual bool HasEyeDropper() const { return false; }
@@ -85,3 +89,5 @@ void FillDesignPartCombo(const CPattern& design, wxChoice* combo, int selection)
 
 // The pane's list: the registered colour panels' or panels services' control, else the plain list.
 std::unique_ptr<IPaneColorList> CreatePaneColorList(wxWindow* parent);
+// A dialog's colour list of several selectable rows, found the same way.
+std::unique_ptr<IPaneColorList> CreateDialogColorList(wxWindow* parent, const CString& valueName);

@@ -2,6 +2,7 @@
 
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/ColorStatic.h"
+#include "controls/ui/ResourceBitmaps.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
@@ -27,6 +28,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/slider.h>
@@ -444,17 +446,33 @@ void CCtrlPane::OnViewModeChoice() {
 void CCtrlPane::FillBeadShapeList() {
     const int selected = GetSelectedBeadShape();
     m_shapeList->DeleteAllItems();
-    if (m_shapeList->GetColumnCount() == 0)
+    const int style = GetAppData() != nullptr ? GetAppData()->nBeadShapeListStyle : g_fallback.listStyle;
+    // The table is a report of one column; the icon styles flow the pictures, large or small.
+    const long kind = style == 0 ? (wxLC_REPORT | wxLC_NO_HEADER) : wxLC_LIST;
+    if ((m_shapeList->GetWindowStyleFlag() & wxLC_MASK_TYPE) != kind)
+        m_shapeList->SetWindowStyleFlag((m_shapeList->GetWindowStyleFlag() & ~(wxLC_MASK_TYPE | wxLC_NO_HEADER)) |
+                                        kind);
+    const int iconSize = style == 1 ? 24 : 16;
+    static constexpr UINT kSmallShapeIcons[] = {737, 738, 739, 740, 688, 692, 693, 695, 696, 741, 742,
+                                                744, 743, 746, 745, 747, 748, 749, 750, 751, 752, 753};
+    static constexpr UINT kLargeShapeIcons[] = {681, 683, 685, 686, 687, 690, 691, 689, 694, 697, 698,
+                                                700, 699, 702, 701, 703, 704, 705, 706, 707, 708, 709};
+    auto* images = new wxImageList(iconSize, iconSize, true, 22);
+    for (UINT id : iconSize == 24 ? kLargeShapeIcons : kSmallShapeIcons)
+        images->Add(LoadResourceIconBitmap(id, iconSize));
+    m_shapeList->AssignImageList(images, wxIMAGE_LIST_SMALL);
+    if (style == 0 && m_shapeList->GetColumnCount() == 0)
         m_shapeList->InsertColumn(0, Text(1027), wxLIST_FORMAT_LEFT, std::max(20, m_shapeList->GetClientSize().x - 16));
     if (m_design == nullptr)
         return;
-    const int style = GetAppData() != nullptr ? GetAppData()->nBeadShapeListStyle : g_fallback.listStyle;
     const bool noText = GetAppData() != nullptr ? GetAppData()->bBeadShapeListOption : g_fallback.iconsWithoutText;
     std::vector<std::pair<CString, int>> items;
     GetBeadShapeItems(*m_design, style, noText, items);
     for (size_t i = 0; i < items.size(); ++i) {
-        const long item = m_shapeList->InsertItem(static_cast<long>(i), platform::ToWx(items[i].first));
-        m_shapeList->SetItemData(item, items[i].second);
+        const int shape = items[i].second;
+        const long item = m_shapeList->InsertItem(static_cast<long>(i), platform::ToWx(items[i].first),
+                                                  shape >= 0 && shape < 22 ? shape : -1);
+        m_shapeList->SetItemData(item, shape);
     }
     SelectBeadShapeItem(selected);
     if (m_shapeList->GetSelectedItemCount() == 0 && m_shapeList->GetItemCount() > 0)

@@ -11,7 +11,7 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "view/ui/FindBeadDlg.h"
-#include "view/ui/PlainColorList.h"
+#include "view/ui/ColorPanels.h"
 #include "view/ui/TabView.h"
 
 #include <wx/checkbox.h>
@@ -54,7 +54,7 @@ void CDisplayOnlyColorsDialog::CreateControls() {
     content->Add(hint, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
     m_part = layout.DropList(IDC_PART, 120);
     content->Add(m_part, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
-    m_list = std::make_unique<CPlainColorList>(this, true);
+    m_list = CreateDialogColorList(this, "DisplayOnlyColorsDialog_18_May_2021");
     AddDlgItem(IDC_COLORS, m_list->GetWindow());
     m_list->GetWindow()->SetMinSize(wxSize(layout.DluX(160), layout.DluY(110)));
     content->Add(m_list->GetWindow(), 1, wxEXPAND | wxBOTTOM, layout.DluY(3));

@@ -13,7 +13,7 @@ class wxChoice;
 class wxCheckBox;
 class wxSlider;
 class CColorStatic;
-class CPlainColorList;
+class IPaneColorList;
 class CTabView;
 
 class CDisplayOnlyColorsDialog : public CDialog, public CToolWindow {
@@ -36,7 +36,7 @@ public:
     void SelectBeadColor(int part, int colorIndex);
     // The wash-out of the chosen colours now.
     void Refresh();
-    CPlainColorList* GetColorList() const { return m_list.get(); }
+    IPaneColorList* GetColorList() const { return m_list.get(); }
     void CloseToolWindow() override { OnCancel(); }
 
 protected:
@@ -54,7 +54,7 @@ private:
 
     CTabView* m_view;
     CDisplayOnlyColorsCore m_core;
-    std::unique_ptr<CPlainColorList> m_list;
+    std::unique_ptr<IPaneColorList> m_list;
     std::unique_ptr<CColorStatic> m_hint;
     std::unique_ptr<CColorStatic> m_rclickHint;
     wxSlider* m_strength = nullptr;

@@ -259,7 +259,7 @@ TEST_F(FrameCommands, TheShowOnlyColoursWindowExportsTheWashedPicture) {
     CDisplayOnlyColorsDialog* only = OpenDisplayOnlyColorsDialog(m_view, m_frame);
     ASSERT_NE(only, nullptr);
     PumpEvents();
-    only->GetColorList()->GetListBox()->SetSelection(1);
+    only->GetColorList()->SelectRow(1);
     only->Refresh();
     const CString washed = exportTo("washed.png");
     platform::uitest::ClickButton(only->GetDlgItem(CDisplayOnlyColorsDialog::IDC_SAVE));

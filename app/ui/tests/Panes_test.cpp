@@ -194,9 +194,10 @@ TEST_F(Panes, DisplayOnlyColoursWashTheOthersAndSaveTheOriginals) {
     CDisplayOnlyColorsDialog* dialog = OpenDisplayOnlyColorsDialog(m_view, m_frame);
     ASSERT_NE(dialog, nullptr);
     PumpEvents();
-    wxListBox* list = dialog->GetColorList()->GetListBox();
-    ASSERT_EQ(list->GetCount(), 4u);
-    list->SetSelection(1);
+    std::vector<CPaletteColor> rows;
+    dialog->GetColorList()->GetDisplayedEntries(rows);
+    ASSERT_EQ(rows.size(), 4u);
+    dialog->GetColorList()->SelectRow(1);
     dialog->Refresh();
     m_view->Update();
     PumpEvents();
@@ -218,7 +219,7 @@ TEST_F(Panes, DisplayOnlyColoursWashTheOthersAndSaveTheOriginals) {
     dialog = OpenDisplayOnlyColorsDialog(m_view, m_frame);
     ASSERT_NE(dialog, nullptr);
     PumpEvents();
-    dialog->GetColorList()->GetListBox()->SetSelection(2);
+    dialog->GetColorList()->SelectRow(2);
     dialog->Refresh();
     EXPECT_TRUE(m_view->m_pattern.HasColorGroups());
     dialog->CloseToolWindow();

@@ -9,7 +9,6 @@
 #include "panels/ui/PanelsServices.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/MultiColorList.h"
-#include "panels/ui/PickColorList.h"
 #include "panels/ui/SymbolListBoxes.h"
 
 #include "app/ui/App.h"

@@ -6,6 +6,7 @@
 #include "tools/ui/PasswordDialogs.h"
 
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace {
@@ -52,6 +53,26 @@ TEST_F(PasswordWindows, WrongPasswordKeepsThePromptOpen) {
     EXPECT_EQ(author, Cp("Анна"));
     EXPECT_EQ(email, "a@b");
     EXPECT_TRUE(masked);
+}
+
+TEST_F(PasswordWindows, MailLinkIsAnUnderlinedLinkWithTheHandCursor) {
+    const CPattern design = Protected("pen", "");
+    CDialogScript script;
+    bool label = false, underlined = false, hand = false;
+    script.When(CAskPasswordDlg::IDD)
+        .Then([&](platform::IModalWindow& window) {
+            wxWindow* link = ScriptControl(window, CAskPasswordDlg::IDC_MAIL_LINK);
+            label = dynamic_cast<wxStaticText*>(link) != nullptr;
+            underlined = link != nullptr && link->GetFont().GetUnderlined() && link->GetFont().GetWeight() >= wxFONTWEIGHT_BOLD;
+            hand = link != nullptr && link->GetCursor().IsOk();
+        })
+        .Press(IDCANCEL);
+    CAskPasswordDlg dialog(design, PASSWORD_EDIT);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(label) << "a link, not a button";
+    EXPECT_TRUE(underlined);
+    EXPECT_TRUE(hand);
+    EXPECT_EQ(dialog.GetLinkTarget(), "mailto:a@b");
 }
 
 TEST_F(PasswordWindows, MaskFlagIsKeptForTheNextPrompt) {

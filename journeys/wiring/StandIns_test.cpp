@@ -1,0 +1,607 @@
+// The started Stitchora's own controls where plain stand-ins stood: colour lists that take several rows, the
+// display-only colours' list and save, the palette replacement's file list, the open dialog's design facts, the
+// picture export's bead size, the bead-shape list's pictures, the star word-chart preview and the menu's
+// shortcut texts after the keys page.
+#include "journeys/wiring/WiringSupport.h"
+
+#include "app/ui/AppPreferences.h"
+#include "app/ui/DesignPreferences.h"
+#include "app/ui/ShortcutPages.h"
+#include "controls/FilePreviews.h"
+#include "controls/MSOfficeMenu.h"
+#include "controls/ui/ButtonWindows.h"
+#include "controls/ui/ColorStatic3d.h"
+#include "controls/ui/StyleButtonWindows.h"
+#include "controls/ui/ListControls.h"
+#include "design/DesignInfo.h"
+#include "foundation/AppData.h"
+#include "foundation/StringResources.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "output/ui/WordChartDialogs.h"
+#include "palette/PaletteFiles.h"
+#include "panels/ui/ChangePaletteDlg.h"
+#include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/ColorListCtrlEx.h"
+#include "panels/ui/HandPickColorDlg.h"
+#include "panels/ui/CustomizeViewByMfgCodeDlg.h"
+#include "platform/CodePage.h"
+#include "platform/dc/System.h"
+#include "platform/Files.h"
+#include "platform/ui/DialogLayout.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "tools/WizardSheetRules.h"
+#include "tools/WizardSourceRules.h"
+#include "tools/ui/WizardPages.h"
+#include "tools/ui/WizardSheet.h"
+#include "tools/ui/PasswordDialogs.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/DisplayOnlyColorsDialog.h"
+#include "view/ui/PreviewStatics.h"
+#include "view/ui/TabView.h"
+
+#include <cstring>
+#include <fstream>
+#include <set>
+
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
+#include <wx/radiobut.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+
+namespace wiring_standins_test {
+
+using namespace journey;
+using namespace wiring;
+using platform::uitest::KeyState;
+using platform::uitest::PumpEvents;
+using platform::uitest::SendMouse;
+
+// The first window of the type under `root`, depth first.
+template <class T> T* FindChild(wxWindow* root) {
+    if (auto* found = dynamic_cast<T*>(root))
+        return found;
+    for (wxWindow* child : root->GetChildren())
+        if (T* found = FindChild<T>(child))
+            return found;
+    return nullptr;
+}
+
+// A click on a row of a painted list, with the keys held.
+void ClickRow(COwnerDrawList* list, int row, KeyState keys = {}) {
+    CRect rect;
+    ASSERT_TRUE(list->GetItemRect(row, &rect)) << row;
+    const CPoint at(rect.left + 30, (rect.top + rect.bottom) / 2);
+    SendMouse(list, wxEVT_LEFT_DOWN, at, keys);
+    SendMouse(list, wxEVT_LEFT_UP, at, keys);
+    PumpEvents();
+}
+
+// The pointer moved with the left button held.
+void DragOver(wxWindow* window, CPoint point) {
+    wxMouseEvent event(wxEVT_MOTION);
+    event.SetEventObject(window);
+    event.SetId(window->GetId());
+    event.SetPosition(wxPoint(point.x, point.y));
+    event.SetLeftDown(true);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+TEST(StandIns, DisplayOnlyColoursTakeSeveralRowsAndSaveThePicture) {
+    CJourneyHome home("w-only");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    stitchora.Command(32058);
+    PumpEvents();
+    auto* dialog = dynamic_cast<CDisplayOnlyColorsDialog*>(stitchora.View()->m_pDisplayOnlyColorsDlg);
+    ASSERT_NE(dialog, nullptr);
+    // The dialog's list is the colour list, not a bare list box.
+    auto* list = FindChild<CColorListCtrl>(dialog->GetColorList()->GetWindow());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 4);
+
+    // A click takes one row, Ctrl+click adds another, Shift+click a range from the last one chosen.
+    ClickRow(list, 0);
+    ClickRow(list, 2, {.control = true});
+    std::vector<int> chosen;
+    dialog->GetColorList()->GetSelectedEntryIndices(chosen);
+    EXPECT_EQ(chosen.size(), 2u);
+    PumpEvents();
+    dialog->Refresh();
+    const CColorSet& shown = stitchora.View()->m_pattern.GetPart(0).m_palette;
+    std::vector<int> kept;
+    for (int i = 0; i < 4; ++i)
+        if (shown.GetColor(i)->m_color.GetColorRef() == program_test::kColors[i])
+            kept.push_back(i);
+    std::sort(chosen.begin(), chosen.end());
+    EXPECT_EQ(kept, chosen) << "only the chosen colours keep their colour";
+    CScreenshots("standins").Take("display-only-two-rows");
+    ClickRow(list, 3, {.shift = true});
+    dialog->GetColorList()->GetSelectedEntryIndices(chosen);
+    EXPECT_EQ(chosen.size(), 2u) << "rows 2 and 3";
+    ClickRow(list, 1);
+    dialog->GetColorList()->GetSelectedEntryIndices(chosen);
+    EXPECT_EQ(chosen.size(), 1u) << "a plain click leaves one row";
+
+    // "Сохранить..." asks for the picture file.
+    platform::uitest::CScriptedCommonDialogs files;
+    files.CancelFileDialog();
+    platform::uitest::ClickButton(dialog->GetDlgItem(CDisplayOnlyColorsDialog::IDC_SAVE));
+    PumpEvents();
+    EXPECT_TRUE(files.Done());
+    EXPECT_EQ(files.FileRequests().size(), 1u);
+    dialog->CloseToolWindow();
+    PumpEvents();
+}
+
+TEST(StandIns, PictureExportNamesTheBeadAsTheViewDrawsIt) {
+    CJourneyHome home("w-export");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CTabView* view = stitchora.View();
+    const CSize onScreen(static_cast<int>(view->m_pattern.m_beadPixelWidth.Get()),
+                         static_cast<int>(view->m_pattern.m_beadPixelHeight.Get()));
+    ASSERT_GT(onScreen.cx, 1);
+    platform::uitest::CScriptedCommonDialogs files;
+    files.CancelFileDialog();
+    stitchora.Command(32066);
+    PumpEvents();
+    EXPECT_TRUE(files.Done());
+    EXPECT_EQ(view->m_pattern.m_imageExportParam.m_beadSizeAtExport, onScreen);
+}
+
+TEST(StandIns, OpenDialogListsTheDesignFacts) {
+    CJourneyHome home("w-open");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start());
+    CPattern loom = Loom();
+    loom.m_attr.m_author = "Ann";
+    const CString file = WriteDesign(home, loom, "Facts.wvd");
+    // The preview the program's open dialogs make.
+    std::unique_ptr<IDesignPreview> preview = CreateDesignPreview();
+    ASSERT_NE(preview, nullptr);
+    CString error;
+    ASSERT_TRUE(preview->Load(file, error)) << error;
+    const auto rows = preview->GetInfoRows(file);
+    CPattern read;
+    CDesignLoadResult loaded;
+    ASSERT_TRUE(LoadDesignFromFile(file, read, CSymbolSet(), loaded));
+    std::vector<CDesignInfoItem> expected;
+    BuildDesignInfoList(read, read.GetPart(0).m_palette, expected, true, ".wvd", 0);
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(rows.size(), expected.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].first, expected[i].m_caption) << i;
+        EXPECT_EQ(rows[i].second, expected[i].m_value) << i;
+    }
+}
+
+TEST(StandIns, PaletteReplacementListsTheFilesByNameAndTriesTheChosenOne) {
+    CJourneyHome home("w-replace");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    // Two palette files in the bead palettes' folder; "Broken" cannot be read.
+    CString folder;
+    ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
+    fs::create_directories(fs::path(platform::ToOsPath(folder)));
+    for (const char* name : {"Broken.bpl", "Other.bpl"})
+        std::ofstream(fs::path(platform::ToOsPath(folder)) / name) << "not a palette";
+    platform::uitest::CDialogScript script;
+    std::vector<CString> rows;
+    bool painted = false;
+    // The replacement cannot be undone: the program asks first.
+    script.Answers({IDYES});
+    script.When(CChangePaletteDlg::IDD)
+        .Then([&](platform::IModalWindow& w) {
+            auto* list =
+                dynamic_cast<CCheckBoxListCtrl*>(platform::uitest::ScriptControl(w, CChangePaletteDlg::IDC_PALETTES));
+            painted = list != nullptr;
+            for (int i = 0; list != nullptr && i < list->GetItemCount(); ++i)
+                rows.push_back(list->GetRowText(i));
+            CScreenshots("standins").Take("palette-replacement");
+        })
+        .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
+        .Press(CChangePaletteDlg::IDC_TRY)
+        .Press(IDCANCEL);
+    stitchora.Command(32077);
+    PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(painted) << "the file list is the painted check-box list";
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<CString>{"Broken", "Other"})) << "the files by their bare names";
+    // The row chosen is the palette tried: the unreadable one says so.
+    const auto& shown = script.Recorder().Boxes();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1].text, platform::Utf8ToCp1251("Ошибка загрузки палитры"));
+}
+
+TEST(StandIns, TheShapeListShowsItsPicturesInEveryStyle) {
+    CJourneyHome home("w-shapes");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    // Beads painted one by one: the pane shows its bead-shape panel.
+    CPattern loom = Loom();
+    loom.m_beadEffect = 38;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, loom, "Loom.wvd")}));
+    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+    wxListCtrl* shapes = pane->GetBeadShapeList();
+    ASSERT_NE(shapes, nullptr);
+    if (!shapes->IsShownOnScreen())
+        stitchora.Command(32121); // "Панель формы бисера"
+    PumpEvents();
+    EXPECT_TRUE(shapes->IsShownOnScreen());
+    struct Style {
+        int style;
+        int size;
+        bool report;
+        const char* shot;
+    };
+    for (const Style& c : {Style{1, 24, false, "pane-shapes-large"}, Style{2, 16, false, "pane-shapes-small"},
+                           Style{0, 16, true, "pane-shapes-table"}}) {
+        GetAppData()->nBeadShapeListStyle = c.style;
+        pane->FillBeadShapeList();
+        PumpEvents();
+        EXPECT_EQ(shapes->InReportView(), c.report) << c.style;
+        wxImageList* images = shapes->GetImageList(wxIMAGE_LIST_SMALL);
+        ASSERT_NE(images, nullptr);
+        EXPECT_EQ(images->GetImageCount(), 22);
+        int w = 0, h = 0;
+        images->GetSize(0, w, h);
+        EXPECT_EQ(w, c.size) << c.style;
+        ASSERT_GT(shapes->GetItemCount(), 0);
+        // Each item's picture is its shape's, and the picture is drawn, not blank.
+        for (int i = 0; i < shapes->GetItemCount(); ++i) {
+            wxListItem item;
+            item.SetId(i);
+            item.SetMask(wxLIST_MASK_IMAGE);
+            ASSERT_TRUE(shapes->GetItem(item));
+            EXPECT_EQ(item.GetImage(), static_cast<int>(shapes->GetItemData(i))) << i;
+        }
+        int opaque = 0;
+        const wxImage picture = images->GetBitmap(3).ConvertToImage();
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x)
+                opaque += !picture.HasAlpha() || picture.GetAlpha(x, y) > 0 ? 1 : 0;
+        EXPECT_GT(opaque, 30);
+        CScreenshots("standins").Take(c.shot);
+    }
+}
+
+// The share of the preview's inner pixels that are not the button face: the square is drawn there.
+double DrawnShare(CLegendDlgStar* chart) {
+    PumpEvents();
+    const CRect preview = chart->GetPreviewRect();
+    const wxImage pixels = platform::uitest::WindowPixels(chart->GetPreviewPanel());
+    const wxColour face = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
+    int drawn = 0, all = 0;
+    for (int y = preview.top + 3; y < preview.bottom - 3 && y < pixels.GetHeight(); y += 2)
+        for (int x = preview.left + 3; x < preview.right - 3 && x < pixels.GetWidth(); x += 2) {
+            ++all;
+            drawn += wxColour(pixels.GetRed(x, y), pixels.GetGreen(x, y), pixels.GetBlue(x, y)) != face ? 1 : 0;
+        }
+    return all > 0 ? static_cast<double>(drawn) / all : 0.0;
+}
+
+TEST(StandIns, TheStarWordChartShowsThePickedOrRightClickedSquare) {
+    CJourneyHome home("w-star");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Geometric(41, 5), "Star.wvd")}));
+    CTabView* view = stitchora.View();
+    stitchora.Command(32044);
+    PumpEvents();
+    auto* chart = dynamic_cast<CLegendDlgStar*>(view->m_pLegendDlgStar);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_FALSE(chart->GetPreviewRect().IsRectEmpty());
+    EXPECT_LT(DrawnShare(chart), 0.05) << "empty before a square is chosen";
+
+    // A right click on a bead of square 2, even one that starts no row, shows that square.
+    for (int b = view->m_pattern.GetPart(0).GetBeadCount() - 1; b >= 0 && !chart->HasPreview(); --b)
+        if (view->m_pattern.GetStarLegendRow(b) == 1 && view->m_pattern.GetPart(0).GetBead(b).IsShown()) {
+            RightClickBead(view, b);
+            PumpEvents();
+        }
+    ASSERT_TRUE(chart->HasPreview());
+    EXPECT_EQ(chart->GetSelectedSquare(), 1);
+    EXPECT_GT(DrawnShare(chart), 0.5);
+    // The copy and save buttons carry their pictures.
+    for (UINT id : {CLegendDlgStar::IDC_COPY, CLegendDlgStar::IDC_SAVE}) {
+        auto* button = dynamic_cast<CSoftButton*>(chart->GetDlgItem(id));
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_NE(button->GetIcon(), nullptr) << id;
+    }
+    CScreenshots("standins").Take("star-word-chart");
+
+    // Mode 1: a square picked in the list shows at once.
+    chart->SetMode(1);
+    PumpEvents();
+    wxListCtrl* squares = chart->GetList(CLegendDlgStar::IDC_SQUARES);
+    squares->SetItemState(3, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    PumpEvents();
+    EXPECT_EQ(chart->GetSelectedSquare(), 3);
+    EXPECT_TRUE(chart->HasPreview());
+    EXPECT_GT(DrawnShare(chart), 0.5);
+    CScreenshots("standins").Take("star-word-chart-square");
+    stitchora.Command(32044);
+    PumpEvents();
+}
+
+TEST(StandIns, MenuTextsShowAShortcutSetOnTheKeysPage) {
+    CJourneyHome home("w-keys");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    constexpr UINT kCommand = 32041; // "Окно дизайна"
+    platform::uitest::CDialogScript script;
+    bool found = false;
+    script.When(CCustParamApp::IDS_CAPTION)
+        .Then([&](platform::IModalWindow& w) {
+            auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
+            sheet.SetActivePage(&sheet.GetShortcutPage());
+            CCustShortcutKeyPage& page = sheet.GetShortcutPage();
+            for (int tab = 0; tab < page.GetTabCount() && !found; ++tab) {
+                page.SelectTab(tab);
+                found = page.ChooseCommand(kCommand);
+            }
+            if (!found)
+                return;
+            page.GetHotKeyCtrl()->OnKeyDownCode('J', wxMOD_CONTROL | wxMOD_SHIFT);
+            page.GetHotKeyCtrl()->OnKeyUpCode();
+        })
+        .Press(IDOK);
+    stitchora.Command(32080);
+    PumpEvents();
+    ASSERT_TRUE(found);
+    CMSOfficeMenu* owner = nullptr;
+    int position = -1;
+    ASSERT_TRUE(stitchora.Frame()->GetMainMenu()->FindCommand(kCommand, owner, position));
+    const CString text = owner->GetItem(position)->GetTextA();
+    EXPECT_NE(text.find("Ctrl+Shift+J"), CString::npos) << text;
+}
+
+TEST(StandIns, ToolbarPageNamesEveryButton) {
+    CJourneyHome home("w-toolbar");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    platform::uitest::CDialogScript script;
+    std::vector<CString> rows;
+    script.When(CCustParamApp::IDS_CAPTION)
+        .Then([&](platform::IModalWindow& w) {
+            auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
+            ASSERT_NE(sheet.GetToolbarPage(), nullptr);
+            sheet.SetActivePage(sheet.GetToolbarPage());
+            PumpEvents();
+            rows = sheet.GetToolbarPage()->GetEntryTexts();
+            CScreenshots("standins").Take("toolbar-page");
+        })
+        .Press(IDCANCEL);
+    stitchora.Command(32080);
+    PumpEvents();
+    ASSERT_GT(rows.size(), 20u);
+    for (const CString& row : rows)
+        EXPECT_NE(row, "...") << "every button row has its name";
+}
+
+TEST(StandIns, TheDesignWindowOpensBesideThePaneWithItsCopyPicture) {
+    CJourneyHome home("w-photo");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    stitchora.Command(32041);
+    PumpEvents();
+    wxWindow* window = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (before.count(w) == 0 && w->IsShown())
+            window = w;
+    ASSERT_NE(window, nullptr);
+    auto* copy = FindChild<CSoftButton>(window);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetIcon(), nullptr);
+    // Placed by the control pane, not at the screen's corner: within the main window, over the pane's rows.
+    wxWindow* pane = stitchora.Frame()->GetCtrlPane();
+    const wxRect paneRect = pane->GetScreenRect();
+    const wxRect frameRect = stitchora.Frame()->GetScreenRect();
+    const wxRect rect = window->GetScreenRect();
+    EXPECT_NE(rect.GetTopLeft(), wxPoint(0, 0));
+    EXPECT_LE(rect.GetRight(), frameRect.GetRight() + 2);
+    EXPECT_GT(rect.y, paneRect.y);
+    CScreenshots("standins").Take("design-window");
+    window->Close(true);
+    PumpEvents();
+}
+
+TEST(StandIns, ShapesByCodeListShowsShapesAndItsButtonsAct) {
+    CJourneyHome home("w-bycode");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CTabView* view = stitchora.View();
+    stitchora.Command(32063);
+    PumpEvents();
+    auto* dialog = dynamic_cast<CCustomizeViewByMfgCodeDlg*>(view->m_pViewByMfgCodeDlg);
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dynamic_cast<CColorListCtrlEx*>(dialog->GetColorList());
+    ASSERT_NE(list, nullptr) << "the list with each colour's bead shape";
+    EXPECT_GT(list->GetBeadIcons().GetImageCount(), 20);
+    ASSERT_GE(list->GetItemCount(), 2);
+    ClickRow(list, 0);
+    ClickRow(list, 1, {.control = true});
+    EXPECT_EQ(list->GetSelectedIndices().size(), 2u);
+    for (UINT id : {CCustomizeViewByMfgCodeDlg::IDC_FIND, CCustomizeViewByMfgCodeDlg::IDC_COLUMNS,
+                    CCustomizeViewByMfgCodeDlg::IDC_TRY})
+        EXPECT_TRUE(dialog->GetDlgItem(id)->IsEnabled()) << id;
+    CScreenshots("standins").Take("shapes-by-code");
+    // "Попробовать..." shows the design in a window of its own.
+    const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    platform::uitest::ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_TRY));
+    PumpEvents();
+    wxWindow* tried = nullptr;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (before.count(w) == 0 && w->IsShown())
+            tried = w;
+    EXPECT_NE(tried, nullptr);
+    if (tried != nullptr)
+        tried->Close(true);
+    dialog->CloseToolWindow();
+    PumpEvents();
+}
+
+TEST(StandIns, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTitle) {
+    CJourneyHome home("w-wizard");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    stitchora.Command(32000);
+    PumpEvents();
+    auto* sheet = dynamic_cast<CWizardSheet*>(stitchora.View()->m_pWizardSheet);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_FALSE(sheet->GetWindowStyleFlag() & wxSTAY_ON_TOP) << "above its main window only";
+    CPropertyPage* page = sheet->GetActivePage();
+    EXPECT_NE(dynamic_cast<C3dColorStatic*>(page->GetDlgItem(CWizardPage::IDC_TITLE)), nullptr);
+    auto* radio = dynamic_cast<wxRadioButton*>(page->GetDlgItem(IDC_WIZ_TYPE_EXISTING));
+    ASSERT_NE(radio, nullptr);
+    radio->SetValue(true);
+    wxCommandEvent choose(wxEVT_RADIOBUTTON, radio->GetId());
+    choose.SetEventObject(radio);
+    choose.SetInt(1);
+    radio->GetEventHandler()->ProcessEvent(choose);
+    platform::uitest::ClickButton(sheet->GetDlgItem(ID_WIZNEXT));
+    PumpEvents();
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_EXISTING_DESIGN);
+    page = sheet->GetActivePage();
+    auto* list = dynamic_cast<CListCtrlHigh*>(page->GetDlgItem(CWiz_2C_SelectExistedProjectPage::IDC_LIST));
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->HasHeader());
+    EXPECT_EQ(list->GetColumnHeading(0), LoadResString(514));
+    ASSERT_GE(list->GetItemCount(), 1);
+    EXPECT_NE(list->GetItemText(0, 0).find("Loom.wvd"), CString::npos);
+    CScreenshots("standins").Take("wizard-existing-design");
+    platform::uitest::ClickButton(sheet->GetDlgItem(IDCANCEL));
+    PumpEvents();
+}
+
+TEST(StandIns, HandPickListsHaveCornerButtonsAndDragTheirRows) {
+    CJourneyHome home("w-handpick");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    platform::uitest::CDialogScript script;
+    int corners = 0;
+    int moved = 0;
+    script.When(CHandPickColorDlg::IDD)
+        .Then([&](platform::IModalWindow& w) {
+            for (UINT id : {CHandPickColorDlg::IDC_USED, CHandPickColorDlg::IDC_OTHER}) {
+                auto* list = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(w, id));
+                ASSERT_NE(list, nullptr) << id;
+                corners += list->GetCornerButton() != nullptr && list->GetCornerButton()->IsShown() ? 1 : 0;
+            }
+            CScreenshots("standins").Take("hand-pick");
+            // A row dragged from the used list to the other one goes there, its picture following the pointer.
+            auto* used = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(w, CHandPickColorDlg::IDC_USED));
+            auto* other = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(w, CHandPickColorDlg::IDC_OTHER));
+            CRect row;
+            ASSERT_TRUE(used->GetItemRect(0, &row));
+            const CPoint start(row.left + 20, (row.top + row.bottom) / 2);
+            SendMouse(used, wxEVT_LEFT_DOWN, start);
+            DragOver(used, CPoint(start.x + 30, start.y + 10));
+            const wxPoint drop = used->ScreenToClient(other->ClientToScreen(wxPoint(30, 60)));
+            DragOver(used, CPoint(drop.x, drop.y));
+            SendMouse(used, wxEVT_LEFT_UP, CPoint(drop.x, drop.y));
+            PumpEvents();
+            moved = other->GetItemCount();
+        })
+        .Press(IDCANCEL);
+    // "Выбор цветов дизайна..." as the pane's display mode runs it.
+    kMsgHandPickColor.Send(stitchora.Frame()->GetCtrlPane());
+    PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(corners, 2);
+    EXPECT_EQ(moved, 1);
+}
+
+TEST(StandIns, ThePaneListsSymbolsFollowASymbolChange) {
+    CJourneyHome home("w-symbols");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    auto* list = FindChild<CColorListCtrl>(stitchora.Frame()->GetCtrlPane()->GetColorList()->GetWindow());
+    ASSERT_NE(list, nullptr);
+    const auto rowPicture = [&] {
+        PumpEvents();
+        CRect row;
+        EXPECT_TRUE(list->GetItemRect(0, &row));
+        const wxImage all = platform::uitest::WindowPixels(list);
+        return all.GetSubImage(wxRect(row.left, row.top, std::min(row.Width(), 40), row.Height()));
+    };
+    const wxImage before = rowPicture();
+    // The symbols sheet gives colour 0 another symbol; on OK the pane refills its list.
+    CColorSet& palette = stitchora.View()->m_pattern.GetPart(0).m_palette;
+    palette.GetColor(0)->m_symbolCode = palette.GetColor(0)->m_symbolCode == 'Z' ? 'Q' : 'Z';
+    stitchora.Frame()->UpdatePaletteList(true, 0);
+    const wxImage after = rowPicture();
+    ASSERT_EQ(before.GetSize(), after.GetSize());
+    EXPECT_NE(memcmp(before.GetData(), after.GetData(), static_cast<size_t>(before.GetWidth()) * before.GetHeight() * 3),
+              0)
+        << "the row's swatch shows the new symbol";
+}
+
+TEST(StandIns, TheDepthPageShowsTheBeadEffectPreview) {
+    CJourneyHome home("w-depth");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    stitchora.Command(32085);
+    PumpEvents();
+    auto* sheet = dynamic_cast<CCustParamDesignSheet*>(stitchora.View()->m_pDesignParamSheet);
+    ASSERT_NE(sheet, nullptr);
+    sheet->SetActivePage(&sheet->GetDepthPage());
+    PumpEvents();
+    CEffectDepthPage& page = sheet->GetDepthPage();
+    auto* preview = dynamic_cast<CBeadEffectStatic*>(page.GetDlgItem(CEffectDepthPage::IDC_PREVIEW));
+    ASSERT_NE(preview, nullptr);
+    page.SelectShape(3);
+    PumpEvents();
+    EXPECT_EQ(preview->GetPreview().GetEffect(), 3);
+    // The bead fills the square preview: its middle is not the button face.
+    const wxSize size = preview->GetClientSize();
+    EXPECT_NE(platform::uitest::WindowPixel(preview, size.x / 2, size.y / 2), GetSysColor(COLOR_BTNFACE));
+    CScreenshots("standins").Take("effect-depth-page");
+    sheet->CloseToolWindow();
+    PumpEvents();
+}
+
+TEST(StandIns, ThePasswordPromptShowsTheAuthorsMailAsALink) {
+    CJourneyHome home("w-password");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    CPattern loom = Loom();
+    loom.m_editPassword = "pen";
+    loom.m_attr.m_author = "Ann";
+    loom.m_attr.m_email = "ann@example.org";
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, loom, "Loom.wvd")}));
+    platform::uitest::CDialogScript script;
+    bool link = false;
+    script.When(CAskPasswordDlg::IDD)
+        .Then([&](platform::IModalWindow& w) {
+            wxWindow* label = platform::uitest::ScriptControl(w, CAskPasswordDlg::IDC_MAIL_LINK);
+            link = dynamic_cast<wxStaticText*>(label) != nullptr && label->GetFont().GetUnderlined();
+            CScreenshots("standins").Take("password-prompt");
+        })
+        .Press(IDCANCEL);
+    // Editing asks for the design's edit password.
+    EXPECT_FALSE(stitchora.Frame()->CheckDesignPassword(0));
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(link);
+}
+
+} // namespace wiring_standins_test
