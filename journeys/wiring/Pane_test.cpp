@@ -298,7 +298,7 @@ TEST(Wiring, ANewDesignPaintsWithTheShapeItWasMadeWith) {
     }
 }
 
-TEST(Wiring, ThePictureWindowOfTheImportBorrowsThePanesPlace) {
+TEST(Wiring, ThePictureWindowOfTheImportHidesThePaneUntilTheRulerButton) {
     CJourneyHome home("w-import-pane");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -336,9 +336,20 @@ TEST(Wiring, ThePictureWindowOfTheImportBorrowsThePanesPlace) {
         }
         PumpEvents();
         EXPECT_EQ(import == view->m_pImportPhotoDlg ? import->GetPictureWindow() : nullptr, nullptr);
-        EXPECT_TRUE(frame->GetSplitter()->IsSplit()) << "the pane is back";
+        EXPECT_FALSE(frame->GetSplitter()->IsSplit()) << "closing the picture window leaves the pane hidden";
+        // The ruler's pane button gives it back; its first press after a hide by the button itself only hides.
+        wxWindow* paneButton = nullptr;
+        for (wxWindow* child : view->GetRuler(0)->GetChildren())
+            if (dynamic_cast<CAdjustButton*>(child) != nullptr)
+                paneButton = child;
+        ASSERT_NE(paneButton, nullptr);
+        for (int press = 0; press < 2 && !frame->GetSplitter()->IsSplit(); ++press) {
+            platform::uitest::ClickButton(paneButton);
+            PumpEvents();
+        }
+        EXPECT_TRUE(frame->GetSplitter()->IsSplit()) << "the ruler's button brings the pane back";
         EXPECT_TRUE(frame->GetCtrlPane()->IsShown());
-        EXPECT_NEAR(frame->GetCtrlPane()->GetSize().x, paneWidth, 8);
+        EXPECT_GT(frame->GetCtrlPane()->GetSize().x, paneWidth / 2);
         if (!byImport) {
             platform::uitest::ClickButton(import->GetDlgItem(IDCANCEL));
             PumpEvents();

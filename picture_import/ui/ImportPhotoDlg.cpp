@@ -90,22 +90,11 @@ BOOL CSelectImportAreaDlg::OnInitDialog() {
     scrollView->CreateInDialog(this, IDC_VIEW, CRect(), CSize(100, 100));
     m_scrollView = scrollView;
     ShowPicture();
-    // The design view takes the whole width, so the picture can be laid over all of the design.
-    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(&m_owner.GetView()));
-        frame != nullptr && frame->GetSplitter()->IsSplit()) {
+    // The design view takes the whole width, so the picture can be laid over all of the design. The pane stays
+    // hidden after the window closes; the ruler's pane button brings it back.
+    if (auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(&m_owner.GetView())))
         frame->HideControlPane();
-        m_paneHidden = true;
-    }
     return TRUE;
-}
-
-void CSelectImportAreaDlg::GiveBackControlPane() {
-    if (!m_paneHidden)
-        return;
-    m_paneHidden = false;
-    auto* frame = dynamic_cast<CMainFrame*>(wxGetTopLevelParent(&m_owner.GetView()));
-    if (frame != nullptr && !frame->IsBeingDeleted())
-        frame->ShowControlPane();
 }
 
 bool CSelectImportAreaDlg::ShowPicture() {
@@ -713,7 +702,6 @@ void CImportPhotoDlg::DestroyOwnedWindows() {
     }
     if (CSelectImportAreaDlg* window = m_pictureWindow) {
         m_pictureWindow = nullptr;
-        window->GiveBackControlPane();
         window->DestroyWindow();
     }
 }

@@ -32,8 +32,6 @@ public:
     CRect GetPictureScreenRect() const;
     // The picture's colour under a point of the view; false outside the picture.
     bool GetColorAt(int x, int y, COLORREF& color) const;
-    // The control pane makes way for the picture while the window is open; this brings it back.
-    void GiveBackControlPane();
 
     void OnViewMouseMove(int x, int y) override;
 
@@ -48,7 +46,6 @@ private:
     CImportPhotoDlg& m_owner;
     CDlgImageScrollView* m_scrollView = nullptr;
     std::unique_ptr<CImageView> m_imageView;
-    bool m_paneHidden = false;
 };
 
 // The filter colour picked from the picture window and the tolerance.
