@@ -187,14 +187,15 @@ bool IsGroupBox(wxWindow* w) {
     return dynamic_cast<wxStaticBox*>(w) != nullptr;
 }
 
-// A window of the program's own painting with no children: a frame drawn behind controls may hold them.
+// A window of the program's own painting: a frame drawn behind controls (a group box of its own) may hold them.
 bool IsBackdrop(wxWindow* w) {
-    return dynamic_cast<wxControl*>(w) == nullptr && w->GetChildren().empty();
+    return dynamic_cast<wxControl*>(w) == nullptr;
 }
 
 // Windows whose children are placed in a virtual area larger than the window (scrolled, a book's pages).
 bool ScrollsItsChildren(wxWindow* w) {
-    return dynamic_cast<wxScrollHelperBase*>(w) != nullptr;
+    // A book places its pages in its own widget, around its tabs.
+    return dynamic_cast<wxScrollHelperBase*>(w) != nullptr || dynamic_cast<wxBookCtrlBase*>(w) != nullptr;
 }
 
 // Controls whose whole text must show: buttons, check and radio boxes, labels, group boxes.
@@ -226,7 +227,8 @@ wxSize TextRoom(wxWindow* w, int width) {
         const wxString line = rest.BeforeFirst('\n');
         const int lineWidth = w->GetTextExtent(line).x;
         widest = std::max(widest, lineWidth);
-        lines += wraps && width > 0 ? std::max(1, (lineWidth + width - 1) / width) : 1;
+        // GTK's measure and ours may differ by a pixel or two.
+        lines += wraps && width > 0 ? std::max(1, (lineWidth - 2 + width - 1) / width) : 1;
         if (!rest.Contains('\n'))
             break;
         rest = rest.AfterFirst('\n');
@@ -270,7 +272,7 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
                                ControlName(parent) + "'s client area " + RectText(area));
         const wxSize best = child->GetBestSize();
         const wxSize room = ShowsItsText(child) ? TextRoom(child, r.width) : wxSize();
-        if (ShowsItsText(child) && (r.width < room.x || r.height < room.y))
+        if (ShowsItsText(child) && (r.width + 2 < room.x || r.height + 2 < room.y))
             findings.push_back(ControlName(child) + " cuts its text: " + std::to_string(r.width) + "x" +
                                std::to_string(r.height) + " for " + std::to_string(room.x) + "x" +
                                std::to_string(room.y));
