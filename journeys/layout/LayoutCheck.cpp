@@ -321,7 +321,10 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
 std::vector<std::string> CheckWindow(wxWindow* top) {
     std::vector<std::string> findings;
     const wxRect r = top->GetScreenRect();
-    if (r.width > kScreenWidth || r.height > kScreenHeight)
+    // A maximised window is the window manager's to fit to the screen.
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(top);
+    if (frame != nullptr && frame->IsMaximized()) {
+    } else if (r.width > kScreenWidth || r.height > kScreenHeight)
         findings.push_back("the window is " + std::to_string(r.width) + "x" + std::to_string(r.height) +
                            ", larger than the screen");
     else if (!wxRect(0, 0, kScreenWidth, kScreenHeight).Contains(r))

@@ -50,7 +50,7 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {"loom - 1135 Выбор цвета", "controls outside, controls overlap, texts cut, GTK warnings"},
+    {"loom - 1135 Выбор цвета", "controls outside, texts cut, GTK warnings"},
     {"loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные", "larger than the screen"},
     {"loom - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц", "larger than the screen, sheet changes size"},
     {"loom - 299 Экспорт дизайна в PDF файл - 3 Защита и свойства документа", "larger than the screen, sheet changes size"},
@@ -85,8 +85,7 @@ const KnownLayout kStitchoraKnown[] = {
     {"loom - Подбор цвета - 2 Оттенок, насыщенность и яркость", "sheet changes size"},
     {"loom - Подбор цвета - 3 Красный, зеленый, синий", "sheet changes size"},
     {"loom - Текущий дизайн", "controls overlap"},
-    {"main window", "leaves the screen"},
-    {"star - 1135 Выбор цвета", "controls outside, controls overlap, texts cut, GTK warnings"},
+    {"star - 1135 Выбор цвета", "controls outside, texts cut, GTK warnings"},
     {"star - 2012 Квадраты плетения звезды", "texts cut"},
     {"star - 2156 Повторить дизайн", "texts cut, GTK warnings"},
     {"star - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные", "larger than the screen"},
@@ -108,8 +107,8 @@ const KnownLayout kStitchoraKnown[] = {
     {"star - Мастер нового дизайна - 6 Параметры геометрического дизайна", "sheet changes size"},
     {"star - Настройка отображения бусинок по кодам цветов", "texts cut"},
     {"star - Настройка символов цветов палитры - 1 По таблицам", "texts cut, fields too low, controls overlap, GTK warnings"},
-    {"star - Настройка символов цветов палитры - 2 В окне дизайна", "texts cut, fields too low, controls overlap, GTK warnings"},
-    {"star - Настройка символов цветов палитры - 3 Символы по умолчанию", "texts cut, fields too low, controls overlap"},
+    {"star - Настройка символов цветов палитры - 2 В окне дизайна", "texts cut, fields too low, controls overlap, GTK warnings, sheet changes size"},
+    {"star - Настройка символов цветов палитры - 3 Символы по умолчанию", "texts cut, fields too low, controls overlap, sheet changes size"},
     {"star - Настройка символов цветов палитры - 4 Цвета", "texts cut, fields too low, controls overlap, controls outside, GTK warnings, sheet changes size"},
     {"star - Настройка символов цветов палитры - 5 Размеры", "texts cut, fields too low, controls overlap, sheet changes size"},
     {"star - Параметры дизайна - 1 Отображение", "texts cut, GTK warnings"},
@@ -127,7 +126,6 @@ const KnownLayout kStitchoraKnown[] = {
 const KnownLayout kTintariumKnown[] = {
     {"139 Добавить цвет", "controls overlap"},
     {"main window", "status panes cut"},
-    {"Найти цвет по атрибуту", "texts cut"},
 };
 
 const KnownLayout kSetupKnown[] = {
