@@ -327,7 +327,8 @@ std::vector<std::string> CheckWindow(wxWindow* top) {
     } else if (r.width > kScreenWidth || r.height > kScreenHeight)
         findings.push_back("the window is " + std::to_string(r.width) + "x" + std::to_string(r.height) +
                            ", larger than the screen");
-    else if (!wxRect(0, 0, kScreenWidth, kScreenHeight).Contains(r))
+    // The window manager may hide a screen-wide window's border just off the edges.
+    else if (!wxRect(-2, -2, kScreenWidth + 4, kScreenHeight + 4).Contains(r))
         findings.push_back("the window " + RectText(r) + " leaves the screen");
     CheckChildren(top, findings);
     return findings;

@@ -125,7 +125,6 @@ const KnownLayout kStitchoraKnown[] = {
 
 const KnownLayout kTintariumKnown[] = {
     {"139 Добавить цвет", "controls overlap"},
-    {"main window", "status panes cut"},
 };
 
 const KnownLayout kSetupKnown[] = {
