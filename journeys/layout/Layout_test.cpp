@@ -84,7 +84,6 @@ const KnownLayout kStitchoraKnown[] = {
     {"loom - Параметры дизайна - 7 Линейки бусинок", "sheet changes size"},
     {"loom - Подбор цвета - 2 Оттенок, насыщенность и яркость", "sheet changes size"},
     {"loom - Подбор цвета - 3 Красный, зеленый, синий", "sheet changes size"},
-    {"loom - Текущий дизайн", "controls overlap"},
     {"star - 1135 Выбор цвета", "controls outside, texts cut, GTK warnings"},
     {"star - 2012 Квадраты плетения звезды", "texts cut"},
     {"star - 2156 Повторить дизайн", "texts cut, GTK warnings"},
@@ -120,7 +119,6 @@ const KnownLayout kStitchoraKnown[] = {
     {"star - Параметры дизайна - 7 Линейки бусинок", "sheet changes size"},
     {"star - Подбор цвета - 2 Оттенок, насыщенность и яркость", "sheet changes size"},
     {"star - Подбор цвета - 3 Красный, зеленый, синий", "sheet changes size"},
-    {"star - Текущий дизайн", "controls overlap"},
 };
 
 const KnownLayout kTintariumKnown[] = {
