@@ -17,6 +17,7 @@
 class CMainFrame;
 class CTabView;
 class wxWindow;
+class wxImage;
 namespace tintarium {
 class CMainFrame;
 }
@@ -76,6 +77,10 @@ private:
 
 // Runs the event loop a while, so that what was shown is painted on the display too.
 void Settle();
+
+// The picture of an X window ("root" for the screen) as xwd reads it, through the scratch file `dump`; an
+// empty one when it cannot be read.
+wxImage DumpWindow(const std::string& window, const fs::path& dump);
 
 // Screenshots of one journey, numbered in order, under build/artifacts/journeys/.
 class CScreenshots {

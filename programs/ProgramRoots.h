@@ -32,5 +32,6 @@ struct ProgramStartOptions {
 bool StartStitchoraWith(platform::HookSet& hooks, const ProgramStartOptions& start);
 bool StartTintariumWith(platform::HookSet& hooks, const ProgramStartOptions& start);
 bool StartStitchoraSetupWith(platform::HookSet& hooks, const ProgramStartOptions& start);
+bool StartUnInstallWith(platform::HookSet& hooks, const ProgramStartOptions& start);
 // What main() starts with: the process's command line.
 ProgramStartOptions CommandLineStart();

@@ -8,7 +8,12 @@
 extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
 
 bool StartUnInstall(platform::HookSet& hooks) {
-    hooks.Add(InstallWindowHooks());
+    return StartUnInstallWith(hooks, CommandLineStart());
+}
+
+bool StartUnInstallWith(platform::HookSet& hooks, const ProgramStartOptions& start) {
+    if (start.systemWindowHooks)
+        hooks.Add(InstallWindowHooks());
     hooks.Add(platform::InstallResourceLibrary(
         platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
     // The folder the uninstaller lies in is the installation it removes.

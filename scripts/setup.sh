@@ -9,7 +9,7 @@ PACKAGES=(
     libsqlite3-dev libhpdf-dev libpng-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev
     libgsf-1-dev catdoc uuid-dev libx11-dev libxtst-dev libwmf-dev libemf2svg-dev librsvg2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth clang libclang-rt-14-dev lld
+    xvfb xauth openbox clang libclang-rt-14-dev lld
     poppler-utils qpdf xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin x11-apps netpbm
     fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito fonts-urw-base35
 )

@@ -70,7 +70,9 @@ CPaneLayout CalcCtrlPaneLayout(int w, int h, const CPaneLayoutState& state) {
     const int k = state.panelShown ? state.panelHeight : 0;
     layout.rects[IDC_PANE_PALETTE_GROUP] = p;
 
-    CRect list(p.left + 2, p.top + 101, p.right - 2, p.bottom - (k + 22));
+    const int field = std::max(state.fieldHeight, 20);
+    const int q = p.top + (state.descriptionHidden ? 41 : 77);
+    CRect list(p.left + 2, std::max(p.top + 101, q + field + 3), p.right - 2, p.bottom - (k + field + 2));
     if (state.descriptionHidden) {
         list.top = p.top + (state.originalShown ? 63 : 44);
         list.bottom -= state.panelShown ? 40 : 20;
@@ -78,26 +80,28 @@ CPaneLayout CalcCtrlPaneLayout(int w, int h, const CPaneLayoutState& state) {
     layout.rects[IDC_PANE_PALETTE_LIST] = list;
 
     const int y = list.bottom + 1 + (state.descriptionHidden ? 12 : 0);
-    layout.rects[IDC_PANE_VIEW_MODE] = CRect(list.left, y, list.left + 165, list.bottom + 161);
-    layout.rects[IDC_PANE_COLUMNS] = CRect(w - 60, y, w - 2, y + 20);
-    layout.rects[IDC_PANE_SEARCH] = CRect(w - 118, y, w - 62, y + 20);
-    const int b = y + 20;
+    // Buttons beside a drop-down stand centred on its row.
+    const int by = y + (field - 20) / 2;
+    layout.rects[IDC_PANE_VIEW_MODE] = CRect(list.left, y, list.left + 165, y + field);
+    layout.rects[IDC_PANE_COLUMNS] = CRect(w - 60, by, w - 2, by + 20);
+    layout.rects[IDC_PANE_SEARCH] = CRect(w - 118, by, w - 62, by + 20);
+    const int b = y + field;
 
     const int toolX[] = {5, 30, 55, 75, 100};
     const auto& tools = GetDrawToolTable();
     for (size_t i = 0; i < tools.size(); ++i)
         layout.rects[tools[i].button] = CRect(toolX[i], p.top + 18, toolX[i] + 20, p.top + 38);
 
-    const int q = p.top + (state.descriptionHidden ? 41 : 77);
     if (state.descriptionHidden) {
         for (const UINT id :
              {IDC_PANE_DESCRIPTION, IDC_PANE_CLEAR_MARKS, IDC_PANE_RCLICK_MODE, IDC_PANE_LINK_SELECTION})
             layout.hidden.insert(id);
     } else {
-        layout.rects[IDC_PANE_DESCRIPTION] = CRect(3, p.top + 39, w + 11, p.top + 91);
-        layout.rects[IDC_PANE_RCLICK_MODE] = CRect(3, q + 1, 157, q + 301);
-        layout.rects[IDC_PANE_LINK_SELECTION] = CRect(w - 76, q + 3, w - 2, q + 23);
-        layout.rects[IDC_PANE_CLEAR_MARKS] = CRect(w - 132, q + 2, w - 81, q + 22);
+        const int qy = q + 1 + (field - 20) / 2;
+        layout.rects[IDC_PANE_DESCRIPTION] = CRect(3, p.top + 39, w - 2, q);
+        layout.rects[IDC_PANE_RCLICK_MODE] = CRect(3, q + 1, 157, q + 1 + field);
+        layout.rects[IDC_PANE_LINK_SELECTION] = CRect(w - 76, qy + 1, w - 2, qy + 21);
+        layout.rects[IDC_PANE_CLEAR_MARKS] = CRect(w - 132, qy, w - 81, qy + 20);
     }
 
     if (state.panelShown) {

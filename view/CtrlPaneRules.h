@@ -65,6 +65,8 @@ struct CPaneLayoutState {
     bool panelShown = false;
     bool descriptionHidden = false;
     int panelHeight = 100;
+    // The height of a one-line drop-down as the toolkit draws it (its list drops below, outside the layout).
+    int fieldHeight = 20;
 };
 
 struct CPaneLayout {

@@ -148,8 +148,9 @@ void CStartupOptPage::CreateControls() {
         right->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
     }
     auto* content = new wxBoxSizer(wxHORIZONTAL);
-    content->Add(left, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
-    content->Add(right, 1, wxEXPAND);
+    // Each column as wide as its own lines: two equal columns would take twice the wider one.
+    content->Add(left, 0, wxEXPAND | wxRIGHT, layout.DluX(4));
+    content->Add(right, 0, wxEXPAND);
     layout.Finish(content);
 
     for (prefs_ui::CSpinEdit* spin : {&m_recent, &m_enlarge, &m_history, &m_backups})

@@ -4,6 +4,8 @@
 
 #include <wx/button.h>
 
+#include <algorithm>
+
 namespace {
 // The strip under the picker that holds OK and Cancel.
 constexpr int kButtonStrip = 24;
@@ -15,24 +17,28 @@ CMyColorDialog::CMyColorDialog(COLORREF color, wxWindow* parent, const CString& 
 void CMyColorDialog::CreateControls() {
     platform::CDialogLayout layout(*this);
     SetClientSize(layout.DluX(332), layout.DluY(170));
-    struct Place {
-        UINT id;
-        int x;
-    } const places[] = {{IDOK, 234}, {IDCANCEL, 292}};
-    for (const Place& place : places) {
-        wxButton* button = layout.Button(place.id, 40);
-        button->SetPosition(wxPoint(layout.DluX(place.x), layout.DluY(156)));
-        if (place.id == IDOK) {
-            button->SetDefault();
-            SetDefID(IDOK);
-        }
+    // OK and Cancel at the bottom right, as large as GTK draws them; made in Tab order.
+    wxButton* ok = layout.Button(IDOK, 40);
+    wxButton* cancel = layout.Button(IDCANCEL, 40);
+    ok->SetDefault();
+    SetDefID(IDOK);
+    int right = GetClientSize().x - layout.DluX(4);
+    for (wxButton* button : {cancel, ok}) {
+        const wxSize size = button->GetMinSize();
+        right -= size.x;
+        button->SetSize(right, GetClientSize().y - size.y - layout.DluY(3), size.x, size.y);
+        right -= layout.DluX(4);
     }
 }
 
 BOOL CMyColorDialog::OnInitDialog() {
     CDialog::OnInitDialog();
     const wxSize client = GetClientSize();
-    m_selector.Create(this, CRect(0, 0, client.x, client.y - kButtonStrip), 0);
+    // The picker above the buttons' strip.
+    int strip = kButtonStrip;
+    if (wxWindow* ok = GetDlgItem(IDOK))
+        strip = std::max(strip, client.y - ok->GetPosition().y + 2);
+    m_selector.Create(this, CRect(0, 0, client.x, client.y - strip), 0);
     if (!m_caption.empty())
         SetWindowText(m_caption);
     return TRUE;

@@ -35,6 +35,7 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace tintarium {
@@ -187,7 +188,10 @@ bool CMainFrame::Create() {
     m_list = new CColorListCtrl(this, kListId, m_work.GetList());
     GetSizer()->Add(m_list, 1, wxEXPAND);
     auto* status = CreateStatusBar(2, wxSTB_DEFAULT_STYLE, platform::WxCommandId(ID_VIEW_STATUS_BAR));
-    const int widths[] = {-1, 170};
+    // The marks pane as wide as its longest line in the bar's font ("отмечено 9999 из 9999 цветов").
+    const int marksWidth = std::max(
+        170, status->GetTextExtent(platform::ToWx(FormatString(LoadResString(326).c_str(), 9999, 9999))).x + 16);
+    const int widths[] = {-1, marksWidth};
     status->SetStatusWidths(2, widths);
     m_statusPane = new CStatusPane(status);
 

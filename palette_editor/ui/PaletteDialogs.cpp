@@ -331,7 +331,8 @@ void CFindBeadDlg::CreateControls() {
     content->Add(
         layout.Line({layout.DropList(IDC_COLUMN, 90), layout.RadioGroup({IDC_CONTAINS, IDC_EQUALS}, wxHORIZONTAL)}));
     content->Add(layout.Edit(IDC_TEXT, 200), 0, wxEXPAND | wxTOP, layout.DluY(3));
-    content->Add(layout.Label(IDC_RESULT), 0, wxEXPAND | wxTOP, layout.DluY(3));
+    // The result line keeps its room while hidden: showing it pushes nothing out of the window.
+    content->Add(layout.Label(IDC_RESULT), 0, wxEXPAND | wxTOP | wxRESERVE_SPACE_EVEN_IF_HIDDEN, layout.DluY(3));
     content->Add(layout.Line({layout.Button(IDC_FIND), layout.Button(IDC_BELOW), layout.Button(IDC_ABOVE)}), 0, wxTOP,
                  layout.DluY(3));
     content->Add(layout.Line({layout.Button(IDC_MARK, 80), layout.Button(IDC_CLEAR, 80), layout.Label(IDC_MARKED)}), 0,
@@ -437,8 +438,14 @@ void CFindBeadDlg::Reposition() {
 }
 
 void CFindBeadDlg::ShowMarkedCount(int count) {
-    if (const auto text = m_markedLine.Update(count))
+    if (const auto text = m_markedLine.Update(count)) {
         SetDlgItemText(IDC_MARKED, *text);
+        // The count's line grows with its text; the window with it, so nothing is pushed out of it.
+        if (wxWindow* window = GetHostWindow(); window != nullptr && window->GetSizer() != nullptr) {
+            window->GetSizer()->SetSizeHints(window);
+            window->Layout();
+        }
+    }
 }
 
 BOOL CFindBeadDlg::OnCommand(UINT id, UINT code) {

@@ -19,6 +19,7 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -64,18 +65,20 @@ void CPdfLayoutDlg::CreateControls() {
     content->Add(row, 0, wxEXPAND | wxTOP, layout.DluY(4));
 
     wxStaticBoxSizer* fonts = layout.BeginGroup(1103);
-    m_elements = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(240), layout.DluY(62)),
+    // The group's controls are the group box's children, as wx lays out a static box sizer.
+    wxWindow* box = fonts->GetStaticBox();
+    m_elements = new wxListCtrl(box, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(240), layout.DluY(62)),
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
     AddDlgItem(IDC_ELEMENTS, m_elements);
     m_elements->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { SelectRow(static_cast<int>(e.GetIndex())); });
     fonts->Add(m_elements, 1, wxEXPAND);
-    auto* sizeText = new wxStaticText(GetHostWindow(), wxID_ANY, wxASCII_STR("9"), wxDefaultPosition,
+    auto* sizeText = new wxStaticText(box, wxID_ANY, wxASCII_STR("9"), wxDefaultPosition,
                                       wxSize(layout.DluX(20), -1), wxBORDER_SUNKEN | wxALIGN_RIGHT);
     AddDlgItem(IDC_SIZE_TEXT, sizeText);
-    m_size = new wxSpinButton(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
+    m_size = new wxSpinButton(box, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     AddDlgItem(IDC_SIZE, m_size);
     m_size->Bind(wxEVT_SPIN, [this](wxSpinEvent&) { SetSize(m_size->GetValue()); });
-    m_color = new CColorSoftButton(GetHostWindow(), IDC_COLOR, GetDialogText(IDC_COLOR).value_or(CString()));
+    m_color = new CColorSoftButton(box, IDC_COLOR, GetDialogText(IDC_COLOR).value_or(CString()));
     AddDlgItem(IDC_COLOR, m_color);
     m_color->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCommand(IDC_COLOR, 0); });
     fonts->Add(layout.Line(

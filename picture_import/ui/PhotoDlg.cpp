@@ -20,6 +20,8 @@
 
 #include <wx/tooltip.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kWindowIcon = 641;
@@ -92,7 +94,9 @@ void CPhotoDlg::LayoutControls() {
         return;
     const wxSize client = GetClientSize();
     m_zoom->SetSize(client.x - 60, 0, 60, -1);
-    m_scrollView->SetSize(0, 22, client.x, std::max(0, client.y - 22));
+    // The strip over the picture is as tall as GTK draws the zoom field.
+    const int strip = std::max(22, m_zoom->GetSize().y);
+    m_scrollView->SetSize(0, strip, client.x, std::max(0, client.y - strip));
     m_scrollView->Refresh();
     kMsgShowScale.Post(this);
 }

@@ -14,6 +14,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/textwrapper.h>
+
+#include <algorithm>
 
 namespace platform {
 namespace {
@@ -21,6 +24,35 @@ constexpr int kMarginDlu = 7; // around the content
 constexpr int kGapXDlu = 4;   // between controls side by side
 constexpr int kGapYDlu = 3;   // between rows
 constexpr int kButtonHeightDlu = 14;
+constexpr int kTextWidthDlu = 200; // a longer label, check box or radio text breaks into lines
+
+// The text broken into lines no wider than `width` pixels in the window's font, at word boundaries.
+class CLineBreaker : public wxTextWrapper {
+public:
+    wxString Break(wxWindow* window, const wxString& text, int width) {
+        Wrap(window, text, width);
+        return m_broken;
+    }
+
+protected:
+    void OnOutputLine(const wxString& line) override { m_broken += line; }
+    void OnNewLine() override { m_broken += '\n'; }
+
+private:
+    wxString m_broken;
+};
+
+// GTK draws its texts wider than the templates' font: a long text breaks into lines instead of widening the
+// whole window.
+template <class T> T* BreakLongText(T* control, int width) {
+    const wxString text = control->GetLabel();
+    if (control->GetTextExtent(wxControl::RemoveMnemonics(text)).x > width) {
+        control->SetLabel(CLineBreaker().Break(control, text, width));
+        // Its size too: a group box measures the controls inside it by their sizes.
+        control->SetInitialSize();
+    }
+    return control;
+}
 } // namespace
 
 CDialogLayout::CDialogLayout(CDlgHost& host) : m_host(host) {
@@ -45,7 +77,10 @@ template <class T> T* CDialogLayout::Register(UINT id, T* control) {
 }
 
 wxStaticText* CDialogLayout::Label(UINT id) {
-    return Register(id, new wxStaticText(Parent(), wxID_ANY, Text(id)));
+    auto* label = new wxStaticText(Parent(), wxID_ANY, Text(id));
+    if (label->GetTextExtent(label->GetLabel()).x > DluX(kTextWidthDlu))
+        label->Wrap(DluX(kTextWidthDlu));
+    return Register(id, label);
 }
 
 wxTextCtrl* CDialogLayout::Edit(UINT id, int widthDlu, long style) {
@@ -55,18 +90,24 @@ wxTextCtrl* CDialogLayout::Edit(UINT id, int widthDlu, long style) {
 }
 
 wxCheckBox* CDialogLayout::Check(UINT id, bool threeState) {
-    return Register(id, new wxCheckBox(Parent(), wxID_ANY, Text(id), wxDefaultPosition, wxDefaultSize,
-                                       threeState ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER : wxCHK_2STATE));
+    auto* check = new wxCheckBox(Parent(), wxID_ANY, Text(id), wxDefaultPosition, wxDefaultSize,
+                                 threeState ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER : wxCHK_2STATE);
+    return Register(id, BreakLongText(check, DluX(kTextWidthDlu)));
 }
 
 wxRadioButton* CDialogLayout::Radio(UINT id, bool startsGroup) {
-    return Register(id, new wxRadioButton(Parent(), wxID_ANY, Text(id), wxDefaultPosition, wxDefaultSize,
-                                          startsGroup ? wxRB_GROUP : 0));
+    auto* radio = new wxRadioButton(Parent(), wxID_ANY, Text(id), wxDefaultPosition, wxDefaultSize,
+                                    startsGroup ? wxRB_GROUP : 0);
+    return Register(id, BreakLongText(radio, DluX(kTextWidthDlu)));
 }
 
 wxButton* CDialogLayout::Button(UINT id, int widthDlu) {
     auto* button = new wxButton(Parent(), wxID_ANY, Text(id), wxDefaultPosition,
                                 wxSize(widthDlu > 0 ? DluX(widthDlu) : -1, DluY(kButtonHeightDlu)));
+    // At least as large as GTK draws its text.
+    const wxSize natural = button->GetBestSize();
+    const wxSize given = button->GetSize();
+    button->SetMinSize(wxSize(std::max(natural.x, given.x), std::max(natural.y, given.y)));
     return Register(id, button);
 }
 

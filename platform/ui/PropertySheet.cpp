@@ -221,12 +221,13 @@ bool CPropertySheet::ActivatePage(int index) {
     m_switching = true;
     if (!page->IsCreated()) {
         page->CreatePage(m_slots[index]);
-        // A page made later may need more room than the sheet has.
+        // A page made later may need more room than the sheet has. Measured inside the frame: the window's size
+        // counts the window manager's frame, the sizer's does not.
         InvalidateBestSize();
-        const wxSize best = GetBestSize();
-        const wxSize now = GetSize();
-        if (best.x > now.x || best.y > now.y)
-            SetSize(wxSize(std::max(best.x, now.x), std::max(best.y, now.y)));
+        const wxSize need = GetSizer() != nullptr ? GetSizer()->GetMinSize() : GetBestSize();
+        const wxSize now = GetClientSize();
+        if (need.x > now.x || need.y > now.y)
+            SetClientSize(wxSize(std::max(need.x, now.x), std::max(need.y, now.y)));
     }
     m_book->ChangeSelection(static_cast<size_t>(index));
     m_active = index;

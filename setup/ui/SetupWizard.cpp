@@ -17,6 +17,7 @@
 #include <sstream>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/fontenum.h>
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -56,7 +57,8 @@ void SetFontOf(wxWindow* control, int pixelHeight, bool bold, bool italic = fals
     font.SetPixelSize(wxSize(0, pixelHeight));
     font.SetWeight(bold ? wxFONTWEIGHT_BOLD : wxFONTWEIGHT_NORMAL);
     font.SetStyle(italic ? wxFONTSTYLE_ITALIC : wxFONTSTYLE_NORMAL);
-    if (face != nullptr)
+    // Without the face installed the font keeps its own face, and still its size and style.
+    if (face != nullptr && wxFontEnumerator::IsValidFacename(wxString::FromAscii(face)))
         font.SetFaceName(wxString::FromAscii(face));
     control->SetFont(font);
 }
@@ -81,9 +83,18 @@ private:
     wxGauge* m_gauge;
 };
 
+// Every page has the size of the largest, so the wizard keeps one size from the first page to the last.
+wxSize SetupPageSize(platform::CDialogLayout& layout) {
+    return wxSize(layout.DluX(332), layout.DluY(228));
+}
+
 // The page made room for the texts and fonts given after its controls were laid out: the sheet grows to the
-// page's new size when it shows it, where the page would otherwise squeeze its last lines to nothing.
-void RefitToTexts(wxWindow* page) {
+// page's new size when it shows it, where the page would otherwise squeeze its last lines to nothing. Long
+// lines break within the page's width rather than running off its edge.
+void RefitToTexts(wxWindow* page, std::initializer_list<wxWindow*> wrapped = {}) {
+    for (wxWindow* w : wrapped)
+        if (auto* text = dynamic_cast<wxStaticText*>(w))
+            text->Wrap(text->GetMinSize().x);
     if (page != nullptr && page->GetSizer() != nullptr) {
         page->GetSizer()->SetSizeHints(page);
         page->Layout();
@@ -158,6 +169,7 @@ void CWelcomePage_1::CreateControls() {
     column->AddSpacer(layout.DluY(10));
     for (UINT id : {kPageText, 1020u, 1023u, 1025u, 1031u, 1033u})
         column->Add(TextLine(layout, id, 280), 0, wxEXPAND | wxLEFT | wxBOTTOM, layout.DluX(6));
+    column->SetMinSize(SetupPageSize(layout));
     layout.Finish(column);
 }
 
@@ -173,10 +185,7 @@ BOOL CWelcomePage_1::OnInitDialog() {
     SetDlgItemText(1025, FormatLanguagesLine(layouts.GetFirstLayout(), layouts.GetSecondLayout(),
                                              GetConsoleOutputCodePage(), IsRussianLocale()));
     SetDlgItemText(1033, "English software version is available here");
-    // The long language notice breaks into lines within the page's width rather than running off its edge.
-    if (auto* notice = dynamic_cast<wxStaticText*>(GetDlgItem(1023)))
-        notice->Wrap(notice->GetMinSize().x);
-    RefitToTexts(GetHostWindow());
+    RefitToTexts(GetHostWindow(), {GetDlgItem(1023), GetDlgItem(1025)});
     return TRUE;
 }
 
@@ -200,6 +209,7 @@ void CLicenseAgrPage_2::CreateControls() {
     group->Add(accept, 0, wxALL, layout.DluX(2));
     group->Add(decline, 0, wxALL, layout.DluX(2));
     column->Add(group, 0, wxEXPAND);
+    column->SetMinSize(SetupPageSize(layout));
     layout.Finish(column);
 }
 
@@ -262,6 +272,7 @@ void CFolderPage_4::CreateControls() {
                                   wxSize(layout.DluX(300), layout.DluY(60)), wxLC_REPORT | wxLC_HRULES | wxLC_VRULES);
     AddDlgItem(1010, drives);
     column->Add(drives, 1, wxEXPAND | wxTOP, layout.DluY(4));
+    column->SetMinSize(SetupPageSize(layout));
     layout.Finish(column);
 }
 
@@ -332,6 +343,7 @@ void CGroupPage_5::CreateControls() {
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
     AddDlgItem(1010, m_list);
     column->Add(m_list, 1, wxEXPAND | wxTOP, layout.DluY(4));
+    column->SetMinSize(SetupPageSize(layout));
     layout.Finish(column);
     m_list->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& event) {
         const long row = event.GetIndex();
@@ -380,6 +392,7 @@ void CFinishPage_6::CreateControls() {
     column->Add(menu, 0, wxEXPAND | wxTOP, layout.DluY(2));
     column->Add(layout.Check(1019), 0, wxTOP, layout.DluY(4));
     column->Add(layout.Check(1017), 0, wxTOP, layout.DluY(2));
+    column->SetMinSize(SetupPageSize(layout));
     layout.Finish(column);
 }
 
@@ -401,7 +414,7 @@ BOOL CFinishPage_6::OnInitDialog() {
     CheckDlgButton(1016, BST_CHECKED);
     EnableDlgItem(1014, FALSE);
     EnableDlgItem(1016, FALSE);
-    RefitToTexts(GetHostWindow());
+    RefitToTexts(GetHostWindow(), {GetDlgItem(1015), GetDlgItem(1027)});
     return TRUE;
 }
 

@@ -1,5 +1,8 @@
 #include "tools/ui/WizardSheet.h"
 
+#include "foundation/MainFrameInterfaces.h"
+#include "platform/ui/WxWindowHandle.h"
+
 #include "foundation/StringResources.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "imaging/Image.h"
@@ -115,8 +118,12 @@ BOOL CWizardSheet::OnInitDialog() {
         column->Add(m_status, 0, wxLEFT | wxBOTTOM, 10);
         Fit();
     }
-    if (wxWindow* pane = GetParent())
+    // Beside the control pane at the right, not over the menu of the frame that owns it.
+    IMainFrame* mainFrame = GetMainFrameInterface();
+    if (wxWindow* pane = mainFrame != nullptr ? platform::ToWxWindow(mainFrame->GetControlPane()) : nullptr)
         PositionWindowBeside(this, pane, true, 2);
+    else if (wxWindow* owner = GetParent())
+        PositionWindowBeside(this, owner, true, 2);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] { KeepOnDisplay(); });

@@ -651,7 +651,10 @@ void CCtrlPane::OnPaneCommand(UINT id) {
 }
 
 void CCtrlPane::RecalcLayout(int width, int height) {
-    const CPaneLayout layout = CalcCtrlPaneLayout(width, height, ReadLayoutState());
+    CPaneLayoutState state = ReadLayoutState();
+    if (m_viewMode != nullptr)
+        state.fieldHeight = m_viewMode->GetBestSize().y;
+    const CPaneLayout layout = CalcCtrlPaneLayout(width, height, state);
     for (const auto& [id, rect] : layout.rects)
         if (wxWindow* window = GetControl(id); window != nullptr && !rect.IsRectEmpty())
             window->SetSize(rect.left, rect.top, rect.Width(), rect.Height());

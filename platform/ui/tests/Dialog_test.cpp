@@ -271,7 +271,11 @@ TEST_F(Dialogs, ControlsFoundByControlIdCarryTheDialogTablesTexts) {
     EXPECT_EQ(platform::FromWx(dialog->GetDlgItem(IDOK)->GetLabel()), U("ОК"));
     // Sizes are in dialog units of the dialog's font.
     EXPECT_EQ(dialog->GetDlgItem(IDC_NAME)->GetMinSize().x, dialog->ConvertDialogToPixels(wxSize(120, 0)).x);
-    EXPECT_EQ(dialog->GetDlgItem(IDOK)->GetMinSize().y, dialog->ConvertDialogToPixels(wxSize(0, 14)).y);
+    // A button is never smaller than GTK draws its text.
+    wxWindow* const ok = dialog->GetDlgItem(IDOK);
+    EXPECT_GE(ok->GetMinSize().y, dialog->ConvertDialogToPixels(wxSize(0, 14)).y);
+    EXPECT_GE(ok->GetMinSize().y, ok->GetBestSize().y);
+    EXPECT_GE(ok->GetMinSize().x, ok->GetBestSize().x);
 
     // Texts, checks, radio groups and lists by id.
     dialog->SetDlgItemText(IDC_NAME, U("Имя"));

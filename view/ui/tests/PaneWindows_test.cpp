@@ -79,7 +79,8 @@ TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
     CPattern design;
     design.Clear(palette, true);
 
-    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("list"), wxPoint(200, 300), wxSize(300, 300));
+    // Room above the list for the finder as GTK draws it.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("list"), wxPoint(200, 400), wxSize(300, 300));
     CPlainColorList list(frame);
     list.Fill(design, 0, 0);
     frame->Show();

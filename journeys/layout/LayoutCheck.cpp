@@ -1,0 +1,655 @@
+#include "journeys/layout/LayoutCheck.h"
+
+#include "journeys/JourneySupport.h"
+
+#include "platform/CodePage.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/ToolWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/bmpbuttn.h>
+#include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/dialog.h>
+#include <wx/evtloop.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/log.h>
+#include <wx/radiobut.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/spinctrl.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/toolbar.h>
+#include <wx/tglbtn.h>
+#include <wx/toplevel.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <glib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace layoutcheck {
+
+namespace fs = std::filesystem;
+using platform::uitest::PumpEvents;
+
+// --- the managed display ------------------------------------------------------------------------------------
+
+namespace {
+
+pid_t g_layoutServer = 0;
+pid_t g_layoutManager = 0;
+
+void StopLayoutDisplay() {
+    for (pid_t* pid : {&g_layoutManager, &g_layoutServer}) {
+        if (*pid > 0) {
+            kill(*pid, SIGTERM);
+            int status = 0;
+            waitpid(*pid, &status, 0);
+            *pid = 0;
+        }
+    }
+}
+
+// A helper of the display that goes with the test process, however that ends.
+pid_t SpawnLayoutTool(std::vector<std::string> argv) {
+    std::vector<char*> args;
+    for (std::string& a : argv)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            _exit(1);
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    return pid > 0 ? pid : 0;
+}
+
+// Whether a window manager has announced itself on the display's root window.
+bool LayoutManagerRuns(Display* display) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, rest = 0;
+    unsigned char* data = nullptr;
+    const bool found = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                          &format, &items, &rest, &data) == Success &&
+                       items == 1;
+    if (data != nullptr)
+        XFree(data);
+    return found;
+}
+
+} // namespace
+
+GLogWriterOutput KeepLayoutLogMessage(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data);
+
+bool StartManagedDisplay() {
+    // The display number Xvfb picks is written to the pipe once it accepts clients.
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return false;
+    const std::string size = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    g_layoutServer = SpawnLayoutTool(
+        {"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", size, "-nolisten", "tcp"});
+    close(pipeEnds[1]);
+    std::string number;
+    char c = 0;
+    while (g_layoutServer > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+        number += c;
+    close(pipeEnds[0]);
+    if (number.empty()) {
+        StopLayoutDisplay();
+        return false;
+    }
+    std::atexit(StopLayoutDisplay);
+    g_log_set_writer_func(KeepLayoutLogMessage, nullptr, nullptr);
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    // GTK keeps its settings (the file chooser's) in memory: no session bus here.
+    setenv("GSETTINGS_BACKEND", "memory", 1);
+    g_layoutManager = SpawnLayoutTool({"openbox", "--sm-disable"});
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr || g_layoutManager <= 0)
+        return false;
+    // The manager is ready once it has set its check window on the root.
+    bool runs = false;
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !(runs = LayoutManagerRuns(display)) && std::chrono::steady_clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    XCloseDisplay(display);
+    return runs;
+}
+
+// --- the rules ----------------------------------------------------------------------------------------------
+
+namespace {
+
+std::string Utf8(const wxString& s) {
+    return s.utf8_string();
+}
+
+std::string RectText(const wxRect& r) {
+    std::ostringstream out;
+    out << r.width << "x" << r.height << " at (" << r.x << "," << r.y << ")";
+    return out.str();
+}
+
+// A control's class and text (or id), as a finding names it.
+std::string ControlName(wxWindow* w) {
+    std::string name = Utf8(w->GetClassInfo()->GetClassName());
+    const wxString label = w->GetLabel();
+    if (!label.empty() && !dynamic_cast<wxTextCtrl*>(w) && !dynamic_cast<wxComboBox*>(w))
+        name += " \"" + Utf8(wxControl::RemoveMnemonics(label)).substr(0, 60) + "\"";
+    else
+        name += " #" + std::to_string(w->GetId());
+    return name;
+}
+
+bool IsGroupBox(wxWindow* w) {
+    return dynamic_cast<wxStaticBox*>(w) != nullptr;
+}
+
+// A window of the program's own painting: a frame drawn behind controls (a group box of its own) may hold them.
+bool IsBackdrop(wxWindow* w) {
+    return dynamic_cast<wxControl*>(w) == nullptr;
+}
+
+// Windows whose children are placed in a virtual area larger than the window (scrolled, a book's pages).
+bool ScrollsItsChildren(wxWindow* w) {
+    // A book places its pages in its own widget, around its tabs.
+    return dynamic_cast<wxScrollHelperBase*>(w) != nullptr || dynamic_cast<wxBookCtrlBase*>(w) != nullptr;
+}
+
+// Controls whose whole text must show: buttons, check and radio boxes, labels, group boxes.
+bool ShowsItsText(wxWindow* w) {
+    if (w->GetLabel().empty())
+        return false;
+    if (auto* text = dynamic_cast<wxStaticText*>(w))
+        return !text->HasFlag(wxST_ELLIPSIZE_START | wxST_ELLIPSIZE_MIDDLE | wxST_ELLIPSIZE_END);
+    return (dynamic_cast<wxButton*>(w) && !dynamic_cast<wxBitmapButton*>(w)) || dynamic_cast<wxCheckBox*>(w) ||
+           dynamic_cast<wxRadioButton*>(w) || dynamic_cast<wxToggleButton*>(w) || dynamic_cast<wxStaticBox*>(w);
+}
+
+// The room a control's text needs in its control: the text's lines (a label wraps them at its width) and what
+// the control draws beside them (a button's frame, a check box's box, a group box's corner).
+wxSize TextRoom(wxWindow* w, int width) {
+    int extraX = 0, extraY = 0;
+    if (dynamic_cast<wxButton*>(w) || dynamic_cast<wxToggleButton*>(w)) {
+        extraX = 2;
+    } else if (dynamic_cast<wxCheckBox*>(w) || dynamic_cast<wxRadioButton*>(w)) {
+        extraX = 20;
+    } else if (dynamic_cast<wxStaticBox*>(w)) {
+        extraX = 16;
+    }
+    const bool wraps = dynamic_cast<wxStaticText*>(w) != nullptr;
+    const int lineHeight = w->GetCharHeight();
+    int widest = 0, lines = 0;
+    wxString rest = wxControl::RemoveMnemonics(w->GetLabel());
+    for (;;) {
+        const wxString line = rest.BeforeFirst('\n');
+        const int lineWidth = w->GetTextExtent(line).x;
+        widest = std::max(widest, lineWidth);
+        // GTK's measure and ours may differ by a pixel or two.
+        lines += wraps && width > 0 ? std::max(1, (lineWidth - 2 + width - 1) / width) : 1;
+        if (!rest.Contains('\n'))
+            break;
+        rest = rest.AfterFirst('\n');
+    }
+    if (dynamic_cast<wxStaticBox*>(w))
+        return wxSize(widest + extraX, lineHeight);
+    if (wraps)
+        return wxSize(std::min(widest, width), lines * lineHeight);
+    return wxSize(widest + extraX, lines * lineHeight + extraY);
+}
+
+// One-line fields whose text is cut when they are lower than GTK draws them.
+bool IsOneLineField(wxWindow* w) {
+    if (auto* text = dynamic_cast<wxTextCtrl*>(w))
+        return !text->IsMultiLine();
+    return dynamic_cast<wxChoice*>(w) || dynamic_cast<wxComboBox*>(w) || dynamic_cast<wxSpinCtrl*>(w) ||
+           dynamic_cast<wxSpinCtrlDouble*>(w);
+}
+
+bool IsDropDown(wxWindow* w) {
+    return dynamic_cast<wxChoice*>(w) || dynamic_cast<wxComboBox*>(w);
+}
+
+void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
+    std::vector<wxWindow*> shown;
+    for (wxWindow* child : parent->GetChildren())
+        if (!child->IsTopLevel() && child->IsShown())
+            shown.push_back(child);
+    const wxSize client = parent->GetClientSize();
+    const wxRect area(wxPoint(0, 0), client);
+    for (wxWindow* child : shown) {
+        const wxRect r = child->GetRect();
+        if (r.width <= 0 || r.height <= 0) {
+            findings.push_back(ControlName(child) + " has no room: " + RectText(r));
+            continue;
+        }
+        // A frame's bars lie outside its client area.
+        const bool bar = dynamic_cast<wxStatusBar*>(child) || dynamic_cast<wxToolBar*>(child);
+        if (!ScrollsItsChildren(parent) && !bar && !area.Contains(r))
+            findings.push_back(ControlName(child) + " " + RectText(r) + " lies outside its parent " +
+                               ControlName(parent) + "'s client area " + RectText(area));
+        const wxSize best = child->GetBestSize();
+        const wxSize room = ShowsItsText(child) ? TextRoom(child, r.width) : wxSize();
+        if (ShowsItsText(child) && (r.width + 2 < room.x || r.height + 2 < room.y))
+            findings.push_back(ControlName(child) + " cuts its text: " + std::to_string(r.width) + "x" +
+                               std::to_string(r.height) + " for " + std::to_string(room.x) + "x" +
+                               std::to_string(room.y));
+        else if (IsOneLineField(child) && r.height + 2 < best.y)
+            findings.push_back(ControlName(child) + " is " + std::to_string(r.height) + " px high, its text needs " +
+                               std::to_string(best.y));
+        if (IsDropDown(child) && r.height > best.y * 3 / 2 + 4)
+            findings.push_back(ControlName(child) + " is " + std::to_string(r.height) + " px high, as tall as a list");
+    }
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (IsGroupBox(shown[i]))
+            continue;
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            if (IsGroupBox(shown[j]))
+                continue;
+            const wxRect a = shown[i]->GetRect(), b = shown[j]->GetRect();
+            // A painted frame or backdrop behind controls (a group box of its own drawing) holds them whole.
+            if ((IsBackdrop(shown[i]) && a.Contains(b)) || (IsBackdrop(shown[j]) && b.Contains(a)))
+                continue;
+            const wxRect both = a.Intersect(b);
+            // A pixel's touch is not an overlap.
+            if (both.width > 1 && both.height > 1)
+                findings.push_back(ControlName(shown[i]) + " " + RectText(a) + " overlaps " + ControlName(shown[j]) +
+                                   " " + RectText(b));
+        }
+    }
+    // A status bar's panes show their whole texts.
+    if (auto* bar = dynamic_cast<wxStatusBar*>(parent)) {
+        for (int i = 0; i < bar->GetFieldsCount(); ++i) {
+            wxRect field;
+            const wxString text = bar->GetStatusText(i);
+            if (text.empty() || !bar->GetFieldRect(i, field))
+                continue;
+            const int width = bar->GetTextExtent(text).x;
+            if (width + 4 > field.width)
+                findings.push_back("status pane " + std::to_string(i) + " (" + std::to_string(field.width) +
+                                   " px) cuts \"" + Utf8(text) + "\" (" + std::to_string(width) + " px)");
+        }
+    }
+    for (wxWindow* child : shown)
+        CheckChildren(child, findings);
+}
+
+} // namespace
+
+std::vector<std::string> CheckWindow(wxWindow* top) {
+    std::vector<std::string> findings;
+    const wxRect r = top->GetScreenRect();
+    // A maximised window is the window manager's to fit to the screen.
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(top);
+    if (frame != nullptr && frame->IsMaximized()) {
+    } else if (r.width > kScreenWidth || r.height > kScreenHeight)
+        findings.push_back("the window is " + std::to_string(r.width) + "x" + std::to_string(r.height) +
+                           ", larger than the screen");
+    // The window manager may hide a screen-wide window's border just off the edges.
+    else if (!wxRect(-2, -2, kScreenWidth + 4, kScreenHeight + 4).Contains(r))
+        findings.push_back("the window " + RectText(r) + " leaves the screen");
+    CheckChildren(top, findings);
+    return findings;
+}
+
+// --- the check ----------------------------------------------------------------------------------------------
+
+namespace {
+
+CLayoutCheck* g_layoutCheck = nullptr;
+std::vector<std::string>* g_layoutGtkMessages = nullptr;
+
+} // namespace
+
+// GTK's warnings while a window opens belong to that window's findings.
+GLogWriterOutput KeepLayoutLogMessage(GLogLevelFlags level, const GLogField* fields, gsize count, gpointer data) {
+    if (g_layoutGtkMessages != nullptr && (level & (G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING)) != 0) {
+        std::string domain, message;
+        for (gsize i = 0; i < count; ++i) {
+            if (std::strcmp(fields[i].key, "GLIB_DOMAIN") == 0 && fields[i].length < 0)
+                domain = static_cast<const char*>(fields[i].value);
+            else if (std::strcmp(fields[i].key, "MESSAGE") == 0 && fields[i].length < 0)
+                message = static_cast<const char*>(fields[i].value);
+        }
+        if (domain == "Gtk" || domain == "Gdk")
+            g_layoutGtkMessages->push_back(domain + ": " + message);
+    }
+    return g_log_writer_default(level, fields, count, data);
+}
+
+namespace {
+
+// Runs the loop until what was shown has been painted.
+void SettleWindows(int milliseconds) {
+    PumpEvents();
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+    timer.StartOnce(milliseconds);
+    loop.Run();
+    PumpEvents();
+}
+
+// Mapped on the screen: the window manager has let the server map it.
+bool LayoutWindowMapped(wxWindow* window) {
+    GtkWidget* widget = window->GetHandle();
+    GdkWindow* gdk = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+    return gdk != nullptr && (gdk_window_get_state(gdk) & GDK_WINDOW_STATE_WITHDRAWN) == 0 &&
+           gdk_window_is_viewable(gdk);
+}
+
+// A file name of the window's name: no folder separators.
+std::string FileNameOf(std::string name) {
+    for (char& c : name)
+        if (c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|')
+            c = '_';
+    return name;
+}
+
+} // namespace
+
+CLayoutCheck::CLayoutCheck(std::string program)
+    : m_program(std::move(program)),
+      m_driver(platform::InstallModalDriver(this)),
+      m_boxes(platform::InstallMessageBoxHandler(this)),
+      m_dialogs(platform::InstallCommonDialogs(*this)) {
+    m_folder = (fs::path(STITCHORA_ARTIFACTS_DIR) / "windows" / m_program).string();
+    fs::remove_all(m_folder);
+    fs::create_directories(m_folder);
+    if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+        wxImage::AddHandler(new wxPNGHandler);
+    g_layoutCheck = this;
+    // wx's own error boxes would wait for a person: its log goes to the test's output.
+    m_previousLog = wxLog::SetActiveTarget(new wxLogStderr);
+    // The system's own dialogs (font, colour, folder choosers) wait for a person: one still open at the
+    // watchdog's next round is cancelled.
+    m_watchdog = std::make_unique<wxTimer>();
+    m_watchdog->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        for (wxWindow* w : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(w);
+            if (dialog == nullptr || dynamic_cast<CDialog*>(w) != nullptr || !dialog->IsModal())
+                continue;
+            if (m_foreignModal == w) {
+                std::cout << "[ system  ] \"" << Utf8(dialog->GetTitle()) << "\" cancelled" << std::endl;
+                dialog->EndModal(wxID_CANCEL);
+                m_foreignModal = nullptr;
+            } else {
+                m_foreignModal = w;
+            }
+        }
+    });
+    m_watchdog->Start(1500);
+    g_layoutGtkMessages = &m_gtkMessages;
+}
+
+CLayoutCheck::~CLayoutCheck() {
+    g_layoutGtkMessages = nullptr;
+    g_layoutCheck = nullptr;
+    m_watchdog.reset();
+    delete wxLog::SetActiveTarget(m_previousLog);
+}
+
+void CLayoutCheck::Known(const std::string& window, const std::string& why) {
+    m_known[window] = why;
+}
+
+void CLayoutCheck::Add(const std::string& window, const std::string& finding) {
+    m_findings[window].push_back(finding);
+}
+
+std::string CLayoutCheck::NameOf(wxWindow* window, unsigned templateId) const {
+    std::string title = Utf8(window->GetLabel());
+    while (!title.empty() && (title.back() == '.' || title.back() == ' '))
+        title.pop_back();
+    std::string name = templateId != 0 ? std::to_string(templateId) : std::string();
+    if (!title.empty())
+        name += (name.empty() ? "" : " ") + title;
+    if (name.empty())
+        name = Utf8(window->GetClassInfo()->GetClassName());
+    return m_design.empty() ? name : m_design + " - " + name;
+}
+
+void CLayoutCheck::Screenshot(wxWindow* window, const std::string& name) {
+    const wxRect screen(0, 0, kScreenWidth, kScreenHeight);
+    wxRect r = window->GetScreenRect();
+    // The frame the window manager draws around it is part of the picture.
+    r.Inflate(6, 6);
+    r.y -= 24;
+    r.height += 24;
+    r.Intersect(screen);
+    if (r.IsEmpty())
+        return;
+    // The server's own picture of the screen: what a person sees, the window manager's frame included.
+    const fs::path dump = fs::path(m_folder) / "screen.xwd";
+    wxImage screenPicture = journey::DumpWindow("root", dump);
+    if (!screenPicture.IsOk()) {
+        ADD_FAILURE() << "no screenshot of " << name;
+        return;
+    }
+    // Xvfb leaves a window drawn after its mapping black in the root's picture; its own picture, read by id, is
+    // whole and goes over it.
+    if (GdkWindow* gdk = gtk_widget_get_window(window->GetHandle()); gdk != nullptr && GDK_IS_X11_WINDOW(gdk)) {
+        Display* display = GDK_WINDOW_XDISPLAY(gdk);
+        const Window id = GDK_WINDOW_XID(gdk);
+        int x = 0, y = 0;
+        Window child = 0;
+        if (XTranslateCoordinates(display, id, DefaultRootWindow(display), 0, 0, &x, &y, &child)) {
+            const wxImage own = journey::DumpWindow(std::to_string(id), dump);
+            if (own.IsOk())
+                screenPicture.Paste(own, x, y);
+        }
+    }
+    const wxImage picture = screenPicture.GetSubImage(r);
+    const fs::path file = fs::path(m_folder) / (FileNameOf(name) + ".png");
+    EXPECT_TRUE(picture.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG)) << file;
+}
+
+void CLayoutCheck::InspectOne(wxWindow* window, wxWindow* shot, const std::string& name) {
+    // A window opened again from elsewhere was looked at already.
+    if (!m_seen.insert(name).second)
+        return;
+    if (auto* top = dynamic_cast<wxTopLevelWindow*>(shot))
+        top->Raise();
+    // Mapped by the window manager, then painted.
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         !LayoutWindowMapped(shot) && std::chrono::steady_clock::now() < until;)
+        SettleWindows(20);
+    SettleWindows(150);
+    for (const std::string& finding : CheckWindow(window))
+        Add(name, finding);
+    for (const std::string& message : m_gtkMessages)
+        Add(name, "GTK said " + message);
+    m_gtkMessages.clear();
+    Screenshot(shot, name);
+}
+
+void CLayoutCheck::InspectSheet(CPropertySheet* sheet, const std::string& name) {
+    wxSize first;
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        sheet->SetActivePage(i);
+        PumpEvents();
+        const std::string page = name + " - " + std::to_string(i + 1) + " " +
+                                 platform::Cp1251ToUtf8(sheet->GetPage(i)->GetTitle());
+        InspectOne(sheet, sheet, page);
+        // A person paging through sees one window, not one that jumps.
+        if (i == 0)
+            first = sheet->GetSize();
+        else if (sheet->GetSize() != first)
+            Add(page, "the sheet changes its size from " + std::to_string(first.x) + "x" + std::to_string(first.y) +
+                          " to " + std::to_string(sheet->GetSize().x) + "x" + std::to_string(sheet->GetSize().y));
+        if (m_depth == 0)
+            if (wxWindow* host = sheet->GetPage(i)->GetHostWindow())
+                OpenSubWindows(host, page);
+    }
+}
+
+void CLayoutCheck::Inspect(wxWindow* window, const std::string& name) {
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(window))
+        InspectSheet(sheet, name);
+    else
+        InspectOne(window, window, name);
+}
+
+void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
+    std::vector<wxWeakRef<wxButton>> buttons;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
+        for (wxWindow* child : w->GetChildren()) {
+            if (child->IsTopLevel() || !child->IsShown())
+                continue;
+            if (auto* button = dynamic_cast<wxButton*>(child)) {
+                const std::string text = Utf8(wxControl::RemoveMnemonics(button->GetLabel()));
+                const bool more = (text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0) ||
+                                  (text.size() > 3 && text.compare(text.size() - 3, 3, "\xE2\x80\xA6") == 0);
+                if (more && m_skipButtons.count(text) == 0)
+                    buttons.emplace_back(button);
+            }
+            collect(child);
+        }
+    };
+    collect(host);
+    for (const wxWeakRef<wxButton>& button : buttons) {
+        if (!button || !button->IsShown() || !button->IsEnabled())
+            continue;
+        const std::string label = Utf8(wxControl::RemoveMnemonics(button->GetLabel()));
+        ++m_depth;
+        wxButton* pressed = button.get();
+        std::cout << "[ opens   ] " << name << " - " << label << std::endl;
+        OpenAndInspect([pressed] { platform::uitest::ClickButton(pressed); });
+        --m_depth;
+    }
+}
+
+void CLayoutCheck::OpenAndInspect(const std::function<void()>& open) {
+    std::set<wxWindow*> before;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown())
+            before.insert(w);
+    m_gtkMessages.clear();
+    open();
+    PumpEvents();
+    std::vector<wxWindow*> opened;
+    for (wxWindow* w : wxTopLevelWindows)
+        if (w->IsShown() && before.count(w) == 0)
+            opened.push_back(w);
+    for (wxWindow* w : opened) {
+        const std::string windowName = NameOf(w, 0);
+        Inspect(w, windowName);
+        if (m_depth == 0 && dynamic_cast<CPropertySheet*>(w) == nullptr)
+            OpenSubWindows(w, windowName);
+        CloseModeless(w);
+    }
+}
+
+void CLayoutCheck::CloseModeless(wxWindow* window) {
+    wxWeakRef<wxWindow> alive(window);
+    // A tool window of the design closes its own way, telling the view.
+    if (auto* tool = dynamic_cast<CToolWindow*>(window))
+        tool->CloseToolWindow();
+    else if (auto* dialog = dynamic_cast<CDialog*>(window))
+        dialog->DestroyWindow();
+    else
+        window->Close(true);
+    PumpEvents();
+    if (alive && alive->IsShown())
+        alive->Destroy();
+    PumpEvents();
+}
+
+void CLayoutCheck::Drive(platform::IModalWindow& window) {
+    wxWindow* shown = window.GetModalWindow();
+    if (shown == nullptr)
+        return;
+    const std::string name = NameOf(shown, window.GetModalTemplateId());
+    Inspect(shown, name);
+    if (m_depth == 0 && dynamic_cast<CPropertySheet*>(shown) == nullptr && window.IsModalRunning())
+        OpenSubWindows(shown, name);
+}
+
+int CLayoutCheck::Show(wxWindow*, const CString& text, const CString& caption, UINT flags) {
+    std::cout << "[ message ] " << platform::Cp1251ToUtf8(caption) << ": " << platform::Cp1251ToUtf8(text) << "\n";
+    return platform::ClosedMessageBoxResult(flags);
+}
+
+platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const platform::FileDialogRequest& request,
+                                                       CFileDialog& dialog) {
+    if (!dialog.HasExtraPanel())
+        return {};
+    // The panel in a stand-in of the chooser, as wide as GTK's chooser shows it.
+    auto* host = new wxDialog(owner, wxID_ANY, wxString::FromUTF8(platform::Cp1251ToUtf8(request.title)));
+    if (wxWindow* panel = dialog.CreateExtraPanel(host)) {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(panel, 1, wxEXPAND);
+        host->SetSizerAndFit(sizer);
+        host->Show();
+        const std::string name = NameOf(host, 0) + " - panel";
+        InspectOne(panel, host, name);
+    }
+    host->Destroy();
+    PumpEvents();
+    return {};
+}
+
+void CLayoutCheck::Report() {
+    for (const auto& [window, findings] : m_findings) {
+        std::string all;
+        for (const std::string& f : findings)
+            all += "\n    " + f;
+        auto known = m_known.find(window);
+        if (known != m_known.end())
+            std::cout << "[ known   ] " << window << " (" << known->second << "):" << all << "\n";
+        else
+            ADD_FAILURE() << m_program << ": \"" << window << "\":" << all;
+    }
+    for (const auto& [window, why] : m_known) {
+        if (m_seen.count(window) == 0)
+            ADD_FAILURE() << m_program << ": the marked window \"" << window << "\" was never opened";
+        else if (m_findings.count(window) == 0)
+            ADD_FAILURE() << m_program << ": the marked window \"" << window << "\" passes now: take its mark off";
+    }
+    std::cout << "[ windows ] " << m_seen.size() << " windows of " << m_program << " looked at, "
+              << m_findings.size() << " with findings\n";
+}
+
+} // namespace layoutcheck
