@@ -42,8 +42,7 @@ const bool kLayoutDisplay = [] {
     return layoutcheck::StartManagedDisplay();
 }();
 
-// Windows known to fail the check until they are mended, with what is wrong in them. The colour dialog of the
-// palette editor is laid out with its other colour work, not here.
+// Windows known to fail the check until they are mended, with what is wrong in them.
 struct KnownLayout {
     const char* window;
     const char* why;
@@ -63,7 +62,6 @@ const KnownLayout kStitchoraKnown[] = {
     {"loom - 886 Создать новый набор символов", "other"},
     {"loom - Замена выбранного цвета", "texts cut, GTK warnings"},
     {"loom - Захватить цвет палитры ближайший для точки монитора под мышью", "other"},
-    {"loom - Мастер нового дизайна - 1 Тип нового дизайна", "texts cut, GTK warnings"},
     {"loom - Мастер нового дизайна - 2 Существующий дизайн", "controls without room, sheet changes size"},
     {"loom - Мастер нового дизайна - 3 Оригинальное изображение", "sheet changes size"},
     {"loom - Мастер нового дизайна - 4 Палитра", "sheet changes size"},
@@ -98,7 +96,6 @@ const KnownLayout kStitchoraKnown[] = {
     {"star - 886 Создать новый набор символов", "other"},
     {"star - Замена выбранного цвета", "texts cut, GTK warnings"},
     {"star - Захватить цвет палитры ближайший для точки монитора под мышью", "other"},
-    {"star - Мастер нового дизайна - 1 Тип нового дизайна", "GTK warnings"},
     {"star - Мастер нового дизайна - 2 Существующий дизайн", "controls without room, sheet changes size"},
     {"star - Мастер нового дизайна - 3 Оригинальное изображение", "sheet changes size"},
     {"star - Мастер нового дизайна - 4 Палитра", "sheet changes size"},
@@ -122,7 +119,7 @@ const KnownLayout kStitchoraKnown[] = {
 };
 
 const KnownLayout kTintariumKnown[] = {
-    {"139 Добавить цвет", "controls overlap"},
+    {nullptr, nullptr},
 };
 
 const KnownLayout kSetupKnown[] = {
@@ -216,7 +213,7 @@ TEST(Layout, Stitchora) {
     CLayoutCheck check("Stitchora");
     MarkKnown(check, kStitchoraKnown);
     // Pop-up menus and the system font chooser wait for a person; the centre of symmetry is picked on the design.
-    check.SkipButtons({"Копировать данные...", "Центр...", "Свойства..."});
+    check.SkipButtons({"Копировать данные...", "Свойства..."});
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), "loom");
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "Star.wvd"), "star");
     check.Report();

@@ -226,6 +226,10 @@ BOOL CSymPaintClassicDlg::OnCommand(UINT id, UINT code) {
     }
 }
 
+CSelectCenterDlg* CSymPaintClassicDlg::GetCenterWindow() const {
+    return static_cast<CSelectCenterDlg*>(m_centerDlg.get());
+}
+
 void CSymPaintClassicDlg::OpenCenterWindow() {
     if (m_centerDlg != nullptr)
         return;
@@ -246,7 +250,7 @@ void CSymPaintClassicDlg::OpenCenterWindow() {
 
 void CSymPaintClassicDlg::SaveOptions() {
     if (m_centerDlg != nullptr) {
-        CSelectCenterDlg* window = m_centerDlg;
+        CDialog* window = m_centerDlg;
         m_centerDlg = nullptr;
         window->DestroyWindow();
     }

@@ -16,6 +16,8 @@
 #include <memory>
 #include <optional>
 
+#include <wx/weakref.h>
+
 class CPattern;
 class CTabView;
 class wxCheckListBox;
@@ -84,7 +86,7 @@ public:
     void DrawAxes(CDC* dc, const CRect& drawRect) override;
     bool OnViewLButtonUp(const CBeadHit& hit) override;
 
-    CSelectCenterDlg* GetCenterWindow() const { return m_centerDlg; }
+    CSelectCenterDlg* GetCenterWindow() const;
     CMirrorOptions GetOptions() const { return {m_horz, m_vert, m_diagonal}; }
 
 protected:
@@ -111,7 +113,8 @@ private:
     CSerializeValue<unsigned long> m_sColor;
     CSerializeValue<int> m_sWidth;
     CFlatSymmetryGrid m_grid;
-    CSelectCenterDlg* m_centerDlg = nullptr;
+    // Weak, so a centre window gone by any path is never reached again.
+    wxWeakRef<CDialog> m_centerDlg;
 };
 
 // The small window in which a click on a bead picks the centre.
