@@ -759,14 +759,14 @@ void CSelectColorPage::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* swatch = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(60, 24), wxBORDER_SUNKEN);
     AddDlgItem(IDC_SWATCH, swatch);
-    auto* pickerArea = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(360, 220));
+    auto* pickerArea = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(480, 220));
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(layout.Line({layout.DropList(IDC_WHICH, 90), swatch}), 0, wxBOTTOM, 4);
     content->Add(pickerArea, 0, wxBOTTOM, 4);
     content->Add(layout.Label(IDC_NOTE));
     layout.Finish(content);
     m_picker = std::make_unique<CColorSelector>(Design().m_outsideColor, kMsgColorChanged.Id());
-    m_picker->Create(pickerArea, CRect(0, 0, 360, 220), 0);
+    m_picker->Create(pickerArea, CRect(0, 0, 480, 220), 0);
     kMsgColorChanged.SetHandler(pickerArea,
                                 [this](WPARAM color, LPARAM) { return OnColorChanged(static_cast<COLORREF>(color)); });
 }
