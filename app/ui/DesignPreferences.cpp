@@ -182,8 +182,13 @@ BOOL CVirtualScreenSizePage::OnInitDialog() {
     WritePercent();
     m_symbolSlider->SetValue(m_symbolSize);
     m_groupCaption = GetDialogText(IDC_SYMBOL_GROUP).value_or(CString());
-    if (auto* box = dynamic_cast<wxStaticBox*>(GetDlgItem(IDC_SYMBOL_GROUP)))
+    if (auto* box = dynamic_cast<wxStaticBox*>(GetDlgItem(IDC_SYMBOL_GROUP))) {
         box->SetLabel(ToWx(SymbolSizeCaption(m_groupCaption, m_symbolSize)));
+        // The group as wide as its caption at the widest size the slider gives.
+        const int caption = box->GetTextExtent(ToWx(SymbolSizeCaption(m_groupCaption, 170))).x;
+        m_symbolSlider->SetMinSize(wxSize(std::max(m_symbolSlider->GetMinSize().x, caption + 16), -1));
+        GetHostWindow()->GetSizer()->SetSizeHints(GetHostWindow());
+    }
     CheckRadioButton(IDC_CAREFUL, IDC_FAST, Design().m_carefulDrawing == 1 ? IDC_CAREFUL : IDC_FAST);
     m_beadSizeText = GetDialogText(IDC_BEAD_SIZE).value_or(CString());
     WriteBeadSize();
