@@ -42,16 +42,32 @@ void FitColorStaticLabel(wxWindow* window) {
     if (holder == nullptr || holder->IsTopLevel() || holder->GetSizer() == nullptr)
         return;
     const int limit = std::max(text->GetSize().x, text->GetParent()->ConvertDialogToPixels(wxSize(200, 0)).x);
+    // Each line broken again at word boundaries where it grew wider than the limit.
+    wxArrayString lines;
     int widest = 0;
-    for (const wxString& line : wxSplit(text->GetLabel(), '\n', '\0'))
+    for (const wxString& line : wxSplit(text->GetLabel(), '\n', '\0')) {
+        wxString current;
+        for (const wxString& word : wxSplit(line, ' ', '\0')) {
+            const wxString longer = current.empty() ? word : current + ' ' + word;
+            if (!current.empty() && text->GetTextExtent(longer).x > limit) {
+                lines.push_back(current);
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        lines.push_back(current);
+    }
+    for (const wxString& line : lines)
         widest = std::max(widest, text->GetTextExtent(line).x);
-    if (widest > limit)
-        text->Wrap(limit);
+    const wxString broken = wxJoin(lines, '\n', '\0');
+    if (broken != text->GetLabel())
+        text->SetLabel(broken);
     text->InvalidateBestSize();
     // As many lines high as the font's lines: GTK's own measure may come out a little shorter.
     const wxSize best = text->GetBestSize();
-    const int lines = static_cast<int>(wxSplit(text->GetLabel(), '\n', '\0').size());
-    const wxSize need(std::max(best.x, text->GetSize().x), std::max(best.y, lines * text->GetCharHeight()));
+    const wxSize need(std::max({best.x, widest + 2, text->GetSize().x}),
+                      std::max(best.y, static_cast<int>(lines.size()) * text->GetCharHeight()));
     text->SetMinSize(need);
     text->SetSize(need);
     holder->GetSizer()->SetSizeHints(holder);
