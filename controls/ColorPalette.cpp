@@ -132,6 +132,33 @@ CColorPaletteLayout LayoutColorPalette(CSize size, CPoint origin, int extraMode)
     return layout;
 }
 
+CColorPaletteLayout LayoutColorPalette(CSize size, CPoint origin, int extraMode, const CColorPaletteSizes& sizes) {
+    CColorPaletteLayout layout = LayoutColorPalette(size, origin, extraMode);
+    const auto grown = [](const CRect& r, CSize least) {
+        return CRect(r.left, r.top, r.left + std::max(r.Width(), least.cx), r.top + std::max(r.Height(), least.cy));
+    };
+    layout.standardRadio = grown(layout.standardRadio, sizes.standardRadio);
+    layout.ownRadio = grown(CRect(1, layout.standardRadio.bottom + 4, 87, layout.standardRadio.bottom + 16),
+                            sizes.ownRadio);
+    layout.add = grown(layout.add, sizes.add);
+    const bool extra = extraMode == 1 || extraMode == 2;
+    if (extra)
+        layout.extra = grown(layout.extra, sizes.extra);
+    const int radiosRight = std::max(layout.standardRadio.right, layout.ownRadio.right);
+    const int radiosBottom = layout.ownRadio.bottom;
+    // Beside the radios when the buttons fit in the width, else under them; the cells below all of them.
+    const int buttonsWidth = std::max(layout.add.Width(), extra ? layout.extra.Width() : 0);
+    const bool beside = radiosRight + 4 + buttonsWidth <= size.cx;
+    const CPoint addAt = beside ? CPoint(radiosRight + 4, 1) : CPoint(1, radiosBottom + 4);
+    layout.add.OffsetRect(addAt.x - layout.add.left, addAt.y - layout.add.top);
+    if (extra)
+        layout.extra.OffsetRect(addAt.x - layout.extra.left, layout.add.bottom + 2 - layout.extra.top);
+    const int bottom = std::max({radiosBottom, layout.add.bottom, extra ? layout.extra.bottom : 0});
+    layout.gridTop = CPoint(3, std::max(layout.gridTop.y, bottom + 5));
+    layout.cell = std::max(1, std::min(size.cx / 8 - 4, (size.cy - layout.gridTop.y) / 8 - 4));
+    return layout;
+}
+
 CColorPaletteModel::CColorPaletteModel(CSerializeColor& store) : m_store(store), m_colors(store.m_colors) {
     m_colors.resize(CSerializeColor::kColorCount, kEmptyColorSlot);
 }

@@ -51,6 +51,19 @@ struct CColorPaletteLayout {
 // size: the palette's width and height; origin (x, y) places Add when both are above 0; extraMode 0, 1 or 2.
 CColorPaletteLayout LayoutColorPalette(CSize size, CPoint origin, int extraMode);
 
+// The sizes the toolkit draws the palette's radios and buttons in.
+struct CColorPaletteSizes {
+    CSize standardRadio;
+    CSize ownRadio;
+    CSize add;
+    CSize extra;
+};
+
+// The same palette with its controls at least as large as drawn: the radios one under the other, Add and the
+// extra button beside them where the width allows, under them otherwise (the origin is not used); the cells
+// below all of them.
+CColorPaletteLayout LayoutColorPalette(CSize size, CPoint origin, int extraMode, const CColorPaletteSizes& sizes);
+
 // The palette's state: the colours of the 128 buttons, the selection and the page.
 class CColorPaletteModel {
 public:

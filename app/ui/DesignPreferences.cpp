@@ -182,8 +182,13 @@ BOOL CVirtualScreenSizePage::OnInitDialog() {
     WritePercent();
     m_symbolSlider->SetValue(m_symbolSize);
     m_groupCaption = GetDialogText(IDC_SYMBOL_GROUP).value_or(CString());
-    if (auto* box = dynamic_cast<wxStaticBox*>(GetDlgItem(IDC_SYMBOL_GROUP)))
+    if (auto* box = dynamic_cast<wxStaticBox*>(GetDlgItem(IDC_SYMBOL_GROUP))) {
         box->SetLabel(ToWx(SymbolSizeCaption(m_groupCaption, m_symbolSize)));
+        // The group as wide as its caption at the widest size the slider gives.
+        const int caption = box->GetTextExtent(ToWx(SymbolSizeCaption(m_groupCaption, 170))).x;
+        m_symbolSlider->SetMinSize(wxSize(std::max(m_symbolSlider->GetMinSize().x, caption + 16), -1));
+        GetHostWindow()->GetSizer()->SetSizeHints(GetHostWindow());
+    }
     CheckRadioButton(IDC_CAREFUL, IDC_FAST, Design().m_carefulDrawing == 1 ? IDC_CAREFUL : IDC_FAST);
     m_beadSizeText = GetDialogText(IDC_BEAD_SIZE).value_or(CString());
     WriteBeadSize();
@@ -759,14 +764,14 @@ void CSelectColorPage::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* swatch = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(60, 24), wxBORDER_SUNKEN);
     AddDlgItem(IDC_SWATCH, swatch);
-    auto* pickerArea = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(360, 220));
+    auto* pickerArea = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(480, 220));
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(layout.Line({layout.DropList(IDC_WHICH, 90), swatch}), 0, wxBOTTOM, 4);
     content->Add(pickerArea, 0, wxBOTTOM, 4);
     content->Add(layout.Label(IDC_NOTE));
     layout.Finish(content);
     m_picker = std::make_unique<CColorSelector>(Design().m_outsideColor, kMsgColorChanged.Id());
-    m_picker->Create(pickerArea, CRect(0, 0, 360, 220), 0);
+    m_picker->Create(pickerArea, CRect(0, 0, 480, 220), 0);
     kMsgColorChanged.SetHandler(pickerArea,
                                 [this](WPARAM color, LPARAM) { return OnColorChanged(static_cast<COLORREF>(color)); });
 }

@@ -307,6 +307,46 @@ TEST(ColorPaletteLayout, PlacesButtonsAndCells) {
     EXPECT_RECT(LayoutColorPalette(CSize(227, 252), CPoint(0, 180), 0).add, 126, 9, 198, 29);
 }
 
+// Controls as large as GTK draws them: nothing overlaps, everything stays in the palette, the cells start below.
+TEST(ColorPaletteLayout, MeasuredControlsFitAndClearTheCells) {
+    const CColorPaletteSizes gtk{CSize(147, 20), CSize(96, 20), CSize(80, 19), CSize(150, 19)};
+    struct Case {
+        CSize size;
+        CPoint origin;
+        int extraMode;
+        bool addBeside;
+    };
+    const Case cases[] = {
+        {CSize(241, 220), CPoint(-1, -1), 0, true},  {CSize(241, 220), CPoint(4, 180), 1, false},
+        {CSize(201, 200), CPoint(-1, -1), 1, false}, {CSize(320, 252), CPoint(-1, -1), 2, true},
+        {CSize(160, 260), CPoint(-1, -1), 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.size.cx << "x" << c.size.cy << " mode " << c.extraMode);
+        const CColorPaletteLayout l = LayoutColorPalette(c.size, c.origin, c.extraMode, gtk);
+        std::vector<CRect> controls{l.standardRadio, l.ownRadio, l.add};
+        if (c.extraMode != 0)
+            controls.push_back(l.extra);
+        EXPECT_GE(l.standardRadio.Height(), 20);
+        EXPECT_GE(l.standardRadio.Width(), 147);
+        EXPECT_EQ(l.add.left > l.standardRadio.right, c.addBeside);
+        const CRect area(0, 0, c.size.cx, c.size.cy);
+        for (size_t i = 0; i < controls.size(); ++i) {
+            CRect inside;
+            inside.IntersectRect(area, controls[i]);
+            EXPECT_EQ(inside, controls[i]) << "control " << i;
+            EXPECT_LT(controls[i].bottom, l.gridTop.y) << "control " << i;
+            for (size_t j = i + 1; j < controls.size(); ++j) {
+                CRect both;
+                EXPECT_FALSE(both.IntersectRect(controls[i], controls[j])) << i << " and " << j;
+            }
+        }
+        EXPECT_GT(l.cell, 8);
+        EXPECT_LE(l.CellRect(63).bottom, c.size.cy);
+        EXPECT_LE(l.CellRect(63).right, c.size.cx);
+    }
+}
+
 TEST_F(WithStore, FirstStartShowsSortedStandardColoursWithGreysLast) {
     CSerializeColor store;
     EXPECT_EQ(store.m_page, 0);

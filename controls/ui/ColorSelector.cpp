@@ -178,21 +178,41 @@ CBtnContainer::CBtnContainer(CColorSelector* owner, wxWindow* parent, const CRec
     : CPaintedWindow(parent, 0xFFFF, Pos(rect), Size(rect)), m_owner(owner), m_options(options),
       m_store(std::make_unique<CSerializeColor>()), m_model(std::make_unique<CColorPaletteModel>(*m_store)) {
     const wxFont font = PaletteFont();
-    const CColorPaletteLayout layout = LayoutColorPalette(rect.Size(), options.origin, options.extraMode);
     m_standard = new wxRadioButton(this, wxID_ANY, platform::ToWx(LoadResString(kStandardColoursText)),
-                                   Pos(layout.standardRadio), Size(layout.standardRadio), wxRB_GROUP);
-    m_own = new wxRadioButton(this, wxID_ANY, platform::ToWx(LoadResString(kOwnColoursText)), Pos(layout.ownRadio),
-                              Size(layout.ownRadio));
-    m_add = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kAddText)), Pos(layout.add), Size(layout.add));
-    for (wxWindow* control : std::initializer_list<wxWindow*>{m_standard, m_own, m_add})
-        control->SetFont(font);
+                                   wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
+    m_own = new wxRadioButton(this, wxID_ANY, platform::ToWx(LoadResString(kOwnColoursText)));
+    m_add = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kAddText)));
     if (options.extraMode == 1 || options.extraMode == 2) {
         const UINT text = options.extraMode == 1 ? kContourAsBeadText : kAsBeadText;
-        m_extra =
-            new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(text)), Pos(layout.extra), Size(layout.extra));
-        m_extra->SetFont(font);
+        m_extra = new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(text)));
         m_extra->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnExtra(); });
     }
+    // Placed once the font is set: GTK draws the radios no smaller than their texts need; the buttons keep
+    // their low frames, as wide as their texts.
+    CColorPaletteSizes sizes;
+    const auto best = [&font](wxWindow* control) {
+        control->SetFont(font);
+        control->InvalidateBestSize();
+        const wxSize size = control->GetBestSize();
+        if (dynamic_cast<wxButton*>(control) != nullptr)
+            return CSize(size.x, control->GetCharHeight() + 4);
+        return CSize(size.x, size.y);
+    };
+    sizes.standardRadio = best(m_standard);
+    sizes.ownRadio = best(m_own);
+    sizes.add = best(m_add);
+    if (m_extra != nullptr)
+        sizes.extra = best(m_extra);
+    m_layout = LayoutColorPalette(rect.Size(), options.origin, options.extraMode, sizes);
+    const auto place = [](wxWindow* control, const CRect& r) {
+        control->SetSize(r.left, r.top, r.Width(), r.Height());
+    };
+    place(m_standard, m_layout.standardRadio);
+    place(m_own, m_layout.ownRadio);
+    place(m_add, m_layout.add);
+    if (m_extra != nullptr)
+        place(m_extra, m_layout.extra);
+    const CColorPaletteLayout& layout = m_layout;
     (m_model->GetPage() == 0 ? m_standard : m_own)->SetValue(true);
     m_standard->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnPageRadio(0); });
     m_own->Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnPageRadio(1); });
@@ -222,8 +242,7 @@ void CBtnContainer::InvalidateSelectionFrame() {
     const int selection = m_model->GetSelection();
     if (selection < 0)
         return;
-    CRect frame =
-        LayoutColorPalette(GetClientCRect().Size(), m_options.origin, m_options.extraMode).CellRect(selection);
+    CRect frame = m_layout.CellRect(selection);
     frame.InflateRect(4, 4);
     platform::WindowBacking::Of(this).Invalidate(frame);
 }

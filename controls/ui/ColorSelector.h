@@ -138,6 +138,7 @@ private:
     wxButton* m_add = nullptr;
     wxButton* m_extra = nullptr;
     std::vector<CAsButton*> m_buttons;
+    CColorPaletteLayout m_layout;
 };
 
 class CColorSelector : private IColorSelectorParts {

@@ -10,8 +10,13 @@
 #include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
 
+#include <algorithm>
+
+#include <wx/arrstr.h>
 #include <wx/cursor.h>
 #include <wx/image.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
 
 namespace {
@@ -22,6 +27,51 @@ wxColour ToWxColour(COLORREF c) {
 
 std::unique_ptr<wxCursor> LoadLinkCursor() {
     return LoadResourceCursor(kLinkCursorId, wxCURSOR_HAND);
+}
+
+// A label laid out in the dialog's font keeps its whole text in its own: broken again where a line grew too wide,
+// and as large as it now draws.
+void FitColorStaticLabel(wxWindow* window) {
+    auto* text = dynamic_cast<wxStaticText*>(window);
+    if (text == nullptr || text->HasFlag(wxST_NO_AUTORESIZE) || text->GetContainingSizer() == nullptr)
+        return;
+    // Only a label on a sheet's page: the page asks the sheet for the room; a dialog keeps its own sizes.
+    wxWindow* holder = text->GetParent();
+    while (holder != nullptr && holder->GetSizer() == nullptr && !holder->IsTopLevel())
+        holder = holder->GetParent();
+    if (holder == nullptr || holder->IsTopLevel() || holder->GetSizer() == nullptr)
+        return;
+    const int limit = std::max(text->GetSize().x, text->GetParent()->ConvertDialogToPixels(wxSize(200, 0)).x);
+    // Each line broken again at word boundaries where it grew wider than the limit.
+    wxArrayString lines;
+    int widest = 0;
+    for (const wxString& line : wxSplit(text->GetLabel(), '\n', '\0')) {
+        wxString current;
+        for (const wxString& word : wxSplit(line, ' ', '\0')) {
+            const wxString longer = current.empty() ? word : current + ' ' + word;
+            if (!current.empty() && text->GetTextExtent(longer).x > limit) {
+                lines.push_back(current);
+                current = word;
+            } else {
+                current = longer;
+            }
+        }
+        lines.push_back(current);
+    }
+    for (const wxString& line : lines)
+        widest = std::max(widest, text->GetTextExtent(line).x);
+    const wxString broken = wxJoin(lines, '\n', '\0');
+    if (broken != text->GetLabel())
+        text->SetLabel(broken);
+    text->InvalidateBestSize();
+    // As many lines high as the font's lines: GTK's own measure may come out a little shorter.
+    const wxSize best = text->GetBestSize();
+    const wxSize need(std::max({best.x, widest + 2, text->GetSize().x}),
+                      std::max(best.y, static_cast<int>(lines.size()) * text->GetCharHeight()));
+    text->SetMinSize(need);
+    text->SetSize(need);
+    holder->GetSizer()->SetSizeHints(holder);
+    holder->Layout();
 }
 
 } // namespace
@@ -62,6 +112,8 @@ void CColorStatic::SetText(const CString& text) {
     if (label == nullptr)
         return;
     label->SetLabel(platform::ToWx(text));
+    if (m_hasOwnFont)
+        FitColorStaticLabel(label);
     RepaintThroughParent();
 }
 
@@ -96,6 +148,7 @@ void CColorStatic::SetLogFont(const LOGFONT& font) {
     m_font = font;
     m_hasOwnFont = true;
     m_window->SetFont(platform::LogFontToWxFont(font));
+    FitColorStaticLabel(m_window.get());
     m_window->Refresh(true);
 }
 

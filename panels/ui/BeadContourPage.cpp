@@ -63,7 +63,7 @@ void CBeadContourPage::CreateControls() {
     m_list = new CColorListCtrl(page, IDC_COLORS, wxDefaultPosition, wxSize(layout.DluX(170), layout.DluY(130)),
                                 kContourListValueName, true, kContourListKind);
     AddDlgItem(IDC_COLORS, m_list);
-    auto* pickerArea = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(360, 220));
+    auto* pickerArea = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(480, 220));
     auto* fromSymbols = new CSoftButton(page, IDC_FROM_SYMBOLS, CString(), wxDefaultPosition, wxSize(26, 24));
     auto* toSymbols = new CSoftButton(page, IDC_TO_SYMBOLS, CString(), wxDefaultPosition, wxSize(26, 24));
     AddDlgItem(IDC_FROM_SYMBOLS, fromSymbols);
@@ -92,7 +92,7 @@ void CBeadContourPage::CreateControls() {
     m_picker = std::make_unique<CColorSelector>(RGB(0, 0, 0), kMsgColorChanged.Id());
     m_picker->SetOrigin(CPoint(4, 180));
     m_picker->SetButtonNotify(1, kMsgNotifyContourAsColorPushed.Id(), pickerArea);
-    m_picker->Create(pickerArea, CRect(0, 0, 360, 220), 0);
+    m_picker->Create(pickerArea, CRect(0, 0, 480, 220), 0);
     kMsgColorChanged.SetHandler(pickerArea,
                                 [this](WPARAM color, LPARAM) { return OnColorChanged(static_cast<COLORREF>(color)); });
     kMsgNotifyContourAsColorPushed.SetHandler(pickerArea, [this](WPARAM, LPARAM) { return OnContourAsColor(); });

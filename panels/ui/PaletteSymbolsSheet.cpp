@@ -495,19 +495,6 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
 
 // ---- The sheet ----
 
-bool CPaletteSymbolsSheet::Layout() {
-    const bool done = CPropertySheet::Layout();
-    wxWindow* multi = GetDlgItem(IDC_MULTI);
-    wxWindow* ok = GetDlgItem(IDOK);
-    if (multi != nullptr && ok != nullptr) {
-        const wxRect button = ok->GetRect();
-        const wxSize best = multi->GetBestSize();
-        if (multi->GetRect().Intersects(button) || multi->GetRect().Intersects(GetDlgItem(IDCANCEL)->GetRect()))
-            multi->SetSize(button.x - 6 - best.x, button.y + (button.height - best.y) / 2, best.x, best.y);
-    }
-    return done;
-}
-
 CPaletteSymbolsSheet::CPaletteSymbolsSheet(IPanelsHost& host, bool& multi, int& startPage, CToolWindow** slot,
                                            CSymbolSetList* sets)
     : CPropertySheet(IDS_CAPTION), m_host(host), m_multi(multi), m_startPage(startPage), m_model(host, multi),
@@ -550,46 +537,67 @@ void CPaletteSymbolsSheet::ShowFontName() {
 BOOL CPaletteSymbolsSheet::OnInitDialog() {
     CPropertySheet::OnInitDialog();
     SetIcon(kSheetIcon);
-    const wxSize size = wxDialog::GetSize();
-    wxDialog::SetSize(size.x, size.y + 40);
-    const wxSize client = GetClientSize();
-    const int w = client.x, h = client.y;
     m_textFont = std::make_unique<wxFont>(wxFontInfo(9).FaceName(wxASCII_STR("Tahoma")));
-    auto place = [&](UINT id, wxWindow* control, int left, int top, int right, int bottom) {
-        control->SetSize(left, top, right - left, bottom - top);
+    // The sheet's own controls share the row of OK and Cancel, sized as GTK draws them in their font.
+    const auto made = [&](UINT id, auto* control) {
         control->SetFont(*m_textFont);
+        control->InvalidateBestSize();
         AddDlgItem(id, control);
+        return control;
     };
-    place(IDC_FONT, new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kFontText))), 6, h - 36, 60, h - 16);
-    place(IDC_FONT_NAME,
-          new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                           wxBORDER_SUNKEN | wxST_NO_AUTORESIZE),
-          61, h - 33, 141, h - 17);
-    place(IDC_SIZE_LABEL,
-          new wxStaticText(this, wxID_ANY, platform::ToWx(LoadResString(kSizeText)), wxDefaultPosition, wxDefaultSize,
-                           wxALIGN_RIGHT | wxST_NO_AUTORESIZE),
-          6, h - 15, 105, h - 1);
-    place(IDC_SIZE_VALUE,
-          new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                           wxALIGN_RIGHT | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE),
-          105, h - 17, 141, h);
-    m_spin = new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS);
-    place(IDC_SIZE_SPIN, m_spin, 141, h - 17, 173, h);
-    auto* parts = new wxChoice(this, wxID_ANY);
-    place(IDC_PART, parts, 146, h - 36, 284, h - 14);
-    place(IDC_MARK, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMarkText))), 146, h - 12, 284, h);
-    auto* preview = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                     wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE);
-    place(kPreviewId, preview, 286, h - 36, 320, h - 1);
-    place(IDC_MULTI, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMultiText))), w - 159, h - 35, w - 20,
-          h - 22);
-    for (const auto& [id, left, right] : {std::tuple<UINT, int, int>{IDOK, w - 159, w - 84}, {IDCANCEL, w - 81, w - 6}})
-        if (wxWindow* button = GetDlgItem(id)) {
-            button->SetSize(left, h - 22, right - left, 21);
-            button->Show();
-        }
+    auto* font = made(IDC_FONT, new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kFontText)),
+                                             wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+    const int fieldHeight = GetCharHeight() + 8;
+    auto* fontName = made(IDC_FONT_NAME, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition,
+                                                          wxSize(80, fieldHeight), wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
+    auto* sizeLabel = made(IDC_SIZE_LABEL, new wxStaticText(this, wxID_ANY, platform::ToWx(LoadResString(kSizeText))));
+    auto* sizeValue =
+        made(IDC_SIZE_VALUE, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(36, fieldHeight),
+                                              wxALIGN_RIGHT | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
+    m_spin = made(IDC_SIZE_SPIN,
+                  new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS));
+    auto* parts = made(IDC_PART, new wxChoice(this, wxID_ANY));
+    parts->SetMinSize(wxSize(138, -1));
+    auto* mark = made(IDC_MARK, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMarkText))));
+    auto* preview = made(kPreviewId, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(34, 34),
+                                                      wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
+    auto* multi = made(IDC_MULTI, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMultiText))));
+    const auto line = [](std::initializer_list<wxWindow*> controls, int gap) {
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        for (wxWindow* control : controls)
+            sizer->Add(control, 0, wxALIGN_CENTER_VERTICAL | (sizer->IsEmpty() ? 0 : wxLEFT), gap);
+        return sizer;
+    };
+    auto* fontColumn = new wxBoxSizer(wxVERTICAL);
+    fontColumn->Add(line({font, fontName}, 4), 0, wxBOTTOM, 4);
+    fontColumn->Add(line({sizeLabel, sizeValue, m_spin}, 4));
+    auto* partColumn = new wxBoxSizer(wxVERTICAL);
+    partColumn->Add(parts, 0, wxEXPAND | wxBOTTOM, 4);
+    partColumn->Add(mark);
+    auto* own = new wxBoxSizer(wxHORIZONTAL);
+    own->Add(fontColumn, 0, wxALIGN_CENTER_VERTICAL);
+    own->Add(partColumn, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+    own->Add(preview, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 6);
+    if (wxWindow* ok = GetDlgItem(IDOK); ok != nullptr && ok->GetContainingSizer() != nullptr) {
+        wxSizer* row = ok->GetContainingSizer();
+        row->Insert(0, own, 0, wxALIGN_CENTER_VERTICAL);
+        size_t okAt = 0;
+        while (okAt < row->GetItemCount() && row->GetItem(okAt)->GetWindow() != ok)
+            ++okAt;
+        row->Insert(okAt, multi, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
+        for (wxSizerItem* item : row->GetChildren())
+            if (item->GetWindow() == ok || item->GetWindow() == GetDlgItem(IDCANCEL))
+                item->SetFlag(item->GetFlag() | wxALIGN_CENTER_VERTICAL);
+    }
     if (wxWindow* apply = GetDlgItem(ID_APPLY_NOW))
         apply->Hide();
+    // Room for the row as it now stands.
+    InvalidateBestSize();
+    const wxSize need = GetSizer()->GetMinSize();
+    const wxSize now = GetClientSize();
+    SetClientSize(wxSize(std::max(need.x, now.x), std::max(need.y, now.y)));
+    Layout();
+
 
     const CPattern& design = m_host.GetDesign();
     m_spin->SetRange(kMinDesignSymbolSize, kMaxDesignSymbolSize);

@@ -212,7 +212,6 @@ protected:
     void OnCancel() override;
     // The sheet's sizer places OK and Cancel, taller here than the pixels left above them: the multi-symbol box
     // then goes beside OK rather than over it.
-    bool Layout() override;
 
 private:
     void CreateListFont();
