@@ -80,7 +80,6 @@ const KnownLayout kStitchoraKnown[] = {
     {"loom - Подбор цвета - 2 Оттенок, насыщенность и яркость", "sheet changes size"},
     {"loom - Подбор цвета - 3 Красный, зеленый, синий", "sheet changes size"},
     {"star - 1135 Выбор цвета", "controls outside, texts cut, GTK warnings"},
-    {"star - 2012 Квадраты плетения звезды", "texts cut"},
     {"star - 2156 Повторить дизайн", "texts cut, GTK warnings"},
     {"star - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные", "larger than the screen"},
     {"star - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц", "larger than the screen, sheet changes size"},
