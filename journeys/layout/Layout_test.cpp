@@ -109,7 +109,7 @@ const KnownLayout kStitchoraKnown[] = {
 };
 
 const KnownLayout kTintariumKnown[] = {
-    {"139 Добавить цвет", "controls overlap"},
+    {nullptr, nullptr},
 };
 
 const KnownLayout kSetupKnown[] = {
