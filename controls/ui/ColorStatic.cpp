@@ -11,9 +11,11 @@
 #include "platform/ui/WxString.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <wx/arrstr.h>
 #include <wx/cursor.h>
+#include <wx/font.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -112,6 +114,7 @@ void CColorStatic::SetText(const CString& text) {
     if (label == nullptr)
         return;
     label->SetLabel(platform::ToWx(text));
+    label->InvalidateBestSize();
     if (m_hasOwnFont)
         FitColorStaticLabel(label);
     RepaintThroughParent();
@@ -147,7 +150,12 @@ void CColorStatic::SetLogFont(const LOGFONT& font) {
         return;
     m_font = font;
     m_hasOwnFont = true;
-    m_window->SetFont(platform::LogFontToWxFont(font));
+    wxFont wx = platform::LogFontToWxFont(font);
+    // GTK draws a label in whole points while text is measured in the exact size: a whole size keeps the
+    // label's measured room and its drawn text the same.
+    wx.SetPointSize(std::max(1, static_cast<int>(std::lround(wx.GetFractionalPointSize()))));
+    m_window->SetFont(wx);
+    m_window->InvalidateBestSize();
     FitColorStaticLabel(m_window.get());
     m_window->Refresh(true);
 }

@@ -62,7 +62,11 @@ BOOL CPDFPageSizePage::OnInitDialog() {
         if (wxWindow* label = GetDlgItem(id)) {
             label->SetFont(font);
             label->SetForegroundColour(wxColour(0x60, 0x40, 0x00));
+            // GTK takes the new font only when it next draws: the room is measured in the font itself.
+            label->SetMinSize(label->GetTextExtent(label->GetLabel()));
         }
+    if (wxWindow* page = GetHostWindow())
+        page->Layout();
     m_ready = true;
     return TRUE;
 }

@@ -76,6 +76,9 @@ void CStarPdfParamDlg::CreateControls() {
     picture->Add(layout.Line({layout.Label(IDC_LINES_LABEL), layout.DropList(IDC_LINES, 70)}), 0, wxTOP,
                  layout.DluY(4));
     layout.EndGroup();
+    // Its caption is longer than its lines: the box is at least as wide as the caption and its corner.
+    wxStaticBox* pictureBox = picture->GetStaticBox();
+    picture->SetMinSize(wxSize(pictureBox->GetTextExtent(pictureBox->GetLabel()).x + layout.DluX(12), -1));
     content->Add(picture, 0, wxEXPAND | wxBOTTOM, layout.DluY(7));
     content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
     layout.Finish(content);

@@ -124,8 +124,15 @@ BOOL CEditColorGroup::OnInitDialog() {
     CheckDlgButton(IDC_BOTH_SIDES, m_model.m_bothSides ? 1 : 0);
     m_bothFont = std::make_unique<wxFont>(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false,
                                           wxASCII_STR("Tahoma"));
-    if (wxWindow* both = GetDlgItem(IDC_BOTH_SIDES))
+    if (wxWindow* both = GetDlgItem(IDC_BOTH_SIDES)) {
+        // GTK takes the bold font only when it next draws: the room is measured in the font itself, beside the
+        // box that the plain text had.
+        const wxSize plainText = both->GetTextExtent(both->GetLabel());
+        const wxSize plain = both->GetBestSize();
         both->SetFont(*m_bothFont);
+        const wxSize bold = both->GetTextExtent(both->GetLabel());
+        both->SetMinSize(wxSize(plain.x - plainText.x + bold.x, std::max(plain.y, bold.y)));
+    }
     EnableDlgItem(IDC_BOTH_SIDES, m_model.IsStar());
     ResetListContent(IDC_VIEW_MODE);
     SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kGroupAllColorsText)), 0);
