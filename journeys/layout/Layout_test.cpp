@@ -51,7 +51,6 @@ struct KnownLayout {
 
 const KnownLayout kStitchoraKnown[] = {
     {"loom - 1135 Выбор цвета", "controls outside, texts cut, GTK warnings"},
-    {"loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные", "larger than the screen"},
     {"loom - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц", "larger than the screen, sheet changes size"},
     {"loom - 299 Экспорт дизайна в PDF файл - 3 Защита и свойства документа", "larger than the screen, sheet changes size"},
     {"loom - 602 Параметры приложения - 1 Общие", "texts cut"},
