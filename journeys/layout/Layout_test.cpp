@@ -77,7 +77,6 @@ const KnownLayout kStitchoraKnown[] = {
     {"star - 1135 Выбор цвета", "controls outside, texts cut, GTK warnings"},
     {"star - 2012 Квадраты плетения звезды", "texts cut"},
     {"star - 2156 Повторить дизайн", "texts cut, GTK warnings"},
-    {"star - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные", "larger than the screen"},
     {"star - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц", "larger than the screen, sheet changes size"},
     {"star - 299 Экспорт дизайна в PDF файл - 3 Защита и свойства документа", "larger than the screen, sheet changes size"},
     {"star - 602 Параметры приложения - 1 Общие", "texts cut"},

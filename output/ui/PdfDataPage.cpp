@@ -136,7 +136,7 @@ void CPdfDataPage::CreateControls() {
 
     content->Add(layout.Line({layout.Check(IDC_COLOR_LIST), layout.Button(IDC_COLUMNS)}), 0, wxBOTTOM, gap);
     m_list = new CColorListCtrl(parent, IDC_LIST, wxDefaultPosition,
-                                wxSize(layout.DluX(300), layout.DluY(m_round ? 36 : 44)), kListValueName, false, 0);
+                                wxSize(layout.DluX(300), layout.DluY(m_round ? 26 : 44)), kListValueName, false, 0);
     AddDlgItem(IDC_LIST, m_list);
     content->Add(m_list, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Label(kCodingLabel), layout.DropList(IDC_CODING, 120),
@@ -175,7 +175,7 @@ void CPdfDataPage::CreateWordChartControls(wxSizer* content) {
                    0, wxBOTTOM, gap);
         chart->Add(layout.Line({layout.Label(kCodeLabel), layout.DropList(IDC_CODE_BRACKETS, 60)}), 0, wxBOTTOM, gap);
         m_sample = new CStaticWordChartPreview(GetHostWindow(), *m_data,
-                                               wxSize(layout.DluX(300), layout.DluY(16)));
+                                               wxSize(layout.DluX(300), layout.DluY(12)));
         AddDlgItem(kSample, m_sample);
         chart->Add(m_sample, 0, wxEXPAND | wxBOTTOM, gap);
     } else {
