@@ -123,7 +123,8 @@ void CPdfDataPage::CreateControls() {
     platform::CDialogLayout layout(*this);
     wxWindow* parent = GetHostWindow();
     auto* content = new wxBoxSizer(wxVERTICAL);
-    const int gap = layout.DluY(3);
+    // Tight gaps and a short list: the whole page has to fit a small screen.
+    const int gap = layout.DluY(2);
 
     content->Add(layout.Line({layout.Check(IDC_PROPERTIES), layout.Label(kPropertiesLabel),
                               layout.Button(IDC_EDIT_PROPERTIES)}),
@@ -135,7 +136,7 @@ void CPdfDataPage::CreateControls() {
 
     content->Add(layout.Line({layout.Check(IDC_COLOR_LIST), layout.Button(IDC_COLUMNS)}), 0, wxBOTTOM, gap);
     m_list = new CColorListCtrl(parent, IDC_LIST, wxDefaultPosition,
-                                wxSize(layout.DluX(300), layout.DluY(m_round ? 50 : 60)), kListValueName, false, 0);
+                                wxSize(layout.DluX(300), layout.DluY(m_round ? 26 : 44)), kListValueName, false, 0);
     AddDlgItem(IDC_LIST, m_list);
     content->Add(m_list, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Label(kCodingLabel), layout.DropList(IDC_CODING, 120),
@@ -145,12 +146,12 @@ void CPdfDataPage::CreateControls() {
     content->Add(layout.Line({layout.Check(IDC_WORD_CHART), layout.Button(IDC_STAR_PARAMS, 70)}), 0, wxBOTTOM, gap);
     CreateWordChartControls(content);
 
-    content->Add(layout.Line({layout.Check(IDC_COLOR_MAP)}), 0, wxBOTTOM, gap);
+    wxCheckBox* const colorMap = layout.Check(IDC_COLOR_MAP);
     auto* background = new CColorSoftButton(parent, static_cast<int>(IDC_MAP_BACKGROUND),
                                             GetDialogText(IDC_MAP_BACKGROUND).value_or(""));
     background->SetMinSize(wxSize(layout.DluX(60), layout.DluY(14)));
     AddDlgItem(IDC_MAP_BACKGROUND, background);
-    content->Add(background, 0, wxLEFT | wxBOTTOM, layout.DluX(12));
+    content->Add(layout.Line({colorMap, background}), 0, wxBOTTOM, gap);
 
     content->Add(layout.Line({layout.Label(kTargetLabel), layout.Edit(IDC_TARGET, 220), layout.Button(IDC_BROWSE)}),
                  0, wxEXPAND | wxBOTTOM, gap);
@@ -161,19 +162,20 @@ void CPdfDataPage::CreateControls() {
 void CPdfDataPage::CreateWordChartControls(wxSizer* content) {
     platform::CDialogLayout layout(*this);
     auto* chart = new wxBoxSizer(wxVERTICAL);
-    const int gap = layout.DluY(3);
+    const int gap = layout.DluY(2);
     if (m_round) {
         chart->Add(layout.RadioGroup({1217, 1218, 1219, 1220}, wxHORIZONTAL), 0, wxBOTTOM, gap);
         chart->Add(layout.Line({layout.Label(kIndentLabel), layout.Edit(IDC_INDENT, 24), layout.Label(kSeparatorLabel),
                                 layout.Edit(IDC_SEPARATOR, 24), layout.DropList(IDC_DIRECTION, 100)}),
                    0, wxBOTTOM, gap);
         chart->Add(layout.Line({layout.Check(IDC_SKIP_SINGLE), layout.Check(IDC_EXTRA_SPACING)}), 0, wxBOTTOM, gap);
+        // Two lines: on one the style and both bracket choices are wider than the screen.
         chart->Add(layout.Line({layout.Label(kStyleLabel), layout.DropList(IDC_SYMBOL_STYLE, 100),
-                                layout.Label(kCornerLabel), layout.DropList(IDC_CORNER_BRACKETS, 60),
-                                layout.Label(kCodeLabel), layout.DropList(IDC_CODE_BRACKETS, 60)}),
+                                layout.Label(kCornerLabel), layout.DropList(IDC_CORNER_BRACKETS, 60)}),
                    0, wxBOTTOM, gap);
+        chart->Add(layout.Line({layout.Label(kCodeLabel), layout.DropList(IDC_CODE_BRACKETS, 60)}), 0, wxBOTTOM, gap);
         m_sample = new CStaticWordChartPreview(GetHostWindow(), *m_data,
-                                               wxSize(layout.DluX(300), layout.DluY(16)));
+                                               wxSize(layout.DluX(300), layout.DluY(12)));
         AddDlgItem(kSample, m_sample);
         chart->Add(m_sample, 0, wxEXPAND | wxBOTTOM, gap);
     } else {

@@ -31,10 +31,13 @@ CColorListCtrl::CColorListCtrl(wxWindow* parent, UINT controlId, const wxPoint& 
     SetRowHeight(std::max(GetRowHeight(), m_imageList.GetHeight() + 2));
     // A colour list takes several rows with Ctrl and Shift; its owners read them all or the first.
     SetMultipleSelection(true);
+    WriteColorListRecord(m_viewParams, m_readRecord);
 }
 
 CColorListCtrl::~CColorListCtrl() {
-    SaveColorListViewParams(m_valueName, m_viewParams);
+    std::vector<BYTE> now;
+    if (WriteColorListRecord(m_viewParams, now) && now != m_readRecord)
+        SaveColorListViewParams(m_valueName, m_viewParams);
 }
 
 void CColorListCtrl::ApplyViewParameters() {

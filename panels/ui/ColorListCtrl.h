@@ -11,6 +11,7 @@
 #include "view/ui/ColorPanels.h"
 
 #include <functional>
+#include <vector>
 
 class CColorSet;
 class CPattern;
@@ -133,6 +134,8 @@ private:
 
     CString m_valueName;
     CColorListData m_viewParams;
+    // The record as read: a list left as it was stores nothing, so it cannot undo what a twin list stored.
+    std::vector<BYTE> m_readRecord;
     CColorListModel m_model;
     CColumnSortMarks m_marks;
     int m_listMode = 0;

@@ -45,18 +45,38 @@ CString CPropertyPage::GetTitle() const {
     return GetDialogCaption().value_or(CString());
 }
 
-void CPropertyPage::CreatePage(wxWindow* slot) {
+void CPropertyPage::MakeControls(wxWindow* slot) {
     auto* panel = new wxPanel(slot, wxID_ANY);
+    panel->Hide();
     panel->Bind(wxEVT_DESTROY, [this, panel](wxWindowDestroyEvent& event) {
-        if (event.GetEventObject() == panel && GetHostWindow() == panel)
+        if (event.GetEventObject() == panel && GetHostWindow() == panel) {
             DetachHost();
+            m_initialised = false;
+        }
         event.Skip();
     });
     AttachHost(panel);
+    m_initialised = false;
+    CreateControls();
+    m_modified = false;
+}
+
+wxSize CPropertyPage::MeasurePage(wxWindow* slot) {
+    if (GetHostWindow() == nullptr)
+        MakeControls(slot);
+    wxWindow* const panel = GetHostWindow();
+    return panel->GetSizer() != nullptr ? panel->GetSizer()->GetMinSize() : panel->GetBestSize();
+}
+
+void CPropertyPage::CreatePage(wxWindow* slot) {
+    if (GetHostWindow() == nullptr)
+        MakeControls(slot);
+    wxWindow* const panel = GetHostWindow();
     slot->GetSizer()->Add(panel, 1, wxEXPAND);
+    panel->Show();
+    m_initialised = true;
     m_firstSetActive = true;
     m_modified = false;
-    CreateControls();
     OnInitDialog();
     slot->Layout();
 }
@@ -209,9 +229,27 @@ void CPropertySheet::CreateControls() {
     SetSizer(column);
     if (m_wizard)
         SetWizardButtons(m_wizardButtons);
-    if (!m_pages.empty())
+    if (!m_pages.empty()) {
+        ReserveLargestPage();
         ActivatePage(std::clamp(m_startPage, 0, GetPageCount() - 1));
+    }
     Fit();
+}
+
+// Every page gets the room of the largest from the start, so that paging through does not make the sheet jump.
+// The pages not shown yet get their controls now, hidden; they are initialised when first shown.
+void CPropertySheet::ReserveLargestPage() {
+    wxSize largest;
+    for (int i = 0; i < GetPageCount(); ++i) {
+        if (m_pages[i]->IsCreated())
+            continue;
+        const wxSize size = m_pages[i]->MeasurePage(m_slots[i]);
+        largest.x = std::max(largest.x, size.x);
+        largest.y = std::max(largest.y, size.y);
+    }
+    for (wxPanel* slot : m_slots)
+        slot->GetSizer()->SetMinSize(largest);
+    UpdateApply();
 }
 
 bool CPropertySheet::ActivatePage(int index) {

@@ -1,8 +1,9 @@
 #pragma once
 // CPropertySheet and CPropertyPage on a book control, tabbed or (SetWizardMode) as a wizard.
 //
-// A page's window is created when the page is first shown: its CreateControls and OnInitDialog run then, and
-// a page never shown is neither exchanged nor applied. Tabbed: OK, Cancel and Apply; Apply is enabled while a
+// A page's controls are made, hidden, with the sheet, so that the sheet has the largest page's size from the
+// start; the page counts as created when first shown: its OnInitDialog runs then, and a page never shown is
+// neither exchanged nor applied. Tabbed: OK, Cancel and Apply; Apply is enabled while a
 // page reports itself modified. Wizard: Back, Next, Finish and Cancel; OnWizardNext and OnWizardBack answer 0
 // (Next: the next page in order; Back: the page before on the path walked so far), -1 (stay) or a page's
 // template id (go there). SetActivePage walks the path as Next and Back do: a page on the path cuts it back
@@ -34,7 +35,8 @@ public:
 
     // The sheet the page was added to; null before, and after the sheet went.
     CPropertySheet* GetSheet() const;
-    bool IsCreated() const { return GetHostWindow() != nullptr; }
+    // The page was shown: its OnInitDialog ran.
+    bool IsCreated() const { return m_initialised && GetHostWindow() != nullptr; }
     CString GetTitle() const;
 
     // Marks the page modified (Apply is enabled while any page is) or unmodified.
@@ -62,11 +64,16 @@ protected:
 private:
     friend class CPropertySheet;
     void CreatePage(wxWindow* slot);
+    // The page's controls on a hidden panel of `slot`, not yet initialised.
+    void MakeControls(wxWindow* slot);
+    // The room the page's controls take; makes them when they are not made yet.
+    wxSize MeasurePage(wxWindow* slot);
 
     wxWeakRef<wxWindow> m_sheet;
     UINT m_captionId;
     bool m_modified = false;
     bool m_firstSetActive = true;
+    bool m_initialised = false;
 };
 
 class CPropertySheet : public CDialog {
@@ -113,6 +120,7 @@ protected:
 
 private:
     bool ActivatePage(int index);
+    void ReserveLargestPage();
     bool MoveTo(int index);
     bool LeaveActivePage();
     int IndexOfTemplate(LRESULT templateId) const;

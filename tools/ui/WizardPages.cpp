@@ -1253,7 +1253,7 @@ void CWiz_3_SelectCGBParameters::CreateControls() {
     content->Add(AddTitle(14), 0, wxBOTTOM, gap);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
     auto* tree =
-        new wxTreeCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(140), layout.DluY(110)),
+        new wxTreeCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(140), layout.DluY(60)),
                        wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_SINGLE);
     AddDlgItem(IDC_WIZ_TREE, tree);
     tree->Bind(wxEVT_TREE_SEL_CHANGED, [this](wxTreeEvent&) { OnTreeSelection(); });

@@ -146,6 +146,51 @@ TEST_F(PropertySheets, PagesAreMadeWhenFirstShownAndApplyFollowsSetModified) {
     EXPECT_EQ(sheet.m_three.m_value, 0);
 }
 
+// A page much larger than the first: the sheet has its room from the start, yet the page is only initialised
+// when shown.
+class CTallPage : public CCountingPage {
+public:
+    CTallPage() : CCountingPage(512) {}
+
+protected:
+    void CreateControls() override {
+        CDialogLayout layout(*this);
+        wxTextCtrl* edit = layout.Edit(IDC_VALUE, 200, wxTE_MULTILINE);
+        edit->SetMinSize(wxSize(layout.DluX(200), layout.DluY(150)));
+        layout.Finish(layout.Row(IDC_VALUE_LABEL, edit));
+    }
+};
+
+class CUnevenSheet : public CPropertySheet {
+public:
+    CUnevenSheet() : CPropertySheet(IDS_SHEET) {
+        AddPage(&m_small);
+        AddPage(&m_tall);
+    }
+    CCountingPage m_small{510};
+    CTallPage m_tall;
+};
+
+TEST_F(PropertySheets, TheSheetKeepsTheLargestPagesSizeWhilePaging) {
+    CDialogScript script;
+    CUnevenSheet sheet;
+    wxSize first;
+    script.When(IDS_SHEET)
+        .Then([&](IModalWindow&) {
+            first = sheet.GetSize();
+            EXPECT_FALSE(sheet.m_tall.IsCreated());
+            EXPECT_EQ(sheet.m_tall.m_init, 0) << "the page not shown is not initialised";
+            EXPECT_TRUE(sheet.SetActivePage(1));
+            EXPECT_EQ(sheet.m_tall.m_init, 1);
+            EXPECT_EQ(sheet.GetSize(), first) << "the sheet had the tall page's room already";
+            EXPECT_TRUE(sheet.SetActivePage(0));
+            EXPECT_EQ(sheet.GetSize(), first);
+        })
+        .Press(IDCANCEL);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_GT(first.y, 150) << "the sheet is as tall as the tall page";
+}
+
 TEST_F(PropertySheets, ARefusedPageKeepsTheSheetOpenAndCancelWritesNothing) {
     CDialogScript script;
     CTabbedSheet sheet;
