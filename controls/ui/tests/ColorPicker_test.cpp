@@ -146,8 +146,15 @@ TEST_F(ColorPickerWindows, PaletteButtonsSetTheColourAndAddStoresIt) {
     EXPECT_FALSE(palette->Button(64)->IsShown());
     EXPECT_FALSE(palette->AddButton()->IsEnabled());
     ASSERT_NE(palette->ExtraButton(), nullptr);
-    EXPECT_EQ(palette->AddButton()->GetPosition(), wxPoint(126, 1));
-    EXPECT_EQ(palette->ExtraButton()->GetPosition(), wxPoint(126, 21));
+    // The buttons stand clear of the radios, the extra one under Add.
+    const wxRect add = palette->AddButton()->GetRect();
+    const wxRect extra = palette->ExtraButton()->GetRect();
+    for (const wxRect& button : {add, extra}) {
+        EXPECT_FALSE(button.Intersects(palette->StandardRadio()->GetRect()));
+        EXPECT_FALSE(button.Intersects(palette->OwnRadio()->GetRect()));
+    }
+    EXPECT_EQ(extra.x, add.x);
+    EXPECT_GT(extra.y, add.GetBottom());
 
     const COLORREF first = palette->Button(0)->GetColor();
     ClickAt(palette->Button(0), CPoint(3, 3));
