@@ -14,16 +14,31 @@
 #include "platform/ui/DCImage.h"
 #include "platform/ui/GuiClipboard.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/WxWindowHandle.h"
 #include "programs/ProgramRoots.h"
+#include "tools/WizardSourceRules.h"
+#include "tools/ui/WizardSheet.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 
 namespace {
@@ -51,21 +66,11 @@ struct KnownLayout {
 const KnownLayout kStitchoraKnown[] = {
     {"loom - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц", "larger than the screen, sheet changes size"},
     {"loom - 299 Экспорт дизайна в PDF файл - 3 Защита и свойства документа", "larger than the screen, sheet changes size"},
-    {"loom - Мастер нового дизайна - 2 Существующий дизайн", "controls without room, sheet changes size"},
-    {"loom - Мастер нового дизайна - 3 Оригинальное изображение", "sheet changes size"},
-    {"loom - Мастер нового дизайна - 4 Палитра", "sheet changes size"},
-    {"loom - Мастер нового дизайна - 5 Параметры классического дизайна", "sheet changes size"},
-    {"loom - Мастер нового дизайна - 6 Параметры геометрического дизайна", "sheet changes size"},
     {"loom - Параметры дизайна - 4 Контур", "controls outside, texts cut, GTK warnings, sheet changes size"},
     {"loom - Параметры дизайна - 5 Пайетка и овал", "texts cut, sheet changes size"},
     {"star - 2156 Повторить дизайн", "texts cut, GTK warnings"},
     {"star - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц", "larger than the screen, sheet changes size"},
     {"star - 299 Экспорт дизайна в PDF файл - 3 Защита и свойства документа", "larger than the screen, sheet changes size"},
-    {"star - Мастер нового дизайна - 2 Существующий дизайн", "controls without room, sheet changes size"},
-    {"star - Мастер нового дизайна - 3 Оригинальное изображение", "sheet changes size"},
-    {"star - Мастер нового дизайна - 4 Палитра", "sheet changes size"},
-    {"star - Мастер нового дизайна - 5 Параметры классического дизайна", "sheet changes size"},
-    {"star - Мастер нового дизайна - 6 Параметры геометрического дизайна", "sheet changes size"},
 };
 
 const KnownLayout kTintariumKnown[] = {
@@ -229,6 +234,126 @@ TEST(Layout, UnInstall) {
     PumpEvents();
     EXPECT_FALSE(check.Seen().empty()) << "the uninstaller showed its window";
     check.Report();
+}
+
+// The X window of a shown top-level window, 0 before it has one.
+unsigned long XWindowOf(wxWindow* window) {
+    GdkWindow* gdk = window->GetHandle() != nullptr ? gtk_widget_get_window(window->GetHandle()) : nullptr;
+    return gdk != nullptr && GDK_IS_X11_WINDOW(gdk) ? GDK_WINDOW_XID(gdk) : 0;
+}
+
+// A property of X windows (a root's or a window's list of windows or atoms), as the window manager keeps it.
+std::vector<unsigned long> WindowManagerList(unsigned long window, const char* name, Atom type) {
+    Display* display = gdk_x11_get_default_xdisplay();
+    Atom actual = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> items;
+    if (XGetWindowProperty(display, window == 0 ? DefaultRootWindow(display) : window,
+                           XInternAtom(display, name, False), 0, 1024, False, type, &actual, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && format == 32) {
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        items.assign(values, values + count);
+    }
+    if (data != nullptr)
+        XFree(data);
+    return items;
+}
+
+// Where the window manager stacks `window`: a higher place is nearer the person; -1 when it stacks it nowhere.
+int StackPlace(wxWindow* window) {
+    const std::vector<unsigned long> stack = WindowManagerList(0, "_NET_CLIENT_LIST_STACKING", XA_WINDOW);
+    const auto at = std::find(stack.begin(), stack.end(), XWindowOf(window));
+    return at == stack.end() ? -1 : static_cast<int>(at - stack.begin());
+}
+
+// Runs the program's loop until `done` or a few seconds have passed; what `done` says last.
+bool WaitForWindows(const std::function<bool()>& done) {
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+         std::chrono::steady_clock::now() < until;) {
+        if (done())
+            return true;
+        wxGUIEventLoop loop;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
+        timer.StartOnce(30);
+        loop.Run();
+        PumpEvents();
+    }
+    return done();
+}
+
+// The new-design wizard as File > New opens it under a window manager: beside the control pane, not in the
+// screen's corner over the menu; with the choice of an existing design; above its main window but under another
+// program's window brought to the front.
+TEST(Layout, StitchoraWizardOpensBesideThePaneAndAboveItsMainWindowOnly) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    CJourneyHome home("layout-wizard-place");
+    journey::CStrictBoxes boxes;
+    platform::HookSet hooks = LayoutSystemHooks();
+    ASSERT_TRUE(StartStitchoraWith(
+        hooks, LayoutStart({wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd")}, "libStitchora_RU.so")));
+    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    wxWindow* pane = platform::ToWxWindow(frame->GetControlPane());
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(WaitForWindows([&] { return StackPlace(frame) >= 0 && pane->IsShownOnScreen(); }));
+
+    platform::uitest::PostCommand(frame, 32000);
+    const auto sheet = [frame] { return dynamic_cast<CWizardSheet*>(frame->GetTabView()->m_pWizardSheet); };
+    const wxRect paneArea(pane->ClientToScreen(wxPoint(0, 0)), pane->GetClientSize());
+    // Right-aligned in the pane's area (the wizard is wider than the pane), its bottom at the pane's bottom.
+    const auto besidePane = [&] {
+        if (sheet() == nullptr || StackPlace(sheet()) < 0)
+            return false;
+        const wxRect placed = sheet()->GetScreenRect();
+        return std::abs(placed.GetRight() - paneArea.GetRight()) <= 4 && placed.GetBottom() <= paneArea.GetBottom() + 4 &&
+               placed.GetTop() >= 0 && placed.GetLeft() > 0;
+    };
+    ASSERT_TRUE(WaitForWindows([&] { return sheet() != nullptr; })) << "File > New opened no wizard";
+    const bool placed = WaitForWindows(besidePane);
+    const wxRect at = sheet()->GetScreenRect();
+    EXPECT_TRUE(placed) << "the wizard is at " << at.x << "," << at.y << " " << at.width << "x" << at.height
+                        << "; the pane's area " << paneArea.x << "," << paneArea.y << " " << paneArea.width << "x"
+                        << paneArea.height;
+
+    CPropertyPage* page = sheet()->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    auto* existing = dynamic_cast<wxRadioButton*>(page->GetDlgItem(IDC_WIZ_TYPE_EXISTING));
+    ASSERT_NE(existing, nullptr);
+    EXPECT_TRUE(existing->IsShownOnScreen());
+    EXPECT_EQ(existing->GetLabel(), wxString::FromUTF8("Открыть уже существующий дизайн"));
+    EXPECT_TRUE(wxRect(page->GetHostWindow()->GetClientSize()).Contains(existing->GetRect()));
+
+    const std::vector<unsigned long> states =
+        WindowManagerList(XWindowOf(sheet()), "_NET_WM_STATE", XA_ATOM);
+    EXPECT_EQ(std::count(states.begin(), states.end(),
+                         XInternAtom(gdk_x11_get_default_xdisplay(), "_NET_WM_STATE_ABOVE", False)),
+              0)
+        << "the window manager keeps the wizard above every window";
+    // Its main window brought forward: the wizard stays above it.
+    frame->Raise();
+    EXPECT_TRUE(WaitForWindows([&] { return StackPlace(sheet()) > StackPlace(frame); }))
+        << "the wizard went under its main window";
+    // Another program's window brought forward goes over the wizard.
+    auto* other = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("Другая программа"), at.GetPosition(), at.GetSize());
+    other->Show();
+    other->Raise();
+    EXPECT_TRUE(WaitForWindows([&] { return StackPlace(other) > StackPlace(sheet()); }))
+        << "the wizard stays above another program's window";
+    other->Destroy();
+
+    sheet()->CloseToolWindow();
+    PumpEvents();
+    frame->GetTabView()->m_pattern.SetModified(false);
+    wxWeakRef<wxWindow> alive(frame);
+    frame->Close();
+    PumpEvents();
+    hooks.Clear();
+    PumpEvents();
+    EXPECT_FALSE(alive) << "the main window went";
 }
 
 } // namespace

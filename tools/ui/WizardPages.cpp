@@ -47,6 +47,7 @@
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -820,7 +821,14 @@ wxWindow* CWizardParamsPage::MakeShapeList() {
     auto* icons = new wxImageList(16, 16, true, kShapeCount);
     AddBeadEffectIcons(*icons, kShapeCount);
     shapes->AssignImageList(icons, wxIMAGE_LIST_SMALL);
-    shapes->InsertColumn(0, platform::ToWx(LoadResString(IDS_SHAPE_COLUMN)), wxLIST_FORMAT_LEFT, size.x - 16);
+    // The column as wide as the longest shape name beside its icon, the list as wide as the column and its
+    // scroll bar.
+    int widest = 0;
+    for (int code = 0; code < kShapeCount; ++code)
+        widest = std::max(widest, shapes->GetTextExtent(platform::ToWx(GetBeadShapeName(code))).x);
+    const int column = std::max(size.x - 16, widest + 16 + 24);
+    shapes->SetMinSize(wxSize(column + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, shapes) + 4, size.y));
+    shapes->InsertColumn(0, platform::ToWx(LoadResString(IDS_SHAPE_COLUMN)), wxLIST_FORMAT_LEFT, column);
     return shapes;
 }
 

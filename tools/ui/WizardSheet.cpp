@@ -11,6 +11,7 @@
 #include "platform/ui/WxString.h"
 #include "view/TabViewCore.h"
 
+#include <wx/button.h>
 #include <wx/display.h>
 #include <wx/font.h>
 #include <wx/sizer.h>
@@ -111,24 +112,82 @@ BOOL CWizardSheet::OnInitDialog() {
     AddDlgItem(IDC_WIZARD_STATUS, m_status);
     wxSizer* column = GetSizer();
     wxSizerItem* buttons = column != nullptr && column->GetItemCount() > 1 ? column->GetItem(size_t{1}) : nullptr;
-    if (buttons != nullptr && buttons->IsSizer()) {
+    if (buttons != nullptr && buttons->IsSizer())
         buttons->GetSizer()->Insert(0, m_status, 0, wxALIGN_CENTER_VERTICAL);
-        Fit();
-    } else if (column != nullptr) {
+    else if (column != nullptr)
         column->Add(m_status, 0, wxLEFT | wxBOTTOM, 10);
-        Fit();
-    }
-    // Beside the control pane at the right, not over the menu of the frame that owns it.
+    KeepButtonRowWhole();
+    Fit();
+    PlaceBesidePane();
+    // A window manager may place a new window where it likes, whatever place it was given before it was shown:
+    // once shown, it moves to its place.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown() && !m_placed)
+            CallAfter([this] {
+                m_placed = true;
+                if (!m_ending)
+                    PlaceBesidePane();
+            });
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] {
+            KeepRoomForControls();
+            KeepOnDisplay();
+        });
+    });
+    return TRUE;
+}
+
+// Beside the control pane at the right, not over the menu of the frame that owns it.
+void CWizardSheet::PlaceBesidePane() {
     IMainFrame* mainFrame = GetMainFrameInterface();
     if (wxWindow* pane = mainFrame != nullptr ? platform::ToWxWindow(mainFrame->GetControlPane()) : nullptr)
         PositionWindowBeside(this, pane, true, 2);
     else if (wxWindow* owner = GetParent())
         PositionWindowBeside(this, owner, true, 2);
-    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
-        event.Skip();
-        CallAfter([this] { KeepOnDisplay(); });
-    });
-    return TRUE;
+}
+
+// The button row is as wide on every page as on the widest: Back keeps its place where it is hidden, and each
+// button is wide enough for every text the pages give it ("Далее" or "Завершить").
+void CWizardSheet::KeepButtonRowWhole() {
+    const auto fitTexts = [this](UINT buttonId, std::initializer_list<UINT> textIds) {
+        auto* button = dynamic_cast<wxButton*>(GetDlgItem(buttonId));
+        if (button == nullptr)
+            return;
+        const wxString shown = button->GetLabel();
+        wxSize widest = button->GetMinSize();
+        for (UINT textId : textIds) {
+            button->SetLabel(platform::ToWx(LoadResString(textId)));
+            button->InvalidateBestSize();
+            widest.IncTo(button->GetBestSize());
+        }
+        button->SetLabel(shown);
+        button->InvalidateBestSize();
+        button->SetMinSize(widest);
+    };
+    fitTexts(ID_WIZBACK, {IDS_WIZARD_BACK});
+    fitTexts(ID_WIZNEXT, {IDS_WIZARD_NEXT, IDS_WIZARD_FINISH});
+    fitTexts(IDCANCEL, {IDS_WIZARD_CANCEL});
+    if (wxSizer* column = GetSizer())
+        if (wxSizerItem* back = column->GetItem(GetDlgItem(ID_WIZBACK), true))
+            back->SetFlag(back->GetFlag() | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
+}
+
+// The frame the window manager draws may turn out other than the one guessed when the sheet was fitted, which
+// takes its room from the pages: the inside grows back to what the controls need.
+void CWizardSheet::KeepRoomForControls() {
+    if (m_ending || GetSizer() == nullptr)
+        return;
+    const wxSize need = GetSizer()->GetMinSize();
+    const wxSize now = GetClientSize();
+    const wxSize wanted(std::max(need.x, now.x), std::max(need.y, now.y));
+    // Asked once per size: a window manager that keeps it smaller is not asked again and again.
+    if (wanted == now || wanted == m_grownTo)
+        return;
+    m_grownTo = wanted;
+    SetClientSize(wanted);
 }
 
 void CWizardSheet::KeepOnDisplay() {

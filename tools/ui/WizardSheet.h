@@ -11,6 +11,8 @@
 #include "view/ToolWindows.h"
 #include "view/ToolsServices.h"
 
+#include <wx/gdicmn.h>
+
 #include <memory>
 #include <utility>
 
@@ -52,6 +54,10 @@ private:
     void End();
     // A page that made the sheet grow may have pushed it off the display; it moves back onto it.
     void KeepOnDisplay();
+    void KeepButtonRowWhole();
+    // Where the sheet opens: again once shown, as the window manager may have put it elsewhere.
+    void PlaceBesidePane();
+    void KeepRoomForControls();
 
     CTabViewCore& m_view;
     CTabViewToolWindows& m_windows;
@@ -68,5 +74,7 @@ private:
     bool m_firstTypeActivation = true;
     bool m_ending = false;
     wxStaticText* m_status = nullptr;
+    wxSize m_grownTo;
+    bool m_placed = false;
     CWizardData m_record;
 };
