@@ -22,11 +22,9 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
-#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include <X11/Xatom.h>
@@ -133,6 +131,17 @@ bool SkipStitchoraCommand(int id) {
     return skipped.count(id) != 0 || (id >= 32004 && id <= 32025) || id == 32061 || id == 32062;
 }
 
+// Closes Stitchora's main window on its design left as it was; the program ends with its hooks.
+void QuitStitchora(CMainFrame* frame, platform::HookSet& hooks) {
+    frame->GetTabView()->m_pattern.SetModified(false);
+    wxWeakRef<wxWindow> alive(frame);
+    frame->Close();
+    PumpEvents();
+    hooks.Clear();
+    PumpEvents();
+    EXPECT_FALSE(alive) << "the main window went";
+}
+
 // Every command of Stitchora's menus on the design `file`, the windows named after `design`.
 void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& design) {
     platform::HookSet hooks = LayoutSystemHooks();
@@ -153,13 +162,7 @@ void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& 
         std::cout << "[ command ] " << id << std::endl;
         check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
     }
-    frame->GetTabView()->m_pattern.SetModified(false);
-    wxWeakRef<wxWindow> alive(frame);
-    frame->Close();
-    PumpEvents();
-    hooks.Clear();
-    PumpEvents();
-    EXPECT_FALSE(alive) << "the main window went";
+    QuitStitchora(frame, hooks);
 }
 
 TEST(Layout, Stitchora) {
@@ -275,12 +278,7 @@ bool WaitForWindows(const std::function<bool()>& done) {
          std::chrono::steady_clock::now() < until;) {
         if (done())
             return true;
-        wxGUIEventLoop loop;
-        wxTimer timer;
-        timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-        timer.StartOnce(30);
-        loop.Run();
-        PumpEvents();
+        journey::Settle();
     }
     return done();
 }
@@ -309,8 +307,8 @@ TEST(Layout, StitchoraWizardOpensBesideThePaneAndAboveItsMainWindowOnly) {
         if (sheet() == nullptr || StackPlace(sheet()) < 0)
             return false;
         const wxRect placed = sheet()->GetScreenRect();
-        return std::abs(placed.GetRight() - paneArea.GetRight()) <= 4 && placed.GetBottom() <= paneArea.GetBottom() + 4 &&
-               placed.GetTop() >= 0 && placed.GetLeft() > 0;
+        return std::abs(placed.GetRight() - paneArea.GetRight()) <= 4 &&
+               placed.GetBottom() <= paneArea.GetBottom() + 4 && placed.GetTop() >= 0 && placed.GetLeft() > 0;
     };
     ASSERT_TRUE(WaitForWindows([&] { return sheet() != nullptr; })) << "File > New opened no wizard";
     const bool placed = WaitForWindows(besidePane);
@@ -327,8 +325,7 @@ TEST(Layout, StitchoraWizardOpensBesideThePaneAndAboveItsMainWindowOnly) {
     EXPECT_EQ(existing->GetLabel(), wxString::FromUTF8("Открыть уже существующий дизайн"));
     EXPECT_TRUE(wxRect(page->GetHostWindow()->GetClientSize()).Contains(existing->GetRect()));
 
-    const std::vector<unsigned long> states =
-        WindowManagerList(XWindowOf(sheet()), "_NET_WM_STATE", XA_ATOM);
+    const std::vector<unsigned long> states = WindowManagerList(XWindowOf(sheet()), "_NET_WM_STATE", XA_ATOM);
     EXPECT_EQ(std::count(states.begin(), states.end(),
                          XInternAtom(gdk_x11_get_default_xdisplay(), "_NET_WM_STATE_ABOVE", False)),
               0)
@@ -338,7 +335,8 @@ TEST(Layout, StitchoraWizardOpensBesideThePaneAndAboveItsMainWindowOnly) {
     EXPECT_TRUE(WaitForWindows([&] { return StackPlace(sheet()) > StackPlace(frame); }))
         << "the wizard went under its main window";
     // Another program's window brought forward goes over the wizard.
-    auto* other = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("Другая программа"), at.GetPosition(), at.GetSize());
+    auto* other =
+        new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8("Другая программа"), at.GetPosition(), at.GetSize());
     other->Show();
     other->Raise();
     EXPECT_TRUE(WaitForWindows([&] { return StackPlace(other) > StackPlace(sheet()); }))
@@ -347,13 +345,7 @@ TEST(Layout, StitchoraWizardOpensBesideThePaneAndAboveItsMainWindowOnly) {
 
     sheet()->CloseToolWindow();
     PumpEvents();
-    frame->GetTabView()->m_pattern.SetModified(false);
-    wxWeakRef<wxWindow> alive(frame);
-    frame->Close();
-    PumpEvents();
-    hooks.Clear();
-    PumpEvents();
-    EXPECT_FALSE(alive) << "the main window went";
+    QuitStitchora(frame, hooks);
 }
 
 } // namespace
