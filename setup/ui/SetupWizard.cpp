@@ -27,6 +27,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 namespace {
 
@@ -119,7 +120,23 @@ CSetupPropertySheet::CSetupPropertySheet() : CPropertySheet(CString()) {
 BOOL CSetupPropertySheet::OnInitDialog() {
     CPropertySheet::OnInitDialog();
     SetIcon(128);
+    // The sheet has its size for every page by now; it opens in the middle of the screen whatever the window
+    // manager would choose (without one, it stood in the corner).
+    CentreOnScreen();
+    // A window manager's frame is known only once the sheet is shown: centred again with it.
+    Bind(wxEVT_SHOW, &CSetupPropertySheet::OnFirstShow, this);
     return TRUE;
+}
+
+void CSetupPropertySheet::OnFirstShow(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    Unbind(wxEVT_SHOW, &CSetupPropertySheet::OnFirstShow, this);
+    CallAfter([self = wxWeakRef<wxWindow>(this), this] {
+        if (self)
+            CentreOnScreen();
+    });
 }
 
 void CSetupPropertySheet::SetFinishText(const CString& text) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 class wxListCtrl;
+class wxShowEvent;
 
 // The sheet's id for the test scripts: its icon's.
 constexpr UINT kSetupSheetId = 128;
@@ -23,6 +24,9 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+
+private:
+    void OnFirstShow(wxShowEvent& event);
 };
 
 // What every page shares: the Back, Next and Cancel texts, the title with the version, the page icon and the
