@@ -14,6 +14,7 @@
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
 #include "platform/CodePage.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -25,6 +26,7 @@
 
 #include <wx/listctrl.h>
 #include <wx/statusbr.h>
+#include <wx/toolbar.h>
 #include <wx/toplevel.h>
 
 namespace {
@@ -302,16 +304,28 @@ TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
     ASSERT_NE(editor.Get(), nullptr);
     wxStatusBar* status = editor->GetStatusBar();
     ASSERT_NE(status, nullptr);
-    for (bool byItsOwnClose : {false, true}) {
-        SCOPED_TRACE(byItsOwnClose ? "closed by the window" : "switched off by the command");
+    // The toolbar tells the window when the pointer comes onto a button and leaves it, as GTK tells the bar.
+    auto* toolbar = dynamic_cast<wxToolBar*>(editor->FindWindow(platform::WxCommandId(59392)));
+    ASSERT_NE(toolbar, nullptr);
+    enum { kCommand, kWindow, kToolbarButton };
+    for (int how : {kCommand, kWindow, kToolbarButton}) {
+        SCOPED_TRACE(how == kWindow    ? "closed by the window"
+                     : how == kCommand ? "switched off by the command"
+                                       : "switched off by its toolbar button");
         platform::uitest::PostCommand(editor.Get(), 22776);
         ASSERT_NE(editor->GetEyeDropper(), nullptr);
         editor->OnCaptureReadout(RGB(12, 34, 56), false);
         EXPECT_NE(status->GetStatusText(0).Find(wxString::FromUTF8("12")), wxNOT_FOUND);
-        if (byItsOwnClose)
+        if (how == kWindow) {
             editor->GetEyeDropper()->DestroyWindow();
-        else
+        } else if (how == kCommand) {
             platform::uitest::PostCommand(editor.Get(), 22776);
+        } else {
+            toolbar->OnMouseEnter(platform::WxCommandId(22776));
+            editor->OnCaptureReadout(RGB(12, 34, 57), false);
+            platform::uitest::PostCommand(editor.Get(), 22776);
+            toolbar->OnMouseEnter(wxID_ANY);
+        }
         PumpEvents();
         EXPECT_EQ(editor->GetEyeDropper(), nullptr);
         EXPECT_TRUE(status->GetStatusText(0).empty()) << status->GetStatusText(0).utf8_string();
