@@ -275,6 +275,12 @@ TEST(Journeys, TintariumPackageDialogSortReordersThePalette) {
                 ASSERT_NE(dialog, nullptr);
                 // A click on the first column's header, as the mouse gives it.
                 tintarium::CColorListCtrl* list = dialog->GetList();
+                // Filled sorted, the sorted column's header marked.
+                wxListItem header;
+                header.SetMask(wxLIST_MASK_TEXT);
+                ASSERT_TRUE(list->GetColumn(list->GetModel().GetSortColumn(), header));
+                const std::string title = header.GetText().utf8_string();
+                EXPECT_TRUE(title.ends_with(" ^") || title.ends_with(" v")) << title;
                 wxListEvent click(wxEVT_LIST_COL_CLICK, list->GetId());
                 click.SetEventObject(list);
                 click.m_col = 0;
