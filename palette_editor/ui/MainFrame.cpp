@@ -135,8 +135,9 @@ public:
 
 private:
     void Place(wxStatusBar* bar) {
+        // Before the bar has its height its fields have none either (GTK refuses a negative size).
         wxRect field;
-        if (bar->GetFieldRect(1, field))
+        if (bar->GetFieldRect(1, field) && field.width > 0 && field.height > 0)
             SetSize(field);
     }
     void OnPaint(wxPaintEvent&) {
