@@ -242,9 +242,13 @@ TEST(Layout, StitchoraSetupOpensInTheMiddleOfTheScreen) {
     struct CPlaceOfTheWizard : platform::IModalDriver {
         wxRect frame;
         void Drive(platform::IModalWindow& window) override {
+            wxWindow* shown = window.GetModalWindow();
+            ASSERT_NE(shown, nullptr);
+            // Until the window manager has put its frame round the wizard (a while at most), then once more.
+            for (int wait = 0; wait < 20 && shown->GetSize() == shown->GetClientSize(); ++wait)
+                journey::Settle();
             journey::Settle();
-            if (wxWindow* shown = window.GetModalWindow())
-                frame = shown->GetScreenRect();
+            frame = shown->GetScreenRect();
             window.EndModalWindow(IDCANCEL);
         }
     } place;

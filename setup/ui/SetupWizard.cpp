@@ -27,7 +27,6 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/weakref.h>
 
 namespace {
 
@@ -133,10 +132,19 @@ void CSetupPropertySheet::OnFirstShow(wxShowEvent& event) {
     if (!event.IsShown())
         return;
     Unbind(wxEVT_SHOW, &CSetupPropertySheet::OnFirstShow, this);
-    CallAfter([self = wxWeakRef<wxWindow>(this), this] {
-        if (self)
-            CentreOnScreen();
-    });
+    m_placeChecks = 0;
+    Bind(wxEVT_IDLE, &CSetupPropertySheet::OnPlaceIdle, this);
+}
+
+// The window manager tells the frame's size a little after the sheet shows (the window then is larger than its
+// client area): centred once more with it. Without a frame the sheet stays where it was put.
+void CSetupPropertySheet::OnPlaceIdle(wxIdleEvent& event) {
+    event.Skip();
+    const bool framed = GetSize() != GetClientSize();
+    if (framed)
+        CentreOnScreen();
+    if (framed || ++m_placeChecks >= 100)
+        Unbind(wxEVT_IDLE, &CSetupPropertySheet::OnPlaceIdle, this);
 }
 
 void CSetupPropertySheet::SetFinishText(const CString& text) {

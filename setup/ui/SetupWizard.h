@@ -10,6 +10,7 @@
 #include <vector>
 
 class wxListCtrl;
+class wxIdleEvent;
 class wxShowEvent;
 
 // The sheet's id for the test scripts: its icon's.
@@ -27,6 +28,8 @@ protected:
 
 private:
     void OnFirstShow(wxShowEvent& event);
+    void OnPlaceIdle(wxIdleEvent& event);
+    int m_placeChecks = 0;
 };
 
 // What every page shares: the Back, Next and Cancel texts, the title with the version, the page icon and the
