@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/display.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -276,6 +278,30 @@ TEST(Journeys, CancelledSetupLeavesNoFolder) {
     std::string address;
     std::getline(in, address);
     EXPECT_EQ(address, std::string(ProductWebAddress));
+}
+
+// The wizard opens in the middle of the screen, here where no window manager places it.
+TEST(Journeys, SetupOpensInTheMiddleOfTheScreen) {
+    CJourneyHome home("setup-place");
+    wxRect frame, screen;
+    CDialogScript script;
+    script.When(kSetupSheetId)
+        .Then([&](IModalWindow& window) {
+            Settle();
+            wxWindow* sheet = window.GetModalWindow();
+            ASSERT_NE(sheet, nullptr);
+            frame = sheet->GetScreenRect();
+            screen = wxDisplay(sheet).GetGeometry();
+        })
+        .Press(IDCANCEL);
+    platform::HookSet hooks;
+    ProgramStartOptions start;
+    start.systemWindowHooks = false;
+    EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
+    platform::uitest::PumpEvents();
+    ASSERT_FALSE(frame.IsEmpty());
+    EXPECT_NEAR(frame.x + frame.width / 2, screen.x + screen.width / 2, 1) << frame.x << "," << frame.y;
+    EXPECT_NEAR(frame.y + frame.height / 2, screen.y + screen.height / 2, 1) << frame.x << "," << frame.y;
 }
 
 // "Нет" to the question about a running program of the suite: the set-up says that it ends and why, writes

@@ -12,7 +12,9 @@
 #include "palette_editor/ui/MainFrame.h"
 #include "palette_editor/ui/PaletteDialogs.h"
 #include "palette_editor/ui/ShortcutDlg.h"
+#include "palette_editor/ui/SmallDialogs.h"
 #include "platform/CodePage.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -22,7 +24,10 @@
 
 #include <fstream>
 
+#include <wx/listctrl.h>
 #include <wx/statusbr.h>
+#include <wx/toolbar.h>
+#include <wx/toplevel.h>
 
 namespace {
 
@@ -270,6 +275,12 @@ TEST(Journeys, TintariumPackageDialogSortReordersThePalette) {
                 ASSERT_NE(dialog, nullptr);
                 // A click on the first column's header, as the mouse gives it.
                 tintarium::CColorListCtrl* list = dialog->GetList();
+                // Filled sorted, the sorted column's header marked.
+                wxListItem header;
+                header.SetMask(wxLIST_MASK_TEXT);
+                ASSERT_TRUE(list->GetColumn(list->GetModel().GetSortColumn(), header));
+                const std::string title = header.GetText().utf8_string();
+                EXPECT_TRUE(title.ends_with(" ^") || title.ends_with(" v")) << title;
                 wxListEvent click(wxEVT_LIST_COL_CLICK, list->GetId());
                 click.SetEventObject(list);
                 click.m_col = 0;
@@ -299,16 +310,28 @@ TEST(Journeys, TintariumCaptureReadoutGoesWithTheCaptureWindow) {
     ASSERT_NE(editor.Get(), nullptr);
     wxStatusBar* status = editor->GetStatusBar();
     ASSERT_NE(status, nullptr);
-    for (bool byItsOwnClose : {false, true}) {
-        SCOPED_TRACE(byItsOwnClose ? "closed by the window" : "switched off by the command");
+    // The toolbar tells the window when the pointer comes onto a button and leaves it, as GTK tells the bar.
+    auto* toolbar = dynamic_cast<wxToolBar*>(editor->FindWindow(platform::WxCommandId(59392)));
+    ASSERT_NE(toolbar, nullptr);
+    enum { kCommand, kWindow, kToolbarButton };
+    for (int how : {kCommand, kWindow, kToolbarButton}) {
+        SCOPED_TRACE(how == kWindow    ? "closed by the window"
+                     : how == kCommand ? "switched off by the command"
+                                       : "switched off by its toolbar button");
         platform::uitest::PostCommand(editor.Get(), 22776);
         ASSERT_NE(editor->GetEyeDropper(), nullptr);
         editor->OnCaptureReadout(RGB(12, 34, 56), false);
         EXPECT_NE(status->GetStatusText(0).Find(wxString::FromUTF8("12")), wxNOT_FOUND);
-        if (byItsOwnClose)
+        if (how == kWindow) {
             editor->GetEyeDropper()->DestroyWindow();
-        else
+        } else if (how == kCommand) {
             platform::uitest::PostCommand(editor.Get(), 22776);
+        } else {
+            toolbar->OnMouseEnter(platform::WxCommandId(22776));
+            editor->OnCaptureReadout(RGB(12, 34, 57), false);
+            platform::uitest::PostCommand(editor.Get(), 22776);
+            toolbar->OnMouseEnter(wxID_ANY);
+        }
         PumpEvents();
         EXPECT_EQ(editor->GetEyeDropper(), nullptr);
         EXPECT_TRUE(status->GetStatusText(0).empty()) << status->GetStatusText(0).utf8_string();
@@ -385,6 +408,131 @@ TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
     CString key;
     EXPECT_TRUE(editor->GetShortcuts().GetShortcutText(22778, key));
     EXPECT_EQ(key, "Ctrl+S");
+}
+
+// A point inside a row of a report list, in the coordinates of `window`: where the pointer is over that row.
+wxPoint OverRow(wxListCtrl* list, int item, wxWindow* window) {
+    wxRect row;
+    EXPECT_TRUE(list->GetItemRect(item, row)) << item;
+    return window->ScreenToClient(list->ClientToScreen(wxPoint(row.x + 8, row.y + row.height / 2)));
+}
+
+// A row pressed and dragged by the left button, as the pointer gives it to the list's rows, and let go over a
+// row of `to`: the release goes to the window that caught the mouse when the drag began.
+void DragRowOnto(wxListCtrl* from, int item, wxListCtrl* to, int target, wxWindow* catcher) {
+    wxWindow* rows = tintarium::ListRowsWindow(*from);
+    const wxPoint start = OverRow(from, item, rows);
+    platform::uitest::SendMouse(rows, wxEVT_LEFT_DOWN, CPoint(start.x, start.y));
+    for (int step = 1; step <= 4; ++step) {
+        wxMouseEvent move(wxEVT_MOTION);
+        move.SetEventObject(rows);
+        move.SetPosition(start + wxPoint(0, step));
+        move.SetLeftDown(true);
+        rows->GetEventHandler()->ProcessEvent(move);
+    }
+    const wxPoint drop = OverRow(to, target, catcher);
+    platform::uitest::SendMouse(catcher, wxEVT_LEFT_UP, CPoint(drop.x, drop.y));
+    PumpEvents();
+}
+
+// A column dragged in the column chooser lands in front of the row it is let go over: from the other columns
+// onto the second used one, and the first used one onto the fourth.
+TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
+    CJourneyHome home("tintarium-column-drop");
+    CStrictBoxes boxes;
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    using Dlg = tintarium::CSelectDisplayingColumnsDlg;
+    {
+        CDialogScript script;
+        script.When(Dlg::kTemplate)
+            .Then([](platform::IModalWindow& window) {
+                auto* dialog = dynamic_cast<Dlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                Settle();
+                auto* used = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_USED));
+                auto* other = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_OTHER));
+                ASSERT_TRUE(used != nullptr && other != nullptr);
+                // The rows lie below the list's header, where the row rectangles say.
+                wxRect first;
+                ASSERT_TRUE(used->GetItemRect(0, first));
+                EXPECT_GE(first.y, tintarium::ListRowsWindow(*used)->GetPosition().y);
+                DragRowOnto(other, 0, used, 1, dialog); // "Индекс" onto "Описание"
+                DragRowOnto(used, 0, used, 3, dialog);  // "MFG код" onto "Отблеск"
+            })
+            .Press(IDOK);
+        platform::uitest::PostCommand(editor.Get(), 22795);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    std::vector<int> ids;
+    for (const tintarium::CColumnInfo& column : editor->GetWork().GetList().GetColumns())
+        ids.push_back(column.id);
+    EXPECT_EQ(ids, (std::vector<int>{tintarium::COLUMN_INDEX, tintarium::COLUMN_DESCRIPTION, tintarium::COLUMN_MFG,
+                                     tintarium::COLUMN_GLOSS, tintarium::COLUMN_ARTICLE, tintarium::COLUMN_MARK}));
+}
+
+// Columns that share the width fill the list as wide as the window is, and follow it, until the user sets a
+// column's width.
+TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidth) {
+    CJourneyHome home("tintarium-column-widths");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-column-widths");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    tintarium::CColorListCtrl* list = editor->GetList();
+    const auto expectShared = [list](const char* when) {
+        SCOPED_TRACE(when);
+        Settle();
+        const int rowsWidth = tintarium::ListRowsWindow(*list)->GetClientSize().x;
+        std::vector<int> widths;
+        for (int i = 0; i < list->GetColumnCount(); ++i)
+            widths.push_back(list->GetColumnWidth(i));
+        EXPECT_EQ(widths, std::vector<int>(5, rowsWidth / 5));
+    };
+    expectShared("as started");
+    shots.Take("started");
+    editor->SetSize(wxSize(700, 400));
+    expectShared("made narrower");
+    editor->SetSize(wxSize(1100, 600));
+    expectShared("made wider");
+    // A column the user widened: every width stays as it is from then on.
+    list->SetColumnWidth(0, 300);
+    wxListEvent resized(wxEVT_LIST_COL_END_DRAG, list->GetId());
+    resized.SetEventObject(list);
+    resized.m_col = 0;
+    list->GetEventHandler()->ProcessEvent(resized);
+    const int second = list->GetColumnWidth(1);
+    editor->SetSize(wxSize(800, 500));
+    Settle();
+    EXPECT_EQ(list->GetColumnWidth(0), 300);
+    EXPECT_EQ(list->GetColumnWidth(1), second);
+}
+
+// The width of a window's first icon; 0 when it has none.
+int IconWidth(const wxTopLevelWindow* window) {
+    const wxIconBundle& icons = window->GetIcons();
+    return icons.GetIconCount() > 0 ? icons.GetIconByIndex(0).GetWidth() : 0;
+}
+
+// The Open dialog shows its own icon; the editor's window keeps its own.
+TEST(Journeys, TintariumOpenDialogLeavesTheWindowsIcon) {
+    CJourneyHome home("tintarium-open-icon");
+    CStrictBoxes boxes;
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    const int windowIcon = IconWidth(editor.Get());
+    ASSERT_EQ(windowIcon, 32);
+    int chooserIcon = 0;
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    const std::string palette = platform::Cp1251ToUtf8(editor.Palette());
+    dialogs.ChooseFiles({palette}, 0, {palette}, [&chooserIcon](wxWindow* panel, const std::string&) {
+        if (auto* chooser = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panel)))
+            chooserIcon = IconWidth(chooser);
+    });
+    platform::uitest::PostCommand(editor.Get(), 22772);
+    EXPECT_TRUE(dialogs.Done());
+    EXPECT_EQ(chooserIcon, 16);
+    EXPECT_EQ(IconWidth(editor.Get()), windowIcon);
 }
 
 } // namespace

@@ -349,3 +349,36 @@ TEST(Layout, StitchoraWizardOpensBesideThePaneAndAboveItsMainWindowOnly) {
 }
 
 } // namespace
+
+namespace {
+
+// The set-up's wizard opens in the middle of the screen, the window manager's frame counted.
+TEST(Layout, StitchoraSetupOpensInTheMiddleOfTheScreen) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    CJourneyHome home("layout-setup-place");
+    struct CPlaceOfTheWizard : platform::IModalDriver {
+        wxRect frame;
+        void Drive(platform::IModalWindow& window) override {
+            wxWindow* shown = window.GetModalWindow();
+            ASSERT_NE(shown, nullptr);
+            // Until the window manager has put its frame round the wizard (a while at most), then once more.
+            for (int wait = 0; wait < 20 && shown->GetSize() == shown->GetClientSize(); ++wait)
+                journey::Settle();
+            journey::Settle();
+            frame = shown->GetScreenRect();
+            window.EndModalWindow(IDCANCEL);
+        }
+    } place;
+    const auto driver = platform::InstallModalDriver(&place);
+    journey::CStrictBoxes boxes;
+    platform::HookSet hooks = LayoutSystemHooks();
+    ProgramStartOptions start;
+    start.systemWindowHooks = false;
+    EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
+    PumpEvents();
+    ASSERT_FALSE(place.frame.IsEmpty());
+    EXPECT_NEAR(place.frame.x + place.frame.width / 2, layoutcheck::kScreenWidth / 2, 1) << place.frame.y;
+    EXPECT_NEAR(place.frame.y + place.frame.height / 2, layoutcheck::kScreenHeight / 2, 1) << place.frame.y;
+}
+
+} // namespace

@@ -5,6 +5,9 @@
 #include <wx/dcclient.h>
 #include <wx/dnd.h>
 #include <wx/settings.h>
+#include <wx/weakref.h>
+
+#include <algorithm>
 
 namespace tintarium {
 
@@ -29,15 +32,19 @@ private:
 
 } // namespace
 
-wxWindow* CColorListCtrl::MainWindow() const {
+wxWindow* ListRowsWindow(wxListCtrl& list) {
     // The generic list keeps its rows in a child window beside the header.
-    for (wxWindow* child : GetChildren())
+    for (wxWindow* child : list.GetChildren())
         if (wxString(child->GetClassInfo()->GetClassName()) == wxASCII_STR("wxListMainWindow"))
             return child;
-    for (wxWindow* child : GetChildren())
+    for (wxWindow* child : list.GetChildren())
         if (wxString(child->GetClassInfo()->GetClassName()) != wxASCII_STR("wxListHeaderWindow"))
             return child;
-    return const_cast<CColorListCtrl*>(this);
+    return &list;
+}
+
+wxWindow* CColorListCtrl::MainWindow() const {
+    return ListRowsWindow(*const_cast<CColorListCtrl*>(this));
 }
 
 CSwatchImages::CSwatchImages(int width, int height)
@@ -65,6 +72,7 @@ CColorListCtrl::CColorListCtrl(wxWindow* parent, int id, CColorListModel& model)
     Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CColorListCtrl::OnRightClick, this);
     Bind(wxEVT_LIST_BEGIN_DRAG, &CColorListCtrl::OnBeginDrag, this);
     Bind(wxEVT_LIST_COL_END_DRAG, &CColorListCtrl::OnColumnResized, this);
+    Bind(wxEVT_SIZE, &CColorListCtrl::OnSize, this);
     wxWindow* main = MainWindow();
     main->Bind(wxEVT_LEFT_DOWN, &CColorListCtrl::OnLeftDown, this);
     main->Bind(wxEVT_LEFT_UP, &CColorListCtrl::OnLeftUp, this);
@@ -81,6 +89,33 @@ void CColorListCtrl::ApplyViewParameters() {
     for (size_t i = 0; i < widths.size(); ++i)
         AppendColumn(platform::ToWx(m_model.GetHeaderText(static_cast<int>(i))),
                      i == 0 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT, widths[i]);
+    m_widthsSetByUser = false;
+}
+
+void CColorListCtrl::OnSize(wxSizeEvent& event) {
+    event.Skip();
+    // The rows' window takes its new size after this handler.
+    CallAfter([self = wxWeakRef<CColorListCtrl>(this)] {
+        if (self)
+            self->ShareWidth();
+    });
+}
+
+void CColorListCtrl::ShareWidth() {
+    const auto& columns = m_model.GetColumns();
+    const bool shared =
+        std::any_of(columns.begin(), columns.end(), [](const CColumnInfo& c) { return c.width == kSharedWidth; });
+    const int count = GetColumnCount();
+    if (!shared || m_widthsSetByUser || count == 0)
+        return;
+    const int width = ListRowsWindow(*this)->GetClientSize().GetWidth() / count;
+    if (width <= 0)
+        return;
+    for (int i = 0; i < count; ++i) {
+        if (GetColumnWidth(i) != width)
+            SetColumnWidth(i, width);
+        m_model.SetHeaderWidth(i, width);
+    }
 }
 
 void CColorListCtrl::UpdateHeaders() {
@@ -225,6 +260,7 @@ void CColorListCtrl::OnRightClick(wxListEvent& event) {
 }
 
 void CColorListCtrl::OnColumnResized(wxListEvent& event) {
+    m_widthsSetByUser = true;
     m_model.SetHeaderWidth(event.GetColumn(), GetColumnWidth(event.GetColumn()));
     event.Skip();
 }

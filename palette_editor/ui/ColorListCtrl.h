@@ -14,6 +14,10 @@
 
 namespace tintarium {
 
+// The window that shows a report list's rows, below its header: the list's hit test takes points in its
+// coordinates, not in the list's.
+wxWindow* ListRowsWindow(wxListCtrl& list);
+
 // The list's small images: the swatch cache's images, mirrored into a wx image list as they are made.
 class CSwatchImages {
 public:
@@ -73,6 +77,9 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void OnMotion(wxMouseEvent& event);
     void OnColumnResized(wxListEvent& event);
+    void OnSize(wxSizeEvent& event);
+    // Columns that share the width: each as wide as the rows' window divided by their number.
+    void ShareWidth();
     int HitItem(const wxPoint& point) const;
     wxWindow* MainWindow() const;
     void OnRowsPaint(wxPaintEvent& event);
@@ -84,6 +91,8 @@ private:
     bool m_inRowsPaint = false;
     bool m_dragging = false;
     int m_dragSource = -1;
+    // The user set a column's width since the columns were made: the widths no longer follow the window's.
+    bool m_widthsSetByUser = false;
 };
 
 // The colour list as the position guard sees it: the model's selection, the window's rows and scrolling.

@@ -135,8 +135,9 @@ public:
 
 private:
     void Place(wxStatusBar* bar) {
+        // Before the bar has its height its fields have none either (GTK refuses a negative size).
         wxRect field;
-        if (bar->GetFieldRect(1, field))
+        if (bar->GetFieldRect(1, field) && field.width > 0 && field.height > 0)
             SetSize(field);
     }
     void OnPaint(wxPaintEvent&) {
@@ -188,9 +189,10 @@ bool CMainFrame::Create() {
     m_list = new CColorListCtrl(this, kListId, m_work.GetList());
     GetSizer()->Add(m_list, 1, wxEXPAND);
     auto* status = CreateStatusBar(2, wxSTB_DEFAULT_STYLE, platform::WxCommandId(ID_VIEW_STATUS_BAR));
-    // The marks pane as wide as its longest line in the bar's font ("отмечено 9999 из 9999 цветов").
+    // The marks pane as wide as its longest line in the bar's font ("отмечено 9999 из 9999 цветов") after the
+    // state picture (the text starts 18 pixels in), with room for the field's border.
     const int marksWidth = std::max(
-        170, status->GetTextExtent(platform::ToWx(FormatString(LoadResString(326).c_str(), 9999, 9999))).x + 16);
+        170, status->GetTextExtent(platform::ToWx(FormatString(LoadResString(326).c_str(), 9999, 9999))).x + 18 + 16);
     const int widths[] = {-1, marksWidth};
     status->SetStatusWidths(2, widths);
     m_statusPane = new CStatusPane(status);
@@ -464,8 +466,9 @@ bool CMainFrame::OpenPalettePath(const CString& path) {
 void CMainFrame::OnOpen() {
     if (!m_work.SaveModified())
         return;
+    // The program's small icon, for the chooser's frame.
     wxIcon icon;
-    if (wxBitmap bitmap = IconBitmap(kCommandIcons[1].second, 16); bitmap.IsOk())
+    if (wxBitmap bitmap = IconBitmap(127, 16); bitmap.IsOk())
         icon.CopyFromBitmap(bitmap);
     CPrvPalFileDlg dialog(TRUE, CString(), CString(), OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, LoadResString(22783), this,
                           icon);

@@ -119,6 +119,8 @@ private:
     void OnGroupActions();
     void OnGroupClosed();
     void OnToggleCapture();
+    // Pane 0 emptied of the capture's readout, for good.
+    void ClearCaptureReadout();
     // The colour dialog (or not, as the capture window's options say), then the colour goes in after the
     // selected row.
     void AddColorShared(CPaletteColor color, const CString& title);

@@ -126,11 +126,17 @@ void CMainFrame::OnToggleCapture() {
     m_eyeDropper->SetClosedNotice([this] {
         m_eyeDropper = nullptr;
         // The readout of the capture goes with it.
-        if (wxStatusBar* status = GetStatusBar())
-            status->SetStatusText(wxString(), 0);
+        ClearCaptureReadout();
     });
     m_eyeDropper->Create(CEyeDropperAreaDlg::kTemplate, this);
     m_eyeDropper->Show();
+    ClearCaptureReadout();
+}
+
+void CMainFrame::ClearCaptureReadout() {
+    // A toolbar button under the pointer (the capture's own) noted the pane's text when the pointer came onto it
+    // and puts it back when the pointer leaves: it forgets that text first.
+    DoGiveHelp(wxString(), false);
     if (wxStatusBar* status = GetStatusBar())
         status->SetStatusText(wxString(), 0);
 }

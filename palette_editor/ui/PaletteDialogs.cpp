@@ -171,6 +171,8 @@ void CCheckedColorListCtrl::Refill(const ::CColorSet& palette) {
     const std::vector<CString> codes = m_ticks.TickedCodes(GetModel());
     GetModel().SetColorSet(palette, true);
     m_ticks.Retick(GetModel(), codes);
+    // The fill sorted the rows: the sorted column's header carries the marker.
+    UpdateHeaders();
     Sync();
 }
 

@@ -50,8 +50,9 @@ BOOL CPrvPalFileDlg::OnInitDialog() {
     if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(IDC_LIST)))
         list->InsertColumn(0, LoadResString(kColumnTitle), LVCFMT_LEFT, list->GetClientSize().x - 18);
     DrawEmptyPreview();
+    // The icon goes to the chooser that holds the panel, not to the chooser's owner.
     if (m_icon.IsOk() && GetPanel())
-        SetFileDialogIcon(wxGetTopLevelParent(GetPanel()), m_icon);
+        SetFileDialogIcon(GetPanel(), m_icon);
     return TRUE;
 }
 

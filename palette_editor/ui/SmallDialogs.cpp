@@ -5,6 +5,7 @@
 #include "foundation/StringResources.h"
 #include "palette_editor/AboutRules.h"
 #include "palette_editor/ListPainting.h"
+#include "palette_editor/ui/ColorListCtrl.h"
 #include "platform/dc/System.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogLayout.h"
@@ -191,7 +192,8 @@ void CSelectDisplayingColumnsDlg::OnLeftUp(wxMouseEvent& event) {
     int targetIndex = -1;
     if (list) {
         int flags = 0;
-        targetIndex = static_cast<int>(list->HitTest(list->ScreenToClient(screen), flags));
+        // Below the header: the rows' own window places the items.
+        targetIndex = static_cast<int>(list->HitTest(ListRowsWindow(*list)->ScreenToClient(screen), flags));
     }
     DropColumn(m_dragSource, m_dragIndex, target, targetIndex);
 }

@@ -119,7 +119,32 @@ CSetupPropertySheet::CSetupPropertySheet() : CPropertySheet(CString()) {
 BOOL CSetupPropertySheet::OnInitDialog() {
     CPropertySheet::OnInitDialog();
     SetIcon(128);
+    // The sheet has its size for every page by now; it opens in the middle of the screen whatever the window
+    // manager would choose (without one, it stood in the corner).
+    CentreOnScreen();
+    // A window manager's frame is known only once the sheet is shown: centred again with it.
+    Bind(wxEVT_SHOW, &CSetupPropertySheet::OnFirstShow, this);
     return TRUE;
+}
+
+void CSetupPropertySheet::OnFirstShow(wxShowEvent& event) {
+    event.Skip();
+    if (!event.IsShown())
+        return;
+    Unbind(wxEVT_SHOW, &CSetupPropertySheet::OnFirstShow, this);
+    m_placeChecks = 0;
+    Bind(wxEVT_IDLE, &CSetupPropertySheet::OnPlaceIdle, this);
+}
+
+// The window manager tells the frame's size a little after the sheet shows (the window then is larger than its
+// client area): centred once more with it. Without a frame the sheet stays where it was put.
+void CSetupPropertySheet::OnPlaceIdle(wxIdleEvent& event) {
+    event.Skip();
+    const bool framed = GetSize() != GetClientSize();
+    if (framed)
+        CentreOnScreen();
+    if (framed || ++m_placeChecks >= 100)
+        Unbind(wxEVT_IDLE, &CSetupPropertySheet::OnPlaceIdle, this);
 }
 
 void CSetupPropertySheet::SetFinishText(const CString& text) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 class wxListCtrl;
+class wxIdleEvent;
+class wxShowEvent;
 
 // The sheet's id for the test scripts: its icon's.
 constexpr UINT kSetupSheetId = 128;
@@ -23,6 +25,11 @@ public:
 
 protected:
     BOOL OnInitDialog() override;
+
+private:
+    void OnFirstShow(wxShowEvent& event);
+    void OnPlaceIdle(wxIdleEvent& event);
+    int m_placeChecks = 0;
 };
 
 // What every page shares: the Back, Next and Cancel texts, the title with the version, the page icon and the
