@@ -226,7 +226,7 @@ BOOL CPreViewImageFileDlg::OnInitDialog() {
                        FillTwoNumbers(LoadResString(kOriginalSizeFormat), m_size.GetWidth(), m_size.GetHeight()));
     }
     if (m_icon.IsOk() && GetPanel())
-        SetFileDialogIcon(wxGetTopLevelParent(GetPanel()), m_icon);
+        SetFileDialogIcon(GetPanel(), m_icon);
     if (!m_open)
         m_timer = SetTimer(kSizeTimer, kSizeTimerPeriod);
     DrawPreviewArea(GetPreviewControl(), nullptr);

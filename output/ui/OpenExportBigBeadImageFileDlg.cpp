@@ -116,7 +116,7 @@ BOOL COpenExportBigBeadImageFileDlg::OnInitDialog() {
     if (m_iconId > 0 && GetPanel() != nullptr) {
         const wxIcon icon = LoadIcon(static_cast<UINT>(m_iconId));
         if (icon.IsOk())
-            SetFileDialogIcon(wxGetTopLevelParent(GetPanel()), icon);
+            SetFileDialogIcon(GetPanel(), icon);
     }
     m_fontTemplate = GetDialogText(IDC_FONT).value_or("%s");
     m_layoutTemplate = GetDialogText(IDC_LAYOUT).value_or("%s");
