@@ -5,7 +5,9 @@
 // on a 1000 x 1000 loom (the working copy, the transform and a 300 x 300 "after" picture at factor 4).
 // Targets on one core: the whole import at 1600 within 1 s, growing linearly with the beads, and adding at most
 // the picture's size in memory (so the peak stays within twice the picture plus the design); sampling 0.5 s,
-// reduction 1 s, the slider release 250 ms.
+// reduction 1 s, the slider release 250 ms. Each whole import prints its figures beside their targets (time_ms
+// and target_ms; peak_MB, the picture, the design and what the import added, and peak_target_MB) and a
+// fingerprint of the design it gave, so that two builds can be seen to give the same beads.
 
 #include "LoomDesign.h"
 #include "controls/ColorFilterData.h"
@@ -18,8 +20,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -48,8 +52,8 @@ std::unique_ptr<CImage> Picture(int side) {
         for (int x = 0; x < side; ++x) {
             const double u = static_cast<double>(x) / side, v = static_cast<double>(y) / side;
             picture->SetPixelColor(x, y,
-                                   RGB(clamp(128 + 110 * std::sin(6 * u + 2 * v) + noise()),
-                                       clamp(255 * v + noise()), clamp(128 + 100 * std::cos(5 * (u + v)) + noise())));
+                                   RGB(clamp(128 + 110 * std::sin(6 * u + 2 * v) + noise()), clamp(255 * v + noise()),
+                                       clamp(128 + 100 * std::cos(5 * (u + v)) + noise())));
         }
     return picture;
 }
@@ -74,8 +78,30 @@ double StatusMB(const char* field) {
             return std::stod(line.substr(std::string(field).size())) / 1024;
     return 0;
 }
+// Freed memory the allocator still holds goes back first: what the import reuses of it would not show.
 void ResetPeak() {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// FNV-1a over every bead field the import writes.
+uint64_t Fingerprint(const CPattern& design) {
+    uint64_t hash = 1469598103934665603ull;
+    const auto add = [&hash](uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            hash ^= (v >> (8 * i)) & 0xFF;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (const CBeadCell& bead : design.GetPart(0).m_beads) {
+        add(static_cast<uint32_t>(bead.m_value));
+        for (const CBeadSubCell& subCell : bead.m_subCells) {
+            add(static_cast<uint32_t>(subCell.m_colorIndex));
+            add(subCell.m_rgb);
+            add(subCell.m_effect);
+        }
+    }
+    return hash;
 }
 
 // The whole import as the dialog's Import runs it, into a loom of side x side beads from a picture of the same
@@ -95,30 +121,39 @@ void WholeImport(benchmark::State& state) {
     request.pictureRect = CRect(0, 0, side, side);
     request.colorCountText = "40";
     double added = 0;
+    double fastest = 1e300;
+    uint64_t fingerprint = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CPattern> design = std::make_unique<CPattern>(loom);
         std::unique_ptr<CPictureImportSession> session = std::make_unique<CPictureImportSession>(design.get());
-        const double start = StatusMB("VmRSS:");
         ResetPeak();
+        const double start = StatusMB("VmRSS:");
+        const auto begun = std::chrono::steady_clock::now();
         state.ResumeTiming();
         CString status;
         if (session->Import(request, filter, nullptr, status) != CPictureImportSession::Result::Imported)
             state.SkipWithError("not imported");
         state.PauseTiming();
+        fastest = std::min(fastest,
+                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         added = std::max(added, StatusMB("VmHWM:") - start);
+        fingerprint = Fingerprint(*design);
         session.reset();
         design.reset();
         state.ResumeTiming();
     }
     state.counters["colours"] = static_cast<double>(DistinctColours(*picture));
+    state.counters["time_ms"] = fastest;
+    state.counters["target_ms"] = side == 1600 ? 1000 : 1000.0 * side * side / (1600.0 * 1600.0);
     state.counters["picture_MB"] = pictureMB;
     state.counters["design_MB"] = designMB;
     state.counters["added_MB"] = added;
-    state.counters["added_target_MB"] = pictureMB;
-    state.counters["target_ms"] = side == 1600 ? 1000 : 1000.0 * side * side / (1600.0 * 1600.0);
+    state.counters["peak_MB"] = pictureMB + designMB + added;
+    state.counters["peak_target_MB"] = 2 * pictureMB + designMB;
+    state.SetLabel("fingerprint " + std::to_string(fingerprint));
 }
-BENCHMARK(WholeImport)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeImport)->Arg(800)->Arg(1600)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeImport)->Arg(3200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void SampleLoom1600(benchmark::State& state) {
