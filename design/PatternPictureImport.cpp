@@ -187,49 +187,46 @@ std::vector<CColorCluster> ClusterSubCells(ForEachBead&& forEachBead, const std:
     return clusters;
 }
 
-// The nearest key to each colour given, the first of equals, among the cluster keys left after one was taken
-// out at `removedKey`: keys are tried by their distance from the removed key, and the search stops once that
-// distance, less the colour's own distance from the removed key, is beyond the best found (the triangle
-// inequality), which the members of a folded cluster, lying about its key, reach after a few keys.
-class CNearestKeyAfterRemoval {
+// The nearest of a list of cluster keys to a colour by the plain squared RGB distance, the first of equals, or
+// -1 when there are none. The keys near a colour come from a grid; a list too long for one is scanned.
+class CNearestKey {
 public:
-    CNearestKeyAfterRemoval(const std::vector<COLORREF>& keys, COLORREF removedKey)
-        : m_keys(keys), m_removed(removedKey) {
-        m_order.reserve(keys.size());
-        for (size_t i = 0; i < keys.size(); ++i)
-            m_order.push_back(
-                {std::sqrt(static_cast<double>(ColorDistanceSquared(keys[i], removedKey))), static_cast<uint32_t>(i)});
-        std::sort(m_order.begin(), m_order.end(),
-                  [](const Entry& a, const Entry& b) { return a.fromRemoved < b.fromRemoved; });
+    CNearestKey() : m_grid(std::vector<COLORREF>(), 1, 1, 1, 0) {}
+    CNearestKey(const CNearestKey&) = delete;
+    CNearestKey& operator=(const CNearestKey&) = delete;
+
+    // The list stays the caller's and must outlive the searches.
+    void Reset(const std::vector<COLORREF>& keys) {
+        m_keys = &keys;
+        m_onGrid = keys.size() <= CNearestColorGrid::kMaxColors;
+        m_grid.Reset(m_onGrid ? keys : std::vector<COLORREF>());
     }
 
-    size_t Find(COLORREF color) const {
-        const double own = std::sqrt(static_cast<double>(ColorDistanceSquared(color, m_removed)));
-        size_t best = SIZE_MAX;
+    int Find(COLORREF color) {
+        int best = -1;
         int bestDistance = 0;
-        double reach = 0;
-        for (const Entry& entry : m_order) {
-            // Past this key every other is farther than the best: with a margin for the rounding of the roots.
-            if (best != SIZE_MAX && entry.fromRemoved - own > reach + 1e-6)
-                break;
-            const int d = ColorDistanceSquared(m_keys[entry.index], color);
-            if (best == SIZE_MAX || d < bestDistance || (d == bestDistance && entry.index < best)) {
-                best = entry.index;
+        const auto consider = [&](size_t i) {
+            const int d = ColorDistanceSquared((*m_keys)[i], color);
+            if (best < 0 || d < bestDistance) {
+                best = static_cast<int>(i);
                 bestDistance = d;
-                reach = std::sqrt(static_cast<double>(d));
             }
+        };
+        // Both give positions in increasing order.
+        if (m_onGrid) {
+            for (uint16_t i : m_grid.Candidates(color))
+                consider(i);
+        } else {
+            for (size_t i = 0; i < m_keys->size(); ++i)
+                consider(i);
         }
         return best;
     }
 
 private:
-    struct Entry {
-        double fromRemoved;
-        uint32_t index;
-    };
-    const std::vector<COLORREF>& m_keys;
-    COLORREF m_removed;
-    std::vector<Entry> m_order;
+    const std::vector<COLORREF>* m_keys = nullptr;
+    bool m_onGrid = true;
+    CNearestColorGrid m_grid;
 };
 
 std::vector<COLORREF> KeysOf(const std::vector<CColorCluster>& clusters) {
@@ -244,6 +241,7 @@ std::vector<COLORREF> KeysOf(const std::vector<CColorCluster>& clusters) {
 // removed cluster goes to the cluster whose key is nearest to it. Equal totals keep their order, so an import
 // repeats exactly. Only the keys and totals decide anything afterwards, so a moved member is appended as it is.
 void FoldSmallestClusters(std::vector<CColorCluster>& clusters, int maxColors) {
+    CNearestKey nearest;
     while (static_cast<int>(clusters.size()) > maxColors && !clusters.empty()) {
         std::stable_sort(clusters.begin(), clusters.end());
         const CColorCluster last = std::move(clusters.back());
@@ -251,9 +249,9 @@ void FoldSmallestClusters(std::vector<CColorCluster>& clusters, int maxColors) {
         if (clusters.empty())
             break;
         const std::vector<COLORREF> keys = KeysOf(clusters);
-        const CNearestKeyAfterRemoval nearest(keys, last.m_key);
+        nearest.Reset(keys);
         for (const CColorCount& member : last.m_members) {
-            CColorCluster& to = clusters[nearest.Find(member.m_color)];
+            CColorCluster& to = clusters[static_cast<size_t>(nearest.Find(member.m_color))];
             to.m_members.push_back(member);
             to.m_total += member.m_count;
         }
@@ -325,6 +323,7 @@ std::optional<std::vector<COLORREF>> FoldByColorTable(ForEachBead&& forEachBead,
     for (uint32_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::vector<COLORREF> keys;
+    CNearestKey nearest;
     while (static_cast<int>(order.size()) > maxColors && !order.empty()) {
         std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return totals[a] > totals[b]; });
         const uint32_t removed = order.back();
@@ -334,9 +333,9 @@ std::optional<std::vector<COLORREF>> FoldByColorTable(ForEachBead&& forEachBead,
         keys.clear();
         for (uint32_t cluster : order)
             keys.push_back(keyOf[cluster]);
-        const CNearestKeyAfterRemoval nearest(keys, keyOf[removed]);
+        nearest.Reset(keys);
         table->MoveMembers(
-            removed, [&](COLORREF color) { return order[nearest.Find(color)]; },
+            removed, [&](COLORREF color) { return order[static_cast<size_t>(nearest.Find(color))]; },
             [&](uint32_t to, uint32_t count) { totals[to] += count; });
     }
     keys.clear();
@@ -346,42 +345,24 @@ std::optional<std::vector<COLORREF>> FoldByColorTable(ForEachBead&& forEachBead,
 }
 
 // Pass 2's answer for a picture colour: the palette colour of the nearest cluster key (the first of equals), -1
-// when that key has none. A key's own palette colour is matched once; the keys near a colour come from a grid.
+// when that key has none. A key's own palette colour is matched once.
 class CandidateCache {
 public:
-    CandidateCache(const std::vector<COLORREF>& keys, const std::vector<CPaletteColor>& palette, int kind)
-        : m_keys(keys) {
+    CandidateCache(const std::vector<COLORREF>& keys, const std::vector<CPaletteColor>& palette, int kind) {
         // Keys are distinct, so each key's nearest key is itself.
         for (COLORREF key : keys)
             m_keyIndex.push_back(FindNearestColorOfKindInList(palette, CRgbColor(key), kind, nullptr, 0));
-        if (keys.size() <= CNearestColorGrid::kMaxColors)
-            m_grid = std::make_unique<CNearestColorGrid>(keys, 1.0, 1.0, 1.0, 0.0);
+        m_nearest.Reset(keys);
     }
 
     int Find(COLORREF color) {
-        int best = -1;
-        int bestDistance = 0;
-        const auto consider = [&](size_t i) {
-            const int d = ColorDistanceSquared(m_keys[i], color);
-            if (best < 0 || d < bestDistance || (d == bestDistance && static_cast<int>(i) < best)) {
-                best = static_cast<int>(i);
-                bestDistance = d;
-            }
-        };
-        if (m_grid) {
-            for (uint16_t i : m_grid->Candidates(color))
-                consider(i);
-        } else {
-            for (size_t i = 0; i < m_keys.size(); ++i)
-                consider(i);
-        }
-        return best < 0 ? -1 : m_keyIndex[static_cast<size_t>(best)];
+        const int key = m_nearest.Find(color);
+        return key < 0 ? -1 : m_keyIndex[static_cast<size_t>(key)];
     }
 
 private:
-    const std::vector<COLORREF>& m_keys;
     std::vector<int> m_keyIndex;
-    std::unique_ptr<CNearestColorGrid> m_grid;
+    CNearestKey m_nearest;
 };
 
 template <class ForEachBead>

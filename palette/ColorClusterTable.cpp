@@ -4,14 +4,18 @@ CColorClusterTable::CColorClusterTable()
     : m_present(size_t{1} << 18), m_lowBlue(kMaxClusters, 255), m_highBlue(kMaxClusters, 0) {}
 
 void CColorClusterTable::Seal() {
-    const size_t blocks = m_present.size() / kWordsPerBlock;
-    m_blockRanks.assign(blocks + 1, 0);
+    const uint32_t words = static_cast<uint32_t>(m_present.size());
+    const uint32_t wordsPerBlock = 1u << (kBlockShift - 6);
+    m_blockRanks.assign(words / wordsPerBlock + 1, 0);
+    m_wordRanks.assign(words + 1, 0);
     uint32_t rank = 0;
-    for (size_t block = 0; block < blocks; ++block) {
-        m_blockRanks[block] = rank;
-        for (size_t w = block * kWordsPerBlock; w < (block + 1) * kWordsPerBlock; ++w)
-            rank += static_cast<uint32_t>(std::popcount(m_present[w]));
+    for (uint32_t w = 0; w < words; ++w) {
+        if (w % wordsPerBlock == 0)
+            m_blockRanks[w / wordsPerBlock] = rank;
+        m_wordRanks[w] = static_cast<uint16_t>(rank - m_blockRanks[w / wordsPerBlock]);
+        rank += Ones(m_present[w]);
     }
-    m_blockRanks[blocks] = rank;
+    // The word past the end stands at the start of the block past the end.
+    m_blockRanks[words / wordsPerBlock] = rank;
     m_entries.assign(rank, 0);
 }

@@ -53,7 +53,7 @@ public:
         const uint32_t first = RankOf(static_cast<COLORREF>(m_lowBlue[from]) << 16);
         const uint32_t end = m_highBlue[from] == 255 ? static_cast<uint32_t>(m_entries.size())
                                                      : RankOf(static_cast<COLORREF>(m_highBlue[from] + 1) << 16);
-        ColorCursor cursor(*this, static_cast<uint32_t>(m_lowBlue[from]) << 16 >> kBlockShift);
+        ColorCursor cursor(*this, static_cast<uint32_t>(m_lowBlue[from]) << 16 >> 6);
         // Four entries at a time: a lane equal to `from` shows as a zero lane of the difference.
         const uint64_t wanted = from * 0x0001000100010001ull;
         uint32_t i = first;
@@ -81,18 +81,28 @@ private:
     static constexpr uint16_t kClusterMask = kMaxClusters - 1;
     static constexpr uint16_t kOneMember = kMaxClusters;
     static constexpr uint16_t kCountMask = static_cast<uint16_t>(0xFFFF & ~kClusterMask);
-    // Ranks are kept per block of 512 colours (eight words of the bit set).
-    static constexpr int kBlockShift = 9;
-    static constexpr uint32_t kWordsPerBlock = 8;
+    // Ranks: the colours present below each block of 65536 colours, and below each word within its block.
+    static constexpr int kBlockShift = 16;
 
+    static uint32_t Ones(uint64_t bits) {
+#if defined(__POPCNT__) || !(defined(__x86_64__) || defined(__i386__))
+        return static_cast<uint32_t>(std::popcount(bits));
+#else
+        // Without the instruction the library's call would cost more than this.
+        bits -= (bits >> 1) & 0x5555555555555555ull;
+        bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+        bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+        return static_cast<uint32_t>((bits * 0x0101010101010101ull) >> 56);
+#endif
+    }
+    uint32_t RankOfWord(uint32_t word) const {
+        return m_blockRanks[word >> (kBlockShift - 6)] + m_wordRanks[word];
+    }
     // The number of colours present below `color`.
     uint32_t RankOf(COLORREF color) const {
         const uint32_t word = color >> 6;
-        uint32_t rank = m_blockRanks[color >> kBlockShift];
-        for (uint32_t w = word & ~(kWordsPerBlock - 1); w < word; ++w)
-            rank += static_cast<uint32_t>(std::popcount(m_present[w]));
         const uint64_t below = (uint64_t{1} << (color & 63)) - 1;
-        return rank + static_cast<uint32_t>(std::popcount(m_present[word] & below));
+        return RankOfWord(word) + Ones(m_present[word] & below);
     }
     uint32_t CountAt(uint32_t rank) const {
         const uint32_t count = m_entries[rank] >> kCountShift;
@@ -115,34 +125,27 @@ private:
         moved(target, CountAt(rank));
     }
 
-    // Colours by rank, for ranks asked in increasing order from a starting block on.
+    // Colours by rank, for ranks asked in increasing order from a starting word on.
     class ColorCursor {
     public:
-        ColorCursor(const CColorClusterTable& table, uint32_t block) : m_table(table), m_block(block) {}
+        ColorCursor(const CColorClusterTable& table, uint32_t word) : m_table(table), m_word(word) {}
         COLORREF ColorAt(uint32_t rank) {
-            while (m_table.m_blockRanks[m_block + 1] <= rank)
-                ++m_block;
-            uint32_t left = rank - m_table.m_blockRanks[m_block];
-            for (uint32_t w = m_block * kWordsPerBlock;; ++w) {
-                uint64_t bits = m_table.m_present[w];
-                const uint32_t here = static_cast<uint32_t>(std::popcount(bits));
-                if (left >= here) {
-                    left -= here;
-                    continue;
-                }
-                for (; left > 0; --left)
-                    bits &= bits - 1;
-                return static_cast<COLORREF>(w * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
-            }
+            while (m_table.RankOfWord(m_word + 1) <= rank)
+                ++m_word;
+            uint64_t bits = m_table.m_present[m_word];
+            for (uint32_t left = rank - m_table.RankOfWord(m_word); left > 0; --left)
+                bits &= bits - 1;
+            return static_cast<COLORREF>(m_word * 64 + static_cast<uint32_t>(std::countr_zero(bits)));
         }
 
     private:
         const CColorClusterTable& m_table;
-        uint32_t m_block;
+        uint32_t m_word;
     };
 
     std::vector<uint64_t> m_present;     // a bit per colour
     std::vector<uint32_t> m_blockRanks;  // colours present below each block, and the total at the end
+    std::vector<uint16_t> m_wordRanks;   // colours present in the word's block below it (one more word at the end)
     std::vector<uint16_t> m_entries;     // per colour present: cluster, count (0 = not counted yet)
     std::unordered_map<uint32_t, uint32_t> m_bigCounts; // counts beyond the entry's, by rank
     std::vector<uint8_t> m_lowBlue, m_highBlue;          // the blue range of each cluster's colours

@@ -105,7 +105,7 @@ public:
             // Single-precision sums lie within a few units in the last place of the exact ones.
             m_grid = std::make_unique<CNearestColorGrid>(enabled, color_distance::kRedWeight,
                                                          color_distance::kGreenWeight, color_distance::kBlueWeight,
-                                                         1e-4);
+                                                         1e-4f);
             return;
         }
         // Padding lanes lie far beyond the start distance, so they never win.
