@@ -59,7 +59,7 @@ StarFaces FacesOf(const CPattern& design, const CPictureSampleParams& params) {
 // Steps of the reduction's progress, on the given sink or the main frame's bar; nothing without a caption.
 class ReduceProgress {
 public:
-    ReduceProgress(IProgress* sink, int range, const CString& caption) : m_sink(sink) {
+    ReduceProgress(IProgress* sink, int range, const CString& caption) : m_sink(sink), m_range(range) {
         if (caption.empty()) {
             m_sink = nullptr;
             return;
@@ -76,8 +76,13 @@ public:
     ReduceProgress(const ReduceProgress&) = delete;
     ReduceProgress& operator=(const ReduceProgress&) = delete;
 
+    // The bar is told at most about a thousand times a run and at its end: a photo's million beads, each told,
+    // would cost the window more than the work costs.
     void Step() {
         ++m_position;
+        if (m_position < m_next && m_position != m_range)
+            return;
+        m_next = m_position + std::max(1, m_range / 1024);
         if (m_sink != nullptr)
             m_sink->SetProgressPos(m_position);
         else if (m_bar)
@@ -87,7 +92,9 @@ public:
 private:
     IProgress* m_sink;
     std::unique_ptr<ICaptionedProgressBar> m_bar;
+    int m_range;
     int m_position = 0;
+    int m_next = 0;
 };
 
 bool HasKind(const std::vector<CPaletteColor>& palette, int index, int kind) {
@@ -191,7 +198,7 @@ std::vector<CColorCluster> ClusterSubCells(ForEachBead&& forEachBead, const std:
 // -1 when there are none. The keys near a colour come from a grid; a list too long for one is scanned.
 class CNearestKey {
 public:
-    CNearestKey() : m_grid(std::vector<COLORREF>(), 1, 1, 1, 0) {}
+    CNearestKey() : m_grid(std::vector<COLORREF>(), 1, 1, 1) {}
     CNearestKey(const CNearestKey&) = delete;
     CNearestKey& operator=(const CNearestKey&) = delete;
 
@@ -203,22 +210,17 @@ public:
     }
 
     int Find(COLORREF color) {
+        // Sums of whole squares are exact on the grid.
+        if (m_onGrid)
+            return m_grid.Find(color, false).position;
         int best = -1;
         int bestDistance = 0;
-        const auto consider = [&](size_t i) {
+        for (size_t i = 0; i < m_keys->size(); ++i) {
             const int d = ColorDistanceSquared((*m_keys)[i], color);
             if (best < 0 || d < bestDistance) {
                 best = static_cast<int>(i);
                 bestDistance = d;
             }
-        };
-        // Both give positions in increasing order.
-        if (m_onGrid) {
-            for (uint16_t i : m_grid.Candidates(color))
-                consider(i);
-        } else {
-            for (size_t i = 0; i < m_keys->size(); ++i)
-                consider(i);
         }
         return best;
     }

@@ -102,10 +102,8 @@ public:
             enabled.push_back(c.m_color.GetColorRef());
         }
         if (enabled.size() <= CNearestColorGrid::kMaxColors) {
-            // Single-precision sums lie within a few units in the last place of the exact ones.
             m_grid = std::make_unique<CNearestColorGrid>(enabled, color_distance::kRedWeight,
-                                                         color_distance::kGreenWeight, color_distance::kBlueWeight,
-                                                         1e-4f);
+                                                         color_distance::kGreenWeight, color_distance::kBlueWeight);
             return;
         }
         // Padding lanes lie far beyond the start distance, so they never win.
@@ -120,8 +118,10 @@ public:
     // The position (in these arrays) of the nearest colour, or -1.
     int Find(int r, int g, int b) {
         const float fr = static_cast<float>(r), fg = static_cast<float>(g), fb = static_cast<float>(b);
-        if (m_grid)
-            return FindAmong(m_grid->Candidates(RGB(r, g, b)), fr, fg, fb);
+        if (m_grid) {
+            const CNearestColorGrid::Nearest nearest = m_grid->Find(RGB(r, g, b), true);
+            return nearest.position >= 0 && color_distance::Root(nearest.sum) < kStart ? nearest.position : -1;
+        }
 #if defined(__x86_64__) || defined(__i386__)
         static const bool avx2 = __builtin_cpu_supports("avx2");
         if (avx2)
@@ -143,38 +143,6 @@ public:
 private:
     static constexpr float kFar = 1.0e4f;
     static constexpr float kStart = 1000.0f;
-
-    // As the whole scan: the first colour whose rounded root is the smallest. The least sum gives that root; an
-    // earlier colour can share it only with a sum a few units in the last place above.
-    int FindAmong(std::span<const uint16_t> candidates, float r, float g, float b) const {
-        float sums[64];
-        float least = HUGE_VALF;
-        size_t first = 0;
-        for (size_t k = 0; k < candidates.size(); ++k) {
-            const uint16_t at = candidates[k];
-            const float sum = color_distance::WeightedSquares(m_red[at] - r, m_green[at] - g, m_blue[at] - b);
-            if (k < 64)
-                sums[k] = sum;
-            if (sum < least) {
-                least = sum;
-                first = k;
-            }
-        }
-        if (candidates.empty())
-            return -1;
-        const float root = color_distance::Root(least);
-        if (!(root < kStart))
-            return -1;
-        const float limit = least + least * 0x1p-20f + 0x1p-126f;
-        for (size_t k = 0; k < first; ++k) {
-            const uint16_t at = candidates[k];
-            const float sum = k < 64 ? sums[k]
-                                     : color_distance::WeightedSquares(m_red[at] - r, m_green[at] - g, m_blue[at] - b);
-            if (sum <= limit && color_distance::Root(sum) == root)
-                return at;
-        }
-        return candidates[first];
-    }
 
     std::vector<float> m_red, m_green, m_blue, m_sums;
     std::vector<int32_t> m_index;
