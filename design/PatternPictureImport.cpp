@@ -368,9 +368,8 @@ private:
 };
 
 template <class ForEachBead>
-CString ReduceBeadColors(ForEachBead&& forEachBead, int count, const std::vector<CPaletteColor>& palette,
-                         int colorKind, int maxColors, int mode, const CString& caption, int metric,
-                         IProgress* progress) {
+CString ReduceBeadColors(ForEachBead&& forEachBead, int count, const std::vector<CPaletteColor>& palette, int colorKind,
+                         int maxColors, int mode, const CString& caption, int metric, IProgress* progress) {
     std::optional<std::vector<COLORREF>> keys;
     {
         ReduceProgress first(progress, count, caption.empty() ? caption : FormatString("%s 1/2", caption.c_str()));
@@ -417,7 +416,6 @@ CString ReduceBeadColors(ForEachBead&& forEachBead, int count, const std::vector
     return FormatString(LoadResString(IDS_IMPORT_REDUCE_STATUS).c_str(), ModeText(mode).c_str(),
                         static_cast<unsigned>(count), visible, changed);
 }
-
 
 } // namespace
 

@@ -22,9 +22,7 @@ public:
     CColorClusterTable();
 
     // Round one. Only plain colours (high byte 0) may be given.
-    void Mark(COLORREF color) {
-        m_present[color >> 6] |= uint64_t{1} << (color & 63);
-    }
+    void Mark(COLORREF color) { m_present[color >> 6] |= uint64_t{1} << (color & 63); }
     void Seal();
 
     // Round two: one more of the colour in the cluster (below kMaxClusters). False, with nothing counted, when
@@ -143,10 +141,10 @@ private:
         uint32_t m_word;
     };
 
-    std::vector<uint64_t> m_present;     // a bit per colour
-    std::vector<uint32_t> m_blockRanks;  // colours present below each block, and the total at the end
-    std::vector<uint16_t> m_wordRanks;   // colours present in the word's block below it (one more word at the end)
-    std::vector<uint16_t> m_entries;     // per colour present: cluster, count (0 = not counted yet)
+    std::vector<uint64_t> m_present;    // a bit per colour
+    std::vector<uint32_t> m_blockRanks; // colours present below each block, and the total at the end
+    std::vector<uint16_t> m_wordRanks;  // colours present in the word's block below it (one more word at the end)
+    std::vector<uint16_t> m_entries;    // per colour present: cluster, count (0 = not counted yet)
     std::unordered_map<uint32_t, uint32_t> m_bigCounts; // counts beyond the entry's, by rank
-    std::vector<uint8_t> m_lowBlue, m_highBlue;          // the blue range of each cluster's colours
+    std::vector<uint8_t> m_lowBlue, m_highBlue;         // the blue range of each cluster's colours
 };

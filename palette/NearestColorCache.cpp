@@ -132,7 +132,9 @@ public:
                             m_sums.data());
     }
 
-    bool HasGrid() const { return m_grid != nullptr; }
+    bool HasGrid() const {
+        return m_grid != nullptr;
+    }
     int IndexAt(int position) const {
         return m_index[position];
     }

@@ -31,8 +31,7 @@ constexpr float kGridFar = 1.0e6f;
 
 CNearestColorGrid::CNearestColorGrid(const std::vector<COLORREF>& colors, float redWeight, float greenWeight,
                                      float blueWeight)
-    : m_weights{redWeight, greenWeight, blueWeight},
-      m_cells(size_t{kCellsPerSide} * kCellsPerSide * kCellsPerSide) {
+    : m_weights{redWeight, greenWeight, blueWeight}, m_cells(size_t{kCellsPerSide} * kCellsPerSide * kCellsPerSide) {
     Reset(colors);
 }
 
@@ -175,8 +174,7 @@ template <bool byRoot> CNearestColorGrid::Nearest CNearestColorGrid::FindIn(cons
 }
 
 // The first candidate whose sum's root equals the least sum's, one by one.
-CNearestColorGrid::Nearest CNearestColorGrid::FirstOfEqualRoots(const Cell& cell, COLORREF color,
-                                                                Nearest least) const {
+CNearestColorGrid::Nearest CNearestColorGrid::FirstOfEqualRoots(const Cell& cell, COLORREF color, Nearest least) const {
     const float root = color_distance::Root(least.sum);
     const Group* groups = &m_groups[cell.start];
     const float r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
