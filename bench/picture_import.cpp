@@ -15,6 +15,7 @@
 #include "imaging/Image.h"
 #include "picture_import/AdjustSession.h"
 #include "picture_import/PictureImportSession.h"
+#include "picture_import/tests/PhotoPicture.h"
 #include "view/DesignPictureRender.h"
 
 #include <benchmark/benchmark.h>
@@ -37,25 +38,8 @@ CColorSet Palette(int colours) {
     return p;
 }
 
-// A photo-like picture: smooth gradients with a little noise in every channel, so that about half the pixels
-// have a colour of their own, as a photograph has.
 std::unique_ptr<CImage> Picture(int side) {
-    bool ok = false;
-    auto picture = std::make_unique<CImage>(side, side, &ok, RGB(0, 0, 0));
-    uint32_t random = 12345;
-    auto noise = [&random] {
-        random = random * 1103515245u + 12345u;
-        return static_cast<int>((random >> 16) % 17) - 8;
-    };
-    auto clamp = [](double v) { return static_cast<BYTE>(std::clamp(v, 0.0, 255.0)); };
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const double u = static_cast<double>(x) / side, v = static_cast<double>(y) / side;
-            picture->SetPixelColor(x, y,
-                                   RGB(clamp(128 + 110 * std::sin(6 * u + 2 * v) + noise()), clamp(255 * v + noise()),
-                                       clamp(128 + 100 * std::cos(5 * (u + v)) + noise())));
-        }
-    return picture;
+    return import_photo::PhotoLikePicture(side, side, 12345);
 }
 
 size_t DistinctColours(const CImage& picture) {
@@ -82,26 +66,6 @@ double StatusMB(const char* field) {
 void ResetPeak() {
     malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-// FNV-1a over every bead field the import writes.
-uint64_t Fingerprint(const CPattern& design) {
-    uint64_t hash = 1469598103934665603ull;
-    const auto add = [&hash](uint32_t v) {
-        for (int i = 0; i < 4; ++i) {
-            hash ^= (v >> (8 * i)) & 0xFF;
-            hash *= 1099511628211ull;
-        }
-    };
-    for (const CBeadCell& bead : design.GetPart(0).m_beads) {
-        add(static_cast<uint32_t>(bead.m_value));
-        for (const CBeadSubCell& subCell : bead.m_subCells) {
-            add(static_cast<uint32_t>(subCell.m_colorIndex));
-            add(subCell.m_rgb);
-            add(subCell.m_effect);
-        }
-    }
-    return hash;
 }
 
 // The whole import as the dialog's Import runs it, into a loom of side x side beads from a picture of the same
@@ -138,7 +102,7 @@ void WholeImport(benchmark::State& state) {
         fastest = std::min(fastest,
                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         added = std::max(added, StatusMB("VmHWM:") - start);
-        fingerprint = Fingerprint(*design);
+        fingerprint = import_photo::BeadFingerprint(*design);
         session.reset();
         design.reset();
         state.ResumeTiming();

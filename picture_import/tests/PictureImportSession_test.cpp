@@ -3,6 +3,7 @@
 #include "picture_import/BeadRecordsSnapshot.h"
 #include "picture_import/ImportLocation.h"
 #include "picture_import/PictureImportSession.h"
+#include "picture_import/tests/PhotoPicture.h"
 #include "picture_import/tests/PictureImportTestSupport.h"
 
 namespace {
@@ -197,48 +198,10 @@ protected:
             }
         return design;
     }
-    static std::unique_ptr<CImage> Photo(int width, int height) {
-        bool ok = false;
-        auto picture = std::make_unique<CImage>(width, height, &ok, RGB(0, 0, 0));
-        uint32_t random = 777;
-        auto noise = [&random] {
-            random = random * 1103515245u + 12345u;
-            return static_cast<int>((random >> 16) % 17) - 8;
-        };
-        auto clamp = [](double v) { return static_cast<BYTE>(std::clamp(v, 0.0, 255.0)); };
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                const double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
-                picture->SetPixelColor(x, y,
-                                       RGB(clamp(128 + 110 * std::sin(6 * u + 2 * v) + noise()),
-                                           clamp(255 * v + noise()), clamp(128 + 100 * std::cos(5 * (u + v)) + noise())));
-            }
-        return picture;
-    }
-    // FNV-1a over every field the import may touch.
-    static uint64_t Fingerprint(const CPattern& design) {
-        uint64_t hash = 1469598103934665603ull;
-        const auto add = [&hash](uint32_t v) {
-            for (int i = 0; i < 4; ++i) {
-                hash ^= (v >> (8 * i)) & 0xFF;
-                hash *= 1099511628211ull;
-            }
-        };
-        for (const CBeadCell& bead : design.GetPart(0).m_beads) {
-            add(static_cast<uint32_t>(bead.m_value));
-            for (const CBeadSubCell& subCell : bead.m_subCells) {
-                add(static_cast<uint32_t>(subCell.m_colorIndex));
-                add(subCell.m_rgb);
-                add(subCell.m_effect);
-                add(subCell.m_shown);
-            }
-        }
-        return hash;
-    }
 };
 
 TEST_F(PhotoImport, GivesTheDesignsRecordedBeforeTheImportWasMadeFast) {
-    const std::unique_ptr<CImage> photo = Photo(400, 300);
+    const std::unique_ptr<CImage> photo = import_photo::PhotoLikePicture(400, 300, 777);
     const struct {
         const char* count;
         int model;
@@ -266,7 +229,7 @@ TEST_F(PhotoImport, GivesTheDesignsRecordedBeforeTheImportWasMadeFast) {
         filter.m_on = false;
         CString status;
         ASSERT_EQ(session.Import(request, filter, nullptr, status), CPictureImportSession::Result::Imported);
-        EXPECT_EQ(Fingerprint(design), c.fingerprint) << c.count << " " << c.model << " " << c.starSide;
+        EXPECT_EQ(import_photo::BeadFingerprint(design), c.fingerprint) << c.count << " " << c.model << " " << c.starSide;
         EXPECT_EQ(status, Cp(c.status));
     }
 }
