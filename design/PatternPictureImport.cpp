@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -260,11 +259,12 @@ void FoldSmallestClusters(std::vector<CColorCluster>& clusters, int maxColors) {
     }
 }
 
-// Passes 1 and 3 where every picture colour of the sub-beads lies in one cluster, as after a sampling (a colour
-// is always matched to the same palette colour): the members live in a CColorClusterTable, a few bytes per
-// colour. Clusters are numbered in the order their keys first came up, and the same folds happen in the same
-// order as with member lists. No answer when a colour turns up in two clusters, a picture colour is not a plain
-// one or there are too many clusters for the table; nothing has been changed then.
+// Pass 1 and the folds where every picture colour of the sub-beads lies in one cluster, as after a sampling (a
+// colour is always matched to the same palette colour): the members live in a CColorClusterTable, a few bytes per
+// colour, where lists of (colour, count) members took tens of bytes each. Clusters are numbered in the order their keys
+// first came up, and the same folds happen in the same order as with member lists. No answer when a colour turns up in
+// two clusters, a picture colour is not a plain one or there are too many clusters for the table; nothing has been
+// changed then.
 template <class ForEachBead>
 std::optional<std::vector<COLORREF>> FoldByColorTable(ForEachBead&& forEachBead,
                                                       const std::vector<CPaletteColor>& palette, int kind, int mode,
@@ -376,7 +376,8 @@ CString ReduceBeadColors(ForEachBead&& forEachBead, int count, const std::vector
         keys = FoldByColorTable(forEachBead, palette, colorKind, mode, maxColors, first);
     }
     if (!keys) {
-        // A colour in two clusters: member lists per cluster; the progress has already run its course.
+        // The table could not hold them (a colour in two clusters, say): member lists per cluster. The progress
+        // has already run its course.
         ReduceProgress silent(nullptr, 0, CString());
         std::vector<CColorCluster> clusters = ClusterSubCells(forEachBead, palette, colorKind, mode, silent);
         FoldSmallestClusters(clusters, maxColors);
