@@ -1,9 +1,9 @@
 #pragma once
 // The members of a colour reduction's clusters when each picture colour lies in one cluster only, as the beads
 // of a picture import do (a colour is counted in the cluster of the palette colour it was matched to): a bit per
-// colour of the RGB cube says which colours came up, and each colour that did keeps its cluster and its count in
-// 16 bits, in colour order. A photo's million colours take about 5 MB here, where a map of (cluster, colour)
-// pairs takes tens.
+// colour of the RGB cube (2 MB) says which colours came up, and each colour that did keeps its cluster and its
+// count in 16 bits, in colour order. A photo's 1.6 million colours take about 6 MB here, where a map of
+// (cluster, colour) pairs took tens.
 //
 // Filled in two rounds over the same colours: Mark each, Seal, then Count each with its cluster.
 
