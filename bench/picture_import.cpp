@@ -5,7 +5,11 @@
 // on a 1000 x 1000 loom (the working copy, the transform and a 300 x 300 "after" picture at factor 4).
 // Targets on one core: the whole import at 1600 within 1 s, growing linearly with the beads, and adding at most
 // the picture's size in memory (so the peak stays within twice the picture plus the design); sampling 0.5 s,
-// reduction 1 s, the slider release 250 ms.
+// reduction 1 s, the slider release 250 ms. Each whole import prints its figures beside their targets (time_ms
+// and target_ms; peak_MB, the picture, the design and what the import added, and peak_target_MB) and a
+// fingerprint of the design it gave, so that two builds can be seen to give the same beads. The reduction's table
+// of picture colours takes about 2.5 MB whatever the picture, so on the 800 loom, whose picture is 1.8 MB, the
+// import adds more than the picture's size.
 
 #include "LoomDesign.h"
 #include "controls/ColorFilterData.h"
@@ -13,13 +17,16 @@
 #include "imaging/Image.h"
 #include "picture_import/AdjustSession.h"
 #include "picture_import/PictureImportSession.h"
+#include "picture_import/tests/PhotoPicture.h"
 #include "view/DesignPictureRender.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -33,25 +40,8 @@ CColorSet Palette(int colours) {
     return p;
 }
 
-// A photo-like picture: smooth gradients with a little noise in every channel, so that about half the pixels
-// have a colour of their own, as a photograph has.
 std::unique_ptr<CImage> Picture(int side) {
-    bool ok = false;
-    auto picture = std::make_unique<CImage>(side, side, &ok, RGB(0, 0, 0));
-    uint32_t random = 12345;
-    auto noise = [&random] {
-        random = random * 1103515245u + 12345u;
-        return static_cast<int>((random >> 16) % 17) - 8;
-    };
-    auto clamp = [](double v) { return static_cast<BYTE>(std::clamp(v, 0.0, 255.0)); };
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            const double u = static_cast<double>(x) / side, v = static_cast<double>(y) / side;
-            picture->SetPixelColor(x, y,
-                                   RGB(clamp(128 + 110 * std::sin(6 * u + 2 * v) + noise()),
-                                       clamp(255 * v + noise()), clamp(128 + 100 * std::cos(5 * (u + v)) + noise())));
-        }
-    return picture;
+    return import_photo::PhotoLikePicture(side, side, 12345);
 }
 
 size_t DistinctColours(const CImage& picture) {
@@ -74,7 +64,9 @@ double StatusMB(const char* field) {
             return std::stod(line.substr(std::string(field).size())) / 1024;
     return 0;
 }
+// Freed memory the allocator still holds goes back first: what the import reuses of it would not show.
 void ResetPeak() {
+    malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
@@ -95,30 +87,39 @@ void WholeImport(benchmark::State& state) {
     request.pictureRect = CRect(0, 0, side, side);
     request.colorCountText = "40";
     double added = 0;
+    double fastest = 1e300;
+    uint64_t fingerprint = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CPattern> design = std::make_unique<CPattern>(loom);
         std::unique_ptr<CPictureImportSession> session = std::make_unique<CPictureImportSession>(design.get());
-        const double start = StatusMB("VmRSS:");
         ResetPeak();
+        const double start = StatusMB("VmRSS:");
+        const auto begun = std::chrono::steady_clock::now();
         state.ResumeTiming();
         CString status;
         if (session->Import(request, filter, nullptr, status) != CPictureImportSession::Result::Imported)
             state.SkipWithError("not imported");
         state.PauseTiming();
+        fastest = std::min(fastest,
+                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begun).count());
         added = std::max(added, StatusMB("VmHWM:") - start);
+        fingerprint = import_photo::BeadFingerprint(*design);
         session.reset();
         design.reset();
         state.ResumeTiming();
     }
     state.counters["colours"] = static_cast<double>(DistinctColours(*picture));
+    state.counters["time_ms"] = fastest;
+    state.counters["target_ms"] = side == 1600 ? 1000 : 1000.0 * side * side / (1600.0 * 1600.0);
     state.counters["picture_MB"] = pictureMB;
     state.counters["design_MB"] = designMB;
     state.counters["added_MB"] = added;
-    state.counters["added_target_MB"] = pictureMB;
-    state.counters["target_ms"] = side == 1600 ? 1000 : 1000.0 * side * side / (1600.0 * 1600.0);
+    state.counters["peak_MB"] = pictureMB + designMB + added;
+    state.counters["peak_target_MB"] = 2 * pictureMB + designMB;
+    state.SetLabel("fingerprint " + std::to_string(fingerprint));
 }
-BENCHMARK(WholeImport)->Arg(800)->Arg(1600)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeImport)->Arg(800)->Arg(1600)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeImport)->Arg(3200)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void SampleLoom1600(benchmark::State& state) {

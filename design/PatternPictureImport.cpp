@@ -11,14 +11,16 @@
 #include "foundation/Texts.h"
 #include "imaging/ColorSampling.h"
 #include "palette/ColorCluster.h"
+#include "palette/ColorClusterTable.h"
 #include "palette/NearestColor.h"
+#include "palette/NearestColorGrid.h"
 #include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 bool IsImportMarked(const CBeadCell& bead) {
@@ -56,7 +58,7 @@ StarFaces FacesOf(const CPattern& design, const CPictureSampleParams& params) {
 // Steps of the reduction's progress, on the given sink or the main frame's bar; nothing without a caption.
 class ReduceProgress {
 public:
-    ReduceProgress(IProgress* sink, int range, const CString& caption) : m_sink(sink) {
+    ReduceProgress(IProgress* sink, int range, const CString& caption) : m_sink(sink), m_range(range) {
         if (caption.empty()) {
             m_sink = nullptr;
             return;
@@ -73,8 +75,13 @@ public:
     ReduceProgress(const ReduceProgress&) = delete;
     ReduceProgress& operator=(const ReduceProgress&) = delete;
 
+    // The bar is told at most about a thousand times a run and at its end: a photo's million beads, each told,
+    // would cost the window more than the work costs.
     void Step() {
         ++m_position;
+        if (m_position < m_next && m_position != m_range)
+            return;
+        m_next = m_position + std::max(1, m_range / 1024);
         if (m_sink != nullptr)
             m_sink->SetProgressPos(m_position);
         else if (m_bar)
@@ -84,7 +91,9 @@ public:
 private:
     IProgress* m_sink;
     std::unique_ptr<ICaptionedProgressBar> m_bar;
+    int m_range;
     int m_position = 0;
+    int m_next = 0;
 };
 
 bool HasKind(const std::vector<CPaletteColor>& palette, int index, int kind) {
@@ -184,129 +193,201 @@ std::vector<CColorCluster> ClusterSubCells(ForEachBead&& forEachBead, const std:
     return clusters;
 }
 
-// The nearest cluster key to each colour given, the first of equals, among the clusters left after one was taken
-// out at `removedKey`: keys are tried by their distance from the removed key, and the search stops once that
-// distance, less the colour's own distance from the removed key, is beyond the best found (the triangle
-// inequality), which the members of a folded cluster, lying about its key, reach after a few keys.
-class CNearestKeyAfterRemoval {
+// The nearest of a list of cluster keys to a colour by the plain squared RGB distance, the first of equals, or
+// -1 when there are none. The keys near a colour come from a grid; a list too long for one is scanned.
+class CNearestKey {
 public:
-    CNearestKeyAfterRemoval(const std::vector<CColorCluster>& clusters, COLORREF removedKey)
-        : m_clusters(clusters), m_removed(removedKey) {
-        m_order.reserve(clusters.size());
-        for (size_t i = 0; i < clusters.size(); ++i)
-            m_order.push_back({std::sqrt(static_cast<double>(ColorDistanceSquared(clusters[i].m_key, removedKey))),
-                               static_cast<uint32_t>(i)});
-        std::sort(m_order.begin(), m_order.end(),
-                  [](const Entry& a, const Entry& b) { return a.fromRemoved < b.fromRemoved; });
+    CNearestKey() : m_grid(std::vector<COLORREF>(), 1, 1, 1) {}
+    CNearestKey(const CNearestKey&) = delete;
+    CNearestKey& operator=(const CNearestKey&) = delete;
+
+    // The list stays the caller's and must outlive the searches.
+    void Reset(const std::vector<COLORREF>& keys) {
+        m_keys = &keys;
+        m_onGrid = keys.size() <= CNearestColorGrid::kMaxColors;
+        m_grid.Reset(m_onGrid ? keys : std::vector<COLORREF>());
     }
 
-    size_t Find(COLORREF color) const {
-        const double own = std::sqrt(static_cast<double>(ColorDistanceSquared(color, m_removed)));
-        size_t best = SIZE_MAX;
+    int Find(COLORREF color) {
+        // Sums of whole squares are exact on the grid.
+        if (m_onGrid)
+            return m_grid.Find(color, false).position;
+        int best = -1;
         int bestDistance = 0;
-        double reach = 0;
-        for (const Entry& entry : m_order) {
-            // Past this key every other is farther than the best: with a margin for the rounding of the roots.
-            if (best != SIZE_MAX && entry.fromRemoved - own > reach + 1e-6)
-                break;
-            const int d = ColorDistanceSquared(m_clusters[entry.index].m_key, color);
-            if (best == SIZE_MAX || d < bestDistance || (d == bestDistance && entry.index < best)) {
-                best = entry.index;
+        for (size_t i = 0; i < m_keys->size(); ++i) {
+            const int d = ColorDistanceSquared((*m_keys)[i], color);
+            if (best < 0 || d < bestDistance) {
+                best = static_cast<int>(i);
                 bestDistance = d;
-                reach = std::sqrt(static_cast<double>(d));
             }
         }
         return best;
     }
 
 private:
-    struct Entry {
-        double fromRemoved;
-        uint32_t index;
-    };
-    const std::vector<CColorCluster>& m_clusters;
-    COLORREF m_removed;
-    std::vector<Entry> m_order;
+    const std::vector<COLORREF>* m_keys = nullptr;
+    bool m_onGrid = true;
+    CNearestColorGrid m_grid;
 };
+
+std::vector<COLORREF> KeysOf(const std::vector<CColorCluster>& clusters) {
+    std::vector<COLORREF> keys;
+    keys.reserve(clusters.size());
+    for (const CColorCluster& cluster : clusters)
+        keys.push_back(cluster.m_key);
+    return keys;
+}
 
 // Folds the smallest clusters into their nearest neighbours until at most maxColors remain: each member of the
 // removed cluster goes to the cluster whose key is nearest to it. Equal totals keep their order, so an import
 // repeats exactly. Only the keys and totals decide anything afterwards, so a moved member is appended as it is.
 void FoldSmallestClusters(std::vector<CColorCluster>& clusters, int maxColors) {
+    CNearestKey nearest;
     while (static_cast<int>(clusters.size()) > maxColors && !clusters.empty()) {
         std::stable_sort(clusters.begin(), clusters.end());
         const CColorCluster last = std::move(clusters.back());
         clusters.pop_back();
         if (clusters.empty())
             break;
-        const CNearestKeyAfterRemoval nearest(clusters, last.m_key);
+        const std::vector<COLORREF> keys = KeysOf(clusters);
+        nearest.Reset(keys);
         for (const CColorCount& member : last.m_members) {
-            CColorCluster& to = clusters[nearest.Find(member.m_color)];
+            CColorCluster& to = clusters[static_cast<size_t>(nearest.Find(member.m_color))];
             to.m_members.push_back(member);
             to.m_total += member.m_count;
         }
     }
 }
 
+// Pass 1 and the folds where every picture colour of the sub-beads lies in one cluster, as after a sampling (a
+// colour is always matched to the same palette colour): the members live in a CColorClusterTable, a few bytes per
+// colour, where lists of (colour, count) members took tens of bytes each. Clusters are numbered in the order their keys
+// first came up, and the same folds happen in the same order as with member lists. No answer when a colour turns up in
+// two clusters, a picture colour is not a plain one or there are too many clusters for the table; nothing has been
+// changed then.
+template <class ForEachBead>
+std::optional<std::vector<COLORREF>> FoldByColorTable(ForEachBead&& forEachBead,
+                                                      const std::vector<CPaletteColor>& palette, int kind, int mode,
+                                                      int maxColors, ReduceProgress& progress) {
+    std::vector<COLORREF> keyOf;
+    std::vector<int64_t> totals;
+    std::unordered_map<COLORREF, uint32_t> clusterOfKey;
+    std::vector<int32_t> clusterOfIndex(palette.size(), -1);
+    auto table = std::make_unique<CColorClusterTable>();
+    bool fits = true;
+    // The cluster of a sub-bead that takes part, or -1.
+    const auto clusterOf = [&](const CBeadSubCell& subCell) -> int32_t {
+        if (mode == 1 && subCell.m_shown == 0)
+            return -1;
+        const int old = subCell.m_colorIndex;
+        if (!InPalette(palette, old) || !HasKind(palette, old, kind))
+            return -1;
+        int32_t& known = clusterOfIndex[static_cast<size_t>(old)];
+        if (known < 0) {
+            const COLORREF key = palette[static_cast<size_t>(old)].GetColorRef();
+            const auto [at, added] = clusterOfKey.try_emplace(key, static_cast<uint32_t>(keyOf.size()));
+            if (added) {
+                keyOf.push_back(key);
+                totals.push_back(0);
+            }
+            known = static_cast<int32_t>(at->second);
+        }
+        return known;
+    };
+    forEachBead([&](CBeadCell& bead) {
+        progress.Step();
+        for (const CBeadSubCell& subCell : bead.m_subCells) {
+            const int32_t cluster = clusterOf(subCell);
+            if (cluster < 0)
+                continue;
+            ++totals[static_cast<size_t>(cluster)];
+            if ((subCell.m_rgb >> 24) != 0)
+                fits = false;
+            else
+                table->Mark(subCell.m_rgb);
+        }
+    });
+    if (!fits || keyOf.size() > CColorClusterTable::kMaxClusters)
+        return std::nullopt;
+    table->Seal();
+    forEachBead([&](CBeadCell& bead) {
+        for (const CBeadSubCell& subCell : bead.m_subCells) {
+            const int32_t cluster = clusterOf(subCell);
+            if (fits && cluster >= 0)
+                fits = table->Count(subCell.m_rgb, static_cast<uint32_t>(cluster));
+        }
+    });
+    if (!fits)
+        return std::nullopt;
+
+    // The clusters by number, in the order the member lists would stand in.
+    std::vector<uint32_t> order(keyOf.size());
+    for (uint32_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::vector<COLORREF> keys;
+    CNearestKey nearest;
+    while (static_cast<int>(order.size()) > maxColors && !order.empty()) {
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return totals[a] > totals[b]; });
+        const uint32_t removed = order.back();
+        order.pop_back();
+        if (order.empty())
+            break;
+        keys.clear();
+        for (uint32_t cluster : order)
+            keys.push_back(keyOf[cluster]);
+        nearest.Reset(keys);
+        table->MoveMembers(
+            removed, [&](COLORREF color) { return order[static_cast<size_t>(nearest.Find(color))]; },
+            [&](uint32_t to, uint32_t count) { totals[to] += count; });
+    }
+    keys.clear();
+    for (uint32_t cluster : order)
+        keys.push_back(keyOf[cluster]);
+    return keys;
+}
+
 // Pass 2's answer for a picture colour: the palette colour of the nearest cluster key (the first of equals), -1
-// when that key has none. A key's own palette colour is matched once; with many keys the answers are remembered
-// per picture colour, with few the keys are simply scanned.
+// when that key has none. A key's own palette colour is matched once.
 class CandidateCache {
 public:
-    CandidateCache(const std::vector<CColorCluster>& clusters, const std::vector<CPaletteColor>& palette, int kind)
-        : m_clusters(clusters) {
-        for (const CColorCluster& cluster : clusters) {
-            int index = -1;
-            MatchNearestCandidateColor(cluster.m_key, index, clusters, palette, kind);
-            m_keyIndex.push_back(index);
-        }
+    CandidateCache(const std::vector<COLORREF>& keys, const std::vector<CPaletteColor>& palette, int kind) {
+        // Keys are distinct, so each key's nearest key is itself.
+        for (COLORREF key : keys)
+            m_keyIndex.push_back(FindNearestColorOfKindInList(palette, CRgbColor(key), kind, nullptr, 0));
+        m_nearest.Reset(keys);
     }
 
     int Find(COLORREF color) {
-        if (m_clusters.size() <= kScanned)
-            return Nearest(color);
-        auto found = m_answers.find(color);
-        if (found == m_answers.end())
-            found = m_answers.emplace(color, Nearest(color)).first;
-        return found->second;
+        const int key = m_nearest.Find(color);
+        return key < 0 ? -1 : m_keyIndex[static_cast<size_t>(key)];
     }
 
 private:
-    static constexpr size_t kScanned = 64;
-
-    int Nearest(COLORREF color) const {
-        int best = -1;
-        int bestDistance = 0;
-        for (size_t i = 0; i < m_clusters.size(); ++i) {
-            const int d = ColorDistanceSquared(m_clusters[i].m_key, color);
-            if (best < 0 || d < bestDistance) {
-                best = static_cast<int>(i);
-                bestDistance = d;
-            }
-        }
-        return best < 0 ? -1 : m_keyIndex[static_cast<size_t>(best)];
-    }
-
-    const std::vector<CColorCluster>& m_clusters;
     std::vector<int> m_keyIndex;
-    std::unordered_map<COLORREF, int> m_answers;
+    CNearestKey m_nearest;
 };
 
 template <class ForEachBead>
-CString ReduceBeadColors(ForEachBead&& forEachBead, int count, const std::vector<CPaletteColor>& palette,
-                         int colorKind, int maxColors, int mode, const CString& caption, int metric,
-                         IProgress* progress) {
-    std::vector<CColorCluster> clusters;
+CString ReduceBeadColors(ForEachBead&& forEachBead, int count, const std::vector<CPaletteColor>& palette, int colorKind,
+                         int maxColors, int mode, const CString& caption, int metric, IProgress* progress) {
+    std::optional<std::vector<COLORREF>> keys;
     {
         ReduceProgress first(progress, count, caption.empty() ? caption : FormatString("%s 1/2", caption.c_str()));
-        clusters = ClusterSubCells(forEachBead, palette, colorKind, mode, first);
+        keys = FoldByColorTable(forEachBead, palette, colorKind, mode, maxColors, first);
     }
-    FoldSmallestClusters(clusters, maxColors);
+    if (!keys) {
+        // The table could not hold them (a colour in two clusters, say): member lists per cluster. The progress
+        // has already run its course.
+        ReduceProgress silent(nullptr, 0, CString());
+        std::vector<CColorCluster> clusters = ClusterSubCells(forEachBead, palette, colorKind, mode, silent);
+        FoldSmallestClusters(clusters, maxColors);
+        keys = KeysOf(clusters);
+    }
     int visible = 0;
     int changed = 0;
     {
         ReduceProgress second(progress, count, caption.empty() ? caption : FormatString("%s 2/2", caption.c_str()));
-        CandidateCache candidates(clusters, palette, colorKind);
+        CandidateCache candidates(*keys, palette, colorKind);
         std::unique_ptr<CNearestKindColorCache> nearestOfKind;
         forEachBead([&](CBeadCell& bead) {
             second.Step();
@@ -336,7 +417,6 @@ CString ReduceBeadColors(ForEachBead&& forEachBead, int count, const std::vector
     return FormatString(LoadResString(IDS_IMPORT_REDUCE_STATUS).c_str(), ModeText(mode).c_str(),
                         static_cast<unsigned>(count), visible, changed);
 }
-
 
 } // namespace
 

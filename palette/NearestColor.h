@@ -54,8 +54,9 @@ class KindScan;
 
 } // namespace nearest_detail
 
-// Nearest enabled colour of a palette by the float weighted RGB distance, remembered per colour value. Like its
-// answers, the colours it searches are those of the palette when it was built: one cache serves one conversion.
+// Nearest enabled colour of a palette by the float weighted RGB distance, looked for among the few colours that
+// a grid over the RGB cube names for the colour's cell (CNearestColorGrid). The colours it searches are those of
+// the palette when it was built: one cache serves one conversion.
 class CNearestColorCache {
 public:
     explicit CNearestColorCache(const CColorSet& palette);

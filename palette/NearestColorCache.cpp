@@ -3,6 +3,7 @@
 #include "palette/ColorSet.h"
 #include "palette/HslColor.h"
 #include "palette/NearestColor.h"
+#include "palette/NearestColorGrid.h"
 
 #include "palette/WeightedScanKernel.h"
 
@@ -83,11 +84,12 @@ void AnswerMap::Grow() {
 int ScanWeightedAvx2(const float* red, const float* green, const float* blue, size_t padded, float r, float g, float b,
                      float start, float* sums);
 
-// ---- WeightedScan: the enabled colours as float channel arrays, for the scan kernel ----
+// ---- WeightedScan: the enabled colours as float channel arrays, searched among a grid cell's candidates ----
 
 class WeightedScan {
 public:
     explicit WeightedScan(const std::vector<CPaletteColor>& colors) {
+        std::vector<COLORREF> enabled;
         for (size_t i = 0; i < colors.size(); ++i) {
             const CPaletteColor& c = colors[i];
             if (!c.m_enabled)
@@ -97,6 +99,12 @@ public:
             m_blue.push_back(c.m_color.GetBlue());
             m_index.push_back(static_cast<int32_t>(i));
             m_shape.push_back(c.GetBeadShape());
+            enabled.push_back(c.m_color.GetColorRef());
+        }
+        if (enabled.size() <= CNearestColorGrid::kMaxColors) {
+            m_grid = std::make_unique<CNearestColorGrid>(enabled, color_distance::kRedWeight,
+                                                         color_distance::kGreenWeight, color_distance::kBlueWeight);
+            return;
         }
         // Padding lanes lie far beyond the start distance, so they never win.
         while (m_red.size() % kScanPadding) {
@@ -110,6 +118,10 @@ public:
     // The position (in these arrays) of the nearest colour, or -1.
     int Find(int r, int g, int b) {
         const float fr = static_cast<float>(r), fg = static_cast<float>(g), fb = static_cast<float>(b);
+        if (m_grid) {
+            const CNearestColorGrid::Nearest nearest = m_grid->Find(RGB(r, g, b), true);
+            return nearest.position >= 0 && color_distance::Root(nearest.sum) < kStart ? nearest.position : -1;
+        }
 #if defined(__x86_64__) || defined(__i386__)
         static const bool avx2 = __builtin_cpu_supports("avx2");
         if (avx2)
@@ -120,6 +132,9 @@ public:
                             m_sums.data());
     }
 
+    bool HasGrid() const {
+        return m_grid != nullptr;
+    }
     int IndexAt(int position) const {
         return m_index[position];
     }
@@ -134,6 +149,7 @@ private:
     std::vector<float> m_red, m_green, m_blue, m_sums;
     std::vector<int32_t> m_index;
     std::vector<BYTE> m_shape;
+    std::unique_ptr<CNearestColorGrid> m_grid;
 };
 
 // ---- KindScan: the enabled colours of one kind, converted once into the metric's coordinates ----
@@ -216,6 +232,16 @@ CNearestColorCache::CNearestColorCache(const CColorSet& palette)
 CNearestColorCache::~CNearestColorCache() = default;
 
 int CNearestColorCache::FindNearest(COLORREF color, BYTE& beadShape) {
+    // On the grid a search costs about what a look-up in the memo would, and a photo's million colours would
+    // make the memo tens of megabytes. The memo stays for palettes the grid does not take and for the missing
+    // answer, which keeps the shape its first caller had.
+    if (m_scan->HasGrid()) {
+        const int position = m_scan->Find(GetRValue(color), GetGValue(color), GetBValue(color));
+        if (position >= 0) {
+            beadShape = m_scan->ShapeAt(position);
+            return m_scan->IndexAt(position);
+        }
+    }
     Answer known{};
     if (m_answers.Find(color, known)) {
         beadShape = known.beadShape;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -398,4 +399,108 @@ TEST_F(ColorReduction, PhotoLikeBeadsReduceAsThePlainRulesDo) {
                             back.push_back(bead);
                     EXPECT_EQ(IndicesOf(back), IndicesOf(marked));
                 }
+}
+
+TEST_F(ColorReduction, EveryWayOfKeepingMembersReducesAsThePlainRulesDo) {
+    // The reduction keeps a sampled picture's members in a table of its colours, and falls back to member lists
+    // where the table cannot hold them. Each case must give what the plain rules give, in every mode.
+    std::vector<CPaletteColor> small;
+    for (int i = 0; i < 50; ++i)
+        small.emplace_back(CRgbColor((i * 37) % 256, (i * 91) % 256, (i * 13) % 256), "S");
+    std::vector<CPaletteColor> large; // more distinct colours than the table numbers clusters
+    for (int i = 0; i < 1100; ++i)
+        large.emplace_back(CRgbColor(i % 256, (i * 7) % 256, i / 256 * 50), "L");
+    const auto nearest = [](const std::vector<CPaletteColor>& palette, COLORREF rgb) {
+        return FindNearestColorOfKindInList(palette, CRgbColor(rgb), 0, nullptr, 1);
+    };
+    uint32_t seed = 11;
+    const auto random = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    // Colours from the cube's corners and faces (blue 0 and 255) and its inside, some many times over.
+    const auto colour = [&](int i) -> COLORREF {
+        if (i % 9 == 0)
+            return RGB(255, 255, 255);
+        if (i % 7 == 0)
+            return RGB(random() % 256, random() % 256, i % 2 ? 0 : 255);
+        return random() & 0xFFFFFF;
+    };
+    struct Case {
+        const char* name;
+        const std::vector<CPaletteColor>* palette;
+        std::function<void(int, CBeadSubCell&)> adjust;
+    };
+    const Case cases[] = {
+        {"each colour in one cluster", &small, [](int, CBeadSubCell&) {}},
+        {"a colour in two clusters", &small,
+         [](int i, CBeadSubCell& s) {
+             if (i == 2500) {
+                 s.m_rgb = RGB(255, 255, 255);
+                 s.m_colorIndex = 3;
+             }
+         }},
+        {"a picture colour with a high byte", &small,
+         [](int i, CBeadSubCell& s) {
+             if (i == 1234)
+                 s.m_rgb |= 0x02000000;
+         }},
+        {"more clusters than the table numbers", &large, [](int, CBeadSubCell&) {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<CBeadCell> beads;
+        for (int i = 0; i < 3000; ++i) {
+            const COLORREF rgb = c.palette == &large ? (*c.palette)[static_cast<size_t>(i % 1100)].GetColorRef()
+                                                     : colour(i);
+            CBeadCell bead = Sampled(rgb, nearest(*c.palette, rgb), i % 5 == 1 ? 0 : 1);
+            c.adjust(i, bead.m_subCells[0]);
+            beads.push_back(bead);
+        }
+        for (const int mode : {0, 1})
+            for (const int maxColors : {3, 12}) {
+                std::vector<CBeadCell> list = beads;
+                ReduceMarkedBeadColors(list, *c.palette, 0, maxColors, mode, "", 1);
+                EXPECT_EQ(IndicesOf(list), PlainReduction(beads, *c.palette, 0, maxColors, mode, 1))
+                    << c.name << ", mode " << mode << ", " << maxColors << " colours";
+            }
+    }
+}
+
+TEST_F(ColorReduction, ProgressIsToldAboutAThousandTimesARunAndAtItsEnd) {
+    struct Recorder : IProgress {
+        void BeginProgress(int, const CString&) override {}
+        void EndProgress() override {}
+        void SetProgressPos(int position) override {
+            ++told;
+            last = position;
+        }
+        int told = 0;
+        int last = 0;
+    } recorder;
+    const auto palette = ListOf({kRed});
+    std::vector<CBeadCell> list(100000, Sampled(kRed, 0));
+    ReduceMarkedBeadColors(list, palette, 0, 2, 0, "Caption", 1, &recorder);
+    EXPECT_EQ(recorder.last, 100000);
+    EXPECT_GE(recorder.told, 2 * 1000);
+    EXPECT_LE(recorder.told, 2 * 1100);
+}
+
+TEST_F(ColorReduction, AColourMetManyTimesMovesWithItsWholeCount) {
+    // The darkest cluster, one colour 100 times, is folded first, into the dark red key: 110 + 100 beads there
+    // outweigh the blue cluster's 190, so blue goes next and the dark red key stays beside white.
+    const auto palette = ListOf({RGB(0, 0, 0), RGB(100, 0, 0), RGB(0, 0, 200), kWhite});
+    std::vector<CBeadCell> list;
+    const struct {
+        COLORREF rgb;
+        int index;
+        int times;
+    } groups[] = {{RGB(60, 0, 0), 0, 100}, {RGB(100, 0, 0), 1, 110}, {RGB(0, 0, 200), 2, 190}, {kWhite, 3, 300}};
+    for (const auto& group : groups)
+        list.insert(list.end(), static_cast<size_t>(group.times), Sampled(group.rgb, group.index));
+    const std::vector<CBeadCell> sampled = list;
+    ReduceMarkedBeadColors(list, palette, 0, 2, 0, "", 1);
+    std::vector<int> expected(400, 1);
+    expected.resize(700, 3);
+    EXPECT_EQ(IndicesOf(list), expected);
+    EXPECT_EQ(IndicesOf(list), PlainReduction(sampled, palette, 0, 2, 0, 1));
 }

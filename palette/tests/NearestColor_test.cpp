@@ -1,5 +1,6 @@
 #include "palette/ColorSet.h"
 #include "palette/NearestColor.h"
+#include "palette/NearestColorGrid.h"
 #include "palette/WeightedScanKernel.h"
 #include "palette/tests/PaletteTestSupport.h"
 
@@ -235,6 +236,72 @@ TEST(NearestColor, BaselineScanKernelEqualsThePlainScan) {
         ASSERT_EQ(ScanWeighted(red.data(), green.data(), blue.data(), red.size(), r, g, b, 1000.0f, sums.data()),
                   set.FindNearestColorF(r, g, b, distance));
     }
+}
+
+// Colours packed close together, repeated, in a box of the cube: near the box nearly every answer is a close
+// call between neighbours, and every cell edge of the grid is crossed.
+std::vector<COLORREF> CrowdedColours(int count, uint32_t seed) {
+    std::mt19937 random(seed);
+    std::vector<COLORREF> colours;
+    for (int i = 0; i < count; ++i)
+        colours.push_back(i % 9 == 8 ? colours[random() % colours.size()]
+                                     : RGB(60 + random() % 24, 100 + random() % 24, 200 + random() % 24));
+    return colours;
+}
+
+TEST(NearestColor, GridOfWholeSquaresAnswersAsTheWholeScan) {
+    // Every colour of a box around the crowd, and then of a lattice with many equal distances; then the same
+    // grid over another list.
+    const auto firstNearest = [](const std::vector<COLORREF>& keys, COLORREF c) {
+        int best = -1, bestDistance = 0;
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const int dr = GetRValue(keys[i]) - GetRValue(c), dg = GetGValue(keys[i]) - GetGValue(c);
+            const int db = GetBValue(keys[i]) - GetBValue(c);
+            const int d = dr * dr + dg * dg + db * db;
+            if (best < 0 || d < bestDistance) {
+                best = static_cast<int>(i);
+                bestDistance = d;
+            }
+        }
+        return best;
+    };
+    const std::vector<COLORREF> crowd = CrowdedColours(40, 3);
+    CNearestColorGrid grid(crowd, 1, 1, 1);
+    for (int r = 40; r < 104; ++r)
+        for (int g = 80; g < 144; g += 3)
+            for (int b = 180; b < 244; b += 2)
+                ASSERT_EQ(grid.Find(RGB(r, g, b), false).position, firstNearest(crowd, RGB(r, g, b)))
+                    << r << " " << g << " " << b;
+    std::vector<COLORREF> lattice;
+    for (int r = 0; r < 256; r += 85)
+        for (int g = 0; g < 256; g += 51)
+            for (int b = 0; b < 256; b += 85)
+                lattice.push_back(RGB(r, g, b));
+    lattice.push_back(lattice[7]);
+    grid.Reset(lattice);
+    for (int r = 0; r < 256; r += 3)
+        for (int g = 1; g < 256; g += 4)
+            for (int b = 2; b < 256; b += 5)
+                ASSERT_EQ(grid.Find(RGB(r, g, b) | 0x01000000, false).position, firstNearest(lattice, RGB(r, g, b)))
+                    << r << " " << g << " " << b;
+    grid.Reset({});
+    EXPECT_EQ(grid.Find(RGB(1, 2, 3), false).position, -1);
+}
+
+TEST(NearestColor, WeightedCacheEqualsThePlainScanAroundACrowd) {
+    CColorSet set;
+    for (COLORREF c : CrowdedColours(60, 8))
+        set.AddColor(MakeColor(GetRValue(c), GetGValue(c), GetBValue(c), "crowd"));
+    set.m_colors[4].m_enabled = 0;
+    CNearestColorCache cache(set);
+    for (int r = 40; r < 104; ++r)
+        for (int g = 80; g < 144; g += 2)
+            for (int b = 180; b < 244; b += 3) {
+                float distance = 0;
+                BYTE shape = 0;
+                ASSERT_EQ(cache.FindNearest(RGB(r, g, b), shape), set.FindNearestColorF(r, g, b, distance))
+                    << r << " " << g << " " << b;
+            }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "picture_import/BeadRecordsSnapshot.h"
 #include "picture_import/ImportLocation.h"
 #include "picture_import/PictureImportSession.h"
+#include "picture_import/tests/PhotoPicture.h"
 #include "picture_import/tests/PictureImportTestSupport.h"
 
 namespace {
@@ -155,6 +156,82 @@ TEST_F(ImportSession, SnapshotRestoreRefusesAnotherShape) {
     m_design.GetPart(0).m_beads[0].SetColorIndex(0);
     EXPECT_TRUE(snapshot.Restore());
     EXPECT_EQ(m_design.GetPart(0).m_beads[0].GetColorIndex(), 2);
+}
+
+// A photo-like picture (gradients with noise in every channel: nearly every pixel a colour of its own) imported
+// into a loom over a 461-colour palette with two kinds, disabled colours, hidden sub-beads and beads of four
+// sub-cells. The designs these settings give were recorded from the plain import before it was made fast; any
+// change to a bead's colour, index, shape or marks shows in the fingerprint.
+class PhotoImport : public WithStore {
+protected:
+    static CColorSet Palette() {
+        CColorSet palette;
+        for (int i = 0; i < 461; ++i) {
+            CPaletteColor colour(CRgbColor((i * 37) % 256, (i * 91) % 256, (i * 13) % 256), "P" + std::to_string(i));
+            colour.m_enabled = i % 29 == 5 ? 0 : 1;
+            colour.m_kind = i % 7 == 3 ? 1 : 0;
+            colour.m_beadShape = static_cast<BYTE>(i % 23);
+            palette.AddColor(colour);
+        }
+        return palette;
+    }
+    static CPattern Loom(int columns, int rows) {
+        CPattern design;
+        design.Clear(Palette(), true);
+        design.m_kind = 0;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column) {
+                const int i = row * columns + column;
+                CBeadCell bead((column + 0.5) / columns, (row + 0.5) / rows);
+                CBeadSubCell subCell;
+                subCell.m_colorIndex = i % 461;
+                subCell.m_shown = i % 11 == 4 ? 0 : 1;
+                subCell.m_effect = 1;
+                bead.m_subCells.push_back(subCell);
+                if (i % 97 == 0)
+                    for (int k = 0; k < 3; ++k) {
+                        subCell.m_shown = k == 1 ? 0 : 1;
+                        bead.m_subCells.push_back(subCell);
+                    }
+                bead.m_value = i * 8;
+                design.GetPart(0).m_beads.push_back(bead);
+            }
+        return design;
+    }
+};
+
+TEST_F(PhotoImport, GivesTheDesignsRecordedBeforeTheImportWasMadeFast) {
+    const std::unique_ptr<CImage> photo = import_photo::PhotoLikePicture(400, 300, 777);
+    const struct {
+        const char* count;
+        int model;
+        int starSide;
+        uint64_t fingerprint;
+        const char* status;
+    } cases[] = {
+        {"40", 0, 1, 0x16a4156786a298c4ull, "Режим видимая сторона, бусинок всего 30000, видимых 27893, поменяли 23608"},
+        {"40", 1, 2, 0x1a1d1f46bd7c0b9full, "Режим обе стороны, бусинок всего 30000, видимых 30930, поменяли 26166"},
+        {"7", 2, 1, 0x87503a740b53c1ebull, "Режим видимая сторона, бусинок всего 30000, видимых 27893, поменяли 23608"},
+        {"1", 0, 2, 0x762314a410cc101ull, "Режим обе стороны, бусинок всего 30000, видимых 30930, поменяли 26166"},
+        {"300", 1, 1, 0xa8266a2fc858298bull, "Режим видимая сторона, бусинок всего 30000, видимых 27893, поменяли 23608"},
+    };
+    for (const auto& c : cases) {
+        CPattern design = Loom(200, 150);
+        CPictureImportSession session(&design);
+        CPictureImportSession::Request request;
+        request.picture = photo.get();
+        request.designRect = CRect(0, 0, 400, 300);
+        request.pictureRect = CRect(0, 0, 400, 300);
+        request.colorCountText = c.count;
+        request.colorModel = c.model;
+        request.starSide = c.starSide;
+        CColorFilterData filter;
+        filter.m_on = false;
+        CString status;
+        ASSERT_EQ(session.Import(request, filter, nullptr, status), CPictureImportSession::Result::Imported);
+        EXPECT_EQ(import_photo::BeadFingerprint(design), c.fingerprint) << c.count << " " << c.model << " " << c.starSide;
+        EXPECT_EQ(status, Cp(c.status));
+    }
 }
 
 } // namespace
