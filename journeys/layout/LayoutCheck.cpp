@@ -7,6 +7,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "controls/ui/ButtonWindows.h"
 #include "view/ToolWindows.h"
 
 #include <gtest/gtest.h>
@@ -533,12 +534,29 @@ void CLayoutCheck::Inspect(wxWindow* window, const std::string& name) {
 }
 
 void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
-    std::vector<wxWeakRef<wxButton>> buttons;
+    const std::string prefix = m_design.empty() ? std::string() : m_design + " - ";
+    const std::string bare = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
+    if (auto step = m_beforeButtons.find(bare); step != m_beforeButtons.end()) {
+        std::set<wxWindow*> before;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsShown())
+                before.insert(w);
+        step->second(host);
+        PumpEvents();
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsShown() && before.count(w) == 0)
+                Inspect(w, NameOf(w, 0));
+    }
+    // Push buttons: GTK's own and the program's painted ones.
+    std::vector<wxWeakRef<wxWindow>> buttons;
     std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
         for (wxWindow* child : w->GetChildren()) {
             if (child->IsTopLevel() || !child->IsShown())
                 continue;
-            if (auto* button = dynamic_cast<wxButton*>(child)) {
+            if (wxWindow* button = dynamic_cast<wxButton*>(child) != nullptr ||
+                                           dynamic_cast<CButtonWindow*>(child) != nullptr
+                                       ? child
+                                       : nullptr) {
                 const std::string text = Utf8(wxControl::RemoveMnemonics(button->GetLabel()));
                 const bool more = (text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0) ||
                                   (text.size() > 3 && text.compare(text.size() - 3, 3, "\xE2\x80\xA6") == 0);
@@ -549,12 +567,12 @@ void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
         }
     };
     collect(host);
-    for (const wxWeakRef<wxButton>& button : buttons) {
+    for (const wxWeakRef<wxWindow>& button : buttons) {
         if (!button || !button->IsShown() || !button->IsEnabled())
             continue;
         const std::string label = Utf8(wxControl::RemoveMnemonics(button->GetLabel()));
         ++m_depth;
-        wxButton* pressed = button.get();
+        wxWindow* pressed = button.get();
         std::cout << "[ opens   ] " << name << " - " << label << std::endl;
         OpenAndInspect([pressed] { platform::uitest::ClickButton(pressed); });
         --m_depth;
@@ -584,13 +602,21 @@ void CLayoutCheck::OpenAndInspect(const std::function<void()>& open) {
 
 void CLayoutCheck::CloseModeless(wxWindow* window) {
     wxWeakRef<wxWindow> alive(window);
+    auto* dialog = dynamic_cast<CDialog*>(window);
     // A tool window of the design closes its own way, telling the view.
-    if (auto* tool = dynamic_cast<CToolWindow*>(window))
+    if (auto* tool = dynamic_cast<CToolWindow*>(window)) {
         tool->CloseToolWindow();
-    else if (auto* dialog = dynamic_cast<CDialog*>(window))
+    } else if (dialog != nullptr && dynamic_cast<CPropertySheet*>(window) == nullptr) {
+        // Its close box, as a person closes it: the window lets go of what it opened and tells its owner.
+        dialog->Close();
+        PumpEvents();
+        if (alive)
+            dialog->DestroyWindow();
+    } else if (dialog != nullptr) {
         dialog->DestroyWindow();
-    else
+    } else {
         window->Close(true);
+    }
     PumpEvents();
     if (alive && alive->IsShown())
         alive->Destroy();
@@ -614,6 +640,13 @@ int CLayoutCheck::Show(wxWindow*, const CString& text, const CString& caption, U
 
 platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const platform::FileDialogRequest& request,
                                                        CFileDialog& dialog) {
+    if (!m_nextFile.empty()) {
+        platform::FileDialogAnswer answer;
+        answer.ok = true;
+        answer.paths.push_back(m_nextFile);
+        m_nextFile.clear();
+        return answer;
+    }
     if (!dialog.HasExtraPanel())
         return {};
     // The panel in a stand-in of the chooser, as wide as GTK's chooser shows it.

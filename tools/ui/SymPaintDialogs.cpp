@@ -12,6 +12,8 @@
 #include "tools/PodBellSymmetry.h"
 #include "view/ui/TabView.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -80,6 +82,29 @@ bool Checked(const platform::CDlgHost& host, UINT id) {
 
 void Check(platform::CDlgHost& host, UINT id, bool on) {
     host.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// A drop list filled after the layout: as wide as its longest entry.
+void FitFilledDropList(CDialog& dialog, UINT id) {
+    wxWindow* list = dialog.GetDlgItem(id);
+    if (list == nullptr)
+        return;
+    list->InvalidateBestSize();
+    list->SetMinSize(wxSize(std::max(list->GetSize().x, list->GetBestSize().x), -1));
+    dialog.GetSizer()->SetSizeHints(&dialog);
+}
+
+// A small window as wide as the window manager needs to show its whole title (its icon and three buttons beside).
+void FitSymPaintTitle(CDialog& dialog) {
+    wxFont bold = dialog.GetFont();
+    bold.MakeBold();
+    int title = 0, height = 0;
+    dialog.GetTextExtent(dialog.GetTitle(), &title, &height, nullptr, nullptr, &bold);
+    const int wanted = title + 4 * 24 + 24;
+    if (dialog.GetSize().x < wanted) {
+        dialog.SetMinSize(wxSize(wanted, -1));
+        dialog.GetSizer()->SetSizeHints(&dialog);
+    }
 }
 
 } // namespace
@@ -576,6 +601,7 @@ BOOL CSymPaintStarDlg::OnInitDialog() {
     ShowColor(*this, IDC_COLOR, settings.m_axisColor);
     FillWidthList(*this, IDC_WIDTH, settings.m_axisWidth);
     FillTwoChoices(*this, IDC_COLOR_TYPE, kGivenColor, 1, kInverseColor, 0, settings.m_axisColorType == 1);
+    FitFilledDropList(*this, IDC_COLOR_TYPE);
     ApplyShowAxes();
     SetIcon(kSymPaintIcon);
     return TRUE;
@@ -765,6 +791,7 @@ BOOL C3DJungleBellSymPaintDlg::OnInitDialog() {
     Check(*this, IDC_REPEAT, true);
     m_partWidth = GetBellPartWidth(Design());
     SetIcon(kSymPaintIcon);
+    FitSymPaintTitle(*this);
     PlaceBesideControlPane(false);
     return TRUE;
 }
