@@ -8,6 +8,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "controls/ui/ButtonWindows.h"
+#include "controls/ui/OfficeMenuPopup.h"
 #include "view/ToolWindows.h"
 
 #include <gtest/gtest.h>
@@ -408,6 +409,33 @@ CLayoutCheck::CLayoutCheck(std::string program)
     // watchdog's next round is cancelled.
     m_watchdog = std::make_unique<wxTimer>();
     m_watchdog->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        // The program's own pop-up menu: looked at when first seen, closed with Escape at the next round.
+        COfficeMenuTracker* menu = COfficeMenuTracker::GetActive();
+        if (menu == nullptr || !menu->IsOpen()) {
+            m_openMenu = nullptr;
+        } else {
+            if (m_openMenu != menu) {
+                m_openMenu = menu;
+                if (COfficeMenuPopup* popup = menu->GetLevelWindow(0))
+                    InspectOne(popup, popup, m_opening + " - menu");
+            } else {
+                std::cout << "[ menu    ] closed with Escape" << std::endl;
+                menu->OnKey(WXK_ESCAPE);
+            }
+        }
+        // GTK's own font chooser, which wx runs outside its list of windows: cancelled the same way.
+        GList* tops = gtk_window_list_toplevels();
+        GtkWidget* chooser = nullptr;
+        for (GList* item = tops; item != nullptr; item = item->next)
+            if (GTK_IS_FONT_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+                chooser = GTK_WIDGET(item->data);
+        g_list_free(tops);
+        if (chooser != nullptr && chooser == m_foreignChooser) {
+            std::cout << "[ system  ] font chooser cancelled" << std::endl;
+            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            chooser = nullptr;
+        }
+        m_foreignChooser = chooser;
         for (wxWindow* w : wxTopLevelWindows) {
             auto* dialog = dynamic_cast<wxDialog*>(w);
             if (dialog == nullptr || dynamic_cast<CDialog*>(w) != nullptr || !dialog->IsModal())
@@ -574,6 +602,7 @@ void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
         ++m_depth;
         wxWindow* pressed = button.get();
         std::cout << "[ opens   ] " << name << " - " << label << std::endl;
+        m_opening = name + " - " + label;
         OpenAndInspect([pressed] { platform::uitest::ClickButton(pressed); });
         --m_depth;
     }

@@ -109,6 +109,9 @@ private:
     wxLog* m_previousLog = nullptr;
     std::unique_ptr<wxTimer> m_watchdog;
     wxWindow* m_foreignModal = nullptr;
+    const void* m_openMenu = nullptr;
+    void* m_foreignChooser = nullptr;
+    std::string m_opening;
 };
 
 // The findings of one window laid out as it is shown: empty when it passes.

@@ -250,8 +250,8 @@ TEST(Layout, Stitchora) {
     CJourneyHome home("layout-stitchora");
     CLayoutCheck check("Stitchora");
     MarkKnown(check, kStitchoraKnown);
-    // Pop-up menus and the system font chooser wait for a person; the centre of symmetry is picked on the design.
-    check.SkipButtons({"Копировать данные...", "Свойства..."});
+    // The check closes pop-up menus and the system font chooser itself: nothing is skipped.
+    check.SkipButtons({});
     PrepareStitchoraButtons(check);
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), "loom");
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "Star.wvd"), "star");

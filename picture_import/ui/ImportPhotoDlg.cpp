@@ -178,7 +178,7 @@ void CFilterDlg::CreateControls() {
     hint->SetForegroundColour(wxColour(0x5C, 0x40, 0x00));
     wxSizer* buttons = layout.ButtonRow({IDOK, IDCANCEL});
     // Broken into lines as wide as the buttons below: GTK would break a wider text again, unevenly.
-    hint->Wrap(std::max(buttons->CalcMin().x, layout.DluX(120)));
+    hint->Wrap(std::max(buttons->CalcMin().x, layout.DluX(120)) * 9 / 10);
     column->Add(hint, 0, wxEXPAND | wxBOTTOM, 3);
     m_swatch = new Swatch(this, m_filter);
     column->Add(m_swatch, 0, wxBOTTOM, 4);
@@ -189,6 +189,13 @@ void CFilterDlg::CreateControls() {
 
 BOOL CFilterDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The hint broken into lines where it stands, so that GTK does not break them again.
+    if (auto* hint = dynamic_cast<wxStaticText*>(GetDlgItem(IDC_HINT)); hint != nullptr && hint->GetSize().x > 8) {
+        const int width = hint->GetSize().x - 4;
+        hint->SetLabel(platform::ToWx(GetDialogText(IDC_HINT).value_or(CString())));
+        hint->Wrap(width);
+        GetSizer()->SetSizeHints(this);
+    }
     SetDlgItemText(IDC_TOLERANCE, FormatString("%d", m_filter.m_tolerance));
     if (!m_filter.m_on)
         EnableDlgItem(IDOK, FALSE);

@@ -101,9 +101,11 @@ void FitSymPaintTitle(CDialog& dialog) {
     int title = 0, height = 0;
     dialog.GetTextExtent(dialog.GetTitle(), &title, &height, nullptr, nullptr, &bold);
     const int wanted = title + 4 * 24 + 24;
-    if (dialog.GetSize().x < wanted) {
-        dialog.SetMinSize(wxSize(wanted, -1));
-        dialog.GetSizer()->SetSizeHints(&dialog);
+    wxSizer* sizer = dialog.GetSizer();
+    if (sizer != nullptr && dialog.GetSize().x < wanted) {
+        const int frame = dialog.GetSize().x - dialog.GetClientSize().x;
+        sizer->Add(wanted - frame, 0);
+        sizer->SetSizeHints(&dialog);
     }
 }
 
