@@ -574,6 +574,9 @@ void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
         for (wxWindow* w : wxTopLevelWindows)
             if (w->IsShown() && before.count(w) == 0)
                 Inspect(w, NameOf(w, 0));
+        // The window itself as the step left it (its buttons enabled).
+        if (wxWindow* top = wxGetTopLevelParent(host))
+            InspectOne(top, top, name + " - ready");
     }
     // Push buttons: GTK's own and the program's painted ones.
     std::vector<wxWeakRef<wxWindow>> buttons;
