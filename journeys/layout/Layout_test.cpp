@@ -245,6 +245,26 @@ void WalkBell(CLayoutCheck& check, const CString& file) {
     EXPECT_FALSE(alive) << "the main window went";
 }
 
+// The symmetric drawing window of a round design kind, opened by its command.
+void WalkSymmetricDrawing(CLayoutCheck& check, const CString& file, const std::string& design) {
+    platform::HookSet hooks = LayoutSystemHooks();
+    ASSERT_TRUE(StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")));
+    PumpEvents();
+    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    check.SetDesign(design);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(wiring::Enabled(frame, 32075)) << design;
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32075); });
+    frame->GetTabView()->m_pattern.SetModified(false);
+    wxWeakRef<wxWindow> alive(frame);
+    frame->Close();
+    PumpEvents();
+    hooks.Clear();
+    PumpEvents();
+    EXPECT_FALSE(alive) << "the main window went";
+}
+
 TEST(Layout, Stitchora) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
     CJourneyHome home("layout-stitchora");
@@ -256,6 +276,11 @@ TEST(Layout, Stitchora) {
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), "loom");
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "Star.wvd"), "star");
     WalkBell(check, wiring::WriteDesign(home, wiring::Loom(), "Bell.wvd"));
+    WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_POD, 4), "Pod.wvd"), "pod");
+    WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_HONEYCOMB, 5), "Honeycomb.wvd"),
+                         "honeycomb");
+    WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_PEYOTE_TRIANGLE, 6), "Triangle.wvd"),
+                         "triangle");
     check.Report();
 }
 

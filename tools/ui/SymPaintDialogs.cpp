@@ -407,11 +407,13 @@ BOOL CSymPaintAllDlg::OnInitDialog() {
     Check(*this, IDC_MIRROR, settings.m_mirror != 0);
     Check(*this, IDC_REPEAT, settings.m_repeat != 0);
     SetIcon(kSymPaintIcon);
+    FitSymPaintTitle(*this);
     PlaceBesideControlPane(false);
     Check(*this, IDC_SHOW_AXES, settings.m_showAxes != 0);
     ShowColor(*this, IDC_COLOR, settings.m_axisColor);
     FillWidthList(*this, IDC_WIDTH, settings.m_axisWidth);
     FillTwoChoices(*this, IDC_COLOR_TYPE, kGivenColor, 1, kInverseColor, 0, settings.m_axisColorType == 1);
+    FitFilledDropList(*this, IDC_COLOR_TYPE);
     if (HasModeCombo())
         FillTwoChoices(*this, IDC_MODE, kRepeatByOptions, 0, kMirrorLeftRight, 1, m_mode == MODE_REPEAT);
     UpdateControls();
@@ -515,6 +517,10 @@ BOOL CSymPaintHexagonDlg::OnInitDialog() {
             m_where->Append(wxString::Format(wxASCII_STR("%d"), i + 1));
             m_where->Check(static_cast<unsigned>(i), ShowFlags()[i]);
         }
+        // All six parts in sight, however tall GTK draws a row.
+        m_where->InvalidateBestSize();
+        m_where->SetMinSize(wxSize(m_where->GetSize().x, std::max(m_where->GetSize().y, m_where->GetBestSize().y)));
+        GetSizer()->SetSizeHints(this);
     }
     return TRUE;
 }
