@@ -54,7 +54,8 @@ public:
     void OpenAndInspect(const std::function<void()>& open);
     void SetDesign(std::string design) { m_design = std::move(design); }
     // Buttons whose text ends in "..." open further windows: clicked too, one level deep, unless listed here
-    // by their text (UTF-8, without the mnemonic).
+    // by their text (UTF-8, without the mnemonic). A pop-up menu one opens is looked at and closed with Escape;
+    // GTK's own choosers are cancelled.
     void SkipButtons(std::set<std::string> texts) { m_skipButtons = std::move(texts); }
     // A step a person takes in a window before its "..." buttons can act (a picture opened, a box ticked): run on
     // the window of that name (a sheet's page by its page name; without the design's prefix) before its buttons are

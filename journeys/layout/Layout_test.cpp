@@ -270,8 +270,7 @@ TEST(Layout, Stitchora) {
     CJourneyHome home("layout-stitchora");
     CLayoutCheck check("Stitchora");
     MarkKnown(check, kStitchoraKnown);
-    // The check closes pop-up menus and the system font chooser itself: nothing is skipped.
-    check.SkipButtons({});
+    // Every "..." button is clicked: the check closes pop-up menus and the system font chooser itself.
     PrepareStitchoraButtons(check);
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), "loom");
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "Star.wvd"), "star");
