@@ -64,8 +64,10 @@ CSize AboutClientSize(const CSize& window) {
     return CSize(window.cx - 2 * kAboutFrame, window.cy - kAboutCaptionHeight - 2 * kAboutFrame);
 }
 
-CRect AboutDataButtonRect(const CSize& window) {
-    return CRect(window.cx - 127, window.cy - 64, window.cx - 8, window.cy - 42);
+CRect AboutDataButtonRect(const CSize& client, const CSize& button) {
+    const int footer = 46;
+    const int top = client.cy - footer + (footer - button.cy) / 2;
+    return CRect(8, top, 8 + button.cx, top + button.cy);
 }
 
 CAboutFooter PaintAboutBox(CDC* dc, const CSize& client, const COlePicture* picture, const CString& versionText,

@@ -19,8 +19,9 @@ constexpr int kAboutFrame = 3;
 CRect PlaceAboutBox(const CSize& picture, const CRect& parent, const CSize& screen);
 // The client area of a window of that size.
 CSize AboutClientSize(const CSize& window);
-// The data button in client coordinates, counted from the window's size.
-CRect AboutDataButtonRect(const CSize& window);
+// The data button of that size in client coordinates: at the left of the footer, halfway down it, clear of the
+// footer's right-aligned lines.
+CRect AboutDataButtonRect(const CSize& client, const CSize& button);
 
 struct CAboutFooter {
     CRect identifier; // the version identifier

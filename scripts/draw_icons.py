@@ -1318,14 +1318,15 @@ def ruler_pane_button(c):
     c.poly([(11, 3.5), (5, 8), (11, 12.5)], fill=BLUE)
 
 
-# The current-design window's small icon: the design in a window with a copy mark.
+# The colour finder's small icon: a magnifying glass over a list of colours.
 @icon(782)
-def current_design_window(c):
-    window(c, 1, 1, 13, 12)
-    for x in range(3):
-        for y in range(2):
-            c.circle(4 + x * 3, 7 + y * 2.5, 1.0, fill=[RED, GREEN, BLUE][(x + y) % 3])
-    c.rect(9.5, 10.5, 15, 15.5, fill=WHITE, stroke=INK, w=0.7)
+def color_finder(c):
+    for i, color in enumerate((RED, GREEN, BLUE, YELLOW)):
+        c.rect(1.5, 1.5 + i * 3, 4.5, 3.8 + i * 3, fill=color, stroke=INK, w=0.5)
+        c.lines([(6, 2.7 + i * 3), (10, 2.7 + i * 3)], GREY, 0.8)
+    c.lines([(11.2, 11.2), (14.8, 14.8)], BROWN, 2.2)
+    c.circle(8.8, 8.8, 3.6, fill=(220, 235, 250), stroke=INK, w=1.1)
+    c.circle(7.8, 7.8, 1.1, fill=WHITE)
 
 
 # The star word-chart window's save button: a disk with a star square.

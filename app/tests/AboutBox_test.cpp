@@ -27,7 +27,7 @@ TEST(AboutBoxPlace, StaysOnTheScreen) {
     for (const auto& c : cases)
         EXPECT_EQ(PlaceAboutBox(picture, c.parent, screen), c.expected);
     EXPECT_EQ(AboutClientSize(CSize(750, 725)), CSize(744, 696));
-    EXPECT_EQ(AboutDataButtonRect(CSize(750, 725)), CRect(623, 661, 742, 683));
+    EXPECT_EQ(AboutDataButtonRect(CSize(744, 696), CSize(119, 22)), CRect(8, 662, 127, 684));
 }
 
 TEST_F(PrefsTest, AboutBoxFooterEndsAtTheRightEdge) {
@@ -55,6 +55,14 @@ TEST_F(PrefsTest, AboutBoxFooterEndsAtTheRightEdge) {
     EXPECT_GE(blue.left, footer.link.left);
     EXPECT_GE(blue.top, footer.link.top);
     EXPECT_LE(blue.bottom, footer.link.bottom + 2); // the underline may sit on the last row
+    // The data button, as tall as GTK draws it, covers none of the footer's lines and stays in the window.
+    const CRect button = AboutDataButtonRect(client, CSize(150, 34));
+    for (const CRect& line : {footer.identifier, footer.label, footer.link, footer.siteLabel}) {
+        CRect both;
+        EXPECT_FALSE(both.IntersectRect(button, line)) << line.left << "," << line.top;
+    }
+    EXPECT_GE(button.top, client.cy - 46);
+    EXPECT_LE(button.bottom, client.cy);
 }
 
 TEST(AboutBoxPicture, RowsAreTurnedOverForTheBottomUpPicture) {

@@ -17,6 +17,8 @@
 #include "platform/ui/WxString.h"
 #include "resources/ids/Shared.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/cursor.h>
 #include <wx/dcclient.h>
@@ -80,10 +82,12 @@ void CAboutDlg::CreateControls() {
     for (auto type : {wxEVT_LEFT_DOWN, wxEVT_RIGHT_DOWN})
         m_canvas->Bind(type, [this](wxMouseEvent& e) { ClickAt(CPoint(e.GetX(), e.GetY())); });
     if (withPicture) {
-        const CRect button = AboutDataButtonRect(window);
-        m_dataButton = new wxButton(m_canvas, wxID_ANY, platform::ToWx(LoadResString(IDS_DATA_BUTTON) + "..."),
-                                    wxPoint(button.left, button.top), wxSize(button.Width(), button.Height()));
+        m_dataButton = new wxButton(m_canvas, wxID_ANY, platform::ToWx(LoadResString(IDS_DATA_BUTTON) + "..."));
         m_dataButton->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName(wxASCII_STR("Arial"))));
+        // As large as GTK draws it, at least the size the box was drawn with.
+        const wxSize best = m_dataButton->GetBestSize();
+        const CRect button = AboutDataButtonRect(client, CSize(std::max(best.x, 119), std::max(best.y, 22)));
+        m_dataButton->SetSize(button.left, button.top, button.Width(), button.Height());
         AddDlgItem(IDC_DATA, m_dataButton);
     }
 }

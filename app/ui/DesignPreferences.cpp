@@ -109,10 +109,30 @@ CStarMarkStyle* StyleRecord(CStarMarkData& marks, int i) {
     return styles[i];
 }
 
+// A colour button's picture: the colour in a dark frame, with room before the button's text (GTK sets a
+// button's picture right against it).
 wxBitmap Swatch(COLORREF color) {
-    wxImage image(14, 14);
-    image.SetRGB(wxRect(0, 0, 14, 14), GetRValue(color), GetGValue(color), GetBValue(color));
+    constexpr int kSide = 14, kGap = 4;
+    wxImage image(kSide + kGap, kSide);
+    image.InitAlpha();
+    std::fill(image.GetAlpha(), image.GetAlpha() + image.GetWidth() * image.GetHeight(), 0);
+    image.SetRGB(wxRect(0, 0, kSide, kSide), 96, 96, 96);
+    image.SetRGB(wxRect(1, 1, kSide - 2, kSide - 2), GetRValue(color), GetGValue(color), GetBValue(color));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            image.SetAlpha(x, y, 255);
     return wxBitmap(image);
+}
+
+// A colour button with its picture from the start, so that it is laid out as wide as GTK draws both.
+wxButton* StarMarkColorButton(platform::CDialogLayout& layout, UINT id, int widthDlu) {
+    wxButton* button = layout.Button(id, widthDlu);
+    button->SetBitmap(Swatch(RGB(255, 255, 255)));
+    button->SetMinSize(wxDefaultSize);
+    button->InvalidateBestSize();
+    const wxSize best = button->GetBestSize();
+    button->SetMinSize(wxSize(std::max(best.x, layout.DluX(widthDlu)), best.y));
+    return button;
 }
 
 } // namespace
@@ -263,33 +283,36 @@ void CCustStarMarkViewPage::CreateControls() {
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(layout.Line({layout.Check(IDC_LETTERS), layout.Check(IDC_DIGITS), layout.Check(IDC_FOLD_LINE)}), 0,
                  wxBOTTOM, layout.DluY(3));
+    // The groups' fields a little inside their frames, each row's fields on one line.
+    const int inside = layout.DluX(3);
     wxStaticBoxSizer* group = layout.BeginGroup(IDC_STAR_SIZE_GROUP);
-    auto* sizes = new wxFlexGridSizer(3, layout.DluX(3), layout.DluX(3));
+    auto* sizes = new wxFlexGridSizer(3, layout.DluY(2), layout.DluX(3));
     for (int i = 0; i < 4; ++i) {
         sizes->Add(layout.Label(kSizeLabels[i]), 0, wxALIGN_CENTER_VERTICAL);
-        sizes->Add(layout.Edit(kSizeIds[i].frame, 30));
-        sizes->Add(layout.Edit(kSizeIds[i].sign, 30));
+        sizes->Add(layout.Edit(kSizeIds[i].frame, 30), 0, wxALIGN_CENTER_VERTICAL);
+        sizes->Add(layout.Edit(kSizeIds[i].sign, 30), 0, wxALIGN_CENTER_VERTICAL);
     }
-    group->Add(sizes);
+    group->Add(sizes, 0, wxLEFT | wxRIGHT | wxBOTTOM, inside);
     layout.EndGroup();
     content->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
     group = layout.BeginGroup(IDC_STAR_STYLE_GROUP);
-    auto* styles = new wxFlexGridSizer(4, layout.DluX(3), layout.DluX(3));
+    auto* styles = new wxFlexGridSizer(4, layout.DluY(2), layout.DluX(3));
     for (int i = 0; i < 4; ++i) {
         styles->Add(layout.Label(kStyleLabels[i]), 0, wxALIGN_CENTER_VERTICAL);
-        styles->Add(layout.Button(kStyleIds[i].color, 40));
-        styles->Add(layout.DropList(kStyleIds[i].shape, 60));
-        styles->Add(layout.Edit(kStyleIds[i].thickness, 24));
+        styles->Add(StarMarkColorButton(layout, kStyleIds[i].color, 40), 0, wxALIGN_CENTER_VERTICAL);
+        styles->Add(layout.DropList(kStyleIds[i].shape, 60), 0, wxALIGN_CENTER_VERTICAL);
+        styles->Add(layout.Edit(kStyleIds[i].thickness, 24), 0, wxALIGN_CENTER_VERTICAL);
     }
-    group->Add(styles);
+    group->Add(styles, 0, wxLEFT | wxRIGHT | wxBOTTOM, inside);
     layout.EndGroup();
     content->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
     group = layout.BeginGroup(IDC_ARC_GROUP);
-    group->Add(layout.Line({layout.Button(IDC_ARC_COLOR, 60), layout.Label(3959), layout.Edit(IDC_ARC, 24),
-                            layout.Label(3960), layout.Edit(IDC_ARROW, 24)}));
+    group->Add(layout.Line({StarMarkColorButton(layout, IDC_ARC_COLOR, 60), layout.Label(3959),
+                            layout.Edit(IDC_ARC, 24), layout.Label(3960), layout.Edit(IDC_ARROW, 24)}),
+               0, wxLEFT | wxRIGHT | wxBOTTOM, inside);
     layout.EndGroup();
     content->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
-    content->Add(layout.Line({layout.Button(IDC_BACKGROUND, 110), layout.Button(IDC_DEFAULT, 150)}));
+    content->Add(layout.Line({StarMarkColorButton(layout, IDC_BACKGROUND, 110), layout.Button(IDC_DEFAULT, 150)}));
     layout.Finish(content);
 }
 

@@ -7,6 +7,8 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "controls/ui/ButtonWindows.h"
+#include "controls/ui/OfficeMenuPopup.h"
 #include "view/ToolWindows.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +409,33 @@ CLayoutCheck::CLayoutCheck(std::string program)
     // watchdog's next round is cancelled.
     m_watchdog = std::make_unique<wxTimer>();
     m_watchdog->Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+        // The program's own pop-up menu: looked at when first seen, closed with Escape at the next round.
+        COfficeMenuTracker* menu = COfficeMenuTracker::GetActive();
+        if (menu == nullptr || !menu->IsOpen()) {
+            m_openMenu = nullptr;
+        } else {
+            if (m_openMenu != menu) {
+                m_openMenu = menu;
+                if (COfficeMenuPopup* popup = menu->GetLevelWindow(0))
+                    InspectOne(popup, popup, m_opening + " - menu");
+            } else {
+                std::cout << "[ menu    ] closed with Escape" << std::endl;
+                menu->OnKey(WXK_ESCAPE);
+            }
+        }
+        // GTK's own font chooser, which wx runs outside its list of windows: cancelled the same way.
+        GList* tops = gtk_window_list_toplevels();
+        GtkWidget* chooser = nullptr;
+        for (GList* item = tops; item != nullptr; item = item->next)
+            if (GTK_IS_FONT_CHOOSER_DIALOG(item->data) && gtk_widget_get_visible(GTK_WIDGET(item->data)))
+                chooser = GTK_WIDGET(item->data);
+        g_list_free(tops);
+        if (chooser != nullptr && chooser == m_foreignChooser) {
+            std::cout << "[ system  ] font chooser cancelled" << std::endl;
+            gtk_dialog_response(GTK_DIALOG(chooser), GTK_RESPONSE_CANCEL);
+            chooser = nullptr;
+        }
+        m_foreignChooser = chooser;
         for (wxWindow* w : wxTopLevelWindows) {
             auto* dialog = dynamic_cast<wxDialog*>(w);
             if (dialog == nullptr || dynamic_cast<CDialog*>(w) != nullptr || !dialog->IsModal())
@@ -533,12 +562,32 @@ void CLayoutCheck::Inspect(wxWindow* window, const std::string& name) {
 }
 
 void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
-    std::vector<wxWeakRef<wxButton>> buttons;
+    const std::string prefix = m_design.empty() ? std::string() : m_design + " - ";
+    const std::string bare = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
+    if (auto step = m_beforeButtons.find(bare); step != m_beforeButtons.end()) {
+        std::set<wxWindow*> before;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsShown())
+                before.insert(w);
+        step->second(host);
+        PumpEvents();
+        for (wxWindow* w : wxTopLevelWindows)
+            if (w->IsShown() && before.count(w) == 0)
+                Inspect(w, NameOf(w, 0));
+        // The window itself as the step left it (its buttons enabled).
+        if (wxWindow* top = wxGetTopLevelParent(host))
+            InspectOne(top, top, name + " - ready");
+    }
+    // Push buttons: GTK's own and the program's painted ones.
+    std::vector<wxWeakRef<wxWindow>> buttons;
     std::function<void(wxWindow*)> collect = [&](wxWindow* w) {
         for (wxWindow* child : w->GetChildren()) {
             if (child->IsTopLevel() || !child->IsShown())
                 continue;
-            if (auto* button = dynamic_cast<wxButton*>(child)) {
+            if (wxWindow* button = dynamic_cast<wxButton*>(child) != nullptr ||
+                                           dynamic_cast<CButtonWindow*>(child) != nullptr
+                                       ? child
+                                       : nullptr) {
                 const std::string text = Utf8(wxControl::RemoveMnemonics(button->GetLabel()));
                 const bool more = (text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0) ||
                                   (text.size() > 3 && text.compare(text.size() - 3, 3, "\xE2\x80\xA6") == 0);
@@ -549,13 +598,14 @@ void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
         }
     };
     collect(host);
-    for (const wxWeakRef<wxButton>& button : buttons) {
+    for (const wxWeakRef<wxWindow>& button : buttons) {
         if (!button || !button->IsShown() || !button->IsEnabled())
             continue;
         const std::string label = Utf8(wxControl::RemoveMnemonics(button->GetLabel()));
         ++m_depth;
-        wxButton* pressed = button.get();
+        wxWindow* pressed = button.get();
         std::cout << "[ opens   ] " << name << " - " << label << std::endl;
+        m_opening = name + " - " + label;
         OpenAndInspect([pressed] { platform::uitest::ClickButton(pressed); });
         --m_depth;
     }
@@ -584,13 +634,21 @@ void CLayoutCheck::OpenAndInspect(const std::function<void()>& open) {
 
 void CLayoutCheck::CloseModeless(wxWindow* window) {
     wxWeakRef<wxWindow> alive(window);
+    auto* dialog = dynamic_cast<CDialog*>(window);
     // A tool window of the design closes its own way, telling the view.
-    if (auto* tool = dynamic_cast<CToolWindow*>(window))
+    if (auto* tool = dynamic_cast<CToolWindow*>(window)) {
         tool->CloseToolWindow();
-    else if (auto* dialog = dynamic_cast<CDialog*>(window))
+    } else if (dialog != nullptr && dynamic_cast<CPropertySheet*>(window) == nullptr) {
+        // Its close box, as a person closes it: the window lets go of what it opened and tells its owner.
+        dialog->Close();
+        PumpEvents();
+        if (alive)
+            dialog->DestroyWindow();
+    } else if (dialog != nullptr) {
         dialog->DestroyWindow();
-    else
+    } else {
         window->Close(true);
+    }
     PumpEvents();
     if (alive && alive->IsShown())
         alive->Destroy();
@@ -614,6 +672,13 @@ int CLayoutCheck::Show(wxWindow*, const CString& text, const CString& caption, U
 
 platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const platform::FileDialogRequest& request,
                                                        CFileDialog& dialog) {
+    if (!m_nextFile.empty()) {
+        platform::FileDialogAnswer answer;
+        answer.ok = true;
+        answer.paths.push_back(m_nextFile);
+        m_nextFile.clear();
+        return answer;
+    }
     if (!dialog.HasExtraPanel())
         return {};
     // The panel in a stand-in of the chooser, as wide as GTK's chooser shows it.

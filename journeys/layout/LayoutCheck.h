@@ -54,8 +54,17 @@ public:
     void OpenAndInspect(const std::function<void()>& open);
     void SetDesign(std::string design) { m_design = std::move(design); }
     // Buttons whose text ends in "..." open further windows: clicked too, one level deep, unless listed here
-    // by their text (UTF-8, without the mnemonic).
+    // by their text (UTF-8, without the mnemonic). A pop-up menu one opens is looked at and closed with Escape;
+    // GTK's own choosers are cancelled.
     void SkipButtons(std::set<std::string> texts) { m_skipButtons = std::move(texts); }
+    // A step a person takes in a window before its "..." buttons can act (a picture opened, a box ticked): run on
+    // the window of that name (a sheet's page by its page name; without the design's prefix) before its buttons are
+    // clicked. The windows it shows are looked at and left to the window that opened them.
+    void BeforeButtons(const std::string& window, std::function<void(wxWindow*)> step) {
+        m_beforeButtons[window] = std::move(step);
+    }
+    // The next file chooser answers with this file (UTF-8) instead of being cancelled.
+    void AnswerNextFile(std::string path) { m_nextFile = std::move(path); }
 
     // Fails the test for every window with findings that is not marked, and for stale marks.
     void Report();
@@ -89,6 +98,8 @@ private:
     std::string m_design;
     int m_depth = 0;
     std::set<std::string> m_skipButtons;
+    std::map<std::string, std::function<void(wxWindow*)>> m_beforeButtons;
+    std::string m_nextFile;
     std::map<std::string, std::vector<std::string>> m_findings;
     std::map<std::string, std::string> m_known;
     std::set<std::string> m_seen;
@@ -99,6 +110,9 @@ private:
     wxLog* m_previousLog = nullptr;
     std::unique_ptr<wxTimer> m_watchdog;
     wxWindow* m_foreignModal = nullptr;
+    const void* m_openMenu = nullptr;
+    void* m_foreignChooser = nullptr;
+    std::string m_opening;
 };
 
 // The findings of one window laid out as it is shown: empty when it passes.

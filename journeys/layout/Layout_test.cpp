@@ -18,11 +18,17 @@
 #include "programs/ProgramRoots.h"
 #include "tools/WizardSourceRules.h"
 #include "tools/ui/WizardSheet.h"
+#include "foundation/ui/RegisteredMessages.h"
+#include "platform/ui/testing/DialogScript.h"
+#include "tools/WizardData.h"
+#include "tools/ui/JungleBellDlg.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/frame.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/toplevel.h>
@@ -165,15 +171,111 @@ void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& 
     QuitStitchora(frame, hooks);
 }
 
+// The shown control of the window with that text (UTF-8, without the mnemonic), or null.
+wxWindow* LayoutControlLabelled(wxWindow* window, const std::string& text) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (child->IsShown() && wxControl::RemoveMnemonics(child->GetLabel()).utf8_string() == text)
+            return child;
+        if (wxWindow* found = LayoutControlLabelled(child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// What a person does first in the windows whose "..." buttons need it: a picture opened in the colour import
+// (its filter and location then act), the colour map ticked on the PDF sheet (its background colour then acts).
+void PrepareStitchoraButtons(CLayoutCheck& check) {
+    check.BeforeButtons("Импорт цветов картинки", [&check](wxWindow* dialog) {
+        check.AnswerNextFile((fs::path(STITCHORA_SOURCE_DIR) / "resources/Stitchora_RU/rcdata/34.IDB_ABOUT.jpg").string());
+        if (wxWindow* open = LayoutControlLabelled(dialog, "Открыть..."))
+            platform::uitest::ClickButton(open);
+    });
+    check.BeforeButtons("299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные", [](wxWindow* page) {
+        if (auto* box = dynamic_cast<wxCheckBox*>(LayoutControlLabelled(page, "Карту цветов"))) {
+            box->SetValue(true);
+            wxCommandEvent tick(wxEVT_CHECKBOX, box->GetId());
+            tick.SetEventObject(box);
+            tick.SetInt(1);
+            box->GetEventHandler()->ProcessEvent(tick);
+        }
+    });
+}
+
+// The bell's window as the wizard's bell opens it (its start message to the view, the wizard's last settings with
+// the shipped palette), its template made into the bell, then the bell's symmetric drawing.
+void WalkBell(CLayoutCheck& check, const CString& file) {
+    CWizardData wizard;
+    wizard.Load();
+    wizard.m_palettePath = CJourneyHome::Cp(fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl");
+    wizard.m_designParams.m_beadWidth = 0.1;
+    wizard.m_designParams.m_beadHeight = 0.1;
+    wizard.m_fillColor = RGB(230, 200, 20);
+    wizard.m_beadShape = 1;
+    ASSERT_TRUE(wizard.Save());
+    platform::HookSet hooks = LayoutSystemHooks();
+    ASSERT_TRUE(StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")));
+    PumpEvents();
+    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    CTabView* view = frame->GetTabView();
+    check.SetDesign("bell");
+    check.OpenAndInspect([view] { kMsg3DBellDlgStart.Post(view); });
+    // Made again, now to build the bell with it.
+    kMsg3DBellDlgStart.Post(view);
+    PumpEvents();
+    auto* bell = dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg);
+    ASSERT_NE(bell, nullptr) << "the bell's start message opens its window";
+    if (view->m_pattern.m_kind != KIND_BELL_TEMPLATE) {
+        bell->SetDlgItemText(IDC_BELL_WIDTH, "5");
+        bell->SetDlgItemText(IDC_BELL_TOP, "4");
+        bell->SetDlgItemText(IDC_BELL_GAP, "2");
+        bell->SetDlgItemText(IDC_BELL_BOTTOM, "3");
+        platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
+        PumpEvents();
+    }
+    ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL_TEMPLATE);
+    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));
+    PumpEvents();
+    ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL);
+    platform::uitest::ClickButton(bell->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(wiring::Enabled(frame, 32075)) << "symmetric drawing on the bell";
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32075); });
+    QuitStitchora(frame, hooks);
+}
+
+// The symmetric drawing window of a round design kind, opened by its command.
+void WalkSymmetricDrawing(CLayoutCheck& check, const CString& file, const std::string& design) {
+    platform::HookSet hooks = LayoutSystemHooks();
+    ASSERT_TRUE(StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")));
+    PumpEvents();
+    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    check.SetDesign(design);
+    frame->UpdateCommandUI();
+    EXPECT_TRUE(wiring::Enabled(frame, 32075)) << design;
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32075); });
+    QuitStitchora(frame, hooks);
+}
+
 TEST(Layout, Stitchora) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
     CJourneyHome home("layout-stitchora");
     CLayoutCheck check("Stitchora");
     MarkKnown(check, kStitchoraKnown);
-    // Pop-up menus and the system font chooser wait for a person; the centre of symmetry is picked on the design.
-    check.SkipButtons({"Копировать данные...", "Свойства..."});
+    // Every "..." button is clicked: the check closes pop-up menus and the system font chooser itself.
+    PrepareStitchoraButtons(check);
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), "loom");
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "Star.wvd"), "star");
+    WalkBell(check, wiring::WriteDesign(home, wiring::Loom(), "Bell.wvd"));
+    WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_POD, 4), "Pod.wvd"), "pod");
+    WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_HONEYCOMB, 5), "Honeycomb.wvd"),
+                         "honeycomb");
+    WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_PEYOTE_TRIANGLE, 6), "Triangle.wvd"),
+                         "triangle");
     check.Report();
 }
 

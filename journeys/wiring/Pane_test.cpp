@@ -388,6 +388,7 @@ TEST(Wiring, AClipboardSearchShowsTheFoundColour) {
     // The person ticks "insert" and "search at once" and closes the finder.
     CFindBeadDlg* finder = OpenFinder(pane);
     ASSERT_NE(finder, nullptr);
+    EXPECT_FALSE(finder->GetIcons().IsEmpty()) << "the finder's own small icon";
     for (UINT box : {CFindBeadDlg::IDC_FROM_CLIPBOARD, CFindBeadDlg::IDC_RUN_FROM_CLIPBOARD}) {
         finder->CheckDlgButton(box, BST_CHECKED);
         wxCommandEvent tick(wxEVT_CHECKBOX, finder->GetDlgItem(box)->GetId());

@@ -26,6 +26,8 @@
 #include "view/DesignPictureRender.h"
 #include "view/ui/TabView.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -174,17 +176,26 @@ void CFilterDlg::CreateControls() {
     auto* column = new wxBoxSizer(wxVERTICAL);
     wxStaticText* hint = layout.Label(IDC_HINT);
     hint->SetForegroundColour(wxColour(0x5C, 0x40, 0x00));
-    hint->Wrap(layout.DluX(150));
+    wxSizer* buttons = layout.ButtonRow({IDOK, IDCANCEL});
+    // Broken into lines as wide as the buttons below: GTK would break a wider text again, unevenly.
+    hint->Wrap(std::max(buttons->CalcMin().x, layout.DluX(120)) * 9 / 10);
     column->Add(hint, 0, wxEXPAND | wxBOTTOM, 3);
     m_swatch = new Swatch(this, m_filter);
     column->Add(m_swatch, 0, wxBOTTOM, 4);
     column->Add(layout.Row(IDC_TOLERANCE_LABEL, layout.Edit(IDC_TOLERANCE, 30)), 0, wxBOTTOM, 4);
-    column->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxEXPAND);
+    column->Add(buttons, 0, wxEXPAND);
     layout.Finish(column);
 }
 
 BOOL CFilterDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    // The hint broken into lines where it stands, so that GTK does not break them again.
+    if (auto* hint = dynamic_cast<wxStaticText*>(GetDlgItem(IDC_HINT)); hint != nullptr && hint->GetSize().x > 8) {
+        const int width = hint->GetSize().x - 4;
+        hint->SetLabel(platform::ToWx(GetDialogText(IDC_HINT).value_or(CString())));
+        hint->Wrap(width);
+        GetSizer()->SetSizeHints(this);
+    }
     SetDlgItemText(IDC_TOLERANCE, FormatString("%d", m_filter.m_tolerance));
     if (!m_filter.m_on)
         EnableDlgItem(IDOK, FALSE);
@@ -287,8 +298,12 @@ void CCheckLocationDlg::CreateBoxes() {
     const auto make = [this](const std::vector<CSectorButton>& buttons, UINT firstId, std::vector<wxCheckBox*>& list) {
         for (size_t i = 0; i < buttons.size(); ++i) {
             const CRect& r = buttons[i].rect;
-            auto* box = new wxCheckBox(m_area, wxID_ANY, wxString(wxUniChar('A' + static_cast<int>(i))),
-                                       wxPoint(r.left, r.top), wxSize(r.Width(), r.Height()));
+            auto* box = new wxCheckBox(m_area, wxID_ANY, wxString(wxUniChar('A' + static_cast<int>(i))));
+            // GTK draws a check box taller than the letter's box: it stays centred on its place.
+            const wxSize best = box->GetBestSize();
+            const wxSize size(std::max(r.Width(), best.x), std::max(r.Height(), best.y));
+            const CPoint centre = r.CenterPoint();
+            box->SetSize(centre.x - size.x / 2, centre.y - size.y / 2, size.x, size.y);
             box->SetValue(true);
             AddDlgItem(firstId + static_cast<UINT>(i), box);
             list.push_back(box);
@@ -428,6 +443,10 @@ void CImportPhotoDlg::CreateControls() {
 BOOL CImportPhotoDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     SetIcon(kDialogIcon);
+    if (auto* open = dynamic_cast<CSoftButtonWithArrow*>(GetDlgItem(IDC_OPEN)))
+        open->SetIcon(kOpenIcon, 16, 16, 4, 4);
+    if (auto* import = dynamic_cast<CSoftButton*>(GetDlgItem(IDC_IMPORT)))
+        import->SetIcon(kImportIcon, 16, 16, 4, 4);
     SetDlgItemText(IDC_COLOR_COUNT, FormatString("%d", m_colorCount));
     RecentPictures().Load();
     RecentPictures().RemoveMissing();

@@ -13,8 +13,11 @@
 #include "tools/WizardData.h"
 #include "tools/ui/PropSheet.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <wx/bitmap.h>
 #include <wx/button.h>
+#include <wx/image.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -44,6 +47,19 @@ bool ReadPalette(const CString& path, CColorSet& palette) {
     return palette.ReadPaletteFile(path, error);
 }
 
+// The button's 16 x 16 icon with room on its right: GTK sets a button's picture right against its text.
+wxBitmap BellButtonIcon(UINT id) {
+    constexpr int kGap = 4;
+    wxImage picture = LoadIconBitmap(id, 16).ConvertToImage();
+    if (!picture.HasAlpha())
+        picture.InitAlpha();
+    wxImage wide(16 + kGap, 16);
+    wide.InitAlpha();
+    std::fill(wide.GetAlpha(), wide.GetAlpha() + wide.GetWidth() * wide.GetHeight(), 0);
+    wide.Paste(picture, 0, 0, wxIMAGE_ALPHA_BLEND_COMPOSE);
+    return wxBitmap(wide);
+}
+
 } // namespace
 
 C3DJungleBellDlg::C3DJungleBellDlg(CPattern& design, wxWindow* parent)
@@ -67,9 +83,16 @@ void C3DJungleBellDlg::CreateControls() {
                   {IDC_TOP_LABEL, IDC_BELL_TOP},
                   {IDC_GAP_LABEL, IDC_BELL_GAP},
                   {IDC_BOTTOM_LABEL, IDC_BELL_BOTTOM}};
-    for (const auto& count : counts)
-        content->Add(layout.Row(count.label, layout.Edit(count.edit, 30)), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
-    content->Add(layout.Row(IDC_COMMENT_LABEL, layout.Edit(IDC_COMMENT, 120)), 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    // Labels in one column, the counts' edits under each other, the comment as wide as the window.
+    auto* fields = new wxFlexGridSizer(2, layout.DluY(2), layout.DluX(4));
+    fields->AddGrowableCol(1);
+    for (const auto& count : counts) {
+        fields->Add(layout.Label(count.label), 0, wxALIGN_CENTER_VERTICAL);
+        fields->Add(layout.Edit(count.edit, 30), 0, wxALIGN_CENTER_VERTICAL);
+    }
+    fields->Add(layout.Label(IDC_COMMENT_LABEL), 0, wxALIGN_CENTER_VERTICAL);
+    fields->Add(layout.Edit(IDC_COMMENT, 120), 0, wxEXPAND | wxALIGN_CENTER_VERTICAL);
+    content->Add(fields, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
     auto* templateButtons = new wxBoxSizer(wxHORIZONTAL);
     templateButtons->Add(layout.Button(IDC_CREATE_TEMPLATE, 70), 0, wxRIGHT, layout.DluX(2));
     templateButtons->Add(layout.Button(IDC_DELETE_TEMPLATE, 70), 0, wxRIGHT, layout.DluX(2));
@@ -91,9 +114,13 @@ BOOL C3DJungleBellDlg::OnInitDialog() {
                     {IDC_CREATE_BELL, kBellIcon}};
     for (const auto& picture : pictures)
         if (auto* button = dynamic_cast<wxButton*>(GetDlgItem(picture.button))) {
-            button->SetBitmap(LoadIconBitmap(picture.icon, 16), wxLEFT);
-            button->SetBitmapMargins(4, 4);
+            button->SetBitmap(BellButtonIcon(picture.icon), wxLEFT);
+            // The picture widens the button: at least as wide as GTK draws both.
+            button->SetMinSize(wxDefaultSize);
+            button->InvalidateBestSize();
+            button->SetMinSize(wxSize(std::max(button->GetSize().x, button->GetBestSize().x), button->GetBestSize().y));
         }
+    GetSizer()->SetSizeHints(this);
     SetIcon(kBellIcon);
     FillTemplateList();
     SetState(0);

@@ -12,6 +12,8 @@
 #include "tools/PodBellSymmetry.h"
 #include "view/ui/TabView.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
@@ -80,6 +82,31 @@ bool Checked(const platform::CDlgHost& host, UINT id) {
 
 void Check(platform::CDlgHost& host, UINT id, bool on) {
     host.CheckDlgButton(id, on ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// A drop list filled after the layout: as wide as its longest entry.
+void FitFilledDropList(CDialog& dialog, UINT id) {
+    wxWindow* list = dialog.GetDlgItem(id);
+    if (list == nullptr)
+        return;
+    list->InvalidateBestSize();
+    list->SetMinSize(wxSize(std::max(list->GetSize().x, list->GetBestSize().x), -1));
+    dialog.GetSizer()->SetSizeHints(&dialog);
+}
+
+// A small window as wide as the window manager needs to show its whole title (its icon and three buttons beside).
+void FitSymPaintTitle(CDialog& dialog) {
+    wxFont bold = dialog.GetFont();
+    bold.MakeBold();
+    int title = 0, height = 0;
+    dialog.GetTextExtent(dialog.GetTitle(), &title, &height, nullptr, nullptr, &bold);
+    const int wanted = title + 4 * 24 + 24;
+    wxSizer* sizer = dialog.GetSizer();
+    if (sizer != nullptr && dialog.GetSize().x < wanted) {
+        const int frame = dialog.GetSize().x - dialog.GetClientSize().x;
+        sizer->Add(wanted - frame, 0);
+        sizer->SetSizeHints(&dialog);
+    }
 }
 
 } // namespace
@@ -380,11 +407,13 @@ BOOL CSymPaintAllDlg::OnInitDialog() {
     Check(*this, IDC_MIRROR, settings.m_mirror != 0);
     Check(*this, IDC_REPEAT, settings.m_repeat != 0);
     SetIcon(kSymPaintIcon);
+    FitSymPaintTitle(*this);
     PlaceBesideControlPane(false);
     Check(*this, IDC_SHOW_AXES, settings.m_showAxes != 0);
     ShowColor(*this, IDC_COLOR, settings.m_axisColor);
     FillWidthList(*this, IDC_WIDTH, settings.m_axisWidth);
     FillTwoChoices(*this, IDC_COLOR_TYPE, kGivenColor, 1, kInverseColor, 0, settings.m_axisColorType == 1);
+    FitFilledDropList(*this, IDC_COLOR_TYPE);
     if (HasModeCombo())
         FillTwoChoices(*this, IDC_MODE, kRepeatByOptions, 0, kMirrorLeftRight, 1, m_mode == MODE_REPEAT);
     UpdateControls();
@@ -488,6 +517,10 @@ BOOL CSymPaintHexagonDlg::OnInitDialog() {
             m_where->Append(wxString::Format(wxASCII_STR("%d"), i + 1));
             m_where->Check(static_cast<unsigned>(i), ShowFlags()[i]);
         }
+        // All six parts in sight, however tall GTK draws a row.
+        m_where->InvalidateBestSize();
+        m_where->SetMinSize(wxSize(m_where->GetSize().x, std::max(m_where->GetSize().y, m_where->GetBestSize().y)));
+        GetSizer()->SetSizeHints(this);
     }
     return TRUE;
 }
@@ -576,6 +609,7 @@ BOOL CSymPaintStarDlg::OnInitDialog() {
     ShowColor(*this, IDC_COLOR, settings.m_axisColor);
     FillWidthList(*this, IDC_WIDTH, settings.m_axisWidth);
     FillTwoChoices(*this, IDC_COLOR_TYPE, kGivenColor, 1, kInverseColor, 0, settings.m_axisColorType == 1);
+    FitFilledDropList(*this, IDC_COLOR_TYPE);
     ApplyShowAxes();
     SetIcon(kSymPaintIcon);
     return TRUE;
@@ -765,6 +799,7 @@ BOOL C3DJungleBellSymPaintDlg::OnInitDialog() {
     Check(*this, IDC_REPEAT, true);
     m_partWidth = GetBellPartWidth(Design());
     SetIcon(kSymPaintIcon);
+    FitSymPaintTitle(*this);
     PlaceBesideControlPane(false);
     return TRUE;
 }

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr UINT kFinderIcon = 782;
+
 // One finder per list window.
 std::map<wxWindow*, wxWeakRef<CFindBeadDlg>>& OpenFinders() {
     static std::map<wxWindow*, wxWeakRef<CFindBeadDlg>> finders;
@@ -120,6 +122,7 @@ void CFindBeadDlg::ShowHistory() {
 BOOL CFindBeadDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     GetDlgItem(IDC_STATUS)->Hide();
+    SetIcon(kFinderIcon);
     FillAttributes();
     CheckDlgButton(IDC_FROM_CLIPBOARD, m_fromClipboard ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_RUN_FROM_CLIPBOARD, m_runFromClipboard ? BST_CHECKED : BST_UNCHECKED);

@@ -46,12 +46,15 @@ TEST_F(BellWindow, TemplateClickBellAndFinish) {
     dialog->m_finished = [&] { ++finished; };
     ASSERT_TRUE(dialog->Create(C3DJungleBellDlg::IDD));
     EXPECT_EQ(dialog->GetState(), 0);
-    // The template buttons and the bell button carry their pictures.
+    // The template buttons and the bell button carry their 16-pixel pictures, with room before the text, and are
+    // as wide as GTK draws picture and text.
     for (UINT id : {C3DJungleBellDlg::IDC_CREATE_TEMPLATE, C3DJungleBellDlg::IDC_DELETE_TEMPLATE,
                     C3DJungleBellDlg::IDC_SAVE_TEMPLATE, C3DJungleBellDlg::IDC_CREATE_BELL}) {
         auto* button = dynamic_cast<wxButton*>(dialog->GetDlgItem(id));
         ASSERT_NE(button, nullptr) << id;
-        EXPECT_EQ(button->GetBitmap().GetWidth(), 16) << id;
+        EXPECT_EQ(button->GetBitmap().GetHeight(), 16) << id;
+        EXPECT_GT(button->GetBitmap().GetWidth(), 16) << id;
+        EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << id;
     }
     EXPECT_FALSE(dialog->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL)->IsEnabled());
 
