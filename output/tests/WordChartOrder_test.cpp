@@ -208,6 +208,7 @@ const std::string kLabelStart = "\x01", kLabelEnd = "\x02";
 // One chart as the writer poured it into a text flow, in UTF-8, row labels between the two marks above.
 struct Flow {
     std::string text;
+    std::vector<std::string> pieces; // as added, labels marked as in the text
 };
 
 // The flows of the recorded calls: a new one starts at each piece added without a flow.
@@ -223,8 +224,10 @@ std::vector<Flow> Flows(const PdfRecorder& recorder) {
         // A row's number or label is the piece that starts at the left edge; marked so the reader can tell it
         // from a count.
         const bool label = c.options.rfind("leftindent=0 ", 0) == 0;
-        flows.back().text += label ? kLabelStart + platform::Cp1251ToUtf8(text) + kLabelEnd
-                                   : platform::Cp1251ToUtf8(text);
+        const std::string piece =
+            label ? kLabelStart + platform::Cp1251ToUtf8(text) + kLabelEnd : platform::Cp1251ToUtf8(text);
+        flows.back().text += piece;
+        flows.back().pieces.push_back(piece);
     }
     return flows;
 }
@@ -299,26 +302,26 @@ std::vector<ChartRow> ReadRoundChart(const std::string& text) {
     return rows;
 }
 
-// A double star's square: every row starts with its number; colours are "C<i>", "<count> C<i>" for several.
-std::vector<ChartRow> ReadDoubleStarChart(const std::string& text) {
-    static const std::regex number("^\x01 ?(\\d+)\x02");
-    static const std::regex label(R"((?:(\d+) )?C(\d+))");
+// A double star's square, piece by piece (its labels follow each other without a blank): every row starts with
+// its number; a colour is a piece "C<i>", after a piece "<count> " when several beads share it.
+std::vector<ChartRow> ReadDoubleStarChart(const Flow& flow) {
+    static const std::regex number("^\x01 ?(\\d+)\x02$");
+    static const std::regex count(R"(^(\d+) ?$)");
+    static const std::regex label(R"(^ ?C(\d+)$)");
     std::vector<ChartRow> rows;
-    std::istringstream lines(text);
-    std::string line;
-    while (std::getline(lines, line)) {
+    int pending = 1;
+    for (const std::string& piece : flow.pieces) {
         std::smatch m;
-        if (std::regex_search(line, m, number)) {
+        if (std::regex_match(piece, m, number)) {
             rows.emplace_back();
             rows.back().label = m[1];
-            line = m.suffix();
-        }
-        if (rows.empty())
+        } else if (std::regex_match(piece, m, count)) {
+            pending = std::stoi(m[1]);
             continue;
-        for (auto it = std::sregex_iterator(line.begin(), line.end(), label); it != std::sregex_iterator(); ++it) {
-            const int count = (*it)[1].length() ? std::stoi((*it)[1]) : 1;
-            rows.back().beads.insert(rows.back().beads.end(), static_cast<size_t>(count), std::stoi((*it)[2]));
+        } else if (std::regex_match(piece, m, label) && !rows.empty()) {
+            rows.back().beads.insert(rows.back().beads.end(), static_cast<size_t>(pending), std::stoi(m[1]));
         }
+        pending = 1;
     }
     return rows;
 }
@@ -719,7 +722,7 @@ TEST_P(WordChartOrder, NamesEveryBeadOnceInTheRowsOrder) {
             std::set<int> covered;
             for (int k = 0; k < rays; ++k) {
                 SCOPED_TRACE("square " + std::to_string(k + 1));
-                const std::vector<ChartRow> rows = ReadDoubleStarChart(flows[static_cast<size_t>(k)].text);
+                const std::vector<ChartRow> rows = ReadDoubleStarChart(flows[static_cast<size_t>(k)]);
                 ASSERT_EQ(rows.size(), static_cast<size_t>(design.m_ringCount)) << flows[static_cast<size_t>(k)].text;
                 for (int i = 0; i < design.m_ringCount; ++i) {
                     std::vector<int> colors, shown;
@@ -728,16 +731,9 @@ TEST_P(WordChartOrder, NamesEveryBeadOnceInTheRowsOrder) {
                         if (c >= 0)
                             shown.push_back(c);
                     EXPECT_EQ(rows[static_cast<size_t>(i)].label, std::to_string(i + 1));
-                    if (i + 1 == design.m_ringCount) {
-                        // The last row names the sides' beads between the skips round the corners.
-                        std::vector<int> sorted = rows[static_cast<size_t>(i)].beads, all = shown;
-                        std::sort(sorted.begin(), sorted.end());
-                        std::sort(all.begin(), all.end());
-                        EXPECT_TRUE(std::includes(all.begin(), all.end(), sorted.begin(), sorted.end()))
-                            << "row " << i + 1;
-                    } else {
-                        EXPECT_EQ(Show(rows[static_cast<size_t>(i)].beads), Show(shown)) << "row " << i + 1;
-                    }
+                    // The rows as the ray's rings walk them, the last one with skips round the corners between
+                    // its sides' beads.
+                    EXPECT_EQ(Show(rows[static_cast<size_t>(i)].beads), Show(shown)) << "row " << i + 1;
                     covered.insert(rows[static_cast<size_t>(i)].beads.begin(), rows[static_cast<size_t>(i)].beads.end());
                 }
             }
@@ -799,6 +795,15 @@ TEST_P(WordChartOrder, NamesEveryBeadOnceInTheRowsOrder) {
                 for (size_t i = 0; i < rows.size(); ++i) {
                     EXPECT_EQ(rows[i].label, std::to_string(i + 1));
                     EXPECT_EQ(Show(rows[i].beads), Show((*part)[i])) << "row " << i + 1;
+                    // Round the bell once: rightwards with the clock, leftwards against it, turning over at the
+                    // bell's seam only once.
+                    int turns = 0;
+                    for (size_t k = 1; k < rows[i].beads.size(); ++k) {
+                        const double step = all[static_cast<size_t>(rows[i].beads[k])].x -
+                                            all[static_cast<size_t>(rows[i].beads[k - 1])].x;
+                        turns += (direction == 0 ? step < 0 : step > 0) ? 1 : 0;
+                    }
+                    EXPECT_LE(turns, 1) << "row " << i + 1 << ": " << Show(rows[i].beads);
                     for (int b : rows[i].beads) {
                         ++named[b];
                         EXPECT_NEAR(all[static_cast<size_t>(b)].y, all[static_cast<size_t>(rows[i].beads[0])].y, 1e-6)
@@ -819,6 +824,133 @@ TEST_P(WordChartOrder, NamesEveryBeadOnceInTheRowsOrder) {
         }
         }
     }
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+// Each colour as often in the chart as the design holds it: the runs' counts added up per colour. Beads share
+// colours in threes, so rows carry runs of several beads. Stars and double stars are woven square by square, and
+// their squares share edges: there each square's own beads count.
+std::map<int, int> DesignColourCounts(const CPattern& design, const OrderKind& kind, int direction) {
+    std::map<int, int> counts;
+    const CDesignPart& part = design.GetPart(0);
+    auto add = [&](const CBeadCell& bead) {
+        if (bead.IsShown())
+            ++counts[bead.GetColorIndex()];
+    };
+    switch (kind.family) {
+    case Family::Star: {
+        int rays = 0;
+        design.IsStar(&rays);
+        CPattern both = design;
+        both.SetVisibleStarSide(2);
+        CPattern square;
+        int rings = 0;
+        EXPECT_TRUE(both.MakeStarSquare(square, rings, 1.0, 1.0));
+        for (int s = 0; s < rays; ++s) {
+            EXPECT_TRUE(both.ExtractStarRay(square, s));
+            for (const CBeadCell& bead : square.GetPart(0).m_beads)
+                add(bead);
+        }
+        break;
+    }
+    case Family::DoubleStar: {
+        int rays = 0;
+        design.IsDoubleStar(&rays);
+        const CStarRayRing walker(design.m_doubleStarCellMap);
+        for (int k = 0; k < rays; ++k)
+            for (int i = 0; i < design.m_ringCount; ++i) {
+                std::vector<int> colors;
+                EXPECT_TRUE(walker.GetCellIndices(i, k, part.m_beads, colors));
+                for (int c : colors)
+                    if (c >= 0)
+                        ++counts[c];
+            }
+        break;
+    }
+    case Family::Pod: {
+        // Every walked bead: all but the far tip of each side (see above).
+        const CPodSideWalker walker(design);
+        for (int s = 0; s < design.m_podCellMap.GetSideCount(); ++s) {
+            std::vector<CPodSideWalker::Row> rows;
+            EXPECT_TRUE(direction == 0 ? walker.WalkSide(s, rows) : walker.WalkSideReversed(s, rows));
+            for (const auto& row : rows)
+                for (const auto& item : row)
+                    add(part.m_beads[static_cast<size_t>(item.bead)]);
+        }
+        break;
+    }
+    default:
+        for (const CBeadCell& bead : part.m_beads)
+            add(bead);
+        break;
+    }
+    return counts;
+}
+
+std::vector<ChartRow> ReadChart(const OrderKind& kind, const Flow& flow) {
+    switch (kind.family) {
+    case Family::Flat:
+        return ReadFlatChart(flow.text);
+    case Family::DoubleStar:
+        return ReadDoubleStarChart(flow);
+    default:
+        return ReadRoundChart(flow.text);
+    }
+}
+
+TEST_P(WordChartOrder, CountsEachColourAsTheDesignHoldsIt) {
+    const OrderKind& kind = GetParam();
+    CPattern design = Make(kind);
+    ASSERT_TRUE(design.HasParts());
+    PaintInThrees(design);
+    for (const int direction : {0, 1}) {
+        SCOPED_TRACE(direction ? "counter-clockwise" : "clockwise");
+        for (const int style : {0, 2}) {
+            SCOPED_TRACE(style ? "bead by bead" : "runs");
+            CPdfData data = Settings(design);
+            data.counterClockwise = static_cast<BYTE>(direction);
+            data.wordChartOrder = direction;
+            data.wordChartStyle = static_cast<BYTE>(style);
+            std::map<int, int> counted;
+            int runs = 0, longest = 0;
+            for (const Flow& flow : Write(design, data))
+                for (const ChartRow& row : ReadChart(kind, flow)) {
+                    for (int b : row.beads)
+                        if (b != kSkipBead)
+                            ++counted[b];
+                    runs += static_cast<int>(row.beads.size());
+                }
+            const std::map<int, int> expected = DesignColourCounts(design, kind, direction);
+            EXPECT_EQ(counted, expected);
+            (void)runs;
+            (void)longest;
+        }
+    }
+}
+
+// The written document read back as a reader sees it: the same colours in the same order as the chart writer
+// poured them.
+TEST_P(WordChartOrder, DocumentTextNamesTheBeadsInTheChartsOrder) {
+    const OrderKind& kind = GetParam();
+    CPattern design = Make(kind);
+    ASSERT_TRUE(design.HasParts());
+    PaintEachBead(design);
+    CPdfData data = Settings(design);
+    data.counterClockwise = 0;
+    data.wordChartOrder = 0;
+    std::vector<int> poured;
+    for (const Flow& flow : Write(design, data)) {
+        const std::vector<int> codes = CodesOf(flow.text);
+        poured.insert(poured.end(), codes.begin(), codes.end());
+    }
+    ASSERT_FALSE(poured.empty());
+    const std::string target =
+        (platform::testing::ArtifactsFolder("pdf") / ("wordchart-rows-" + kind.name + ".pdf")).string();
+    std::vector<CPaletteColor> colors;
+    CPdfExport exporter(&design, &data, &colors);
+    ASSERT_TRUE(exporter.Export(target)) << exporter.GetErrorText();
+    const std::string text = platform::testing::PdfText(target);
+    EXPECT_EQ(Show(CodesOf(text)), Show(poured)) << text.substr(0, 3000);
     EXPECT_TRUE(m_boxes.Boxes().empty());
 }
 
