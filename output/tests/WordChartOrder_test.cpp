@@ -143,7 +143,7 @@ struct OrderKind {
     Family family;
     int kind;
     int size; // rings, or the flat design's columns
-    int rows; // the flat design's rows; the pod's sides
+    int rows; // the flat design's rows; the pod's sides; the hidden rows of a round design
 };
 
 void PrintTo(const OrderKind& kind, std::ostream* os) {
@@ -161,7 +161,7 @@ CPattern Make(const OrderKind& k) {
     case Family::Pod:
         return wordchart_test::Geometric(KIND_POD, k.size, 0, k.rows);
     default:
-        return wordchart_test::Geometric(k.kind, k.size);
+        return wordchart_test::Geometric(k.kind, k.size, k.rows);
     }
 }
 
@@ -179,6 +179,13 @@ const OrderKind kOrderKinds[] = {
     {"brick-10", Family::Flat, 10, 5, 6},
     {"brick-12", Family::Flat, 12, 5, 6},
     {"sacred-peyote", Family::Flat, 13, 7, 7},
+    // Odd sizes, where grids get a half row or column of their own.
+    {"loom-odd", Family::Flat, 0, 3, 5},
+    {"peyote-1-odd", Family::Flat, 1, 7, 4},
+    {"peyote-3-odd", Family::Flat, 3, 11, 5},
+    {"brick-10-odd", Family::Flat, 10, 5, 5},
+    {"brick-12-odd", Family::Flat, 12, 5, 5},
+    {"sacred-peyote-odd", Family::Flat, 13, 8, 5},
     {"polygon-3", Family::Ring, 21, 4, 0},
     {"polygon-4", Family::Ring, 22, 4, 0},
     {"polygon-5", Family::Ring, 23, 4, 0},
@@ -193,9 +200,11 @@ const OrderKind kOrderKinds[] = {
     {"star-4", Family::Star, 39, 5, 0},
     {"star-5", Family::Star, 40, 5, 0},
     {"star-16", Family::Star, 51, 5, 0},
+    {"star-6-hidden-rows", Family::Star, 41, 5, 2},
     {"double-star-8", Family::DoubleStar, 110, 4, 0},
     {"double-star-10", Family::DoubleStar, 112, 5, 0},
     {"double-star-16", Family::DoubleStar, 118, 4, 0},
+    {"double-star-9-hidden-rows", Family::DoubleStar, 111, 5, 1},
     {"ball", Family::Ball, 32, 3, 0},
     {"pod", Family::Pod, 61, 5, 3},
     {"bell", Family::Bell, 62, 0, 0},
@@ -517,16 +526,19 @@ void CheckRings(const std::string& what, const std::vector<ChartRow>& rows, int 
         const std::vector<int>& beads = ringBeads[ring];
         if (beads.size() < 3)
             continue;
+        // Turning the chosen way from each bead to the next, and from the last back to the first, goes round
+        // exactly once; any bead out of its place makes it more. A ring whose beads are not all shown is an arc
+        // whose gap the last step closes.
         double total = 0;
         for (size_t k = 0; k < beads.size(); ++k) {
-            const double turn =
-                Turn(centre, positions.at(beads[k]), positions.at(beads[(k + 1) % beads.size()]));
-            total += turn;
-            EXPECT_TRUE(clockwise ? turn > 0 : turn < 0)
-                << "ring " << ring + 1 << ": from bead " << beads[k] << " to " << beads[(k + 1) % beads.size()]
-                << (clockwise ? " against the clock" : " with the clock") << ": " << Show(beads);
+            double turn = Turn(centre, positions.at(beads[k]), positions.at(beads[(k + 1) % beads.size()]));
+            if (!clockwise)
+                turn = -turn;
+            total += turn > 0 ? turn : turn + 2 * std::numbers::pi;
         }
-        EXPECT_NEAR(std::abs(total), 2 * std::numbers::pi, 1e-6) << "ring " << ring + 1 << " goes round once";
+        EXPECT_NEAR(total, 2 * std::numbers::pi, 1e-6)
+            << "ring " << ring + 1 << " is not walked " << (clockwise ? "with" : "against") << " the clock: "
+            << Show(beads);
     }
 }
 
@@ -825,6 +837,104 @@ TEST_P(WordChartOrder, NamesEveryBeadOnceInTheRowsOrder) {
         }
     }
     EXPECT_TRUE(m_boxes.Boxes().empty());
+}
+
+// The table form of the ring charts: a row per ring, its number in the first column, then a cell per side.
+// Read back into the rows of the running text (ring 1 as one row), one list per table.
+std::vector<std::vector<ChartRow>> ReadRingTables(const std::vector<Flow>& flows) {
+    static const std::regex number(R"(^\d+$)");
+    std::vector<std::vector<ChartRow>> tables;
+    int ring = 0;
+    for (const Flow& flow : flows) {
+        if (std::regex_match(flow.text, number)) {
+            ring = std::stoi(flow.text);
+            if (ring == 1)
+                tables.emplace_back();
+            if (tables.empty())
+                break;
+            tables.back().push_back({flow.text, "", {}});
+            continue;
+        }
+        if (tables.empty() || tables.back().empty())
+            continue;
+        if (ring > 1 && !tables.back().back().beads.empty())
+            tables.back().push_back({"", "", {}});
+        ReadRuns(flow.text, tables.back().back().beads);
+    }
+    return tables;
+}
+
+TEST_P(WordChartOrder, TableFormHasTheRingsInTheirOrder) {
+    const OrderKind& kind = GetParam();
+    if (kind.family != Family::Ring && kind.family != Family::Honeycomb && kind.family != Family::Ball &&
+        kind.family != Family::Star)
+        GTEST_SKIP() << "no table form";
+    CPattern design = Make(kind);
+    ASSERT_TRUE(design.HasParts());
+    PaintEachBead(design);
+    const int beadCount = design.GetPart(0).GetBeadCount();
+    const std::vector<Point> all = Positions(design);
+    for (const int direction : {0, 1}) {
+        SCOPED_TRACE(direction ? "counter-clockwise" : "clockwise");
+        CPdfData data = Settings(design);
+        data.counterClockwise = static_cast<BYTE>(direction);
+        data.cornerBrackets = 1; // the table's runs: "<count>(<code>)"
+        auto recorder = std::make_unique<PdfRecorder>();
+        PdfRecorder* calls = recorder.get();
+        std::vector<CPaletteColor> colors;
+        CPdfExport exporter(&design, &data, &colors, std::move(recorder));
+        ASSERT_TRUE(exporter.WriteRoundWordChart(true, 2));
+        const std::vector<std::vector<ChartRow>> tables = ReadRingTables(Flows(*calls));
+        switch (kind.family) {
+        case Family::Ring: {
+            int sides = 0, rings = 0;
+            ASSERT_TRUE(GetSymmetrySideCount(design.m_kind, sides));
+            std::map<int, Point> positions;
+            for (int i = 0; i < beadCount; ++i)
+                positions[i] = all[static_cast<size_t>(i)];
+            const std::map<int, int> ringOf = RingsByIndex(design, 0, beadCount, sides, &rings);
+            ASSERT_EQ(tables.size(), 1u);
+            CheckRings(kind.name, tables[0], sides, rings, positions, ringOf, direction == 0);
+            break;
+        }
+        case Family::Honeycomb:
+        case Family::Ball: {
+            const int pieces = kind.family == Family::Ball ? 20 : 6;
+            ASSERT_EQ(tables.size(), static_cast<size_t>(pieces));
+            const int n = beadCount / pieces;
+            for (int t = 0; t < pieces; ++t) {
+                int rings = 0;
+                const std::map<int, int> ringOf = RingsByIndex(design, t * n, n, 3, &rings);
+                std::map<int, Point> positions;
+                for (int j = 0; j < n; ++j)
+                    positions[t * n + j] = kind.family == Family::Ball
+                                               ? Point{all[static_cast<size_t>(j)].x, -all[static_cast<size_t>(j)].y}
+                                               : all[static_cast<size_t>(t * n + j)];
+                CheckRings("piece " + std::to_string(t + 1), tables[static_cast<size_t>(t)], 3, rings, positions,
+                           ringOf, direction == 0);
+            }
+            break;
+        }
+        case Family::Star: {
+            std::vector<Flow> flows;
+            for (const auto& table : tables) {
+                // Back into running text, so the square check reads it as it reads the text form.
+                Flow flow;
+                for (const ChartRow& row : table) {
+                    flow.text += kLabelStart + row.label + kLabelEnd;
+                    for (int b : row.beads)
+                        flow.text += b == kSkipBead ? "1(-)" : "1(C" + std::to_string(b) + ")";
+                    flow.text += "\n\n";
+                }
+                flows.push_back(flow);
+            }
+            CheckStar(design, flows, direction == 0);
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 // Each colour as often in the chart as the design holds it: the runs' counts added up per colour. Beads share
