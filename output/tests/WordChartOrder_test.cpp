@@ -48,8 +48,8 @@ using platform::pdf::PdfRecorder;
 CColorSet NumberedPalette(int count) {
     CColorSet palette;
     for (int i = 0; i < count; ++i) {
-        CPaletteColor color(CRgbColor(RGB((i * 37) % 256, (i * 91) % 256, (i * 53) % 256)), "C" + std::to_string(i),
-                            0, i + 1);
+        CPaletteColor color(CRgbColor(RGB((i * 37) % 256, (i * 91) % 256, (i * 53) % 256)), "C" + std::to_string(i), 0,
+                            i + 1);
         color.m_symbolCode = static_cast<BYTE>('a' + i % 26);
         palette.AddColor(color);
     }
@@ -374,8 +374,8 @@ std::vector<int> Levels(const std::vector<double>& values) {
             distinct.push_back(v);
     std::vector<int> levels;
     for (double v : values)
-        levels.push_back(static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), v - 1e-6) -
-                                          distinct.begin()));
+        levels.push_back(
+            static_cast<int>(std::lower_bound(distinct.begin(), distinct.end(), v - 1e-6) - distinct.begin()));
     return levels;
 }
 
@@ -420,9 +420,8 @@ std::vector<ChartRow> ExpectedFlat(const CPattern& design, bool bottomUp) {
         return beads;
     };
     auto byColumn = [&](std::vector<int> beads, bool leftToRight) {
-        std::stable_sort(beads.begin(), beads.end(), [&](int a, int b) {
-            return leftToRight ? column[a] < column[b] : column[a] > column[b];
-        });
+        std::stable_sort(beads.begin(), beads.end(),
+                         [&](int a, int b) { return leftToRight ? column[a] < column[b] : column[a] > column[b]; });
         return beads;
     };
     auto byDepth = [&](std::vector<int> beads, bool down) {
@@ -467,9 +466,9 @@ std::vector<ChartRow> ExpectedFlat(const CPattern& design, bool bottomUp) {
         for (int g = 0; 3 * g <= maxDepth; ++g) {
             auto beads = byColumn(at([&](int i) { return depth[i] / 3 == g; }), g % 2 == 0);
             if (!beads.empty())
-                rows.push_back({std::to_string(3 * g + 1) + " " + std::to_string(3 * g + 2) + " " +
-                                    std::to_string(3 * g + 3),
-                                g % 2 == 0 ? leftToRight : rightToLeft, beads});
+                rows.push_back(
+                    {std::to_string(3 * g + 1) + " " + std::to_string(3 * g + 2) + " " + std::to_string(3 * g + 3),
+                     g % 2 == 0 ? leftToRight : rightToLeft, beads});
         }
     }
     return rows;
@@ -537,8 +536,8 @@ void CheckRings(const std::string& what, const std::vector<ChartRow>& rows, int 
             total += turn > 0 ? turn : turn + 2 * std::numbers::pi;
         }
         EXPECT_NEAR(total, 2 * std::numbers::pi, 1e-6)
-            << "ring " << ring + 1 << " is not walked " << (clockwise ? "with" : "against") << " the clock: "
-            << Show(beads);
+            << "ring " << ring + 1 << " is not walked " << (clockwise ? "with" : "against")
+            << " the clock: " << Show(beads);
     }
 }
 
@@ -640,8 +639,7 @@ void CheckStar(CPattern& design, const std::vector<Flow>& flows, bool clockwise)
         std::map<int, Point> positions;
         std::map<int, int> ringOf;
         int rings = 0;
-        const std::map<int, int> byIndex =
-            RingsByIndex(square, 0, square.GetPart(0).GetBeadCount(), 4, &rings);
+        const std::map<int, int> byIndex = RingsByIndex(square, 0, square.GetPart(0).GetBeadCount(), 4, &rings);
         for (const auto& [bead, ring] : byIndex) {
             const CBeadCell& cell = square.GetPart(0).m_beads[static_cast<size_t>(bead)];
             const int name = cell.GetColorIndex();
@@ -701,8 +699,8 @@ TEST_P(WordChartOrder, NamesEveryBeadOnceInTheRowsOrder) {
                 std::map<int, Point> positions;
                 for (int i = t * n; i < (t + 1) * n; ++i)
                     positions[i] = all[static_cast<size_t>(i)];
-                CheckRings("triangle " + std::to_string(t + 1), ReadRoundChart(flows[static_cast<size_t>(t)].text),
-                           3, rings, positions, ringOf, direction == 0);
+                CheckRings("triangle " + std::to_string(t + 1), ReadRoundChart(flows[static_cast<size_t>(t)].text), 3,
+                           rings, positions, ringOf, direction == 0);
             }
             break;
         }
@@ -746,7 +744,8 @@ TEST_P(WordChartOrder, NamesEveryBeadOnceInTheRowsOrder) {
                     // The rows as the ray's rings walk them, the last one with skips round the corners between
                     // its sides' beads.
                     EXPECT_EQ(Show(rows[static_cast<size_t>(i)].beads), Show(shown)) << "row " << i + 1;
-                    covered.insert(rows[static_cast<size_t>(i)].beads.begin(), rows[static_cast<size_t>(i)].beads.end());
+                    covered.insert(rows[static_cast<size_t>(i)].beads.begin(),
+                                   rows[static_cast<size_t>(i)].beads.end());
                 }
             }
             for (int b = 0; b < beadCount; ++b)
@@ -1048,8 +1047,9 @@ TEST_P(WordChartOrder, DocumentTextNamesTheBeadsInTheChartsOrder) {
     CPdfData data = Settings(design);
     data.counterClockwise = 0;
     data.wordChartOrder = 0;
+    const std::vector<Flow> flows = Write(design, data);
     std::vector<int> poured;
-    for (const Flow& flow : Write(design, data)) {
+    for (const Flow& flow : flows) {
         const std::vector<int> codes = CodesOf(flow.text);
         poured.insert(poured.end(), codes.begin(), codes.end());
     }
@@ -1062,6 +1062,61 @@ TEST_P(WordChartOrder, DocumentTextNamesTheBeadsInTheChartsOrder) {
     const std::string text = platform::testing::PdfText(target);
     EXPECT_EQ(Show(CodesOf(text)), Show(poured)) << text.substr(0, 3000);
     EXPECT_TRUE(m_boxes.Boxes().empty());
+
+    // Charts written in pieces: each piece's beads under its own title, the pieces in their order.
+    std::vector<std::string> captions;
+    int rays = 0;
+    if (design.IsStar(&rays) || design.IsDoubleStar(&rays)) {
+        for (int s = 1; s <= rays; ++s)
+            captions.push_back((design.IsStar() ? "для квадрата " : "словесное описание для квадрата ") +
+                               std::to_string(s) + (design.IsStar() ? " " : " по часам "));
+    } else if (kind.family == Family::Honeycomb) {
+        for (int t = 1; t <= 6; ++t)
+            captions.push_back("Треугольник #" + std::to_string(t) + " из 6 ");
+    } else if (kind.family == Family::Ball) {
+        for (const auto& triangle : design.m_3dBallBlock.m_triangles)
+            captions.push_back("Треугольник <" + platform::Cp1251ToUtf8(triangle.id) + "> ");
+    } else if (kind.family == Family::Pod) {
+        for (int s = 1; s <= design.m_podCellMap.GetSideCount(); ++s)
+            captions.push_back("Сторона " + std::to_string(s) + " по часам ");
+    } else if (kind.family == Family::Bell) {
+        captions = {"стрелке, верх ", "стрелке, низ "};
+    }
+    std::string plain;
+    for (const char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f';
+        if (!blank)
+            plain += c;
+        else if (!plain.empty() && plain.back() != ' ')
+            plain += ' ';
+    }
+    plain += ' ';
+    if (kind.family == Family::Flat) {
+        // The rows' headers, in order.
+        std::vector<std::string> written, read;
+        for (const ChartRow& row : ReadFlatChart(flows[0].text))
+            written.push_back(row.label + " " + row.header);
+        static const std::regex header(
+            R"((Строка|Столбец) ([0-9 ]+?), (слева направо|справа налево|сверху вниз|снизу вверх))");
+        for (auto it = std::sregex_iterator(plain.begin(), plain.end(), header); it != std::sregex_iterator(); ++it)
+            read.push_back((*it)[2].str() + " " + (*it)[1].str() + " " + (*it)[3].str());
+        EXPECT_EQ(read, written);
+    }
+    size_t from = 0;
+    std::vector<size_t> starts;
+    for (const std::string& caption : captions) {
+        const size_t at = plain.find(caption, from);
+        ASSERT_NE(at, std::string::npos) << "no title \"" << caption << "\" after the previous one";
+        starts.push_back(at);
+        from = at + caption.size();
+    }
+    if (captions.empty())
+        return;
+    ASSERT_EQ(flows.size(), captions.size());
+    starts.push_back(plain.size());
+    for (size_t k = 0; k < captions.size(); ++k)
+        EXPECT_EQ(Show(CodesOf(plain.substr(starts[k], starts[k + 1] - starts[k]))), Show(CodesOf(flows[k].text)))
+            << "under \"" << captions[k] << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WordChartOrder, ::testing::ValuesIn(kOrderKinds), [](const auto& info) {
