@@ -242,6 +242,7 @@ std::vector<Flow> Flows(const PdfRecorder& recorder) {
 }
 
 constexpr int kSkipBead = -1;
+constexpr int kUnreadable = -99; // neither a colour nor the skip text
 
 // One row of a chart: its label (and header, for flat charts) and the beads it names, a run of n beads of one
 // colour giving n entries; a skip ("Пропуск") gives kSkipBead entries.
@@ -259,7 +260,9 @@ void ReadRuns(const std::string& text, std::vector<int>& beads) {
         const std::string code = (*it)[2];
         std::smatch m;
         static const std::regex named(R"(^\s*C(\d+)\s*$)");
-        const int bead = std::regex_match(code, m, named) ? std::stoi(m[1]) : kSkipBead;
+        const int bead = std::regex_match(code, m, named) ? std::stoi(m[1])
+                         : code == "Пропуск"              ? kSkipBead
+                                                          : kUnreadable;
         beads.insert(beads.end(), static_cast<size_t>(count), bead);
     }
 }
@@ -922,7 +925,7 @@ TEST_P(WordChartOrder, TableFormHasTheRingsInTheirOrder) {
                 for (const ChartRow& row : table) {
                     flow.text += kLabelStart + row.label + kLabelEnd;
                     for (int b : row.beads)
-                        flow.text += b == kSkipBead ? "1(-)" : "1(C" + std::to_string(b) + ")";
+                        flow.text += b == kSkipBead ? "1(Пропуск)" : "1(C" + std::to_string(b) + ")";
                     flow.text += "\n\n";
                 }
                 flows.push_back(flow);
