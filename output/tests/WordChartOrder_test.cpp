@@ -724,9 +724,20 @@ TEST_P(WordChartOrder, NamesEveryBeadOnceInTheRowsOrder) {
             }
             break;
         }
-        case Family::Star:
+        case Family::Star: {
             CheckStar(design, flows, direction == 0);
+            // Whichever side the view shows, the squares hold both; the side shown comes back afterwards.
+            for (const int side : {0, 1}) {
+                CPattern shown = design;
+                shown.SetVisibleStarSide(side);
+                const std::vector<Flow> again = Write(shown, data);
+                EXPECT_EQ(shown.m_visibleSide, side);
+                ASSERT_EQ(again.size(), flows.size());
+                for (size_t k = 0; k < flows.size(); ++k)
+                    EXPECT_EQ(again[k].text, flows[k].text) << "side " << side << " square " << k + 1;
+            }
             break;
+        }
         case Family::DoubleStar: {
             int rays = 0;
             ASSERT_TRUE(design.IsDoubleStar(&rays));
@@ -866,11 +877,20 @@ std::vector<std::vector<ChartRow>> ReadRingTables(const std::vector<Flow>& flows
     return tables;
 }
 
-TEST_P(WordChartOrder, TableFormHasTheRingsInTheirOrder) {
+class WordChartTableOrder : public WordChartOrder {};
+
+// The kinds whose charts have a table form: rings and what is written as rings.
+std::vector<OrderKind> TableKinds() {
+    std::vector<OrderKind> kinds;
+    for (const OrderKind& kind : kOrderKinds)
+        if (kind.family == Family::Ring || kind.family == Family::Honeycomb || kind.family == Family::Ball ||
+            kind.family == Family::Star)
+            kinds.push_back(kind);
+    return kinds;
+}
+
+TEST_P(WordChartTableOrder, HasTheRingsInTheirOrder) {
     const OrderKind& kind = GetParam();
-    if (kind.family != Family::Ring && kind.family != Family::Honeycomb && kind.family != Family::Ball &&
-        kind.family != Family::Star)
-        GTEST_SKIP() << "no table form";
     CPattern design = Make(kind);
     ASSERT_TRUE(design.HasParts());
     PaintEachBead(design);
@@ -1122,12 +1142,15 @@ TEST_P(WordChartOrder, DocumentTextNamesTheBeadsInTheChartsOrder) {
             << "under \"" << captions[k] << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, WordChartOrder, ::testing::ValuesIn(kOrderKinds), [](const auto& info) {
+std::string KindTestName(const ::testing::TestParamInfo<OrderKind>& info) {
     std::string name = info.param.name;
     for (char& c : name)
         if (c == '-')
             c = '_';
     return name;
-});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WordChartOrder, ::testing::ValuesIn(kOrderKinds), KindTestName);
+INSTANTIATE_TEST_SUITE_P(Kinds, WordChartTableOrder, ::testing::ValuesIn(TableKinds()), KindTestName);
 
 } // namespace wordchart_order_test
