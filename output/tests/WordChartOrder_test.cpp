@@ -77,56 +77,11 @@ void PaintInThrees(CPattern& design) {
 // ---- the designs ----------------------------------------------------------------------------------------------
 
 CPattern MakeFlat(int kind, int columns, int rows) {
-    CPattern design;
-    CColorSet palette = NumberedPalette(4);
-    if (kind == KIND_LOOM) {
-        CDesignParams params;
-        params.m_kind = KIND_LOOM;
-        params.m_beadWidth = params.m_beadHeight = 0.1;
-        params.m_withoutOriginal = 1;
-        params.m_areaWidth = columns * 0.1, params.m_areaHeight = rows * 0.1;
-        const CSize size(columns, rows);
-        EXPECT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
-    } else {
-        CFlatDesignSize size;
-        size.m_kind = kind;
-        size.m_columns = columns;
-        size.m_rows = rows;
-        size.m_beadWidth = size.m_beadHeight = 0.1;
-        if (kind == KIND_SACRED_PEYOTE)
-            EXPECT_TRUE(design.CreateSacredPeyote(size, palette, 0, 0, 1));
-        else if (kind >= 10 && kind <= 12)
-            EXPECT_TRUE(design.CreateBrick(size, palette, 0, 0, 1));
-        else
-            EXPECT_TRUE(design.CreatePeyote(size, palette, 0, 0, 1));
-    }
-    return design;
+    return wordchart_test::Flat(kind, columns, rows, NumberedPalette(4));
 }
 
 CPattern MakeBell() {
-    CColorSet palette = NumberedPalette(4);
-    CBellTemplate bell(&palette);
-    bell.m_columns = 6;
-    bell.m_topRows = 3;
-    bell.m_middleRows = 2;
-    bell.m_bottomRows = 2;
-    bell.m_beadWidth = bell.m_beadHeight = 0.1;
-    CPattern design;
-    EXPECT_TRUE(design.CreateBell(bell));
-    // As the bell window opens the template: a gap between the top and the bottom, every other bead of the
-    // last row away.
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
-    const int width = bell.m_columns, rows = bell.m_topRows + bell.m_middleRows + bell.m_bottomRows;
-    for (int i = 0; i < bell.m_middleRows * width; ++i)
-        beads[static_cast<size_t>(bell.m_topRows * width + i)].SetShown(false);
-    for (int i = 0; i < width / 2; ++i)
-        beads[static_cast<size_t>((rows - 1) * width + 1 + 2 * i)].SetShown(false);
-    design.m_kind = KIND_BELL_TEMPLATE;
-    design.m_bellTemplate = bell;
-    design.m_bellTemplate.m_palette = nullptr;
-    EXPECT_TRUE(design.ConvertBellTemplate(5));
-    design.RebuildTopologyMaps();
-    return design;
+    return wordchart_test::Bell(NumberedPalette(4));
 }
 
 CPattern MakeBall() {
