@@ -38,19 +38,24 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace wordchart_order_test {
 
 using platform::pdf::PdfRecorder;
 
-// Colour i is named "C<i>"; its symbol a letter, so symbol charts have something to show.
+// Colour i is named "C<i>"; its symbol is a character of its own while there are enough of them.
+constexpr int kSymbolCount = 222;
+
 CColorSet NumberedPalette(int count) {
     CColorSet palette;
     for (int i = 0; i < count; ++i) {
         CPaletteColor color(CRgbColor(RGB((i * 37) % 256, (i * 91) % 256, (i * 53) % 256)), "C" + std::to_string(i), 0,
                             i + 1);
-        color.m_symbolCode = static_cast<BYTE>('a' + i % 26);
+        // From '!' on, but for the recorder's own separator '|'.
+        const int symbol = 33 + i % kSymbolCount;
+        color.m_symbolCode = static_cast<BYTE>(symbol < '|' ? symbol : symbol + 1);
         palette.AddColor(color);
     }
     return palette;
@@ -176,7 +181,11 @@ struct Flow {
 };
 
 // The flows of the recorded calls: a new one starts at each piece added without a flow.
-std::vector<Flow> Flows(const PdfRecorder& recorder) {
+// With `symbols`, a colour named by its symbol (a piece in a font of its own) is read back as its code.
+std::vector<Flow> Flows(const PdfRecorder& recorder, const CColorSet* symbols = nullptr) {
+    std::map<char, int> bySymbol;
+    for (int i = 0; symbols != nullptr && i < symbols->GetColorCount(); ++i)
+        bySymbol[static_cast<char>(symbols->GetColor(i)->m_symbolCode)] = i;
     std::vector<Flow> flows;
     for (const auto& c : recorder.CallsNamed("add_textflow")) {
         const size_t a = c.args.find('|');
@@ -188,8 +197,12 @@ std::vector<Flow> Flows(const PdfRecorder& recorder) {
         // A row's number or label is the piece that starts at the left edge; marked so the reader can tell it
         // from a count.
         const bool label = c.options.rfind("leftindent=0 ", 0) == 0;
-        const std::string piece =
+        std::string piece =
             label ? kLabelStart + platform::Cp1251ToUtf8(text) + kLabelEnd : platform::Cp1251ToUtf8(text);
+        // A symbol may come with the blank before it.
+        const std::string symbol = text.size() == 2 && text[0] == ' ' ? text.substr(1) : text;
+        if (symbol.size() == 1 && bySymbol.count(symbol[0]) && c.options.rfind("font=", 0) == 0)
+            piece = "C" + std::to_string(bySymbol[symbol[0]]);
         flows.back().text += piece;
         flows.back().pieces.push_back(piece);
     }
@@ -545,6 +558,7 @@ protected:
     }
     // The flows the chart writer of the design's kind pours.
     static std::vector<Flow> Write(CPattern& design, CPdfData& data) {
+        const bool symbols = data.colorCoding == 0;
         auto recorder = std::make_unique<PdfRecorder>();
         PdfRecorder* calls = recorder.get();
         std::vector<CPaletteColor> colors;
@@ -555,7 +569,7 @@ protected:
         else
             written = exporter.WriteClassicWordChart(design.GetPart(0), data.wordChartFont);
         EXPECT_TRUE(written);
-        return Flows(*calls);
+        return Flows(*calls, symbols ? &design.GetPart(0).m_palette : nullptr);
     }
 
     platform::HookSet m_hooks;
@@ -990,14 +1004,21 @@ TEST_P(WordChartOrder, CountsEachColourAsTheDesignHoldsIt) {
     CPattern design = Make(kind);
     ASSERT_TRUE(design.HasParts());
     PaintInThrees(design);
-    for (const int direction : {0, 1}) {
+    // Named by codes, and by symbols as the settings have it at first.
+    const bool symbolsFit = design.GetPart(0).m_palette.GetColorCount() <= kSymbolCount;
+    for (const auto& [direction, style, coding] :
+         std::vector<std::tuple<int, int, int>>{{0, 0, 1}, {0, 2, 1}, {1, 0, 1}, {1, 2, 1}, {0, 2, 0}, {1, 0, 0}}) {
         SCOPED_TRACE(direction ? "counter-clockwise" : "clockwise");
-        for (const int style : {0, 2}) {
-            SCOPED_TRACE(style ? "bead by bead" : "runs");
+        SCOPED_TRACE(style ? "bead by bead" : "runs");
+        SCOPED_TRACE(coding ? "codes" : "symbols");
+        if (coding == 0 && !symbolsFit)
+            continue;
+        {
             CPdfData data = Settings(design);
             data.counterClockwise = static_cast<BYTE>(direction);
             data.wordChartOrder = direction;
             data.wordChartStyle = static_cast<BYTE>(style);
+            data.colorCoding = coding;
             std::map<int, int> counted;
             int runs = 0, longest = 0;
             for (const Flow& flow : Write(design, data))
