@@ -70,13 +70,15 @@ void PaintEachBead(CPattern& design) {
             sub.m_colorIndex = static_cast<int>(i);
 }
 
-// Colours by bead index in threes, so runs of several beads form where neighbours in a row share a colour.
+// Colours by bead index in threes, so runs of several beads form where neighbours in a row share a colour; as many
+// colours as there are symbols, taken again from the first for larger designs.
 void PaintInThrees(CPattern& design) {
     std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
-    design.GetPart(0).m_palette = NumberedPalette(static_cast<int>(beads.size() / 3 + 1));
+    const int colors = std::min(static_cast<int>(beads.size() / 3 + 1), kSymbolCount);
+    design.GetPart(0).m_palette = NumberedPalette(colors);
     for (size_t i = 0; i < beads.size(); ++i)
         for (CBeadCell& bead = beads[i]; CBeadSubCell & sub : bead.m_subCells)
-            sub.m_colorIndex = static_cast<int>(i / 3);
+            sub.m_colorIndex = static_cast<int>(i / 3) % colors;
 }
 
 // ---- the designs ----------------------------------------------------------------------------------------------
@@ -300,6 +302,31 @@ std::vector<ChartRow> ReadDoubleStarChart(const Flow& flow) {
             continue;
         } else if (std::regex_match(piece, m, label) && !rows.empty()) {
             rows.back().beads.insert(rows.back().beads.end(), static_cast<size_t>(pending), std::stoi(m[1]));
+        }
+        pending = 1;
+    }
+    return rows;
+}
+
+// A round chart read piece by piece, whatever its brackets and counts: a row starts at its label; a count is a
+// piece of digits (with the opening code bracket, when there is one); a colour a piece of its own.
+std::vector<ChartRow> ReadRoundPieces(const Flow& flow) {
+    static const std::regex label("^\x01 *([0-9]*)\x02$");
+    static const std::regex count(R"(^(\d+)[(\[{]?$)");
+    static const std::regex code(R"(^ ?C(\d+)$)");
+    std::vector<ChartRow> rows;
+    int pending = 1;
+    for (const std::string& piece : flow.pieces) {
+        std::smatch m;
+        if (std::regex_match(piece, m, label)) {
+            rows.push_back({m[1], "", {}});
+        } else if (std::regex_match(piece, m, count)) {
+            pending = std::stoi(m[1]);
+            continue;
+        } else if (!rows.empty() && std::regex_match(piece, m, code)) {
+            rows.back().beads.insert(rows.back().beads.end(), static_cast<size_t>(pending), std::stoi(m[1]));
+        } else if (!rows.empty() && piece == "Пропуск") {
+            rows.back().beads.insert(rows.back().beads.end(), static_cast<size_t>(pending), kSkipBead);
         }
         pending = 1;
     }
@@ -1005,14 +1032,11 @@ TEST_P(WordChartOrder, CountsEachColourAsTheDesignHoldsIt) {
     ASSERT_TRUE(design.HasParts());
     PaintInThrees(design);
     // Named by codes, and by symbols as the settings have it at first.
-    const bool symbolsFit = design.GetPart(0).m_palette.GetColorCount() <= kSymbolCount;
     for (const auto& [direction, style, coding] :
          std::vector<std::tuple<int, int, int>>{{0, 0, 1}, {0, 2, 1}, {1, 0, 1}, {1, 2, 1}, {0, 2, 0}, {1, 0, 0}}) {
         SCOPED_TRACE(direction ? "counter-clockwise" : "clockwise");
         SCOPED_TRACE(style ? "bead by bead" : "runs");
         SCOPED_TRACE(coding ? "codes" : "symbols");
-        if (coding == 0 && !symbolsFit)
-            continue;
         {
             CPdfData data = Settings(design);
             data.counterClockwise = static_cast<BYTE>(direction);
@@ -1034,6 +1058,30 @@ TEST_P(WordChartOrder, CountsEachColourAsTheDesignHoldsIt) {
             (void)longest;
         }
     }
+}
+
+// The settings a new design starts with: colours by symbols, single beads without a count, no brackets round
+// the codes, the later flat rows bead by bead.
+TEST_P(WordChartOrder, DefaultSettingsCountEachColourAsTheDesignHoldsIt) {
+    const OrderKind& kind = GetParam();
+    CPattern design = Make(kind);
+    ASSERT_TRUE(design.HasParts());
+    PaintInThrees(design);
+    CPdfData data = design.m_pdfData;
+    design.m_starRecord.m_pictureSizeCode = 0;
+    design.m_3dBallBlock.m_pictureSizeCode = 0;
+    ASSERT_EQ(data.colorCoding, 0);
+    std::map<int, int> counted;
+    for (const Flow& flow : Write(design, data)) {
+        const std::vector<ChartRow> rows = kind.family == Family::Flat         ? ReadFlatChart(flow.text)
+                                           : kind.family == Family::DoubleStar ? ReadDoubleStarChart(flow)
+                                                                               : ReadRoundPieces(flow);
+        for (const ChartRow& row : rows)
+            for (int b : row.beads)
+                if (b != kSkipBead)
+                    ++counted[b];
+    }
+    EXPECT_EQ(counted, DesignColourCounts(design, kind, data.wordChartOrder == 0 ? 0 : 1));
 }
 
 // The written document read back as a reader sees it: the same colours in the same order as the chart writer
