@@ -284,35 +284,12 @@ std::vector<ChartRow> ReadRoundChart(const std::string& text) {
     return rows;
 }
 
-// A double star's square, piece by piece (its labels follow each other without a blank): every row starts with
-// its number; a colour is a piece "C<i>", after a piece "<count> " when several beads share it.
-std::vector<ChartRow> ReadDoubleStarChart(const Flow& flow) {
-    static const std::regex number("^\x01 ?(\\d+)\x02$");
-    static const std::regex count(R"(^(\d+) ?$)");
-    static const std::regex label(R"(^ ?C(\d+)$)");
-    std::vector<ChartRow> rows;
-    int pending = 1;
-    for (const std::string& piece : flow.pieces) {
-        std::smatch m;
-        if (std::regex_match(piece, m, number)) {
-            rows.emplace_back();
-            rows.back().label = m[1];
-        } else if (std::regex_match(piece, m, count)) {
-            pending = std::stoi(m[1]);
-            continue;
-        } else if (std::regex_match(piece, m, label) && !rows.empty()) {
-            rows.back().beads.insert(rows.back().beads.end(), static_cast<size_t>(pending), std::stoi(m[1]));
-        }
-        pending = 1;
-    }
-    return rows;
-}
-
-// A round chart read piece by piece, whatever its brackets and counts: a row starts at its label; a count is a
-// piece of digits (with the opening code bracket, when there is one); a colour a piece of its own.
-std::vector<ChartRow> ReadRoundPieces(const Flow& flow) {
+// A chart read piece by piece, whatever its brackets and counts (a double star's labels even follow each other
+// without a blank): a row starts at its label; a count is a piece of digits, with a blank or the opening code
+// bracket when there is one; a colour is a piece of its own; the skip text alone is a skipped bead.
+std::vector<ChartRow> ReadPieces(const Flow& flow) {
     static const std::regex label("^\x01 *([0-9]*)\x02$");
-    static const std::regex count(R"(^(\d+)[(\[{]?$)");
+    static const std::regex count(R"(^(\d+)[ (\[{]?$)");
     static const std::regex code(R"(^ ?C(\d+)$)");
     std::vector<ChartRow> rows;
     int pending = 1;
@@ -742,7 +719,7 @@ TEST_P(WordChartOrder, NamesEveryBeadOnceInTheRowsOrder) {
             std::set<int> covered;
             for (int k = 0; k < rays; ++k) {
                 SCOPED_TRACE("square " + std::to_string(k + 1));
-                const std::vector<ChartRow> rows = ReadDoubleStarChart(flows[static_cast<size_t>(k)]);
+                const std::vector<ChartRow> rows = ReadPieces(flows[static_cast<size_t>(k)]);
                 ASSERT_EQ(rows.size(), static_cast<size_t>(design.m_ringCount)) << flows[static_cast<size_t>(k)].text;
                 for (int i = 0; i < design.m_ringCount; ++i) {
                     std::vector<int> colors, shown;
@@ -753,9 +730,12 @@ TEST_P(WordChartOrder, NamesEveryBeadOnceInTheRowsOrder) {
                     EXPECT_EQ(rows[static_cast<size_t>(i)].label, std::to_string(i + 1));
                     // The rows as the ray's rings walk them, the last one with skips round the corners between
                     // its sides' beads.
-                    EXPECT_EQ(Show(rows[static_cast<size_t>(i)].beads), Show(shown)) << "row " << i + 1;
-                    covered.insert(rows[static_cast<size_t>(i)].beads.begin(),
-                                   rows[static_cast<size_t>(i)].beads.end());
+                    std::vector<int> named;
+                    for (int b : rows[static_cast<size_t>(i)].beads)
+                        if (b != kSkipBead)
+                            named.push_back(b);
+                    EXPECT_EQ(Show(named), Show(shown)) << "row " << i + 1;
+                    covered.insert(named.begin(), named.end());
                 }
             }
             for (int b = 0; b < beadCount; ++b)
@@ -1020,7 +1000,7 @@ std::vector<ChartRow> ReadChart(const OrderKind& kind, const Flow& flow) {
     case Family::Flat:
         return ReadFlatChart(flow.text);
     case Family::DoubleStar:
-        return ReadDoubleStarChart(flow);
+        return ReadPieces(flow);
     default:
         return ReadRoundChart(flow.text);
     }
@@ -1073,9 +1053,7 @@ TEST_P(WordChartOrder, DefaultSettingsCountEachColourAsTheDesignHoldsIt) {
     ASSERT_EQ(data.colorCoding, 0);
     std::map<int, int> counted;
     for (const Flow& flow : Write(design, data)) {
-        const std::vector<ChartRow> rows = kind.family == Family::Flat         ? ReadFlatChart(flow.text)
-                                           : kind.family == Family::DoubleStar ? ReadDoubleStarChart(flow)
-                                                                               : ReadRoundPieces(flow);
+        const std::vector<ChartRow> rows = kind.family == Family::Flat ? ReadFlatChart(flow.text) : ReadPieces(flow);
         for (const ChartRow& row : rows)
             for (int b : row.beads)
                 if (b != kSkipBead)
