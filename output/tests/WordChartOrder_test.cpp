@@ -935,6 +935,44 @@ TEST_P(WordChartTableOrder, HasTheRingsInTheirOrder) {
     }
 }
 
+class WordChartRowStyle : public WordChartOrder {};
+
+std::vector<OrderKind> FlatKinds() {
+    std::vector<OrderKind> kinds;
+    for (const OrderKind& kind : kOrderKinds)
+        if (kind.family == Family::Flat)
+            kinds.push_back(kind);
+    return kinds;
+}
+
+// A flow goes on in the options of its last piece: after each row's header, underlined and centred, the row's
+// text is body text again, whichever way its colours are named.
+TEST_P(WordChartRowStyle, RowsAfterTheirHeadersAreBodyText) {
+    CPattern design = Make(GetParam());
+    PaintInThrees(design);
+    for (const auto& [coding, style] : std::vector<std::pair<int, int>>{{0, 0}, {1, 0}, {1, 2}, {2, 0}, {2, 2}}) {
+        SCOPED_TRACE("coding " + std::to_string(coding) + " style " + std::to_string(style));
+        CPdfData data = Settings(design);
+        data.colorCoding = coding;
+        data.wordChartStyle = static_cast<BYTE>(style);
+        auto recorder = std::make_unique<PdfRecorder>();
+        PdfRecorder* calls = recorder.get();
+        std::vector<CPaletteColor> colors;
+        CPdfExport exporter(&design, &data, &colors, std::move(recorder));
+        ASSERT_TRUE(exporter.WriteClassicWordChart(design.GetPart(0), data.wordChartFont));
+        const auto pieces = calls->CallsNamed("add_textflow");
+        int headers = 0;
+        for (size_t i = 0; i + 1 < pieces.size(); ++i) {
+            if (pieces[i].options.find("underline=true") == std::string::npos)
+                continue;
+            ++headers;
+            EXPECT_NE(pieces[i + 1].options.find("underline=false"), std::string::npos)
+                << "after \"" << pieces[i].args << "\": " << pieces[i + 1].options;
+        }
+        EXPECT_GT(headers, 0);
+    }
+}
+
 // Each colour as often in the chart as the design holds it: the runs' counts added up per colour. Beads share
 // colours in threes, so rows carry runs of several beads. Stars and double stars are woven square by square, and
 // their squares share edges: there each square's own beads count.
@@ -1154,5 +1192,6 @@ std::string KindTestName(const ::testing::TestParamInfo<OrderKind>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WordChartOrder, ::testing::ValuesIn(kOrderKinds), KindTestName);
 INSTANTIATE_TEST_SUITE_P(Kinds, WordChartTableOrder, ::testing::ValuesIn(TableKinds()), KindTestName);
+INSTANTIATE_TEST_SUITE_P(Kinds, WordChartRowStyle, ::testing::ValuesIn(FlatKinds()), KindTestName);
 
 } // namespace wordchart_order_test
