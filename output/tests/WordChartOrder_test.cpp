@@ -1055,26 +1055,18 @@ TEST_P(WordChartOrder, CountsEachColourAsTheDesignHoldsIt) {
         SCOPED_TRACE(direction ? "counter-clockwise" : "clockwise");
         SCOPED_TRACE(style ? "bead by bead" : "runs");
         SCOPED_TRACE(coding ? "codes" : "symbols");
-        {
-            CPdfData data = Settings(design);
-            data.counterClockwise = static_cast<BYTE>(direction);
-            data.wordChartOrder = direction;
-            data.wordChartStyle = static_cast<BYTE>(style);
-            data.colorCoding = coding;
-            std::map<int, int> counted;
-            int runs = 0, longest = 0;
-            for (const Flow& flow : Write(design, data))
-                for (const ChartRow& row : ReadChart(kind, flow)) {
-                    for (int b : row.beads)
-                        if (b != kSkipBead)
-                            ++counted[b];
-                    runs += static_cast<int>(row.beads.size());
-                }
-            const std::map<int, int> expected = DesignColourCounts(design, kind, direction);
-            EXPECT_EQ(counted, expected);
-            (void)runs;
-            (void)longest;
-        }
+        CPdfData data = Settings(design);
+        data.counterClockwise = static_cast<BYTE>(direction);
+        data.wordChartOrder = direction;
+        data.wordChartStyle = static_cast<BYTE>(style);
+        data.colorCoding = coding;
+        std::map<int, int> counted;
+        for (const Flow& flow : Write(design, data))
+            for (const ChartRow& row : ReadChart(kind, flow))
+                for (int b : row.beads)
+                    if (b != kSkipBead)
+                        ++counted[b];
+        EXPECT_EQ(counted, DesignColourCounts(design, kind, direction));
     }
 }
 
