@@ -167,8 +167,10 @@ bool CPdfExport::WriteClassicRowText(const CDesignPart& part, bool colors, const
                 std::sscanf(piece.substr(rgb + 3, brace - rgb - 3).c_str(), "%f %f %f", &r, &g, &b) != 3)
                 break;
             const int count = std::max(1, std::atoi(piece.substr(0, open).c_str()));
+            // A flow keeps the options of its last piece: the row's first run goes back to the body text, or the
+            // row would go on underlined and centred like the header above it.
             const std::pair<CString, CString> parts[] = {
-                {PdfFormat("%d(", count), "fillcolor={rgb 0 0 0}"},
+                {PdfFormat("%d(", count), at == 0 ? bodyOptions : CString("fillcolor={rgb 0 0 0}")},
                 {piece.substr(codeStart, codeEnd - codeStart), PdfFormat("fillcolor={rgb %f %f %f}", r, g, b)},
                 {") ", "fillcolor={rgb 0 0 0}"}};
             for (const auto& [piecePart, options] : parts) {

@@ -67,30 +67,7 @@ void PaintRuns(CPattern& design) {
 }
 
 CPattern Flat(int kind) {
-    CPattern design;
-    CColorSet palette = KindsPalette();
-    if (kind == KIND_LOOM) {
-        CDesignParams params;
-        params.m_kind = KIND_LOOM;
-        params.m_beadWidth = params.m_beadHeight = 0.1;
-        params.m_withoutOriginal = 1;
-        params.m_areaWidth = 1.2, params.m_areaHeight = 0.8;
-        const CSize size(12, 8);
-        EXPECT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
-    } else {
-        CFlatDesignSize size;
-        size.m_kind = kind;
-        size.m_columns = 12;
-        size.m_rows = 8;
-        size.m_beadWidth = size.m_beadHeight = 0.1;
-        if (kind == KIND_SACRED_PEYOTE)
-            EXPECT_TRUE(design.CreateSacredPeyote(size, palette, 0, 0, 1));
-        else if (kind >= 10 && kind <= 12)
-            EXPECT_TRUE(design.CreateBrick(size, palette, 0, 0, 1));
-        else
-            EXPECT_TRUE(design.CreatePeyote(size, palette, 0, 0, 1));
-    }
-    return design;
+    return wordchart_test::Flat(kind, 12, 8, KindsPalette());
 }
 
 CPattern Round(int kind, int rings, int podSides = 0) {
@@ -100,29 +77,7 @@ CPattern Round(int kind, int rings, int podSides = 0) {
 }
 
 CPattern Bell() {
-    CColorSet palette = KindsPalette();
-    CBellTemplate bell(&palette);
-    bell.m_columns = 6;
-    bell.m_topRows = 3;
-    bell.m_middleRows = 2;
-    bell.m_bottomRows = 2;
-    bell.m_beadWidth = bell.m_beadHeight = 0.1;
-    CPattern design;
-    EXPECT_TRUE(design.CreateBell(bell));
-    // The template as the bell window opens it: the gap between the top and the bottom, every other bead of
-    // the last row away.
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
-    const int width = bell.m_columns, rows = bell.m_topRows + bell.m_middleRows + bell.m_bottomRows;
-    for (int i = 0; i < bell.m_middleRows * width; ++i)
-        beads[static_cast<size_t>(bell.m_topRows * width + i)].SetShown(false);
-    for (int i = 0; i < width / 2; ++i)
-        beads[static_cast<size_t>((rows - 1) * width + 1 + 2 * i)].SetShown(false);
-    design.m_kind = KIND_BELL_TEMPLATE;
-    design.m_bellTemplate = bell;
-    design.m_bellTemplate.m_palette = nullptr;
-    EXPECT_TRUE(design.ConvertBellTemplate(5));
-    design.RebuildTopologyMaps(); // as the bell window does after making the bell
-    return design;
+    return wordchart_test::Bell(KindsPalette());
 }
 
 CPattern Ball() {
