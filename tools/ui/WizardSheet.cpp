@@ -137,6 +137,11 @@ BOOL CWizardSheet::OnInitDialog() {
             KeepOnDisplay();
         });
     });
+    // Moved by anyone, the window manager too (it may place it again after a dialog over it closes): kept whole.
+    Bind(wxEVT_MOVE, [this](wxMoveEvent& event) {
+        event.Skip();
+        CallAfter([this] { KeepOnDisplay(); });
+    });
     return TRUE;
 }
 
@@ -187,14 +192,23 @@ void CWizardSheet::KeepRoomForControls() {
     if (wanted == now || wanted == m_grownTo)
         return;
     m_grownTo = wanted;
-    SetClientSize(wanted);
+    // Grown and kept on the display in one request, so it is never seen hanging off the screen in between.
+    const wxSize outer = GetSize() + (wanted - now);
+    const wxRect area = DisplayArea();
+    const wxRect was = GetRect();
+    SetSize(std::max(area.x, std::min(was.x, area.GetRight() + 1 - outer.x)),
+            std::max(area.y, std::min(was.y, area.GetBottom() + 1 - outer.y)), outer.x, outer.y);
+}
+
+wxRect CWizardSheet::DisplayArea() const {
+    const int display = wxDisplay::GetFromWindow(this);
+    return wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
 }
 
 void CWizardSheet::KeepOnDisplay() {
     if (m_ending)
         return;
-    const int display = wxDisplay::GetFromWindow(this);
-    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect area = DisplayArea();
     const wxRect now = GetRect();
     const wxPoint moved(std::max(area.x, std::min(now.x, area.GetRight() + 1 - now.width)),
                         std::max(area.y, std::min(now.y, area.GetBottom() + 1 - now.height)));

@@ -53,6 +53,7 @@ private:
     void DoCancel();
     void End();
     // A page that made the sheet grow may have pushed it off the display; it moves back onto it.
+    wxRect DisplayArea() const;
     void KeepOnDisplay();
     void KeepButtonRowWhole();
     // Where the sheet opens: again once shown, as the window manager may have put it elsewhere.
