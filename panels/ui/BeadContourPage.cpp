@@ -278,11 +278,8 @@ BOOL CBeadContourPage::OnCommand(UINT id, UINT code) {
             ShowPalette();
             return TRUE;
         case IDC_FIND:
-            m_list->ShowFindDialog();
-            return TRUE;
         case IDC_COLUMNS:
-            m_list->ChooseColumns();
-            return TRUE;
+            return m_list->OnListButton(id) ? TRUE : FALSE;
         default:
             break;
         }

@@ -458,14 +458,8 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
         OnRowSelected();
         return TRUE;
     }
-    if (id == IDC_FIND && code == BN_CLICKED) {
-        m_colors->ShowFindDialog();
+    if ((id == IDC_FIND || id == IDC_COLUMNS) && code == BN_CLICKED && m_colors->OnListButton(id))
         return TRUE;
-    }
-    if (id == IDC_COLUMNS && code == BN_CLICKED) {
-        m_colors->ChooseColumns();
-        return TRUE;
-    }
     if (code != BN_CLICKED || (id != IDC_APPLY && id != IDC_APPLY_ALL))
         return CPropertyPage::OnCommand(id, code);
     const UINT edit = id == IDC_APPLY ? UINT(IDC_SIZE) : UINT(IDC_ALL_SIZES);

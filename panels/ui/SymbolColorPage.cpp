@@ -253,11 +253,8 @@ BOOL CPaletteSymbolsCustomizeColorPage4::OnCommand(UINT id, UINT code) {
         MarkPageChanged();
         return TRUE;
     case IDC_FIND:
-        m_list->ShowFindDialog();
-        return TRUE;
     case IDC_COLUMNS:
-        m_list->ChooseColumns();
-        return TRUE;
+        return m_list->OnListButton(id) ? TRUE : FALSE;
     default:
         return CPropertyPage::OnCommand(id, code);
     }
