@@ -38,6 +38,8 @@ constexpr UINT kUpperStarText = 32142;
 constexpr UINT kLowerStarText = 32143;
 constexpr UINT kInfoPictures = 210;
 constexpr int kPictureSize = 16;
+// The window's frame borders the strip's left edge: texts start a few pixels in, where the bar's own fields do.
+constexpr int kTextInset = 3;
 
 CString FormatText(const CString& pattern, auto... args) {
     char text[512];
@@ -182,7 +184,7 @@ void CStatusStrip::DrawMarkedMessage(CDC* dc, const CRect& client, int marker, c
     CFont* oldFont = dc->SelectObject(&m_messageFont);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->SetTextColor(marker == 1 ? kWarningColor : kConfirmColor);
-    dc->TextOut(1, client.top + 1, message);
+    dc->TextOut(client.left + kTextInset, client.top + 1, message);
     dc->SetTextColor(oldColor);
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldFont);
@@ -203,7 +205,7 @@ void CStatusStrip::PaintPanes(CDC* dc, const CRect& client, const CString& text,
         CFont* oldFont = dc->SelectObject(&m_textFont);
         const COLORREF oldColor = dc->SetTextColor(0);
         const int oldMode = dc->SetBkMode(TRANSPARENT);
-        dc->ExtTextOut(area.left, area.top + 1, ETO_CLIPPED, &area, text);
+        dc->ExtTextOut(area.left + kTextInset, area.top + 1, ETO_CLIPPED, &area, text);
         dc->SetBkMode(oldMode);
         dc->SetTextColor(oldColor);
         dc->SelectObject(oldFont);
@@ -251,8 +253,8 @@ void CStatusStrip::DrawBeadInfo(const CRect& area, CDC* dc, const IStatusStripSo
     const COLORREF oldText = dc->SetTextColor(0);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const CString place = FormatPlaceText(*design, m_beadHit);
-    dc->ExtTextOut(area.left, area.top + 1, ETO_CLIPPED, &area, place);
-    const int w1 = dc->GetTextExtent(place).cx;
+    dc->ExtTextOut(area.left + kTextInset, area.top + 1, ETO_CLIPPED, &area, place);
+    const int w1 = kTextInset + dc->GetTextExtent(place).cx;
 
     // The sample keeps the part's bead proportions at the strip's height.
     const int h = area.Height();

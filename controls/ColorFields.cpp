@@ -210,10 +210,6 @@ void CLumSelectorFace::SetBaseColor(COLORREF color) {
 
 void CSampleColorFace::Paint(CDC* dc, const CRect& client) const {
     dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
-    CRect swatch = client;
-    swatch.right = swatch.left + m_swatchWidth;
-    dc->FillSolidRect(&swatch, m_color);
-
     LOGFONT lf{};
     lf.lfHeight = 14;
     lf.lfCharSet = 204;
@@ -221,8 +217,6 @@ void CSampleColorFace::Paint(CDC* dc, const CRect& client) const {
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* oldFont = dc->SelectObject(&font);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColor = dc->GetTextColor();
     struct Piece {
         CString text;
         COLORREF color;
@@ -231,7 +225,18 @@ void CSampleColorFace::Paint(CDC* dc, const CRect& client) const {
                             {"  " + std::to_string(GetRValue(m_color)), 0x000066},
                             {"  " + std::to_string(GetGValue(m_color)), 0x006600},
                             {"  " + std::to_string(GetBValue(m_color)), 0x660000}};
-    int x = client.left + m_swatchWidth + 2;
+    // A narrow sample keeps its numbers whole: the swatch gives way to them.
+    int numbers = 0;
+    for (const Piece& piece : pieces)
+        numbers += dc->GetTextExtent(piece.text).cx;
+    const int swatchWidth = std::max(0, std::min(m_swatchWidth, client.Width() - 2 - numbers - 2));
+    CRect swatch = client;
+    swatch.right = swatch.left + swatchWidth;
+    dc->FillSolidRect(&swatch, m_color);
+
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColor = dc->GetTextColor();
+    int x = client.left + swatchWidth + 2;
     for (const Piece& piece : pieces) {
         dc->SetTextColor(piece.color);
         dc->TextOut(x, client.top + 1, piece.text);

@@ -78,6 +78,7 @@ public:
     // The first design part as it was when the dialog opened, when anything changed; true when it did.
     bool Cancel();
     bool IsChanged() const { return m_changed; }
+    const CPattern& GetDesign() const { return m_design; }
 
 private:
     int Visible() const { return m_design.m_visibleSide; }

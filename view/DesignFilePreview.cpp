@@ -18,20 +18,27 @@ bool CDesignFilePreview::HasLoadedParts() const {
     return m_design.IsLoaded() && m_design.HasParts();
 }
 
-void CDesignFilePreview::Paint(CDC* dc, const CRect& rect) {
+void PaintDesignBeads(CDC* dc, const CPattern& design, const CRect& rect) {
     dc->FillSolidRect(&rect, GetSysColor(COLOR_BTNFACE));
-    if (!HasLoadedParts())
+    if (!design.HasParts())
         return;
-    const CDesignPart& part = m_design.GetPart(0);
-    CBeadPaintContext context(dc, &m_design, part, m_design.m_beadEffect, 0, 0, 0);
-    const CRect fitted = FitRectKeepingAspect(rect, m_design.m_physicalWidth, m_design.m_physicalHeight);
+    const CDesignPart& part = design.GetPart(0);
+    CBeadPaintContext context(dc, &design, part, design.m_beadEffect, 0, 0, 0);
+    const CRect fitted = FitRectKeepingAspect(rect, design.m_physicalWidth, design.m_physicalHeight);
     for (const CBeadCell& bead : part.m_beads) {
         if (!bead.IsShown())
             continue;
         context.m_cell = bead;
-        context.m_rect = m_design.GetBeadRect(bead, fitted, 0);
-        DrawBeadItems(context, m_design.m_beadEffect);
+        context.m_rect = design.GetBeadRect(bead, fitted, 0);
+        DrawBeadItems(context, design.m_beadEffect);
     }
+}
+
+void CDesignFilePreview::Paint(CDC* dc, const CRect& rect) {
+    if (HasLoadedParts())
+        PaintDesignBeads(dc, m_design, rect);
+    else
+        dc->FillSolidRect(&rect, GetSysColor(COLOR_BTNFACE));
 }
 
 std::vector<std::pair<CString, CString>> CDesignFilePreview::GetInfoRows(const CString& fileName) const {

@@ -24,5 +24,8 @@ private:
     CDesignFileLoader m_design;
 };
 
+// Part 0's shown beads fitted into the rectangle (keeping the design's proportions) over the button face.
+void PaintDesignBeads(CDC* dc, const CPattern& design, const CRect& rect);
+
 // Makes the open dialogs preview designs through CDesignFilePreview while the guard lives.
 platform::ScopedHook<DesignPreviewFactory> InstallDesignFilePreview();

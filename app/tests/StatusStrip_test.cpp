@@ -91,6 +91,32 @@ TEST_F(StatusStrip, TextAreaReachesTheRightEdgeWithoutInformationItems) {
     EXPECT_GT(out.Count(RGB(64, 0, 0)), 0);
 }
 
+// The frame's border lies on the strip's first pixels: a text, plain or marked, starts a few pixels in.
+TEST_F(StatusStrip, TextsStartClearOfTheLeftEdge) {
+    settings.bStatusDesignInfo = settings.bStatusPaletteInfo = false;
+    const struct Case {
+        CString text;
+        COLORREF color;
+    } cases[] = {
+        {"HHHH", RGB(0, 0, 0)},
+        {CStatusStrip::FormatPaneText(0, "HHHH"), RGB(255, 0, 0)},
+        {CStatusStrip::FormatPaneText(1, "HHHH"), RGB(0, 164, 0)},
+    };
+    for (const Case& c : cases) {
+        Strip target;
+        strip.Paint(&target.dc, target.client, c.text, settings, source);
+        int edge = 0, inside = 0;
+        for (int y = 0; y < 20; ++y) {
+            for (int x = 0; x < 2; ++x)
+                edge += target.dc.GetPixel(x, y) == c.color;
+            for (int x = 2; x < 14; ++x)
+                inside += target.dc.GetPixel(x, y) == c.color;
+        }
+        EXPECT_EQ(edge, 0) << c.text;
+        EXPECT_GT(inside, 0) << c.text;
+    }
+}
+
 TEST_F(StatusStrip, OneRepaintPerBeadChange) {
     CBeadHit a, b;
     a.m_part = 0, a.m_beadIndex = 3, a.m_subCellIndex = 0;

@@ -226,6 +226,14 @@ TEST(SampleColorFace, ShowsTheSwatchAndTheRgbNumbers) {
     narrow.Paint(&c2.dc, CRect(0, 0, 320, 16));
     EXPECT_EQ(c2.At(135, 8), RGB(1, 2, 3));
     EXPECT_NE(c2.At(137, 8), RGB(1, 2, 3));
+    // A sample narrower than the swatch and its numbers: the swatch gives way, the numbers stay whole inside.
+    CSampleColorFace cramped(RGB(255, 0, 16));
+    TestCanvas c3(220, 16, kRed);
+    cramped.Paint(&c3.dc, CRect(0, 0, 220, 16));
+    EXPECT_EQ(c3.At(20, 8), RGB(255, 0, 16));
+    const CRect blue = c3.Box(0x660000u);
+    ASSERT_FALSE(blue.IsRectEmpty());
+    EXPECT_LT(blue.right, 219) << "the last number ends inside the sample";
 }
 
 TEST(ColorSelectorCore, FieldPicksKeepLightnessAndMoveTheSliderBase) {

@@ -85,6 +85,9 @@ bool CreateRadioButtonsInCircle(wxWindow* dialog, wxWindow* frame, int count, in
             delete button;
             return false;
         }
+        // GTK draws a radio button larger than the ring's cell: it keeps the cell's centre at its own size.
+        const wxSize size = button->GetBestSize();
+        button->SetSize(r.left + (r.Width() - size.x) / 2, r.top + (r.Height() - size.y) / 2, size.x, size.y);
         buttons.push_back(button);
     }
     return true;

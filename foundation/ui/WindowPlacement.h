@@ -19,7 +19,7 @@ bool SetFileDialogIcon(wxWindow* dialog, const wxIcon& icon);
 // Enables or greys the window's Close command; while it is disabled, closing the window is refused.
 void EnableCloseCommand(wxWindow* window, bool enable);
 // Creates `count` radio buttons "A", "B", ... with ids firstId, firstId + 1, ... on a circle inside the frame
-// control, appending each to `buttons` (the caller owns them); the frame's rectangle goes to `frameRect`. False
+// control (each at its own size, centred on its cell of ComputeRadioButtonsInCircle), appending each to `buttons` (the caller owns them); the frame's rectangle goes to `frameRect`. False
 // at the first button that cannot be created.
 bool CreateRadioButtonsInCircle(wxWindow* dialog, wxWindow* frame, int count, int firstId,
                                 std::vector<wxRadioButton*>& buttons, CRect* frameRect = nullptr);

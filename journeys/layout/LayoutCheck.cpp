@@ -536,7 +536,16 @@ void CLayoutCheck::InspectOne(wxWindow* window, wxWindow* shot, const std::strin
 
 void CLayoutCheck::InspectSheet(CPropertySheet* sheet, const std::string& name) {
     wxSize first;
+    wxWeakRef<wxWindow> alive(sheet);
+    // Measured as mapped, also when its pages were looked at before (a sheet opened again).
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         !LayoutWindowMapped(sheet) && std::chrono::steady_clock::now() < until;)
+        SettleWindows(20);
     for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        // A page's button may close the sheet (and open it again anew, looked at on its own): a closed sheet
+        // has no pages to show, and hidden it has no frame to measure.
+        if (!alive || !sheet->IsShown())
+            break;
         sheet->SetActivePage(i);
         PumpEvents();
         const std::string page = name + " - " + std::to_string(i + 1) + " " +

@@ -68,13 +68,7 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {"loom - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц", "larger than the screen, sheet changes size"},
-    {"loom - 299 Экспорт дизайна в PDF файл - 3 Защита и свойства документа", "larger than the screen, sheet changes size"},
-    {"loom - Параметры дизайна - 4 Контур", "controls outside, texts cut, GTK warnings, sheet changes size"},
-    {"loom - Параметры дизайна - 5 Пайетка и овал", "texts cut, sheet changes size"},
-    {"star - 2156 Повторить дизайн", "texts cut, GTK warnings"},
-    {"star - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц", "larger than the screen, sheet changes size"},
-    {"star - 299 Экспорт дизайна в PDF файл - 3 Защита и свойства документа", "larger than the screen, sheet changes size"},
+    {nullptr, nullptr},
 };
 
 const KnownLayout kTintariumKnown[] = {

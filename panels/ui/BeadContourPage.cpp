@@ -70,7 +70,17 @@ void CBeadContourPage::CreateControls() {
     AddDlgItem(IDC_TO_SYMBOLS, toSymbols);
 
     auto* content = new wxBoxSizer(wxVERTICAL);
-    content->Add(layout.Check(IDC_SHOW_CONTOUR), 0, wxBOTTOM, layout.DluY(4));
+    // The check box shows its text in a large font. GTK measures a new font only at its next layout, after the
+    // sheet has taken its size: the room is measured here, the box beside the text kept as GTK drew it.
+    wxCheckBox* showContour = layout.Check(IDC_SHOW_CONTOUR);
+    const wxSize plain = showContour->GetBestSize();
+    const int plainText = showContour->GetTextExtent(showContour->GetLabel()).x;
+    m_checkFont = std::make_unique<wxFont>(16, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD, false,
+                                           wxASCII_STR("Arial"));
+    showContour->SetFont(*m_checkFont);
+    const wxSize text = showContour->GetTextExtent(showContour->GetLabel());
+    showContour->SetMinSize(wxSize(plain.x - plainText + text.x, std::max(plain.y, text.y + 4)));
+    content->Add(showContour, 0, wxBOTTOM, layout.DluY(4));
     content->Add(layout.Line({layout.RadioGroup({IDC_MODE_BW, IDC_MODE_REVERSED, IDC_MODE_CUSTOM}, wxHORIZONTAL),
                               layout.Row(IDC_PART_LABEL, layout.DropList(IDC_PART, 90))}),
                  0, wxBOTTOM, layout.DluY(4));
@@ -126,10 +136,6 @@ BOOL CBeadContourPage::OnInitDialog() {
     m_ready = true;
     UpdateEnabled();
     m_picker->EnableExtraButton(m_design.m_contourColorMode == 2);
-    m_checkFont = std::make_unique<wxFont>(16, wxFONTFAMILY_SWISS, wxFONTSTYLE_ITALIC, wxFONTWEIGHT_BOLD, false,
-                                           wxASCII_STR("Arial"));
-    if (wxWindow* check = GetDlgItem(IDC_SHOW_CONTOUR))
-        check->SetFont(*m_checkFont);
     CheckDlgButton(IDC_SHOW_CONTOUR, m_design.IsContourShown() ? 1 : 0);
     m_hint = std::make_unique<CColorStatic>(0x004060, "Tahoma", 12, false, false);
     m_hint->SubclassDlgItem(IDC_HINT, *this);
@@ -272,11 +278,8 @@ BOOL CBeadContourPage::OnCommand(UINT id, UINT code) {
             ShowPalette();
             return TRUE;
         case IDC_FIND:
-            m_list->ShowFindDialog();
-            return TRUE;
         case IDC_COLUMNS:
-            m_list->ChooseColumns();
-            return TRUE;
+            return m_list->OnListButton(id) ? TRUE : FALSE;
         default:
             break;
         }

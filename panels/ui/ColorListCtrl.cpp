@@ -313,6 +313,15 @@ void CColorListCtrl::ShowFindDialog() {
     ShowFindBeadDialog(this);
 }
 
+bool CColorListCtrl::OnListButton(UINT id) {
+    constexpr UINT kFindButton = 1385, kColumnsButton = 1348;
+    if (id == kFindButton)
+        ShowFindDialog();
+    else if (id == kColumnsButton)
+        ChooseColumns();
+    return id == kFindButton || id == kColumnsButton;
+}
+
 void CColorListCtrl::SelectShowFocus(int row) {
     if (row < 0 || row >= GetItemCount())
         return;

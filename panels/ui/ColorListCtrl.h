@@ -100,6 +100,9 @@ public:
 
     // The bead finder over this list (one at a time; a second call raises the open one).
     void ShowFindDialog();
+    // A click of the find (1385) or columns (1348) button that a page keeps beside the list: the finder or the
+    // column chooser; false for any other id.
+    bool OnListButton(UINT id);
     // IFindBeadList
     int GetRowCount() const override { return GetItemCount(); }
     int GetSelectedRow() const override { return GetNextItem(-1, LVNI_SELECTED); }

@@ -394,7 +394,7 @@ void CPaletteSymbolsCustomizeColorPage5::CreateControls() {
     AddDlgItem(IDC_COLORS, m_colors);
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(m_colors, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    content->Add(layout.Button(IDC_FIND), 0, wxBOTTOM, layout.DluY(3));
+    content->Add(layout.Line({layout.Button(IDC_FIND), layout.Button(IDC_COLUMNS)}), 0, wxBOTTOM, layout.DluY(3));
     content->Add(layout.Line({layout.Row(IDC_SIZE_LABEL, layout.Edit(IDC_SIZE, 30)), layout.Button(IDC_APPLY)}), 0,
                  wxBOTTOM, layout.DluY(3));
     content->Add(
@@ -458,10 +458,8 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnCommand(UINT id, UINT code) {
         OnRowSelected();
         return TRUE;
     }
-    if (id == IDC_FIND && code == BN_CLICKED) {
-        m_colors->ShowFindDialog();
+    if ((id == IDC_FIND || id == IDC_COLUMNS) && code == BN_CLICKED && m_colors->OnListButton(id))
         return TRUE;
-    }
     if (code != BN_CLICKED || (id != IDC_APPLY && id != IDC_APPLY_ALL))
         return CPropertyPage::OnCommand(id, code);
     const UINT edit = id == IDC_APPLY ? UINT(IDC_SIZE) : UINT(IDC_ALL_SIZES);
@@ -540,13 +538,23 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     m_textFont = std::make_unique<wxFont>(wxFontInfo(9).FaceName(wxASCII_STR("Tahoma")));
     // The sheet's own controls share the row of OK and Cancel, sized as GTK draws them in their font.
     const auto made = [&](UINT id, auto* control) {
+        // GTK measures a new font only at its next layout, after the row has taken its room: a control of the
+        // text's own size gets the room of its text in the new font now, beside what GTK draws around it.
+        const bool ownSize = control->GetMinSize() == wxDefaultSize;
+        const wxString text = wxControl::RemoveMnemonics(control->GetLabel());
+        const wxSize before = control->GetBestSize();
+        const int textBefore = control->GetTextExtent(text).x;
         control->SetFont(*m_textFont);
         control->InvalidateBestSize();
+        if (ownSize && !text.empty())
+            control->SetMinSize(wxSize(before.x - textBefore + control->GetTextExtent(text).x, before.y));
         AddDlgItem(id, control);
         return control;
     };
     auto* font = made(IDC_FONT, new wxButton(this, wxID_ANY, platform::ToWx(LoadResString(kFontText)),
                                              wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT));
+    // An exact fit lays the text against the frame: some air on either side.
+    font->SetMinSize(font->GetMinSize() + wxSize(2 * font->GetCharWidth(), 0));
     const int fieldHeight = GetCharHeight() + 8;
     auto* fontName = made(IDC_FONT_NAME, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition,
                                                           wxSize(80, fieldHeight), wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));

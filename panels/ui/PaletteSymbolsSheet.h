@@ -130,6 +130,7 @@ public:
         IDC_SIZE_LABEL = 1435,
         IDC_ALL_SIZES_LABEL = 1304,
         IDC_FIND = 1385,
+        IDC_COLUMNS = 1348,
     };
     explicit CPaletteSymbolsCustomizeColorPage5(CPaletteSymbolsSheet& sheet);
     ~CPaletteSymbolsCustomizeColorPage5() override;

@@ -50,9 +50,13 @@ void CPaletteSymbolsCustomizeColorPage4::CreateControls() {
     m_selectorArea = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(420, 200));
 
     auto* content = new wxBoxSizer(wxVERTICAL);
-    content->Add(layout.Line({layout.RadioGroup({IDC_MODE_BW, IDC_MODE_REVERSED, IDC_MODE_CUSTOM}, wxHORIZONTAL),
-                              fromContour, toContour}),
-                 0, wxBOTTOM, layout.DluY(3));
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(layout.Line({layout.RadioGroup({IDC_MODE_BW, IDC_MODE_REVERSED, IDC_MODE_CUSTOM}, wxHORIZONTAL),
+                          fromContour, toContour}),
+             0, wxALIGN_CENTER_VERTICAL);
+    top->AddStretchSpacer();
+    top->Add(layout.Line({layout.Button(IDC_FIND), layout.Button(IDC_COLUMNS)}), 0, wxALIGN_CENTER_VERTICAL);
+    content->Add(top, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
     content->Add(m_list, 1, wxEXPAND | wxBOTTOM, layout.DluY(3));
     content->Add(layout.Label(IDC_HINT), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
     content->Add(m_selectorArea, 0, wxEXPAND);
@@ -248,6 +252,9 @@ BOOL CPaletteSymbolsCustomizeColorPage4::OnCommand(UINT id, UINT code) {
         CopySymbolColorsToContour(m_sheet.Model().GetCurPartColorSet());
         MarkPageChanged();
         return TRUE;
+    case IDC_FIND:
+    case IDC_COLUMNS:
+        return m_list->OnListButton(id) ? TRUE : FALSE;
     default:
         return CPropertyPage::OnCommand(id, code);
     }

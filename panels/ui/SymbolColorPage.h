@@ -24,6 +24,8 @@ public:
         IDC_MODE_BW = 1863,
         IDC_MODE_REVERSED = 1864,
         IDC_MODE_CUSTOM = 1865,
+        IDC_FIND = 1385,
+        IDC_COLUMNS = 1348,
     };
     explicit CPaletteSymbolsCustomizeColorPage4(CPaletteSymbolsSheet& sheet);
     ~CPaletteSymbolsCustomizeColorPage4() override;

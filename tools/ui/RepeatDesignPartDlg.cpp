@@ -1,7 +1,9 @@
 #include "tools/ui/RepeatDesignPartDlg.h"
 
+#include "controls/ui/PaintedWindow.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "platform/ui/DialogLayout.h"
+#include "view/DesignFilePreview.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -9,9 +11,25 @@
 #include <wx/statbox.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kSelectorDlu = 100;
+
+// The working design as the view shows it, small, inside a ring of ray letters.
+class CRepeatRingPicture : public CPaintedWindow {
+public:
+    CRepeatRingPicture(wxWindow* parent, const CRect& rect, const CPattern& design)
+        : CPaintedWindow(parent, -1, wxPoint(rect.left, rect.top), wxSize(rect.Width(), rect.Height())),
+          m_design(design) {}
+
+protected:
+    void PaintClient(CDC* dc, const CRect& client) override { PaintDesignBeads(dc, m_design, client); }
+
+private:
+    const CPattern& m_design;
+};
 
 } // namespace
 
@@ -56,8 +74,11 @@ BOOL CRepeatDesignPartDlg::OnInitDialog() {
     if (rays < 0)
         return TRUE;
     Layout();
-    CreateRadioButtonsInCircle(this, m_whatFrame, rays, kWhatFirstId, m_whatButtons);
-    CreateRadioButtonsInCircle(this, m_whereFrame, rays, kWhereFirstId, m_whereButtons);
+    CRect whatFrame, whereFrame;
+    CreateRadioButtonsInCircle(this, m_whatFrame, rays, kWhatFirstId, m_whatButtons, &whatFrame);
+    CreateRadioButtonsInCircle(this, m_whereFrame, rays, kWhereFirstId, m_whereButtons, &whereFrame);
+    AddRingPicture(whatFrame, m_whatButtons);
+    AddRingPicture(whereFrame, m_whereButtons);
     for (size_t i = 0; i < m_whatButtons.size(); ++i)
         m_whatButtons[i]->Bind(wxEVT_RADIOBUTTON, [this, i](wxCommandEvent&) {
             m_rules.SetWhat(static_cast<int>(i));
@@ -70,6 +91,30 @@ BOOL CRepeatDesignPartDlg::OnInitDialog() {
         });
     CheckSelectors();
     return TRUE;
+}
+
+void CRepeatDesignPartDlg::AddRingPicture(const CRect& frame, const std::vector<wxRadioButton*>& buttons) {
+    // The ring's centre as the letters were laid around it; the picture is the largest square around it that
+    // keeps a few pixels off every letter.
+    const CPoint centre((frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2 + 6);
+    int half = std::min(frame.Width(), frame.Height()) / 2;
+    for (const wxRadioButton* button : buttons) {
+        const wxRect r = button->GetRect();
+        const int clearX = std::max(r.GetLeft() - centre.x, centre.x - r.GetRight() - 1);
+        const int clearY = std::max(r.GetTop() - centre.y, centre.y - r.GetBottom() - 1);
+        half = std::min(half, std::max(clearX, clearY) - 3);
+    }
+    if (half < 8)
+        return;
+    m_pictures.push_back(new CRepeatRingPicture(
+        this, CRect(centre.x - half, centre.y - half, centre.x + half, centre.y + half), m_rules.GetDesign()));
+}
+
+void CRepeatDesignPartDlg::ShowChangedDesign() {
+    if (m_redraw)
+        m_redraw();
+    for (wxWindow* picture : m_pictures)
+        InvalidateWindow(picture);
 }
 
 void CRepeatDesignPartDlg::CheckSelectors() {
@@ -117,16 +162,15 @@ BOOL CRepeatDesignPartDlg::OnCommand(UINT id, UINT code) {
             return CDialog::OnCommand(id, code);
         }
     }
-    if (changed && m_redraw)
-        m_redraw();
+    if (changed)
+        ShowChangedDesign();
     return TRUE;
 }
 
 void CRepeatDesignPartDlg::OnCancel() {
     if (m_rules.Cancel()) {
         wxBusyCursor wait;
-        if (m_redraw)
-            m_redraw();
+        ShowChangedDesign();
     }
     EndDialog(IDCANCEL);
 }

@@ -38,6 +38,8 @@ public:
     // The ray selectors' buttons, "A", "B", ...
     const std::vector<wxRadioButton*>& GetWhatButtons() const { return m_whatButtons; }
     const std::vector<wxRadioButton*>& GetWhereButtons() const { return m_whereButtons; }
+    // The design's pictures inside the two rings of letters.
+    const std::vector<wxWindow*>& GetRingPictures() const { return m_pictures; }
 
 protected:
     void CreateControls() override;
@@ -47,10 +49,15 @@ protected:
 
 private:
     void CheckSelectors();
+    // The design drawn inside the ring of `buttons` around the centre of `frame`, clear of the letters.
+    void AddRingPicture(const CRect& frame, const std::vector<wxRadioButton*>& buttons);
+    // The view and both pictures show the design again.
+    void ShowChangedDesign();
 
     CRepeatDesignPart m_rules;
     wxStaticBox* m_whatFrame = nullptr;
     wxStaticBox* m_whereFrame = nullptr;
     std::vector<wxRadioButton*> m_whatButtons;
     std::vector<wxRadioButton*> m_whereButtons;
+    std::vector<wxWindow*> m_pictures;
 };

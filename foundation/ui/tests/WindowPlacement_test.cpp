@@ -48,8 +48,12 @@ TEST_F(WindowPlacementTest, RingOfRadioButtonsAsComputed) {
     ASSERT_EQ(buttons.size(), 4u);
     for (size_t i = 0; i < buttons.size(); ++i) {
         SCOPED_TRACE(i);
+        // Centred on its cell, as large as GTK draws it.
         const wxRect r = buttons[i]->GetRect();
-        EXPECT_EQ(CRect(r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1), rects[i]);
+        EXPECT_NEAR(r.x + r.width / 2.0, rects[i].CenterPoint().x, 1.0);
+        EXPECT_NEAR(r.y + r.height / 2.0, rects[i].CenterPoint().y, 1.0);
+        EXPECT_GE(r.width, buttons[i]->GetBestSize().x);
+        EXPECT_GE(r.height, buttons[i]->GetBestSize().y);
         EXPECT_EQ(buttons[i]->GetLabel(), wxString(static_cast<char>('A' + i)));
         EXPECT_EQ(buttons[i]->GetId(), 700 + static_cast<int>(i));
         EXPECT_EQ(buttons[i]->GetParent(), m_panel);

@@ -1,11 +1,15 @@
 #include "design/Pattern.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/RepeatDesignPartDlg.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
 #include <wx/radiobut.h>
+
+#include <set>
 
 namespace {
 
@@ -61,6 +65,42 @@ TEST_F(RepeatPartWindow, SameRayBeepsAndCancelRestores) {
     EXPECT_EQ(dialog.GetRules().GetWhere(), 3);
     EXPECT_TRUE(rotated);
     EXPECT_TRUE(SameBeads(design, start));
+}
+
+TEST_F(RepeatPartWindow, EachRingHoldsThePictureOfTheDesignClearOfItsLetters) {
+    CPattern design = Geometric(40, 7);
+    CRepeatDesignPartDlg dialog(design);
+    std::vector<wxRect> pictures, frames, letters;
+    std::vector<size_t> colours;
+    CDialogScript script;
+    script.When(CRepeatDesignPartDlg::IDD)
+        .Then([&](platform::IModalWindow&) {
+            for (UINT group : {CRepeatDesignPartDlg::IDC_WHAT_GROUP, CRepeatDesignPartDlg::IDC_WHERE_GROUP})
+                frames.push_back(dialog.GetDlgItem(group)->GetRect());
+            for (const auto* ring : {&dialog.GetWhatButtons(), &dialog.GetWhereButtons()})
+                for (wxRadioButton* button : *ring)
+                    letters.push_back(button->GetRect());
+            for (wxWindow* picture : dialog.GetRingPictures()) {
+                pictures.push_back(picture->GetRect());
+                const wxImage image = platform::uitest::WindowPixels(picture);
+                std::set<unsigned long> seen;
+                for (int y = 0; y < image.GetHeight(); ++y)
+                    for (int x = 0; x < image.GetWidth(); ++x)
+                        seen.insert((image.GetRed(x, y) << 16) | (image.GetGreen(x, y) << 8) | image.GetBlue(x, y));
+                colours.push_back(seen.size());
+            }
+        })
+        .Press(IDOK);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    ASSERT_EQ(pictures.size(), 2u);
+    for (size_t i = 0; i < pictures.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(pictures[i].width, 40);
+        EXPECT_TRUE(frames[i].Contains(pictures[i])) << "inside its own ring's frame";
+        for (const wxRect& letter : letters)
+            EXPECT_FALSE(pictures[i].Intersects(letter)) << "clear of every letter";
+        EXPECT_GT(colours[i], 2u) << "the beads drawn, not a bare face";
+    }
 }
 
 } // namespace
