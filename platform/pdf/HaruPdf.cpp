@@ -11,6 +11,8 @@
 #include "platform/pdf/PdfLib.h"
 
 #include <hpdf.h>
+#include <hpdf_objects.h>
+#include <libdeflate.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -449,22 +451,30 @@ public:
                 return Raise(kErrBadCall, "Unknown or damaged image file '" + fileName + "'"), -1;
         }
         const int w = image.GetWidth(), h = image.GetHeight();
-        std::unique_ptr<BYTE[]> rgb(new BYTE[static_cast<size_t>(w) * static_cast<size_t>(h) * 3]);
-        for (int y = 0; y < h; ++y) {
-            const BYTE* row = image.GetBits() + static_cast<size_t>(h - 1 - y) * image.GetRowBytes();
-            BYTE* out = rgb.get() + static_cast<size_t>(y) * static_cast<size_t>(w) * 3;
-            for (int x = 0; x < w; ++x) {
-                out[3 * x] = row[3 * x + 2];
-                out[3 * x + 1] = row[3 * x + 1];
-                out[3 * x + 2] = row[3 * x];
-            }
-        }
-        HPDF_Image handle = HPDF_LoadRawImageFromMem(m_doc, rgb.get(), static_cast<HPDF_UINT>(w),
-                                                     static_cast<HPDF_UINT>(h), HPDF_CS_DEVICE_RGB, 8);
-        if (!handle || !CheckHaru(false))
-            return Raise(kErrBadCall, "The image could not be taken into the document"), -1;
-        m_images.push_back({handle, w * 72.0 / image.GetXDPI(), h * 72.0 / image.GetYDPI()});
-        return static_cast<int>(m_images.size()) - 1;
+        std::vector<uint32_t> row(static_cast<size_t>(w));
+        return AddImage(
+            w, h, image.GetXDPI(), image.GetYDPI(), [&](int y) {
+                // The raster keeps its rows bottom-up, blue, green, red.
+                const BYTE* in = image.GetBits() + static_cast<size_t>(h - 1 - y) * image.GetRowBytes();
+                for (int x = 0; x < w; ++x)
+                    row[static_cast<size_t>(x)] = (static_cast<uint32_t>(in[3 * x + 2]) << 16) |
+                                                  (static_cast<uint32_t>(in[3 * x + 1]) << 8) | in[3 * x];
+                return static_cast<const uint32_t*>(row.data());
+            });
+    }
+
+    int load_image_pixels(const uint32_t* topRow, int width, int height, ptrdiff_t stride, int dpi,
+                          const std::string& options) override {
+        Start();
+        PdfOptionList list;
+        if (!Parse(list, options, {}) || !NeedDocument())
+            return -1;
+        if (topRow == nullptr || width <= 0 || height <= 0 || (stride >= 0 ? stride : -stride) < width)
+            return Raise(kErrOptionValue, "No picture to take into the document"), -1;
+        if (dpi <= 0)
+            dpi = 96;
+        return AddImage(width, height, dpi, dpi,
+                        [&](int y) { return topRow + static_cast<ptrdiff_t>(y) * stride; });
     }
 
     void fit_image(int image, double x, double y, const std::string& options) override {
@@ -714,6 +724,147 @@ public:
     }
 
 private:
+    // The picture into the document, compressed here rather than when the document is saved, so that only the
+    // compressed bytes stay in memory. A picture of 256 colours or fewer (a colour map page, a preview of few
+    // colours) goes as one byte a pixel with its palette: a third of the bytes to compress. RowAt(y) gives row y
+    // from the top as 0x00RRGGBB words.
+    template <class RowAt> int AddImage(int w, int h, int xDpi, int yDpi, RowAt rowAt) {
+        const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+        std::vector<uint32_t> palette;
+        std::vector<BYTE> raw;
+        try {
+            raw.resize(pixels);
+            if (!IndexColours(w, h, rowAt, palette, raw.data())) {
+                palette.clear();
+                raw.resize(pixels * 3);
+                BYTE* out = raw.data();
+                for (int y = 0; y < h; ++y) {
+                    const uint32_t* in = rowAt(y);
+                    for (int x = 0; x < w; ++x, out += 3) {
+                        out[0] = static_cast<BYTE>(in[x] >> 16);
+                        out[1] = static_cast<BYTE>(in[x] >> 8);
+                        out[2] = static_cast<BYTE>(in[x]);
+                    }
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory for the image"), -1;
+        }
+        std::vector<BYTE> packed;
+        if (!Deflate(raw, packed))
+            return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory for the image"), -1;
+        raw = {};
+        HPDF_Image handle = MakeImageObject(w, h, palette, packed);
+        if (!handle || !CheckHaru(false))
+            return Raise(kErrBadCall, "The image could not be taken into the document"), -1;
+        m_images.push_back({handle, w * 72.0 / (xDpi > 0 ? xDpi : 96), h * 72.0 / (yDpi > 0 ? yDpi : 96)});
+        return static_cast<int>(m_images.size()) - 1;
+    }
+
+    // One byte a pixel into `index` and the colours in `palette`; false as soon as a 257th colour comes. Runs of
+    // one colour cost a comparison a pixel.
+    template <class RowAt>
+    static bool IndexColours(int w, int h, RowAt rowAt, std::vector<uint32_t>& palette, BYTE* index) {
+        // Open addressing over 1024 slots: at most 256 colours are kept.
+        constexpr uint32_t kSlots = 1024, kEmpty = 0xFFFFFFFFu;
+        uint32_t keys[kSlots];
+        BYTE values[kSlots];
+        std::fill(std::begin(keys), std::end(keys), kEmpty);
+        uint32_t last = kEmpty;
+        BYTE lastIndex = 0;
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* in = rowAt(y);
+            for (int x = 0; x < w; ++x) {
+                const uint32_t c = in[x] & 0xFFFFFFu;
+                if (c != last) {
+                    uint32_t slot = (c * 2654435761u) >> 22;
+                    while (keys[slot] != kEmpty && keys[slot] != c)
+                        slot = (slot + 1) & (kSlots - 1);
+                    if (keys[slot] == kEmpty) {
+                        if (palette.size() == 256)
+                            return false;
+                        keys[slot] = c;
+                        values[slot] = static_cast<BYTE>(palette.size());
+                        palette.push_back(c);
+                    }
+                    last = c;
+                    lastIndex = values[slot];
+                }
+                *index++ = lastIndex;
+            }
+        }
+        return true;
+    }
+
+    static bool Deflate(const std::vector<BYTE>& raw, std::vector<BYTE>& packed) {
+        // Level 6 of this compressor is about as fast as zlib's fastest and packs like zlib's default.
+        struct Free {
+            void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+        };
+        thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(6));
+        if (!compressor)
+            return false;
+        try {
+            packed.resize(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        const size_t size =
+            libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), packed.data(), packed.size());
+        if (size == 0)
+            return false;
+        packed.resize(size);
+        packed.shrink_to_fit();
+        return true;
+    }
+
+    // An image XObject carrying zlib-compressed samples: the document writes them as they are, with their
+    // FlateDecode filter named (and encrypts them with the document).
+    HPDF_Image MakeImageObject(int w, int h, const std::vector<uint32_t>& palette, const std::vector<BYTE>& packed) {
+        HPDF_Dict image = HPDF_DictStream_New(m_doc->mmgr, m_doc->xref);
+        if (!image)
+            return nullptr;
+        image->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
+        image->filter = HPDF_STREAM_FILTER_NONE;
+        HPDF_STATUS ret = HPDF_Dict_AddName(image, "Type", "XObject");
+        ret += HPDF_Dict_AddName(image, "Subtype", "Image");
+        ret += HPDF_Dict_AddNumber(image, "Width", static_cast<HPDF_INT32>(w));
+        ret += HPDF_Dict_AddNumber(image, "Height", static_cast<HPDF_INT32>(h));
+        ret += HPDF_Dict_AddNumber(image, "BitsPerComponent", 8);
+        // The library drops a Filter entry of a stream it does not compress itself: the entry is written with
+        // the dictionary's last words instead.
+        image->write_fn = [](HPDF_Dict, HPDF_Stream stream) -> HPDF_STATUS {
+            return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+        };
+        if (palette.empty()) {
+            ret += HPDF_Dict_AddName(image, "ColorSpace", "DeviceRGB");
+        } else {
+            HPDF_Array space = HPDF_Array_New(m_doc->mmgr);
+            if (!space)
+                return nullptr;
+            ret += HPDF_Dict_Add(image, "ColorSpace", space);
+            std::vector<BYTE> lookup;
+            for (const uint32_t c : palette) {
+                lookup.push_back(static_cast<BYTE>(c >> 16));
+                lookup.push_back(static_cast<BYTE>(c >> 8));
+                lookup.push_back(static_cast<BYTE>(c));
+            }
+            HPDF_Binary table =
+                HPDF_Binary_New(m_doc->mmgr, lookup.data(), static_cast<HPDF_UINT>(lookup.size()));
+            if (!table)
+                return nullptr;
+            ret += HPDF_Array_AddName(space, "Indexed");
+            ret += HPDF_Array_AddName(space, "DeviceRGB");
+            ret += HPDF_Array_AddNumber(space, static_cast<HPDF_INT32>(palette.size()) - 1);
+            ret += HPDF_Array_Add(space, table);
+        }
+        if (ret != HPDF_OK)
+            return nullptr;
+        if (HPDF_Stream_Write(image->stream, packed.data(), static_cast<HPDF_UINT>(packed.size())) != HPDF_OK)
+            return nullptr;
+        return image;
+    }
+
     enum class PageState { Open, Suspended, Ended };
 
     static void OnHaruError(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
