@@ -1,4 +1,5 @@
 #include "output/PdfExport.h"
+#include "output/PdfWordChart.h"
 
 #include "design/Pattern.h"
 #include "design/PdfData.h"
@@ -215,7 +216,7 @@ TEST_F(PdfSectionsTest, ColourListCaptionPictureFollowsTheTopMargin) {
         auto exportObject = Make();
         ASSERT_TRUE(exportObject->WriteColorListTable(m_design.GetPart(0), m_data.colorListFont));
         ASSERT_EQ(m_recorder->LoadedImages().size(), 1u);
-        // The swatch file is a picture of the asked size, deleted after loading.
+        // The swatch is a picture of the asked size, handed over from memory.
         const std::string file = m_folder / "bead.bmp";
         std::ofstream(file, std::ios::binary) << m_recorder->LoadedImages()[0];
         bool ok = false;
@@ -223,8 +224,8 @@ TEST_F(PdfSectionsTest, ColourListCaptionPictureFollowsTheTopMargin) {
         ASSERT_TRUE(ok) << c.marginTop;
         EXPECT_EQ(bead.GetWidth(), c.side);
         EXPECT_EQ(bead.GetHeight(), c.side);
-        const std::string loaded = m_recorder->CallsNamed("load_image")[0].args;
-        EXPECT_FALSE(std::filesystem::exists(loaded.substr(loaded.find('|') + 1)));
+        EXPECT_TRUE(m_recorder->CallsNamed("load_image").empty());
+        ASSERT_EQ(m_recorder->CallsNamed("load_image_pixels").size(), 1u);
         const auto images = m_recorder->CallsNamed("fit_image");
         ASSERT_EQ(images.size(), 1u);
         const double y = CPdfExport::GetPageHeight() - c.side - c.marginTop;
@@ -546,8 +547,12 @@ TEST_F(PdfSectionsTest, StarSquarePictureCarriesTheMarksWhenShown) {
     const int index = 2;
     CPdfExport exporter(&star, &m_data, &m_colors);
     for (const bool mark : {false, true}) {
-        CString path;
-        ASSERT_TRUE(exporter.MakeDesignPicture(square, path, 20, mark, &index));
+        CWordChartPicture chartPicture;
+        ASSERT_TRUE(exporter.MakeDesignPicture(square, chartPicture, 20, mark, &index));
+        ASSERT_TRUE(chartPicture.m_bitmap);
+        EXPECT_TRUE(chartPicture.m_path.empty()) << "no temporary file";
+        const CString path = m_folder / "square.bmp";
+        ASSERT_TRUE(CImage(chartPicture.m_bitmap.get()).SaveAs(path, -1));
         const CImage picture(path, nullptr);
         const CRect whole(0, 0, picture.GetWidth(), picture.GetHeight());
         EXPECT_EQ(CountColor(path, whole, RGB(255, 0, 0)) > 0, mark) << "the letters C and D";
