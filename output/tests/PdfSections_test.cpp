@@ -14,6 +14,8 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/dc/GdiObjects.h"
+#include "platform/dc/Surface.h"
 #include "platform/pdf/PdfRecorder.h"
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
@@ -594,3 +596,53 @@ TEST_F(PdfSectionsTest, RealDocumentWithEverySectionReadsBack) {
 }
 
 } // namespace
+
+// The colour map's pages are drawn over one bitmap from one working copy of the design and handed to the writer
+// in memory. Read back from the written document, each page's picture has every pixel of that colour's page
+// rendered afresh from its own copy of the design, as the pages were made one by one, and each page its title.
+TEST_F(PdfSectionsTest, ColourMapPagesReadBackAsFreshRendersOfEachColour) {
+    m_design = MakeFlatSquareLoom(5, 4, 6);
+    for (CBeadCell& bead : m_design.GetPart(0).m_beads)
+        bead.m_subCells[0].m_effect = 2; // tilted balls: shaded rings and a crescent
+    m_design.GetPart(0).m_beads[7].m_subCells[0].m_shown = 0;
+    m_data.exportColorMap = 1;
+    m_data.colorMapFont.m_color = RGB(250, 240, 200);
+    const CString path = m_folder / "map.pdf";
+    {
+        CPdfExport exporter(&m_design, &m_data, &m_colors);
+        ASSERT_TRUE(exporter.Export(path)) << exporter.GetErrorText();
+    }
+    int code = -1;
+    platform::testing::RunTool({"qpdf", "--check", path}, &code);
+    EXPECT_EQ(code, 0);
+    const auto images = platform::testing::PdfImages(path, m_folder / "page");
+    const CDesignPart& part = m_design.GetPart(0);
+    ASSERT_EQ(images.size(), 6u);
+    for (int colour = 0; colour < 6; ++colour) {
+        CPattern fresh(m_design);
+        fresh.m_backgroundColor = m_data.colorMapFont.m_color;
+        fresh.m_pictureBehind = 0;
+        for (CBeadCell& bead : fresh.GetPart(0).m_beads)
+            if (bead.m_subCells[0].m_colorIndex != colour)
+                bead.m_subCells[0].m_shown = 0;
+        fresh.m_imageExportParam.SetResolution(128);
+        std::unique_ptr<CBitmap> bitmap;
+        CSize size;
+        ASSERT_TRUE(RenderDesignPicture(fresh, bitmap, size, false, nullptr));
+        const platform::Surface* surface = bitmap->GetSurface();
+        const auto& page = images[static_cast<size_t>(colour)];
+        ASSERT_EQ(page.width, surface->Width()) << colour;
+        ASSERT_EQ(page.height, surface->Height()) << colour;
+        int wrong = 0;
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x) {
+                const COLORREF c = platform::ToColorRef(surface->Row(y)[x]);
+                const unsigned char* p = &page.rgb[(static_cast<size_t>(y) * page.width + x) * 3];
+                wrong += RGB(p[0], p[1], p[2]) != c;
+            }
+        EXPECT_EQ(wrong, 0) << "colour " << colour;
+        const std::string text = platform::testing::PdfText(path, colour + 1);
+        const std::string count = std::to_string(part.m_palette.GetColor(colour)->m_count);
+        EXPECT_NE(text.find("C" + std::to_string(colour) + ", " + count), std::string::npos) << text;
+    }
+}
