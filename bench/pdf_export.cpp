@@ -102,6 +102,7 @@ void ColorListTable(benchmark::State& state) {
         exportObject.CloseAllPages();
         exportObject.Pdf().end_document("");
     }
+    state.counters["target_ms"] = 300;
     std::remove(Target().c_str());
 }
 
@@ -143,6 +144,7 @@ void StarWordChart(benchmark::State& state) {
             break;
         }
     }
+    state.counters["target_ms"] = 2000;
     std::remove(Target().c_str());
 }
 

@@ -4,6 +4,8 @@
 #include "design/Pattern.h"
 #include "design/PdfData.h"
 #include "design/StarMarkData.h"
+#include "design/StarRecord.h"
+#include "foundation/Numbers.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
 #include "imaging/Image.h"
@@ -644,5 +646,90 @@ TEST_F(PdfSectionsTest, ColourMapPagesReadBackAsFreshRendersOfEachColour) {
         const std::string text = platform::testing::PdfText(path, colour + 1);
         const std::string count = std::to_string(part.m_palette.GetColor(colour)->m_count);
         EXPECT_NE(text.find("C" + std::to_string(colour) + ", " + count), std::string::npos) << text;
+    }
+}
+
+// A star square's picture lettered in memory has the pixels of the picture rendered, written to a file and
+// lettered there, as it was made before.
+TEST_F(PdfSectionsTest, StarSquarePictureMarkedInMemoryMatchesTheMarkedFile) {
+    CPattern star = wordchart_test::Geometric(39, 5);
+    CStarMarkData& marks = star.m_starMarks;
+    marks.m_showLetters = marks.m_showNumbers = marks.m_showFoldLines = 1;
+    marks.m_both.m_color = RGB(255, 0, 0);
+    marks.m_front.m_color = RGB(0, 160, 0);
+    marks.m_foldLine.m_color = RGB(80, 80, 80);
+    CPattern square;
+    int rings = 0;
+    ASSERT_TRUE(star.MakeStarSquare(square, rings, 1.0, 1.0));
+    ASSERT_TRUE(star.ExtractStarRay(square, 2));
+    square.m_starMarks = star.m_starMarks;
+    const int index = 2;
+    CPdfExport exporter(&star, &m_data, &m_colors);
+    CWordChartPicture marked;
+    ASSERT_TRUE(exporter.MakeDesignPicture(square, marked, 60, true, &index));
+
+    CPattern copy(square);
+    copy.m_imageExportParam.SetResolution(60);
+    std::unique_ptr<CBitmap> bitmap;
+    CSize size;
+    CPoint origin;
+    ASSERT_TRUE(RenderDesignPicture(copy, bitmap, size, false, &origin));
+    const CString file = m_folder / "square.bmp";
+    ASSERT_TRUE(CImage(bitmap.get()).SaveAs(file, -1));
+    CStarMarkerLabels labels;
+    labels.origin = origin;
+    labels.size = size;
+    labels.square = index;
+    labels.firstLetter = "C";
+    labels.secondLetter = "D";
+    ASSERT_TRUE(CPdfExport::MarkSectorPicture(file, labels, copy, CRect(0, 0, size.cx, size.cy)));
+    bool loaded = false;
+    const CImage fromFile(file, &loaded);
+    ASSERT_TRUE(loaded);
+    const CImage inMemory(marked.m_bitmap.get());
+    ASSERT_EQ(inMemory.GetWidth(), fromFile.GetWidth());
+    ASSERT_EQ(inMemory.GetHeight(), fromFile.GetHeight());
+    int wrong = 0, red = 0;
+    for (int y = 0; y < inMemory.GetHeight(); ++y)
+        for (int x = 0; x < inMemory.GetWidth(); ++x) {
+            BYTE r = 0, g = 0, b = 0, r2 = 0, g2 = 0, b2 = 0;
+            fromFile.GetPixelRGB(x, y, r, g, b);
+            inMemory.GetPixelRGB(x, y, r2, g2, b2);
+            wrong += RGB(r, g, b) != RGB(r2, g2, b2);
+            red += RGB(r2, g2, b2) == RGB(255, 0, 0);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(red, 0) << "the letters are there";
+}
+
+// A star's word chart with its squares' pictures, written for real: a valid document with one picture per square
+// at the size of the square rendered at the chart's resolution.
+TEST_F(PdfSectionsTest, StarChartWithSquarePicturesIsAValidDocument) {
+    m_design = wordchart_test::Geometric(39, 5);
+    CStarRecord& record = m_design.m_starRecord;
+    record.m_pictureSizeCode = 1;
+    record.m_resolution = 40;
+    std::fill(record.m_rayFlags.begin(), record.m_rayFlags.end(), BYTE{1});
+    const int rays = static_cast<int>(record.m_rayFlags.size());
+    ASSERT_GT(rays, 1);
+    m_data.exportWordChart = 1;
+    m_colors = {*m_design.GetPart(0).m_palette.GetColor(0), *m_design.GetPart(0).m_palette.GetColor(1)};
+    const CString path = m_folder / "star.pdf";
+    {
+        CPdfExport exporter(&m_design, &m_data, &m_colors);
+        ASSERT_TRUE(exporter.Export(path)) << exporter.GetErrorText();
+    }
+    int code = -1;
+    const std::string check = platform::testing::RunTool({"qpdf", "--check", path}, &code);
+    EXPECT_EQ(code, 0) << check;
+    const auto images = platform::testing::PdfImages(path, m_folder / "square");
+    ASSERT_EQ(static_cast<int>(images.size()), rays);
+    CPattern square;
+    int rings = 0;
+    ASSERT_TRUE(m_design.MakeStarSquare(square, rings, 1.0, 1.0));
+    const int side = RoundToInt(square.m_physicalWidth * 40);
+    for (const auto& image : images) {
+        EXPECT_EQ(image.width, side);
+        EXPECT_FALSE(image.rgb.empty());
     }
 }
