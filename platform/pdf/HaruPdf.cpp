@@ -24,6 +24,7 @@
 #include <new>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -276,6 +277,8 @@ public:
         HPDF_ResetError(m_doc);
         HPDF_Free(m_doc);
         m_doc = nullptr;
+        m_imageSamples = {};
+        m_imagePacked = {};
         ok = ok && m_writer->Commit();
         m_writer.reset();
         if (!ok)
@@ -731,12 +734,17 @@ private:
     template <class RowAt> int AddImage(int w, int h, int xDpi, int yDpi, RowAt rowAt) {
         const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
         std::vector<uint32_t> palette;
-        std::vector<BYTE> raw;
+        // The buffers serve picture after picture: made anew, each page's tens of megabytes would cost their
+        // zeroing again.
+        std::vector<BYTE>& raw = m_imageSamples;
+        int bits = 8;
         try {
-            raw.resize(pixels);
-            if (!IndexColours(w, h, rowAt, palette, raw.data())) {
-                palette.clear();
+            if (raw.size() < pixels * 3)
                 raw.resize(pixels * 3);
+            if (IndexColours(w, h, rowAt, palette, raw.data())) {
+                bits = PackIndices(w, h, palette.size(), raw.data());
+            } else {
+                palette.clear();
                 BYTE* out = raw.data();
                 for (int y = 0; y < h; ++y) {
                     const uint32_t* in = rowAt(y);
@@ -750,11 +758,11 @@ private:
         } catch (const std::bad_alloc&) {
             return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory for the image"), -1;
         }
-        std::vector<BYTE> packed;
-        if (!Deflate(raw, packed))
+        const size_t rowBytes = palette.empty() ? static_cast<size_t>(w) * 3 : (static_cast<size_t>(w) * bits + 7) / 8;
+        size_t packedSize = 0;
+        if (!Deflate(raw.data(), rowBytes * static_cast<size_t>(h), m_imagePacked, packedSize))
             return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory for the image"), -1;
-        raw = {};
-        HPDF_Image handle = MakeImageObject(w, h, palette, packed);
+        HPDF_Image handle = MakeImageObject(w, h, bits, palette, m_imagePacked.data(), packedSize);
         if (!handle || !CheckHaru(false))
             return Raise(kErrBadCall, "The image could not be taken into the document"), -1;
         m_images.push_back({handle, w * 72.0 / (xDpi > 0 ? xDpi : 96), h * 72.0 / (yDpi > 0 ? yDpi : 96)});
@@ -762,7 +770,7 @@ private:
     }
 
     // One byte a pixel into `index` and the colours in `palette`; false as soon as a 257th colour comes. Runs of
-    // one colour cost a comparison a pixel.
+    // one colour are passed eight pixels at a time.
     template <class RowAt>
     static bool IndexColours(int w, int h, RowAt rowAt, std::vector<uint32_t>& palette, BYTE* index) {
         // Open addressing over 1024 slots: at most 256 colours are kept.
@@ -774,29 +782,67 @@ private:
         BYTE lastIndex = 0;
         for (int y = 0; y < h; ++y) {
             const uint32_t* in = rowAt(y);
-            for (int x = 0; x < w; ++x) {
-                const uint32_t c = in[x] & 0xFFFFFFu;
-                if (c != last) {
-                    uint32_t slot = (c * 2654435761u) >> 22;
-                    while (keys[slot] != kEmpty && keys[slot] != c)
-                        slot = (slot + 1) & (kSlots - 1);
-                    if (keys[slot] == kEmpty) {
-                        if (palette.size() == 256)
-                            return false;
-                        keys[slot] = c;
-                        values[slot] = static_cast<BYTE>(palette.size());
-                        palette.push_back(c);
+            int x = 0;
+            while (x < w) {
+                if (x + 8 <= w) {
+                    uint32_t differ = 0;
+                    for (int k = 0; k < 8; ++k)
+                        differ |= (in[x + k] ^ last) & 0xFFFFFFu;
+                    if (differ == 0) {
+                        std::memset(index, lastIndex, 8);
+                        index += 8;
+                        x += 8;
+                        continue;
                     }
-                    last = c;
-                    lastIndex = values[slot];
                 }
-                *index++ = lastIndex;
+                const int end = std::min(w, x + 8);
+                for (; x < end; ++x) {
+                    const uint32_t c = in[x] & 0xFFFFFFu;
+                    if (c != last) {
+                        uint32_t slot = (c * 2654435761u) >> 22;
+                        while (keys[slot] != kEmpty && keys[slot] != c)
+                            slot = (slot + 1) & (kSlots - 1);
+                        if (keys[slot] == kEmpty) {
+                            if (palette.size() == 256)
+                                return false;
+                            keys[slot] = c;
+                            values[slot] = static_cast<BYTE>(palette.size());
+                            palette.push_back(c);
+                        }
+                        last = c;
+                        lastIndex = values[slot];
+                    }
+                    *index++ = lastIndex;
+                }
             }
         }
         return true;
     }
 
-    static bool Deflate(const std::vector<BYTE>& raw, std::vector<BYTE>& packed) {
+    // Fewer colours take fewer bits a pixel (2 or 4; each row starts on a byte), packed in place; the bits. One
+    // bit a pixel is left out: poppler's image extraction gives such a picture back as black and white.
+    static int PackIndices(int w, int h, size_t colours, BYTE* index) {
+        const int bits = colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+        if (bits == 8)
+            return bits;
+        const int perByte = 8 / bits;
+        const size_t rowBytes = (static_cast<size_t>(w) * bits + 7) / 8;
+        const BYTE* in = index;
+        BYTE* out = index;
+        for (int y = 0; y < h; ++y) {
+            for (size_t byte = 0; byte < rowBytes; ++byte) {
+                unsigned packed = 0;
+                const int count = std::min<int>(perByte, w - static_cast<int>(byte) * perByte);
+                for (int k = 0; k < perByte; ++k)
+                    packed = (packed << bits) | (k < count ? in[k] : 0u);
+                in += count;
+                *out++ = static_cast<BYTE>(packed);
+            }
+        }
+        return bits;
+    }
+
+    static bool Deflate(const BYTE* raw, size_t size, std::vector<BYTE>& packed, size_t& packedSize) {
         // Level 6 of this compressor is about as fast as zlib's fastest and packs like zlib's default.
         struct Free {
             void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
@@ -805,22 +851,20 @@ private:
         if (!compressor)
             return false;
         try {
-            packed.resize(libdeflate_zlib_compress_bound(compressor.get(), raw.size()));
+            const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
+            if (packed.size() < bound)
+                packed.resize(bound);
         } catch (const std::bad_alloc&) {
             return false;
         }
-        const size_t size =
-            libdeflate_zlib_compress(compressor.get(), raw.data(), raw.size(), packed.data(), packed.size());
-        if (size == 0)
-            return false;
-        packed.resize(size);
-        packed.shrink_to_fit();
-        return true;
+        packedSize = libdeflate_zlib_compress(compressor.get(), raw, size, packed.data(), packed.size());
+        return packedSize != 0 && packedSize <= UINT32_MAX;
     }
 
     // An image XObject carrying zlib-compressed samples: the document writes them as they are, with their
     // FlateDecode filter named (and encrypts them with the document).
-    HPDF_Image MakeImageObject(int w, int h, const std::vector<uint32_t>& palette, const std::vector<BYTE>& packed) {
+    HPDF_Image MakeImageObject(int w, int h, int bits, const std::vector<uint32_t>& palette, const BYTE* packed,
+                               size_t packedSize) {
         HPDF_Dict image = HPDF_DictStream_New(m_doc->mmgr, m_doc->xref);
         if (!image)
             return nullptr;
@@ -830,7 +874,7 @@ private:
         ret += HPDF_Dict_AddName(image, "Subtype", "Image");
         ret += HPDF_Dict_AddNumber(image, "Width", static_cast<HPDF_INT32>(w));
         ret += HPDF_Dict_AddNumber(image, "Height", static_cast<HPDF_INT32>(h));
-        ret += HPDF_Dict_AddNumber(image, "BitsPerComponent", 8);
+        ret += HPDF_Dict_AddNumber(image, "BitsPerComponent", palette.empty() ? 8 : bits);
         // The library drops a Filter entry of a stream it does not compress itself: the entry is written with
         // the dictionary's last words instead.
         image->write_fn = [](HPDF_Dict, HPDF_Stream stream) -> HPDF_STATUS {
@@ -860,7 +904,7 @@ private:
         }
         if (ret != HPDF_OK)
             return nullptr;
-        if (HPDF_Stream_Write(image->stream, packed.data(), static_cast<HPDF_UINT>(packed.size())) != HPDF_OK)
+        if (HPDF_Stream_Write(image->stream, packed, static_cast<HPDF_UINT>(packedSize)) != HPDF_OK)
             return nullptr;
         return image;
     }
@@ -1246,6 +1290,7 @@ private:
     double m_size = 12;
     PdfColor m_fill, m_stroke;
     std::vector<ImageEntry> m_images;
+    std::vector<BYTE> m_imageSamples, m_imagePacked;
     std::vector<FlowEntry> m_flows;
     std::vector<FlowStyle> m_flowStyles;
     std::vector<bool> m_flowCharref;

@@ -258,8 +258,8 @@ TEST_F(PdfDocumentTest, BmpPlacedCentredInItsBox) {
     EXPECT_EQ(raster.At(300, 450), (std::array<int, 3>{255, 255, 255}));
 }
 
-// Pictures handed over as pixels keep every pixel and their natural size: a picture of few colours (stored with
-// its palette), one of more than 256 colours, rows stored bottom-up, in an encrypted document, and a BMP file read
+// Pictures handed over as pixels keep every pixel and their natural size: pictures of few colours (stored with
+// their palette in 2, 4 or 8 bits a pixel), one of more than 256 colours, rows stored bottom-up, in an encrypted document, and a BMP file read
 // through the same path.
 TEST_F(PdfDocumentTest, PicturesFromMemoryKeepEveryPixel) {
     struct Case {
@@ -267,6 +267,8 @@ TEST_F(PdfDocumentTest, PicturesFromMemoryKeepEveryPixel) {
         bool bottomUp, encrypted, file;
     };
     const Case cases[] = {{5, false, false, false},
+                          {3, false, false, false},
+                          {100, false, false, false},
                           {1000, false, false, false},
                           {2, true, false, false},
                           {300, false, true, false},
