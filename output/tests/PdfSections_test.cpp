@@ -83,6 +83,20 @@ void MakeStar(CPattern& design, int side) {
     design.SetVisibleStarSide(side);
 }
 
+// The star's square of the ray, its marks all shown: letters red, texts green, fold lines grey.
+bool MarkedStarSquareOf(CPattern& star, int ray, CPattern& square) {
+    CStarMarkData& marks = star.m_starMarks;
+    marks.m_showLetters = marks.m_showNumbers = marks.m_showFoldLines = 1;
+    marks.m_both.m_color = RGB(255, 0, 0);
+    marks.m_front.m_color = RGB(0, 160, 0);
+    marks.m_foldLine.m_color = RGB(80, 80, 80);
+    int rings = 0;
+    if (!star.MakeStarSquare(square, rings, 1.0, 1.0) || !star.ExtractStarRay(square, ray))
+        return false;
+    square.m_starMarks = star.m_starMarks;
+    return true;
+}
+
 // The design's stream: two designs with equal bytes are equal for every stored member.
 std::vector<BYTE> StreamOf(CPattern& design) {
     std::vector<BYTE> bytes(design.GetStreamSize());
@@ -539,15 +553,8 @@ TEST_F(PdfSectionsTest, SectorPictureGetsCornerLettersFoldLineAndNumbers) {
 // otherwise; the same square either way.
 TEST_F(PdfSectionsTest, StarSquarePictureCarriesTheMarksWhenShown) {
     CPattern star = wordchart_test::Geometric(39, 5);
-    CStarMarkData& marks = star.m_starMarks;
-    marks.m_showLetters = marks.m_showNumbers = marks.m_showFoldLines = 1;
-    marks.m_both.m_color = RGB(255, 0, 0);
-    marks.m_foldLine.m_color = RGB(80, 80, 80);
     CPattern square;
-    int rings = 0;
-    ASSERT_TRUE(star.MakeStarSquare(square, rings, 1.0, 1.0));
-    ASSERT_TRUE(star.ExtractStarRay(square, 2));
-    square.m_starMarks = star.m_starMarks;
+    ASSERT_TRUE(MarkedStarSquareOf(star, 2, square));
     const int index = 2;
     CPdfExport exporter(&star, &m_data, &m_colors);
     for (const bool mark : {false, true}) {
@@ -653,16 +660,8 @@ TEST_F(PdfSectionsTest, ColourMapPagesReadBackAsFreshRendersOfEachColour) {
 // lettered there, as it was made before.
 TEST_F(PdfSectionsTest, StarSquarePictureMarkedInMemoryMatchesTheMarkedFile) {
     CPattern star = wordchart_test::Geometric(39, 5);
-    CStarMarkData& marks = star.m_starMarks;
-    marks.m_showLetters = marks.m_showNumbers = marks.m_showFoldLines = 1;
-    marks.m_both.m_color = RGB(255, 0, 0);
-    marks.m_front.m_color = RGB(0, 160, 0);
-    marks.m_foldLine.m_color = RGB(80, 80, 80);
     CPattern square;
-    int rings = 0;
-    ASSERT_TRUE(star.MakeStarSquare(square, rings, 1.0, 1.0));
-    ASSERT_TRUE(star.ExtractStarRay(square, 2));
-    square.m_starMarks = star.m_starMarks;
+    ASSERT_TRUE(MarkedStarSquareOf(star, 2, square));
     const int index = 2;
     CPdfExport exporter(&star, &m_data, &m_colors);
     CWordChartPicture marked;

@@ -1,6 +1,7 @@
 // Documents written through the libharu writer and read back with poppler's tools.
 
 #include "platform/CodePage.h"
+#include "platform/pdf/PdfBmp.h"
 #include "platform/pdf/PdfLib.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/tests/TestSupport.h"
@@ -287,25 +288,7 @@ TEST_F(PdfDocumentTest, PicturesFromMemoryKeepEveryPixel) {
         int image = -1;
         if (k.file) {
             // The same picture as a 24-bit BMP file.
-            const size_t rowBytes = (w * 3 + 3) / 4 * 4;
-            std::string bmp(54 + rowBytes * h, '\0');
-            auto put32 = [&](size_t at, uint32_t v) {
-                for (int i = 0; i < 4; ++i)
-                    bmp[at + i] = static_cast<char>(v >> (8 * i));
-            };
-            bmp[0] = 'B', bmp[1] = 'M';
-            put32(2, static_cast<uint32_t>(bmp.size()));
-            put32(10, 54);
-            put32(14, 40);
-            put32(18, w);
-            put32(22, h);
-            bmp[26] = 1, bmp[28] = 24;
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const uint32_t c = pixels[static_cast<size_t>(y * w + x)];
-                    char* p = &bmp[54 + rowBytes * (h - 1 - y) + 3 * x];
-                    p[0] = static_cast<char>(c), p[1] = static_cast<char>(c >> 8), p[2] = static_cast<char>(c >> 16);
-                }
+            const std::string bmp = EncodeBmp24(pixels.data(), w, h, w, 0);
             platform::testing::WriteAll(m_folder / "pic.bmp", bmp);
             image = m_pdf->load_image("auto", m_folder / "pic.bmp", "");
         } else if (k.bottomUp) {
