@@ -150,7 +150,7 @@ RingMap BuildRingMap(const RingMapKey& k, bool turned) {
 // One cache per painting thread, so that a picture rendered off the window's thread needs no lock. A turned
 // ball gets its map the second time its key comes: turns seen once are not worth a scratch drawing.
 const RingMap* FindRingMap(const Placement& place) {
-    thread_local CLruCache<RingMapKey, RingMap, RingMapKeyHash> cache(size_t{8} << 20);
+    thread_local CLruCache<RingMapKey, RingMap, RingMapKeyHash> cache(size_t{16} << 20);
     thread_local std::unordered_set<RingMapKey, RingMapKeyHash> seenOnce;
     if (const RingMap* found = cache.Find(place.key))
         return found->points.empty() ? nullptr : found;

@@ -621,6 +621,8 @@ TEST_F(PdfSectionsTest, ColourMapPagesReadBackAsFreshRendersOfEachColour) {
         CPdfExport exporter(&m_design, &m_data, &m_colors);
         ASSERT_TRUE(exporter.Export(path)) << exporter.GetErrorText();
     }
+    std::filesystem::copy_file(path, platform::testing::ArtifactsFolder("pdf") / "colour-map.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
     int code = -1;
     platform::testing::RunTool({"qpdf", "--check", path}, &code);
     EXPECT_EQ(code, 0);
@@ -718,6 +720,8 @@ TEST_F(PdfSectionsTest, StarChartWithSquarePicturesIsAValidDocument) {
         CPdfExport exporter(&m_design, &m_data, &m_colors);
         ASSERT_TRUE(exporter.Export(path)) << exporter.GetErrorText();
     }
+    std::filesystem::copy_file(path, platform::testing::ArtifactsFolder("pdf") / "star-square-pictures.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
     int code = -1;
     const std::string check = platform::testing::RunTool({"qpdf", "--check", path}, &code);
     EXPECT_EQ(code, 0) << check;
