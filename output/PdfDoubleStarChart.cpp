@@ -202,23 +202,6 @@ void WriteDoubleStarLastRow(CPdfLibCalls& pdf, int& flow, const CPdfData& data, 
     }
 }
 
-// A picture file named by a new UUID, deleted however the writer leaves.
-class SquarePictureFile {
-public:
-    SquarePictureFile() = default;
-    SquarePictureFile(const SquarePictureFile&) = delete;
-    SquarePictureFile& operator=(const SquarePictureFile&) = delete;
-    ~SquarePictureFile() {
-        if (!m_path.empty() && FileExists(m_path))
-            ForceDeleteFile(m_path);
-    }
-    // Named by the picture maker.
-    CString& Path() { return m_path; }
-
-private:
-    CString m_path;
-};
-
 } // namespace pdf_double_star_chart
 
 CString CPdfExport::GetDoubleStarRayCaption(int ray) const {
@@ -250,24 +233,24 @@ bool CPdfExport::WriteDoubleStarChart(int columns) {
     for (int k : chosen) {
         if (progress)
             progress->SetPos(++step);
-        pdf_double_star_chart::SquarePictureFile picture;
+        CWordChartPicture picture;
+        picture.m_mode = pictureMode;
         if (pictureMode != 0) {
             if (!design->ExtractDoubleStarRay(piece, k))
                 return false;
             piece.m_symbolMode = record.m_colorSymbols ? 2 : 0;
             piece.m_starRecord = record;
             piece.ShowContour(true);
-            if (!MakeDesignPicture(piece, picture.Path(), record.m_resolution))
+            if (!MakeDesignPicture(piece, picture, record.m_resolution))
                 return false;
         }
-        if (!WriteDoubleStarRayChart(piece, picture.Path(), pictureMode, k, columns))
+        if (!WriteDoubleStarRayChart(piece, picture, k, columns))
             return false;
     }
     return true;
 }
 
-bool CPdfExport::WriteDoubleStarRayChart(CPattern& piece, const CString& picturePath, int pictureMode, int ray,
-                                         int columns) {
+bool CPdfExport::WriteDoubleStarRayChart(CPattern& piece, const CWordChartPicture& picture, int ray, int columns) {
     (void)piece;
     if (!design->IsDoubleStar() || design->m_ringCount <= 2 || !design->HasParts()) {
         MessageBox(nullptr,
@@ -308,8 +291,5 @@ bool CPdfExport::WriteDoubleStarRayChart(CPattern& piece, const CString& picture
         if (flow < 0)
             return false;
     }
-    CWordChartPicture picture;
-    picture.m_mode = pictureMode;
-    picture.m_path = picturePath;
     return PlaceWordChartFlow(flow, columns, GetDoubleStarRayCaption(ray), font.m_orientation != 0, &picture);
 }

@@ -22,6 +22,7 @@ class CSymbolSet;
 class CColumnInfo;
 class CDesignPart;
 class CImage;
+class CBitmap;
 class ICaptionedProgressBar;
 class CWordChartJob;
 class CWordChartPicture;
@@ -33,10 +34,11 @@ using PdfDesignInfoSource = std::function<void(const CPattern& design, const CCo
                                                std::vector<std::pair<CString, CString>>& rows)>;
 platform::ScopedHook<PdfDesignInfoSource> InstallPdfDesignInfoSource(PdfDesignInfoSource source);
 
-// Renders the whole design at its picture export resolution into a picture file (type by the extension). On
-// failure `size` gets the size the render was asked for. `origin` (may be null) gets the design's top left in
+// Renders the whole design at its picture export resolution into the bitmap (drawn over when it has the size
+// already, else made anew); `size` gets the size asked for. `origin` (may be null) gets the design's top left in
 // the picture. The design's picture settings keep no colour map and the BMP type afterwards.
-bool RenderDesignPictureFile(CPattern& design, const CString& target, CSize& size, bool progress, CPoint* origin);
+bool RenderDesignPicture(CPattern& design, std::unique_ptr<CBitmap>& bitmap, CSize& size, bool progress,
+                         CPoint* origin);
 // One bead of the most used colour of the list (white without counts) in the palette's look, at the size.
 bool RenderTopColorBead(const std::vector<CPaletteColor>& colorList, const CColorSet& palette, const CSize& size,
                         BYTE effect, std::unique_ptr<CImage>& picture);
@@ -121,9 +123,17 @@ public:
     // design's star marks; the file is written over. False when it cannot be read or written.
     static bool MarkSectorPicture(const CString& path, const CStarMarkerLabels& labels, const CPattern& design,
                                   const CRect& rect);
+    // The same on a rendered picture in memory.
+    static bool MarkSectorBitmap(CBitmap& bitmap, const CStarMarkerLabels& labels, const CPattern& design,
+                                 const CRect& rect);
+    // The picture into the document from memory; its handle, -1 when refused.
+    int LoadPicture(const CBitmap& bitmap);
+    int LoadWordChartPicture(const CWordChartPicture& picture);
     bool WriteColorMapPart(const CDesignPart& part, int partIndex, const CPdfFont& font,
                            ICaptionedProgressBar* progress, int& pageCounter);
-    bool WriteColorMapPage(int partIndex, int position, const CPaletteColor& color, const CPdfFont& font);
+    // A colour's page over `working`, a copy of the design whose beads it shows or hides as the page needs.
+    bool WriteColorMapPage(CPattern& working, int partIndex, int position, const CPaletteColor& color,
+                           const CPdfFont& font);
 
     // The word chart. Each writer begins, fills and suspends its own pages; false at the first failure.
     CString GetWordChartTitle() const;
@@ -146,12 +156,12 @@ public:
     bool WritePodSideWordChart(int side, const CWordChartJob& job);
     // A double star square by square, as the beader works its rows.
     bool WriteDoubleStarChart(int columns);
-    bool WriteDoubleStarRayChart(CPattern& piece, const CString& picturePath, int pictureMode, int ray, int columns);
+    bool WriteDoubleStarRayChart(CPattern& piece, const CWordChartPicture& picture, int ray, int columns);
     CString GetDoubleStarRayCaption(int ray) const;
-    // A piece of the design rendered at the resolution (its own when 0) into a new temporary picture file named
-    // in `path`; false with the oversize text kept. With `mark` and a square, the picture carries that square's
-    // letters, numbers and fold line as the star's marks draw them.
-    bool MakeDesignPicture(CPattern& piece, CString& path, int resolution, bool mark = false,
+    // A piece of the design rendered at the resolution (its own when 0) into the chart picture's bitmap; false
+    // with the oversize text kept. With `mark` and a square, the picture carries that square's letters, numbers
+    // and fold line as the star's marks draw them.
+    bool MakeDesignPicture(CPattern& piece, CWordChartPicture& picture, int resolution, bool mark = false,
                            const int* square = nullptr);
     // Whether the star's marks go onto its squares' pictures: the PDF settings' switch or the view's.
     bool StarMarkersShown() const;
@@ -188,4 +198,6 @@ private:
     CString errorText;
     int errorNumber = 0;
     std::vector<int> pageKinds;
+    // The whole-page pictures' bitmap, drawn over page after page.
+    std::unique_ptr<CBitmap> pageBitmap;
 };

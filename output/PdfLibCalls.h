@@ -1,7 +1,7 @@
 #pragma once
 // The PDF writer's calls as the export's section writers make them: a call the writer raises an error for
 // throws CPdfLibException, which the export catches (it never leaves this folder). begin_document, load_font and
-// load_image answer -1 for a refusal instead.
+// the picture loads answer -1 for a refusal instead.
 
 #include "platform/WinTypes.h"
 #include "platform/pdf/PdfLib.h"
@@ -43,6 +43,10 @@ public:
     }
     int load_image(const CString& type, const CString& file, const CString& options) {
         return m_lib->load_image(type, file, options);
+    }
+    int load_image_pixels(const uint32_t* topRow, int width, int height, ptrdiff_t stride, int dpi,
+                          const CString& options) {
+        return m_lib->load_image_pixels(topRow, width, height, stride, dpi, options);
     }
     void fit_image(int image, double x, double y, const CString& options) {
         Check((m_lib->fit_image(image, x, y, options), 0));

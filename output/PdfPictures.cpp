@@ -1,9 +1,10 @@
 // Pictures of the design for PDF pages: whole-page previews, the colour-map pictures and the one-bead swatch of
-// the colour list captions, rendered into temporary picture files that the PDF writer loads.
+// the colour list captions, rendered into bitmaps that the PDF writer takes straight from memory.
 
 #include "output/PdfExport.h"
 
 #include "output/PdfText.h"
+#include "output/PdfWordChart.h"
 
 #include "design/Pattern.h"
 #include "design/PdfData.h"
@@ -11,7 +12,6 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/Numbers.h"
 #include "foundation/Texts.h"
-#include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
 #include "palette/PaletteColor.h"
 #include "platform/Resources.h"
@@ -20,6 +20,7 @@
 #include "platform/dc/Dib.h"
 #include "platform/dc/Gdi.h"
 #include "platform/dc/GdiObjects.h"
+#include "platform/dc/Surface.h"
 #include "platform/imagekit/Limits.h"
 #include "view/CellText.h"
 #include "view/ExportRenderer.h"
@@ -30,58 +31,10 @@ CSize PictureSize(const CPattern& design, int resolution) {
     return CSize(RoundToInt(design.m_physicalWidth * resolution), RoundToInt(design.m_physicalHeight * resolution));
 }
 
-// Deletes a temporary file however the caller leaves.
-class CTemporaryFile {
-public:
-    bool Make(const CString& extension) { return MakeUuidFileName(extension, m_path); }
-    ~CTemporaryFile() {
-        if (!m_path.empty())
-            ForceDeleteFile(m_path);
-    }
-    const CString& Path() const { return m_path; }
-
-private:
-    CString m_path;
-};
-
-// The rendered picture into a 24-bit BMP file a band of rows at a time: a preview runs to tens of megabytes, and
-// copying it whole twice before writing took longer than rendering it.
-bool WriteBitmapAsBmp(CBitmap& bitmap, const CString& target) {
-    BITMAP bm{};
-    if (!bitmap.GetBitmap(&bm) || bm.bmWidth <= 0 || bm.bmHeight <= 0)
-        return false;
-    const CBmpByRows layout(CSize(bm.bmWidth, bm.bmHeight));
-    if (CBmpByRows::GetHeaderSize() + layout.GetImageSize() > UINT32_MAX)
-        return false;
-    BYTE header[CBmpByRows::GetHeaderSize()];
-    layout.BuildHeader(header);
-    platform::SafeFileWriter writer(target);
-    if (!writer.Write(header, sizeof header))
-        return false;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = bm.bmWidth;
-    info.bmiHeader.biHeight = bm.bmHeight; // bottom-up, as the file stores its rows
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    const size_t stride = static_cast<size_t>(layout.GetStride());
-    constexpr int kBand = 256;
-    std::vector<BYTE> band(stride * kBand);
-    for (int start = 0; start < bm.bmHeight; start += kBand) {
-        const int rows = std::min(kBand, static_cast<int>(bm.bmHeight) - start);
-        if (GetDIBits(nullptr, static_cast<HBITMAP>(bitmap), static_cast<UINT>(start), static_cast<UINT>(rows),
-                      band.data(), &info, DIB_RGB_COLORS) != rows ||
-            !writer.Write(band.data(), stride * static_cast<size_t>(rows)))
-            return false;
-    }
-    return writer.Commit();
-}
-
 } // namespace
 
-bool RenderDesignPictureFile(CPattern& design, const CString& target, CSize& size, bool progress, CPoint* origin) {
-    ForceDeleteFile(target);
+bool RenderDesignPicture(CPattern& design, std::unique_ptr<CBitmap>& bitmap, CSize& size, bool progress,
+                         CPoint* origin) {
     CImageExportParam& settings = design.m_imageExportParam;
     settings.m_colorMapPosition = 2;
     settings.m_imageType = 0;
@@ -93,16 +46,13 @@ bool RenderDesignPictureFile(CPattern& design, const CString& target, CSize& siz
         size = wanted;
         return false;
     }
-    std::unique_ptr<CBitmap> bitmap;
     if (!CreateScaledPatternBitmap(nullptr, design, wanted, 1, bitmap, kDesignBackColor, nullptr, nullptr, &settings,
                                    progress, 1)) {
+        bitmap.reset();
         size = wanted;
         return false;
     }
-    if (!WriteBitmapAsBmp(*bitmap, target)) {
-        size = wanted;
-        return false;
-    }
+    size = wanted;
     if (origin != nullptr)
         *origin = static_cast<const CRect&>(design.m_imageRect).TopLeft();
     return true;
@@ -150,22 +100,23 @@ bool RenderTopColorBead(const std::vector<CPaletteColor>& colorList, const CColo
     return true;
 }
 
-bool CPdfExport::MakeDesignPicture(CPattern& picture, CString& path, int resolution, bool mark, const int* square) {
-    if (!MakeUuidFileName(".bmp", path))
-        return false;
+bool CPdfExport::MakeDesignPicture(CPattern& picture, CWordChartPicture& out, int resolution, bool mark,
+                                   const int* square) {
     const int saved = picture.m_imageExportParam.GetResolution();
     if (resolution > 0)
         picture.m_imageExportParam.SetResolution(resolution);
     const CSize size = PictureSize(picture, picture.m_imageExportParam.GetResolution());
     CSize reported = size;
     CPoint origin(0, 0);
-    const bool rendered = RenderDesignPictureFile(picture, path, reported, false, &origin);
+    std::unique_ptr<CBitmap> bitmap;
+    const bool rendered = RenderDesignPicture(picture, bitmap, reported, false, &origin);
     picture.m_imageExportParam.SetResolution(saved);
     if (!rendered) {
         errorNumber = 2;
         errorText = FormatOversizeText(picture, reported);
         return false;
     }
+    out.m_bitmap = std::move(bitmap);
     if (!mark || square == nullptr)
         return true;
     // Every square gets the letter of its own corner and of the next one, the last square too.
@@ -175,7 +126,21 @@ bool CPdfExport::MakeDesignPicture(CPattern& picture, CString& path, int resolut
     labels.square = *square;
     labels.firstLetter = PdfFormat("%c", 'A' + *square);
     labels.secondLetter = PdfFormat("%c", 'A' + *square + 1);
-    return MarkSectorPicture(path, labels, picture, CRect(0, 0, size.cx, size.cy));
+    return MarkSectorBitmap(*out.m_bitmap, labels, picture, CRect(0, 0, size.cx, size.cy));
+}
+
+int CPdfExport::LoadPicture(const CBitmap& bitmap) {
+    const platform::Surface* surface = bitmap.GetSurface();
+    if (surface == nullptr || !surface->IsValid())
+        return -1;
+    // 0 dpi: the natural size the pictures had as files, whose headers gave none.
+    return pdf->load_image_pixels(surface->Row(0), surface->Width(), surface->Height(), surface->Stride(), 0, "");
+}
+
+int CPdfExport::LoadWordChartPicture(const CWordChartPicture& picture) {
+    if (picture.m_bitmap)
+        return LoadPicture(*picture.m_bitmap);
+    return pdf->load_image("auto", picture.m_path, "");
 }
 
 CString CPdfExport::FormatOversizeText(const CPattern& design, const CSize& size) {
@@ -189,27 +154,25 @@ CString CPdfExport::FormatOversizeText(const CPattern& design, const CSize& size
 
 bool CPdfExport::WriteDesignPreviewPage(CPattern& picture, const CString& title, const CPdfFont& font, bool progress,
                                         int resolution) {
-    CTemporaryFile file;
-    if (!file.Make(".bmp"))
-        return false;
     const bool turned = font.m_orientation != 0;
     const int shrink = turned ? 5 * data->pageNumberFont.m_size : 0;
     const int boxWidth = static_cast<int>(GetPageWidth() - GetLeftMargin() - GetRightMargin()) - shrink;
     const int boxHeight = static_cast<int>(GetPageHeight() - GetTopBand() - GetBottomBand()) - shrink;
 
-    // The picture renders at the asked resolution; the design's own setting comes back afterwards.
+    // The picture renders at the asked resolution; the design's own setting comes back afterwards. Pages one
+    // after another draw over the same bitmap.
     CSize size = PictureSize(picture, resolution);
     const int savedResolution = picture.m_imageExportParam.GetResolution();
     picture.m_imageExportParam.SetResolution(resolution);
     CSize reported = size;
-    const bool rendered = RenderDesignPictureFile(picture, file.Path(), reported, progress, nullptr);
+    const bool rendered = RenderDesignPicture(picture, pageBitmap, reported, progress, nullptr);
     picture.m_imageExportParam.SetResolution(savedResolution);
     if (!rendered) {
         errorNumber = 2;
         errorText = FormatOversizeText(picture, size);
         return false;
     }
-    const int image = pdf->load_image("auto", file.Path(), "");
+    const int image = LoadPicture(*pageBitmap);
     if (image == -1)
         return false;
     pdf->begin_page_ext(GetPageWidth(), GetPageHeight(), "");
@@ -247,12 +210,21 @@ bool CPdfExport::MarkSectorPicture(const CString& path, const CStarMarkerLabels&
     CImage picture(path, &loaded);
     if (!loaded)
         return false;
-    const int w = picture.GetWidth(), h = picture.GetHeight();
     std::unique_ptr<CSafeBitmap> bitmap = picture.CreateSafeBitmap();
-    CDC dc;
-    if (!bitmap || !dc.CreateCompatibleDC(nullptr))
+    if (!bitmap || !MarkSectorBitmap(*bitmap, labels, design, rect))
         return false;
-    CBitmap* oldBitmap = dc.SelectObject(bitmap.get());
+    CImage marked(bitmap.get());
+    return marked.SaveAs(path, -1);
+}
+
+bool CPdfExport::MarkSectorBitmap(CBitmap& bitmap, const CStarMarkerLabels& labels, const CPattern& design,
+                                  const CRect& rect) {
+    const platform::Surface* surface = bitmap.GetSurface();
+    CDC dc;
+    if (surface == nullptr || !dc.CreateCompatibleDC(nullptr))
+        return false;
+    const int w = surface->Width(), h = surface->Height();
+    CBitmap* oldBitmap = dc.SelectObject(&bitmap);
     const CStarMarkData& marks = design.m_starMarks;
     // Letters in the letter style, texts in the face style, symbols in the back style.
     const CStarMarkStyle& letterStyle = marks.m_both;
@@ -305,6 +277,5 @@ bool CPdfExport::MarkSectorPicture(const CString& path, const CStarMarkerLabels&
         DrawCellText(&dc, beads[3], number, MarkStyle(textStyle, percent));
     }
     dc.SelectObject(oldBitmap);
-    CImage marked(bitmap.get());
-    return marked.SaveAs(path, -1);
+    return true;
 }

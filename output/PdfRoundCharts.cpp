@@ -23,24 +23,6 @@ CString Text(UINT id) {
     return platform::LoadResourceString(id);
 }
 
-// A picture file named by a new UUID, deleted however the writer leaves.
-class ChartPictureFile {
-public:
-    ChartPictureFile() = default;
-    ChartPictureFile(const ChartPictureFile&) = delete;
-    ChartPictureFile& operator=(const ChartPictureFile&) = delete;
-    ~ChartPictureFile() { Remove(); }
-    void Remove() {
-        if (!m_path.empty() && FileExists(m_path))
-            ForceDeleteFile(m_path);
-    }
-    // Named by the picture maker.
-    CString& Path() { return m_path; }
-
-private:
-    CString m_path;
-};
-
 // A design setting changed for the duration of one writer and given back on every path.
 template <class T> class ValueGuard {
 public:
@@ -112,7 +94,6 @@ bool CPdfExport::WriteStarWordChart(bool table, int columns) {
                 return false;
             continue;
         }
-        pdf_round_charts::ChartPictureFile picture;
         CWordChartJob job;
         job.m_design = &square;
         job.m_columns = columns;
@@ -120,10 +101,9 @@ bool CPdfExport::WriteStarWordChart(bool table, int columns) {
         job.m_caption = caption;
         if (pictureMode != 0) {
             square.m_symbolMode = record.m_colorSymbols ? 2 : 0;
-            if (!MakeDesignPicture(square, picture.Path(), record.m_resolution, StarMarkersShown(), &s))
+            if (!MakeDesignPicture(square, job.m_picture, record.m_resolution, StarMarkersShown(), &s))
                 return false;
             job.m_picture.m_mode = pictureMode;
-            job.m_picture.m_path = picture.Path();
         }
         if (!WriteRingWordChart(job))
             return false;
@@ -179,17 +159,15 @@ bool CPdfExport::WriteBallWordChart(bool table, int columns) {
         if (table) {
             written = WriteRoundWordChartTable(piece, data->wordChartFont, caption, false);
         } else {
-            pdf_round_charts::ChartPictureFile picture;
             CWordChartJob job;
             job.m_design = &piece;
             job.m_columns = columns;
             job.m_font = data->wordChartFont;
             job.m_caption = caption;
             if (pictureMode != 0) {
-                if (!MakeDesignPicture(piece, picture.Path(), options.m_resolution))
+                if (!MakeDesignPicture(piece, job.m_picture, options.m_resolution))
                     return false;
                 job.m_picture.m_mode = pictureMode;
-                job.m_picture.m_path = picture.Path();
             }
             written = WriteRingWordChart(job);
         }
@@ -209,15 +187,13 @@ bool CPdfExport::WritePodWordChart(int columns) {
         CPattern piece;
         if (!piece.MakePodSidePiece(*design, side))
             return false;
-        pdf_round_charts::ChartPictureFile picture;
-        if (!MakeDesignPicture(piece, picture.Path(), design->m_imageExportParam.GetResolution()))
-            return false;
         CWordChartJob job;
+        if (!MakeDesignPicture(piece, job.m_picture, design->m_imageExportParam.GetResolution()))
+            return false;
         job.m_design = design;
         job.m_columns = columns;
         job.m_font = data->wordChartFont;
         job.m_picture.m_mode = 2;
-        job.m_picture.m_path = picture.Path();
         if (!WritePodSideWordChart(side, job))
             return false;
     }

@@ -140,15 +140,9 @@ bool CPdfExport::WriteColorListTable(const CDesignPart& part, const CPdfFont& fo
     const int n = std::clamp(data->marginTop * 3 / 2, 11, 31);
     info.pictureSize = CSize(n, n);
     std::unique_ptr<CImage> bead;
-    CString file;
-    if (RenderTopColorBead(*colorList, part.m_palette, CSize(n, n), static_cast<BYTE>(FirstShownEffect(part)), bead) &&
-        MakeUuidFileName(".bmp", file)) {
-        const bool saved = bead->SaveAs(file, -1);
-        bead.reset();
-        if (saved)
-            info.picture = pdf->load_image("auto", file, "");
-        ForceDeleteFile(file);
-    }
+    if (RenderTopColorBead(*colorList, part.m_palette, CSize(n, n), static_cast<BYTE>(FirstShownEffect(part)), bead))
+        if (const std::unique_ptr<CSafeBitmap> bitmap = bead->CreateSafeBitmap())
+            info.picture = LoadPicture(*bitmap);
     if (!FitTable(table, info))
         return false;
     pdf->delete_table(table, "");
@@ -271,6 +265,11 @@ bool CPdfExport::WriteProperties(const CPdfFont& font) {
 bool CPdfExport::WriteColorMapPart(const CDesignPart& part, int partIndex, const CPdfFont& font,
                                    ICaptionedProgressBar* progress, int& pageCounter) {
     try {
+        // One copy for all the part's pages: each page only shows or hides beads on it.
+        CPattern working(*design);
+        working.m_pictureBehind = 0;
+        if (working.m_pictureBehindHidden == 1)
+            working.m_pictureBehindHidden = 0;
         const CColorSet& palette = part.m_palette;
         for (int i = 0; i < palette.GetColorCount(); ++i) {
             const CPaletteColor& color = *palette.GetColor(i);
@@ -280,7 +279,7 @@ bool CPdfExport::WriteColorMapPart(const CDesignPart& part, int partIndex, const
             if (progress)
                 progress->SetPos(pageCounter);
             // Each page shows the beads of its own colour, also when another colour shares its index value.
-            WriteColorMapPage(partIndex, i, color, font);
+            WriteColorMapPage(working, partIndex, i, color, font);
         }
         return true;
     } catch (const CPdfLibException& e) {
@@ -291,19 +290,22 @@ bool CPdfExport::WriteColorMapPart(const CDesignPart& part, int partIndex, const
     }
 }
 
-bool CPdfExport::WriteColorMapPage(int partIndex, int position, const CPaletteColor& color, const CPdfFont& font) {
+bool CPdfExport::WriteColorMapPage(CPattern& working, int partIndex, int position, const CPaletteColor& color,
+                                   const CPdfFont& font) {
     const CString caption = design->GetPart(partIndex).GetCaption(!design->IsStar());
     const CString title = PdfFormat(Str(232).c_str(), caption.c_str(), color.m_mfgCode.c_str(), color.m_count);
-    CPattern copy(*design);
-    copy.m_pictureBehind = 0;
-    if (copy.m_pictureBehindHidden == 1)
-        copy.m_pictureBehindHidden = 0;
-    for (int i = 0; i < copy.GetPartCount(); ++i)
-        for (CBeadCell& bead : copy.GetPart(i).m_beads)
-            for (CBeadSubCell& sub : bead.m_subCells)
-                if (i != partIndex || sub.m_colorIndex != position)
-                    sub.m_shown = 0;
-    if (WriteDesignPreviewPage(copy, title, font, false, 128))
+    // A bead shows on the page when it was shown in the design and has the page's colour.
+    for (int i = 0; i < working.GetPartCount(); ++i) {
+        const std::vector<CBeadCell>& beads = design->GetPart(i).m_beads;
+        std::vector<CBeadCell>& shown = working.GetPart(i).m_beads;
+        for (size_t b = 0; b < shown.size(); ++b)
+            for (size_t k = 0; k < shown[b].m_subCells.size(); ++k) {
+                const CBeadSubCell& sub = beads[b].m_subCells[k];
+                shown[b].m_subCells[k].m_shown =
+                    i == partIndex && sub.m_colorIndex == position ? sub.m_shown : static_cast<BYTE>(0);
+            }
+    }
+    if (WriteDesignPreviewPage(working, title, font, false, 128))
         return true;
     if (!errorText.empty())
         MessageBox(nullptr, errorText, Str(300), MB_OK | MB_ICONERROR);

@@ -61,8 +61,8 @@ int CWordChartPicture::GetPercent() const {
     }
 }
 
-bool CWordChartPicture::HasFile() const {
-    return !m_path.empty() && FileExists(m_path);
+bool CWordChartPicture::HasPicture() const {
+    return m_bitmap != nullptr || (!m_path.empty() && FileExists(m_path));
 }
 
 bool CFlowTextAdder::Add(const CString& text) {
@@ -273,11 +273,11 @@ bool CPdfExport::PlaceWordChartFlow(int flow, int columns, const CString& title,
     }
     const int pageKind = turned ? 1 : 0;
     bool bookmark = data->createBookmarks != 0;
-    const bool hasPicture = picture != nullptr && picture->HasFile();
+    const bool hasPicture = picture != nullptr && picture->HasPicture();
 
     if (hasPicture && picture->m_mode == 1) {
         pdf->begin_page_ext(pageWidth, pageHeight, "");
-        const int image = pdf->load_image("auto", picture->m_path, "");
+        const int image = LoadWordChartPicture(*picture);
         if (image < 0) {
             SuspendPage(pageKind);
             return false;
@@ -307,7 +307,7 @@ bool CPdfExport::PlaceWordChartFlow(int flow, int columns, const CString& title,
         double ury = pageHeight - top;
         const int percent = hasPicture ? picture->GetPercent() : 0;
         if (firstPage && percent > 0) {
-            const int image = pdf->load_image("auto", picture->m_path, "");
+            const int image = LoadWordChartPicture(*picture);
             if (image < 0) {
                 SuspendPage(pageKind);
                 return false;

@@ -8,20 +8,24 @@
 #include "palette/ColorSet.h"
 #include "platform/WinTypes.h"
 
+#include <memory>
 #include <vector>
 
+class CBitmap;
 class CPattern;
 class CPdfLibCalls;
 
 // Mode 1 puts the picture on a page of its own before the text; 2, 3 and 4 on the first text page, taking 50,
-// 30 or 20 percent of the text box. A path that names no file means no picture.
+// 30 or 20 percent of the text box. No bitmap and a path that names no file mean no picture.
 class CWordChartPicture {
 public:
     int m_mode = 0;
+    // The picture rendered in memory, else a picture file.
+    std::shared_ptr<CBitmap> m_bitmap;
     CString m_path;
 
     int GetPercent() const;
-    bool HasFile() const;
+    bool HasPicture() const;
 };
 
 // One round chart: the design (the working design or a piece of it), its picture, columns, font and caption.

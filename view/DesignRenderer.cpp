@@ -142,11 +142,12 @@ CRect GetDesignRectInBitmap(const CPattern& design, int width, int height) {
     return rect;
 }
 
-void FillDesignBacking(CDC* dc, const CPattern& design, const CRect& bitmapRect, COLORREF backColor) {
+bool FillDesignBacking(CDC* dc, const CPattern& design, const CRect& bitmapRect, COLORREF backColor) {
     if (design.m_pictureBehindHidden >= 2 && design.m_withoutOriginal == 0) {
-        return;
+        return false;
     }
     FillSolidRectFast(dc, bitmapRect, backColor);
+    return true;
 }
 
 void FillSolidRectFast(CDC* dc, const CRect& rect, COLORREF color) {

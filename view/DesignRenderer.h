@@ -36,8 +36,8 @@ CSize GetViewRenderSize(const CPattern& design);
 CRect GetDesignRectInBitmap(const CPattern& design, int width, int height);
 
 // The backing of step one of every render: the background colour over the whole bitmap, unless the gap mode is
-// 2 or more for a design that may carry an original picture (then the bitmap stays as it is).
-void FillDesignBacking(CDC* dc, const CPattern& design, const CRect& bitmapRect, COLORREF backColor);
+// 2 or more for a design that may carry an original picture (then the bitmap stays as it is); whether it filled.
+bool FillDesignBacking(CDC* dc, const CPattern& design, const CRect& bitmapRect, COLORREF backColor);
 // The original picture under the design as its backing settings ask: behind the whole design, or (gap mode 1)
 // around the shown beads only, hidden beads' cells filled with the background colour. Only the design's own
 // picture is ever passed (null for designs that are not the working design or a copy of it); a source

@@ -8,6 +8,7 @@
 #include "imaging/Image.h"
 #include "imaging/Resample.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/Surface.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/DesignOverlays.h"
 #include "view/DesignRenderer.h"
@@ -80,7 +81,13 @@ bool CreateBitmapForImage(CDC* refDC, CBitmap& bitmap, CPattern& design, const C
         ReportError(request.m_pErrors, "CreateBitmapForImage: !CreateCompatibleDC()");
         return false;
     }
-    if (!bitmap.CreateCompatibleBitmap(refDC != nullptr ? refDC : &screen, request.m_width, request.m_height)) {
+    // A bitmap of the size already (a PDF's pages one after another) is drawn over: made anew it would be
+    // zero-filled, so it is blackened where the backing leaves it.
+    const platform::Surface* surface = bitmap.GetSurface();
+    const bool reused = surface != nullptr && surface->Width() == request.m_width &&
+                        surface->Height() == request.m_height;
+    if (!reused &&
+        !bitmap.CreateCompatibleBitmap(refDC != nullptr ? refDC : &screen, request.m_width, request.m_height)) {
         ReportError(request.m_pErrors, "CreateBitmapForImage: error CreateCompatibleBitmap( pDC, " +
                                            FormatSide(request.m_width) + ", " + FormatSide(request.m_height) + ")");
         return false;
@@ -92,7 +99,10 @@ bool CreateBitmapForImage(CDC* refDC, CBitmap& bitmap, CPattern& design, const C
     }
     const CRect designRect = GetDesignRectInBitmap(design, request.m_width, request.m_height);
     const COLORREF backColor = request.m_backColor != kDesignBackColor ? request.m_backColor : design.m_backgroundColor;
-    FillDesignBacking(&memDC, design, bitmapRect, backColor);
+    if (!FillDesignBacking(&memDC, design, bitmapRect, backColor) && reused &&
+        request.m_backColor == kDesignBackColor) {
+        memDC.FillSolidRect(&bitmapRect, RGB(0, 0, 0));
+    }
     DrawOriginalUnderDesign(design, &memDC, designRect, request.m_pPicture, backColor,
                             request.m_bSourceRect ? &request.m_sourceRect : nullptr);
 
@@ -139,7 +149,9 @@ bool CreateScaledPatternBitmap(CDC* refDC, CPattern& design, const CSize& wanted
                                const void* spare, CImageExportParam* errors, bool progress, int outputFlag,
                                const CImage* picture) {
     const CSize big = GetSupersampledSize(wanted, startFactor);
-    bitmap = std::make_unique<CBitmap>();
+    if (!bitmap || big != wanted) {
+        bitmap = std::make_unique<CBitmap>();
+    }
     CRenderRequest request;
     request.m_width = big.cx;
     request.m_height = big.cy;

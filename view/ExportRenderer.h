@@ -39,13 +39,15 @@ struct CRenderRequest {
 // 1) down to 1 that keeps both sides within 4096, else the wanted size itself.
 CSize GetSupersampledSize(const CSize& wanted, int startFactor);
 
-// The design at the request's size into a new bitmap compatible with the reference DC (null: the screen).
+// The design at the request's size into a new bitmap compatible with the reference DC (null: the screen), or
+// over the bitmap when it has that size already.
 // Failures go to the request's error sink, if any. With output flag 1 the beads take the export contour widths
 // also without an export mark; beadSize receives the last visible part's first bead size.
 bool CreateBitmapForImage(CDC* refDC, CBitmap& bitmap, CPattern& design, const CRenderRequest& request, int outputFlag,
                           CSize* beadSize);
-// The design at the wanted size, supersampled from the starting factor; the bitmap is the caller's. False when
-// the render or the resampling fails.
+// The design at the wanted size, supersampled from the starting factor; the bitmap is the caller's. A bitmap
+// given of the wanted size is drawn over when no supersampling is asked, for the same pixels as a new one. False
+// when the render or the resampling fails.
 bool CreateScaledPatternBitmap(CDC* refDC, CPattern& design, const CSize& wanted, int startFactor,
                                std::unique_ptr<CBitmap>& bitmap, COLORREF backColor, const void* exportMark,
                                const void* spare, CImageExportParam* errors, bool progress, int outputFlag,

@@ -1,8 +1,11 @@
 #include "output/PdfExport.h"
+#include "output/PdfWordChart.h"
 
 #include "design/Pattern.h"
 #include "design/PdfData.h"
 #include "design/StarMarkData.h"
+#include "design/StarRecord.h"
+#include "foundation/Numbers.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/MemoryStream.h"
 #include "imaging/Image.h"
@@ -13,6 +16,8 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/dc/GdiObjects.h"
+#include "platform/dc/Surface.h"
 #include "platform/pdf/PdfRecorder.h"
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
@@ -76,6 +81,20 @@ void MakeStar(CPattern& design, int side) {
     for (CBeadCell& bead : design.GetPart(0).m_beads)
         bead.m_side = 1;
     design.SetVisibleStarSide(side);
+}
+
+// The star's square of the ray, its marks all shown: letters red, texts green, fold lines grey.
+bool MarkedStarSquareOf(CPattern& star, int ray, CPattern& square) {
+    CStarMarkData& marks = star.m_starMarks;
+    marks.m_showLetters = marks.m_showNumbers = marks.m_showFoldLines = 1;
+    marks.m_both.m_color = RGB(255, 0, 0);
+    marks.m_front.m_color = RGB(0, 160, 0);
+    marks.m_foldLine.m_color = RGB(80, 80, 80);
+    int rings = 0;
+    if (!star.MakeStarSquare(square, rings, 1.0, 1.0) || !star.ExtractStarRay(square, ray))
+        return false;
+    square.m_starMarks = star.m_starMarks;
+    return true;
 }
 
 // The design's stream: two designs with equal bytes are equal for every stored member.
@@ -215,7 +234,7 @@ TEST_F(PdfSectionsTest, ColourListCaptionPictureFollowsTheTopMargin) {
         auto exportObject = Make();
         ASSERT_TRUE(exportObject->WriteColorListTable(m_design.GetPart(0), m_data.colorListFont));
         ASSERT_EQ(m_recorder->LoadedImages().size(), 1u);
-        // The swatch file is a picture of the asked size, deleted after loading.
+        // The swatch is a picture of the asked size, handed over from memory.
         const std::string file = m_folder / "bead.bmp";
         std::ofstream(file, std::ios::binary) << m_recorder->LoadedImages()[0];
         bool ok = false;
@@ -223,8 +242,8 @@ TEST_F(PdfSectionsTest, ColourListCaptionPictureFollowsTheTopMargin) {
         ASSERT_TRUE(ok) << c.marginTop;
         EXPECT_EQ(bead.GetWidth(), c.side);
         EXPECT_EQ(bead.GetHeight(), c.side);
-        const std::string loaded = m_recorder->CallsNamed("load_image")[0].args;
-        EXPECT_FALSE(std::filesystem::exists(loaded.substr(loaded.find('|') + 1)));
+        EXPECT_TRUE(m_recorder->CallsNamed("load_image").empty());
+        ASSERT_EQ(m_recorder->CallsNamed("load_image_pixels").size(), 1u);
         const auto images = m_recorder->CallsNamed("fit_image");
         ASSERT_EQ(images.size(), 1u);
         const double y = CPdfExport::GetPageHeight() - c.side - c.marginTop;
@@ -534,20 +553,17 @@ TEST_F(PdfSectionsTest, SectorPictureGetsCornerLettersFoldLineAndNumbers) {
 // otherwise; the same square either way.
 TEST_F(PdfSectionsTest, StarSquarePictureCarriesTheMarksWhenShown) {
     CPattern star = wordchart_test::Geometric(39, 5);
-    CStarMarkData& marks = star.m_starMarks;
-    marks.m_showLetters = marks.m_showNumbers = marks.m_showFoldLines = 1;
-    marks.m_both.m_color = RGB(255, 0, 0);
-    marks.m_foldLine.m_color = RGB(80, 80, 80);
     CPattern square;
-    int rings = 0;
-    ASSERT_TRUE(star.MakeStarSquare(square, rings, 1.0, 1.0));
-    ASSERT_TRUE(star.ExtractStarRay(square, 2));
-    square.m_starMarks = star.m_starMarks;
+    ASSERT_TRUE(MarkedStarSquareOf(star, 2, square));
     const int index = 2;
     CPdfExport exporter(&star, &m_data, &m_colors);
     for (const bool mark : {false, true}) {
-        CString path;
-        ASSERT_TRUE(exporter.MakeDesignPicture(square, path, 20, mark, &index));
+        CWordChartPicture chartPicture;
+        ASSERT_TRUE(exporter.MakeDesignPicture(square, chartPicture, 20, mark, &index));
+        ASSERT_TRUE(chartPicture.m_bitmap);
+        EXPECT_TRUE(chartPicture.m_path.empty()) << "no temporary file";
+        const CString path = m_folder / "square.bmp";
+        ASSERT_TRUE(CImage(chartPicture.m_bitmap.get()).SaveAs(path, -1));
         const CImage picture(path, nullptr);
         const CRect whole(0, 0, picture.GetWidth(), picture.GetHeight());
         EXPECT_EQ(CountColor(path, whole, RGB(255, 0, 0)) > 0, mark) << "the letters C and D";
@@ -589,3 +605,134 @@ TEST_F(PdfSectionsTest, RealDocumentWithEverySectionReadsBack) {
 }
 
 } // namespace
+
+// The colour map's pages are drawn over one bitmap from one working copy of the design and handed to the writer
+// in memory. Read back from the written document, each page's picture has every pixel of that colour's page
+// rendered afresh from its own copy of the design, as the pages were made one by one, and each page its title.
+TEST_F(PdfSectionsTest, ColourMapPagesReadBackAsFreshRendersOfEachColour) {
+    m_design = MakeFlatSquareLoom(5, 4, 6);
+    for (CBeadCell& bead : m_design.GetPart(0).m_beads)
+        bead.m_subCells[0].m_effect = 2; // tilted balls: shaded rings and a crescent
+    m_design.GetPart(0).m_beads[7].m_subCells[0].m_shown = 0;
+    m_data.exportColorMap = 1;
+    m_data.colorMapFont.m_color = RGB(250, 240, 200);
+    const CString path = m_folder / "map.pdf";
+    {
+        CPdfExport exporter(&m_design, &m_data, &m_colors);
+        ASSERT_TRUE(exporter.Export(path)) << exporter.GetErrorText();
+    }
+    std::filesystem::copy_file(path, platform::testing::ArtifactsFolder("pdf") / "colour-map.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+    int code = -1;
+    platform::testing::RunTool({"qpdf", "--check", path}, &code);
+    EXPECT_EQ(code, 0);
+    const auto images = platform::testing::PdfImages(path, m_folder / "page");
+    const CDesignPart& part = m_design.GetPart(0);
+    ASSERT_EQ(images.size(), 6u);
+    for (int colour = 0; colour < 6; ++colour) {
+        CPattern fresh(m_design);
+        fresh.m_backgroundColor = m_data.colorMapFont.m_color;
+        fresh.m_pictureBehind = 0;
+        for (CBeadCell& bead : fresh.GetPart(0).m_beads)
+            if (bead.m_subCells[0].m_colorIndex != colour)
+                bead.m_subCells[0].m_shown = 0;
+        fresh.m_imageExportParam.SetResolution(128);
+        std::unique_ptr<CBitmap> bitmap;
+        CSize size;
+        ASSERT_TRUE(RenderDesignPicture(fresh, bitmap, size, false, nullptr));
+        const platform::Surface* surface = bitmap->GetSurface();
+        const auto& page = images[static_cast<size_t>(colour)];
+        ASSERT_EQ(page.width, surface->Width()) << colour;
+        ASSERT_EQ(page.height, surface->Height()) << colour;
+        int wrong = 0;
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x) {
+                const COLORREF c = platform::ToColorRef(surface->Row(y)[x]);
+                const unsigned char* p = &page.rgb[(static_cast<size_t>(y) * page.width + x) * 3];
+                wrong += RGB(p[0], p[1], p[2]) != c;
+            }
+        EXPECT_EQ(wrong, 0) << "colour " << colour;
+        const std::string text = platform::testing::PdfText(path, colour + 1);
+        const std::string count = std::to_string(part.m_palette.GetColor(colour)->m_count);
+        EXPECT_NE(text.find("C" + std::to_string(colour) + ", " + count), std::string::npos) << text;
+    }
+}
+
+// A star square's picture lettered in memory has the pixels of the picture rendered, written to a file and
+// lettered there, as it was made before.
+TEST_F(PdfSectionsTest, StarSquarePictureMarkedInMemoryMatchesTheMarkedFile) {
+    CPattern star = wordchart_test::Geometric(39, 5);
+    CPattern square;
+    ASSERT_TRUE(MarkedStarSquareOf(star, 2, square));
+    const int index = 2;
+    CPdfExport exporter(&star, &m_data, &m_colors);
+    CWordChartPicture marked;
+    ASSERT_TRUE(exporter.MakeDesignPicture(square, marked, 60, true, &index));
+
+    CPattern copy(square);
+    copy.m_imageExportParam.SetResolution(60);
+    std::unique_ptr<CBitmap> bitmap;
+    CSize size;
+    CPoint origin;
+    ASSERT_TRUE(RenderDesignPicture(copy, bitmap, size, false, &origin));
+    const CString file = m_folder / "square.bmp";
+    ASSERT_TRUE(CImage(bitmap.get()).SaveAs(file, -1));
+    CStarMarkerLabels labels;
+    labels.origin = origin;
+    labels.size = size;
+    labels.square = index;
+    labels.firstLetter = "C";
+    labels.secondLetter = "D";
+    ASSERT_TRUE(CPdfExport::MarkSectorPicture(file, labels, copy, CRect(0, 0, size.cx, size.cy)));
+    bool loaded = false;
+    const CImage fromFile(file, &loaded);
+    ASSERT_TRUE(loaded);
+    const CImage inMemory(marked.m_bitmap.get());
+    ASSERT_EQ(inMemory.GetWidth(), fromFile.GetWidth());
+    ASSERT_EQ(inMemory.GetHeight(), fromFile.GetHeight());
+    int wrong = 0, red = 0;
+    for (int y = 0; y < inMemory.GetHeight(); ++y)
+        for (int x = 0; x < inMemory.GetWidth(); ++x) {
+            BYTE r = 0, g = 0, b = 0, r2 = 0, g2 = 0, b2 = 0;
+            fromFile.GetPixelRGB(x, y, r, g, b);
+            inMemory.GetPixelRGB(x, y, r2, g2, b2);
+            wrong += RGB(r, g, b) != RGB(r2, g2, b2);
+            red += RGB(r2, g2, b2) == RGB(255, 0, 0);
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(red, 0) << "the letters are there";
+}
+
+// A star's word chart with its squares' pictures, written for real: a valid document with one picture per square
+// at the size of the square rendered at the chart's resolution.
+TEST_F(PdfSectionsTest, StarChartWithSquarePicturesIsAValidDocument) {
+    m_design = wordchart_test::Geometric(39, 5);
+    CStarRecord& record = m_design.m_starRecord;
+    record.m_pictureSizeCode = 1;
+    record.m_resolution = 40;
+    std::fill(record.m_rayFlags.begin(), record.m_rayFlags.end(), BYTE{1});
+    const int rays = static_cast<int>(record.m_rayFlags.size());
+    ASSERT_GT(rays, 1);
+    m_data.exportWordChart = 1;
+    m_colors = {*m_design.GetPart(0).m_palette.GetColor(0), *m_design.GetPart(0).m_palette.GetColor(1)};
+    const CString path = m_folder / "star.pdf";
+    {
+        CPdfExport exporter(&m_design, &m_data, &m_colors);
+        ASSERT_TRUE(exporter.Export(path)) << exporter.GetErrorText();
+    }
+    std::filesystem::copy_file(path, platform::testing::ArtifactsFolder("pdf") / "star-square-pictures.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+    int code = -1;
+    const std::string check = platform::testing::RunTool({"qpdf", "--check", path}, &code);
+    EXPECT_EQ(code, 0) << check;
+    const auto images = platform::testing::PdfImages(path, m_folder / "square");
+    ASSERT_EQ(static_cast<int>(images.size()), rays);
+    CPattern square;
+    int rings = 0;
+    ASSERT_TRUE(m_design.MakeStarSquare(square, rings, 1.0, 1.0));
+    const int side = RoundToInt(square.m_physicalWidth * 40);
+    for (const auto& image : images) {
+        EXPECT_EQ(image.width, side);
+        EXPECT_FALSE(image.rgb.empty());
+    }
+}

@@ -11,6 +11,8 @@
 #include "platform/pdf/PdfLib.h"
 
 #include <hpdf.h>
+#include <hpdf_objects.h>
+#include <libdeflate.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,6 +24,7 @@
 #include <new>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <optional>
 
@@ -274,6 +277,8 @@ public:
         HPDF_ResetError(m_doc);
         HPDF_Free(m_doc);
         m_doc = nullptr;
+        m_imageSamples = {};
+        m_imagePacked = {};
         ok = ok && m_writer->Commit();
         m_writer.reset();
         if (!ok)
@@ -449,22 +454,30 @@ public:
                 return Raise(kErrBadCall, "Unknown or damaged image file '" + fileName + "'"), -1;
         }
         const int w = image.GetWidth(), h = image.GetHeight();
-        std::unique_ptr<BYTE[]> rgb(new BYTE[static_cast<size_t>(w) * static_cast<size_t>(h) * 3]);
-        for (int y = 0; y < h; ++y) {
-            const BYTE* row = image.GetBits() + static_cast<size_t>(h - 1 - y) * image.GetRowBytes();
-            BYTE* out = rgb.get() + static_cast<size_t>(y) * static_cast<size_t>(w) * 3;
-            for (int x = 0; x < w; ++x) {
-                out[3 * x] = row[3 * x + 2];
-                out[3 * x + 1] = row[3 * x + 1];
-                out[3 * x + 2] = row[3 * x];
-            }
-        }
-        HPDF_Image handle = HPDF_LoadRawImageFromMem(m_doc, rgb.get(), static_cast<HPDF_UINT>(w),
-                                                     static_cast<HPDF_UINT>(h), HPDF_CS_DEVICE_RGB, 8);
-        if (!handle || !CheckHaru(false))
-            return Raise(kErrBadCall, "The image could not be taken into the document"), -1;
-        m_images.push_back({handle, w * 72.0 / image.GetXDPI(), h * 72.0 / image.GetYDPI()});
-        return static_cast<int>(m_images.size()) - 1;
+        std::vector<uint32_t> row(static_cast<size_t>(w));
+        return AddImage(
+            w, h, image.GetXDPI(), image.GetYDPI(), [&](int y) {
+                // The raster keeps its rows bottom-up, blue, green, red.
+                const BYTE* in = image.GetBits() + static_cast<size_t>(h - 1 - y) * image.GetRowBytes();
+                for (int x = 0; x < w; ++x)
+                    row[static_cast<size_t>(x)] = (static_cast<uint32_t>(in[3 * x + 2]) << 16) |
+                                                  (static_cast<uint32_t>(in[3 * x + 1]) << 8) | in[3 * x];
+                return static_cast<const uint32_t*>(row.data());
+            });
+    }
+
+    int load_image_pixels(const uint32_t* topRow, int width, int height, ptrdiff_t stride, int dpi,
+                          const std::string& options) override {
+        Start();
+        PdfOptionList list;
+        if (!Parse(list, options, {}) || !NeedDocument())
+            return -1;
+        if (topRow == nullptr || width <= 0 || height <= 0 || (stride >= 0 ? stride : -stride) < width)
+            return Raise(kErrOptionValue, "No picture to take into the document"), -1;
+        if (dpi <= 0)
+            dpi = 96;
+        return AddImage(width, height, dpi, dpi,
+                        [&](int y) { return topRow + static_cast<ptrdiff_t>(y) * stride; });
     }
 
     void fit_image(int image, double x, double y, const std::string& options) override {
@@ -714,6 +727,188 @@ public:
     }
 
 private:
+    // The picture into the document, compressed here rather than when the document is saved, so that only the
+    // compressed bytes stay in memory. A picture of 256 colours or fewer (a colour map page, a preview of few
+    // colours) goes as one byte a pixel with its palette: a third of the bytes to compress. RowAt(y) gives row y
+    // from the top as 0x00RRGGBB words.
+    template <class RowAt> int AddImage(int w, int h, int xDpi, int yDpi, RowAt rowAt) {
+        const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+        std::vector<uint32_t> palette;
+        // The buffers serve picture after picture: made anew, each page's tens of megabytes would cost their
+        // zeroing again.
+        std::vector<BYTE>& raw = m_imageSamples;
+        int bits = 8;
+        try {
+            if (raw.size() < pixels * 3)
+                raw.resize(pixels * 3);
+            if (IndexColours(w, h, rowAt, palette, raw.data())) {
+                bits = PackIndices(w, h, palette.size(), raw.data());
+            } else {
+                palette.clear();
+                BYTE* out = raw.data();
+                for (int y = 0; y < h; ++y) {
+                    const uint32_t* in = rowAt(y);
+                    for (int x = 0; x < w; ++x, out += 3) {
+                        out[0] = static_cast<BYTE>(in[x] >> 16);
+                        out[1] = static_cast<BYTE>(in[x] >> 8);
+                        out[2] = static_cast<BYTE>(in[x]);
+                    }
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory for the image"), -1;
+        }
+        const size_t rowBytes = palette.empty() ? static_cast<size_t>(w) * 3 : (static_cast<size_t>(w) * bits + 7) / 8;
+        size_t packedSize = 0;
+        if (!Deflate(raw.data(), rowBytes * static_cast<size_t>(h), m_imagePacked, packedSize))
+            return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory for the image"), -1;
+        HPDF_Image handle = MakeImageObject(w, h, bits, palette, m_imagePacked.data(), packedSize);
+        if (!handle || !CheckHaru(false))
+            return Raise(kErrBadCall, "The image could not be taken into the document"), -1;
+        m_images.push_back({handle, w * 72.0 / (xDpi > 0 ? xDpi : 96), h * 72.0 / (yDpi > 0 ? yDpi : 96)});
+        return static_cast<int>(m_images.size()) - 1;
+    }
+
+    // One byte a pixel into `index` and the colours in `palette`; false as soon as a 257th colour comes. Runs of
+    // one colour are passed eight pixels at a time.
+    template <class RowAt>
+    static bool IndexColours(int w, int h, RowAt rowAt, std::vector<uint32_t>& palette, BYTE* index) {
+        // Open addressing over 1024 slots: at most 256 colours are kept.
+        constexpr uint32_t kSlots = 1024, kEmpty = 0xFFFFFFFFu;
+        uint32_t keys[kSlots];
+        BYTE values[kSlots];
+        std::fill(std::begin(keys), std::end(keys), kEmpty);
+        uint32_t last = kEmpty;
+        BYTE lastIndex = 0;
+        for (int y = 0; y < h; ++y) {
+            const uint32_t* in = rowAt(y);
+            int x = 0;
+            while (x < w) {
+                if (x + 8 <= w) {
+                    uint32_t differ = 0;
+                    for (int k = 0; k < 8; ++k)
+                        differ |= (in[x + k] ^ last) & 0xFFFFFFu;
+                    if (differ == 0) {
+                        std::memset(index, lastIndex, 8);
+                        index += 8;
+                        x += 8;
+                        continue;
+                    }
+                }
+                const int end = std::min(w, x + 8);
+                for (; x < end; ++x) {
+                    const uint32_t c = in[x] & 0xFFFFFFu;
+                    if (c != last) {
+                        uint32_t slot = (c * 2654435761u) >> 22;
+                        while (keys[slot] != kEmpty && keys[slot] != c)
+                            slot = (slot + 1) & (kSlots - 1);
+                        if (keys[slot] == kEmpty) {
+                            if (palette.size() == 256)
+                                return false;
+                            keys[slot] = c;
+                            values[slot] = static_cast<BYTE>(palette.size());
+                            palette.push_back(c);
+                        }
+                        last = c;
+                        lastIndex = values[slot];
+                    }
+                    *index++ = lastIndex;
+                }
+            }
+        }
+        return true;
+    }
+
+    // Fewer colours take fewer bits a pixel (2 or 4; each row starts on a byte), packed in place; the bits. One
+    // bit a pixel is left out: poppler's image extraction gives such a picture back as black and white.
+    static int PackIndices(int w, int h, size_t colours, BYTE* index) {
+        const int bits = colours <= 4 ? 2 : colours <= 16 ? 4 : 8;
+        if (bits == 8)
+            return bits;
+        const int perByte = 8 / bits;
+        const size_t rowBytes = (static_cast<size_t>(w) * bits + 7) / 8;
+        const BYTE* in = index;
+        BYTE* out = index;
+        for (int y = 0; y < h; ++y) {
+            for (size_t byte = 0; byte < rowBytes; ++byte) {
+                unsigned packed = 0;
+                const int count = std::min<int>(perByte, w - static_cast<int>(byte) * perByte);
+                for (int k = 0; k < perByte; ++k)
+                    packed = (packed << bits) | (k < count ? in[k] : 0u);
+                in += count;
+                *out++ = static_cast<BYTE>(packed);
+            }
+        }
+        return bits;
+    }
+
+    static bool Deflate(const BYTE* raw, size_t size, std::vector<BYTE>& packed, size_t& packedSize) {
+        // Level 6 of this compressor is about as fast as zlib's fastest and packs like zlib's default.
+        struct Free {
+            void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
+        };
+        thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(6));
+        if (!compressor)
+            return false;
+        try {
+            const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
+            if (packed.size() < bound)
+                packed.resize(bound);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        packedSize = libdeflate_zlib_compress(compressor.get(), raw, size, packed.data(), packed.size());
+        return packedSize != 0 && packedSize <= UINT32_MAX;
+    }
+
+    // An image XObject carrying zlib-compressed samples: the document writes them as they are, with their
+    // FlateDecode filter named (and encrypts them with the document).
+    HPDF_Image MakeImageObject(int w, int h, int bits, const std::vector<uint32_t>& palette, const BYTE* packed,
+                               size_t packedSize) {
+        HPDF_Dict image = HPDF_DictStream_New(m_doc->mmgr, m_doc->xref);
+        if (!image)
+            return nullptr;
+        image->header.obj_class |= HPDF_OSUBCLASS_XOBJECT;
+        image->filter = HPDF_STREAM_FILTER_NONE;
+        HPDF_STATUS ret = HPDF_Dict_AddName(image, "Type", "XObject");
+        ret += HPDF_Dict_AddName(image, "Subtype", "Image");
+        ret += HPDF_Dict_AddNumber(image, "Width", static_cast<HPDF_INT32>(w));
+        ret += HPDF_Dict_AddNumber(image, "Height", static_cast<HPDF_INT32>(h));
+        ret += HPDF_Dict_AddNumber(image, "BitsPerComponent", palette.empty() ? 8 : bits);
+        // The library drops a Filter entry of a stream it does not compress itself: the entry is written with
+        // the dictionary's last words instead.
+        image->write_fn = [](HPDF_Dict, HPDF_Stream stream) -> HPDF_STATUS {
+            return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
+        };
+        if (palette.empty()) {
+            ret += HPDF_Dict_AddName(image, "ColorSpace", "DeviceRGB");
+        } else {
+            HPDF_Array space = HPDF_Array_New(m_doc->mmgr);
+            if (!space)
+                return nullptr;
+            ret += HPDF_Dict_Add(image, "ColorSpace", space);
+            std::vector<BYTE> lookup;
+            for (const uint32_t c : palette) {
+                lookup.push_back(static_cast<BYTE>(c >> 16));
+                lookup.push_back(static_cast<BYTE>(c >> 8));
+                lookup.push_back(static_cast<BYTE>(c));
+            }
+            HPDF_Binary table =
+                HPDF_Binary_New(m_doc->mmgr, lookup.data(), static_cast<HPDF_UINT>(lookup.size()));
+            if (!table)
+                return nullptr;
+            ret += HPDF_Array_AddName(space, "Indexed");
+            ret += HPDF_Array_AddName(space, "DeviceRGB");
+            ret += HPDF_Array_AddNumber(space, static_cast<HPDF_INT32>(palette.size()) - 1);
+            ret += HPDF_Array_Add(space, table);
+        }
+        if (ret != HPDF_OK)
+            return nullptr;
+        if (HPDF_Stream_Write(image->stream, packed, static_cast<HPDF_UINT>(packedSize)) != HPDF_OK)
+            return nullptr;
+        return image;
+    }
+
     enum class PageState { Open, Suspended, Ended };
 
     static void OnHaruError(HPDF_STATUS error, HPDF_STATUS detail, void* data) {
@@ -1095,6 +1290,7 @@ private:
     double m_size = 12;
     PdfColor m_fill, m_stroke;
     std::vector<ImageEntry> m_images;
+    std::vector<BYTE> m_imageSamples, m_imagePacked;
     std::vector<FlowEntry> m_flows;
     std::vector<FlowStyle> m_flowStyles;
     std::vector<bool> m_flowCharref;

@@ -8,6 +8,8 @@
 
 #include "platform/pdf/PdfOptions.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -45,6 +47,10 @@ public:
     virtual void fit_textline(const std::string& text, double x, double y, const std::string& options) = 0;
 
     virtual int load_image(const std::string& type, const std::string& fileName, const std::string& options) = 0;
+    // A picture held in memory: width x height pixels of 0x00RRGGBB words, rows from the top `stride` words apart,
+    // its natural size taken at `dpi` (0 or less: 96). Answers -1 as load_image does. The pixels are copied.
+    virtual int load_image_pixels(const uint32_t* topRow, int width, int height, ptrdiff_t stride, int dpi,
+                                  const std::string& options) = 0;
     virtual void fit_image(int image, double x, double y, const std::string& options) = 0;
 
     virtual int add_textflow(int textflow, const std::string& text, const std::string& options) = 0;

@@ -1,5 +1,7 @@
 #include "platform/pdf/PdfRecorder.h"
 
+#include "platform/pdf/PdfBmp.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -141,6 +143,17 @@ int PdfRecorder::load_image(const std::string& type, const std::string& fileName
     // Callers delete their temporary pictures right after loading them; tests look at the bytes.
     std::ifstream in(fileName, std::ios::binary);
     m_images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return m_handles++;
+}
+
+int PdfRecorder::load_image_pixels(const uint32_t* topRow, int width, int height, ptrdiff_t stride, int dpi,
+                                   const std::string& options) {
+    if (Record("load_image_pixels", std::to_string(width) + "x" + std::to_string(height) + "|" + std::to_string(dpi),
+               options) ||
+        Refused("load_image_pixels"))
+        return -1;
+    // As the pictures handed over in files were.
+    m_images.push_back(EncodeBmp24(topRow, width, height, stride, dpi));
     return m_handles++;
 }
 

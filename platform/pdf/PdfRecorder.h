@@ -30,7 +30,8 @@ public:
     // info_table's answer after each fit_table, in order; default 1.
     void QueueRowCount(double rows) { m_rowCounts.push_back(rows); }
 
-    // The bytes of each file load_image was given, in call order (empty when it could not be read).
+    // The bytes of each file load_image was given, and each picture load_image_pixels was given as a 24-bit BMP
+    // file, in call order (empty when it could not be read).
     const std::vector<std::string>& LoadedImages() const { return m_images; }
 
     const std::vector<Call>& Calls() const { return m_calls; }
@@ -54,6 +55,8 @@ public:
     void show_xy(const std::string& text, double x, double y) override;
     void fit_textline(const std::string& text, double x, double y, const std::string& options) override;
     int load_image(const std::string& type, const std::string& fileName, const std::string& options) override;
+    int load_image_pixels(const uint32_t* topRow, int width, int height, ptrdiff_t stride, int dpi,
+                          const std::string& options) override;
     void fit_image(int image, double x, double y, const std::string& options) override;
     int add_textflow(int textflow, const std::string& text, const std::string& options) override;
     std::string fit_textflow(int textflow, double llx, double lly, double urx, double ury,

@@ -148,4 +148,38 @@ inline PdfRaster RenderPdfPage(const std::string& path, int page) {
     return r;
 }
 
+// The samples of every image of the document as RGB rows top-down, through pdfimages (written as PPM files under
+// `prefix`, which names a path in a scratch folder); in document order.
+struct PdfImageSamples {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+};
+inline std::vector<PdfImageSamples> PdfImages(const std::string& path, const std::string& prefix,
+                                              const std::string& userPassword = {}) {
+    std::vector<std::string> argv = {"pdfimages"};
+    if (!userPassword.empty())
+        argv.insert(argv.end(), {"-upw", userPassword});
+    argv.insert(argv.end(), {path, prefix});
+    RunTool(argv);
+    std::vector<PdfImageSamples> images;
+    for (int i = 0;; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "-%03d.ppm", i);
+        FILE* f = std::fopen((prefix + number).c_str(), "rb");
+        if (f == nullptr)
+            break;
+        PdfImageSamples image;
+        int maxValue = 0;
+        if (std::fscanf(f, "P6 %d %d %d", &image.width, &image.height, &maxValue) == 3 && std::fgetc(f) != EOF &&
+            image.width > 0 && image.height > 0) {
+            image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+            if (std::fread(image.rgb.data(), 1, image.rgb.size(), f) != image.rgb.size())
+                image.rgb.clear();
+        }
+        std::fclose(f);
+        images.push_back(std::move(image));
+    }
+    return images;
+}
+
 } // namespace platform::testing

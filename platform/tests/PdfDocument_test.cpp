@@ -1,13 +1,17 @@
 // Documents written through the libharu writer and read back with poppler's tools.
 
 #include "platform/CodePage.h"
+#include "platform/pdf/PdfBmp.h"
 #include "platform/pdf/PdfLib.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace platform::pdf {
 namespace {
@@ -253,6 +257,75 @@ TEST_F(PdfDocumentTest, BmpPlacedCentredInItsBox) {
     EXPECT_EQ(raster.At(110, 210), (std::array<int, 3>{0, 0, 255}));
     EXPECT_EQ(raster.At(300, 150), (std::array<int, 3>{255, 255, 255}));
     EXPECT_EQ(raster.At(300, 450), (std::array<int, 3>{255, 255, 255}));
+}
+
+// Pictures handed over as pixels keep every pixel and their natural size: pictures of few colours (stored with
+// their palette in 2, 4 or 8 bits a pixel), one of more than 256 colours, rows stored bottom-up, in an encrypted document, and a BMP file read
+// through the same path.
+TEST_F(PdfDocumentTest, PicturesFromMemoryKeepEveryPixel) {
+    struct Case {
+        int colours; // distinct colours in the picture
+        bool bottomUp, encrypted, file;
+    };
+    const Case cases[] = {{5, false, false, false},
+                          {3, false, false, false},
+                          {100, false, false, false},
+                          {1000, false, false, false},
+                          {2, true, false, false},
+                          {300, false, true, false},
+                          {7, false, true, false},
+                          {600, false, false, true}};
+    const int w = 37, h = 29;
+    for (const Case& k : cases) {
+        std::vector<uint32_t> pixels(static_cast<size_t>(w * h));
+        for (int i = 0; i < w * h; ++i) {
+            const uint32_t c = static_cast<uint32_t>(i % k.colours);
+            pixels[static_cast<size_t>(i)] = (c * 2654435761u) & 0xFFFFFFu;
+        }
+        m_pdf = CreatePdfLib();
+        Begin(k.encrypted ? "masterpassword={m} userpassword={u}" : "");
+        Page();
+        int image = -1;
+        if (k.file) {
+            // The same picture as a 24-bit BMP file.
+            const std::string bmp = EncodeBmp24(pixels.data(), w, h, w, 0);
+            platform::testing::WriteAll(m_folder / "pic.bmp", bmp);
+            image = m_pdf->load_image("auto", m_folder / "pic.bmp", "");
+        } else if (k.bottomUp) {
+            std::vector<uint32_t> flipped(pixels.size());
+            for (int y = 0; y < h; ++y)
+                std::copy_n(&pixels[static_cast<size_t>(y * w)], w, &flipped[static_cast<size_t>((h - 1 - y) * w)]);
+            image = m_pdf->load_image_pixels(&flipped[static_cast<size_t>((h - 1) * w)], w, h, -w, 0, "");
+        } else {
+            image = m_pdf->load_image_pixels(pixels.data(), w, h, w, 72, "");
+        }
+        ASSERT_GE(image, 0) << k.colours;
+        m_pdf->fit_image(image, 100, 100, "");
+        EndAll();
+        int code = -1;
+        const std::string check =
+            platform::testing::RunTool({"qpdf", "--check", k.encrypted ? "--password=u" : "--", Path()}, &code);
+        EXPECT_EQ(code, 0) << check;
+        std::remove((m_folder / "img-000.ppm").c_str());
+        const auto images = platform::testing::PdfImages(Path(), m_folder / "img", k.encrypted ? "u" : "");
+        ASSERT_EQ(images.size(), 1u) << k.colours;
+        ASSERT_EQ(images[0].width, w);
+        ASSERT_EQ(images[0].height, h);
+        int wrong = 0;
+        for (int i = 0; i < w * h; ++i) {
+            const uint32_t c = pixels[static_cast<size_t>(i)];
+            const unsigned char* p = &images[0].rgb[static_cast<size_t>(i) * 3];
+            wrong += p[0] != ((c >> 16) & 0xFF) || p[1] != ((c >> 8) & 0xFF) || p[2] != (c & 0xFF);
+        }
+        EXPECT_EQ(wrong, 0) << k.colours << " colours";
+        // Natural size: 72 dpi is a point a pixel, the BMP's and the unset 96 dpi three quarters of one.
+        if (k.encrypted)
+            continue;
+        const auto raster = RenderPdfPage(Path(), 1);
+        const int drawn = k.bottomUp || k.file ? w * 3 / 4 : w;
+        EXPECT_NE(raster.At(100 + drawn - 2, 102), raster.At(100 + drawn + 2, 102)) << k.colours;
+        EXPECT_EQ(raster.At(100 + drawn + 2, 102), (std::array<int, 3>{255, 255, 255})) << k.colours;
+    }
 }
 
 TEST_F(PdfDocumentTest, InformationGivenBeforeTheDocumentBeginsIsWritten) {

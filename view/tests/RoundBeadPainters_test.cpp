@@ -1,7 +1,9 @@
 #include "PainterTestUtil.h"
+#include "view/PainterTools.h"
 #include "view/RoundBeadPainters.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr COLORREF kBrown = RGB(100, 50, 0);
@@ -178,4 +180,93 @@ TEST(RoundBeadPainters, Marks) {
         EXPECT_EQ(c.At(18, 10), kBlack);
         EXPECT_EQ(c.At(10, 5), kCanvasBack);
     }
+}
+
+namespace {
+// A ball as it was drawn before its rings came from a map: every ring a filled ellipse of its own colour.
+void DrawReferenceBall(CDC* dc, const CRect& r, COLORREF color) {
+    COLORREF light, dark;
+    GetShadePair(color, NoContour(), light, dark);
+    int n = std::min(r.Width() / 2, r.Height() / 2);
+    if (n <= 0)
+        n = 1;
+    const CColorSteps steps(color, light, n);
+    CRect ring = r;
+    for (int i = 0; i < n; ++i) {
+        CPen pen(PS_SOLID, 1, steps.At(i));
+        CBrush brush(steps.At(i));
+        CPen* oldPen = dc->SelectObject(&pen);
+        CBrush* oldBrush = dc->SelectObject(&brush);
+        dc->Ellipse(&ring);
+        dc->SelectObject(oldPen);
+        dc->SelectObject(oldBrush);
+        ring.DeflateRect(1, 1);
+    }
+}
+} // namespace
+
+// Balls are painted from a map of their rings: pixel for pixel the picture of the ring-by-ring ellipses, at every
+// size, cut by the canvas edge or a clip, moved by the window origin, and again from the cached map.
+TEST(RoundBeadPainters, BallFromItsRingMapMatchesTheRingByRingEllipses) {
+    struct Case {
+        CRect cell;
+        int clip;      // 1: a clip rectangle through the ball
+        CPoint origin; // the window origin
+    };
+    const Case cases[] = {
+        {CRect(4, 4, 5, 5), 0, {0, 0}},         {CRect(4, 4, 6, 7), 0, {0, 0}},
+        {CRect(3, 5, 10, 12), 0, {0, 0}},       {CRect(10, 10, 30, 23), 0, {0, 0}},
+        {CRect(5, 5, 155, 155), 0, {0, 0}},     {CRect(-40, 100, 110, 250), 0, {0, 0}},
+        {CRect(120, -30, 270, 120), 0, {0, 0}}, {CRect(5, 5, 155, 155), 1, {0, 0}},
+        {CRect(20, 20, 170, 170), 0, {15, 7}},  {CRect(0, 0, 600, 260), 0, {0, 0}},
+    };
+    const COLORREF colors[] = {kBrown, RGB(250, 250, 250), RGB(10, 200, 90)};
+    for (const Case& k : cases)
+        for (int pass = 0; pass < 2; ++pass) // the second time from the cached map
+            for (COLORREF color : colors) {
+                TestCanvas c(240, 240, kCanvasBack), reference(240, 240, kCanvasBack);
+                for (TestCanvas* canvas : {&c, &reference}) {
+                    canvas->dc.SetWindowOrg(k.origin.x, k.origin.y);
+                    if (k.clip != 0)
+                        canvas->dc.IntersectClipRect(40, 30, 120, 200);
+                }
+                const CBeadShadeParams p = NoContour();
+                DrawBallBead(&c.dc, k.cell, color, &p);
+                DrawReferenceBall(&reference.dc, k.cell, color);
+                EXPECT_TRUE(c.SameAs(reference)) << k.cell.left << "," << k.cell.top << " " << k.cell.Width() << "x"
+                                                 << k.cell.Height() << " pass " << pass;
+            }
+}
+
+// A turned ball (as a star's beads are painted, turned about their centres) from its ring map: the same pixels as
+// the turned ellipses, the first time, when the map is made, and from the cache.
+TEST(RoundBeadPainters, TurnedBallFromItsRingMapMatchesTheTurnedEllipses) {
+    struct Case {
+        float angle;
+        CPoint centre;
+        CRect cell; // about the centre
+    };
+    const Case cases[] = {{0.3f, {120, 120}, CRect(-75, -75, 75, 75)},
+                          {1.0f, {100, 130}, CRect(-20, -13, 20, 13)},
+                          {-2.2f, {10, 200}, CRect(-60, -60, 61, 61)},
+                          {0.785398f, {230, 40}, CRect(-30, -40, 30, 40)}};
+    for (const Case& k : cases)
+        for (int pass = 0; pass < 3; ++pass) {
+            TestCanvas c(240, 240, kCanvasBack), reference(240, 240, kCanvasBack);
+            const XFORM xf{std::cos(k.angle),  std::sin(k.angle), -std::sin(k.angle), std::cos(k.angle),
+                           float(k.centre.x), float(k.centre.y)};
+            for (TestCanvas* canvas : {&c, &reference}) {
+                canvas->dc.SetGraphicsMode(GM_ADVANCED);
+                canvas->dc.SetWorldTransform(&xf);
+            }
+            const CBeadShadeParams p = NoContour();
+            DrawBallBead(&c.dc, k.cell, kBrown, &p);
+            DrawReferenceBall(&reference.dc, k.cell, kBrown);
+            EXPECT_TRUE(c.SameAs(reference)) << k.angle << " pass " << pass;
+            // The device keeps its turn for what is drawn next.
+            XFORM after{};
+            c.dc.GetWorldTransform(&after);
+            EXPECT_EQ(after.eM12, xf.eM12);
+            EXPECT_EQ(after.eDx, xf.eDx);
+        }
 }
