@@ -94,6 +94,8 @@ CTabViewCore::CTabViewCore(IDesignViewWindow* window) : m_window(window) {
 }
 
 void CTabViewCore::OnDesignChanged(int changes) {
+    // Beads may show other colours: the marks' kept pixels go.
+    m_markOverlay.ForgetColors();
     // What showing the changes does to the design (recounts, refills) is no change of its own.
     if (m_showingChanges)
         return;
@@ -163,7 +165,7 @@ void CTabViewCore::DrawEmptyDesignHint(CDC* dc) {
 
 void CTabViewCore::DrawImageOverlay(CDC* dc) {
     const CRect drawRect = m_pPatternImage->GetDrawRect();
-    PaintMarks(dc, m_pattern, drawRect, m_pattern.m_colorGroups, 0);
+    m_markOverlay.Paint(dc, m_pattern, drawRect, m_pattern.m_colorGroups, 0);
     DrawCenterCrossOverlay(dc, m_pattern, drawRect);
     if (m_symPaint != nullptr)
         m_symPaint->DrawAxes(dc, drawRect);
@@ -249,6 +251,7 @@ bool CTabViewCore::RenderIntoImageView(CPatternRenderDC& buffer, bool fitToWindo
     }
     m_pPatternImage = MakePatternImageView(&buffer.m_bitmap, fitToWindow);
     m_renderedLookRevision = m_pattern.GetLookRevision();
+    m_markOverlay.Forget();
     RecountColorUsage();
     return true;
 }
@@ -411,6 +414,8 @@ void CTabViewCore::UpdatePaletteCounts(bool keepPosition) {
 }
 
 CPatternRenderDC* CTabViewCore::GetRepaintBuffer() {
+    // Beads are repainted because they changed: the marks' kept pixels go with them.
+    m_markOverlay.ForgetColors();
     if (m_pRenderDC && m_pRenderDC->HasBitmap()) {
         return m_pRenderDC.get();
     }

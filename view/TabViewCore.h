@@ -10,6 +10,7 @@
 #include "imaging/Image.h"
 #include "view/BigImageExport.h"
 #include "view/DesignViewWindow.h"
+#include "view/PatternImageOverlay.h"
 #include "view/PatternRenderDC.h"
 #include "view/ViewToolHost.h"
 
@@ -268,6 +269,7 @@ public:
     std::unique_ptr<CImage> m_pOriginalImage;
     std::unique_ptr<IPatternImageView> m_pPatternImage;
     std::unique_ptr<CPatternRenderDC> m_pRenderDC;
+    CMarkOverlay m_markOverlay;
     int m_zoomRestoreMode = kZoomFit;
     int m_savedZoom = 0;
     // Only history 0 is ever selected.
