@@ -150,6 +150,7 @@ void CMarkOverlay::Build(const CPattern& design, const CColorGroups& groups) {
     // the groups' order span small boxes. The vectors keep their room from build to build.
     constexpr uint32_t kBlockSize = 64;
     m_marks.clear();
+    m_marks.reserve(groups.size());
     m_blocks.clear();
     m_beadCounts.clear();
     for (int p = 0; p < design.GetPartCount(); ++p)
@@ -159,6 +160,8 @@ void CMarkOverlay::Build(const CPattern& design, const CColorGroups& groups) {
         if (cell == nullptr)
             continue;
         for (int subCell : group.m_subCells) {
+            if (subCell < 0 || subCell > 0xFFFF || group.m_part > 0xFFFF)
+                continue; // no such sub-cell: nothing to draw
             if (m_blocks.empty() || m_blocks.back().end - m_blocks.back().first == kBlockSize) {
                 const uint32_t at = static_cast<uint32_t>(m_marks.size());
                 m_blocks.push_back(Block{cell->m_x, cell->m_y, cell->m_x, cell->m_y, at, at});
@@ -166,7 +169,7 @@ void CMarkOverlay::Build(const CPattern& design, const CColorGroups& groups) {
             Block& block = m_blocks.back();
             block.left = std::min(block.left, cell->m_x), block.right = std::max(block.right, cell->m_x);
             block.top = std::min(block.top, cell->m_y), block.bottom = std::max(block.bottom, cell->m_y);
-            m_marks.push_back(Mark{group.m_part, group.m_bead, subCell});
+            m_marks.push_back(Mark{group.m_bead, static_cast<uint16_t>(group.m_part), static_cast<uint16_t>(subCell)});
             ++block.end;
         }
     }

@@ -42,7 +42,8 @@ public:
 
 private:
     struct Mark {
-        int32_t part, bead, subCell;
+        int32_t bead;
+        uint16_t part, subCell; // a sub-cell index past 0xFFFF names none (a bead holds fewer)
     };
     struct Block {
         double left, top, right, bottom; // bead centres, fractions of the design's size
