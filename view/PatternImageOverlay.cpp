@@ -299,7 +299,10 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         }
         return !layered || LayLines();
     };
-    if (copying && culled && shownMarks * 16 >= area) {
+    // The layer pays from the second paint of the same picture on: while it moves (scrolling), lines are drawn.
+    const bool again = m_lastDrawRect == drawRect;
+    m_lastDrawRect = drawRect;
+    if (copying && culled && again && shownMarks * 16 >= area) {
         m_layerArea = visible;
         m_layerColors.clear();
         m_layer.assign(static_cast<size_t>(area), 0);

@@ -64,7 +64,7 @@ private:
     std::vector<CColorLine> m_lines;
     // The dense marks' pixels: colour numbers over m_layerArea (window pixels) for the picture at m_layerDrawRect.
     bool m_layerValid = false;
-    CRect m_layerArea, m_layerDrawRect;
+    CRect m_layerArea, m_layerDrawRect, m_lastDrawRect;
     std::vector<uint8_t> m_layer;
     std::vector<COLORREF> m_layerColors;
 };

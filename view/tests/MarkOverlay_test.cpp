@@ -133,8 +133,9 @@ TEST_F(MarkOverlay, SamePixelsAsOneByOneAtEveryZoomScrollAndClip) {
         for (CRgn* clip : {static_cast<CRgn*>(nullptr), &box, &twoPieces}) {
             const std::string what = "zoom " + std::to_string(c.zoom) + (clip == nullptr ? "" : " clipped");
             ExpectSamePixels(what.c_str(), clip);
-            // Painted again, as from what the first paint kept.
+            // Painted again and once more: the second paint keeps the dense marks' pixels, the third puts them back.
             ExpectSamePixels((what + " again").c_str(), clip);
+            ExpectSamePixels((what + " once more").c_str(), clip);
         }
     }
 }
@@ -143,6 +144,7 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
     ShowMarkedLoom();
     view.GetPatternImageView()->SetZoomPercent(10, false, false);
     ExpectSamePixels("first", nullptr);
+    ExpectSamePixels("kept", nullptr);
     // A bead painted in another colour (light to dark), as an edit marks the design modified.
     CBeadCell& bead = view.m_pattern.GetPart(0).GetBead(61);
     bead.m_subCells[0].m_colorIndex = bead.m_subCells[0].m_colorIndex == 3 ? 0 : 3;
