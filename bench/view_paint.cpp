@@ -1,6 +1,8 @@
 // The design view's paint: a rendered loom of flat squares (default pixel budget) painted into a 1920 x 1080
 // frame buffer with marks on, as a user has them: every tenth bead marked or every bead marked, fitted and at
-// 100, 800, 1600 and 3000 %, on a 500 x 500 loom and a 1000 x 1000 one. The view stays on the design's middle.
+// 100, 800, 1600 and 3000 %, on a 500 x 500 loom and a 1000 x 1000 one. The view stays on the design's middle,
+// or (scroll 1) moves by a pixel before every paint, as while the user scrolls, so nothing drawn before is
+// reused. first_paint_ms is the first paint after the marks were made (the view has nothing kept yet).
 // Target for every case: 8 ms a paint, whatever the zoom and the number of marks.
 
 #include "BenchViewWindow.h"
@@ -9,6 +11,8 @@
 #include "view/TabViewCore.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 namespace {
 
@@ -29,11 +33,12 @@ CPattern MakeMarkedLoom(int side, int every) {
     return d;
 }
 
-// Arguments: loom side, every how many beads a mark, zoom percent (0 fitted).
+// Arguments: loom side, every how many beads a mark, zoom percent (0 fitted), scrolling (0 or 1).
 void Paint(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const int every = static_cast<int>(state.range(1));
     const int zoom = static_cast<int>(state.range(2));
+    const bool scrolling = state.range(3) != 0;
     CBenchViewWindow window;
     CTabViewCore view(&window);
     view.m_pattern = MakeMarkedLoom(side, every);
@@ -41,35 +46,50 @@ void Paint(benchmark::State& state) {
         state.SkipWithError("render failed");
         return;
     }
+    CPoint middle;
     if (zoom != 0) {
         view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
         const CSize size = view.m_pRenderDC->GetSize();
         const CSize shown(static_cast<LONG>(static_cast<int64_t>(size.cx) * zoom / 100),
                           static_cast<LONG>(static_cast<int64_t>(size.cy) * zoom / 100));
-        view.SetScrollPosition(CPoint((shown.cx - 1920) / 2, (shown.cy - 1080) / 2));
+        middle = CPoint((shown.cx - 1920) / 2, (shown.cy - 1080) / 2);
+        view.SetScrollPosition(middle);
     }
     CDC frame;
     CBitmap frameBitmap;
     frame.CreateCompatibleDC(nullptr);
     frameBitmap.CreateCompatibleBitmap(&frame, 1920, 1080);
     frame.SelectObject(&frameBitmap);
+    const CRect client(0, 0, 1920, 1080);
+    const auto first = std::chrono::steady_clock::now();
+    frame.FillSolidRect(&client, view.GetDesignBackColor());
+    view.OnDraw(&frame);
+    const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+    int step = 0;
     for (auto _ : state) {
-        const CRect client(0, 0, 1920, 1080);
+        if (scrolling)
+            view.SetScrollPosition(CPoint(middle.x + (++step % 2), middle.y));
         frame.FillSolidRect(&client, view.GetDesignBackColor());
         view.OnDraw(&frame);
     }
+    state.counters["first_paint_ms"] = firstMs;
     state.counters["zoom"] = view.GetPatternImageView()->GetZoomPercent();
     state.counters["marks"] = static_cast<double>(view.m_pattern.m_colorGroups.size());
     state.counters["target_ms"] = kTargetMs;
 }
 
 void Cases(benchmark::internal::Benchmark* b) {
-    b->ArgNames({"side", "every", "zoom"});
+    b->ArgNames({"side", "every", "zoom", "scroll"});
     for (int every : {10, 1})
         for (int zoom : {0, 100, 800, 1600, 3000})
-            b->Args({500, every, zoom});
+            b->Args({500, every, zoom, 0});
     for (int zoom : {0, 100, 3000})
-        b->Args({1000, 1, zoom});
+        b->Args({1000, 1, zoom, 0});
+    // Scrolling: where the picture is larger than the window.
+    for (int zoom : {100, 800, 3000})
+        b->Args({500, 1, zoom, 1});
+    for (int zoom : {100, 3000})
+        b->Args({1000, 1, zoom, 1});
 }
 
 } // namespace

@@ -1,11 +1,42 @@
 #include "design/ColorGroup.h"
 
 #include <algorithm>
+#include <atomic>
+#include <utility>
+
+namespace {
+std::atomic<uint64_t> g_lastColorGroupsStamp{0};
+} // namespace
+
+void CColorGroups::TakeNewStamp() {
+    m_stamp = ++g_lastColorGroupsStamp;
+}
+
+CColorGroups::CColorGroups(CColorGroups&& other) noexcept
+    : m_groups(std::move(other.m_groups)), m_index(std::move(other.m_index)) {
+    other.m_groups.clear();
+    other.m_index.clear();
+    TakeNewStamp();
+    other.TakeNewStamp();
+}
+
+CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
+    if (this != &other) {
+        m_groups = std::move(other.m_groups);
+        m_index = std::move(other.m_index);
+        TakeNewStamp();
+        other.m_groups.clear();
+        other.m_index.clear();
+        other.TakeNewStamp();
+    }
+    return *this;
+}
 
 CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
     if (this != &other) {
         m_groups = other.m_groups;
         Reindex();
+        TakeNewStamp();
     }
     return *this;
 }
@@ -20,6 +51,7 @@ void CColorGroups::Reindex() {
 void CColorGroups::clear() {
     m_groups.clear();
     m_index.clear();
+    TakeNewStamp();
 }
 
 const CColorGroup* CColorGroups::Find(int part, int bead) const {
@@ -39,12 +71,14 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
     if (found == m_index.end()) {
         m_groups.push_back(CColorGroup{part, bead, {subCell}});
         m_index.emplace(key, std::prev(m_groups.end()));
+        TakeNewStamp();
         return true;
     }
     std::vector<int32_t>& subCells = found->second->m_subCells;
     if (std::find(subCells.begin(), subCells.end(), subCell) != subCells.end())
         return false;
     subCells.push_back(subCell);
+    TakeNewStamp();
     return true;
 }
 
@@ -61,5 +95,6 @@ bool CColorGroups::Remove(int part, int bead, int subCell) {
         m_groups.erase(found->second);
         m_index.erase(found);
     }
+    TakeNewStamp();
     return true;
 }

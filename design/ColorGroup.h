@@ -20,8 +20,8 @@ public:
     CColorGroups() = default;
     CColorGroups(const CColorGroups& other) { *this = other; }
     CColorGroups& operator=(const CColorGroups& other);
-    CColorGroups(CColorGroups&&) = default;
-    CColorGroups& operator=(CColorGroups&&) = default;
+    CColorGroups(CColorGroups&& other) noexcept;
+    CColorGroups& operator=(CColorGroups&& other) noexcept;
 
     bool empty() const { return m_groups.empty(); }
     size_t size() const { return m_groups.size(); }
@@ -36,13 +36,18 @@ public:
     bool Add(int part, int bead, int subCell);
     // Unlists the sub-cell, erasing a group left empty; false when it was not listed.
     bool Remove(int part, int bead, int subCell);
+    // Every change and every assignment takes a stamp no groups object had before: while an object keeps its
+    // stamp, it holds the same groups in the same list nodes, so what is worked out from them can be kept.
+    uint64_t GetStamp() const { return m_stamp; }
 
 private:
     static uint64_t Key(int part, int bead) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(part)) << 32) | static_cast<uint32_t>(bead);
     }
     void Reindex();
+    void TakeNewStamp();
 
     std::list<CColorGroup> m_groups;
     std::unordered_map<uint64_t, std::list<CColorGroup>::iterator> m_index;
+    uint64_t m_stamp = 0; // 0: empty since made
 };

@@ -2,10 +2,12 @@
 
 #include "design/ColorGroup.h"
 #include "design/Pattern.h"
+#include "foundation/Numbers.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "view/BeadShading.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -34,53 +36,6 @@ CRect GetBeadWindowRect(const CPattern& design, const CRect& drawRect, int part,
 }
 
 namespace {
-
-// The mark pens, one per colour, made on first use and selected only when the colour changes; the DC's own pen
-// comes back at the end.
-class CMarkPens {
-public:
-    explicit CMarkPens(CDC* dc) : m_dc(dc) {}
-    ~CMarkPens() {
-        if (m_old != nullptr)
-            m_dc->SelectObject(m_old);
-    }
-    CMarkPens(const CMarkPens&) = delete;
-    CMarkPens& operator=(const CMarkPens&) = delete;
-
-    void Use(COLORREF color) {
-        if (m_current != nullptr && m_currentColor == color)
-            return;
-        CPen* pen = nullptr;
-        for (size_t i = 0; i < m_count; ++i)
-            if (m_colors[i] == color)
-                pen = &m_pens[i];
-        if (pen == nullptr) {
-            if (m_count == kKept)
-                m_count = 0; // more colours than kept: the oldest is made again
-            if (m_current == &m_pens[m_count])
-                m_dc->SelectObject(m_old);
-            pen = &m_pens[m_count];
-            pen->DeleteObject();
-            pen->CreatePen(PS_SOLID, 1, color);
-            m_colors[m_count++] = color;
-        }
-        CPen* previous = m_dc->SelectObject(pen);
-        if (m_old == nullptr)
-            m_old = previous;
-        m_current = pen;
-        m_currentColor = color;
-    }
-
-private:
-    static constexpr size_t kKept = 4;
-    CDC* m_dc;
-    CPen m_pens[kKept];
-    COLORREF m_colors[kKept] = {};
-    size_t m_count = 0;
-    CPen* m_old = nullptr;
-    CPen* m_current = nullptr;
-    COLORREF m_currentColor = 0;
-};
 
 // The mark colour (black or white against the bead) of each palette colour, worked out once per paint.
 class CMarkColors {
@@ -111,78 +66,255 @@ private:
     std::vector<std::vector<int64_t>> m_known;
 };
 
-void PaintMarkOn(CDC* dc, CMarkPens& pens, CMarkColors& colors, const CPattern& design, const CRect& drawRect,
-                 int part, const CBeadCell& cell, int subCell, int style) {
-    if (subCell < 0 || subCell >= static_cast<int>(cell.m_subCells.size()) || !cell.m_subCells[subCell].m_shown)
-        return;
-    COLORREF markColor = 0;
-    if (!colors.Find(part, cell.m_subCells[subCell].m_colorIndex, markColor))
-        return;
-    const int n = cell.GetDrawDivisions();
-    const CRect r = design.GetBeadRect(cell, drawRect, part);
-    const int cw = r.Width() / n;
-    const int ch = r.Height() / n;
-    const int left = r.left + (subCell % n) * cw;
-    const int top = r.top + (subCell / n) * ch;
-    const CRect cellRect(left, top, left + cw, top + ch);
-    if (style != 0)
-        return;
-    const int cx = (cellRect.left + cellRect.right) / 2;
-    const int cy = (cellRect.top + cellRect.bottom) / 2;
-    // A line whose ends meet draws nothing: the marks of a far zoomed-out view need no pen at all.
-    const bool across = cellRect.left + 1 != cellRect.right - 1, down = cellRect.top + 1 != cellRect.bottom - 1;
-    if (!across && !down)
-        return;
-    pens.Use(markColor);
-    if (across)
-        DrawLine(dc, cellRect.left + 1, cy, cellRect.right - 1, cy);
-    if (down)
-        DrawLine(dc, cx, cellRect.top + 1, cx, cellRect.bottom - 1);
-}
+// What the marks of one paint share: the drawing rectangle, each part's bead size in it, the mark colours.
+class CMarkLines {
+public:
+    CMarkLines(const CPattern& design, const CRect& drawRect, std::vector<CColorLine>& lines)
+        : m_drawRect(drawRect), m_width(drawRect.Width()), m_height(drawRect.Height()), m_colors(design),
+          m_lines(lines) {
+        for (int p = 0; p < design.GetPartCount(); ++p) {
+            double w = 0, h = 0;
+            design.GetBeadSizeInRect(drawRect, p, w, h);
+            m_halfSizes.emplace_back(w / 2, h / 2);
+        }
+    }
+    double HalfWidth(int part) const { return m_halfSizes[static_cast<size_t>(part)].first; }
+    double HalfHeight(int part) const { return m_halfSizes[static_cast<size_t>(part)].second; }
+    // The bead's centre in window coordinates, as the design places it.
+    double CentreX(const CBeadCell& cell) const { return m_drawRect.left + m_width * cell.m_x; }
+    double CentreY(const CBeadCell& cell) const { return m_drawRect.top + m_height * cell.m_y; }
+
+    // A plus sign on a shown sub-cell: its middle row and column, one pixel in from each side.
+    void Add(int part, const CBeadCell& cell, int subCell, double cx, double cy) {
+        if (subCell < 0 || subCell >= static_cast<int>(cell.m_subCells.size()))
+            return;
+        const CBeadSubCell& sub = cell.m_subCells.data()[subCell];
+        COLORREF color = 0;
+        if (!sub.m_shown || !m_colors.Find(part, sub.m_colorIndex, color))
+            return;
+        // The bead's rectangle as the design rounds it.
+        const auto [hw, hh] = m_halfSizes[static_cast<size_t>(part)];
+        const int l = RoundToInt(cx - hw), t = RoundToInt(cy - hh), r = RoundToInt(cx + hw), b = RoundToInt(cy + hh);
+        const int n = cell.GetDrawDivisions();
+        const int cw = (r - l) / n, ch = (b - t) / n;
+        const int left = l + (subCell % n) * cw, top = t + (subCell / n) * ch;
+        const int right = left + cw, bottom = top + ch;
+        const int mx = (left + right) / 2, my = (top + bottom) / 2;
+        // A line whose ends meet draws nothing: the marks of a far zoomed-out view add no line.
+        if (left + 1 != right - 1)
+            m_lines.push_back(CColorLine{left + 1, my, right - 1, my, color});
+        if (top + 1 != bottom - 1)
+            m_lines.push_back(CColorLine{mx, top + 1, mx, bottom - 1, color});
+    }
+
+private:
+    CRect m_drawRect;
+    double m_width, m_height;
+    std::vector<std::pair<double, double>> m_halfSizes;
+    CMarkColors m_colors;
+    std::vector<CColorLine>& m_lines;
+};
 
 } // namespace
 
 void PaintMark(CDC* dc, const CPattern& design, const CRect& drawRect, int part, int bead, int subCell, int style) {
     const CBeadCell* cell = FindBead(design, part, bead);
-    if (cell == nullptr)
+    if (cell == nullptr || style != 0)
         return;
-    CMarkPens pens(dc);
-    CMarkColors colors(design);
-    PaintMarkOn(dc, pens, colors, design, drawRect, part, *cell, subCell, style);
+    std::vector<CColorLine> lines;
+    CMarkLines marks(design, drawRect, lines);
+    marks.Add(part, *cell, subCell, marks.CentreX(*cell), marks.CentreY(*cell));
+    dc->DrawColorLines(lines.data(), lines.size());
 }
 
 void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style) {
+    CMarkOverlay overlay;
+    overlay.Paint(dc, design, drawRect, groups, style);
+}
+
+CMarkOverlay::CMarkOverlay() = default;
+CMarkOverlay::~CMarkOverlay() = default;
+
+bool CMarkOverlay::IsUpToDate(const CPattern& design, const CColorGroups& groups) const {
+    if (!m_valid || m_design != &design || m_groups != &groups || m_groupsStamp != groups.GetStamp() ||
+        m_lookRevision != design.GetLookRevision() || m_beadCounts.size() != static_cast<size_t>(design.GetPartCount()))
+        return false;
+    for (size_t p = 0; p < m_beadCounts.size(); ++p)
+        if (m_beadCounts[p] != design.GetPart(static_cast<int>(p)).GetBeadCount())
+            return false;
+    return true;
+}
+
+void CMarkOverlay::Build(const CPattern& design, const CColorGroups& groups) {
+    // Marks made one after another mostly lie side by side (a zone, a row, every bead), so runs of neighbours in
+    // the groups' order span small boxes. The vectors keep their room from build to build.
+    constexpr uint32_t kBlockSize = 64;
+    m_marks.clear();
+    m_marks.reserve(groups.size());
+    m_blocks.clear();
+    m_beadCounts.clear();
+    for (int p = 0; p < design.GetPartCount(); ++p)
+        m_beadCounts.push_back(design.GetPart(p).GetBeadCount());
+    for (const CColorGroup& group : groups) {
+        const CBeadCell* cell = group.m_bead >= 0 ? FindBead(design, group.m_part, group.m_bead) : nullptr;
+        if (cell == nullptr)
+            continue;
+        for (int subCell : group.m_subCells) {
+            if (subCell < 0 || subCell > 0xFFFF || group.m_part > 0xFFFF)
+                continue; // no such sub-cell: nothing to draw
+            if (m_blocks.empty() || m_blocks.back().end - m_blocks.back().first == kBlockSize) {
+                const uint32_t at = static_cast<uint32_t>(m_marks.size());
+                m_blocks.push_back(Block{cell->m_x, cell->m_y, cell->m_x, cell->m_y, at, at});
+            }
+            Block& block = m_blocks.back();
+            block.left = std::min(block.left, cell->m_x), block.right = std::max(block.right, cell->m_x);
+            block.top = std::min(block.top, cell->m_y), block.bottom = std::max(block.bottom, cell->m_y);
+            m_marks.push_back(Mark{group.m_bead, static_cast<uint16_t>(group.m_part), static_cast<uint16_t>(subCell)});
+            ++block.end;
+        }
+    }
+    m_layerValid = false;
+    m_design = &design;
+    m_groups = &groups;
+    m_groupsStamp = groups.GetStamp();
+    m_lookRevision = design.GetLookRevision();
+    m_valid = true;
+}
+
+bool CMarkOverlay::LayLines() {
+    const CRect& area = m_layerArea;
+    const size_t stride = static_cast<size_t>(area.Width());
+    uint8_t number = 0;
+    COLORREF last = 0;
+    for (const CColorLine& l : m_lines) {
+        if (number == 0 || l.color != last) {
+            const auto known = std::find(m_layerColors.begin(), m_layerColors.end(), l.color);
+            const size_t index = static_cast<size_t>(known - m_layerColors.begin());
+            if (known == m_layerColors.end()) {
+                if (m_layerColors.size() == 255)
+                    return false;
+                m_layerColors.push_back(l.color);
+            }
+            number = static_cast<uint8_t>(index + 1);
+            last = l.color;
+        }
+        // The pixels DrawColorLines gives: from the start towards the end, the end left out.
+        if (l.y0 == l.y1) {
+            if (l.y0 < area.top || l.y0 >= area.bottom)
+                continue;
+            const int a = std::max<int>(l.x0 < l.x1 ? l.x0 : l.x1 + 1, area.left);
+            const int b = std::min<int>(l.x0 < l.x1 ? l.x1 : l.x0 + 1, area.right);
+            uint8_t* row = m_layer.data() + static_cast<size_t>(l.y0 - area.top) * stride;
+            for (int x = a; x < b; ++x)
+                row[x - area.left] = number;
+        } else if (l.x0 == l.x1) {
+            if (l.x0 < area.left || l.x0 >= area.right)
+                continue;
+            const int a = std::max<int>(l.y0 < l.y1 ? l.y0 : l.y1 + 1, area.top);
+            const int b = std::min<int>(l.y0 < l.y1 ? l.y1 : l.y0 + 1, area.bottom);
+            for (int y = a; y < b; ++y)
+                m_layer[static_cast<size_t>(y - area.top) * stride + static_cast<size_t>(l.x0 - area.left)] = number;
+        } else {
+            return false;
+        }
+    }
+    m_lines.clear();
+    return true;
+}
+
+void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
+                         int style) {
+    if (style != 0 || groups.empty())
+        return;
     // Only marks on the part of the picture the DC can show are painted: with every bead marked at a high zoom
     // nearly all of them lie outside it.
     CRect visible;
     const bool culled = dc->GetClipBox(&visible) != ERROR;
     if (culled && visible.IsRectEmpty())
         return;
-    // Half a bead's size in pixels per part, with room for rounding and the pen.
+    if (!IsUpToDate(design, groups))
+        Build(design, groups);
+    const auto putLayer = [&] {
+        dc->SetPixelsIndexed(m_layerArea.left, m_layerArea.top, m_layerArea.Width(), m_layerArea.Height(),
+                             m_layer.data(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
+    };
+    // The layer stands for copied lines only.
+    const bool copying = dc->GetROP2() == R2_COPYPEN;
+    CRect within;
+    if (copying && culled && m_layerValid && m_layerDrawRect == drawRect &&
+        within.IntersectRect(visible, m_layerArea) && within == visible) {
+        putLayer();
+        return;
+    }
+    m_layerValid = false;
+    m_lines.clear();
+    CMarkLines lines(design, drawRect, m_lines);
+    // How far a mark reaches from its bead's centre: half the bead, with room for rounding and the pen.
+    double reachX = 0, reachY = 0;
     std::vector<std::pair<double, double>> reach;
     for (int p = 0; p < design.GetPartCount(); ++p) {
-        double w = 0, h = 0;
-        design.GetBeadSizeInRect(drawRect, p, w, h);
-        reach.emplace_back(std::fabs(w) / 2 + 2, std::fabs(h) / 2 + 2);
+        reach.emplace_back(std::fabs(lines.HalfWidth(p)) + 2, std::fabs(lines.HalfHeight(p)) + 2);
+        reachX = std::max(reachX, reach.back().first), reachY = std::max(reachY, reach.back().second);
     }
     const double width = drawRect.Width(), height = drawRect.Height();
-    CMarkPens pens(dc);
-    CMarkColors colors(design);
-    for (const CColorGroup& group : groups) {
-        if (group.m_bead < 0)
+    const auto outside = [&](double left, double top, double right, double bottom, double rx, double ry) {
+        return culled && (right + rx < visible.left || left - rx > visible.right || bottom + ry < visible.top ||
+                          top - ry > visible.bottom);
+    };
+    // The blocks' beads are in the design: the bead counts were checked.
+    std::vector<const CBeadCell*> beads;
+    for (int p = 0; p < design.GetPartCount(); ++p)
+        beads.push_back(design.GetPart(p).m_beads.data());
+    std::vector<const Block*> shown;
+    int64_t shownMarks = 0;
+    for (const Block& block : m_blocks) {
+        // A negative size turns the box over.
+        const double x0 = drawRect.left + width * block.left, x1 = drawRect.left + width * block.right;
+        const double y0 = drawRect.top + height * block.top, y1 = drawRect.top + height * block.bottom;
+        if (outside(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), reachX, reachY))
             continue;
-        const CBeadCell* cell = FindBead(design, group.m_part, group.m_bead);
-        if (cell == nullptr)
-            continue;
-        if (culled) {
-            const auto [rx, ry] = reach[static_cast<size_t>(group.m_part)];
-            const double cx = drawRect.left + width * cell->m_x, cy = drawRect.top + height * cell->m_y;
-            if (cx + rx < visible.left || cx - rx > visible.right || cy + ry < visible.top || cy - ry > visible.bottom)
-                continue;
-        }
-        for (int subCell : group.m_subCells)
-            PaintMarkOn(dc, pens, colors, design, drawRect, group.m_part, *cell, subCell, style);
+        shown.push_back(&block);
+        shownMarks += block.end - block.first;
     }
+    // Dense marks (one for every few pixels) go into a layer kept for the next paints of the same picture; the
+    // lines are laid in batches, so a million marks need no million lines at once.
+    constexpr size_t kBatch = 4096;
+    const int64_t area = static_cast<int64_t>(visible.Width()) * visible.Height();
+    // Gathers the lines of the shown marks; with `layered`, lays them into the layer batch by batch (false when
+    // they do not fit one, which plus signs in black and white always do).
+    const auto gather = [&](bool layered) {
+        m_lines.clear();
+        for (const Block* block : shown) {
+            for (uint32_t i = block->first; i < block->end; ++i) {
+                const Mark& mark = m_marks[i];
+                const CBeadCell& cell = beads[static_cast<size_t>(mark.part)][mark.bead];
+                const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
+                const auto [rx, ry] = reach[static_cast<size_t>(mark.part)];
+                if (outside(cx, cy, cx, cy, rx, ry))
+                    continue;
+                lines.Add(mark.part, cell, mark.subCell, cx, cy);
+                if (layered && m_lines.size() >= kBatch && !LayLines())
+                    return false;
+            }
+        }
+        return !layered || LayLines();
+    };
+    // The layer pays from the second paint of the same picture on: while it moves (scrolling), lines are drawn.
+    const bool again = m_lastDrawRect == drawRect;
+    m_lastDrawRect = drawRect;
+    if (copying && culled && again && shownMarks * 16 >= area) {
+        m_layerArea = visible;
+        m_layerColors.clear();
+        m_layer.assign(static_cast<size_t>(area), 0);
+        if (gather(true)) {
+            m_layerDrawRect = drawRect;
+            m_layerValid = true;
+            putLayer();
+            return;
+        }
+    }
+    gather(false);
+    dc->DrawColorLines(m_lines.data(), m_lines.size());
 }
 
 void DrawCenterCrossOverlay(CDC* dc, const CPattern& design, const CRect& drawRect) {

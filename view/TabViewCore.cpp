@@ -24,20 +24,23 @@ constexpr UINT kEmptyDesignHintId = 59000;
 bool g_applicationStarting = false;
 
 // The design's stored zoom, fit and scroll position applied to the view.
+// The image view as the stored view state sets it; `invalidate` false where the paint about to come shows it.
 class CViewStateTarget : public IViewStateView {
 public:
-    CViewStateTarget(IPatternImageView& image, CPoint& scroll) : m_image(image), m_scroll(scroll) {}
+    CViewStateTarget(IPatternImageView& image, CPoint& scroll, bool invalidate = true)
+        : m_image(image), m_scroll(scroll), m_invalidate(invalidate) {}
     bool HasDesignImageLayer() const override { return true; }
     int GetLayerZoom() const override { return m_image.GetZoomPercent(); }
     bool GetLayerFit() const override { return m_image.IsFitToWindow(); }
-    void SetLayerFit(bool fit) override { m_image.SetFitToWindow(fit, true); }
-    void SetLayerZoom(int zoom) override { m_image.SetZoomPercent(ClampZoom(zoom), true, true); }
+    void SetLayerFit(bool fit) override { m_image.SetFitToWindow(fit, m_invalidate); }
+    void SetLayerZoom(int zoom) override { m_image.SetZoomPercent(ClampZoom(zoom), m_invalidate, m_invalidate); }
     CPoint GetScrollPosition() const override { return m_scroll; }
     void ScrollTo(const CPoint& position) override { m_scroll = position; }
 
 private:
     IPatternImageView& m_image;
     CPoint& m_scroll;
+    bool m_invalidate;
 };
 
 // The bead a cell pair addresses; null when the pair addresses none.
@@ -94,6 +97,9 @@ CTabViewCore::CTabViewCore(IDesignViewWindow* window) : m_window(window) {
 }
 
 void CTabViewCore::OnDesignChanged(int changes) {
+    // Beads may show other colours: the marks' kept pixels go.
+    m_markOverlay.ForgetColors();
+    ++m_designChanges;
     // What showing the changes does to the design (recounts, refills) is no change of its own.
     if (m_showingChanges)
         return;
@@ -109,9 +115,11 @@ void CTabViewCore::ShowDesignChanges() {
     if (changes == 0 || m_showingChanges)
         return;
     m_showingChanges = true;
-    if (HasDesign() && m_renderedLookRevision != m_pattern.GetLookRevision())
+    const bool rerender = HasDesign() && m_renderedLookRevision != m_pattern.GetLookRevision();
+    if (rerender)
         RerenderKeepingScroll();
-    if (m_window != nullptr)
+    // A picture drawn after the changes shows them already (as the first paint after a load does).
+    if (m_window != nullptr && (rerender || m_drawnDesignChanges != m_designChanges))
         m_window->Invalidate(false);
     UpdatePaletteCounts(true);
     if (m_window != nullptr)
@@ -119,7 +127,24 @@ void CTabViewCore::ShowDesignChanges() {
     m_showingChanges = false;
 }
 
+void CTabViewCore::ApplyStoredViewState() {
+    if (m_bViewStateApplied || !m_pPatternImage)
+        return;
+    m_bViewStateApplied = true;
+    if (m_pattern.HasBeads()) {
+        CViewStateTarget target(*m_pPatternImage, m_scroll, false);
+        m_pattern.m_viewState.Apply(target);
+    }
+}
+
 void CTabViewCore::OnDraw(CDC* dc) {
+    // The stored zoom and scroll position before the first picture, so that it is drawn once, as stored.
+    ApplyStoredViewState();
+    // Only a paint of the whole client area shows every change.
+    CRect painted;
+    const CRect client = GetClientRect();
+    if (dc->GetClipBox(&painted) == SIMPLEREGION && (painted & client) == client)
+        m_drawnDesignChanges = m_designChanges;
     if (m_pPatternImage) {
         CDC* source =
             m_pRenderDC && &m_pRenderDC->m_bitmap == m_pPatternImage->GetBitmap() ? &m_pRenderDC->m_memDC : nullptr;
@@ -163,7 +188,7 @@ void CTabViewCore::DrawEmptyDesignHint(CDC* dc) {
 
 void CTabViewCore::DrawImageOverlay(CDC* dc) {
     const CRect drawRect = m_pPatternImage->GetDrawRect();
-    PaintMarks(dc, m_pattern, drawRect, m_pattern.m_colorGroups, 0);
+    m_markOverlay.Paint(dc, m_pattern, drawRect, m_pattern.m_colorGroups, 0);
     DrawCenterCrossOverlay(dc, m_pattern, drawRect);
     if (m_symPaint != nullptr)
         m_symPaint->DrawAxes(dc, drawRect);
@@ -173,13 +198,6 @@ void CTabViewCore::DrawImageOverlay(CDC* dc) {
 }
 
 void CTabViewCore::OnPatternImageDrawn(CDC* dc) {
-    if (!m_bViewStateApplied) {
-        m_bViewStateApplied = true;
-        if (m_pattern.HasBeads() && m_pPatternImage) {
-            CViewStateTarget target(*m_pPatternImage, m_scroll);
-            m_pattern.m_viewState.Apply(target);
-        }
-    }
     if (m_window == nullptr || !m_pPatternImage)
         return;
     const CRect drawRect = m_pPatternImage->GetDrawRect();
@@ -249,6 +267,7 @@ bool CTabViewCore::RenderIntoImageView(CPatternRenderDC& buffer, bool fitToWindo
     }
     m_pPatternImage = MakePatternImageView(&buffer.m_bitmap, fitToWindow);
     m_renderedLookRevision = m_pattern.GetLookRevision();
+    m_markOverlay.Forget();
     RecountColorUsage();
     return true;
 }
@@ -411,6 +430,8 @@ void CTabViewCore::UpdatePaletteCounts(bool keepPosition) {
 }
 
 CPatternRenderDC* CTabViewCore::GetRepaintBuffer() {
+    // Beads are repainted because they changed: the marks' kept pixels go with them.
+    m_markOverlay.ForgetColors();
     if (m_pRenderDC && m_pRenderDC->HasBitmap()) {
         return m_pRenderDC.get();
     }

@@ -10,6 +10,7 @@
 #include "imaging/Image.h"
 #include "view/BigImageExport.h"
 #include "view/DesignViewWindow.h"
+#include "view/PatternImageOverlay.h"
 #include "view/PatternRenderDC.h"
 #include "view/ViewToolHost.h"
 
@@ -73,10 +74,12 @@ public:
     // After the picture was painted: marks, centre cross, the one-shot navigation notice, then the view's own
     // overlay (OnPatternImageDrawn).
     void DrawImageOverlay(CDC* dc);
-    // The stored view state applied on the first paint after a load; the word-chart selections.
+    // The word-chart selections over the painted picture.
     void OnPatternImageDrawn(CDC* dc);
-    // Set by a load; the next paint applies the design's stored zoom and scroll position.
+    // Set by a load; the next paint applies the design's stored zoom and scroll position before it draws.
     void RequestViewStateApply() { m_bViewStateApplied = false; }
+    // The stored zoom and scroll position taken into the image view once after a load, nothing invalidated.
+    void ApplyStoredViewState();
     bool IsViewStateApplied() const { return m_bViewStateApplied; }
 
     // Scroll position of the picture where it is larger than the client area.
@@ -268,6 +271,7 @@ public:
     std::unique_ptr<CImage> m_pOriginalImage;
     std::unique_ptr<IPatternImageView> m_pPatternImage;
     std::unique_ptr<CPatternRenderDC> m_pRenderDC;
+    CMarkOverlay m_markOverlay;
     int m_zoomRestoreMode = kZoomFit;
     int m_savedZoom = 0;
     // Only history 0 is ever selected.
@@ -310,6 +314,9 @@ private:
     void OnDesignChanged(int changes) override;
     int m_pendingChanges = 0;
     bool m_showingChanges = false;
+    // Design changes counted as they come, and the count the last drawn picture showed.
+    uint64_t m_designChanges = 0;
+    uint64_t m_drawnDesignChanges = 0;
 
     enum { kBandNone = 0, kBandLine = 1, kBandRect = 2, kBandCircle = 3 };
     // Inverts the band of the drag with its kept segments.

@@ -677,6 +677,57 @@ void CDC::SetPixelsV(const POINT* points, const COLORREF* colors, size_t count, 
         SetPixelsImpl(points, count, dx, dy, [colors](size_t i) { return colors[i]; });
 }
 
+void CDC::SetPixelsIndexed(int x, int y, int width, int height, const uint8_t* numbers, size_t stride,
+                           const COLORREF* colors) {
+    if (!Ready() || numbers == nullptr || colors == nullptr || width <= 0 || height <= 0)
+        return;
+    if (!m_offsetOnly) {
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c)
+                if (const uint8_t n = numbers[static_cast<size_t>(r) * stride + static_cast<size_t>(c)]; n != 0)
+                    SetPixelV(x + c, y + r, colors[n - 1]);
+        return;
+    }
+    // The block in device pixels, cut to the surface and the clip's box.
+    const int dx = x + m_offX, dy = y + m_offY;
+    CRect box(dx, dy, dx + width, dy + height);
+    if (!box.IntersectRect(box, m_surface->Bounds()))
+        return;
+    const Region* clip = Clip();
+    if (clip != nullptr && !box.IntersectRect(box, clip->Box()))
+        return;
+    const bool plain = clip == nullptr || clip->Type() == SIMPLEREGION;
+    Painter painter = MakePainter();
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (int py = box.top; py < box.bottom; ++py) {
+        const uint8_t* row = numbers + static_cast<size_t>(py - dy) * stride;
+        uint32_t* target = m_surface->Row(py);
+        for (int px = box.left; px < box.right;) {
+            const uint8_t n = row[px - dx];
+            if (n == 0) {
+                ++px;
+                continue;
+            }
+            int end = px + 1;
+            while (end < box.right && row[end - dx] == n)
+                ++end;
+            const uint32_t pixel = ToPixel(colors[n - 1]);
+            if (plain) {
+                std::fill(target + px, target + end, pixel);
+                left = std::min(left, px), right = std::max(right, end);
+                top = std::min(top, py), bottom = std::max(bottom, py + 1);
+            } else {
+                painter.Span(py, px, end, CopyInk(pixel));
+            }
+            px = end;
+        }
+    }
+    if (left < right) {
+        const CRect touched(left, top, right, bottom);
+        m_dirty = m_dirty.IsRectEmpty() ? touched : (m_dirty | touched);
+    }
+}
+
 COLORREF CDC::GetPixel(int x, int y) const {
     if (!Ready())
         return CLR_INVALID;

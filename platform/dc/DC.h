@@ -15,6 +15,12 @@ struct FontFace;
 struct TextRun;
 } // namespace platform
 
+// A line of a batch: from (x0, y0) towards (x1, y1), the end point left out, in its own colour.
+struct CColorLine {
+    int x0, y0, x1, y1;
+    COLORREF color;
+};
+
 class CDC {
 public:
     // This object while it draws on something, else null.
@@ -114,6 +120,9 @@ public:
     BOOL LineTo(int x, int y);
     BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
     BOOL Polyline(const POINT* points, int count);
+    // Each line as MoveTo and LineTo with a 1-pixel solid pen of its colour would draw it, in order, through the
+    // current ROP2 and clip; the pen and the current position stay as they are. Many short lines in one pass.
+    void DrawColorLines(const CColorLine* lines, size_t count);
     BOOL Polygon(const POINT* points, int count);
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Rectangle(const RECT* r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
@@ -136,6 +145,10 @@ public:
     // SetPixelV for each point moved by (dx, dy): in one colour, or each in its own.
     void SetPixelsV(const POINT* points, size_t count, int dx, int dy, COLORREF color);
     void SetPixelsV(const POINT* points, const COLORREF* colors, size_t count, int dx, int dy);
+    // SetPixelV over a width x height block at (x, y) given as colour numbers, `stride` bytes a row: number 0
+    // leaves the pixel, number n sets colors[n - 1]. Runs of one number are written at once.
+    void SetPixelsIndexed(int x, int y, int width, int height, const uint8_t* numbers, size_t stride,
+                          const COLORREF* colors);
     // CLR_INVALID off the surface or outside the clip.
     COLORREF GetPixel(int x, int y) const;
     COLORREF GetPixel(POINT p) const { return GetPixel(p.x, p.y); }
@@ -258,6 +271,7 @@ private:
     int PenWidth() const;
     void DrawLine1(double x0, double y0, double x1, double y1);
     void DrawDeviceLine(int x0, int y0, int x1, int y1);
+    void DrawSolidDeviceLine(int x0, int y0, int x1, int y1, const platform::detail::Ink& ink);
     void StrokePath(const double* xy, int count, bool closed);
     void FillPolygonDevice(const double* xy, int count, bool winding, const platform::detail::Ink& ink);
     void FigurePolygon(const double* logicalXY, int count, bool closed, bool fill);

@@ -3,6 +3,7 @@
 #include "platform/dc/DC.h"
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 using namespace platform;
@@ -35,21 +36,12 @@ int CDC::PenWidth() const {
 
 void CDC::DrawDeviceLine(int x0, int y0, int x1, int y1) {
     const int style = m_s.pen->style;
-    if (style == PS_SOLID && !m_s.hasClip && std::min(x0, x1) >= 0 && std::min(y0, y1) >= 0 &&
-        std::max(x0, x1) < m_surface->Width() && std::max(y0, y1) < m_surface->Height()) {
-        // Wholly on the surface without a clip: straight into the rows.
-        const Ink ink = PenInk();
-        Surface& s = *m_surface;
-        LinePixels(x0, y0, x1, y1, [&](int x, int y, int) {
-            uint32_t& d = s.Row(y)[x];
-            d = (d & ink.andMask) ^ ink.xorMask;
-        });
-        const CRect box(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
-        m_dirty = m_dirty.IsRectEmpty() ? box : (m_dirty | box);
+    if (style == PS_SOLID) {
+        DrawSolidDeviceLine(x0, y0, x1, y1, PenInk());
         return;
     }
-    // Otherwise only the steps whose pixels land on the surface (and in the clip's box) are walked: a long line mostly off
-    // the surface, as at a high zoom, costs what it shows.
+    // Styled cosmetic pens: dots 3 on 3 off, dashes 18 on 6 off; gaps take the background when opaque. The
+    // pattern runs on over the steps left out.
     CRect box = m_surface->Bounds();
     if (m_s.hasClip) {
         const Region* clip = Clip();
@@ -60,32 +52,6 @@ void CDC::DrawDeviceLine(int x0, int y0, int x1, int y1) {
     int first = 0, last = -1;
     const bool any = LineStepsWithin(x0, y0, x1, y1, box, first, last);
     const Ink ink = PenInk();
-    if (style == PS_SOLID) {
-        if (!any)
-            return;
-        if (!m_s.hasClip) {
-            // Every walked pixel is on the surface: straight into the rows.
-            Surface& s = *m_surface;
-            CPoint start, end;
-            LinePixelsBetween(x0, y0, x1, y1, first, last, [&](int x, int y, int k) {
-                uint32_t& d = s.Row(y)[x];
-                d = (d & ink.andMask) ^ ink.xorMask;
-                if (k == first)
-                    start = CPoint(x, y);
-                end = CPoint(x, y);
-            });
-            // The walk runs one way along each axis, so its ends bound it.
-            const CRect touched(std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x) + 1,
-                                std::max(start.y, end.y) + 1);
-            m_dirty = m_dirty.IsRectEmpty() ? touched : (m_dirty | touched);
-            return;
-        }
-        Painter p = MakePainter();
-        LinePixelsBetween(x0, y0, x1, y1, first, last, [&](int x, int y, int) { p.Pixel(x, y, ink); });
-        return;
-    }
-    // Styled cosmetic pens: dots 3 on 3 off, dashes 18 on 6 off; gaps take the background when opaque. The
-    // pattern runs on over the steps left out.
     const int period = style == PS_DOT ? 6 : 24, on = style == PS_DOT ? 3 : 18;
     if (!any) {
         m_s.lineStyleStep += steps;
@@ -103,6 +69,143 @@ void CDC::DrawDeviceLine(int x0, int y0, int x1, int y1) {
             p.Pixel(x, y, gap);
     });
     m_s.lineStyleStep += steps - 1 - last;
+}
+
+void CDC::DrawSolidDeviceLine(int x0, int y0, int x1, int y1, const Ink& ink) {
+    if (!m_s.hasClip && std::min(x0, x1) >= 0 && std::min(y0, y1) >= 0 && std::max(x0, x1) < m_surface->Width() &&
+        std::max(y0, y1) < m_surface->Height()) {
+        // Wholly on the surface without a clip: straight into the rows.
+        Surface& s = *m_surface;
+        LinePixels(x0, y0, x1, y1, [&](int x, int y, int) {
+            uint32_t& d = s.Row(y)[x];
+            d = (d & ink.andMask) ^ ink.xorMask;
+        });
+        const CRect box(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1) + 1, std::max(y0, y1) + 1);
+        m_dirty = m_dirty.IsRectEmpty() ? box : (m_dirty | box);
+        return;
+    }
+    // Otherwise only the steps whose pixels land on the surface (and in the clip's box) are walked: a long line mostly
+    // off the surface, as at a high zoom, costs what it shows.
+    CRect box = m_surface->Bounds();
+    if (m_s.hasClip) {
+        const Region* clip = Clip();
+        if (clip != nullptr && !box.IntersectRect(box, clip->Box()))
+            box.SetRectEmpty();
+    }
+    int first = 0, last = -1;
+    if (!LineStepsWithin(x0, y0, x1, y1, box, first, last))
+        return;
+    if (!m_s.hasClip) {
+        // Every walked pixel is on the surface: straight into the rows.
+        Surface& s = *m_surface;
+        CPoint start, end;
+        LinePixelsBetween(x0, y0, x1, y1, first, last, [&](int x, int y, int k) {
+            uint32_t& d = s.Row(y)[x];
+            d = (d & ink.andMask) ^ ink.xorMask;
+            if (k == first)
+                start = CPoint(x, y);
+            end = CPoint(x, y);
+        });
+        // The walk runs one way along each axis, so its ends bound it.
+        const CRect touched(std::min(start.x, end.x), std::min(start.y, end.y), std::max(start.x, end.x) + 1,
+                            std::max(start.y, end.y) + 1);
+        m_dirty = m_dirty.IsRectEmpty() ? touched : (m_dirty | touched);
+        return;
+    }
+    Painter p = MakePainter();
+    LinePixelsBetween(x0, y0, x1, y1, first, last, [&](int x, int y, int) { p.Pixel(x, y, ink); });
+}
+
+void CDC::DrawColorLines(const CColorLine* lines, size_t count) {
+    if (!Ready() || lines == nullptr || count == 0)
+        return;
+    if (!m_offsetOnly || m_s.smoothing) {
+        // Scaled or turned: each line as LineTo draws it.
+        CPen pen;
+        CPen* old = nullptr;
+        const CPoint position = m_s.position;
+        const int step = m_s.lineStyleStep;
+        COLORREF penColor = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const CColorLine& l = lines[i];
+            if (old == nullptr || penColor != l.color) {
+                pen.DeleteObject();
+                pen.CreatePen(PS_SOLID, 1, l.color);
+                CPen* previous = SelectObject(&pen);
+                if (old == nullptr)
+                    old = previous;
+                penColor = l.color;
+            }
+            MoveTo(l.x0, l.y0);
+            LineTo(l.x1, l.y1);
+        }
+        SelectObject(old);
+        m_s.position = position;
+        m_s.lineStyleStep = step;
+        return;
+    }
+    // Untransformed: rows and columns are cut to the surface and the clip's box first and written in place; only
+    // a clip of several rectangles goes through the painter, and slanted lines through the line walk.
+    CRect box = m_surface->Bounds();
+    const Region* clip = Clip();
+    if (clip != nullptr && !box.IntersectRect(box, clip->Box()))
+        return;
+    const bool plainClip = clip == nullptr || clip->Type() == SIMPLEREGION;
+    Surface& s = *m_surface;
+    Painter painter = MakePainter();
+    Ink ink = MakeInk(m_s.rop2, lines[0].color);
+    COLORREF inkColor = lines[0].color;
+    int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (size_t i = 0; i < count; ++i) {
+        const CColorLine& l = lines[i];
+        if (l.color != inkColor) {
+            ink = MakeInk(m_s.rop2, l.color);
+            inkColor = l.color;
+        }
+        const int x0 = l.x0 + m_offX, y0 = l.y0 + m_offY, x1 = l.x1 + m_offX, y1 = l.y1 + m_offY;
+        if (y0 == y1 && x0 != x1) {
+            // The pixels from x0 towards x1, x1 left out.
+            int a = x0 < x1 ? x0 : x1 + 1, b = x0 < x1 ? x1 : x0 + 1;
+            if (y0 < box.top || y0 >= box.bottom)
+                continue;
+            a = std::max(a, static_cast<int>(box.left));
+            b = std::min(b, static_cast<int>(box.right));
+            if (a >= b)
+                continue;
+            if (!plainClip) {
+                painter.Span(y0, a, b, ink);
+                continue;
+            }
+            ApplyInk(s.Row(y0) + a, b - a, ink);
+            left = std::min(left, a), right = std::max(right, b);
+            top = std::min(top, y0), bottom = std::max(bottom, y0 + 1);
+        } else if (x0 == x1 && y0 != y1) {
+            int a = y0 < y1 ? y0 : y1 + 1, b = y0 < y1 ? y1 : y0 + 1;
+            if (x0 < box.left || x0 >= box.right)
+                continue;
+            a = std::max(a, static_cast<int>(box.top));
+            b = std::min(b, static_cast<int>(box.bottom));
+            if (a >= b)
+                continue;
+            if (!plainClip) {
+                for (int y = a; y < b; ++y)
+                    painter.Pixel(x0, y, ink);
+                continue;
+            }
+            for (int y = a; y < b; ++y) {
+                uint32_t& d = s.Row(y)[x0];
+                d = (d & ink.andMask) ^ ink.xorMask;
+            }
+            left = std::min(left, x0), right = std::max(right, x0 + 1);
+            top = std::min(top, a), bottom = std::max(bottom, b);
+        } else if (x0 != x1 || y0 != y1) {
+            DrawSolidDeviceLine(x0, y0, x1, y1, ink);
+        }
+    }
+    if (left < right) {
+        const CRect touched(left, top, right, bottom);
+        m_dirty = m_dirty.IsRectEmpty() ? touched : (m_dirty | touched);
+    }
 }
 
 void CDC::DrawLine1(double x0, double y0, double x1, double y1) {

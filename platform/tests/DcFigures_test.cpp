@@ -315,10 +315,9 @@ TEST(DcFigures, LinesReachingFarOffTheSurfaceDrawTheirVisiblePixelsOnly) {
     };
     const CPoint shift(-600, -400); // the small canvas shows (600, 400) .. (640, 430) of the large one
     std::vector<Line> lines = {
-        {{0, 415}, {1200, 415}},   {{620, 0}, {620, 800}},    {{0, 0}, {1200, 800}}, {{1200, 800}, {0, 0}},
-        {{1199, 1}, {1, 799}},     {{639, 429}, {600, 400}},  {{590, 300}, {650, 800}},
-        {{600, 400}, {640, 430}},  {{100, 431}, {1100, 431}}, {{400, 440}, {800, 390}},
-        {{641, 0}, {641, 800}},    {{599, 0}, {599, 800}},
+        {{0, 415}, {1200, 415}},   {{620, 0}, {620, 800}},   {{0, 0}, {1200, 800}},    {{1200, 800}, {0, 0}},
+        {{1199, 1}, {1, 799}},     {{639, 429}, {600, 400}}, {{590, 300}, {650, 800}}, {{600, 400}, {640, 430}},
+        {{100, 431}, {1100, 431}}, {{400, 440}, {800, 390}}, {{641, 0}, {641, 800}},   {{599, 0}, {599, 800}},
     };
     uint32_t seed = 99;
     auto next = [&seed](int range) {
@@ -345,5 +344,73 @@ TEST(DcFigures, LinesReachingFarOffTheSurfaceDrawTheirVisiblePixelsOnly) {
                         << "style " << style << ", line (" << line.from.x << ", " << line.from.y << ") to ("
                         << line.to.x << ", " << line.to.y << "), pixel " << x << ", " << y;
         }
+    }
+}
+
+TEST(DcFigures, ColourLinesAndNumberedPixelsDrawWhatOneByOneDrawingDraws) {
+    // Rows, columns both ways, single pixels, empty and slanted lines, partly and wholly off the surface, on a
+    // patterned canvas; each way of drawing through no clip, a box clip, a clip of two pieces, under an offset
+    // and a scale, in copy and XOR.
+    std::vector<CColorLine> lines;
+    for (int i = 0; i < 60; ++i) {
+        const int x = (i * 7) % 45 - 5, y = (i * 11) % 38 - 4, len = i % 9 - 3;
+        const COLORREF color = i % 3 == 0 ? RGB(0, 0, 0) : i % 3 == 1 ? RGB(255, 255, 255) : RGB(200, 10, 90);
+        lines.push_back(i % 4 == 0   ? CColorLine{x, y, x + len, y, color}
+                        : i % 4 == 1 ? CColorLine{x, y, x, y + len, color}
+                        : i % 4 == 2 ? CColorLine{x, y, x + len, y + 2 * len, color}
+                                     : CColorLine{x, y, x + 1, y, color});
+    }
+    lines.push_back(CColorLine{-500, 10, 500, 10, RGB(9, 9, 9)});
+    lines.push_back(CColorLine{20, 900, 20, -900, RGB(7, 7, 7)});
+    std::vector<uint8_t> numbers(17 * 13);
+    for (size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = static_cast<uint8_t>(i % 7 < 3 ? 0 : 1 + i % 3);
+    const COLORREF numbered[] = {RGB(1, 2, 3), RGB(250, 240, 230), RGB(0, 128, 0)};
+    enum Setup { kPlain, kBox, kTwoPieces, kOffset, kScaled, kXor };
+    for (Setup setup : {kPlain, kBox, kTwoPieces, kOffset, kScaled, kXor}) {
+        TestCanvas together(40, 34), oneByOne(40, 34);
+        for (TestCanvas* c : {&together, &oneByOne}) {
+            for (int y = 0; y < 34; ++y)
+                for (int x = 0; x < 40; ++x)
+                    c->dc.SetPixelV(x, y, RGB(x * 6, y * 7, 99));
+            CRgn clip, other;
+            if (setup == kBox || setup == kTwoPieces) {
+                clip.CreateRectRgn(3, 2, 30, 21);
+                if (setup == kTwoPieces) {
+                    other.CreateRectRgn(12, 18, 38, 33);
+                    clip.CombineRgn(&clip, &other, RGN_OR);
+                }
+                c->dc.SelectClipRgn(&clip);
+            }
+            if (setup == kOffset)
+                c->dc.SetViewportOrg(5, -3);
+            if (setup == kScaled) {
+                c->dc.SetMapMode(MM_ANISOTROPIC);
+                c->dc.SetWindowExt(2, 2);
+                c->dc.SetViewportExt(3, 3);
+            }
+            if (setup == kXor)
+                c->dc.SetROP2(R2_XORPEN);
+        }
+        together.dc.MoveTo(1, 1);
+        together.dc.DrawColorLines(lines.data(), lines.size());
+        EXPECT_EQ(together.dc.GetCurrentPosition(), CPoint(1, 1)) << setup;
+        for (const CColorLine& l : lines) {
+            CPen pen(PS_SOLID, 1, l.color);
+            CPen* old = oneByOne.dc.SelectObject(&pen);
+            oneByOne.dc.MoveTo(l.x0, l.y0);
+            oneByOne.dc.LineTo(l.x1, l.y1);
+            oneByOne.dc.SelectObject(old);
+        }
+        if (setup != kXor) {
+            together.dc.SetPixelsIndexed(9, 6, 15, 13, numbers.data(), 17, numbered);
+            for (int r = 0; r < 13; ++r)
+                for (int c = 0; c < 15; ++c)
+                    if (const uint8_t n = numbers[static_cast<size_t>(r * 17 + c)]; n != 0)
+                        oneByOne.dc.SetPixelV(9 + c, 6 + r, numbered[n - 1]);
+        }
+        for (int y = 0; y < 34; ++y)
+            for (int x = 0; x < 40; ++x)
+                ASSERT_EQ(together.At(x, y), oneByOne.At(x, y)) << "setup " << setup << " at " << x << "," << y;
     }
 }

@@ -198,8 +198,9 @@ void CTabView::OnNewDesignWizardFinished() {
 }
 
 void CTabView::Paint() {
+    // The stored zoom and scroll position first: the scroll bars and the one picture follow them.
+    ApplyStoredViewState();
     UpdateScrollBars();
-    const bool applyingViewState = !IsViewStateApplied();
     {
         CPaintDC dc(this);
         const CRect client = GetClientRect();
@@ -211,10 +212,6 @@ void CTabView::Paint() {
         // The paint drew over the drag's band where it painted.
         RedrawDragBand(&dc);
     }
-    // The stored zoom and scroll position were applied after this paint's picture: show them.
-    // A refresh asked for inside the paint would be dropped with its update region.
-    if (applyingViewState && IsViewStateApplied())
-        CallAfter([this] { Invalidate(false); });
 }
 
 void CTabView::OnSize(wxSizeEvent& event) {

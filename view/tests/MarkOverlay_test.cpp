@@ -1,0 +1,188 @@
+// The view's marks against the plainest drawing of them: every marked sub-cell one after another, a pen made
+// for it, its plus sign drawn with MoveTo and LineTo. The view's paint (blocks of marks, one pass of lines, the
+// kept layer of dense marks) must leave the same pixels at every zoom, scroll and clip.
+
+#include "view/BeadShading.h"
+#include "view/TabViewCore.h"
+#include "view/tests/RenderTestSupport.h"
+#include "view/tests/ViewTestWindow.h"
+
+#include "design/ColorGroup.h"
+#include "platform/dc/DC.h"
+
+#include <gtest/gtest.h>
+
+namespace mark_overlay_test {
+
+using namespace view_test;
+
+constexpr int kWidth = 240, kHeight = 150;
+
+struct Frame {
+    Frame() {
+        CScreenDC screen;
+        EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
+        EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight));
+        dc.SelectObject(&bitmap);
+        const CRect all(0, 0, kWidth, kHeight);
+        dc.FillSolidRect(&all, 0x123456);
+    }
+    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+    CDC dc;
+    CBitmap bitmap;
+};
+
+// The marks as the first version of the view drew them.
+void DrawMarksOneByOne(CDC& dc, const CPattern& design, const CRect& drawRect) {
+    for (const CColorGroup& group : design.m_colorGroups) {
+        if (group.m_bead < 0 || group.m_part >= design.GetPartCount() ||
+            group.m_bead >= design.GetPart(group.m_part).GetBeadCount())
+            continue;
+        const CBeadCell& cell = design.GetPart(group.m_part).GetBead(group.m_bead);
+        for (int subCell : group.m_subCells) {
+            if (subCell < 0 || subCell >= cell.m_subCells.size() || !cell.m_subCells[subCell].m_shown)
+                continue;
+            const CPaletteColor* color =
+                design.GetPart(group.m_part).m_palette.GetColor(cell.m_subCells[subCell].m_colorIndex);
+            if (color == nullptr)
+                continue;
+            // Sub-cell d of a bead of n x n divisions: column d mod n, row d div n.
+            const CRect bead = design.GetBeadRect(cell, drawRect, group.m_part);
+            const int n = cell.GetDrawDivisions(), cw = bead.Width() / n, ch = bead.Height() / n;
+            const CRect r(CPoint(bead.left + subCell % n * cw, bead.top + subCell / n * ch), CSize(cw, ch));
+            const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
+            CPen pen;
+            pen.CreatePen(PS_SOLID, 1, GetBlackOrWhiteRgb(color->m_color));
+            CPen* old = dc.SelectObject(&pen);
+            if (r.left + 1 != r.right - 1) {
+                dc.MoveTo(r.left + 1, cy);
+                dc.LineTo(r.right - 1, cy);
+            }
+            if (r.top + 1 != r.bottom - 1) {
+                dc.MoveTo(cx, r.top + 1);
+                dc.LineTo(cx, r.bottom - 1);
+            }
+            dc.SelectObject(old);
+        }
+    }
+}
+
+class MarkOverlay : public design_test::WithStore {
+protected:
+    RecordingWindow window{kWidth, kHeight};
+    CTabViewCore view{&window};
+
+    // A loom of 60 x 40 beads, 10 pixels each in the render, light and dark colours in turn; the beads are a
+    // third larger than their spacing, so neighbouring marks cross and the order of drawing shows.
+    void ShowMarkedLoom() {
+        view.m_pattern = MakeLoom(60, 40, 10, 1.35);
+        CDesignPart& part = view.m_pattern.GetPart(0);
+        part.GetBead(7).m_subCells[0].m_shown = 0;
+        part.GetBead(8).m_subCells.push_back(SubCell(4));
+        part.GetBead(9).m_subCells[0].m_colorIndex = 99; // no such colour
+        CColorGroups& groups = view.m_pattern.m_colorGroups;
+        groups.Add(0, -1, 0);
+        groups.Add(0, 8, 1);
+        // Not in bead order: later marks lie over earlier ones of other rows too.
+        for (int bead = 60 * 40 - 1; bead >= 0; bead -= 3)
+            groups.Add(0, bead, 0);
+        for (int bead = 0; bead < 60 * 40; ++bead)
+            groups.Add(0, bead, 0);
+        groups.Add(0, 60 * 40 + 5, 0); // past the design
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    }
+
+    // The view's paint through the clip against the picture painted without marks and the marks drawn one by one.
+    void ExpectSamePixels(const char* what, CRgn* clip) {
+        Frame painted, expected;
+        if (clip != nullptr) {
+            painted.dc.SelectClipRgn(clip);
+            expected.dc.SelectClipRgn(clip);
+        }
+        view.OnDraw(&painted.dc);
+        ASSERT_TRUE(
+            view.GetPatternImageView()->Paint(&expected.dc, view.GetScrollPosition(), &view.m_pRenderDC->m_memDC));
+        DrawMarksOneByOne(expected.dc, view.m_pattern, view.GetPatternImageView()->GetDrawRect());
+        int black = 0, white = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                ASSERT_EQ(painted.At(x, y), expected.At(x, y)) << what << " at " << x << "," << y;
+                black += painted.At(x, y) == 0;
+                white += painted.At(x, y) == 0xFFFFFF;
+            }
+        EXPECT_GT(black, 10) << what;
+        EXPECT_GT(white, 10) << what;
+    }
+};
+
+TEST_F(MarkOverlay, SamePixelsAsOneByOneAtEveryZoomScrollAndClip) {
+    ShowMarkedLoom();
+    CRgn box, twoPieces, second;
+    box.CreateRectRgn(30, 20, 170, 110);
+    twoPieces.CreateRectRgn(0, 0, 90, 60);
+    second.CreateRectRgn(120, 70, 240, 150);
+    twoPieces.CombineRgn(&twoPieces, &second, RGN_OR);
+    struct Case {
+        int zoom; // percent of the render
+        CPoint scroll;
+    };
+    // 10 and 25 %: a pixel or two a bead, the marks kept as a layer; 100 and 330 %: plus signs of lines.
+    for (const Case& c : {Case{10, {}}, Case{25, {}}, Case{40, {7, 3}}, Case{100, {130, 90}}, Case{330, {901, 577}}}) {
+        view.GetPatternImageView()->SetZoomPercent(c.zoom, false, false);
+        view.SetScrollPosition(c.scroll);
+        for (CRgn* clip : {static_cast<CRgn*>(nullptr), &box, &twoPieces}) {
+            const std::string what = "zoom " + std::to_string(c.zoom) + (clip == nullptr ? "" : " clipped");
+            ExpectSamePixels(what.c_str(), clip);
+            // Painted again and once more: the second paint keeps the dense marks' pixels, the third puts them back.
+            ExpectSamePixels((what + " again").c_str(), clip);
+            ExpectSamePixels((what + " once more").c_str(), clip);
+        }
+    }
+}
+
+TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
+    ShowMarkedLoom();
+    view.GetPatternImageView()->SetZoomPercent(10, false, false);
+    ExpectSamePixels("first", nullptr);
+    ExpectSamePixels("kept", nullptr);
+    // A bead painted in another colour (light to dark), as an edit marks the design modified.
+    CBeadCell& bead = view.m_pattern.GetPart(0).GetBead(61);
+    bead.m_subCells[0].m_colorIndex = bead.m_subCells[0].m_colorIndex == 3 ? 0 : 3;
+    view.m_pattern.SetModified(true);
+    ExpectSamePixels("recoloured", nullptr);
+    view.m_pattern.m_colorGroups.Remove(0, 61, 0);
+    view.m_pattern.m_colorGroups.Remove(0, 0, 0);
+    ExpectSamePixels("fewer marks", nullptr);
+    // Beads moved, then rendered again.
+    for (CBeadCell& cell : view.m_pattern.GetPart(0).m_beads)
+        cell.m_x = 1 - cell.m_x;
+    ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    view.GetPatternImageView()->SetZoomPercent(10, false, false);
+    ExpectSamePixels("moved", nullptr);
+}
+
+TEST(ColorGroupsStamp, EveryChangeAndAssignmentTakesANewStampAndCopiesKeepTheirGroups) {
+    CColorGroups groups;
+    const uint64_t empty = groups.GetStamp();
+    ASSERT_TRUE(groups.Add(0, 1, 0));
+    const uint64_t one = groups.GetStamp();
+    EXPECT_NE(one, empty);
+    EXPECT_FALSE(groups.Add(0, 1, 0)); // listed already: no change
+    EXPECT_EQ(groups.GetStamp(), one);
+    CColorGroups copy = groups;
+    EXPECT_NE(copy.GetStamp(), one);
+    EXPECT_TRUE(copy.Contains(0, 1, 0));
+    ASSERT_TRUE(groups.Add(0, 1, 2));
+    EXPECT_NE(groups.GetStamp(), one);
+    const uint64_t two = groups.GetStamp();
+    EXPECT_FALSE(groups.Remove(0, 5, 0));
+    EXPECT_EQ(groups.GetStamp(), two);
+    CColorGroups moved = std::move(groups);
+    EXPECT_NE(moved.GetStamp(), two);
+    EXPECT_NE(groups.GetStamp(), two);
+    EXPECT_TRUE(moved.Contains(0, 1, 2));
+    moved.clear();
+    EXPECT_TRUE(moved.empty());
+}
+
+} // namespace mark_overlay_test
