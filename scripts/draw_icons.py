@@ -504,6 +504,12 @@ def picture_file(c):
     picture(c)
 
 
+@icon(608)
+def apply_existing_design(c):
+    page(c, 2, 1, 12, 13)
+    c.lines([(6, 10), (9, 13.5), (15, 5)], GREEN, w=2.2)
+
+
 @icon(783)
 def to_clipboard(c):
     clipboard(c)

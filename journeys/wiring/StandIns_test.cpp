@@ -47,6 +47,7 @@
 #include <fstream>
 #include <set>
 
+#include <wx/button.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
@@ -485,6 +486,11 @@ TEST(StandIns, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTitle) {
     EXPECT_EQ(list->GetColumnHeading(0), LoadResString(514));
     ASSERT_GE(list->GetItemCount(), 1);
     EXPECT_NE(list->GetItemText(0, 0).find("Loom.wvd"), CString::npos);
+    // "Применить" carries its small picture, whole beside its text.
+    auto* apply = dynamic_cast<wxButton*>(page->GetDlgItem(CWiz_2C_SelectExistedProjectPage::IDC_APPLY));
+    ASSERT_NE(apply, nullptr);
+    EXPECT_EQ(apply->GetBitmap().GetSize(), wxSize(12, 12));
+    EXPECT_GE(apply->GetSize().x, apply->GetBestSize().x);
     CScreenshots("standins").Take("wizard-existing-design");
     platform::uitest::ClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();

@@ -60,6 +60,7 @@
 namespace {
 
 constexpr UINT kTextFace = 0x004060;
+constexpr UINT kApplyDesignIcon = 608;
 constexpr UINT IDS_KIND_COLUMN = 409, IDS_SHAPE_COLUMN = 1027, IDS_RECENT_DESIGNS_COLUMN = 514;
 // The shape list offers the bead shapes, codes 0..21.
 constexpr int kShapeCount = 22;
@@ -246,6 +247,13 @@ CWiz_2C_SelectExistedProjectPage::~CWiz_2C_SelectExistedProjectPage() = default;
 
 BOOL CWiz_2C_SelectExistedProjectPage::OnInitDialog() {
     CWizardPage::OnInitDialog();
+    if (auto* apply = dynamic_cast<wxButton*>(GetDlgItem(IDC_APPLY))) {
+        apply->SetBitmap(LoadIconBitmap(kApplyDesignIcon, 12), wxLEFT);
+        // The picture widens the button: at least as wide as GTK draws both.
+        apply->InvalidateBestSize();
+        apply->SetMinSize(wxSize(std::max(apply->GetMinSize().x, apply->GetBestSize().x), apply->GetBestSize().y));
+        GetHostWindow()->Layout();
+    }
     m_paths = ListExistingFiles(GetSheet()->GetFrame().recentDesigns);
     for (const CString& path : m_paths)
         AddListItem(IDC_LIST, path);
