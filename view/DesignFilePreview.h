@@ -24,7 +24,7 @@ private:
     CDesignFileLoader m_design;
 };
 
-// Part 0's shown beads fitted into the rectangle (keeping the design's proportions) over the button face.
+// The shown beads of the design's first side fitted into the rectangle (keeping its proportions) over the button face.
 void PaintDesignBeads(CDC* dc, const CPattern& design, const CRect& rect);
 
 // Makes the open dialogs preview designs through CDesignFilePreview while the guard lives.
