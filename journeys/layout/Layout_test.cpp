@@ -7,6 +7,7 @@
 #include "journeys/JourneySupport.h"
 #include "journeys/wiring/WiringSupport.h"
 
+#include "foundation/AppData.h"
 #include "app/ui/MainFrame.h"
 #include "view/ui/TabView.h"
 #include "palette_editor/ui/MainFrame.h"
@@ -255,6 +256,23 @@ void WalkSymmetricDrawing(CLayoutCheck& check, const CString& file, const std::s
     QuitStitchora(frame, hooks);
 }
 
+// The PDF sheet as the "small dialogs" preference makes it, on the design `file`.
+void WalkCompactPdfSheet(CLayoutCheck& check, const CString& file, const std::string& design) {
+    platform::HookSet hooks = LayoutSystemHooks();
+    ASSERT_TRUE(StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")));
+    PumpEvents();
+    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    CAppData* app = GetAppData();
+    ASSERT_NE(app, nullptr);
+    const bool small = app->bSmallDialogs;
+    app->bSmallDialogs = true;
+    check.SetDesign(design);
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32065); });
+    app->bSmallDialogs = small;
+    QuitStitchora(frame, hooks);
+}
+
 TEST(Layout, Stitchora) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
     CJourneyHome home("layout-stitchora");
@@ -270,6 +288,9 @@ TEST(Layout, Stitchora) {
                          "honeycomb");
     WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_PEYOTE_TRIANGLE, 6), "Triangle.wvd"),
                          "triangle");
+    WalkCompactPdfSheet(check, wiring::WriteDesign(home, wiring::Loom(), "LoomSmall.wvd"), "loom, small dialogs");
+    WalkCompactPdfSheet(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "StarSmall.wvd"),
+                        "star, small dialogs");
     check.Report();
 }
 
