@@ -297,11 +297,7 @@ TEST(Journeys, FromAPicture) {
     const fs::path png = home.Files() / "Meadow.png";
     std::vector<int> announced;
     // The export dialog's icon goes to the dialog; the main window keeps its own.
-    const auto iconWidth = [](const wxTopLevelWindow* window) {
-        const wxIconBundle& icons = window->GetIcons();
-        return icons.GetIconCount() > 0 ? icons.GetIconByIndex(0).GetWidth() : 0;
-    };
-    const int frameIcon = iconWidth(stitchora.Frame());
+    const int frameIcon = IconWidth(stitchora.Frame());
     int chooserIcon = 0;
     {
         CFileDialogsSeen dialogs;
@@ -310,7 +306,7 @@ TEST(Journeys, FromAPicture) {
             auto* panel = dynamic_cast<D*>(dialogs.Shown());
             ASSERT_NE(panel, nullptr);
             if (auto* chooser = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(panelShown)))
-                chooserIcon = iconWidth(chooser);
+                chooserIcon = IconWidth(chooser);
             panel->SetListCurSel(D::IDC_LIST, 1);
             panel->CheckDlgButton(D::IDC_SPLIT, 1);
             ClickButton(panel->GetDlgItem(D::IDC_SPLIT));
@@ -334,7 +330,7 @@ TEST(Journeys, FromAPicture) {
         EXPECT_TRUE(dialogs.Done());
     }
     EXPECT_GT(chooserIcon, 0);
-    EXPECT_EQ(iconWidth(stitchora.Frame()), frameIcon);
+    EXPECT_EQ(IconWidth(stitchora.Frame()), frameIcon);
     ASSERT_EQ(announced.size(), 4u) << "picture width and height, bead width and height";
     EXPECT_EQ(announced[2], 10);
     EXPECT_EQ(announced[0], 30 * 10);

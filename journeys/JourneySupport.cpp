@@ -17,6 +17,7 @@
 #include <wx/image.h>
 #include <wx/imagpng.h>
 #include <wx/timer.h>
+#include <wx/toplevel.h>
 
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
@@ -389,6 +390,11 @@ tintarium::CMainFrame* StartTintariumOn(platform::HookSet& hooks, const CString&
         if (auto* frame = dynamic_cast<tintarium::CMainFrame*>(window); frame != nullptr && before.count(window) == 0)
             return frame;
     return nullptr;
+}
+
+int IconWidth(const wxTopLevelWindow* window) {
+    const wxIconBundle& icons = window->GetIcons();
+    return icons.GetIconCount() > 0 ? icons.GetIconByIndex(0).GetWidth() : 0;
 }
 
 } // namespace journey

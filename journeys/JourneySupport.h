@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+class wxTopLevelWindow;
+
 class CMainFrame;
 class CTabView;
 class wxWindow;
@@ -150,5 +152,8 @@ struct DecodedPicture {
     bool ok = false;
 };
 DecodedPicture DecodePng(const fs::path& path);
+
+// The width of a window's first icon; 0 when it has none.
+int IconWidth(const wxTopLevelWindow* window);
 
 } // namespace journey

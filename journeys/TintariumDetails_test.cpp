@@ -508,12 +508,6 @@ TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidth) {
     EXPECT_EQ(list->GetColumnWidth(1), second);
 }
 
-// The width of a window's first icon; 0 when it has none.
-int IconWidth(const wxTopLevelWindow* window) {
-    const wxIconBundle& icons = window->GetIcons();
-    return icons.GetIconCount() > 0 ? icons.GetIconByIndex(0).GetWidth() : 0;
-}
-
 // The Open dialog shows its own icon; the editor's window keeps its own.
 TEST(Journeys, TintariumOpenDialogLeavesTheWindowsIcon) {
     CJourneyHome home("tintarium-open-icon");

@@ -132,6 +132,14 @@ bool SkipStitchoraCommand(int id) {
     return skipped.count(id) != 0 || (id >= 32004 && id <= 32025) || id == 32061 || id == 32062;
 }
 
+// Stitchora started on the design `file` as its user starts it: its main window, or null.
+CMainFrame* StartStitchoraOn(platform::HookSet& hooks, const CString& file) {
+    if (!StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")))
+        return nullptr;
+    PumpEvents();
+    return dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+}
+
 // Closes Stitchora's main window on its design left as it was; the program ends with its hooks.
 void QuitStitchora(CMainFrame* frame, platform::HookSet& hooks) {
     frame->GetTabView()->m_pattern.SetModified(false);
@@ -146,10 +154,8 @@ void QuitStitchora(CMainFrame* frame, platform::HookSet& hooks) {
 // Every command of Stitchora's menus on the design `file`, the windows named after `design`.
 void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& design) {
     platform::HookSet hooks = LayoutSystemHooks();
-    ASSERT_TRUE(StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")));
-    PumpEvents();
-    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = StartStitchoraOn(hooks, file);
+    ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
     check.SetDesign(design);
     check.Inspect(frame, "main window");
     for (int id : MenuCommands("Stitchora_RU", 128)) {
@@ -210,10 +216,8 @@ void WalkBell(CLayoutCheck& check, const CString& file) {
     wizard.m_beadShape = 1;
     ASSERT_TRUE(wizard.Save());
     platform::HookSet hooks = LayoutSystemHooks();
-    ASSERT_TRUE(StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")));
-    PumpEvents();
-    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = StartStitchoraOn(hooks, file);
+    ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
     CTabView* view = frame->GetTabView();
     check.SetDesign("bell");
     check.OpenAndInspect([view] { kMsg3DBellDlgStart.Post(view); });
@@ -245,10 +249,8 @@ void WalkBell(CLayoutCheck& check, const CString& file) {
 // The symmetric drawing window of a round design kind, opened by its command.
 void WalkSymmetricDrawing(CLayoutCheck& check, const CString& file, const std::string& design) {
     platform::HookSet hooks = LayoutSystemHooks();
-    ASSERT_TRUE(StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")));
-    PumpEvents();
-    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = StartStitchoraOn(hooks, file);
+    ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
     check.SetDesign(design);
     frame->UpdateCommandUI();
     EXPECT_TRUE(wiring::Enabled(frame, 32075)) << design;
@@ -259,10 +261,8 @@ void WalkSymmetricDrawing(CLayoutCheck& check, const CString& file, const std::s
 // The PDF sheet as the "small dialogs" preference makes it, on the design `file`.
 void WalkCompactPdfSheet(CLayoutCheck& check, const CString& file, const std::string& design) {
     platform::HookSet hooks = LayoutSystemHooks();
-    ASSERT_TRUE(StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")));
-    PumpEvents();
-    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
-    ASSERT_NE(frame, nullptr);
+    CMainFrame* frame = StartStitchoraOn(hooks, file);
+    ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
     CAppData* app = GetAppData();
     ASSERT_NE(app, nullptr);
     const bool small = app->bSmallDialogs;

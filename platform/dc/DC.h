@@ -272,6 +272,8 @@ private:
     void DrawLine1(double x0, double y0, double x1, double y1);
     void DrawDeviceLine(int x0, int y0, int x1, int y1);
     void DrawSolidDeviceLine(int x0, int y0, int x1, int y1, const platform::detail::Ink& ink);
+    // The surface cut to the clip's box: where a drawing can land at all (empty when nowhere).
+    CRect DrawableBox() const;
     void StrokePath(const double* xy, int count, bool closed);
     void FillPolygonDevice(const double* xy, int count, bool winding, const platform::detail::Ink& ink);
     void FigurePolygon(const double* logicalXY, int count, bool closed, bool fill);

@@ -34,6 +34,13 @@ int CDC::PenWidth() const {
     return m_s.pen->width <= 1 ? 1 : m_s.pen->width;
 }
 
+CRect CDC::DrawableBox() const {
+    CRect box = m_surface->Bounds();
+    if (const Region* clip = Clip(); clip != nullptr && !box.IntersectRect(box, clip->Box()))
+        box.SetRectEmpty();
+    return box;
+}
+
 void CDC::DrawDeviceLine(int x0, int y0, int x1, int y1) {
     const int style = m_s.pen->style;
     if (style == PS_SOLID) {
@@ -42,12 +49,7 @@ void CDC::DrawDeviceLine(int x0, int y0, int x1, int y1) {
     }
     // Styled cosmetic pens: dots 3 on 3 off, dashes 18 on 6 off; gaps take the background when opaque. The
     // pattern runs on over the steps left out.
-    CRect box = m_surface->Bounds();
-    if (m_s.hasClip) {
-        const Region* clip = Clip();
-        if (clip != nullptr && !box.IntersectRect(box, clip->Box()))
-            box.SetRectEmpty();
-    }
+    const CRect box = DrawableBox();
     const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
     int first = 0, last = -1;
     const bool any = LineStepsWithin(x0, y0, x1, y1, box, first, last);
@@ -86,12 +88,7 @@ void CDC::DrawSolidDeviceLine(int x0, int y0, int x1, int y1, const Ink& ink) {
     }
     // Otherwise only the steps whose pixels land on the surface (and in the clip's box) are walked: a long line mostly
     // off the surface, as at a high zoom, costs what it shows.
-    CRect box = m_surface->Bounds();
-    if (m_s.hasClip) {
-        const Region* clip = Clip();
-        if (clip != nullptr && !box.IntersectRect(box, clip->Box()))
-            box.SetRectEmpty();
-    }
+    const CRect box = DrawableBox();
     int first = 0, last = -1;
     if (!LineStepsWithin(x0, y0, x1, y1, box, first, last))
         return;
@@ -146,10 +143,10 @@ void CDC::DrawColorLines(const CColorLine* lines, size_t count) {
     }
     // Untransformed: rows and columns are cut to the surface and the clip's box first and written in place; only
     // a clip of several rectangles goes through the painter, and slanted lines through the line walk.
-    CRect box = m_surface->Bounds();
-    const Region* clip = Clip();
-    if (clip != nullptr && !box.IntersectRect(box, clip->Box()))
+    const CRect box = DrawableBox();
+    if (box.IsRectEmpty())
         return;
+    const Region* clip = Clip();
     const bool plainClip = clip == nullptr || clip->Type() == SIMPLEREGION;
     Surface& s = *m_surface;
     Painter painter = MakePainter();
