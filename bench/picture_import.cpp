@@ -7,9 +7,7 @@
 // the picture's size in memory (so the peak stays within twice the picture plus the design); sampling 0.5 s,
 // reduction 1 s, the slider release 250 ms. Each whole import prints its figures beside their targets (time_ms
 // and target_ms; peak_MB, the picture, the design and what the import added, and peak_target_MB) and a
-// fingerprint of the design it gave, so that two builds can be seen to give the same beads. The reduction's table
-// of picture colours takes about 2.5 MB whatever the picture, so on the 800 loom, whose picture is 1.8 MB, the
-// import adds more than the picture's size.
+// fingerprint of the design it gave, so that two builds can be seen to give the same beads.
 
 #include "LoomDesign.h"
 #include "controls/ColorFilterData.h"

@@ -11,7 +11,6 @@
 #include "foundation/Texts.h"
 #include "imaging/ColorSampling.h"
 #include "palette/ColorCluster.h"
-#include "palette/ColorClusterTable.h"
 #include "palette/NearestColor.h"
 #include "palette/NearestColorGrid.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -22,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 bool IsImportMarked(const CBeadCell& bead) {
     return (bead.m_value & IMPORT_MARK_BITS) == IMPORT_MARK_BITS;
@@ -259,66 +259,114 @@ void FoldSmallestClusters(std::vector<CColorCluster>& clusters, int maxColors) {
     }
 }
 
-// Pass 1 and the folds where every picture colour of the sub-beads lies in one cluster, as after a sampling (a
-// colour is always matched to the same palette colour): the members live in a CColorClusterTable, a few bytes per
-// colour, where lists of (colour, count) members took tens of bytes each. Clusters are numbered in the order their keys
-// first came up, and the same folds happen in the same order as with member lists. No answer when a colour turns up in
-// two clusters, a picture colour is not a plain one or there are too many clusters for the table; nothing has been
-// changed then.
+// Whether any enabled palette colour is of the kind: without one, no cluster key has a palette colour and pass 2
+// keeps what pass 1 gave every sub-bead.
+bool HasEnabledColorOfKind(const std::vector<CPaletteColor>& palette, int kind) {
+    return std::any_of(palette.begin(), palette.end(),
+                       [kind](const CPaletteColor& c) { return c.m_enabled != 0 && c.m_kind == kind; });
+}
+
+// Sub-beads of a bead vector by number: the bead's place times a power of two no smaller than any bead's count
+// of sub-beads, plus the sub-bead's place in the bead. A number kept in a colour index is stored as -2 - number,
+// the end of a list as -1: negative, so that nothing takes it for a palette colour meanwhile.
+class SubBeadNumbers {
+public:
+    static constexpr int32_t kEnd = -1;
+
+    // None when some number would not fit in a colour index.
+    static std::optional<SubBeadNumbers> For(std::vector<CBeadCell>& beads) {
+        int most = 1;
+        for (const CBeadCell& bead : beads)
+            most = std::max(most, bead.m_subCells.size());
+        const int shift = std::bit_width(static_cast<unsigned>(most - 1));
+        if ((static_cast<uint64_t>(beads.size()) << shift) > uint64_t{INT32_MAX} - 1)
+            return std::nullopt;
+        return SubBeadNumbers(beads, shift);
+    }
+
+    uint32_t FirstOf(const CBeadCell& bead) const {
+        return static_cast<uint32_t>(&bead - m_beads->data()) << m_shift;
+    }
+    size_t BeadCount() const { return m_beads->size(); }
+    CBeadSubCell& At(uint32_t number) const {
+        return (*m_beads)[number >> m_shift].m_subCells.data()[number & m_mask];
+    }
+    void Prefetch(uint32_t number) const { __builtin_prefetch(&(*m_beads)[number >> m_shift]); }
+    static int32_t Link(uint32_t number) { return -2 - static_cast<int32_t>(number); }
+    static uint32_t NumberOf(int32_t link) { return static_cast<uint32_t>(-2 - link); }
+
+private:
+    SubBeadNumbers(std::vector<CBeadCell>& beads, int shift)
+        : m_beads(&beads), m_shift(shift), m_mask((1u << shift) - 1) {}
+
+    std::vector<CBeadCell>* m_beads;
+    int m_shift;
+    uint32_t m_mask;
+};
+
+// What pass 1 and the folds leave for pass 2 when the members were kept in the sub-beads.
+struct FoldedInPlace {
+    std::vector<COLORREF> keys;
+    std::vector<bool> takesPart; // per sub-bead met, in the order of the walk
+    int visible = 0;             // sub-beads of the mode with a palette colour
+    int taking = 0;              // of them, those of the kind
+};
+
+// Pass 1 and the folds with each cluster's members kept as a list through its sub-beads: a sub-bead that takes
+// part holds, in its colour index (which pass 2 writes anew), the number of the next sub-bead of its cluster. The
+// folds so need room by the clusters rather than by the picture's colours (a photo has nearly a colour per bead),
+// and each sub-bead of a removed cluster moves to the nearest key of its own colour, as its colour would move
+// with its whole count. Clusters are numbered in the order their keys first came up, and the same folds happen in
+// the same order as with member lists. Only where the kind has an enabled colour: without one pass 2 keeps pass
+// 1's indices, which the lists overwrite.
 template <class ForEachBead>
-std::optional<std::vector<COLORREF>> FoldByColorTable(ForEachBead&& forEachBead,
-                                                      const std::vector<CPaletteColor>& palette, int kind, int mode,
-                                                      int maxColors, ReduceProgress& progress) {
+FoldedInPlace FoldInPlace(const SubBeadNumbers& numbers, ForEachBead&& forEachBead,
+                          const std::vector<CPaletteColor>& palette, int kind, int mode, int maxColors,
+                          ReduceProgress& progress) {
+    FoldedInPlace folded;
     std::vector<COLORREF> keyOf;
     std::vector<int64_t> totals;
     std::unordered_map<COLORREF, uint32_t> clusterOfKey;
     std::vector<int32_t> clusterOfIndex(palette.size(), -1);
-    auto table = std::make_unique<CColorClusterTable>();
-    bool fits = true;
-    // The cluster of a sub-bead that takes part, or -1.
-    const auto clusterOf = [&](const CBeadSubCell& subCell) -> int32_t {
-        if (mode == 1 && subCell.m_shown == 0)
-            return -1;
-        const int old = subCell.m_colorIndex;
-        if (!InPalette(palette, old) || !HasKind(palette, old, kind))
-            return -1;
-        int32_t& known = clusterOfIndex[static_cast<size_t>(old)];
-        if (known < 0) {
-            const COLORREF key = palette[static_cast<size_t>(old)].GetColorRef();
-            const auto [at, added] = clusterOfKey.try_emplace(key, static_cast<uint32_t>(keyOf.size()));
-            if (added) {
-                keyOf.push_back(key);
-                totals.push_back(0);
-            }
-            known = static_cast<int32_t>(at->second);
-        }
-        return known;
-    };
+    folded.takesPart.reserve(numbers.BeadCount());
     forEachBead([&](CBeadCell& bead) {
         progress.Step();
         for (const CBeadSubCell& subCell : bead.m_subCells) {
-            const int32_t cluster = clusterOf(subCell);
-            if (cluster < 0)
+            const int old = subCell.m_colorIndex;
+            const bool counted = (mode != 1 || subCell.m_shown != 0) && InPalette(palette, old);
+            const bool takes = counted && HasKind(palette, old, kind);
+            folded.visible += counted ? 1 : 0;
+            folded.takesPart.push_back(takes);
+            if (!takes)
                 continue;
-            ++totals[static_cast<size_t>(cluster)];
-            if ((subCell.m_rgb >> 24) != 0)
-                fits = false;
-            else
-                table->Mark(subCell.m_rgb);
+            ++folded.taking;
+            int32_t& known = clusterOfIndex[static_cast<size_t>(old)];
+            if (known < 0) {
+                const COLORREF key = palette[static_cast<size_t>(old)].GetColorRef();
+                const auto [at, added] = clusterOfKey.try_emplace(key, static_cast<uint32_t>(keyOf.size()));
+                if (added) {
+                    keyOf.push_back(key);
+                    totals.push_back(0);
+                }
+                known = static_cast<int32_t>(at->second);
+            }
+            ++totals[static_cast<size_t>(known)];
         }
     });
-    if (!fits || keyOf.size() > CColorClusterTable::kMaxClusters)
-        return std::nullopt;
-    table->Seal();
+    // The lists, each sub-bead put in front of its cluster's.
+    std::vector<int32_t> heads(keyOf.size(), SubBeadNumbers::kEnd);
+    size_t met = 0;
     forEachBead([&](CBeadCell& bead) {
-        for (const CBeadSubCell& subCell : bead.m_subCells) {
-            const int32_t cluster = clusterOf(subCell);
-            if (fits && cluster >= 0)
-                fits = table->Count(subCell.m_rgb, static_cast<uint32_t>(cluster));
+        const uint32_t first = numbers.FirstOf(bead);
+        CBeadSubCell* const subCells = bead.m_subCells.data();
+        for (int i = 0; i < bead.m_subCells.size(); ++i) {
+            if (!folded.takesPart[met++])
+                continue;
+            int32_t& head = heads[static_cast<size_t>(clusterOfIndex[static_cast<size_t>(subCells[i].m_colorIndex)])];
+            subCells[i].m_colorIndex = head;
+            head = SubBeadNumbers::Link(first + static_cast<uint32_t>(i));
         }
     });
-    if (!fits)
-        return std::nullopt;
 
     // The clusters by number, in the order the member lists would stand in.
     std::vector<uint32_t> order(keyOf.size());
@@ -336,14 +384,22 @@ std::optional<std::vector<COLORREF>> FoldByColorTable(ForEachBead&& forEachBead,
         for (uint32_t cluster : order)
             keys.push_back(keyOf[cluster]);
         nearest.Reset(keys);
-        table->MoveMembers(
-            removed, [&](COLORREF color) { return order[static_cast<size_t>(nearest.Find(color))]; },
-            [&](uint32_t to, uint32_t count) { totals[to] += count; });
+        for (int32_t link = std::exchange(heads[removed], SubBeadNumbers::kEnd); link != SubBeadNumbers::kEnd;) {
+            const uint32_t number = SubBeadNumbers::NumberOf(link);
+            CBeadSubCell& subCell = numbers.At(number);
+            link = subCell.m_colorIndex;
+            // The next sub-bead is mostly far off in memory: it is fetched while this one's key is looked for.
+            if (link != SubBeadNumbers::kEnd)
+                numbers.Prefetch(SubBeadNumbers::NumberOf(link));
+            const uint32_t to = order[static_cast<size_t>(nearest.Find(subCell.m_rgb))];
+            subCell.m_colorIndex = heads[to];
+            heads[to] = SubBeadNumbers::Link(number);
+            ++totals[to];
+        }
     }
-    keys.clear();
     for (uint32_t cluster : order)
-        keys.push_back(keyOf[cluster]);
-    return keys;
+        folded.keys.push_back(keyOf[cluster]);
+    return folded;
 }
 
 // Pass 2's answer for a picture colour: the palette colour of the nearest cluster key (the first of equals), -1
@@ -368,26 +424,47 @@ private:
 };
 
 template <class ForEachBead>
-CString ReduceBeadColors(ForEachBead&& forEachBead, int count, const std::vector<CPaletteColor>& palette, int colorKind,
-                         int maxColors, int mode, const CString& caption, int metric, IProgress* progress) {
-    std::optional<std::vector<COLORREF>> keys;
-    {
-        ReduceProgress first(progress, count, caption.empty() ? caption : FormatString("%s 1/2", caption.c_str()));
-        keys = FoldByColorTable(forEachBead, palette, colorKind, mode, maxColors, first);
+CString ReduceBeadColors(std::vector<CBeadCell>& beads, ForEachBead&& forEachBead, int count,
+                         const std::vector<CPaletteColor>& palette, int colorKind, int maxColors, int mode,
+                         const CString& caption, int metric, IProgress* progress) {
+    const CString firstCaption = caption.empty() ? caption : FormatString("%s 1/2", caption.c_str());
+    const CString secondCaption = caption.empty() ? caption : FormatString("%s 2/2", caption.c_str());
+    const std::optional<SubBeadNumbers> numbers =
+        HasEnabledColorOfKind(palette, colorKind) ? SubBeadNumbers::For(beads) : std::nullopt;
+    if (numbers) {
+        FoldedInPlace folded;
+        {
+            ReduceProgress first(progress, count, firstCaption);
+            folded = FoldInPlace(*numbers, forEachBead, palette, colorKind, mode, maxColors, first);
+        }
+        // Every sub-bead that takes part holds a list link now; the kind has an enabled colour, so each gets the
+        // palette colour of its nearest key.
+        ReduceProgress second(progress, count, secondCaption);
+        CandidateCache candidates(folded.keys, palette, colorKind);
+        size_t met = 0;
+        forEachBead([&](CBeadCell& bead) {
+            second.Step();
+            for (CBeadSubCell& subCell : bead.m_subCells)
+                if (folded.takesPart[met++])
+                    subCell.m_colorIndex = candidates.Find(subCell.m_rgb);
+        });
+        return FormatString(LoadResString(IDS_IMPORT_REDUCE_STATUS).c_str(), ModeText(mode).c_str(),
+                            static_cast<unsigned>(count), folded.visible, folded.taking);
     }
-    if (!keys) {
-        // The table could not hold them (a colour in two clusters, say): member lists per cluster. The progress
-        // has already run its course.
-        ReduceProgress silent(nullptr, 0, CString());
-        std::vector<CColorCluster> clusters = ClusterSubCells(forEachBead, palette, colorKind, mode, silent);
+
+    // Member lists per cluster, for what the lists through the sub-beads cannot hold.
+    std::vector<COLORREF> keys;
+    {
+        ReduceProgress first(progress, count, firstCaption);
+        std::vector<CColorCluster> clusters = ClusterSubCells(forEachBead, palette, colorKind, mode, first);
         FoldSmallestClusters(clusters, maxColors);
         keys = KeysOf(clusters);
     }
     int visible = 0;
     int changed = 0;
     {
-        ReduceProgress second(progress, count, caption.empty() ? caption : FormatString("%s 2/2", caption.c_str()));
-        CandidateCache candidates(*keys, palette, colorKind);
+        ReduceProgress second(progress, count, secondCaption);
+        CandidateCache candidates(keys, palette, colorKind);
         std::unique_ptr<CNearestKindColorCache> nearestOfKind;
         forEachBead([&](CBeadCell& bead) {
             second.Step();
@@ -462,8 +539,8 @@ CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<
         for (CBeadCell& bead : beads)
             f(bead);
     };
-    return ReduceBeadColors(all, static_cast<int>(beads.size()), palette, colorKind, maxColors, mode, caption, metric,
-                            progress);
+    return ReduceBeadColors(beads, all, static_cast<int>(beads.size()), palette, colorKind, maxColors, mode, caption,
+                            metric, progress);
 }
 
 CString ReduceImportMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette,
@@ -475,5 +552,5 @@ CString ReduceImportMarkedBeadColors(std::vector<CBeadCell>& beads, const std::v
                 f(bead);
     };
     const int count = static_cast<int>(std::count_if(beads.begin(), beads.end(), IsImportMarked));
-    return ReduceBeadColors(marked, count, palette, colorKind, maxColors, mode, caption, metric, progress);
+    return ReduceBeadColors(beads, marked, count, palette, colorKind, maxColors, mode, caption, metric, progress);
 }

@@ -6,9 +6,43 @@
 #include <cmath>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 typedef float GridFloats __attribute__((vector_size(16)));
+typedef uint8_t GridBytes __attribute__((vector_size(4)));
+typedef uint16_t GridShorts __attribute__((vector_size(8)));
+
+// Four bytes, and four 16-bit numbers, as four floats; the compiler's own conversion goes lane by lane.
+GridFloats GridWidenBytes(const uint8_t* four) {
+#if defined(__SSE2__)
+    int32_t bits;
+    __builtin_memcpy(&bits, four, sizeof bits);
+    const __m128i zero = _mm_setzero_si128();
+    return reinterpret_cast<GridFloats>(
+        _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bits), zero), zero)));
+#else
+    GridBytes bytes;
+    __builtin_memcpy(&bytes, four, sizeof bytes);
+    return __builtin_convertvector(bytes, GridFloats);
+#endif
+}
+
+GridFloats GridWidenShorts(const uint16_t* four) {
+#if defined(__SSE2__)
+    int64_t bits;
+    __builtin_memcpy(&bits, four, sizeof bits);
+    return reinterpret_cast<GridFloats>(
+        _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_cvtsi64_si128(bits), _mm_setzero_si128())));
+#else
+    GridShorts shorts;
+    __builtin_memcpy(&shorts, four, sizeof shorts);
+    return __builtin_convertvector(shorts, GridFloats);
+#endif
+}
 
 GridFloats GridSplat(float v) {
     return GridFloats{v, v, v, v};
@@ -95,17 +129,14 @@ void CNearestColorGrid::Build(uint32_t cell) {
         if (!(m_least[i] <= limit))
             continue;
         if (lane == kLanes) {
-            m_groups.push_back(Group{{kGridFar, kGridFar, kGridFar, kGridFar},
-                                     {kGridFar, kGridFar, kGridFar, kGridFar},
-                                     {kGridFar, kGridFar, kGridFar, kGridFar},
-                                     {kGridFar, kGridFar, kGridFar, kGridFar}});
+            m_groups.push_back(Group{{}, {}, {}, {kNoPosition, kNoPosition, kNoPosition, kNoPosition}});
             lane = 0;
         }
         Group& group = m_groups.back();
-        group.red[lane] = m_red[i];
-        group.green[lane] = m_green[i];
-        group.blue[lane] = m_blue[i];
-        group.position[lane] = static_cast<float>(i);
+        group.red[lane] = static_cast<uint8_t>(m_red[i]);
+        group.green[lane] = static_cast<uint8_t>(m_green[i]);
+        group.blue[lane] = static_cast<uint8_t>(m_blue[i]);
+        group.position[lane] = static_cast<uint16_t>(i);
         ++lane;
     }
     m_cells[cell] = Cell{start, static_cast<uint32_t>(m_groups.size()) - start};
@@ -142,14 +173,13 @@ template <bool byRoot> CNearestColorGrid::Nearest CNearestColorGrid::FindIn(cons
     // roots the next least sum; a sum is the palette colour minus the asked one, as the whole scan takes it.
     GridFloats best = GridSplat(HUGE_VALF), second = best;
     GridFloats bestPosition = GridSplat(HUGE_VALF);
+    const GridFloats none = GridSplat(kNoPosition), never = GridSplat(HUGE_VALF);
     for (uint32_t k = 0; k < cell.count; ++k) {
-        GridFloats r, g, b, position;
-        __builtin_memcpy(&r, groups[k].red, sizeof r);
-        __builtin_memcpy(&g, groups[k].green, sizeof g);
-        __builtin_memcpy(&b, groups[k].blue, sizeof b);
-        __builtin_memcpy(&position, groups[k].position, sizeof position);
+        const GridFloats r = GridWidenBytes(groups[k].red), g = GridWidenBytes(groups[k].green);
+        const GridFloats b = GridWidenBytes(groups[k].blue), position = GridWidenShorts(groups[k].position);
         const GridFloats dr = r - qr, dg = g - qg, db = b - qb;
-        const GridFloats sum = dr * dr * wR + dg * dg * wG + db * db * wB;
+        // An unused lane is never the least, nor near it.
+        const GridFloats sum = position == none ? never : dr * dr * wR + dg * dg * wG + db * db * wB;
         const auto take = sum < best;
         if constexpr (byRoot) {
             const GridFloats beaten = take ? best : sum;
@@ -182,7 +212,7 @@ CNearestColorGrid::Nearest CNearestColorGrid::FirstOfEqualRoots(const Cell& cell
     for (uint32_t k = 0; k < cell.count; ++k)
         for (int lane = 0; lane < kLanes; ++lane) {
             const Group& group = groups[k];
-            if (group.red[lane] == kGridFar)
+            if (group.position[lane] == kNoPosition)
                 continue;
             const float dr = group.red[lane] - r, dg = group.green[lane] - g, db = group.blue[lane] - b;
             const float sum = dr * dr * m_weights[0] + dg * dg * m_weights[1] + db * db * m_weights[2];

@@ -39,9 +39,13 @@ private:
         uint32_t start = kUnbuilt; // the first group in m_groups
         uint32_t count = 0;        // groups
     };
-    // Four candidates' channels and positions side by side; unused lanes hold a colour far outside the cube.
+    // Four candidates' channels and positions side by side, in 20 bytes: a photo asks for cells by the ten
+    // thousand. An unused lane has the position kNoPosition.
+    static constexpr uint16_t kNoPosition = 0xFFFF;
+    static_assert(kMaxColors <= kNoPosition);
     struct Group {
-        float red[kLanes], green[kLanes], blue[kLanes], position[kLanes];
+        uint8_t red[kLanes], green[kLanes], blue[kLanes];
+        uint16_t position[kLanes];
     };
 
     static uint32_t CellOf(COLORREF color) {

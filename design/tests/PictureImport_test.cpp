@@ -402,14 +402,18 @@ TEST_F(ColorReduction, PhotoLikeBeadsReduceAsThePlainRulesDo) {
 }
 
 TEST_F(ColorReduction, EveryWayOfKeepingMembersReducesAsThePlainRulesDo) {
-    // The reduction keeps a sampled picture's members in a table of its colours, and falls back to member lists
-    // where the table cannot hold them. Each case must give what the plain rules give, in every mode.
+    // The reduction keeps each cluster's members as a list through the sub-beads themselves, and falls back to
+    // member lists where the kind has no enabled colour. Each case must give what the plain rules give, in every
+    // mode.
     std::vector<CPaletteColor> small;
     for (int i = 0; i < 50; ++i)
         small.emplace_back(CRgbColor((i * 37) % 256, (i * 91) % 256, (i * 13) % 256), "S");
-    std::vector<CPaletteColor> large; // more distinct colours than the table numbers clusters
+    std::vector<CPaletteColor> large; // over a thousand clusters
     for (int i = 0; i < 1100; ++i)
         large.emplace_back(CRgbColor(i % 256, (i * 7) % 256, i / 256 * 50), "L");
+    std::vector<CPaletteColor> disabled = small; // sampled with `small`, reduced with no enabled colour
+    for (CPaletteColor& c : disabled)
+        c.m_enabled = false;
     const auto nearest = [](const std::vector<CPaletteColor>& palette, COLORREF rgb) {
         return FindNearestColorOfKindInList(palette, CRgbColor(rgb), 0, nullptr, 1);
     };
@@ -430,6 +434,7 @@ TEST_F(ColorReduction, EveryWayOfKeepingMembersReducesAsThePlainRulesDo) {
         const char* name;
         const std::vector<CPaletteColor>* palette;
         std::function<void(int, CBeadSubCell&)> adjust;
+        const std::vector<CPaletteColor>* reduceWith = nullptr; // the sampling's palette when null
     };
     const Case cases[] = {
         {"each colour in one cluster", &small, [](int, CBeadSubCell&) {}},
@@ -445,7 +450,8 @@ TEST_F(ColorReduction, EveryWayOfKeepingMembersReducesAsThePlainRulesDo) {
              if (i == 1234)
                  s.m_rgb |= 0x02000000;
          }},
-        {"more clusters than the table numbers", &large, [](int, CBeadSubCell&) {}},
+        {"over a thousand clusters", &large, [](int, CBeadSubCell&) {}},
+        {"a kind without an enabled colour", &small, [](int, CBeadSubCell&) {}, &disabled},
     };
     for (const Case& c : cases) {
         std::vector<CBeadCell> beads;
@@ -456,11 +462,12 @@ TEST_F(ColorReduction, EveryWayOfKeepingMembersReducesAsThePlainRulesDo) {
             c.adjust(i, bead.m_subCells[0]);
             beads.push_back(bead);
         }
+        const std::vector<CPaletteColor>& reduceWith = c.reduceWith != nullptr ? *c.reduceWith : *c.palette;
         for (const int mode : {0, 1})
             for (const int maxColors : {3, 12}) {
                 std::vector<CBeadCell> list = beads;
-                ReduceMarkedBeadColors(list, *c.palette, 0, maxColors, mode, "", 1);
-                EXPECT_EQ(IndicesOf(list), PlainReduction(beads, *c.palette, 0, maxColors, mode, 1))
+                ReduceMarkedBeadColors(list, reduceWith, 0, maxColors, mode, "", 1);
+                EXPECT_EQ(IndicesOf(list), PlainReduction(beads, reduceWith, 0, maxColors, mode, 1))
                     << c.name << ", mode " << mode << ", " << maxColors << " colours";
             }
     }
@@ -503,4 +510,30 @@ TEST_F(ColorReduction, AColourMetManyTimesMovesWithItsWholeCount) {
     expected.resize(700, 3);
     EXPECT_EQ(IndicesOf(list), expected);
     EXPECT_EQ(IndicesOf(list), PlainReduction(sampled, palette, 0, 2, 0, 1));
+}
+
+TEST_F(ColorReduction, ABeadOfManySubBeadsReducesAsThePlainRulesDo) {
+    // One bead of 40 000 sub-beads among many beads: the lists through the sub-beads number a bead's sub-beads in
+    // 16 bits then, and among 40 000 beads those numbers would not fit in a colour index, so member lists keep the
+    // clusters there. Either way the plain rules' indices come out.
+    const auto palette = ListOf({kRed, RGB(200, 0, 0), kBlue, kWhite, RGB(0, 120, 0)});
+    const auto colour = [](int i) { return RGB((i * 53) % 256, (i * 29) % 256, (i * 71) % 256); };
+    const auto sampled = [&](int i) {
+        return Sampled(colour(i % 12), FindNearestColorOfKindInList(palette, CRgbColor(colour(i % 12)), 0, nullptr, 1),
+                       i % 5 == 1 ? 0 : 1);
+    };
+    for (const int beadCount : {20000, 40000}) {
+        std::vector<CBeadCell> beads;
+        for (int i = 0; i < beadCount; ++i)
+            beads.push_back(sampled(i));
+        for (int i = 1; i < 40000; ++i)
+            beads[7].m_subCells.push_back(sampled(i + 3).m_subCells[0]);
+        for (const int mode : {0, 1})
+            for (const int maxColors : {2, 4}) {
+                std::vector<CBeadCell> list = beads;
+                ReduceMarkedBeadColors(list, palette, 0, maxColors, mode, "", 1);
+                EXPECT_EQ(IndicesOf(list), PlainReduction(beads, palette, 0, maxColors, mode, 1))
+                    << beadCount << " beads, mode " << mode << ", " << maxColors << " colours";
+            }
+    }
 }
