@@ -516,10 +516,16 @@ TEST_F(ColorReduction, ABeadOfManySubBeadsReducesAsThePlainRulesDo) {
     // One bead of 40 000 sub-beads among many beads: the lists through the sub-beads number a bead's sub-beads in
     // 16 bits then, and among 40 000 beads those numbers would not fit in a colour index, so member lists keep the
     // clusters there. Either way the plain rules' indices come out.
-    const auto palette = ListOf({kRed, RGB(200, 0, 0), kBlue, kWhite, RGB(0, 120, 0)});
-    const auto colour = [](int i) { return RGB((i * 53) % 256, (i * 29) % 256, (i * 71) % 256); };
+    std::vector<CPaletteColor> palette;
+    for (int i = 0; i < 12; ++i)
+        palette.emplace_back(CRgbColor((i * 37) % 256, (i * 91) % 256, (i * 13) % 256), "P");
+    // Picture colours met unevenly often, so that which clusters fold first hangs on every sub-bead counted.
+    const auto colour = [](int i) {
+        const int k = i % 97 % 23;
+        return RGB((k * 53) % 256, (k * 29) % 256, (k * 71) % 256);
+    };
     const auto sampled = [&](int i) {
-        return Sampled(colour(i % 12), FindNearestColorOfKindInList(palette, CRgbColor(colour(i % 12)), 0, nullptr, 1),
+        return Sampled(colour(i), FindNearestColorOfKindInList(palette, CRgbColor(colour(i)), 0, nullptr, 1),
                        i % 5 == 1 ? 0 : 1);
     };
     for (const int beadCount : {20000, 40000}) {
@@ -529,7 +535,7 @@ TEST_F(ColorReduction, ABeadOfManySubBeadsReducesAsThePlainRulesDo) {
         for (int i = 1; i < 40000; ++i)
             beads[7].m_subCells.push_back(sampled(i + 3).m_subCells[0]);
         for (const int mode : {0, 1})
-            for (const int maxColors : {2, 4}) {
+            for (const int maxColors : {2, 3, 5, 7}) {
                 std::vector<CBeadCell> list = beads;
                 ReduceMarkedBeadColors(list, palette, 0, maxColors, mode, "", 1);
                 EXPECT_EQ(IndicesOf(list), PlainReduction(beads, palette, 0, maxColors, mode, 1))
