@@ -34,6 +34,12 @@ WindowBacking& WindowBacking::Of(wxWindow* window) {
     return ref;
 }
 
+WindowBacking* WindowBacking::Find(wxWindow* window) {
+    auto& map = Backings();
+    auto it = map.find(window);
+    return it == map.end() ? nullptr : it->second.get();
+}
+
 WindowBacking::WindowBacking(wxWindow* window) : m_window(window) {
     FitClientSize();
     m_window->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
@@ -113,12 +119,19 @@ void WindowBacking::OnPaint() {
     if (!m_invalid.IsEmpty() && m_painter)
         m_painter();
     m_invalid.Clear();
-    Present(dc, m_window->GetUpdateRegion());
+    const wxRegion& update = m_window->GetUpdateRegion();
+    Present(dc, update);
     m_inPaint = false;
+    // What the painting drew inside the update region is on the screen already; asking for it again would
+    // paint every window a second time.
     std::vector<CRect> later;
     later.swap(m_showLater);
-    for (const CRect& r : later)
-        Show(r);
+    for (const CRect& r : later) {
+        wxRegion rest(wxRect(r.left, r.top, r.Width(), r.Height()));
+        rest.Subtract(update);
+        for (wxRegionIterator it(rest); it; ++it)
+            Show(CRect(it.GetX(), it.GetY(), it.GetX() + it.GetW(), it.GetY() + it.GetH()));
+    }
 }
 
 } // namespace platform

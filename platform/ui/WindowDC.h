@@ -19,6 +19,8 @@ class WindowBacking {
 public:
     // The window's backing, made on first use; it owns the window's paint events and lives as long as it.
     static WindowBacking& Of(wxWindow* window);
+    // The window's backing if it has one; makes none.
+    static WindowBacking* Find(wxWindow* window);
 
     Surface& Pixels() { return m_pixels; }
     wxWindow* Window() const { return m_window; }
