@@ -1,7 +1,10 @@
 #include "platform/ui/WindowDC.h"
 
+#include <cairo.h>
+
 #include <wx/dc.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -100,6 +103,22 @@ void WindowBacking::Present(wxDC& dc, const wxRegion& update) {
     const CRect box = ToRect(update.GetBox()) & m_pixels.Bounds();
     if (box.IsRectEmpty())
         return;
+    // The pixels are cairo's own 24-bit layout: the DC's cairo context takes them as they are, with no copy.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc != nullptr ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (cr != nullptr && m_pixels.Stride() > 0) {
+        cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(m_pixels.Bits()), CAIRO_FORMAT_RGB24, m_pixels.Width(),
+            m_pixels.Height(), static_cast<int>(m_pixels.Stride() * 4));
+        cairo_save(cr);
+        cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(pixels);
+        return;
+    }
     wxImage image(box.Width(), box.Height(), false);
     unsigned char* rgb = image.GetData();
     for (int y = 0; y < box.Height(); ++y) {
