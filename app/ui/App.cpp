@@ -144,7 +144,12 @@ bool CApp::InitInstance(const Options& options) {
 
     if (opening) {
         const CString path = m_settings.strLastDesign;
-        m_frame->GetTabView()->OpenDesignFile(path);
+        CTabView* view = m_frame->GetTabView();
+        view->OpenDesignFile(path);
+        // The counts and texts the opened design gives the panes are in place for the window's first paint,
+        // rather than painted a second time once the queued update runs.
+        if (view->HasDesignChangesPending())
+            view->ShowDesignChanges();
     }
     InstallShortcuts();
     m_frame->UpdateFrameTitle();

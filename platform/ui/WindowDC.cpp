@@ -57,9 +57,27 @@ WindowBacking::WindowBacking(wxWindow* window) : m_window(window) {
     });
 }
 
+// The pixels follow the client size when they are next used: the sizes a window passes through while its frame is
+// laid out cost no pictures.
 void WindowBacking::FitClientSize() {
-    const wxSize size = m_window->GetClientSize();
-    const int w = std::max(1, size.x), h = std::max(1, size.y);
+    const wxSize client = m_window->GetClientSize();
+    const wxSize size(std::max(1, client.x), std::max(1, client.y));
+    if (size == m_size)
+        return;
+    m_size = size;
+    m_resized = true;
+    InvalidateAll();
+}
+
+Surface& WindowBacking::Pixels() {
+    if (m_resized)
+        Reallocate();
+    return m_pixels;
+}
+
+void WindowBacking::Reallocate() {
+    m_resized = false;
+    const int w = m_size.x, h = m_size.y;
     if (m_pixels.IsValid() && m_pixels.Width() == w && m_pixels.Height() == h)
         return;
     Surface fresh;
@@ -75,7 +93,6 @@ void WindowBacking::FitClientSize() {
         for (int y = 0; y < std::min(h, m_pixels.Height()); ++y)
             std::memcpy(fresh.Row(y), m_pixels.Row(y), size_t(std::min(w, m_pixels.Width())) * 4);
     m_pixels = std::move(fresh);
-    InvalidateAll();
 }
 
 void WindowBacking::Invalidate(const CRect& rect) {
@@ -86,7 +103,7 @@ void WindowBacking::Invalidate(const CRect& rect) {
 }
 
 void WindowBacking::InvalidateAll() {
-    Invalidate(CRect(0, 0, m_pixels.Width(), m_pixels.Height()));
+    Invalidate(CRect(0, 0, m_size.x, m_size.y));
 }
 
 void WindowBacking::Show(const CRect& rect) {
@@ -100,7 +117,7 @@ void WindowBacking::Show(const CRect& rect) {
 }
 
 void WindowBacking::Present(wxDC& dc, const wxRegion& update) {
-    const CRect box = ToRect(update.GetBox()) & m_pixels.Bounds();
+    const CRect box = ToRect(update.GetBox()) & Pixels().Bounds();
     if (box.IsRectEmpty())
         return;
     // The pixels are cairo's own 24-bit layout: the DC's cairo context takes them as they are, with no copy.
@@ -108,8 +125,8 @@ void WindowBacking::Present(wxDC& dc, const wxRegion& update) {
     auto* cr = gc != nullptr ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
     if (cr != nullptr && m_pixels.Stride() > 0) {
         cairo_surface_t* pixels = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(m_pixels.Bits()), CAIRO_FORMAT_RGB24, m_pixels.Width(),
-            m_pixels.Height(), static_cast<int>(m_pixels.Stride() * 4));
+            reinterpret_cast<unsigned char*>(m_pixels.Bits()), CAIRO_FORMAT_RGB24, m_pixels.Width(), m_pixels.Height(),
+            static_cast<int>(m_pixels.Stride() * 4));
         cairo_save(cr);
         cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
         cairo_clip(cr);
