@@ -132,16 +132,28 @@ bool CApp::InitInstance(const Options& options) {
     }
 
     m_frame->UpdateFrameTitle();
+    // A design named on the command line opens on a first run too; the remembered one needs loaded settings.
+    const bool opening = open && (m_settingsLoaded || namedOnCommandLine) && FileExists(m_settings.strLastDesign);
+    // The tool bar and menus show what can be done before the window first appears: a control whose state
+    // changes once it is on the screen repaints, and the toolkit's boxes play a state animation. The bar's
+    // controls are built enabled, as they stay with a design open.
+    if (!opening)
+        m_frame->UpdateCommandUI();
     PlaceMainWindow(options.screen);
     m_frame->Update();
 
-    // A design named on the command line opens on a first run too; the remembered one needs loaded settings.
-    if (open && (m_settingsLoaded || namedOnCommandLine) && FileExists(m_settings.strLastDesign)) {
+    if (opening) {
         const CString path = m_settings.strLastDesign;
-        m_frame->GetTabView()->OpenDesignFile(path);
+        CTabView* view = m_frame->GetTabView();
+        view->OpenDesignFile(path);
+        // The counts and texts the opened design gives the panes are in place for the window's first paint,
+        // rather than painted a second time once the queued update runs.
+        if (view->HasDesignChangesPending())
+            view->ShowDesignChanges();
     }
     InstallShortcuts();
     m_frame->UpdateFrameTitle();
+    m_frame->UpdateCommandUI();
     SetApplicationStarting(false);
     return true;
 }

@@ -79,7 +79,8 @@ public:
         m_s.last = Clock::now();
         if (m_log && window != nullptr) {
             const wxRect box = window->GetUpdateRegion().GetBox();
-            const bool drawn = type == wxEVT_PAINT && !platform::WindowBacking::Of(window).InvalidRegion().IsEmpty();
+            const platform::WindowBacking* backing = platform::WindowBacking::Find(window);
+            const bool drawn = type == wxEVT_PAINT && backing != nullptr && !backing->InvalidRegion().IsEmpty();
             std::printf("  %6.0f ms %-5s %-24s %4dx%-4d update %d,%d %dx%d%s\n", m_s.LastMs(),
                         type == wxEVT_PAINT  ? "paint"
                         : type == wxEVT_SHOW ? "show"

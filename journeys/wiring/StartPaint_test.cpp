@@ -1,13 +1,18 @@
 // The started Stitchora draws its design view once while its main window comes up: without a design, and with a
 // design named on the command line (its stored zoom taken before that one picture). Later paint events only put
-// the kept picture back.
+// the kept picture back. The frame gets one paint over its whole client area, and its windows one paint each.
 #include "journeys/wiring/WiringSupport.h"
 
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
 #include <wx/eventfilter.h>
+
+#include <map>
+#include <string>
+#include <typeinfo>
 
 namespace wiring_start_paint_test {
 
@@ -38,6 +43,46 @@ public:
     int draws = 0;
 };
 
+// Counts the paint events of every window, those that drew it (its kept picture was out of date), and those of a
+// main frame that cover its whole client area.
+class WindowPaints : public wxEventFilter {
+public:
+    WindowPaints() { wxEvtHandler::AddFilter(this); }
+    ~WindowPaints() override { wxEvtHandler::RemoveFilter(this); }
+    WindowPaints(const WindowPaints&) = delete;
+    WindowPaints& operator=(const WindowPaints&) = delete;
+
+    int FilterEvent(wxEvent& event) override {
+        if (event.GetEventType() != wxEVT_PAINT)
+            return Event_Skip;
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (window == nullptr)
+            return Event_Skip;
+        ++paints[window];
+        const platform::WindowBacking* backing = platform::WindowBacking::Find(window);
+        if (backing != nullptr && !backing->InvalidRegion().IsEmpty())
+            ++draws[window];
+        const wxRect box = window->GetUpdateRegion().GetBox();
+        if (dynamic_cast<CMainFrame*>(window) != nullptr && box.Contains(wxRect(window->GetClientSize())))
+            ++wholeFramePaints;
+        return Event_Skip;
+    }
+
+    // The class names of the windows counted more than once, but for the rulers, which follow each picture of the
+    // view once it is drawn.
+    static std::string Repeated(const std::map<wxWindow*, int>& counts) {
+        std::string names;
+        for (const auto& [window, count] : counts)
+            if (count > 1 && dynamic_cast<CRulerBar*>(window) == nullptr)
+                names += std::string(typeid(*window).name()) + " " + std::to_string(count) + "; ";
+        return names;
+    }
+
+    std::map<wxWindow*, int> paints;
+    std::map<wxWindow*, int> draws;
+    int wholeFramePaints = 0;
+};
+
 TEST(StartPaint, TheViewIsDrawnOnceWhileTheWindowComesUp) {
     CJourneyHome home("start-paint");
     CPattern zoomed = Loom();
@@ -46,6 +91,7 @@ TEST(StartPaint, TheViewIsDrawnOnceWhileTheWindowComesUp) {
     const CString design = WriteDesign(home, zoomed, "zoomed.wvd");
     for (const bool withDesign : {false, true}) {
         ViewDraws counted;
+        WindowPaints windows;
         CStrictBoxes boxes;
         CStitchoraRun run;
         ASSERT_TRUE(withDesign ? run.Start({design}) : run.Start()) << withDesign;
@@ -53,6 +99,12 @@ TEST(StartPaint, TheViewIsDrawnOnceWhileTheWindowComesUp) {
         Settle();
         EXPECT_EQ(counted.draws, 1) << "with a design " << withDesign << ", paint events " << counted.paints;
         EXPECT_GE(counted.paints, 1);
+        EXPECT_EQ(windows.wholeFramePaints, 1) << withDesign;
+        EXPECT_EQ(WindowPaints::Repeated(windows.draws), "") << withDesign;
+        // A design larger than the view brings scroll bars, whose toolkit animation repaints the view's area
+        // from its kept picture; without one every window gets one paint.
+        if (!withDesign)
+            EXPECT_EQ(WindowPaints::Repeated(windows.paints), "");
         if (withDesign) {
             EXPECT_TRUE(run.View()->HasDesign());
             EXPECT_EQ(run.View()->GetPatternImageView()->GetZoomPercent(), 250);

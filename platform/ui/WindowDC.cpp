@@ -1,7 +1,10 @@
 #include "platform/ui/WindowDC.h"
 
+#include <cairo.h>
+
 #include <wx/dc.h>
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/image.h>
 #include <wx/window.h>
 
@@ -34,6 +37,12 @@ WindowBacking& WindowBacking::Of(wxWindow* window) {
     return ref;
 }
 
+WindowBacking* WindowBacking::Find(wxWindow* window) {
+    auto& map = Backings();
+    auto it = map.find(window);
+    return it == map.end() ? nullptr : it->second.get();
+}
+
 WindowBacking::WindowBacking(wxWindow* window) : m_window(window) {
     FitClientSize();
     m_window->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { OnPaint(); });
@@ -48,9 +57,27 @@ WindowBacking::WindowBacking(wxWindow* window) : m_window(window) {
     });
 }
 
+// The pixels follow the client size when they are next used: the sizes a window passes through while its frame is
+// laid out cost no pictures.
 void WindowBacking::FitClientSize() {
-    const wxSize size = m_window->GetClientSize();
-    const int w = std::max(1, size.x), h = std::max(1, size.y);
+    const wxSize client = m_window->GetClientSize();
+    const wxSize size(std::max(1, client.x), std::max(1, client.y));
+    if (size == m_size)
+        return;
+    m_size = size;
+    m_resized = true;
+    InvalidateAll();
+}
+
+Surface& WindowBacking::Pixels() {
+    if (m_resized)
+        Reallocate();
+    return m_pixels;
+}
+
+void WindowBacking::Reallocate() {
+    m_resized = false;
+    const int w = m_size.x, h = m_size.y;
     if (m_pixels.IsValid() && m_pixels.Width() == w && m_pixels.Height() == h)
         return;
     Surface fresh;
@@ -66,7 +93,6 @@ void WindowBacking::FitClientSize() {
         for (int y = 0; y < std::min(h, m_pixels.Height()); ++y)
             std::memcpy(fresh.Row(y), m_pixels.Row(y), size_t(std::min(w, m_pixels.Width())) * 4);
     m_pixels = std::move(fresh);
-    InvalidateAll();
 }
 
 void WindowBacking::Invalidate(const CRect& rect) {
@@ -77,7 +103,7 @@ void WindowBacking::Invalidate(const CRect& rect) {
 }
 
 void WindowBacking::InvalidateAll() {
-    Invalidate(CRect(0, 0, m_pixels.Width(), m_pixels.Height()));
+    Invalidate(CRect(0, 0, m_size.x, m_size.y));
 }
 
 void WindowBacking::Show(const CRect& rect) {
@@ -91,9 +117,25 @@ void WindowBacking::Show(const CRect& rect) {
 }
 
 void WindowBacking::Present(wxDC& dc, const wxRegion& update) {
-    const CRect box = ToRect(update.GetBox()) & m_pixels.Bounds();
+    const CRect box = ToRect(update.GetBox()) & Pixels().Bounds();
     if (box.IsRectEmpty())
         return;
+    // The pixels are cairo's own 24-bit layout: the DC's cairo context takes them as they are, with no copy.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc != nullptr ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (cr != nullptr && m_pixels.Stride() > 0) {
+        cairo_surface_t* pixels = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(m_pixels.Bits()), CAIRO_FORMAT_RGB24, m_pixels.Width(), m_pixels.Height(),
+            static_cast<int>(m_pixels.Stride() * 4));
+        cairo_save(cr);
+        cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, pixels, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(pixels);
+        return;
+    }
     wxImage image(box.Width(), box.Height(), false);
     unsigned char* rgb = image.GetData();
     for (int y = 0; y < box.Height(); ++y) {
@@ -113,12 +155,19 @@ void WindowBacking::OnPaint() {
     if (!m_invalid.IsEmpty() && m_painter)
         m_painter();
     m_invalid.Clear();
-    Present(dc, m_window->GetUpdateRegion());
+    const wxRegion& update = m_window->GetUpdateRegion();
+    Present(dc, update);
     m_inPaint = false;
+    // What the painting drew inside the update region is on the screen already; asking for it again would
+    // paint every window a second time.
     std::vector<CRect> later;
     later.swap(m_showLater);
-    for (const CRect& r : later)
-        Show(r);
+    for (const CRect& r : later) {
+        wxRegion rest(wxRect(r.left, r.top, r.Width(), r.Height()));
+        rest.Subtract(update);
+        for (wxRegionIterator it(rest); it; ++it)
+            Show(CRect(it.GetX(), it.GetY(), it.GetX() + it.GetW(), it.GetY() + it.GetH()));
+    }
 }
 
 } // namespace platform

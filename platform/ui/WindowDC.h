@@ -19,8 +19,11 @@ class WindowBacking {
 public:
     // The window's backing, made on first use; it owns the window's paint events and lives as long as it.
     static WindowBacking& Of(wxWindow* window);
+    // The window's backing if it has one; makes none.
+    static WindowBacking* Find(wxWindow* window);
 
-    Surface& Pixels() { return m_pixels; }
+    // Client-sized; made again when the client size has changed since.
+    Surface& Pixels();
     wxWindow* Window() const { return m_window; }
     // Called by the paint event for the areas the window's own painting must draw (the invalid region).
     void SetPainter(std::function<void()> painter) { m_painter = std::move(painter); }
@@ -36,10 +39,13 @@ public:
 private:
     explicit WindowBacking(wxWindow* window);
     void FitClientSize();
+    void Reallocate();
     void OnPaint();
 
     wxWindow* m_window;
     Surface m_pixels;
+    wxSize m_size;
+    bool m_resized = false; // the pixels wait to be made at m_size
     wxRegion m_invalid;
     std::function<void()> m_painter;
     bool m_inPaint = false;

@@ -1,5 +1,6 @@
 #include "platform/dc/System.h"
 #include "platform/ui/DCImage.h"
+#include "platform/ui/ScreenGrab.h"
 #include "platform/ui/WindowDC.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 #include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/window.h>
+
+#include <vector>
 
 namespace {
 
@@ -100,6 +103,50 @@ TEST(DcBridge, WindowDcsDrawIntoTheBackingAndInvertingUndoesItself) {
     PumpAndYield();
     EXPECT_EQ(At(px, 15, 15), RGB(200, 0, 0));
     EXPECT_EQ(At(px, 25, 25), RGB(1, 2, 3));
+    frame->Destroy();
+    PumpAndYield();
+}
+
+// What a paint puts on the screen is the backing pixel for pixel: each channel in its place, no row or column
+// shifted, also where only part of the window was invalid.
+TEST(DcBridge, APaintShowsTheBackingOnTheScreenAsItIs) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("dc"), wxDefaultPosition, wxSize(200, 160));
+    auto* panel = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(120, 90));
+    frame->Show();
+    PumpAndYield();
+    platform::WindowBacking& backing = platform::WindowBacking::Of(panel);
+    const auto pattern = [](int x, int y, int shade) { return RGB(x * 2, y * 2 + shade, (x * 7 + y * 3) & 0xFF); };
+    int shade = 0;
+    backing.SetPainter([&] {
+        CPaintDC dc(panel);
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x)
+                dc.SetPixelV(x, y, pattern(x, y, shade));
+    });
+    const auto screenMatches = [&](const char* step) {
+        const wxPoint origin = panel->ClientToScreen(wxPoint(0, 0));
+        std::vector<COLORREF> screen;
+        ASSERT_TRUE(platform::GrabScreenRect(CRect(origin.x, origin.y, origin.x + 120, origin.y + 90), screen));
+        int wrong = 0;
+        for (int y = 0; y < 90; ++y)
+            for (int x = 0; x < 120; ++x)
+                if (screen[static_cast<size_t>(y) * 120 + static_cast<size_t>(x)] != At(backing.Pixels(), x, y))
+                    ++wrong;
+        EXPECT_EQ(wrong, 0) << step;
+    };
+    backing.InvalidateAll();
+    panel->Update();
+    PumpAndYield();
+    ASSERT_TRUE(backing.InvalidRegion().IsEmpty());
+    EXPECT_EQ(At(backing.Pixels(), 7, 5), pattern(7, 5, 0));
+    screenMatches("whole");
+    shade = 40;
+    backing.Invalidate(CRect(30, 20, 70, 50));
+    panel->Update();
+    PumpAndYield();
+    EXPECT_EQ(At(backing.Pixels(), 40, 30), pattern(40, 30, 40));
+    EXPECT_EQ(At(backing.Pixels(), 10, 10), pattern(10, 10, 0));
+    screenMatches("part");
     frame->Destroy();
     PumpAndYield();
 }
