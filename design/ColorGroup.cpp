@@ -12,22 +12,21 @@ void CColorGroups::TakeNewStamp() {
     m_stamp = ++g_lastColorGroupsStamp;
 }
 
-CColorGroups::CColorGroups(CColorGroups&& other) noexcept
-    : m_groups(std::move(other.m_groups)), m_index(std::move(other.m_index)) {
-    other.m_groups.clear();
-    other.m_index.clear();
-    TakeNewStamp();
-    other.TakeNewStamp();
+CColorGroups::CColorGroups(CColorGroups&& other) noexcept {
+    *this = std::move(other);
 }
 
 CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
     if (this != &other) {
         m_groups = std::move(other.m_groups);
         m_index = std::move(other.m_index);
+        m_nextOrder = other.m_nextOrder;
+        m_beadLists = std::move(other.m_beadLists);
+        m_beadListWhole = other.m_beadListWhole;
+        m_inBeadOrder = other.m_inBeadOrder;
+        m_lastKey = other.m_lastKey;
         TakeNewStamp();
-        other.m_groups.clear();
-        other.m_index.clear();
-        other.TakeNewStamp();
+        other.clear();
     }
     return *this;
 }
@@ -35,10 +34,43 @@ CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
 CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
     if (this != &other) {
         m_groups = other.m_groups;
+        m_nextOrder = other.m_nextOrder;
+        m_beadLists = other.m_beadLists;
+        m_beadListWhole = other.m_beadListWhole;
+        m_inBeadOrder = other.m_inBeadOrder;
+        m_lastKey = other.m_lastKey;
         Reindex();
         TakeNewStamp();
     }
     return *this;
+}
+
+void CColorGroups::SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) {
+    // Bytes are kept for the parts and beads a design can have; a group past them (from a damaged file) only
+    // makes the lists not whole.
+    constexpr int kMostParts = 1 << 10, kMostBeads = 1 << 26;
+    if (part < 0 || part >= kMostParts || bead < 0 || bead >= kMostBeads) {
+        if (subCells != nullptr)
+            m_beadListWhole = false;
+        return;
+    }
+    const uint8_t byte = subCells == nullptr                                 ? 0
+                         : subCells->size() == 1 && subCells->front() == 0 ? kSubCellZeroAlone
+                                                                           : kOtherSubCells;
+    if (static_cast<size_t>(part) >= m_beadLists.size()) {
+        if (byte == 0)
+            return;
+        m_beadLists.resize(static_cast<size_t>(part) + 1);
+    }
+    std::vector<uint8_t>& list = m_beadLists[static_cast<size_t>(part)];
+    if (static_cast<size_t>(bead) >= list.size()) {
+        if (byte == 0)
+            return;
+        // Grown by half again at least, so that marking bead after bead stays linear.
+        list.reserve(std::max(static_cast<size_t>(bead) + 1, list.size() + list.size() / 2));
+        list.resize(static_cast<size_t>(bead) + 1, 0);
+    }
+    list[static_cast<size_t>(bead)] = byte;
 }
 
 void CColorGroups::Reindex() {
@@ -51,6 +83,10 @@ void CColorGroups::Reindex() {
 void CColorGroups::clear() {
     m_groups.clear();
     m_index.clear();
+    m_beadLists.clear();
+    m_beadListWhole = true;
+    m_inBeadOrder = true;
+    m_lastKey = 0;
     TakeNewStamp();
 }
 
@@ -69,8 +105,14 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
     const uint64_t key = Key(part, bead);
     const auto found = m_index.find(key);
     if (found == m_index.end()) {
-        m_groups.push_back(CColorGroup{part, bead, {subCell}});
+        if (m_groups.empty())
+            m_inBeadOrder = true, m_lastKey = key;
+        else if (key <= m_lastKey)
+            m_inBeadOrder = false;
+        m_lastKey = std::max(m_lastKey, key);
+        m_groups.push_back(CColorGroup{part, bead, {subCell}, m_nextOrder++});
         m_index.emplace(key, std::prev(m_groups.end()));
+        SetBeadListByte(part, bead, &m_groups.back().m_subCells);
         TakeNewStamp();
         return true;
     }
@@ -78,6 +120,7 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
     if (std::find(subCells.begin(), subCells.end(), subCell) != subCells.end())
         return false;
     subCells.push_back(subCell);
+    SetBeadListByte(part, bead, &subCells);
     TakeNewStamp();
     return true;
 }
@@ -94,6 +137,9 @@ bool CColorGroups::Remove(int part, int bead, int subCell) {
     if (subCells.empty()) {
         m_groups.erase(found->second);
         m_index.erase(found);
+        SetBeadListByte(part, bead, nullptr);
+    } else {
+        SetBeadListByte(part, bead, &subCells);
     }
     TakeNewStamp();
     return true;

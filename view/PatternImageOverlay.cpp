@@ -8,6 +8,7 @@
 #include "view/BeadShading.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -135,8 +136,8 @@ void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CC
 CMarkOverlay::CMarkOverlay() = default;
 CMarkOverlay::~CMarkOverlay() = default;
 
-bool CMarkOverlay::IsUpToDate(const CPattern& design, const CColorGroups& groups) const {
-    if (!m_valid || m_design != &design || m_groups != &groups || m_groupsStamp != groups.GetStamp() ||
+bool CMarkOverlay::IsLayerFor(const CPattern& design, const CColorGroups& groups) const {
+    if (!m_layerValid || m_design != &design || m_groups != &groups || m_groupsStamp != groups.GetStamp() ||
         m_lookRevision != design.GetLookRevision() || m_beadCounts.size() != static_cast<size_t>(design.GetPartCount()))
         return false;
     for (size_t p = 0; p < m_beadCounts.size(); ++p)
@@ -145,40 +146,15 @@ bool CMarkOverlay::IsUpToDate(const CPattern& design, const CColorGroups& groups
     return true;
 }
 
-void CMarkOverlay::Build(const CPattern& design, const CColorGroups& groups) {
-    // Marks made one after another mostly lie side by side (a zone, a row, every bead), so runs of neighbours in
-    // the groups' order span small boxes. The vectors keep their room from build to build.
-    constexpr uint32_t kBlockSize = 64;
-    m_marks.clear();
-    m_marks.reserve(groups.size());
-    m_blocks.clear();
-    m_beadCounts.clear();
-    for (int p = 0; p < design.GetPartCount(); ++p)
-        m_beadCounts.push_back(design.GetPart(p).GetBeadCount());
-    for (const CColorGroup& group : groups) {
-        const CBeadCell* cell = group.m_bead >= 0 ? FindBead(design, group.m_part, group.m_bead) : nullptr;
-        if (cell == nullptr)
-            continue;
-        for (int subCell : group.m_subCells) {
-            if (subCell < 0 || subCell > 0xFFFF || group.m_part > 0xFFFF)
-                continue; // no such sub-cell: nothing to draw
-            if (m_blocks.empty() || m_blocks.back().end - m_blocks.back().first == kBlockSize) {
-                const uint32_t at = static_cast<uint32_t>(m_marks.size());
-                m_blocks.push_back(Block{cell->m_x, cell->m_y, cell->m_x, cell->m_y, at, at});
-            }
-            Block& block = m_blocks.back();
-            block.left = std::min(block.left, cell->m_x), block.right = std::max(block.right, cell->m_x);
-            block.top = std::min(block.top, cell->m_y), block.bottom = std::max(block.bottom, cell->m_y);
-            m_marks.push_back(Mark{group.m_bead, static_cast<uint16_t>(group.m_part), static_cast<uint16_t>(subCell)});
-            ++block.end;
-        }
-    }
-    m_layerValid = false;
+void CMarkOverlay::KeepLayerFor(const CPattern& design, const CColorGroups& groups) {
     m_design = &design;
     m_groups = &groups;
     m_groupsStamp = groups.GetStamp();
     m_lookRevision = design.GetLookRevision();
-    m_valid = true;
+    m_beadCounts.clear();
+    for (int p = 0; p < design.GetPartCount(); ++p)
+        m_beadCounts.push_back(design.GetPart(p).GetBeadCount());
+    m_layerValid = true;
 }
 
 bool CMarkOverlay::LayLines() {
@@ -232,8 +208,6 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const bool culled = dc->GetClipBox(&visible) != ERROR;
     if (culled && visible.IsRectEmpty())
         return;
-    if (!IsUpToDate(design, groups))
-        Build(design, groups);
     const auto putLayer = [&] {
         dc->SetPixelsIndexed(m_layerArea.left, m_layerArea.top, m_layerArea.Width(), m_layerArea.Height(),
                              m_layer.data(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
@@ -241,7 +215,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // The layer stands for copied lines only.
     const bool copying = dc->GetROP2() == R2_COPYPEN;
     CRect within;
-    if (copying && culled && m_layerValid && m_layerDrawRect == drawRect &&
+    if (copying && culled && m_layerDrawRect == drawRect && IsLayerFor(design, groups) &&
         within.IntersectRect(visible, m_layerArea) && within == visible) {
         putLayer();
         return;
@@ -250,71 +224,145 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     m_lines.clear();
     CMarkLines lines(design, drawRect, m_lines);
     // How far a mark reaches from its bead's centre: half the bead, with room for rounding and the pen.
-    double reachX = 0, reachY = 0;
     std::vector<std::pair<double, double>> reach;
-    for (int p = 0; p < design.GetPartCount(); ++p) {
+    for (int p = 0; p < design.GetPartCount(); ++p)
         reach.emplace_back(std::fabs(lines.HalfWidth(p)) + 2, std::fabs(lines.HalfHeight(p)) + 2);
-        reachX = std::max(reachX, reach.back().first), reachY = std::max(reachY, reach.back().second);
-    }
-    const double width = drawRect.Width(), height = drawRect.Height();
-    const auto outside = [&](double left, double top, double right, double bottom, double rx, double ry) {
-        return culled && (right + rx < visible.left || left - rx > visible.right || bottom + ry < visible.top ||
-                          top - ry > visible.bottom);
+    const auto outside = [&](double x, double y, int part) {
+        const auto [rx, ry] = reach[static_cast<size_t>(part)];
+        return culled && (x + rx < visible.left || x - rx > visible.right || y + ry < visible.top ||
+                          y - ry > visible.bottom);
     };
-    // The blocks' beads are in the design: the bead counts were checked.
     std::vector<const CBeadCell*> beads;
     for (int p = 0; p < design.GetPartCount(); ++p)
         beads.push_back(design.GetPart(p).m_beads.data());
-    std::vector<const Block*> shown;
-    int64_t shownMarks = 0;
-    for (const Block& block : m_blocks) {
-        // A negative size turns the box over.
-        const double x0 = drawRect.left + width * block.left, x1 = drawRect.left + width * block.right;
-        const double y0 = drawRect.top + height * block.top, y1 = drawRect.top + height * block.bottom;
-        if (outside(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), reachX, reachY))
-            continue;
-        shown.push_back(&block);
-        shownMarks += block.end - block.first;
+    // The share of the picture shown, and so about how many beads and marks it holds.
+    double shownShare = 1;
+    if (culled) {
+        const double width = std::fabs(static_cast<double>(drawRect.Width()));
+        const double height = std::fabs(static_cast<double>(drawRect.Height()));
+        CRect picture(drawRect);
+        picture.NormalizeRect();
+        CRect shown;
+        shown.IntersectRect(visible, picture);
+        shownShare = width > 0 && height > 0 ? static_cast<double>(shown.Width()) * shown.Height() / (width * height) : 1;
     }
-    // Dense marks (one for every few pixels) go into a layer kept for the next paints of the same picture; the
-    // lines are laid in batches, so a million marks need no million lines at once.
-    constexpr size_t kBatch = 4096;
-    const int64_t area = static_cast<int64_t>(visible.Width()) * visible.Height();
-    // Gathers the lines of the shown marks; with `layered`, lays them into the layer batch by batch (false when
-    // they do not fit one, which plus signs in black and white always do).
-    const auto gather = [&](bool layered) {
-        m_lines.clear();
-        for (const Block* block : shown) {
-            for (uint32_t i = block->first; i < block->end; ++i) {
-                const Mark& mark = m_marks[i];
-                const CBeadCell& cell = beads[static_cast<size_t>(mark.part)][mark.bead];
-                const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
-                const auto [rx, ry] = reach[static_cast<size_t>(mark.part)];
-                if (outside(cx, cy, cx, cy, rx, ry))
+    const double marks = static_cast<double>(groups.size());
+    // How the shown marks are found. With a byte for every marked bead, by reading the beads' places: in the
+    // groups' order as they come where the groups were made bead after bead, else gathered and put back into
+    // it, which pays where few are shown. Else the groups are walked in their order.
+    enum class Way { beadsInOrder, beadsGathered, groups };
+    const Way way = !groups.IsBeadListWhole()      ? Way::groups
+                    : groups.IsInBeadOrder()       ? Way::beadsInOrder
+                    : culled && shownShare * 4 < 1 ? Way::beadsGathered
+                                                   : Way::groups;
+    // Calls visit(part, bead, cell, group or null for sub-cell 0 alone) for each marked bead that can reach the
+    // shown part, part by part and bead by bead.
+    const auto forMarkedBeads = [&](auto&& visit) {
+        for (int p = 0; p < design.GetPartCount(); ++p) {
+            const std::vector<uint8_t>* list = groups.GetBeadList(p);
+            if (list == nullptr)
+                break;
+            const CBeadCell* cells = beads[static_cast<size_t>(p)];
+            const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
+            const uint8_t* bytes = list->data();
+            for (int b = 0; b < count; ++b) {
+                if (bytes[b] == 0)
                     continue;
-                lines.Add(mark.part, cell, mark.subCell, cx, cy);
-                if (layered && m_lines.size() >= kBatch && !LayLines())
+                const CBeadCell& cell = cells[b];
+                const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
+                if (outside(cx, cy, p))
+                    continue;
+                const CColorGroup* group = bytes[b] == CColorGroups::kSubCellZeroAlone ? nullptr : groups.Find(p, b);
+                if (!visit(p, b, cell, cx, cy, group))
                     return false;
             }
         }
-        return !layered || LayLines();
+        return true;
     };
-    // The layer pays from the second paint of the same picture on: while it moves (scrolling), lines are drawn.
+    m_found.clear();
+    if (way == Way::beadsGathered) {
+        forMarkedBeads([&](int p, int b, const CBeadCell&, double, double, const CColorGroup* group) {
+            if (group == nullptr)
+                group = groups.Find(p, b);
+            for (size_t i = 0; group != nullptr && i < group->m_subCells.size() && i <= 0xFFFF; ++i)
+                m_found.push_back(FoundMark{group->m_order, b, static_cast<uint16_t>(p), static_cast<uint16_t>(i),
+                                            group->m_subCells[i]});
+            return true;
+        });
+        // Found bead by bead: back into the groups' order.
+        if (!std::is_sorted(m_found.begin(), m_found.end()))
+            std::sort(m_found.begin(), m_found.end());
+    }
+    const double shownMarks = way == Way::beadsGathered ? static_cast<double>(m_found.size()) : marks * shownShare;
+    // Lines are drawn (or laid) in batches.
+    constexpr size_t kBatch = 4096;
+    const auto flush = [&](bool layered) {
+        if (layered)
+            return LayLines();
+        dc->DrawColorLines(m_lines.data(), m_lines.size());
+        m_lines.clear();
+        return true;
+    };
+    const auto add = [&](int part, const CBeadCell& cell, int subCell, double cx, double cy, bool layered) {
+        lines.Add(part, cell, subCell, cx, cy);
+        return m_lines.size() < kBatch || flush(layered);
+    };
+    // Draws the shown marks' lines or, with `layered`, lays them into the layer (false when they do not fit one,
+    // which plus signs in black and white always do).
+    const auto gather = [&](bool layered) {
+        m_lines.clear();
+        if (way == Way::beadsGathered) {
+            for (const FoundMark& mark : m_found) {
+                const CBeadCell& cell = beads[mark.part][mark.bead];
+                if (!add(mark.part, cell, mark.subCell, lines.CentreX(cell), lines.CentreY(cell), layered))
+                    return false;
+            }
+            return flush(layered);
+        }
+        if (way == Way::beadsInOrder) {
+            const bool all = forMarkedBeads(
+                [&](int p, int, const CBeadCell& cell, double cx, double cy, const CColorGroup* group) {
+                    if (group == nullptr)
+                        return add(p, cell, 0, cx, cy, layered);
+                    for (int subCell : group->m_subCells)
+                        if (!add(p, cell, subCell, cx, cy, layered))
+                            return false;
+                    return true;
+                });
+            return all && flush(layered);
+        }
+        const int partCount = design.GetPartCount();
+        for (const CColorGroup& group : groups) {
+            if (group.m_bead < 0 || group.m_part < 0 || group.m_part >= partCount ||
+                group.m_bead >= design.GetPart(group.m_part).GetBeadCount())
+                continue;
+            const CBeadCell& cell = beads[static_cast<size_t>(group.m_part)][group.m_bead];
+            const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
+            if (outside(cx, cy, group.m_part))
+                continue;
+            for (int subCell : group.m_subCells)
+                if (!add(group.m_part, cell, subCell, cx, cy, layered))
+                    return false;
+        }
+        return flush(layered);
+    };
+    // Dense marks (one for every few pixels) go into a layer kept for the next paints of the same picture: it
+    // pays from the second paint on, while the picture moves (scrolling) lines are drawn.
+    const int64_t area = static_cast<int64_t>(visible.Width()) * visible.Height();
     const bool again = m_lastDrawRect == drawRect;
     m_lastDrawRect = drawRect;
-    if (copying && culled && again && shownMarks * 16 >= area) {
+    if (copying && culled && again && shownMarks * 16 >= static_cast<double>(area)) {
         m_layerArea = visible;
         m_layerColors.clear();
         m_layer.assign(static_cast<size_t>(area), 0);
         if (gather(true)) {
             m_layerDrawRect = drawRect;
-            m_layerValid = true;
+            KeepLayerFor(design, groups);
             putLayer();
             return;
         }
     }
     gather(false);
-    dc->DrawColorLines(m_lines.data(), m_lines.size());
 }
 
 void DrawCenterCrossOverlay(CDC* dc, const CPattern& design, const CRect& drawRect) {

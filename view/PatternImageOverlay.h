@@ -22,13 +22,14 @@ void PaintMark(CDC* dc, const CPattern& design, const CRect& drawRect, int part,
 // Every marked sub-cell of the groups; groups of a negative bead index are skipped.
 void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
 
-// PaintMarks for a view that paints the same marks again and again. The marked sub-cells are kept in the groups'
-// order (later marks cover earlier ones) in blocks, each with the box its beads' centres span, so a paint visits
-// only the blocks that reach the part of the picture the DC shows and draws their marks in one pass. The blocks are
-// made again when the groups, the design or its look change, and after Forget (a new render may have moved the
-// beads). Where the marks are dense (a few pixels or less each, as on a large design zoomed out) the pixels they
-// leave are kept as a layer and put back as they are while the picture stays where it is, until ForgetColors
-// (the view calls it whenever beads may have changed colour).
+// PaintMarks for a view that paints the same marks again and again, at a cost bounded by what it shows. Where the
+// shown part holds few of the marks, the beads whose centres can reach it are found by their places and their
+// marks looked up by bead and put back in the groups' order (later marks cover earlier ones); else the groups are
+// walked in their order and the marks off the shown part passed over. Lines are drawn in batches, so a million
+// marks need no million lines at once. Where the marks are dense (a few pixels or less each, as on a large design
+// zoomed out) the pixels they leave are kept as a layer from the second paint of the same picture on and put back
+// as they are while the picture stays where it is, until ForgetColors (the view calls it whenever beads may have
+// changed colour) or Forget (a new render may have moved the beads).
 class CMarkOverlay {
 public:
     CMarkOverlay();
@@ -37,30 +38,31 @@ public:
     CMarkOverlay& operator=(const CMarkOverlay&) = delete;
 
     void Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
-    void Forget() { m_valid = false; }
+    void Forget() { m_layerValid = false, m_lastDrawRect = CRect(); }
     void ForgetColors() { m_layerValid = false; }
 
 private:
-    struct Mark {
+    // A marked sub-cell found by its bead: its group's order, then its place in the group.
+    struct FoundMark {
+        uint64_t order;
         int32_t bead;
-        uint16_t part, subCell; // a sub-cell index past 0xFFFF names none (a bead holds fewer)
+        uint16_t part, place;
+        int32_t subCell;
+        bool operator<(const FoundMark& other) const {
+            return order != other.order ? order < other.order : place < other.place;
+        }
     };
-    struct Block {
-        double left, top, right, bottom; // bead centres, fractions of the design's size
-        uint32_t first, end;             // in m_marks
-    };
-    bool IsUpToDate(const CPattern& design, const CColorGroups& groups) const;
-    void Build(const CPattern& design, const CColorGroups& groups);
+    // Whether the layer was laid for these groups of this design as it is drawn now.
+    bool IsLayerFor(const CPattern& design, const CColorGroups& groups) const;
+    void KeepLayerFor(const CPattern& design, const CColorGroups& groups);
     // The lines gathered so far into the layer; false when they do not fit one (slanted, too many colours).
     bool LayLines();
 
-    bool m_valid = false;
     const CPattern* m_design = nullptr;
     const CColorGroups* m_groups = nullptr;
     uint64_t m_lookRevision = 0, m_groupsStamp = 0;
     std::vector<int> m_beadCounts;
-    std::vector<Mark> m_marks;
-    std::vector<Block> m_blocks;
+    std::vector<FoundMark> m_found;
     std::vector<CColorLine> m_lines;
     // The dense marks' pixels: colour numbers over m_layerArea (window pixels) for the picture at m_layerDrawRect.
     bool m_layerValid = false;
