@@ -66,8 +66,9 @@ void CColorGroups::SetBeadListByte(int part, int bead, const std::vector<int32_t
     if (static_cast<size_t>(bead) >= list.size()) {
         if (byte == 0)
             return;
-        // Grown by half again at least, so that marking bead after bead stays linear.
-        list.reserve(std::max(static_cast<size_t>(bead) + 1, list.size() + list.size() / 2));
+        // Room doubled at least, so that marking bead after bead stays linear.
+        if (static_cast<size_t>(bead) >= list.capacity())
+            list.reserve(std::max(static_cast<size_t>(bead) + 1, list.capacity() * 2));
         list.resize(static_cast<size_t>(bead) + 1, 0);
     }
     list[static_cast<size_t>(bead)] = byte;

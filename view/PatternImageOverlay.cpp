@@ -332,6 +332,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             return all && flush(layered);
         }
         const int partCount = design.GetPartCount();
+        // The bead's byte tells a group of sub-cell 0 alone without a visit to the group's list of sub-cells.
+        const bool whole = groups.IsBeadListWhole();
         for (const CColorGroup& group : groups) {
             if (group.m_bead < 0 || group.m_part < 0 || group.m_part >= partCount ||
                 group.m_bead >= design.GetPart(group.m_part).GetBeadCount())
@@ -340,6 +342,12 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
             if (outside(cx, cy, group.m_part))
                 continue;
+            if (whole && (*groups.GetBeadList(group.m_part))[static_cast<size_t>(group.m_bead)] ==
+                             CColorGroups::kSubCellZeroAlone) {
+                if (!add(group.m_part, cell, 0, cx, cy, layered))
+                    return false;
+                continue;
+            }
             for (int subCell : group.m_subCells)
                 if (!add(group.m_part, cell, subCell, cx, cy, layered))
                     return false;
