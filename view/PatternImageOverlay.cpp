@@ -255,6 +255,16 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                     : groups.IsInBeadOrder()       ? Way::beadsInOrder
                     : culled && shownShare * 4 < 1 ? Way::beadsGathered
                                                    : Way::groups;
+    // The span of centres (fractions of the design's size) whose marks can reach the shown part, a pixel wider
+    // than the test of each mark, so a bead outside it is passed over without its place worked out.
+    const auto centreSpan = [&](double from, double to, double origin, double size, double& low, double& high) {
+        low = -HUGE_VAL, high = HUGE_VAL;
+        if (!culled || size == 0)
+            return;
+        low = (from - 1 - origin) / size, high = (to + 1 - origin) / size;
+        if (low > high)
+            std::swap(low, high);
+    };
     // Calls visit(part, bead, cell, group or null for sub-cell 0 alone) for each marked bead that can reach the
     // shown part, part by part and bead by bead.
     const auto forMarkedBeads = [&](auto&& visit) {
@@ -265,10 +275,16 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const CBeadCell* cells = beads[static_cast<size_t>(p)];
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
+            const auto [rx, ry] = reach[static_cast<size_t>(p)];
+            double left, right, top, bottom;
+            centreSpan(visible.left - rx, visible.right + rx, drawRect.left, drawRect.Width(), left, right);
+            centreSpan(visible.top - ry, visible.bottom + ry, drawRect.top, drawRect.Height(), top, bottom);
             for (int b = 0; b < count; ++b) {
                 if (bytes[b] == 0)
                     continue;
                 const CBeadCell& cell = cells[b];
+                if (cell.m_y < top || cell.m_y > bottom || cell.m_x < left || cell.m_x > right)
+                    continue;
                 const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
                 if (outside(cx, cy, p))
                     continue;
@@ -311,6 +327,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // which plus signs in black and white always do).
     const auto gather = [&](bool layered) {
         m_lines.clear();
+        m_lines.reserve(kBatch + 2);
         if (way == Way::beadsGathered) {
             for (const FoundMark& mark : m_found) {
                 const CBeadCell& cell = beads[mark.part][mark.bead];
