@@ -45,33 +45,43 @@ CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
     return *this;
 }
 
-void CColorGroups::SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) {
-    // Bytes are kept for the parts and beads a design can have; a group past them (from a damaged file) only
-    // makes the lists not whole.
+namespace {
+// Bytes are kept for the parts and beads a design can have; a group past them (from a damaged file) only makes
+// the lists not whole.
+bool IsBeadListPlace(int part, int bead) {
     constexpr int kMostParts = 1 << 10, kMostBeads = 1 << 26;
-    if (part < 0 || part >= kMostParts || bead < 0 || bead >= kMostBeads) {
+    return part >= 0 && part < kMostParts && bead >= 0 && bead < kMostBeads;
+}
+} // namespace
+
+void CColorGroups::MakeBeadListRoom(int part, int bead) {
+    if (!IsBeadListPlace(part, bead))
+        return;
+    if (static_cast<size_t>(part) >= m_beadLists.size())
+        m_beadLists.resize(static_cast<size_t>(part) + 1);
+    std::vector<uint8_t>& list = m_beadLists[static_cast<size_t>(part)];
+    if (static_cast<size_t>(bead) < list.size())
+        return;
+    // Room doubled at least, so that marking bead after bead stays linear.
+    if (static_cast<size_t>(bead) >= list.capacity())
+        list.reserve(std::max(static_cast<size_t>(bead) + 1, list.capacity() * 2));
+    list.resize(static_cast<size_t>(bead) + 1, 0);
+}
+
+void CColorGroups::SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) noexcept {
+    if (!IsBeadListPlace(part, bead)) {
         if (subCells != nullptr)
             m_beadListWhole = false;
         return;
     }
-    const uint8_t byte = subCells == nullptr                                 ? 0
-                         : subCells->size() == 1 && subCells->front() == 0 ? kSubCellZeroAlone
-                                                                           : kOtherSubCells;
-    if (static_cast<size_t>(part) >= m_beadLists.size()) {
-        if (byte == 0)
-            return;
-        m_beadLists.resize(static_cast<size_t>(part) + 1);
-    }
-    std::vector<uint8_t>& list = m_beadLists[static_cast<size_t>(part)];
-    if (static_cast<size_t>(bead) >= list.size()) {
-        if (byte == 0)
-            return;
-        // Room doubled at least, so that marking bead after bead stays linear.
-        if (static_cast<size_t>(bead) >= list.capacity())
-            list.reserve(std::max(static_cast<size_t>(bead) + 1, list.capacity() * 2));
-        list.resize(static_cast<size_t>(bead) + 1, 0);
-    }
-    list[static_cast<size_t>(bead)] = byte;
+    // A bead with a group has its room (MakeBeadListRoom came first); one without needs none.
+    if (static_cast<size_t>(part) >= m_beadLists.size() ||
+        static_cast<size_t>(bead) >= m_beadLists[static_cast<size_t>(part)].size())
+        return;
+    m_beadLists[static_cast<size_t>(part)][static_cast<size_t>(bead)] =
+        subCells == nullptr                                 ? 0
+        : subCells->size() == 1 && subCells->front() == 0 ? kSubCellZeroAlone
+                                                          : kOtherSubCells;
 }
 
 void CColorGroups::Reindex() {
@@ -106,6 +116,8 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
     const uint64_t key = Key(part, bead);
     const auto found = m_index.find(key);
     if (found == m_index.end()) {
+        // The byte's room first: a failure to make it changes nothing else.
+        MakeBeadListRoom(part, bead);
         if (m_groups.empty())
             m_inBeadOrder = true, m_lastKey = key;
         else if (key <= m_lastKey)

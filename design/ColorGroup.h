@@ -61,7 +61,8 @@ private:
     }
     void Reindex();
     void TakeNewStamp();
-    void SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells);
+    void MakeBeadListRoom(int part, int bead);
+    void SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) noexcept;
 
     std::list<CColorGroup> m_groups;
     std::unordered_map<uint64_t, std::list<CColorGroup>::iterator> m_index;

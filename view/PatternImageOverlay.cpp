@@ -300,8 +300,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         forMarkedBeads([&](int p, int b, const CBeadCell&, double, double, const CColorGroup* group) {
             if (group == nullptr)
                 group = groups.Find(p, b);
-            for (size_t i = 0; group != nullptr && i < group->m_subCells.size() && i <= 0xFFFF; ++i)
-                m_found.push_back(FoundMark{group->m_order, b, static_cast<uint16_t>(p), static_cast<uint16_t>(i),
+            for (size_t i = 0; group != nullptr && i < group->m_subCells.size(); ++i)
+                m_found.push_back(FoundMark{group->m_order, b, static_cast<uint32_t>(p), static_cast<uint32_t>(i),
                                             group->m_subCells[i]});
             return true;
         });
@@ -350,7 +350,11 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         }
         const int partCount = design.GetPartCount();
         // The bead's byte tells a group of sub-cell 0 alone without a visit to the group's list of sub-cells.
-        const bool whole = groups.IsBeadListWhole();
+        const auto subCellZeroAlone = [&](const CColorGroup& group) {
+            const std::vector<uint8_t>* list = groups.GetBeadList(group.m_part);
+            return list != nullptr && static_cast<size_t>(group.m_bead) < list->size() &&
+                   (*list)[static_cast<size_t>(group.m_bead)] == CColorGroups::kSubCellZeroAlone;
+        };
         for (const CColorGroup& group : groups) {
             if (group.m_bead < 0 || group.m_part < 0 || group.m_part >= partCount ||
                 group.m_bead >= design.GetPart(group.m_part).GetBeadCount())
@@ -359,8 +363,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
             if (outside(cx, cy, group.m_part))
                 continue;
-            if (whole && (*groups.GetBeadList(group.m_part))[static_cast<size_t>(group.m_bead)] ==
-                             CColorGroups::kSubCellZeroAlone) {
+            if (subCellZeroAlone(group)) {
                 if (!add(group.m_part, cell, 0, cx, cy, layered))
                     return false;
                 continue;

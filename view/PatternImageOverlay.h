@@ -46,7 +46,7 @@ private:
     struct FoundMark {
         uint64_t order;
         int32_t bead;
-        uint16_t part, place;
+        uint32_t part, place;
         int32_t subCell;
         bool operator<(const FoundMark& other) const {
             return order != other.order ? order < other.order : place < other.place;
