@@ -157,6 +157,74 @@ void CMarkOverlay::KeepLayerFor(const CPattern& design, const CColorGroups& grou
     m_layerValid = true;
 }
 
+namespace {
+
+// The band of a centre given as a fraction of the design's height; outside the design the edge's.
+int MarkBandOf(double fraction, int count) {
+    if (!(fraction > 0))
+        return 0;
+    if (fraction >= 1)
+        return count - 1;
+    return std::min(count - 1, static_cast<int>(fraction * count));
+}
+
+} // namespace
+
+bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
+    if (m_bandsDesign != &design || m_bandsLookRevision != design.GetLookRevision() ||
+        m_bandsBeadCounts.size() != static_cast<size_t>(design.GetPartCount()))
+        return false;
+    for (size_t p = 0; p < m_bandsBeadCounts.size(); ++p)
+        if (m_bandsBeadCounts[p] != design.GetPart(static_cast<int>(p)).GetBeadCount())
+            return false;
+    return true;
+}
+
+void CMarkOverlay::MakeBands(const CPattern& design) {
+    m_bands.resize(static_cast<size_t>(design.GetPartCount()));
+    m_bandsBeadCounts.clear();
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        const CDesignPart& part = design.GetPart(p);
+        const int count = part.GetBeadCount();
+        m_bandsBeadCounts.push_back(count);
+        BeadBands& bands = m_bands[static_cast<size_t>(p)];
+        bands.usable = false;
+        bands.count = std::clamp(count / 256, 1, 4096);
+        // Runs of beads in one band, in bead order; beads laid row by row make a run or a few a row.
+        m_bandRuns.clear();
+        const size_t mostRuns = static_cast<size_t>(count) / 16 + 16;
+        bool usable = count > 0;
+        for (int b = 0; b < count && usable; ++b) {
+            const double y = part.m_beads[static_cast<size_t>(b)].m_y;
+            if (!std::isfinite(y)) {
+                usable = false;
+                break;
+            }
+            const int band = MarkBandOf(y, bands.count);
+            if (!m_bandRuns.empty() && m_bandRuns.back().first == band && m_bandRuns.back().second.second == b)
+                ++m_bandRuns.back().second.second;
+            else if (m_bandRuns.size() == mostRuns)
+                usable = false;
+            else
+                m_bandRuns.push_back({band, {b, b + 1}});
+        }
+        if (!usable)
+            continue;
+        bands.starts.assign(static_cast<size_t>(bands.count) + 1, 0);
+        for (const auto& run : m_bandRuns)
+            ++bands.starts[static_cast<size_t>(run.first) + 1];
+        for (size_t k = 0; k < static_cast<size_t>(bands.count); ++k)
+            bands.starts[k + 1] += bands.starts[k];
+        bands.runs.resize(m_bandRuns.size());
+        std::vector<uint32_t> next(bands.starts.begin(), bands.starts.end() - 1);
+        for (const auto& run : m_bandRuns)
+            bands.runs[next[static_cast<size_t>(run.first)]++] = run.second;
+        bands.usable = true;
+    }
+    m_bandsDesign = &design;
+    m_bandsLookRevision = design.GetLookRevision();
+}
+
 bool CMarkOverlay::LayLines() {
     const CRect& area = m_layerArea;
     const size_t stride = static_cast<size_t>(area.Width());
@@ -265,6 +333,13 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         if (low > high)
             std::swap(low, high);
     };
+    // From the second paint on the beads are read band by band.
+    bool banded = false;
+    if (way != Way::groups && culled && shownShare < 0.5) {
+        if (!AreBandsFor(design) && m_lastDrawRect != CRect())
+            MakeBands(design);
+        banded = AreBandsFor(design);
+    }
     // Calls visit(part, bead, cell, group or null for sub-cell 0 alone) for each marked bead that can reach the
     // shown part, part by part and bead by bead.
     const auto forMarkedBeads = [&](auto&& visit) {
@@ -279,18 +354,32 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             double left, right, top, bottom;
             centreSpan(visible.left - rx, visible.right + rx, drawRect.left, drawRect.Width(), left, right);
             centreSpan(visible.top - ry, visible.bottom + ry, drawRect.top, drawRect.Height(), top, bottom);
-            for (int b = 0; b < count; ++b) {
-                if (bytes[b] == 0)
-                    continue;
-                const CBeadCell& cell = cells[b];
-                if (cell.m_y < top || cell.m_y > bottom || cell.m_x < left || cell.m_x > right)
-                    continue;
-                const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
-                if (outside(cx, cy, p))
-                    continue;
-                const CColorGroup* group = bytes[b] == CColorGroups::kSubCellZeroAlone ? nullptr : groups.Find(p, b);
-                if (!visit(p, b, cell, cx, cy, group))
-                    return false;
+            // The runs of beads of the bands the shown part spans, in bead order; else every bead.
+            m_shownRuns.clear();
+            const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
+            if (bands != nullptr && bands->usable) {
+                const int from = MarkBandOf(top, bands->count), to = MarkBandOf(bottom, bands->count);
+                m_shownRuns.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
+                                   bands->runs.begin() + bands->starts[static_cast<size_t>(to) + 1]);
+                std::sort(m_shownRuns.begin(), m_shownRuns.end());
+            } else {
+                m_shownRuns.emplace_back(0, count);
+            }
+            for (const auto& [first, end] : m_shownRuns) {
+                for (int b = first; b < std::min(end, count); ++b) {
+                    if (bytes[b] == 0)
+                        continue;
+                    const CBeadCell& cell = cells[b];
+                    if (cell.m_y < top || cell.m_y > bottom || cell.m_x < left || cell.m_x > right)
+                        continue;
+                    const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
+                    if (outside(cx, cy, p))
+                        continue;
+                    const CColorGroup* group =
+                        bytes[b] == CColorGroups::kSubCellZeroAlone ? nullptr : groups.Find(p, b);
+                    if (!visit(p, b, cell, cx, cy, group))
+                        return false;
+                }
             }
         }
         return true;

@@ -38,8 +38,8 @@ public:
     CMarkOverlay& operator=(const CMarkOverlay&) = delete;
 
     void Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
-    void Forget() { m_layerValid = false, m_lastDrawRect = CRect(); }
-    void ForgetColors() { m_layerValid = false; }
+    void Forget() { m_layerValid = false, m_lastDrawRect = CRect(), m_bandsDesign = nullptr; }
+    void ForgetColors() { m_layerValid = false, m_bandsDesign = nullptr; }
 
 private:
     // A marked sub-cell found by its bead: its group's order, then its place in the group.
@@ -52,6 +52,17 @@ private:
             return order != other.order ? order < other.order : place < other.place;
         }
     };
+    // The beads of a part by bands of their centres' heights, as runs of bead indices, so that a paint of a few
+    // rows of a large design reads only the beads of those rows. Made from the second paint on (the first reads
+    // every bead anyway) and kept until the beads may have moved or changed.
+    struct BeadBands {
+        bool usable = false; // false where the beads lie in too many short runs, or a centre is no number
+        int count = 0;       // bands over the design's height; centres outside it in the edge bands
+        std::vector<uint32_t> starts; // the runs of band k: runs[starts[k] .. starts[k + 1])
+        std::vector<std::pair<int32_t, int32_t>> runs; // [first, end) bead indices
+    };
+    bool AreBandsFor(const CPattern& design) const;
+    void MakeBands(const CPattern& design);
     // Whether the layer was laid for these groups of this design as it is drawn now.
     bool IsLayerFor(const CPattern& design, const CColorGroups& groups) const;
     void KeepLayerFor(const CPattern& design, const CColorGroups& groups);
@@ -63,6 +74,12 @@ private:
     uint64_t m_lookRevision = 0, m_groupsStamp = 0;
     std::vector<int> m_beadCounts;
     std::vector<FoundMark> m_found;
+    const CPattern* m_bandsDesign = nullptr;
+    uint64_t m_bandsLookRevision = 0;
+    std::vector<int> m_bandsBeadCounts;
+    std::vector<BeadBands> m_bands;
+    std::vector<std::pair<int32_t, int32_t>> m_shownRuns;
+    std::vector<std::pair<int, std::pair<int32_t, int32_t>>> m_bandRuns;
     std::vector<CColorLine> m_lines;
     // The dense marks' pixels: colour numbers over m_layerArea (window pixels) for the picture at m_layerDrawRect.
     bool m_layerValid = false;
