@@ -225,6 +225,11 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
     m_bandsLookRevision = design.GetLookRevision();
 }
 
+void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& groups) {
+    if (!groups.empty() && !AreBandsFor(design))
+        MakeBands(design);
+}
+
 bool CMarkOverlay::LayLines() {
     const CRect& area = m_layerArea;
     const size_t stride = static_cast<size_t>(area.Width());

@@ -40,6 +40,9 @@ public:
     void Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
     void Forget() { m_layerValid = false, m_lastDrawRect = CRect(), m_bandsDesign = nullptr; }
     void ForgetColors() { m_layerValid = false, m_bandsDesign = nullptr; }
+    // Sorts the beads into bands now, as the view does with each render of a marked design (the render reads
+    // every bead anyway), so that even its first paint reads only the beads of the rows it shows.
+    void PrepareBands(const CPattern& design, const CColorGroups& groups);
 
 private:
     // A marked sub-cell found by its bead: its group's order, then its place in the group.
