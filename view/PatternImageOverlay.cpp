@@ -103,10 +103,13 @@ public:
         const int mx = (left + right) / 2, my = (top + bottom) / 2;
         // A line whose ends meet draws nothing: the marks of a far zoomed-out view add no line.
         if (left + 1 != right - 1)
-            m_lines.push_back(CColorLine{left + 1, my, right - 1, my, color});
+            m_lines[m_count++] = CColorLine{left + 1, my, right - 1, my, color};
         if (top + 1 != bottom - 1)
-            m_lines.push_back(CColorLine{mx, top + 1, mx, bottom - 1, color});
+            m_lines[m_count++] = CColorLine{mx, top + 1, mx, bottom - 1, color};
     }
+    // The lines added since the last Clear; the vector holds room for two more than are ever gathered at once.
+    size_t Count() const { return m_count; }
+    void Clear() { m_count = 0; }
 
 private:
     CRect m_drawRect;
@@ -114,6 +117,7 @@ private:
     std::vector<std::pair<double, double>> m_halfSizes;
     CMarkColors m_colors;
     std::vector<CColorLine>& m_lines;
+    size_t m_count = 0;
 };
 
 } // namespace
@@ -122,10 +126,10 @@ void PaintMark(CDC* dc, const CPattern& design, const CRect& drawRect, int part,
     const CBeadCell* cell = FindBead(design, part, bead);
     if (cell == nullptr || style != 0)
         return;
-    std::vector<CColorLine> lines;
+    std::vector<CColorLine> lines(2);
     CMarkLines marks(design, drawRect, lines);
     marks.Add(part, *cell, subCell, marks.CentreX(*cell), marks.CentreY(*cell));
-    dc->DrawColorLines(lines.data(), lines.size());
+    dc->DrawColorLines(lines.data(), marks.Count());
 }
 
 void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style) {
@@ -230,12 +234,13 @@ void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& grou
         MakeBands(design);
 }
 
-bool CMarkOverlay::LayLines() {
+bool CMarkOverlay::LayLines(size_t count) {
     const CRect& area = m_layerArea;
     const size_t stride = static_cast<size_t>(area.Width());
     uint8_t number = 0;
     COLORREF last = 0;
-    for (const CColorLine& l : m_lines) {
+    for (size_t i = 0; i < count; ++i) {
+        const CColorLine& l = m_lines[i];
         if (number == 0 || l.color != last) {
             const auto known = std::find(m_layerColors.begin(), m_layerColors.end(), l.color);
             const size_t index = static_cast<size_t>(known - m_layerColors.begin());
@@ -267,7 +272,6 @@ bool CMarkOverlay::LayLines() {
             return false;
         }
     }
-    m_lines.clear();
     return true;
 }
 
@@ -294,7 +298,9 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         return;
     }
     m_layerValid = false;
-    m_lines.clear();
+    // Lines are drawn (or laid) in batches.
+    constexpr size_t kBatch = 4096;
+    m_lines.resize(kBatch + 2);
     CMarkLines lines(design, drawRect, m_lines);
     // How far a mark reaches from its bead's centre: half the bead, with room for rounding and the pen.
     std::vector<std::pair<double, double>> reach;
@@ -404,24 +410,22 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             std::sort(m_found.begin(), m_found.end());
     }
     const double shownMarks = way == Way::beadsGathered ? static_cast<double>(m_found.size()) : marks * shownShare;
-    // Lines are drawn (or laid) in batches.
-    constexpr size_t kBatch = 4096;
     const auto flush = [&](bool layered) {
+        const size_t count = lines.Count();
+        lines.Clear();
         if (layered)
-            return LayLines();
-        dc->DrawColorLines(m_lines.data(), m_lines.size());
-        m_lines.clear();
+            return LayLines(count);
+        dc->DrawColorLines(m_lines.data(), count);
         return true;
     };
     const auto add = [&](int part, const CBeadCell& cell, int subCell, double cx, double cy, bool layered) {
         lines.Add(part, cell, subCell, cx, cy);
-        return m_lines.size() < kBatch || flush(layered);
+        return lines.Count() < kBatch || flush(layered);
     };
     // Draws the shown marks' lines or, with `layered`, lays them into the layer (false when they do not fit one,
     // which plus signs in black and white always do).
     const auto gather = [&](bool layered) {
-        m_lines.clear();
-        m_lines.reserve(kBatch + 2);
+        lines.Clear();
         if (way == Way::beadsGathered) {
             for (const FoundMark& mark : m_found) {
                 const CBeadCell& cell = beads[mark.part][mark.bead];
