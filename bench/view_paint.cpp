@@ -1,10 +1,10 @@
 // The design view's paint: a rendered loom of flat squares (default pixel budget) painted into a 1920 x 1080
 // frame buffer with marks on, as a user has them: every tenth bead marked or every bead marked (or, for the
-// picture's own cost, none), fitted and at
-// 100, 800, 1600 and 3000 %, on a 500 x 500 loom and a 1000 x 1000 one. The view stays on the design's middle,
-// or (scroll 1) moves by a pixel before every paint, as while the user scrolls, so nothing drawn before is
-// reused. first_paint_ms is the first paint after the render of the marked design (the view has nothing kept
-// yet), render_ms that render; marks_changed_paint_ms the paint after a mark was taken off and made again.
+// picture's own cost, none), fitted and at 100, 800, 1600 and 3000 %, on a 500 x 500 loom and a 1000 x 1000 one.
+// The view stays on the design's middle, or (scroll 1) moves by a pixel before every paint, as while the user
+// scrolls, so nothing drawn before is reused. first_paint_ms is the first paint after the render of the marked
+// design (the view has nothing kept yet), render_ms that render; marks_changed_paint_ms the paint after a mark
+// was taken off and made again (the groups then no longer come in the beads' order).
 // Target for every case: 8 ms a paint, whatever the zoom and the number of marks.
 
 #include "BenchViewWindow.h"
