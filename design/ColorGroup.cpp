@@ -25,6 +25,7 @@ CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
         m_beadListWhole = other.m_beadListWhole;
         m_inBeadOrder = other.m_inBeadOrder;
         m_lastKey = other.m_lastKey;
+        m_firstOutOfOrder = other.m_firstOutOfOrder;
         TakeNewStamp();
         other.clear();
     }
@@ -39,6 +40,7 @@ CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
         m_beadListWhole = other.m_beadListWhole;
         m_inBeadOrder = other.m_inBeadOrder;
         m_lastKey = other.m_lastKey;
+        m_firstOutOfOrder = other.m_firstOutOfOrder;
         Reindex();
         TakeNewStamp();
     }
@@ -120,8 +122,8 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
         MakeBeadListRoom(part, bead);
         if (m_groups.empty())
             m_inBeadOrder = true, m_lastKey = key;
-        else if (key <= m_lastKey)
-            m_inBeadOrder = false;
+        else if (key <= m_lastKey && m_inBeadOrder)
+            m_inBeadOrder = false, m_firstOutOfOrder = m_nextOrder;
         m_lastKey = std::max(m_lastKey, key);
         m_groups.push_back(CColorGroup{part, bead, {subCell}, m_nextOrder++});
         m_index.emplace(key, std::prev(m_groups.end()));

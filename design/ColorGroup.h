@@ -54,6 +54,9 @@ public:
     // The groups were made in the order of their parts and beads (none came before one made earlier), so a walk
     // of the parts and beads meets them in the groups' order.
     bool IsInBeadOrder() const { return m_inBeadOrder; }
+    // The groups of lower orders than this were made in the order of their parts and beads (all of them while
+    // IsInBeadOrder): a view can meet those bead by bead and the later ones in the groups' order.
+    uint64_t GetInBeadOrderBelow() const { return m_inBeadOrder ? UINT64_MAX : m_firstOutOfOrder; }
 
 private:
     static uint64_t Key(int part, int bead) {
@@ -70,5 +73,6 @@ private:
     uint64_t m_nextOrder = 0;
     std::vector<std::vector<uint8_t>> m_beadLists;
     bool m_beadListWhole = true, m_inBeadOrder = true;
-    uint64_t m_lastKey = 0; // the largest key made so far
+    uint64_t m_lastKey = 0;         // the largest key made so far
+    uint64_t m_firstOutOfOrder = 0; // the order of the first group made before one with a larger key
 };

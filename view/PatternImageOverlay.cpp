@@ -8,6 +8,7 @@
 #include "view/BeadShading.h"
 
 #include <algorithm>
+#include <ranges>
 #include <bit>
 #include <cmath>
 #include <utility>
@@ -329,11 +330,42 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // How the shown marks are found. With a byte for every marked bead, by reading the beads' places: in the
     // groups' order as they come where the groups were made bead after bead, else gathered and put back into
     // it, which pays where few are shown. Else the groups are walked in their order.
+    // Where only the last few groups broke the beads' order (marks made again, a small zone marked after
+    // others), the earlier ones are met bead by bead and those few drawn after them in their order.
     enum class Way { beadsInOrder, beadsGathered, groups };
+    auto tail = groups.end();
+    bool tailFound = groups.IsInBeadOrder();
+    if (groups.IsBeadListWhole() && !tailFound) {
+        const uint64_t below = groups.GetInBeadOrderBelow();
+        const size_t most = std::max<size_t>(1024, groups.size() / 16);
+        for (size_t n = 0; n < most && tail != groups.begin(); ++n) {
+            if (std::prev(tail)->m_order < below) {
+                tailFound = true;
+                break;
+            }
+            --tail;
+        }
+        tailFound = tailFound || tail == groups.begin();
+    }
     const Way way = !groups.IsBeadListWhole()      ? Way::groups
-                    : groups.IsInBeadOrder()       ? Way::beadsInOrder
+                    : tailFound                    ? Way::beadsInOrder
                     : culled && shownShare * 4 < 1 ? Way::beadsGathered
                                                    : Way::groups;
+    if (way != Way::beadsInOrder)
+        tail = groups.end();
+    // The last groups' beads, passed over while the beads are read.
+    const bool tailed = tail != groups.end();
+    if (tailed) {
+        m_tailBits.resize(static_cast<size_t>(design.GetPartCount()));
+        for (int p = 0; p < design.GetPartCount(); ++p)
+            m_tailBits[static_cast<size_t>(p)].assign(
+                (static_cast<size_t>(design.GetPart(p).GetBeadCount()) + 63) / 64, 0);
+        for (auto it = tail; it != groups.end(); ++it)
+            if (it->m_part >= 0 && it->m_part < design.GetPartCount() && it->m_bead >= 0 &&
+                it->m_bead < design.GetPart(it->m_part).GetBeadCount())
+                m_tailBits[static_cast<size_t>(it->m_part)][static_cast<size_t>(it->m_bead) >> 6] |=
+                    uint64_t{1} << (it->m_bead & 63);
+    }
     // The span of centres (fractions of the design's size) whose marks can reach the shown part, a pixel wider
     // than the test of each mark, so a bead outside it is passed over without its place worked out.
     const auto centreSpan = [&](double from, double to, double origin, double size, double& low, double& high) {
@@ -361,6 +393,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const CBeadCell* cells = beads[static_cast<size_t>(p)];
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
+            const uint64_t* tailBits = tailed ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
             const auto [rx, ry] = reach[static_cast<size_t>(p)];
             double left, right, top, bottom;
             centreSpan(visible.left - rx, visible.right + rx, drawRect.left, drawRect.Width(), left, right);
@@ -378,7 +411,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             }
             for (const auto& [first, end] : m_shownRuns) {
                 for (int b = first; b < std::min(end, count); ++b) {
-                    if (bytes[b] == 0)
+                    if (bytes[b] == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0))
                         continue;
                     const CBeadCell& cell = cells[b];
                     if (cell.m_y < top || cell.m_y > bottom || cell.m_x < left || cell.m_x > right)
@@ -434,6 +467,14 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             }
             return flush(layered);
         }
+        const int partCount = design.GetPartCount();
+        // The bead's byte tells a group of sub-cell 0 alone without a visit to the group's list of sub-cells.
+        const auto subCellZeroAlone = [&](const CColorGroup& group) {
+            const std::vector<uint8_t>* list = groups.GetBeadList(group.m_part);
+            return list != nullptr && static_cast<size_t>(group.m_bead) < list->size() &&
+                   (*list)[static_cast<size_t>(group.m_bead)] == CColorGroups::kSubCellZeroAlone;
+        };
+        auto from = groups.begin();
         if (way == Way::beadsInOrder) {
             const bool all = forMarkedBeads(
                 [&](int p, int, const CBeadCell& cell, double cx, double cy, const CColorGroup* group) {
@@ -444,16 +485,11 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                             return false;
                     return true;
                 });
-            return all && flush(layered);
+            if (!all)
+                return false;
+            from = tail;
         }
-        const int partCount = design.GetPartCount();
-        // The bead's byte tells a group of sub-cell 0 alone without a visit to the group's list of sub-cells.
-        const auto subCellZeroAlone = [&](const CColorGroup& group) {
-            const std::vector<uint8_t>* list = groups.GetBeadList(group.m_part);
-            return list != nullptr && static_cast<size_t>(group.m_bead) < list->size() &&
-                   (*list)[static_cast<size_t>(group.m_bead)] == CColorGroups::kSubCellZeroAlone;
-        };
-        for (const CColorGroup& group : groups) {
+        for (const CColorGroup& group : std::ranges::subrange(from, groups.end())) {
             if (group.m_bead < 0 || group.m_part < 0 || group.m_part >= partCount ||
                 group.m_bead >= design.GetPart(group.m_part).GetBeadCount())
                 continue;

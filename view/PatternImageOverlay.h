@@ -82,6 +82,7 @@ private:
     std::vector<int> m_bandsBeadCounts;
     std::vector<BeadBands> m_bands;
     std::vector<std::pair<int32_t, int32_t>> m_shownRuns;
+    std::vector<std::vector<uint64_t>> m_tailBits;
     std::vector<std::pair<int, std::pair<int32_t, int32_t>>> m_bandRuns;
     std::vector<CColorLine> m_lines;
     // The dense marks' pixels: colour numbers over m_layerArea (window pixels) for the picture at m_layerDrawRect.

@@ -257,8 +257,13 @@ TEST(ColorGroupsBeadList, FollowsEveryChangeCopyAndClear) {
     groups.Remove(0, 3, 0);
     EXPECT_EQ(byteOf(0, 3), 0);
     EXPECT_TRUE(groups.IsInBeadOrder());
+    EXPECT_EQ(groups.GetInBeadOrderBelow(), UINT64_MAX);
     groups.Add(0, 1, 0); // before part 1's bead: out of order
     EXPECT_FALSE(groups.IsInBeadOrder());
+    // The groups before it are still in order; it and every later one are not counted so.
+    EXPECT_EQ(groups.GetInBeadOrderBelow(), groups.Find(0, 1)->m_order);
+    groups.Add(2, 0, 0);
+    EXPECT_EQ(groups.GetInBeadOrderBelow(), groups.Find(0, 1)->m_order);
     const CColorGroups copy = groups;
     EXPECT_FALSE(copy.IsInBeadOrder());
     EXPECT_EQ(copy.GetBeadList(0)->at(1), CColorGroups::kSubCellZeroAlone);
