@@ -22,10 +22,12 @@ void PaintMark(CDC* dc, const CPattern& design, const CRect& drawRect, int part,
 // Every marked sub-cell of the groups; groups of a negative bead index are skipped.
 void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
 
-// PaintMarks for a view that paints the same marks again and again, at a cost bounded by what it shows. Where the
-// shown part holds few of the marks, the beads whose centres can reach it are found by their places and their
-// marks looked up by bead and put back in the groups' order (later marks cover earlier ones); else the groups are
-// walked in their order and the marks off the shown part passed over. Lines are drawn in batches, so a million
+// PaintMarks for a view that paints the same marks again and again, at a cost bounded by what it shows. The groups
+// keep a byte a marked bead, so the marked beads are met by reading the beads of the rows shown (bands of beads by
+// height, made with each render), bead by bead: that is the groups' order (later marks cover earlier ones) where
+// they were made bead after bead, and the few last groups that broke it are drawn after the others in their order.
+// Otherwise the shown marks are gathered and put back into the groups' order where few are shown, else the groups
+// are walked in their order and the marks off the shown part passed over. Lines are drawn in batches, so a million
 // marks need no million lines at once. Where the marks are dense (a few pixels or less each, as on a large design
 // zoomed out) the pixels they leave are kept as a layer from the second paint of the same picture on and put back
 // as they are while the picture stays where it is, until ForgetColors (the view calls it whenever beads may have
