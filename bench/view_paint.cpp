@@ -1,8 +1,10 @@
 // The design view's paint: a rendered loom of flat squares (default pixel budget) painted into a 1920 x 1080
-// frame buffer with marks on, as a user has them: every tenth bead marked or every bead marked, fitted and at
-// 100, 800, 1600 and 3000 %, on a 500 x 500 loom and a 1000 x 1000 one. The view stays on the design's middle,
-// or (scroll 1) moves by a pixel before every paint, as while the user scrolls, so nothing drawn before is
-// reused. first_paint_ms is the first paint after the marks were made (the view has nothing kept yet).
+// frame buffer with marks on, as a user has them: every tenth bead marked or every bead marked (or, for the
+// picture's own cost, none), fitted and at 100, 800, 1600 and 3000 %, on a 500 x 500 loom and a 1000 x 1000 one.
+// The view stays on the design's middle, or (scroll 1) moves by a pixel before every paint, as while the user
+// scrolls, so nothing drawn before is reused. first_paint_ms is the first paint after the render of the marked
+// design (the view has nothing kept yet), render_ms that render; marks_changed_paint_ms the paint after a mark
+// was taken off and made again (the groups then no longer come in the beads' order).
 // Target for every case: 8 ms a paint, whatever the zoom and the number of marks.
 
 #include "BenchViewWindow.h"
@@ -28,7 +30,7 @@ CPattern MakeMarkedLoom(int side, int every) {
     d.m_withoutOriginal = 1;
     d.m_beadEffect = 12;
     d.ShowContour(false);
-    for (int bead = 0; bead < side * side; bead += every)
+    for (int bead = 0; every > 0 && bead < side * side; bead += every)
         d.m_colorGroups.Add(0, bead, 0);
     return d;
 }
@@ -42,7 +44,11 @@ void Paint(benchmark::State& state) {
     CBenchViewWindow window;
     CTabViewCore view(&window);
     view.m_pattern = MakeMarkedLoom(side, every);
-    if (!view.RenderPattern(nullptr, zoom == 0, CString())) {
+    const auto rendering = std::chrono::steady_clock::now();
+    const bool rendered = view.RenderPattern(nullptr, zoom == 0, CString());
+    const double renderMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - rendering).count();
+    if (!rendered) {
         state.SkipWithError("render failed");
         return;
     }
@@ -61,6 +67,8 @@ void Paint(benchmark::State& state) {
     frameBitmap.CreateCompatibleBitmap(&frame, 1920, 1080);
     frame.SelectObject(&frameBitmap);
     const CRect client(0, 0, 1920, 1080);
+    // The frame's pixels touched once before: a window's paint buffer is not new memory at every paint.
+    frame.FillSolidRect(&client, 0);
     const auto first = std::chrono::steady_clock::now();
     frame.FillSolidRect(&client, view.GetDesignBackColor());
     view.OnDraw(&frame);
@@ -72,6 +80,15 @@ void Paint(benchmark::State& state) {
         frame.FillSolidRect(&client, view.GetDesignBackColor());
         view.OnDraw(&frame);
     }
+    // One mark taken off and made again (it moves to the end of the groups' order), then a paint.
+    view.m_pattern.m_colorGroups.Remove(0, 0, 0);
+    view.m_pattern.m_colorGroups.Add(0, 0, 0);
+    const auto remarked = std::chrono::steady_clock::now();
+    frame.FillSolidRect(&client, view.GetDesignBackColor());
+    view.OnDraw(&frame);
+    state.counters["marks_changed_paint_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - remarked).count();
+    state.counters["render_ms"] = renderMs;
     state.counters["first_paint_ms"] = firstMs;
     state.counters["zoom"] = view.GetPatternImageView()->GetZoomPercent();
     state.counters["marks"] = static_cast<double>(view.m_pattern.m_colorGroups.size());
@@ -85,6 +102,9 @@ void Cases(benchmark::internal::Benchmark* b) {
             b->Args({500, every, zoom, 0});
     for (int zoom : {0, 100, 3000})
         b->Args({1000, 1, zoom, 0});
+    // No marks: what the picture alone costs.
+    for (int zoom : {0, 100, 3000})
+        b->Args({1000, 0, zoom, 0});
     // Scrolling: where the picture is larger than the window.
     for (int zoom : {100, 800, 3000})
         b->Args({500, 1, zoom, 1});

@@ -12,22 +12,22 @@ void CColorGroups::TakeNewStamp() {
     m_stamp = ++g_lastColorGroupsStamp;
 }
 
-CColorGroups::CColorGroups(CColorGroups&& other) noexcept
-    : m_groups(std::move(other.m_groups)), m_index(std::move(other.m_index)) {
-    other.m_groups.clear();
-    other.m_index.clear();
-    TakeNewStamp();
-    other.TakeNewStamp();
+CColorGroups::CColorGroups(CColorGroups&& other) noexcept {
+    *this = std::move(other);
 }
 
 CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
     if (this != &other) {
         m_groups = std::move(other.m_groups);
         m_index = std::move(other.m_index);
+        m_nextOrder = other.m_nextOrder;
+        m_beadLists = std::move(other.m_beadLists);
+        m_beadListWhole = other.m_beadListWhole;
+        m_inBeadOrder = other.m_inBeadOrder;
+        m_lastKey = other.m_lastKey;
+        m_firstOutOfOrder = other.m_firstOutOfOrder;
         TakeNewStamp();
-        other.m_groups.clear();
-        other.m_index.clear();
-        other.TakeNewStamp();
+        other.clear();
     }
     return *this;
 }
@@ -35,10 +35,55 @@ CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
 CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
     if (this != &other) {
         m_groups = other.m_groups;
+        m_nextOrder = other.m_nextOrder;
+        m_beadLists = other.m_beadLists;
+        m_beadListWhole = other.m_beadListWhole;
+        m_inBeadOrder = other.m_inBeadOrder;
+        m_lastKey = other.m_lastKey;
+        m_firstOutOfOrder = other.m_firstOutOfOrder;
         Reindex();
         TakeNewStamp();
     }
     return *this;
+}
+
+namespace {
+// Bytes are kept for the parts and beads a design can have; a group past them (from a damaged file) only makes
+// the lists not whole.
+bool IsBeadListPlace(int part, int bead) {
+    constexpr int kMostParts = 1 << 10, kMostBeads = 1 << 26;
+    return part >= 0 && part < kMostParts && bead >= 0 && bead < kMostBeads;
+}
+} // namespace
+
+void CColorGroups::MakeBeadListRoom(int part, int bead) {
+    if (!IsBeadListPlace(part, bead))
+        return;
+    if (static_cast<size_t>(part) >= m_beadLists.size())
+        m_beadLists.resize(static_cast<size_t>(part) + 1);
+    std::vector<uint8_t>& list = m_beadLists[static_cast<size_t>(part)];
+    if (static_cast<size_t>(bead) < list.size())
+        return;
+    // Room doubled at least, so that marking bead after bead stays linear.
+    if (static_cast<size_t>(bead) >= list.capacity())
+        list.reserve(std::max(static_cast<size_t>(bead) + 1, list.capacity() * 2));
+    list.resize(static_cast<size_t>(bead) + 1, 0);
+}
+
+void CColorGroups::SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) noexcept {
+    if (!IsBeadListPlace(part, bead)) {
+        if (subCells != nullptr)
+            m_beadListWhole = false;
+        return;
+    }
+    // A bead with a group has its room (MakeBeadListRoom came first); one without needs none.
+    if (static_cast<size_t>(part) >= m_beadLists.size() ||
+        static_cast<size_t>(bead) >= m_beadLists[static_cast<size_t>(part)].size())
+        return;
+    m_beadLists[static_cast<size_t>(part)][static_cast<size_t>(bead)] =
+        subCells == nullptr                                 ? 0
+        : subCells->size() == 1 && subCells->front() == 0 ? kSubCellZeroAlone
+                                                          : kOtherSubCells;
 }
 
 void CColorGroups::Reindex() {
@@ -51,6 +96,10 @@ void CColorGroups::Reindex() {
 void CColorGroups::clear() {
     m_groups.clear();
     m_index.clear();
+    m_beadLists.clear();
+    m_beadListWhole = true;
+    m_inBeadOrder = true;
+    m_lastKey = 0;
     TakeNewStamp();
 }
 
@@ -69,8 +118,16 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
     const uint64_t key = Key(part, bead);
     const auto found = m_index.find(key);
     if (found == m_index.end()) {
-        m_groups.push_back(CColorGroup{part, bead, {subCell}});
+        // The byte's room first: a failure to make it changes nothing else.
+        MakeBeadListRoom(part, bead);
+        if (m_groups.empty())
+            m_inBeadOrder = true, m_lastKey = key;
+        else if (key <= m_lastKey && m_inBeadOrder)
+            m_inBeadOrder = false, m_firstOutOfOrder = m_nextOrder;
+        m_lastKey = std::max(m_lastKey, key);
+        m_groups.push_back(CColorGroup{part, bead, {subCell}, m_nextOrder++});
         m_index.emplace(key, std::prev(m_groups.end()));
+        SetBeadListByte(part, bead, &m_groups.back().m_subCells);
         TakeNewStamp();
         return true;
     }
@@ -78,6 +135,7 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
     if (std::find(subCells.begin(), subCells.end(), subCell) != subCells.end())
         return false;
     subCells.push_back(subCell);
+    SetBeadListByte(part, bead, &subCells);
     TakeNewStamp();
     return true;
 }
@@ -94,6 +152,9 @@ bool CColorGroups::Remove(int part, int bead, int subCell) {
     if (subCells.empty()) {
         m_groups.erase(found->second);
         m_index.erase(found);
+        SetBeadListByte(part, bead, nullptr);
+    } else {
+        SetBeadListByte(part, bead, &subCells);
     }
     TakeNewStamp();
     return true;

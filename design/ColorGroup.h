@@ -13,6 +13,7 @@ public:
     int32_t m_part = 0;
     int32_t m_bead = 0;
     std::vector<int32_t> m_subCells; // never empty while the group exists
+    uint64_t m_order = 0;            // rises from group to group in the groups' order
 };
 
 class CColorGroups {
@@ -40,14 +41,38 @@ public:
     // stamp, it holds the same groups in the same list nodes, so what is worked out from them can be kept.
     uint64_t GetStamp() const { return m_stamp; }
 
+    // A byte a bead, kept with every change, so that a view finds the marked beads of a million without walking
+    // a million groups: 0 no group, kSubCellZeroAlone a group of sub-cell 0 alone, kOtherSubCells any other.
+    enum : uint8_t { kSubCellZeroAlone = 1, kOtherSubCells = 2 };
+    // The part's bytes (shorter than the part when its last beads have no group); null for a part past the
+    // last marked one. Only while IsBeadListWhole does every group have its byte.
+    const std::vector<uint8_t>* GetBeadList(int part) const {
+        return part >= 0 && static_cast<size_t>(part) < m_beadLists.size() ? &m_beadLists[static_cast<size_t>(part)]
+                                                                           : nullptr;
+    }
+    bool IsBeadListWhole() const { return m_beadListWhole; }
+    // The groups were made in the order of their parts and beads (none came before one made earlier), so a walk
+    // of the parts and beads meets them in the groups' order.
+    bool IsInBeadOrder() const { return m_inBeadOrder; }
+    // The groups of lower orders than this were made in the order of their parts and beads (all of them while
+    // IsInBeadOrder): a view can meet those bead by bead and the later ones in the groups' order.
+    uint64_t GetInBeadOrderBelow() const { return m_inBeadOrder ? UINT64_MAX : m_firstOutOfOrder; }
+
 private:
     static uint64_t Key(int part, int bead) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(part)) << 32) | static_cast<uint32_t>(bead);
     }
     void Reindex();
     void TakeNewStamp();
+    void MakeBeadListRoom(int part, int bead);
+    void SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) noexcept;
 
     std::list<CColorGroup> m_groups;
     std::unordered_map<uint64_t, std::list<CColorGroup>::iterator> m_index;
     uint64_t m_stamp = 0; // 0: empty since made
+    uint64_t m_nextOrder = 0;
+    std::vector<std::vector<uint8_t>> m_beadLists;
+    bool m_beadListWhole = true, m_inBeadOrder = true;
+    uint64_t m_lastKey = 0;         // the largest key made so far
+    uint64_t m_firstOutOfOrder = 0; // the order of the first group made before one with a larger key
 };

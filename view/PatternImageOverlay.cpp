@@ -8,6 +8,8 @@
 #include "view/BeadShading.h"
 
 #include <algorithm>
+#include <ranges>
+#include <bit>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -102,10 +104,13 @@ public:
         const int mx = (left + right) / 2, my = (top + bottom) / 2;
         // A line whose ends meet draws nothing: the marks of a far zoomed-out view add no line.
         if (left + 1 != right - 1)
-            m_lines.push_back(CColorLine{left + 1, my, right - 1, my, color});
+            m_lines[m_count++] = CColorLine{left + 1, my, right - 1, my, color};
         if (top + 1 != bottom - 1)
-            m_lines.push_back(CColorLine{mx, top + 1, mx, bottom - 1, color});
+            m_lines[m_count++] = CColorLine{mx, top + 1, mx, bottom - 1, color};
     }
+    // The lines added since the last Clear; the vector holds room for two more than are ever gathered at once.
+    size_t Count() const { return m_count; }
+    void Clear() { m_count = 0; }
 
 private:
     CRect m_drawRect;
@@ -113,6 +118,7 @@ private:
     std::vector<std::pair<double, double>> m_halfSizes;
     CMarkColors m_colors;
     std::vector<CColorLine>& m_lines;
+    size_t m_count = 0;
 };
 
 } // namespace
@@ -121,10 +127,10 @@ void PaintMark(CDC* dc, const CPattern& design, const CRect& drawRect, int part,
     const CBeadCell* cell = FindBead(design, part, bead);
     if (cell == nullptr || style != 0)
         return;
-    std::vector<CColorLine> lines;
+    std::vector<CColorLine> lines(2);
     CMarkLines marks(design, drawRect, lines);
     marks.Add(part, *cell, subCell, marks.CentreX(*cell), marks.CentreY(*cell));
-    dc->DrawColorLines(lines.data(), lines.size());
+    dc->DrawColorLines(lines.data(), marks.Count());
 }
 
 void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style) {
@@ -135,8 +141,8 @@ void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CC
 CMarkOverlay::CMarkOverlay() = default;
 CMarkOverlay::~CMarkOverlay() = default;
 
-bool CMarkOverlay::IsUpToDate(const CPattern& design, const CColorGroups& groups) const {
-    if (!m_valid || m_design != &design || m_groups != &groups || m_groupsStamp != groups.GetStamp() ||
+bool CMarkOverlay::IsLayerFor(const CPattern& design, const CColorGroups& groups) const {
+    if (!m_layerValid || m_design != &design || m_groups != &groups || m_groupsStamp != groups.GetStamp() ||
         m_lookRevision != design.GetLookRevision() || m_beadCounts.size() != static_cast<size_t>(design.GetPartCount()))
         return false;
     for (size_t p = 0; p < m_beadCounts.size(); ++p)
@@ -145,48 +151,97 @@ bool CMarkOverlay::IsUpToDate(const CPattern& design, const CColorGroups& groups
     return true;
 }
 
-void CMarkOverlay::Build(const CPattern& design, const CColorGroups& groups) {
-    // Marks made one after another mostly lie side by side (a zone, a row, every bead), so runs of neighbours in
-    // the groups' order span small boxes. The vectors keep their room from build to build.
-    constexpr uint32_t kBlockSize = 64;
-    m_marks.clear();
-    m_marks.reserve(groups.size());
-    m_blocks.clear();
-    m_beadCounts.clear();
-    for (int p = 0; p < design.GetPartCount(); ++p)
-        m_beadCounts.push_back(design.GetPart(p).GetBeadCount());
-    for (const CColorGroup& group : groups) {
-        const CBeadCell* cell = group.m_bead >= 0 ? FindBead(design, group.m_part, group.m_bead) : nullptr;
-        if (cell == nullptr)
-            continue;
-        for (int subCell : group.m_subCells) {
-            if (subCell < 0 || subCell > 0xFFFF || group.m_part > 0xFFFF)
-                continue; // no such sub-cell: nothing to draw
-            if (m_blocks.empty() || m_blocks.back().end - m_blocks.back().first == kBlockSize) {
-                const uint32_t at = static_cast<uint32_t>(m_marks.size());
-                m_blocks.push_back(Block{cell->m_x, cell->m_y, cell->m_x, cell->m_y, at, at});
-            }
-            Block& block = m_blocks.back();
-            block.left = std::min(block.left, cell->m_x), block.right = std::max(block.right, cell->m_x);
-            block.top = std::min(block.top, cell->m_y), block.bottom = std::max(block.bottom, cell->m_y);
-            m_marks.push_back(Mark{group.m_bead, static_cast<uint16_t>(group.m_part), static_cast<uint16_t>(subCell)});
-            ++block.end;
-        }
-    }
-    m_layerValid = false;
+void CMarkOverlay::KeepLayerFor(const CPattern& design, const CColorGroups& groups) {
     m_design = &design;
     m_groups = &groups;
     m_groupsStamp = groups.GetStamp();
     m_lookRevision = design.GetLookRevision();
-    m_valid = true;
+    m_beadCounts.clear();
+    for (int p = 0; p < design.GetPartCount(); ++p)
+        m_beadCounts.push_back(design.GetPart(p).GetBeadCount());
+    m_layerValid = true;
 }
 
-bool CMarkOverlay::LayLines() {
+namespace {
+
+// The band of a centre given as a fraction of the design's height; outside the design the edge's.
+int MarkBandOf(double fraction, int count) {
+    if (!(fraction > 0))
+        return 0;
+    if (fraction >= 1)
+        return count - 1;
+    return std::min(count - 1, static_cast<int>(fraction * count));
+}
+
+} // namespace
+
+bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
+    if (m_bandsDesign != &design || m_bandsLookRevision != design.GetLookRevision() ||
+        m_bandsBeadCounts.size() != static_cast<size_t>(design.GetPartCount()))
+        return false;
+    for (size_t p = 0; p < m_bandsBeadCounts.size(); ++p)
+        if (m_bandsBeadCounts[p] != design.GetPart(static_cast<int>(p)).GetBeadCount())
+            return false;
+    return true;
+}
+
+void CMarkOverlay::MakeBands(const CPattern& design) {
+    m_bands.resize(static_cast<size_t>(design.GetPartCount()));
+    m_bandsBeadCounts.clear();
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        const CDesignPart& part = design.GetPart(p);
+        const int count = part.GetBeadCount();
+        m_bandsBeadCounts.push_back(count);
+        BeadBands& bands = m_bands[static_cast<size_t>(p)];
+        bands.usable = false;
+        bands.count = std::clamp(count / 256, 1, 4096);
+        // Runs of beads in one band, in bead order; beads laid row by row make a run or a few a row.
+        m_bandRuns.clear();
+        const size_t mostRuns = static_cast<size_t>(count) / 16 + 16;
+        bool usable = count > 0;
+        for (int b = 0; b < count && usable; ++b) {
+            const double y = part.m_beads[static_cast<size_t>(b)].m_y;
+            if (!std::isfinite(y)) {
+                usable = false;
+                break;
+            }
+            const int band = MarkBandOf(y, bands.count);
+            if (!m_bandRuns.empty() && m_bandRuns.back().first == band && m_bandRuns.back().second.second == b)
+                ++m_bandRuns.back().second.second;
+            else if (m_bandRuns.size() == mostRuns)
+                usable = false;
+            else
+                m_bandRuns.push_back({band, {b, b + 1}});
+        }
+        if (!usable)
+            continue;
+        bands.starts.assign(static_cast<size_t>(bands.count) + 1, 0);
+        for (const auto& run : m_bandRuns)
+            ++bands.starts[static_cast<size_t>(run.first) + 1];
+        for (size_t k = 0; k < static_cast<size_t>(bands.count); ++k)
+            bands.starts[k + 1] += bands.starts[k];
+        bands.runs.resize(m_bandRuns.size());
+        std::vector<uint32_t> next(bands.starts.begin(), bands.starts.end() - 1);
+        for (const auto& run : m_bandRuns)
+            bands.runs[next[static_cast<size_t>(run.first)]++] = run.second;
+        bands.usable = true;
+    }
+    m_bandsDesign = &design;
+    m_bandsLookRevision = design.GetLookRevision();
+}
+
+void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& groups) {
+    if (!groups.empty() && !AreBandsFor(design))
+        MakeBands(design);
+}
+
+bool CMarkOverlay::LayLines(size_t count) {
     const CRect& area = m_layerArea;
     const size_t stride = static_cast<size_t>(area.Width());
     uint8_t number = 0;
     COLORREF last = 0;
-    for (const CColorLine& l : m_lines) {
+    for (size_t i = 0; i < count; ++i) {
+        const CColorLine& l = m_lines[i];
         if (number == 0 || l.color != last) {
             const auto known = std::find(m_layerColors.begin(), m_layerColors.end(), l.color);
             const size_t index = static_cast<size_t>(known - m_layerColors.begin());
@@ -218,7 +273,6 @@ bool CMarkOverlay::LayLines() {
             return false;
         }
     }
-    m_lines.clear();
     return true;
 }
 
@@ -232,8 +286,6 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const bool culled = dc->GetClipBox(&visible) != ERROR;
     if (culled && visible.IsRectEmpty())
         return;
-    if (!IsUpToDate(design, groups))
-        Build(design, groups);
     const auto putLayer = [&] {
         dc->SetPixelsIndexed(m_layerArea.left, m_layerArea.top, m_layerArea.Width(), m_layerArea.Height(),
                              m_layer.data(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
@@ -241,80 +293,238 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // The layer stands for copied lines only.
     const bool copying = dc->GetROP2() == R2_COPYPEN;
     CRect within;
-    if (copying && culled && m_layerValid && m_layerDrawRect == drawRect &&
+    if (copying && culled && m_layerDrawRect == drawRect && IsLayerFor(design, groups) &&
         within.IntersectRect(visible, m_layerArea) && within == visible) {
         putLayer();
         return;
     }
     m_layerValid = false;
-    m_lines.clear();
+    // Lines are drawn (or laid) in batches.
+    constexpr size_t kBatch = 4096;
+    m_lines.resize(kBatch + 2);
     CMarkLines lines(design, drawRect, m_lines);
     // How far a mark reaches from its bead's centre: half the bead, with room for rounding and the pen.
-    double reachX = 0, reachY = 0;
     std::vector<std::pair<double, double>> reach;
-    for (int p = 0; p < design.GetPartCount(); ++p) {
+    for (int p = 0; p < design.GetPartCount(); ++p)
         reach.emplace_back(std::fabs(lines.HalfWidth(p)) + 2, std::fabs(lines.HalfHeight(p)) + 2);
-        reachX = std::max(reachX, reach.back().first), reachY = std::max(reachY, reach.back().second);
-    }
-    const double width = drawRect.Width(), height = drawRect.Height();
-    const auto outside = [&](double left, double top, double right, double bottom, double rx, double ry) {
-        return culled && (right + rx < visible.left || left - rx > visible.right || bottom + ry < visible.top ||
-                          top - ry > visible.bottom);
+    const auto outside = [&](double x, double y, int part) {
+        const auto [rx, ry] = reach[static_cast<size_t>(part)];
+        return culled && (x + rx < visible.left || x - rx > visible.right || y + ry < visible.top ||
+                          y - ry > visible.bottom);
     };
-    // The blocks' beads are in the design: the bead counts were checked.
     std::vector<const CBeadCell*> beads;
     for (int p = 0; p < design.GetPartCount(); ++p)
         beads.push_back(design.GetPart(p).m_beads.data());
-    std::vector<const Block*> shown;
-    int64_t shownMarks = 0;
-    for (const Block& block : m_blocks) {
-        // A negative size turns the box over.
-        const double x0 = drawRect.left + width * block.left, x1 = drawRect.left + width * block.right;
-        const double y0 = drawRect.top + height * block.top, y1 = drawRect.top + height * block.bottom;
-        if (outside(std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1), reachX, reachY))
-            continue;
-        shown.push_back(&block);
-        shownMarks += block.end - block.first;
+    // The share of the picture shown, and so about how many beads and marks it holds.
+    double shownShare = 1;
+    if (culled) {
+        const double width = std::fabs(static_cast<double>(drawRect.Width()));
+        const double height = std::fabs(static_cast<double>(drawRect.Height()));
+        CRect picture(drawRect);
+        picture.NormalizeRect();
+        CRect shown;
+        shown.IntersectRect(visible, picture);
+        shownShare = width > 0 && height > 0 ? static_cast<double>(shown.Width()) * shown.Height() / (width * height) : 1;
     }
-    // Dense marks (one for every few pixels) go into a layer kept for the next paints of the same picture; the
-    // lines are laid in batches, so a million marks need no million lines at once.
-    constexpr size_t kBatch = 4096;
-    const int64_t area = static_cast<int64_t>(visible.Width()) * visible.Height();
-    // Gathers the lines of the shown marks; with `layered`, lays them into the layer batch by batch (false when
-    // they do not fit one, which plus signs in black and white always do).
-    const auto gather = [&](bool layered) {
-        m_lines.clear();
-        for (const Block* block : shown) {
-            for (uint32_t i = block->first; i < block->end; ++i) {
-                const Mark& mark = m_marks[i];
-                const CBeadCell& cell = beads[static_cast<size_t>(mark.part)][mark.bead];
-                const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
-                const auto [rx, ry] = reach[static_cast<size_t>(mark.part)];
-                if (outside(cx, cy, cx, cy, rx, ry))
-                    continue;
-                lines.Add(mark.part, cell, mark.subCell, cx, cy);
-                if (layered && m_lines.size() >= kBatch && !LayLines())
-                    return false;
+    const double marks = static_cast<double>(groups.size());
+    // How the shown marks are found. With a byte for every marked bead, by reading the beads' places: in the
+    // groups' order as they come where the groups were made bead after bead, else gathered and put back into
+    // it, which pays where few are shown. Else the groups are walked in their order.
+    // Where only the last few groups broke the beads' order (marks made again, a small zone marked after
+    // others), the earlier ones are met bead by bead and those few drawn after them in their order.
+    enum class Way { beadsInOrder, beadsGathered, groups };
+    auto tail = groups.end();
+    bool tailFound = groups.IsInBeadOrder();
+    if (groups.IsBeadListWhole() && !tailFound) {
+        const uint64_t below = groups.GetInBeadOrderBelow();
+        const size_t most = std::max<size_t>(1024, groups.size() / 16);
+        for (size_t n = 0; n < most && tail != groups.begin(); ++n) {
+            if (std::prev(tail)->m_order < below) {
+                tailFound = true;
+                break;
+            }
+            --tail;
+        }
+        tailFound = tailFound || tail == groups.begin();
+    }
+    const Way way = !groups.IsBeadListWhole()      ? Way::groups
+                    : tailFound                    ? Way::beadsInOrder
+                    : culled && shownShare * 4 < 1 ? Way::beadsGathered
+                                                   : Way::groups;
+    if (way != Way::beadsInOrder)
+        tail = groups.end();
+    // The last groups' beads, passed over while the beads are read.
+    const bool tailed = tail != groups.end();
+    if (tailed) {
+        m_tailBits.resize(static_cast<size_t>(design.GetPartCount()));
+        for (int p = 0; p < design.GetPartCount(); ++p)
+            m_tailBits[static_cast<size_t>(p)].assign(
+                (static_cast<size_t>(design.GetPart(p).GetBeadCount()) + 63) / 64, 0);
+        for (auto it = tail; it != groups.end(); ++it)
+            if (it->m_part >= 0 && it->m_part < design.GetPartCount() && it->m_bead >= 0 &&
+                it->m_bead < design.GetPart(it->m_part).GetBeadCount())
+                m_tailBits[static_cast<size_t>(it->m_part)][static_cast<size_t>(it->m_bead) >> 6] |=
+                    uint64_t{1} << (it->m_bead & 63);
+    }
+    // The span of centres (fractions of the design's size) whose marks can reach the shown part, a pixel wider
+    // than the test of each mark, so a bead outside it is passed over without its place worked out.
+    const auto centreSpan = [&](double from, double to, double origin, double size, double& low, double& high) {
+        low = -HUGE_VAL, high = HUGE_VAL;
+        if (!culled || size == 0)
+            return;
+        low = (from - 1 - origin) / size, high = (to + 1 - origin) / size;
+        if (low > high)
+            std::swap(low, high);
+    };
+    // From the second paint on the beads are read band by band.
+    bool banded = false;
+    if (way != Way::groups && culled && shownShare < 0.5) {
+        if (!AreBandsFor(design) && m_lastDrawRect != CRect())
+            MakeBands(design);
+        banded = AreBandsFor(design);
+    }
+    // Calls visit(part, bead, cell, group or null for sub-cell 0 alone) for each marked bead that can reach the
+    // shown part, part by part and bead by bead.
+    const auto forMarkedBeads = [&](auto&& visit) {
+        for (int p = 0; p < design.GetPartCount(); ++p) {
+            const std::vector<uint8_t>* list = groups.GetBeadList(p);
+            if (list == nullptr)
+                break;
+            const CBeadCell* cells = beads[static_cast<size_t>(p)];
+            const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
+            const uint8_t* bytes = list->data();
+            const uint64_t* tailBits = tailed ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
+            const auto [rx, ry] = reach[static_cast<size_t>(p)];
+            double left, right, top, bottom;
+            centreSpan(visible.left - rx, visible.right + rx, drawRect.left, drawRect.Width(), left, right);
+            centreSpan(visible.top - ry, visible.bottom + ry, drawRect.top, drawRect.Height(), top, bottom);
+            // The runs of beads of the bands the shown part spans, in bead order; else every bead.
+            m_shownRuns.clear();
+            const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
+            if (bands != nullptr && bands->usable) {
+                const int from = MarkBandOf(top, bands->count), to = MarkBandOf(bottom, bands->count);
+                m_shownRuns.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
+                                   bands->runs.begin() + bands->starts[static_cast<size_t>(to) + 1]);
+                std::sort(m_shownRuns.begin(), m_shownRuns.end());
+            } else {
+                m_shownRuns.emplace_back(0, count);
+            }
+            for (const auto& [first, end] : m_shownRuns) {
+                for (int b = first; b < std::min(end, count); ++b) {
+                    if (bytes[b] == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0))
+                        continue;
+                    const CBeadCell& cell = cells[b];
+                    if (cell.m_y < top || cell.m_y > bottom || cell.m_x < left || cell.m_x > right)
+                        continue;
+                    const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
+                    if (outside(cx, cy, p))
+                        continue;
+                    const CColorGroup* group =
+                        bytes[b] == CColorGroups::kSubCellZeroAlone ? nullptr : groups.Find(p, b);
+                    if (!visit(p, b, cell, cx, cy, group))
+                        return false;
+                }
             }
         }
-        return !layered || LayLines();
+        return true;
     };
-    // The layer pays from the second paint of the same picture on: while it moves (scrolling), lines are drawn.
+    m_found.clear();
+    if (way == Way::beadsGathered) {
+        forMarkedBeads([&](int p, int b, const CBeadCell&, double, double, const CColorGroup* group) {
+            if (group == nullptr)
+                group = groups.Find(p, b);
+            for (size_t i = 0; group != nullptr && i < group->m_subCells.size(); ++i)
+                m_found.push_back(FoundMark{group->m_order, b, static_cast<uint32_t>(p), static_cast<uint32_t>(i),
+                                            group->m_subCells[i]});
+            return true;
+        });
+        // Found bead by bead: back into the groups' order.
+        if (!std::is_sorted(m_found.begin(), m_found.end()))
+            std::sort(m_found.begin(), m_found.end());
+    }
+    const double shownMarks = way == Way::beadsGathered ? static_cast<double>(m_found.size()) : marks * shownShare;
+    const auto flush = [&](bool layered) {
+        const size_t count = lines.Count();
+        lines.Clear();
+        if (layered)
+            return LayLines(count);
+        dc->DrawColorLines(m_lines.data(), count);
+        return true;
+    };
+    const auto add = [&](int part, const CBeadCell& cell, int subCell, double cx, double cy, bool layered) {
+        lines.Add(part, cell, subCell, cx, cy);
+        return lines.Count() < kBatch || flush(layered);
+    };
+    // Draws the shown marks' lines or, with `layered`, lays them into the layer (false when they do not fit one,
+    // which plus signs in black and white always do).
+    const auto gather = [&](bool layered) {
+        lines.Clear();
+        if (way == Way::beadsGathered) {
+            for (const FoundMark& mark : m_found) {
+                const CBeadCell& cell = beads[mark.part][mark.bead];
+                if (!add(mark.part, cell, mark.subCell, lines.CentreX(cell), lines.CentreY(cell), layered))
+                    return false;
+            }
+            return flush(layered);
+        }
+        const int partCount = design.GetPartCount();
+        // The bead's byte tells a group of sub-cell 0 alone without a visit to the group's list of sub-cells.
+        const auto subCellZeroAlone = [&](const CColorGroup& group) {
+            const std::vector<uint8_t>* list = groups.GetBeadList(group.m_part);
+            return list != nullptr && static_cast<size_t>(group.m_bead) < list->size() &&
+                   (*list)[static_cast<size_t>(group.m_bead)] == CColorGroups::kSubCellZeroAlone;
+        };
+        auto from = groups.begin();
+        if (way == Way::beadsInOrder) {
+            const bool all = forMarkedBeads(
+                [&](int p, int, const CBeadCell& cell, double cx, double cy, const CColorGroup* group) {
+                    if (group == nullptr)
+                        return add(p, cell, 0, cx, cy, layered);
+                    for (int subCell : group->m_subCells)
+                        if (!add(p, cell, subCell, cx, cy, layered))
+                            return false;
+                    return true;
+                });
+            if (!all)
+                return false;
+            from = tail;
+        }
+        for (const CColorGroup& group : std::ranges::subrange(from, groups.end())) {
+            if (group.m_bead < 0 || group.m_part < 0 || group.m_part >= partCount ||
+                group.m_bead >= design.GetPart(group.m_part).GetBeadCount())
+                continue;
+            const CBeadCell& cell = beads[static_cast<size_t>(group.m_part)][group.m_bead];
+            const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
+            if (outside(cx, cy, group.m_part))
+                continue;
+            if (subCellZeroAlone(group)) {
+                if (!add(group.m_part, cell, 0, cx, cy, layered))
+                    return false;
+                continue;
+            }
+            for (int subCell : group.m_subCells)
+                if (!add(group.m_part, cell, subCell, cx, cy, layered))
+                    return false;
+        }
+        return flush(layered);
+    };
+    // Dense marks (one for every few pixels) go into a layer kept for the next paints of the same picture: it
+    // pays from the second paint on, while the picture moves (scrolling) lines are drawn.
+    const int64_t area = static_cast<int64_t>(visible.Width()) * visible.Height();
     const bool again = m_lastDrawRect == drawRect;
     m_lastDrawRect = drawRect;
-    if (copying && culled && again && shownMarks * 16 >= area) {
+    if (copying && culled && again && shownMarks * 16 >= static_cast<double>(area)) {
         m_layerArea = visible;
         m_layerColors.clear();
         m_layer.assign(static_cast<size_t>(area), 0);
         if (gather(true)) {
             m_layerDrawRect = drawRect;
-            m_layerValid = true;
+            KeepLayerFor(design, groups);
             putLayer();
             return;
         }
     }
     gather(false);
-    dc->DrawColorLines(m_lines.data(), m_lines.size());
 }
 
 void DrawCenterCrossOverlay(CDC* dc, const CPattern& design, const CRect& drawRect) {

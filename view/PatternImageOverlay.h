@@ -22,13 +22,16 @@ void PaintMark(CDC* dc, const CPattern& design, const CRect& drawRect, int part,
 // Every marked sub-cell of the groups; groups of a negative bead index are skipped.
 void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
 
-// PaintMarks for a view that paints the same marks again and again. The marked sub-cells are kept in the groups'
-// order (later marks cover earlier ones) in blocks, each with the box its beads' centres span, so a paint visits
-// only the blocks that reach the part of the picture the DC shows and draws their marks in one pass. The blocks are
-// made again when the groups, the design or its look change, and after Forget (a new render may have moved the
-// beads). Where the marks are dense (a few pixels or less each, as on a large design zoomed out) the pixels they
-// leave are kept as a layer and put back as they are while the picture stays where it is, until ForgetColors
-// (the view calls it whenever beads may have changed colour).
+// PaintMarks for a view that paints the same marks again and again, at a cost bounded by what it shows. The groups
+// keep a byte a marked bead, so the marked beads are met by reading the beads of the rows shown (bands of beads by
+// height, made with each render), bead by bead: that is the groups' order (later marks cover earlier ones) where
+// they were made bead after bead, and the few last groups that broke it are drawn after the others in their order.
+// Otherwise the shown marks are gathered and put back into the groups' order where few are shown, else the groups
+// are walked in their order and the marks off the shown part passed over. Lines are drawn in batches, so a million
+// marks need no million lines at once. Where the marks are dense (a few pixels or less each, as on a large design
+// zoomed out) the pixels they leave are kept as a layer from the second paint of the same picture on and put back
+// as they are while the picture stays where it is, until ForgetColors (the view calls it whenever beads may have
+// changed colour) or Forget (a new render may have moved the beads).
 class CMarkOverlay {
 public:
     CMarkOverlay();
@@ -37,30 +40,52 @@ public:
     CMarkOverlay& operator=(const CMarkOverlay&) = delete;
 
     void Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
-    void Forget() { m_valid = false; }
-    void ForgetColors() { m_layerValid = false; }
+    void Forget() { m_layerValid = false, m_lastDrawRect = CRect(), m_bandsDesign = nullptr; }
+    void ForgetColors() { m_layerValid = false, m_bandsDesign = nullptr; }
+    // Sorts the beads into bands now, as the view does with each render of a marked design (the render reads
+    // every bead anyway), so that even its first paint reads only the beads of the rows it shows.
+    void PrepareBands(const CPattern& design, const CColorGroups& groups);
 
 private:
-    struct Mark {
+    // A marked sub-cell found by its bead: its group's order, then its place in the group.
+    struct FoundMark {
+        uint64_t order;
         int32_t bead;
-        uint16_t part, subCell; // a sub-cell index past 0xFFFF names none (a bead holds fewer)
+        uint32_t part, place;
+        int32_t subCell;
+        bool operator<(const FoundMark& other) const {
+            return order != other.order ? order < other.order : place < other.place;
+        }
     };
-    struct Block {
-        double left, top, right, bottom; // bead centres, fractions of the design's size
-        uint32_t first, end;             // in m_marks
+    // The beads of a part by bands of their centres' heights, as runs of bead indices, so that a paint of a few
+    // rows of a large design reads only the beads of those rows. Made from the second paint on (the first reads
+    // every bead anyway) and kept until the beads may have moved or changed.
+    struct BeadBands {
+        bool usable = false; // false where the beads lie in too many short runs, or a centre is no number
+        int count = 0;       // bands over the design's height; centres outside it in the edge bands
+        std::vector<uint32_t> starts; // the runs of band k: runs[starts[k] .. starts[k + 1])
+        std::vector<std::pair<int32_t, int32_t>> runs; // [first, end) bead indices
     };
-    bool IsUpToDate(const CPattern& design, const CColorGroups& groups) const;
-    void Build(const CPattern& design, const CColorGroups& groups);
-    // The lines gathered so far into the layer; false when they do not fit one (slanted, too many colours).
-    bool LayLines();
+    bool AreBandsFor(const CPattern& design) const;
+    void MakeBands(const CPattern& design);
+    // Whether the layer was laid for these groups of this design as it is drawn now.
+    bool IsLayerFor(const CPattern& design, const CColorGroups& groups) const;
+    void KeepLayerFor(const CPattern& design, const CColorGroups& groups);
+    // The first `count` lines into the layer; false when they do not fit one (slanted, too many colours).
+    bool LayLines(size_t count);
 
-    bool m_valid = false;
     const CPattern* m_design = nullptr;
     const CColorGroups* m_groups = nullptr;
     uint64_t m_lookRevision = 0, m_groupsStamp = 0;
     std::vector<int> m_beadCounts;
-    std::vector<Mark> m_marks;
-    std::vector<Block> m_blocks;
+    std::vector<FoundMark> m_found;
+    const CPattern* m_bandsDesign = nullptr;
+    uint64_t m_bandsLookRevision = 0;
+    std::vector<int> m_bandsBeadCounts;
+    std::vector<BeadBands> m_bands;
+    std::vector<std::pair<int32_t, int32_t>> m_shownRuns;
+    std::vector<std::vector<uint64_t>> m_tailBits;
+    std::vector<std::pair<int, std::pair<int32_t, int32_t>>> m_bandRuns;
     std::vector<CColorLine> m_lines;
     // The dense marks' pixels: colour numbers over m_layerArea (window pixels) for the picture at m_layerDrawRect.
     bool m_layerValid = false;

@@ -268,6 +268,7 @@ bool CTabViewCore::RenderIntoImageView(CPatternRenderDC& buffer, bool fitToWindo
     m_pPatternImage = MakePatternImageView(&buffer.m_bitmap, fitToWindow);
     m_renderedLookRevision = m_pattern.GetLookRevision();
     m_markOverlay.Forget();
+    m_markOverlay.PrepareBands(m_pattern, m_pattern.m_colorGroups);
     RecountColorUsage();
     return true;
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mark_overlay_test {
 
 using namespace view_test;
@@ -113,6 +115,31 @@ protected:
         EXPECT_GT(black, 10) << what;
         EXPECT_GT(white, 10) << what;
     }
+
+    // Every zoom of the table with no clip, a box and two pieces, each painted three times (the second paint
+    // keeps the dense marks' pixels, the third puts them back).
+    void ExpectSamePixelsEverywhere(const char* what) {
+        CRgn box, twoPieces, second;
+        box.CreateRectRgn(30, 20, 170, 110);
+        twoPieces.CreateRectRgn(0, 0, 90, 60);
+        second.CreateRectRgn(120, 70, 240, 150);
+        twoPieces.CombineRgn(&twoPieces, &second, RGN_OR);
+        struct Case {
+            int zoom; // percent of the render
+            CPoint scroll;
+        };
+        for (const Case& c :
+             {Case{10, {}}, Case{25, {}}, Case{40, {7, 3}}, Case{100, {130, 90}}, Case{330, {901, 577}}}) {
+            view.GetPatternImageView()->SetZoomPercent(c.zoom, false, false);
+            view.SetScrollPosition(c.scroll);
+            for (CRgn* clip : {static_cast<CRgn*>(nullptr), &box, &twoPieces}) {
+                const std::string at =
+                    std::string(what) + " zoom " + std::to_string(c.zoom) + (clip == nullptr ? "" : " clipped");
+                for (const char* time : {"", " again", " once more"})
+                    ExpectSamePixels((at + time).c_str(), clip);
+            }
+        }
+    }
 };
 
 TEST_F(MarkOverlay, SamePixelsAsOneByOneAtEveryZoomScrollAndClip) {
@@ -159,6 +186,101 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
     ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     view.GetPatternImageView()->SetZoomPercent(10, false, false);
     ExpectSamePixels("moved", nullptr);
+}
+
+// Marks made bead after bead, as a zone is marked, are found by their beads' places rather than by a walk of the
+// groups: over two parts whose beads overlap (the second part's marks cover the first's), a bead of two
+// sub-cells, a hidden one and one without a colour; then changed between paints in every way the view meets.
+TEST_F(MarkOverlay, MarksMadeBeadAfterBeadSamePixelsOverPartsAndChanges) {
+    view.m_pattern = MakeLoom(60, 40, 10, 1.35);
+    CDesignPart& first = view.m_pattern.GetPart(0);
+    first.GetBead(7).m_subCells[0].m_shown = 0;
+    first.GetBead(8).m_subCells.push_back(SubCell(4));
+    first.GetBead(9).m_subCells[0].m_colorIndex = 99; // no such colour
+    // The second part: the same beads, half a bead to the right and down, in other colours.
+    CDesignPart second = first;
+    for (CBeadCell& cell : second.m_beads) {
+        cell.m_x += 0.5 / 60, cell.m_y += 0.5 / 40;
+        cell.m_subCells[0].m_colorIndex = (cell.m_subCells[0].m_colorIndex + 3) % 6;
+    }
+    view.m_pattern.m_parts.push_back(second);
+    CColorGroups& groups = view.m_pattern.m_colorGroups;
+    for (int part = 0; part < 2; ++part)
+        for (int bead = 0; bead < 60 * 40; ++bead) {
+            groups.Add(part, bead, 0);
+            if (bead == 8)
+                groups.Add(part, bead, 1);
+        }
+    ASSERT_TRUE(groups.IsInBeadOrder());
+    ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    ExpectSamePixelsEverywhere("in bead order");
+
+    // A bead painted in another colour between paints, as an edit marks the design modified.
+    view.GetPatternImageView()->SetZoomPercent(25, false, false);
+    ExpectSamePixels("kept", nullptr);
+    CBeadCell& bead = view.m_pattern.GetPart(0).GetBead(61);
+    bead.m_subCells[0].m_colorIndex = bead.m_subCells[0].m_colorIndex == 3 ? 0 : 3;
+    view.m_pattern.SetModified(true);
+    ExpectSamePixels("recoloured", nullptr);
+    // Marks taken off; then one made again, now the last of the groups' order.
+    groups.Remove(1, 100, 0);
+    groups.Remove(0, 101, 0);
+    ExpectSamePixels("fewer marks", nullptr);
+    groups.Add(0, 101, 0);
+    ASSERT_FALSE(groups.IsInBeadOrder());
+    ExpectSamePixelsEverywhere("out of bead order");
+    // Beads moved, then rendered again.
+    for (CDesignPart& part : view.m_pattern.m_parts)
+        for (CBeadCell& cell : part.m_beads)
+            cell.m_y = 1 - cell.m_y;
+    ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    ExpectSamePixelsEverywhere("moved");
+}
+
+// The byte a bead the groups keep for the view, and whether they were made bead after bead.
+TEST(ColorGroupsBeadList, FollowsEveryChangeCopyAndClear) {
+    CColorGroups groups;
+    const auto byteOf = [&](int part, int bead) {
+        const std::vector<uint8_t>* list = groups.GetBeadList(part);
+        return list == nullptr || static_cast<size_t>(bead) >= list->size() ? 0 : (*list)[static_cast<size_t>(bead)];
+    };
+    groups.Add(0, 3, 0);
+    groups.Add(1, 2, 5);
+    EXPECT_EQ(byteOf(0, 3), CColorGroups::kSubCellZeroAlone);
+    EXPECT_EQ(byteOf(1, 2), CColorGroups::kOtherSubCells);
+    EXPECT_EQ(byteOf(0, 2), 0);
+    EXPECT_TRUE(groups.IsInBeadOrder());
+    groups.Add(0, 3, 1);
+    EXPECT_EQ(byteOf(0, 3), CColorGroups::kOtherSubCells);
+    groups.Remove(0, 3, 1);
+    EXPECT_EQ(byteOf(0, 3), CColorGroups::kSubCellZeroAlone);
+    groups.Remove(0, 3, 0);
+    EXPECT_EQ(byteOf(0, 3), 0);
+    EXPECT_TRUE(groups.IsInBeadOrder());
+    EXPECT_EQ(groups.GetInBeadOrderBelow(), UINT64_MAX);
+    groups.Add(0, 1, 0); // before part 1's bead: out of order
+    EXPECT_FALSE(groups.IsInBeadOrder());
+    // The groups before it are still in order; it and every later one are not counted so.
+    EXPECT_EQ(groups.GetInBeadOrderBelow(), groups.Find(0, 1)->m_order);
+    groups.Add(2, 0, 0);
+    EXPECT_EQ(groups.GetInBeadOrderBelow(), groups.Find(0, 1)->m_order);
+    const CColorGroups copy = groups;
+    EXPECT_FALSE(copy.IsInBeadOrder());
+    EXPECT_EQ(copy.GetBeadList(0)->at(1), CColorGroups::kSubCellZeroAlone);
+    EXPECT_TRUE(copy.IsBeadListWhole());
+    // Orders rise in the groups' order.
+    std::vector<uint64_t> orders;
+    for (const CColorGroup& group : copy)
+        orders.push_back(group.m_order);
+    EXPECT_TRUE(std::is_sorted(orders.begin(), orders.end()));
+    // A bead index no design has leaves the list not whole rather than holding a byte for it.
+    groups.Add(0, 1 << 30, 0);
+    EXPECT_FALSE(groups.IsBeadListWhole());
+    EXPECT_LT(groups.GetBeadList(0)->size(), 16u);
+    groups.clear();
+    EXPECT_TRUE(groups.IsBeadListWhole());
+    EXPECT_TRUE(groups.IsInBeadOrder());
+    EXPECT_EQ(groups.GetBeadList(0), nullptr);
 }
 
 TEST(ColorGroupsStamp, EveryChangeAndAssignmentTakesANewStampAndCopiesKeepTheirGroups) {
