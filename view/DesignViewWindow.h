@@ -34,6 +34,8 @@ public:
     virtual void SetZoomPercent(int percent, bool invalidate, bool erase) = 0;
     CRect GetDrawRect() const override = 0;
     virtual void SetDrawRect(const CRect& rect) = 0;
+    // Where the next paint at the scroll position puts the picture: the drawing rectangle it keeps.
+    virtual CRect PlaceDrawRect(const CPoint& scroll) = 0;
     // Asks for "MsgNextAfterDrawCompleted" to the design view after the next paint.
     virtual void RequestAfterDrawNotice() = 0;
     // Whether a notice was asked for since the last call; the request is used up.

@@ -57,14 +57,24 @@ CSize CPlainPatternImageView::GetPaintedSize() {
                  static_cast<int>(std::min<int64_t>(h * zoom / 100, INT32_MAX / 2)));
 }
 
+CRect CPlainPatternImageView::PlaceDrawRect(const CPoint& scroll) {
+    const CSize painted = GetPaintedSize();
+    if (m_bitmap == nullptr || painted.cx <= 0 || painted.cy <= 0)
+        return m_drawRect;
+    const CRect client = m_window != nullptr ? m_window->GetClientRect() : CRect(0, 0, painted.cx, painted.cy);
+    const int x = client.Width() >= painted.cx ? (client.Width() - painted.cx) / 2 : -scroll.x;
+    const int y = client.Height() >= painted.cy ? (client.Height() - painted.cy) / 2 : -scroll.y;
+    m_drawRect = CRect(x, y, x + painted.cx, y + painted.cy);
+    return m_drawRect;
+}
+
 bool CPlainPatternImageView::Paint(CDC* dc, const CPoint& scroll, CDC* source) {
     const CSize painted = GetPaintedSize();
     if (dc == nullptr || m_bitmap == nullptr || painted.cx <= 0 || painted.cy <= 0)
         return false;
     const CRect client = m_window != nullptr ? m_window->GetClientRect() : CRect(0, 0, painted.cx, painted.cy);
-    const int x = client.Width() >= painted.cx ? (client.Width() - painted.cx) / 2 : -scroll.x;
-    const int y = client.Height() >= painted.cy ? (client.Height() - painted.cy) / 2 : -scroll.y;
-    m_drawRect = CRect(x, y, x + painted.cx, y + painted.cy);
+    PlaceDrawRect(scroll);
+    const int x = m_drawRect.left, y = m_drawRect.top;
 
     CDC ownDC;
     CBitmap* old = nullptr;

@@ -20,6 +20,7 @@ public:
     void SetZoomPercent(int percent, bool invalidate, bool erase) override;
     CRect GetDrawRect() const override { return m_drawRect; }
     void SetDrawRect(const CRect& rect) override { m_drawRect = rect; }
+    CRect PlaceDrawRect(const CPoint& scroll) override;
     void RequestAfterDrawNotice() override { m_afterDrawNotice = true; }
     bool IsAfterDrawNoticeRequested() const { return m_afterDrawNotice; }
     bool TakeAfterDrawNotice() override { return std::exchange(m_afterDrawNotice, false); }

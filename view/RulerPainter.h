@@ -19,6 +19,8 @@ struct CRulerPicture {
     bool hasParts = false;
     // The design's option that shows the mouse marker.
     bool markerShown = true;
+
+    bool operator==(const CRulerPicture&) const = default;
 };
 
 // Units along each axis for the mode: beads (10 without parts) or the physical size.

@@ -1,6 +1,7 @@
 // The started Stitchora draws its design view once while its main window comes up: without a design, and with a
 // design named on the command line (its stored zoom taken before that one picture). Later paint events only put
-// the kept picture back. The frame gets one paint over its whole client area, and its windows one paint each.
+// the kept picture back. The frame gets one paint over its whole client area, and its windows one paint each; the
+// rulers number the view's one picture from their first paint.
 #include "journeys/wiring/WiringSupport.h"
 
 #include "platform/ui/WindowDC.h"
@@ -68,12 +69,11 @@ public:
         return Event_Skip;
     }
 
-    // The class names of the windows counted more than once, but for the rulers, which follow each picture of the
-    // view once it is drawn.
+    // The class names of the windows counted more than once.
     static std::string Repeated(const std::map<wxWindow*, int>& counts) {
         std::string names;
         for (const auto& [window, count] : counts)
-            if (count > 1 && dynamic_cast<CRulerBar*>(window) == nullptr)
+            if (count > 1)
                 names += std::string(typeid(*window).name()) + " " + std::to_string(count) + "; ";
         return names;
     }
@@ -109,10 +109,21 @@ TEST(StartPaint, TheViewIsDrawnOnceWhileTheWindowComesUp) {
             EXPECT_TRUE(run.View()->HasDesign());
             EXPECT_EQ(run.View()->GetPatternImageView()->GetZoomPercent(), 250);
         }
-        // The window still draws when something changes.
+        // The window still draws when something changes; the rulers only when the picture they number moved.
+        CRulerBar* ruler = run.View()->GetRuler(0);
+        ASSERT_NE(ruler, nullptr);
+        const int rulerDraws = windows.draws[ruler];
+        EXPECT_EQ(rulerDraws, 1) << withDesign;
         run.View()->Invalidate(false);
         Settle();
         EXPECT_EQ(counted.draws, 2) << withDesign;
+        EXPECT_EQ(windows.draws[ruler], rulerDraws) << withDesign;
+        if (withDesign) {
+            run.View()->GetPatternImageView()->SetZoomPercent(100, true, false);
+            Settle();
+            EXPECT_EQ(counted.draws, 3);
+            EXPECT_EQ(windows.draws[ruler], rulerDraws + 1);
+        }
     }
 }
 

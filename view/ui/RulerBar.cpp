@@ -91,7 +91,7 @@ bool CRulerBar::GetPicture(CRulerPicture& picture) const {
     CTabView* view = FindDesignView();
     if (image == nullptr || view == nullptr || !image->HasPatternImage() || image->GetPatternImage() == nullptr)
         return false;
-    const CRect draw = image->GetPatternImage()->GetDrawRect();
+    const CRect draw = view->PlacePicture();
     const wxPoint topLeft = ScreenToClient(view->ClientToScreen(wxPoint(draw.left, draw.top)));
     picture.rect = CRect(topLeft.x, topLeft.y, topLeft.x + draw.Width(), topLeft.y + draw.Height());
     image->GetPhysicalSize(picture.physicalWidth, picture.physicalHeight);
@@ -105,6 +105,20 @@ void CRulerBar::PaintClient(CDC* dc, const CRect& client) {
     CRulerPicture picture;
     const bool has = GetPicture(picture);
     m_painter.Paint(dc, client, m_unitMode, has ? &picture : nullptr, m_marker);
+    // A paint of a part (the marker's band) leaves the rest as it was: a picture that changed since is not shown.
+    const std::optional<CRulerPicture> now = has ? std::optional(picture) : std::nullopt;
+    CRect painted;
+    const bool whole = dc->GetClipBox(&painted) == SIMPLEREGION && (painted & client) == client;
+    if (whole || now != m_painted)
+        m_paintedKnown = whole;
+    m_painted = now;
+}
+
+void CRulerBar::FollowPicture() {
+    CRulerPicture picture;
+    const std::optional<CRulerPicture> now = GetPicture(picture) ? std::optional(picture) : std::nullopt;
+    if (!m_paintedKnown || now != m_painted)
+        Invalidate();
 }
 
 void UpdateRulerMarkers(CRulerBar* horizontal, CRulerBar* vertical, const CPoint& screenPoint, bool show) {

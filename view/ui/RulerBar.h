@@ -7,6 +7,7 @@
 #include "view/RulerPainter.h"
 
 #include <functional>
+#include <optional>
 
 class CAdjustButton;
 
@@ -21,6 +22,8 @@ public:
     void SetMarker(int position);
     int GetMarker() const { return m_marker; }
     int GetOrientation() const { return m_painter.GetOrientation(); }
+    // Repaints where the design picture it numbers has moved, been zoomed or changed since it last painted.
+    void FollowPicture();
 
     // The pane button: true gives the pane its width, false hides it. The frame sets the handler.
     static void SetPaneToggleHandler(std::function<void(bool)> handler);
@@ -38,6 +41,9 @@ private:
     CRulerPainter m_painter;
     int m_unitMode;
     int m_marker = -1;
+    // The picture of the last paint (none: painted without one).
+    std::optional<CRulerPicture> m_painted;
+    bool m_paintedKnown = false; // the whole ruler shows m_painted
     CAdjustButton* m_paneButton = nullptr;
 };
 

@@ -362,7 +362,14 @@ void CTabView::SetRulers(CRulerBar* horizontal, CRulerBar* vertical) {
 void CTabView::UpdateRulers() {
     for (CRulerBar* ruler : {m_rulerH, m_rulerV})
         if (ruler != nullptr && ruler->IsShown())
-            ruler->Invalidate();
+            ruler->FollowPicture();
+}
+
+CRect CTabView::PlacePicture() {
+    ApplyStoredViewState();
+    UpdateScrollBars();
+    IPatternImageView* image = GetPatternImageView();
+    return image != nullptr ? image->PlaceDrawRect(m_scroll) : CRect();
 }
 
 void CTabView::ClearHoverMarkers() {

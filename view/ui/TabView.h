@@ -61,6 +61,9 @@ public:
     CRulerBar* GetRuler(int orientation) const { return orientation == 0 ? m_rulerH : m_rulerV; }
     // The cursor marker and hover highlight over the design go; the rulers' markers too.
     void ClearHoverMarkers();
+    // Where the next paint puts the picture, the stored view state and the scroll bars settled as that paint
+    // settles them (a ruler that paints before the view numbers the picture the view is about to draw).
+    CRect PlacePicture();
     // The original picture laid over the design (owned by the control pane); null takes it away.
     void SetLayerOverlay(CLayerOverlay* layer);
     CLayerOverlay* GetLayerOverlay() const { return m_layer; }
