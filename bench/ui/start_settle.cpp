@@ -70,9 +70,12 @@ public:
 
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
-        if (m_log && (type == wxEVT_ACTIVATE || type == wxEVT_SET_FOCUS))
-            std::printf("  %6.0f ms %s\n", std::chrono::duration<double, std::milli>(Clock::now() - m_s.start).count(),
-                        type == wxEVT_ACTIVATE ? "activate" : "focus");
+        if (m_log && (type == wxEVT_ACTIVATE || type == wxEVT_SET_FOCUS)) {
+            const wxObject* target = event.GetEventObject();
+            std::printf("  %6.0f ms %-5s %s\n",
+                        std::chrono::duration<double, std::milli>(Clock::now() - m_s.start).count(),
+                        type == wxEVT_ACTIVATE ? "activate" : "focus", target != nullptr ? typeid(*target).name() : "");
+        }
         if (type != wxEVT_PAINT && type != wxEVT_SHOW && type != wxEVT_SIZE)
             return Event_Skip;
         auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
