@@ -11,6 +11,7 @@
 #include <ranges>
 #include <bit>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,15 @@ private:
     std::vector<std::vector<int64_t>> m_known;
 };
 
+// Centres and half sizes nearer zero than this round the plain way: the edges of a million marks are rounded
+// without a branch on each, the same as RoundToInt within the int range.
+constexpr double kMarkPlainRange = 1 << 29;
+inline int RoundPlainMarkEdge(double value) {
+    const int t = static_cast<int>(value);
+    const double fraction = value - t;
+    return t + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
+}
+
 // What the marks of one paint share: the drawing rectangle, each part's bead size in it, the mark colours.
 class CMarkLines {
 public:
@@ -86,6 +96,37 @@ public:
     double CentreX(const CBeadCell& cell) const { return m_drawRect.left + m_width * cell.m_x; }
     double CentreY(const CBeadCell& cell) const { return m_drawRect.top + m_height * cell.m_y; }
 
+    // Where the plus sign on a sub-cell lies: the sub-cell's rectangle, its middle and the mark colour; false for
+    // a hidden sub-cell or one of no palette colour.
+    struct Plus {
+        int left, top, right, bottom, mx, my;
+        COLORREF color;
+        int part, colorIndex;
+    };
+    bool Place(int part, const CBeadCell& cell, int subCell, double cx, double cy, Plus& plus) {
+        if (subCell < 0 || subCell >= static_cast<int>(cell.m_subCells.size()))
+            return false;
+        const CBeadSubCell& sub = cell.m_subCells.data()[subCell];
+        if (!sub.m_shown || !m_colors.Find(part, sub.m_colorIndex, plus.color))
+            return false;
+        plus.part = part, plus.colorIndex = sub.m_colorIndex;
+        // The bead's rectangle as the design rounds it.
+        const auto [hw, hh] = m_halfSizes[static_cast<size_t>(part)];
+        int l, t, r, b;
+        if (std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange && std::fabs(hw) < kMarkPlainRange &&
+            std::fabs(hh) < kMarkPlainRange) {
+            l = RoundPlainMarkEdge(cx - hw), t = RoundPlainMarkEdge(cy - hh);
+            r = RoundPlainMarkEdge(cx + hw), b = RoundPlainMarkEdge(cy + hh);
+        } else {
+            l = RoundToInt(cx - hw), t = RoundToInt(cy - hh), r = RoundToInt(cx + hw), b = RoundToInt(cy + hh);
+        }
+        const int n = cell.GetDrawDivisions();
+        const int cw = (r - l) / n, ch = (b - t) / n;
+        plus.left = l + (subCell % n) * cw, plus.top = t + (subCell / n) * ch;
+        plus.right = plus.left + cw, plus.bottom = plus.top + ch;
+        plus.mx = (plus.left + plus.right) / 2, plus.my = (plus.top + plus.bottom) / 2;
+        return true;
+    }
     // A plus sign on a shown sub-cell: its middle row and column, one pixel in from each side.
     void Add(int part, const CBeadCell& cell, int subCell, double cx, double cy) {
         if (subCell < 0 || subCell >= static_cast<int>(cell.m_subCells.size()))
@@ -119,6 +160,167 @@ private:
     CMarkColors m_colors;
     std::vector<CColorLine>& m_lines;
     size_t m_count = 0;
+};
+
+// Lays plus signs straight into the dense marks' layer: colour numbers over the layer's area, each line's pixels
+// as DrawColorLines gives them (from the start towards the end, the end left out), cut to the area.
+class CMarkLayerPen {
+public:
+    CMarkLayerPen(std::vector<uint8_t>& layer, const CRect& area, std::vector<COLORREF>& colors, int parts)
+        : m_layer(layer.data()), m_area(area), m_stride(static_cast<size_t>(area.Width())), m_colors(colors),
+          m_numbers(static_cast<size_t>(parts)) {}
+
+    // False when the layer would need more colours than it can number.
+    bool Lay(const CMarkLines::Plus& p) {
+        // The colour's number by the palette index, found once per paint.
+        std::vector<uint8_t>& numbers = m_numbers[static_cast<size_t>(p.part)];
+        const size_t index = static_cast<size_t>(p.colorIndex);
+        uint8_t number = index < numbers.size() ? numbers[index] : 0;
+        if (number == 0) {
+            const auto known = std::find(m_colors.begin(), m_colors.end(), p.color);
+            if (known == m_colors.end()) {
+                if (m_colors.size() == 255)
+                    return false;
+                m_colors.push_back(p.color);
+            }
+            number = static_cast<uint8_t>(std::find(m_colors.begin(), m_colors.end(), p.color) - m_colors.begin() + 1);
+            if (p.colorIndex >= 0 && p.colorIndex < (1 << 16)) {
+                if (numbers.size() <= index)
+                    numbers.resize(index + 1, 0);
+                numbers[index] = number;
+            }
+        }
+        if (p.left + 1 != p.right - 1)
+            Row(p.my, p.left + 1, p.right - 1, number);
+        if (p.top + 1 != p.bottom - 1)
+            Column(p.mx, p.top + 1, p.bottom - 1, number);
+        return true;
+    }
+
+    // Where the bytes of a run of beads are read and the beads' marks laid without a call a bead.
+    struct RunSpan {
+        double left, right, top, bottom; // the centres (fractions) that can reach the shown part
+        double originX, originY, width, height;
+        double reachX, reachY, shownLeft, shownTop, shownRight, shownBottom;
+        bool culled;
+        double halfWidth, halfHeight;
+    };
+    // Lays the marks of the beads [first, end) whose byte tells sub-cell 0 alone, as Place and Lay do; every
+    // other marked bead that is not in the tail bits, and any this does not know the colour of, goes to
+    // other(bead) in its turn. False when `other` says so.
+    template <class Other>
+    bool LayRun(int part, const CBeadCell* cells, const uint8_t* bytes, const uint64_t* tailBits, int first, int end,
+                const RunSpan& k, Other&& other) {
+        const std::vector<uint8_t>* numbers = &m_numbers[static_cast<size_t>(part)];
+        uint8_t* const layer = m_layer;
+        const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
+        const size_t stride = m_stride;
+        uint8_t spare = 0; // where the cells a line has not go
+        double lastCy = HUGE_VAL;
+        int t = 0, bt = 0;
+        const bool plainHalves = std::fabs(k.halfWidth) < kMarkPlainRange && std::fabs(k.halfHeight) < kMarkPlainRange;
+        for (int b = first; b < end; ++b) {
+            const uint8_t byte = bytes[b];
+            if (byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0))
+                continue;
+            const CBeadCell& cell = cells[b];
+            if (byte != CColorGroups::kSubCellZeroAlone || cell.m_subCells.empty()) {
+                if (!other(b))
+                    return false;
+                continue;
+            }
+            if (cell.m_y < k.top || cell.m_y > k.bottom || cell.m_x < k.left || cell.m_x > k.right)
+                continue;
+            const double cx = k.originX + k.width * cell.m_x, cy = k.originY + k.height * cell.m_y;
+            if (k.culled && (cx + k.reachX < k.shownLeft || cx - k.reachX > k.shownRight ||
+                             cy + k.reachY < k.shownTop || cy - k.reachY > k.shownBottom))
+                continue;
+            const CBeadSubCell& sub = cell.m_subCells.data()[0];
+            if (!sub.m_shown)
+                continue;
+            const size_t index = static_cast<size_t>(static_cast<uint32_t>(sub.m_colorIndex));
+            const uint8_t number = index < numbers->size() ? (*numbers)[index] : 0;
+            if (number == 0 || !plainHalves || !(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange)) {
+                if (!other(b))
+                    return false;
+                numbers = &m_numbers[static_cast<size_t>(part)];
+                continue;
+            }
+            // Beads of a row share their height: its edges are rounded once.
+            if (cy != lastCy) {
+                lastCy = cy;
+                t = RoundPlainMarkEdge(cy - k.halfHeight), bt = RoundPlainMarkEdge(cy + k.halfHeight);
+            }
+            const int l = RoundPlainMarkEdge(cx - k.halfWidth), r = RoundPlainMarkEdge(cx + k.halfWidth);
+            const int n = cell.GetDrawDivisions();
+            const int right = l + (r - l) / n, bottom = t + (bt - t) / n;
+            // The row's cells and the column's, as LayRow and LayColumn give them, found without a branch on
+            // the sizes, which change from bead to bead as the edges round.
+            const int my = (t + bottom) / 2, mx = (l + right) / 2;
+            const auto cut = [](int from, int to, int low, int high, bool shown, int& a, int& b) {
+                a = std::max(from < to ? from : to + 1, low);
+                b = std::min(from < to ? to : from + 1, high);
+                b = shown && from != to ? b : a;
+            };
+            int ra, rb, ca, cb;
+            cut(l + 1, right - 1, areaLeft, areaRight, my >= areaTop && my < areaBottom, ra, rb);
+            cut(t + 1, bottom - 1, areaTop, areaBottom, mx >= areaLeft && mx < areaRight, ca, cb);
+            if (rb - ra <= 2 && cb - ca <= 2) {
+                // Offsets of a row and a column inside the area, whether or not they are laid.
+                const ptrdiff_t rowAt = static_cast<ptrdiff_t>(std::clamp(my, areaTop, areaBottom - 1) - areaTop) *
+                                        static_cast<ptrdiff_t>(stride);
+                const ptrdiff_t columnAt = std::clamp(mx, areaLeft, areaRight - 1) - areaLeft;
+                const auto cell = [&](bool laid, ptrdiff_t at) { return laid ? layer + at : &spare; };
+                *cell(ra < rb, rowAt + ra - areaLeft) = number;
+                *cell(ra + 1 < rb, rowAt + ra + 1 - areaLeft) = number;
+                *cell(ca < cb, columnAt + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(stride)) =
+                    number;
+                *cell(ca + 1 < cb,
+                      columnAt + static_cast<ptrdiff_t>(ca + 1 - areaTop) * static_cast<ptrdiff_t>(stride)) = number;
+                continue;
+            }
+            if (l + 1 != right - 1)
+                LayRow(layer, stride, areaLeft, areaTop, areaRight, areaBottom, my, l + 1, right - 1, number);
+            if (t + 1 != bottom - 1)
+                LayColumn(layer, stride, areaLeft, areaTop, areaRight, areaBottom, mx, t + 1, bottom - 1, number);
+        }
+        return true;
+    }
+
+private:
+    void Row(int y, int x0, int x1, uint8_t number) {
+        LayRow(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, y, x0, x1, number);
+    }
+    void Column(int x, int y0, int y1, uint8_t number) {
+        LayColumn(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, x, y0, y1, number);
+    }
+    static void LayRow(uint8_t* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom, int y,
+                       int x0, int x1, uint8_t number) {
+        if (y < areaTop || y >= areaBottom)
+            return;
+        const int a = std::max<int>(x0 < x1 ? x0 : x1 + 1, areaLeft);
+        const int b = std::min<int>(x0 < x1 ? x1 : x0 + 1, areaRight);
+        Put(layer + static_cast<size_t>(y - areaTop) * stride, a - areaLeft, b - areaLeft, 1, number);
+    }
+    static void LayColumn(uint8_t* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom,
+                          int x, int y0, int y1, uint8_t number) {
+        if (x < areaLeft || x >= areaRight)
+            return;
+        const int a = std::max<int>(y0 < y1 ? y0 : y1 + 1, areaTop);
+        const int b = std::min<int>(y0 < y1 ? y1 : y0 + 1, areaBottom);
+        Put(layer + static_cast<size_t>(x - areaLeft), a - areaTop, b - areaTop, stride, number);
+    }
+    // Cells [a, b) of a row or column.
+    static void Put(uint8_t* line, int a, int b, size_t step, uint8_t number) {
+        for (int i = a; i < b; ++i)
+            line[static_cast<size_t>(i) * step] = number;
+    }
+
+    uint8_t* m_layer;
+    CRect m_area;
+    size_t m_stride;
+    std::vector<COLORREF>& m_colors;
+    std::vector<std::vector<uint8_t>> m_numbers; // by part and palette index, 0 not yet known
 };
 
 } // namespace
@@ -235,47 +437,6 @@ void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& grou
         MakeBands(design);
 }
 
-bool CMarkOverlay::LayLines(size_t count) {
-    const CRect& area = m_layerArea;
-    const size_t stride = static_cast<size_t>(area.Width());
-    uint8_t number = 0;
-    COLORREF last = 0;
-    for (size_t i = 0; i < count; ++i) {
-        const CColorLine& l = m_lines[i];
-        if (number == 0 || l.color != last) {
-            const auto known = std::find(m_layerColors.begin(), m_layerColors.end(), l.color);
-            const size_t index = static_cast<size_t>(known - m_layerColors.begin());
-            if (known == m_layerColors.end()) {
-                if (m_layerColors.size() == 255)
-                    return false;
-                m_layerColors.push_back(l.color);
-            }
-            number = static_cast<uint8_t>(index + 1);
-            last = l.color;
-        }
-        // The pixels DrawColorLines gives: from the start towards the end, the end left out.
-        if (l.y0 == l.y1) {
-            if (l.y0 < area.top || l.y0 >= area.bottom)
-                continue;
-            const int a = std::max<int>(l.x0 < l.x1 ? l.x0 : l.x1 + 1, area.left);
-            const int b = std::min<int>(l.x0 < l.x1 ? l.x1 : l.x0 + 1, area.right);
-            uint8_t* row = m_layer.data() + static_cast<size_t>(l.y0 - area.top) * stride;
-            for (int x = a; x < b; ++x)
-                row[x - area.left] = number;
-        } else if (l.x0 == l.x1) {
-            if (l.x0 < area.left || l.x0 >= area.right)
-                continue;
-            const int a = std::max<int>(l.y0 < l.y1 ? l.y0 : l.y1 + 1, area.top);
-            const int b = std::min<int>(l.y0 < l.y1 ? l.y1 : l.y0 + 1, area.bottom);
-            for (int y = a; y < b; ++y)
-                m_layer[static_cast<size_t>(y - area.top) * stride + static_cast<size_t>(l.x0 - area.left)] = number;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
                          int style) {
     if (style != 0 || groups.empty())
@@ -385,7 +546,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     }
     // Calls visit(part, bead, cell, group or null for sub-cell 0 alone) for each marked bead that can reach the
     // shown part, part by part and bead by bead.
-    const auto forMarkedBeads = [&](auto&& visit) {
+    const auto forMarkedBeads = [&](auto&& visit, CMarkLayerPen* runPen = nullptr) {
         for (int p = 0; p < design.GetPartCount(); ++p) {
             const std::vector<uint8_t>* list = groups.GetBeadList(p);
             if (list == nullptr)
@@ -409,7 +570,40 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             } else {
                 m_shownRuns.emplace_back(0, count);
             }
+            const auto visitBead = [&](int b) {
+                const CBeadCell& cell = cells[b];
+                if (cell.m_y < top || cell.m_y > bottom || cell.m_x < left || cell.m_x > right)
+                    return true;
+                const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
+                if (outside(cx, cy, p))
+                    return true;
+                const CColorGroup* group = bytes[b] == CColorGroups::kSubCellZeroAlone ? nullptr : groups.Find(p, b);
+                return visit(p, b, cell, cx, cy, group);
+            };
+            const CMarkLayerPen::RunSpan span{left,
+                                              right,
+                                              top,
+                                              bottom,
+                                              static_cast<double>(drawRect.left),
+                                              static_cast<double>(drawRect.top),
+                                              static_cast<double>(drawRect.Width()),
+                                              static_cast<double>(drawRect.Height()),
+                                              rx,
+                                              ry,
+                                              static_cast<double>(visible.left),
+                                              static_cast<double>(visible.top),
+                                              static_cast<double>(visible.right),
+                                              static_cast<double>(visible.bottom),
+                                              culled,
+                                              lines.HalfWidth(p),
+                                              lines.HalfHeight(p)};
             for (const auto& [first, end] : m_shownRuns) {
+                // Laying, the plain marks of the run are laid in one tight walk.
+                if (runPen != nullptr) {
+                    if (!runPen->LayRun(p, cells, bytes, tailBits, first, std::min(end, count), span, visitBead))
+                        return false;
+                    continue;
+                }
                 for (int b = first; b < std::min(end, count); ++b) {
                     if (bytes[b] == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0))
                         continue;
@@ -443,22 +637,31 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             std::sort(m_found.begin(), m_found.end());
     }
     const double shownMarks = way == Way::beadsGathered ? static_cast<double>(m_found.size()) : marks * shownShare;
+    // Dense marks go straight into the layer, without lines.
+    std::optional<CMarkLayerPen> pen;
     const auto flush = [&](bool layered) {
-        const size_t count = lines.Count();
+        if (!layered)
+            dc->DrawColorLines(m_lines.data(), lines.Count());
         lines.Clear();
-        if (layered)
-            return LayLines(count);
-        dc->DrawColorLines(m_lines.data(), count);
         return true;
     };
+    // Out of line, so that the drawing of lines keeps its tight loop.
+    const auto lay = [&](int part, const CBeadCell& cell, int subCell, double cx, double cy) __attribute__((noinline)) {
+        CMarkLines::Plus plus;
+        return !lines.Place(part, cell, subCell, cx, cy, plus) || pen->Lay(plus);
+    };
     const auto add = [&](int part, const CBeadCell& cell, int subCell, double cx, double cy, bool layered) {
+        if (layered)
+            return lay(part, cell, subCell, cx, cy);
         lines.Add(part, cell, subCell, cx, cy);
-        return lines.Count() < kBatch || flush(layered);
+        return lines.Count() < kBatch || flush(false);
     };
     // Draws the shown marks' lines or, with `layered`, lays them into the layer (false when they do not fit one,
     // which plus signs in black and white always do).
     const auto gather = [&](bool layered) {
         lines.Clear();
+        if (layered)
+            pen.emplace(m_layer, m_layerArea, m_layerColors, design.GetPartCount());
         if (way == Way::beadsGathered) {
             for (const FoundMark& mark : m_found) {
                 const CBeadCell& cell = beads[mark.part][mark.bead];
@@ -484,7 +687,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                         if (!add(p, cell, subCell, cx, cy, layered))
                             return false;
                     return true;
-                });
+                },
+                layered ? &*pen : nullptr);
             if (!all)
                 return false;
             from = tail;

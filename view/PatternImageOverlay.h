@@ -71,8 +71,6 @@ private:
     // Whether the layer was laid for these groups of this design as it is drawn now.
     bool IsLayerFor(const CPattern& design, const CColorGroups& groups) const;
     void KeepLayerFor(const CPattern& design, const CColorGroups& groups);
-    // The first `count` lines into the layer; false when they do not fit one (slanted, too many colours).
-    bool LayLines(size_t count);
 
     const CPattern* m_design = nullptr;
     const CColorGroups* m_groups = nullptr;

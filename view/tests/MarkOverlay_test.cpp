@@ -128,8 +128,9 @@ protected:
             int zoom; // percent of the render
             CPoint scroll;
         };
-        for (const Case& c :
-             {Case{10, {}}, Case{25, {}}, Case{40, {7, 3}}, Case{100, {130, 90}}, Case{330, {901, 577}}}) {
+        // 5 %: beads of less than a pixel, whose marks are two pixels or none as their edges round.
+        for (const Case& c : {Case{5, {}}, Case{10, {}}, Case{25, {}}, Case{40, {7, 3}},
+                              Case{100, {130, 90}}, Case{330, {901, 577}}}) {
             view.GetPatternImageView()->SetZoomPercent(c.zoom, false, false);
             view.SetScrollPosition(c.scroll);
             for (CRgn* clip : {static_cast<CRgn*>(nullptr), &box, &twoPieces}) {
@@ -153,8 +154,10 @@ TEST_F(MarkOverlay, SamePixelsAsOneByOneAtEveryZoomScrollAndClip) {
         int zoom; // percent of the render
         CPoint scroll;
     };
-    // 10 and 25 %: a pixel or two a bead, the marks kept as a layer; 100 and 330 %: plus signs of lines.
-    for (const Case& c : {Case{10, {}}, Case{25, {}}, Case{40, {7, 3}}, Case{100, {130, 90}}, Case{330, {901, 577}}}) {
+    // 5 to 25 %: less than a pixel to a few pixels a bead, the marks kept as a layer; 100 and 330 %: plus signs of
+    // lines.
+    for (const Case& c : {Case{5, {}}, Case{10, {}}, Case{25, {}}, Case{40, {7, 3}},
+                          Case{100, {130, 90}}, Case{330, {901, 577}}}) {
         view.GetPatternImageView()->SetZoomPercent(c.zoom, false, false);
         view.SetScrollPosition(c.scroll);
         for (CRgn* clip : {static_cast<CRgn*>(nullptr), &box, &twoPieces}) {
