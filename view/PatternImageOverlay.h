@@ -58,8 +58,8 @@ private:
         }
     };
     // The beads of a part by bands of their centres' heights, as runs of bead indices, so that a paint of a few
-    // rows of a large design reads only the beads of those rows. Made from the second paint on (the first reads
-    // every bead anyway) and kept until the beads may have moved or changed.
+    // rows of a large design reads only the beads of those rows. Made with each render of a marked design, else
+    // from the second paint on, and kept until the beads may have moved or changed.
     struct BeadBands {
         bool usable = false; // false where the beads lie in too many short runs, or a centre is no number
         int count = 0;       // bands over the design's height; centres outside it in the edge bands
