@@ -108,12 +108,7 @@ void ShapeBell(CStitchoraRun& stitchora, CScreenshots& shots) {
     CTabView* view = stitchora.View();
     auto* bell = dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg);
     ASSERT_NE(bell, nullptr) << "the wizard opens the bell's window";
-    bell->SetDlgItemText(IDC_BELL_WIDTH, "5");
-    bell->SetDlgItemText(IDC_BELL_TOP, "4");
-    bell->SetDlgItemText(IDC_BELL_GAP, "2");
-    bell->SetDlgItemText(IDC_BELL_BOTTOM, "3");
-    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
-    PumpEvents();
+    MakeBellTemplate(bell);
     ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL_TEMPLATE);
     view->Update();
     PumpEvents();

@@ -6,8 +6,10 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "programs/ProgramRoots.h"
+#include "tools/ui/JungleBellDlg.h"
 #include "view/PatternImageOverlay.h"
 #include "view/TabViewCore.h"
 #include "view/ui/TabView.h"
@@ -395,6 +397,15 @@ tintarium::CMainFrame* StartTintariumOn(platform::HookSet& hooks, const CString&
 int IconWidth(const wxTopLevelWindow* window) {
     const wxIconBundle& icons = window->GetIcons();
     return icons.GetIconCount() > 0 ? icons.GetIconByIndex(0).GetWidth() : 0;
+}
+
+void MakeBellTemplate(C3DJungleBellDlg* bell) {
+    bell->SetDlgItemText(IDC_BELL_WIDTH, "5");
+    bell->SetDlgItemText(IDC_BELL_TOP, "4");
+    bell->SetDlgItemText(IDC_BELL_GAP, "2");
+    bell->SetDlgItemText(IDC_BELL_BOTTOM, "3");
+    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
+    platform::uitest::PumpEvents();
 }
 
 } // namespace journey

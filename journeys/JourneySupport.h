@@ -24,6 +24,8 @@ namespace tintarium {
 class CMainFrame;
 }
 
+class C3DJungleBellDlg;
+
 namespace journey {
 
 namespace fs = std::filesystem;
@@ -155,5 +157,8 @@ DecodedPicture DecodePng(const fs::path& path);
 
 // The width of a window's first icon; 0 when it has none.
 int IconWidth(const wxTopLevelWindow* window);
+
+// The bell's template window makes the template the journeys shape: 5 columns, 4 rows above a gap of 2, 3 below.
+void MakeBellTemplate(C3DJungleBellDlg* bell);
 
 } // namespace journey

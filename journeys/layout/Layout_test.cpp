@@ -227,12 +227,7 @@ void WalkBell(CLayoutCheck& check, const CString& file) {
     auto* bell = dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg);
     ASSERT_NE(bell, nullptr) << "the bell's start message opens its window";
     if (view->m_pattern.m_kind != KIND_BELL_TEMPLATE) {
-        bell->SetDlgItemText(IDC_BELL_WIDTH, "5");
-        bell->SetDlgItemText(IDC_BELL_TOP, "4");
-        bell->SetDlgItemText(IDC_BELL_GAP, "2");
-        bell->SetDlgItemText(IDC_BELL_BOTTOM, "3");
-        platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
-        PumpEvents();
+        journey::MakeBellTemplate(bell);
     }
     ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL_TEMPLATE);
     platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_BELL));

@@ -610,12 +610,7 @@ TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     PumpEvents();
     auto* bell = dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg);
     ASSERT_NE(bell, nullptr);
-    bell->SetDlgItemText(IDC_BELL_WIDTH, "5");
-    bell->SetDlgItemText(IDC_BELL_TOP, "4");
-    bell->SetDlgItemText(IDC_BELL_GAP, "2");
-    bell->SetDlgItemText(IDC_BELL_BOTTOM, "3");
-    platform::uitest::ClickButton(bell->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
-    PumpEvents();
+    MakeBellTemplate(bell);
     ASSERT_EQ(view->m_pattern.m_kind, KIND_BELL_TEMPLATE);
     ExpectPaneAndStatusTrue(stitchora, "bell template");
     ClickBead(view, 2 * 5 + 1);

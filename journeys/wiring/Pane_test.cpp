@@ -273,12 +273,7 @@ TEST(Wiring, ANewDesignPaintsWithTheShapeItWasMadeWith) {
             EXPECT_EQ(GetAppData()->nPaintMode, 1) << "a geometric design starts with colours only";
             auto* window = dynamic_cast<C3DJungleBellDlg*>(view->m_pBellDlg);
             ASSERT_NE(window, nullptr);
-            window->SetDlgItemText(IDC_BELL_WIDTH, "5");
-            window->SetDlgItemText(IDC_BELL_TOP, "4");
-            window->SetDlgItemText(IDC_BELL_GAP, "2");
-            window->SetDlgItemText(IDC_BELL_BOTTOM, "3");
-            platform::uitest::ClickButton(window->GetDlgItem(C3DJungleBellDlg::IDC_CREATE_TEMPLATE));
-            PumpEvents();
+            MakeBellTemplate(window);
             EXPECT_EQ(GetAppData()->nPaintMode, 0) << "the pane paints shapes again";
             EXPECT_EQ(pane->GetSelectedBeadShape(), kRound);
         }

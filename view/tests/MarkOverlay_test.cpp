@@ -20,20 +20,6 @@ using namespace view_test;
 
 constexpr int kWidth = 240, kHeight = 150;
 
-struct Frame {
-    Frame() {
-        CScreenDC screen;
-        EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
-        EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&screen, kWidth, kHeight));
-        dc.SelectObject(&bitmap);
-        const CRect all(0, 0, kWidth, kHeight);
-        dc.FillSolidRect(&all, 0x123456);
-    }
-    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-    CDC dc;
-    CBitmap bitmap;
-};
-
 // The marks as the first version of the view drew them.
 void DrawMarksOneByOne(CDC& dc, const CPattern& design, const CRect& drawRect) {
     for (const CColorGroup& group : design.m_colorGroups) {
@@ -96,7 +82,7 @@ protected:
 
     // The view's paint through the clip against the picture painted without marks and the marks drawn one by one.
     void ExpectSamePixels(const char* what, CRgn* clip) {
-        Frame painted, expected;
+        FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
         if (clip != nullptr) {
             painted.dc.SelectClipRgn(clip);
             expected.dc.SelectClipRgn(clip);
@@ -145,29 +131,7 @@ protected:
 
 TEST_F(MarkOverlay, SamePixelsAsOneByOneAtEveryZoomScrollAndClip) {
     ShowMarkedLoom();
-    CRgn box, twoPieces, second;
-    box.CreateRectRgn(30, 20, 170, 110);
-    twoPieces.CreateRectRgn(0, 0, 90, 60);
-    second.CreateRectRgn(120, 70, 240, 150);
-    twoPieces.CombineRgn(&twoPieces, &second, RGN_OR);
-    struct Case {
-        int zoom; // percent of the render
-        CPoint scroll;
-    };
-    // 5 to 25 %: less than a pixel to a few pixels a bead, the marks kept as a layer; 100 and 330 %: plus signs of
-    // lines.
-    for (const Case& c : {Case{5, {}}, Case{10, {}}, Case{25, {}}, Case{40, {7, 3}},
-                          Case{100, {130, 90}}, Case{330, {901, 577}}}) {
-        view.GetPatternImageView()->SetZoomPercent(c.zoom, false, false);
-        view.SetScrollPosition(c.scroll);
-        for (CRgn* clip : {static_cast<CRgn*>(nullptr), &box, &twoPieces}) {
-            const std::string what = "zoom " + std::to_string(c.zoom) + (clip == nullptr ? "" : " clipped");
-            ExpectSamePixels(what.c_str(), clip);
-            // Painted again and once more: the second paint keeps the dense marks' pixels, the third puts them back.
-            ExpectSamePixels((what + " again").c_str(), clip);
-            ExpectSamePixels((what + " once more").c_str(), clip);
-        }
-    }
+    ExpectSamePixelsEverywhere("every bead");
 }
 
 TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {

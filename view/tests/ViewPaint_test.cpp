@@ -11,21 +11,6 @@ namespace {
 
 using namespace view_test;
 
-// A client-sized frame buffer as the window's paint gives the view.
-struct FrameBuffer {
-    FrameBuffer(int width, int height) {
-        CScreenDC screen;
-        EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
-        EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&screen, width, height));
-        dc.SelectObject(&bitmap);
-        const CRect all(0, 0, width, height);
-        dc.FillSolidRect(&all, 0x123456);
-    }
-    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
-    CDC dc;
-    CBitmap bitmap;
-};
-
 class CountingView : public CTabViewCore {
 public:
     using CTabViewCore::CTabViewCore;

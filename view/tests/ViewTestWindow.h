@@ -5,7 +5,10 @@
 #include "view/DesignViewWindow.h"
 #include "view/RenderProgress.h"
 
+#include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -86,4 +89,19 @@ public:
     int begun = 0, ended = 0, steps = 0, range = -1;
     CString caption;
     COLORREF start = 0, end = 0;
+};
+
+// A client-sized frame buffer as the window's paint gives the view, filled with a colour no design uses.
+struct FrameBuffer {
+    FrameBuffer(int width, int height) {
+        CScreenDC screen;
+        EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
+        EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&screen, width, height));
+        dc.SelectObject(&bitmap);
+        const CRect all(0, 0, width, height);
+        dc.FillSolidRect(&all, 0x123456);
+    }
+    COLORREF At(int x, int y) { return dc.GetPixel(x, y); }
+    CDC dc;
+    CBitmap bitmap;
 };
