@@ -6,6 +6,7 @@
 #include "foundation/RegistryKey.h"
 #include "imaging/EmbeddedBlock.h"
 #include "imaging/KitPictures.h"
+#include "imaging/Resample.h"
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/imagekit/KitImage.h"
@@ -47,12 +48,22 @@ int CRecentFiles::FindIndex(const CString& path) const {
 }
 
 bool CRecentFiles::Add(const CString& path, const CImage& picture, const CString* text) {
+    int width = 0, height = 0;
+    picture.CalcFitSize(CRect(0, 0, kThumbnailWidth, kThumbnailHeight), width, height);
+    return Insert(path, width > 0 && height > 0 ? picture.CreateScaledCopy(width, height) : nullptr, text);
+}
+
+bool CRecentFiles::Add(const CString& path, CBitmap& picture, const CString* text) {
+    const CSize size = GetBitmapSize(&picture);
+    int width = 0, height = 0;
+    CalcFitSize(CRect(0, 0, kThumbnailWidth, kThumbnailHeight), size.cx, size.cy, width, height);
+    return Insert(path, width > 0 && height > 0 ? CImage::CreateScaledCopyOf(&picture, width, height) : nullptr, text);
+}
+
+bool CRecentFiles::Insert(const CString& path, std::unique_ptr<CImage> thumbnail, const CString* text) {
     Remove(path);
     if (m_maxCount >= 1 && static_cast<int>(m_entries.size()) >= m_maxCount)
         m_entries.resize(m_maxCount - 1);
-    int width = 0, height = 0;
-    picture.CalcFitSize(CRect(0, 0, kThumbnailWidth, kThumbnailHeight), width, height);
-    std::unique_ptr<CImage> thumbnail = width > 0 && height > 0 ? picture.CreateScaledCopy(width, height) : nullptr;
     if (!thumbnail)
         return false;
     CRecentFileEntry entry;

@@ -34,6 +34,8 @@ public:
     // Puts the path first (one entry per path) with a thumbnail of the picture; false when no thumbnail could be
     // made, the older entries removed to make room staying removed.
     bool Add(const CString& path, const CImage& picture, const CString* text);
+    // The same for a picture held by a bitmap, scaled from its pixels as they are.
+    bool Add(const CString& path, CBitmap& picture, const CString* text);
     // The same with the file's base name as the text.
     bool AddFile(const CString& path, const CImage& picture);
     void Remove(const CString& path);
@@ -59,6 +61,7 @@ public:
 
 private:
     int FindIndex(const CString& path) const;
+    bool Insert(const CString& path, std::unique_ptr<CImage> thumbnail, const CString* text);
 
     std::vector<CRecentFileEntry> m_entries;
     int m_firstCommandId;

@@ -139,6 +139,9 @@ public:
     std::unique_ptr<CImage> CreateCroppedCopy(const CRect& rect) const;
     // Exactly width x height, averaged by area; null when the size would need an enlargement of 800 or more.
     std::unique_ptr<CImage> CreateScaledCopy(int width, int height) const;
+    // What CImage(bitmap).CreateScaledCopy(width, height) gives, read straight from the bitmap's pixels rather
+    // than from a full-size copy of them.
+    static std::unique_ptr<CImage> CreateScaledCopyOf(CBitmap* bitmap, int width, int height);
     // Rows counted from the top: destination (ox + i, oy + r) takes source pixel (i, r), mirrored on request.
     void CopyPixelsTo(CImage& destination, int ox, int oy, bool mirrorX, bool mirrorY) const;
     std::unique_ptr<CImage> CreateTiledCopy(int columns, int rows, bool alternateColumns, bool alternateRows) const;

@@ -3,6 +3,7 @@
 #include "foundation/Numbers.h"
 #include "imaging/Image.h"
 #include "imaging/Resample.h"
+#include "platform/dc/Surface.h"
 #include "platform/imagekit/Limits.h"
 
 #include <algorithm>
@@ -122,28 +123,63 @@ std::unique_ptr<CImage> CImage::CreateCroppedCopy(const CRect& rect) const {
     return copy;
 }
 
-std::unique_ptr<CImage> CImage::CreateScaledCopy(int width, int height) const {
-    const int w = GetWidth(), h = GetHeight();
+namespace {
+
+// How many times a w x h source is enlarged to cover width x height; 0 for sizes that cannot be scaled.
+int ScaledCopyFactor(int w, int h, int width, int height) {
     if (width <= 0 || height <= 0 || w <= 0 || h <= 0) {
-        return nullptr;
+        return 0;
     }
-    // The source enlarged factor times covers the wanted size; the resampler takes each source pixel as a
-    // factor x factor block instead of making that copy.
     int factor = 1;
     while (factor < 800 && (int64_t{factor} * w < width || int64_t{factor} * h < height)) {
         ++factor;
     }
-    if (factor >= 800) {
+    return factor >= 800 ? 0 : factor;
+}
+
+// The source rows resampled into a new width x height image; the resampler takes each source pixel as a
+// factor x factor block instead of making the enlarged copy.
+std::unique_ptr<CImage> ScaledCopyOfRows(const RgbRows& from, int width, int height, int factor) {
+    auto copy = NewBlank(width, height);
+    const RgbRows to = copy ? PlainRows(*copy) : RgbRows{};
+    if (to.top == nullptr || !ResampleRows(from, to, factor)) {
         return nullptr;
+    }
+    return copy;
+}
+
+} // namespace
+
+std::unique_ptr<CImage> CImage::CreateScaledCopyOf(CBitmap* bitmap, int width, int height) {
+    const platform::Surface* pixels = bitmap != nullptr && bitmap->GetSafeHandle() != nullptr ? bitmap->GetSurface()
+                                                                                                : nullptr;
+    BITMAP bm{};
+    if (pixels == nullptr || !pixels->IsValid() || !bitmap->GetBitmap(&bm) || bm.bmBitsPixel != 32) {
+        return CImage(bitmap).CreateScaledCopy(width, height);
+    }
+    const int factor = ScaledCopyFactor(pixels->Width(), pixels->Height(), width, height);
+    if (factor == 0) {
+        return nullptr;
+    }
+    // The surface's words are blue, green, red and an unused byte in memory, as a 32-bit DIB's pixels.
+    const RgbRows from{reinterpret_cast<BYTE*>(pixels->Row(0)), pixels->Stride() * 4, pixels->Width(),
+                       pixels->Height(), 4};
+    return ScaledCopyOfRows(from, width, height, factor);
+}
+
+std::unique_ptr<CImage> CImage::CreateScaledCopy(int width, int height) const {
+    const int factor = ScaledCopyFactor(GetWidth(), GetHeight(), width, height);
+    if (factor == 0) {
+        return nullptr;
+    }
+    // Plain 24-bit rasters are resampled in place, bottom-up rows read through a negative stride.
+    const RgbRows from = PlainRows(*this);
+    if (from.top != nullptr) {
+        return ScaledCopyOfRows(from, width, height, factor);
     }
     auto copy = NewBlank(width, height);
     if (!copy) {
         return nullptr;
-    }
-    // Plain 24-bit rasters on both sides are resampled in place, bottom-up rows read through a negative stride.
-    const RgbRows from = PlainRows(*this), to = PlainRows(*copy);
-    if (from.top != nullptr && to.top != nullptr) {
-        return ResampleRows(from, to, factor) ? std::move(copy) : nullptr;
     }
     RgbBuffer source, scaled;
     if (!ToRgbBuffer(*this, source) || !ResampleDib24(source, scaled, width, height, factor)) {

@@ -95,7 +95,8 @@ bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, i
 
 bool ResampleRows(const RgbRows& source, const RgbRows& out, int replicate) {
     const platform::Limits& limits = platform::Limits::Current();
-    if (replicate < 1 || source.top == nullptr || out.top == nullptr || !limits.Allows(source.width, source.height) ||
+    if (replicate < 1 || source.top == nullptr || out.top == nullptr || (source.pixelBytes != 3 && source.pixelBytes != 4) ||
+        out.pixelBytes != 3 || !limits.Allows(source.width, source.height) ||
         !limits.Allows(out.width, out.height) || int64_t{source.width} * replicate > INT32_MAX ||
         int64_t{source.height} * replicate > INT32_MAX) {
         return false;
@@ -137,7 +138,7 @@ bool ResampleRows(const RgbRows& source, const RgbRows& out, int replicate) {
                     }
                     if (++copy == replicate) {
                         copy = 0;
-                        in += 3;
+                        in += source.pixelBytes;
                     }
                 }
             }

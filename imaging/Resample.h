@@ -30,15 +30,17 @@ bool AllocRgbBuffer(int width, int height, RgbBuffer& buffer);
 bool ResampleDib24(const RgbBuffer& source, RgbBuffer& destination, int width, int height, int replicate = 1);
 
 // 24-bit rows (blue, green, red) held elsewhere: row y, counted from the top, starts at top + y * stride; a
-// bottom-up raster has a negative stride.
+// bottom-up raster has a negative stride. A 32-bit raster (blue, green, red, unused) has 4 pixel bytes.
 struct RgbRows {
     BYTE* top = nullptr;
     ptrdiff_t stride = 0;
     int width = 0;
     int height = 0;
+    int pixelBytes = 3;
     BYTE* Row(int y) const { return top + y * stride; }
 };
 // ResampleDib24 between rows the caller owns, with no copy of either: destination's size is the wanted size.
+// The source may have 3 or 4 pixel bytes, the destination has 3.
 // False when either size is outside Limits or memory runs out; the destination may then be partly written.
 bool ResampleRows(const RgbRows& source, const RgbRows& destination, int replicate = 1);
 

@@ -151,7 +151,7 @@ bool CTabViewCore::WriteDesignFile(const CString& path, bool addToRecent) {
         if (CAppData* settings = GetAppData())
             settings->strLastDesign = target;
         if (recent != nullptr && m_pPatternImage && m_pPatternImage->GetBitmap() != nullptr)
-            recent->AddRecentDesign(target, m_designTitle, CImage(m_pPatternImage->GetBitmap()));
+            recent->AddRecentDesign(target, m_designTitle, *m_pPatternImage->GetBitmap());
     }
     return true;
 }
@@ -202,7 +202,7 @@ bool CTabViewCore::OpenCheckedDesign(const CString& path, const CString& recentP
     IDesignFileHost* recent = GetDesignFileHost();
     if (LoadDesignGuarded(path, detail, keepBackups)) {
         if (recent != nullptr && m_pPatternImage && m_pPatternImage->GetBitmap() != nullptr)
-            recent->AddRecentDesign(recentPath, m_designTitle, CImage(m_pPatternImage->GetBitmap()));
+            recent->AddRecentDesign(recentPath, m_designTitle, *m_pPatternImage->GetBitmap());
         return true;
     }
     if (recent != nullptr)

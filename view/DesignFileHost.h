@@ -5,12 +5,12 @@
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
 
-class CImage;
+class CBitmap;
 
 class IDesignFileHost {
 public:
     // Puts the path first with the text and a thumbnail of the picture.
-    virtual void AddRecentDesign(const CString& path, const CString& text, const CImage& picture) = 0;
+    virtual void AddRecentDesign(const CString& path, const CString& text, CBitmap& picture) = 0;
     virtual void RemoveRecentDesign(const CString& path) = 0;
     // A file the design reader wrote beside the design (an old design's picture), deleted when the frame closes.
     virtual void RegisterTempFile(const CString& path) = 0;

@@ -96,6 +96,48 @@ TEST_F(RecentFiles, AnEmptyPictureMakesNoEntry) {
     EXPECT_TRUE(list.IsEmpty());
 }
 
+TEST_F(RecentFiles, ABitmapGetsTheThumbnailAndStoredValueOfItsFullSizeCopy) {
+    // The view's rendered picture is a screen bitmap; its thumbnail is scaled from its pixels in place.
+    for (const auto& [width, height] : {std::pair{921, 603}, {1280, 2000}, {60, 45}, {333, 2}, {333, 1}}) {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, width, height));
+        std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<uint32_t>((i * 2654435761u) >> 8) & 0xFFFFFF;
+        bitmap.SetBitmapBits(static_cast<DWORD>(pixels.size() * 4), pixels.data());
+        const CString text = "design";
+        CRecentFiles direct("RecentDirect", 20000, 16), viaCopy("RecentViaCopy", 20000, 16);
+        // A picture too thin to give a thumbnail row makes no entry either way.
+        const bool made = direct.Add("/d/a.wvd", bitmap, &text);
+        ASSERT_EQ(made, viaCopy.Add("/d/a.wvd", CImage(&bitmap), &text)) << width << " x " << height;
+        ASSERT_EQ(made, height > 1) << width << " x " << height;
+        if (!made)
+            continue;
+        const CImage &got = *direct.GetEntry(0).m_thumbnail, &want = *viaCopy.GetEntry(0).m_thumbnail;
+        ASSERT_EQ(got.GetWidth(), want.GetWidth()) << width << " x " << height;
+        ASSERT_EQ(got.GetHeight(), want.GetHeight()) << width << " x " << height;
+        for (int y = 0; y < want.GetHeight(); ++y)
+            for (int x = 0; x < want.GetWidth(); ++x) {
+                COLORREF a = 0, b = 0;
+                ASSERT_TRUE(got.GetPixelColor(x, y, a));
+                ASSERT_TRUE(want.GetPixelColor(x, y, b));
+                ASSERT_EQ(a, b) << width << " x " << height << " at " << x << "," << y;
+            }
+        // The stored values, thumbnails encoded, are the same bytes.
+        ASSERT_EQ(direct.SizeOf(), viaCopy.SizeOf());
+        std::vector<BYTE> bytesA(direct.SizeOf()), bytesB(viaCopy.SizeOf());
+        CMemoryStream a(bytesA.data(), direct.SizeOf()), b(bytesB.data(), viaCopy.SizeOf());
+        ASSERT_TRUE(direct.Write(a));
+        ASSERT_TRUE(viaCopy.Write(b));
+        EXPECT_EQ(bytesA, bytesB) << width << " x " << height;
+    }
+    // A bitmap with nothing in it makes no entry.
+    CRecentFiles list("Recent", 20000, 16);
+    CBitmap none;
+    EXPECT_FALSE(list.Add("/d/a.wvd", none, nullptr));
+    EXPECT_TRUE(list.IsEmpty());
+}
+
 TEST_F(RecentFiles, SealedValueRoundTripsWithThumbnails) {
     CRecentFiles list("RecentDesignMenu_11_Jan_2013", 20000, 16);
     const CString text = platform::Utf8ToCp1251("Роза");

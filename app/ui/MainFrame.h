@@ -146,7 +146,7 @@ public:
     CDesignPasswordList& GetAcceptedPasswords() { return m_passwords; }
 
     // IDesignFileHost
-    void AddRecentDesign(const CString& path, const CString& text, const CImage& picture) override;
+    void AddRecentDesign(const CString& path, const CString& text, CBitmap& picture) override;
     void RemoveRecentDesign(const CString& path) override;
     void RegisterTempFile(const CString& path) override { AddTempFile(path); }
     CRecentFiles& GetRecentDesignList() { return m_recentDesigns; }

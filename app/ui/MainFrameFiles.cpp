@@ -84,7 +84,7 @@ void CMainFrame::OnDesignLoaded() {
     m_beadViewMode = 0;
 }
 
-void CMainFrame::AddRecentDesign(const CString& path, const CString& text, const CImage& picture) {
+void CMainFrame::AddRecentDesign(const CString& path, const CString& text, CBitmap& picture) {
     m_recentDesigns.Add(path, picture, &text);
 }
 

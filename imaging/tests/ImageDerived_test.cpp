@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 namespace {
 
 using namespace imaging_test;
@@ -144,6 +147,89 @@ TEST(DerivedImages, ScaledCopyOfAPaletteImageEqualsThatOfItsTrueColourTwin) {
                     << width << " x " << height << " at " << x << "," << y;
             }
         }
+    }
+}
+
+// A screen bitmap whose pixel (x, y from the top) is colour(x, y).
+std::unique_ptr<CBitmap> PaintedBitmap(int width, int height, const std::function<COLORREF(int, int)>& colour) {
+    auto bitmap = std::make_unique<CBitmap>();
+    EXPECT_TRUE(bitmap->CreateCompatibleBitmap(nullptr, width, height));
+    std::vector<uint32_t> rows(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const COLORREF c = colour(x, y);
+            rows[static_cast<size_t>(y) * width + x] = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        }
+    }
+    bitmap->SetBitmapBits(static_cast<DWORD>(rows.size() * 4), rows.data());
+    return bitmap;
+}
+
+void ExpectSameScaledImages(const CImage& got, const CImage& want, const std::string& what) {
+    ASSERT_EQ(got.GetWidth(), want.GetWidth()) << what;
+    ASSERT_EQ(got.GetHeight(), want.GetHeight()) << what;
+    EXPECT_EQ(got.GetBitsPerPixel(), want.GetBitsPerPixel()) << what;
+    EXPECT_EQ(got.GetTypeCode(), want.GetTypeCode()) << what;
+    int differing = 0;
+    for (int y = 0; y < want.GetHeight(); ++y) {
+        for (int x = 0; x < want.GetWidth(); ++x) {
+            const COLORREF a = PixelTopDown(got, x, y), b = PixelTopDown(want, x, y);
+            if (a != b && differing++ < 5) {
+                ADD_FAILURE() << what << " at " << x << "," << y << " " << std::hex << a << " " << b;
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << what;
+}
+
+TEST(DerivedImages, ScaledCopyOfABitmapEqualsThatOfItsFullSizeCopy) {
+    // Reductions, an enlargement by a whole factor and one by a factor that overshoots, the same size, a
+    // single row; the bitmap's pixels are read in place instead of through a copy of them all.
+    struct Case {
+        int bitmapWidth, bitmapHeight, width, height;
+    };
+    for (const Case& c : {Case{921, 603, 200, 130}, Case{1500, 1100, 200, 146}, Case{37, 23, 200, 124},
+                          Case{40, 30, 200, 150}, Case{64, 48, 64, 48}, Case{300, 1, 200, 1}, Case{7, 5, 3, 2}}) {
+        const auto bitmap = PaintedBitmap(c.bitmapWidth, c.bitmapHeight, [](int x, int y) {
+            return RGB((x * 13 + y * 7) & 255, (x ^ y) & 255, (x * y + 91) & 255);
+        });
+        const std::string what = std::to_string(c.bitmapWidth) + " x " + std::to_string(c.bitmapHeight) + " to " +
+                                 std::to_string(c.width) + " x " + std::to_string(c.height);
+        const auto direct = CImage::CreateScaledCopyOf(bitmap.get(), c.width, c.height);
+        const auto viaCopy = CImage(bitmap.get()).CreateScaledCopy(c.width, c.height);
+        ASSERT_NE(direct, nullptr) << what;
+        ASSERT_NE(viaCopy, nullptr) << what;
+        ExpectSameScaledImages(*direct, *viaCopy, what);
+    }
+    // Nothing to scale, or sizes the copy refuses, give nothing either way.
+    CBitmap none;
+    EXPECT_EQ(CImage::CreateScaledCopyOf(&none, 20, 20), nullptr);
+    EXPECT_EQ(CImage::CreateScaledCopyOf(nullptr, 20, 20), nullptr);
+    const auto dot = PaintedBitmap(1, 1, [](int, int) { return RGB(9, 8, 7); });
+    EXPECT_EQ(CImage::CreateScaledCopyOf(dot.get(), 800, 1), nullptr);
+    EXPECT_EQ(CImage::CreateScaledCopyOf(dot.get(), 0, 1), nullptr);
+}
+
+TEST(DerivedImages, ScaledCopyOfABitmapOfAnotherDepthEqualsThatOfItsFullSizeCopy) {
+    // Bitmaps made from 24-bit rows.
+    const int width = 45, height = 31, rowBytes = (width * 3 + 3) & ~3;
+    std::vector<BYTE> rows(static_cast<size_t>(rowBytes) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            BYTE* p = &rows[static_cast<size_t>(y) * rowBytes + x * 3];
+            p[0] = static_cast<BYTE>(x * 5);
+            p[1] = static_cast<BYTE>(y * 8);
+            p[2] = static_cast<BYTE>(x + y);
+        }
+    }
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(width, height, 1, 24, rows.data()));
+    for (const auto& [w, h] : {std::pair{20, 14}, {200, 138}}) {
+        const auto direct = CImage::CreateScaledCopyOf(&bitmap, w, h);
+        const auto viaCopy = CImage(&bitmap).CreateScaledCopy(w, h);
+        ASSERT_NE(direct, nullptr);
+        ASSERT_NE(viaCopy, nullptr);
+        ExpectSameScaledImages(*direct, *viaCopy, std::to_string(w) + " x " + std::to_string(h));
     }
 }
 

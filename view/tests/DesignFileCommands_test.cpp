@@ -72,10 +72,12 @@ public:
 
 class RecentRecorder : public IDesignFileHost {
 public:
-    void AddRecentDesign(const CString& path, const CString& text, const CImage& picture) override {
+    void AddRecentDesign(const CString& path, const CString& text, CBitmap& picture) override {
         added.push_back(path);
         texts.push_back(text);
-        EXPECT_GT(picture.GetWidth(), 0);
+        BITMAP bm{};
+        EXPECT_TRUE(picture.GetBitmap(&bm));
+        EXPECT_GT(bm.bmWidth, 0);
     }
     void RemoveRecentDesign(const CString& path) override { removed.push_back(path); }
     void RegisterTempFile(const CString& path) override { temporary.push_back(path); }
