@@ -268,6 +268,18 @@ BOOL COwnerDrawList::DeleteAllItems() {
     return TRUE;
 }
 
+void COwnerDrawList::ResetItems(int count) {
+    // Emptied first, so the scroll bars go through the states they take when rows are added one by one.
+    DeleteAllItems();
+    if (count <= 0)
+        return;
+    m_rows.resize(count);
+    for (Row& row : m_rows)
+        row.texts.emplace_back();
+    UpdateScrollBar();
+    Invalidate();
+}
+
 int COwnerDrawList::GetNextItem(int after, UINT flags) const {
     if (flags & LVNI_SELECTED) {
         for (int item = std::max(0, after + 1); item < GetItemCount(); ++item)

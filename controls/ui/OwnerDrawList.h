@@ -62,6 +62,9 @@ public:
     ULONG_PTR GetItemData(int item) const;
     BOOL DeleteItem(int item);
     BOOL DeleteAllItems();
+    // Empties the list and gives it count rows without text, with one scroll bar update and one repaint for them
+    // all rather than one for each row.
+    void ResetItems(int count);
     // LVNI_SELECTED: the next selected row after `after`; LVNI_ALL: the next row.
     int GetNextItem(int after, UINT flags) const;
     // LVIS_SELECTED in the mask selects or deselects the row: a list of several selected rows adds it to them,

@@ -162,9 +162,8 @@ void CColorListCtrl::MakeSwatches(const CPattern* design) {
 }
 
 void CColorListCtrl::ShowItems() {
-    DeleteAllItems();
+    ResetItems(m_model.GetItemCount());
     for (int item = 0; item < m_model.GetItemCount(); ++item) {
-        InsertItem(item, CString());
         SetItemData(item, static_cast<ULONG_PTR>(m_model.GetItemData(item)));
         SetItemTexts(item);
     }

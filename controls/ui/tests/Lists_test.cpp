@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include <wx/frame.h>
@@ -83,6 +84,53 @@ TEST_F(PaintedLists, ItemCallsSelectionAndScrolling) {
     EXPECT_TRUE(list->DeleteAllItems());
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(list->GetNextSelectedItem(-1), -1);
+}
+
+TEST_F(PaintedLists, ResettingTheRowsAtOnceEqualsDeletingAndInsertingThemOneByOne) {
+    // The same list refilled both ways, from a selected row scrolled to, to more rows than a page, to fewer, to
+    // none: rows, selection, scroll bars and pixels.
+    auto* byOne = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(200, 100), true);
+    auto* atOnce = new COwnerDrawList(panel, 1321, wxPoint(205, 0), wxSize(200, 100), true);
+    for (COwnerDrawList* list : {byOne, atOnce}) {
+        list->InsertColumn(0, "A", LVCFMT_LEFT, 80);
+        list->InsertColumn(1, "B", LVCFMT_LEFT, 300);
+        Fill(list, 12);
+    }
+    Show();
+    for (COwnerDrawList* list : {byOne, atOnce}) {
+        list->EnsureVisible(10, false);
+        list->SetItemState(10, LVIS_SELECTED, LVIS_SELECTED);
+    }
+    for (int count : {30, 3, 0, 25}) {
+        byOne->DeleteAllItems();
+        for (int i = 0; i < count; ++i)
+            byOne->InsertItem(i, CString());
+        atOnce->ResetItems(count);
+        for (COwnerDrawList* list : {byOne, atOnce})
+            for (int i = 0; i < count; ++i) {
+                list->SetItemData(i, 100 + i);
+                list->SetItemText(i, i % 2, "row " + std::to_string(i));
+            }
+        PumpEvents();
+        ASSERT_EQ(atOnce->GetItemCount(), count);
+        EXPECT_EQ(atOnce->GetNextSelectedItem(-1), -1);
+        EXPECT_EQ(atOnce->GetTopIndex(), 0);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(atOnce->GetItemText(i, 0), byOne->GetItemText(i, 0)) << i;
+            EXPECT_EQ(atOnce->GetItemText(i, 1), byOne->GetItemText(i, 1)) << i;
+            EXPECT_EQ(atOnce->GetItemData(i), byOne->GetItemData(i)) << i;
+        }
+        for (int orientation : {wxVERTICAL, wxHORIZONTAL}) {
+            EXPECT_EQ(atOnce->GetScrollRange(orientation), byOne->GetScrollRange(orientation)) << count;
+            EXPECT_EQ(atOnce->GetScrollThumb(orientation), byOne->GetScrollThumb(orientation)) << count;
+            EXPECT_EQ(atOnce->GetScrollPos(orientation), byOne->GetScrollPos(orientation)) << count;
+        }
+        const wxImage got = platform::uitest::WindowPixels(atOnce), want = platform::uitest::WindowPixels(byOne);
+        ASSERT_TRUE(got.IsOk());
+        ASSERT_EQ(got.GetSize(), want.GetSize());
+        EXPECT_EQ(std::memcmp(got.GetData(), want.GetData(), size_t(got.GetWidth()) * got.GetHeight() * 3), 0)
+            << count;
+    }
 }
 
 TEST_F(PaintedLists, ClicksSelectAndNotifyTheOwner) {
