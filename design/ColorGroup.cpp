@@ -12,6 +12,40 @@ void CColorGroups::TakeNewStamp() {
     m_stamp = ++g_lastColorGroupsStamp;
 }
 
+void CColorGroups::TakeNewStampForgettingChanges() {
+    TakeNewStamp();
+    m_changes.clear();
+    m_changesFrom = m_stamp;
+}
+
+void CColorGroups::TakeNewStampFor(int part, int bead) {
+    TakeNewStamp();
+    // A few hundred changes are told; past that a view lays everything again anyway.
+    constexpr size_t kMostChanges = 512;
+    try {
+        if (m_changes.size() == kMostChanges) {
+            m_changesFrom = m_changes[kMostChanges / 2 - 1].stamp;
+            m_changes.erase(m_changes.begin(), m_changes.begin() + kMostChanges / 2);
+        }
+        m_changes.push_back(Change{m_stamp, part, bead});
+    } catch (...) {
+        m_changes.clear();
+        m_changesFrom = m_stamp;
+    }
+}
+
+bool CColorGroups::GetChangedBeadsSince(uint64_t stamp, std::vector<std::pair<int32_t, int32_t>>& beads) const {
+    beads.clear();
+    if (stamp == m_stamp)
+        return true;
+    if (stamp < m_changesFrom || stamp > m_stamp)
+        return false;
+    for (const Change& change : m_changes)
+        if (change.stamp > stamp)
+            beads.emplace_back(change.part, change.bead);
+    return true;
+}
+
 CColorGroups::CColorGroups(CColorGroups&& other) noexcept {
     *this = std::move(other);
 }
@@ -26,7 +60,7 @@ CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
         m_inBeadOrder = other.m_inBeadOrder;
         m_lastKey = other.m_lastKey;
         m_firstOutOfOrder = other.m_firstOutOfOrder;
-        TakeNewStamp();
+        TakeNewStampForgettingChanges();
         other.clear();
     }
     return *this;
@@ -42,7 +76,7 @@ CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
         m_lastKey = other.m_lastKey;
         m_firstOutOfOrder = other.m_firstOutOfOrder;
         Reindex();
-        TakeNewStamp();
+        TakeNewStampForgettingChanges();
     }
     return *this;
 }
@@ -100,7 +134,7 @@ void CColorGroups::clear() {
     m_beadListWhole = true;
     m_inBeadOrder = true;
     m_lastKey = 0;
-    TakeNewStamp();
+    TakeNewStampForgettingChanges();
 }
 
 const CColorGroup* CColorGroups::Find(int part, int bead) const {
@@ -128,7 +162,7 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
         m_groups.push_back(CColorGroup{part, bead, {subCell}, m_nextOrder++});
         m_index.emplace(key, std::prev(m_groups.end()));
         SetBeadListByte(part, bead, &m_groups.back().m_subCells);
-        TakeNewStamp();
+        TakeNewStampFor(part, bead);
         return true;
     }
     std::vector<int32_t>& subCells = found->second->m_subCells;
@@ -136,7 +170,7 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
         return false;
     subCells.push_back(subCell);
     SetBeadListByte(part, bead, &subCells);
-    TakeNewStamp();
+    TakeNewStampFor(part, bead);
     return true;
 }
 
@@ -156,6 +190,6 @@ bool CColorGroups::Remove(int part, int bead, int subCell) {
     } else {
         SetBeadListByte(part, bead, &subCells);
     }
-    TakeNewStamp();
+    TakeNewStampFor(part, bead);
     return true;
 }

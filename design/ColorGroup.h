@@ -6,6 +6,7 @@
 
 #include <list>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CColorGroup {
@@ -40,6 +41,9 @@ public:
     // Every change and every assignment takes a stamp no groups object had before: while an object keeps its
     // stamp, it holds the same groups in the same list nodes, so what is worked out from them can be kept.
     uint64_t GetStamp() const { return m_stamp; }
+    // The beads (part, bead) whose groups changed since these groups had the stamp, oldest change first, a bead
+    // as often as it changed; false when that is no longer known (many changes since, an assignment, a clear).
+    bool GetChangedBeadsSince(uint64_t stamp, std::vector<std::pair<int32_t, int32_t>>& beads) const;
 
     // A byte a bead, kept with every change, so that a view finds the marked beads of a million without walking
     // a million groups: 0 no group, kSubCellZeroAlone a group of sub-cell 0 alone, kOtherSubCells any other.
@@ -64,6 +68,10 @@ private:
     }
     void Reindex();
     void TakeNewStamp();
+    // A new stamp for a change of the bead's group, noted for GetChangedBeadsSince.
+    void TakeNewStampFor(int part, int bead);
+    // A new stamp after which nothing earlier is told.
+    void TakeNewStampForgettingChanges();
     void MakeBeadListRoom(int part, int bead);
     void SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) noexcept;
 
@@ -75,4 +83,10 @@ private:
     bool m_beadListWhole = true, m_inBeadOrder = true;
     uint64_t m_lastKey = 0;         // the largest key made so far
     uint64_t m_firstOutOfOrder = 0; // the order of the first group made before one with a larger key
+    struct Change {
+        uint64_t stamp;
+        int32_t part, bead;
+    };
+    std::vector<Change> m_changes; // the last changes, oldest first
+    uint64_t m_changesFrom = 0;    // m_changes holds every change made since the groups had this stamp
 };

@@ -6,6 +6,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDC;
@@ -45,6 +46,9 @@ public:
     // Sorts the beads into bands now, as the view does with each render of a marked design (the render reads
     // every bead anyway), so that even its first paint reads only the beads of the rows it shows.
     void PrepareBands(const CPattern& design, const CColorGroups& groups);
+    // Dense marks are laid in strips of rows, a thread each, as many as the cores the program may use (0), or
+    // exactly this many, even for a few marks.
+    void SetStripThreads(int threads) { m_stripThreads = threads; }
 
 private:
     // A marked sub-cell found by its bead: its group's order, then its place in the group.
@@ -68,8 +72,9 @@ private:
     };
     bool AreBandsFor(const CPattern& design) const;
     void MakeBands(const CPattern& design);
-    // Whether the layer was laid for these groups of this design as it is drawn now.
-    bool IsLayerFor(const CPattern& design, const CColorGroups& groups) const;
+    // Whether the layer was laid for these groups (with the marks of m_groupsStamp) of this design as it is
+    // drawn now.
+    bool IsLayerForBeads(const CPattern& design, const CColorGroups& groups) const;
     void KeepLayerFor(const CPattern& design, const CColorGroups& groups);
 
     const CPattern* m_design = nullptr;
@@ -85,10 +90,15 @@ private:
     std::vector<std::vector<uint64_t>> m_tailBits;
     std::vector<std::pair<int, std::pair<int32_t, int32_t>>> m_bandRuns;
     std::vector<CColorLine> m_lines;
+    int m_stripThreads = 0;
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> m_stripRuns;
     // The dense marks' pixels: colour numbers over m_layerArea (window pixels) for the picture at m_layerDrawRect.
     bool m_layerValid = false;
     CRect m_layerArea, m_layerDrawRect, m_lastDrawRect;
-    std::vector<uint8_t> m_layer;
+    std::unique_ptr<uint8_t[]> m_layer; // m_layerRoom bytes, handed out without being cleared
+    size_t m_layerRoom = 0;
+    std::vector<std::pair<int32_t, int32_t>> m_changedBeads;
+    std::vector<CRect> m_relayBoxes;
     std::vector<COLORREF> m_layerColors;
 };
 
