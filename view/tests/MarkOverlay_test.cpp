@@ -80,6 +80,32 @@ protected:
         ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     }
 
+    // Two parts whose beads overlap (the second part's marks cover the first's), every bead marked bead after
+    // bead, with a bead of two sub-cells, a hidden one and one without a colour.
+    void ShowTwoPartsMarkedBeadAfterBead() {
+        view.m_pattern = MakeLoom(60, 40, 10, 1.35);
+        CDesignPart& first = view.m_pattern.GetPart(0);
+        first.GetBead(7).m_subCells[0].m_shown = 0;
+        first.GetBead(8).m_subCells.push_back(SubCell(4));
+        first.GetBead(9).m_subCells[0].m_colorIndex = 99; // no such colour
+        // The second part: the same beads, half a bead to the right and down, in other colours.
+        CDesignPart second = first;
+        for (CBeadCell& cell : second.m_beads) {
+            cell.m_x += 0.5 / 60, cell.m_y += 0.5 / 40;
+            cell.m_subCells[0].m_colorIndex = (cell.m_subCells[0].m_colorIndex + 3) % 6;
+        }
+        view.m_pattern.m_parts.push_back(second);
+        CColorGroups& groups = view.m_pattern.m_colorGroups;
+        for (int part = 0; part < 2; ++part)
+            for (int bead = 0; bead < 60 * 40; ++bead) {
+                groups.Add(part, bead, 0);
+                if (bead == 8)
+                    groups.Add(part, bead, 1);
+            }
+        ASSERT_TRUE(groups.IsInBeadOrder());
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    }
+
     // The view's paint through the clip against the picture painted without marks and the marks drawn one by one.
     void ExpectSamePixels(const char* what, CRgn* clip) {
         FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
@@ -159,27 +185,8 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
 // groups: over two parts whose beads overlap (the second part's marks cover the first's), a bead of two
 // sub-cells, a hidden one and one without a colour; then changed between paints in every way the view meets.
 TEST_F(MarkOverlay, MarksMadeBeadAfterBeadSamePixelsOverPartsAndChanges) {
-    view.m_pattern = MakeLoom(60, 40, 10, 1.35);
-    CDesignPart& first = view.m_pattern.GetPart(0);
-    first.GetBead(7).m_subCells[0].m_shown = 0;
-    first.GetBead(8).m_subCells.push_back(SubCell(4));
-    first.GetBead(9).m_subCells[0].m_colorIndex = 99; // no such colour
-    // The second part: the same beads, half a bead to the right and down, in other colours.
-    CDesignPart second = first;
-    for (CBeadCell& cell : second.m_beads) {
-        cell.m_x += 0.5 / 60, cell.m_y += 0.5 / 40;
-        cell.m_subCells[0].m_colorIndex = (cell.m_subCells[0].m_colorIndex + 3) % 6;
-    }
-    view.m_pattern.m_parts.push_back(second);
+    ShowTwoPartsMarkedBeadAfterBead();
     CColorGroups& groups = view.m_pattern.m_colorGroups;
-    for (int part = 0; part < 2; ++part)
-        for (int bead = 0; bead < 60 * 40; ++bead) {
-            groups.Add(part, bead, 0);
-            if (bead == 8)
-                groups.Add(part, bead, 1);
-        }
-    ASSERT_TRUE(groups.IsInBeadOrder());
-    ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     ExpectSamePixelsEverywhere("in bead order");
 
     // A bead painted in another colour between paints, as an edit marks the design modified.
@@ -202,6 +209,108 @@ TEST_F(MarkOverlay, MarksMadeBeadAfterBeadSamePixelsOverPartsAndChanges) {
             cell.m_y = 1 - cell.m_y;
     ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     ExpectSamePixelsEverywhere("moved");
+}
+
+// Dense marks laid in strips of rows, each on a thread of its own, leave the pixels of one pass: marks in the
+// beads' order over two parts, and marks made out of it.
+TEST_F(MarkOverlay, StripsOnThreadsLeaveThePixelsOfOnePass) {
+    for (int threads : {1, 2, 3, 7, 0}) {
+        view.m_markOverlay.SetStripThreads(threads);
+        const std::string strips = " in " + std::to_string(threads) + " strips";
+        ShowTwoPartsMarkedBeadAfterBead();
+        ExpectSamePixelsEverywhere(("in bead order" + strips).c_str());
+        ShowMarkedLoom();
+        ExpectSamePixelsEverywhere(("out of bead order" + strips).c_str());
+    }
+}
+
+// After a change of a few marks the kept layer is laid again only where they lie: taken off, made again (now
+// last in the groups' order), a sub-cell more or less, marks past the design, far apart, and more than a few.
+TEST_F(MarkOverlay, AFewChangedMarksLeaveThePixelsOfAWholePaint) {
+    struct Change {
+        const char* what;
+        void (*make)(CColorGroups& groups);
+    };
+    const Change changes[] = {
+        {"one taken off", [](CColorGroups& g) { g.Remove(0, 61, 0); }},
+        {"taken off and made again", [](CColorGroups& g) { g.Remove(0, 0, 0), g.Add(0, 0, 0); }},
+        {"of the second part made again", [](CColorGroups& g) { g.Remove(1, 130, 0), g.Add(1, 130, 0); }},
+        {"a sub-cell taken off and made again", [](CColorGroups& g) { g.Remove(0, 8, 1), g.Add(0, 8, 1); }},
+        {"a sub-cell that shows nothing", [](CColorGroups& g) { g.Add(0, 62, 3); }},
+        {"past the design", [](CColorGroups& g) { g.Add(0, 60 * 40 + 5, 0), g.Add(3, 1, 0); }},
+        {"far apart",
+         [](CColorGroups& g) {
+             g.Remove(0, 0, 0), g.Remove(1, 60 * 40 - 1, 0), g.Add(0, 0, 0), g.Remove(0, 1234, 0);
+         }},
+        {"a row made again backwards",
+         [](CColorGroups& g) {
+             for (int bead = 179; bead >= 120; --bead)
+                 g.Remove(0, bead, 0), g.Add(0, bead, 0);
+         }},
+        {"one of many changes made last",
+         [](CColorGroups& g) {
+             for (int bead = 300; bead < 400; ++bead)
+                 g.Remove(1, bead, 0);
+             g.Add(1, 350, 0);
+         }},
+    };
+    for (int threads : {1, 3})
+        for (int zoom : {5, 10, 25})
+            for (const Change& change : changes) {
+                view.m_markOverlay.SetStripThreads(threads);
+                ShowTwoPartsMarkedBeadAfterBead();
+                view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+                const std::string at = std::string(change.what) + " zoom " + std::to_string(zoom) + " in " +
+                                       std::to_string(threads) + " strips";
+                ExpectSamePixels((at + " first").c_str(), nullptr);
+                ExpectSamePixels((at + " kept").c_str(), nullptr);
+                change.make(view.m_pattern.m_colorGroups);
+                ExpectSamePixels(at.c_str(), nullptr);
+                // And a change after that one, from the layer laid again.
+                view.m_pattern.m_colorGroups.Remove(0, 65, 0);
+                ExpectSamePixels((at + " then another").c_str(), nullptr);
+            }
+}
+
+// The beads whose groups changed since a stamp, as a view asks for them to lay only their places again.
+TEST(ColorGroupsChanges, TellTheBeadsChangedSinceAStampUntilTooManyOrAReplacement) {
+    using Beads = std::vector<std::pair<int32_t, int32_t>>;
+    CColorGroups groups;
+    groups.Add(0, 1, 0);
+    const uint64_t first = groups.GetStamp();
+    Beads beads{{9, 9}};
+    EXPECT_TRUE(groups.GetChangedBeadsSince(first, beads));
+    EXPECT_TRUE(beads.empty());
+    groups.Add(0, 5, 0);
+    groups.Add(0, 5, 2);
+    EXPECT_FALSE(groups.Add(0, 5, 0)); // listed already: no change
+    EXPECT_FALSE(groups.Remove(0, 9, 0));
+    const uint64_t middle = groups.GetStamp();
+    groups.Remove(0, 1, 0);
+    EXPECT_TRUE(groups.GetChangedBeadsSince(first, beads));
+    EXPECT_EQ(beads, (Beads{{0, 5}, {0, 5}, {0, 1}}));
+    EXPECT_TRUE(groups.GetChangedBeadsSince(middle, beads));
+    EXPECT_EQ(beads, (Beads{{0, 1}}));
+    // Many changes since: the oldest are no longer known, the latest are.
+    for (int bead = 0; bead < 2000; ++bead)
+        groups.Add(1, bead, 0);
+    EXPECT_FALSE(groups.GetChangedBeadsSince(first, beads));
+    const uint64_t late = groups.GetStamp();
+    groups.Remove(1, 7, 0);
+    EXPECT_TRUE(groups.GetChangedBeadsSince(late, beads));
+    EXPECT_EQ(beads, (Beads{{1, 7}}));
+    // A copy, an assignment and a clear tell nothing from before them.
+    CColorGroups copy = groups;
+    EXPECT_FALSE(copy.GetChangedBeadsSince(late, beads));
+    EXPECT_TRUE(copy.GetChangedBeadsSince(copy.GetStamp(), beads));
+    EXPECT_TRUE(beads.empty());
+    const uint64_t beforeClear = groups.GetStamp();
+    groups.clear();
+    EXPECT_FALSE(groups.GetChangedBeadsSince(beforeClear, beads));
+    copy = CColorGroups();
+    EXPECT_FALSE(copy.GetChangedBeadsSince(late, beads));
+    // A stamp the groups never had yet.
+    EXPECT_FALSE(groups.GetChangedBeadsSince(groups.GetStamp() + 1000, beads));
 }
 
 // The byte a bead the groups keep for the view, and whether they were made bead after bead.
