@@ -56,6 +56,9 @@ CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
         m_index = std::move(other.m_index);
         m_nextOrder = other.m_nextOrder;
         m_beadLists = std::move(other.m_beadLists);
+        m_beadPasses = std::move(other.m_beadPasses);
+        m_passCount = other.m_passCount;
+        m_lastMadeKey = other.m_lastMadeKey;
         m_beadListWhole = other.m_beadListWhole;
         m_inBeadOrder = other.m_inBeadOrder;
         m_lastKey = other.m_lastKey;
@@ -71,6 +74,9 @@ CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
         m_groups = other.m_groups;
         m_nextOrder = other.m_nextOrder;
         m_beadLists = other.m_beadLists;
+        m_beadPasses = other.m_beadPasses;
+        m_passCount = other.m_passCount;
+        m_lastMadeKey = other.m_lastMadeKey;
         m_beadListWhole = other.m_beadListWhole;
         m_inBeadOrder = other.m_inBeadOrder;
         m_lastKey = other.m_lastKey;
@@ -93,15 +99,20 @@ bool IsBeadListPlace(int part, int bead) {
 void CColorGroups::MakeBeadListRoom(int part, int bead) {
     if (!IsBeadListPlace(part, bead))
         return;
-    if (static_cast<size_t>(part) >= m_beadLists.size())
+    if (static_cast<size_t>(part) >= m_beadLists.size()) {
+        m_beadPasses.resize(static_cast<size_t>(part) + 1);
         m_beadLists.resize(static_cast<size_t>(part) + 1);
+    }
     std::vector<uint8_t>& list = m_beadLists[static_cast<size_t>(part)];
     if (static_cast<size_t>(bead) < list.size())
         return;
-    // Room doubled at least, so that marking bead after bead stays linear.
-    if (static_cast<size_t>(bead) >= list.capacity())
-        list.reserve(std::max(static_cast<size_t>(bead) + 1, list.capacity() * 2));
-    list.resize(static_cast<size_t>(bead) + 1, 0);
+    // Room doubled at least, so that marking bead after bead stays linear. The passes first: they are never
+    // shorter than the bytes.
+    for (std::vector<uint8_t>* bytes : {&m_beadPasses[static_cast<size_t>(part)], &list}) {
+        if (static_cast<size_t>(bead) >= bytes->capacity())
+            bytes->reserve(std::max(static_cast<size_t>(bead) + 1, bytes->capacity() * 2));
+        bytes->resize(std::max(bytes->size(), static_cast<size_t>(bead) + 1), 0);
+    }
 }
 
 void CColorGroups::SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) noexcept {
@@ -131,9 +142,11 @@ void CColorGroups::clear() {
     m_groups.clear();
     m_index.clear();
     m_beadLists.clear();
+    m_beadPasses.clear();
     m_beadListWhole = true;
     m_inBeadOrder = true;
     m_lastKey = 0;
+    m_passCount = 0;
     TakeNewStampForgettingChanges();
 }
 
@@ -159,7 +172,16 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
         else if (key <= m_lastKey && m_inBeadOrder)
             m_inBeadOrder = false, m_firstOutOfOrder = m_nextOrder;
         m_lastKey = std::max(m_lastKey, key);
+        // A group of a lower key than the one made before it starts a new pass.
+        if (m_groups.empty())
+            m_passCount = 1;
+        else if (key <= m_lastMadeKey && m_passCount < kMostPasses)
+            ++m_passCount;
+        m_lastMadeKey = key;
         m_groups.push_back(CColorGroup{part, bead, {subCell}, m_nextOrder++});
+        if (IsBeadListPlace(part, bead) && static_cast<size_t>(part) < m_beadPasses.size() &&
+            static_cast<size_t>(bead) < m_beadPasses[static_cast<size_t>(part)].size())
+            m_beadPasses[static_cast<size_t>(part)][static_cast<size_t>(bead)] = static_cast<uint8_t>(m_passCount - 1);
         m_index.emplace(key, std::prev(m_groups.end()));
         SetBeadListByte(part, bead, &m_groups.back().m_subCells);
         TakeNewStampFor(part, bead);

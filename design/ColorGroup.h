@@ -61,6 +61,16 @@ public:
     // The groups of lower orders than this were made in the order of their parts and beads (all of them while
     // IsInBeadOrder): a view can meet those bead by bead and the later ones in the groups' order.
     uint64_t GetInBeadOrderBelow() const { return m_inBeadOrder ? UINT64_MAX : m_firstOutOfOrder; }
+    // The groups' order in passes, each made in the order of its parts and beads (a zone marked after another
+    // is a second pass): the pass of a marked bead's group, by part as the bytes are (never shorter), valid while
+    // IsBeadListWhole and for beads that have a group. A view meets the groups in their order by reading the
+    // beads pass after pass. The count stops at kMostPasses, past which the passes tell nothing.
+    enum : uint32_t { kMostPasses = 255 };
+    uint32_t GetPassCount() const { return m_passCount; }
+    const std::vector<uint8_t>* GetBeadPasses(int part) const {
+        return part >= 0 && static_cast<size_t>(part) < m_beadPasses.size() ? &m_beadPasses[static_cast<size_t>(part)]
+                                                                             : nullptr;
+    }
 
 private:
     static uint64_t Key(int part, int bead) {
@@ -80,6 +90,9 @@ private:
     uint64_t m_stamp = 0; // 0: empty since made
     uint64_t m_nextOrder = 0;
     std::vector<std::vector<uint8_t>> m_beadLists;
+    std::vector<std::vector<uint8_t>> m_beadPasses;
+    uint32_t m_passCount = 0;
+    uint64_t m_lastMadeKey = 0; // the key of the last group made
     bool m_beadListWhole = true, m_inBeadOrder = true;
     uint64_t m_lastKey = 0;         // the largest key made so far
     uint64_t m_firstOutOfOrder = 0; // the order of the first group made before one with a larger key

@@ -212,10 +212,11 @@ public:
         double halfWidth, halfHeight;
     };
     // Lays the marks of the beads [first, end) whose byte tells sub-cell 0 alone, as Place and Lay do; every
-    // other marked bead that is not in the tail bits, and any this does not know the colour of, goes to
-    // other(bead) in its turn. False when `other` says so.
+    // other marked bead that is not in the tail bits (and is of the pass, with passes), and any this does not
+    // know the colour of, goes to other(bead) in its turn. False when `other` says so.
     template <class Other>
-    bool LayRun(int part, const CBeadCell* cells, const uint8_t* bytes, const uint64_t* tailBits, int first, int end,
+    bool LayRun(int part, const CBeadCell* cells, const uint8_t* bytes, const uint64_t* tailBits,
+                const uint8_t* passes, uint8_t pass, int first, int end,
                 const RunSpan& k, Other&& other) {
         const std::vector<uint8_t>* numbers = &m_numbers[static_cast<size_t>(part)];
         uint8_t* const layer = m_layer;
@@ -227,7 +228,8 @@ public:
         const bool plainHalves = std::fabs(k.halfWidth) < kMarkPlainRange && std::fabs(k.halfHeight) < kMarkPlainRange;
         for (int b = first; b < end; ++b) {
             const uint8_t byte = bytes[b];
-            if (byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0))
+            if (byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
+                (passes != nullptr && passes[b] != pass))
                 continue;
             const CBeadCell& cell = cells[b];
             if (byte != CColorGroups::kSubCellZeroAlone || cell.m_subCells.empty()) {
@@ -529,9 +531,20 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // it, which pays where few are shown. Else the groups are walked in their order.
     // Where only the last few groups broke the beads' order (marks made again, a small zone marked after
     // others), the earlier ones are met bead by bead and those few drawn after them in their order.
+    // Groups made in a few passes, each in the beads' order (a zone marked after another), are met bead by
+    // bead pass after pass.
     enum class Way { beadsInOrder, beadsGathered, groups };
+    constexpr uint32_t kMostReadPasses = 8;
+    const uint32_t passCount = groups.GetPassCount();
+    bool byPasses = groups.IsBeadListWhole() && !groups.IsInBeadOrder() && passCount >= 2 &&
+                    passCount <= kMostReadPasses;
+    for (int p = 0; byPasses && p < design.GetPartCount(); ++p) {
+        const std::vector<uint8_t>* list = groups.GetBeadList(p);
+        const std::vector<uint8_t>* passes = groups.GetBeadPasses(p);
+        byPasses = list == nullptr || (passes != nullptr && passes->size() >= list->size());
+    }
     auto tail = groups.end();
-    bool tailFound = groups.IsInBeadOrder();
+    bool tailFound = groups.IsInBeadOrder() || byPasses;
     if (groups.IsBeadListWhole() && !tailFound) {
         const uint64_t below = groups.GetInBeadOrderBelow();
         const size_t most = std::max<size_t>(1024, groups.size() / 16);
@@ -582,8 +595,9 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     }
     // Calls visit(part, bead, cell, group or null for sub-cell 0 alone) for each marked bead that can reach the
     // area, part by part and bead by bead; `runs` is room for the runs of beads read.
+    // With a pass (not -1), only the beads of its groups.
     const auto forMarkedBeads = [&](const CRect& area, const CMarkLines& ln,
-                                    std::vector<std::pair<int32_t, int32_t>>& runs, auto&& visit,
+                                    std::vector<std::pair<int32_t, int32_t>>& runs, int pass, auto&& visit,
                                     CMarkLayerPen* runPen = nullptr) {
         for (int p = 0; p < design.GetPartCount(); ++p) {
             const std::vector<uint8_t>* list = groups.GetBeadList(p);
@@ -593,6 +607,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
             const uint64_t* tailBits = tailed ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
+            const uint8_t* passes = pass >= 0 ? groups.GetBeadPasses(p)->data() : nullptr;
+            const uint8_t passByte = static_cast<uint8_t>(std::max(pass, 0));
             const auto [rx, ry] = reach[static_cast<size_t>(p)];
             double left, right, top, bottom;
             centreSpan(area.left - rx, area.right + rx, drawRect.left, drawRect.Width(), left, right);
@@ -638,12 +654,14 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             for (const auto& [first, end] : runs) {
                 // Laying, the plain marks of the run are laid in one tight walk.
                 if (runPen != nullptr) {
-                    if (!runPen->LayRun(p, cells, bytes, tailBits, first, std::min(end, count), span, visitBead))
+                    if (!runPen->LayRun(p, cells, bytes, tailBits, passes, passByte, first, std::min(end, count), span,
+                                        visitBead))
                         return false;
                     continue;
                 }
                 for (int b = first; b < std::min(end, count); ++b) {
-                    if (bytes[b] == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0))
+                    if (bytes[b] == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
+                        (passes != nullptr && passes[b] != passByte))
                         continue;
                     if (!visitBead(b))
                         return false;
@@ -654,7 +672,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     };
     m_found.clear();
     if (way == Way::beadsGathered) {
-        forMarkedBeads(visible, lines, m_shownRuns,
+        forMarkedBeads(visible, lines, m_shownRuns, -1,
                        [&](int p, int b, const CBeadCell&, double, double, const CColorGroup* group) {
                            if (group == nullptr)
                                group = groups.Find(p, b);
@@ -686,19 +704,18 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         }
         auto from = groups.begin();
         if (way == Way::beadsInOrder) {
-            const bool all = forMarkedBeads(
-                area, ln, runs,
-                [&](int p, int, const CBeadCell& cell, double cx, double cy, const CColorGroup* group) {
-                    if (group == nullptr)
-                        return mark(p, cell, 0, cx, cy);
-                    for (int subCell : group->m_subCells)
-                        if (!mark(p, cell, subCell, cx, cy))
-                            return false;
-                    return true;
-                },
-                runPen);
-            if (!all)
-                return false;
+            const auto beadMark = [&](int p, int, const CBeadCell& cell, double cx, double cy,
+                                      const CColorGroup* group) {
+                if (group == nullptr)
+                    return mark(p, cell, 0, cx, cy);
+                for (int subCell : group->m_subCells)
+                    if (!mark(p, cell, subCell, cx, cy))
+                        return false;
+                return true;
+            };
+            for (int pass = byPasses ? 0 : -1; pass < (byPasses ? static_cast<int>(passCount) : 0); ++pass)
+                if (!forMarkedBeads(area, ln, runs, pass, beadMark, runPen))
+                    return false;
             from = tail;
         }
         // The bead's byte tells a group of sub-cell 0 alone without a visit to the group's list of sub-cells.

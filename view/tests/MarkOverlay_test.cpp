@@ -224,6 +224,33 @@ TEST_F(MarkOverlay, StripsOnThreadsLeaveThePixelsOfOnePass) {
     }
 }
 
+// Zones marked one after another in any order, each bead after bead, are met pass after pass: the marks of a
+// later zone cover those of an earlier one; past a few passes the groups are walked. Over two parts, with a bead
+// of two sub-cells marked in a later zone than its first, in one strip and in three.
+TEST_F(MarkOverlay, ZonesMarkedOutOfTheBeadsOrderSamePixels) {
+    for (int rows : {20, 14, 5, 4, 1})
+        for (int threads : {1, 3}) {
+            view.m_markOverlay.SetStripThreads(threads);
+            ShowTwoPartsMarkedBeadAfterBead();
+            CColorGroups& groups = view.m_pattern.m_colorGroups;
+            groups.clear();
+            // Zones of rows, the lowest first, the rest from the top down; a zone is both parts' beads.
+            const int zones = (40 + rows - 1) / rows;
+            for (int n = 0; n < zones; ++n) {
+                const int zone = (n + zones - 1) % zones, first = zone * rows;
+                for (int part = 0; part < 2; ++part)
+                    for (int bead = first * 60; bead < std::min(first + rows, 40) * 60; ++bead)
+                        groups.Add(part, bead, 0);
+            }
+            groups.Add(0, 8, 1);
+            groups.Add(1, 8, 1);
+            ASSERT_FALSE(groups.IsInBeadOrder());
+            ASSERT_EQ(groups.GetPassCount(), static_cast<uint32_t>(zones));
+            ExpectSamePixelsEverywhere(
+                (std::to_string(zones) + " zones in " + std::to_string(threads) + " strips").c_str());
+        }
+}
+
 // After a change of a few marks the kept layer is laid again only where they lie: taken off, made again (now
 // last in the groups' order), a sub-cell more or less, marks past the design, far apart, and more than a few.
 TEST_F(MarkOverlay, AFewChangedMarksLeaveThePixelsOfAWholePaint) {
@@ -311,6 +338,48 @@ TEST(ColorGroupsChanges, TellTheBeadsChangedSinceAStampUntilTooManyOrAReplacemen
     EXPECT_FALSE(copy.GetChangedBeadsSince(late, beads));
     // A stamp the groups never had yet.
     EXPECT_FALSE(groups.GetChangedBeadsSince(groups.GetStamp() + 1000, beads));
+}
+
+// The passes of the groups: a group of a lower key than the one made before it starts the next.
+TEST(ColorGroupsPasses, FollowTheOrderOfMakingOverRemovalsCopiesAndClear) {
+    CColorGroups groups;
+    const auto passOf = [&](const CColorGroups& g, int part, int bead) {
+        return static_cast<int>(g.GetBeadPasses(part)->at(static_cast<size_t>(bead)));
+    };
+    EXPECT_EQ(groups.GetPassCount(), 0u);
+    groups.Add(0, 5, 0);
+    groups.Add(1, 2, 0);
+    groups.Add(1, 2, 3); // a sub-cell more: no new group
+    EXPECT_EQ(groups.GetPassCount(), 1u);
+    groups.Add(0, 7, 0); // before part 1's bead
+    groups.Add(0, 9, 0);
+    groups.Remove(0, 9, 0);
+    groups.Add(0, 8, 0); // after the removed one's key: still a new pass
+    EXPECT_EQ(groups.GetPassCount(), 3u);
+    EXPECT_EQ(passOf(groups, 0, 5), 0);
+    EXPECT_EQ(passOf(groups, 1, 2), 0);
+    EXPECT_EQ(passOf(groups, 0, 7), 1);
+    EXPECT_EQ(passOf(groups, 0, 8), 2);
+    // Never shorter than the bytes.
+    for (int part = 0; part < 2; ++part)
+        EXPECT_GE(groups.GetBeadPasses(part)->size(), groups.GetBeadList(part)->size());
+    const CColorGroups copy = groups;
+    EXPECT_EQ(copy.GetPassCount(), 3u);
+    EXPECT_EQ(passOf(copy, 0, 8), 2);
+    // The same bead made again after every other: a pass of its own each time.
+    for (int i = 0; i < 300; ++i)
+        groups.Remove(0, 5, 0), groups.Add(0, 5, 0);
+    EXPECT_EQ(groups.GetPassCount(), static_cast<uint32_t>(CColorGroups::kMostPasses));
+    // Emptied, the next group starts the first pass again.
+    groups.Remove(0, 5, 0), groups.Remove(1, 2, 0), groups.Remove(1, 2, 3), groups.Remove(0, 7, 0),
+        groups.Remove(0, 8, 0);
+    ASSERT_TRUE(groups.empty());
+    groups.Add(0, 3, 0);
+    EXPECT_EQ(groups.GetPassCount(), 1u);
+    EXPECT_EQ(passOf(groups, 0, 3), 0);
+    groups.clear();
+    EXPECT_EQ(groups.GetPassCount(), 0u);
+    EXPECT_EQ(groups.GetBeadPasses(0), nullptr);
 }
 
 // The byte a bead the groups keep for the view, and whether they were made bead after bead.
