@@ -423,6 +423,8 @@ bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
 void CMarkOverlay::MakeBands(const CPattern& design) {
     m_bands.resize(static_cast<size_t>(design.GetPartCount()));
     m_bandsBeadCounts.clear();
+    m_beadsExtentKnown = true;
+    m_beadsExtent = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (int p = 0; p < design.GetPartCount(); ++p) {
         const CDesignPart& part = design.GetPart(p);
         const int count = part.GetBeadCount();
@@ -434,11 +436,19 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
         m_bandRuns.clear();
         const size_t mostRuns = static_cast<size_t>(count) / 16 + 16;
         bool usable = count > 0;
-        for (int b = 0; b < count && usable; ++b) {
-            const double y = part.m_beads[static_cast<size_t>(b)].m_y;
+        for (int b = 0; b < count; ++b) {
+            const double x = part.m_beads[static_cast<size_t>(b)].m_x, y = part.m_beads[static_cast<size_t>(b)].m_y;
+            if (std::isfinite(x) && std::isfinite(y)) {
+                m_beadsExtent[0] = std::min(m_beadsExtent[0], x), m_beadsExtent[1] = std::min(m_beadsExtent[1], y);
+                m_beadsExtent[2] = std::max(m_beadsExtent[2], x), m_beadsExtent[3] = std::max(m_beadsExtent[3], y);
+            } else {
+                m_beadsExtentKnown = false;
+            }
+            if (!usable)
+                continue;
             if (!std::isfinite(y)) {
                 usable = false;
-                break;
+                continue;
             }
             const int band = MarkBandOf(y, bands.count);
             if (!m_bandRuns.empty() && m_bandRuns.back().first == band && m_bandRuns.back().second.second == b)
@@ -480,6 +490,30 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const bool culled = dc->GetClipBox(&visible) != ERROR;
     if (culled && visible.IsRectEmpty())
         return;
+    // The shown part the marks can reach: within the beads' extent, where it is known, with room for a bead,
+    // rounding and the pen; a design smaller than the window needs a layer of its own size only.
+    CRect markArea = visible;
+    if (culled && m_beadsExtentKnown && AreBandsFor(design)) {
+        double reachX = 0, reachY = 0;
+        for (int p = 0; p < design.GetPartCount(); ++p) {
+            double w = 0, h = 0;
+            design.GetBeadSizeInRect(drawRect, p, w, h);
+            reachX = std::max(reachX, std::fabs(w) / 2 + 3), reachY = std::max(reachY, std::fabs(h) / 2 + 3);
+        }
+        const double x0 = drawRect.left + drawRect.Width() * m_beadsExtent[0];
+        const double x1 = drawRect.left + drawRect.Width() * m_beadsExtent[2];
+        const double y0 = drawRect.top + drawRect.Height() * m_beadsExtent[1];
+        const double y1 = drawRect.top + drawRect.Height() * m_beadsExtent[3];
+        const double left = std::min(x0, x1) - reachX, right = std::max(x0, x1) + reachX;
+        const double top = std::min(y0, y1) - reachY, bottom = std::max(y0, y1) + reachY;
+        if (std::fabs(left) < kMarkPlainRange && std::fabs(right) < kMarkPlainRange &&
+            std::fabs(top) < kMarkPlainRange && std::fabs(bottom) < kMarkPlainRange) {
+            const CRect extent(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                               static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(bottom)) + 1);
+            if (!markArea.IntersectRect(visible, extent))
+                return;
+        }
+    }
     const auto putLayer = [&] {
         dc->SetPixelsIndexed(m_layerArea.left, m_layerArea.top, m_layerArea.Width(), m_layerArea.Height(),
                              m_layer.get(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
@@ -491,7 +525,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // are laid again.
     bool relay = false;
     if (copying && culled && m_layerDrawRect == drawRect && IsLayerForBeads(design, groups) &&
-        within.IntersectRect(visible, m_layerArea) && within == visible) {
+        within.IntersectRect(markArea, m_layerArea) && within == markArea) {
         if (m_groupsStamp == groups.GetStamp()) {
             putLayer();
             return;
@@ -761,7 +795,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const auto layRegion = [&](const CRect& region) {
         const int machine = m_stripThreads > 0 ? m_stripThreads : CMarkStripWorkers::GetMachineThreads();
         const double regionShare = static_cast<double>(region.Width()) * region.Height() /
-                                   std::max(1.0, static_cast<double>(visible.Width()) * visible.Height());
+                                   std::max(1.0, static_cast<double>(markArea.Width()) * markArea.Height());
         constexpr double kMarksForStrips = 50000;
         int strips = m_stripThreads > 0 || shownMarks * regionShare >= kMarksForStrips ? machine : 1;
         strips = std::min(strips, region.Height());
@@ -863,20 +897,20 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     }
     // Dense marks (one for every few pixels) go into a layer kept for the next paints of the same picture. A
     // layer of fresh memory costs its pages: on one thread the first paint of a picture draws lines instead.
-    const int64_t area = static_cast<int64_t>(visible.Width()) * visible.Height();
+    const int64_t area = static_cast<int64_t>(markArea.Width()) * markArea.Height();
     const bool again = m_lastDrawRect == drawRect;
     m_lastDrawRect = drawRect;
     const bool layered = again || static_cast<size_t>(area) <= m_layerRoom ||
                          (m_stripThreads != 1 && CMarkStripWorkers::GetMachineThreads() > 1);
     if (copying && culled && layered && shownMarks * 16 >= static_cast<double>(area)) {
-        m_layerArea = visible;
+        m_layerArea = markArea;
         m_layerColors.clear();
         if (static_cast<size_t>(area) > m_layerRoom) {
             m_layer.reset();
             m_layer.reset(new uint8_t[static_cast<size_t>(area)]);
             m_layerRoom = static_cast<size_t>(area);
         }
-        if (layRegion(visible)) {
+        if (layRegion(markArea)) {
             m_layerDrawRect = drawRect;
             KeepLayerFor(design, groups);
             putLayer();

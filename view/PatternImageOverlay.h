@@ -5,6 +5,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -86,6 +87,9 @@ private:
     uint64_t m_bandsLookRevision = 0;
     std::vector<int> m_bandsBeadCounts;
     std::vector<BeadBands> m_bands;
+    // The least and most centres of every part's beads (fractions: left, top, right, bottom), made with the bands.
+    bool m_beadsExtentKnown = false;
+    std::array<double, 4> m_beadsExtent{};
     std::vector<std::pair<int32_t, int32_t>> m_shownRuns;
     std::vector<std::vector<uint64_t>> m_tailBits;
     std::vector<std::pair<int, std::pair<int32_t, int32_t>>> m_bandRuns;

@@ -251,6 +251,25 @@ TEST_F(MarkOverlay, ZonesMarkedOutOfTheBeadsOrderSamePixels) {
         }
 }
 
+// Beads whose centres lie outside the design's box (as a damaged or hand-made design may have them) keep their
+// marks where the picture is smaller than the window and the marks are kept as a layer of its size.
+TEST_F(MarkOverlay, BeadsOutsideTheDesignsBoxKeepTheirMarks) {
+    for (int threads : {1, 3}) {
+        view.m_markOverlay.SetStripThreads(threads);
+        ShowTwoPartsMarkedBeadAfterBead();
+        CDesignPart& part = view.m_pattern.GetPart(1);
+        part.GetBead(0).m_x = -0.08, part.GetBead(1).m_y = 1.1;
+        part.GetBead(2).m_x = 1.05, part.GetBead(2).m_y = -0.07;
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+        for (int zoom : {5, 10, 25}) {
+            view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+            const std::string at = "zoom " + std::to_string(zoom) + " in " + std::to_string(threads) + " strips";
+            ExpectSamePixels(at.c_str(), nullptr);
+            ExpectSamePixels((at + " kept").c_str(), nullptr);
+        }
+    }
+}
+
 // After a change of a few marks the kept layer is laid again only where they lie: taken off, made again (now
 // last in the groups' order), a sub-cell more or less, marks past the design, far apart, and more than a few.
 TEST_F(MarkOverlay, AFewChangedMarksLeaveThePixelsOfAWholePaint) {
