@@ -896,12 +896,14 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         return;
     }
     // Dense marks (one for every few pixels) go into a layer kept for the next paints of the same picture. A
-    // layer of fresh memory costs its pages: on one thread the first paint of a picture draws lines instead.
+    // layer of fresh memory costs its pages: the first paint of a picture draws lines instead, unless threads
+    // lay marks so dense (one for every two pixels) that lines cost more.
     const int64_t area = static_cast<int64_t>(markArea.Width()) * markArea.Height();
-    const bool again = m_lastDrawRect == drawRect;
+    const bool again = m_lastDrawRect == drawRect, firstOfPicture = m_lastDrawRect == CRect();
     m_lastDrawRect = drawRect;
+    const bool threads = m_stripThreads > 1 || (m_stripThreads == 0 && CMarkStripWorkers::GetMachineThreads() > 1);
     const bool layered = again || static_cast<size_t>(area) <= m_layerRoom ||
-                         (m_stripThreads != 1 && CMarkStripWorkers::GetMachineThreads() > 1);
+                         (threads && (!firstOfPicture || shownMarks * 2 >= static_cast<double>(area)));
     if (copying && culled && layered && shownMarks * 16 >= static_cast<double>(area)) {
         m_layerArea = markArea;
         m_layerColors.clear();
