@@ -61,13 +61,20 @@ protected:
     CTabViewCore view{&window};
 
     // A loom of 60 x 40 beads, 10 pixels each in the render, light and dark colours in turn; the beads are a
-    // third larger than their spacing, so neighbouring marks cross and the order of drawing shows.
-    void ShowMarkedLoom() {
+    // third larger than their spacing, so neighbouring marks cross and the order of drawing shows. Bead 7 is
+    // hidden, bead 8 has two sub-cells, bead 9 a colour the palette has not.
+    CDesignPart& MakeMarkLoom() {
         view.m_pattern = MakeLoom(60, 40, 10, 1.35);
         CDesignPart& part = view.m_pattern.GetPart(0);
         part.GetBead(7).m_subCells[0].m_shown = 0;
         part.GetBead(8).m_subCells.push_back(SubCell(4));
         part.GetBead(9).m_subCells[0].m_colorIndex = 99; // no such colour
+        return part;
+    }
+
+    // The loom marked out of the beads' order.
+    void ShowMarkedLoom() {
+        MakeMarkLoom();
         CColorGroups& groups = view.m_pattern.m_colorGroups;
         groups.Add(0, -1, 0);
         groups.Add(0, 8, 1);
@@ -83,11 +90,7 @@ protected:
     // Two parts whose beads overlap (the second part's marks cover the first's), every bead marked bead after
     // bead, with a bead of two sub-cells, a hidden one and one without a colour.
     void ShowTwoPartsMarkedBeadAfterBead() {
-        view.m_pattern = MakeLoom(60, 40, 10, 1.35);
-        CDesignPart& first = view.m_pattern.GetPart(0);
-        first.GetBead(7).m_subCells[0].m_shown = 0;
-        first.GetBead(8).m_subCells.push_back(SubCell(4));
-        first.GetBead(9).m_subCells[0].m_colorIndex = 99; // no such colour
+        const CDesignPart& first = MakeMarkLoom();
         // The second part: the same beads, half a bead to the right and down, in other colours.
         CDesignPart second = first;
         for (CBeadCell& cell : second.m_beads) {
