@@ -47,9 +47,8 @@ void CMarkStripWorkers::TakeTasks() {
     lock.release();
 }
 
-void CMarkStripWorkers::Work() {
+void CMarkStripWorkers::Work(unsigned seen) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    unsigned seen = m_round;
     for (;;) {
         m_wake.wait(lock, [&] { return m_stopping || m_round != seen; });
         if (m_stopping)
@@ -69,8 +68,13 @@ void CMarkStripWorkers::Run(int count, int threads, const std::function<void(int
         return;
     }
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (static_cast<int>(m_threads.size()) < threads - 1)
-        m_threads.emplace_back([this] { Work(); });
+    // A thread made now takes part in this run: it has seen only the runs before it. Where no more can be made,
+    // those there are do the work.
+    try {
+        while (static_cast<int>(m_threads.size()) < threads - 1)
+            m_threads.emplace_back([this, seen = m_round] { Work(seen); });
+    } catch (...) {
+    }
     m_task = &task;
     m_count = count, m_next = 0, m_unfinished = count;
     ++m_round;

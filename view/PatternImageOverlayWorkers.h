@@ -23,7 +23,7 @@ public:
 
 private:
     CMarkStripWorkers() = default;
-    void Work();
+    void Work(unsigned seen);
     void TakeTasks();
 
     std::mutex m_mutex;
