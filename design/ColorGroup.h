@@ -69,7 +69,7 @@ public:
     uint32_t GetPassCount() const { return m_passCount; }
     const std::vector<uint8_t>* GetBeadPasses(int part) const {
         return part >= 0 && static_cast<size_t>(part) < m_beadPasses.size() ? &m_beadPasses[static_cast<size_t>(part)]
-                                                                             : nullptr;
+                                                                            : nullptr;
     }
 
 private:

@@ -12,7 +12,6 @@
 #include <ranges>
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -215,9 +214,8 @@ public:
     // other marked bead that is not in the tail bits (and is of the pass, with passes), and any this does not
     // know the colour of, goes to other(bead) in its turn. False when `other` says so.
     template <class Other>
-    bool LayRun(int part, const CBeadCell* cells, const uint8_t* bytes, const uint64_t* tailBits,
-                const uint8_t* passes, uint8_t pass, int first, int end,
-                const RunSpan& k, Other&& other) {
+    bool LayRun(int part, const CBeadCell* cells, const uint8_t* bytes, const uint64_t* tailBits, const uint8_t* passes,
+                uint8_t pass, int first, int end, const RunSpan& k, Other&& other) {
         const std::vector<uint8_t>* numbers = &m_numbers[static_cast<size_t>(part)];
         uint8_t* const layer = m_layer;
         const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
@@ -353,7 +351,8 @@ CMarkOverlay::CMarkOverlay() = default;
 CMarkOverlay::~CMarkOverlay() = default;
 
 bool CMarkOverlay::IsLayerForBeads(const CPattern& design, const CColorGroups& groups) const {
-    if (!m_layerValid || m_design != &design || m_groups != &groups || m_lookRevision != design.GetLookRevision() || m_beadCounts.size() != static_cast<size_t>(design.GetPartCount()))
+    if (!m_layerValid || m_design != &design || m_groups != &groups || m_lookRevision != design.GetLookRevision() ||
+        m_beadCounts.size() != static_cast<size_t>(design.GetPartCount()))
         return false;
     for (size_t p = 0; p < m_beadCounts.size(); ++p)
         if (m_beadCounts[p] != design.GetPart(static_cast<int>(p)).GetBeadCount())
@@ -395,7 +394,8 @@ bool NumberMarkColors(const CPattern& design, std::vector<COLORREF>& colors) {
 void ClearMarkLayer(uint8_t* layer, const CRect& layerArea, const CRect& area) {
     const size_t stride = static_cast<size_t>(layerArea.Width());
     for (int y = area.top; y < area.bottom; ++y)
-        std::fill_n(layer + static_cast<size_t>(y - layerArea.top) * stride + static_cast<size_t>(area.left - layerArea.left),
+        std::fill_n(layer + static_cast<size_t>(y - layerArea.top) * stride +
+                        static_cast<size_t>(area.left - layerArea.left),
                     static_cast<size_t>(area.Width()), uint8_t{0});
 }
 
@@ -570,8 +570,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     enum class Way { beadsInOrder, beadsGathered, groups };
     constexpr uint32_t kMostReadPasses = 8;
     const uint32_t passCount = groups.GetPassCount();
-    bool byPasses = groups.IsBeadListWhole() && !groups.IsInBeadOrder() && passCount >= 2 &&
-                    passCount <= kMostReadPasses;
+    bool byPasses =
+        groups.IsBeadListWhole() && !groups.IsInBeadOrder() && passCount >= 2 && passCount <= kMostReadPasses;
     for (int p = 0; byPasses && p < design.GetPartCount(); ++p) {
         const std::vector<uint8_t>* list = groups.GetBeadList(p);
         const std::vector<uint8_t>* passes = groups.GetBeadPasses(p);
@@ -722,8 +722,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const double shownMarks = way == Way::beadsGathered ? static_cast<double>(m_found.size()) : marks * shownShare;
     const int partCount = design.GetPartCount();
     // Calls mark(part, cell, sub-cell, centre) for every shown mark that can reach the area, in the groups' order
-    // but for the beads read in their order, whose marks go to beadMark(part, bead, cell, centre, group) or, with
-    // a pen, are laid by runs. False when a call says so.
+    // (the beads read in their order, or pass after pass, then the last groups); with a pen the plain marks of the
+    // beads read are laid by runs instead. False when a call says so.
     const auto forMarks = [&](const CRect& area, const CMarkLines& ln, std::vector<std::pair<int32_t, int32_t>>& runs,
                               auto&& mark, CMarkLayerPen* runPen) {
         if (way == Way::beadsGathered) {

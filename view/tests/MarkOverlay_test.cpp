@@ -288,9 +288,7 @@ TEST_F(MarkOverlay, AFewChangedMarksLeaveThePixelsOfAWholePaint) {
         {"a sub-cell that shows nothing", [](CColorGroups& g) { g.Add(0, 62, 3); }},
         {"past the design", [](CColorGroups& g) { g.Add(0, 60 * 40 + 5, 0), g.Add(3, 1, 0); }},
         {"far apart",
-         [](CColorGroups& g) {
-             g.Remove(0, 0, 0), g.Remove(1, 60 * 40 - 1, 0), g.Add(0, 0, 0), g.Remove(0, 1234, 0);
-         }},
+         [](CColorGroups& g) { g.Remove(0, 0, 0), g.Remove(1, 60 * 40 - 1, 0), g.Add(0, 0, 0), g.Remove(0, 1234, 0); }},
         {"a row made again backwards",
          [](CColorGroups& g) {
              for (int bead = 179; bead >= 120; --bead)
