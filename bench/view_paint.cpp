@@ -4,7 +4,8 @@
 // The view stays on the design's middle, or (scroll 1) moves by a pixel before every paint, as while the user
 // scrolls, so nothing drawn before is reused. first_paint_ms is the first paint after the render of the marked
 // design (the view has nothing kept yet), render_ms that render; marks_changed_paint_ms the paint after a mark
-// was taken off and made again (the groups then no longer come in the beads' order).
+// was taken off and made again (the groups then no longer come in the beads' order). PaintZones marks every bead
+// zone after zone of rows, the zones out of the beads' order.
 // Target for every case: 8 ms a paint, whatever the zoom and the number of marks.
 
 #include "BenchViewWindow.h"
@@ -14,6 +15,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
@@ -21,7 +23,9 @@ namespace {
 constexpr int kColors = 60;
 constexpr double kTargetMs = 8;
 
-CPattern MakeMarkedLoom(int side, int every) {
+// zones > 1: every bead marked, zone after zone of rows (the lowest zone first, then the rest from the top down),
+// each bead after bead, so that the groups do not come in the beads' order.
+CPattern MakeMarkedLoom(int side, int every, int zones = 1) {
     CColorSet palette;
     for (int i = 0; i < kColors; ++i)
         palette.AddColor(CPaletteColor(CRgbColor(i * 4, 255 - i * 4, i * 2), std::to_string(i)));
@@ -30,20 +34,23 @@ CPattern MakeMarkedLoom(int side, int every) {
     d.m_withoutOriginal = 1;
     d.m_beadEffect = 12;
     d.ShowContour(false);
-    for (int bead = 0; every > 0 && bead < side * side; bead += every)
+    for (int bead = 0; zones <= 1 && every > 0 && bead < side * side; bead += every)
         d.m_colorGroups.Add(0, bead, 0);
+    const int rows = (side + zones - 1) / std::max(zones, 1);
+    for (int n = 0; zones > 1 && n < zones; ++n) {
+        const int first = (n + zones - 1) % zones * rows;
+        for (int bead = first * side; bead < std::min(first + rows, side) * side; ++bead)
+            d.m_colorGroups.Add(0, bead, 0);
+    }
     return d;
 }
 
-// Arguments: loom side, every how many beads a mark, zoom percent (0 fitted), scrolling (0 or 1).
-void Paint(benchmark::State& state) {
-    const int side = static_cast<int>(state.range(0));
-    const int every = static_cast<int>(state.range(1));
-    const int zoom = static_cast<int>(state.range(2));
-    const bool scrolling = state.range(3) != 0;
+// Arguments: loom side, every how many beads a mark, zoom percent (0 fitted), scrolling (0 or 1); zones of marks
+// made out of the beads' order (PaintZones).
+void PaintMarked(benchmark::State& state, int side, int every, int zoom, bool scrolling, int zones) {
     CBenchViewWindow window;
     CTabViewCore view(&window);
-    view.m_pattern = MakeMarkedLoom(side, every);
+    view.m_pattern = MakeMarkedLoom(side, every, zones);
     const auto rendering = std::chrono::steady_clock::now();
     const bool rendered = view.RenderPattern(nullptr, zoom == 0, CString());
     const double renderMs =
@@ -95,6 +102,17 @@ void Paint(benchmark::State& state) {
     state.counters["target_ms"] = kTargetMs;
 }
 
+void Paint(benchmark::State& state) {
+    PaintMarked(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
+                static_cast<int>(state.range(2)), state.range(3) != 0, 1);
+}
+
+// Every bead marked in zones of rows out of the beads' order (a zone marked after another).
+void PaintZones(benchmark::State& state) {
+    PaintMarked(state, static_cast<int>(state.range(0)), 1, static_cast<int>(state.range(2)), false,
+                static_cast<int>(state.range(1)));
+}
+
 void Cases(benchmark::internal::Benchmark* b) {
     b->ArgNames({"side", "every", "zoom", "scroll"});
     for (int every : {10, 1})
@@ -114,5 +132,13 @@ void Cases(benchmark::internal::Benchmark* b) {
 
 } // namespace
 
+void ZoneCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"side", "zones", "zoom"});
+    for (int zones : {2, 4, 16})
+        for (int zoom : {0, 100})
+            b->Args({1000, zones, zoom});
+}
+
 BENCHMARK(Paint)->Apply(Cases)->Unit(benchmark::kMillisecond);
+BENCHMARK(PaintZones)->Apply(ZoneCases)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

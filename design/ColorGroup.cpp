@@ -12,6 +12,40 @@ void CColorGroups::TakeNewStamp() {
     m_stamp = ++g_lastColorGroupsStamp;
 }
 
+void CColorGroups::TakeNewStampForgettingChanges() {
+    TakeNewStamp();
+    m_changes.clear();
+    m_changesFrom = m_stamp;
+}
+
+void CColorGroups::TakeNewStampFor(int part, int bead) {
+    TakeNewStamp();
+    // A few hundred changes are told; past that a view lays everything again anyway.
+    constexpr size_t kMostChanges = 512;
+    try {
+        if (m_changes.size() == kMostChanges) {
+            m_changesFrom = m_changes[kMostChanges / 2 - 1].stamp;
+            m_changes.erase(m_changes.begin(), m_changes.begin() + kMostChanges / 2);
+        }
+        m_changes.push_back(Change{m_stamp, part, bead});
+    } catch (...) {
+        m_changes.clear();
+        m_changesFrom = m_stamp;
+    }
+}
+
+bool CColorGroups::GetChangedBeadsSince(uint64_t stamp, std::vector<std::pair<int32_t, int32_t>>& beads) const {
+    beads.clear();
+    if (stamp == m_stamp)
+        return true;
+    if (stamp < m_changesFrom || stamp > m_stamp)
+        return false;
+    for (const Change& change : m_changes)
+        if (change.stamp > stamp)
+            beads.emplace_back(change.part, change.bead);
+    return true;
+}
+
 CColorGroups::CColorGroups(CColorGroups&& other) noexcept {
     *this = std::move(other);
 }
@@ -22,11 +56,14 @@ CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
         m_index = std::move(other.m_index);
         m_nextOrder = other.m_nextOrder;
         m_beadLists = std::move(other.m_beadLists);
+        m_beadPasses = std::move(other.m_beadPasses);
+        m_passCount = other.m_passCount;
+        m_lastMadeKey = other.m_lastMadeKey;
         m_beadListWhole = other.m_beadListWhole;
         m_inBeadOrder = other.m_inBeadOrder;
         m_lastKey = other.m_lastKey;
         m_firstOutOfOrder = other.m_firstOutOfOrder;
-        TakeNewStamp();
+        TakeNewStampForgettingChanges();
         other.clear();
     }
     return *this;
@@ -37,12 +74,15 @@ CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
         m_groups = other.m_groups;
         m_nextOrder = other.m_nextOrder;
         m_beadLists = other.m_beadLists;
+        m_beadPasses = other.m_beadPasses;
+        m_passCount = other.m_passCount;
+        m_lastMadeKey = other.m_lastMadeKey;
         m_beadListWhole = other.m_beadListWhole;
         m_inBeadOrder = other.m_inBeadOrder;
         m_lastKey = other.m_lastKey;
         m_firstOutOfOrder = other.m_firstOutOfOrder;
         Reindex();
-        TakeNewStamp();
+        TakeNewStampForgettingChanges();
     }
     return *this;
 }
@@ -59,15 +99,20 @@ bool IsBeadListPlace(int part, int bead) {
 void CColorGroups::MakeBeadListRoom(int part, int bead) {
     if (!IsBeadListPlace(part, bead))
         return;
-    if (static_cast<size_t>(part) >= m_beadLists.size())
+    if (static_cast<size_t>(part) >= m_beadLists.size()) {
+        m_beadPasses.resize(static_cast<size_t>(part) + 1);
         m_beadLists.resize(static_cast<size_t>(part) + 1);
+    }
     std::vector<uint8_t>& list = m_beadLists[static_cast<size_t>(part)];
     if (static_cast<size_t>(bead) < list.size())
         return;
-    // Room doubled at least, so that marking bead after bead stays linear.
-    if (static_cast<size_t>(bead) >= list.capacity())
-        list.reserve(std::max(static_cast<size_t>(bead) + 1, list.capacity() * 2));
-    list.resize(static_cast<size_t>(bead) + 1, 0);
+    // Room doubled at least, so that marking bead after bead stays linear. The passes first: they are never
+    // shorter than the bytes.
+    for (std::vector<uint8_t>* bytes : {&m_beadPasses[static_cast<size_t>(part)], &list}) {
+        if (static_cast<size_t>(bead) >= bytes->capacity())
+            bytes->reserve(std::max(static_cast<size_t>(bead) + 1, bytes->capacity() * 2));
+        bytes->resize(std::max(bytes->size(), static_cast<size_t>(bead) + 1), 0);
+    }
 }
 
 void CColorGroups::SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) noexcept {
@@ -97,10 +142,12 @@ void CColorGroups::clear() {
     m_groups.clear();
     m_index.clear();
     m_beadLists.clear();
+    m_beadPasses.clear();
     m_beadListWhole = true;
     m_inBeadOrder = true;
     m_lastKey = 0;
-    TakeNewStamp();
+    m_passCount = 0;
+    TakeNewStampForgettingChanges();
 }
 
 const CColorGroup* CColorGroups::Find(int part, int bead) const {
@@ -125,10 +172,19 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
         else if (key <= m_lastKey && m_inBeadOrder)
             m_inBeadOrder = false, m_firstOutOfOrder = m_nextOrder;
         m_lastKey = std::max(m_lastKey, key);
+        // A group of a lower key than the one made before it starts a new pass.
+        if (m_groups.empty())
+            m_passCount = 1;
+        else if (key <= m_lastMadeKey && m_passCount < kMostPasses)
+            ++m_passCount;
+        m_lastMadeKey = key;
         m_groups.push_back(CColorGroup{part, bead, {subCell}, m_nextOrder++});
+        if (IsBeadListPlace(part, bead) && static_cast<size_t>(part) < m_beadPasses.size() &&
+            static_cast<size_t>(bead) < m_beadPasses[static_cast<size_t>(part)].size())
+            m_beadPasses[static_cast<size_t>(part)][static_cast<size_t>(bead)] = static_cast<uint8_t>(m_passCount - 1);
         m_index.emplace(key, std::prev(m_groups.end()));
         SetBeadListByte(part, bead, &m_groups.back().m_subCells);
-        TakeNewStamp();
+        TakeNewStampFor(part, bead);
         return true;
     }
     std::vector<int32_t>& subCells = found->second->m_subCells;
@@ -136,7 +192,7 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
         return false;
     subCells.push_back(subCell);
     SetBeadListByte(part, bead, &subCells);
-    TakeNewStamp();
+    TakeNewStampFor(part, bead);
     return true;
 }
 
@@ -156,6 +212,6 @@ bool CColorGroups::Remove(int part, int bead, int subCell) {
     } else {
         SetBeadListByte(part, bead, &subCells);
     }
-    TakeNewStamp();
+    TakeNewStampFor(part, bead);
     return true;
 }

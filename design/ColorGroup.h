@@ -6,6 +6,7 @@
 
 #include <list>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CColorGroup {
@@ -40,6 +41,9 @@ public:
     // Every change and every assignment takes a stamp no groups object had before: while an object keeps its
     // stamp, it holds the same groups in the same list nodes, so what is worked out from them can be kept.
     uint64_t GetStamp() const { return m_stamp; }
+    // The beads (part, bead) whose groups changed since these groups had the stamp, oldest change first, a bead
+    // as often as it changed; false when that is no longer known (many changes since, an assignment, a clear).
+    bool GetChangedBeadsSince(uint64_t stamp, std::vector<std::pair<int32_t, int32_t>>& beads) const;
 
     // A byte a bead, kept with every change, so that a view finds the marked beads of a million without walking
     // a million groups: 0 no group, kSubCellZeroAlone a group of sub-cell 0 alone, kOtherSubCells any other.
@@ -57,6 +61,16 @@ public:
     // The groups of lower orders than this were made in the order of their parts and beads (all of them while
     // IsInBeadOrder): a view can meet those bead by bead and the later ones in the groups' order.
     uint64_t GetInBeadOrderBelow() const { return m_inBeadOrder ? UINT64_MAX : m_firstOutOfOrder; }
+    // The groups' order in passes, each made in the order of its parts and beads (a zone marked after another
+    // is a second pass): the pass of a marked bead's group, by part as the bytes are (never shorter), valid while
+    // IsBeadListWhole and for beads that have a group. A view meets the groups in their order by reading the
+    // beads pass after pass. The count stops at kMostPasses, past which the passes tell nothing.
+    enum : uint32_t { kMostPasses = 255 };
+    uint32_t GetPassCount() const { return m_passCount; }
+    const std::vector<uint8_t>* GetBeadPasses(int part) const {
+        return part >= 0 && static_cast<size_t>(part) < m_beadPasses.size() ? &m_beadPasses[static_cast<size_t>(part)]
+                                                                            : nullptr;
+    }
 
 private:
     static uint64_t Key(int part, int bead) {
@@ -64,6 +78,10 @@ private:
     }
     void Reindex();
     void TakeNewStamp();
+    // A new stamp for a change of the bead's group, noted for GetChangedBeadsSince.
+    void TakeNewStampFor(int part, int bead);
+    // A new stamp after which nothing earlier is told.
+    void TakeNewStampForgettingChanges();
     void MakeBeadListRoom(int part, int bead);
     void SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) noexcept;
 
@@ -72,7 +90,16 @@ private:
     uint64_t m_stamp = 0; // 0: empty since made
     uint64_t m_nextOrder = 0;
     std::vector<std::vector<uint8_t>> m_beadLists;
+    std::vector<std::vector<uint8_t>> m_beadPasses;
+    uint32_t m_passCount = 0;
+    uint64_t m_lastMadeKey = 0; // the key of the last group made
     bool m_beadListWhole = true, m_inBeadOrder = true;
     uint64_t m_lastKey = 0;         // the largest key made so far
     uint64_t m_firstOutOfOrder = 0; // the order of the first group made before one with a larger key
+    struct Change {
+        uint64_t stamp;
+        int32_t part, bead;
+    };
+    std::vector<Change> m_changes; // the last changes, oldest first
+    uint64_t m_changesFrom = 0;    // m_changes holds every change made since the groups had this stamp
 };

@@ -6,12 +6,12 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "view/BeadShading.h"
+#include "view/PatternImageOverlayWorkers.h"
 
 #include <algorithm>
 #include <ranges>
 #include <bit>
 #include <cmath>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -163,12 +163,17 @@ private:
 };
 
 // Lays plus signs straight into the dense marks' layer: colour numbers over the layer's area, each line's pixels
-// as DrawColorLines gives them (from the start towards the end, the end left out), cut to the area.
+// as DrawColorLines gives them (from the start towards the end, the end left out), cut to the area: the layer's
+// whole area or a part of it (a strip of rows laid by one thread, the place of a few changed marks). Pens of one
+// layer that work at once share colours numbered before (`fixedColors`) and never number a new one.
 class CMarkLayerPen {
 public:
-    CMarkLayerPen(std::vector<uint8_t>& layer, const CRect& area, std::vector<COLORREF>& colors, int parts)
-        : m_layer(layer.data()), m_area(area), m_stride(static_cast<size_t>(area.Width())), m_colors(colors),
-          m_numbers(static_cast<size_t>(parts)) {}
+    CMarkLayerPen(uint8_t* layer, const CRect& layerArea, const CRect& area, std::vector<COLORREF>& colors, int parts,
+                  bool fixedColors = false)
+        : m_layer(layer + static_cast<ptrdiff_t>(area.top - layerArea.top) * layerArea.Width() +
+                  (area.left - layerArea.left)),
+          m_area(area), m_stride(static_cast<size_t>(layerArea.Width())), m_colors(colors),
+          m_numbers(static_cast<size_t>(parts)), m_fixedColors(fixedColors) {}
 
     // False when the layer would need more colours than it can number.
     bool Lay(const CMarkLines::Plus& p) {
@@ -179,7 +184,7 @@ public:
         if (number == 0) {
             const auto known = std::find(m_colors.begin(), m_colors.end(), p.color);
             if (known == m_colors.end()) {
-                if (m_colors.size() == 255)
+                if (m_colors.size() == 255 || m_fixedColors)
                     return false;
                 m_colors.push_back(p.color);
             }
@@ -206,11 +211,11 @@ public:
         double halfWidth, halfHeight;
     };
     // Lays the marks of the beads [first, end) whose byte tells sub-cell 0 alone, as Place and Lay do; every
-    // other marked bead that is not in the tail bits, and any this does not know the colour of, goes to
-    // other(bead) in its turn. False when `other` says so.
+    // other marked bead that is not in the tail bits (and is of the pass, with passes), and any this does not
+    // know the colour of, goes to other(bead) in its turn. False when `other` says so.
     template <class Other>
-    bool LayRun(int part, const CBeadCell* cells, const uint8_t* bytes, const uint64_t* tailBits, int first, int end,
-                const RunSpan& k, Other&& other) {
+    bool LayRun(int part, const CBeadCell* cells, const uint8_t* bytes, const uint64_t* tailBits, const uint8_t* passes,
+                uint8_t pass, int first, int end, const RunSpan& k, Other&& other) {
         const std::vector<uint8_t>* numbers = &m_numbers[static_cast<size_t>(part)];
         uint8_t* const layer = m_layer;
         const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
@@ -221,7 +226,8 @@ public:
         const bool plainHalves = std::fabs(k.halfWidth) < kMarkPlainRange && std::fabs(k.halfHeight) < kMarkPlainRange;
         for (int b = first; b < end; ++b) {
             const uint8_t byte = bytes[b];
-            if (byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0))
+            if (byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
+                (passes != nullptr && passes[b] != pass))
                 continue;
             const CBeadCell& cell = cells[b];
             if (byte != CColorGroups::kSubCellZeroAlone || cell.m_subCells.empty()) {
@@ -321,6 +327,7 @@ private:
     size_t m_stride;
     std::vector<COLORREF>& m_colors;
     std::vector<std::vector<uint8_t>> m_numbers; // by part and palette index, 0 not yet known
+    bool m_fixedColors;
 };
 
 } // namespace
@@ -343,9 +350,9 @@ void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CC
 CMarkOverlay::CMarkOverlay() = default;
 CMarkOverlay::~CMarkOverlay() = default;
 
-bool CMarkOverlay::IsLayerFor(const CPattern& design, const CColorGroups& groups) const {
-    if (!m_layerValid || m_design != &design || m_groups != &groups || m_groupsStamp != groups.GetStamp() ||
-        m_lookRevision != design.GetLookRevision() || m_beadCounts.size() != static_cast<size_t>(design.GetPartCount()))
+bool CMarkOverlay::IsLayerForBeads(const CPattern& design, const CColorGroups& groups) const {
+    if (!m_layerValid || m_design != &design || m_groups != &groups || m_lookRevision != design.GetLookRevision() ||
+        m_beadCounts.size() != static_cast<size_t>(design.GetPartCount()))
         return false;
     for (size_t p = 0; p < m_beadCounts.size(); ++p)
         if (m_beadCounts[p] != design.GetPart(static_cast<int>(p)).GetBeadCount())
@@ -365,6 +372,32 @@ void CMarkOverlay::KeepLayerFor(const CPattern& design, const CColorGroups& grou
 }
 
 namespace {
+
+// Numbers every mark colour the design's palettes give, so that pens laying at once never number a new one;
+// false when there are more than a layer can number.
+bool NumberMarkColors(const CPattern& design, std::vector<COLORREF>& colors) {
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        const CColorSet& palette = design.GetPart(p).m_palette;
+        for (int i = 0; i < palette.GetColorCount(); ++i) {
+            const COLORREF mark = GetBlackOrWhiteRgb(palette.GetColor(i)->m_color);
+            if (std::find(colors.begin(), colors.end(), mark) != colors.end())
+                continue;
+            if (colors.size() == 255)
+                return false;
+            colors.push_back(mark);
+        }
+    }
+    return true;
+}
+
+// Zeroes the layer's pixels of the area (a part of the layer's).
+void ClearMarkLayer(uint8_t* layer, const CRect& layerArea, const CRect& area) {
+    const size_t stride = static_cast<size_t>(layerArea.Width());
+    for (int y = area.top; y < area.bottom; ++y)
+        std::fill_n(layer + static_cast<size_t>(y - layerArea.top) * stride +
+                        static_cast<size_t>(area.left - layerArea.left),
+                    static_cast<size_t>(area.Width()), uint8_t{0});
+}
 
 // The band of a centre given as a fraction of the design's height; outside the design the edge's.
 int MarkBandOf(double fraction, int count) {
@@ -390,6 +423,8 @@ bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
 void CMarkOverlay::MakeBands(const CPattern& design) {
     m_bands.resize(static_cast<size_t>(design.GetPartCount()));
     m_bandsBeadCounts.clear();
+    m_beadsExtentKnown = true;
+    m_beadsExtent = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (int p = 0; p < design.GetPartCount(); ++p) {
         const CDesignPart& part = design.GetPart(p);
         const int count = part.GetBeadCount();
@@ -401,11 +436,19 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
         m_bandRuns.clear();
         const size_t mostRuns = static_cast<size_t>(count) / 16 + 16;
         bool usable = count > 0;
-        for (int b = 0; b < count && usable; ++b) {
-            const double y = part.m_beads[static_cast<size_t>(b)].m_y;
+        for (int b = 0; b < count; ++b) {
+            const double x = part.m_beads[static_cast<size_t>(b)].m_x, y = part.m_beads[static_cast<size_t>(b)].m_y;
+            if (std::isfinite(x) && std::isfinite(y)) {
+                m_beadsExtent[0] = std::min(m_beadsExtent[0], x), m_beadsExtent[1] = std::min(m_beadsExtent[1], y);
+                m_beadsExtent[2] = std::max(m_beadsExtent[2], x), m_beadsExtent[3] = std::max(m_beadsExtent[3], y);
+            } else {
+                m_beadsExtentKnown = false;
+            }
+            if (!usable)
+                continue;
             if (!std::isfinite(y)) {
                 usable = false;
-                break;
+                continue;
             }
             const int band = MarkBandOf(y, bands.count);
             if (!m_bandRuns.empty() && m_bandRuns.back().first == band && m_bandRuns.back().second.second == b)
@@ -447,17 +490,47 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const bool culled = dc->GetClipBox(&visible) != ERROR;
     if (culled && visible.IsRectEmpty())
         return;
+    // The shown part the marks can reach: within the beads' extent, where it is known, with room for a bead,
+    // rounding and the pen; a design smaller than the window needs a layer of its own size only.
+    CRect markArea = visible;
+    if (culled && m_beadsExtentKnown && AreBandsFor(design)) {
+        double reachX = 0, reachY = 0;
+        for (int p = 0; p < design.GetPartCount(); ++p) {
+            double w = 0, h = 0;
+            design.GetBeadSizeInRect(drawRect, p, w, h);
+            reachX = std::max(reachX, std::fabs(w) / 2 + 3), reachY = std::max(reachY, std::fabs(h) / 2 + 3);
+        }
+        const double x0 = drawRect.left + drawRect.Width() * m_beadsExtent[0];
+        const double x1 = drawRect.left + drawRect.Width() * m_beadsExtent[2];
+        const double y0 = drawRect.top + drawRect.Height() * m_beadsExtent[1];
+        const double y1 = drawRect.top + drawRect.Height() * m_beadsExtent[3];
+        const double left = std::min(x0, x1) - reachX, right = std::max(x0, x1) + reachX;
+        const double top = std::min(y0, y1) - reachY, bottom = std::max(y0, y1) + reachY;
+        if (std::fabs(left) < kMarkPlainRange && std::fabs(right) < kMarkPlainRange &&
+            std::fabs(top) < kMarkPlainRange && std::fabs(bottom) < kMarkPlainRange) {
+            const CRect extent(static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                               static_cast<int>(std::ceil(right)) + 1, static_cast<int>(std::ceil(bottom)) + 1);
+            if (!markArea.IntersectRect(visible, extent))
+                return;
+        }
+    }
     const auto putLayer = [&] {
         dc->SetPixelsIndexed(m_layerArea.left, m_layerArea.top, m_layerArea.Width(), m_layerArea.Height(),
-                             m_layer.data(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
+                             m_layer.get(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
     };
     // The layer stands for copied lines only.
     const bool copying = dc->GetROP2() == R2_COPYPEN;
     CRect within;
-    if (copying && culled && m_layerDrawRect == drawRect && IsLayerFor(design, groups) &&
-        within.IntersectRect(visible, m_layerArea) && within == visible) {
-        putLayer();
-        return;
+    // Where the layer shows this picture and only a few beads' marks changed since, the places of those beads
+    // are laid again.
+    bool relay = false;
+    if (copying && culled && m_layerDrawRect == drawRect && IsLayerForBeads(design, groups) &&
+        within.IntersectRect(markArea, m_layerArea) && within == markArea) {
+        if (m_groupsStamp == groups.GetStamp()) {
+            putLayer();
+            return;
+        }
+        relay = groups.GetChangedBeadsSince(m_groupsStamp, m_changedBeads) && m_changedBeads.size() <= 64;
     }
     m_layerValid = false;
     // Lines are drawn (or laid) in batches.
@@ -468,10 +541,9 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     std::vector<std::pair<double, double>> reach;
     for (int p = 0; p < design.GetPartCount(); ++p)
         reach.emplace_back(std::fabs(lines.HalfWidth(p)) + 2, std::fabs(lines.HalfHeight(p)) + 2);
-    const auto outside = [&](double x, double y, int part) {
+    const auto outsideOf = [&](const CRect& area, double x, double y, int part) {
         const auto [rx, ry] = reach[static_cast<size_t>(part)];
-        return culled && (x + rx < visible.left || x - rx > visible.right || y + ry < visible.top ||
-                          y - ry > visible.bottom);
+        return culled && (x + rx < area.left || x - rx > area.right || y + ry < area.top || y - ry > area.bottom);
     };
     std::vector<const CBeadCell*> beads;
     for (int p = 0; p < design.GetPartCount(); ++p)
@@ -493,9 +565,20 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // it, which pays where few are shown. Else the groups are walked in their order.
     // Where only the last few groups broke the beads' order (marks made again, a small zone marked after
     // others), the earlier ones are met bead by bead and those few drawn after them in their order.
+    // Groups made in a few passes, each in the beads' order (a zone marked after another), are met bead by
+    // bead pass after pass.
     enum class Way { beadsInOrder, beadsGathered, groups };
+    constexpr uint32_t kMostReadPasses = 8;
+    const uint32_t passCount = groups.GetPassCount();
+    bool byPasses =
+        groups.IsBeadListWhole() && !groups.IsInBeadOrder() && passCount >= 2 && passCount <= kMostReadPasses;
+    for (int p = 0; byPasses && p < design.GetPartCount(); ++p) {
+        const std::vector<uint8_t>* list = groups.GetBeadList(p);
+        const std::vector<uint8_t>* passes = groups.GetBeadPasses(p);
+        byPasses = list == nullptr || (passes != nullptr && passes->size() >= list->size());
+    }
     auto tail = groups.end();
-    bool tailFound = groups.IsInBeadOrder();
+    bool tailFound = groups.IsInBeadOrder() || byPasses;
     if (groups.IsBeadListWhole() && !tailFound) {
         const uint64_t below = groups.GetInBeadOrderBelow();
         const size_t most = std::max<size_t>(1024, groups.size() / 16);
@@ -545,8 +628,11 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         banded = AreBandsFor(design);
     }
     // Calls visit(part, bead, cell, group or null for sub-cell 0 alone) for each marked bead that can reach the
-    // shown part, part by part and bead by bead.
-    const auto forMarkedBeads = [&](auto&& visit, CMarkLayerPen* runPen = nullptr) {
+    // area, part by part and bead by bead; `runs` is room for the runs of beads read.
+    // With a pass (not -1), only the beads of its groups.
+    const auto forMarkedBeads = [&](const CRect& area, const CMarkLines& ln,
+                                    std::vector<std::pair<int32_t, int32_t>>& runs, int pass, auto&& visit,
+                                    CMarkLayerPen* runPen = nullptr) {
         for (int p = 0; p < design.GetPartCount(); ++p) {
             const std::vector<uint8_t>* list = groups.GetBeadList(p);
             if (list == nullptr)
@@ -555,27 +641,29 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
             const uint64_t* tailBits = tailed ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
+            const uint8_t* passes = pass >= 0 ? groups.GetBeadPasses(p)->data() : nullptr;
+            const uint8_t passByte = static_cast<uint8_t>(std::max(pass, 0));
             const auto [rx, ry] = reach[static_cast<size_t>(p)];
             double left, right, top, bottom;
-            centreSpan(visible.left - rx, visible.right + rx, drawRect.left, drawRect.Width(), left, right);
-            centreSpan(visible.top - ry, visible.bottom + ry, drawRect.top, drawRect.Height(), top, bottom);
-            // The runs of beads of the bands the shown part spans, in bead order; else every bead.
-            m_shownRuns.clear();
+            centreSpan(area.left - rx, area.right + rx, drawRect.left, drawRect.Width(), left, right);
+            centreSpan(area.top - ry, area.bottom + ry, drawRect.top, drawRect.Height(), top, bottom);
+            // The runs of beads of the bands the area spans, in bead order; else every bead.
+            runs.clear();
             const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
             if (bands != nullptr && bands->usable) {
                 const int from = MarkBandOf(top, bands->count), to = MarkBandOf(bottom, bands->count);
-                m_shownRuns.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
-                                   bands->runs.begin() + bands->starts[static_cast<size_t>(to) + 1]);
-                std::sort(m_shownRuns.begin(), m_shownRuns.end());
+                runs.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
+                            bands->runs.begin() + bands->starts[static_cast<size_t>(to) + 1]);
+                std::sort(runs.begin(), runs.end());
             } else {
-                m_shownRuns.emplace_back(0, count);
+                runs.emplace_back(0, count);
             }
             const auto visitBead = [&](int b) {
                 const CBeadCell& cell = cells[b];
                 if (cell.m_y < top || cell.m_y > bottom || cell.m_x < left || cell.m_x > right)
                     return true;
-                const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
-                if (outside(cx, cy, p))
+                const double cx = ln.CentreX(cell), cy = ln.CentreY(cell);
+                if (outsideOf(area, cx, cy, p))
                     return true;
                 const CColorGroup* group = bytes[b] == CColorGroups::kSubCellZeroAlone ? nullptr : groups.Find(p, b);
                 return visit(p, b, cell, cx, cy, group);
@@ -590,32 +678,26 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                                               static_cast<double>(drawRect.Height()),
                                               rx,
                                               ry,
-                                              static_cast<double>(visible.left),
-                                              static_cast<double>(visible.top),
-                                              static_cast<double>(visible.right),
-                                              static_cast<double>(visible.bottom),
+                                              static_cast<double>(area.left),
+                                              static_cast<double>(area.top),
+                                              static_cast<double>(area.right),
+                                              static_cast<double>(area.bottom),
                                               culled,
-                                              lines.HalfWidth(p),
-                                              lines.HalfHeight(p)};
-            for (const auto& [first, end] : m_shownRuns) {
+                                              ln.HalfWidth(p),
+                                              ln.HalfHeight(p)};
+            for (const auto& [first, end] : runs) {
                 // Laying, the plain marks of the run are laid in one tight walk.
                 if (runPen != nullptr) {
-                    if (!runPen->LayRun(p, cells, bytes, tailBits, first, std::min(end, count), span, visitBead))
+                    if (!runPen->LayRun(p, cells, bytes, tailBits, passes, passByte, first, std::min(end, count), span,
+                                        visitBead))
                         return false;
                     continue;
                 }
                 for (int b = first; b < std::min(end, count); ++b) {
-                    if (bytes[b] == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0))
+                    if (bytes[b] == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
+                        (passes != nullptr && passes[b] != passByte))
                         continue;
-                    const CBeadCell& cell = cells[b];
-                    if (cell.m_y < top || cell.m_y > bottom || cell.m_x < left || cell.m_x > right)
-                        continue;
-                    const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
-                    if (outside(cx, cy, p))
-                        continue;
-                    const CColorGroup* group =
-                        bytes[b] == CColorGroups::kSubCellZeroAlone ? nullptr : groups.Find(p, b);
-                    if (!visit(p, b, cell, cx, cy, group))
+                    if (!visitBead(b))
                         return false;
                 }
             }
@@ -624,111 +706,220 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     };
     m_found.clear();
     if (way == Way::beadsGathered) {
-        forMarkedBeads([&](int p, int b, const CBeadCell&, double, double, const CColorGroup* group) {
-            if (group == nullptr)
-                group = groups.Find(p, b);
-            for (size_t i = 0; group != nullptr && i < group->m_subCells.size(); ++i)
-                m_found.push_back(FoundMark{group->m_order, b, static_cast<uint32_t>(p), static_cast<uint32_t>(i),
-                                            group->m_subCells[i]});
-            return true;
-        });
+        forMarkedBeads(visible, lines, m_shownRuns, -1,
+                       [&](int p, int b, const CBeadCell&, double, double, const CColorGroup* group) {
+                           if (group == nullptr)
+                               group = groups.Find(p, b);
+                           for (size_t i = 0; group != nullptr && i < group->m_subCells.size(); ++i)
+                               m_found.push_back(FoundMark{group->m_order, b, static_cast<uint32_t>(p),
+                                                           static_cast<uint32_t>(i), group->m_subCells[i]});
+                           return true;
+                       });
         // Found bead by bead: back into the groups' order.
         if (!std::is_sorted(m_found.begin(), m_found.end()))
             std::sort(m_found.begin(), m_found.end());
     }
     const double shownMarks = way == Way::beadsGathered ? static_cast<double>(m_found.size()) : marks * shownShare;
-    // Dense marks go straight into the layer, without lines.
-    std::optional<CMarkLayerPen> pen;
-    const auto flush = [&](bool layered) {
-        if (!layered)
-            dc->DrawColorLines(m_lines.data(), lines.Count());
-        lines.Clear();
-        return true;
-    };
-    // Out of line, so that the drawing of lines keeps its tight loop.
-    const auto lay = [&](int part, const CBeadCell& cell, int subCell, double cx, double cy) __attribute__((noinline)) {
-        CMarkLines::Plus plus;
-        return !lines.Place(part, cell, subCell, cx, cy, plus) || pen->Lay(plus);
-    };
-    const auto add = [&](int part, const CBeadCell& cell, int subCell, double cx, double cy, bool layered) {
-        if (layered)
-            return lay(part, cell, subCell, cx, cy);
-        lines.Add(part, cell, subCell, cx, cy);
-        return lines.Count() < kBatch || flush(false);
-    };
-    // Draws the shown marks' lines or, with `layered`, lays them into the layer (false when they do not fit one,
-    // which plus signs in black and white always do).
-    const auto gather = [&](bool layered) {
-        lines.Clear();
-        if (layered)
-            pen.emplace(m_layer, m_layerArea, m_layerColors, design.GetPartCount());
+    const int partCount = design.GetPartCount();
+    // Calls mark(part, cell, sub-cell, centre) for every shown mark that can reach the area, in the groups' order
+    // (the beads read in their order, or pass after pass, then the last groups); with a pen the plain marks of the
+    // beads read are laid by runs instead. False when a call says so.
+    const auto forMarks = [&](const CRect& area, const CMarkLines& ln, std::vector<std::pair<int32_t, int32_t>>& runs,
+                              auto&& mark, CMarkLayerPen* runPen) {
         if (way == Way::beadsGathered) {
-            for (const FoundMark& mark : m_found) {
-                const CBeadCell& cell = beads[mark.part][mark.bead];
-                if (!add(mark.part, cell, mark.subCell, lines.CentreX(cell), lines.CentreY(cell), layered))
+            for (const FoundMark& found : m_found) {
+                const CBeadCell& cell = beads[found.part][found.bead];
+                const double cx = ln.CentreX(cell), cy = ln.CentreY(cell);
+                if (!outsideOf(area, cx, cy, static_cast<int>(found.part)) &&
+                    !mark(static_cast<int>(found.part), cell, found.subCell, cx, cy))
                     return false;
             }
-            return flush(layered);
+            return true;
         }
-        const int partCount = design.GetPartCount();
+        auto from = groups.begin();
+        if (way == Way::beadsInOrder) {
+            const auto beadMark = [&](int p, int, const CBeadCell& cell, double cx, double cy,
+                                      const CColorGroup* group) {
+                if (group == nullptr)
+                    return mark(p, cell, 0, cx, cy);
+                for (int subCell : group->m_subCells)
+                    if (!mark(p, cell, subCell, cx, cy))
+                        return false;
+                return true;
+            };
+            for (int pass = byPasses ? 0 : -1; pass < (byPasses ? static_cast<int>(passCount) : 0); ++pass)
+                if (!forMarkedBeads(area, ln, runs, pass, beadMark, runPen))
+                    return false;
+            from = tail;
+        }
         // The bead's byte tells a group of sub-cell 0 alone without a visit to the group's list of sub-cells.
         const auto subCellZeroAlone = [&](const CColorGroup& group) {
             const std::vector<uint8_t>* list = groups.GetBeadList(group.m_part);
             return list != nullptr && static_cast<size_t>(group.m_bead) < list->size() &&
                    (*list)[static_cast<size_t>(group.m_bead)] == CColorGroups::kSubCellZeroAlone;
         };
-        auto from = groups.begin();
-        if (way == Way::beadsInOrder) {
-            const bool all = forMarkedBeads(
-                [&](int p, int, const CBeadCell& cell, double cx, double cy, const CColorGroup* group) {
-                    if (group == nullptr)
-                        return add(p, cell, 0, cx, cy, layered);
-                    for (int subCell : group->m_subCells)
-                        if (!add(p, cell, subCell, cx, cy, layered))
-                            return false;
-                    return true;
-                },
-                layered ? &*pen : nullptr);
-            if (!all)
-                return false;
-            from = tail;
-        }
         for (const CColorGroup& group : std::ranges::subrange(from, groups.end())) {
             if (group.m_bead < 0 || group.m_part < 0 || group.m_part >= partCount ||
                 group.m_bead >= design.GetPart(group.m_part).GetBeadCount())
                 continue;
             const CBeadCell& cell = beads[static_cast<size_t>(group.m_part)][group.m_bead];
-            const double cx = lines.CentreX(cell), cy = lines.CentreY(cell);
-            if (outside(cx, cy, group.m_part))
+            const double cx = ln.CentreX(cell), cy = ln.CentreY(cell);
+            if (outsideOf(area, cx, cy, group.m_part))
                 continue;
             if (subCellZeroAlone(group)) {
-                if (!add(group.m_part, cell, 0, cx, cy, layered))
+                if (!mark(group.m_part, cell, 0, cx, cy))
                     return false;
                 continue;
             }
             for (int subCell : group.m_subCells)
-                if (!add(group.m_part, cell, subCell, cx, cy, layered))
+                if (!mark(group.m_part, cell, subCell, cx, cy))
                     return false;
         }
-        return flush(layered);
+        return true;
     };
-    // Dense marks (one for every few pixels) go into a layer kept for the next paints of the same picture: it
-    // pays from the second paint on, while the picture moves (scrolling) lines are drawn.
-    const int64_t area = static_cast<int64_t>(visible.Width()) * visible.Height();
-    const bool again = m_lastDrawRect == drawRect;
+    // Lays the marks that reach the area into the layer's pixels of it (false when they do not fit a layer,
+    // which plus signs in black and white always do).
+    const auto layWithin = [&](const CRect& area, CMarkLines& ln, CMarkLayerPen& pen,
+                               std::vector<std::pair<int32_t, int32_t>>& runs) {
+        return forMarks(
+            area, ln, runs,
+            [&](int part, const CBeadCell& cell, int subCell, double cx, double cy) {
+                CMarkLines::Plus plus;
+                return !ln.Place(part, cell, subCell, cx, cy, plus) || pen.Lay(plus);
+            },
+            &pen);
+    };
+    // Lays the region's marks, in strips of rows on threads of their own where there are many: each strip
+    // reads the beads of its rows in the same order and lays only its own pixels, so the pixels are those of one
+    // pass. Every strip is done when this returns.
+    const auto layRegion = [&](const CRect& region) {
+        const int machine = m_stripThreads > 0 ? m_stripThreads : CMarkStripWorkers::GetMachineThreads();
+        const double regionShare = static_cast<double>(region.Width()) * region.Height() /
+                                   std::max(1.0, static_cast<double>(markArea.Width()) * markArea.Height());
+        constexpr double kMarksForStrips = 50000;
+        int strips = m_stripThreads > 0 || shownMarks * regionShare >= kMarksForStrips ? machine : 1;
+        strips = std::min(strips, region.Height());
+        if (strips > 1 && !NumberMarkColors(design, m_layerColors))
+            strips = 1;
+        if (strips <= 1) {
+            ClearMarkLayer(m_layer.get(), m_layerArea, region);
+            CMarkLayerPen pen(m_layer.get(), m_layerArea, region, m_layerColors, partCount);
+            return layWithin(region, lines, pen, m_shownRuns);
+        }
+        // Every strip reads only the beads of its rows.
+        if (way != Way::groups && !AreBandsFor(design))
+            MakeBands(design);
+        banded = AreBandsFor(design);
+        std::vector<CRect> areas;
+        std::vector<CMarkLines> stripLines;
+        std::vector<CMarkLayerPen> pens;
+        areas.reserve(static_cast<size_t>(strips)), stripLines.reserve(static_cast<size_t>(strips));
+        pens.reserve(static_cast<size_t>(strips));
+        m_stripRuns.resize(static_cast<size_t>(strips));
+        for (int i = 0; i < strips; ++i) {
+            const int top = region.top + static_cast<int>(static_cast<int64_t>(region.Height()) * i / strips);
+            const int bottom = region.top + static_cast<int>(static_cast<int64_t>(region.Height()) * (i + 1) / strips);
+            areas.emplace_back(region.left, top, region.right, bottom);
+            stripLines.emplace_back(design, drawRect, m_lines);
+            pens.emplace_back(m_layer.get(), m_layerArea, areas.back(), m_layerColors, partCount, true);
+        }
+        std::vector<char> laid(static_cast<size_t>(strips), 0);
+        CMarkStripWorkers::Get().Run(strips, strips, [&](int i) {
+            const size_t k = static_cast<size_t>(i);
+            try {
+                // Each strip clears its own rows, so a fresh layer's pages are first touched by many threads.
+                ClearMarkLayer(m_layer.get(), m_layerArea, areas[k]);
+                laid[k] = layWithin(areas[k], stripLines[k], pens[k], m_stripRuns[k]);
+            } catch (...) {
+                laid[k] = 0;
+            }
+        });
+        return std::all_of(laid.begin(), laid.end(), [](char ok) { return ok != 0; });
+    };
+    // Draws the shown marks' lines in batches.
+    const auto drawLines = [&] {
+        lines.Clear();
+        forMarks(
+            visible, lines, m_shownRuns,
+            [&](int part, const CBeadCell& cell, int subCell, double cx, double cy) {
+                lines.Add(part, cell, subCell, cx, cy);
+                if (lines.Count() >= kBatch) {
+                    dc->DrawColorLines(m_lines.data(), lines.Count());
+                    lines.Clear();
+                }
+                return true;
+            },
+            nullptr);
+        dc->DrawColorLines(m_lines.data(), lines.Count());
+        lines.Clear();
+    };
+    // The layer's pixels the changed beads' marks can reach, laid again: a box a bead, boxes that meet made one.
+    const auto relayChanged = [&] {
+        m_relayBoxes.clear();
+        for (const auto& [p, b] : m_changedBeads) {
+            const CBeadCell* cell = FindBead(design, p, b);
+            if (cell == nullptr)
+                continue;
+            const double cx = lines.CentreX(*cell), cy = lines.CentreY(*cell);
+            const auto [rx, ry] = reach[static_cast<size_t>(p)];
+            if (!(std::fabs(cx) + rx < kMarkPlainRange && std::fabs(cy) + ry < kMarkPlainRange))
+                return false;
+            CRect box(static_cast<int>(std::floor(cx - rx)) - 1, static_cast<int>(std::floor(cy - ry)) - 1,
+                      static_cast<int>(std::ceil(cx + rx)) + 2, static_cast<int>(std::ceil(cy + ry)) + 2);
+            if (box.IntersectRect(box, m_layerArea))
+                m_relayBoxes.push_back(box);
+        }
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < m_relayBoxes.size() && !merged; ++i)
+                for (size_t j = i + 1; j < m_relayBoxes.size() && !merged; ++j) {
+                    CRect common;
+                    if (common.IntersectRect(m_relayBoxes[i], m_relayBoxes[j])) {
+                        m_relayBoxes[i].UnionRect(m_relayBoxes[i], m_relayBoxes[j]);
+                        m_relayBoxes.erase(m_relayBoxes.begin() + static_cast<ptrdiff_t>(j));
+                        merged = true;
+                    }
+                }
+        }
+        // A few rows each: their beads are read band by band.
+        if (way != Way::groups && !AreBandsFor(design))
+            MakeBands(design);
+        banded = way != Way::groups && AreBandsFor(design);
+        for (const CRect& box : m_relayBoxes)
+            if (!layRegion(box))
+                return false;
+        return true;
+    };
+    if (relay && relayChanged()) {
+        KeepLayerFor(design, groups);
+        putLayer();
+        return;
+    }
+    // Dense marks (one for every few pixels) go into a layer kept for the next paints of the same picture. A
+    // layer of fresh memory costs its pages: the first paint of a picture draws lines instead, unless threads
+    // lay marks so dense (one for every two pixels) that lines cost more.
+    const int64_t area = static_cast<int64_t>(markArea.Width()) * markArea.Height();
+    const bool again = m_lastDrawRect == drawRect, firstOfPicture = m_lastDrawRect == CRect();
     m_lastDrawRect = drawRect;
-    if (copying && culled && again && shownMarks * 16 >= static_cast<double>(area)) {
-        m_layerArea = visible;
+    const bool threads = m_stripThreads > 1 || (m_stripThreads == 0 && CMarkStripWorkers::GetMachineThreads() > 1);
+    const bool layered = again || static_cast<size_t>(area) <= m_layerRoom ||
+                         (threads && (!firstOfPicture || shownMarks * 2 >= static_cast<double>(area)));
+    if (copying && culled && layered && shownMarks * 16 >= static_cast<double>(area)) {
+        m_layerArea = markArea;
         m_layerColors.clear();
-        m_layer.assign(static_cast<size_t>(area), 0);
-        if (gather(true)) {
+        if (static_cast<size_t>(area) > m_layerRoom) {
+            m_layer.reset();
+            m_layer.reset(new uint8_t[static_cast<size_t>(area)]);
+            m_layerRoom = static_cast<size_t>(area);
+        }
+        if (layRegion(markArea)) {
             m_layerDrawRect = drawRect;
             KeepLayerFor(design, groups);
             putLayer();
             return;
         }
     }
-    gather(false);
+    drawLines();
 }
 
 void DrawCenterCrossOverlay(CDC* dc, const CPattern& design, const CRect& drawRect) {

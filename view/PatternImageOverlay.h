@@ -5,7 +5,9 @@
 
 #include "platform/WinTypes.h"
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDC;
@@ -25,13 +27,16 @@ void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CC
 // PaintMarks for a view that paints the same marks again and again, at a cost bounded by what it shows. The groups
 // keep a byte a marked bead, so the marked beads are met by reading the beads of the rows shown (bands of beads by
 // height, made with each render), bead by bead: that is the groups' order (later marks cover earlier ones) where
-// they were made bead after bead, and the few last groups that broke it are drawn after the others in their order.
-// Otherwise the shown marks are gathered and put back into the groups' order where few are shown, else the groups
-// are walked in their order and the marks off the shown part passed over. Lines are drawn in batches, so a million
-// marks need no million lines at once. Where the marks are dense (a few pixels or less each, as on a large design
-// zoomed out) the pixels they leave are kept as a layer from the second paint of the same picture on and put back
-// as they are while the picture stays where it is, until ForgetColors (the view calls it whenever beads may have
-// changed colour) or Forget (a new render may have moved the beads).
+// they were made bead after bead; groups made in a few passes, each bead after bead (a zone marked after another),
+// are read pass after pass; else the few last groups that broke the order are drawn after the others in their
+// order. Otherwise the shown marks are gathered and put back into the groups' order where few are shown, else the
+// groups are walked in their order and the marks off the shown part passed over. Lines are drawn in batches, so a
+// million marks need no million lines at once. Where the marks are dense (a few pixels or less each, as on a large
+// design zoomed out) they are laid straight into a layer of pixels over the shown part they can reach, in strips
+// of rows on a few threads where the machine has the cores (else from the second paint of the same picture on, or
+// once the layer's memory is there), and put back as they are while the picture stays where it is; a change of a
+// few marks lays only their places again. The layer is dropped by ForgetColors (the view calls it whenever beads
+// may have changed colour) and Forget (a new render may have moved the beads).
 class CMarkOverlay {
 public:
     CMarkOverlay();
@@ -45,6 +50,9 @@ public:
     // Sorts the beads into bands now, as the view does with each render of a marked design (the render reads
     // every bead anyway), so that even its first paint reads only the beads of the rows it shows.
     void PrepareBands(const CPattern& design, const CColorGroups& groups);
+    // Dense marks are laid in strips of rows, a thread each, as many as the cores the program may use (0), or
+    // exactly this many, even for a few marks.
+    void SetStripThreads(int threads) { m_stripThreads = threads; }
 
 private:
     // A marked sub-cell found by its bead: its group's order, then its place in the group.
@@ -68,8 +76,9 @@ private:
     };
     bool AreBandsFor(const CPattern& design) const;
     void MakeBands(const CPattern& design);
-    // Whether the layer was laid for these groups of this design as it is drawn now.
-    bool IsLayerFor(const CPattern& design, const CColorGroups& groups) const;
+    // Whether the layer was laid for these groups (with the marks of m_groupsStamp) of this design as it is
+    // drawn now.
+    bool IsLayerForBeads(const CPattern& design, const CColorGroups& groups) const;
     void KeepLayerFor(const CPattern& design, const CColorGroups& groups);
 
     const CPattern* m_design = nullptr;
@@ -81,14 +90,22 @@ private:
     uint64_t m_bandsLookRevision = 0;
     std::vector<int> m_bandsBeadCounts;
     std::vector<BeadBands> m_bands;
+    // The least and most centres of every part's beads (fractions: left, top, right, bottom), made with the bands.
+    bool m_beadsExtentKnown = false;
+    std::array<double, 4> m_beadsExtent{};
     std::vector<std::pair<int32_t, int32_t>> m_shownRuns;
     std::vector<std::vector<uint64_t>> m_tailBits;
     std::vector<std::pair<int, std::pair<int32_t, int32_t>>> m_bandRuns;
     std::vector<CColorLine> m_lines;
+    int m_stripThreads = 0;
+    std::vector<std::vector<std::pair<int32_t, int32_t>>> m_stripRuns;
     // The dense marks' pixels: colour numbers over m_layerArea (window pixels) for the picture at m_layerDrawRect.
     bool m_layerValid = false;
     CRect m_layerArea, m_layerDrawRect, m_lastDrawRect;
-    std::vector<uint8_t> m_layer;
+    std::unique_ptr<uint8_t[]> m_layer; // m_layerRoom bytes, handed out without being cleared
+    size_t m_layerRoom = 0;
+    std::vector<std::pair<int32_t, int32_t>> m_changedBeads;
+    std::vector<CRect> m_relayBoxes;
     std::vector<COLORREF> m_layerColors;
 };
 

@@ -61,13 +61,20 @@ protected:
     CTabViewCore view{&window};
 
     // A loom of 60 x 40 beads, 10 pixels each in the render, light and dark colours in turn; the beads are a
-    // third larger than their spacing, so neighbouring marks cross and the order of drawing shows.
-    void ShowMarkedLoom() {
+    // third larger than their spacing, so neighbouring marks cross and the order of drawing shows. Bead 7 is
+    // hidden, bead 8 has two sub-cells, bead 9 a colour the palette has not.
+    CDesignPart& MakeMarkLoom() {
         view.m_pattern = MakeLoom(60, 40, 10, 1.35);
         CDesignPart& part = view.m_pattern.GetPart(0);
         part.GetBead(7).m_subCells[0].m_shown = 0;
         part.GetBead(8).m_subCells.push_back(SubCell(4));
         part.GetBead(9).m_subCells[0].m_colorIndex = 99; // no such colour
+        return part;
+    }
+
+    // The loom marked out of the beads' order.
+    void ShowMarkedLoom() {
+        MakeMarkLoom();
         CColorGroups& groups = view.m_pattern.m_colorGroups;
         groups.Add(0, -1, 0);
         groups.Add(0, 8, 1);
@@ -77,6 +84,28 @@ protected:
         for (int bead = 0; bead < 60 * 40; ++bead)
             groups.Add(0, bead, 0);
         groups.Add(0, 60 * 40 + 5, 0); // past the design
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    }
+
+    // Two parts whose beads overlap (the second part's marks cover the first's), every bead marked bead after
+    // bead, with a bead of two sub-cells, a hidden one and one without a colour.
+    void ShowTwoPartsMarkedBeadAfterBead() {
+        const CDesignPart& first = MakeMarkLoom();
+        // The second part: the same beads, half a bead to the right and down, in other colours.
+        CDesignPart second = first;
+        for (CBeadCell& cell : second.m_beads) {
+            cell.m_x += 0.5 / 60, cell.m_y += 0.5 / 40;
+            cell.m_subCells[0].m_colorIndex = (cell.m_subCells[0].m_colorIndex + 3) % 6;
+        }
+        view.m_pattern.m_parts.push_back(second);
+        CColorGroups& groups = view.m_pattern.m_colorGroups;
+        for (int part = 0; part < 2; ++part)
+            for (int bead = 0; bead < 60 * 40; ++bead) {
+                groups.Add(part, bead, 0);
+                if (bead == 8)
+                    groups.Add(part, bead, 1);
+            }
+        ASSERT_TRUE(groups.IsInBeadOrder());
         ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     }
 
@@ -159,27 +188,8 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
 // groups: over two parts whose beads overlap (the second part's marks cover the first's), a bead of two
 // sub-cells, a hidden one and one without a colour; then changed between paints in every way the view meets.
 TEST_F(MarkOverlay, MarksMadeBeadAfterBeadSamePixelsOverPartsAndChanges) {
-    view.m_pattern = MakeLoom(60, 40, 10, 1.35);
-    CDesignPart& first = view.m_pattern.GetPart(0);
-    first.GetBead(7).m_subCells[0].m_shown = 0;
-    first.GetBead(8).m_subCells.push_back(SubCell(4));
-    first.GetBead(9).m_subCells[0].m_colorIndex = 99; // no such colour
-    // The second part: the same beads, half a bead to the right and down, in other colours.
-    CDesignPart second = first;
-    for (CBeadCell& cell : second.m_beads) {
-        cell.m_x += 0.5 / 60, cell.m_y += 0.5 / 40;
-        cell.m_subCells[0].m_colorIndex = (cell.m_subCells[0].m_colorIndex + 3) % 6;
-    }
-    view.m_pattern.m_parts.push_back(second);
+    ShowTwoPartsMarkedBeadAfterBead();
     CColorGroups& groups = view.m_pattern.m_colorGroups;
-    for (int part = 0; part < 2; ++part)
-        for (int bead = 0; bead < 60 * 40; ++bead) {
-            groups.Add(part, bead, 0);
-            if (bead == 8)
-                groups.Add(part, bead, 1);
-        }
-    ASSERT_TRUE(groups.IsInBeadOrder());
-    ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     ExpectSamePixelsEverywhere("in bead order");
 
     // A bead painted in another colour between paints, as an edit marks the design modified.
@@ -202,6 +212,194 @@ TEST_F(MarkOverlay, MarksMadeBeadAfterBeadSamePixelsOverPartsAndChanges) {
             cell.m_y = 1 - cell.m_y;
     ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     ExpectSamePixelsEverywhere("moved");
+}
+
+// Dense marks laid in strips of rows, each on a thread of its own, leave the pixels of one pass: marks in the
+// beads' order over two parts, and marks made out of it.
+TEST_F(MarkOverlay, StripsOnThreadsLeaveThePixelsOfOnePass) {
+    for (int threads : {1, 2, 3, 7, 0}) {
+        view.m_markOverlay.SetStripThreads(threads);
+        const std::string strips = " in " + std::to_string(threads) + " strips";
+        ShowTwoPartsMarkedBeadAfterBead();
+        ExpectSamePixelsEverywhere(("in bead order" + strips).c_str());
+        ShowMarkedLoom();
+        ExpectSamePixelsEverywhere(("out of bead order" + strips).c_str());
+    }
+}
+
+// Zones marked one after another in any order, each bead after bead, are met pass after pass: the marks of a
+// later zone cover those of an earlier one; past a few passes the groups are walked. Over two parts, with a bead
+// of two sub-cells marked in a later zone than its first, in one strip and in three.
+TEST_F(MarkOverlay, ZonesMarkedOutOfTheBeadsOrderSamePixels) {
+    for (int rows : {20, 14, 5, 4, 1})
+        for (int threads : {1, 3}) {
+            view.m_markOverlay.SetStripThreads(threads);
+            ShowTwoPartsMarkedBeadAfterBead();
+            CColorGroups& groups = view.m_pattern.m_colorGroups;
+            groups.clear();
+            // Zones of rows, the lowest first, the rest from the top down; a zone is both parts' beads.
+            const int zones = (40 + rows - 1) / rows;
+            for (int n = 0; n < zones; ++n) {
+                const int zone = (n + zones - 1) % zones, first = zone * rows;
+                for (int part = 0; part < 2; ++part)
+                    for (int bead = first * 60; bead < std::min(first + rows, 40) * 60; ++bead)
+                        groups.Add(part, bead, 0);
+            }
+            groups.Add(0, 8, 1);
+            groups.Add(1, 8, 1);
+            ASSERT_FALSE(groups.IsInBeadOrder());
+            ASSERT_EQ(groups.GetPassCount(), static_cast<uint32_t>(zones));
+            ExpectSamePixelsEverywhere(
+                (std::to_string(zones) + " zones in " + std::to_string(threads) + " strips").c_str());
+        }
+}
+
+// Beads whose centres lie outside the design's box (as a damaged or hand-made design may have them) keep their
+// marks where the picture is smaller than the window and the marks are kept as a layer of its size.
+TEST_F(MarkOverlay, BeadsOutsideTheDesignsBoxKeepTheirMarks) {
+    for (int threads : {1, 3}) {
+        view.m_markOverlay.SetStripThreads(threads);
+        ShowTwoPartsMarkedBeadAfterBead();
+        CDesignPart& part = view.m_pattern.GetPart(1);
+        part.GetBead(0).m_x = -0.08, part.GetBead(1).m_y = 1.1;
+        part.GetBead(2).m_x = 1.05, part.GetBead(2).m_y = -0.07;
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+        for (int zoom : {5, 10, 25}) {
+            view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+            const std::string at = "zoom " + std::to_string(zoom) + " in " + std::to_string(threads) + " strips";
+            ExpectSamePixels(at.c_str(), nullptr);
+            ExpectSamePixels((at + " kept").c_str(), nullptr);
+        }
+    }
+}
+
+// After a change of a few marks the kept layer is laid again only where they lie: taken off, made again (now
+// last in the groups' order), a sub-cell more or less, marks past the design, far apart, and more than a few.
+TEST_F(MarkOverlay, AFewChangedMarksLeaveThePixelsOfAWholePaint) {
+    struct Change {
+        const char* what;
+        void (*make)(CColorGroups& groups);
+    };
+    const Change changes[] = {
+        {"one taken off", [](CColorGroups& g) { g.Remove(0, 61, 0); }},
+        {"taken off and made again", [](CColorGroups& g) { g.Remove(0, 0, 0), g.Add(0, 0, 0); }},
+        {"of the second part made again", [](CColorGroups& g) { g.Remove(1, 130, 0), g.Add(1, 130, 0); }},
+        {"a sub-cell taken off and made again", [](CColorGroups& g) { g.Remove(0, 8, 1), g.Add(0, 8, 1); }},
+        {"a sub-cell that shows nothing", [](CColorGroups& g) { g.Add(0, 62, 3); }},
+        {"past the design", [](CColorGroups& g) { g.Add(0, 60 * 40 + 5, 0), g.Add(3, 1, 0); }},
+        {"far apart",
+         [](CColorGroups& g) { g.Remove(0, 0, 0), g.Remove(1, 60 * 40 - 1, 0), g.Add(0, 0, 0), g.Remove(0, 1234, 0); }},
+        {"a row made again backwards",
+         [](CColorGroups& g) {
+             for (int bead = 179; bead >= 120; --bead)
+                 g.Remove(0, bead, 0), g.Add(0, bead, 0);
+         }},
+        {"one of many changes made last",
+         [](CColorGroups& g) {
+             for (int bead = 300; bead < 400; ++bead)
+                 g.Remove(1, bead, 0);
+             g.Add(1, 350, 0);
+         }},
+    };
+    for (int threads : {1, 3})
+        for (int zoom : {5, 10, 25})
+            for (const Change& change : changes) {
+                view.m_markOverlay.SetStripThreads(threads);
+                ShowTwoPartsMarkedBeadAfterBead();
+                view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+                const std::string at = std::string(change.what) + " zoom " + std::to_string(zoom) + " in " +
+                                       std::to_string(threads) + " strips";
+                ExpectSamePixels((at + " first").c_str(), nullptr);
+                ExpectSamePixels((at + " kept").c_str(), nullptr);
+                change.make(view.m_pattern.m_colorGroups);
+                ExpectSamePixels(at.c_str(), nullptr);
+                // And a change after that one, from the layer laid again.
+                view.m_pattern.m_colorGroups.Remove(0, 65, 0);
+                ExpectSamePixels((at + " then another").c_str(), nullptr);
+            }
+}
+
+// The beads whose groups changed since a stamp, as a view asks for them to lay only their places again.
+TEST(ColorGroupsChanges, TellTheBeadsChangedSinceAStampUntilTooManyOrAReplacement) {
+    using Beads = std::vector<std::pair<int32_t, int32_t>>;
+    CColorGroups groups;
+    groups.Add(0, 1, 0);
+    const uint64_t first = groups.GetStamp();
+    Beads beads{{9, 9}};
+    EXPECT_TRUE(groups.GetChangedBeadsSince(first, beads));
+    EXPECT_TRUE(beads.empty());
+    groups.Add(0, 5, 0);
+    groups.Add(0, 5, 2);
+    EXPECT_FALSE(groups.Add(0, 5, 0)); // listed already: no change
+    EXPECT_FALSE(groups.Remove(0, 9, 0));
+    const uint64_t middle = groups.GetStamp();
+    groups.Remove(0, 1, 0);
+    EXPECT_TRUE(groups.GetChangedBeadsSince(first, beads));
+    EXPECT_EQ(beads, (Beads{{0, 5}, {0, 5}, {0, 1}}));
+    EXPECT_TRUE(groups.GetChangedBeadsSince(middle, beads));
+    EXPECT_EQ(beads, (Beads{{0, 1}}));
+    // Many changes since: the oldest are no longer known, the latest are.
+    for (int bead = 0; bead < 2000; ++bead)
+        groups.Add(1, bead, 0);
+    EXPECT_FALSE(groups.GetChangedBeadsSince(first, beads));
+    const uint64_t late = groups.GetStamp();
+    groups.Remove(1, 7, 0);
+    EXPECT_TRUE(groups.GetChangedBeadsSince(late, beads));
+    EXPECT_EQ(beads, (Beads{{1, 7}}));
+    // A copy, an assignment and a clear tell nothing from before them.
+    CColorGroups copy = groups;
+    EXPECT_FALSE(copy.GetChangedBeadsSince(late, beads));
+    EXPECT_TRUE(copy.GetChangedBeadsSince(copy.GetStamp(), beads));
+    EXPECT_TRUE(beads.empty());
+    const uint64_t beforeClear = groups.GetStamp();
+    groups.clear();
+    EXPECT_FALSE(groups.GetChangedBeadsSince(beforeClear, beads));
+    copy = CColorGroups();
+    EXPECT_FALSE(copy.GetChangedBeadsSince(late, beads));
+    // A stamp the groups never had yet.
+    EXPECT_FALSE(groups.GetChangedBeadsSince(groups.GetStamp() + 1000, beads));
+}
+
+// The passes of the groups: a group of a lower key than the one made before it starts the next.
+TEST(ColorGroupsPasses, FollowTheOrderOfMakingOverRemovalsCopiesAndClear) {
+    CColorGroups groups;
+    const auto passOf = [&](const CColorGroups& g, int part, int bead) {
+        return static_cast<int>(g.GetBeadPasses(part)->at(static_cast<size_t>(bead)));
+    };
+    EXPECT_EQ(groups.GetPassCount(), 0u);
+    groups.Add(0, 5, 0);
+    groups.Add(1, 2, 0);
+    groups.Add(1, 2, 3); // a sub-cell more: no new group
+    EXPECT_EQ(groups.GetPassCount(), 1u);
+    groups.Add(0, 7, 0); // before part 1's bead
+    groups.Add(0, 9, 0);
+    groups.Remove(0, 9, 0);
+    groups.Add(0, 8, 0); // after the removed one's key: still a new pass
+    EXPECT_EQ(groups.GetPassCount(), 3u);
+    EXPECT_EQ(passOf(groups, 0, 5), 0);
+    EXPECT_EQ(passOf(groups, 1, 2), 0);
+    EXPECT_EQ(passOf(groups, 0, 7), 1);
+    EXPECT_EQ(passOf(groups, 0, 8), 2);
+    // Never shorter than the bytes.
+    for (int part = 0; part < 2; ++part)
+        EXPECT_GE(groups.GetBeadPasses(part)->size(), groups.GetBeadList(part)->size());
+    const CColorGroups copy = groups;
+    EXPECT_EQ(copy.GetPassCount(), 3u);
+    EXPECT_EQ(passOf(copy, 0, 8), 2);
+    // The same bead made again after every other: a pass of its own each time.
+    for (int i = 0; i < 300; ++i)
+        groups.Remove(0, 5, 0), groups.Add(0, 5, 0);
+    EXPECT_EQ(groups.GetPassCount(), static_cast<uint32_t>(CColorGroups::kMostPasses));
+    // Emptied, the next group starts the first pass again.
+    groups.Remove(0, 5, 0), groups.Remove(1, 2, 0), groups.Remove(1, 2, 3), groups.Remove(0, 7, 0),
+        groups.Remove(0, 8, 0);
+    ASSERT_TRUE(groups.empty());
+    groups.Add(0, 3, 0);
+    EXPECT_EQ(groups.GetPassCount(), 1u);
+    EXPECT_EQ(passOf(groups, 0, 3), 0);
+    groups.clear();
+    EXPECT_EQ(groups.GetPassCount(), 0u);
+    EXPECT_EQ(groups.GetBeadPasses(0), nullptr);
 }
 
 // The byte a bead the groups keep for the view, and whether they were made bead after bead.
