@@ -5,10 +5,12 @@
 #include "foundation/Numbers.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
+#include "platform/dc/Surface.h"
 #include "view/BeadShading.h"
 #include "view/PatternImageOverlayWorkers.h"
 
 #include <algorithm>
+#include <array>
 #include <ranges>
 #include <bit>
 #include <cmath>
@@ -166,14 +168,27 @@ private:
 // as DrawColorLines gives them (from the start towards the end, the end left out), cut to the area: the layer's
 // whole area or a part of it (a strip of rows laid by one thread, the place of a few changed marks). Pens of one
 // layer that work at once share colours numbered before (`fixedColors`) and never number a new one.
-class CMarkLayerPen {
+// With 32-bit cells the pen lays the pixels themselves (`pixels`: the pixel of each colour number) straight into
+// a surface's rows, `stride` cells a row; the colours are then numbered before.
+// Where the bytes of a run of beads are read and the beads' marks laid without a call a bead.
+struct CMarkRunSpan {
+    double left, right, top, bottom; // the centres (fractions) that can reach the shown part
+    double originX, originY, width, height;
+    double reachX, reachY, shownLeft, shownTop, shownRight, shownBottom;
+    bool culled;
+    double halfWidth, halfHeight;
+};
+
+template <class Cell> class CMarkPen {
 public:
-    CMarkLayerPen(uint8_t* layer, const CRect& layerArea, const CRect& area, std::vector<COLORREF>& colors, int parts,
-                  bool fixedColors = false)
-        : m_layer(layer + static_cast<ptrdiff_t>(area.top - layerArea.top) * layerArea.Width() +
+    CMarkPen(Cell* layer, const CRect& layerArea, const CRect& area, std::vector<COLORREF>& colors, int parts,
+             bool fixedColors = false, size_t stride = 0, const uint32_t* pixels = nullptr)
+        : m_layer(layer +
+                  static_cast<ptrdiff_t>(area.top - layerArea.top) *
+                      static_cast<ptrdiff_t>(stride != 0 ? stride : static_cast<size_t>(layerArea.Width())) +
                   (area.left - layerArea.left)),
-          m_area(area), m_stride(static_cast<size_t>(layerArea.Width())), m_colors(colors),
-          m_numbers(static_cast<size_t>(parts)), m_fixedColors(fixedColors) {}
+          m_area(area), m_stride(stride != 0 ? stride : static_cast<size_t>(layerArea.Width())), m_colors(colors),
+          m_numbers(static_cast<size_t>(parts)), m_fixedColors(fixedColors), m_pixels(pixels) {}
 
     // False when the layer would need more colours than it can number.
     bool Lay(const CMarkLines::Plus& p) {
@@ -196,20 +211,13 @@ public:
             }
         }
         if (p.left + 1 != p.right - 1)
-            Row(p.my, p.left + 1, p.right - 1, number);
+            Row(p.my, p.left + 1, p.right - 1, CellOf(number));
         if (p.top + 1 != p.bottom - 1)
-            Column(p.mx, p.top + 1, p.bottom - 1, number);
+            Column(p.mx, p.top + 1, p.bottom - 1, CellOf(number));
         return true;
     }
 
-    // Where the bytes of a run of beads are read and the beads' marks laid without a call a bead.
-    struct RunSpan {
-        double left, right, top, bottom; // the centres (fractions) that can reach the shown part
-        double originX, originY, width, height;
-        double reachX, reachY, shownLeft, shownTop, shownRight, shownBottom;
-        bool culled;
-        double halfWidth, halfHeight;
-    };
+    using RunSpan = CMarkRunSpan;
     // Lays the marks of the beads [first, end) whose byte tells sub-cell 0 alone, as Place and Lay do; every
     // other marked bead that is not in the tail bits (and is of the pass, with passes), and any this does not
     // know the colour of, goes to other(bead) in its turn. False when `other` says so.
@@ -217,10 +225,10 @@ public:
     bool LayRun(int part, const CBeadCell* cells, const uint8_t* bytes, const uint64_t* tailBits, const uint8_t* passes,
                 uint8_t pass, int first, int end, const RunSpan& k, Other&& other) {
         const std::vector<uint8_t>* numbers = &m_numbers[static_cast<size_t>(part)];
-        uint8_t* const layer = m_layer;
+        Cell* const layer = m_layer;
         const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
         const size_t stride = m_stride;
-        uint8_t spare = 0; // where the cells a line has not go
+        Cell spare = 0; // where the cells a line has not go
         double lastCy = HUGE_VAL;
         int t = 0, bt = 0;
         const bool plainHalves = std::fabs(k.halfWidth) < kMarkPlainRange && std::fabs(k.halfHeight) < kMarkPlainRange;
@@ -245,13 +253,14 @@ public:
             if (!sub.m_shown)
                 continue;
             const size_t index = static_cast<size_t>(static_cast<uint32_t>(sub.m_colorIndex));
-            const uint8_t number = index < numbers->size() ? (*numbers)[index] : 0;
-            if (number == 0 || !plainHalves || !(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange)) {
+            const uint8_t numbered = index < numbers->size() ? (*numbers)[index] : 0;
+            if (numbered == 0 || !plainHalves || !(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange)) {
                 if (!other(b))
                     return false;
                 numbers = &m_numbers[static_cast<size_t>(part)];
                 continue;
             }
+            const Cell number = CellOf(numbered);
             // Beads of a row share their height: its edges are rounded once.
             if (cy != lastCy) {
                 lastCy = cy;
@@ -294,22 +303,28 @@ public:
     }
 
 private:
-    void Row(int y, int x0, int x1, uint8_t number) {
+    Cell CellOf(uint8_t number) const {
+        if constexpr (sizeof(Cell) == 1)
+            return number;
+        else
+            return m_pixels[number];
+    }
+    void Row(int y, int x0, int x1, Cell number) {
         LayRow(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, y, x0, x1, number);
     }
-    void Column(int x, int y0, int y1, uint8_t number) {
+    void Column(int x, int y0, int y1, Cell number) {
         LayColumn(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, x, y0, y1, number);
     }
-    static void LayRow(uint8_t* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom, int y,
-                       int x0, int x1, uint8_t number) {
+    static void LayRow(Cell* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom, int y,
+                       int x0, int x1, Cell number) {
         if (y < areaTop || y >= areaBottom)
             return;
         const int a = std::max<int>(x0 < x1 ? x0 : x1 + 1, areaLeft);
         const int b = std::min<int>(x0 < x1 ? x1 : x0 + 1, areaRight);
         Put(layer + static_cast<size_t>(y - areaTop) * stride, a - areaLeft, b - areaLeft, 1, number);
     }
-    static void LayColumn(uint8_t* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom,
-                          int x, int y0, int y1, uint8_t number) {
+    static void LayColumn(Cell* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom,
+                          int x, int y0, int y1, Cell number) {
         if (x < areaLeft || x >= areaRight)
             return;
         const int a = std::max<int>(y0 < y1 ? y0 : y1 + 1, areaTop);
@@ -317,18 +332,21 @@ private:
         Put(layer + static_cast<size_t>(x - areaLeft), a - areaTop, b - areaTop, stride, number);
     }
     // Cells [a, b) of a row or column.
-    static void Put(uint8_t* line, int a, int b, size_t step, uint8_t number) {
+    static void Put(Cell* line, int a, int b, size_t step, Cell number) {
         for (int i = a; i < b; ++i)
             line[static_cast<size_t>(i) * step] = number;
     }
 
-    uint8_t* m_layer;
+    Cell* m_layer;
     CRect m_area;
     size_t m_stride;
     std::vector<COLORREF>& m_colors;
     std::vector<std::vector<uint8_t>> m_numbers; // by part and palette index, 0 not yet known
     bool m_fixedColors;
+    const uint32_t* m_pixels;
 };
+using CMarkLayerPen = CMarkPen<uint8_t>;
+using CMarkPixelPen = CMarkPen<uint32_t>;
 
 } // namespace
 
@@ -632,7 +650,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // With a pass (not -1), only the beads of its groups.
     const auto forMarkedBeads = [&](const CRect& area, const CMarkLines& ln,
                                     std::vector<std::pair<int32_t, int32_t>>& runs, int pass, auto&& visit,
-                                    CMarkLayerPen* runPen = nullptr) {
+                                    auto* runPen) {
         for (int p = 0; p < design.GetPartCount(); ++p) {
             const std::vector<uint8_t>* list = groups.GetBeadList(p);
             if (list == nullptr)
@@ -668,7 +686,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 const CColorGroup* group = bytes[b] == CColorGroups::kSubCellZeroAlone ? nullptr : groups.Find(p, b);
                 return visit(p, b, cell, cx, cy, group);
             };
-            const CMarkLayerPen::RunSpan span{left,
+            const CMarkRunSpan span{left,
                                               right,
                                               top,
                                               bottom,
@@ -714,7 +732,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                                m_found.push_back(FoundMark{group->m_order, b, static_cast<uint32_t>(p),
                                                            static_cast<uint32_t>(i), group->m_subCells[i]});
                            return true;
-                       });
+                       },
+                       static_cast<CMarkLayerPen*>(nullptr));
         // Found bead by bead: back into the groups' order.
         if (!std::is_sorted(m_found.begin(), m_found.end()))
             std::sort(m_found.begin(), m_found.end());
@@ -725,7 +744,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // (the beads read in their order, or pass after pass, then the last groups); with a pen the plain marks of the
     // beads read are laid by runs instead. False when a call says so.
     const auto forMarks = [&](const CRect& area, const CMarkLines& ln, std::vector<std::pair<int32_t, int32_t>>& runs,
-                              auto&& mark, CMarkLayerPen* runPen) {
+                              auto&& mark, auto* runPen) {
         if (way == Way::beadsGathered) {
             for (const FoundMark& found : m_found) {
                 const CBeadCell& cell = beads[found.part][found.bead];
@@ -779,7 +798,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     };
     // Lays the marks that reach the area into the layer's pixels of it (false when they do not fit a layer,
     // which plus signs in black and white always do).
-    const auto layWithin = [&](const CRect& area, CMarkLines& ln, CMarkLayerPen& pen,
+    const auto layWithin = [&](const CRect& area, CMarkLines& ln, auto& pen,
                                std::vector<std::pair<int32_t, int32_t>>& runs) {
         return forMarks(
             area, ln, runs,
@@ -791,17 +810,38 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     };
     // Lays the region's marks, in strips of rows on threads of their own where there are many: each strip
     // reads the beads of its rows in the same order and lays only its own pixels, so the pixels are those of one
-    // pass. Every strip is done when this returns.
-    const auto layRegion = [&](const CRect& region) {
+    // pass. Into the layer, or with `direct` straight into the DC's pixels, which then need no layer of fresh
+    // memory nor a pass to put it back. Every strip is done when this returns.
+    const auto layRegion = [&](const CRect& region, const CDC::DirectPixels* direct = nullptr) {
         const int machine = m_stripThreads > 0 ? m_stripThreads : CMarkStripWorkers::GetMachineThreads();
         const double regionShare = static_cast<double>(region.Width()) * region.Height() /
                                    std::max(1.0, static_cast<double>(markArea.Width()) * markArea.Height());
         constexpr double kMarksForStrips = 50000;
         int strips = m_stripThreads > 0 || shownMarks * regionShare >= kMarksForStrips ? machine : 1;
         strips = std::min(strips, region.Height());
-        if (strips > 1 && !NumberMarkColors(design, m_layerColors))
+        // The pixels' pens lay only colours numbered before.
+        std::array<uint32_t, 256> pixels{};
+        if (direct != nullptr) {
+            if (!NumberMarkColors(design, m_layerColors))
+                return false;
+            for (size_t n = 0; n < m_layerColors.size(); ++n)
+                pixels[n + 1] = platform::ToPixel(m_layerColors[n]) & 0xFFFFFFu;
+        }
+        const CRect surfaceArea =
+            direct != nullptr ? CRect(-direct->offX, -direct->offY, direct->surface->Width() - direct->offX,
+                                      direct->surface->Height() - direct->offY)
+                              : CRect();
+        const auto pixelPen = [&](const CRect& area) {
+            return CMarkPixelPen(direct->surface->Bits(), surfaceArea, area, m_layerColors, partCount, true,
+                                 static_cast<size_t>(direct->surface->Stride()), pixels.data());
+        };
+        if (strips > 1 && direct == nullptr && !NumberMarkColors(design, m_layerColors))
             strips = 1;
         if (strips <= 1) {
+            if (direct != nullptr) {
+                CMarkPixelPen pen = pixelPen(region);
+                return layWithin(region, lines, pen, m_shownRuns);
+            }
             ClearMarkLayer(m_layer.get(), m_layerArea, region);
             CMarkLayerPen pen(m_layer.get(), m_layerArea, region, m_layerColors, partCount);
             return layWithin(region, lines, pen, m_shownRuns);
@@ -812,29 +852,41 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         banded = AreBandsFor(design);
         std::vector<CRect> areas;
         std::vector<CMarkLines> stripLines;
-        std::vector<CMarkLayerPen> pens;
         areas.reserve(static_cast<size_t>(strips)), stripLines.reserve(static_cast<size_t>(strips));
-        pens.reserve(static_cast<size_t>(strips));
         m_stripRuns.resize(static_cast<size_t>(strips));
         for (int i = 0; i < strips; ++i) {
             const int top = region.top + static_cast<int>(static_cast<int64_t>(region.Height()) * i / strips);
             const int bottom = region.top + static_cast<int>(static_cast<int64_t>(region.Height()) * (i + 1) / strips);
             areas.emplace_back(region.left, top, region.right, bottom);
             stripLines.emplace_back(design, drawRect, m_lines);
-            pens.emplace_back(m_layer.get(), m_layerArea, areas.back(), m_layerColors, partCount, true);
         }
-        std::vector<char> laid(static_cast<size_t>(strips), 0);
-        CMarkStripWorkers::Get().Run(strips, strips, [&](int i) {
-            const size_t k = static_cast<size_t>(i);
-            try {
-                // Each strip clears its own rows, so a fresh layer's pages are first touched by many threads.
-                ClearMarkLayer(m_layer.get(), m_layerArea, areas[k]);
-                laid[k] = layWithin(areas[k], stripLines[k], pens[k], m_stripRuns[k]);
-            } catch (...) {
-                laid[k] = 0;
-            }
-        });
-        return std::all_of(laid.begin(), laid.end(), [](char ok) { return ok != 0; });
+        const auto layStrips = [&](auto makePen, bool clear) {
+            using Pen = decltype(makePen(areas[0]));
+            std::vector<Pen> pens;
+            pens.reserve(static_cast<size_t>(strips));
+            for (const CRect& area : areas)
+                pens.push_back(makePen(area));
+            std::vector<char> laid(static_cast<size_t>(strips), 0);
+            CMarkStripWorkers::Get().Run(strips, strips, [&](int i) {
+                const size_t k = static_cast<size_t>(i);
+                try {
+                    // Each strip clears its own rows, so a fresh layer's pages are first touched by many threads.
+                    if (clear)
+                        ClearMarkLayer(m_layer.get(), m_layerArea, areas[k]);
+                    laid[k] = layWithin(areas[k], stripLines[k], pens[k], m_stripRuns[k]);
+                } catch (...) {
+                    laid[k] = 0;
+                }
+            });
+            return std::all_of(laid.begin(), laid.end(), [](char ok) { return ok != 0; });
+        };
+        if (direct != nullptr)
+            return layStrips(pixelPen, false);
+        return layStrips(
+            [&](const CRect& area) {
+                return CMarkLayerPen(m_layer.get(), m_layerArea, area, m_layerColors, partCount, true);
+            },
+            true);
     };
     // Draws the shown marks' lines in batches.
     const auto drawLines = [&] {
@@ -849,7 +901,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 }
                 return true;
             },
-            nullptr);
+            static_cast<CMarkLayerPen*>(nullptr));
         dc->DrawColorLines(m_lines.data(), lines.Count());
         lines.Clear();
     };
@@ -904,6 +956,20 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const bool threads = m_stripThreads > 1 || (m_stripThreads == 0 && CMarkStripWorkers::GetMachineThreads() > 1);
     const bool layered = again || static_cast<size_t>(area) <= m_layerRoom ||
                          (threads && (!firstOfPicture || shownMarks * 2 >= static_cast<double>(area)));
+    // A new picture (its first paint, a scroll) with dense marks: laid straight into the DC's pixels where it
+    // lets them be written plainly. If that fails half done, the lines drawn after cover every pixel it wrote.
+    CDC::DirectPixels direct;
+    if (!again && copying && culled && shownMarks * 16 >= static_cast<double>(area) && dc->GetDirectPixels(direct)) {
+        CRect device(markArea);
+        device.OffsetRect(direct.offX, direct.offY);
+        CRect inside;
+        m_layerColors.clear();
+        if (inside.IntersectRect(device, direct.box) && inside == device && layRegion(markArea, &direct)) {
+            dc->AddDrawnRect(device);
+            return;
+        }
+        m_layerColors.clear();
+    }
     if (copying && culled && layered && shownMarks * 16 >= static_cast<double>(area)) {
         m_layerArea = markArea;
         m_layerColors.clear();

@@ -141,6 +141,26 @@ CRect CDC::TakeDirtyRect() {
     return r;
 }
 
+bool CDC::GetDirectPixels(DirectPixels& target) const {
+    if (!Ready() || !m_offsetOnly || m_s.smoothing || m_s.rop2 != R2_COPYPEN || m_surface->Stride() < m_surface->Width())
+        return false;
+    const Region* clip = Clip();
+    if (clip != nullptr && clip->Type() != SIMPLEREGION && clip->Type() != NULLREGION)
+        return false;
+    target.surface = m_surface;
+    target.offX = m_offX, target.offY = m_offY;
+    target.box = m_surface->Bounds();
+    if (clip != nullptr && !target.box.IntersectRect(target.box, clip->Box()))
+        target.box.SetRectEmpty();
+    return true;
+}
+
+void CDC::AddDrawnRect(const CRect& device) {
+    CRect touched;
+    if (touched.IntersectRect(device, m_surface != nullptr ? m_surface->Bounds() : CRect()))
+        m_dirty = m_dirty.IsRectEmpty() ? touched : (m_dirty | touched);
+}
+
 Painter CDC::MakePainter() {
     return Painter(*m_surface, Clip(), &m_dirty);
 }

@@ -209,6 +209,18 @@ public:
     platform::Surface* GetSurface() const;
     // Device rectangle of everything drawn since the last call, then empties it.
     CRect TakeDirtyRect();
+    // Where copied 1-pixel lines may be written straight into the surface's rows (each pixel the line's colour,
+    // the top byte 0) by several threads at once, each on rows of its own: a DC with pixels stored top row first,
+    // moved by an offset only, not smoothed, with the copy pen and no clip or a rectangle's. `box` is where lines
+    // can land, in device pixels; logical (x, y) is device (x + offX, y + offY). False where it is not so plain.
+    struct DirectPixels {
+        platform::Surface* surface = nullptr;
+        int offX = 0, offY = 0;
+        CRect box;
+    };
+    bool GetDirectPixels(DirectPixels& target) const;
+    // Counts a device rectangle written through GetDirectPixels as drawn.
+    void AddDrawnRect(const CRect& device);
 
 protected:
     // Points this DC at a surface it does not own (window backings); no bitmap is selected.
