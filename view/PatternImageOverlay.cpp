@@ -11,9 +11,9 @@
 
 #include <algorithm>
 #include <array>
-#include <ranges>
 #include <bit>
 #include <cmath>
+#include <ranges>
 #include <utility>
 #include <vector>
 
@@ -254,7 +254,8 @@ public:
                 continue;
             const size_t index = static_cast<size_t>(static_cast<uint32_t>(sub.m_colorIndex));
             const uint8_t numbered = index < numbers->size() ? (*numbers)[index] : 0;
-            if (numbered == 0 || !plainHalves || !(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange)) {
+            if (numbered == 0 || !plainHalves ||
+                !(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange)) {
                 if (!other(b))
                     return false;
                 numbers = &m_numbers[static_cast<size_t>(part)];
@@ -323,8 +324,8 @@ private:
         const int b = std::min<int>(x0 < x1 ? x1 : x0 + 1, areaRight);
         Put(layer + static_cast<size_t>(y - areaTop) * stride, a - areaLeft, b - areaLeft, 1, number);
     }
-    static void LayColumn(Cell* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom,
-                          int x, int y0, int y1, Cell number) {
+    static void LayColumn(Cell* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom, int x,
+                          int y0, int y1, Cell number) {
         if (x < areaLeft || x >= areaRight)
             return;
         const int a = std::max<int>(y0 < y1 ? y0 : y1 + 1, areaTop);
@@ -575,7 +576,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         picture.NormalizeRect();
         CRect shown;
         shown.IntersectRect(visible, picture);
-        shownShare = width > 0 && height > 0 ? static_cast<double>(shown.Width()) * shown.Height() / (width * height) : 1;
+        shownShare =
+            width > 0 && height > 0 ? static_cast<double>(shown.Width()) * shown.Height() / (width * height) : 1;
     }
     const double marks = static_cast<double>(groups.size());
     // How the shown marks are found. With a byte for every marked bead, by reading the beads' places: in the
@@ -620,8 +622,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     if (tailed) {
         m_tailBits.resize(static_cast<size_t>(design.GetPartCount()));
         for (int p = 0; p < design.GetPartCount(); ++p)
-            m_tailBits[static_cast<size_t>(p)].assign(
-                (static_cast<size_t>(design.GetPart(p).GetBeadCount()) + 63) / 64, 0);
+            m_tailBits[static_cast<size_t>(p)].assign((static_cast<size_t>(design.GetPart(p).GetBeadCount()) + 63) / 64,
+                                                      0);
         for (auto it = tail; it != groups.end(); ++it)
             if (it->m_part >= 0 && it->m_part < design.GetPartCount() && it->m_bead >= 0 &&
                 it->m_bead < design.GetPart(it->m_part).GetBeadCount())
@@ -687,22 +689,22 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 return visit(p, b, cell, cx, cy, group);
             };
             const CMarkRunSpan span{left,
-                                              right,
-                                              top,
-                                              bottom,
-                                              static_cast<double>(drawRect.left),
-                                              static_cast<double>(drawRect.top),
-                                              static_cast<double>(drawRect.Width()),
-                                              static_cast<double>(drawRect.Height()),
-                                              rx,
-                                              ry,
-                                              static_cast<double>(area.left),
-                                              static_cast<double>(area.top),
-                                              static_cast<double>(area.right),
-                                              static_cast<double>(area.bottom),
-                                              culled,
-                                              ln.HalfWidth(p),
-                                              ln.HalfHeight(p)};
+                                    right,
+                                    top,
+                                    bottom,
+                                    static_cast<double>(drawRect.left),
+                                    static_cast<double>(drawRect.top),
+                                    static_cast<double>(drawRect.Width()),
+                                    static_cast<double>(drawRect.Height()),
+                                    rx,
+                                    ry,
+                                    static_cast<double>(area.left),
+                                    static_cast<double>(area.top),
+                                    static_cast<double>(area.right),
+                                    static_cast<double>(area.bottom),
+                                    culled,
+                                    ln.HalfWidth(p),
+                                    ln.HalfHeight(p)};
             for (const auto& [first, end] : runs) {
                 // Laying, the plain marks of the run are laid in one tight walk.
                 if (runPen != nullptr) {
@@ -724,16 +726,17 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     };
     m_found.clear();
     if (way == Way::beadsGathered) {
-        forMarkedBeads(visible, lines, m_shownRuns, -1,
-                       [&](int p, int b, const CBeadCell&, double, double, const CColorGroup* group) {
-                           if (group == nullptr)
-                               group = groups.Find(p, b);
-                           for (size_t i = 0; group != nullptr && i < group->m_subCells.size(); ++i)
-                               m_found.push_back(FoundMark{group->m_order, b, static_cast<uint32_t>(p),
-                                                           static_cast<uint32_t>(i), group->m_subCells[i]});
-                           return true;
-                       },
-                       static_cast<CMarkLayerPen*>(nullptr));
+        forMarkedBeads(
+            visible, lines, m_shownRuns, -1,
+            [&](int p, int b, const CBeadCell&, double, double, const CColorGroup* group) {
+                if (group == nullptr)
+                    group = groups.Find(p, b);
+                for (size_t i = 0; group != nullptr && i < group->m_subCells.size(); ++i)
+                    m_found.push_back(FoundMark{group->m_order, b, static_cast<uint32_t>(p), static_cast<uint32_t>(i),
+                                                group->m_subCells[i]});
+                return true;
+            },
+            static_cast<CMarkLayerPen*>(nullptr));
         // Found bead by bead: back into the groups' order.
         if (!std::is_sorted(m_found.begin(), m_found.end()))
             std::sort(m_found.begin(), m_found.end());
@@ -827,10 +830,10 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             for (size_t n = 0; n < m_layerColors.size(); ++n)
                 pixels[n + 1] = platform::ToPixel(m_layerColors[n]) & 0xFFFFFFu;
         }
-        const CRect surfaceArea =
-            direct != nullptr ? CRect(-direct->offX, -direct->offY, direct->surface->Width() - direct->offX,
-                                      direct->surface->Height() - direct->offY)
-                              : CRect();
+        const CRect surfaceArea = direct != nullptr
+                                      ? CRect(-direct->offX, -direct->offY, direct->surface->Width() - direct->offX,
+                                              direct->surface->Height() - direct->offY)
+                                      : CRect();
         const auto pixelPen = [&](const CRect& area) {
             return CMarkPixelPen(direct->surface->Bits(), surfaceArea, area, m_layerColors, partCount, true,
                                  static_cast<size_t>(direct->surface->Stride()), pixels.data());

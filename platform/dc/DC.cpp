@@ -142,7 +142,8 @@ CRect CDC::TakeDirtyRect() {
 }
 
 bool CDC::GetDirectPixels(DirectPixels& target) const {
-    if (!Ready() || !m_offsetOnly || m_s.smoothing || m_s.rop2 != R2_COPYPEN || m_surface->Stride() < m_surface->Width())
+    if (!Ready() || !m_offsetOnly || m_s.smoothing || m_s.rop2 != R2_COPYPEN ||
+        m_surface->Stride() < m_surface->Width())
         return false;
     const Region* clip = Clip();
     if (clip != nullptr && clip->Type() != SIMPLEREGION && clip->Type() != NULLREGION)

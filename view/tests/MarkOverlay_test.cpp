@@ -9,10 +9,12 @@
 
 #include "design/ColorGroup.h"
 #include "platform/dc/DC.h"
+#include "platform/dc/Surface.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 namespace mark_overlay_test {
 
@@ -144,8 +146,8 @@ protected:
             CPoint scroll;
         };
         // 5 %: beads of less than a pixel, whose marks are two pixels or none as their edges round.
-        for (const Case& c : {Case{5, {}}, Case{10, {}}, Case{25, {}}, Case{40, {7, 3}},
-                              Case{100, {130, 90}}, Case{330, {901, 577}}}) {
+        for (const Case& c :
+             {Case{5, {}}, Case{10, {}}, Case{25, {}}, Case{40, {7, 3}}, Case{100, {130, 90}}, Case{330, {901, 577}}}) {
             view.GetPatternImageView()->SetZoomPercent(c.zoom, false, false);
             view.SetScrollPosition(c.scroll);
             for (CRgn* clip : {static_cast<CRgn*>(nullptr), &box, &twoPieces}) {
@@ -225,6 +227,89 @@ TEST_F(MarkOverlay, StripsOnThreadsLeaveThePixelsOfOnePass) {
         ShowMarkedLoom();
         ExpectSamePixelsEverywhere(("out of bead order" + strips).c_str());
     }
+}
+
+// Dense marks of a new picture (a first paint, each paint while the view scrolls) are written by the strip threads
+// straight into the DC's pixels where the DC lets them (the copy pen, no clip or a rectangle's, an offset only),
+// else laid or drawn as before. Every pixel, its top byte too, is that of the marks drawn one by one: for zooms
+// where the marks are dense, strips of one, three and the machine's threads, marks in and out of the beads' order,
+// each DC painted while scrolling a pixel at a time and then again where it stands.
+TEST_F(MarkOverlay, DenseMarksWrittenStraightIntoThePixelsLeaveThePixelsOfOnePass) {
+    struct Setup {
+        const char* name;
+        CRect clip, second; // no clip where empty; a second piece where not empty
+        CPoint viewport;
+        int rop;
+    };
+    const Setup setups[] = {
+        {"plain", {}, {}, {}, R2_COPYPEN},
+        {"clipped to a box", {30, 20, 170, 110}, {}, {}, R2_COPYPEN},
+        {"clipped to a few rows", {0, 60, 240, 67}, {}, {}, R2_COPYPEN},
+        {"clipped to two pieces", {0, 0, 90, 60}, {120, 70, 240, 150}, {}, R2_COPYPEN},
+        {"moved", {}, {}, {-13, 9}, R2_COPYPEN},
+        {"moved and clipped", {25, 5, 200, 140}, {}, {17, 6}, R2_COPYPEN},
+        {"through xor", {}, {}, {}, R2_XORPEN},
+    };
+    const auto setUp = [](CDC& dc, const Setup& setup) {
+        dc.SetViewportOrg(setup.viewport);
+        if (!setup.clip.IsRectEmpty()) {
+            CRgn clip;
+            clip.CreateRectRgnIndirect(&setup.clip);
+            if (!setup.second.IsRectEmpty()) {
+                CRgn second;
+                second.CreateRectRgnIndirect(&setup.second);
+                clip.CombineRgn(&clip, &second, RGN_OR);
+            }
+            dc.SelectClipRgn(&clip);
+        }
+        dc.SetROP2(setup.rop);
+    };
+    for (const bool inOrder : {true, false})
+        for (int threads : {1, 3, 0}) {
+            view.m_markOverlay.SetStripThreads(threads);
+            if (inOrder)
+                ShowTwoPartsMarkedBeadAfterBead();
+            else
+                ShowMarkedLoom();
+            for (int zoom : {5, 10, 25, 40})
+                for (const Setup& setup : setups) {
+                    view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+                    const std::string what = std::string(inOrder ? "in" : "out of") + " bead order in " +
+                                             std::to_string(threads) + " strips at " + std::to_string(zoom) + " %, " +
+                                             setup.name;
+                    for (int paint = 0; paint < 4; ++paint) {
+                        // Three paints a pixel apart, as while scrolling, then one where the view stands.
+                        if (paint < 3)
+                            view.SetScrollPosition(CPoint(paint, paint % 2));
+                        FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
+                        setUp(painted.dc, setup);
+                        setUp(expected.dc, setup);
+                        view.OnDraw(&painted.dc);
+                        ASSERT_TRUE(view.GetPatternImageView()->Paint(&expected.dc, view.GetScrollPosition(),
+                                                                      &view.m_pRenderDC->m_memDC));
+                        DrawMarksOneByOne(expected.dc, view.m_pattern, view.GetPatternImageView()->GetDrawRect());
+                        const platform::Surface* got = painted.dc.GetSurface();
+                        const platform::Surface* want = expected.dc.GetSurface();
+                        ASSERT_NE(got, nullptr);
+                        ASSERT_NE(want, nullptr);
+                        int marked = 0, differ = 0;
+                        CRect differing;
+                        for (int y = 0; y < kHeight; ++y)
+                            for (int x = 0; x < kWidth; ++x) {
+                                if (got->Row(y)[x] != want->Row(y)[x] && differ++ == 0)
+                                    differing = CRect(x, y, x + 1, y + 1);
+                                else if (got->Row(y)[x] != want->Row(y)[x])
+                                    differing |= CRect(x, y, x + 1, y + 1);
+                                const uint32_t pixel = got->Row(y)[x] & 0xFFFFFFu;
+                                marked += pixel == 0 || pixel == 0xFFFFFFu;
+                            }
+                        EXPECT_EQ(differ, 0) << what << ", paint " << paint << " from " << differing.left << ","
+                                             << differing.top << " to " << differing.right << "," << differing.bottom;
+                        // Black and white marks in copy, whatever the xor made of them.
+                        EXPECT_TRUE(setup.rop != R2_COPYPEN || marked > 20) << what << ", paint " << paint;
+                    }
+                }
+        }
 }
 
 // Zones marked one after another in any order, each bead after bead, are met pass after pass: the marks of a
