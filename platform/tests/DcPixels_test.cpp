@@ -203,3 +203,56 @@ TEST(DcPixels, ScreenDcIsAReferenceWithoutPixels) {
     EXPECT_NE(mem.SelectObject(&b), nullptr);
     EXPECT_GT(screen.GetTextExtent("Ab").cx, 0);
 }
+
+// Pixels are handed out for writing straight into the rows only where copied 1-pixel lines would land on them
+// plainly: a copy pen, no clip or a rectangle's, an offset only, no smoothing.
+TEST(DcPixels, DirectPixelsOnlyWhereLinesLandPlainly) {
+    struct Case {
+        const char* name;
+        int rop;
+        bool twoPieces, scaled, smoothing;
+        CPoint viewport;
+        bool handed;
+        CRect box;
+    };
+    const Case cases[] = {
+        {"plain", R2_COPYPEN, false, false, false, {}, true, {10, 5, 60, 40}},
+        {"moved", R2_COPYPEN, false, false, false, {7, -3}, true, {17, 2, 64, 40}},
+        {"xor", R2_XORPEN, false, false, false, {}, false, {}},
+        {"two pieces", R2_COPYPEN, true, false, false, {}, false, {}},
+        {"scaled", R2_COPYPEN, false, true, false, {}, false, {}},
+        {"smoothed", R2_COPYPEN, false, false, true, {}, false, {}},
+    };
+    for (const Case& c : cases) {
+        CDC dc;
+        CBitmap bitmap;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 64, 40));
+        dc.SelectObject(&bitmap);
+        dc.SetViewportOrg(c.viewport);
+        if (c.scaled) {
+            dc.SetMapMode(MM_ANISOTROPIC);
+            dc.SetWindowExt(CSize(1, 1));
+            dc.SetViewportExt(CSize(2, 2));
+        }
+        dc.SetSmoothing(c.smoothing);
+        CRgn clip, second;
+        clip.CreateRectRgn(10, 5, 60, 45);
+        second.CreateRectRgn(0, 0, 3, 3);
+        if (c.twoPieces)
+            clip.CombineRgn(&clip, &second, RGN_OR);
+        dc.SelectClipRgn(&clip);
+        dc.SetROP2(c.rop);
+        CDC::DirectPixels direct;
+        EXPECT_EQ(dc.GetDirectPixels(direct), c.handed) << c.name;
+        if (!c.handed)
+            continue;
+        EXPECT_EQ(direct.surface, dc.GetSurface()) << c.name;
+        EXPECT_EQ(CPoint(direct.offX, direct.offY), c.viewport) << c.name;
+        EXPECT_EQ(direct.box, c.box) << c.name;
+        // What is written through it counts as drawn.
+        dc.TakeDirtyRect();
+        dc.AddDrawnRect(CRect(20, 10, 30, 50));
+        EXPECT_EQ(dc.TakeDirtyRect(), CRect(20, 10, 30, 40)) << c.name;
+    }
+}
