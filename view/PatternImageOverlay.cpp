@@ -501,6 +501,8 @@ void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& grou
 
 void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
                          int style) {
+    if (m_layerWarming.valid())
+        m_layerWarming.get();
     if (style != 0 || groups.empty())
         return;
     // Only marks on the part of the picture the DC can show are painted: with every bead marked at a high zoom
@@ -969,6 +971,22 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         m_layerColors.clear();
         if (inside.IntersectRect(device, direct.box) && inside == device && layRegion(markArea, &direct)) {
             dc->AddDrawnRect(device);
+            // The layer the next paints of a picture that stays lay into: fresh pages cost about as much as the
+            // marks where a paint touches them, so they are touched now off the paint.
+            if (static_cast<size_t>(area) > m_layerRoom) {
+                try {
+                    m_layer.reset();
+                    m_layerRoom = 0;
+                    m_layer.reset(new uint8_t[static_cast<size_t>(area)]);
+                    m_layerRoom = static_cast<size_t>(area);
+                    m_layerWarming = std::async(std::launch::async, [layer = m_layer.get(), size = m_layerRoom] {
+                        for (size_t i = 0; i < size; i += 4096)
+                            layer[i] = 0;
+                    });
+                } catch (...) {
+                    // Without a layer, or with its pages untouched, the next paint makes it as before.
+                }
+            }
             return;
         }
         m_layerColors.clear();

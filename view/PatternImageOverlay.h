@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,8 @@ private:
     CRect m_layerArea, m_layerDrawRect, m_lastDrawRect;
     std::unique_ptr<uint8_t[]> m_layer; // m_layerRoom bytes, handed out without being cleared
     size_t m_layerRoom = 0;
+    // A new layer's pages being touched on a thread of their own (it reads no design); the next paint waits for it.
+    std::future<void> m_layerWarming;
     std::vector<std::pair<int32_t, int32_t>> m_changedBeads;
     std::vector<CRect> m_relayBoxes;
     std::vector<COLORREF> m_layerColors;
