@@ -59,6 +59,7 @@ CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
         m_beadPasses = std::move(other.m_beadPasses);
         m_passCount = other.m_passCount;
         m_lastMadeKey = other.m_lastMadeKey;
+        m_largestSubCell = other.m_largestSubCell;
         m_beadListWhole = other.m_beadListWhole;
         m_inBeadOrder = other.m_inBeadOrder;
         m_lastKey = other.m_lastKey;
@@ -77,6 +78,7 @@ CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
         m_beadPasses = other.m_beadPasses;
         m_passCount = other.m_passCount;
         m_lastMadeKey = other.m_lastMadeKey;
+        m_largestSubCell = other.m_largestSubCell;
         m_beadListWhole = other.m_beadListWhole;
         m_inBeadOrder = other.m_inBeadOrder;
         m_lastKey = other.m_lastKey;
@@ -147,6 +149,7 @@ void CColorGroups::clear() {
     m_inBeadOrder = true;
     m_lastKey = 0;
     m_passCount = 0;
+    m_largestSubCell = 0;
     TakeNewStampForgettingChanges();
 }
 
@@ -163,6 +166,7 @@ bool CColorGroups::Contains(int part, int bead, int subCell) const {
 
 bool CColorGroups::Add(int part, int bead, int subCell) {
     const uint64_t key = Key(part, bead);
+    m_largestSubCell = std::max(m_largestSubCell, subCell);
     const auto found = m_index.find(key);
     if (found == m_index.end()) {
         // The byte's room first: a failure to make it changes nothing else.

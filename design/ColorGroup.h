@@ -60,6 +60,9 @@ public:
     bool IsInBeadOrder() const { return m_inBeadOrder; }
     // The groups of lower orders than this were made in the order of their parts and beads (all of them while
     // IsInBeadOrder): a view can meet those bead by bead and the later ones in the groups' order.
+    // The largest sub-cell index listed since the groups were last empty (0 at least): a view finds how far below
+    // its bead a mark can lie, as a bead's later sub-cells are drawn a bead's height apart.
+    int GetLargestSubCell() const { return m_largestSubCell; }
     uint64_t GetInBeadOrderBelow() const { return m_inBeadOrder ? UINT64_MAX : m_firstOutOfOrder; }
     // The groups' order in passes, each made in the order of its parts and beads (a zone marked after another
     // is a second pass): the pass of a marked bead's group, by part as the bytes are (never shorter), valid while
@@ -92,6 +95,7 @@ private:
     std::vector<std::vector<uint8_t>> m_beadLists;
     std::vector<std::vector<uint8_t>> m_beadPasses;
     uint32_t m_passCount = 0;
+    int m_largestSubCell = 0;
     uint64_t m_lastMadeKey = 0; // the key of the last group made
     bool m_beadListWhole = true, m_inBeadOrder = true;
     uint64_t m_lastKey = 0;         // the largest key made so far

@@ -514,12 +514,15 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // The shown part the marks can reach: within the beads' extent, where it is known, with room for a bead,
     // rounding and the pen; a design smaller than the window needs a layer of its own size only.
     CRect markArea = visible;
+    // A bead's later sub-cells are marked a bead's height apart, below the bead.
+    const double subCellRows = std::max(0, groups.GetLargestSubCell());
     if (culled && m_beadsExtentKnown && AreBandsFor(design)) {
         double reachX = 0, reachY = 0;
         for (int p = 0; p < design.GetPartCount(); ++p) {
             double w = 0, h = 0;
             design.GetBeadSizeInRect(drawRect, p, w, h);
-            reachX = std::max(reachX, std::fabs(w) / 2 + 3), reachY = std::max(reachY, std::fabs(h) / 2 + 3);
+            reachX = std::max(reachX, std::fabs(w) / 2 + 3);
+            reachY = std::max(reachY, std::fabs(h) / 2 + 3 + subCellRows * (std::fabs(h) + 1));
         }
         const double x0 = drawRect.left + drawRect.Width() * m_beadsExtent[0];
         const double x1 = drawRect.left + drawRect.Width() * m_beadsExtent[2];
@@ -558,10 +561,13 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     constexpr size_t kBatch = 4096;
     m_lines.resize(kBatch + 2);
     CMarkLines lines(design, drawRect, m_lines);
-    // How far a mark reaches from its bead's centre: half the bead, with room for rounding and the pen.
+    // How far a mark reaches from its bead's centre: half the bead, with room for rounding and the pen, and the
+    // rows of the later sub-cells.
     std::vector<std::pair<double, double>> reach;
-    for (int p = 0; p < design.GetPartCount(); ++p)
-        reach.emplace_back(std::fabs(lines.HalfWidth(p)) + 2, std::fabs(lines.HalfHeight(p)) + 2);
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        const double halfHeight = std::fabs(lines.HalfHeight(p));
+        reach.emplace_back(std::fabs(lines.HalfWidth(p)) + 2, halfHeight + 2 + subCellRows * (2 * halfHeight + 1));
+    }
     const auto outsideOf = [&](const CRect& area, double x, double y, int part) {
         const auto [rx, ry] = reach[static_cast<size_t>(part)];
         return culled && (x + rx < area.left || x - rx > area.right || y + ry < area.top || y - ry > area.bottom);

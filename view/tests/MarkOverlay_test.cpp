@@ -247,7 +247,7 @@ TEST_F(MarkOverlay, DenseMarksWrittenStraightIntoThePixelsLeaveThePixelsOfOnePas
         {"clipped to a few rows", {0, 60, 240, 67}, {}, {}, R2_COPYPEN},
         {"clipped to two pieces", {0, 0, 90, 60}, {120, 70, 240, 150}, {}, R2_COPYPEN},
         {"moved", {}, {}, {-13, 9}, R2_COPYPEN},
-        {"moved and clipped", {25, 5, 200, 140}, {}, {17, 6}, R2_COPYPEN},
+        {"moved and clipped", {25, 5, 200, 140}, {}, {17, -6}, R2_COPYPEN},
         {"through xor", {}, {}, {}, R2_XORPEN},
     };
     const auto setUp = [](CDC& dc, const Setup& setup) {
