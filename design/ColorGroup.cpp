@@ -50,20 +50,24 @@ CColorGroups::CColorGroups(CColorGroups&& other) noexcept {
     *this = std::move(other);
 }
 
+void CColorGroups::TakeOrderFactsOf(const CColorGroups& other) noexcept {
+    m_nextOrder = other.m_nextOrder;
+    m_passCount = other.m_passCount;
+    m_lastMadeKey = other.m_lastMadeKey;
+    m_largestSubCell = other.m_largestSubCell;
+    m_beadListWhole = other.m_beadListWhole;
+    m_inBeadOrder = other.m_inBeadOrder;
+    m_lastKey = other.m_lastKey;
+    m_firstOutOfOrder = other.m_firstOutOfOrder;
+}
+
 CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
     if (this != &other) {
         m_groups = std::move(other.m_groups);
         m_index = std::move(other.m_index);
-        m_nextOrder = other.m_nextOrder;
         m_beadLists = std::move(other.m_beadLists);
         m_beadPasses = std::move(other.m_beadPasses);
-        m_passCount = other.m_passCount;
-        m_lastMadeKey = other.m_lastMadeKey;
-        m_largestSubCell = other.m_largestSubCell;
-        m_beadListWhole = other.m_beadListWhole;
-        m_inBeadOrder = other.m_inBeadOrder;
-        m_lastKey = other.m_lastKey;
-        m_firstOutOfOrder = other.m_firstOutOfOrder;
+        TakeOrderFactsOf(other);
         TakeNewStampForgettingChanges();
         other.clear();
     }
@@ -73,16 +77,9 @@ CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
 CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
     if (this != &other) {
         m_groups = other.m_groups;
-        m_nextOrder = other.m_nextOrder;
         m_beadLists = other.m_beadLists;
         m_beadPasses = other.m_beadPasses;
-        m_passCount = other.m_passCount;
-        m_lastMadeKey = other.m_lastMadeKey;
-        m_largestSubCell = other.m_largestSubCell;
-        m_beadListWhole = other.m_beadListWhole;
-        m_inBeadOrder = other.m_inBeadOrder;
-        m_lastKey = other.m_lastKey;
-        m_firstOutOfOrder = other.m_firstOutOfOrder;
+        TakeOrderFactsOf(other);
         Reindex();
         TakeNewStampForgettingChanges();
     }

@@ -80,6 +80,8 @@ private:
         return (static_cast<uint64_t>(static_cast<uint32_t>(part)) << 32) | static_cast<uint32_t>(bead);
     }
     void Reindex();
+    // What the groups know of their order (counters, passes, bead order), as another groups object has it.
+    void TakeOrderFactsOf(const CColorGroups& other) noexcept;
     void TakeNewStamp();
     // A new stamp for a change of the bead's group, noted for GetChangedBeadsSince.
     void TakeNewStampFor(int part, int bead);
