@@ -40,8 +40,8 @@ private:
     void Swap(PageBlock& other) noexcept;
 
     void* m_data = nullptr;
-    std::size_t m_bytes = 0;   // as asked for
-    std::size_t m_mapped = 0;  // as mapped
+    std::size_t m_bytes = 0;  // as asked for
+    std::size_t m_mapped = 0; // as mapped
     bool m_huge = false;
 };
 

@@ -522,8 +522,9 @@ TEST_F(SettingsFileTest, NewDatabaseIsWholeInTheLogsMode) {
         std::string mode;
         int64_t version = -1;
         sqlite3_stmt* q = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT (SELECT journal_mode FROM pragma_journal_mode), "
-                                         "(SELECT user_version FROM pragma_user_version)",
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT (SELECT journal_mode FROM pragma_journal_mode), "
+                                     "(SELECT user_version FROM pragma_user_version)",
                                      -1, &q, nullptr),
                   SQLITE_OK);
         ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
