@@ -186,7 +186,8 @@ private:
 
 // Creates the file as 0600, or makes an existing one of ours 0600. A file we may not open is unreadable:
 // damaged for our purpose.
-OpenResult PrepareFile(const std::string& path, std::string& why) {
+// `empty`: the file has no bytes yet (just made, or left empty), so no database in it can be changed by opening.
+OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
     struct stat st;
     if (stat(path.c_str(), &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
         chmod(path.c_str(), 0600);
@@ -196,8 +197,12 @@ OpenResult PrepareFile(const std::string& path, std::string& why) {
         why = path + ": " + std::strerror(errno);
         return errno == EACCES || errno == EPERM ? OpenResult::Damaged : OpenResult::Failed;
     }
-    if (fstat(fd, &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
-        fchmod(fd, 0600);
+    empty = false;
+    if (fstat(fd, &st) == 0) {
+        empty = st.st_size == 0;
+        if (st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
+            fchmod(fd, 0600);
+        }
     }
     close(fd);
     return OpenResult::Ok;
@@ -274,9 +279,9 @@ struct SettingsStore::Impl {
         return OpenResult::Ok;
     }
 
-    OpenResult UseWal(std::string& why) {
+    OpenResult UseWal(std::string& why, bool waitForDisk = true) {
         int rc = Exec("PRAGMA journal_mode = WAL");
-        if (rc == SQLITE_OK) {
+        if (rc == SQLITE_OK && waitForDisk) {
             rc = Exec("PRAGMA synchronous = NORMAL");
         }
         return rc == SQLITE_OK ? OpenResult::Ok : Fail(rc, why);
@@ -347,9 +352,17 @@ struct SettingsStore::Impl {
     }
 
     OpenResult Open(const std::string& path, bool inMemory, std::string& why) {
-        OpenResult r = inMemory ? OpenResult::Ok : PrepareFile(path, why);
+        bool empty = false;
+        OpenResult r = inMemory ? OpenResult::Ok : PrepareFile(path, why, empty);
         if (r == OpenResult::Ok) {
             r = OpenDatabase(inMemory ? ":memory:" : path.c_str(), why);
+        }
+        // An empty file holds nothing to lose: it becomes a database in the log's mode from the start, without
+        // waiting for the disk (a new user's first start); the waits come back once it is whole. One cut short
+        // is found damaged at the next opening and started again.
+        if (r == OpenResult::Ok && !inMemory && empty) {
+            const int rc = Exec("PRAGMA synchronous = OFF");
+            r = rc == SQLITE_OK ? UseWal(why, false) : Fail(rc, why);
         }
         // Checked before anything is changed, so a database set aside is left exactly as it was found.
         if (r == OpenResult::Ok) {

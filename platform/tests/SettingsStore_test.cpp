@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -497,6 +498,47 @@ TEST_F(SettingsFileTest, EmptyFileIsANewDatabase) {
     auto store = SettingsStore::OpenFile(m_folder / "settings.db");
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->SetAsidePath().empty());
+}
+
+// A new database (no file, or an empty one) is made in the log's mode from the start: it must come out the same
+// as any other, our version in the write-ahead log's mode, and keep what is written to it.
+TEST_F(SettingsFileTest, NewDatabaseIsWholeInTheLogsMode) {
+    // Opens the file's store, found whole, and hands `use` the program's key.
+    const auto onProgramKey = [](const std::string& path, const std::function<void(SettingsKey&)>& use) {
+        auto store = SettingsStore::OpenFile(path);
+        ASSERT_TRUE(store);
+        EXPECT_TRUE(store->SetAsidePath().empty());
+        const auto installed = InstallSettingsStore(store);
+        SettingsKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        use(key);
+    };
+    for (const bool fileFirst : {false, true}) {
+        SCOPED_TRACE(fileFirst ? "empty file" : "no file");
+        TempFolder folder;
+        const std::string path = folder / "settings.db";
+        if (fileFirst)
+            platform::testing::WriteAll(path, "");
+        onProgramKey(path, [](SettingsKey& key) { ASSERT_EQ(Set(key, "v", "kept"), ERROR_SUCCESS); });
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db,
+                                     "SELECT (SELECT journal_mode FROM pragma_journal_mode), "
+                                     "(SELECT user_version FROM pragma_user_version)",
+                                     -1, &q, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+        const std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        const int64_t version = sqlite3_column_int64(q, 1);
+        sqlite3_finalize(q);
+        sqlite3_close(db);
+        EXPECT_EQ(mode, "wal");
+        EXPECT_EQ(version, 1);
+
+        onProgramKey(path, [](SettingsKey& key) { EXPECT_EQ(Get(key, "v"), "kept"); });
+    }
 }
 
 TEST_F(SettingsFileTest, UnusableDatabaseLeavesEveryKeyClosed) {

@@ -80,8 +80,14 @@ void WindowBacking::Reallocate() {
     const int w = m_size.x, h = m_size.y;
     if (m_pixels.IsValid() && m_pixels.Width() == w && m_pixels.Height() == h)
         return;
+    // A large picture comes on huge pages of its own: a fault or two for a window's first paint rather than one
+    // for each 4 KB.
+    const size_t bytes = size_t(w) * size_t(h) * 4;
+    PageBlock memory;
     Surface fresh;
-    if (!fresh.Allocate(w, h))
+    if (bytes >= PageBlock::kHugeBlockFrom && memory.Allocate(bytes))
+        fresh.Attach(static_cast<uint32_t*>(memory.Data()), w, h, w);
+    else if (!fresh.Allocate(w, h))
         return;
     const wxColour bg = m_window->GetBackgroundColour();
     const uint32_t fill = (uint32_t(bg.Red()) << 16) | (uint32_t(bg.Green()) << 8) | bg.Blue();
@@ -93,6 +99,7 @@ void WindowBacking::Reallocate() {
         for (int y = 0; y < std::min(h, m_pixels.Height()); ++y)
             std::memcpy(fresh.Row(y), m_pixels.Row(y), size_t(std::min(w, m_pixels.Width())) * 4);
     m_pixels = std::move(fresh);
+    m_memory = std::move(memory);
 }
 
 void WindowBacking::Invalidate(const CRect& rect) {

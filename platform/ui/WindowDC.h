@@ -4,6 +4,7 @@
 // figures (R2_NOT lines, InvertRgn, DrawFocusRect) erase themselves on windows too, and an exposed window
 // is shown again from its backing without repainting.
 
+#include "platform/LargeBlocks.h"
 #include "platform/dc/DC.h"
 
 #include <functional>
@@ -43,6 +44,7 @@ private:
     void OnPaint();
 
     wxWindow* m_window;
+    PageBlock m_memory; // m_pixels' own
     Surface m_pixels;
     wxSize m_size;
     bool m_resized = false; // the pixels wait to be made at m_size

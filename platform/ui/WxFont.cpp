@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <tuple>
+
+#include <wx/dcscreen.h>
 
 namespace platform {
 
@@ -35,6 +39,52 @@ LOGFONT WxFontToLogFont(const wxFont& font) {
     out.lfUnderline = font.GetUnderlined() ? 1 : 0;
     out.lfStrikeOut = font.GetStrikethrough() ? 1 : 0;
     return out;
+}
+
+wxFont PixelSizedFont(const wxFontInfo& info) {
+    const wxSize pixels = info.GetPixelSize();
+    if (!info.IsUsingSizeInPixels() || pixels.x != 0 || pixels.y <= 0)
+        return wxFont(info);
+    wxFont font(wxFontInfo(10)
+                    .Family(info.GetFamily())
+                    .FaceName(info.GetFaceName())
+                    .Style(info.GetStyle())
+                    .Weight(info.GetNumericWeight())
+                    .Underlined(info.IsUnderlined())
+                    .Strikethrough(info.IsStrikethrough())
+                    .Encoding(info.GetEncoding()));
+    if (!font.IsOk())
+        return wxFont(info);
+    // The character height of each point size measured so far, by face; as wx measures it.
+    using Face = std::tuple<wxString, int, int, int>;
+    static std::map<Face, std::map<int, int>> measured;
+    std::map<int, int>& heights =
+        measured[Face(info.GetFaceName(), int(info.GetFamily()), int(info.GetStyle()), info.GetNumericWeight())];
+    const auto fits = [&](int points) {
+        auto it = heights.find(points);
+        if (it == heights.end()) {
+            font.SetPointSize(points);
+            wxScreenDC dc;
+            dc.SetFont(font);
+            it = heights.emplace(points, dc.GetCharHeight()).first;
+        }
+        return it->second <= pixels.y;
+    };
+    // The guess: the height per point of the largest size measured, or a face's usual one and a half pixels.
+    int points = heights.empty()
+                     ? std::max(1, pixels.y * 2 / 3)
+                     : std::max(1, pixels.y * heights.rbegin()->first / std::max(1, heights.rbegin()->second));
+    if (fits(points)) {
+        while (fits(points + 1))
+            ++points;
+    } else {
+        while (points > 1 && !fits(points - 1))
+            --points;
+        if (--points == 0)
+            return wxFont(info); // not even one point fits: as wx leaves it
+    }
+    font.SetPointSize(points);
+    return font;
 }
 
 } // namespace platform

@@ -11,4 +11,8 @@ wxFont LogFontToWxFont(const LOGFONT& font);
 // Face, height (negative), weight, italic, underline and strike-out; the other fields 0 but the Cyrillic
 // character set.
 LOGFONT WxFontToLogFont(const wxFont& font);
+// The font wxFont(info) makes for a size in pixels (the largest whole point size whose character height fits):
+// wx finds it by halving and doubling from the default size, measuring each; this starts from a guess and
+// keeps each face's measured heights for the run of the program, so a font costs a measurement or two.
+wxFont PixelSizedFont(const wxFontInfo& info);
 } // namespace platform

@@ -10,6 +10,7 @@
 #include "platform/dc/System.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
 #include "view/CtrlPaneRules.h"
 
@@ -25,7 +26,7 @@ constexpr UINT kSplitterCursor = 613;
 CCaptionBeadShape::CCaptionBeadShape(wxWindow* parent)
     : CPaintedWindow(parent, IDC_PANE_CAPTION_BAR, wxDefaultPosition, wxDefaultSize) {
     m_combo = new wxChoice(this, wxID_ANY);
-    wxFont font(wxFontInfo(wxSize(0, 15)).FaceName(wxASCII_STR("Arial")).Italic());
+    const wxFont font = platform::PixelSizedFont(wxFontInfo(wxSize(0, 15)).FaceName(wxASCII_STR("Arial")).Italic());
     m_combo->SetFont(font);
     for (const UINT text : kModeTexts)
         m_combo->Append(platform::ToWx(LoadResString(text)));

@@ -16,6 +16,7 @@
 #include "platform/Resources.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "view/AppServices.h"
@@ -182,7 +183,7 @@ void CCtrlPane::CreateControls() {
     m_descriptionLook->SubclassWindow(m_description);
     Register(IDC_PANE_DESCRIPTION, m_description);
     m_clearMarks = new wxButton(this, wxID_ANY, FormText(1360));
-    m_clearMarks->SetFont(wxFont(wxFontInfo(wxSize(0, 11)).FaceName(wxASCII_STR("Arial")).Bold()));
+    m_clearMarks->SetFont(platform::PixelSizedFont(wxFontInfo(wxSize(0, 11)).FaceName(wxASCII_STR("Arial")).Bold()));
     m_clearMarks->SetToolTip(Text(432));
     Register(IDC_PANE_CLEAR_MARKS, m_clearMarks);
     m_rclickMode = new wxChoice(this, wxID_ANY);
@@ -194,7 +195,7 @@ void CCtrlPane::CreateControls() {
     m_rclickMode->SetToolTip(Text(231));
     Register(IDC_PANE_RCLICK_MODE, m_rclickMode);
     m_linkSelection = new wxCheckBox(this, wxID_ANY, FormText(1356));
-    m_linkSelection->SetFont(wxFont(wxFontInfo(wxSize(0, 11)).FaceName(wxASCII_STR("Arial"))));
+    m_linkSelection->SetFont(platform::PixelSizedFont(wxFontInfo(wxSize(0, 11)).FaceName(wxASCII_STR("Arial"))));
     m_linkSelection->SetValue(GetAppData() != nullptr ? GetAppData()->bRightClickSelect : g_fallback.linkSelection);
     m_linkSelection->SetToolTip(Text(431));
     Register(IDC_PANE_LINK_SELECTION, m_linkSelection);
@@ -207,7 +208,7 @@ void CCtrlPane::CreateControls() {
     m_viewMode->SetSelection(0);
     m_viewMode->SetToolTip(Text(266));
     Register(IDC_PANE_VIEW_MODE, m_viewMode);
-    const wxFont buttonFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Arial")));
+    const wxFont buttonFont = platform::PixelSizedFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Arial")));
     m_search = new wxButton(this, wxID_ANY, FormText(1385));
     m_search->SetFont(buttonFont);
     m_search->SetToolTip(Text(287));
@@ -511,11 +512,11 @@ void CCtrlPane::OnDrawToolChanged(int previous) {
 
 void CCtrlPane::OnDescriptionChanged() {
     if (m_descriptionDefault) {
-        m_description->SetFont(wxFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Arial"))));
+        m_description->SetFont(platform::PixelSizedFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Arial"))));
         m_descriptionLook->SetTextColor(0x304040);
         m_descriptionLook->SetTextById(kStringDescription);
     } else {
-        m_description->SetFont(wxFont(wxFontInfo(wxSize(0, 13)).FaceName(wxASCII_STR("Arial"))));
+        m_description->SetFont(platform::PixelSizedFont(wxFontInfo(wxSize(0, 13)).FaceName(wxASCII_STR("Arial"))));
         m_descriptionLook->SetTextColor(0);
         m_descriptionLook->SetTextById(m_shownToolText);
     }

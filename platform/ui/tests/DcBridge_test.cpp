@@ -151,6 +151,51 @@ TEST(DcBridge, APaintShowsTheBackingOnTheScreenAsItIs) {
     PumpAndYield();
 }
 
+// A window's kept picture starts in its background colour and keeps what was drawn when the window grows, the
+// rest in the background again; the same for a small window and for one whose picture is on pages of its own.
+TEST(DcBridge, AKeptPictureStartsInTheBackgroundAndKeepsItsDrawingWhenTheWindowGrows) {
+    const struct {
+        wxSize first;
+        wxSize grown;
+    } cases[] = {
+        {wxSize(120, 90), wxSize(150, 100)},
+        {wxSize(700, 500), wxSize(760, 540)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first.x);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("dc"), wxDefaultPosition, wxSize(900, 700));
+        auto* room = new wxWindow(frame, wxID_ANY); // fills the frame; the panel keeps its own size in it
+        auto* panel = new wxWindow(room, wxID_ANY, wxPoint(0, 0), c.first);
+        panel->SetBackgroundColour(wxColour(10, 20, 30));
+        frame->Show();
+        PumpAndYield();
+        platform::WindowBacking& backing = platform::WindowBacking::Of(panel);
+        const auto wrongPixels = [&](const CRect& area, COLORREF colour) {
+            int wrong = 0;
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x)
+                    wrong += At(backing.Pixels(), x, y) != colour;
+            return wrong;
+        };
+        ASSERT_EQ(backing.Pixels().Width(), c.first.x);
+        ASSERT_EQ(backing.Pixels().Height(), c.first.y);
+        EXPECT_EQ(wrongPixels(CRect(0, 0, c.first.x, c.first.y), RGB(10, 20, 30)), 0);
+        {
+            CClientDC dc(panel);
+            dc.FillSolidRect(0, 0, c.first.x, c.first.y, RGB(200, 100, 50));
+        }
+        panel->SetSize(c.grown);
+        PumpAndYield();
+        ASSERT_EQ(backing.Pixels().Width(), c.grown.x);
+        ASSERT_EQ(backing.Pixels().Height(), c.grown.y);
+        EXPECT_EQ(wrongPixels(CRect(0, 0, c.first.x, c.first.y), RGB(200, 100, 50)), 0);
+        EXPECT_EQ(wrongPixels(CRect(c.first.x, 0, c.grown.x, c.grown.y), RGB(10, 20, 30)), 0);
+        EXPECT_EQ(wrongPixels(CRect(0, c.first.y, c.first.x, c.grown.y), RGB(10, 20, 30)), 0);
+        frame->Destroy();
+        PumpAndYield();
+    }
+}
+
 TEST(DcBridge, DisplayMetricsComeFromTheDisplay) {
     {
         const auto display = platform::InstallDisplayMetrics();

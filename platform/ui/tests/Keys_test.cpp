@@ -21,6 +21,7 @@
 #include <wx/utils.h>
 
 #include <cstring>
+#include <string>
 
 TEST(VirtualKeys, WxKeysMapBothWays) {
     struct Case {
@@ -62,6 +63,37 @@ TEST(WxFont, LogFontRoundTripKeepsFaceSizeWeightAndItalic) {
     const LOGFONT cell = platform::WxFontToLogFont(platform::LogFontToWxFont(font));
     EXPECT_EQ(cell.lfHeight, -13);
     EXPECT_EQ(cell.lfItalic, 0);
+}
+
+// A font sized in pixels comes out as wx makes it: the same point size and description, whatever was measured
+// for its face before (the sizes below go up and down within one face, and the guess lands under and over).
+TEST(WxFont, PixelSizedFontIsTheOneWxMakes) {
+    const struct {
+        int pixels;
+        const char* face;
+        bool bold;
+        bool italic;
+    } cases[] = {
+        {11, "Arial", true, false},  {11, "Arial", false, false},  {14, "Arial", false, false},
+        {13, "Arial", false, false}, {15, "Arial", false, true},   {40, "Arial", false, false},
+        {9, "Arial", false, false},  {13, "Tahoma", false, false}, {14, "Tahoma", true, false},
+        {6, "Tahoma", true, false},  {24, "Tahoma", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.pixels));
+        wxFontInfo info(wxSize(0, c.pixels));
+        info.FaceName(wxString::FromAscii(c.face));
+        if (c.bold)
+            info.Bold();
+        if (c.italic)
+            info.Italic();
+        const wxFont wx(info);
+        const wxFont ours = platform::PixelSizedFont(info);
+        ASSERT_TRUE(ours.IsOk());
+        EXPECT_EQ(ours.GetPointSize(), wx.GetPointSize());
+        EXPECT_EQ(ours.GetNativeFontInfoDesc(), wx.GetNativeFontInfoDesc());
+        EXPECT_TRUE(ours == wx);
+    }
 }
 
 TEST(GlobalHotKey, RegisteredKeyReachesTheWindow) {
