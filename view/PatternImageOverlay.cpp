@@ -179,6 +179,17 @@ struct CMarkRunSpan {
     double halfWidth, halfHeight;
 };
 
+// A part whose beads lie in rows and columns (see CMarkOverlay::BeadGrid), as a pen reads it.
+struct CMarkGrid {
+    int rows, columns;
+    const double *xs, *ys;
+    const uint8_t* colors;       // a bead's sub-cell 0: 0 no mark, kAskBead, else 1 + index into markColors
+    const COLORREF* markColors;
+    size_t markColorCount;
+    int divisions; // of every bead
+    enum : uint8_t { kAskBead = 255 };
+};
+
 template <class Cell> class CMarkPen {
 public:
     CMarkPen(Cell* layer, const CRect& layerArea, const CRect& area, std::vector<COLORREF>& colors, int parts,
@@ -303,7 +314,148 @@ public:
         return true;
     }
 
+    // From now on cells are laid only where they show no mark of a later pass: `depth` holds the pass of the
+    // mark each cell of depthArea shows, depthStride bytes a row; SetPass tells the pass of what is laid next.
+    void SetDepth(uint8_t* depth, const CRect& depthArea, size_t depthStride) {
+        m_depth = depth + static_cast<ptrdiff_t>(m_area.top - depthArea.top) * static_cast<ptrdiff_t>(depthStride) +
+                  (m_area.left - depthArea.left);
+        m_depthStride = depthStride;
+    }
+    void SetPass(uint8_t pass) { m_pass = pass; }
+
+    // LayRun for a part whose beads lie in a grid, its beads' rows and columns read only where their marks can
+    // reach the area: the edges of the marks are rounded once a row and once a column, and the colour of each
+    // bead's mark is read from the grid's byte a bead rather than from the bead. With a depth (SetDepth) the
+    // beads of every pass are laid in one walk, each at its pass; else only those of `pass` where there are
+    // passes. The bead's halves must be plain numbers (kMarkPlainRange).
+    template <class Other>
+    bool LayGrid(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
+                 const uint8_t* passes, uint8_t pass, const RunSpan& k, Other&& other) {
+        return m_depth != nullptr && passes != nullptr
+                   ? LayGridCells<true>(part, grid, bytes, count, tailBits, passes, pass, k, other)
+                   : LayGridCells<false>(part, grid, bytes, count, tailBits, passes, pass, k, other);
+    }
+
 private:
+    template <bool kDepth, class Other>
+    bool LayGridCells(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
+                      const uint8_t* passes, uint8_t pass, const RunSpan& k, Other& other) {
+        const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
+        const size_t stride = m_stride;
+        // The cell of each mark colour the grid knows, numbered as Lay numbers it; a colour the pen cannot number
+        // leaves its beads to `other`.
+        std::array<Cell, 256> codeCells{};
+        std::array<bool, 256> codeLaid{};
+        for (size_t i = 0; i < grid.markColorCount && i + 1 < CMarkGrid::kAskBead; ++i) {
+            auto known = std::find(m_colors.begin(), m_colors.end(), grid.markColors[i]);
+            if (known == m_colors.end()) {
+                if (m_colors.size() == 255 || m_fixedColors)
+                    continue;
+                m_colors.push_back(grid.markColors[i]);
+                known = m_colors.end() - 1;
+            }
+            codeCells[i + 1] = CellOf(static_cast<uint8_t>(known - m_colors.begin() + 1));
+            codeLaid[i + 1] = true;
+        }
+        (void)part;
+        // The columns whose marks can reach the area, in their order: the column's index, its marks' row cells
+        // [a, b) (none where the ends meet), the column of their upright lines (-1 outside the area), and
+        // whether the bead must be asked (a centre too far out to be rounded plainly); cells from the area's.
+        std::vector<std::array<int, 5>> columns;
+        columns.reserve(static_cast<size_t>(grid.columns));
+        for (int c = 0; c < grid.columns; ++c) {
+            const double x = grid.xs[c];
+            if (x < k.left || x > k.right)
+                continue;
+            const double cx = k.originX + k.width * x;
+            if (k.culled && (cx + k.reachX < k.shownLeft || cx - k.reachX > k.shownRight))
+                continue;
+            if (!(std::fabs(cx) < kMarkPlainRange)) {
+                columns.push_back({c, 0, 0, -1, 1});
+                continue;
+            }
+            const int l = RoundPlainMarkEdge(cx - k.halfWidth), r = RoundPlainMarkEdge(cx + k.halfWidth);
+            const int right = l + (r - l) / grid.divisions, mx = (l + right) / 2;
+            const int from = l + 1, to = right - 1;
+            const int a = std::max(from < to ? from : to + 1, areaLeft);
+            const int b = from != to ? std::min(from < to ? to : from + 1, areaRight) : a;
+            columns.push_back(
+                {c, a - areaLeft, std::max(a, b) - areaLeft, mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1, 0});
+        }
+        if (columns.empty())
+            return true;
+        for (int row = 0; row < grid.rows; ++row) {
+            const int64_t base = static_cast<int64_t>(row) * grid.columns;
+            if (base >= count)
+                break;
+            const double y = grid.ys[row];
+            if (y < k.top || y > k.bottom)
+                continue;
+            const double cy = k.originY + k.height * y;
+            if (k.culled && (cy + k.reachY < k.shownTop || cy - k.reachY > k.shownBottom))
+                continue;
+            const bool askRow = !(std::fabs(cy) < kMarkPlainRange);
+            int my = 0, ca = 0, cb = 0;
+            if (!askRow) {
+                const int t = RoundPlainMarkEdge(cy - k.halfHeight), bt = RoundPlainMarkEdge(cy + k.halfHeight);
+                const int bottom = t + (bt - t) / grid.divisions;
+                my = (t + bottom) / 2;
+                const int from = t + 1, to = bottom - 1;
+                ca = std::max(from < to ? from : to + 1, areaTop);
+                cb = from != to ? std::min(from < to ? to : from + 1, areaBottom) : ca;
+                cb = std::max(ca, cb);
+            }
+            // The row of the marks' level lines where it lies in the area.
+            const bool rowShown = my >= areaTop && my < areaBottom;
+            Cell* const rowCells = m_layer + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
+                                                 static_cast<ptrdiff_t>(stride);
+            uint8_t* const rowDepth =
+                kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
+                                       static_cast<ptrdiff_t>(m_depthStride)
+                       : nullptr;
+            const int end = static_cast<int>(std::min<int64_t>(grid.columns, count - base));
+            for (const std::array<int, 5>& cut : columns) {
+                const int c = cut[0];
+                if (c >= end)
+                    break;
+                const int b = static_cast<int>(base) + c;
+                const uint8_t byte = bytes[b];
+                if (byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
+                    (!kDepth && passes != nullptr && passes[b] != pass))
+                    continue;
+                uint8_t beadPass = 0;
+                if constexpr (kDepth)
+                    beadPass = passes[b];
+                const uint8_t code = grid.colors[b];
+                if (code == 0 && byte == CColorGroups::kSubCellZeroAlone)
+                    continue;
+                if (byte != CColorGroups::kSubCellZeroAlone || code == CMarkGrid::kAskBead || !codeLaid[code] ||
+                    askRow || cut[4] != 0) {
+                    m_pass = beadPass;
+                    if (!other(b))
+                        return false;
+                    continue;
+                }
+                const Cell number = codeCells[code];
+                if constexpr (kDepth) {
+                    if (rowShown)
+                        PutOver(rowCells, rowDepth, cut[1], cut[2], 1, 1, number, beadPass);
+                    if (cut[3] >= 0)
+                        PutOver(m_layer + cut[3], m_depth + cut[3], ca - areaTop, cb - areaTop, stride, m_depthStride,
+                                number, beadPass);
+                } else {
+                    if (rowShown)
+                        for (int x = cut[1]; x < cut[2]; ++x)
+                            rowCells[x] = number;
+                    if (cut[3] >= 0)
+                        for (int yy = ca; yy < cb; ++yy)
+                            m_layer[static_cast<size_t>(yy - areaTop) * stride + static_cast<size_t>(cut[3])] = number;
+                }
+            }
+        }
+        return true;
+    }
+
     Cell CellOf(uint8_t number) const {
         if constexpr (sizeof(Cell) == 1)
             return number;
@@ -311,10 +463,39 @@ private:
             return m_pixels[number];
     }
     void Row(int y, int x0, int x1, Cell number) {
+        if (m_depth != nullptr) {
+            if (y < m_area.top || y >= m_area.bottom)
+                return;
+            const int a = std::max<int>(x0 < x1 ? x0 : x1 + 1, m_area.left);
+            const int b = std::min<int>(x0 < x1 ? x1 : x0 + 1, m_area.right);
+            const size_t row = static_cast<size_t>(y - m_area.top);
+            PutOver(m_layer + row * m_stride, m_depth + row * m_depthStride, a - m_area.left, b - m_area.left, 1, 1,
+                    number, m_pass);
+            return;
+        }
         LayRow(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, y, x0, x1, number);
     }
     void Column(int x, int y0, int y1, Cell number) {
+        if (m_depth != nullptr) {
+            if (x < m_area.left || x >= m_area.right)
+                return;
+            const int a = std::max<int>(y0 < y1 ? y0 : y1 + 1, m_area.top);
+            const int b = std::min<int>(y0 < y1 ? y1 : y0 + 1, m_area.bottom);
+            const size_t column = static_cast<size_t>(x - m_area.left);
+            PutOver(m_layer + column, m_depth + column, a - m_area.top, b - m_area.top, m_stride, m_depthStride,
+                    number, m_pass);
+            return;
+        }
         LayColumn(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, x, y0, y1, number);
+    }
+    // Cells [a, b) of a row or column where no mark of a later pass lies yet.
+    static void PutOver(Cell* line, uint8_t* depth, int a, int b, size_t step, size_t depthStep, Cell number,
+                        uint8_t pass) {
+        for (int i = a; i < b; ++i) {
+            uint8_t& laid = depth[static_cast<size_t>(i) * depthStep];
+            if (pass >= laid)
+                line[static_cast<size_t>(i) * step] = number, laid = pass;
+        }
     }
     static void LayRow(Cell* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom, int y,
                        int x0, int x1, Cell number) {
@@ -341,6 +522,10 @@ private:
     Cell* m_layer;
     CRect m_area;
     size_t m_stride;
+    // With passes met in one walk: the pass of the mark each cell shows, over the area, and the bead's pass.
+    uint8_t* m_depth = nullptr;
+    size_t m_depthStride = 0;
+    uint8_t m_pass = 0;
     std::vector<COLORREF>& m_colors;
     std::vector<std::vector<uint8_t>> m_numbers; // by part and palette index, 0 not yet known
     bool m_fixedColors;
@@ -429,6 +614,66 @@ int MarkBandOf(double fraction, int count) {
 
 } // namespace
 
+void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
+    grid.usable = false;
+    const int count = part.GetBeadCount();
+    if (count == 0)
+        return;
+    const CBeadCell* cells = part.m_beads.data();
+    int columns = 1;
+    while (columns < count && cells[columns].m_y == cells[0].m_y)
+        ++columns;
+    if (count % columns != 0)
+        return;
+    grid.rows = count / columns, grid.columns = columns, grid.divisions = cells[0].GetDrawDivisions();
+    grid.xs.resize(static_cast<size_t>(columns)), grid.ys.resize(static_cast<size_t>(grid.rows));
+    for (int c = 0; c < columns; ++c)
+        grid.xs[static_cast<size_t>(c)] = cells[c].m_x;
+    grid.colors.resize(static_cast<size_t>(count));
+    grid.markColors.clear();
+    // The code of each palette colour, found once.
+    const CColorSet& palette = part.m_palette;
+    std::vector<uint8_t> codes(static_cast<size_t>(std::max(0, palette.GetColorCount())), 0);
+    for (int i = 0; i < palette.GetColorCount(); ++i) {
+        const CPaletteColor* color = palette.GetColor(i);
+        if (color == nullptr)
+            continue;
+        const COLORREF mark = GetBlackOrWhiteRgb(color->m_color);
+        auto known = std::find(grid.markColors.begin(), grid.markColors.end(), mark);
+        if (known == grid.markColors.end()) {
+            if (grid.markColors.size() + 1 >= CMarkGrid::kAskBead)
+                return;
+            grid.markColors.push_back(mark);
+            known = grid.markColors.end() - 1;
+        }
+        codes[static_cast<size_t>(i)] = static_cast<uint8_t>(known - grid.markColors.begin() + 1);
+    }
+    for (int row = 0, b = 0; row < grid.rows; ++row) {
+        const double y = cells[b].m_y;
+        grid.ys[static_cast<size_t>(row)] = y;
+        // A centre that is no number equals nothing, not even itself.
+        for (int c = 0; c < columns; ++c, ++b) {
+            const CBeadCell& cell = cells[b];
+            if (!(cell.m_y == y && cell.m_x == grid.xs[static_cast<size_t>(c)]) ||
+                cell.GetDrawDivisions() != grid.divisions)
+                return;
+            uint8_t code = CMarkGrid::kAskBead;
+            if (!cell.m_subCells.empty()) {
+                const CBeadSubCell& sub = cell.m_subCells.data()[0];
+                const int index = sub.m_colorIndex;
+                if (!sub.m_shown)
+                    code = 0;
+                else if (index >= 0 && static_cast<size_t>(index) < codes.size())
+                    code = codes[static_cast<size_t>(index)];
+                else
+                    code = palette.GetColor(index) == nullptr ? 0 : CMarkGrid::kAskBead;
+            }
+            grid.colors[static_cast<size_t>(b)] = code;
+        }
+    }
+    grid.usable = true;
+}
+
 bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
     if (m_bandsDesign != &design || m_bandsLookRevision != design.GetLookRevision() ||
         m_bandsBeadCounts.size() != static_cast<size_t>(design.GetPartCount()))
@@ -441,6 +686,7 @@ bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
 
 void CMarkOverlay::MakeBands(const CPattern& design) {
     m_bands.resize(static_cast<size_t>(design.GetPartCount()));
+    m_grids.resize(static_cast<size_t>(design.GetPartCount()));
     m_bandsBeadCounts.clear();
     m_beadsExtentKnown = true;
     m_beadsExtent = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
@@ -477,6 +723,7 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
             else
                 m_bandRuns.push_back({band, {b, b + 1}});
         }
+        MakeGrid(part, m_grids[static_cast<size_t>(p)]);
         if (!usable)
             continue;
         bands.starts.assign(static_cast<size_t>(bands.count) + 1, 0);
@@ -511,6 +758,15 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const bool culled = dc->GetClipBox(&visible) != ERROR;
     if (culled && visible.IsRectEmpty())
         return;
+    // Many marks are read by their beads' rows (bands, grids): made with the render, else now, at the cost of
+    // reading each bead once.
+    if (!AreBandsFor(design) && groups.IsBeadListWhole()) {
+        size_t beadCount = 0;
+        for (int p = 0; p < design.GetPartCount(); ++p)
+            beadCount += static_cast<size_t>(design.GetPart(p).GetBeadCount());
+        if (groups.size() * 4 >= beadCount)
+            MakeBands(design);
+    }
     // The shown part the marks can reach: within the beads' extent, where it is known, with room for a bead,
     // rounding and the pen; a design smaller than the window needs a layer of its own size only.
     CRect markArea = visible;
@@ -605,8 +861,21 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         const std::vector<uint8_t>* passes = groups.GetBeadPasses(p);
         byPasses = list == nullptr || (passes != nullptr && passes->size() >= list->size());
     }
+    // Laid into pixels, the marks of every pass are met in one walk of grids of beads, each laid only where no
+    // mark of a later pass lies yet; drawn as lines, a few passes are walked one after another, more as groups.
+    const bool grids = AreBandsFor(design);
+    bool depthPasses = groups.IsBeadListWhole() && !groups.IsInBeadOrder() && passCount >= 2 &&
+                       passCount < CColorGroups::kMostPasses && grids;
+    for (int p = 0; depthPasses && p < design.GetPartCount(); ++p) {
+        const std::vector<uint8_t>* list = groups.GetBeadList(p);
+        const std::vector<uint8_t>* passes = groups.GetBeadPasses(p);
+        depthPasses = list == nullptr || (passes != nullptr && passes->size() >= list->size() &&
+                                          m_grids[static_cast<size_t>(p)].usable &&
+                                          std::fabs(lines.HalfWidth(p)) < kMarkPlainRange &&
+                                          std::fabs(lines.HalfHeight(p)) < kMarkPlainRange);
+    }
     auto tail = groups.end();
-    bool tailFound = groups.IsInBeadOrder() || byPasses;
+    bool tailFound = groups.IsInBeadOrder() || byPasses || depthPasses;
     if (groups.IsBeadListWhole() && !tailFound) {
         const uint64_t below = groups.GetInBeadOrderBelow();
         const size_t most = std::max<size_t>(1024, groups.size() / 16);
@@ -657,10 +926,13 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     }
     // Calls visit(part, bead, cell, group or null for sub-cell 0 alone) for each marked bead that can reach the
     // area, part by part and bead by bead; `runs` is room for the runs of beads read.
-    // With a pass (not -1), only the beads of its groups.
+    // With a pass (not -1), only the beads of its groups; with kEveryPass, a pen with a depth lays each bead's
+    // marks at its pass.
+    constexpr int kEveryPass = -2;
     const auto forMarkedBeads = [&](const CRect& area, const CMarkLines& ln,
                                     std::vector<std::pair<int32_t, int32_t>>& runs, int pass, auto&& visit,
                                     auto* runPen) {
+        const bool gridsKnown = runPen != nullptr && AreBandsFor(design);
         for (int p = 0; p < design.GetPartCount(); ++p) {
             const std::vector<uint8_t>* list = groups.GetBeadList(p);
             if (list == nullptr)
@@ -669,23 +941,12 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
             const uint64_t* tailBits = tailed ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
-            const uint8_t* passes = pass >= 0 ? groups.GetBeadPasses(p)->data() : nullptr;
+            const uint8_t* passes = pass >= 0 || pass == kEveryPass ? groups.GetBeadPasses(p)->data() : nullptr;
             const uint8_t passByte = static_cast<uint8_t>(std::max(pass, 0));
             const auto [rx, ry] = reach[static_cast<size_t>(p)];
             double left, right, top, bottom;
             centreSpan(area.left - rx, area.right + rx, drawRect.left, drawRect.Width(), left, right);
             centreSpan(area.top - ry, area.bottom + ry, drawRect.top, drawRect.Height(), top, bottom);
-            // The runs of beads of the bands the area spans, in bead order; else every bead.
-            runs.clear();
-            const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
-            if (bands != nullptr && bands->usable) {
-                const int from = MarkBandOf(top, bands->count), to = MarkBandOf(bottom, bands->count);
-                runs.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
-                            bands->runs.begin() + bands->starts[static_cast<size_t>(to) + 1]);
-                std::sort(runs.begin(), runs.end());
-            } else {
-                runs.emplace_back(0, count);
-            }
             const auto visitBead = [&](int b) {
                 const CBeadCell& cell = cells[b];
                 if (cell.m_y < top || cell.m_y > bottom || cell.m_x < left || cell.m_x > right)
@@ -713,6 +974,32 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                                     culled,
                                     ln.HalfWidth(p),
                                     ln.HalfHeight(p)};
+            const BeadGrid* grid = gridsKnown ? &m_grids[static_cast<size_t>(p)] : nullptr;
+            if (grid != nullptr && grid->usable && std::fabs(span.halfWidth) < kMarkPlainRange &&
+                std::fabs(span.halfHeight) < kMarkPlainRange) {
+                const CMarkGrid view{grid->rows,
+                                     grid->columns,
+                                     grid->xs.data(),
+                                     grid->ys.data(),
+                                     grid->colors.data(),
+                                     grid->markColors.data(),
+                                     grid->markColors.size(),
+                                     grid->divisions};
+                if (!runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, span, visitBead))
+                    return false;
+                continue;
+            }
+            // The runs of beads of the bands the area spans, in bead order; else every bead.
+            runs.clear();
+            const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
+            if (bands != nullptr && bands->usable) {
+                const int from = MarkBandOf(top, bands->count), to = MarkBandOf(bottom, bands->count);
+                runs.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
+                            bands->runs.begin() + bands->starts[static_cast<size_t>(to) + 1]);
+                std::sort(runs.begin(), runs.end());
+            } else {
+                runs.emplace_back(0, count);
+            }
             for (const auto& [first, end] : runs) {
                 // Laying, the plain marks of the run are laid in one tight walk.
                 if (runPen != nullptr) {
@@ -777,10 +1064,18 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                         return false;
                 return true;
             };
-            for (int pass = byPasses ? 0 : -1; pass < (byPasses ? static_cast<int>(passCount) : 0); ++pass)
-                if (!forMarkedBeads(area, ln, runs, pass, beadMark, runPen))
-                    return false;
             from = tail;
+            if (depthPasses && runPen != nullptr) {
+                if (!forMarkedBeads(area, ln, runs, kEveryPass, beadMark, runPen))
+                    return false;
+            } else if (!depthPasses || byPasses) {
+                for (int pass = byPasses ? 0 : -1; pass < (byPasses ? static_cast<int>(passCount) : 0); ++pass)
+                    if (!forMarkedBeads(area, ln, runs, pass, beadMark, runPen))
+                        return false;
+            } else {
+                // Lines of many passes: the groups in their order.
+                from = groups.begin();
+            }
         }
         // The bead's byte tells a group of sub-cell 0 alone without a visit to the group's list of sub-cells.
         const auto subCellZeroAlone = [&](const CColorGroup& group) {
@@ -848,13 +1143,36 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         };
         if (strips > 1 && direct == nullptr && !NumberMarkColors(design, m_layerColors))
             strips = 1;
+        // Marks of many passes met in one walk: the pass of the mark each cell of the region shows.
+        if (depthPasses) {
+            const size_t room = static_cast<size_t>(region.Width()) * static_cast<size_t>(region.Height());
+            if (room > m_depthRoom) {
+                m_depth.reset();
+                m_depthRoom = 0;
+                m_depth.reset(new uint8_t[room]);
+                m_depthRoom = room;
+            }
+        }
+        // The pen of an area of the region, its cells of the depth cleared first.
+        const auto deepen = [&](auto& pen, const CRect& area) {
+            if (!depthPasses)
+                return;
+            const size_t width = static_cast<size_t>(region.Width());
+            for (int y = area.top; y < area.bottom; ++y)
+                std::fill_n(m_depth.get() + static_cast<size_t>(y - region.top) * width +
+                                static_cast<size_t>(area.left - region.left),
+                            static_cast<size_t>(area.Width()), uint8_t{0});
+            pen.SetDepth(m_depth.get(), region, width);
+        };
         if (strips <= 1) {
             if (direct != nullptr) {
                 CMarkPixelPen pen = pixelPen(region);
+                deepen(pen, region);
                 return layWithin(region, lines, pen, m_shownRuns);
             }
             ClearMarkLayer(m_layer.get(), m_layerArea, region);
             CMarkLayerPen pen(m_layer.get(), m_layerArea, region, m_layerColors, partCount);
+            deepen(pen, region);
             return layWithin(region, lines, pen, m_shownRuns);
         }
         // Every strip reads only the beads of its rows.
@@ -884,6 +1202,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                     // Each strip clears its own rows, so a fresh layer's pages are first touched by many threads.
                     if (clear)
                         ClearMarkLayer(m_layer.get(), m_layerArea, areas[k]);
+                    deepen(pens[k], areas[k]);
                     laid[k] = layWithin(areas[k], stripLines[k], pens[k], m_stripRuns[k]);
                 } catch (...) {
                     laid[k] = 0;
