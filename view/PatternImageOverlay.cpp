@@ -199,7 +199,15 @@ public:
                       static_cast<ptrdiff_t>(stride != 0 ? stride : static_cast<size_t>(layerArea.Width())) +
                   (area.left - layerArea.left)),
           m_area(area), m_stride(stride != 0 ? stride : static_cast<size_t>(layerArea.Width())), m_colors(colors),
-          m_numbers(static_cast<size_t>(parts)), m_fixedColors(fixedColors), m_pixels(pixels) {}
+          m_numbers(static_cast<size_t>(parts)), m_fixedColors(fixedColors), m_pixels(pixels), m_base(layer),
+          m_baseArea(layerArea) {}
+
+    // From now on lays only into this part of the area it was made for.
+    void Aim(const CRect& area) {
+        m_layer = m_base + static_cast<ptrdiff_t>(area.top - m_baseArea.top) * static_cast<ptrdiff_t>(m_stride) +
+                  (area.left - m_baseArea.left);
+        m_area = area;
+    }
 
     // False when the layer would need more colours than it can number.
     bool Lay(const CMarkLines::Plus& p) {
@@ -384,6 +392,10 @@ private:
         }
         if (columns.empty())
             return true;
+        const bool smallColumns =
+            std::all_of(columns.begin(), columns.end(), [](const std::array<int, 5>& cut) { return cut[2] - cut[1] <= 2; });
+        Cell spare = 0;
+        uint8_t spareDepth = 0;
         for (int row = 0; row < grid.rows; ++row) {
             const int64_t base = static_cast<int64_t>(row) * grid.columns;
             if (base >= count)
@@ -413,6 +425,11 @@ private:
                 kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
                                        static_cast<ptrdiff_t>(m_depthStride)
                        : nullptr;
+            // The first row of the marks' upright lines (their cells are never laid outside the area).
+            Cell* const firstCells = m_layer + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(stride);
+            uint8_t* const firstDepth =
+                kDepth ? m_depth + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(m_depthStride)
+                       : nullptr;
             const int end = static_cast<int>(std::min<int64_t>(grid.columns, count - base));
             for (const std::array<int, 5>& cut : columns) {
                 const int c = cut[0];
@@ -437,6 +454,29 @@ private:
                     continue;
                 }
                 const Cell number = codeCells[code];
+                if (smallColumns && cb - ca <= 2) {
+                    // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its
+                    // sizes, which change from bead to bead as the edges round: what a line has not goes spare.
+                    const auto put = [&](bool laid, Cell* at, uint8_t* depthAt) {
+                        Cell* const cell = laid ? at : &spare;
+                        if constexpr (kDepth) {
+                            uint8_t* const depth = laid ? depthAt : &spareDepth;
+                            const bool over = beadPass >= *depth;
+                            *cell = over ? number : *cell;
+                            *depth = over ? beadPass : *depth;
+                        } else {
+                            (void)depthAt;
+                            *cell = number;
+                        }
+                    };
+                    const int a = cut[1], upright = cut[3];
+                    put(rowShown && a < cut[2], rowCells + a, rowDepth + a);
+                    put(rowShown && a + 1 < cut[2], rowCells + a + 1, rowDepth + a + 1);
+                    put(upright >= 0 && ca < cb, firstCells + upright, firstDepth + upright);
+                    put(upright >= 0 && ca + 1 < cb, firstCells + stride + upright,
+                        firstDepth + m_depthStride + upright);
+                    continue;
+                }
                 if constexpr (kDepth) {
                     if (rowShown)
                         PutOver(rowCells, rowDepth, cut[1], cut[2], 1, 1, number, beadPass);
@@ -530,6 +570,8 @@ private:
     std::vector<std::vector<uint8_t>> m_numbers; // by part and palette index, 0 not yet known
     bool m_fixedColors;
     const uint32_t* m_pixels;
+    Cell* m_base;
+    CRect m_baseArea;
 };
 using CMarkLayerPen = CMarkPen<uint8_t>;
 using CMarkPixelPen = CMarkPen<uint32_t>;
@@ -1143,37 +1185,40 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         };
         if (strips > 1 && direct == nullptr && !NumberMarkColors(design, m_layerColors))
             strips = 1;
-        // Marks of many passes met in one walk: the pass of the mark each cell of the region shows.
-        if (depthPasses) {
-            const size_t room = static_cast<size_t>(region.Width()) * static_cast<size_t>(region.Height());
-            if (room > m_depthRoom) {
-                m_depth.reset();
-                m_depthRoom = 0;
-                m_depth.reset(new uint8_t[room]);
-                m_depthRoom = room;
-            }
+        // Marks of many passes met in one walk: the pass of the mark each cell shows, for a few rows at a time
+        // (a few pages, soon in the cache), each strip its own.
+        constexpr int kDepthRows = 64;
+        const size_t depthRoom = static_cast<size_t>(region.Width()) * kDepthRows;
+        if (depthPasses && depthRoom * static_cast<size_t>(strips) > m_depthRoom) {
+            m_depth.reset();
+            m_depthRoom = 0;
+            m_depth.reset(new uint8_t[depthRoom * static_cast<size_t>(strips)]);
+            m_depthRoom = depthRoom * static_cast<size_t>(strips);
         }
-        // The pen of an area of the region, its cells of the depth cleared first.
-        const auto deepen = [&](auto& pen, const CRect& area) {
+        // Lays the marks that reach an area of the region; with passes a few rows at a time, depth cleared.
+        const auto layArea = [&](auto& pen, const CRect& area, CMarkLines& ln,
+                                 std::vector<std::pair<int32_t, int32_t>>& runs, int strip) {
             if (!depthPasses)
-                return;
-            const size_t width = static_cast<size_t>(region.Width());
-            for (int y = area.top; y < area.bottom; ++y)
-                std::fill_n(m_depth.get() + static_cast<size_t>(y - region.top) * width +
-                                static_cast<size_t>(area.left - region.left),
-                            static_cast<size_t>(area.Width()), uint8_t{0});
-            pen.SetDepth(m_depth.get(), region, width);
+                return layWithin(area, ln, pen, runs);
+            uint8_t* const depth = m_depth.get() + depthRoom * static_cast<size_t>(strip);
+            for (int top = area.top; top < area.bottom; top += kDepthRows) {
+                const CRect rows(area.left, top, area.right, std::min(area.bottom, top + kDepthRows));
+                std::fill_n(depth, static_cast<size_t>(rows.Width()) * static_cast<size_t>(rows.Height()), uint8_t{0});
+                pen.Aim(rows);
+                pen.SetDepth(depth, rows, static_cast<size_t>(rows.Width()));
+                if (!layWithin(rows, ln, pen, runs))
+                    return false;
+            }
+            return true;
         };
         if (strips <= 1) {
             if (direct != nullptr) {
                 CMarkPixelPen pen = pixelPen(region);
-                deepen(pen, region);
-                return layWithin(region, lines, pen, m_shownRuns);
+                return layArea(pen, region, lines, m_shownRuns, 0);
             }
             ClearMarkLayer(m_layer.get(), m_layerArea, region);
             CMarkLayerPen pen(m_layer.get(), m_layerArea, region, m_layerColors, partCount);
-            deepen(pen, region);
-            return layWithin(region, lines, pen, m_shownRuns);
+            return layArea(pen, region, lines, m_shownRuns, 0);
         }
         // Every strip reads only the beads of its rows.
         if (way != Way::groups && !AreBandsFor(design))
@@ -1202,8 +1247,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                     // Each strip clears its own rows, so a fresh layer's pages are first touched by many threads.
                     if (clear)
                         ClearMarkLayer(m_layer.get(), m_layerArea, areas[k]);
-                    deepen(pens[k], areas[k]);
-                    laid[k] = layWithin(areas[k], stripLines[k], pens[k], m_stripRuns[k]);
+                    laid[k] = layArea(pens[k], areas[k], stripLines[k], m_stripRuns[k], i);
                 } catch (...) {
                     laid[k] = 0;
                 }
