@@ -322,32 +322,32 @@ public:
         return true;
     }
 
-    // From now on cells are laid only where they show no mark of a later pass: `depth` holds the pass of the
-    // mark each cell of depthArea shows, depthStride bytes a row; SetPass tells the pass of what is laid next.
-    void SetDepth(uint8_t* depth, const CRect& depthArea, size_t depthStride) {
+    // From now on cells are laid only where they show no mark of a later group: `depth` holds the order of the
+    // group whose mark each cell of depthArea shows, depthStride a row; SetOrder tells that of what is laid next.
+    void SetDepth(uint32_t* depth, const CRect& depthArea, size_t depthStride) {
         m_depth = depth + static_cast<ptrdiff_t>(m_area.top - depthArea.top) * static_cast<ptrdiff_t>(depthStride) +
                   (m_area.left - depthArea.left);
         m_depthStride = depthStride;
     }
-    void SetPass(uint8_t pass) { m_pass = pass; }
+    void SetOrder(uint32_t order) { m_order = order; }
 
     // LayRun for a part whose beads lie in a grid, its beads' rows and columns read only where their marks can
     // reach the area: the edges of the marks are rounded once a row and once a column, and the colour of each
-    // bead's mark is read from the grid's byte a bead rather than from the bead. With a depth (SetDepth) the
-    // beads of every pass are laid in one walk, each at its pass; else only those of `pass` where there are
-    // passes. The bead's halves must be plain numbers (kMarkPlainRange).
+    // bead's mark is read from the grid's byte a bead rather than from the bead. With a depth (SetDepth) and
+    // `orders` (the order of each bead's group) the beads of every group are laid in one walk, each at its order;
+    // else only those of `pass` where there are passes. The bead's halves must be plain numbers (kMarkPlainRange).
     template <class Other>
     bool LayGrid(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
-                 const uint8_t* passes, uint8_t pass, const RunSpan& k, Other&& other) {
-        return m_depth != nullptr && passes != nullptr
-                   ? LayGridCells<true>(part, grid, bytes, count, tailBits, passes, pass, k, other)
-                   : LayGridCells<false>(part, grid, bytes, count, tailBits, passes, pass, k, other);
+                 const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other&& other) {
+        return m_depth != nullptr && orders != nullptr
+                   ? LayGridCells<true>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other)
+                   : LayGridCells<false>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
     }
 
 private:
     template <bool kDepth, class Other>
     bool LayGridCells(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
-                      const uint8_t* passes, uint8_t pass, const RunSpan& k, Other& other) {
+                      const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other) {
         const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
         const size_t stride = m_stride;
         // The cell of each mark colour the grid knows, numbered as Lay numbers it; a colour the pen cannot number
@@ -395,7 +395,7 @@ private:
         const bool smallColumns =
             std::all_of(columns.begin(), columns.end(), [](const std::array<int, 5>& cut) { return cut[2] - cut[1] <= 2; });
         Cell spare = 0;
-        uint8_t spareDepth = 0;
+        uint32_t spareDepth = 0;
         for (int row = 0; row < grid.rows; ++row) {
             const int64_t base = static_cast<int64_t>(row) * grid.columns;
             if (base >= count)
@@ -421,13 +421,13 @@ private:
             const bool rowShown = my >= areaTop && my < areaBottom;
             Cell* const rowCells = m_layer + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
                                                  static_cast<ptrdiff_t>(stride);
-            uint8_t* const rowDepth =
+            uint32_t* const rowDepth =
                 kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
                                        static_cast<ptrdiff_t>(m_depthStride)
                        : nullptr;
             // The first row of the marks' upright lines (their cells are never laid outside the area).
             Cell* const firstCells = m_layer + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(stride);
-            uint8_t* const firstDepth =
+            uint32_t* const firstDepth =
                 kDepth ? m_depth + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(m_depthStride)
                        : nullptr;
             const int end = static_cast<int>(std::min<int64_t>(grid.columns, count - base));
@@ -438,17 +438,17 @@ private:
                 const int b = static_cast<int>(base) + c;
                 const uint8_t byte = bytes[b];
                 if (byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
-                    (!kDepth && passes != nullptr && passes[b] != pass))
+                    (passes != nullptr && passes[b] != pass))
                     continue;
-                uint8_t beadPass = 0;
+                uint32_t beadOrder = 0;
                 if constexpr (kDepth)
-                    beadPass = passes[b];
+                    beadOrder = orders[b];
                 const uint8_t code = grid.colors[b];
                 if (code == 0 && byte == CColorGroups::kSubCellZeroAlone)
                     continue;
                 if (byte != CColorGroups::kSubCellZeroAlone || code == CMarkGrid::kAskBead || !codeLaid[code] ||
                     askRow || cut[4] != 0) {
-                    m_pass = beadPass;
+                    m_order = beadOrder;
                     if (!other(b))
                         return false;
                     continue;
@@ -457,13 +457,13 @@ private:
                 if (smallColumns && cb - ca <= 2) {
                     // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its
                     // sizes, which change from bead to bead as the edges round: what a line has not goes spare.
-                    const auto put = [&](bool laid, Cell* at, uint8_t* depthAt) {
+                    const auto put = [&](bool laid, Cell* at, uint32_t* depthAt) {
                         Cell* const cell = laid ? at : &spare;
                         if constexpr (kDepth) {
-                            uint8_t* const depth = laid ? depthAt : &spareDepth;
-                            const bool over = beadPass >= *depth;
+                            uint32_t* const depth = laid ? depthAt : &spareDepth;
+                            const bool over = beadOrder >= *depth;
                             *cell = over ? number : *cell;
-                            *depth = over ? beadPass : *depth;
+                            *depth = over ? beadOrder : *depth;
                         } else {
                             (void)depthAt;
                             *cell = number;
@@ -479,10 +479,10 @@ private:
                 }
                 if constexpr (kDepth) {
                     if (rowShown)
-                        PutOver(rowCells, rowDepth, cut[1], cut[2], 1, 1, number, beadPass);
+                        PutOver(rowCells, rowDepth, cut[1], cut[2], 1, 1, number, beadOrder);
                     if (cut[3] >= 0)
                         PutOver(m_layer + cut[3], m_depth + cut[3], ca - areaTop, cb - areaTop, stride, m_depthStride,
-                                number, beadPass);
+                                number, beadOrder);
                 } else {
                     if (rowShown)
                         for (int x = cut[1]; x < cut[2]; ++x)
@@ -510,7 +510,7 @@ private:
             const int b = std::min<int>(x0 < x1 ? x1 : x0 + 1, m_area.right);
             const size_t row = static_cast<size_t>(y - m_area.top);
             PutOver(m_layer + row * m_stride, m_depth + row * m_depthStride, a - m_area.left, b - m_area.left, 1, 1,
-                    number, m_pass);
+                    number, m_order);
             return;
         }
         LayRow(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, y, x0, x1, number);
@@ -523,18 +523,18 @@ private:
             const int b = std::min<int>(y0 < y1 ? y1 : y0 + 1, m_area.bottom);
             const size_t column = static_cast<size_t>(x - m_area.left);
             PutOver(m_layer + column, m_depth + column, a - m_area.top, b - m_area.top, m_stride, m_depthStride,
-                    number, m_pass);
+                    number, m_order);
             return;
         }
         LayColumn(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, x, y0, y1, number);
     }
-    // Cells [a, b) of a row or column where no mark of a later pass lies yet.
-    static void PutOver(Cell* line, uint8_t* depth, int a, int b, size_t step, size_t depthStep, Cell number,
-                        uint8_t pass) {
+    // Cells [a, b) of a row or column where no mark of a later group lies yet.
+    static void PutOver(Cell* line, uint32_t* depth, int a, int b, size_t step, size_t depthStep, Cell number,
+                        uint32_t order) {
         for (int i = a; i < b; ++i) {
-            uint8_t& laid = depth[static_cast<size_t>(i) * depthStep];
-            if (pass >= laid)
-                line[static_cast<size_t>(i) * step] = number, laid = pass;
+            uint32_t& laid = depth[static_cast<size_t>(i) * depthStep];
+            if (order >= laid)
+                line[static_cast<size_t>(i) * step] = number, laid = order;
         }
     }
     static void LayRow(Cell* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom, int y,
@@ -562,10 +562,11 @@ private:
     Cell* m_layer;
     CRect m_area;
     size_t m_stride;
-    // With passes met in one walk: the pass of the mark each cell shows, over the area, and the bead's pass.
-    uint8_t* m_depth = nullptr;
+    // With the groups met in one walk: the order of the group whose mark each cell shows, over the area, and
+    // the order of the bead's group.
+    uint32_t* m_depth = nullptr;
     size_t m_depthStride = 0;
-    uint8_t m_pass = 0;
+    uint32_t m_order = 0;
     std::vector<COLORREF>& m_colors;
     std::vector<std::vector<uint8_t>> m_numbers; // by part and palette index, 0 not yet known
     bool m_fixedColors;
@@ -903,21 +904,19 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         const std::vector<uint8_t>* passes = groups.GetBeadPasses(p);
         byPasses = list == nullptr || (passes != nullptr && passes->size() >= list->size());
     }
-    // Laid into pixels, the marks of every pass are met in one walk of grids of beads, each laid only where no
-    // mark of a later pass lies yet; drawn as lines, a few passes are walked one after another, more as groups.
-    const bool grids = AreBandsFor(design);
-    bool depthPasses = groups.IsBeadListWhole() && !groups.IsInBeadOrder() && passCount >= 2 &&
-                       passCount < CColorGroups::kMostPasses && grids;
-    for (int p = 0; depthPasses && p < design.GetPartCount(); ++p) {
+    // Laid into pixels over grids of beads, marks out of the beads' order (in any order) are met in one walk of
+    // the beads, each laid only where no mark of a later group lies yet.
+    bool depthOrders = !groups.IsInBeadOrder() && groups.AreBeadOrdersKnown() && AreBandsFor(design);
+    for (int p = 0; depthOrders && p < design.GetPartCount(); ++p) {
         const std::vector<uint8_t>* list = groups.GetBeadList(p);
-        const std::vector<uint8_t>* passes = groups.GetBeadPasses(p);
-        depthPasses = list == nullptr || (passes != nullptr && passes->size() >= list->size() &&
+        const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
+        depthOrders = list == nullptr || (orders != nullptr && orders->size() >= list->size() &&
                                           m_grids[static_cast<size_t>(p)].usable &&
                                           std::fabs(lines.HalfWidth(p)) < kMarkPlainRange &&
                                           std::fabs(lines.HalfHeight(p)) < kMarkPlainRange);
     }
     auto tail = groups.end();
-    bool tailFound = groups.IsInBeadOrder() || byPasses || depthPasses;
+    bool tailFound = groups.IsInBeadOrder() || byPasses;
     if (groups.IsBeadListWhole() && !tailFound) {
         const uint64_t below = groups.GetInBeadOrderBelow();
         const size_t most = std::max<size_t>(1024, groups.size() / 16);
@@ -968,8 +967,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     }
     // Calls visit(part, bead, cell, group or null for sub-cell 0 alone) for each marked bead that can reach the
     // area, part by part and bead by bead; `runs` is room for the runs of beads read.
-    // With a pass (not -1), only the beads of its groups; with kEveryPass, a pen with a depth lays each bead's
-    // marks at its pass.
+    // With a pass (not -1), only the beads of its groups; with kEveryPass, a pen with a depth lays every marked
+    // bead (the last groups too) at its group's order.
     constexpr int kEveryPass = -2;
     const auto forMarkedBeads = [&](const CRect& area, const CMarkLines& ln,
                                     std::vector<std::pair<int32_t, int32_t>>& runs, int pass, auto&& visit,
@@ -982,8 +981,9 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const CBeadCell* cells = beads[static_cast<size_t>(p)];
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
-            const uint64_t* tailBits = tailed ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
-            const uint8_t* passes = pass >= 0 || pass == kEveryPass ? groups.GetBeadPasses(p)->data() : nullptr;
+            const uint64_t* tailBits = tailed && pass != kEveryPass ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
+            const uint8_t* passes = pass >= 0 ? groups.GetBeadPasses(p)->data() : nullptr;
+            const uint32_t* orders = pass == kEveryPass ? groups.GetBeadOrders(p)->data() : nullptr;
             const uint8_t passByte = static_cast<uint8_t>(std::max(pass, 0));
             const auto [rx, ry] = reach[static_cast<size_t>(p)];
             double left, right, top, bottom;
@@ -1027,7 +1027,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                                      grid->markColors.data(),
                                      grid->markColors.size(),
                                      grid->divisions};
-                if (!runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, span, visitBead))
+                if (!runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, orders, span, visitBead))
                     return false;
                 continue;
             }
@@ -1095,29 +1095,22 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             }
             return true;
         }
+        const auto beadMark = [&](int p, int, const CBeadCell& cell, double cx, double cy, const CColorGroup* group) {
+            if (group == nullptr)
+                return mark(p, cell, 0, cx, cy);
+            for (int subCell : group->m_subCells)
+                if (!mark(p, cell, subCell, cx, cy))
+                    return false;
+            return true;
+        };
+        if (depthOrders && runPen != nullptr)
+            return forMarkedBeads(area, ln, runs, kEveryPass, beadMark, runPen);
         auto from = groups.begin();
         if (way == Way::beadsInOrder) {
-            const auto beadMark = [&](int p, int, const CBeadCell& cell, double cx, double cy,
-                                      const CColorGroup* group) {
-                if (group == nullptr)
-                    return mark(p, cell, 0, cx, cy);
-                for (int subCell : group->m_subCells)
-                    if (!mark(p, cell, subCell, cx, cy))
-                        return false;
-                return true;
-            };
-            from = tail;
-            if (depthPasses && runPen != nullptr) {
-                if (!forMarkedBeads(area, ln, runs, kEveryPass, beadMark, runPen))
+            for (int pass = byPasses ? 0 : -1; pass < (byPasses ? static_cast<int>(passCount) : 0); ++pass)
+                if (!forMarkedBeads(area, ln, runs, pass, beadMark, runPen))
                     return false;
-            } else if (!depthPasses || byPasses) {
-                for (int pass = byPasses ? 0 : -1; pass < (byPasses ? static_cast<int>(passCount) : 0); ++pass)
-                    if (!forMarkedBeads(area, ln, runs, pass, beadMark, runPen))
-                        return false;
-            } else {
-                // Lines of many passes: the groups in their order.
-                from = groups.begin();
-            }
+            from = tail;
         }
         // The bead's byte tells a group of sub-cell 0 alone without a visit to the group's list of sub-cells.
         const auto subCellZeroAlone = [&](const CColorGroup& group) {
@@ -1185,25 +1178,25 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         };
         if (strips > 1 && direct == nullptr && !NumberMarkColors(design, m_layerColors))
             strips = 1;
-        // Marks of many passes met in one walk: the pass of the mark each cell shows, for a few rows at a time
-        // (a few pages, soon in the cache), each strip its own.
-        constexpr int kDepthRows = 64;
+        // Marks out of order met in one walk: the order of the group whose mark each cell shows, for a few rows
+        // at a time (a few pages, soon in the cache), each strip its own.
+        constexpr int kDepthRows = 32;
         const size_t depthRoom = static_cast<size_t>(region.Width()) * kDepthRows;
-        if (depthPasses && depthRoom * static_cast<size_t>(strips) > m_depthRoom) {
+        if (depthOrders && depthRoom * static_cast<size_t>(strips) > m_depthRoom) {
             m_depth.reset();
             m_depthRoom = 0;
-            m_depth.reset(new uint8_t[depthRoom * static_cast<size_t>(strips)]);
+            m_depth.reset(new uint32_t[depthRoom * static_cast<size_t>(strips)]);
             m_depthRoom = depthRoom * static_cast<size_t>(strips);
         }
-        // Lays the marks that reach an area of the region; with passes a few rows at a time, depth cleared.
+        // Lays the marks that reach an area of the region; out of order a few rows at a time, depth cleared.
         const auto layArea = [&](auto& pen, const CRect& area, CMarkLines& ln,
                                  std::vector<std::pair<int32_t, int32_t>>& runs, int strip) {
-            if (!depthPasses)
+            if (!depthOrders)
                 return layWithin(area, ln, pen, runs);
-            uint8_t* const depth = m_depth.get() + depthRoom * static_cast<size_t>(strip);
+            uint32_t* const depth = m_depth.get() + depthRoom * static_cast<size_t>(strip);
             for (int top = area.top; top < area.bottom; top += kDepthRows) {
                 const CRect rows(area.left, top, area.right, std::min(area.bottom, top + kDepthRows));
-                std::fill_n(depth, static_cast<size_t>(rows.Width()) * static_cast<size_t>(rows.Height()), uint8_t{0});
+                std::fill_n(depth, static_cast<size_t>(rows.Width()) * static_cast<size_t>(rows.Height()), uint32_t{0});
                 pen.Aim(rows);
                 pen.SetDepth(depth, rows, static_cast<size_t>(rows.Width()));
                 if (!layWithin(rows, ln, pen, runs))

@@ -106,8 +106,9 @@ private:
     std::vector<int> m_bandsBeadCounts;
     std::vector<BeadBands> m_bands;
     std::vector<BeadGrid> m_grids; // by part, with the bands
-    // The pass of the mark each cell of a region shows, while marks made in passes are laid in one walk.
-    std::unique_ptr<uint8_t[]> m_depth;
+    // The order of the group whose mark each cell of a few rows shows, while marks out of the beads' order are
+    // laid in one walk.
+    std::unique_ptr<uint32_t[]> m_depth;
     size_t m_depthRoom = 0;
     // The least and most centres of every part's beads (fractions: left, top, right, bottom), made with the bands.
     bool m_beadsExtentKnown = false;
