@@ -322,32 +322,76 @@ public:
         return true;
     }
 
-    // From now on cells are laid only where they show no mark of a later group: `depth` holds the order of the
-    // group whose mark each cell of depthArea shows, depthStride a row; SetOrder tells that of what is laid next.
+    // Where LayGrid is given the groups' orders, cells are laid only where they show no mark of a later group:
+    // `depth` holds the order of the group whose mark each cell of depthArea shows, depthStride a row.
     void SetDepth(uint32_t* depth, const CRect& depthArea, size_t depthStride) {
         m_depth = depth + static_cast<ptrdiff_t>(m_area.top - depthArea.top) * static_cast<ptrdiff_t>(depthStride) +
                   (m_area.left - depthArea.left);
         m_depthStride = depthStride;
     }
-    void SetOrder(uint32_t order) { m_order = order; }
 
     // LayRun for a part whose beads lie in a grid, its beads' rows and columns read only where their marks can
     // reach the area: the edges of the marks are rounded once a row and once a column, and the colour of each
     // bead's mark is read from the grid's byte a bead rather than from the bead. With a depth (SetDepth) and
     // `orders` (the order of each bead's group) the beads of every group are laid in one walk, each at its order;
     // else only those of `pass` where there are passes. The bead's halves must be plain numbers (kMarkPlainRange).
+    // Where the beads read meet the groups in their order (as within a zone marked bead after bead), they are laid
+    // plainly, without the depth; once they do not, the depth is cleared and laid from then on, and where beads
+    // laid plainly before (of a part read before) may have to give way, the area must be laid again (MustRedo)
+    // after BeginArea(true).
     template <class Other>
     bool LayGrid(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
                  const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other&& other) {
-        return m_depth != nullptr && orders != nullptr
-                   ? LayGridCells<true>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other)
-                   : LayGridCells<false>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+        m_depthOn = false;
+        if (m_depth == nullptr || orders == nullptr)
+            return LayGridCells<kLay>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+        if (m_redo)
+            return true;
+        if (!m_depthLaid) {
+            m_inOrder = true;
+            const uint32_t before = m_lastOrder;
+            LayGridCells<kCheck>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+            if (m_inOrder) {
+                m_laidPlainly = true;
+                return LayGridCells<kLay>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+            }
+            m_lastOrder = before;
+            if (m_laidPlainly) {
+                m_redo = true;
+                return true;
+            }
+            ClearDepth();
+            m_depthLaid = true;
+        }
+        m_depthOn = true;
+        const bool laid = LayGridCells<kLayOver>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+        m_depthOn = false;
+        return laid;
     }
+    // Starts the laying of an area with a depth (SetDepth), laid from the start with `depth`.
+    void BeginArea(bool depth) {
+        m_lastOrder = 0;
+        m_laidPlainly = m_redo = false;
+        m_depthLaid = depth;
+        if (depth)
+            ClearDepth();
+    }
+    bool MustRedo() const { return m_redo; }
 
 private:
-    template <bool kDepth, class Other>
+    enum { kLay, kLayOver, kCheck };
+    void ClearDepth() {
+        for (int y = 0; y < m_area.Height(); ++y)
+            std::fill_n(m_depth + static_cast<size_t>(y) * m_depthStride, static_cast<size_t>(m_area.Width()),
+                        uint32_t{0});
+    }
+    // kLay lays the cells, kLayOver only where no mark of a later group lies; kCheck lays nothing and finds
+    // whether the marked beads read (and any between them in a row) come in the groups' order after m_lastOrder
+    // (m_inOrder).
+    template <int kMode, class Other>
     bool LayGridCells(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
                       const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other) {
+        constexpr bool kDepth = kMode == kLayOver;
         const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
         const size_t stride = m_stride;
         // The cell of each mark colour the grid knows, numbered as Lay numbers it; a colour the pen cannot number
@@ -369,9 +413,17 @@ private:
         // The columns whose marks can reach the area, in their order: the column's index, its marks' row cells
         // [a, b) (none where the ends meet), the column of their upright lines (-1 outside the area), and
         // whether the bead must be asked (a centre too far out to be rounded plainly); cells from the area's.
-        std::vector<std::array<int, 5>> columns;
-        columns.reserve(static_cast<size_t>(grid.columns));
-        for (int c = 0; c < grid.columns; ++c) {
+        // The same for every few rows laid of one area: worked out once.
+        const std::array<double, 12> columnsKey{static_cast<double>(part),  k.left,        k.right,
+                                                k.originX,                  k.width,       k.reachX,
+                                                k.shownLeft,                k.shownRight,  k.halfWidth,
+                                                static_cast<double>(areaLeft), static_cast<double>(areaRight),
+                                                k.culled ? 1.0 : 0.0};
+        std::vector<std::array<int, 5>>& columns = m_columns;
+        if (columnsKey != m_columnsKey || grid.xs != m_columnsXs)
+            columns.clear();
+        m_columnsKey = columnsKey, m_columnsXs = grid.xs;
+        for (int c = columns.empty() ? 0 : grid.columns; c < grid.columns; ++c) {
             const double x = grid.xs[c];
             if (x < k.left || x > k.right)
                 continue;
@@ -406,6 +458,23 @@ private:
             const double cy = k.originY + k.height * y;
             if (k.culled && (cy + k.reachY < k.shownTop || cy - k.reachY > k.shownBottom))
                 continue;
+            if constexpr (kMode == kCheck) {
+                // The marked beads of the row from its first column read to its last, in the groups' order.
+                const int stop = static_cast<int>(std::min<int64_t>(columns.back()[0] + 1, count - base));
+                uint32_t last = m_lastOrder;
+                bool inOrder = true;
+                for (int b = static_cast<int>(base) + columns.front()[0]; b < static_cast<int>(base) + stop; ++b) {
+                    const uint32_t order = bytes[b] != 0 ? orders[b] : last;
+                    inOrder &= order >= last;
+                    last = order;
+                }
+                if (!inOrder) {
+                    m_inOrder = false;
+                    return true;
+                }
+                m_lastOrder = last;
+                continue;
+            }
             const bool askRow = !(std::fabs(cy) < kMarkPlainRange);
             int my = 0, ca = 0, cb = 0;
             if (!askRow) {
@@ -441,7 +510,7 @@ private:
                     (passes != nullptr && passes[b] != pass))
                     continue;
                 uint32_t beadOrder = 0;
-                if constexpr (kDepth)
+                if constexpr (kMode != kLay)
                     beadOrder = orders[b];
                 const uint8_t code = grid.colors[b];
                 if (code == 0 && byte == CColorGroups::kSubCellZeroAlone)
@@ -503,7 +572,7 @@ private:
             return m_pixels[number];
     }
     void Row(int y, int x0, int x1, Cell number) {
-        if (m_depth != nullptr) {
+        if (m_depthOn) {
             if (y < m_area.top || y >= m_area.bottom)
                 return;
             const int a = std::max<int>(x0 < x1 ? x0 : x1 + 1, m_area.left);
@@ -516,7 +585,7 @@ private:
         LayRow(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, y, x0, x1, number);
     }
     void Column(int x, int y0, int y1, Cell number) {
-        if (m_depth != nullptr) {
+        if (m_depthOn) {
             if (x < m_area.left || x >= m_area.right)
                 return;
             const int a = std::max<int>(y0 < y1 ? y0 : y1 + 1, m_area.top);
@@ -566,7 +635,16 @@ private:
     // the order of the bead's group.
     uint32_t* m_depth = nullptr;
     size_t m_depthStride = 0;
+    // LayGridCells' columns, and what they were worked out for.
+    std::vector<std::array<int, 5>> m_columns;
+    std::array<double, 12> m_columnsKey{};
+    const double* m_columnsXs = nullptr;
     uint32_t m_order = 0;
+    // The area's state with a depth: whether lines now lay over it, the order last laid plainly, whether beads
+    // were laid plainly, the depth laid, the area to be laid again; kCheck's answer.
+    bool m_depthOn = false;
+    uint32_t m_lastOrder = 0;
+    bool m_laidPlainly = false, m_depthLaid = false, m_redo = false, m_inOrder = true;
     std::vector<COLORREF>& m_colors;
     std::vector<std::vector<uint8_t>> m_numbers; // by part and palette index, 0 not yet known
     bool m_fixedColors;
@@ -916,38 +994,46 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                                           std::fabs(lines.HalfHeight(p)) < kMarkPlainRange);
     }
     auto tail = groups.end();
-    bool tailFound = groups.IsInBeadOrder() || byPasses;
-    if (groups.IsBeadListWhole() && !tailFound) {
-        const uint64_t below = groups.GetInBeadOrderBelow();
-        const size_t most = std::max<size_t>(1024, groups.size() / 16);
-        for (size_t n = 0; n < most && tail != groups.begin(); ++n) {
-            if (std::prev(tail)->m_order < below) {
-                tailFound = true;
-                break;
+    Way way = Way::groups;
+    bool tailed = false;
+    // Chosen when the marks are drawn other than over grids in one walk: looking for the last groups walks up to
+    // a sixteenth of them.
+    const auto chooseWay = [&] {
+        bool tailFound = groups.IsInBeadOrder() || byPasses;
+        if (groups.IsBeadListWhole() && !tailFound) {
+            const uint64_t below = groups.GetInBeadOrderBelow();
+            const size_t most = std::max<size_t>(1024, groups.size() / 16);
+            for (size_t n = 0; n < most && tail != groups.begin(); ++n) {
+                if (std::prev(tail)->m_order < below) {
+                    tailFound = true;
+                    break;
+                }
+                --tail;
             }
-            --tail;
+            tailFound = tailFound || tail == groups.begin();
         }
-        tailFound = tailFound || tail == groups.begin();
-    }
-    const Way way = !groups.IsBeadListWhole()      ? Way::groups
-                    : tailFound                    ? Way::beadsInOrder
-                    : culled && shownShare * 4 < 1 ? Way::beadsGathered
-                                                   : Way::groups;
-    if (way != Way::beadsInOrder)
-        tail = groups.end();
-    // The last groups' beads, passed over while the beads are read.
-    const bool tailed = tail != groups.end();
-    if (tailed) {
-        m_tailBits.resize(static_cast<size_t>(design.GetPartCount()));
-        for (int p = 0; p < design.GetPartCount(); ++p)
-            m_tailBits[static_cast<size_t>(p)].assign((static_cast<size_t>(design.GetPart(p).GetBeadCount()) + 63) / 64,
-                                                      0);
-        for (auto it = tail; it != groups.end(); ++it)
-            if (it->m_part >= 0 && it->m_part < design.GetPartCount() && it->m_bead >= 0 &&
-                it->m_bead < design.GetPart(it->m_part).GetBeadCount())
-                m_tailBits[static_cast<size_t>(it->m_part)][static_cast<size_t>(it->m_bead) >> 6] |=
-                    uint64_t{1} << (it->m_bead & 63);
-    }
+        way = !groups.IsBeadListWhole()      ? Way::groups
+              : tailFound                    ? Way::beadsInOrder
+              : culled && shownShare * 4 < 1 ? Way::beadsGathered
+                                             : Way::groups;
+        if (way != Way::beadsInOrder)
+            tail = groups.end();
+        // The last groups' beads, passed over while the beads are read.
+        tailed = tail != groups.end();
+        if (tailed) {
+            m_tailBits.resize(static_cast<size_t>(design.GetPartCount()));
+            for (int p = 0; p < design.GetPartCount(); ++p)
+                m_tailBits[static_cast<size_t>(p)].assign(
+                    (static_cast<size_t>(design.GetPart(p).GetBeadCount()) + 63) / 64, 0);
+            for (auto it = tail; it != groups.end(); ++it)
+                if (it->m_part >= 0 && it->m_part < design.GetPartCount() && it->m_bead >= 0 &&
+                    it->m_bead < design.GetPart(it->m_part).GetBeadCount())
+                    m_tailBits[static_cast<size_t>(it->m_part)][static_cast<size_t>(it->m_bead) >> 6] |=
+                        uint64_t{1} << (it->m_bead & 63);
+        }
+    };
+    if (!depthOrders)
+        chooseWay();
     // The span of centres (fractions of the design's size) whose marks can reach the shown part, a pixel wider
     // than the test of each mark, so a bead outside it is passed over without its place worked out.
     const auto centreSpan = [&](double from, double to, double origin, double size, double& low, double& high) {
@@ -1061,8 +1147,11 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         }
         return true;
     };
-    m_found.clear();
-    if (way == Way::beadsGathered) {
+    // The shown marks gathered where they are so found.
+    const auto gather = [&] {
+        m_found.clear();
+        if (way != Way::beadsGathered)
+            return;
         forMarkedBeads(
             visible, lines, m_shownRuns, -1,
             [&](int p, int b, const CBeadCell&, double, double, const CColorGroup* group) {
@@ -1077,7 +1166,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         // Found bead by bead: back into the groups' order.
         if (!std::is_sorted(m_found.begin(), m_found.end()))
             std::sort(m_found.begin(), m_found.end());
-    }
+    };
+    gather();
     const double shownMarks = way == Way::beadsGathered ? static_cast<double>(m_found.size()) : marks * shownShare;
     const int partCount = design.GetPartCount();
     // Calls mark(part, cell, sub-cell, centre) for every shown mark that can reach the area, in the groups' order
@@ -1180,7 +1270,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             strips = 1;
         // Marks out of order met in one walk: the order of the group whose mark each cell shows, for a few rows
         // at a time (a few pages, soon in the cache), each strip its own.
-        constexpr int kDepthRows = 32;
+        constexpr int kDepthRows = 64;
         const size_t depthRoom = static_cast<size_t>(region.Width()) * kDepthRows;
         if (depthOrders && depthRoom * static_cast<size_t>(strips) > m_depthRoom) {
             m_depth.reset();
@@ -1196,11 +1286,16 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             uint32_t* const depth = m_depth.get() + depthRoom * static_cast<size_t>(strip);
             for (int top = area.top; top < area.bottom; top += kDepthRows) {
                 const CRect rows(area.left, top, area.right, std::min(area.bottom, top + kDepthRows));
-                std::fill_n(depth, static_cast<size_t>(rows.Width()) * static_cast<size_t>(rows.Height()), uint32_t{0});
                 pen.Aim(rows);
                 pen.SetDepth(depth, rows, static_cast<size_t>(rows.Width()));
+                pen.BeginArea(false);
                 if (!layWithin(rows, ln, pen, runs))
                     return false;
+                if (pen.MustRedo()) {
+                    pen.BeginArea(true);
+                    if (!layWithin(rows, ln, pen, runs))
+                        return false;
+                }
             }
             return true;
         };
@@ -1257,6 +1352,13 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     };
     // Draws the shown marks' lines in batches.
     const auto drawLines = [&] {
+        if (depthOrders) {
+            depthOrders = false;
+            chooseWay();
+            if (way != Way::groups && culled && shownShare < 0.5)
+                banded = AreBandsFor(design);
+            gather();
+        }
         lines.Clear();
         forMarks(
             visible, lines, m_shownRuns,

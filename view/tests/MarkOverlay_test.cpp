@@ -554,6 +554,39 @@ TEST(ColorGroupsPasses, FollowTheOrderOfMakingOverRemovalsCopiesAndClear) {
     EXPECT_EQ(groups.GetBeadPasses(0), nullptr);
 }
 
+// The order of each marked bead's group, kept for a view that lays marks in any order in one walk: it is the
+// group's own, over a group made again, a sub-cell more, copies, a move and a clear.
+TEST(ColorGroupsOrders, AreTheGroupsOwnOverChangesCopiesAndClear) {
+    CColorGroups groups;
+    const auto expectOrdersOfGroups = [](const CColorGroups& g, const char* what) {
+        ASSERT_TRUE(g.AreBeadOrdersKnown()) << what;
+        for (const CColorGroup& group : g) {
+            const std::vector<uint32_t>* orders = g.GetBeadOrders(group.m_part);
+            ASSERT_NE(orders, nullptr) << what;
+            ASSERT_GE(orders->size(), g.GetBeadList(group.m_part)->size()) << what;
+            EXPECT_EQ(orders->at(static_cast<size_t>(group.m_bead)), group.m_order)
+                << what << ": bead " << group.m_part << "," << group.m_bead;
+        }
+    };
+    groups.Add(0, 9, 0);
+    groups.Add(1, 4, 0);
+    groups.Add(0, 2, 0);
+    groups.Add(0, 9, 3); // a sub-cell more keeps the group's order
+    groups.Remove(0, 2, 0);
+    groups.Add(0, 2, 0); // made again: now the last
+    groups.Add(0, 300, 0);
+    expectOrdersOfGroups(groups, "made");
+    EXPECT_GT(groups.GetBeadOrders(0)->at(2), groups.GetBeadOrders(1)->at(4));
+    const CColorGroups copy = groups;
+    expectOrdersOfGroups(copy, "copied");
+    CColorGroups moved = std::move(groups);
+    expectOrdersOfGroups(moved, "moved");
+    moved.clear();
+    EXPECT_EQ(moved.GetBeadOrders(0), nullptr);
+    moved.Add(2, 1, 0);
+    expectOrdersOfGroups(moved, "after a clear");
+}
+
 // The byte a bead the groups keep for the view, and whether they were made bead after bead.
 TEST(ColorGroupsBeadList, FollowsEveryChangeCopyAndClear) {
     CColorGroups groups;
