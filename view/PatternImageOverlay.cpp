@@ -934,9 +934,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         relay = groups.GetChangedBeadsSince(m_groupsStamp, m_changedBeads) && m_changedBeads.size() <= 64;
     }
     m_layerValid = false;
-    // Lines are drawn (or laid) in batches.
+    // Lines are drawn in batches (their room made only when they are: a first paint's fresh pages cost).
     constexpr size_t kBatch = 4096;
-    m_lines.resize(kBatch + 2);
     CMarkLines lines(design, drawRect, m_lines);
     // How far a mark reaches from its bead's centre: half the bead, with room for rounding and the pen, and the
     // rows of the later sub-cells.
@@ -1359,6 +1358,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 banded = AreBandsFor(design);
             gather();
         }
+        m_lines.resize(kBatch + 2);
         lines.Clear();
         forMarks(
             visible, lines, m_shownRuns,
