@@ -419,7 +419,7 @@ private:
                                                 k.shownLeft,                k.shownRight,  k.halfWidth,
                                                 static_cast<double>(areaLeft), static_cast<double>(areaRight),
                                                 k.culled ? 1.0 : 0.0};
-        std::vector<std::array<int, 5>>& columns = m_columns;
+        std::vector<std::array<int, 6>>& columns = m_columns;
         if (columnsKey != m_columnsKey || grid.xs != m_columnsXs)
             columns.clear();
         m_columnsKey = columnsKey, m_columnsXs = grid.xs;
@@ -431,7 +431,7 @@ private:
             if (k.culled && (cx + k.reachX < k.shownLeft || cx - k.reachX > k.shownRight))
                 continue;
             if (!(std::fabs(cx) < kMarkPlainRange)) {
-                columns.push_back({c, 0, 0, -1, 1});
+                columns.push_back({c, 0, 0, -1, 1, 0});
                 continue;
             }
             const int l = RoundPlainMarkEdge(cx - k.halfWidth), r = RoundPlainMarkEdge(cx + k.halfWidth);
@@ -439,13 +439,21 @@ private:
             const int from = l + 1, to = right - 1;
             const int a = std::max(from < to ? from : to + 1, areaLeft);
             const int b = from != to ? std::min(from < to ? to : from + 1, areaRight) : a;
-            columns.push_back(
-                {c, a - areaLeft, std::max(a, b) - areaLeft, mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1, 0});
+            columns.push_back({c, a - areaLeft, std::max(a, b) - areaLeft,
+                               mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1, 0, 0});
+        }
+        // The end of the run of columns each begins whose marks lie on the same cells (beads of less than a
+        // pixel), each column a run of its own where it lies on cells of its own.
+        for (size_t i = columns.size(); i-- > 0;) {
+            const std::array<int, 6>& cut = columns[i];
+            const bool same = i + 1 < columns.size() && cut[4] == 0 && columns[i + 1][4] == 0 &&
+                              std::equal(cut.begin() + 1, cut.begin() + 4, columns[i + 1].begin() + 1);
+            columns[i][5] = same ? columns[i + 1][5] : static_cast<int>(i + 1);
         }
         if (columns.empty())
             return true;
         const bool smallColumns =
-            std::all_of(columns.begin(), columns.end(), [](const std::array<int, 5>& cut) { return cut[2] - cut[1] <= 2; });
+            std::all_of(columns.begin(), columns.end(), [](const std::array<int, 6>& cut) { return cut[2] - cut[1] <= 2; });
         Cell spare = 0;
         uint32_t spareDepth = 0;
         for (int row = 0; row < grid.rows; ++row) {
@@ -500,23 +508,55 @@ private:
                 kDepth ? m_depth + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(m_depthStride)
                        : nullptr;
             const int end = static_cast<int>(std::min<int64_t>(grid.columns, count - base));
-            for (const std::array<int, 5>& cut : columns) {
+            // Whether the bead is passed over (it lays nothing here), and whether it is laid by `other`.
+            const auto passedOver = [&](int b) {
+                const uint8_t byte = bytes[b];
+                return byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
+                       (passes != nullptr && passes[b] != pass) ||
+                       (grid.colors[b] == 0 && byte == CColorGroups::kSubCellZeroAlone);
+            };
+            const auto asked = [&](int b, const std::array<int, 6>& cut) {
+                const uint8_t code = grid.colors[b];
+                return bytes[b] != CColorGroups::kSubCellZeroAlone || code == CMarkGrid::kAskBead || !codeLaid[code] ||
+                       askRow || cut[4] != 0;
+            };
+            for (size_t i = 0, next = 0; i < columns.size(); i = next) {
+                next = i + 1;
+                size_t at = i;
+                if constexpr (kMode == kLay) {
+                    // Of beads one after another whose marks lie on the same cells, the last laid covers the
+                    // others: it alone is laid, unless one after it is laid by `other`.
+                    const size_t runEnd = static_cast<size_t>(columns[i][5]);
+                    if (runEnd > i + 1) {
+                        size_t last = runEnd;
+                        bool ask = false;
+                        for (size_t j = runEnd; j-- > i && last == runEnd && !ask;) {
+                            const int b = static_cast<int>(base) + columns[j][0];
+                            if (columns[j][0] >= end || passedOver(b))
+                                continue;
+                            ask = asked(b, columns[j]);
+                            last = j;
+                        }
+                        if (!ask) {
+                            next = runEnd;
+                            if (last == runEnd)
+                                continue;
+                            at = last;
+                        }
+                    }
+                }
+                const std::array<int, 6>& cut = columns[at];
                 const int c = cut[0];
                 if (c >= end)
                     break;
                 const int b = static_cast<int>(base) + c;
-                const uint8_t byte = bytes[b];
-                if (byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
-                    (passes != nullptr && passes[b] != pass))
+                if (passedOver(b))
                     continue;
                 uint32_t beadOrder = 0;
                 if constexpr (kMode != kLay)
                     beadOrder = orders[b];
                 const uint8_t code = grid.colors[b];
-                if (code == 0 && byte == CColorGroups::kSubCellZeroAlone)
-                    continue;
-                if (byte != CColorGroups::kSubCellZeroAlone || code == CMarkGrid::kAskBead || !codeLaid[code] ||
-                    askRow || cut[4] != 0) {
+                if (asked(b, cut)) {
                     m_order = beadOrder;
                     if (!other(b))
                         return false;
@@ -636,7 +676,7 @@ private:
     uint32_t* m_depth = nullptr;
     size_t m_depthStride = 0;
     // LayGridCells' columns, and what they were worked out for.
-    std::vector<std::array<int, 5>> m_columns;
+    std::vector<std::array<int, 6>> m_columns;
     std::array<double, 12> m_columnsKey{};
     const double* m_columnsXs = nullptr;
     uint32_t m_order = 0;

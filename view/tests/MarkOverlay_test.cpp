@@ -341,8 +341,9 @@ TEST_F(MarkOverlay, ZonesMarkedOutOfTheBeadsOrderSamePixels) {
 
 // A loom's marks are laid by its rows and columns, their colours read from a byte a bead; beads that lie in no
 // such grid (rows set as bricks, a short last row, one bead moved a hair) are read one by one as before. Each in
-// the beads' order, zones of rows out of it, column after column (a pass a column) and in order with a few made
-// again last; in one strip and in three; with a bead of two sub-cells, a hidden one and one of no colour.
+// the beads' order (some marked by their second sub-cell alone, which lies a bead below), zones of rows out of
+// it, column after column (a pass a column) and in order with a few made again last; in one strip and in three;
+// with a bead of two sub-cells, a hidden one and one of no colour.
 TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
     struct Layout {
         const char* name;
@@ -369,6 +370,11 @@ TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
              for (int bead = 0; bead < beads; ++bead)
                  g.Add(0, bead, 0);
              g.Add(0, 8, 1);
+         }},
+        {"bead after bead, some by their second sub-cell alone",
+         [](CColorGroups& g, int beads) {
+             for (int bead = 0; bead < beads; ++bead)
+                 g.Add(0, bead, bead % 7 == 3 ? 1 : 0);
          }},
         {"zones of rows out of order",
          [](CColorGroups& g, int beads) {
