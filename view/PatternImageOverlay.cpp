@@ -380,6 +380,25 @@ public:
 
 private:
     enum { kLay, kLayOver, kCheck };
+    // Whether the marks of beads whose centres lie at `fraction` one way can reach the area: within the span of
+    // centres [low, high] and, culled, within `reach` of the shown part; `centre` in window coordinates.
+    static bool Reaches(double fraction, double low, double high, double origin, double size, double reach,
+                        double shownLow, double shownHigh, bool culled, double& centre) {
+        if (fraction < low || fraction > high)
+            return false;
+        centre = origin + size * fraction;
+        return !(culled && (centre + reach < shownLow || centre - reach > shownHigh));
+    }
+    // One way across, the bead of that centre and half size as the design rounds it, its first sub-cell's middle,
+    // and the cells [a, b) of its mark's line that way, cut to [low, high): as LayRow and LayColumn give them.
+    static void Cut(double centre, double half, int divisions, int low, int high, int& middle, int& a, int& b) {
+        const int first = RoundPlainMarkEdge(centre - half), last = RoundPlainMarkEdge(centre + half);
+        const int end = first + (last - first) / divisions;
+        middle = (first + end) / 2;
+        const int from = first + 1, to = end - 1;
+        a = std::max(from < to ? from : to + 1, low);
+        b = from != to ? std::max(a, std::min(from < to ? to : from + 1, high)) : a;
+    }
     void ClearDepth() {
         for (int y = 0; y < m_area.Height(); ++y)
             std::fill_n(m_depth + static_cast<size_t>(y) * m_depthStride, static_cast<size_t>(m_area.Width()),
@@ -424,23 +443,18 @@ private:
             columns.clear();
         m_columnsKey = columnsKey, m_columnsXs = grid.xs;
         for (int c = columns.empty() ? 0 : grid.columns; c < grid.columns; ++c) {
-            const double x = grid.xs[c];
-            if (x < k.left || x > k.right)
-                continue;
-            const double cx = k.originX + k.width * x;
-            if (k.culled && (cx + k.reachX < k.shownLeft || cx - k.reachX > k.shownRight))
+            double cx = 0;
+            if (!Reaches(grid.xs[c], k.left, k.right, k.originX, k.width, k.reachX, k.shownLeft, k.shownRight, k.culled,
+                         cx))
                 continue;
             if (!(std::fabs(cx) < kMarkPlainRange)) {
                 columns.push_back({c, 0, 0, -1, 1, 0});
                 continue;
             }
-            const int l = RoundPlainMarkEdge(cx - k.halfWidth), r = RoundPlainMarkEdge(cx + k.halfWidth);
-            const int right = l + (r - l) / grid.divisions, mx = (l + right) / 2;
-            const int from = l + 1, to = right - 1;
-            const int a = std::max(from < to ? from : to + 1, areaLeft);
-            const int b = from != to ? std::min(from < to ? to : from + 1, areaRight) : a;
-            columns.push_back({c, a - areaLeft, std::max(a, b) - areaLeft,
-                               mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1, 0, 0});
+            int mx = 0, a = 0, b = 0;
+            Cut(cx, k.halfWidth, grid.divisions, areaLeft, areaRight, mx, a, b);
+            columns.push_back({c, a - areaLeft, b - areaLeft, mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1,
+                               0, 0});
         }
         // The end of the run of columns each begins whose marks lie on the same cells (beads of less than a
         // pixel), each column a run of its own where it lies on cells of its own.
@@ -460,11 +474,9 @@ private:
             const int64_t base = static_cast<int64_t>(row) * grid.columns;
             if (base >= count)
                 break;
-            const double y = grid.ys[row];
-            if (y < k.top || y > k.bottom)
-                continue;
-            const double cy = k.originY + k.height * y;
-            if (k.culled && (cy + k.reachY < k.shownTop || cy - k.reachY > k.shownBottom))
+            double cy = 0;
+            if (!Reaches(grid.ys[row], k.top, k.bottom, k.originY, k.height, k.reachY, k.shownTop, k.shownBottom,
+                         k.culled, cy))
                 continue;
             if constexpr (kMode == kCheck) {
                 // The marked beads of the row from its first column read to its last, in the groups' order.
@@ -485,15 +497,8 @@ private:
             }
             const bool askRow = !(std::fabs(cy) < kMarkPlainRange);
             int my = 0, ca = 0, cb = 0;
-            if (!askRow) {
-                const int t = RoundPlainMarkEdge(cy - k.halfHeight), bt = RoundPlainMarkEdge(cy + k.halfHeight);
-                const int bottom = t + (bt - t) / grid.divisions;
-                my = (t + bottom) / 2;
-                const int from = t + 1, to = bottom - 1;
-                ca = std::max(from < to ? from : to + 1, areaTop);
-                cb = from != to ? std::min(from < to ? to : from + 1, areaBottom) : ca;
-                cb = std::max(ca, cb);
-            }
+            if (!askRow)
+                Cut(cy, k.halfHeight, grid.divisions, areaTop, areaBottom, my, ca, cb);
             // The row of the marks' level lines where it lies in the area.
             const bool rowShown = my >= areaTop && my < areaBottom;
             Cell* const rowCells = m_layer + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
