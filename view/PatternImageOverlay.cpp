@@ -183,7 +183,7 @@ struct CMarkRunSpan {
 struct CMarkGrid {
     int rows, columns;
     const double *xs, *ys;
-    const uint8_t* colors;       // a bead's sub-cell 0: 0 no mark, kAskBead, else 1 + index into markColors
+    const uint8_t* colors; // a bead's sub-cell 0: 0 no mark, kAskBead, else 1 + index into markColors
     const COLORREF* markColors;
     size_t markColorCount;
     int divisions; // of every bead
@@ -433,10 +433,17 @@ private:
         // [a, b) (none where the ends meet), the column of their upright lines (-1 outside the area), and
         // whether the bead must be asked (a centre too far out to be rounded plainly); cells from the area's.
         // The same for every few rows laid of one area: worked out once.
-        const std::array<double, 12> columnsKey{static_cast<double>(part),  k.left,        k.right,
-                                                k.originX,                  k.width,       k.reachX,
-                                                k.shownLeft,                k.shownRight,  k.halfWidth,
-                                                static_cast<double>(areaLeft), static_cast<double>(areaRight),
+        const std::array<double, 12> columnsKey{static_cast<double>(part),
+                                                k.left,
+                                                k.right,
+                                                k.originX,
+                                                k.width,
+                                                k.reachX,
+                                                k.shownLeft,
+                                                k.shownRight,
+                                                k.halfWidth,
+                                                static_cast<double>(areaLeft),
+                                                static_cast<double>(areaRight),
                                                 k.culled ? 1.0 : 0.0};
         std::vector<std::array<int, 6>>& columns = m_columns;
         if (columnsKey != m_columnsKey || grid.xs != m_columnsXs)
@@ -453,8 +460,8 @@ private:
             }
             int mx = 0, a = 0, b = 0;
             Cut(cx, k.halfWidth, grid.divisions, areaLeft, areaRight, mx, a, b);
-            columns.push_back({c, a - areaLeft, b - areaLeft, mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1,
-                               0, 0});
+            columns.push_back(
+                {c, a - areaLeft, b - areaLeft, mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1, 0, 0});
         }
         // The end of the run of columns each begins whose marks lie on the same cells (beads of less than a
         // pixel), each column a run of its own where it lies on cells of its own.
@@ -466,8 +473,8 @@ private:
         }
         if (columns.empty())
             return true;
-        const bool smallColumns =
-            std::all_of(columns.begin(), columns.end(), [](const std::array<int, 6>& cut) { return cut[2] - cut[1] <= 2; });
+        const bool smallColumns = std::all_of(columns.begin(), columns.end(),
+                                              [](const std::array<int, 6>& cut) { return cut[2] - cut[1] <= 2; });
         Cell spare = 0;
         uint32_t spareDepth = 0;
         for (int row = 0; row < grid.rows; ++row) {
@@ -501,12 +508,11 @@ private:
                 Cut(cy, k.halfHeight, grid.divisions, areaTop, areaBottom, my, ca, cb);
             // The row of the marks' level lines where it lies in the area.
             const bool rowShown = my >= areaTop && my < areaBottom;
-            Cell* const rowCells = m_layer + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
-                                                 static_cast<ptrdiff_t>(stride);
-            uint32_t* const rowDepth =
-                kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
-                                       static_cast<ptrdiff_t>(m_depthStride)
-                       : nullptr;
+            Cell* const rowCells =
+                m_layer + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) * static_cast<ptrdiff_t>(stride);
+            uint32_t* const rowDepth = kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
+                                                              static_cast<ptrdiff_t>(m_depthStride)
+                                              : nullptr;
             // The first row of the marks' upright lines (their cells are never laid outside the area).
             Cell* const firstCells = m_layer + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(stride);
             uint32_t* const firstDepth =
@@ -636,8 +642,8 @@ private:
             const int a = std::max<int>(y0 < y1 ? y0 : y1 + 1, m_area.top);
             const int b = std::min<int>(y0 < y1 ? y1 : y0 + 1, m_area.bottom);
             const size_t column = static_cast<size_t>(x - m_area.left);
-            PutOver(m_layer + column, m_depth + column, a - m_area.top, b - m_area.top, m_stride, m_depthStride,
-                    number, m_order);
+            PutOver(m_layer + column, m_depth + column, a - m_area.top, b - m_area.top, m_stride, m_depthStride, number,
+                    m_order);
             return;
         }
         LayColumn(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, x, y0, y1, number);
@@ -1032,10 +1038,10 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     for (int p = 0; depthOrders && p < design.GetPartCount(); ++p) {
         const std::vector<uint8_t>* list = groups.GetBeadList(p);
         const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
-        depthOrders = list == nullptr || (orders != nullptr && orders->size() >= list->size() &&
-                                          m_grids[static_cast<size_t>(p)].usable &&
-                                          std::fabs(lines.HalfWidth(p)) < kMarkPlainRange &&
-                                          std::fabs(lines.HalfHeight(p)) < kMarkPlainRange);
+        depthOrders =
+            list == nullptr ||
+            (orders != nullptr && orders->size() >= list->size() && m_grids[static_cast<size_t>(p)].usable &&
+             std::fabs(lines.HalfWidth(p)) < kMarkPlainRange && std::fabs(lines.HalfHeight(p)) < kMarkPlainRange);
     }
     auto tail = groups.end();
     Way way = Way::groups;
@@ -1111,7 +1117,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const CBeadCell* cells = beads[static_cast<size_t>(p)];
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
-            const uint64_t* tailBits = tailed && pass != kEveryPass ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
+            const uint64_t* tailBits =
+                tailed && pass != kEveryPass ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
             const uint8_t* passes = pass >= 0 ? groups.GetBeadPasses(p)->data() : nullptr;
             const uint32_t* orders = pass == kEveryPass ? groups.GetBeadOrders(p)->data() : nullptr;
             const uint8_t passByte = static_cast<uint8_t>(std::max(pass, 0));
@@ -1149,14 +1156,9 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const BeadGrid* grid = gridsKnown ? &m_grids[static_cast<size_t>(p)] : nullptr;
             if (grid != nullptr && grid->usable && std::fabs(span.halfWidth) < kMarkPlainRange &&
                 std::fabs(span.halfHeight) < kMarkPlainRange) {
-                const CMarkGrid view{grid->rows,
-                                     grid->columns,
-                                     grid->xs.data(),
-                                     grid->ys.data(),
-                                     grid->colors.data(),
-                                     grid->markColors.data(),
-                                     grid->markColors.size(),
-                                     grid->divisions};
+                const CMarkGrid view{
+                    grid->rows,          grid->columns,           grid->xs.data(),         grid->ys.data(),
+                    grid->colors.data(), grid->markColors.data(), grid->markColors.size(), grid->divisions};
                 if (!runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, orders, span, visitBead))
                     return false;
                 continue;

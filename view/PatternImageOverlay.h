@@ -84,8 +84,8 @@ private:
     struct BeadGrid {
         bool usable = false;
         int rows = 0, columns = 0, divisions = 1;
-        std::vector<double> xs, ys;     // the columns' and the rows' centres (fractions)
-        std::vector<uint8_t> colors;    // sub-cell 0's mark: 0 none, 255 ask the bead, else 1 + markColors index
+        std::vector<double> xs, ys;  // the columns' and the rows' centres (fractions)
+        std::vector<uint8_t> colors; // sub-cell 0's mark: 0 none, 255 ask the bead, else 1 + markColors index
         std::vector<COLORREF> markColors;
     };
     static void MakeGrid(const CDesignPart& part, BeadGrid& grid);

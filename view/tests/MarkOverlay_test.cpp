@@ -406,9 +406,9 @@ TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
                 layout.make(part);
                 order.mark(view.m_pattern.m_colorGroups, part.GetBeadCount());
                 ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
-                ExpectSamePixelsEverywhere((std::string(layout.name) + ", " + order.name + " in " +
-                                            std::to_string(threads) + " strips")
-                                               .c_str());
+                ExpectSamePixelsEverywhere(
+                    (std::string(layout.name) + ", " + order.name + " in " + std::to_string(threads) + " strips")
+                        .c_str());
             }
 }
 
