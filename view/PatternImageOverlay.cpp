@@ -873,7 +873,30 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
         m_bandRuns.clear();
         const size_t mostRuns = static_cast<size_t>(count) / 16 + 16;
         bool usable = count > 0;
-        for (int b = 0; b < count; ++b) {
+        // A grid's beads of a row share a band: its runs and extent come from its rows and columns.
+        BeadGrid& grid = m_grids[static_cast<size_t>(p)];
+        MakeGrid(part, grid);
+        const auto finite = [](const std::vector<double>& values) {
+            return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+        };
+        const bool byRows = grid.usable && finite(grid.xs) && finite(grid.ys);
+        for (int i = 0; byRows && i < 2; ++i) {
+            const std::vector<double>& centres = i == 0 ? grid.xs : grid.ys;
+            const auto [low, high] = std::minmax_element(centres.begin(), centres.end());
+            m_beadsExtent[i] = std::min(m_beadsExtent[i], *low);
+            m_beadsExtent[i + 2] = std::max(m_beadsExtent[i + 2], *high);
+        }
+        for (int row = 0; byRows && usable && row < grid.rows; ++row) {
+            const int band = MarkBandOf(grid.ys[static_cast<size_t>(row)], bands.count);
+            const int first = row * grid.columns;
+            if (!m_bandRuns.empty() && m_bandRuns.back().first == band && m_bandRuns.back().second.second == first)
+                m_bandRuns.back().second.second = first + grid.columns;
+            else if (m_bandRuns.size() == mostRuns)
+                usable = false;
+            else
+                m_bandRuns.push_back({band, {first, first + grid.columns}});
+        }
+        for (int b = 0; !byRows && b < count; ++b) {
             const double x = part.m_beads[static_cast<size_t>(b)].m_x, y = part.m_beads[static_cast<size_t>(b)].m_y;
             if (std::isfinite(x) && std::isfinite(y)) {
                 m_beadsExtent[0] = std::min(m_beadsExtent[0], x), m_beadsExtent[1] = std::min(m_beadsExtent[1], y);
@@ -895,7 +918,6 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
             else
                 m_bandRuns.push_back({band, {b, b + 1}});
         }
-        MakeGrid(part, m_grids[static_cast<size_t>(p)]);
         if (!usable)
             continue;
         bands.starts.assign(static_cast<size_t>(bands.count) + 1, 0);
