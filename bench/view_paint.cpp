@@ -5,8 +5,9 @@
 // The view stays on the design's middle, or (scroll 1) moves by a pixel before every paint, as while the user
 // scrolls, so nothing drawn before is reused. first_paint_ms is the first paint after the render of the marked
 // design (the view has nothing kept yet), render_ms that render; marks_changed_paint_ms the paint after a mark
-// was taken off and made again (the groups then no longer come in the beads' order). PaintZones marks every bead
-// zone after zone of rows, the zones out of the beads' order.
+// was taken off and made again (the groups then no longer come in the beads' order), recoloured_paint_ms the paint
+// after a bead was given another colour. PaintZones marks every bead zone after zone of rows, the zones out of the
+// beads' order.
 // Target for every case: 8 ms a paint, whatever the zoom and the number of marks.
 
 #include "BenchViewWindow.h"
@@ -96,6 +97,16 @@ void PaintMarked(benchmark::State& state, int side, int every, int zoom, bool sc
     view.OnDraw(&frame);
     state.counters["marks_changed_paint_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - remarked).count();
+    // A bead painted in another colour, as an edit does (the view then forgets what it kept of the marks' colours),
+    // then a paint.
+    CSubCellList& subCells = view.m_pattern.GetPart(0).GetBead(0).m_subCells;
+    subCells[0].m_colorIndex = (subCells[0].m_colorIndex + 1) % kColors;
+    view.m_pattern.SetModified(true);
+    const auto recoloured = std::chrono::steady_clock::now();
+    frame.FillSolidRect(&client, view.GetDesignBackColor());
+    view.OnDraw(&frame);
+    state.counters["recoloured_paint_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - recoloured).count();
     state.counters["render_ms"] = renderMs;
     state.counters["first_paint_ms"] = firstMs;
     state.counters["zoom"] = view.GetPatternImageView()->GetZoomPercent();
