@@ -623,30 +623,25 @@ private:
             return m_pixels[number];
     }
     void Row(int y, int x0, int x1, Cell number) {
-        if (m_depthOn) {
-            if (y < m_area.top || y >= m_area.bottom)
-                return;
-            const int a = std::max<int>(x0 < x1 ? x0 : x1 + 1, m_area.left);
-            const int b = std::min<int>(x0 < x1 ? x1 : x0 + 1, m_area.right);
-            const size_t row = static_cast<size_t>(y - m_area.top);
-            PutOver(m_layer + row * m_stride, m_depth + row * m_depthStride, a - m_area.left, b - m_area.left, 1, 1,
-                    number, m_order);
-            return;
-        }
-        LayRow(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, y, x0, x1, number);
+        if (m_depthOn && y >= m_area.top && y < m_area.bottom)
+            LineOver(static_cast<size_t>(y - m_area.top), m_area.left, m_area.right, x0, x1, 1, number);
+        else if (!m_depthOn)
+            LayRow(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, y, x0, x1, number);
     }
     void Column(int x, int y0, int y1, Cell number) {
-        if (m_depthOn) {
-            if (x < m_area.left || x >= m_area.right)
-                return;
-            const int a = std::max<int>(y0 < y1 ? y0 : y1 + 1, m_area.top);
-            const int b = std::min<int>(y0 < y1 ? y1 : y0 + 1, m_area.bottom);
-            const size_t column = static_cast<size_t>(x - m_area.left);
-            PutOver(m_layer + column, m_depth + column, a - m_area.top, b - m_area.top, m_stride, m_depthStride, number,
-                    m_order);
-            return;
-        }
-        LayColumn(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, x, y0, y1, number);
+        if (m_depthOn && x >= m_area.left && x < m_area.right)
+            LineOver(static_cast<size_t>(x - m_area.left), m_area.top, m_area.bottom, y0, y1, 0, number);
+        else if (!m_depthOn)
+            LayColumn(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, x, y0, y1, number);
+    }
+    // A row's (across 1) or a column's (across 0) cells from `from` towards `to`, the end left out, cut to
+    // [low, high), laid over the depth; `at` is the row or column within the area.
+    void LineOver(size_t at, int low, int high, int from, int to, int across, Cell number) {
+        const int a = std::max<int>(from < to ? from : to + 1, low);
+        const int b = std::min<int>(from < to ? to : from + 1, high);
+        const size_t cellStep = across != 0 ? 1 : m_stride, depthStep = across != 0 ? 1 : m_depthStride;
+        PutOver(m_layer + at * (across != 0 ? m_stride : 1), m_depth + at * (across != 0 ? m_depthStride : 1), a - low,
+                b - low, cellStep, depthStep, number, m_order);
     }
     // Cells [a, b) of a row or column where no mark of a later group lies yet.
     static void PutOver(Cell* line, uint32_t* depth, int a, int b, size_t step, size_t depthStep, Cell number,
