@@ -1,11 +1,13 @@
 // The design view's paint: a rendered loom of flat squares (default pixel budget) painted into a 1920 x 1080
 // frame buffer with marks on, as a user has them: every tenth bead marked or every bead marked (or, for the
-// picture's own cost, none), fitted and at 100, 800, 1600 and 3000 %, on a 500 x 500 loom and a 1000 x 1000 one.
+// picture's own cost, none), fitted and at 100, 800, 1600 and 3000 %, on a 500 x 500 loom and a 1000 x 1000 one
+// (that one also at 15 %, smaller than fitted).
 // The view stays on the design's middle, or (scroll 1) moves by a pixel before every paint, as while the user
 // scrolls, so nothing drawn before is reused. first_paint_ms is the first paint after the render of the marked
 // design (the view has nothing kept yet), render_ms that render; marks_changed_paint_ms the paint after a mark
-// was taken off and made again (the groups then no longer come in the beads' order). PaintZones marks every bead
-// zone after zone of rows, the zones out of the beads' order.
+// was taken off and made again (the groups then no longer come in the beads' order), recoloured_paint_ms the paint
+// after a bead was given another colour. PaintZones marks every bead zone after zone of rows, the zones out of the
+// beads' order.
 // Target for every case: 8 ms a paint, whatever the zoom and the number of marks.
 
 #include "BenchViewWindow.h"
@@ -95,6 +97,16 @@ void PaintMarked(benchmark::State& state, int side, int every, int zoom, bool sc
     view.OnDraw(&frame);
     state.counters["marks_changed_paint_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - remarked).count();
+    // A bead painted in another colour, as an edit does (the view then forgets what it kept of the marks' colours),
+    // then a paint.
+    CSubCellList& subCells = view.m_pattern.GetPart(0).GetBead(0).m_subCells;
+    subCells[0].m_colorIndex = (subCells[0].m_colorIndex + 1) % kColors;
+    view.m_pattern.SetModified(true);
+    const auto recoloured = std::chrono::steady_clock::now();
+    frame.FillSolidRect(&client, view.GetDesignBackColor());
+    view.OnDraw(&frame);
+    state.counters["recoloured_paint_ms"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - recoloured).count();
     state.counters["render_ms"] = renderMs;
     state.counters["first_paint_ms"] = firstMs;
     state.counters["zoom"] = view.GetPatternImageView()->GetZoomPercent();
@@ -118,7 +130,8 @@ void Cases(benchmark::internal::Benchmark* b) {
     for (int every : {10, 1})
         for (int zoom : {0, 100, 800, 1600, 3000})
             b->Args({500, every, zoom, 0});
-    for (int zoom : {0, 100, 3000})
+    // 15 %: beads of less than half a pixel, marks of several beads on the same pixels.
+    for (int zoom : {0, 15, 100, 3000})
         b->Args({1000, 1, zoom, 0});
     // No marks: what the picture alone costs.
     for (int zoom : {0, 100, 3000})

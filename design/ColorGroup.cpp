@@ -67,6 +67,7 @@ CColorGroups& CColorGroups::operator=(CColorGroups&& other) noexcept {
         m_index = std::move(other.m_index);
         m_beadLists = std::move(other.m_beadLists);
         m_beadPasses = std::move(other.m_beadPasses);
+        m_beadOrders = std::move(other.m_beadOrders);
         TakeOrderFactsOf(other);
         TakeNewStampForgettingChanges();
         other.clear();
@@ -79,6 +80,7 @@ CColorGroups& CColorGroups::operator=(const CColorGroups& other) {
         m_groups = other.m_groups;
         m_beadLists = other.m_beadLists;
         m_beadPasses = other.m_beadPasses;
+        m_beadOrders = other.m_beadOrders;
         TakeOrderFactsOf(other);
         Reindex();
         TakeNewStampForgettingChanges();
@@ -99,19 +101,23 @@ void CColorGroups::MakeBeadListRoom(int part, int bead) {
     if (!IsBeadListPlace(part, bead))
         return;
     if (static_cast<size_t>(part) >= m_beadLists.size()) {
+        m_beadOrders.resize(static_cast<size_t>(part) + 1);
         m_beadPasses.resize(static_cast<size_t>(part) + 1);
         m_beadLists.resize(static_cast<size_t>(part) + 1);
     }
     std::vector<uint8_t>& list = m_beadLists[static_cast<size_t>(part)];
     if (static_cast<size_t>(bead) < list.size())
         return;
-    // Room doubled at least, so that marking bead after bead stays linear. The passes first: they are never
-    // shorter than the bytes.
-    for (std::vector<uint8_t>* bytes : {&m_beadPasses[static_cast<size_t>(part)], &list}) {
-        if (static_cast<size_t>(bead) >= bytes->capacity())
-            bytes->reserve(std::max(static_cast<size_t>(bead) + 1, bytes->capacity() * 2));
-        bytes->resize(std::max(bytes->size(), static_cast<size_t>(bead) + 1), 0);
-    }
+    // Room doubled at least, so that marking bead after bead stays linear. The orders and passes first: they are
+    // never shorter than the bytes.
+    const auto makeRoom = [bead](auto& values) {
+        if (static_cast<size_t>(bead) >= values.capacity())
+            values.reserve(std::max(static_cast<size_t>(bead) + 1, values.capacity() * 2));
+        values.resize(std::max(values.size(), static_cast<size_t>(bead) + 1), 0);
+    };
+    makeRoom(m_beadOrders[static_cast<size_t>(part)]);
+    makeRoom(m_beadPasses[static_cast<size_t>(part)]);
+    makeRoom(list);
 }
 
 void CColorGroups::SetBeadListByte(int part, int bead, const std::vector<int32_t>* subCells) noexcept {
@@ -142,6 +148,7 @@ void CColorGroups::clear() {
     m_index.clear();
     m_beadLists.clear();
     m_beadPasses.clear();
+    m_beadOrders.clear();
     m_beadListWhole = true;
     m_inBeadOrder = true;
     m_lastKey = 0;
@@ -181,8 +188,11 @@ bool CColorGroups::Add(int part, int bead, int subCell) {
         m_lastMadeKey = key;
         m_groups.push_back(CColorGroup{part, bead, {subCell}, m_nextOrder++});
         if (IsBeadListPlace(part, bead) && static_cast<size_t>(part) < m_beadPasses.size() &&
-            static_cast<size_t>(bead) < m_beadPasses[static_cast<size_t>(part)].size())
+            static_cast<size_t>(bead) < m_beadPasses[static_cast<size_t>(part)].size()) {
             m_beadPasses[static_cast<size_t>(part)][static_cast<size_t>(bead)] = static_cast<uint8_t>(m_passCount - 1);
+            m_beadOrders[static_cast<size_t>(part)][static_cast<size_t>(bead)] =
+                static_cast<uint32_t>(m_groups.back().m_order);
+        }
         m_index.emplace(key, std::prev(m_groups.end()));
         SetBeadListByte(part, bead, &m_groups.back().m_subCells);
         TakeNewStampFor(part, bead);

@@ -75,6 +75,15 @@ public:
                                                                             : nullptr;
     }
 
+    // The order of each marked bead's group, by part as the bytes are (never shorter), valid while
+    // AreBeadOrdersKnown and for beads that have a group: a view that lays a mark only where none of a later
+    // group lies meets the groups in their order, whatever it is, in one walk of the beads.
+    bool AreBeadOrdersKnown() const { return m_beadListWhole && m_nextOrder <= UINT32_MAX; }
+    const std::vector<uint32_t>* GetBeadOrders(int part) const {
+        return part >= 0 && static_cast<size_t>(part) < m_beadOrders.size() ? &m_beadOrders[static_cast<size_t>(part)]
+                                                                            : nullptr;
+    }
+
 private:
     static uint64_t Key(int part, int bead) {
         return (static_cast<uint64_t>(static_cast<uint32_t>(part)) << 32) | static_cast<uint32_t>(bead);
@@ -96,6 +105,7 @@ private:
     uint64_t m_nextOrder = 0;
     std::vector<std::vector<uint8_t>> m_beadLists;
     std::vector<std::vector<uint8_t>> m_beadPasses;
+    std::vector<std::vector<uint32_t>> m_beadOrders;
     uint32_t m_passCount = 0;
     int m_largestSubCell = 0;
     uint64_t m_lastMadeKey = 0; // the key of the last group made

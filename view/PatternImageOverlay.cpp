@@ -179,6 +179,17 @@ struct CMarkRunSpan {
     double halfWidth, halfHeight;
 };
 
+// A part whose beads lie in rows and columns (see CMarkOverlay::BeadGrid), as a pen reads it.
+struct CMarkGrid {
+    int rows, columns;
+    const double *xs, *ys;
+    const uint8_t* colors; // a bead's sub-cell 0: 0 no mark, kAskBead, else 1 + index into markColors
+    const COLORREF* markColors;
+    size_t markColorCount;
+    int divisions; // of every bead
+    enum : uint8_t { kAskBead = 255 };
+};
+
 template <class Cell> class CMarkPen {
 public:
     CMarkPen(Cell* layer, const CRect& layerArea, const CRect& area, std::vector<COLORREF>& colors, int parts,
@@ -188,7 +199,15 @@ public:
                       static_cast<ptrdiff_t>(stride != 0 ? stride : static_cast<size_t>(layerArea.Width())) +
                   (area.left - layerArea.left)),
           m_area(area), m_stride(stride != 0 ? stride : static_cast<size_t>(layerArea.Width())), m_colors(colors),
-          m_numbers(static_cast<size_t>(parts)), m_fixedColors(fixedColors), m_pixels(pixels) {}
+          m_numbers(static_cast<size_t>(parts)), m_fixedColors(fixedColors), m_pixels(pixels), m_base(layer),
+          m_baseArea(layerArea) {}
+
+    // From now on lays only into this part of the area it was made for.
+    void Aim(const CRect& area) {
+        m_layer = m_base + static_cast<ptrdiff_t>(area.top - m_baseArea.top) * static_cast<ptrdiff_t>(m_stride) +
+                  (area.left - m_baseArea.left);
+        m_area = area;
+    }
 
     // False when the layer would need more colours than it can number.
     bool Lay(const CMarkLines::Plus& p) {
@@ -303,7 +322,300 @@ public:
         return true;
     }
 
+    // Where LayGrid is given the groups' orders, cells are laid only where they show no mark of a later group:
+    // `depth` holds the order of the group whose mark each cell of depthArea shows, depthStride a row.
+    void SetDepth(uint32_t* depth, const CRect& depthArea, size_t depthStride) {
+        m_depth = depth + static_cast<ptrdiff_t>(m_area.top - depthArea.top) * static_cast<ptrdiff_t>(depthStride) +
+                  (m_area.left - depthArea.left);
+        m_depthStride = depthStride;
+    }
+
+    // LayRun for a part whose beads lie in a grid, its beads' rows and columns read only where their marks can
+    // reach the area: the edges of the marks are rounded once a row and once a column, and the colour of each
+    // bead's mark is read from the grid's byte a bead rather than from the bead. With a depth (SetDepth) and
+    // `orders` (the order of each bead's group) the beads of every group are laid in one walk, each at its order;
+    // else only those of `pass` where there are passes. The bead's halves must be plain numbers (kMarkPlainRange).
+    // Where the beads read meet the groups in their order (as within a zone marked bead after bead), they are laid
+    // plainly, without the depth; once they do not, the depth is cleared and laid from then on, and where beads
+    // laid plainly before (of a part read before) may have to give way, the area must be laid again (MustRedo)
+    // after BeginArea(true).
+    template <class Other>
+    bool LayGrid(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
+                 const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other&& other) {
+        m_depthOn = false;
+        if (m_depth == nullptr || orders == nullptr)
+            return LayGridCells<kLay>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+        if (m_redo)
+            return true;
+        if (!m_depthLaid) {
+            m_inOrder = true;
+            const uint32_t before = m_lastOrder;
+            LayGridCells<kCheck>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+            if (m_inOrder) {
+                m_laidPlainly = true;
+                return LayGridCells<kLay>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+            }
+            m_lastOrder = before;
+            if (m_laidPlainly) {
+                m_redo = true;
+                return true;
+            }
+            ClearDepth();
+            m_depthLaid = true;
+        }
+        m_depthOn = true;
+        const bool laid = LayGridCells<kLayOver>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+        m_depthOn = false;
+        return laid;
+    }
+    // Starts the laying of an area with a depth (SetDepth), laid from the start with `depth`.
+    void BeginArea(bool depth) {
+        m_lastOrder = 0;
+        m_laidPlainly = m_redo = false;
+        m_depthLaid = depth;
+        if (depth)
+            ClearDepth();
+    }
+    bool MustRedo() const { return m_redo; }
+
 private:
+    enum { kLay, kLayOver, kCheck };
+    // Whether the marks of beads whose centres lie at `fraction` one way can reach the area: within the span of
+    // centres [low, high] and, culled, within `reach` of the shown part; `centre` in window coordinates.
+    static bool Reaches(double fraction, double low, double high, double origin, double size, double reach,
+                        double shownLow, double shownHigh, bool culled, double& centre) {
+        if (fraction < low || fraction > high)
+            return false;
+        centre = origin + size * fraction;
+        return !(culled && (centre + reach < shownLow || centre - reach > shownHigh));
+    }
+    // One way across, the bead of that centre and half size as the design rounds it, its first sub-cell's middle,
+    // and the cells [a, b) of its mark's line that way, cut to [low, high): as LayRow and LayColumn give them.
+    static void Cut(double centre, double half, int divisions, int low, int high, int& middle, int& a, int& b) {
+        const int first = RoundPlainMarkEdge(centre - half), last = RoundPlainMarkEdge(centre + half);
+        const int end = first + (last - first) / divisions;
+        middle = (first + end) / 2;
+        const int from = first + 1, to = end - 1;
+        a = std::max(from < to ? from : to + 1, low);
+        b = from != to ? std::max(a, std::min(from < to ? to : from + 1, high)) : a;
+    }
+    void ClearDepth() {
+        for (int y = 0; y < m_area.Height(); ++y)
+            std::fill_n(m_depth + static_cast<size_t>(y) * m_depthStride, static_cast<size_t>(m_area.Width()),
+                        uint32_t{0});
+    }
+    // kLay lays the cells, kLayOver only where no mark of a later group lies; kCheck lays nothing and finds
+    // whether the marked beads read (and any between them in a row) come in the groups' order after m_lastOrder
+    // (m_inOrder).
+    template <int kMode, class Other>
+    bool LayGridCells(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
+                      const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other) {
+        constexpr bool kDepth = kMode == kLayOver;
+        const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
+        const size_t stride = m_stride;
+        // The cell of each mark colour the grid knows, numbered as Lay numbers it; a colour the pen cannot number
+        // leaves its beads to `other`.
+        std::array<Cell, 256> codeCells{};
+        std::array<bool, 256> codeLaid{};
+        for (size_t i = 0; i < grid.markColorCount && i + 1 < CMarkGrid::kAskBead; ++i) {
+            auto known = std::find(m_colors.begin(), m_colors.end(), grid.markColors[i]);
+            if (known == m_colors.end()) {
+                if (m_colors.size() == 255 || m_fixedColors)
+                    continue;
+                m_colors.push_back(grid.markColors[i]);
+                known = m_colors.end() - 1;
+            }
+            codeCells[i + 1] = CellOf(static_cast<uint8_t>(known - m_colors.begin() + 1));
+            codeLaid[i + 1] = true;
+        }
+        (void)part;
+        // The columns whose marks can reach the area, in their order: the column's index, its marks' row cells
+        // [a, b) (none where the ends meet), the column of their upright lines (-1 outside the area), and
+        // whether the bead must be asked (a centre too far out to be rounded plainly); cells from the area's.
+        // The same for every few rows laid of one area: worked out once.
+        const std::array<double, 12> columnsKey{static_cast<double>(part),
+                                                k.left,
+                                                k.right,
+                                                k.originX,
+                                                k.width,
+                                                k.reachX,
+                                                k.shownLeft,
+                                                k.shownRight,
+                                                k.halfWidth,
+                                                static_cast<double>(areaLeft),
+                                                static_cast<double>(areaRight),
+                                                k.culled ? 1.0 : 0.0};
+        std::vector<std::array<int, 6>>& columns = m_columns;
+        if (columnsKey != m_columnsKey || grid.xs != m_columnsXs)
+            columns.clear();
+        m_columnsKey = columnsKey, m_columnsXs = grid.xs;
+        for (int c = columns.empty() ? 0 : grid.columns; c < grid.columns; ++c) {
+            double cx = 0;
+            if (!Reaches(grid.xs[c], k.left, k.right, k.originX, k.width, k.reachX, k.shownLeft, k.shownRight, k.culled,
+                         cx))
+                continue;
+            if (!(std::fabs(cx) < kMarkPlainRange)) {
+                columns.push_back({c, 0, 0, -1, 1, 0});
+                continue;
+            }
+            int mx = 0, a = 0, b = 0;
+            Cut(cx, k.halfWidth, grid.divisions, areaLeft, areaRight, mx, a, b);
+            columns.push_back(
+                {c, a - areaLeft, b - areaLeft, mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1, 0, 0});
+        }
+        // The end of the run of columns each begins whose marks lie on the same cells (beads of less than a
+        // pixel), each column a run of its own where it lies on cells of its own.
+        for (size_t i = columns.size(); i-- > 0;) {
+            const std::array<int, 6>& cut = columns[i];
+            const bool same = i + 1 < columns.size() && cut[4] == 0 && columns[i + 1][4] == 0 &&
+                              std::equal(cut.begin() + 1, cut.begin() + 4, columns[i + 1].begin() + 1);
+            columns[i][5] = same ? columns[i + 1][5] : static_cast<int>(i + 1);
+        }
+        if (columns.empty())
+            return true;
+        const bool smallColumns = std::all_of(columns.begin(), columns.end(),
+                                              [](const std::array<int, 6>& cut) { return cut[2] - cut[1] <= 2; });
+        Cell spare = 0;
+        uint32_t spareDepth = 0;
+        for (int row = 0; row < grid.rows; ++row) {
+            const int64_t base = static_cast<int64_t>(row) * grid.columns;
+            if (base >= count)
+                break;
+            double cy = 0;
+            if (!Reaches(grid.ys[row], k.top, k.bottom, k.originY, k.height, k.reachY, k.shownTop, k.shownBottom,
+                         k.culled, cy))
+                continue;
+            if constexpr (kMode == kCheck) {
+                // The marked beads of the row from its first column read to its last, in the groups' order.
+                const int stop = static_cast<int>(std::min<int64_t>(columns.back()[0] + 1, count - base));
+                uint32_t last = m_lastOrder;
+                bool inOrder = true;
+                for (int b = static_cast<int>(base) + columns.front()[0]; b < static_cast<int>(base) + stop; ++b) {
+                    const uint32_t order = bytes[b] != 0 ? orders[b] : last;
+                    inOrder &= order >= last;
+                    last = order;
+                }
+                if (!inOrder) {
+                    m_inOrder = false;
+                    return true;
+                }
+                m_lastOrder = last;
+                continue;
+            }
+            const bool askRow = !(std::fabs(cy) < kMarkPlainRange);
+            int my = 0, ca = 0, cb = 0;
+            if (!askRow)
+                Cut(cy, k.halfHeight, grid.divisions, areaTop, areaBottom, my, ca, cb);
+            // The row of the marks' level lines where it lies in the area.
+            const bool rowShown = my >= areaTop && my < areaBottom;
+            Cell* const rowCells =
+                m_layer + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) * static_cast<ptrdiff_t>(stride);
+            uint32_t* const rowDepth = kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
+                                                              static_cast<ptrdiff_t>(m_depthStride)
+                                              : nullptr;
+            // The first row of the marks' upright lines (their cells are never laid outside the area).
+            Cell* const firstCells = m_layer + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(stride);
+            uint32_t* const firstDepth =
+                kDepth ? m_depth + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(m_depthStride)
+                       : nullptr;
+            const int end = static_cast<int>(std::min<int64_t>(grid.columns, count - base));
+            // Whether the bead is passed over (it lays nothing here), and whether it is laid by `other`.
+            const auto passedOver = [&](int b) {
+                const uint8_t byte = bytes[b];
+                return byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
+                       (passes != nullptr && passes[b] != pass) ||
+                       (grid.colors[b] == 0 && byte == CColorGroups::kSubCellZeroAlone);
+            };
+            const auto asked = [&](int b, const std::array<int, 6>& cut) {
+                const uint8_t code = grid.colors[b];
+                return bytes[b] != CColorGroups::kSubCellZeroAlone || code == CMarkGrid::kAskBead || !codeLaid[code] ||
+                       askRow || cut[4] != 0;
+            };
+            for (size_t i = 0, next = 0; i < columns.size(); i = next) {
+                next = i + 1;
+                size_t at = i;
+                if constexpr (kMode == kLay) {
+                    // Of beads one after another whose marks lie on the same cells, the last laid covers the
+                    // others: it alone is laid, unless one after it is laid by `other`.
+                    const size_t runEnd = static_cast<size_t>(columns[i][5]);
+                    if (runEnd > i + 1) {
+                        size_t last = runEnd;
+                        bool ask = false;
+                        for (size_t j = runEnd; j-- > i && last == runEnd && !ask;) {
+                            const int b = static_cast<int>(base) + columns[j][0];
+                            if (columns[j][0] >= end || passedOver(b))
+                                continue;
+                            ask = asked(b, columns[j]);
+                            last = j;
+                        }
+                        if (!ask) {
+                            next = runEnd;
+                            if (last == runEnd)
+                                continue;
+                            at = last;
+                        }
+                    }
+                }
+                const std::array<int, 6>& cut = columns[at];
+                const int c = cut[0];
+                if (c >= end)
+                    break;
+                const int b = static_cast<int>(base) + c;
+                if (passedOver(b))
+                    continue;
+                uint32_t beadOrder = 0;
+                if constexpr (kMode != kLay)
+                    beadOrder = orders[b];
+                const uint8_t code = grid.colors[b];
+                if (asked(b, cut)) {
+                    m_order = beadOrder;
+                    if (!other(b))
+                        return false;
+                    continue;
+                }
+                const Cell number = codeCells[code];
+                if (smallColumns && cb - ca <= 2) {
+                    // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its
+                    // sizes, which change from bead to bead as the edges round: what a line has not goes spare.
+                    const auto put = [&](bool laid, Cell* at, uint32_t* depthAt) {
+                        Cell* const cell = laid ? at : &spare;
+                        if constexpr (kDepth) {
+                            uint32_t* const depth = laid ? depthAt : &spareDepth;
+                            const bool over = beadOrder >= *depth;
+                            *cell = over ? number : *cell;
+                            *depth = over ? beadOrder : *depth;
+                        } else {
+                            (void)depthAt;
+                            *cell = number;
+                        }
+                    };
+                    const int a = cut[1], upright = cut[3];
+                    put(rowShown && a < cut[2], rowCells + a, rowDepth + a);
+                    put(rowShown && a + 1 < cut[2], rowCells + a + 1, rowDepth + a + 1);
+                    put(upright >= 0 && ca < cb, firstCells + upright, firstDepth + upright);
+                    put(upright >= 0 && ca + 1 < cb, firstCells + stride + upright,
+                        firstDepth + m_depthStride + upright);
+                    continue;
+                }
+                if constexpr (kDepth) {
+                    if (rowShown)
+                        PutOver(rowCells, rowDepth, cut[1], cut[2], 1, 1, number, beadOrder);
+                    if (cut[3] >= 0)
+                        PutOver(m_layer + cut[3], m_depth + cut[3], ca - areaTop, cb - areaTop, stride, m_depthStride,
+                                number, beadOrder);
+                } else {
+                    if (rowShown)
+                        for (int x = cut[1]; x < cut[2]; ++x)
+                            rowCells[x] = number;
+                    if (cut[3] >= 0)
+                        for (int yy = ca; yy < cb; ++yy)
+                            m_layer[static_cast<size_t>(yy - areaTop) * stride + static_cast<size_t>(cut[3])] = number;
+                }
+            }
+        }
+        return true;
+    }
+
     Cell CellOf(uint8_t number) const {
         if constexpr (sizeof(Cell) == 1)
             return number;
@@ -311,10 +623,34 @@ private:
             return m_pixels[number];
     }
     void Row(int y, int x0, int x1, Cell number) {
-        LayRow(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, y, x0, x1, number);
+        if (m_depthOn && y >= m_area.top && y < m_area.bottom)
+            LineOver(static_cast<size_t>(y - m_area.top), m_area.left, m_area.right, x0, x1, 1, number);
+        else if (!m_depthOn)
+            LayRow(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, y, x0, x1, number);
     }
     void Column(int x, int y0, int y1, Cell number) {
-        LayColumn(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, x, y0, y1, number);
+        if (m_depthOn && x >= m_area.left && x < m_area.right)
+            LineOver(static_cast<size_t>(x - m_area.left), m_area.top, m_area.bottom, y0, y1, 0, number);
+        else if (!m_depthOn)
+            LayColumn(m_layer, m_stride, m_area.left, m_area.top, m_area.right, m_area.bottom, x, y0, y1, number);
+    }
+    // A row's (across 1) or a column's (across 0) cells from `from` towards `to`, the end left out, cut to
+    // [low, high), laid over the depth; `at` is the row or column within the area.
+    void LineOver(size_t at, int low, int high, int from, int to, int across, Cell number) {
+        const int a = std::max<int>(from < to ? from : to + 1, low);
+        const int b = std::min<int>(from < to ? to : from + 1, high);
+        const size_t cellStep = across != 0 ? 1 : m_stride, depthStep = across != 0 ? 1 : m_depthStride;
+        PutOver(m_layer + at * (across != 0 ? m_stride : 1), m_depth + at * (across != 0 ? m_depthStride : 1), a - low,
+                b - low, cellStep, depthStep, number, m_order);
+    }
+    // Cells [a, b) of a row or column where no mark of a later group lies yet.
+    static void PutOver(Cell* line, uint32_t* depth, int a, int b, size_t step, size_t depthStep, Cell number,
+                        uint32_t order) {
+        for (int i = a; i < b; ++i) {
+            uint32_t& laid = depth[static_cast<size_t>(i) * depthStep];
+            if (order >= laid)
+                line[static_cast<size_t>(i) * step] = number, laid = order;
+        }
     }
     static void LayRow(Cell* layer, size_t stride, int areaLeft, int areaTop, int areaRight, int areaBottom, int y,
                        int x0, int x1, Cell number) {
@@ -341,10 +677,26 @@ private:
     Cell* m_layer;
     CRect m_area;
     size_t m_stride;
+    // With the groups met in one walk: the order of the group whose mark each cell shows, over the area, and
+    // the order of the bead's group.
+    uint32_t* m_depth = nullptr;
+    size_t m_depthStride = 0;
+    // LayGridCells' columns, and what they were worked out for.
+    std::vector<std::array<int, 6>> m_columns;
+    std::array<double, 12> m_columnsKey{};
+    const double* m_columnsXs = nullptr;
+    uint32_t m_order = 0;
+    // The area's state with a depth: whether lines now lay over it, the order last laid plainly, whether beads
+    // were laid plainly, the depth laid, the area to be laid again; kCheck's answer.
+    bool m_depthOn = false;
+    uint32_t m_lastOrder = 0;
+    bool m_laidPlainly = false, m_depthLaid = false, m_redo = false, m_inOrder = true;
     std::vector<COLORREF>& m_colors;
     std::vector<std::vector<uint8_t>> m_numbers; // by part and palette index, 0 not yet known
     bool m_fixedColors;
     const uint32_t* m_pixels;
+    Cell* m_base;
+    CRect m_baseArea;
 };
 using CMarkLayerPen = CMarkPen<uint8_t>;
 using CMarkPixelPen = CMarkPen<uint32_t>;
@@ -429,6 +781,66 @@ int MarkBandOf(double fraction, int count) {
 
 } // namespace
 
+void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
+    grid.usable = false;
+    const int count = part.GetBeadCount();
+    if (count == 0)
+        return;
+    const CBeadCell* cells = part.m_beads.data();
+    int columns = 1;
+    while (columns < count && cells[columns].m_y == cells[0].m_y)
+        ++columns;
+    if (count % columns != 0)
+        return;
+    grid.rows = count / columns, grid.columns = columns, grid.divisions = cells[0].GetDrawDivisions();
+    grid.xs.resize(static_cast<size_t>(columns)), grid.ys.resize(static_cast<size_t>(grid.rows));
+    for (int c = 0; c < columns; ++c)
+        grid.xs[static_cast<size_t>(c)] = cells[c].m_x;
+    grid.colors.resize(static_cast<size_t>(count));
+    grid.markColors.clear();
+    // The code of each palette colour, found once.
+    const CColorSet& palette = part.m_palette;
+    std::vector<uint8_t> codes(static_cast<size_t>(std::max(0, palette.GetColorCount())), 0);
+    for (int i = 0; i < palette.GetColorCount(); ++i) {
+        const CPaletteColor* color = palette.GetColor(i);
+        if (color == nullptr)
+            continue;
+        const COLORREF mark = GetBlackOrWhiteRgb(color->m_color);
+        auto known = std::find(grid.markColors.begin(), grid.markColors.end(), mark);
+        if (known == grid.markColors.end()) {
+            if (grid.markColors.size() + 1 >= CMarkGrid::kAskBead)
+                return;
+            grid.markColors.push_back(mark);
+            known = grid.markColors.end() - 1;
+        }
+        codes[static_cast<size_t>(i)] = static_cast<uint8_t>(known - grid.markColors.begin() + 1);
+    }
+    for (int row = 0, b = 0; row < grid.rows; ++row) {
+        const double y = cells[b].m_y;
+        grid.ys[static_cast<size_t>(row)] = y;
+        // A centre that is no number equals nothing, not even itself.
+        for (int c = 0; c < columns; ++c, ++b) {
+            const CBeadCell& cell = cells[b];
+            if (!(cell.m_y == y && cell.m_x == grid.xs[static_cast<size_t>(c)]) ||
+                cell.GetDrawDivisions() != grid.divisions)
+                return;
+            uint8_t code = CMarkGrid::kAskBead;
+            if (!cell.m_subCells.empty()) {
+                const CBeadSubCell& sub = cell.m_subCells.data()[0];
+                const int index = sub.m_colorIndex;
+                if (!sub.m_shown)
+                    code = 0;
+                else if (index >= 0 && static_cast<size_t>(index) < codes.size())
+                    code = codes[static_cast<size_t>(index)];
+                else
+                    code = palette.GetColor(index) == nullptr ? 0 : CMarkGrid::kAskBead;
+            }
+            grid.colors[static_cast<size_t>(b)] = code;
+        }
+    }
+    grid.usable = true;
+}
+
 bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
     if (m_bandsDesign != &design || m_bandsLookRevision != design.GetLookRevision() ||
         m_bandsBeadCounts.size() != static_cast<size_t>(design.GetPartCount()))
@@ -441,6 +853,7 @@ bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
 
 void CMarkOverlay::MakeBands(const CPattern& design) {
     m_bands.resize(static_cast<size_t>(design.GetPartCount()));
+    m_grids.resize(static_cast<size_t>(design.GetPartCount()));
     m_bandsBeadCounts.clear();
     m_beadsExtentKnown = true;
     m_beadsExtent = {HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
@@ -455,7 +868,30 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
         m_bandRuns.clear();
         const size_t mostRuns = static_cast<size_t>(count) / 16 + 16;
         bool usable = count > 0;
-        for (int b = 0; b < count; ++b) {
+        // A grid's beads of a row share a band: its runs and extent come from its rows and columns.
+        BeadGrid& grid = m_grids[static_cast<size_t>(p)];
+        MakeGrid(part, grid);
+        const auto finite = [](const std::vector<double>& values) {
+            return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+        };
+        const bool byRows = grid.usable && finite(grid.xs) && finite(grid.ys);
+        for (int i = 0; byRows && i < 2; ++i) {
+            const std::vector<double>& centres = i == 0 ? grid.xs : grid.ys;
+            const auto [low, high] = std::minmax_element(centres.begin(), centres.end());
+            m_beadsExtent[i] = std::min(m_beadsExtent[i], *low);
+            m_beadsExtent[i + 2] = std::max(m_beadsExtent[i + 2], *high);
+        }
+        for (int row = 0; byRows && usable && row < grid.rows; ++row) {
+            const int band = MarkBandOf(grid.ys[static_cast<size_t>(row)], bands.count);
+            const int first = row * grid.columns;
+            if (!m_bandRuns.empty() && m_bandRuns.back().first == band && m_bandRuns.back().second.second == first)
+                m_bandRuns.back().second.second = first + grid.columns;
+            else if (m_bandRuns.size() == mostRuns)
+                usable = false;
+            else
+                m_bandRuns.push_back({band, {first, first + grid.columns}});
+        }
+        for (int b = 0; !byRows && b < count; ++b) {
             const double x = part.m_beads[static_cast<size_t>(b)].m_x, y = part.m_beads[static_cast<size_t>(b)].m_y;
             if (std::isfinite(x) && std::isfinite(y)) {
                 m_beadsExtent[0] = std::min(m_beadsExtent[0], x), m_beadsExtent[1] = std::min(m_beadsExtent[1], y);
@@ -511,6 +947,15 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const bool culled = dc->GetClipBox(&visible) != ERROR;
     if (culled && visible.IsRectEmpty())
         return;
+    // Many marks are read by their beads' rows (bands, grids): made with the render, else now, at the cost of
+    // reading each bead once.
+    if (!AreBandsFor(design) && groups.IsBeadListWhole()) {
+        size_t beadCount = 0;
+        for (int p = 0; p < design.GetPartCount(); ++p)
+            beadCount += static_cast<size_t>(design.GetPart(p).GetBeadCount());
+        if (groups.size() * 4 >= beadCount)
+            MakeBands(design);
+    }
     // The shown part the marks can reach: within the beads' extent, where it is known, with room for a bead,
     // rounding and the pen; a design smaller than the window needs a layer of its own size only.
     CRect markArea = visible;
@@ -557,9 +1002,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         relay = groups.GetChangedBeadsSince(m_groupsStamp, m_changedBeads) && m_changedBeads.size() <= 64;
     }
     m_layerValid = false;
-    // Lines are drawn (or laid) in batches.
+    // Lines are drawn in batches (their room made only when they are: a first paint's fresh pages cost).
     constexpr size_t kBatch = 4096;
-    m_lines.resize(kBatch + 2);
     CMarkLines lines(design, drawRect, m_lines);
     // How far a mark reaches from its bead's centre: half the bead, with room for rounding and the pen, and the
     // rows of the later sub-cells.
@@ -605,39 +1049,58 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         const std::vector<uint8_t>* passes = groups.GetBeadPasses(p);
         byPasses = list == nullptr || (passes != nullptr && passes->size() >= list->size());
     }
+    // Laid into pixels over grids of beads, marks out of the beads' order (in any order) are met in one walk of
+    // the beads, each laid only where no mark of a later group lies yet.
+    bool depthOrders = !groups.IsInBeadOrder() && groups.AreBeadOrdersKnown() && AreBandsFor(design);
+    for (int p = 0; depthOrders && p < design.GetPartCount(); ++p) {
+        const std::vector<uint8_t>* list = groups.GetBeadList(p);
+        const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
+        depthOrders =
+            list == nullptr ||
+            (orders != nullptr && orders->size() >= list->size() && m_grids[static_cast<size_t>(p)].usable &&
+             std::fabs(lines.HalfWidth(p)) < kMarkPlainRange && std::fabs(lines.HalfHeight(p)) < kMarkPlainRange);
+    }
     auto tail = groups.end();
-    bool tailFound = groups.IsInBeadOrder() || byPasses;
-    if (groups.IsBeadListWhole() && !tailFound) {
-        const uint64_t below = groups.GetInBeadOrderBelow();
-        const size_t most = std::max<size_t>(1024, groups.size() / 16);
-        for (size_t n = 0; n < most && tail != groups.begin(); ++n) {
-            if (std::prev(tail)->m_order < below) {
-                tailFound = true;
-                break;
+    Way way = Way::groups;
+    bool tailed = false;
+    // Chosen when the marks are drawn other than over grids in one walk: looking for the last groups walks up to
+    // a sixteenth of them.
+    const auto chooseWay = [&] {
+        bool tailFound = groups.IsInBeadOrder() || byPasses;
+        if (groups.IsBeadListWhole() && !tailFound) {
+            const uint64_t below = groups.GetInBeadOrderBelow();
+            const size_t most = std::max<size_t>(1024, groups.size() / 16);
+            for (size_t n = 0; n < most && tail != groups.begin(); ++n) {
+                if (std::prev(tail)->m_order < below) {
+                    tailFound = true;
+                    break;
+                }
+                --tail;
             }
-            --tail;
+            tailFound = tailFound || tail == groups.begin();
         }
-        tailFound = tailFound || tail == groups.begin();
-    }
-    const Way way = !groups.IsBeadListWhole()      ? Way::groups
-                    : tailFound                    ? Way::beadsInOrder
-                    : culled && shownShare * 4 < 1 ? Way::beadsGathered
-                                                   : Way::groups;
-    if (way != Way::beadsInOrder)
-        tail = groups.end();
-    // The last groups' beads, passed over while the beads are read.
-    const bool tailed = tail != groups.end();
-    if (tailed) {
-        m_tailBits.resize(static_cast<size_t>(design.GetPartCount()));
-        for (int p = 0; p < design.GetPartCount(); ++p)
-            m_tailBits[static_cast<size_t>(p)].assign((static_cast<size_t>(design.GetPart(p).GetBeadCount()) + 63) / 64,
-                                                      0);
-        for (auto it = tail; it != groups.end(); ++it)
-            if (it->m_part >= 0 && it->m_part < design.GetPartCount() && it->m_bead >= 0 &&
-                it->m_bead < design.GetPart(it->m_part).GetBeadCount())
-                m_tailBits[static_cast<size_t>(it->m_part)][static_cast<size_t>(it->m_bead) >> 6] |=
-                    uint64_t{1} << (it->m_bead & 63);
-    }
+        way = !groups.IsBeadListWhole()      ? Way::groups
+              : tailFound                    ? Way::beadsInOrder
+              : culled && shownShare * 4 < 1 ? Way::beadsGathered
+                                             : Way::groups;
+        if (way != Way::beadsInOrder)
+            tail = groups.end();
+        // The last groups' beads, passed over while the beads are read.
+        tailed = tail != groups.end();
+        if (tailed) {
+            m_tailBits.resize(static_cast<size_t>(design.GetPartCount()));
+            for (int p = 0; p < design.GetPartCount(); ++p)
+                m_tailBits[static_cast<size_t>(p)].assign(
+                    (static_cast<size_t>(design.GetPart(p).GetBeadCount()) + 63) / 64, 0);
+            for (auto it = tail; it != groups.end(); ++it)
+                if (it->m_part >= 0 && it->m_part < design.GetPartCount() && it->m_bead >= 0 &&
+                    it->m_bead < design.GetPart(it->m_part).GetBeadCount())
+                    m_tailBits[static_cast<size_t>(it->m_part)][static_cast<size_t>(it->m_bead) >> 6] |=
+                        uint64_t{1} << (it->m_bead & 63);
+        }
+    };
+    if (!depthOrders)
+        chooseWay();
     // The span of centres (fractions of the design's size) whose marks can reach the shown part, a pixel wider
     // than the test of each mark, so a bead outside it is passed over without its place worked out.
     const auto centreSpan = [&](double from, double to, double origin, double size, double& low, double& high) {
@@ -657,10 +1120,13 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     }
     // Calls visit(part, bead, cell, group or null for sub-cell 0 alone) for each marked bead that can reach the
     // area, part by part and bead by bead; `runs` is room for the runs of beads read.
-    // With a pass (not -1), only the beads of its groups.
+    // With a pass (not -1), only the beads of its groups; with kEveryPass, a pen with a depth lays every marked
+    // bead (the last groups too) at its group's order.
+    constexpr int kEveryPass = -2;
     const auto forMarkedBeads = [&](const CRect& area, const CMarkLines& ln,
                                     std::vector<std::pair<int32_t, int32_t>>& runs, int pass, auto&& visit,
                                     auto* runPen) {
+        const bool gridsKnown = runPen != nullptr && AreBandsFor(design);
         for (int p = 0; p < design.GetPartCount(); ++p) {
             const std::vector<uint8_t>* list = groups.GetBeadList(p);
             if (list == nullptr)
@@ -668,24 +1134,15 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             const CBeadCell* cells = beads[static_cast<size_t>(p)];
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
-            const uint64_t* tailBits = tailed ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
+            const uint64_t* tailBits =
+                tailed && pass != kEveryPass ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
             const uint8_t* passes = pass >= 0 ? groups.GetBeadPasses(p)->data() : nullptr;
+            const uint32_t* orders = pass == kEveryPass ? groups.GetBeadOrders(p)->data() : nullptr;
             const uint8_t passByte = static_cast<uint8_t>(std::max(pass, 0));
             const auto [rx, ry] = reach[static_cast<size_t>(p)];
             double left, right, top, bottom;
             centreSpan(area.left - rx, area.right + rx, drawRect.left, drawRect.Width(), left, right);
             centreSpan(area.top - ry, area.bottom + ry, drawRect.top, drawRect.Height(), top, bottom);
-            // The runs of beads of the bands the area spans, in bead order; else every bead.
-            runs.clear();
-            const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
-            if (bands != nullptr && bands->usable) {
-                const int from = MarkBandOf(top, bands->count), to = MarkBandOf(bottom, bands->count);
-                runs.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
-                            bands->runs.begin() + bands->starts[static_cast<size_t>(to) + 1]);
-                std::sort(runs.begin(), runs.end());
-            } else {
-                runs.emplace_back(0, count);
-            }
             const auto visitBead = [&](int b) {
                 const CBeadCell& cell = cells[b];
                 if (cell.m_y < top || cell.m_y > bottom || cell.m_x < left || cell.m_x > right)
@@ -713,6 +1170,27 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                                     culled,
                                     ln.HalfWidth(p),
                                     ln.HalfHeight(p)};
+            const BeadGrid* grid = gridsKnown ? &m_grids[static_cast<size_t>(p)] : nullptr;
+            if (grid != nullptr && grid->usable && std::fabs(span.halfWidth) < kMarkPlainRange &&
+                std::fabs(span.halfHeight) < kMarkPlainRange) {
+                const CMarkGrid view{
+                    grid->rows,          grid->columns,           grid->xs.data(),         grid->ys.data(),
+                    grid->colors.data(), grid->markColors.data(), grid->markColors.size(), grid->divisions};
+                if (!runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, orders, span, visitBead))
+                    return false;
+                continue;
+            }
+            // The runs of beads of the bands the area spans, in bead order; else every bead.
+            runs.clear();
+            const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
+            if (bands != nullptr && bands->usable) {
+                const int from = MarkBandOf(top, bands->count), to = MarkBandOf(bottom, bands->count);
+                runs.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
+                            bands->runs.begin() + bands->starts[static_cast<size_t>(to) + 1]);
+                std::sort(runs.begin(), runs.end());
+            } else {
+                runs.emplace_back(0, count);
+            }
             for (const auto& [first, end] : runs) {
                 // Laying, the plain marks of the run are laid in one tight walk.
                 if (runPen != nullptr) {
@@ -732,8 +1210,11 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         }
         return true;
     };
-    m_found.clear();
-    if (way == Way::beadsGathered) {
+    // The shown marks gathered where they are so found.
+    const auto gather = [&] {
+        m_found.clear();
+        if (way != Way::beadsGathered)
+            return;
         forMarkedBeads(
             visible, lines, m_shownRuns, -1,
             [&](int p, int b, const CBeadCell&, double, double, const CColorGroup* group) {
@@ -748,7 +1229,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         // Found bead by bead: back into the groups' order.
         if (!std::is_sorted(m_found.begin(), m_found.end()))
             std::sort(m_found.begin(), m_found.end());
-    }
+    };
+    gather();
     const double shownMarks = way == Way::beadsGathered ? static_cast<double>(m_found.size()) : marks * shownShare;
     const int partCount = design.GetPartCount();
     // Calls mark(part, cell, sub-cell, centre) for every shown mark that can reach the area, in the groups' order
@@ -766,17 +1248,18 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             }
             return true;
         }
+        const auto beadMark = [&](int p, int, const CBeadCell& cell, double cx, double cy, const CColorGroup* group) {
+            if (group == nullptr)
+                return mark(p, cell, 0, cx, cy);
+            for (int subCell : group->m_subCells)
+                if (!mark(p, cell, subCell, cx, cy))
+                    return false;
+            return true;
+        };
+        if (depthOrders && runPen != nullptr)
+            return forMarkedBeads(area, ln, runs, kEveryPass, beadMark, runPen);
         auto from = groups.begin();
         if (way == Way::beadsInOrder) {
-            const auto beadMark = [&](int p, int, const CBeadCell& cell, double cx, double cy,
-                                      const CColorGroup* group) {
-                if (group == nullptr)
-                    return mark(p, cell, 0, cx, cy);
-                for (int subCell : group->m_subCells)
-                    if (!mark(p, cell, subCell, cx, cy))
-                        return false;
-                return true;
-            };
             for (int pass = byPasses ? 0 : -1; pass < (byPasses ? static_cast<int>(passCount) : 0); ++pass)
                 if (!forMarkedBeads(area, ln, runs, pass, beadMark, runPen))
                     return false;
@@ -848,14 +1331,45 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         };
         if (strips > 1 && direct == nullptr && !NumberMarkColors(design, m_layerColors))
             strips = 1;
+        // Marks out of order met in one walk: the order of the group whose mark each cell shows, for a few rows
+        // at a time (a few pages, soon in the cache), each strip its own.
+        constexpr int kDepthRows = 64;
+        const size_t depthRoom = static_cast<size_t>(region.Width()) * kDepthRows;
+        if (depthOrders && depthRoom * static_cast<size_t>(strips) > m_depthRoom) {
+            m_depth.reset();
+            m_depthRoom = 0;
+            m_depth.reset(new uint32_t[depthRoom * static_cast<size_t>(strips)]);
+            m_depthRoom = depthRoom * static_cast<size_t>(strips);
+        }
+        // Lays the marks that reach an area of the region; out of order a few rows at a time, depth cleared.
+        const auto layArea = [&](auto& pen, const CRect& area, CMarkLines& ln,
+                                 std::vector<std::pair<int32_t, int32_t>>& runs, int strip) {
+            if (!depthOrders)
+                return layWithin(area, ln, pen, runs);
+            uint32_t* const depth = m_depth.get() + depthRoom * static_cast<size_t>(strip);
+            for (int top = area.top; top < area.bottom; top += kDepthRows) {
+                const CRect rows(area.left, top, area.right, std::min(area.bottom, top + kDepthRows));
+                pen.Aim(rows);
+                pen.SetDepth(depth, rows, static_cast<size_t>(rows.Width()));
+                pen.BeginArea(false);
+                if (!layWithin(rows, ln, pen, runs))
+                    return false;
+                if (pen.MustRedo()) {
+                    pen.BeginArea(true);
+                    if (!layWithin(rows, ln, pen, runs))
+                        return false;
+                }
+            }
+            return true;
+        };
         if (strips <= 1) {
             if (direct != nullptr) {
                 CMarkPixelPen pen = pixelPen(region);
-                return layWithin(region, lines, pen, m_shownRuns);
+                return layArea(pen, region, lines, m_shownRuns, 0);
             }
             ClearMarkLayer(m_layer.get(), m_layerArea, region);
             CMarkLayerPen pen(m_layer.get(), m_layerArea, region, m_layerColors, partCount);
-            return layWithin(region, lines, pen, m_shownRuns);
+            return layArea(pen, region, lines, m_shownRuns, 0);
         }
         // Every strip reads only the beads of its rows.
         if (way != Way::groups && !AreBandsFor(design))
@@ -884,7 +1398,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                     // Each strip clears its own rows, so a fresh layer's pages are first touched by many threads.
                     if (clear)
                         ClearMarkLayer(m_layer.get(), m_layerArea, areas[k]);
-                    laid[k] = layWithin(areas[k], stripLines[k], pens[k], m_stripRuns[k]);
+                    laid[k] = layArea(pens[k], areas[k], stripLines[k], m_stripRuns[k], i);
                 } catch (...) {
                     laid[k] = 0;
                 }
@@ -901,6 +1415,14 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     };
     // Draws the shown marks' lines in batches.
     const auto drawLines = [&] {
+        if (depthOrders) {
+            depthOrders = false;
+            chooseWay();
+            if (way != Way::groups && culled && shownShare < 0.5)
+                banded = AreBandsFor(design);
+            gather();
+        }
+        m_lines.resize(kBatch + 2);
         lines.Clear();
         forMarks(
             visible, lines, m_shownRuns,

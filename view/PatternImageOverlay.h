@@ -14,6 +14,7 @@
 class CDC;
 class CPattern;
 class CColorGroups;
+class CDesignPart;
 struct CColorLine;
 
 // The bead's rectangle in window coordinates; empty for indices outside the design.
@@ -75,6 +76,19 @@ private:
         std::vector<uint32_t> starts; // the runs of band k: runs[starts[k] .. starts[k + 1])
         std::vector<std::pair<int32_t, int32_t>> runs; // [first, end) bead indices
     };
+    // A part whose beads lie in rows and columns, as a loom's do: bead (row, column) at index row * columns +
+    // column, every bead of a row at the same height and every bead of a column at the same place across (to the
+    // bit), so a paint rounds the marks' edges once a row and once a column, and reads the rows it shows. The
+    // colour of each bead's mark is kept with it, a byte a bead, so that a paint reads no bead. Made and kept
+    // with the bands (ForgetColors drops both).
+    struct BeadGrid {
+        bool usable = false;
+        int rows = 0, columns = 0, divisions = 1;
+        std::vector<double> xs, ys;  // the columns' and the rows' centres (fractions)
+        std::vector<uint8_t> colors; // sub-cell 0's mark: 0 none, 255 ask the bead, else 1 + markColors index
+        std::vector<COLORREF> markColors;
+    };
+    static void MakeGrid(const CDesignPart& part, BeadGrid& grid);
     bool AreBandsFor(const CPattern& design) const;
     void MakeBands(const CPattern& design);
     // Whether the layer was laid for these groups (with the marks of m_groupsStamp) of this design as it is
@@ -91,6 +105,11 @@ private:
     uint64_t m_bandsLookRevision = 0;
     std::vector<int> m_bandsBeadCounts;
     std::vector<BeadBands> m_bands;
+    std::vector<BeadGrid> m_grids; // by part, with the bands
+    // The order of the group whose mark each cell of a few rows shows, while marks out of the beads' order are
+    // laid in one walk.
+    std::unique_ptr<uint32_t[]> m_depth;
+    size_t m_depthRoom = 0;
     // The least and most centres of every part's beads (fractions: left, top, right, bottom), made with the bands.
     bool m_beadsExtentKnown = false;
     std::array<double, 4> m_beadsExtent{};

@@ -339,6 +339,79 @@ TEST_F(MarkOverlay, ZonesMarkedOutOfTheBeadsOrderSamePixels) {
         }
 }
 
+// A loom's marks are laid by its rows and columns, their colours read from a byte a bead; beads that lie in no
+// such grid (rows set as bricks, a short last row, one bead moved a hair) are read one by one as before. Each in
+// the beads' order (some marked by their second sub-cell alone, which lies a bead below), zones of rows out of
+// it, column after column (a pass a column) and in order with a few made again last; in one strip and in three;
+// with a bead of two sub-cells, a hidden one and one of no colour.
+TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
+    struct Layout {
+        const char* name;
+        void (*make)(CDesignPart& part);
+    };
+    const Layout layouts[] = {
+        {"a loom", [](CDesignPart&) {}},
+        {"rows set as bricks",
+         [](CDesignPart& part) {
+             for (int bead = 60; bead < 60 * 40; ++bead)
+                 if (bead / 60 % 2 != 0)
+                     part.GetBead(bead).m_x += 0.5 / 60;
+         }},
+        {"a short last row", [](CDesignPart& part) { part.m_beads.resize(60 * 40 - 7); }},
+        {"one bead moved a hair", [](CDesignPart& part) { part.GetBead(1000).m_y += 1e-9; }},
+    };
+    struct Order {
+        const char* name;
+        void (*mark)(CColorGroups& groups, int beads);
+    };
+    const Order orders[] = {
+        {"bead after bead",
+         [](CColorGroups& g, int beads) {
+             for (int bead = 0; bead < beads; ++bead)
+                 g.Add(0, bead, 0);
+             g.Add(0, 8, 1);
+         }},
+        {"bead after bead, some by their second sub-cell alone",
+         [](CColorGroups& g, int beads) {
+             for (int bead = 0; bead < beads; ++bead)
+                 g.Add(0, bead, bead % 7 == 3 ? 1 : 0);
+         }},
+        {"zones of rows out of order",
+         [](CColorGroups& g, int beads) {
+             for (int zone : {3, 0, 2, 1})
+                 for (int bead = zone * 600; bead < std::min(beads, zone * 600 + 600); ++bead)
+                     g.Add(0, bead, 0);
+             g.Add(0, 8, 1);
+         }},
+        {"column after column",
+         [](CColorGroups& g, int beads) {
+             for (int column = 0; column < 60; ++column)
+                 for (int bead = column; bead < beads; bead += 60)
+                     g.Add(0, bead, 0);
+         }},
+        {"in order with a few made again last",
+         [](CColorGroups& g, int beads) {
+             for (int bead = 0; bead < beads; ++bead)
+                 g.Add(0, bead, 0);
+             for (int bead : {1300, 61, 62, 8})
+                 g.Remove(0, bead, 0), g.Add(0, bead, 0);
+             g.Add(0, 8, 1);
+         }},
+    };
+    for (const Layout& layout : layouts)
+        for (const Order& order : orders)
+            for (int threads : {1, 3}) {
+                view.m_markOverlay.SetStripThreads(threads);
+                CDesignPart& part = MakeMarkLoom();
+                layout.make(part);
+                order.mark(view.m_pattern.m_colorGroups, part.GetBeadCount());
+                ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+                ExpectSamePixelsEverywhere(
+                    (std::string(layout.name) + ", " + order.name + " in " + std::to_string(threads) + " strips")
+                        .c_str());
+            }
+}
+
 // Beads whose centres lie outside the design's box (as a damaged or hand-made design may have them) keep their
 // marks where the picture is smaller than the window and the marks are kept as a layer of its size.
 TEST_F(MarkOverlay, BeadsOutsideTheDesignsBoxKeepTheirMarks) {
@@ -485,6 +558,39 @@ TEST(ColorGroupsPasses, FollowTheOrderOfMakingOverRemovalsCopiesAndClear) {
     groups.clear();
     EXPECT_EQ(groups.GetPassCount(), 0u);
     EXPECT_EQ(groups.GetBeadPasses(0), nullptr);
+}
+
+// The order of each marked bead's group, kept for a view that lays marks in any order in one walk: it is the
+// group's own, over a group made again, a sub-cell more, copies, a move and a clear.
+TEST(ColorGroupsOrders, AreTheGroupsOwnOverChangesCopiesAndClear) {
+    CColorGroups groups;
+    const auto expectOrdersOfGroups = [](const CColorGroups& g, const char* what) {
+        ASSERT_TRUE(g.AreBeadOrdersKnown()) << what;
+        for (const CColorGroup& group : g) {
+            const std::vector<uint32_t>* orders = g.GetBeadOrders(group.m_part);
+            ASSERT_NE(orders, nullptr) << what;
+            ASSERT_GE(orders->size(), g.GetBeadList(group.m_part)->size()) << what;
+            EXPECT_EQ(orders->at(static_cast<size_t>(group.m_bead)), group.m_order)
+                << what << ": bead " << group.m_part << "," << group.m_bead;
+        }
+    };
+    groups.Add(0, 9, 0);
+    groups.Add(1, 4, 0);
+    groups.Add(0, 2, 0);
+    groups.Add(0, 9, 3); // a sub-cell more keeps the group's order
+    groups.Remove(0, 2, 0);
+    groups.Add(0, 2, 0); // made again: now the last
+    groups.Add(0, 300, 0);
+    expectOrdersOfGroups(groups, "made");
+    EXPECT_GT(groups.GetBeadOrders(0)->at(2), groups.GetBeadOrders(1)->at(4));
+    const CColorGroups copy = groups;
+    expectOrdersOfGroups(copy, "copied");
+    CColorGroups moved = std::move(groups);
+    expectOrdersOfGroups(moved, "moved");
+    moved.clear();
+    EXPECT_EQ(moved.GetBeadOrders(0), nullptr);
+    moved.Add(2, 1, 0);
+    expectOrdersOfGroups(moved, "after a clear");
 }
 
 // The byte a bead the groups keep for the view, and whether they were made bead after bead.
