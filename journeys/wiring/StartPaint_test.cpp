@@ -142,16 +142,6 @@ struct PaneListsState {
     int shape = -1;
 };
 
-template <class T> T* FindChild(wxWindow* root) {
-    for (wxWindow* child : root->GetChildren()) {
-        if (auto* found = dynamic_cast<T*>(child))
-            return found;
-        if (T* found = FindChild<T>(child))
-            return found;
-    }
-    return nullptr;
-}
-
 PaneListsState PaneLists(CMainFrame* frame) {
     PaneListsState state;
     CCtrlPane* pane = frame->GetCtrlPane();
