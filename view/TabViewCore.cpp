@@ -121,7 +121,7 @@ void CTabViewCore::ShowDesignChanges() {
     // A picture drawn after the changes shows them already (as the first paint after a load does).
     if (m_window != nullptr && (rerender || m_drawnDesignChanges != m_designChanges))
         m_window->Invalidate(false);
-    UpdatePaletteCounts(true);
+    UpdatePaletteCounts(true, m_listedDesignChanges != m_designChanges);
     if (m_window != nullptr)
         m_window->OnDesignChangesShown(changes);
     m_showingChanges = false;
@@ -415,7 +415,7 @@ void CTabViewCore::RecountColorUsage() {
     }
 }
 
-void CTabViewCore::UpdatePaletteCounts(bool keepPosition) {
+void CTabViewCore::UpdatePaletteCounts(bool keepPosition, bool refillList) {
     if (!m_pattern.HasParts()) {
         return;
     }
@@ -425,7 +425,7 @@ void CTabViewCore::UpdatePaletteCounts(bool keepPosition) {
     }
     CColorUsageStats stats(m_pattern);
     m_pattern.GetPart(part).m_palette.CountDesignUsage(stats);
-    if (m_window != nullptr) {
+    if (m_window != nullptr && refillList) {
         m_window->UpdatePaletteList(keepPosition, part);
     }
 }

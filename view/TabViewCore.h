@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -87,7 +88,8 @@ public:
     void SetScrollPosition(const CPoint& position) { m_scroll = position; }
 
     void RecountColorUsage();
-    void UpdatePaletteCounts(bool keepPosition);
+    // refillList false: the palette counts only, the list shows the design as it is.
+    void UpdatePaletteCounts(bool keepPosition, bool refillList = true);
     // What the design told since the last call (DesignChanges.h), shown: a picture drawn before a change of look or
     // a replacement is drawn again keeping zoom and scroll, the window repainted, the colour counts recounted into
     // the control pane, and the window told. The window runs it after the event that made the changes.
@@ -289,6 +291,8 @@ protected:
     virtual void PostAfterDrawCompleted() {}
     // After every load, loaded or not: the window finishes a loaded design's set-up and tells the frame.
     virtual void OnDesignLoaded(bool /*loaded*/) {}
+    // The colour list was just filled from the design as it is now.
+    void NoteColorListFilled() { m_listedDesignChanges = m_designChanges; }
     // The trailer check, the crash guard around the read, the recent list and the messages of a failed open;
     // recentPath is what the recent list and the messages name (an archive's path for its extracted copy).
     bool OpenCheckedDesign(const CString& path, const CString& recentPath, bool keepBackups);
@@ -314,9 +318,11 @@ private:
     void OnDesignChanged(int changes) override;
     int m_pendingChanges = 0;
     bool m_showingChanges = false;
-    // Design changes counted as they come, and the count the last drawn picture showed.
+    // Design changes counted as they come, the count the last drawn picture showed and the count the colour list
+    // was filled at when a load filled it (the changes the load leaves pending need no second fill).
     uint64_t m_designChanges = 0;
     uint64_t m_drawnDesignChanges = 0;
+    std::optional<uint64_t> m_listedDesignChanges;
 
     enum { kBandNone = 0, kBandLine = 1, kBandRect = 2, kBandCircle = 3 };
     // Inverts the band of the drag with its kept segments.

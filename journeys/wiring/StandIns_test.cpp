@@ -62,16 +62,6 @@ using platform::uitest::KeyState;
 using platform::uitest::PumpEvents;
 using platform::uitest::SendMouse;
 
-// The first window of the type under `root`, depth first.
-template <class T> T* FindChild(wxWindow* root) {
-    if (auto* found = dynamic_cast<T*>(root))
-        return found;
-    for (wxWindow* child : root->GetChildren())
-        if (T* found = FindChild<T>(child))
-            return found;
-    return nullptr;
-}
-
 // A click on a row of a painted list, with the keys held.
 void ClickRow(COwnerDrawList* list, int row, KeyState keys = {}) {
     CRect rect;

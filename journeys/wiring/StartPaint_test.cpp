@@ -4,8 +4,13 @@
 // rulers number the view's one picture from their first paint.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "panels/ColorImageList.h"
+#include "panels/ui/ColorListCtrl.h"
+#include "platform/dc/Icon.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
@@ -124,6 +129,79 @@ TEST(StartPaint, TheViewIsDrawnOnceWhileTheWindowComesUp) {
             EXPECT_EQ(counted.draws, 3);
             EXPECT_EQ(windows.draws[ruler], rulerDraws + 1);
         }
+    }
+}
+
+// What the control pane's colour and shape lists show: every row's texts and swatch pixels, the selection, the
+// top row and the selected shape.
+struct PaneListsState {
+    std::vector<std::vector<CString>> texts;
+    std::vector<std::vector<uint32_t>> swatches;
+    int selected = -1;
+    int top = -1;
+    int shape = -1;
+};
+
+PaneListsState PaneLists(CMainFrame* frame) {
+    PaneListsState state;
+    CCtrlPane* pane = frame->GetCtrlPane();
+    IPaneColorList* colors = pane->GetColorList();
+    auto* list = FindChild<CColorListCtrl>(colors->GetWindow());
+    if (list == nullptr)
+        return state;
+    std::vector<CPaletteColor> rows;
+    colors->GetDisplayedEntries(rows);
+    auto& images = const_cast<CColorImageList&>(list->GetImageList());
+    for (int item = 0; item < list->GetItemCount(); ++item) {
+        std::vector<CString> texts;
+        for (int column = 0; column < std::max(1, list->GetColumnCount()); ++column)
+            texts.push_back(list->GetItemText(item, column));
+        state.texts.push_back(texts);
+        std::vector<uint32_t> pixels;
+        const int image =
+            item < static_cast<int>(rows.size()) ? images.FindImage(rows[size_t(item)].GetColorRef()) : -1;
+        if (HICON icon = image >= 0 ? images.ExtractIcon(image) : nullptr) {
+            const SIZE size = GetIconSize(icon);
+            const uint32_t* argb = GetIconPixels(icon);
+            pixels.assign(argb, argb + size.cx * size.cy);
+            DestroyIcon(icon);
+        }
+        state.swatches.push_back(pixels);
+    }
+    state.selected = colors->GetSelectedRow();
+    state.top = list->GetTopIndex();
+    state.shape = pane->GetSelectedBeadShape();
+    return state;
+}
+
+// A design opened at the start fills the control pane's lists once. They show what the start-up's repeated fills
+// gave: the pane's set-up of the design filled them, then the recount of the changes the load left filled them
+// again; both done once more must change nothing. The shipped sample has colours that share a swatch.
+TEST(StartPaint, ADesignOpenedAtTheStartFillsThePaneListsOnceWithTheSameResult) {
+    CJourneyHome home("start-lists");
+    const CString sample = platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd");
+    for (const CString& design : {WriteDesign(home, Loom(), "Loom.wvd"), sample}) {
+        SCOPED_TRACE(design);
+        CStrictBoxes boxes;
+        CStitchoraRun run;
+        ASSERT_TRUE(run.Start({design}));
+        Settle();
+        ASSERT_TRUE(run.View()->HasDesign());
+        const PaneListsState opened = PaneLists(run.Frame());
+        ASSERT_FALSE(opened.texts.empty());
+        ASSERT_EQ(opened.swatches.size(), opened.texts.size());
+        EXPECT_FALSE(opened.swatches.front().empty());
+        EXPECT_EQ(opened.selected, 0);
+
+        run.Frame()->GetCtrlPane()->UpdatePaletteList(false, true, 0);
+        run.View()->UpdatePaletteCounts(true);
+        Settle();
+        const PaneListsState again = PaneLists(run.Frame());
+        EXPECT_TRUE(again.texts == opened.texts);
+        EXPECT_TRUE(again.swatches == opened.swatches);
+        EXPECT_EQ(again.selected, opened.selected);
+        EXPECT_EQ(again.top, opened.top);
+        EXPECT_EQ(again.shape, opened.shape);
     }
 }
 

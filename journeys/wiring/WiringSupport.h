@@ -94,4 +94,14 @@ inline CWizardSheet* WizardOnParameters(journey::CStitchoraRun& run, const journ
     return sheet;
 }
 
+// The first window of the type under `root` (itself included), depth first.
+template <class T> T* FindChild(wxWindow* root) {
+    if (auto* found = dynamic_cast<T*>(root))
+        return found;
+    for (wxWindow* child : root->GetChildren())
+        if (T* found = FindChild<T>(child))
+            return found;
+    return nullptr;
+}
+
 } // namespace wiring

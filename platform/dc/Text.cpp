@@ -17,12 +17,62 @@
 #include <unordered_map>
 #include <unistd.h>
 
-namespace platform::detail {
-extern const char kFontsConf[];
-}
-
 namespace platform {
 namespace {
+
+// The faces the programs ask for, mapped onto the fonts the set-up installs; any other face is DejaVu Sans.
+// Done here on the names rather than in a fontconfig configuration of our own, which would read the system's
+// configuration and font caches a second time (several milliseconds of every start). Only our text sees it.
+struct FaceSubstitute {
+    const char* asked;
+    const char* given;
+};
+constexpr FaceSubstitute kFaceSubstitutes[] = {
+    {"Arial", "Liberation Sans"},
+    {"Helvetica", "Liberation Sans"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
+    {"Verdana", "DejaVu Sans"},
+    {"Tahoma", "DejaVu Sans Condensed"},
+    {"Calibri", "Carlito"},
+    {"Century", "C059"},
+    {"Symbol", "Standard Symbols PS"},
+};
+
+// Family names compare as fontconfig compares them: blanks skipped, case ignored. Our names are ASCII and the
+// asked ones come from cp1251, none of whose other letters folds to an ASCII one.
+bool SameFamilyName(std::string_view a, std::string_view b) {
+    size_t i = 0, j = 0;
+    for (;;) {
+        while (i < a.size() && a[i] == ' ')
+            ++i;
+        while (j < b.size() && b[j] == ' ')
+            ++j;
+        if (i == a.size() || j == b.size())
+            return i == a.size() && j == b.size();
+        const auto fold = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+        if (fold(a[i++]) != fold(b[j++]))
+            return false;
+    }
+}
+
+// A family list (UTF-8, names split by commas as pango and fontconfig split them) with its first name replaced.
+std::string SubstitutedFamilies(const std::string& families) {
+    const size_t comma = families.find(',');
+    const std::string first = families.substr(0, comma);
+    const std::string rest = comma == std::string::npos ? std::string() : families.substr(comma);
+    for (const FaceSubstitute& s : kFaceSubstitutes) {
+        if (SameFamilyName(first, s.asked))
+            return s.given + rest;
+    }
+    for (const FaceSubstitute& s : kFaceSubstitutes) {
+        if (SameFamilyName(first, s.given))
+            return families;
+    }
+    return "DejaVu Sans" + rest;
+}
 
 // Adobe's Symbol encoding from 0x20 on, for the symbol face's one-byte codes.
 constexpr char16_t kSymbolCodes[224] = {
@@ -266,7 +316,6 @@ public:
 
     const FontFace* Resolve(const LOGFONT& lf);
     const TextRun* Run(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear);
-    FcConfig* Config() const { return m_config; }
 
 private:
     FontSystem();
@@ -280,7 +329,6 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::mutex m_lock;
-    FcConfig* m_config = nullptr;
     PangoFontMap* m_map = nullptr;
     PangoContext* m_aliased = nullptr;
     PangoContext* m_smooth = nullptr;
@@ -291,15 +339,13 @@ private:
 };
 
 FontSystem::FontSystem() {
-    m_config = FcConfigCreate();
-    if (m_config == nullptr ||
-        !FcConfigParseAndLoadFromMemory(m_config, reinterpret_cast<const FcChar8*>(detail::kFontsConf), FcTrue) ||
-        !FcConfigBuildFonts(m_config))
+    // The process's fontconfig configuration (the one GTK has loaded already); the face names are substituted
+    // before they reach it.
+    if (!FcInit())
         return;
     m_map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
     if (m_map == nullptr)
         return;
-    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(m_map), m_config);
     for (bool smooth : {false, true}) {
         PangoContext* ctx = pango_font_map_create_context(m_map);
         cairo_font_options_t* options = cairo_font_options_create();
@@ -366,7 +412,7 @@ const FontFace* FontSystem::Resolve(const LOGFONT& source) {
     face->smooth = lf.lfQuality == ANTIALIASED_QUALITY || lf.lfQuality == CLEARTYPE_QUALITY;
     face->desc = pango_font_description_new();
     const std::string name = Cp1251ToUtf8(std::string_view(lf.lfFaceName, nameLength));
-    pango_font_description_set_family(face->desc, name.empty() ? "DejaVu Sans" : name.c_str());
+    pango_font_description_set_family(face->desc, SubstitutedFamilies(name).c_str());
     pango_font_description_set_weight(face->desc, static_cast<PangoWeight>(face->weight));
     pango_font_description_set_style(face->desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     Measure(*face);
@@ -521,15 +567,15 @@ std::string FontFileFor(const char* faceName, bool bold, bool italic) {
     std::lock_guard<std::mutex> hold(fs.Lock());
     if (!fs.Ok())
         return {};
-    const std::string name = Cp1251ToUtf8(faceName ? faceName : "");
+    const std::string name = SubstitutedFamilies(Cp1251ToUtf8(faceName ? faceName : ""));
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(fs.Config(), pattern, FcMatchPattern);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(fs.Config(), pattern, &result);
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     std::string file;
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
@@ -547,15 +593,15 @@ bool Type1FontFilesFor(const char* faceName, bool bold, bool italic, std::string
     std::lock_guard<std::mutex> hold(fs.Lock());
     if (!fs.Ok())
         return false;
-    const std::string name = Cp1251ToUtf8(faceName ? faceName : "");
+    const std::string name = SubstitutedFamilies(Cp1251ToUtf8(faceName ? faceName : ""));
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(fs.Config(), pattern, FcMatchPattern);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result;
-    FcPattern* match = FcFontMatch(fs.Config(), pattern, &result);
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match)
         return false;
@@ -568,7 +614,7 @@ bool Type1FontFilesFor(const char* faceName, bool bold, bool italic, std::string
         FcPatternAddString(wanted, FC_STYLE, style);
     FcPatternAddString(wanted, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("Type 1"));
     FcObjectSet* objects = FcObjectSetBuild(FC_FILE, nullptr);
-    FcFontSet* set = FcFontList(fs.Config(), wanted, objects);
+    FcFontSet* set = FcFontList(nullptr, wanted, objects);
     if (set) {
         for (int i = 0; i < set->nfont && font.empty(); ++i) {
             FcChar8* file = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// Fonts and text runs: LOGFONTs resolved through the project's fontconfig file, texts laid out by pango
-// and rasterised once per font, text and transform into a coverage mask.
+// Fonts and text runs: LOGFONTs resolved through fontconfig with the face names mapped onto the installed fonts,
+// texts laid out by pango and rasterised once per font, text and transform into a coverage mask.
 
 #include "platform/WinTypes.h"
 
@@ -46,7 +46,7 @@ const FontFace* ResolveFont(const LOGFONT& lf);
 // linear = the transform's 2 x 2 part, null for none. Valid until the next call.
 const TextRun* GetTextRun(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear);
 
-// The font file fontconfig picks for a face name, through the project's configuration.
+// The font file fontconfig picks for a face name, mapped as our text maps it.
 std::string FontFileFor(const char* faceName, bool bold = false, bool italic = false);
 // The Type 1 font of the face fontconfig picks, with the metrics file beside it (for writers that embed Type 1
 // but not OpenType outlines); false when there is none.

@@ -3,7 +3,13 @@
 #include "platform/CodePage.h"
 #include "platform/dc/Text.h"
 
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-font.h>
+#include <pango/pangofc-fontmap.h>
+
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -50,6 +56,110 @@ TEST(DcText, EachFaceResolvesToItsFileAndHasZhe) {
         }
     }
     EXPECT_NE(platform::FontFileFor("Arial", true, false).find("LiberationSans-Bold"), std::string::npos);
+}
+
+namespace {
+
+// The file (and face in it) a pango font came from; for a fontset, the font it gives a character.
+std::string FileOf(PangoFont* font) {
+    std::string file = "(none)";
+    if (font == nullptr)
+        return file;
+    FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(font));
+    FcChar8* path = nullptr;
+    int index = 0;
+    if (FcPatternGetString(pattern, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<const char*>(path);
+    FcPatternGetInteger(pattern, FC_INDEX, 0, &index);
+    return file + "#" + std::to_string(index);
+}
+
+// The fonts text in a family gets from a font map: the first font and the one each sample character lands on.
+std::string FontsFor(PangoFontMap* map, const PangoFontDescription* source) {
+    PangoContext* ctx = pango_font_map_create_context(map);
+    pango_context_set_language(ctx, pango_language_from_string("ru"));
+    PangoFontDescription* desc = pango_font_description_copy(source);
+    pango_font_description_set_absolute_size(desc, 13 * PANGO_SCALE);
+    PangoFont* font = pango_font_map_load_font(map, ctx, desc);
+    std::string out = FileOf(font);
+    if (font) {
+        PangoFontDescription* got = pango_font_describe(font);
+        out += std::string(" family ") + (pango_font_description_get_family(got) ? pango_font_description_get_family(got) : "");
+        pango_font_description_free(got);
+        g_object_unref(font);
+    }
+    PangoFontset* set = pango_font_map_load_fontset(map, ctx, desc, pango_language_from_string("ru"));
+    for (char32_t ch : {U'A', U'Ж', U'∑', U'★', U'中', U'\u2713'}) {
+        PangoFont* one = set ? pango_fontset_get_font(set, static_cast<guint>(ch)) : nullptr;
+        out += " | " + FileOf(one);
+        if (one)
+            g_object_unref(one);
+    }
+    if (set)
+        g_object_unref(set);
+    pango_font_description_free(desc);
+    g_object_unref(ctx);
+    return out;
+}
+
+} // namespace
+
+// The faces are mapped in code onto the process's font configuration; they must land on the very fonts the former
+// configuration of our own (kept as test data) gave, for plain text, bold and italic, and for the fallbacks of
+// characters the face lacks.
+TEST(DcText, FacesResolveToTheFontsOfTheFormerConfiguration) {
+    FcConfig* former = FcConfigCreate();
+    const std::string conf = std::string(STITCHORA_SOURCE_DIR) + "/platform/tests/data/fonts.conf";
+    ASSERT_TRUE(FcConfigParseAndLoad(former, reinterpret_cast<const FcChar8*>(conf.c_str()), FcTrue));
+    ASSERT_TRUE(FcConfigBuildFonts(former));
+    PangoFontMap* formerMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(formerMap), former);
+    PangoFontMap* currentMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+
+    const char* faces[] = {"Arial", "Helvetica", "MS Sans Serif", "Times New Roman", "Courier New", "Courier",
+                           "Verdana", "Tahoma", "Calibri", "Century", "Symbol", "arial", "TIMES NEW ROMAN",
+                           "TimesNewRoman", " Courier", "Liberation Sans", "Liberation Serif", "Liberation Mono",
+                           "DejaVu Sans", "DejaVu Sans Condensed", "Carlito", "C059", "Standard Symbols PS",
+                           "Wingdings", "Sans", "serif", "Monospace", "", "Arial,Courier New", "Wingdings, Arial"};
+    std::vector<std::string> names(std::begin(faces), std::end(faces));
+    names.push_back(platform::Utf8ToCp1251("Шрифт"));
+    for (const std::string& name : names) {
+        for (int style = 0; style < 4; ++style) {
+            const bool bold = (style & 1) != 0, italic = (style & 2) != 0;
+            SCOPED_TRACE("face '" + name + "' bold " + std::to_string(bold) + " italic " + std::to_string(italic));
+            const std::string utf8 = platform::Cp1251ToUtf8(name);
+
+            FcPattern* pattern = FcPatternCreate();
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(utf8.c_str()));
+            FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+            FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+            FcConfigSubstitute(former, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result;
+            FcPattern* match = FcFontMatch(former, pattern, &result);
+            FcChar8* path = nullptr;
+            ASSERT_TRUE(match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch);
+            EXPECT_EQ(platform::FontFileFor(name.c_str(), bold, italic), reinterpret_cast<const char*>(path));
+            FcPatternDestroy(match);
+            FcPatternDestroy(pattern);
+
+            LOGFONT lf = Font(name.c_str(), -13, bold ? FW_BOLD : FW_NORMAL);
+            lf.lfItalic = italic;
+            const platform::FontFace* face = platform::ResolveFont(lf);
+            ASSERT_NE(face, nullptr);
+            PangoFontDescription* asked = pango_font_description_new();
+            pango_font_description_set_family(asked, utf8.empty() ? "DejaVu Sans" : utf8.c_str());
+            pango_font_description_set_weight(asked, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+            pango_font_description_set_style(asked, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+            const std::string expected = FontsFor(formerMap, asked);
+            EXPECT_EQ(FontsFor(currentMap, face->desc), expected);
+            EXPECT_NE(expected.find(" family " + face->family + " |"), std::string::npos) << expected;
+            pango_font_description_free(asked);
+        }
+    }
+    g_object_unref(currentMap);
+    g_object_unref(formerMap);
+    FcConfigDestroy(former);
 }
 
 TEST(DcText, HeightsFollowTheSignConvention) {

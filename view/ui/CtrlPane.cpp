@@ -366,7 +366,12 @@ wxSize CCtrlPane::GetPaneMinSize() const {
 void CCtrlPane::SetDesign(CPattern* design) {
     CCtrlPaneCore::SetDesign(design);
     FillPartCombo(false, 0);
-    SyncViewModeCombo(false);
+    SyncViewMode();
+    m_viewMode->SetSelection(m_viewModeSelection);
+    // The colour list's shade for the edit mode first: its swatches are drawn on it. Then one fill of the colour
+    // and shape lists (a design's 1000 colours cost a swatch each).
+    if (const int mode = GetDesignEditMode(); mode != 3 && m_design != nullptr && m_design->HasParts())
+        ApplyShade(mode);
     UpdatePaletteList(false, true, 0);
     UpdateOriginalImageControls();
 }
@@ -428,15 +433,6 @@ int CCtrlPane::FillColorList(bool keepPosition, bool refreshShapes) {
     if (refreshShapes)
         FillBeadShapeList();
     return 1;
-}
-
-void CCtrlPane::SyncViewModeCombo(bool keepPosition) {
-    SyncViewMode();
-    m_viewMode->SetSelection(m_viewModeSelection);
-    const int row = keepPosition ? m_colorList->GetSelectedRow() : -1;
-    FillColorList(false, true);
-    if (row >= 0)
-        m_colorList->SelectRow(row);
 }
 
 void CCtrlPane::OnViewModeChoice() {

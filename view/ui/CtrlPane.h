@@ -49,7 +49,6 @@ public:
     void AddColorToList(const CPaletteColor& entry, int index);
     void UpdatePaletteList(bool keepPosition, bool refreshShapes, int part) override;
     int FillColorList(bool keepPosition, bool refreshShapes);
-    void SyncViewModeCombo(bool keepPosition);
     void FillBeadShapeList();
     int GetSelectedBeadShape() const;
     void SelectBeadShapeItem(int shape);

@@ -452,8 +452,12 @@ void CTabView::PostAfterDrawCompleted() {
 void CTabView::OnDesignLoaded(bool loaded) {
     if (loaded)
         kMsgNewDesignWizardFinished.Post(this);
-    if (m_onDesignLoaded)
+    if (m_onDesignLoaded) {
+        // The frame's set-up of the loaded design fills the control pane's lists: the changes the load left
+        // pending need not fill them again.
         m_onDesignLoaded();
+        NoteColorListFilled();
+    }
 }
 
 bool CTabView::ChooseDesignFile(CString& path, bool open, const CString& title) {
