@@ -374,6 +374,21 @@ void SettleWindows(int milliseconds) {
     PumpEvents();
 }
 
+// The window's size once it has stopped changing: on a busy machine the window manager's answer to a new size
+// may come after the first paint.
+wxSize SettledSize(wxWindow* window) {
+    wxSize size = window->GetSize();
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+         std::chrono::steady_clock::now() < until;) {
+        SettleWindows(50);
+        const wxSize now = window->GetSize();
+        if (now == size)
+            break;
+        size = now;
+    }
+    return size;
+}
+
 // Mapped on the screen: the window manager has let the server map it.
 bool LayoutWindowMapped(wxWindow* window) {
     GtkWidget* widget = window->GetHandle();
@@ -552,11 +567,12 @@ void CLayoutCheck::InspectSheet(CPropertySheet* sheet, const std::string& name) 
                                  platform::Cp1251ToUtf8(sheet->GetPage(i)->GetTitle());
         InspectOne(sheet, sheet, page);
         // A person paging through sees one window, not one that jumps.
+        const wxSize size = SettledSize(sheet);
         if (i == 0)
-            first = sheet->GetSize();
-        else if (sheet->GetSize() != first)
+            first = size;
+        else if (size != first)
             Add(page, "the sheet changes its size from " + std::to_string(first.x) + "x" + std::to_string(first.y) +
-                          " to " + std::to_string(sheet->GetSize().x) + "x" + std::to_string(sheet->GetSize().y));
+                          " to " + std::to_string(size.x) + "x" + std::to_string(size.y));
         if (m_depth == 0)
             if (wxWindow* host = sheet->GetPage(i)->GetHostWindow())
                 OpenSubWindows(host, page);
