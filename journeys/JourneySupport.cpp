@@ -27,6 +27,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
@@ -131,17 +132,22 @@ void Settle() {
     PumpEvents();
 }
 
-// An X window's picture as xwd reads it; an empty one when it cannot be read.
-wxImage DumpWindow(const std::string& window, const fs::path& dump) {
+wxImage DumpWindow(const std::string& window, const fs::path& dump, std::string* why) {
+    const ToolRun run = RunTool(window == "root" ? std::vector<std::string>{"xwd", "-root", "-silent"}
+                                                 : std::vector<std::string>{"xwd", "-id", window, "-silent"});
+    bool written = false;
     {
-        const ToolRun run = RunTool(window == "root" ? std::vector<std::string>{"xwd", "-root", "-silent"}
-                                                     : std::vector<std::string>{"xwd", "-id", window, "-silent"});
         std::ofstream out(dump, std::ios::binary);
-        out << run.output;
+        written = static_cast<bool>(out << run.output);
     }
     const ToolRun pnm = RunTool({"xwdtopnm", dump.string()});
     fs::remove(dump);
-    return ReadPixmap(pnm.output);
+    wxImage picture = ReadPixmap(pnm.output);
+    if (!picture.IsOk() && why != nullptr)
+        *why = "xwd exited " + std::to_string(run.status) + " with " + std::to_string(run.output.size()) +
+               " bytes" + (written ? "" : ", not written to " + dump.string()) + "; xwdtopnm exited " +
+               std::to_string(pnm.status) + " with " + std::to_string(pnm.output.size()) + " bytes";
+    return picture;
 }
 
 // A window shown over Stitchora's main window is painted (its own picture, read by id, is whole) yet shows black
@@ -195,8 +201,9 @@ fs::path CScreenshots::Take(const std::string& step) {
         wxImage::AddHandler(new wxPNGHandler);
     // The X server's own picture of the screen, as a person sees it, with this process's windows on it.
     const fs::path dump = folder / (m_journey + ".xwd");
-    wxImage image = DumpWindow("root", dump);
-    EXPECT_TRUE(image.IsOk()) << "no screenshot for " << step;
+    std::string why;
+    wxImage image = DumpWindow("root", dump, &why);
+    EXPECT_TRUE(image.IsOk()) << "no screenshot for " << step << ": " << why;
     if (image.IsOk()) {
         LayWindowsOver(image, dump);
         EXPECT_TRUE(image.SaveFile(wxString::FromUTF8(file.string()), wxBITMAP_TYPE_PNG)) << file;
@@ -350,10 +357,13 @@ ToolRun RunTool(const std::vector<std::string>& argv) {
     if (spawned == 0) {
         std::array<char, 65536> buffer;
         ssize_t n;
-        while ((n = read(pipeEnds[0], buffer.data(), buffer.size())) > 0)
-            run.output.append(buffer.data(), static_cast<size_t>(n));
+        // A signal meant for the program under test must not cut the tool's output short.
+        while ((n = read(pipeEnds[0], buffer.data(), buffer.size())) > 0 || (n < 0 && errno == EINTR))
+            if (n > 0)
+                run.output.append(buffer.data(), static_cast<size_t>(n));
         int status = 0;
-        waitpid(pid, &status, 0);
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     close(pipeEnds[0]);

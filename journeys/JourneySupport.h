@@ -83,8 +83,8 @@ private:
 void Settle();
 
 // The picture of an X window ("root" for the screen) as xwd reads it, through the scratch file `dump`; an
-// empty one when it cannot be read.
-wxImage DumpWindow(const std::string& window, const fs::path& dump);
+// empty one when it cannot be read, and then what the tools gave in *why.
+wxImage DumpWindow(const std::string& window, const fs::path& dump, std::string* why = nullptr);
 
 // Screenshots of one journey, numbered in order, under build/artifacts/journeys/.
 class CScreenshots {

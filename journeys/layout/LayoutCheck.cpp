@@ -507,9 +507,10 @@ void CLayoutCheck::Screenshot(wxWindow* window, const std::string& name) {
         return;
     // The server's own picture of the screen: what a person sees, the window manager's frame included.
     const fs::path dump = fs::path(m_folder) / "screen.xwd";
-    wxImage screenPicture = journey::DumpWindow("root", dump);
+    std::string why;
+    wxImage screenPicture = journey::DumpWindow("root", dump, &why);
     if (!screenPicture.IsOk()) {
-        ADD_FAILURE() << "no screenshot of " << name;
+        ADD_FAILURE() << "no screenshot of " << name << ": " << why;
         return;
     }
     // Xvfb leaves a window drawn after its mapping black in the root's picture; its own picture, read by id, is
