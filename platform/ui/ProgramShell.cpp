@@ -31,6 +31,10 @@ private:
 
 void PrepareProgramProcess() {
     setenv("GDK_BACKEND", "x11", 1);
+    // GDK opens the system's OpenGL when it connects, only to pick GL-capable visuals; the programs draw
+    // without GL. Loading it (on a machine without a GPU: a software renderer and its compiler) took longer
+    // than a bare window takes to show. A GDK_GL the user set stays as it is.
+    setenv("GDK_GL", "disable", 0);
     setlocale(LC_ALL, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
         setlocale(LC_CTYPE, "C.UTF-8");

@@ -8,8 +8,8 @@
 
 namespace platform {
 
-// X11 through GDK (XWayland on a Wayland desktop), the user's locale with UTF-8 text and C numbers.
-// Call before wx starts.
+// X11 through GDK (XWayland on a Wayland desktop) without its OpenGL, the user's locale with UTF-8 text and C
+// numbers. Call before wx starts.
 void PrepareProgramProcess();
 
 // The program's start-up, run once wx is up: installs the program's hooks into the set (they live until the

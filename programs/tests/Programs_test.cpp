@@ -4,14 +4,17 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -105,13 +108,16 @@ private:
 
 class CProgram {
 public:
-    CProgram(const std::string& path, const std::string& configHome) {
+    // `extra` goes into the environment after the test's own, without its GDK_GL.
+    CProgram(const std::string& path, const std::string& configHome, const std::vector<std::string>& extra = {}) {
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
-            if (std::string(*e).rfind("XDG_CONFIG_HOME=", 0) != 0)
-                env.emplace_back(*e);
+            const std::string entry(*e);
+            if (entry.rfind("XDG_CONFIG_HOME=", 0) != 0 && entry.rfind("GDK_GL=", 0) != 0)
+                env.push_back(entry);
         }
         env.push_back("XDG_CONFIG_HOME=" + configHome);
+        env.insert(env.end(), extra.begin(), extra.end());
         std::vector<char*> envp;
         for (auto& e : env)
             envp.push_back(e.data());
@@ -165,6 +171,45 @@ std::optional<std::pair<Window, std::string>> WaitForWindow(const CDisplay& disp
     return std::nullopt;
 }
 
+// The window's pixels once two looks a moment apart agree (the first paints are over); empty if they never do.
+std::vector<unsigned long> SettledPixels(const CDisplay& display, Window window) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display.get(), window, &attributes))
+        return {};
+    const auto grab = [&] {
+        std::vector<unsigned long> pixels;
+        XImage* image = XGetImage(display.get(), window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return pixels;
+        pixels.reserve(static_cast<size_t>(attributes.width) * static_cast<size_t>(attributes.height));
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                pixels.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return pixels;
+    };
+    std::vector<unsigned long> last = grab();
+    for (const auto end = Clock::now() + kWait; Clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        std::vector<unsigned long> now = grab();
+        if (!now.empty() && now == last)
+            return now;
+        last = std::move(now);
+    }
+    return {};
+}
+
+// Whether the process has an OpenGL library mapped.
+bool MapsOpenGl(pid_t pid) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find("/libGL") != std::string::npos || line.find("/libEGL") != std::string::npos)
+            return true;
+    return false;
+}
+
 class ProgramsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -216,5 +261,29 @@ TEST_F(ProgramsTest, WithoutItsLibraryAProgramShowsOnlyTheMessageAndFails) {
         ASSERT_TRUE(status) << name;
         EXPECT_NE(*status, 0) << name;
         EXPECT_TRUE(fs::is_empty(m_dir / "config")) << name << " wrote settings";
+    }
+}
+
+// The programs start without the toolkit's OpenGL, which it would load only to choose visuals: no GL library is
+// mapped, and the first window shows the same pixels as when the toolkit loads it (an empty GDK_GL leaves it on).
+TEST_F(ProgramsTest, AProgramStartsWithoutOpenGlAndItsWindowLooksTheSame) {
+    for (const char* name : {"Stitchora", "Tintarium"}) {
+        SCOPED_TRACE(name);
+        std::vector<unsigned long> pixels[2];
+        for (int withGl : {0, 1}) {
+            fs::remove_all(m_dir / "config");
+            fs::create_directories(m_dir / "config");
+            CProgram program(std::string(STITCHORA_BIN_DIR) + "/" + name, (m_dir / "config").string(),
+                             withGl ? std::vector<std::string>{"GDK_GL="} : std::vector<std::string>{});
+            const auto window = WaitForWindow(m_display, program);
+            ASSERT_TRUE(window);
+            if (!withGl)
+                EXPECT_FALSE(MapsOpenGl(program.Pid()));
+            pixels[withGl] = SettledPixels(m_display, window->first);
+            ASSERT_FALSE(pixels[withGl].empty());
+            m_display.Close(window->first);
+            EXPECT_EQ(program.Wait(), 0);
+        }
+        EXPECT_TRUE(pixels[0] == pixels[1]) << "the window's pixels differ";
     }
 }
