@@ -1,0 +1,115 @@
+#pragma once
+// How a part's beads lie where they lie in rows and columns: bead (row, column) at index row * columns + column,
+// its centre across set by the row's class and its column, its height by the column's class and its row. A loom
+// has one class each way; a brick design's rows come in two classes (every second row half a bead on), a peyote
+// design's columns in two (sacred peyote three), so that a view rounds the edges of its marks once a row class
+// and column, and once a column class and row, rather than once a bead.
+
+#include "design/BeadCell.h"
+
+#include <cstdint>
+#include <vector>
+
+struct CBeadGridShape {
+    static constexpr int kMostClasses = 4;
+    int rows = 0, columns = 0;
+    int rowClassCount = 1, columnClassCount = 1;
+    std::vector<uint8_t> rowClasses, columnClasses; // by row and by column
+    std::vector<double> xs; // the centres across: rowClassCount runs of `columns`, the run of class k from k * columns
+    std::vector<double> ys; // the heights: columnClassCount runs of `rows`, the run of class k from k * rows
+    double X(int row, int column) const {
+        return xs[static_cast<size_t>(rowClasses[static_cast<size_t>(row)]) * static_cast<size_t>(columns) +
+                  static_cast<size_t>(column)];
+    }
+    double Y(int row, int column) const {
+        return ys[static_cast<size_t>(columnClasses[static_cast<size_t>(column)]) * static_cast<size_t>(rows) +
+                  static_cast<size_t>(row)];
+    }
+};
+
+// Finds the shape the beads lie in, every centre equal to its row's and column's to the bit (a centre that is no
+// number lies in none); false where there is none of at most kMostClasses classes each way. `visit(bead, cell)`
+// is called for every bead as it is read (once the shape is known as far as that bead), and false from it stops
+// the search with false.
+template <class Visit> bool FindBeadGridShape(const CBeadCell* cells, int count, CBeadGridShape& shape, Visit&& visit);
+
+// The row length the shape is tried with: a loom's and a brick design's first row is a run of beads of one height;
+// a peyote design's rows (whose heights alternate) end where a bead lies below the first one again.
+inline int FindBeadGridRowLength(const CBeadCell* cells, int count, bool byHeight) {
+    int columns = 1;
+    if (byHeight) {
+        while (columns < count && cells[columns].m_y == cells[0].m_y)
+            ++columns;
+        return columns;
+    }
+    while (columns < count && !(cells[columns].m_x == cells[0].m_x))
+        ++columns;
+    return columns;
+}
+
+template <class Visit>
+bool FindBeadGridShapeOfRowLength(const CBeadCell* cells, int count, int columns, CBeadGridShape& shape,
+                                  Visit& visit) {
+    if (count == 0 || columns <= 0 || count % columns != 0)
+        return false;
+    const int rows = count / columns;
+    const size_t width = static_cast<size_t>(columns);
+    shape.rows = rows, shape.columns = columns;
+    // The columns' classes by the first row's heights.
+    shape.columnClasses.assign(width, 0);
+    std::vector<int> firstOfClass;
+    for (int c = 0; c < columns; ++c) {
+        size_t k = 0;
+        while (k < firstOfClass.size() && !(cells[firstOfClass[k]].m_y == cells[c].m_y))
+            ++k;
+        if (k == firstOfClass.size()) {
+            if (k == CBeadGridShape::kMostClasses)
+                return false;
+            firstOfClass.push_back(c);
+        }
+        shape.columnClasses[static_cast<size_t>(c)] = static_cast<uint8_t>(k);
+    }
+    shape.columnClassCount = static_cast<int>(firstOfClass.size());
+    shape.ys.assign(firstOfClass.size() * static_cast<size_t>(rows), 0);
+    shape.rowClasses.assign(static_cast<size_t>(rows), 0);
+    shape.xs.clear();
+    shape.rowClassCount = 0;
+    for (int row = 0; row < rows; ++row) {
+        const CBeadCell* line = cells + static_cast<size_t>(row) * width;
+        // The row's class: the first whose centres across are the row's, else a new one.
+        int k = 0;
+        for (; k < shape.rowClassCount; ++k) {
+            const double* xs = shape.xs.data() + static_cast<size_t>(k) * width;
+            int c = 0;
+            while (c < columns && line[c].m_x == xs[c])
+                ++c;
+            if (c == columns)
+                break;
+        }
+        if (k == shape.rowClassCount) {
+            if (k == CBeadGridShape::kMostClasses)
+                return false;
+            for (int c = 0; c < columns; ++c)
+                shape.xs.push_back(line[c].m_x);
+            ++shape.rowClassCount;
+        }
+        shape.rowClasses[static_cast<size_t>(row)] = static_cast<uint8_t>(k);
+        for (size_t j = 0; j < firstOfClass.size(); ++j)
+            shape.ys[j * static_cast<size_t>(rows) + static_cast<size_t>(row)] = line[firstOfClass[j]].m_y;
+        for (int c = 0; c < columns; ++c) {
+            if (!(line[c].m_y == shape.Y(row, c) && line[c].m_x == line[c].m_x))
+                return false;
+            if (!visit(row * columns + c, line[c]))
+                return false;
+        }
+    }
+    return true;
+}
+
+template <class Visit> bool FindBeadGridShape(const CBeadCell* cells, int count, CBeadGridShape& shape, Visit&& visit) {
+    const int byHeight = FindBeadGridRowLength(cells, count, true);
+    if (FindBeadGridShapeOfRowLength(cells, count, byHeight, shape, visit))
+        return true;
+    const int byPlace = FindBeadGridRowLength(cells, count, false);
+    return byPlace != byHeight && FindBeadGridShapeOfRowLength(cells, count, byPlace, shape, visit);
+}
