@@ -7,6 +7,7 @@
 
 #include "design/BeadCell.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -29,8 +30,8 @@ struct CBeadGridShape {
 
 // Finds the shape the beads lie in, every centre equal to its row's and column's to the bit (a centre that is no
 // number lies in none); false where there is none of at most kMostClasses classes each way. `visit(bead, cell)`
-// is called for every bead as it is read (once the shape is known as far as that bead), and false from it stops
-// the search with false.
+// is called for every bead as it is read (once the shape is known as far as that bead; a bead may be read again),
+// and false from it stops the search with false.
 template <class Visit> bool FindBeadGridShape(const CBeadCell* cells, int count, CBeadGridShape& shape, Visit&& visit);
 
 // The row length the shape is tried with: a loom's and a brick design's first row is a run of beads of one height;
@@ -76,32 +77,51 @@ bool FindBeadGridShapeOfRowLength(const CBeadCell* cells, int count, int columns
     shape.rowClassCount = 0;
     for (int row = 0; row < rows; ++row) {
         const CBeadCell* line = cells + static_cast<size_t>(row) * width;
-        // The row's class: the first whose centres across are the row's, else a new one.
-        int k = 0;
-        for (; k < shape.rowClassCount; ++k) {
+        std::array<double, CBeadGridShape::kMostClasses> heights{};
+        for (size_t j = 0; j < firstOfClass.size(); ++j) {
+            heights[j] = line[firstOfClass[j]].m_y;
+            shape.ys[j * static_cast<size_t>(rows) + static_cast<size_t>(row)] = heights[j];
+        }
+        // Reads the row's beads against their heights and, unless null, the centres across of a row class: 1 where
+        // they lie there, 0 where a centre across is another, -1 where there is no shape.
+        const uint8_t* columnClasses = shape.columnClasses.data();
+        const auto readRow = [&](const double* xs) {
+            for (int c = 0; c < columns; ++c) {
+                if (xs != nullptr && !(line[c].m_x == xs[c]))
+                    return 0;
+                if (!(line[c].m_y == heights[columnClasses[c]] && line[c].m_x == line[c].m_x) ||
+                    !visit(row * columns + c, line[c]))
+                    return -1;
+            }
+            return 1;
+        };
+        const auto sameAcross = [&](int k) {
             const double* xs = shape.xs.data() + static_cast<size_t>(k) * width;
             int c = 0;
             while (c < columns && line[c].m_x == xs[c])
                 ++c;
-            if (c == columns)
-                break;
+            return c == columns;
+        };
+        // The row's class: most often that of the row two before; else the first whose centres across are the
+        // row's, else a new one.
+        int k = row > 1 ? shape.rowClasses[static_cast<size_t>(row) - 2] : 0;
+        int read = k < shape.rowClassCount ? readRow(shape.xs.data() + static_cast<size_t>(k) * width) : 0;
+        if (read == 0) {
+            k = 0;
+            while (k < shape.rowClassCount && !sameAcross(k))
+                ++k;
+            if (k == shape.rowClassCount) {
+                if (k == CBeadGridShape::kMostClasses)
+                    return false;
+                for (int c = 0; c < columns; ++c)
+                    shape.xs.push_back(line[c].m_x);
+                ++shape.rowClassCount;
+            }
+            read = readRow(nullptr);
         }
-        if (k == shape.rowClassCount) {
-            if (k == CBeadGridShape::kMostClasses)
-                return false;
-            for (int c = 0; c < columns; ++c)
-                shape.xs.push_back(line[c].m_x);
-            ++shape.rowClassCount;
-        }
+        if (read < 0)
+            return false;
         shape.rowClasses[static_cast<size_t>(row)] = static_cast<uint8_t>(k);
-        for (size_t j = 0; j < firstOfClass.size(); ++j)
-            shape.ys[j * static_cast<size_t>(rows) + static_cast<size_t>(row)] = line[firstOfClass[j]].m_y;
-        for (int c = 0; c < columns; ++c) {
-            if (!(line[c].m_y == shape.Y(row, c) && line[c].m_x == line[c].m_x))
-                return false;
-            if (!visit(row * columns + c, line[c]))
-                return false;
-        }
     }
     return true;
 }
