@@ -829,26 +829,6 @@ int MarkBandOf(double fraction, int count) {
     return std::min(count - 1, static_cast<int>(fraction * count));
 }
 
-// The finest of a few coarser band counts (the count halved, again and again) whose runs of beads in one band
-// are at most `mostRuns`; the coarsest where none is.
-int CoarserMarkBandCount(const CBeadCell* cells, int count, int bandCount, size_t mostRuns) {
-    constexpr int kTries = 8;
-    std::array<int, kTries> counts{}, last{};
-    std::array<size_t, kTries> runs{};
-    for (int j = 0; j < kTries; ++j)
-        counts[static_cast<size_t>(j)] = std::max(1, bandCount >> (j + 1)), last[static_cast<size_t>(j)] = -1;
-    for (int b = 0; b < count; ++b)
-        for (size_t j = 0; j < kTries; ++j) {
-            const int band = MarkBandOf(cells[b].m_y, counts[j]);
-            runs[j] += band != last[j];
-            last[j] = band;
-        }
-    for (size_t j = 0; j < kTries; ++j)
-        if (runs[j] <= mostRuns)
-            return counts[j];
-    return counts[kTries - 1];
-}
-
 } // namespace
 
 void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
@@ -946,7 +926,6 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
             else
                 m_bandRuns.push_back({band, {first, first + grid.columns}});
         }
-        bool heightsFinite = true;
         for (int b = 0; !byRows && b < count; ++b) {
             const double x = part.m_beads[static_cast<size_t>(b)].m_x, y = part.m_beads[static_cast<size_t>(b)].m_y;
             if (std::isfinite(x) && std::isfinite(y)) {
@@ -955,7 +934,6 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
             } else {
                 m_beadsExtentKnown = false;
             }
-            heightsFinite = heightsFinite && std::isfinite(y);
             if (!usable)
                 continue;
             if (!std::isfinite(y)) {
@@ -969,20 +947,6 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
                 usable = false;
             else
                 m_bandRuns.push_back({band, {b, b + 1}});
-        }
-        // Beads in rings (rounds, stars) cross from band to band every bead or two: the bands are made coarser,
-        // the finest whose runs are few enough, so that a paint of a few rows still reads only their beads.
-        if (!byRows && !usable && heightsFinite && count > 0) {
-            bands.count = CoarserMarkBandCount(part.m_beads.data(), count, bands.count, mostRuns);
-            m_bandRuns.clear();
-            for (int b = 0; b < count; ++b) {
-                const int band = MarkBandOf(part.m_beads[static_cast<size_t>(b)].m_y, bands.count);
-                if (!m_bandRuns.empty() && m_bandRuns.back().first == band && m_bandRuns.back().second.second == b)
-                    ++m_bandRuns.back().second.second;
-                else
-                    m_bandRuns.push_back({band, {b, b + 1}});
-            }
-            usable = m_bandRuns.size() <= mostRuns;
         }
         if (!usable)
             continue;
