@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 struct CBeadGridShape {
@@ -85,15 +86,19 @@ bool FindBeadGridShapeOfRowLength(const CBeadCell* cells, int count, int columns
         // Reads the row's beads against their heights and, unless null, the centres across of a row class: 1 where
         // they lie there, 0 where a centre across is another, -1 where there is no shape.
         const uint8_t* columnClasses = shape.columnClasses.data();
-        const auto readRow = [&](const double* xs) {
+        const auto readRowOf = [&](const double* xs, auto oneHeight) {
             for (int c = 0; c < columns; ++c) {
-                if (xs != nullptr && !(line[c].m_x == xs[c]))
+                const CBeadCell& cell = line[c];
+                if (xs != nullptr && !(cell.m_x == xs[c]))
                     return 0;
-                if (!(line[c].m_y == heights[columnClasses[c]] && line[c].m_x == line[c].m_x) ||
-                    !visit(row * columns + c, line[c]))
+                const double height = decltype(oneHeight)::value ? heights[0] : heights[columnClasses[c]];
+                if (!(cell.m_y == height && (xs != nullptr || cell.m_x == cell.m_x)) || !visit(row * columns + c, cell))
                     return -1;
             }
             return 1;
+        };
+        const auto readRow = [&](const double* xs) {
+            return firstOfClass.size() == 1 ? readRowOf(xs, std::true_type()) : readRowOf(xs, std::false_type());
         };
         const auto sameAcross = [&](int k) {
             const double* xs = shape.xs.data() + static_cast<size_t>(k) * width;
