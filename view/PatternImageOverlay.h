@@ -79,10 +79,10 @@ private:
     };
     // A part whose beads lie in rows and columns, as a loom's do: bead (row, column) at index row * columns +
     // column, every bead of a row at the same height and every bead of a column at the same place across (to the
-    // bit), so a paint rounds the marks' edges once a row and once a column, and reads the rows it shows. The
-    // colour of each bead's mark is kept with it, a byte a bead, so that a paint reads no bead. Made and kept
-    // with the bands (ForgetColors drops both).
-    // Rows and columns may come in a few classes (see CBeadGridShape), as a brick's or a peyote design's do.
+    // bit; in a brick or peyote design, the same for its class of rows or columns, see CBeadGridShape), so a paint
+    // rounds the marks' edges once a row and once a column, and reads the rows it shows. The colour of each bead's
+    // mark is kept with it, a byte a bead, so that a paint reads no bead. Made and kept with the bands
+    // (ForgetColors drops both).
     struct BeadGrid : CBeadGridShape {
         bool usable = false;
         int divisions = 1;
