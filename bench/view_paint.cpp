@@ -12,6 +12,8 @@
 
 #include "BenchViewWindow.h"
 #include "LoomDesign.h"
+#include "design/FlatLayout.h"
+#include "design/SymmetryAxes.h"
 #include "platform/dc/DC.h"
 #include "view/TabViewCore.h"
 
@@ -47,12 +49,11 @@ CPattern MakeMarkedLoom(int side, int every, int zones = 1) {
     return d;
 }
 
-// Arguments: loom side, every how many beads a mark, zoom percent (0 fitted), scrolling (0 or 1); zones of marks
-// made out of the beads' order (PaintZones).
-void PaintMarked(benchmark::State& state, int side, int every, int zoom, bool scrolling, int zones) {
+// The marked design painted: zoom percent (0 fitted), scrolling (0 or 1).
+void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scrolling) {
     CBenchViewWindow window;
     CTabViewCore view(&window);
-    view.m_pattern = MakeMarkedLoom(side, every, zones);
+    view.m_pattern = std::move(design);
     const auto rendering = std::chrono::steady_clock::now();
     const bool rendered = view.RenderPattern(nullptr, zoom == 0, CString());
     const double renderMs =
@@ -114,6 +115,12 @@ void PaintMarked(benchmark::State& state, int side, int every, int zoom, bool sc
     state.counters["target_ms"] = kTargetMs;
 }
 
+// Arguments: loom side, every how many beads a mark, zoom percent (0 fitted), scrolling (0 or 1); zones of marks
+// made out of the beads' order (PaintZones).
+void PaintMarked(benchmark::State& state, int side, int every, int zoom, bool scrolling, int zones) {
+    PaintDesign(state, MakeMarkedLoom(side, every, zones), zoom, scrolling);
+}
+
 void Paint(benchmark::State& state) {
     PaintMarked(state, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
                 static_cast<int>(state.range(2)), state.range(3) != 0, 1);
@@ -154,4 +161,84 @@ void ZoneCases(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(Paint)->Apply(Cases)->Unit(benchmark::kMillisecond);
 BENCHMARK(PaintZones)->Apply(ZoneCases)->Unit(benchmark::kMillisecond);
+namespace {
+
+// Designs whose beads lie in no loom grid, each of about a million beads, every bead marked: brick (rows half a
+// bead apart), peyote (columns half a bead apart), a round 12-gon of 400 rings and a 16-ray star of 349 rings.
+// zones > 1: marked zone after zone of beads (the last zone first, then the rest from the first on), each bead
+// after bead, so that the groups do not come in the beads' order.
+enum OffsetLayout { kBrick, kPeyote, kTwelveGon, kStar };
+
+CPattern MakeMarkedOffsetDesign(int layout, int zones) {
+    static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    CColorSet palette;
+    for (int i = 0; i < kColors; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(i * 4, 255 - i * 4, i * 2), std::to_string(i)));
+    CPattern d;
+    CFlatDesignSize size;
+    size.m_beadWidth = size.m_beadHeight = 0.1;
+    if (layout == kBrick || layout == kPeyote) {
+        size.m_kind = layout == kBrick ? 10 : 1;
+        // Brick rows and peyote columns count half beads.
+        size.m_columns = layout == kBrick ? 2000 : 1000;
+        size.m_rows = layout == kBrick ? 1000 : 2000;
+        if (!(layout == kBrick ? d.CreateBrick(size, palette, RGB(0, 0, 0), 0, 1)
+                               : d.CreatePeyote(size, palette, RGB(0, 0, 0), 0, 1)))
+            return d;
+    } else {
+        const int kind = layout == kTwelveGon ? 30 : 51;
+        d.Clear(palette, true);
+        d.m_kind = kind;
+        d.m_ringCount = layout == kTwelveGon ? 400 : 349; // a star's rings are odd
+        CDesignPart& part = d.GetPart(0);
+        CSymmetryParams params;
+        params.beadHeight = 0.1;
+        params.beadWidth = layout == kStar ? StarWidthFromHeight(kind, 0.1) : 0.1;
+        params.ringCount = d.m_ringCount;
+        params.fillEffect = 1;
+        part.m_beadWidth = params.beadWidth;
+        part.m_beadHeight = params.beadHeight;
+        CSymmetryAxes(kind, params).GetMirroredPositions(part.m_beads, d.m_physicalWidth, d.m_physicalHeight, 1, false);
+        d.RebuildTopologyMaps();
+        if (d.IsStar())
+            d.SetVisibleStarSide(0);
+    }
+    CDesignPart& part = d.GetPart(0);
+    for (int b = 0; b < part.GetBeadCount(); ++b)
+        for (CBeadSubCell& sub : part.GetBead(b).m_subCells)
+            sub.m_colorIndex = (b * 7 + b / 997) % kColors;
+    d.m_renderPixelBudget = 4 * 1920 * 1080;
+    d.m_withoutOriginal = 1;
+    d.m_beadEffect = 12;
+    d.ShowContour(false);
+    const int beads = part.GetBeadCount();
+    const int zone = (beads + std::max(zones, 1) - 1) / std::max(zones, 1);
+    for (int n = 0; n < std::max(zones, 1); ++n) {
+        const int first = (n + zones - 1) % std::max(zones, 1) * zone;
+        for (int bead = first; bead < std::min(first + zone, beads); ++bead)
+            d.m_colorGroups.Add(0, bead, 0);
+    }
+    return d;
+}
+
+// Arguments: layout (OffsetLayout), zones of marks, zoom percent (0 fitted).
+void PaintOffsetBeads(benchmark::State& state) {
+    PaintDesign(state, MakeMarkedOffsetDesign(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+                static_cast<int>(state.range(2)), false);
+}
+
+void OffsetCases(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"layout", "zones", "zoom"});
+    for (int layout : {kBrick, kPeyote, kTwelveGon, kStar})
+        for (int zones : {1, 16})
+            for (int zoom : {0, 100})
+                b->Args({layout, zones, zoom});
+    // A few zones, read pass after pass.
+    for (int layout : {kBrick, kStar})
+        b->Args({layout, 4, 0});
+}
+
+} // namespace
+
+BENCHMARK(PaintOffsetBeads)->Apply(OffsetCases)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

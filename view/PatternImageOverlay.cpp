@@ -182,11 +182,13 @@ struct CMarkRunSpan {
 // A part whose beads lie in rows and columns (see CMarkOverlay::BeadGrid), as a pen reads it.
 struct CMarkGrid {
     int rows, columns;
-    const double *xs, *ys;
+    const double *xs, *ys; // by row class and column, by column class and row (see CBeadGridShape)
     const uint8_t* colors; // a bead's sub-cell 0: 0 no mark, kAskBead, else 1 + index into markColors
     const COLORREF* markColors;
     size_t markColorCount;
     int divisions; // of every bead
+    const uint8_t *rowClasses, *columnClasses;
+    int columnClassCount;
     enum : uint8_t { kAskBead = 255 };
 };
 
@@ -410,7 +412,17 @@ private:
     template <int kMode, class Other>
     bool LayGridCells(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
                       const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other) {
+        if (grid.rowClasses != nullptr || grid.columnClasses != nullptr)
+            return LayGridCellsOf<kMode, true>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+        return LayGridCellsOf<kMode, false>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+    }
+    // With kClasses the rows and columns come in classes (CMarkGrid's rowClasses, columnClasses); a row's marks
+    // are cut by its class's columns, and once for each column class that way up.
+    template <int kMode, bool kClasses, class Other>
+    bool LayGridCellsOf(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
+                        const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other) {
         constexpr bool kDepth = kMode == kLayOver;
+        constexpr int kClassCount = kClasses ? CBeadGridShape::kMostClasses : 1;
         const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
         const size_t stride = m_stride;
         // The cell of each mark colour the grid knows, numbered as Lay numbers it; a colour the pen cannot number
@@ -430,9 +442,10 @@ private:
         }
         (void)part;
         // The columns whose marks can reach the area, in their order: the column's index, its marks' row cells
-        // [a, b) (none where the ends meet), the column of their upright lines (-1 outside the area), and
-        // whether the bead must be asked (a centre too far out to be rounded plainly); cells from the area's.
-        // The same for every few rows laid of one area: worked out once.
+        // [a, b) (none where the ends meet), the column of their upright lines (-1 outside the area), whether the
+        // bead must be asked (a centre too far out to be rounded plainly), the end of its run (below) and its
+        // class; cells from the area's. For each row class, the same for every few rows laid of one area: worked
+        // out once.
         const std::array<double, 12> columnsKey{static_cast<double>(part),
                                                 k.left,
                                                 k.right,
@@ -445,46 +458,70 @@ private:
                                                 static_cast<double>(areaLeft),
                                                 static_cast<double>(areaRight),
                                                 k.culled ? 1.0 : 0.0};
-        std::vector<std::array<int, 6>>& columns = m_columns;
-        if (columnsKey != m_columnsKey || grid.xs != m_columnsXs)
-            columns.clear();
-        m_columnsKey = columnsKey, m_columnsXs = grid.xs;
-        for (int c = columns.empty() ? 0 : grid.columns; c < grid.columns; ++c) {
-            double cx = 0;
-            if (!Reaches(grid.xs[c], k.left, k.right, k.originX, k.width, k.reachX, k.shownLeft, k.shownRight, k.culled,
-                         cx))
-                continue;
-            if (!(std::fabs(cx) < kMarkPlainRange)) {
-                columns.push_back({c, 0, 0, -1, 1, 0});
-                continue;
+        std::array<bool, kClassCount> smallColumnsOf{};
+        std::array<bool, kClassCount> columnsKnown{};
+        const auto columnsFor = [&](int rowClass) -> const std::vector<std::array<int, 7>>& {
+            std::vector<std::array<int, 7>>& columns = m_columns[static_cast<size_t>(rowClass)];
+            if (columnsKnown[static_cast<size_t>(rowClass)])
+                return columns;
+            columnsKnown[static_cast<size_t>(rowClass)] = true;
+            const double* xs = grid.xs + static_cast<ptrdiff_t>(rowClass) * grid.columns;
+            if (columnsKey != m_columnsKey[static_cast<size_t>(rowClass)] ||
+                xs != m_columnsXs[static_cast<size_t>(rowClass)])
+                columns.clear();
+            m_columnsKey[static_cast<size_t>(rowClass)] = columnsKey, m_columnsXs[static_cast<size_t>(rowClass)] = xs;
+            for (int c = columns.empty() ? 0 : grid.columns; c < grid.columns; ++c) {
+                const int columnClass = kClasses && grid.columnClasses != nullptr ? grid.columnClasses[c] : 0;
+                double cx = 0;
+                if (!Reaches(xs[c], k.left, k.right, k.originX, k.width, k.reachX, k.shownLeft, k.shownRight, k.culled,
+                             cx))
+                    continue;
+                if (!(std::fabs(cx) < kMarkPlainRange)) {
+                    columns.push_back({c, 0, 0, -1, 1, 0, columnClass});
+                    continue;
+                }
+                int mx = 0, a = 0, b = 0;
+                Cut(cx, k.halfWidth, grid.divisions, areaLeft, areaRight, mx, a, b);
+                columns.push_back({c, a - areaLeft, b - areaLeft, mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1,
+                                   0, 0, columnClass});
             }
-            int mx = 0, a = 0, b = 0;
-            Cut(cx, k.halfWidth, grid.divisions, areaLeft, areaRight, mx, a, b);
-            columns.push_back(
-                {c, a - areaLeft, b - areaLeft, mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1, 0, 0});
-        }
-        // The end of the run of columns each begins whose marks lie on the same cells (beads of less than a
-        // pixel), each column a run of its own where it lies on cells of its own.
-        for (size_t i = columns.size(); i-- > 0;) {
-            const std::array<int, 6>& cut = columns[i];
-            const bool same = i + 1 < columns.size() && cut[4] == 0 && columns[i + 1][4] == 0 &&
-                              std::equal(cut.begin() + 1, cut.begin() + 4, columns[i + 1].begin() + 1);
-            columns[i][5] = same ? columns[i + 1][5] : static_cast<int>(i + 1);
-        }
-        if (columns.empty())
-            return true;
-        const bool smallColumns = std::all_of(columns.begin(), columns.end(),
-                                              [](const std::array<int, 6>& cut) { return cut[2] - cut[1] <= 2; });
+            // The end of the run of columns each begins whose marks lie on the same cells (beads of less than a
+            // pixel), each column a run of its own where it lies on cells of its own.
+            for (size_t i = columns.size(); i-- > 0;) {
+                const std::array<int, 7>& cut = columns[i];
+                const bool same = i + 1 < columns.size() && cut[4] == 0 && columns[i + 1][4] == 0 &&
+                                  cut[6] == columns[i + 1][6] &&
+                                  std::equal(cut.begin() + 1, cut.begin() + 4, columns[i + 1].begin() + 1);
+                columns[i][5] = same ? columns[i + 1][5] : static_cast<int>(i + 1);
+            }
+            smallColumnsOf[static_cast<size_t>(rowClass)] = std::all_of(
+                columns.begin(), columns.end(), [](const std::array<int, 7>& cut) { return cut[2] - cut[1] <= 2; });
+            return columns;
+        };
+        const int columnClassCount = kClasses && grid.columnClasses != nullptr ? grid.columnClassCount : 1;
         Cell spare = 0;
         uint32_t spareDepth = 0;
         for (int row = 0; row < grid.rows; ++row) {
             const int64_t base = static_cast<int64_t>(row) * grid.columns;
             if (base >= count)
                 break;
-            double cy = 0;
-            if (!Reaches(grid.ys[row], k.top, k.bottom, k.originY, k.height, k.reachY, k.shownTop, k.shownBottom,
-                         k.culled, cy))
+            // The row's heights, one a column class, and whether each can reach the area.
+            std::array<double, kClassCount> cy{};
+            std::array<bool, kClassCount> reached{};
+            bool reaches = false;
+            for (int j = 0; j < columnClassCount; ++j) {
+                reached[static_cast<size_t>(j)] =
+                    Reaches(grid.ys[static_cast<ptrdiff_t>(j) * grid.rows + row], k.top, k.bottom, k.originY, k.height,
+                            k.reachY, k.shownTop, k.shownBottom, k.culled, cy[static_cast<size_t>(j)]);
+                reaches = reaches || reached[static_cast<size_t>(j)];
+            }
+            if (!reaches)
                 continue;
+            const int rowClass = kClasses && grid.rowClasses != nullptr ? grid.rowClasses[row] : 0;
+            const std::vector<std::array<int, 7>>& columns = columnsFor(rowClass);
+            if (columns.empty())
+                continue;
+            const bool smallColumns = smallColumnsOf[static_cast<size_t>(rowClass)];
             if constexpr (kMode == kCheck) {
                 // The marked beads of the row from its first column read to its last, in the groups' order.
                 const int stop = static_cast<int>(std::min<int64_t>(columns.back()[0] + 1, count - base));
@@ -502,22 +539,29 @@ private:
                 m_lastOrder = last;
                 continue;
             }
-            const bool askRow = !(std::fabs(cy) < kMarkPlainRange);
-            int my = 0, ca = 0, cb = 0;
-            if (!askRow)
-                Cut(cy, k.halfHeight, grid.divisions, areaTop, areaBottom, my, ca, cb);
-            // The row of the marks' level lines where it lies in the area.
-            const bool rowShown = my >= areaTop && my < areaBottom;
-            Cell* const rowCells =
-                m_layer + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) * static_cast<ptrdiff_t>(stride);
-            uint32_t* const rowDepth = kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
-                                                              static_cast<ptrdiff_t>(m_depthStride)
-                                              : nullptr;
-            // The first row of the marks' upright lines (their cells are never laid outside the area).
-            Cell* const firstCells = m_layer + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(stride);
-            uint32_t* const firstDepth =
-                kDepth ? m_depth + static_cast<ptrdiff_t>(ca - areaTop) * static_cast<ptrdiff_t>(m_depthStride)
-                       : nullptr;
+            // For each column class: the marks' level line and the cells of their upright lines, as below.
+            std::array<bool, kClassCount> askRow{}, rowShown{};
+            std::array<int, kClassCount> ca{}, cb{};
+            std::array<Cell*, kClassCount> rowCells{}, firstCells{};
+            std::array<uint32_t*, kClassCount> rowDepth{}, firstDepth{};
+            for (size_t j = 0; j < static_cast<size_t>(columnClassCount); ++j) {
+                askRow[j] = !(std::fabs(cy[j]) < kMarkPlainRange);
+                int my = 0;
+                if (!askRow[j])
+                    Cut(cy[j], k.halfHeight, grid.divisions, areaTop, areaBottom, my, ca[j], cb[j]);
+                // The row of the marks' level lines where it lies in the area.
+                rowShown[j] = my >= areaTop && my < areaBottom;
+                rowCells[j] =
+                    m_layer + static_cast<ptrdiff_t>(rowShown[j] ? my - areaTop : 0) * static_cast<ptrdiff_t>(stride);
+                rowDepth[j] = kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown[j] ? my - areaTop : 0) *
+                                                     static_cast<ptrdiff_t>(m_depthStride)
+                                     : nullptr;
+                // The first row of the marks' upright lines (their cells are never laid outside the area).
+                firstCells[j] = m_layer + static_cast<ptrdiff_t>(ca[j] - areaTop) * static_cast<ptrdiff_t>(stride);
+                firstDepth[j] =
+                    kDepth ? m_depth + static_cast<ptrdiff_t>(ca[j] - areaTop) * static_cast<ptrdiff_t>(m_depthStride)
+                           : nullptr;
+            }
             const int end = static_cast<int>(std::min<int64_t>(grid.columns, count - base));
             // Whether the bead is passed over (it lays nothing here), and whether it is laid by `other`.
             const auto passedOver = [&](int b) {
@@ -526,13 +570,18 @@ private:
                        (passes != nullptr && passes[b] != pass) ||
                        (grid.colors[b] == 0 && byte == CColorGroups::kSubCellZeroAlone);
             };
-            const auto asked = [&](int b, const std::array<int, 6>& cut) {
+            const auto asked = [&](int b, const std::array<int, 7>& cut) {
                 const uint8_t code = grid.colors[b];
                 return bytes[b] != CColorGroups::kSubCellZeroAlone || code == CMarkGrid::kAskBead || !codeLaid[code] ||
-                       askRow || cut[4] != 0;
+                       askRow[kClasses ? static_cast<size_t>(cut[6]) : 0] || cut[4] != 0;
             };
             for (size_t i = 0, next = 0; i < columns.size(); i = next) {
                 next = i + 1;
+                // A run lies in one column class: where its height cannot reach the area, none of it is laid.
+                if (kClasses && !reached[static_cast<size_t>(columns[i][6])]) {
+                    next = static_cast<size_t>(columns[i][5]);
+                    continue;
+                }
                 size_t at = i;
                 if constexpr (kMode == kLay) {
                     // Of beads one after another whose marks lie on the same cells, the last laid covers the
@@ -556,7 +605,7 @@ private:
                         }
                     }
                 }
-                const std::array<int, 6>& cut = columns[at];
+                const std::array<int, 7>& cut = columns[at];
                 const int c = cut[0];
                 if (c >= end)
                     break;
@@ -573,8 +622,9 @@ private:
                         return false;
                     continue;
                 }
+                const size_t j = kClasses ? static_cast<size_t>(cut[6]) : 0;
                 const Cell number = codeCells[code];
-                if (smallColumns && cb - ca <= 2) {
+                if (smallColumns && cb[j] - ca[j] <= 2) {
                     // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its
                     // sizes, which change from bead to bead as the edges round: what a line has not goes spare.
                     const auto put = [&](bool laid, Cell* at, uint32_t* depthAt) {
@@ -590,25 +640,25 @@ private:
                         }
                     };
                     const int a = cut[1], upright = cut[3];
-                    put(rowShown && a < cut[2], rowCells + a, rowDepth + a);
-                    put(rowShown && a + 1 < cut[2], rowCells + a + 1, rowDepth + a + 1);
-                    put(upright >= 0 && ca < cb, firstCells + upright, firstDepth + upright);
-                    put(upright >= 0 && ca + 1 < cb, firstCells + stride + upright,
-                        firstDepth + m_depthStride + upright);
+                    put(rowShown[j] && a < cut[2], rowCells[j] + a, rowDepth[j] + a);
+                    put(rowShown[j] && a + 1 < cut[2], rowCells[j] + a + 1, rowDepth[j] + a + 1);
+                    put(upright >= 0 && ca[j] < cb[j], firstCells[j] + upright, firstDepth[j] + upright);
+                    put(upright >= 0 && ca[j] + 1 < cb[j], firstCells[j] + stride + upright,
+                        firstDepth[j] + m_depthStride + upright);
                     continue;
                 }
                 if constexpr (kDepth) {
-                    if (rowShown)
-                        PutOver(rowCells, rowDepth, cut[1], cut[2], 1, 1, number, beadOrder);
+                    if (rowShown[j])
+                        PutOver(rowCells[j], rowDepth[j], cut[1], cut[2], 1, 1, number, beadOrder);
                     if (cut[3] >= 0)
-                        PutOver(m_layer + cut[3], m_depth + cut[3], ca - areaTop, cb - areaTop, stride, m_depthStride,
-                                number, beadOrder);
+                        PutOver(m_layer + cut[3], m_depth + cut[3], ca[j] - areaTop, cb[j] - areaTop, stride,
+                                m_depthStride, number, beadOrder);
                 } else {
-                    if (rowShown)
+                    if (rowShown[j])
                         for (int x = cut[1]; x < cut[2]; ++x)
-                            rowCells[x] = number;
+                            rowCells[j][x] = number;
                     if (cut[3] >= 0)
-                        for (int yy = ca; yy < cb; ++yy)
+                        for (int yy = ca[j]; yy < cb[j]; ++yy)
                             m_layer[static_cast<size_t>(yy - areaTop) * stride + static_cast<size_t>(cut[3])] = number;
                 }
             }
@@ -682,9 +732,9 @@ private:
     uint32_t* m_depth = nullptr;
     size_t m_depthStride = 0;
     // LayGridCells' columns, and what they were worked out for.
-    std::vector<std::array<int, 6>> m_columns;
-    std::array<double, 12> m_columnsKey{};
-    const double* m_columnsXs = nullptr;
+    std::array<std::vector<std::array<int, 7>>, CBeadGridShape::kMostClasses> m_columns; // by row class
+    std::array<std::array<double, 12>, CBeadGridShape::kMostClasses> m_columnsKey{};
+    std::array<const double*, CBeadGridShape::kMostClasses> m_columnsXs{};
     uint32_t m_order = 0;
     // The area's state with a depth: whether lines now lay over it, the order last laid plainly, whether beads
     // were laid plainly, the depth laid, the area to be laid again; kCheck's answer.
@@ -787,15 +837,7 @@ void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
     if (count == 0)
         return;
     const CBeadCell* cells = part.m_beads.data();
-    int columns = 1;
-    while (columns < count && cells[columns].m_y == cells[0].m_y)
-        ++columns;
-    if (count % columns != 0)
-        return;
-    grid.rows = count / columns, grid.columns = columns, grid.divisions = cells[0].GetDrawDivisions();
-    grid.xs.resize(static_cast<size_t>(columns)), grid.ys.resize(static_cast<size_t>(grid.rows));
-    for (int c = 0; c < columns; ++c)
-        grid.xs[static_cast<size_t>(c)] = cells[c].m_x;
+    grid.divisions = cells[0].GetDrawDivisions();
     grid.colors.resize(static_cast<size_t>(count));
     grid.markColors.clear();
     // The code of each palette colour, found once.
@@ -815,30 +857,23 @@ void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
         }
         codes[static_cast<size_t>(i)] = static_cast<uint8_t>(known - grid.markColors.begin() + 1);
     }
-    for (int row = 0, b = 0; row < grid.rows; ++row) {
-        const double y = cells[b].m_y;
-        grid.ys[static_cast<size_t>(row)] = y;
-        // A centre that is no number equals nothing, not even itself.
-        for (int c = 0; c < columns; ++c, ++b) {
-            const CBeadCell& cell = cells[b];
-            if (!(cell.m_y == y && cell.m_x == grid.xs[static_cast<size_t>(c)]) ||
-                cell.GetDrawDivisions() != grid.divisions)
-                return;
-            uint8_t code = CMarkGrid::kAskBead;
-            if (!cell.m_subCells.empty()) {
-                const CBeadSubCell& sub = cell.m_subCells.data()[0];
-                const int index = sub.m_colorIndex;
-                if (!sub.m_shown)
-                    code = 0;
-                else if (index >= 0 && static_cast<size_t>(index) < codes.size())
-                    code = codes[static_cast<size_t>(index)];
-                else
-                    code = palette.GetColor(index) == nullptr ? 0 : CMarkGrid::kAskBead;
-            }
-            grid.colors[static_cast<size_t>(b)] = code;
+    grid.usable = FindBeadGridShape(cells, count, grid, [&](int b, const CBeadCell& cell) {
+        if (cell.GetDrawDivisions() != grid.divisions)
+            return false;
+        uint8_t code = CMarkGrid::kAskBead;
+        if (!cell.m_subCells.empty()) {
+            const CBeadSubCell& sub = cell.m_subCells.data()[0];
+            const int index = sub.m_colorIndex;
+            if (!sub.m_shown)
+                code = 0;
+            else if (index >= 0 && static_cast<size_t>(index) < codes.size())
+                code = codes[static_cast<size_t>(index)];
+            else
+                code = palette.GetColor(index) == nullptr ? 0 : CMarkGrid::kAskBead;
         }
-    }
-    grid.usable = true;
+        grid.colors[static_cast<size_t>(b)] = code;
+        return true;
+    });
 }
 
 bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
@@ -874,7 +909,7 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
         const auto finite = [](const std::vector<double>& values) {
             return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
         };
-        const bool byRows = grid.usable && finite(grid.xs) && finite(grid.ys);
+        const bool byRows = grid.usable && grid.columnClassCount == 1 && finite(grid.xs) && finite(grid.ys);
         for (int i = 0; byRows && i < 2; ++i) {
             const std::vector<double>& centres = i == 0 ? grid.xs : grid.ys;
             const auto [low, high] = std::minmax_element(centres.begin(), centres.end());
@@ -1175,7 +1210,9 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 std::fabs(span.halfHeight) < kMarkPlainRange) {
                 const CMarkGrid view{
                     grid->rows,          grid->columns,           grid->xs.data(),         grid->ys.data(),
-                    grid->colors.data(), grid->markColors.data(), grid->markColors.size(), grid->divisions};
+                    grid->colors.data(), grid->markColors.data(), grid->markColors.size(), grid->divisions,
+                    grid->rowClassCount > 1 ? grid->rowClasses.data() : nullptr,
+                    grid->columnClassCount > 1 ? grid->columnClasses.data() : nullptr, grid->columnClassCount};
                 if (!runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, orders, span, visitBead))
                     return false;
                 continue;

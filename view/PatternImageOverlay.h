@@ -4,6 +4,7 @@
 // last drawn at, so zoom and scroll changes move them without a render.
 
 #include "platform/WinTypes.h"
+#include "view/BeadGridShape.h"
 
 #include <array>
 #include <cstdint>
@@ -78,13 +79,13 @@ private:
     };
     // A part whose beads lie in rows and columns, as a loom's do: bead (row, column) at index row * columns +
     // column, every bead of a row at the same height and every bead of a column at the same place across (to the
-    // bit), so a paint rounds the marks' edges once a row and once a column, and reads the rows it shows. The
-    // colour of each bead's mark is kept with it, a byte a bead, so that a paint reads no bead. Made and kept
-    // with the bands (ForgetColors drops both).
-    struct BeadGrid {
+    // bit; in a brick or peyote design, the same for its class of rows or columns, see CBeadGridShape), so a paint
+    // rounds the marks' edges once a row and once a column, and reads the rows it shows. The colour of each bead's
+    // mark is kept with it, a byte a bead, so that a paint reads no bead. Made and kept with the bands
+    // (ForgetColors drops both).
+    struct BeadGrid : CBeadGridShape {
         bool usable = false;
-        int rows = 0, columns = 0, divisions = 1;
-        std::vector<double> xs, ys;  // the columns' and the rows' centres (fractions)
+        int divisions = 1;
         std::vector<uint8_t> colors; // sub-cell 0's mark: 0 none, 255 ask the bead, else 1 + markColors index
         std::vector<COLORREF> markColors;
     };

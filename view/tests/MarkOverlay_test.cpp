@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace mark_overlay_test {
@@ -339,11 +340,12 @@ TEST_F(MarkOverlay, ZonesMarkedOutOfTheBeadsOrderSamePixels) {
         }
 }
 
-// A loom's marks are laid by its rows and columns, their colours read from a byte a bead; beads that lie in no
-// such grid (rows set as bricks, a short last row, one bead moved a hair) are read one by one as before. Each in
-// the beads' order (some marked by their second sub-cell alone, which lies a bead below), zones of rows out of
-// it, column after column (a pass a column) and in order with a few made again last; in one strip and in three;
-// with a bead of two sub-cells, a hidden one and one of no colour.
+// A loom's marks are laid by its rows and columns, their colours read from a byte a bead, and so are those of
+// rows set as bricks and columns set as peyote (rows and columns in a few classes of centres); beads that lie in
+// no such grid (a short last row, one bead moved a hair, rings) are read by their places. Each in the beads'
+// order (some marked by their second sub-cell alone, which lies a bead below), zones of rows out of it (four,
+// sixteen), column after column (a pass a column) and in order with a few made again last; in one strip and in
+// three; with a bead of two sub-cells, a hidden one and one of no colour.
 TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
     struct Layout {
         const char* name;
@@ -359,6 +361,46 @@ TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
          }},
         {"a short last row", [](CDesignPart& part) { part.m_beads.resize(60 * 40 - 7); }},
         {"one bead moved a hair", [](CDesignPart& part) { part.GetBead(1000).m_y += 1e-9; }},
+        {"columns set as peyote",
+         [](CDesignPart& part) {
+             for (int bead = 0; bead < 60 * 40; ++bead)
+                 if (bead % 60 % 2 != 0)
+                     part.GetBead(bead).m_y += 0.5 / 40;
+         }},
+        {"columns in pairs set as peyote, rows as bricks",
+         [](CDesignPart& part) {
+             for (int bead = 0; bead < 60 * 40; ++bead) {
+                 if (bead % 60 % 4 >= 2)
+                     part.GetBead(bead).m_y += 0.5 / 40;
+                 if (bead / 60 % 2 != 0)
+                     part.GetBead(bead).m_x += 0.5 / 60;
+             }
+         }},
+        {"columns at three heights",
+         [](CDesignPart& part) {
+             for (int bead = 0; bead < 60 * 40; ++bead)
+                 part.GetBead(bead).m_y += bead % 60 % 3 / 3.0 / 40;
+         }},
+        {"peyote with one bead moved a hair",
+         [](CDesignPart& part) {
+             for (int bead = 0; bead < 60 * 40; ++bead)
+                 if (bead % 60 % 2 != 0)
+                     part.GetBead(bead).m_y += 0.5 / 40;
+             part.GetBead(1001).m_y += 1e-9;
+         }},
+        {"rings, as a round design's",
+         [](CDesignPart& part) {
+             // Rings 0.7 of a bead apart, their beads 0.7 of a bead apart (the marks cross), from the middle out.
+             int bead = 0;
+             for (int ring = 0; bead < part.GetBeadCount(); ++ring) {
+                 const int around = std::max(1, static_cast<int>(2 * 3.14159265358979 * ring));
+                 for (int i = 0; i < around && bead < part.GetBeadCount(); ++i, ++bead) {
+                     const double angle = 2 * 3.14159265358979 * i / around + ring * 0.3;
+                     part.GetBead(bead).m_x = 0.5 + 0.7 * ring * std::cos(angle) / 60;
+                     part.GetBead(bead).m_y = 0.5 + 0.7 * ring * std::sin(angle) / 40;
+                 }
+             }
+         }},
     };
     struct Order {
         const char* name;
@@ -381,6 +423,15 @@ TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
              for (int zone : {3, 0, 2, 1})
                  for (int bead = zone * 600; bead < std::min(beads, zone * 600 + 600); ++bead)
                      g.Add(0, bead, 0);
+             g.Add(0, 8, 1);
+         }},
+        {"sixteen zones out of order",
+         [](CColorGroups& g, int beads) {
+             for (int n = 0; n < 16; ++n) {
+                 const int zone = (n * 7 + 15) % 16;
+                 for (int bead = zone * 150; bead < std::min(beads, zone * 150 + 150); ++bead)
+                     g.Add(0, bead, 0);
+             }
              g.Add(0, 8, 1);
          }},
         {"column after column",
