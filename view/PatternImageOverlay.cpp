@@ -1,5 +1,6 @@
 #include "view/PatternImageOverlay.h"
 
+#include "design/BeadHit.h"
 #include "design/ColorGroup.h"
 #include "design/Pattern.h"
 #include "foundation/Numbers.h"
@@ -368,6 +369,14 @@ public:
         m_depthOn = false;
         return laid;
     }
+    // LayGrid's plain laying of the marks of a grid's pieces of rows, one after another in the order given.
+    template <class Other>
+    bool LayGridPieces(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const CMarkGridPiece* pieces,
+                       size_t pieceCount, const RunSpan& k, Other&& other) {
+        m_depthOn = false;
+        return LayGridCells<kLay>(part, grid, bytes, count, nullptr, nullptr, 0, nullptr, k, other, pieces,
+                                  pieceCount);
+    }
     // Starts the laying of an area with a depth (SetDepth), laid from the start with `depth`.
     void BeginArea(bool depth) {
         m_lastOrder = 0;
@@ -407,9 +416,11 @@ private:
     // kLay lays the cells, kLayOver only where no mark of a later group lies; kCheck lays nothing and finds
     // whether the marked beads read (and any between them in a row) come in the groups' order after m_lastOrder
     // (m_inOrder).
+    // With `pieces`, only their rows' columns, piece after piece.
     template <int kMode, class Other>
     bool LayGridCells(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
-                      const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other) {
+                      const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other,
+                      const CMarkGridPiece* pieces = nullptr, size_t pieceCount = 0) {
         constexpr bool kDepth = kMode == kLayOver;
         const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
         const size_t stride = m_stride;
@@ -428,6 +439,10 @@ private:
             codeCells[i + 1] = CellOf(static_cast<uint8_t>(known - m_colors.begin() + 1));
             codeLaid[i + 1] = true;
         }
+        const bool allCodesLaid =
+            grid.markColorCount + 1 < CMarkGrid::kAskBead &&
+            std::all_of(codeLaid.begin() + 1, codeLaid.begin() + 1 + static_cast<ptrdiff_t>(grid.markColorCount),
+                        [](bool laid) { return laid; });
         (void)part;
         // The columns whose marks can reach the area, in their order: the column's index, its marks' row cells
         // [a, b) (none where the ends meet), the column of their upright lines (-1 outside the area), and
@@ -446,10 +461,11 @@ private:
                                                 static_cast<double>(areaRight),
                                                 k.culled ? 1.0 : 0.0};
         std::vector<std::array<int, 6>>& columns = m_columns;
-        if (columnsKey != m_columnsKey || grid.xs != m_columnsXs)
+        const bool columnsKept = columnsKey == m_columnsKey && grid.xs == m_columnsXs;
+        if (!columnsKept)
             columns.clear();
         m_columnsKey = columnsKey, m_columnsXs = grid.xs;
-        for (int c = columns.empty() ? 0 : grid.columns; c < grid.columns; ++c) {
+        for (int c = columnsKept ? grid.columns : 0; c < grid.columns; ++c) {
             double cx = 0;
             if (!Reaches(grid.xs[c], k.left, k.right, k.originX, k.width, k.reachX, k.shownLeft, k.shownRight, k.culled,
                          cx))
@@ -465,7 +481,7 @@ private:
         }
         // The end of the run of columns each begins whose marks lie on the same cells (beads of less than a
         // pixel), each column a run of its own where it lies on cells of its own.
-        for (size_t i = columns.size(); i-- > 0;) {
+        for (size_t i = columnsKept ? 0 : columns.size(); i-- > 0;) {
             const std::array<int, 6>& cut = columns[i];
             const bool same = i + 1 < columns.size() && cut[4] == 0 && columns[i + 1][4] == 0 &&
                               std::equal(cut.begin() + 1, cut.begin() + 4, columns[i + 1].begin() + 1);
@@ -473,18 +489,42 @@ private:
         }
         if (columns.empty())
             return true;
-        const bool smallColumns = std::all_of(columns.begin(), columns.end(),
-                                              [](const std::array<int, 6>& cut) { return cut[2] - cut[1] <= 2; });
+        if (!columnsKept) {
+            m_smallColumns = std::all_of(columns.begin(), columns.end(),
+                                         [](const std::array<int, 6>& cut) { return cut[2] - cut[1] <= 2; });
+            MakeCovers(columns, areaRight - areaLeft);
+        }
+        const bool smallColumns = m_smallColumns;
         Cell spare = 0;
         uint32_t spareDepth = 0;
-        for (int row = 0; row < grid.rows; ++row) {
+        // Every row with all its columns, or the pieces' rows, each with the columns of its piece.
+        const size_t jobs = pieces != nullptr ? pieceCount : static_cast<size_t>(std::max(grid.rows, 0));
+        const auto columnAt = [&](int c) {
+            return static_cast<size_t>(
+                std::lower_bound(columns.begin(), columns.end(), c,
+                                 [](const std::array<int, 6>& cut, int column) { return cut[0] < column; }) -
+                columns.begin());
+        };
+        for (size_t job = 0; job < jobs; ++job) {
+            const int row = pieces != nullptr ? pieces[job].row : static_cast<int>(job);
+            if (row < 0 || row >= grid.rows)
+                continue;
             const int64_t base = static_cast<int64_t>(row) * grid.columns;
-            if (base >= count)
+            if (base >= count) {
+                if (pieces != nullptr)
+                    continue;
                 break;
+            }
             double cy = 0;
             if (!Reaches(grid.ys[row], k.top, k.bottom, k.originY, k.height, k.reachY, k.shownTop, k.shownBottom,
                          k.culled, cy))
                 continue;
+            size_t firstColumn = 0, endColumn = columns.size();
+            if (pieces != nullptr) {
+                firstColumn = columnAt(pieces[job].from), endColumn = columnAt(pieces[job].to);
+                if (firstColumn >= endColumn)
+                    continue;
+            }
             if constexpr (kMode == kCheck) {
                 // The marked beads of the row from its first column read to its last, in the groups' order.
                 const int stop = static_cast<int>(std::min<int64_t>(columns.back()[0] + 1, count - base));
@@ -510,6 +550,29 @@ private:
             const bool rowShown = my >= areaTop && my < areaBottom;
             Cell* const rowCells =
                 m_layer + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) * static_cast<ptrdiff_t>(stride);
+            if constexpr (kMode == kLay) {
+                // A row whose every bead read is marked plainly (sub-cell 0 alone, a mark colour known) shows in
+                // each cell the mark of the last of its beads that lays it: laid cell by cell from the covers,
+                // without a look at each bead's sizes.
+                const int firstRead = columns.front()[0], endRead = columns.back()[0] + 1;
+                if (m_coversUsable && allCodesLaid && !askRow && tailBits == nullptr && passes == nullptr &&
+                    firstColumn == 0 && endColumn == columns.size() && base + endRead <= count) {
+                    const uint8_t* const rowCodes = grid.colors + base;
+                    if (AreMarkedPlainly(bytes + base + firstRead, rowCodes + firstRead, endRead - firstRead,
+                                         static_cast<uint8_t>(grid.markColorCount))) {
+                        const auto layCover = [&](Cell* line, const std::vector<std::pair<int32_t, int32_t>>& cover) {
+                            for (const auto& [x, c] : cover)
+                                line[x] = codeCells[rowCodes[c]];
+                        };
+                        for (int yy = ca; yy < cb; ++yy)
+                            layCover(m_layer + static_cast<ptrdiff_t>(yy - areaTop) * static_cast<ptrdiff_t>(stride),
+                                     rowShown && yy == my ? m_coverBoth : m_coverUpright);
+                        if (rowShown && !(my >= ca && my < cb))
+                            layCover(rowCells, m_coverRow);
+                        continue;
+                    }
+                }
+            }
             uint32_t* const rowDepth = kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown ? my - areaTop : 0) *
                                                               static_cast<ptrdiff_t>(m_depthStride)
                                               : nullptr;
@@ -531,13 +594,13 @@ private:
                 return bytes[b] != CColorGroups::kSubCellZeroAlone || code == CMarkGrid::kAskBead || !codeLaid[code] ||
                        askRow || cut[4] != 0;
             };
-            for (size_t i = 0, next = 0; i < columns.size(); i = next) {
+            for (size_t i = firstColumn, next = firstColumn; i < endColumn; i = next) {
                 next = i + 1;
                 size_t at = i;
                 if constexpr (kMode == kLay) {
                     // Of beads one after another whose marks lie on the same cells, the last laid covers the
                     // others: it alone is laid, unless one after it is laid by `other`.
-                    const size_t runEnd = static_cast<size_t>(columns[i][5]);
+                    const size_t runEnd = std::min(static_cast<size_t>(columns[i][5]), endColumn);
                     if (runEnd > i + 1) {
                         size_t last = runEnd;
                         bool ask = false;
@@ -616,6 +679,44 @@ private:
         return true;
     }
 
+    // Whether each of the beads is marked by sub-cell 0 alone and has a mark colour of the grid's `codes`.
+    static bool AreMarkedPlainly(const uint8_t* bytes, const uint8_t* colors, int count, uint8_t codes) {
+        uint8_t unlike = 0;
+        for (int i = 0; i < count; ++i)
+            unlike |= static_cast<uint8_t>(bytes[i] != CColorGroups::kSubCellZeroAlone) |
+                      static_cast<uint8_t>(static_cast<uint8_t>(colors[i] - 1) >= codes);
+        return unlike == 0;
+    }
+    // The covers of the columns' marks over the area's width (cells from its left): for each cell a row of
+    // marks' level lines lays, the last column that lays it (m_coverRow); the same for the cells of their
+    // upright lines (m_coverUpright), and for the row where both lie (m_coverBoth). Usable where every column
+    // is rounded plainly and the columns read are one after another.
+    void MakeCovers(const std::vector<std::array<int, 6>>& columns, int width) {
+        m_coverRow.clear(), m_coverUpright.clear(), m_coverBoth.clear();
+        m_coversUsable = !columns.empty() && width > 0;
+        for (size_t i = 0; m_coversUsable && i < columns.size(); ++i)
+            m_coversUsable = columns[i][4] == 0 && columns[i][0] == columns[0][0] + static_cast<int>(i);
+        if (!m_coversUsable)
+            return;
+        m_lastOnRow.assign(static_cast<size_t>(width), -1);
+        m_lastUpright.assign(static_cast<size_t>(width), -1);
+        for (const std::array<int, 6>& cut : columns) {
+            for (int x = cut[1]; x < cut[2]; ++x)
+                m_lastOnRow[static_cast<size_t>(x)] = cut[0];
+            if (cut[3] >= 0)
+                m_lastUpright[static_cast<size_t>(cut[3])] = cut[0];
+        }
+        for (int x = 0; x < width; ++x) {
+            const int32_t row = m_lastOnRow[static_cast<size_t>(x)], upright = m_lastUpright[static_cast<size_t>(x)];
+            if (row >= 0)
+                m_coverRow.emplace_back(x, row);
+            if (upright >= 0)
+                m_coverUpright.emplace_back(x, upright);
+            if (row >= 0 || upright >= 0)
+                m_coverBoth.emplace_back(x, std::max(row, upright));
+        }
+    }
+
     Cell CellOf(uint8_t number) const {
         if constexpr (sizeof(Cell) == 1)
             return number;
@@ -685,6 +786,10 @@ private:
     std::vector<std::array<int, 6>> m_columns;
     std::array<double, 12> m_columnsKey{};
     const double* m_columnsXs = nullptr;
+    bool m_smallColumns = false; // every column's row of cells two or fewer
+    bool m_coversUsable = false;
+    std::vector<std::pair<int32_t, int32_t>> m_coverRow, m_coverUpright, m_coverBoth; // (cell, column)
+    std::vector<int32_t> m_lastOnRow, m_lastUpright;
     uint32_t m_order = 0;
     // The area's state with a depth: whether lines now lay over it, the order last laid plainly, whether beads
     // were laid plainly, the depth laid, the area to be laid again; kCheck's answer.
@@ -740,6 +845,7 @@ void CMarkOverlay::KeepLayerFor(const CPattern& design, const CColorGroups& grou
     for (int p = 0; p < design.GetPartCount(); ++p)
         m_beadCounts.push_back(design.GetPart(p).GetBeadCount());
     m_layerValid = true;
+    m_recoloured.clear();
 }
 
 namespace {
@@ -781,6 +887,39 @@ int MarkBandOf(double fraction, int count) {
 
 } // namespace
 
+bool CMarkOverlay::MakeGridCodes(const CColorSet& palette, std::vector<COLORREF>& markColors,
+                                 std::vector<uint8_t>& codes) {
+    markColors.clear();
+    codes.assign(static_cast<size_t>(std::max(0, palette.GetColorCount())), 0);
+    for (int i = 0; i < palette.GetColorCount(); ++i) {
+        const CPaletteColor* color = palette.GetColor(i);
+        if (color == nullptr)
+            continue;
+        const COLORREF mark = GetBlackOrWhiteRgb(color->m_color);
+        auto known = std::find(markColors.begin(), markColors.end(), mark);
+        if (known == markColors.end()) {
+            if (markColors.size() + 1 >= CMarkGrid::kAskBead)
+                return false;
+            markColors.push_back(mark);
+            known = markColors.end() - 1;
+        }
+        codes[static_cast<size_t>(i)] = static_cast<uint8_t>(known - markColors.begin() + 1);
+    }
+    return true;
+}
+
+uint8_t CMarkOverlay::GridCode(const CBeadCell& cell, const std::vector<uint8_t>& codes, const CColorSet& palette) {
+    if (cell.m_subCells.empty())
+        return CMarkGrid::kAskBead;
+    const CBeadSubCell& sub = cell.m_subCells.data()[0];
+    const int index = sub.m_colorIndex;
+    if (!sub.m_shown)
+        return 0;
+    if (index >= 0 && static_cast<size_t>(index) < codes.size())
+        return codes[static_cast<size_t>(index)];
+    return palette.GetColor(index) == nullptr ? 0 : CMarkGrid::kAskBead;
+}
+
 void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
     grid.usable = false;
     const int count = part.GetBeadCount();
@@ -797,24 +936,10 @@ void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
     for (int c = 0; c < columns; ++c)
         grid.xs[static_cast<size_t>(c)] = cells[c].m_x;
     grid.colors.resize(static_cast<size_t>(count));
-    grid.markColors.clear();
     // The code of each palette colour, found once.
     const CColorSet& palette = part.m_palette;
-    std::vector<uint8_t> codes(static_cast<size_t>(std::max(0, palette.GetColorCount())), 0);
-    for (int i = 0; i < palette.GetColorCount(); ++i) {
-        const CPaletteColor* color = palette.GetColor(i);
-        if (color == nullptr)
-            continue;
-        const COLORREF mark = GetBlackOrWhiteRgb(color->m_color);
-        auto known = std::find(grid.markColors.begin(), grid.markColors.end(), mark);
-        if (known == grid.markColors.end()) {
-            if (grid.markColors.size() + 1 >= CMarkGrid::kAskBead)
-                return;
-            grid.markColors.push_back(mark);
-            known = grid.markColors.end() - 1;
-        }
-        codes[static_cast<size_t>(i)] = static_cast<uint8_t>(known - grid.markColors.begin() + 1);
-    }
+    if (!MakeGridCodes(palette, grid.markColors, grid.codes))
+        return;
     for (int row = 0, b = 0; row < grid.rows; ++row) {
         const double y = cells[b].m_y;
         grid.ys[static_cast<size_t>(row)] = y;
@@ -824,21 +949,48 @@ void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
             if (!(cell.m_y == y && cell.m_x == grid.xs[static_cast<size_t>(c)]) ||
                 cell.GetDrawDivisions() != grid.divisions)
                 return;
-            uint8_t code = CMarkGrid::kAskBead;
-            if (!cell.m_subCells.empty()) {
-                const CBeadSubCell& sub = cell.m_subCells.data()[0];
-                const int index = sub.m_colorIndex;
-                if (!sub.m_shown)
-                    code = 0;
-                else if (index >= 0 && static_cast<size_t>(index) < codes.size())
-                    code = codes[static_cast<size_t>(index)];
-                else
-                    code = palette.GetColor(index) == nullptr ? 0 : CMarkGrid::kAskBead;
-            }
-            grid.colors[static_cast<size_t>(b)] = code;
+            grid.colors[static_cast<size_t>(b)] = GridCode(cell, grid.codes, palette);
         }
     }
     grid.usable = true;
+}
+
+void CMarkOverlay::ForgetColorsOf(const CPattern& design, const std::vector<CIntPair>& beads) {
+    if (!AreBandsFor(design)) {
+        m_layerValid = false;
+        return;
+    }
+    // Past a quarter of the beads, reading them all again costs no more.
+    size_t beadCount = 0;
+    for (int p = 0; p < design.GetPartCount(); ++p)
+        beadCount += static_cast<size_t>(design.GetPart(p).GetBeadCount());
+    if (beads.size() * 4 > beadCount) {
+        ForgetColors();
+        return;
+    }
+    // A palette colour changed (the mark over it may turn from black to white): everything.
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        const BeadGrid& grid = m_grids[static_cast<size_t>(p)];
+        if (grid.usable && (!MakeGridCodes(design.GetPart(p).m_palette, m_paletteMarks, m_paletteCodes) ||
+                            m_paletteMarks != grid.markColors || m_paletteCodes != grid.codes)) {
+            ForgetColors();
+            return;
+        }
+    }
+    for (const CIntPair& pair : beads) {
+        const CBeadCell* cell = FindBead(design, pair.m_first, pair.m_second);
+        if (cell == nullptr)
+            continue;
+        BeadGrid& grid = m_grids[static_cast<size_t>(pair.m_first)];
+        if (grid.usable)
+            grid.colors[static_cast<size_t>(pair.m_second)] =
+                GridCode(*cell, grid.codes, design.GetPart(pair.m_first).m_palette);
+        if (m_layerValid)
+            m_recoloured.emplace_back(pair.m_first, pair.m_second);
+    }
+    // The kept layer is laid again where a few beads changed, else all of it.
+    if (m_recoloured.size() > kMostRelaidBeads)
+        m_layerValid = false, m_recoloured.clear();
 }
 
 bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
@@ -928,11 +1080,133 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
     }
     m_bandsDesign = &design;
     m_bandsLookRevision = design.GetLookRevision();
+    m_piecesMade = false;
+}
+
+bool CMarkOverlay::CutRowIntoPieces(int part, int row, const uint8_t* bytes, const uint32_t* orders, int count,
+                                    size_t most) {
+    const BeadGrid& grid = m_grids[static_cast<size_t>(part)];
+    const int base = row * grid.columns;
+    const int end = std::min(grid.columns, count - base);
+    bool open = false;
+    CMarkGridPiece piece{};
+    for (int c = 0; c < end; ++c) {
+        if (bytes[base + c] == 0)
+            continue;
+        const uint32_t o = orders[base + c];
+        if (open && (m_piecesFollowing ? o == piece.last + 1 : o > piece.last)) {
+            piece.last = o, piece.to = c + 1;
+            continue;
+        }
+        if (open) {
+            if (m_pieces.size() >= most)
+                return false;
+            m_pieces.push_back(piece);
+        }
+        open = true;
+        piece = CMarkGridPiece{o, o, part, row, c, c + 1};
+    }
+    if (open) {
+        if (m_pieces.size() >= most)
+            return false;
+        m_pieces.push_back(piece);
+    }
+    return true;
+}
+
+bool CMarkOverlay::ArePiecesUsable(const CPattern& design, const CColorGroups& groups) {
+    if (m_piecesMade && m_piecesGroups == &groups && m_piecesStamp == groups.GetStamp())
+        return m_piecesUsable;
+    // Past this many pieces the marks are laid over a record of the order each pixel shows instead.
+    const size_t most = 64 + groups.size() / 16;
+    const auto byOrder = [](const CMarkGridPiece& a, const CMarkGridPiece& b) { return a.first < b.first; };
+    const auto interleaved = [&] {
+        return std::adjacent_find(m_pieces.begin(), m_pieces.end(), [](const CMarkGridPiece& a,
+                                                                       const CMarkGridPiece& b) {
+                   return a.last >= b.first;
+               }) != m_pieces.end();
+    };
+    // A few marks changed since the pieces were cut: only their rows are cut again.
+    const bool fewChanged = m_piecesMade && m_piecesUsable && m_piecesGroups == &groups &&
+                            groups.AreBeadOrdersKnown() && AreBandsFor(design) &&
+                            groups.GetChangedBeadsSince(m_piecesStamp, m_pieceChanges) &&
+                            m_pieceChanges.size() <= kMostRelaidBeads;
+    m_piecesMade = true, m_piecesUsable = false;
+    m_piecesGroups = &groups, m_piecesStamp = groups.GetStamp();
+    if (fewChanged) {
+        m_pieceRows.clear();
+        bool known = true;
+        for (const auto& [p, b] : m_pieceChanges) {
+            if (p < 0 || p >= design.GetPartCount() || b < 0 || b >= design.GetPart(p).GetBeadCount())
+                continue;
+            const BeadGrid& grid = m_grids[static_cast<size_t>(p)];
+            const std::vector<uint8_t>* list = groups.GetBeadList(p);
+            const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
+            known = known && grid.usable && list != nullptr && orders != nullptr && orders->size() >= list->size();
+            m_pieceRows.emplace_back(p, b / std::max(grid.columns, 1));
+        }
+        std::sort(m_pieceRows.begin(), m_pieceRows.end());
+        m_pieceRows.erase(std::unique(m_pieceRows.begin(), m_pieceRows.end()), m_pieceRows.end());
+        if (known) {
+            std::erase_if(m_pieces, [&](const CMarkGridPiece& piece) {
+                return std::binary_search(m_pieceRows.begin(), m_pieceRows.end(), std::make_pair(piece.part, piece.row));
+            });
+            const size_t kept = m_pieces.size();
+            for (const auto& [p, row] : m_pieceRows) {
+                const std::vector<uint8_t>& list = *groups.GetBeadList(p);
+                const int count = std::min(static_cast<int>(list.size()), design.GetPart(p).GetBeadCount());
+                known = known && CutRowIntoPieces(p, row, list.data(), groups.GetBeadOrders(p)->data(), count, most);
+            }
+            if (known) {
+                std::sort(m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(), byOrder);
+                std::inplace_merge(m_pieces.begin(), m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(),
+                                   byOrder);
+                if (!interleaved()) {
+                    m_piecesUsable = true;
+                    return true;
+                }
+            }
+        }
+    }
+    m_pieces.clear();
+    if (!groups.AreBeadOrdersKnown() || !AreBandsFor(design))
+        return false;
+    // A piece runs while its marks' orders rise; where such pieces' orders interleave, while they follow one
+    // another (an order belongs to one group, so pieces of orders one after another never interleave).
+    for (const bool following : {false, true}) {
+        m_pieces.clear();
+        m_piecesFollowing = following;
+        for (int p = 0; p < design.GetPartCount(); ++p) {
+            const std::vector<uint8_t>* list = groups.GetBeadList(p);
+            if (list == nullptr)
+                break;
+            const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
+            const BeadGrid& grid = m_grids[static_cast<size_t>(p)];
+            const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
+            const uint8_t* bytes = list->data();
+            if (!grid.usable || orders == nullptr || orders->size() < list->size()) {
+                if (std::any_of(bytes, bytes + count, [](uint8_t byte) { return byte != 0; }))
+                    return false;
+                continue;
+            }
+            for (int row = 0; row < grid.rows && row * grid.columns < count; ++row)
+                if (!CutRowIntoPieces(p, row, bytes, orders->data(), count, most))
+                    return false;
+        }
+        std::sort(m_pieces.begin(), m_pieces.end(), byOrder);
+        if (!interleaved()) {
+            m_piecesUsable = true;
+            return true;
+        }
+    }
+    return false;
 }
 
 void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& groups) {
     if (!groups.empty() && !AreBandsFor(design))
         MakeBands(design);
+    if (!groups.empty() && !groups.IsInBeadOrder())
+        ArePiecesUsable(design, groups);
 }
 
 void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
@@ -995,11 +1269,14 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     bool relay = false;
     if (copying && culled && m_layerDrawRect == drawRect && IsLayerForBeads(design, groups) &&
         within.IntersectRect(markArea, m_layerArea) && within == markArea) {
-        if (m_groupsStamp == groups.GetStamp()) {
+        if (m_groupsStamp == groups.GetStamp() && m_recoloured.empty()) {
             putLayer();
             return;
         }
-        relay = groups.GetChangedBeadsSince(m_groupsStamp, m_changedBeads) && m_changedBeads.size() <= 64;
+        relay = groups.GetChangedBeadsSince(m_groupsStamp, m_changedBeads) &&
+                m_changedBeads.size() + m_recoloured.size() <= kMostRelaidBeads;
+        if (relay)
+            m_changedBeads.insert(m_changedBeads.end(), m_recoloured.begin(), m_recoloured.end());
     }
     m_layerValid = false;
     // Lines are drawn in batches (their room made only when they are: a first paint's fresh pages cost).
@@ -1060,6 +1337,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             (orders != nullptr && orders->size() >= list->size() && m_grids[static_cast<size_t>(p)].usable &&
              std::fabs(lines.HalfWidth(p)) < kMarkPlainRange && std::fabs(lines.HalfHeight(p)) < kMarkPlainRange);
     }
+    // Over grids the marks are cut into pieces of rows, where they can be, each laid plainly in their order.
+    const bool byPieces = depthOrders && ArePiecesUsable(design, groups);
     auto tail = groups.end();
     Way way = Way::groups;
     bool tailed = false;
@@ -1123,19 +1402,37 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // With a pass (not -1), only the beads of its groups; with kEveryPass, a pen with a depth lays every marked
     // bead (the last groups too) at its group's order.
     constexpr int kEveryPass = -2;
+    // With kByPieces, a pen lays the marked beads of grids piece after piece (m_pieces).
+    constexpr int kByPieces = -3;
     const auto forMarkedBeads = [&](const CRect& area, const CMarkLines& ln,
                                     std::vector<std::pair<int32_t, int32_t>>& runs, int pass, auto&& visit,
                                     auto* runPen) {
         const bool gridsKnown = runPen != nullptr && AreBandsFor(design);
-        for (int p = 0; p < design.GetPartCount(); ++p) {
+        // Part by part; by pieces, the pieces in their order, those of one part one after another at once.
+        const bool byPieceList = pass == kByPieces;
+        const size_t segments = byPieceList ? m_pieces.size() : static_cast<size_t>(design.GetPartCount());
+        for (size_t segment = 0; segment < segments;) {
+            int p = static_cast<int>(segment);
+            const CMarkGridPiece* pieces = nullptr;
+            size_t pieceCount = 1;
+            if (byPieceList) {
+                pieces = &m_pieces[segment];
+                p = pieces->part;
+                while (segment + pieceCount < segments && m_pieces[segment + pieceCount].part == p)
+                    ++pieceCount;
+            }
+            segment += pieceCount;
             const std::vector<uint8_t>* list = groups.GetBeadList(p);
-            if (list == nullptr)
+            if (list == nullptr) {
+                if (byPieceList)
+                    return false;
                 break;
+            }
             const CBeadCell* cells = beads[static_cast<size_t>(p)];
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
             const uint64_t* tailBits =
-                tailed && pass != kEveryPass ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
+                tailed && pass >= -1 ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
             const uint8_t* passes = pass >= 0 ? groups.GetBeadPasses(p)->data() : nullptr;
             const uint32_t* orders = pass == kEveryPass ? groups.GetBeadOrders(p)->data() : nullptr;
             const uint8_t passByte = static_cast<uint8_t>(std::max(pass, 0));
@@ -1176,10 +1473,14 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 const CMarkGrid view{
                     grid->rows,          grid->columns,           grid->xs.data(),         grid->ys.data(),
                     grid->colors.data(), grid->markColors.data(), grid->markColors.size(), grid->divisions};
-                if (!runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, orders, span, visitBead))
+                if (byPieceList ? !runPen->LayGridPieces(p, view, bytes, count, pieces, pieceCount, span, visitBead)
+                                : !runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, orders, span,
+                                                   visitBead))
                     return false;
                 continue;
             }
+            if (byPieceList)
+                return false;
             // The runs of beads of the bands the area spans, in bead order; else every bead.
             runs.clear();
             const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
@@ -1257,7 +1558,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             return true;
         };
         if (depthOrders && runPen != nullptr)
-            return forMarkedBeads(area, ln, runs, kEveryPass, beadMark, runPen);
+            return forMarkedBeads(area, ln, runs, byPieces ? kByPieces : kEveryPass, beadMark, runPen);
         auto from = groups.begin();
         if (way == Way::beadsInOrder) {
             for (int pass = byPasses ? 0 : -1; pass < (byPasses ? static_cast<int>(passCount) : 0); ++pass)
@@ -1335,7 +1636,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         // at a time (a few pages, soon in the cache), each strip its own.
         constexpr int kDepthRows = 64;
         const size_t depthRoom = static_cast<size_t>(region.Width()) * kDepthRows;
-        if (depthOrders && depthRoom * static_cast<size_t>(strips) > m_depthRoom) {
+        if (depthOrders && !byPieces && depthRoom * static_cast<size_t>(strips) > m_depthRoom) {
             m_depth.reset();
             m_depthRoom = 0;
             m_depth.reset(new uint32_t[depthRoom * static_cast<size_t>(strips)]);
@@ -1344,7 +1645,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         // Lays the marks that reach an area of the region; out of order a few rows at a time, depth cleared.
         const auto layArea = [&](auto& pen, const CRect& area, CMarkLines& ln,
                                  std::vector<std::pair<int32_t, int32_t>>& runs, int strip) {
-            if (!depthOrders)
+            if (!depthOrders || byPieces)
                 return layWithin(area, ln, pen, runs);
             uint32_t* const depth = m_depth.get() + depthRoom * static_cast<size_t>(strip);
             for (int top = area.top; top < area.bottom; top += kDepthRows) {
