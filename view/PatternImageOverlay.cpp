@@ -1126,45 +1126,74 @@ bool CMarkOverlay::ArePiecesUsable(const CPattern& design, const CColorGroups& g
                    return a.last >= b.first;
                }) != m_pieces.end();
     };
-    // A few marks changed since the pieces were cut: only their rows are cut again.
-    const bool fewChanged = m_piecesMade && m_piecesUsable && m_piecesGroups == &groups &&
-                            groups.AreBeadOrdersKnown() && AreBandsFor(design) &&
+    // A few marks changed since the pieces were cut, or since the groups were last seen in the beads' order
+    // (each row then one piece): only the changed rows are cut again.
+    const bool ordersKnown = groups.AreBeadOrdersKnown() && AreBandsFor(design);
+    const bool fewChanged = ordersKnown && m_piecesMade && m_piecesUsable && m_piecesGroups == &groups &&
                             groups.GetChangedBeadsSince(m_piecesStamp, m_pieceChanges) &&
                             m_pieceChanges.size() <= kMostRelaidBeads;
+    const bool fromBeadOrder = !fewChanged && ordersKnown && m_inBeadOrderGroups == &groups &&
+                               groups.GetChangedBeadsSince(m_inBeadOrderStamp, m_pieceChanges) &&
+                               m_pieceChanges.size() <= kMostRelaidBeads;
     m_piecesMade = true, m_piecesUsable = false;
     m_piecesGroups = &groups, m_piecesStamp = groups.GetStamp();
-    if (fewChanged) {
+    if (fewChanged || fromBeadOrder) {
         m_pieceRows.clear();
         bool known = true;
         for (const auto& [p, b] : m_pieceChanges) {
             if (p < 0 || p >= design.GetPartCount() || b < 0 || b >= design.GetPart(p).GetBeadCount())
                 continue;
-            const BeadGrid& grid = m_grids[static_cast<size_t>(p)];
-            const std::vector<uint8_t>* list = groups.GetBeadList(p);
-            const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
-            known = known && grid.usable && list != nullptr && orders != nullptr && orders->size() >= list->size();
-            m_pieceRows.emplace_back(p, b / std::max(grid.columns, 1));
+            m_pieceRows.emplace_back(p, b / std::max(m_grids[static_cast<size_t>(p)].columns, 1));
         }
         std::sort(m_pieceRows.begin(), m_pieceRows.end());
         m_pieceRows.erase(std::unique(m_pieceRows.begin(), m_pieceRows.end()), m_pieceRows.end());
-        if (known) {
-            std::erase_if(m_pieces, [&](const CMarkGridPiece& piece) {
-                return std::binary_search(m_pieceRows.begin(), m_pieceRows.end(), std::make_pair(piece.part, piece.row));
-            });
-            const size_t kept = m_pieces.size();
-            for (const auto& [p, row] : m_pieceRows) {
-                const std::vector<uint8_t>& list = *groups.GetBeadList(p);
-                const int count = std::min(static_cast<int>(list.size()), design.GetPart(p).GetBeadCount());
-                known = known && CutRowIntoPieces(p, row, list.data(), groups.GetBeadOrders(p)->data(), count, most);
-            }
-            if (known) {
-                std::sort(m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(), byOrder);
-                std::inplace_merge(m_pieces.begin(), m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(),
-                                   byOrder);
-                if (!interleaved()) {
-                    m_piecesUsable = true;
-                    return true;
+        const auto changedRow = [&](int p, int row) {
+            return std::binary_search(m_pieceRows.begin(), m_pieceRows.end(), std::make_pair(p, row));
+        };
+        if (fewChanged)
+            std::erase_if(m_pieces, [&](const CMarkGridPiece& piece) { return changedRow(piece.part, piece.row); });
+        else
+            m_pieces.clear(), m_piecesFollowing = false;
+        const size_t kept = m_pieces.size();
+        for (int p = 0; known && p < design.GetPartCount(); ++p) {
+            const std::vector<uint8_t>* list = groups.GetBeadList(p);
+            if (list == nullptr)
+                break;
+            const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
+            const BeadGrid& grid = m_grids[static_cast<size_t>(p)];
+            const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
+            known = grid.usable && orders != nullptr && orders->size() >= list->size();
+            for (int row = 0, base = 0; known && row < grid.rows && base < count; ++row, base += grid.columns) {
+                if (changedRow(p, row)) {
+                    known = CutRowIntoPieces(p, row, list->data(), orders->data(), count, most);
+                    continue;
                 }
+                if (fewChanged)
+                    continue;
+                // A row as it was while the groups came in the beads' order: its marks' orders rise.
+                const uint8_t* bytes = list->data() + base;
+                const int end = std::min(grid.columns, count - base);
+                int first = 0, last = end - 1;
+                while (first < end && bytes[first] == 0)
+                    ++first;
+                while (last > first && bytes[last] == 0)
+                    --last;
+                if (first == end)
+                    continue;
+                known = m_pieces.size() < most;
+                if (known)
+                    m_pieces.push_back(CMarkGridPiece{(*orders)[static_cast<size_t>(base + first)],
+                                                      (*orders)[static_cast<size_t>(base + last)], p, row, first,
+                                                      last + 1});
+            }
+        }
+        if (known) {
+            std::sort(m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(), byOrder);
+            std::inplace_merge(m_pieces.begin(), m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(),
+                               byOrder);
+            if (!interleaved()) {
+                m_piecesUsable = true;
+                return true;
             }
         }
     }
@@ -1202,7 +1231,13 @@ bool CMarkOverlay::ArePiecesUsable(const CPattern& design, const CColorGroups& g
     return false;
 }
 
+void CMarkOverlay::NoteBeadOrder(const CColorGroups& groups) {
+    if (groups.IsInBeadOrder())
+        m_inBeadOrderGroups = &groups, m_inBeadOrderStamp = groups.GetStamp();
+}
+
 void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& groups) {
+    NoteBeadOrder(groups);
     if (!groups.empty() && !AreBandsFor(design))
         MakeBands(design);
     if (!groups.empty() && !groups.IsInBeadOrder())
@@ -1215,6 +1250,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         m_layerWarming.get();
     if (style != 0 || groups.empty())
         return;
+    NoteBeadOrder(groups);
     // Only marks on the part of the picture the DC can show are painted: with every bead marked at a high zoom
     // nearly all of them lie outside it.
     CRect visible;

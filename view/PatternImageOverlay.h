@@ -141,6 +141,10 @@ private:
     bool m_piecesMade = false, m_piecesUsable = false;
     bool m_piecesFollowing = false; // pieces run while orders follow one another (else while they rise)
     std::vector<std::pair<int32_t, int32_t>> m_pieceChanges, m_pieceRows;
+    // The groups last seen in the beads' order, and their stamp then.
+    const CColorGroups* m_inBeadOrderGroups = nullptr;
+    uint64_t m_inBeadOrderStamp = 0;
+    void NoteBeadOrder(const CColorGroups& groups);
     // The order of the group whose mark each cell of a few rows shows, while marks out of the beads' order are
     // laid in one walk.
     std::unique_ptr<uint32_t[]> m_depth;
