@@ -1119,13 +1119,6 @@ bool CMarkOverlay::ArePiecesUsable(const CPattern& design, const CColorGroups& g
         return m_piecesUsable;
     // Past this many pieces the marks are laid over a record of the order each pixel shows instead.
     const size_t most = 64 + groups.size() / 16;
-    const auto byOrder = [](const CMarkGridPiece& a, const CMarkGridPiece& b) { return a.first < b.first; };
-    const auto interleaved = [&] {
-        return std::adjacent_find(m_pieces.begin(), m_pieces.end(), [](const CMarkGridPiece& a,
-                                                                       const CMarkGridPiece& b) {
-                   return a.last >= b.first;
-               }) != m_pieces.end();
-    };
     // A few marks changed since the pieces were cut, or since the groups were last seen in the beads' order
     // (each row then one piece): only the changed rows are cut again.
     const bool ordersKnown = groups.AreBeadOrdersKnown() && AreBandsFor(design);
@@ -1137,74 +1130,28 @@ bool CMarkOverlay::ArePiecesUsable(const CPattern& design, const CColorGroups& g
                                m_pieceChanges.size() <= kMostRelaidBeads;
     m_piecesMade = true, m_piecesUsable = false;
     m_piecesGroups = &groups, m_piecesStamp = groups.GetStamp();
-    if (fewChanged || fromBeadOrder) {
-        m_pieceRows.clear();
-        bool known = true;
-        for (const auto& [p, b] : m_pieceChanges) {
-            if (p < 0 || p >= design.GetPartCount() || b < 0 || b >= design.GetPart(p).GetBeadCount())
-                continue;
+    if (!ordersKnown) {
+        m_pieces.clear();
+        return false;
+    }
+    m_pieceRows.clear();
+    for (const auto& [p, b] : m_pieceChanges)
+        if ((fewChanged || fromBeadOrder) && p >= 0 && p < design.GetPartCount() && b >= 0 &&
+            b < design.GetPart(p).GetBeadCount())
             m_pieceRows.emplace_back(p, b / std::max(m_grids[static_cast<size_t>(p)].columns, 1));
-        }
-        std::sort(m_pieceRows.begin(), m_pieceRows.end());
-        m_pieceRows.erase(std::unique(m_pieceRows.begin(), m_pieceRows.end()), m_pieceRows.end());
-        const auto changedRow = [&](int p, int row) {
-            return std::binary_search(m_pieceRows.begin(), m_pieceRows.end(), std::make_pair(p, row));
-        };
-        if (fewChanged)
+    std::sort(m_pieceRows.begin(), m_pieceRows.end());
+    m_pieceRows.erase(std::unique(m_pieceRows.begin(), m_pieceRows.end()), m_pieceRows.end());
+    const auto changedRow = [&](int p, int row) {
+        return std::binary_search(m_pieceRows.begin(), m_pieceRows.end(), std::make_pair(p, row));
+    };
+    // Cuts the rows (every row, or the changed ones, the others kept or, from the beads' order, one piece each)
+    // and puts the pieces in order; false where they cannot be laid so.
+    const auto cut = [&](bool everyRow) {
+        if (fewChanged && !everyRow)
             std::erase_if(m_pieces, [&](const CMarkGridPiece& piece) { return changedRow(piece.part, piece.row); });
         else
-            m_pieces.clear(), m_piecesFollowing = false;
+            m_pieces.clear();
         const size_t kept = m_pieces.size();
-        for (int p = 0; known && p < design.GetPartCount(); ++p) {
-            const std::vector<uint8_t>* list = groups.GetBeadList(p);
-            if (list == nullptr)
-                break;
-            const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
-            const BeadGrid& grid = m_grids[static_cast<size_t>(p)];
-            const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
-            known = grid.usable && orders != nullptr && orders->size() >= list->size();
-            for (int row = 0, base = 0; known && row < grid.rows && base < count; ++row, base += grid.columns) {
-                if (changedRow(p, row)) {
-                    known = CutRowIntoPieces(p, row, list->data(), orders->data(), count, most);
-                    continue;
-                }
-                if (fewChanged)
-                    continue;
-                // A row as it was while the groups came in the beads' order: its marks' orders rise.
-                const uint8_t* bytes = list->data() + base;
-                const int end = std::min(grid.columns, count - base);
-                int first = 0, last = end - 1;
-                while (first < end && bytes[first] == 0)
-                    ++first;
-                while (last > first && bytes[last] == 0)
-                    --last;
-                if (first == end)
-                    continue;
-                known = m_pieces.size() < most;
-                if (known)
-                    m_pieces.push_back(CMarkGridPiece{(*orders)[static_cast<size_t>(base + first)],
-                                                      (*orders)[static_cast<size_t>(base + last)], p, row, first,
-                                                      last + 1});
-            }
-        }
-        if (known) {
-            std::sort(m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(), byOrder);
-            std::inplace_merge(m_pieces.begin(), m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(),
-                               byOrder);
-            if (!interleaved()) {
-                m_piecesUsable = true;
-                return true;
-            }
-        }
-    }
-    m_pieces.clear();
-    if (!groups.AreBeadOrdersKnown() || !AreBandsFor(design))
-        return false;
-    // A piece runs while its marks' orders rise; where such pieces' orders interleave, while they follow one
-    // another (an order belongs to one group, so pieces of orders one after another never interleave).
-    for (const bool following : {false, true}) {
-        m_pieces.clear();
-        m_piecesFollowing = following;
         for (int p = 0; p < design.GetPartCount(); ++p) {
             const std::vector<uint8_t>* list = groups.GetBeadList(p);
             if (list == nullptr)
@@ -1218,16 +1165,54 @@ bool CMarkOverlay::ArePiecesUsable(const CPattern& design, const CColorGroups& g
                     return false;
                 continue;
             }
-            for (int row = 0; row < grid.rows && row * grid.columns < count; ++row)
-                if (!CutRowIntoPieces(p, row, bytes, orders->data(), count, most))
+            for (int row = 0, base = 0; row < grid.rows && base < count; ++row, base += grid.columns) {
+                if (everyRow || changedRow(p, row)) {
+                    if (!CutRowIntoPieces(p, row, bytes, orders->data(), count, most))
+                        return false;
+                    continue;
+                }
+                if (fewChanged)
+                    continue;
+                // A row as it was while the groups came in the beads' order: its marks' orders rise.
+                const int end = std::min(grid.columns, count - base);
+                int first = 0, last = end - 1;
+                while (first < end && bytes[base + first] == 0)
+                    ++first;
+                while (last > first && bytes[base + last] == 0)
+                    --last;
+                if (first == end)
+                    continue;
+                if (m_pieces.size() >= most)
                     return false;
+                m_pieces.push_back(CMarkGridPiece{(*orders)[static_cast<size_t>(base + first)],
+                                                  (*orders)[static_cast<size_t>(base + last)], p, row, first,
+                                                  last + 1});
+            }
         }
-        std::sort(m_pieces.begin(), m_pieces.end(), byOrder);
-        if (!interleaved()) {
+        const auto byOrder = [](const CMarkGridPiece& a, const CMarkGridPiece& b) { return a.first < b.first; };
+        std::sort(m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(), byOrder);
+        std::inplace_merge(m_pieces.begin(), m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(), byOrder);
+        return std::adjacent_find(m_pieces.begin(), m_pieces.end(), [](const CMarkGridPiece& a,
+                                                                       const CMarkGridPiece& b) {
+                   return a.last >= b.first;
+               }) == m_pieces.end();
+    };
+    if (fromBeadOrder)
+        m_piecesFollowing = false;
+    if ((fewChanged || fromBeadOrder) && cut(false)) {
+        m_piecesUsable = true;
+        return true;
+    }
+    // A piece runs while its marks' orders rise; where such pieces' orders interleave, while they follow one
+    // another (an order belongs to one group, so pieces of orders one after another never interleave).
+    for (const bool following : {false, true}) {
+        m_piecesFollowing = following;
+        if (cut(true)) {
             m_piecesUsable = true;
             return true;
         }
     }
+    m_pieces.clear();
     return false;
 }
 
