@@ -908,7 +908,8 @@ bool CMarkOverlay::MakeGridCodes(const CColorSet& palette, std::vector<COLORREF>
     return true;
 }
 
-uint8_t CMarkOverlay::GridCode(const CBeadCell& cell, const std::vector<uint8_t>& codes, const CColorSet& palette) {
+inline uint8_t CMarkOverlay::GridCode(const CBeadCell& cell, const std::vector<uint8_t>& codes,
+                                       const CColorSet& palette) {
     if (cell.m_subCells.empty())
         return CMarkGrid::kAskBead;
     const CBeadSubCell& sub = cell.m_subCells.data()[0];
