@@ -923,6 +923,10 @@ inline uint8_t CMarkOverlay::GridCode(const CBeadCell& cell, const std::vector<u
 
 void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
     grid.usable = false;
+    // The code of each palette colour, found once (and kept for every part, so that a changed palette shows).
+    const CColorSet& palette = part.m_palette;
+    if (!MakeGridCodes(palette, grid.markColors, grid.codes))
+        return;
     const int count = part.GetBeadCount();
     if (count == 0)
         return;
@@ -937,10 +941,6 @@ void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
     for (int c = 0; c < columns; ++c)
         grid.xs[static_cast<size_t>(c)] = cells[c].m_x;
     grid.colors.resize(static_cast<size_t>(count));
-    // The code of each palette colour, found once.
-    const CColorSet& palette = part.m_palette;
-    if (!MakeGridCodes(palette, grid.markColors, grid.codes))
-        return;
     for (int row = 0, b = 0; row < grid.rows; ++row) {
         const double y = cells[b].m_y;
         grid.ys[static_cast<size_t>(row)] = y;
@@ -972,8 +972,8 @@ void CMarkOverlay::ForgetColorsOf(const CPattern& design, const std::vector<CInt
     // A palette colour changed (the mark over it may turn from black to white): everything.
     for (int p = 0; p < design.GetPartCount(); ++p) {
         const BeadGrid& grid = m_grids[static_cast<size_t>(p)];
-        if (grid.usable && (!MakeGridCodes(design.GetPart(p).m_palette, m_paletteMarks, m_paletteCodes) ||
-                            m_paletteMarks != grid.markColors || m_paletteCodes != grid.codes)) {
+        if (!MakeGridCodes(design.GetPart(p).m_palette, m_paletteMarks, m_paletteCodes) ||
+            m_paletteMarks != grid.markColors || m_paletteCodes != grid.codes) {
             ForgetColors();
             return;
         }

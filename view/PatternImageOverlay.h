@@ -103,7 +103,7 @@ private:
         std::vector<double> xs, ys;  // the columns' and the rows' centres (fractions)
         std::vector<uint8_t> colors; // sub-cell 0's mark: 0 none, 255 ask the bead, else 1 + markColors index
         std::vector<COLORREF> markColors;
-        std::vector<uint8_t> codes; // the colour byte of each palette colour
+        std::vector<uint8_t> codes; // the colour byte of each palette colour, made for every part
     };
     static void MakeGrid(const CDesignPart& part, BeadGrid& grid);
     // The mark colours of a palette and the colour byte of each of its colours; false when there are too many.

@@ -188,8 +188,8 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
 }
 
 // Beads repainted after an edit tell the marks which beads changed: only their marks' colours are read again and
-// the kept layer is laid again where they lie. Over marks in and out of the beads' order, at zooms where the layer
-// is kept, in one strip and in three; edits as the view's editors make them, and those it must not take for a
+// the kept layer is laid again where they lie. Over marks in and out of the beads' order and beads in no grid, at
+// zooms where the layer is kept, in one strip and in three; edits as the view's editors make them, and those it must not take for a
 // told change (a palette colour changed, a change after the repaint, the design marked modified first).
 TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
     const auto recolour = [](CTabViewCore& v, int part, int bead) {
@@ -272,19 +272,33 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
              v.m_pattern.SetModified(true);
          }},
     };
-    for (const bool inOrder : {true, false})
+    struct Setup {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Setup setups[] = {
+        {"two parts in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(); }},
+        {"out of bead order", [this] { ShowMarkedLoom(); }},
+        {"rows set as bricks, in bead order",
+         [this] {
+             CDesignPart& part = MakeMarkLoom();
+             for (int bead = 60; bead < 60 * 40; ++bead)
+                 if (bead / 60 % 2 != 0)
+                     part.GetBead(bead).m_x += 0.5 / 60;
+             for (int bead = 0; bead < 60 * 40; ++bead)
+                 view.m_pattern.m_colorGroups.Add(0, bead, 0);
+             ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+         }},
+    };
+    for (const Setup& setup : setups)
         for (int threads : {1, 3})
             for (int zoom : {5, 10, 25})
                 for (const Edit& edit : edits) {
                     view.m_markOverlay.SetStripThreads(threads);
-                    if (inOrder)
-                        ShowTwoPartsMarkedBeadAfterBead();
-                    else
-                        ShowMarkedLoom();
+                    setup.show();
                     view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
-                    const std::string at = std::string(edit.what) + (inOrder ? ", in" : ", out of") +
-                                           " bead order, zoom " + std::to_string(zoom) + " in " +
-                                           std::to_string(threads) + " strips";
+                    const std::string at = std::string(edit.what) + ", " + setup.name + ", zoom " +
+                                           std::to_string(zoom) + " in " + std::to_string(threads) + " strips";
                     ExpectSamePixels((at + " first").c_str(), nullptr);
                     ExpectSamePixels((at + " kept").c_str(), nullptr);
                     edit.make(view);
