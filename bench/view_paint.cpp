@@ -6,12 +6,14 @@
 // scrolls, so nothing drawn before is reused. first_paint_ms is the first paint after the render of the marked
 // design (the view has nothing kept yet), render_ms that render; marks_changed_paint_ms the paint after a mark
 // was taken off and made again (the groups then no longer come in the beads' order), recoloured_paint_ms the paint
-// after a bead was given another colour. PaintZones marks every bead zone after zone of rows, the zones out of the
-// beads' order.
+// after a bead was painted in another colour as the editors do (the view told which bead),
+// recoloured_untold_paint_ms after one was changed with no word of which (every bead is read again). PaintZones
+// marks every bead zone after zone of rows, the zones out of the beads' order.
 // Target for every case: 8 ms a paint, whatever the zoom and the number of marks.
 
 #include "BenchViewWindow.h"
 #include "LoomDesign.h"
+#include "design/BeadHit.h"
 #include "design/FlatLayout.h"
 #include "design/SymmetryAxes.h"
 #include "platform/dc/DC.h"
@@ -98,16 +100,22 @@ void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scroll
     view.OnDraw(&frame);
     state.counters["marks_changed_paint_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - remarked).count();
-    // A bead painted in another colour, as an edit does (the view then forgets what it kept of the marks' colours),
-    // then a paint.
-    CSubCellList& subCells = view.m_pattern.GetPart(0).GetBead(0).m_subCells;
-    subCells[0].m_colorIndex = (subCells[0].m_colorIndex + 1) % kColors;
-    view.m_pattern.SetModified(true);
-    const auto recoloured = std::chrono::steady_clock::now();
-    frame.FillSolidRect(&client, view.GetDesignBackColor());
-    view.OnDraw(&frame);
-    state.counters["recoloured_paint_ms"] =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - recoloured).count();
+    // A bead painted in another colour as the view's editors do (the bead repainted, then the design marked
+    // modified), then a paint; then one changed with no word of which bead (the view forgets every colour it
+    // kept of the marks), then a paint.
+    const auto recolourPaint = [&](int bead, bool told) {
+        CSubCellList& subCells = view.m_pattern.GetPart(0).GetBead(bead).m_subCells;
+        subCells[0].m_colorIndex = (subCells[0].m_colorIndex + 1) % kColors;
+        if (told)
+            view.RenderChangedCells({CIntPair(0, bead)}, false);
+        view.m_pattern.SetModified(true);
+        const auto recoloured = std::chrono::steady_clock::now();
+        frame.FillSolidRect(&client, view.GetDesignBackColor());
+        view.OnDraw(&frame);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - recoloured).count();
+    };
+    state.counters["recoloured_paint_ms"] = recolourPaint(0, true);
+    state.counters["recoloured_untold_paint_ms"] = recolourPaint(1, false);
     state.counters["render_ms"] = renderMs;
     state.counters["first_paint_ms"] = firstMs;
     state.counters["zoom"] = view.GetPatternImageView()->GetZoomPercent();

@@ -1,5 +1,6 @@
 #include "view/PatternImageOverlay.h"
 
+#include "design/BeadHit.h"
 #include "design/ColorGroup.h"
 #include "design/Pattern.h"
 #include "foundation/Numbers.h"
@@ -370,6 +371,14 @@ public:
         m_depthOn = false;
         return laid;
     }
+    // LayGrid's plain laying of the marks of a grid's pieces of rows, one after another in the order given.
+    template <class Other>
+    bool LayGridPieces(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const CMarkGridPiece* pieces,
+                       size_t pieceCount, const RunSpan& k, Other&& other) {
+        m_depthOn = false;
+        return LayGridCells<kLay>(part, grid, bytes, count, nullptr, nullptr, 0, nullptr, k, other, pieces,
+                                  pieceCount);
+    }
     // Starts the laying of an area with a depth (SetDepth), laid from the start with `depth`.
     void BeginArea(bool depth) {
         m_lastOrder = 0;
@@ -409,18 +418,23 @@ private:
     // kLay lays the cells, kLayOver only where no mark of a later group lies; kCheck lays nothing and finds
     // whether the marked beads read (and any between them in a row) come in the groups' order after m_lastOrder
     // (m_inOrder).
+    // With `pieces`, only their rows' columns, piece after piece.
     template <int kMode, class Other>
     bool LayGridCells(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
-                      const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other) {
+                      const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other,
+                      const CMarkGridPiece* pieces = nullptr, size_t pieceCount = 0) {
         if (grid.rowClasses != nullptr || grid.columnClasses != nullptr)
-            return LayGridCellsOf<kMode, true>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
-        return LayGridCellsOf<kMode, false>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other);
+            return LayGridCellsOf<kMode, true>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other,
+                                               pieces, pieceCount);
+        return LayGridCellsOf<kMode, false>(part, grid, bytes, count, tailBits, passes, pass, orders, k, other, pieces,
+                                            pieceCount);
     }
     // With kClasses the rows and columns come in classes (CMarkGrid's rowClasses, columnClasses); a row's marks
     // are cut by its class's columns, and once for each column class that way up.
     template <int kMode, bool kClasses, class Other>
     bool LayGridCellsOf(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
-                        const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other) {
+                        const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other,
+                        const CMarkGridPiece* pieces, size_t pieceCount) {
         constexpr bool kDepth = kMode == kLayOver;
         constexpr int kClassCount = kClasses ? CBeadGridShape::kMostClasses : 1;
         const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
@@ -440,6 +454,10 @@ private:
             codeCells[i + 1] = CellOf(static_cast<uint8_t>(known - m_colors.begin() + 1));
             codeLaid[i + 1] = true;
         }
+        const bool allCodesLaid =
+            grid.markColorCount + 1 < CMarkGrid::kAskBead &&
+            std::all_of(codeLaid.begin() + 1, codeLaid.begin() + 1 + static_cast<ptrdiff_t>(grid.markColorCount),
+                        [](bool laid) { return laid; });
         (void)part;
         // The columns whose marks can reach the area, in their order: the column's index, its marks' row cells
         // [a, b) (none where the ends meet), the column of their upright lines (-1 outside the area), whether the
@@ -458,19 +476,21 @@ private:
                                                 static_cast<double>(areaLeft),
                                                 static_cast<double>(areaRight),
                                                 k.culled ? 1.0 : 0.0};
-        std::array<bool, kClassCount> smallColumnsOf{};
+        // Kept from the last laying where they were worked out for the same: their runs, whether they are small
+        // and their covers too.
         std::array<bool, kClassCount> columnsKnown{};
         const auto columnsFor = [&](int rowClass) -> const std::vector<std::array<int, 7>>& {
-            std::vector<std::array<int, 7>>& columns = m_columns[static_cast<size_t>(rowClass)];
-            if (columnsKnown[static_cast<size_t>(rowClass)])
+            const size_t rc = static_cast<size_t>(rowClass);
+            std::vector<std::array<int, 7>>& columns = m_columns[rc];
+            if (columnsKnown[rc])
                 return columns;
-            columnsKnown[static_cast<size_t>(rowClass)] = true;
+            columnsKnown[rc] = true;
             const double* xs = grid.xs + static_cast<ptrdiff_t>(rowClass) * grid.columns;
-            if (columnsKey != m_columnsKey[static_cast<size_t>(rowClass)] ||
-                xs != m_columnsXs[static_cast<size_t>(rowClass)])
-                columns.clear();
-            m_columnsKey[static_cast<size_t>(rowClass)] = columnsKey, m_columnsXs[static_cast<size_t>(rowClass)] = xs;
-            for (int c = columns.empty() ? 0 : grid.columns; c < grid.columns; ++c) {
+            if (columnsKey == m_columnsKey[rc] && xs == m_columnsXs[rc])
+                return columns;
+            columns.clear();
+            m_columnsKey[rc] = columnsKey, m_columnsXs[rc] = xs;
+            for (int c = 0; c < grid.columns; ++c) {
                 const int columnClass = kClasses && grid.columnClasses != nullptr ? grid.columnClasses[c] : 0;
                 double cx = 0;
                 if (!Reaches(xs[c], k.left, k.right, k.originX, k.width, k.reachX, k.shownLeft, k.shownRight, k.culled,
@@ -494,17 +514,26 @@ private:
                                   std::equal(cut.begin() + 1, cut.begin() + 4, columns[i + 1].begin() + 1);
                 columns[i][5] = same ? columns[i + 1][5] : static_cast<int>(i + 1);
             }
-            smallColumnsOf[static_cast<size_t>(rowClass)] = std::all_of(
-                columns.begin(), columns.end(), [](const std::array<int, 7>& cut) { return cut[2] - cut[1] <= 2; });
+            m_smallColumns[rc] = std::all_of(columns.begin(), columns.end(),
+                                             [](const std::array<int, 7>& cut) { return cut[2] - cut[1] <= 2; });
+            MakeCovers(rc, columns, areaRight - areaLeft);
             return columns;
         };
         const int columnClassCount = kClasses && grid.columnClasses != nullptr ? grid.columnClassCount : 1;
         Cell spare = 0;
         uint32_t spareDepth = 0;
-        for (int row = 0; row < grid.rows; ++row) {
+        // Every row with all its columns, or the pieces' rows, each with the columns of its piece.
+        const size_t jobs = pieces != nullptr ? pieceCount : static_cast<size_t>(std::max(grid.rows, 0));
+        for (size_t job = 0; job < jobs; ++job) {
+            const int row = pieces != nullptr ? pieces[job].row : static_cast<int>(job);
+            if (row < 0 || row >= grid.rows)
+                continue;
             const int64_t base = static_cast<int64_t>(row) * grid.columns;
-            if (base >= count)
+            if (base >= count) {
+                if (pieces != nullptr)
+                    continue;
                 break;
+            }
             // The row's heights, one a column class, and whether each can reach the area.
             std::array<double, kClassCount> cy{};
             std::array<bool, kClassCount> reached{};
@@ -521,7 +550,19 @@ private:
             const std::vector<std::array<int, 7>>& columns = columnsFor(rowClass);
             if (columns.empty())
                 continue;
-            const bool smallColumns = smallColumnsOf[static_cast<size_t>(rowClass)];
+            const bool smallColumns = m_smallColumns[static_cast<size_t>(rowClass)];
+            size_t firstColumn = 0, endColumn = columns.size();
+            if (pieces != nullptr) {
+                const auto columnAt = [&](int c) {
+                    return static_cast<size_t>(
+                        std::lower_bound(columns.begin(), columns.end(), c,
+                                         [](const std::array<int, 7>& cut, int column) { return cut[0] < column; }) -
+                        columns.begin());
+                };
+                firstColumn = columnAt(pieces[job].from), endColumn = columnAt(pieces[job].to);
+                if (firstColumn >= endColumn)
+                    continue;
+            }
             if constexpr (kMode == kCheck) {
                 // The marked beads of the row from its first column read to its last, in the groups' order.
                 const int stop = static_cast<int>(std::min<int64_t>(columns.back()[0] + 1, count - base));
@@ -541,19 +582,18 @@ private:
             }
             // For each column class: the marks' level line and the cells of their upright lines, as below.
             std::array<bool, kClassCount> askRow{}, rowShown{};
-            std::array<int, kClassCount> ca{}, cb{};
+            std::array<int, kClassCount> my{}, ca{}, cb{};
             std::array<Cell*, kClassCount> rowCells{}, firstCells{};
             std::array<uint32_t*, kClassCount> rowDepth{}, firstDepth{};
             for (size_t j = 0; j < static_cast<size_t>(columnClassCount); ++j) {
                 askRow[j] = !(std::fabs(cy[j]) < kMarkPlainRange);
-                int my = 0;
                 if (!askRow[j])
-                    Cut(cy[j], k.halfHeight, grid.divisions, areaTop, areaBottom, my, ca[j], cb[j]);
+                    Cut(cy[j], k.halfHeight, grid.divisions, areaTop, areaBottom, my[j], ca[j], cb[j]);
                 // The row of the marks' level lines where it lies in the area.
-                rowShown[j] = my >= areaTop && my < areaBottom;
-                rowCells[j] =
-                    m_layer + static_cast<ptrdiff_t>(rowShown[j] ? my - areaTop : 0) * static_cast<ptrdiff_t>(stride);
-                rowDepth[j] = kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown[j] ? my - areaTop : 0) *
+                rowShown[j] = my[j] >= areaTop && my[j] < areaBottom;
+                rowCells[j] = m_layer + static_cast<ptrdiff_t>(rowShown[j] ? my[j] - areaTop : 0) *
+                                            static_cast<ptrdiff_t>(stride);
+                rowDepth[j] = kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown[j] ? my[j] - areaTop : 0) *
                                                      static_cast<ptrdiff_t>(m_depthStride)
                                      : nullptr;
                 // The first row of the marks' upright lines (their cells are never laid outside the area).
@@ -561,6 +601,31 @@ private:
                 firstDepth[j] =
                     kDepth ? m_depth + static_cast<ptrdiff_t>(ca[j] - areaTop) * static_cast<ptrdiff_t>(m_depthStride)
                            : nullptr;
+            }
+            if constexpr (kMode == kLay) {
+                // A row whose every bead read is marked plainly (sub-cell 0 alone, a mark colour known) shows in
+                // each cell the mark of the last of its beads that lays it: laid cell by cell from the covers,
+                // without a look at each bead's sizes. The covers take the row at one height: not where its
+                // columns lie at a few.
+                const size_t rc = static_cast<size_t>(rowClass);
+                const int firstRead = columns.front()[0], endRead = columns.back()[0] + 1;
+                if (m_coversUsable[rc] && columnClassCount == 1 && allCodesLaid && !askRow[0] && tailBits == nullptr &&
+                    passes == nullptr && firstColumn == 0 && endColumn == columns.size() && base + endRead <= count) {
+                    const uint8_t* const rowCodes = grid.colors + base;
+                    if (AreMarkedPlainly(bytes + base + firstRead, rowCodes + firstRead, endRead - firstRead,
+                                         static_cast<uint8_t>(grid.markColorCount))) {
+                        const auto layCover = [&](Cell* line, const std::vector<std::pair<int32_t, int32_t>>& cover) {
+                            for (const auto& [x, c] : cover)
+                                line[x] = codeCells[rowCodes[c]];
+                        };
+                        for (int yy = ca[0]; yy < cb[0]; ++yy)
+                            layCover(m_layer + static_cast<ptrdiff_t>(yy - areaTop) * static_cast<ptrdiff_t>(stride),
+                                     rowShown[0] && yy == my[0] ? m_coverBoth[rc] : m_coverUpright[rc]);
+                        if (rowShown[0] && !(my[0] >= ca[0] && my[0] < cb[0]))
+                            layCover(rowCells[0], m_coverRow[rc]);
+                        continue;
+                    }
+                }
             }
             const int end = static_cast<int>(std::min<int64_t>(grid.columns, count - base));
             // Whether the bead is passed over (it lays nothing here), and whether it is laid by `other`.
@@ -575,7 +640,7 @@ private:
                 return bytes[b] != CColorGroups::kSubCellZeroAlone || code == CMarkGrid::kAskBead || !codeLaid[code] ||
                        askRow[kClasses ? static_cast<size_t>(cut[6]) : 0] || cut[4] != 0;
             };
-            for (size_t i = 0, next = 0; i < columns.size(); i = next) {
+            for (size_t i = firstColumn, next = firstColumn; i < endColumn; i = next) {
                 next = i + 1;
                 // A run lies in one column class: where its height cannot reach the area, none of it is laid.
                 if (kClasses && !reached[static_cast<size_t>(columns[i][6])]) {
@@ -586,7 +651,7 @@ private:
                 if constexpr (kMode == kLay) {
                     // Of beads one after another whose marks lie on the same cells, the last laid covers the
                     // others: it alone is laid, unless one after it is laid by `other`.
-                    const size_t runEnd = static_cast<size_t>(columns[i][5]);
+                    const size_t runEnd = std::min(static_cast<size_t>(columns[i][5]), endColumn);
                     if (runEnd > i + 1) {
                         size_t last = runEnd;
                         bool ask = false;
@@ -666,6 +731,48 @@ private:
         return true;
     }
 
+    // Whether each of the beads is marked by sub-cell 0 alone and has a mark colour of the grid's `codes`.
+    static bool AreMarkedPlainly(const uint8_t* bytes, const uint8_t* colors, int count, uint8_t codes) {
+        uint8_t unlike = 0;
+        for (int i = 0; i < count; ++i)
+            unlike |= static_cast<uint8_t>(bytes[i] != CColorGroups::kSubCellZeroAlone) |
+                      static_cast<uint8_t>(static_cast<uint8_t>(colors[i] - 1) >= codes);
+        return unlike == 0;
+    }
+    // The covers of a row class's columns' marks over the area's width (cells from its left): for each cell a row
+    // of marks' level lines lays, the last column that lays it (m_coverRow); the same for the cells of their
+    // upright lines (m_coverUpright), and for the row where both lie (m_coverBoth). Usable where every column
+    // is rounded plainly and the columns read are one after another.
+    void MakeCovers(size_t rowClass, const std::vector<std::array<int, 7>>& columns, int width) {
+        std::vector<std::pair<int32_t, int32_t>>& coverRow = m_coverRow[rowClass];
+        std::vector<std::pair<int32_t, int32_t>>& coverUpright = m_coverUpright[rowClass];
+        std::vector<std::pair<int32_t, int32_t>>& coverBoth = m_coverBoth[rowClass];
+        coverRow.clear(), coverUpright.clear(), coverBoth.clear();
+        bool usable = !columns.empty() && width > 0;
+        for (size_t i = 0; usable && i < columns.size(); ++i)
+            usable = columns[i][4] == 0 && columns[i][0] == columns[0][0] + static_cast<int>(i);
+        m_coversUsable[rowClass] = usable;
+        if (!usable)
+            return;
+        m_lastOnRow.assign(static_cast<size_t>(width), -1);
+        m_lastUpright.assign(static_cast<size_t>(width), -1);
+        for (const std::array<int, 7>& cut : columns) {
+            for (int x = cut[1]; x < cut[2]; ++x)
+                m_lastOnRow[static_cast<size_t>(x)] = cut[0];
+            if (cut[3] >= 0)
+                m_lastUpright[static_cast<size_t>(cut[3])] = cut[0];
+        }
+        for (int x = 0; x < width; ++x) {
+            const int32_t row = m_lastOnRow[static_cast<size_t>(x)], upright = m_lastUpright[static_cast<size_t>(x)];
+            if (row >= 0)
+                coverRow.emplace_back(x, row);
+            if (upright >= 0)
+                coverUpright.emplace_back(x, upright);
+            if (row >= 0 || upright >= 0)
+                coverBoth.emplace_back(x, std::max(row, upright));
+        }
+    }
+
     Cell CellOf(uint8_t number) const {
         if constexpr (sizeof(Cell) == 1)
             return number;
@@ -735,6 +842,12 @@ private:
     std::array<std::vector<std::array<int, 7>>, CBeadGridShape::kMostClasses> m_columns; // by row class
     std::array<std::array<double, 12>, CBeadGridShape::kMostClasses> m_columnsKey{};
     std::array<const double*, CBeadGridShape::kMostClasses> m_columnsXs{};
+    std::array<bool, CBeadGridShape::kMostClasses> m_smallColumns{}; // every column's row of cells two or fewer
+    // By row class, the covers of its columns (MakeCovers).
+    std::array<bool, CBeadGridShape::kMostClasses> m_coversUsable{};
+    std::array<std::vector<std::pair<int32_t, int32_t>>, CBeadGridShape::kMostClasses> m_coverRow, m_coverUpright,
+        m_coverBoth; // (cell, column)
+    std::vector<int32_t> m_lastOnRow, m_lastUpright;
     uint32_t m_order = 0;
     // The area's state with a depth: whether lines now lay over it, the order last laid plainly, whether beads
     // were laid plainly, the depth laid, the area to be laid again; kCheck's answer.
@@ -790,6 +903,7 @@ void CMarkOverlay::KeepLayerFor(const CPattern& design, const CColorGroups& grou
     for (int p = 0; p < design.GetPartCount(); ++p)
         m_beadCounts.push_back(design.GetPart(p).GetBeadCount());
     m_layerValid = true;
+    m_recoloured.clear();
 }
 
 namespace {
@@ -831,49 +945,96 @@ int MarkBandOf(double fraction, int count) {
 
 } // namespace
 
+bool CMarkOverlay::MakeGridCodes(const CColorSet& palette, std::vector<COLORREF>& markColors,
+                                 std::vector<uint8_t>& codes) {
+    markColors.clear();
+    codes.assign(static_cast<size_t>(std::max(0, palette.GetColorCount())), 0);
+    for (int i = 0; i < palette.GetColorCount(); ++i) {
+        const CPaletteColor* color = palette.GetColor(i);
+        if (color == nullptr)
+            continue;
+        const COLORREF mark = GetBlackOrWhiteRgb(color->m_color);
+        auto known = std::find(markColors.begin(), markColors.end(), mark);
+        if (known == markColors.end()) {
+            if (markColors.size() + 1 >= CMarkGrid::kAskBead)
+                return false;
+            markColors.push_back(mark);
+            known = markColors.end() - 1;
+        }
+        codes[static_cast<size_t>(i)] = static_cast<uint8_t>(known - markColors.begin() + 1);
+    }
+    return true;
+}
+
+inline uint8_t CMarkOverlay::GridCode(const CBeadCell& cell, const std::vector<uint8_t>& codes,
+                                       const CColorSet& palette) {
+    if (cell.m_subCells.empty())
+        return CMarkGrid::kAskBead;
+    const CBeadSubCell& sub = cell.m_subCells.data()[0];
+    const int index = sub.m_colorIndex;
+    if (!sub.m_shown)
+        return 0;
+    if (index >= 0 && static_cast<size_t>(index) < codes.size())
+        return codes[static_cast<size_t>(index)];
+    return palette.GetColor(index) == nullptr ? 0 : CMarkGrid::kAskBead;
+}
+
 void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
     grid.usable = false;
+    // The code of each palette colour, found once (and kept for every part, so that a changed palette shows).
+    const CColorSet& palette = part.m_palette;
+    if (!MakeGridCodes(palette, grid.markColors, grid.codes))
+        return;
     const int count = part.GetBeadCount();
     if (count == 0)
         return;
     const CBeadCell* cells = part.m_beads.data();
     grid.divisions = cells[0].GetDrawDivisions();
     grid.colors.resize(static_cast<size_t>(count));
-    grid.markColors.clear();
-    // The code of each palette colour, found once.
-    const CColorSet& palette = part.m_palette;
-    std::vector<uint8_t> codes(static_cast<size_t>(std::max(0, palette.GetColorCount())), 0);
-    for (int i = 0; i < palette.GetColorCount(); ++i) {
-        const CPaletteColor* color = palette.GetColor(i);
-        if (color == nullptr)
-            continue;
-        const COLORREF mark = GetBlackOrWhiteRgb(color->m_color);
-        auto known = std::find(grid.markColors.begin(), grid.markColors.end(), mark);
-        if (known == grid.markColors.end()) {
-            if (grid.markColors.size() + 1 >= CMarkGrid::kAskBead)
-                return;
-            grid.markColors.push_back(mark);
-            known = grid.markColors.end() - 1;
-        }
-        codes[static_cast<size_t>(i)] = static_cast<uint8_t>(known - grid.markColors.begin() + 1);
-    }
     grid.usable = FindBeadGridShape(cells, count, grid, [&](int b, const CBeadCell& cell) {
         if (cell.GetDrawDivisions() != grid.divisions)
             return false;
-        uint8_t code = CMarkGrid::kAskBead;
-        if (!cell.m_subCells.empty()) {
-            const CBeadSubCell& sub = cell.m_subCells.data()[0];
-            const int index = sub.m_colorIndex;
-            if (!sub.m_shown)
-                code = 0;
-            else if (index >= 0 && static_cast<size_t>(index) < codes.size())
-                code = codes[static_cast<size_t>(index)];
-            else
-                code = palette.GetColor(index) == nullptr ? 0 : CMarkGrid::kAskBead;
-        }
-        grid.colors[static_cast<size_t>(b)] = code;
+        grid.colors[static_cast<size_t>(b)] = GridCode(cell, grid.codes, palette);
         return true;
     });
+}
+
+void CMarkOverlay::ForgetColorsOf(const CPattern& design, const std::vector<CIntPair>& beads) {
+    if (!AreBandsFor(design)) {
+        m_layerValid = false;
+        return;
+    }
+    // Past a quarter of the beads, reading them all again costs no more.
+    size_t beadCount = 0;
+    for (int p = 0; p < design.GetPartCount(); ++p)
+        beadCount += static_cast<size_t>(design.GetPart(p).GetBeadCount());
+    if (beads.size() * 4 > beadCount) {
+        ForgetColors();
+        return;
+    }
+    // A palette colour changed (the mark over it may turn from black to white): everything.
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        const BeadGrid& grid = m_grids[static_cast<size_t>(p)];
+        if (!MakeGridCodes(design.GetPart(p).m_palette, m_paletteMarks, m_paletteCodes) ||
+            m_paletteMarks != grid.markColors || m_paletteCodes != grid.codes) {
+            ForgetColors();
+            return;
+        }
+    }
+    for (const CIntPair& pair : beads) {
+        const CBeadCell* cell = FindBead(design, pair.m_first, pair.m_second);
+        if (cell == nullptr)
+            continue;
+        BeadGrid& grid = m_grids[static_cast<size_t>(pair.m_first)];
+        if (grid.usable)
+            grid.colors[static_cast<size_t>(pair.m_second)] =
+                GridCode(*cell, grid.codes, design.GetPart(pair.m_first).m_palette);
+        if (m_layerValid)
+            m_recoloured.emplace_back(pair.m_first, pair.m_second);
+    }
+    // The kept layer is laid again where a few beads changed, else all of it.
+    if (m_recoloured.size() > kMostRelaidBeads)
+        m_layerValid = false, m_recoloured.clear();
 }
 
 bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
@@ -963,11 +1124,153 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
     }
     m_bandsDesign = &design;
     m_bandsLookRevision = design.GetLookRevision();
+    m_piecesMade = false;
+}
+
+bool CMarkOverlay::CutRowIntoPieces(int part, int row, const uint8_t* bytes, const uint32_t* orders, int count,
+                                    size_t most) {
+    const BeadGrid& grid = m_grids[static_cast<size_t>(part)];
+    const int base = row * grid.columns;
+    const int end = std::min(grid.columns, count - base);
+    bool open = false;
+    CMarkGridPiece piece{};
+    for (int c = 0; c < end; ++c) {
+        if (bytes[base + c] == 0)
+            continue;
+        const uint32_t o = orders[base + c];
+        if (open && (m_piecesFollowing ? o == piece.last + 1 : o > piece.last)) {
+            piece.last = o, piece.to = c + 1;
+            continue;
+        }
+        if (open) {
+            if (m_pieces.size() >= most)
+                return false;
+            m_pieces.push_back(piece);
+        }
+        open = true;
+        piece = CMarkGridPiece{o, o, part, row, c, c + 1};
+    }
+    if (open) {
+        if (m_pieces.size() >= most)
+            return false;
+        m_pieces.push_back(piece);
+    }
+    return true;
+}
+
+bool CMarkOverlay::ArePiecesUsable(const CPattern& design, const CColorGroups& groups) {
+    if (m_piecesMade && m_piecesGroups == &groups && m_piecesStamp == groups.GetStamp())
+        return m_piecesUsable;
+    // Past this many pieces the marks are laid over a record of the order each pixel shows instead.
+    const size_t most = 64 + groups.size() / 16;
+    // A few marks changed since the pieces were cut, or since the groups were last seen in the beads' order
+    // (each row then one piece): only the changed rows are cut again.
+    const bool ordersKnown = groups.AreBeadOrdersKnown() && AreBandsFor(design);
+    const bool fewChanged = ordersKnown && m_piecesMade && m_piecesUsable && m_piecesGroups == &groups &&
+                            groups.GetChangedBeadsSince(m_piecesStamp, m_pieceChanges) &&
+                            m_pieceChanges.size() <= kMostRelaidBeads;
+    const bool fromBeadOrder = !fewChanged && ordersKnown && m_inBeadOrderGroups == &groups &&
+                               groups.GetChangedBeadsSince(m_inBeadOrderStamp, m_pieceChanges) &&
+                               m_pieceChanges.size() <= kMostRelaidBeads;
+    m_piecesMade = true, m_piecesUsable = false;
+    m_piecesGroups = &groups, m_piecesStamp = groups.GetStamp();
+    if (!ordersKnown) {
+        m_pieces.clear();
+        return false;
+    }
+    m_pieceRows.clear();
+    for (const auto& [p, b] : m_pieceChanges)
+        if ((fewChanged || fromBeadOrder) && p >= 0 && p < design.GetPartCount() && b >= 0 &&
+            b < design.GetPart(p).GetBeadCount())
+            m_pieceRows.emplace_back(p, b / std::max(m_grids[static_cast<size_t>(p)].columns, 1));
+    std::sort(m_pieceRows.begin(), m_pieceRows.end());
+    m_pieceRows.erase(std::unique(m_pieceRows.begin(), m_pieceRows.end()), m_pieceRows.end());
+    const auto changedRow = [&](int p, int row) {
+        return std::binary_search(m_pieceRows.begin(), m_pieceRows.end(), std::make_pair(p, row));
+    };
+    // Cuts the rows (every row, or the changed ones, the others kept or, from the beads' order, one piece each)
+    // and puts the pieces in order; false where they cannot be laid so.
+    const auto cut = [&](bool everyRow) {
+        if (fewChanged && !everyRow)
+            std::erase_if(m_pieces, [&](const CMarkGridPiece& piece) { return changedRow(piece.part, piece.row); });
+        else
+            m_pieces.clear();
+        const size_t kept = m_pieces.size();
+        for (int p = 0; p < design.GetPartCount(); ++p) {
+            const std::vector<uint8_t>* list = groups.GetBeadList(p);
+            if (list == nullptr)
+                break;
+            const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
+            const BeadGrid& grid = m_grids[static_cast<size_t>(p)];
+            const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
+            const uint8_t* bytes = list->data();
+            if (!grid.usable || orders == nullptr || orders->size() < list->size()) {
+                if (std::any_of(bytes, bytes + count, [](uint8_t byte) { return byte != 0; }))
+                    return false;
+                continue;
+            }
+            for (int row = 0, base = 0; row < grid.rows && base < count; ++row, base += grid.columns) {
+                if (everyRow || changedRow(p, row)) {
+                    if (!CutRowIntoPieces(p, row, bytes, orders->data(), count, most))
+                        return false;
+                    continue;
+                }
+                if (fewChanged)
+                    continue;
+                // A row as it was while the groups came in the beads' order: its marks' orders rise.
+                const int end = std::min(grid.columns, count - base);
+                int first = 0, last = end - 1;
+                while (first < end && bytes[base + first] == 0)
+                    ++first;
+                while (last > first && bytes[base + last] == 0)
+                    --last;
+                if (first == end)
+                    continue;
+                if (m_pieces.size() >= most)
+                    return false;
+                m_pieces.push_back(CMarkGridPiece{(*orders)[static_cast<size_t>(base + first)],
+                                                  (*orders)[static_cast<size_t>(base + last)], p, row, first,
+                                                  last + 1});
+            }
+        }
+        const auto byOrder = [](const CMarkGridPiece& a, const CMarkGridPiece& b) { return a.first < b.first; };
+        std::sort(m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(), byOrder);
+        std::inplace_merge(m_pieces.begin(), m_pieces.begin() + static_cast<ptrdiff_t>(kept), m_pieces.end(), byOrder);
+        return std::adjacent_find(m_pieces.begin(), m_pieces.end(), [](const CMarkGridPiece& a,
+                                                                       const CMarkGridPiece& b) {
+                   return a.last >= b.first;
+               }) == m_pieces.end();
+    };
+    if (fromBeadOrder)
+        m_piecesFollowing = false;
+    if ((fewChanged || fromBeadOrder) && cut(false)) {
+        m_piecesUsable = true;
+        return true;
+    }
+    // A piece runs while its marks' orders rise; where such pieces' orders interleave, while they follow one
+    // another (an order belongs to one group, so pieces of orders one after another never interleave).
+    for (const bool following : {false, true}) {
+        m_piecesFollowing = following;
+        if (cut(true)) {
+            m_piecesUsable = true;
+            return true;
+        }
+    }
+    m_pieces.clear();
+    return false;
+}
+
+void CMarkOverlay::NoteBeadOrder(const CColorGroups& groups) {
+    if (groups.IsInBeadOrder())
+        m_inBeadOrderGroups = &groups, m_inBeadOrderStamp = groups.GetStamp();
 }
 
 void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& groups) {
+    NoteBeadOrder(groups);
     if (!groups.empty() && !AreBandsFor(design))
         MakeBands(design);
+    if (!groups.empty() && !groups.IsInBeadOrder())
+        ArePiecesUsable(design, groups);
 }
 
 void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
@@ -976,6 +1279,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         m_layerWarming.get();
     if (style != 0 || groups.empty())
         return;
+    NoteBeadOrder(groups);
     // Only marks on the part of the picture the DC can show are painted: with every bead marked at a high zoom
     // nearly all of them lie outside it.
     CRect visible;
@@ -1030,11 +1334,14 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     bool relay = false;
     if (copying && culled && m_layerDrawRect == drawRect && IsLayerForBeads(design, groups) &&
         within.IntersectRect(markArea, m_layerArea) && within == markArea) {
-        if (m_groupsStamp == groups.GetStamp()) {
+        if (m_groupsStamp == groups.GetStamp() && m_recoloured.empty()) {
             putLayer();
             return;
         }
-        relay = groups.GetChangedBeadsSince(m_groupsStamp, m_changedBeads) && m_changedBeads.size() <= 64;
+        relay = groups.GetChangedBeadsSince(m_groupsStamp, m_changedBeads) &&
+                m_changedBeads.size() + m_recoloured.size() <= kMostRelaidBeads;
+        if (relay)
+            m_changedBeads.insert(m_changedBeads.end(), m_recoloured.begin(), m_recoloured.end());
     }
     m_layerValid = false;
     // Lines are drawn in batches (their room made only when they are: a first paint's fresh pages cost).
@@ -1095,6 +1402,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             (orders != nullptr && orders->size() >= list->size() && m_grids[static_cast<size_t>(p)].usable &&
              std::fabs(lines.HalfWidth(p)) < kMarkPlainRange && std::fabs(lines.HalfHeight(p)) < kMarkPlainRange);
     }
+    // Over grids the marks are cut into pieces of rows, where they can be, each laid plainly in their order.
+    const bool byPieces = depthOrders && ArePiecesUsable(design, groups);
     auto tail = groups.end();
     Way way = Way::groups;
     bool tailed = false;
@@ -1158,19 +1467,37 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // With a pass (not -1), only the beads of its groups; with kEveryPass, a pen with a depth lays every marked
     // bead (the last groups too) at its group's order.
     constexpr int kEveryPass = -2;
+    // With kByPieces, a pen lays the marked beads of grids piece after piece (m_pieces).
+    constexpr int kByPieces = -3;
     const auto forMarkedBeads = [&](const CRect& area, const CMarkLines& ln,
                                     std::vector<std::pair<int32_t, int32_t>>& runs, int pass, auto&& visit,
                                     auto* runPen) {
         const bool gridsKnown = runPen != nullptr && AreBandsFor(design);
-        for (int p = 0; p < design.GetPartCount(); ++p) {
+        // Part by part; by pieces, the pieces in their order, those of one part one after another at once.
+        const bool byPieceList = pass == kByPieces;
+        const size_t segments = byPieceList ? m_pieces.size() : static_cast<size_t>(design.GetPartCount());
+        for (size_t segment = 0; segment < segments;) {
+            int p = static_cast<int>(segment);
+            const CMarkGridPiece* pieces = nullptr;
+            size_t pieceCount = 1;
+            if (byPieceList) {
+                pieces = &m_pieces[segment];
+                p = pieces->part;
+                while (segment + pieceCount < segments && m_pieces[segment + pieceCount].part == p)
+                    ++pieceCount;
+            }
+            segment += pieceCount;
             const std::vector<uint8_t>* list = groups.GetBeadList(p);
-            if (list == nullptr)
+            if (list == nullptr) {
+                if (byPieceList)
+                    return false;
                 break;
+            }
             const CBeadCell* cells = beads[static_cast<size_t>(p)];
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
             const uint64_t* tailBits =
-                tailed && pass != kEveryPass ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
+                tailed && pass >= -1 ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
             const uint8_t* passes = pass >= 0 ? groups.GetBeadPasses(p)->data() : nullptr;
             const uint32_t* orders = pass == kEveryPass ? groups.GetBeadOrders(p)->data() : nullptr;
             const uint8_t passByte = static_cast<uint8_t>(std::max(pass, 0));
@@ -1213,10 +1540,14 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                     grid->colors.data(), grid->markColors.data(), grid->markColors.size(), grid->divisions,
                     grid->rowClassCount > 1 ? grid->rowClasses.data() : nullptr,
                     grid->columnClassCount > 1 ? grid->columnClasses.data() : nullptr, grid->columnClassCount};
-                if (!runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, orders, span, visitBead))
+                if (byPieceList ? !runPen->LayGridPieces(p, view, bytes, count, pieces, pieceCount, span, visitBead)
+                                : !runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, orders, span,
+                                                   visitBead))
                     return false;
                 continue;
             }
+            if (byPieceList)
+                return false;
             // The runs of beads of the bands the area spans, in bead order; else every bead.
             runs.clear();
             const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
@@ -1294,7 +1625,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             return true;
         };
         if (depthOrders && runPen != nullptr)
-            return forMarkedBeads(area, ln, runs, kEveryPass, beadMark, runPen);
+            return forMarkedBeads(area, ln, runs, byPieces ? kByPieces : kEveryPass, beadMark, runPen);
         auto from = groups.begin();
         if (way == Way::beadsInOrder) {
             for (int pass = byPasses ? 0 : -1; pass < (byPasses ? static_cast<int>(passCount) : 0); ++pass)
@@ -1372,7 +1703,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         // at a time (a few pages, soon in the cache), each strip its own.
         constexpr int kDepthRows = 64;
         const size_t depthRoom = static_cast<size_t>(region.Width()) * kDepthRows;
-        if (depthOrders && depthRoom * static_cast<size_t>(strips) > m_depthRoom) {
+        if (depthOrders && !byPieces && depthRoom * static_cast<size_t>(strips) > m_depthRoom) {
             m_depth.reset();
             m_depthRoom = 0;
             m_depth.reset(new uint32_t[depthRoom * static_cast<size_t>(strips)]);
@@ -1381,7 +1712,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         // Lays the marks that reach an area of the region; out of order a few rows at a time, depth cleared.
         const auto layArea = [&](auto& pen, const CRect& area, CMarkLines& ln,
                                  std::vector<std::pair<int32_t, int32_t>>& runs, int strip) {
-            if (!depthOrders)
+            if (!depthOrders || byPieces)
                 return layWithin(area, ln, pen, runs);
             uint32_t* const depth = m_depth.get() + depthRoom * static_cast<size_t>(strip);
             for (int top = area.top; top < area.bottom; top += kDepthRows) {

@@ -16,6 +16,9 @@ class CDC;
 class CPattern;
 class CColorGroups;
 class CDesignPart;
+class CBeadCell;
+class CColorSet;
+class CIntPair;
 struct CColorLine;
 
 // The bead's rectangle in window coordinates; empty for indices outside the design.
@@ -27,19 +30,28 @@ void PaintMark(CDC* dc, const CPattern& design, const CRect& drawRect, int part,
 // Every marked sub-cell of the groups; groups of a negative bead index are skipped.
 void PaintMarks(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
 
+// Columns [from, to) of a row of a part's grid of beads whose marks come in the groups' order, from the order
+// `first` to `last`.
+struct CMarkGridPiece {
+    uint32_t first, last;
+    int32_t part, row, from, to;
+};
+
 // PaintMarks for a view that paints the same marks again and again, at a cost bounded by what it shows. The groups
 // keep a byte a marked bead, so the marked beads are met by reading the beads of the rows shown (bands of beads by
 // height, made with each render), bead by bead: that is the groups' order (later marks cover earlier ones) where
 // they were made bead after bead; groups made in a few passes, each bead after bead (a zone marked after another),
 // are read pass after pass; else the few last groups that broke the order are drawn after the others in their
-// order. Otherwise the shown marks are gathered and put back into the groups' order where few are shown, else the
+// order. Over grids of beads (a loom's rows and columns) marks in any order are cut into pieces of rows whose
+// marks come in the groups' order, laid piece after piece in that order. Otherwise the shown marks are gathered and put back into the groups' order where few are shown, else the
 // groups are walked in their order and the marks off the shown part passed over. Lines are drawn in batches, so a
 // million marks need no million lines at once. Where the marks are dense (a few pixels or less each, as on a large
 // design zoomed out) they are laid straight into a layer of pixels over the shown part they can reach, in strips
 // of rows on a few threads where the machine has the cores (else from the second paint of the same picture on, or
 // once the layer's memory is there), and put back as they are while the picture stays where it is; a change of a
 // few marks lays only their places again. The layer is dropped by ForgetColors (the view calls it whenever beads
-// may have changed colour) and Forget (a new render may have moved the beads).
+// may have changed colour) and Forget (a new render may have moved the beads); ForgetColorsOf (the beads the
+// view repainted) lays only their places again.
 class CMarkOverlay {
 public:
     CMarkOverlay();
@@ -48,8 +60,12 @@ public:
     CMarkOverlay& operator=(const CMarkOverlay&) = delete;
 
     void Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
-    void Forget() { m_layerValid = false, m_lastDrawRect = CRect(), m_bandsDesign = nullptr; }
-    void ForgetColors() { m_layerValid = false, m_bandsDesign = nullptr; }
+    void Forget() { m_layerValid = false, m_lastDrawRect = CRect(), m_bandsDesign = nullptr, m_recoloured.clear(); }
+    void ForgetColors() { m_layerValid = false, m_bandsDesign = nullptr, m_recoloured.clear(); }
+    // Only these beads may show other colours (the view repainted them after an edit): their marks' colours are
+    // read again and, where the layer is kept, only their places laid again; a changed palette colour, or a
+    // quarter of the beads or more, forgets every colour as ForgetColors does.
+    void ForgetColorsOf(const CPattern& design, const std::vector<CIntPair>& beads);
     // Sorts the beads into bands now, as the view does with each render of a marked design (the render reads
     // every bead anyway), so that even its first paint reads only the beads of the rows it shows.
     void PrepareBands(const CPattern& design, const CColorGroups& groups);
@@ -88,9 +104,21 @@ private:
         int divisions = 1;
         std::vector<uint8_t> colors; // sub-cell 0's mark: 0 none, 255 ask the bead, else 1 + markColors index
         std::vector<COLORREF> markColors;
+        std::vector<uint8_t> codes; // the colour byte of each palette colour, made for every part
     };
     static void MakeGrid(const CDesignPart& part, BeadGrid& grid);
+    // The mark colours of a palette and the colour byte of each of its colours; false when there are too many.
+    static bool MakeGridCodes(const CColorSet& palette, std::vector<COLORREF>& markColors,
+                              std::vector<uint8_t>& codes);
+    static uint8_t GridCode(const CBeadCell& cell, const std::vector<uint8_t>& codes, const CColorSet& palette);
+    // Changed beads whose places a kept layer lays again, rather than all of it.
+    static constexpr size_t kMostRelaidBeads = 64;
     bool AreBandsFor(const CPattern& design) const;
+    // Cuts the marked beads of the grids into pieces (m_pieces) where the groups are not in the beads' order;
+    // whether they were cut, made anew only when the groups or the grids changed.
+    bool ArePiecesUsable(const CPattern& design, const CColorGroups& groups);
+    // Adds the pieces of a grid's row to m_pieces (false when that would make more than `most`).
+    bool CutRowIntoPieces(int part, int row, const uint8_t* bytes, const uint32_t* orders, int count, size_t most);
     void MakeBands(const CPattern& design);
     // Whether the layer was laid for these groups (with the marks of m_groupsStamp) of this design as it is
     // drawn now.
@@ -107,6 +135,19 @@ private:
     std::vector<int> m_bandsBeadCounts;
     std::vector<BeadBands> m_bands;
     std::vector<BeadGrid> m_grids; // by part, with the bands
+    // Marks out of the beads' order over grids, cut into pieces of a row whose marks come in the groups' order,
+    // the pieces in that order, so that they are laid plainly one after another: made for the groups of
+    // m_piecesStamp and the grids made with the bands; unusable where they would be too many.
+    std::vector<CMarkGridPiece> m_pieces;
+    const CColorGroups* m_piecesGroups = nullptr;
+    uint64_t m_piecesStamp = 0;
+    bool m_piecesMade = false, m_piecesUsable = false;
+    bool m_piecesFollowing = false; // pieces run while orders follow one another (else while they rise)
+    std::vector<std::pair<int32_t, int32_t>> m_pieceChanges, m_pieceRows;
+    // The groups last seen in the beads' order, and their stamp then.
+    const CColorGroups* m_inBeadOrderGroups = nullptr;
+    uint64_t m_inBeadOrderStamp = 0;
+    void NoteBeadOrder(const CColorGroups& groups);
     // The order of the group whose mark each cell of a few rows shows, while marks out of the beads' order are
     // laid in one walk.
     std::unique_ptr<uint32_t[]> m_depth;
@@ -128,6 +169,10 @@ private:
     // A new layer's pages being touched on a thread of their own (it reads no design); the next paint waits for it.
     std::future<void> m_layerWarming;
     std::vector<std::pair<int32_t, int32_t>> m_changedBeads;
+    // Beads whose colours changed since the layer was laid (ForgetColorsOf).
+    std::vector<std::pair<int32_t, int32_t>> m_recoloured;
+    std::vector<COLORREF> m_paletteMarks;
+    std::vector<uint8_t> m_paletteCodes;
     std::vector<CRect> m_relayBoxes;
     std::vector<COLORREF> m_layerColors;
 };

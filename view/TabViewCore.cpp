@@ -97,8 +97,15 @@ CTabViewCore::CTabViewCore(IDesignViewWindow* window) : m_window(window) {
 }
 
 void CTabViewCore::OnDesignChanged(int changes) {
-    // Beads may show other colours: the marks' kept pixels go.
-    m_markOverlay.ForgetColors();
+    // Beads may show other colours: the marks read them again, all of them unless the change was told bead by
+    // bead as they were repainted (a palette colour is checked all the same).
+    if (changes == kDesignEdited && m_toldMarkNotices > 0) {
+        --m_toldMarkNotices;
+        m_markOverlay.ForgetColorsOf(m_pattern, {});
+    } else {
+        m_toldMarkNotices = 0;
+        m_markOverlay.ForgetColors();
+    }
     ++m_designChanges;
     // What showing the changes does to the design (recounts, refills) is no change of its own.
     if (m_showingChanges)
@@ -111,6 +118,7 @@ void CTabViewCore::OnDesignChanged(int changes) {
 }
 
 void CTabViewCore::ShowDesignChanges() {
+    m_toldMarkNotices = 0;
     const int changes = std::exchange(m_pendingChanges, 0);
     if (changes == 0 || m_showingChanges)
         return;
@@ -138,6 +146,8 @@ void CTabViewCore::ApplyStoredViewState() {
 }
 
 void CTabViewCore::OnDraw(CDC* dc) {
+    // An edit's notices come before its paint.
+    m_toldMarkNotices = 0;
     // The stored zoom and scroll position before the first picture, so that it is drawn once, as stored.
     ApplyStoredViewState();
     // Only a paint of the whole client area shows every change.
@@ -430,9 +440,9 @@ void CTabViewCore::UpdatePaletteCounts(bool keepPosition, bool refillList) {
     }
 }
 
-CPatternRenderDC* CTabViewCore::GetRepaintBuffer() {
-    // Beads are repainted because they changed: the marks' kept pixels go with them.
-    m_markOverlay.ForgetColors();
+CPatternRenderDC* CTabViewCore::GetRepaintBuffer(const std::vector<CIntPair>& cells) {
+    // Beads are repainted because they changed: the marks read those beads' colours again.
+    m_markOverlay.ForgetColorsOf(m_pattern, cells);
     if (m_pRenderDC && m_pRenderDC->HasBitmap()) {
         return m_pRenderDC.get();
     }
@@ -461,6 +471,8 @@ void CTabViewCore::ReplaceImageViewAfterRepaint() {
         m_pPatternImage->SetZoomPercent(ClampZoom(zoom), false, false);
     }
     m_pPatternImage->SetDrawRect(drawRect);
+    // The marks know the repainted beads: this notice and the editor's that follows it tell them nothing more.
+    m_toldMarkNotices = 2;
     m_pattern.SetModified(true);
 }
 
@@ -481,7 +493,7 @@ CRect CTabViewCore::BitmapToScreen(const CRect& rect) const {
 }
 
 bool CTabViewCore::RedrawCells(const std::vector<CIntPair>& cells) {
-    CPatternRenderDC* buffer = GetRepaintBuffer();
+    CPatternRenderDC* buffer = GetRepaintBuffer(cells);
     if (buffer == nullptr) {
         return false;
     }
@@ -506,7 +518,7 @@ bool CTabViewCore::RedrawCells(const std::vector<CIntPair>& cells) {
 }
 
 bool CTabViewCore::RenderChangedCells(const std::vector<CIntPair>& cells, bool invalidateOnly) {
-    CPatternRenderDC* buffer = GetRepaintBuffer();
+    CPatternRenderDC* buffer = GetRepaintBuffer(cells);
     if (buffer == nullptr) {
         return false;
     }
@@ -548,7 +560,7 @@ bool CTabViewCore::RenderChangedCells(const std::vector<CIntPair>& cells, bool i
 }
 
 void CTabViewCore::RepaintCellsBacking(const std::vector<CIntPair>& cells) {
-    CPatternRenderDC* buffer = GetRepaintBuffer();
+    CPatternRenderDC* buffer = GetRepaintBuffer(cells);
     if (buffer == nullptr) {
         return;
     }

@@ -316,6 +316,9 @@ protected:
 
 private:
     void OnDesignChanged(int changes) override;
+    // Design change notices still to come of an edit whose beads the marks were told of (a repaint's own and
+    // the editor's after it); cleared once the edit is shown.
+    int m_toldMarkNotices = 0;
     int m_pendingChanges = 0;
     bool m_showingChanges = false;
     // Design changes counted as they come, the count the last drawn picture showed and the count the colour list
@@ -356,8 +359,8 @@ private:
     std::vector<std::pair<CPoint, CPoint>> m_bandSegments;
 
     // The buffer the partial repaints paint into: the last render's, or one holding a copy of the image view's
-    // picture; null when there is no picture.
-    CPatternRenderDC* GetRepaintBuffer();
+    // picture; null when there is no picture. The marks learn that the cells' beads changed.
+    CPatternRenderDC* GetRepaintBuffer(const std::vector<CIntPair>& cells);
     // After a partial repaint: a new image view over the buffer with the old fit flag, zoom and drawing rectangle;
     // the design is modified.
     void ReplaceImageViewAfterRepaint();

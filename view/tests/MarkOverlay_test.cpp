@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace mark_overlay_test {
@@ -185,6 +186,131 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
     ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     view.GetPatternImageView()->SetZoomPercent(10, false, false);
     ExpectSamePixels("moved", nullptr);
+}
+
+// Beads repainted after an edit tell the marks which beads changed: only their marks' colours are read again and
+// the kept layer is laid again where they lie. Over marks in and out of the beads' order and beads in no grid, at
+// zooms where the layer is kept, in one strip and in three; edits as the view's editors make them, and those it must not take for a
+// told change (a palette colour changed, a change after the repaint, the design marked modified first).
+TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
+    const auto recolour = [](CTabViewCore& v, int part, int bead) {
+        CBeadSubCell& sub = v.m_pattern.GetPart(part).GetBead(bead).m_subCells[0];
+        sub.m_colorIndex = sub.m_colorIndex == 3 ? 0 : 3;
+    };
+    struct Edit {
+        const char* what;
+        std::function<void(CTabViewCore&)> make;
+    };
+    const Edit edits[] = {
+        {"a bead repainted in another colour",
+         [&](CTabViewCore& v) {
+             recolour(v, 0, 61);
+             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 61)}, false));
+             v.m_pattern.SetModified(true);
+         }},
+        {"beads of every part redrawn, one hidden, one of a colour the palette has not",
+         [&](CTabViewCore& v) {
+             const int last = v.m_pattern.GetPartCount() - 1;
+             recolour(v, last, 130);
+             v.m_pattern.GetPart(0).GetBead(62).m_subCells[0].m_shown = 0;
+             v.m_pattern.GetPart(0).GetBead(63).m_subCells[0].m_colorIndex = 99;
+             ASSERT_TRUE(v.RedrawCells({CIntPair(last, 130), CIntPair(0, 62), CIntPair(0, 63)}));
+             v.m_pattern.SetModified(true);
+         }},
+        {"a hidden bead's backing repainted, then the bead",
+         [&](CTabViewCore& v) {
+             v.m_pattern.GetPart(0).GetBead(7).m_subCells[0].m_shown = 1;
+             v.RepaintCellsBacking({CIntPair(0, 7)});
+             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 7)}, false));
+         }},
+        {"a palette colour changed under a repainted bead",
+         [&](CTabViewCore& v) {
+             CColorSet& palette = v.m_pattern.GetPart(0).m_palette;
+             palette.GetColor(0)->m_color = palette.GetColor(3)->m_color;
+             recolour(v, 0, 64);
+             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 64)}, false));
+             v.m_pattern.SetModified(true);
+         }},
+        {"an undo: the design marked modified before the repaint",
+         [&](CTabViewCore& v) {
+             recolour(v, 0, 65);
+             v.m_pattern.SetModified(true);
+             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 65)}, false));
+         }},
+        {"another bead changed after the repaint and its notice",
+         [&](CTabViewCore& v) {
+             recolour(v, 0, 66);
+             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 66)}, false));
+             v.m_pattern.SetModified(true);
+             recolour(v, 0, 67);
+             v.m_pattern.SetModified(true);
+         }},
+        {"a palette colour changed after the repaint",
+         [&](CTabViewCore& v) {
+             recolour(v, 0, 68);
+             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 68)}, false));
+             CColorSet& palette = v.m_pattern.GetPart(0).m_palette;
+             palette.GetColor(5)->m_color = palette.GetColor(3)->m_color;
+             v.m_pattern.SetModified(true);
+         }},
+        {"many beads repainted",
+         [&](CTabViewCore& v) {
+             std::vector<CIntPair> cells;
+             for (int bead = 100; bead < 1000; bead += 2) {
+                 recolour(v, 0, bead);
+                 cells.emplace_back(0, bead);
+             }
+             ASSERT_TRUE(v.RenderChangedCells(cells, false));
+             v.m_pattern.SetModified(true);
+         }},
+        {"a bead repainted while marks changed",
+         [&](CTabViewCore& v) {
+             v.m_pattern.m_colorGroups.Remove(0, 70, 0);
+             v.m_pattern.m_colorGroups.Remove(0, 71, 0);
+             v.m_pattern.m_colorGroups.Add(0, 71, 0);
+             recolour(v, 0, 72);
+             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 72)}, false));
+             v.m_pattern.SetModified(true);
+         }},
+    };
+    struct Setup {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Setup setups[] = {
+        {"two parts in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(); }},
+        {"out of bead order", [this] { ShowMarkedLoom(); }},
+        {"rows set as bricks, in bead order",
+         [this] {
+             CDesignPart& part = MakeMarkLoom();
+             for (int bead = 60; bead < 60 * 40; ++bead)
+                 if (bead / 60 % 2 != 0)
+                     part.GetBead(bead).m_x += 0.5 / 60;
+             for (int bead = 0; bead < 60 * 40; ++bead)
+                 view.m_pattern.m_colorGroups.Add(0, bead, 0);
+             ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+         }},
+    };
+    for (const Setup& setup : setups)
+        for (int threads : {1, 3})
+            for (int zoom : {5, 10, 25})
+                for (const Edit& edit : edits) {
+                    view.m_markOverlay.SetStripThreads(threads);
+                    setup.show();
+                    view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+                    const std::string at = std::string(edit.what) + ", " + setup.name + ", zoom " +
+                                           std::to_string(zoom) + " in " + std::to_string(threads) + " strips";
+                    ExpectSamePixels((at + " first").c_str(), nullptr);
+                    ExpectSamePixels((at + " kept").c_str(), nullptr);
+                    edit.make(view);
+                    ExpectSamePixels(at.c_str(), nullptr);
+                    ExpectSamePixels((at + " kept after").c_str(), nullptr);
+                    // And a bead repainted after that one, from the layer laid again.
+                    recolour(view, 0, 1000);
+                    ASSERT_TRUE(view.RenderChangedCells({CIntPair(0, 1000)}, false));
+                    view.m_pattern.SetModified(true);
+                    ExpectSamePixels((at + " then another").c_str(), nullptr);
+                }
 }
 
 // Marks made bead after bead, as a zone is marked, are found by their beads' places rather than by a walk of the
