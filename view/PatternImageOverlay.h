@@ -37,21 +37,21 @@ struct CMarkGridPiece {
     int32_t part, row, from, to;
 };
 
-// PaintMarks for a view that paints the same marks again and again, at a cost bounded by what it shows. The groups
-// keep a byte a marked bead, so the marked beads are met by reading the beads of the rows shown (bands of beads by
-// height, made with each render), bead by bead: that is the groups' order (later marks cover earlier ones) where
-// they were made bead after bead; groups made in a few passes, each bead after bead (a zone marked after another),
-// are read pass after pass; else the few last groups that broke the order are drawn after the others in their
-// order. Over grids of beads (a loom's rows and columns) marks in any order are cut into pieces of rows whose
-// marks come in the groups' order, laid piece after piece in that order. Otherwise the shown marks are gathered and put back into the groups' order where few are shown, else the
-// groups are walked in their order and the marks off the shown part passed over. Lines are drawn in batches, so a
-// million marks need no million lines at once. Where the marks are dense (a few pixels or less each, as on a large
-// design zoomed out) they are laid straight into a layer of pixels over the shown part they can reach, in strips
-// of rows on a few threads where the machine has the cores (else from the second paint of the same picture on, or
-// once the layer's memory is there), and put back as they are while the picture stays where it is; a change of a
-// few marks lays only their places again. The layer is dropped by ForgetColors (the view calls it whenever beads
-// may have changed colour) and Forget (a new render may have moved the beads); ForgetColorsOf (the beads the
-// view repainted) lays only their places again.
+// PaintMarks for a view that paints the same marks again and again, at a cost bounded by what it shows. The groups keep
+// a byte a marked bead, so the marked beads are met by reading the beads of the rows shown (bands of beads by height,
+// made with each render), bead by bead: that is the groups' order (later marks cover earlier ones) where they were made
+// bead after bead; groups made in a few passes, each bead after bead (a zone marked after another), are read pass after
+// pass; else the few last groups that broke the order are drawn after the others in their order. Over grids of beads (a
+// loom's rows and columns, a brick or peyote design's of a few classes) marks in any order are cut into pieces of rows
+// whose marks come in the groups' order, laid piece after piece in that order. Otherwise the shown marks are gathered
+// and put back into the groups' order where few are shown, else the groups are walked in their order and the marks off
+// the shown part passed over. Lines are drawn in batches, so a million marks need no million lines at once. Where the
+// marks are dense (a few pixels or less each, as on a large design zoomed out) they are laid straight into a layer of
+// pixels over the shown part they can reach, in strips of rows on a few threads where the machine has the cores (else
+// from the second paint of the same picture on, or once the layer's memory is there), and put back as they are while
+// the picture stays where it is; a change of a few marks lays only their places again. The layer is dropped by
+// ForgetColors (the view calls it whenever beads may have changed colour) and Forget (a new render may have moved the
+// beads); ForgetColorsOf (the beads the view repainted) lays only their places again.
 class CMarkOverlay {
 public:
     CMarkOverlay();

@@ -188,10 +188,10 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
     ExpectSamePixels("moved", nullptr);
 }
 
-// Beads repainted after an edit tell the marks which beads changed: only their marks' colours are read again and
-// the kept layer is laid again where they lie. Over marks in and out of the beads' order and beads in no grid, at
-// zooms where the layer is kept, in one strip and in three; edits as the view's editors make them, and those it must not take for a
-// told change (a palette colour changed, a change after the repaint, the design marked modified first).
+// Beads repainted after an edit tell the marks which beads changed: only their marks' colours are read again and the
+// kept layer is laid again where they lie. Over marks in and out of the beads' order and rows set as bricks, at zooms
+// where the layer is kept, in one strip and in three; edits as the view's editors make them, and those it must not take
+// for a told change (a palette colour changed, a change after the repaint, the design marked modified first).
 TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
     const auto recolour = [](CTabViewCore& v, int part, int bead) {
         CBeadSubCell& sub = v.m_pattern.GetPart(part).GetBead(bead).m_subCells[0];
