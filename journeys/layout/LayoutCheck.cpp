@@ -389,6 +389,29 @@ wxSize SettledSize(wxWindow* window) {
     return size;
 }
 
+// Where the window and every window in it lie, to see a layout still under way.
+void AddLayoutOf(wxWindow* window, std::vector<wxRect>& rects) {
+    rects.push_back(window->GetScreenRect());
+    for (wxWindow* child : window->GetChildren())
+        AddLayoutOf(child, rects);
+}
+
+// Waits until the window's layout has stopped changing: on a busy machine a frame is laid out (its status bar put
+// at its foot) only once the window manager's size has come, which may be after the first paint.
+void SettleLayout(wxWindow* window) {
+    std::vector<wxRect> before, now;
+    AddLayoutOf(window, before);
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         std::chrono::steady_clock::now() < until;) {
+        SettleWindows(50);
+        now.clear();
+        AddLayoutOf(window, now);
+        if (now == before)
+            break;
+        before.swap(now);
+    }
+}
+
 // Mapped on the screen: the window manager has let the server map it.
 bool LayoutWindowMapped(wxWindow* window) {
     GtkWidget* widget = window->GetHandle();
@@ -542,6 +565,7 @@ void CLayoutCheck::InspectOne(wxWindow* window, wxWindow* shot, const std::strin
          !LayoutWindowMapped(shot) && std::chrono::steady_clock::now() < until;)
         SettleWindows(20);
     SettleWindows(150);
+    SettleLayout(shot);
     for (const std::string& finding : CheckWindow(window))
         Add(name, finding);
     for (const std::string& message : m_gtkMessages)
