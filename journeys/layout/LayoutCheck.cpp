@@ -374,19 +374,22 @@ void SettleWindows(int milliseconds) {
     PumpEvents();
 }
 
-// The window's size once it has stopped changing: on a busy machine the window manager's answer to a new size
-// may come after the first paint.
-wxSize SettledSize(wxWindow* window) {
-    wxSize size = window->GetSize();
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-         std::chrono::steady_clock::now() < until;) {
+// What `read` gives once it has stopped changing (within `most`): on a busy machine the window manager's answer to a
+// new size, and the layout that follows it, may come after the first paint.
+template <class Read> auto SettledValue(Read read, std::chrono::milliseconds most) {
+    auto value = read();
+    for (auto until = std::chrono::steady_clock::now() + most; std::chrono::steady_clock::now() < until;) {
         SettleWindows(50);
-        const wxSize now = window->GetSize();
-        if (now == size)
+        auto now = read();
+        if (now == value)
             break;
-        size = now;
+        value = std::move(now);
     }
-    return size;
+    return value;
+}
+
+wxSize SettledSize(wxWindow* window) {
+    return SettledValue([window] { return window->GetSize(); }, std::chrono::seconds(1));
 }
 
 // Where the window and every window in it lie, to see a layout still under way.
@@ -396,20 +399,16 @@ void AddLayoutOf(wxWindow* window, std::vector<wxRect>& rects) {
         AddLayoutOf(child, rects);
 }
 
-// Waits until the window's layout has stopped changing: on a busy machine a frame is laid out (its status bar put
-// at its foot) only once the window manager's size has come, which may be after the first paint.
+// Waits until the window's layout has stopped changing (a frame's status bar is put at its foot only once its size
+// has come).
 void SettleLayout(wxWindow* window) {
-    std::vector<wxRect> before, now;
-    AddLayoutOf(window, before);
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-         std::chrono::steady_clock::now() < until;) {
-        SettleWindows(50);
-        now.clear();
-        AddLayoutOf(window, now);
-        if (now == before)
-            break;
-        before.swap(now);
-    }
+    SettledValue(
+        [window] {
+            std::vector<wxRect> rects;
+            AddLayoutOf(window, rects);
+            return rects;
+        },
+        std::chrono::seconds(2));
 }
 
 // Mapped on the screen: the window manager has let the server map it.
