@@ -886,12 +886,17 @@ CMarkOverlay::~CMarkOverlay() = default;
 
 bool CMarkOverlay::IsLayerForBeads(const CPattern& design, const CColorGroups& groups) const {
     if (!m_layerValid || m_design != &design || m_groups != &groups || m_lookRevision != design.GetLookRevision() ||
-        m_beadCounts.size() != static_cast<size_t>(design.GetPartCount()))
+        m_beadCounts.size() != static_cast<size_t>(design.GetPartCount()) ||
+        m_beadSizes.size() != m_beadCounts.size() * 2 + 2)
         return false;
-    for (size_t p = 0; p < m_beadCounts.size(); ++p)
-        if (m_beadCounts[p] != design.GetPart(static_cast<int>(p)).GetBeadCount())
+    for (size_t p = 0; p < m_beadCounts.size(); ++p) {
+        const CDesignPart& part = design.GetPart(static_cast<int>(p));
+        if (m_beadCounts[p] != part.GetBeadCount() || !(m_beadSizes[2 * p] == part.m_beadWidth) ||
+            !(m_beadSizes[2 * p + 1] == part.m_beadHeight))
             return false;
-    return true;
+    }
+    return m_beadSizes[m_beadSizes.size() - 2] == design.m_physicalWidth &&
+           m_beadSizes.back() == design.m_physicalHeight;
 }
 
 void CMarkOverlay::KeepLayerFor(const CPattern& design, const CColorGroups& groups) {
@@ -900,8 +905,13 @@ void CMarkOverlay::KeepLayerFor(const CPattern& design, const CColorGroups& grou
     m_groupsStamp = groups.GetStamp();
     m_lookRevision = design.GetLookRevision();
     m_beadCounts.clear();
-    for (int p = 0; p < design.GetPartCount(); ++p)
-        m_beadCounts.push_back(design.GetPart(p).GetBeadCount());
+    m_beadSizes.clear();
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        const CDesignPart& part = design.GetPart(p);
+        m_beadCounts.push_back(part.GetBeadCount());
+        m_beadSizes.push_back(part.m_beadWidth), m_beadSizes.push_back(part.m_beadHeight);
+    }
+    m_beadSizes.push_back(design.m_physicalWidth), m_beadSizes.push_back(design.m_physicalHeight);
     m_layerValid = true;
     m_recoloured.clear();
 }
@@ -991,15 +1001,112 @@ void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
     const CBeadCell* cells = part.m_beads.data();
     grid.divisions = cells[0].GetDrawDivisions();
     grid.colors.resize(static_cast<size_t>(count));
+    grid.several.clear();
     grid.usable = FindBeadGridShape(cells, count, grid, [&](int b, const CBeadCell& cell) {
         if (cell.GetDrawDivisions() != grid.divisions)
             return false;
         grid.colors[static_cast<size_t>(b)] = GridCode(cell, grid.codes, palette);
+        // A bead may be read again (the search starts over with another row length).
+        if (cell.m_subCells.size() > 1 && (grid.several.empty() || grid.several.back() < b))
+            grid.several.push_back(b);
         return true;
     });
 }
 
+bool CMarkOverlay::ReadGridColors(const CDesignPart& part, int partIndex, BeadGrid& grid,
+                                  const std::vector<uint8_t>& codes, std::vector<std::pair<int32_t, int32_t>>& changed,
+                                  size_t most, size_t& changedCount, std::vector<int32_t>& several) {
+    if (part.GetBeadCount() != grid.rows * grid.columns)
+        return false;
+    const CBeadCell* const cells = part.m_beads.data();
+    const CColorSet& palette = part.m_palette;
+    const size_t columns = static_cast<size_t>(grid.columns), rows = static_cast<size_t>(grid.rows);
+    const uint8_t* const columnClasses = grid.columnClasses.data();
+    several.clear();
+    size_t wasSeveral = 0;
+    for (size_t row = 0; row < rows; ++row) {
+        const CBeadCell* const line = cells + row * columns;
+        const double* const xs = grid.xs.data() + static_cast<size_t>(grid.rowClasses[row]) * columns;
+        std::array<double, CBeadGridShape::kMostClasses> heights{};
+        for (size_t j = 0; j < static_cast<size_t>(grid.columnClassCount); ++j)
+            heights[j] = grid.ys[j * rows + row];
+        uint8_t* const colors = grid.colors.data() + row * columns;
+        // The next bead that was of several sub-cells (none: past every bead).
+        size_t nextSeveral =
+            wasSeveral < grid.several.size() ? static_cast<size_t>(grid.several[wasSeveral]) : SIZE_MAX;
+        const auto readRow = [&](auto oneHeight) {
+            bool moved = false;
+            for (size_t c = 0; c < columns; ++c) {
+                const CBeadCell& cell = line[c];
+                const double height = decltype(oneHeight)::value ? heights[0] : heights[columnClasses[c]];
+                moved |= !(cell.m_x == xs[c]) | !(cell.m_y == height) | (cell.GetDrawDivisions() != grid.divisions);
+                const uint8_t code = GridCode(cell, codes, palette);
+                // A bead of several sub-cells, now or when last read, may show other marks whatever its byte.
+                const size_t b = row * columns + c;
+                const bool many = cell.m_subCells.size() > 1, was = b == nextSeveral;
+                if (code == colors[c] && !many && !was) [[likely]]
+                    continue;
+                if (was) {
+                    ++wasSeveral;
+                    nextSeveral =
+                        wasSeveral < grid.several.size() ? static_cast<size_t>(grid.several[wasSeveral]) : SIZE_MAX;
+                }
+                if (many)
+                    several.push_back(static_cast<int32_t>(b));
+                colors[c] = code;
+                if (changed.size() < most)
+                    changed.emplace_back(partIndex, static_cast<int32_t>(b));
+                ++changedCount;
+            }
+            return !moved;
+        };
+        if (!(grid.columnClassCount == 1 ? readRow(std::true_type()) : readRow(std::false_type())))
+            return false;
+    }
+    grid.several.swap(several);
+    return true;
+}
+
+void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
+    if (!m_colorsUnread)
+        return;
+    m_colorsUnread = false;
+    const auto forgetAll = [&] { m_layerValid = false, m_bandsDesign = nullptr, m_recoloured.clear(); };
+    // The bands of this design as drawn now, every part's beads in a grid; else everything is made anew.
+    const size_t parts = static_cast<size_t>(design.GetPartCount());
+    bool kept = m_bandsDesign == &design && m_bandsLookRevision == design.GetLookRevision() &&
+                m_bandsBeadCounts.size() == parts && m_grids.size() >= parts;
+    for (size_t p = 0; kept && p < parts; ++p)
+        kept = m_bandsBeadCounts[p] == design.GetPart(static_cast<int>(p)).GetBeadCount() && m_grids[p].usable;
+    if (!kept) {
+        forgetAll();
+        return;
+    }
+    // The kept layer is laid again where a few beads changed, else all of it.
+    bool relay = m_layerValid;
+    size_t changedCount = 0;
+    for (size_t p = 0; p < parts; ++p) {
+        const CDesignPart& part = design.GetPart(static_cast<int>(p));
+        BeadGrid& grid = m_grids[p];
+        if (!MakeGridCodes(part.m_palette, m_paletteMarks, m_paletteCodes)) {
+            forgetAll();
+            return;
+        }
+        // Other mark colours give the bytes other meanings.
+        relay = relay && m_paletteMarks == grid.markColors;
+        if (!ReadGridColors(part, static_cast<int>(p), grid, m_paletteCodes, m_recoloured,
+                            relay ? kMostRelaidBeads + 1 : 0, changedCount, m_severalRead)) {
+            forgetAll();
+            return;
+        }
+        grid.markColors.swap(m_paletteMarks), grid.codes.swap(m_paletteCodes);
+    }
+    if (!relay || m_recoloured.size() > kMostRelaidBeads || changedCount > kMostRelaidBeads)
+        m_layerValid = false, m_recoloured.clear();
+}
+
 void CMarkOverlay::ForgetColorsOf(const CPattern& design, const std::vector<CIntPair>& beads) {
+    ReadColorsAgain(design);
     if (!AreBandsFor(design)) {
         m_layerValid = false;
         return;
@@ -1038,7 +1145,7 @@ void CMarkOverlay::ForgetColorsOf(const CPattern& design, const std::vector<CInt
 }
 
 bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
-    if (m_bandsDesign != &design || m_bandsLookRevision != design.GetLookRevision() ||
+    if (m_colorsUnread || m_bandsDesign != &design || m_bandsLookRevision != design.GetLookRevision() ||
         m_bandsBeadCounts.size() != static_cast<size_t>(design.GetPartCount()))
         return false;
     for (size_t p = 0; p < m_bandsBeadCounts.size(); ++p)
@@ -1048,6 +1155,9 @@ bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
 }
 
 void CMarkOverlay::MakeBands(const CPattern& design) {
+    // Every bead is read: a layer laid before the beads were last read is no longer known to show them.
+    if (std::exchange(m_colorsUnread, false))
+        m_layerValid = false, m_recoloured.clear();
     m_bands.resize(static_cast<size_t>(design.GetPartCount()));
     m_grids.resize(static_cast<size_t>(design.GetPartCount()));
     m_bandsBeadCounts.clear();
@@ -1267,6 +1377,7 @@ void CMarkOverlay::NoteBeadOrder(const CColorGroups& groups) {
 
 void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& groups) {
     NoteBeadOrder(groups);
+    ReadColorsAgain(design);
     if (!groups.empty() && !AreBandsFor(design))
         MakeBands(design);
     if (!groups.empty() && !groups.IsInBeadOrder())
@@ -1280,6 +1391,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     if (style != 0 || groups.empty())
         return;
     NoteBeadOrder(groups);
+    ReadColorsAgain(design);
     // Only marks on the part of the picture the DC can show are painted: with every bead marked at a high zoom
     // nearly all of them lie outside it.
     CRect visible;

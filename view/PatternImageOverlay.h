@@ -50,8 +50,10 @@ struct CMarkGridPiece {
 // pixels over the shown part they can reach, in strips of rows on a few threads where the machine has the cores (else
 // from the second paint of the same picture on, or once the layer's memory is there), and put back as they are while
 // the picture stays where it is; a change of a few marks lays only their places again. The layer is dropped by
-// ForgetColors (the view calls it whenever beads may have changed colour) and Forget (a new render may have moved the
-// beads); ForgetColorsOf (the beads the view repainted) lays only their places again.
+// Forget (a new render may have moved the beads); ForgetColorsOf (the beads the view repainted) lays only their places
+// again. After ForgetColors (the view calls it whenever beads may have changed in a way it was not told) the next use
+// reads every bead of the grids once against what was kept: where their places and sizes are the same, only the
+// beads whose marks' colours changed are laid again, as if told; else everything is made anew.
 class CMarkOverlay {
 public:
     CMarkOverlay();
@@ -60,11 +62,14 @@ public:
     CMarkOverlay& operator=(const CMarkOverlay&) = delete;
 
     void Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
-    void Forget() { m_layerValid = false, m_lastDrawRect = CRect(), m_bandsDesign = nullptr, m_recoloured.clear(); }
-    void ForgetColors() { m_layerValid = false, m_bandsDesign = nullptr, m_recoloured.clear(); }
+    void Forget() {
+        m_layerValid = false, m_lastDrawRect = CRect(), m_bandsDesign = nullptr, m_recoloured.clear();
+        m_colorsUnread = false;
+    }
+    void ForgetColors() { m_colorsUnread = true; }
     // Only these beads may show other colours (the view repainted them after an edit): their marks' colours are
     // read again and, where the layer is kept, only their places laid again; a changed palette colour, or a
-    // quarter of the beads or more, forgets every colour as ForgetColors does.
+    // quarter of the beads or more, reads every bead again as after ForgetColors.
     void ForgetColorsOf(const CPattern& design, const std::vector<CIntPair>& beads);
     // Sorts the beads into bands now, as the view does with each render of a marked design (the render reads
     // every bead anyway), so that even its first paint reads only the beads of the rows it shows.
@@ -105,6 +110,8 @@ private:
         std::vector<uint8_t> colors; // sub-cell 0's mark: 0 none, 255 ask the bead, else 1 + markColors index
         std::vector<COLORREF> markColors;
         std::vector<uint8_t> codes; // the colour byte of each palette colour, made for every part
+        // Beads of more than one sub-cell, in their order: the byte tells nothing of their other sub-cells' marks.
+        std::vector<int32_t> several;
     };
     static void MakeGrid(const CDesignPart& part, BeadGrid& grid);
     // The mark colours of a palette and the colour byte of each of its colours; false when there are too many.
@@ -120,6 +127,14 @@ private:
     // Adds the pieces of a grid's row to m_pieces (false when that would make more than `most`).
     bool CutRowIntoPieces(int part, int row, const uint8_t* bytes, const uint32_t* orders, int count, size_t most);
     void MakeBands(const CPattern& design);
+    // After ForgetColors: the grids' beads read against the kept places and colours (see the class's note).
+    void ReadColorsAgain(const CPattern& design);
+    // Reads a grid's beads again with the palette's colour bytes `codes`: false where a bead lies elsewhere than
+    // the grid keeps; else the colours kept anew and the beads whose marks may show otherwise added to `changed`
+    // (up to `most`, after which only counted in `changedCount`).
+    static bool ReadGridColors(const CDesignPart& part, int partIndex, BeadGrid& grid,
+                               const std::vector<uint8_t>& codes, std::vector<std::pair<int32_t, int32_t>>& changed,
+                               size_t most, size_t& changedCount, std::vector<int32_t>& several);
     // Whether the layer was laid for these groups (with the marks of m_groupsStamp) of this design as it is
     // drawn now.
     bool IsLayerForBeads(const CPattern& design, const CColorGroups& groups) const;
@@ -129,10 +144,15 @@ private:
     const CColorGroups* m_groups = nullptr;
     uint64_t m_lookRevision = 0, m_groupsStamp = 0;
     std::vector<int> m_beadCounts;
+    // The beads' sizes the layer was laid with: each part's bead width and height, then the design's size.
+    std::vector<double> m_beadSizes;
     std::vector<FoundMark> m_found;
     const CPattern* m_bandsDesign = nullptr;
     uint64_t m_bandsLookRevision = 0;
     std::vector<int> m_bandsBeadCounts;
+    // Set by ForgetColors until the beads are read again (bands and grids are not to be used till then).
+    bool m_colorsUnread = false;
+    std::vector<int32_t> m_severalRead;
     std::vector<BeadBands> m_bands;
     std::vector<BeadGrid> m_grids; // by part, with the bands
     // Marks out of the beads' order over grids, cut into pieces of a row whose marks come in the groups' order,

@@ -189,9 +189,11 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
 }
 
 // Beads repainted after an edit tell the marks which beads changed: only their marks' colours are read again and the
-// kept layer is laid again where they lie. Over marks in and out of the beads' order and rows set as bricks, at zooms
-// where the layer is kept, in one strip and in three; edits as the view's editors make them, and those it must not take
-// for a told change (a palette colour changed, a change after the repaint, the design marked modified first).
+// kept layer is laid again where they lie. Over marks in and out of the beads' order, rows set as bricks and columns
+// set as peyote, at zooms where the layer is kept, in one strip and in three; edits as the view's editors make them,
+// and those it must not take for a told change (a palette colour changed, a change after the repaint, the design
+// marked modified first). Changes nobody told of read every bead again: where only colours changed the layer is laid
+// again where they lie; beads moved, added or taken off, or made larger, make everything anew.
 TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
     const auto recolour = [](CTabViewCore& v, int part, int bead) {
         CBeadSubCell& sub = v.m_pattern.GetPart(part).GetBead(bead).m_subCells[0];
@@ -272,6 +274,89 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
              ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 72)}, false));
              v.m_pattern.SetModified(true);
          }},
+        {"a bead of each part changed untold",
+         [&](CTabViewCore& v) {
+             for (int part = 0; part < v.m_pattern.GetPartCount(); ++part)
+                 recolour(v, part, 61 + part);
+             v.m_pattern.SetModified(true);
+         }},
+        {"a bead hidden and one of a colour the palette has not, untold",
+         [&](CTabViewCore& v) {
+             v.m_pattern.GetPart(0).GetBead(62).m_subCells[0].m_shown = 0;
+             v.m_pattern.GetPart(0).GetBead(63).m_subCells[0].m_colorIndex = 99;
+             v.m_pattern.SetModified(true);
+         }},
+        {"many beads changed untold",
+         [&](CTabViewCore& v) {
+             for (int bead = 100; bead < 1000; bead += 2)
+                 recolour(v, 0, bead);
+             v.m_pattern.SetModified(true);
+         }},
+        {"a palette colour changed untold",
+         [&](CTabViewCore& v) {
+             CColorSet& palette = v.m_pattern.GetPart(0).m_palette;
+             palette.GetColor(0)->m_color = palette.GetColor(3)->m_color;
+             v.m_pattern.SetModified(true);
+         }},
+        {"a bead's second sub-cell recoloured, then taken off, untold",
+         [&](CTabViewCore& v) {
+             CSubCellList& subCells = v.m_pattern.GetPart(0).GetBead(8).m_subCells;
+             subCells[1].m_colorIndex = subCells[1].m_colorIndex == 3 ? 0 : 3;
+             v.m_pattern.SetModified(true);
+             ExpectSamePixels("second sub-cell recoloured", nullptr);
+             subCells.erase(1);
+             v.m_pattern.SetModified(true);
+         }},
+        {"a bead given the second sub-cell its mark asks for, untold",
+         [&](CTabViewCore& v) {
+             v.m_pattern.m_colorGroups.Add(0, 20, 1);
+             ExpectSamePixels("a mark of a sub-cell the bead has not", nullptr);
+             v.m_pattern.GetPart(0).GetBead(20).m_subCells.push_back(SubCell(4));
+             v.m_pattern.SetModified(true);
+         }},
+        {"a bead changed untold after a told repaint",
+         [&](CTabViewCore& v) {
+             recolour(v, 0, 61);
+             v.m_pattern.SetModified(true);
+             recolour(v, 0, 66);
+             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 66)}, false));
+             v.m_pattern.SetModified(true);
+         }},
+        {"beads moved untold",
+         [&](CTabViewCore& v) {
+             recolour(v, 0, 61);
+             for (CBeadCell& cell : v.m_pattern.GetPart(0).m_beads)
+                 cell.m_x += 0.3 / 60;
+             v.m_pattern.SetModified(true);
+         }},
+        {"one bead moved a hair untold",
+         [&](CTabViewCore& v) {
+             v.m_pattern.GetPart(0).GetBead(1001).m_y += 1e-9;
+             v.m_pattern.SetModified(true);
+         }},
+        {"a bead added untold",
+         [&](CTabViewCore& v) {
+             CBeadCell bead = v.m_pattern.GetPart(0).GetBead(61);
+             bead.m_x += 0.5 / 60;
+             v.m_pattern.GetPart(0).m_beads.push_back(bead);
+             v.m_pattern.m_colorGroups.Add(0, v.m_pattern.GetPart(0).GetBeadCount() - 1, 0);
+             v.m_pattern.SetModified(true);
+         }},
+        {"a row taken off untold",
+         [&](CTabViewCore& v) {
+             v.m_pattern.GetPart(0).m_beads.resize(60 * 39);
+             v.m_pattern.SetModified(true);
+         }},
+        {"the beads made larger untold",
+         [&](CTabViewCore& v) {
+             v.m_pattern.GetPart(0).m_beadWidth *= 1.3;
+             v.m_pattern.SetModified(true);
+         }},
+        {"the design made lower untold",
+         [&](CTabViewCore& v) {
+             v.m_pattern.m_physicalHeight *= 0.8;
+             v.m_pattern.SetModified(true);
+         }},
     };
     struct Setup {
         const char* name;
@@ -288,6 +373,17 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
                      part.GetBead(bead).m_x += 0.5 / 60;
              for (int bead = 0; bead < 60 * 40; ++bead)
                  view.m_pattern.m_colorGroups.Add(0, bead, 0);
+             ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+         }},
+        {"columns set as peyote, in bead order",
+         [this] {
+             CDesignPart& part = MakeMarkLoom();
+             for (int bead = 0; bead < 60 * 40; ++bead)
+                 if (bead % 60 % 2 != 0)
+                     part.GetBead(bead).m_y += 0.5 / 40;
+             for (int bead = 0; bead < 60 * 40; ++bead)
+                 view.m_pattern.m_colorGroups.Add(0, bead, 0);
+             view.m_pattern.m_colorGroups.Add(0, 8, 1);
              ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
          }},
     };
