@@ -516,7 +516,7 @@ private:
             }
             m_smallColumns[rc] = std::all_of(columns.begin(), columns.end(),
                                              [](const std::array<int, 7>& cut) { return cut[2] - cut[1] <= 2; });
-            MakeCovers(rc, columns, areaRight - areaLeft);
+            MakeCovers(rc, columns, areaRight - areaLeft, kClasses ? grid.columnClassCount : 1);
             return columns;
         };
         const int columnClassCount = kClasses && grid.columnClasses != nullptr ? grid.columnClassCount : 1;
@@ -605,26 +605,42 @@ private:
             if constexpr (kMode == kLay) {
                 // A row whose every bead read is marked plainly (sub-cell 0 alone, a mark colour known) shows in
                 // each cell the mark of the last of its beads that lays it: laid cell by cell from the covers,
-                // without a look at each bead's sizes. The covers take the row at one height: not where its
-                // columns lie at a few.
+                // without a look at each bead's sizes. A row's columns may lie at a few heights (a class each):
+                // each cell row is laid from the cover of what each class lays there, its level line, its
+                // upright lines, both or nothing.
                 const size_t rc = static_cast<size_t>(rowClass);
                 const int firstRead = columns.front()[0], endRead = columns.back()[0] + 1;
-                if (m_coversUsable[rc] && columnClassCount == 1 && allCodesLaid && !askRow[0] && tailBits == nullptr &&
-                    passes == nullptr && firstColumn == 0 && endColumn == columns.size() && base + endRead <= count) {
-                    const uint8_t* const rowCodes = grid.colors + base;
-                    if (AreMarkedPlainly(bytes + base + firstRead, rowCodes + firstRead, endRead - firstRead,
-                                         static_cast<uint8_t>(grid.markColorCount))) {
-                        const auto layCover = [&](Cell* line, const std::vector<std::pair<int32_t, int32_t>>& cover) {
-                            for (const auto& [x, c] : cover)
-                                line[x] = codeCells[rowCodes[c]];
-                        };
-                        for (int yy = ca[0]; yy < cb[0]; ++yy)
-                            layCover(m_layer + static_cast<ptrdiff_t>(yy - areaTop) * static_cast<ptrdiff_t>(stride),
-                                     rowShown[0] && yy == my[0] ? m_coverBoth[rc] : m_coverUpright[rc]);
-                        if (rowShown[0] && !(my[0] >= ca[0] && my[0] < cb[0]))
-                            layCover(rowCells[0], m_coverRow[rc]);
+                bool plainRow = m_coversUsable[rc] && allCodesLaid && tailBits == nullptr && passes == nullptr &&
+                                firstColumn == 0 && endColumn == columns.size() && base + endRead <= count;
+                int lowest = areaBottom, highest = areaTop - 1;
+                for (size_t j = 0; plainRow && j < static_cast<size_t>(columnClassCount); ++j) {
+                    if (!reached[j])
                         continue;
+                    plainRow = !askRow[j];
+                    if (ca[j] < cb[j])
+                        lowest = std::min(lowest, ca[j]), highest = std::max(highest, cb[j] - 1);
+                    if (rowShown[j])
+                        lowest = std::min(lowest, my[j]), highest = std::max(highest, my[j]);
+                }
+                const uint8_t* const rowCodes = grid.colors + base;
+                if (plainRow && AreMarkedPlainly(bytes + base + firstRead, rowCodes + firstRead, endRead - firstRead,
+                                                 static_cast<uint8_t>(grid.markColorCount))) {
+                    for (int yy = lowest; yy <= highest; ++yy) {
+                        // Two bits a class: 1 its upright lines lie on the cell row, 2 its level line.
+                        unsigned key = 0;
+                        for (size_t j = 0; j < static_cast<size_t>(columnClassCount); ++j)
+                            if (reached[j])
+                                key |= (static_cast<unsigned>(yy >= ca[j] && yy < cb[j]) |
+                                        static_cast<unsigned>(rowShown[j] && yy == my[j]) << 1)
+                                       << (2 * j);
+                        if (key == 0)
+                            continue;
+                        Cell* const line =
+                            m_layer + static_cast<ptrdiff_t>(yy - areaTop) * static_cast<ptrdiff_t>(stride);
+                        for (const auto& [x, c] : CoverOf(rc, key))
+                            line[x] = codeCells[rowCodes[c]];
                     }
+                    continue;
                 }
             }
             const int end = static_cast<int>(std::min<int64_t>(grid.columns, count - base));
@@ -739,38 +755,54 @@ private:
                       static_cast<uint8_t>(static_cast<uint8_t>(colors[i] - 1) >= codes);
         return unlike == 0;
     }
-    // The covers of a row class's columns' marks over the area's width (cells from its left): for each cell a row
-    // of marks' level lines lays, the last column that lays it (m_coverRow); the same for the cells of their
-    // upright lines (m_coverUpright), and for the row where both lie (m_coverBoth). Usable where every column
-    // is rounded plainly and the columns read are one after another.
-    void MakeCovers(size_t rowClass, const std::vector<std::array<int, 7>>& columns, int width) {
-        std::vector<std::pair<int32_t, int32_t>>& coverRow = m_coverRow[rowClass];
-        std::vector<std::pair<int32_t, int32_t>>& coverUpright = m_coverUpright[rowClass];
-        std::vector<std::pair<int32_t, int32_t>>& coverBoth = m_coverBoth[rowClass];
-        coverRow.clear(), coverUpright.clear(), coverBoth.clear();
+    // For each column class of a row class's columns, over the area's width (cells from its left): for each cell
+    // a row of their marks' level lines lays, the last column that lays it, and the same for the cells of their
+    // upright lines; the covers (CoverOf) are made from them. Usable where every column is rounded plainly and the
+    // columns read are one after another.
+    void MakeCovers(size_t rowClass, const std::vector<std::array<int, 7>>& columns, int width, int columnClasses) {
+        m_covers[rowClass].clear();
         bool usable = !columns.empty() && width > 0;
         for (size_t i = 0; usable && i < columns.size(); ++i)
-            usable = columns[i][4] == 0 && columns[i][0] == columns[0][0] + static_cast<int>(i);
+            usable = columns[i][4] == 0 && columns[i][0] == columns[0][0] + static_cast<int>(i) &&
+                     columns[i][6] < columnClasses;
         m_coversUsable[rowClass] = usable;
         if (!usable)
             return;
-        m_lastOnRow.assign(static_cast<size_t>(width), -1);
-        m_lastUpright.assign(static_cast<size_t>(width), -1);
+        std::vector<int32_t>& last = m_lastLaid[rowClass];
+        m_coverWidth[rowClass] = width;
+        last.assign(static_cast<size_t>(width) * 2 * static_cast<size_t>(columnClasses), -1);
         for (const std::array<int, 7>& cut : columns) {
+            int32_t* const onRow = last.data() + static_cast<size_t>(cut[6]) * 2 * static_cast<size_t>(width);
             for (int x = cut[1]; x < cut[2]; ++x)
-                m_lastOnRow[static_cast<size_t>(x)] = cut[0];
+                onRow[x] = cut[0];
             if (cut[3] >= 0)
-                m_lastUpright[static_cast<size_t>(cut[3])] = cut[0];
+                onRow[width + cut[3]] = cut[0];
         }
+    }
+    // The cover of a cell row where each column class lays what `key` tells (two bits a class: 1 the upright lines,
+    // 2 the level line): for each cell laid, the last column that lays it, as (cell, column). Made once a paint.
+    const std::vector<std::pair<int32_t, int32_t>>& CoverOf(size_t rowClass, unsigned key) {
+        std::vector<std::pair<unsigned, std::vector<std::pair<int32_t, int32_t>>>>& covers = m_covers[rowClass];
+        for (const auto& [known, cover] : covers)
+            if (known == key)
+                return cover;
+        covers.emplace_back(key, std::vector<std::pair<int32_t, int32_t>>());
+        std::vector<std::pair<int32_t, int32_t>>& cover = covers.back().second;
+        const int width = m_coverWidth[rowClass];
+        const int32_t* const last = m_lastLaid[rowClass].data();
         for (int x = 0; x < width; ++x) {
-            const int32_t row = m_lastOnRow[static_cast<size_t>(x)], upright = m_lastUpright[static_cast<size_t>(x)];
-            if (row >= 0)
-                coverRow.emplace_back(x, row);
-            if (upright >= 0)
-                coverUpright.emplace_back(x, upright);
-            if (row >= 0 || upright >= 0)
-                coverBoth.emplace_back(x, std::max(row, upright));
+            int32_t column = -1;
+            for (unsigned j = 0, bits = key; bits != 0; ++j, bits >>= 2) {
+                const int32_t* const onRow = last + static_cast<size_t>(j) * 2 * static_cast<size_t>(width);
+                if ((bits & 1) != 0)
+                    column = std::max(column, onRow[width + x]);
+                if ((bits & 2) != 0)
+                    column = std::max(column, onRow[x]);
+            }
+            if (column >= 0)
+                cover.emplace_back(x, column);
         }
+        return cover;
     }
 
     Cell CellOf(uint8_t number) const {
@@ -843,11 +875,13 @@ private:
     std::array<std::array<double, 12>, CBeadGridShape::kMostClasses> m_columnsKey{};
     std::array<const double*, CBeadGridShape::kMostClasses> m_columnsXs{};
     std::array<bool, CBeadGridShape::kMostClasses> m_smallColumns{}; // every column's row of cells two or fewer
-    // By row class, the covers of its columns (MakeCovers).
+    // By row class, the covers of its columns (MakeCovers, CoverOf): by column class, the last column laying each
+    // cell of a level line, then of the upright lines; the covers made, by their keys.
     std::array<bool, CBeadGridShape::kMostClasses> m_coversUsable{};
-    std::array<std::vector<std::pair<int32_t, int32_t>>, CBeadGridShape::kMostClasses> m_coverRow, m_coverUpright,
-        m_coverBoth; // (cell, column)
-    std::vector<int32_t> m_lastOnRow, m_lastUpright;
+    std::array<int, CBeadGridShape::kMostClasses> m_coverWidth{};
+    std::array<std::vector<int32_t>, CBeadGridShape::kMostClasses> m_lastLaid;
+    std::array<std::vector<std::pair<unsigned, std::vector<std::pair<int32_t, int32_t>>>>, CBeadGridShape::kMostClasses>
+        m_covers;
     uint32_t m_order = 0;
     // The area's state with a depth: whether lines now lay over it, the order last laid plainly, whether beads
     // were laid plainly, the depth laid, the area to be laid again; kCheck's answer.
