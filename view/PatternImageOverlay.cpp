@@ -1140,7 +1140,9 @@ void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
 }
 
 void CMarkOverlay::ForgetColorsOf(const CPattern& design, const std::vector<CIntPair>& beads) {
-    ReadColorsAgain(design);
+    // Every bead is to be read again anyway, these with the others.
+    if (m_colorsUnread)
+        return;
     if (!AreBandsFor(design)) {
         m_layerValid = false;
         return;
