@@ -113,6 +113,19 @@ protected:
         ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     }
 
+    // The loom's columns set as peyote (every second one half a bead lower), every bead marked bead after bead and
+    // the second sub-cell of the bead that has two.
+    void ShowPeyoteMarkedBeadAfterBead() {
+        CDesignPart& part = MakeMarkLoom();
+        for (int bead = 0; bead < 60 * 40; ++bead)
+            if (bead % 60 % 2 != 0)
+                part.GetBead(bead).m_y += 0.5 / 40;
+        for (int bead = 0; bead < 60 * 40; ++bead)
+            view.m_pattern.m_colorGroups.Add(0, bead, 0);
+        view.m_pattern.m_colorGroups.Add(0, 8, 1);
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    }
+
     // The view's paint through the clip against the picture painted without marks and the marks drawn one by one.
     void ExpectSamePixels(const char* what, CRgn* clip) {
         FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
@@ -375,17 +388,7 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
                  view.m_pattern.m_colorGroups.Add(0, bead, 0);
              ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
          }},
-        {"columns set as peyote, in bead order",
-         [this] {
-             CDesignPart& part = MakeMarkLoom();
-             for (int bead = 0; bead < 60 * 40; ++bead)
-                 if (bead % 60 % 2 != 0)
-                     part.GetBead(bead).m_y += 0.5 / 40;
-             for (int bead = 0; bead < 60 * 40; ++bead)
-                 view.m_pattern.m_colorGroups.Add(0, bead, 0);
-             view.m_pattern.m_colorGroups.Add(0, 8, 1);
-             ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
-         }},
+        {"columns set as peyote, in bead order", [this] { ShowPeyoteMarkedBeadAfterBead(); }},
     };
     for (const Setup& setup : setups)
         for (int threads : {1, 3})
@@ -455,8 +458,9 @@ TEST_F(MarkOverlay, StripsOnThreadsLeaveThePixelsOfOnePass) {
 // Dense marks of a new picture (a first paint, each paint while the view scrolls) are written by the strip threads
 // straight into the DC's pixels where the DC lets them (the copy pen, no clip or a rectangle's, an offset only),
 // else laid or drawn as before. Every pixel, its top byte too, is that of the marks drawn one by one: for zooms
-// where the marks are dense, strips of one, three and the machine's threads, marks in and out of the beads' order,
-// each DC painted while scrolling a pixel at a time and then again where it stands.
+// where the marks are dense (at 40 % the picture is taller than the window), strips of one, three and the
+// machine's threads, marks in and out of the beads' order and over columns set as peyote, each DC painted while
+// scrolling a pixel at a time and then again where it stands.
 TEST_F(MarkOverlay, DenseMarksWrittenStraightIntoThePixelsLeaveThePixelsOfOnePass) {
     struct Setup {
         const char* name;
@@ -487,19 +491,24 @@ TEST_F(MarkOverlay, DenseMarksWrittenStraightIntoThePixelsLeaveThePixelsOfOnePas
         }
         dc.SetROP2(setup.rop);
     };
-    for (const bool inOrder : {true, false})
+    struct Marking {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Marking markings[] = {
+        {"in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(); }},
+        {"out of bead order", [this] { ShowMarkedLoom(); }},
+        {"peyote columns in bead order", [this] { ShowPeyoteMarkedBeadAfterBead(); }},
+    };
+    for (const Marking& marking : markings)
         for (int threads : {1, 3, 0}) {
             view.m_markOverlay.SetStripThreads(threads);
-            if (inOrder)
-                ShowTwoPartsMarkedBeadAfterBead();
-            else
-                ShowMarkedLoom();
+            marking.show();
             for (int zoom : {5, 10, 25, 40})
                 for (const Setup& setup : setups) {
                     view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
-                    const std::string what = std::string(inOrder ? "in" : "out of") + " bead order in " +
-                                             std::to_string(threads) + " strips at " + std::to_string(zoom) + " %, " +
-                                             setup.name;
+                    const std::string what = std::string(marking.name) + " in " + std::to_string(threads) +
+                                             " strips at " + std::to_string(zoom) + " %, " + setup.name;
                     for (int paint = 0; paint < 4; ++paint) {
                         // Three paints a pixel apart, as while scrolling, then one where the view stands.
                         if (paint < 3)
