@@ -1047,27 +1047,26 @@ void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
     });
 }
 
-bool CMarkOverlay::ReadGridColors(const CDesignPart& part, int partIndex, BeadGrid& grid,
-                                  const std::vector<uint8_t>& codes, std::vector<std::pair<int32_t, int32_t>>& changed,
-                                  size_t most, size_t& changedCount, std::vector<int32_t>& several) {
-    if (part.GetBeadCount() != grid.rows * grid.columns)
-        return false;
+void CMarkOverlay::ReadGridColors(const CDesignPart& part, int partIndex, BeadGrid& grid,
+                                  const std::vector<uint8_t>& codes, size_t most, ColorRead& read) {
+    read.moved = false, read.changed.clear(), read.changedCount = 0, read.several.clear();
     const CBeadCell* const cells = part.m_beads.data();
     const CColorSet& palette = part.m_palette;
     const size_t columns = static_cast<size_t>(grid.columns), rows = static_cast<size_t>(grid.rows);
     const uint8_t* const columnClasses = grid.columnClasses.data();
-    several.clear();
-    size_t wasSeveral = 0;
-    for (size_t row = 0; row < rows; ++row) {
+    // The beads that were of several sub-cells, from the strip's first.
+    const std::vector<int32_t>& was = grid.several;
+    size_t wasSeveral = static_cast<size_t>(
+        std::lower_bound(was.begin(), was.end(), static_cast<int32_t>(static_cast<size_t>(read.from) * columns)) -
+        was.begin());
+    size_t nextSeveral = wasSeveral < was.size() ? static_cast<size_t>(was[wasSeveral]) : SIZE_MAX;
+    for (size_t row = static_cast<size_t>(read.from); row < static_cast<size_t>(read.to); ++row) {
         const CBeadCell* const line = cells + row * columns;
         const double* const xs = grid.xs.data() + static_cast<size_t>(grid.rowClasses[row]) * columns;
         std::array<double, CBeadGridShape::kMostClasses> heights{};
         for (size_t j = 0; j < static_cast<size_t>(grid.columnClassCount); ++j)
             heights[j] = grid.ys[j * rows + row];
         uint8_t* const colors = grid.colors.data() + row * columns;
-        // The next bead that was of several sub-cells (none: past every bead).
-        size_t nextSeveral =
-            wasSeveral < grid.several.size() ? static_cast<size_t>(grid.several[wasSeveral]) : SIZE_MAX;
         const auto readRow = [&](auto oneHeight) {
             bool moved = false;
             for (size_t c = 0; c < columns; ++c) {
@@ -1077,28 +1076,26 @@ bool CMarkOverlay::ReadGridColors(const CDesignPart& part, int partIndex, BeadGr
                 const uint8_t code = GridCode(cell, codes, palette);
                 // A bead of several sub-cells, now or when last read, may show other marks whatever its byte.
                 const size_t b = row * columns + c;
-                const bool many = cell.m_subCells.size() > 1, was = b == nextSeveral;
-                if (code == colors[c] && !many && !was) [[likely]]
+                const bool many = cell.m_subCells.size() > 1, wasMany = b == nextSeveral;
+                if (code == colors[c] && !many && !wasMany) [[likely]]
                     continue;
-                if (was) {
+                if (wasMany) {
                     ++wasSeveral;
-                    nextSeveral =
-                        wasSeveral < grid.several.size() ? static_cast<size_t>(grid.several[wasSeveral]) : SIZE_MAX;
+                    nextSeveral = wasSeveral < was.size() ? static_cast<size_t>(was[wasSeveral]) : SIZE_MAX;
                 }
                 if (many)
-                    several.push_back(static_cast<int32_t>(b));
+                    read.several.push_back(static_cast<int32_t>(b));
                 colors[c] = code;
-                if (changed.size() < most)
-                    changed.emplace_back(partIndex, static_cast<int32_t>(b));
-                ++changedCount;
+                if (read.changed.size() < most)
+                    read.changed.emplace_back(partIndex, static_cast<int32_t>(b));
+                ++read.changedCount;
             }
-            return !moved;
+            return moved;
         };
-        if (!(grid.columnClassCount == 1 ? readRow(std::true_type()) : readRow(std::false_type())))
-            return false;
+        read.moved = grid.columnClassCount == 1 ? readRow(std::true_type()) : readRow(std::false_type());
+        if (read.moved)
+            return;
     }
-    grid.several.swap(several);
-    return true;
 }
 
 void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
@@ -1110,8 +1107,11 @@ void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
     const size_t parts = static_cast<size_t>(design.GetPartCount());
     bool kept = m_bandsDesign == &design && m_bandsLookRevision == design.GetLookRevision() &&
                 m_bandsBeadCounts.size() == parts && m_grids.size() >= parts;
-    for (size_t p = 0; kept && p < parts; ++p)
-        kept = m_bandsBeadCounts[p] == design.GetPart(static_cast<int>(p)).GetBeadCount() && m_grids[p].usable;
+    for (size_t p = 0; kept && p < parts; ++p) {
+        const BeadGrid& grid = m_grids[p];
+        kept = m_bandsBeadCounts[p] == design.GetPart(static_cast<int>(p)).GetBeadCount() && grid.usable &&
+               static_cast<int64_t>(grid.rows) * grid.columns == m_bandsBeadCounts[p];
+    }
     if (!kept) {
         forgetAll();
         return;
@@ -1119,6 +1119,7 @@ void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
     // The kept layer is laid again where a few beads changed, else all of it.
     bool relay = m_layerValid;
     size_t changedCount = 0;
+    const int threads = m_stripThreads > 0 ? m_stripThreads : CMarkStripWorkers::GetMachineThreads();
     for (size_t p = 0; p < parts; ++p) {
         const CDesignPart& part = design.GetPart(static_cast<int>(p));
         BeadGrid& grid = m_grids[p];
@@ -1128,10 +1129,40 @@ void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
         }
         // Other mark colours give the bytes other meanings.
         relay = relay && m_paletteMarks == grid.markColors;
-        if (!ReadGridColors(part, static_cast<int>(p), grid, m_paletteCodes, m_recoloured,
-                            relay ? kMostRelaidBeads + 1 : 0, changedCount, m_severalRead)) {
-            forgetAll();
-            return;
+        const size_t most = relay ? kMostRelaidBeads + 1 : 0;
+        // Many beads are read in strips of rows on the strip threads, where there are cores for them.
+        constexpr int kBeadsForStrips = 1 << 16;
+        const int strips = std::clamp(m_stripThreads > 0 || part.GetBeadCount() >= kBeadsForStrips ? threads : 1, 1,
+                                      std::max(grid.rows, 1));
+        m_colorReads.resize(static_cast<size_t>(strips));
+        for (int i = 0; i < strips; ++i) {
+            m_colorReads[static_cast<size_t>(i)].from = static_cast<int>(static_cast<int64_t>(grid.rows) * i / strips);
+            m_colorReads[static_cast<size_t>(i)].to =
+                static_cast<int>(static_cast<int64_t>(grid.rows) * (i + 1) / strips);
+        }
+        const auto readStrip = [&](int i) {
+            ColorRead& read = m_colorReads[static_cast<size_t>(i)];
+            try {
+                ReadGridColors(part, static_cast<int>(p), grid, m_paletteCodes, most, read);
+            } catch (...) {
+                read.moved = true; // everything is made anew
+            }
+        };
+        if (strips > 1)
+            CMarkStripWorkers::Get().Run(strips, strips, readStrip);
+        else
+            readStrip(0);
+        grid.several.clear();
+        for (const ColorRead& read : m_colorReads) {
+            if (read.moved) {
+                forgetAll();
+                return;
+            }
+            for (const auto& bead : read.changed)
+                if (m_recoloured.size() < most)
+                    m_recoloured.push_back(bead);
+            changedCount += read.changedCount;
+            grid.several.insert(grid.several.end(), read.several.begin(), read.several.end());
         }
         grid.markColors.swap(m_paletteMarks), grid.codes.swap(m_paletteCodes);
     }

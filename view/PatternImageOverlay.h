@@ -129,12 +129,19 @@ private:
     void MakeBands(const CPattern& design);
     // After ForgetColors: the grids' beads read against the kept places and colours (see the class's note).
     void ReadColorsAgain(const CPattern& design);
-    // Reads a grid's beads again with the palette's colour bytes `codes`: false where a bead lies elsewhere than
-    // the grid keeps; else the colours kept anew and the beads whose marks may show otherwise added to `changed`
-    // (up to `most`, after which only counted in `changedCount`).
-    static bool ReadGridColors(const CDesignPart& part, int partIndex, BeadGrid& grid,
-                               const std::vector<uint8_t>& codes, std::vector<std::pair<int32_t, int32_t>>& changed,
-                               size_t most, size_t& changedCount, std::vector<int32_t>& several);
+    // What reading the rows [from, to) of a grid again found: whether a bead lies elsewhere than the grid keeps;
+    // else the beads whose marks may show otherwise (up to `most` of them, all counted) and those of several
+    // sub-cells, in their order.
+    struct ColorRead {
+        int from = 0, to = 0;
+        bool moved = false;
+        std::vector<std::pair<int32_t, int32_t>> changed;
+        size_t changedCount = 0;
+        std::vector<int32_t> several;
+    };
+    // Reads the rows of a grid's beads again with the palette's colour bytes `codes`, keeping the colours anew.
+    static void ReadGridColors(const CDesignPart& part, int partIndex, BeadGrid& grid,
+                               const std::vector<uint8_t>& codes, size_t most, ColorRead& read);
     // Whether the layer was laid for these groups (with the marks of m_groupsStamp) of this design as it is
     // drawn now.
     bool IsLayerForBeads(const CPattern& design, const CColorGroups& groups) const;
@@ -152,7 +159,7 @@ private:
     std::vector<int> m_bandsBeadCounts;
     // Set by ForgetColors until the beads are read again (bands and grids are not to be used till then).
     bool m_colorsUnread = false;
-    std::vector<int32_t> m_severalRead;
+    std::vector<ColorRead> m_colorReads; // a strip of rows each
     std::vector<BeadBands> m_bands;
     std::vector<BeadGrid> m_grids; // by part, with the bands
     // Marks out of the beads' order over grids, cut into pieces of a row whose marks come in the groups' order,

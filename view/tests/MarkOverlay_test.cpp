@@ -320,11 +320,15 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
              subCells.erase(1);
              v.m_pattern.SetModified(true);
          }},
-        {"a bead given the second sub-cell its mark asks for, untold",
+        {"a bead low in the design given the second sub-cell its mark asks for, then it taken off, untold",
          [&](CTabViewCore& v) {
-             v.m_pattern.m_colorGroups.Add(0, 20, 1);
+             v.m_pattern.m_colorGroups.Add(0, 2000, 1);
              ExpectSamePixels("a mark of a sub-cell the bead has not", nullptr);
-             v.m_pattern.GetPart(0).GetBead(20).m_subCells.push_back(SubCell(4));
+             CSubCellList& subCells = v.m_pattern.GetPart(0).GetBead(2000).m_subCells;
+             subCells.push_back(SubCell(4));
+             v.m_pattern.SetModified(true);
+             ExpectSamePixels("the sub-cell given", nullptr);
+             subCells.erase(1);
              v.m_pattern.SetModified(true);
          }},
         {"a bead changed untold after a told repaint",
