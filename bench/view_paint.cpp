@@ -241,6 +241,10 @@ void OffsetCases(benchmark::internal::Benchmark* b) {
         for (int zones : {1, 16})
             for (int zoom : {0, 100})
                 b->Args({layout, zones, zoom});
+    // Zoomed in, where the shown marks are drawn as lines, found by bands of rows.
+    for (int layout : {kBrick, kPeyote})
+        for (int zoom : {800, 3000})
+            b->Args({layout, 1, zoom});
     // A few zones, read pass after pass.
     for (int layout : {kBrick, kStar})
         b->Args({layout, 4, 0});

@@ -1247,7 +1247,8 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
         const auto finite = [](const std::vector<double>& values) {
             return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
         };
-        const bool byRows = grid.usable && grid.columnClassCount == 1 && finite(grid.xs) && finite(grid.ys);
+        const bool byRows = grid.usable && finite(grid.xs) && finite(grid.ys);
+        bands.spread = 0;
         for (int i = 0; byRows && i < 2; ++i) {
             const std::vector<double>& centres = i == 0 ? grid.xs : grid.ys;
             const auto [low, high] = std::minmax_element(centres.begin(), centres.end());
@@ -1255,7 +1256,13 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
             m_beadsExtent[i + 2] = std::max(m_beadsExtent[i + 2], *high);
         }
         for (int row = 0; byRows && usable && row < grid.rows; ++row) {
-            const int band = MarkBandOf(grid.ys[static_cast<size_t>(row)], bands.count);
+            double low = grid.ys[static_cast<size_t>(row)], high = low;
+            for (size_t j = 1; j < static_cast<size_t>(grid.columnClassCount); ++j) {
+                const double y = grid.ys[j * static_cast<size_t>(grid.rows) + static_cast<size_t>(row)];
+                low = std::min(low, y), high = std::max(high, y);
+            }
+            const int band = MarkBandOf(low, bands.count);
+            bands.spread = std::max(bands.spread, MarkBandOf(high, bands.count) - band);
             const int first = row * grid.columns;
             if (!m_bandRuns.empty() && m_bandRuns.back().first == band && m_bandRuns.back().second.second == first)
                 m_bandRuns.back().second.second = first + grid.columns;
@@ -1731,7 +1738,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             runs.clear();
             const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
             if (bands != nullptr && bands->usable) {
-                const int from = MarkBandOf(top, bands->count), to = MarkBandOf(bottom, bands->count);
+                const int from = std::max(0, MarkBandOf(top, bands->count) - bands->spread);
+                const int to = MarkBandOf(bottom, bands->count);
                 runs.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
                             bands->runs.begin() + bands->starts[static_cast<size_t>(to) + 1]);
                 std::sort(runs.begin(), runs.end());

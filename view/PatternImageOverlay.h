@@ -95,6 +95,9 @@ private:
     struct BeadBands {
         bool usable = false; // false where the beads lie in too many short runs, or a centre is no number
         int count = 0;       // bands over the design's height; centres outside it in the edge bands
+        // A grid's rows whose columns lie at a few heights are each in the band of the highest: its beads lie in
+        // that band or the `spread` bands below.
+        int spread = 0;
         std::vector<uint32_t> starts; // the runs of band k: runs[starts[k] .. starts[k + 1])
         std::vector<std::pair<int32_t, int32_t>> runs; // [first, end) bead indices
     };

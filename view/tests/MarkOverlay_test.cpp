@@ -698,6 +698,26 @@ TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
             }
 }
 
+// Zoomed in, where marks are drawn as lines, the marks of a peyote design are found by bands of rows, a row in the
+// band of its topmost columns: a row whose lower columns alone reach the shown part still shows their marks. Bands
+// thinner than a row (many beads a row), marks that do not cross (no later mark hides a missing one), scrolled a
+// pixel at a time over several rows.
+TEST_F(MarkOverlay, PeyoteRowsFoundByBandsAtEveryEdgeOfTheShownPart) {
+    view.m_pattern = MakeLoom(600, 40, 2);
+    CDesignPart& part = view.m_pattern.GetPart(0);
+    for (int bead = 0; bead < part.GetBeadCount(); ++bead)
+        if (bead % 600 % 2 != 0)
+            part.GetBead(bead).m_y += 0.5 / 40;
+    for (int bead = 0; bead < part.GetBeadCount(); ++bead)
+        view.m_pattern.m_colorGroups.Add(0, bead, 0);
+    ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+    view.GetPatternImageView()->SetZoomPercent(1000, false, false);
+    for (int y = 0; y < 120; ++y) {
+        view.SetScrollPosition(CPoint(4000, y));
+        ExpectSamePixels(("scrolled to " + std::to_string(y)).c_str(), nullptr);
+    }
+}
+
 // Beads whose centres lie outside the design's box (as a damaged or hand-made design may have them) keep their
 // marks where the picture is smaller than the window and the marks are kept as a layer of its size.
 TEST_F(MarkOverlay, BeadsOutsideTheDesignsBoxKeepTheirMarks) {
