@@ -25,6 +25,23 @@ COLORREF At(platform::Surface& s, int x, int y) {
     return platform::ToColorRef(s.Row(y)[x]);
 }
 
+// The pixels of the window's client area on the screen that differ from its backing.
+int ScreenPixelsUnlikeTheBacking(wxWindow* window) {
+    platform::WindowBacking& backing = platform::WindowBacking::Of(window);
+    const int width = backing.Pixels().Width(), height = backing.Pixels().Height();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    std::vector<COLORREF> screen;
+    if (!platform::GrabScreenRect(CRect(origin.x, origin.y, origin.x + width, origin.y + height), screen))
+        return -1;
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (screen[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] !=
+                At(backing.Pixels(), x, y))
+                ++wrong;
+    return wrong;
+}
+
 } // namespace
 
 TEST(DcBridge, BitmapsRoundTripThroughWxImages) {
@@ -123,30 +140,19 @@ TEST(DcBridge, APaintShowsTheBackingOnTheScreenAsItIs) {
             for (int x = 0; x < 120; ++x)
                 dc.SetPixelV(x, y, pattern(x, y, shade));
     });
-    const auto screenMatches = [&](const char* step) {
-        const wxPoint origin = panel->ClientToScreen(wxPoint(0, 0));
-        std::vector<COLORREF> screen;
-        ASSERT_TRUE(platform::GrabScreenRect(CRect(origin.x, origin.y, origin.x + 120, origin.y + 90), screen));
-        int wrong = 0;
-        for (int y = 0; y < 90; ++y)
-            for (int x = 0; x < 120; ++x)
-                if (screen[static_cast<size_t>(y) * 120 + static_cast<size_t>(x)] != At(backing.Pixels(), x, y))
-                    ++wrong;
-        EXPECT_EQ(wrong, 0) << step;
-    };
     backing.InvalidateAll();
     panel->Update();
     PumpAndYield();
     ASSERT_TRUE(backing.InvalidRegion().IsEmpty());
     EXPECT_EQ(At(backing.Pixels(), 7, 5), pattern(7, 5, 0));
-    screenMatches("whole");
+    EXPECT_EQ(ScreenPixelsUnlikeTheBacking(panel), 0) << "whole";
     shade = 40;
     backing.Invalidate(CRect(30, 20, 70, 50));
     panel->Update();
     PumpAndYield();
     EXPECT_EQ(At(backing.Pixels(), 40, 30), pattern(40, 30, 40));
     EXPECT_EQ(At(backing.Pixels(), 10, 10), pattern(10, 10, 0));
-    screenMatches("part");
+    EXPECT_EQ(ScreenPixelsUnlikeTheBacking(panel), 0) << "part";
     frame->Destroy();
     PumpAndYield();
 }
@@ -242,29 +248,18 @@ TEST(DcBridge, APictureOfOneColourAreasIsOnTheScreenAsItIs) {
             dc.SetPixelV((i * 53 + step) % 230, (i * 31) % 170, RGB(i * 6, 255 - i * 6, i));
         dc.SetPixelV(229, 169, RGB(9, 8, 7));
     });
-    const auto screenMatches = [&](const char* when) {
-        const wxPoint origin = panel->ClientToScreen(wxPoint(0, 0));
-        std::vector<COLORREF> screen;
-        ASSERT_TRUE(platform::GrabScreenRect(CRect(origin.x, origin.y, origin.x + 230, origin.y + 170), screen));
-        int wrong = 0;
-        for (int y = 0; y < 170; ++y)
-            for (int x = 0; x < 230; ++x)
-                if (screen[static_cast<size_t>(y) * 230 + static_cast<size_t>(x)] != At(backing.Pixels(), x, y))
-                    ++wrong;
-        EXPECT_EQ(wrong, 0) << when;
-    };
     backing.InvalidateAll();
     panel->Update();
     PumpAndYield();
     ASSERT_TRUE(backing.InvalidRegion().IsEmpty());
     EXPECT_EQ(At(backing.Pixels(), 120, 80), RGB(164, 164, 165));
-    screenMatches("whole");
+    EXPECT_EQ(ScreenPixelsUnlikeTheBacking(panel), 0) << "whole";
     step = 13;
     backing.Invalidate(CRect(33, 7, 101, 131));
     panel->Update();
     PumpAndYield();
     EXPECT_EQ(At(backing.Pixels(), 53, 9), RGB(164, 164, 164));
-    screenMatches("part");
+    EXPECT_EQ(ScreenPixelsUnlikeTheBacking(panel), 0) << "part";
     frame->Destroy();
     PumpAndYield();
 }
