@@ -142,12 +142,15 @@ int CButtonFaceBase::DrawImage(CDC* dc, const CRect& rect, bool up, bool enabled
 
 void CButtonFaceBase::DrawCaption(CDC* dc, const CRect& rect, const CString& text, int x, bool up, bool enabled,
                                   COLORREF textColor) const {
+    const CString caption = WithoutAmpersands(text);
+    // No text, no ink: an icon button's face needs no font.
+    if (caption.empty())
+        return;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->SetTextColor(textColor);
     CFont font;
     font.CreateFontIndirect(&m_font);
     CFont* oldFont = dc->SelectObject(&font);
-    const CString caption = WithoutAmpersands(text);
     const CSize extent = dc->GetTextExtent(caption);
     if (x < 0)
         x = rect.left + (rect.Width() - extent.cx) / 2 - m_captionShift;

@@ -89,6 +89,21 @@ TEST(SoftButtonFace, CaptionIsBlackOnLightColoursAndWhiteOnDark) {
     }
 }
 
+// A face without a caption (an icon button's) looks as one whose caption is a blank: the text's way, with no ink.
+TEST(ButtonFaces, NoCaptionLooksAsABlankOne) {
+    CSoftButtonFace soft;
+    CTbBtnFace toolbar;
+    CToolbarButtonFace pane;
+    for (CButtonFaceBase* face : {static_cast<CButtonFaceBase*>(&soft), static_cast<CButtonFaceBase*>(&toolbar),
+                                  static_cast<CButtonFaceBase*>(&pane)})
+        for (UINT state : {0u, UINT(ODS_SELECTED), UINT(ODS_DISABLED)})
+            for (bool hovering : {false, true})
+                for (const char* none : {"", "&"}) {
+                    SCOPED_TRACE(testing::Message() << state << " " << hovering << " '" << none << "'");
+                    EXPECT_TRUE(Paint(*face, state, hovering, none)->SameAs(*Paint(*face, state, hovering, " ")));
+                }
+}
+
 TEST(TbBtnFace, NoFrameUntilHoveredAndCheckedLookUnlessHovered) {
     CTbBtnFace face;
     const COLORREF bk = face.GetBkColor();

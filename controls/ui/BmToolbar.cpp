@@ -65,6 +65,22 @@ wxBitmap IconBitmap(UINT id, int size) {
     return wxBitmap(image);
 }
 
+// A measured box taken as the bar's own: with the id, place, size and place among the bar's children a box made
+// there and then would have.
+template <class Box> Box* PlaceMeasured(Box*& measured, int id, const wxPoint& pos, const wxSize& size) {
+    Box* box = measured;
+    measured = nullptr;
+    if (box == nullptr)
+        return nullptr;
+    box->SetId(id);
+    box->SetInitialSize(size);
+    box->Move(pos);
+    wxWindowList& children = box->GetParent()->GetChildren();
+    children.DeleteObject(box);
+    children.Append(box);
+    return box;
+}
+
 } // namespace
 
 CBmToolbar::CBmToolbar(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
@@ -113,7 +129,8 @@ CRect CBmToolbar::GetClientRect() const {
 void CBmToolbar::MeasureBoxes() const {
     if (m_boxHeight >= 0)
         return;
-    // The toolkit's own smallest boxes, measured once on throwaway controls.
+    // The toolkit's own smallest boxes, measured once on boxes that CreateControls then places as the bar's own
+    // rather than making two more.
     auto* combo = new wxComboBox(const_cast<CBmToolbar*>(this), wxID_ANY, wxASCII_STR("100%"), wxDefaultPosition,
                                  wxDefaultSize, 0, nullptr, wxTE_PROCESS_ENTER);
     auto* images = new wxBitmapComboBox(const_cast<CBmToolbar*>(this), wxID_ANY, wxString(), wxDefaultPosition,
@@ -121,8 +138,8 @@ void CBmToolbar::MeasureBoxes() const {
     m_minBoxWidth[1] = combo->GetBestSize().x;
     m_minBoxWidth[2] = images->GetBestSize().x;
     m_boxHeight = std::max(combo->GetBestSize().y, images->GetBestSize().y);
-    combo->Destroy();
-    images->Destroy();
+    m_measuredZoom = combo;
+    m_measuredMode = images;
 }
 
 int CBmToolbar::GetMinBoxWidth(int kind) const {
@@ -170,8 +187,12 @@ bool CBmToolbar::CreateControls() {
             break;
         }
         case 1:
-            m_zoomBox = new wxComboBox(this, platform::WxCommandId(kZoomBoxId), wxString(), pos, size, 0, nullptr,
-                                       wxTE_PROCESS_ENTER);
+            m_zoomBox = PlaceMeasured(m_measuredZoom, platform::WxCommandId(kZoomBoxId), pos, size);
+            if (m_zoomBox != nullptr)
+                m_zoomBox->ChangeValue(wxString());
+            else
+                m_zoomBox = new wxComboBox(this, platform::WxCommandId(kZoomBoxId), wxString(), pos, size, 0,
+                                           nullptr, wxTE_PROCESS_ENTER);
             m_zoomBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { OnZoomEnter(); });
             m_zoomBox->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
                 const int selection = m_zoomBox->GetSelection();
@@ -192,8 +213,10 @@ bool CBmToolbar::CreateControls() {
             c.window = m_zoomBox;
             break;
         case 2:
-            m_modeBox = new wxBitmapComboBox(this, platform::WxCommandId(kModeBoxId), wxString(), pos, size, 0, nullptr,
-                                             wxCB_READONLY);
+            m_modeBox = PlaceMeasured(m_measuredMode, platform::WxCommandId(kModeBoxId), pos, size);
+            if (m_modeBox == nullptr)
+                m_modeBox = new wxBitmapComboBox(this, platform::WxCommandId(kModeBoxId), wxString(), pos, size, 0,
+                                                 nullptr, wxCB_READONLY);
             m_modeBox->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) {
                 const int selection = m_modeBox->GetSelection();
                 if (selection != wxNOT_FOUND)
@@ -214,6 +237,12 @@ bool CBmToolbar::CreateControls() {
             c.window->SetToolTip(ToWx(text.substr(lf + 1)));
         m_controls.push_back(c);
     }
+    // A layout without a box leaves its measured one unused.
+    for (wxWindow* unused : {static_cast<wxWindow*>(m_measuredZoom), static_cast<wxWindow*>(m_measuredMode)})
+        if (unused != nullptr)
+            unused->Destroy();
+    m_measuredZoom = nullptr;
+    m_measuredMode = nullptr;
     FitHeight();
     return true;
 }

@@ -79,6 +79,9 @@ private:
     std::map<int, int> m_appearanceMap;
     mutable int m_minBoxWidth[3] = {-1, -1, -1};
     mutable int m_boxHeight = -1;
+    // The boxes measured, which the first CreateControls places rather than making its own.
+    mutable wxComboBox* m_measuredZoom = nullptr;
+    mutable wxBitmapComboBox* m_measuredMode = nullptr;
 };
 
 // The customisation page's tree of commands, from which commands are dragged onto the toolbar. Each item's data

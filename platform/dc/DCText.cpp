@@ -48,7 +48,8 @@ const TextRun* CDC::Run(std::string_view bytes, bool wide, bool forDrawing) cons
     const bool smooth = face->smooth || m_s.smoothing;
     double linear[4] = {m_xf.a, m_xf.b, m_xf.c, m_xf.d};
     const bool plain = !forDrawing || (linear[0] == 1 && linear[1] == 0 && linear[2] == 0 && linear[3] == 1);
-    return GetTextRun(face, bytes, wide, smooth, plain ? nullptr : linear);
+    // Measuring needs no ink.
+    return GetTextRun(face, bytes, wide, smooth, plain ? nullptr : linear, forDrawing);
 }
 
 CSize CDC::Extent(std::string_view bytes, bool wide) const {

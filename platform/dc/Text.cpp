@@ -315,13 +315,15 @@ public:
     std::mutex& Lock() { return m_lock; }
 
     const FontFace* Resolve(const LOGFONT& lf);
-    const TextRun* Run(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear);
+    const TextRun* Run(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear,
+                       bool ink);
 
 private:
     FontSystem();
     PangoContext* Context(bool smooth) const { return smooth ? m_smooth : m_aliased; }
     void Measure(FontFace& face) const;
     std::string ToUtf8(const FontFace* face, std::string_view bytes, bool wide) const;
+    PangoLayout* Layout(const FontFace* face, const std::string& utf8, bool smooth) const;
     void Render(const FontFace* face, const std::string& utf8, bool smooth, const double* linear, TextRun& run) const;
 
     struct Hash {
@@ -445,8 +447,7 @@ std::string FontSystem::ToUtf8(const FontFace* face, std::string_view bytes, boo
     return Cp1251ToUtf8(bytes);
 }
 
-void FontSystem::Render(const FontFace* face, const std::string& utf8, bool smooth, const double* linear,
-                        TextRun& run) const {
+PangoLayout* FontSystem::Layout(const FontFace* face, const std::string& utf8, bool smooth) const {
     PangoLayout* layout = pango_layout_new(Context(smooth));
     pango_font_description_set_absolute_size(face->desc, face->emPixels * PANGO_SCALE);
     pango_layout_set_font_description(layout, face->desc);
@@ -460,6 +461,13 @@ void FontSystem::Render(const FontFace* face, const std::string& utf8, bool smoo
         pango_attr_list_unref(attrs);
     }
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+    return layout;
+}
+
+void FontSystem::Render(const FontFace* face, const std::string& utf8, bool smooth, const double* linear,
+                        TextRun& run) const {
+    PangoLayout* layout = Layout(face, utf8, smooth);
+    run.inked = true;
     PangoRectangle ink, logical;
     pango_layout_get_pixel_extents(layout, &ink, &logical);
     const int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
@@ -523,7 +531,7 @@ void FontSystem::Render(const FontFace* face, const std::string& utf8, bool smoo
 }
 
 const TextRun* FontSystem::Run(const FontFace* face, std::string_view bytes, bool wide, bool smooth,
-                               const double* linear) {
+                               const double* linear, bool ink) {
     if (!Ok() || face == nullptr)
         return nullptr;
     m_key.clear();
@@ -535,15 +543,33 @@ const TextRun* FontSystem::Run(const FontFace* face, std::string_view bytes, boo
         m_key.append(reinterpret_cast<const char*>(l), sizeof(l));
     }
     m_key.append(bytes);
-    if (auto it = m_runs.find(m_key); it != m_runs.end())
+    if (auto it = m_runs.find(m_key); it != m_runs.end()) {
+        if (ink && !it->second.inked) {
+            // Measured before, drawn now.
+            TextRun& run = it->second;
+            Render(face, ToUtf8(face, bytes, wide), smooth, linear, run);
+            m_runBytes += run.mask.size();
+        }
         return &it->second;
+    }
     // Bounded: a pass over a large design keeps its few symbols; a flood of texts starts over.
     if (m_runs.size() > 50000 || m_runBytes > (size_t(64) << 20)) {
         m_runs.clear();
         m_runBytes = 0;
     }
     TextRun run;
-    Render(face, ToUtf8(face, bytes, wide), smooth, linear, run);
+    if (ink) {
+        Render(face, ToUtf8(face, bytes, wide), smooth, linear, run);
+    } else {
+        // The extent as Render takes it, without the mask.
+        PangoLayout* layout = Layout(face, ToUtf8(face, bytes, wide), smooth);
+        PangoRectangle logical;
+        pango_layout_get_pixel_extents(layout, nullptr, &logical);
+        g_object_unref(layout);
+        run.width = logical.width;
+        run.height = face->cellHeight;
+        run.smooth = smooth;
+    }
     m_runBytes += run.mask.size() + m_key.size();
     return &m_runs.emplace(m_key, std::move(run)).first->second;
 }
@@ -556,10 +582,11 @@ const FontFace* ResolveFont(const LOGFONT& lf) {
     return fs.Resolve(lf);
 }
 
-const TextRun* GetTextRun(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear) {
+const TextRun* GetTextRun(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear,
+                          bool ink) {
     FontSystem& fs = FontSystem::Get();
     std::lock_guard<std::mutex> hold(fs.Lock());
-    return fs.Run(face, bytes, wide, smooth, linear);
+    return fs.Run(face, bytes, wide, smooth, linear, ink);
 }
 
 std::string FontFileFor(const char* faceName, bool bold, bool italic) {

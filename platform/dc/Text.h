@@ -37,14 +37,17 @@ struct TextRun {
     int maskWidth = 0;
     int maskHeight = 0;
     bool smooth = false;
+    bool inked = false; // the mask is made (a run only measured has none)
     std::vector<uint8_t> mask;
 };
 
 // The face of a font description (cached for the run of the program); null when fonts cannot be used.
 const FontFace* ResolveFont(const LOGFONT& lf);
 // The run of a text in the face; wide = the bytes are UTF-16 code units, else cp1251 (or symbol codes).
-// linear = the transform's 2 x 2 part, null for none. Valid until the next call.
-const TextRun* GetTextRun(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear);
+// linear = the transform's 2 x 2 part, null for none. Valid until the next call. Without ink, only its extent
+// is sure to be there: a text measured and never drawn costs no rasterising.
+const TextRun* GetTextRun(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear,
+                          bool ink = true);
 
 // The font file fontconfig picks for a face name, mapped as our text maps it.
 std::string FontFileFor(const char* faceName, bool bold = false, bool italic = false);

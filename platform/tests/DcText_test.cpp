@@ -208,6 +208,44 @@ TEST(DcText, BothEncodingsMeasureAlike) {
     }
 }
 
+// A text measured before it is drawn has the extent and the ink of one drawn at once (the two encodings of one
+// text are runs of their own): measuring keeps no ink, drawing then makes it.
+TEST(DcText, ATextMeasuredFirstDrawsAsOneDrawnAtOnce) {
+    struct Case {
+        const char* face;
+        int height;
+        BYTE quality;
+        bool underline;
+        const char* utf8;
+    };
+    for (const Case& k : {Case{"Arial", 17, 0, false, "Бисер ткать"}, Case{"Tahoma", -11, 0, true, "Файл\tCtrl+O"},
+                          Case{"Times New Roman", 24, ANTIALIASED_QUALITY, false, "Ёлка, щука"},
+                          Case{"Verdana", 13, 0, false, "   "}}) {
+        SCOPED_TRACE(k.face);
+        LOGFONT lf = Font(k.face, k.height, 0, k.quality);
+        lf.lfUnderline = k.underline ? 1 : 0;
+        CFont f;
+        f.CreateFontIndirect(&lf);
+        const std::string narrow = platform::Utf8ToCp1251(k.utf8);
+        const std::u16string wide = platform::Cp1251ToUtf16(narrow);
+        TestCanvas measuredFirst(160, 40), drawnAtOnce(160, 40);
+        measuredFirst.dc.SelectObject(&f);
+        drawnAtOnce.dc.SelectObject(&f);
+        const CSize measured = measuredFirst.dc.GetTextExtent(narrow);
+        for (TestCanvas* c : {&measuredFirst, &drawnAtOnce}) {
+            c->dc.SetBkMode(TRANSPARENT);
+            c->dc.SetTextColor(kBlack);
+        }
+        measuredFirst.dc.TextOut(4, 5, narrow);
+        drawnAtOnce.dc.TextOut(4, 5, std::u16string_view(wide));
+        EXPECT_EQ(measured, drawnAtOnce.dc.GetTextExtent(std::u16string_view(wide)));
+        EXPECT_EQ(measured, measuredFirst.dc.GetTextExtent(narrow));
+        EXPECT_TRUE(measuredFirst.SameAs(drawnAtOnce));
+        if (std::string(k.utf8) != "   ")
+            EXPECT_GT(measuredFirst.Count(kBlack), 10);
+    }
+}
+
 TEST(DcText, AliasedInkIsTextColourInsideTheExtent) {
     for (int weight : {0, 700, 2000}) {
         TestCanvas c(120, 40);

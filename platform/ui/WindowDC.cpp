@@ -8,6 +8,7 @@
 #include <wx/image.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -24,7 +25,56 @@ CRect ToRect(const wxRect& r) {
     return CRect(r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
+constexpr int kBlock = 32;
+
 } // namespace
+
+std::vector<PresentPiece> SplitForPresent(const Surface& pixels, const CRect& box) {
+    std::vector<PresentPiece> done;
+    // The pieces of the band above, which a band with the same run at the same place lengthens.
+    std::vector<size_t> open, next;
+    std::vector<PresentPiece> runs;
+    for (int top = box.top; top < box.bottom; top += kBlock) {
+        const int bottom = std::min(top + kBlock, box.bottom);
+        runs.clear();
+        for (int left = box.left; left < box.right; left += kBlock) {
+            const int right = std::min(left + kBlock, box.right);
+            const uint32_t colour = pixels.Row(top)[left] & 0xFFFFFFu;
+            bool solid = true;
+            for (int y = top; y < bottom && solid; ++y) {
+                const uint32_t* row = pixels.Row(y);
+                for (int x = left; x < right; ++x)
+                    if ((row[x] & 0xFFFFFFu) != colour) {
+                        solid = false;
+                        break;
+                    }
+            }
+            PresentPiece piece{CRect(left, top, right, bottom), solid, solid ? colour : 0};
+            if (!runs.empty() && runs.back().solid == piece.solid && runs.back().colour == piece.colour)
+                runs.back().rect.right = right;
+            else
+                runs.push_back(piece);
+        }
+        next.clear();
+        for (const PresentPiece& run : runs) {
+            size_t at = done.size();
+            for (size_t i : open) {
+                PresentPiece& above = done[i];
+                if (above.rect.left == run.rect.left && above.rect.right == run.rect.right &&
+                    above.solid == run.solid && above.colour == run.colour) {
+                    above.rect.bottom = bottom;
+                    at = i;
+                    break;
+                }
+            }
+            if (at == done.size())
+                done.push_back(run);
+            next.push_back(at);
+        }
+        open.swap(next);
+    }
+    return done;
+}
 
 WindowBacking& WindowBacking::Of(wxWindow* window) {
     auto& map = Backings();
@@ -135,10 +185,16 @@ void WindowBacking::Present(wxDC& dc, const wxRegion& update) {
             reinterpret_cast<unsigned char*>(m_pixels.Bits()), CAIRO_FORMAT_RGB24, m_pixels.Width(), m_pixels.Height(),
             static_cast<int>(m_pixels.Stride() * 4));
         cairo_save(cr);
-        cairo_rectangle(cr, box.left, box.top, box.Width(), box.Height());
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, pixels, 0, 0);
-        cairo_paint(cr);
+        for (const PresentPiece& piece : SplitForPresent(m_pixels, box)) {
+            if (piece.solid)
+                cairo_set_source_rgb(cr, ((piece.colour >> 16) & 0xFF) / 255.0, ((piece.colour >> 8) & 0xFF) / 255.0,
+                                     (piece.colour & 0xFF) / 255.0);
+            else
+                cairo_set_source_surface(cr, pixels, 0, 0);
+            // One rectangle at a time: the pixels sent are the rectangle's, not those of all the pieces' bounds.
+            cairo_rectangle(cr, piece.rect.left, piece.rect.top, piece.rect.Width(), piece.rect.Height());
+            cairo_fill(cr);
+        }
         cairo_restore(cr);
         cairo_surface_destroy(pixels);
         return;

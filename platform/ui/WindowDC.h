@@ -8,6 +8,7 @@
 #include "platform/dc/DC.h"
 
 #include <functional>
+#include <vector>
 
 #include <wx/region.h>
 
@@ -15,6 +16,18 @@ class wxWindow;
 class wxDC;
 
 namespace platform {
+
+// A part of a kept picture on its way to the screen: one colour (solid) the X server fills, or pixels sent as
+// they are.
+struct PresentPiece {
+    CRect rect;
+    bool solid = false;
+    uint32_t colour = 0; // 0xRRGGBB, when solid
+};
+// The box of the picture cut into pieces that cover it once: blocks of one colour merged into solid rectangles,
+// the rest into picture rectangles. A window's first paint sends most of its pixels through fresh shared
+// memory, each page of which costs a fault; a fill sends one colour.
+std::vector<PresentPiece> SplitForPresent(const Surface& pixels, const CRect& box);
 
 class WindowBacking {
 public:

@@ -57,13 +57,27 @@ TEST_F(ToolbarWindow, DefaultLayoutMakesItsControlsAtTheirPlaces) {
     EXPECT_EQ(bar->GetControlCount(), 33u);
     EXPECT_EQ(bar->GetChildren().GetCount(), 33u);
     const auto& placements = bar->GetPlacements();
+    // Each control is made at its place, with its size, in the order of the layout (the order keyboard focus
+    // moves in); the boxes measured for the layout are the bar's own.
+    const wxWindowList& children = bar->GetChildren();
+    size_t order = 0;
     for (const auto& p : placements) {
         wxWindow* window = bar->FindControl(p.id);
         ASSERT_NE(window, nullptr) << p.id;
+        ASSERT_LT(order, children.GetCount());
+        wxWindow* const inOrder = children[order++];
         if (p.kind == 3)
-            continue;
+            continue; // separators share one id
+        EXPECT_EQ(inOrder, window) << p.id;
         EXPECT_EQ(window->GetPosition().x, p.rect.left) << p.id;
+        if (p.kind == 1 || p.kind == 2) {
+            EXPECT_EQ(window->GetPosition().y, p.rect.top) << p.id;
+            EXPECT_EQ(window->GetSize(), wxSize(p.rect.Width(), p.rect.Height())) << p.id;
+            EXPECT_EQ(window->GetMinSize(), wxSize(p.rect.Width(), p.rect.Height())) << p.id;
+        }
     }
+    EXPECT_EQ(bar->GetZoomBox()->GetId(), platform::WxCommandId(CBmToolbar::kZoomBoxId));
+    EXPECT_EQ(bar->GetModeBox()->GetId(), platform::WxCommandId(CBmToolbar::kModeBoxId));
     EXPECT_EQ(placements[0].rect.left, 2);
     EXPECT_EQ(placements[1].rect.left, 32);
     // Boxes are at least as wide as the toolkit draws them.

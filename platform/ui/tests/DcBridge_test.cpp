@@ -25,6 +25,23 @@ COLORREF At(platform::Surface& s, int x, int y) {
     return platform::ToColorRef(s.Row(y)[x]);
 }
 
+// The pixels of the window's client area on the screen that differ from its backing.
+int ScreenPixelsUnlikeTheBacking(wxWindow* window) {
+    platform::WindowBacking& backing = platform::WindowBacking::Of(window);
+    const int width = backing.Pixels().Width(), height = backing.Pixels().Height();
+    const wxPoint origin = window->ClientToScreen(wxPoint(0, 0));
+    std::vector<COLORREF> screen;
+    if (!platform::GrabScreenRect(CRect(origin.x, origin.y, origin.x + width, origin.y + height), screen))
+        return -1;
+    int wrong = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (screen[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] !=
+                At(backing.Pixels(), x, y))
+                ++wrong;
+    return wrong;
+}
+
 } // namespace
 
 TEST(DcBridge, BitmapsRoundTripThroughWxImages) {
@@ -123,30 +140,126 @@ TEST(DcBridge, APaintShowsTheBackingOnTheScreenAsItIs) {
             for (int x = 0; x < 120; ++x)
                 dc.SetPixelV(x, y, pattern(x, y, shade));
     });
-    const auto screenMatches = [&](const char* step) {
-        const wxPoint origin = panel->ClientToScreen(wxPoint(0, 0));
-        std::vector<COLORREF> screen;
-        ASSERT_TRUE(platform::GrabScreenRect(CRect(origin.x, origin.y, origin.x + 120, origin.y + 90), screen));
-        int wrong = 0;
-        for (int y = 0; y < 90; ++y)
-            for (int x = 0; x < 120; ++x)
-                if (screen[static_cast<size_t>(y) * 120 + static_cast<size_t>(x)] != At(backing.Pixels(), x, y))
-                    ++wrong;
-        EXPECT_EQ(wrong, 0) << step;
-    };
     backing.InvalidateAll();
     panel->Update();
     PumpAndYield();
     ASSERT_TRUE(backing.InvalidRegion().IsEmpty());
     EXPECT_EQ(At(backing.Pixels(), 7, 5), pattern(7, 5, 0));
-    screenMatches("whole");
+    EXPECT_EQ(ScreenPixelsUnlikeTheBacking(panel), 0) << "whole";
     shade = 40;
     backing.Invalidate(CRect(30, 20, 70, 50));
     panel->Update();
     PumpAndYield();
     EXPECT_EQ(At(backing.Pixels(), 40, 30), pattern(40, 30, 40));
     EXPECT_EQ(At(backing.Pixels(), 10, 10), pattern(10, 10, 0));
-    screenMatches("part");
+    EXPECT_EQ(ScreenPixelsUnlikeTheBacking(panel), 0) << "part";
+    frame->Destroy();
+    PumpAndYield();
+}
+
+// A kept picture goes to the screen as fills of its one-colour blocks and pictures of the rest: the pieces cover
+// the box once, a solid piece is of its one colour, and blocks alike merge into few pieces.
+TEST(DcBridge, APictureIsCutIntoOneColourFillsAndPicturesThatCoverItOnce) {
+    platform::Surface s;
+    ASSERT_TRUE(s.Allocate(150, 100));
+    const uint32_t grey = 0xA0A0A0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 150; ++x)
+            s.Row(y)[x] = grey;
+    const struct {
+        const char* what;
+        void (*draw)(platform::Surface&);
+        CRect box;
+        size_t most; // pieces at most
+    } cases[] = {
+        {"one colour", [](platform::Surface&) {}, CRect(0, 0, 150, 100), 1},
+        {"one colour, odd box", [](platform::Surface&) {}, CRect(7, 3, 141, 99), 1},
+        {"a line down",
+         [](platform::Surface& p) {
+             for (int y = 0; y < 100; ++y)
+                 p.Row(y)[70] = 0x102030;
+         },
+         CRect(0, 0, 150, 100), 3},
+        {"a block of another colour",
+         [](platform::Surface& p) {
+             for (int y = 32; y < 64; ++y)
+                 for (int x = 64; x < 96; ++x)
+                     p.Row(y)[x] = 0xFFFFFF;
+         },
+         CRect(0, 0, 150, 100), 5},
+        {"a pixel in the corner, the top byte aside",
+         [](platform::Surface& p) {
+             p.Row(99)[149] = 0x000001;
+             p.Row(0)[0] = 0xFF000000u | 0xA0A0A0;
+         },
+         CRect(0, 0, 150, 100), 4},
+        {"scattered pixels",
+         [](platform::Surface& p) {
+             for (int i = 0; i < 300; ++i)
+                 p.Row((i * 37) % 100)[(i * 53) % 150] = (uint32_t(i) * 2654435761u) & 0xFFFFFF;
+         },
+         CRect(5, 5, 145, 95), 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.draw(s);
+        const std::vector<platform::PresentPiece> pieces = platform::SplitForPresent(s, c.box);
+        std::vector<int> covered(150 * 100, 0);
+        for (const platform::PresentPiece& piece : pieces) {
+            ASSERT_FALSE(piece.rect.IsRectEmpty());
+            ASSERT_EQ(piece.rect & c.box, piece.rect);
+            for (int y = piece.rect.top; y < piece.rect.bottom; ++y)
+                for (int x = piece.rect.left; x < piece.rect.right; ++x) {
+                    ++covered[static_cast<size_t>(y) * 150 + static_cast<size_t>(x)];
+                    if (piece.solid)
+                        ASSERT_EQ(s.Row(y)[x] & 0xFFFFFF, piece.colour) << x << "," << y;
+                }
+        }
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 150; ++x)
+                ASSERT_EQ(covered[static_cast<size_t>(y) * 150 + static_cast<size_t>(x)],
+                          c.box.PtInRect(CPoint(x, y)) ? 1 : 0)
+                    << x << "," << y;
+        EXPECT_LE(pieces.size(), c.most);
+        // Back to one colour for the next case.
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 150; ++x)
+                s.Row(y)[x] = grey;
+    }
+}
+
+// A picture mostly of one colour, with blocks, lines and single pixels of others, also in colours a step apart,
+// is on the screen as it is, whole and after an invalid part at odd places.
+TEST(DcBridge, APictureOfOneColourAreasIsOnTheScreenAsItIs) {
+    auto* frame = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("dc"), wxDefaultPosition, wxSize(300, 240));
+    auto* panel = new wxWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(230, 170));
+    frame->Show();
+    PumpAndYield();
+    platform::WindowBacking& backing = platform::WindowBacking::Of(panel);
+    int step = 0;
+    backing.SetPainter([&] {
+        CPaintDC dc(panel);
+        dc.FillSolidRect(0, 0, 230, 170, RGB(164, 164, 164));
+        dc.FillSolidRect(40 + step, 10, 50, 50, RGB(255, 255, 255));
+        dc.FillSolidRect(100, 64, 64, 32, RGB(164, 164, 165)); // a step from the ground
+        dc.FillSolidRect(0, 120, 230, 1, RGB(0, 0, 0));
+        dc.FillSolidRect(171, 0, 1, 170, RGB(1, 2, 3));
+        for (int i = 0; i < 40; ++i)
+            dc.SetPixelV((i * 53 + step) % 230, (i * 31) % 170, RGB(i * 6, 255 - i * 6, i));
+        dc.SetPixelV(229, 169, RGB(9, 8, 7));
+    });
+    backing.InvalidateAll();
+    panel->Update();
+    PumpAndYield();
+    ASSERT_TRUE(backing.InvalidRegion().IsEmpty());
+    EXPECT_EQ(At(backing.Pixels(), 120, 80), RGB(164, 164, 165));
+    EXPECT_EQ(ScreenPixelsUnlikeTheBacking(panel), 0) << "whole";
+    step = 13;
+    backing.Invalidate(CRect(33, 7, 101, 131));
+    panel->Update();
+    PumpAndYield();
+    EXPECT_EQ(At(backing.Pixels(), 53, 9), RGB(164, 164, 164));
+    EXPECT_EQ(ScreenPixelsUnlikeTheBacking(panel), 0) << "part";
     frame->Destroy();
     PumpAndYield();
 }
