@@ -105,8 +105,8 @@ private:
     // column, every bead of a row at the same height and every bead of a column at the same place across (to the
     // bit; in a brick or peyote design, the same for its class of rows or columns, see CBeadGridShape), so a paint
     // rounds the marks' edges once a row and once a column, and reads the rows it shows. The colour of each bead's
-    // mark is kept with it, a byte a bead, so that a paint reads no bead. Made and kept with the bands
-    // (ForgetColors drops both).
+    // mark is kept with it, a byte a bead, so that a paint reads no bead. Made and kept with the bands (after
+    // ForgetColors both are read against the beads again, and dropped where a bead moved).
     struct BeadGrid : CBeadGridShape {
         bool usable = false;
         int divisions = 1;
