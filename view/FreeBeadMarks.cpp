@@ -1,0 +1,139 @@
+#include "view/FreeBeadMarks.h"
+
+#include "design/ColorGroup.h"
+#include "design/Pattern.h"
+
+void CFreeBeadMarks::MakeBoxes(Part& part) {
+    const size_t count = part.xs.size();
+    part.boxes.resize((count + kBlock - 1) / kBlock);
+    for (size_t block = 0; block < part.boxes.size(); ++block) {
+        std::array<double, 4> box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        bool numbers = true;
+        for (size_t b = block * kBlock; b < std::min(count, (block + 1) * kBlock); ++b) {
+            const double x = part.xs[b], y = part.ys[b];
+            numbers = numbers && std::isfinite(x) && std::isfinite(y);
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+        }
+        part.boxes[block] = numbers ? box : std::array<double, 4>{NAN, NAN, NAN, NAN};
+    }
+}
+
+void CFreeBeadMarks::Drop(int part) {
+    if (part >= 0 && static_cast<size_t>(part) < m_parts.size())
+        m_parts[static_cast<size_t>(part)] = Part();
+    m_piecesMade = false;
+}
+
+void CFreeBeadMarks::SetCode(int part, int bead, uint8_t code) {
+    if (part < 0 || static_cast<size_t>(part) >= m_parts.size())
+        return;
+    std::vector<uint8_t>& codes = m_parts[static_cast<size_t>(part)].codes;
+    if (bead >= 0 && static_cast<size_t>(bead) < codes.size())
+        codes[static_cast<size_t>(bead)] = code;
+}
+
+CFreeBeadMarks::Reach CFreeBeadMarks::BlockReach(const std::array<double, 4>& box, const CMarkRunSpan& k,
+                                                 const CRect& area) {
+    const auto [minX, minY, maxX, maxY] = box;
+    // A box of no numbers (a centre that is none) is read bead by bead.
+    if (!(minX <= maxX && minY <= maxY))
+        return Reach::edge;
+    if (maxY < k.top || minY > k.bottom || maxX < k.left || minX > k.right)
+        return Reach::none;
+    // The centres in window pixels: the design's placing keeps their order, so every bead's lies between.
+    const double x0 = k.originX + k.width * minX, x1 = k.originX + k.width * maxX;
+    const double y0 = k.originY + k.height * minY, y1 = k.originY + k.height * maxY;
+    const double left = std::min(x0, x1), right = std::max(x0, x1);
+    const double top = std::min(y0, y1), bottom = std::max(y0, y1);
+    if (k.culled &&
+        (right + k.reachX < k.shownLeft || left - k.reachX > k.shownRight || bottom + k.reachY < k.shownTop ||
+         top - k.reachY > k.shownBottom))
+        return Reach::none;
+    // A mark's cells lie within its bead's half size and two cells more of its centre; inside, every bead passes
+    // the tests a bead at the edge is put to.
+    const double halfWidth = std::fabs(k.halfWidth), halfHeight = std::fabs(k.halfHeight);
+    const bool inside = minY >= k.top && maxY <= k.bottom && minX >= k.left && maxX <= k.right &&
+                        left - halfWidth - 2 >= area.left && right + halfWidth + 4 <= area.right &&
+                        top - halfHeight - 2 >= area.top && bottom + halfHeight + 4 <= area.bottom &&
+                        (!k.culled || (left >= k.shownLeft && right <= k.shownRight && top >= k.shownTop &&
+                                       bottom <= k.shownBottom));
+    return inside ? Reach::inside : Reach::edge;
+}
+
+void CFreeBeadMarks::AppendRuns(const Part& part, const CMarkRunSpan& k, int first, int end,
+                                std::vector<std::pair<int32_t, int32_t>>& runs) {
+    end = std::min(end, static_cast<int>(part.codes.size()));
+    // The area only tells which blocks are inside it, which a run does not need.
+    const CRect area(0, 0, 0, 0);
+    for (int block = std::max(first, 0) / kBlock; block * kBlock < end; ++block) {
+        if (BlockReach(part.boxes[static_cast<size_t>(block)], k, area) == Reach::none)
+            continue;
+        const int from = std::max(first, block * kBlock), until = std::min(end, (block + 1) * kBlock);
+        if (!runs.empty() && runs.back().second == from)
+            runs.back().second = until;
+        else
+            runs.emplace_back(from, until);
+    }
+}
+
+bool CFreeBeadMarks::ArePiecesUsable(const CPattern& design, const CColorGroups& groups) {
+    if (m_piecesMade && m_piecesGroups == &groups && m_piecesStamp == groups.GetStamp())
+        return m_piecesUsable;
+    m_piecesMade = true, m_piecesUsable = false;
+    m_piecesGroups = &groups, m_piecesStamp = groups.GetStamp();
+    m_pieces.clear();
+    if (!groups.AreBeadOrdersKnown() || groups.IsInBeadOrder())
+        return false;
+    // Past this many pieces the paint walks the groups instead.
+    const size_t most = 64 + groups.size() / 16;
+    // A piece runs while its marks' orders rise; where such pieces' orders interleave, while they follow one
+    // another (an order belongs to one group, so pieces of orders one after another never interleave).
+    for (const bool following : {false, true}) {
+        m_pieces.clear();
+        bool cut = true;
+        for (int p = 0; cut && p < design.GetPartCount(); ++p) {
+            const std::vector<uint8_t>* list = groups.GetBeadList(p);
+            if (list == nullptr)
+                break;
+            const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
+            const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
+            const uint8_t* bytes = list->data();
+            if (Find(p) == nullptr || orders == nullptr || orders->size() < list->size() ||
+                static_cast<size_t>(count) > Find(p)->codes.size()) {
+                cut = std::none_of(bytes, bytes + std::max(count, 0), [](uint8_t byte) { return byte != 0; });
+                continue;
+            }
+            const uint32_t* order = orders->data();
+            bool open = false;
+            Piece piece{};
+            for (int b = 0; b < count && cut; ++b) {
+                if (bytes[b] == 0)
+                    continue;
+                const uint32_t o = order[b];
+                if (open && (following ? o == piece.last + 1 : o > piece.last)) {
+                    piece.last = o, piece.to = b + 1;
+                    continue;
+                }
+                if (open)
+                    m_pieces.push_back(piece);
+                cut = m_pieces.size() < most;
+                open = true;
+                piece = Piece{o, o, p, b, b + 1};
+            }
+            if (open && cut)
+                m_pieces.push_back(piece);
+            cut = cut && m_pieces.size() <= most;
+        }
+        if (!cut)
+            continue;
+        const auto byOrder = [](const Piece& a, const Piece& b) { return a.first < b.first; };
+        std::sort(m_pieces.begin(), m_pieces.end(), byOrder);
+        if (std::adjacent_find(m_pieces.begin(), m_pieces.end(),
+                               [](const Piece& a, const Piece& b) { return a.last >= b.first; }) == m_pieces.end()) {
+            m_piecesUsable = true;
+            return true;
+        }
+    }
+    m_pieces.clear();
+    return false;
+}

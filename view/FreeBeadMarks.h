@@ -1,0 +1,259 @@
+#pragma once
+// Marks over the beads of parts that lie in no grid (rounds, stars): what a paint needs of such a part is kept
+// with the view's bands, in the beads' order: their centres, the colour of each bead's mark (a byte a bead) and a
+// box round the centres of each block of beads one after another. A ring's beads follow one another around it,
+// so a block's box is small: a paint reads only the blocks whose marks can reach what it shows, and lays the plain
+// marks of a block in a tight walk without reading a bead. Marks out of the beads' order are cut into pieces of
+// beads one after another whose marks come in the groups' order, laid piece after piece in that order, so the
+// marks of later groups cover those of earlier ones as where they are drawn one by one.
+
+#include "design/BeadCell.h"
+#include "platform/WinTypes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+class CColorGroups;
+class CDesignPart;
+class CPattern;
+
+// Centres and half sizes nearer zero than this round the plain way: the edges of a million marks are rounded
+// without a branch on each, the same as RoundToInt within the int range.
+constexpr double kMarkPlainRange = 1 << 29;
+inline int RoundPlainMarkEdge(double value) {
+    const int t = static_cast<int>(value);
+    const double fraction = value - t;
+    return t + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
+}
+
+// Where the bytes of a run of beads are read and the beads' marks laid without a call a bead.
+struct CMarkRunSpan {
+    double left, right, top, bottom; // the centres (fractions) that can reach the shown part
+    double originX, originY, width, height;
+    double reachX, reachY, shownLeft, shownTop, shownRight, shownBottom;
+    bool culled;
+    double halfWidth, halfHeight;
+};
+
+// The cells a pen lays into: the cell of the area's top left corner, the cells of a row, the area (window pixels).
+template <class Cell> struct CMarkCells {
+    Cell* layer;
+    size_t stride;
+    CRect area;
+};
+
+class CFreeBeadMarks {
+public:
+    // Beads a block: a ring of a few thousand beads crosses a view in a few arcs of many blocks each.
+    static constexpr int kBlock = 64;
+    // The colour byte of a bead's mark that asks the bead (it is laid by the paint's own walk).
+    static constexpr uint8_t kAskBead = 255;
+
+    struct Part {
+        bool usable = false;
+        std::vector<double> xs, ys; // the centres, fractions of the design's width and height
+        std::vector<uint8_t> codes; // sub-cell 0's mark: 0 none, kAskBead, else 1 + an index of the mark colours
+        // By block: the least and most centres (left, top, right, bottom); a block with a centre that is no
+        // number is laid bead by bead as where it reaches past the area.
+        std::vector<std::array<double, 4>> boxes;
+    };
+
+    void Clear() { m_parts.clear(), m_piecesMade = false; }
+    // Kept for a part that lies in no grid, made as the bands are; `code(cell)` gives a bead's colour byte.
+    template <class Code> void Make(int part, const CDesignPart& beads, Code&& code);
+    // A part in a grid has none.
+    void Drop(int part);
+    const Part* Find(int part) const {
+        return part >= 0 && static_cast<size_t>(part) < m_parts.size() && m_parts[static_cast<size_t>(part)].usable
+                   ? &m_parts[static_cast<size_t>(part)]
+                   : nullptr;
+    }
+    // A bead that shows another colour now.
+    void SetCode(int part, int bead, uint8_t code);
+
+    // Beads [from, to) of a part whose marks come in the groups' order, from the order `first` to `last`.
+    struct Piece {
+        uint32_t first, last;
+        int32_t part, from, to;
+    };
+    // Cuts the marks out of the beads' order into pieces (Pieces); whether they could be: every marked part
+    // kept here and not too many pieces. Made again only when the groups changed.
+    bool ArePiecesUsable(const CPattern& design, const CColorGroups& groups);
+    const std::vector<Piece>& Pieces() const { return m_pieces; }
+
+    // Appends the runs of beads of [first, end) whose blocks can reach the span, in the beads' order.
+    static void AppendRuns(const Part& part, const CMarkRunSpan& k, int first, int end,
+                           std::vector<std::pair<int32_t, int32_t>>& runs);
+
+    // Lays the marks of the beads [first, end) that are marked plainly (sub-cell 0 alone, a colour byte whose
+    // `laid` is set), in the beads' order, into `to`: each as a pen lays it, its lines cut to the area. Every
+    // other marked bead that is not in the tail bits (and is of the pass, with passes) goes to other(bead) in
+    // its turn; false when `other` says so. The halves must round plainly (kMarkPlainRange).
+    template <class Cell, class Other>
+    static bool Lay(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
+                    const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
+                    const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k, Other&& other);
+
+private:
+    enum class Reach { none, inside, edge };
+    // Whether the marks of a block's beads can reach the area of the span, and whether every one of them lies
+    // inside it, a few cells in from its edges.
+    static Reach BlockReach(const std::array<double, 4>& box, const CMarkRunSpan& k, const CRect& area);
+    template <bool kInside, bool kFiltered, class Cell, class Other>
+    static bool LayBlock(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
+                         const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
+                         const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
+                         Other& other);
+    void MakeBoxes(Part& part);
+
+    std::vector<Part> m_parts;
+    std::vector<Piece> m_pieces;
+    const CColorGroups* m_piecesGroups = nullptr;
+    uint64_t m_piecesStamp = 0;
+    bool m_piecesMade = false, m_piecesUsable = false;
+};
+
+template <class Code> void CFreeBeadMarks::Make(int part, const CDesignPart& beads, Code&& code) {
+    if (part < 0)
+        return;
+    if (m_parts.size() <= static_cast<size_t>(part))
+        m_parts.resize(static_cast<size_t>(part) + 1);
+    Part& kept = m_parts[static_cast<size_t>(part)];
+    const std::vector<CBeadCell>& cells = beads.m_beads;
+    const size_t count = cells.size();
+    kept.xs.resize(count), kept.ys.resize(count), kept.codes.resize(count);
+    kept.usable = true;
+    for (size_t b = 0; b < count; ++b) {
+        const CBeadCell& cell = cells[b];
+        kept.xs[b] = cell.m_x, kept.ys[b] = cell.m_y;
+        kept.codes[b] = code(cell);
+        // The walk lays a bead's first sub-cell as one of the whole bead.
+        kept.usable = kept.usable && cell.GetDrawDivisions() == 1;
+    }
+    MakeBoxes(kept);
+    m_piecesMade = false;
+}
+
+template <class Cell, class Other>
+bool CFreeBeadMarks::Lay(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
+                         const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
+                         const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
+                         Other&& other) {
+    end = std::min(end, static_cast<int>(part.codes.size()));
+    const bool filtered = tailBits != nullptr || passes != nullptr;
+    for (int block = std::max(first, 0) / kBlock; block * kBlock < end; ++block) {
+        const int from = std::max(first, block * kBlock), until = std::min(end, (block + 1) * kBlock);
+        const Reach reach = BlockReach(part.boxes[static_cast<size_t>(block)], k, to.area);
+        if (reach == Reach::none)
+            continue;
+        const bool laidAll =
+            reach == Reach::inside
+                ? (filtered ? LayBlock<true, true>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until,
+                                                    k, other)
+                            : LayBlock<true, false>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until,
+                                                     k, other))
+                : (filtered ? LayBlock<false, true>(part, to, cells, laid, bytes, tailBits, passes, pass, from,
+                                                     until, k, other)
+                            : LayBlock<false, false>(part, to, cells, laid, bytes, tailBits, passes, pass, from,
+                                                      until, k, other));
+        if (!laidAll)
+            return false;
+    }
+    return true;
+}
+
+template <bool kInside, bool kFiltered, class Cell, class Other>
+bool CFreeBeadMarks::LayBlock(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
+                              const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
+                              const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
+                              Other& other) {
+    const double* const xs = part.xs.data();
+    const double* const ys = part.ys.data();
+    const uint8_t* const codes = part.codes.data();
+    Cell* const layer = to.layer;
+    const size_t stride = to.stride;
+    const int areaLeft = to.area.left, areaTop = to.area.top, areaRight = to.area.right,
+              areaBottom = to.area.bottom;
+    const double ox = k.originX, oy = k.originY, width = k.width, height = k.height;
+    const double halfWidth = k.halfWidth, halfHeight = k.halfHeight;
+    Cell spare = 0; // where the cells a line has not go
+    for (int b = first; b < end; ++b) {
+        const uint8_t byte = bytes[b];
+        if (byte == 0)
+            continue;
+        if constexpr (kFiltered)
+            if ((tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
+                (passes != nullptr && passes[b] != pass))
+                continue;
+        const uint8_t code = codes[b];
+        if (byte != 1 || code == kAskBead) {
+            if (!other(b))
+                return false;
+            continue;
+        }
+        if (code == 0)
+            continue; // a hidden sub-cell or one of no palette colour shows no mark
+        const double x = xs[b], y = ys[b];
+        if constexpr (!kInside)
+            if (y < k.top || y > k.bottom || x < k.left || x > k.right)
+                continue;
+        const double cx = ox + width * x, cy = oy + height * y;
+        if constexpr (!kInside) {
+            if (k.culled && (cx + k.reachX < k.shownLeft || cx - k.reachX > k.shownRight ||
+                             cy + k.reachY < k.shownTop || cy - k.reachY > k.shownBottom))
+                continue;
+            if (!laid[code] || !(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange)) {
+                if (!other(b))
+                    return false;
+                continue;
+            }
+        } else if (!laid[code]) {
+            if (!other(b))
+                return false;
+            continue;
+        }
+        const Cell number = cells[code];
+        const int l = RoundPlainMarkEdge(cx - halfWidth), r = RoundPlainMarkEdge(cx + halfWidth);
+        const int t = RoundPlainMarkEdge(cy - halfHeight), bt = RoundPlainMarkEdge(cy + halfHeight);
+        const int mx = (l + r) / 2, my = (t + bt) / 2;
+        // The row's cells and the column's, from the start towards the end, the end left out, as the pens give
+        // them; cut to the area where a block reaches past it.
+        const auto cut = [](int from, int until, int low, int high, bool shown, int& a, int& z) {
+            a = from < until ? from : until + 1;
+            z = from < until ? until : from + 1;
+            if constexpr (!kInside)
+                a = std::max(a, low), z = std::min(z, high);
+            z = shown && from != until ? z : a;
+        };
+        int ra, rb, ca, cb;
+        cut(l + 1, r - 1, areaLeft, areaRight, kInside || (my >= areaTop && my < areaBottom), ra, rb);
+        cut(t + 1, bt - 1, areaTop, areaBottom, kInside || (mx >= areaLeft && mx < areaRight), ca, cb);
+        // Offsets of the row and the column inside the area, whether or not they are laid.
+        const ptrdiff_t rowAt =
+            static_cast<ptrdiff_t>((kInside ? my : std::clamp(my, areaTop, areaBottom - 1)) - areaTop) *
+                static_cast<ptrdiff_t>(stride) -
+            areaLeft;
+        const ptrdiff_t columnAt = (kInside ? mx : std::clamp(mx, areaLeft, areaRight - 1)) - areaLeft -
+                                   static_cast<ptrdiff_t>(areaTop) * static_cast<ptrdiff_t>(stride);
+        if (rb - ra <= 2 && cb - ca <= 2) {
+            // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its sizes,
+            // which change from bead to bead as the edges round.
+            const auto put = [&](bool shown, ptrdiff_t at) { *(shown ? layer + at : &spare) = number; };
+            put(ra < rb, rowAt + ra);
+            put(ra + 1 < rb, rowAt + ra + 1);
+            put(ca < cb, columnAt + static_cast<ptrdiff_t>(ca) * static_cast<ptrdiff_t>(stride));
+            put(ca + 1 < cb, columnAt + static_cast<ptrdiff_t>(ca + 1) * static_cast<ptrdiff_t>(stride));
+            continue;
+        }
+        for (int i = ra; i < rb; ++i)
+            layer[rowAt + i] = number;
+        for (int i = ca; i < cb; ++i)
+            layer[columnAt + static_cast<ptrdiff_t>(i) * static_cast<ptrdiff_t>(stride)] = number;
+    }
+    return true;
+}
