@@ -3,6 +3,49 @@
 #include "design/ColorGroup.h"
 #include "design/Pattern.h"
 
+#include <cstring>
+
+int PlaceFreeMarks(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing,
+                   CFreeMarkPlaces& places) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return PlaceFreeMarksAvx2(xs, ys, count, placing, places);
+#endif
+    // A line's cells from `from` towards `until`, the end left out: its first cell and how many.
+    const auto line = [](int from, int until, int32_t& first, int32_t& cells) {
+        first = std::min(from, until + 1);
+        cells = from != until ? std::max(until, from + 1) - first : 0;
+    };
+    int32_t most = 0;
+    for (int i = 0; i < count; ++i) {
+        const double cx = placing.originX + placing.width * xs[i], cy = placing.originY + placing.height * ys[i];
+        const int l = RoundPlainMarkEdge(cx - placing.halfWidth), r = RoundPlainMarkEdge(cx + placing.halfWidth);
+        const int t = RoundPlainMarkEdge(cy - placing.halfHeight), b = RoundPlainMarkEdge(cy + placing.halfHeight);
+        const int mx = (l + r) / 2, my = (t + b) / 2;
+        int32_t rowFirst = 0, columnFirst = 0;
+        line(l + 1, r - 1, rowFirst, places.rowCells[i]);
+        line(t + 1, b - 1, columnFirst, places.columnCells[i]);
+        places.row[i] = (my - placing.top) * placing.stride + (rowFirst - placing.left);
+        places.column[i] = (columnFirst - placing.top) * placing.stride + (mx - placing.left);
+        most = std::max({most, places.rowCells[i], places.columnCells[i]});
+    }
+    return most;
+}
+
+bool CFreeBeadMarks::AnyMarked(const uint8_t* bytes, int count) {
+    uint64_t any = 0;
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes + i, 8);
+        any |= word;
+    }
+    for (; i < count; ++i)
+        any |= bytes[i];
+    return any != 0;
+}
+
 void CFreeBeadMarks::MakeBoxes(Part& part) {
     const size_t count = part.xs.size();
     part.boxes.resize((count + kBlock - 1) / kBlock);

@@ -9,6 +9,7 @@
 
 #include "design/BeadCell.h"
 #include "platform/WinTypes.h"
+#include "view/FreeBeadMarkPlaces.h"
 
 #include <algorithm>
 #include <array>
@@ -50,7 +51,7 @@ template <class Cell> struct CMarkCells {
 class CFreeBeadMarks {
 public:
     // Beads a block: a ring of a few thousand beads crosses a view in a few arcs of many blocks each.
-    static constexpr int kBlock = 64;
+    static constexpr int kBlock = kFreeMarkBlock;
     // The colour byte of a bead's mark that asks the bead (it is laid by the paint's own walk).
     static constexpr uint8_t kAskBead = 255;
 
@@ -104,7 +105,17 @@ private:
     // Whether the marks of a block's beads can reach the area of the span, and whether every one of them lies
     // inside it, a few cells in from its edges.
     static Reach BlockReach(const std::array<double, 4>& box, const CMarkRunSpan& k, const CRect& area);
-    template <bool kInside, bool kFiltered, class Cell, class Other>
+    // Whether any of the beads is marked.
+    static bool AnyMarked(const uint8_t* bytes, int count);
+    // The places of the marks of beads [first, end) of a block inside the area: worked out for all of them at
+    // once (a few at a time where the processor can), then laid one after another.
+    template <bool kFiltered, class Cell, class Other>
+    static bool LayInside(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
+                          const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
+                          const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
+                          Other& other);
+    // A block reaching past the area: bead by bead, each put to the tests and its lines cut to the area.
+    template <bool kFiltered, class Cell, class Other>
     static bool LayBlock(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
                          const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
                          const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
@@ -146,28 +157,111 @@ bool CFreeBeadMarks::Lay(const Part& part, const CMarkCells<Cell>& to, const std
                          Other&& other) {
     end = std::min(end, static_cast<int>(part.codes.size()));
     const bool filtered = tailBits != nullptr || passes != nullptr;
+    // The places inside the area are counted in 32 bits.
+    const bool placeable = static_cast<double>(to.area.Height()) * static_cast<double>(to.stride) < 0x7FFFFFFF;
     for (int block = std::max(first, 0) / kBlock; block * kBlock < end; ++block) {
         const int from = std::max(first, block * kBlock), until = std::min(end, (block + 1) * kBlock);
+        if (!AnyMarked(bytes + from, until - from))
+            continue;
         const Reach reach = BlockReach(part.boxes[static_cast<size_t>(block)], k, to.area);
         if (reach == Reach::none)
             continue;
         const bool laidAll =
-            reach == Reach::inside
-                ? (filtered ? LayBlock<true, true>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until,
-                                                    k, other)
-                            : LayBlock<true, false>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until,
-                                                     k, other))
-                : (filtered ? LayBlock<false, true>(part, to, cells, laid, bytes, tailBits, passes, pass, from,
-                                                     until, k, other)
-                            : LayBlock<false, false>(part, to, cells, laid, bytes, tailBits, passes, pass, from,
-                                                      until, k, other));
+            reach == Reach::inside && placeable
+                ? (filtered ? LayInside<true>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k,
+                                              other)
+                            : LayInside<false>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k,
+                                               other))
+                : (filtered ? LayBlock<true>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k,
+                                             other)
+                            : LayBlock<false>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k,
+                                              other));
         if (!laidAll)
             return false;
     }
     return true;
 }
 
-template <bool kInside, bool kFiltered, class Cell, class Other>
+template <bool kFiltered, class Cell, class Other>
+bool CFreeBeadMarks::LayInside(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
+                               const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
+                               const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
+                               Other& other) {
+    const CFreeMarkPlacing placing{k.originX,
+                                   k.originY,
+                                   k.width,
+                                   k.height,
+                                   k.halfWidth,
+                                   k.halfHeight,
+                                   to.area.left,
+                                   to.area.top,
+                                   static_cast<int32_t>(to.stride)};
+    CFreeMarkPlaces places;
+    const int most = PlaceFreeMarks(part.xs.data() + first, part.ys.data() + first, end - first, placing, places);
+    const uint8_t* const codes = part.codes.data();
+    Cell* const layer = to.layer;
+    const ptrdiff_t stride = static_cast<ptrdiff_t>(to.stride);
+    Cell spare = 0; // where the cells a line has not go
+    // Whether the bead is laid here (else passed over, or laid by `other`: false when it says so).
+    bool stop = false;
+    const auto plain = [&](int b) {
+        const uint8_t byte = bytes[b];
+        if (byte == 0)
+            return false;
+        if constexpr (kFiltered)
+            if ((tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
+                (passes != nullptr && passes[b] != pass))
+                return false;
+        const uint8_t code = codes[b];
+        if (byte == 1 && laid[code])
+            return true;
+        // A hidden sub-cell or one of no palette colour shows no mark.
+        stop = (byte != 1 || code != 0) && !other(b);
+        return false;
+    };
+    if (most <= 1) {
+        // Beads of a pixel or two: a cell or none each way, laid without a branch on which.
+        for (int b = first; b < end; ++b) {
+            if (!plain(b)) {
+                if (stop)
+                    return false;
+                continue;
+            }
+            const Cell number = cells[codes[b]];
+            const size_t i = static_cast<size_t>(b - first);
+            *(places.rowCells[i] > 0 ? layer + places.row[i] : &spare) = number;
+            *(places.columnCells[i] > 0 ? layer + places.column[i] : &spare) = number;
+        }
+        return true;
+    }
+    for (int b = first; b < end; ++b) {
+        if (!plain(b)) {
+            if (stop)
+                return false;
+            continue;
+        }
+        const Cell number = cells[codes[b]];
+        const size_t i = static_cast<size_t>(b - first);
+        const ptrdiff_t row = places.row[i], column = places.column[i];
+        const int32_t rowCells = places.rowCells[i], columnCells = places.columnCells[i];
+        if (rowCells <= 2 && columnCells <= 2) {
+            // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its sizes,
+            // which change from bead to bead as the edges round.
+            *(rowCells > 0 ? layer + row : &spare) = number;
+            *(rowCells > 1 ? layer + row + 1 : &spare) = number;
+            *(columnCells > 0 ? layer + column : &spare) = number;
+            *(columnCells > 1 ? layer + column + stride : &spare) = number;
+            continue;
+        }
+        for (ptrdiff_t c = 0; c < rowCells; ++c)
+            layer[row + c] = number;
+        for (ptrdiff_t c = 0; c < columnCells; ++c)
+            layer[column + c * stride] = number;
+    }
+    return true;
+}
+
+template <bool kFiltered, class Cell, class Other>
 bool CFreeBeadMarks::LayBlock(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
                               const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
                               const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
@@ -199,20 +293,13 @@ bool CFreeBeadMarks::LayBlock(const Part& part, const CMarkCells<Cell>& to, cons
         if (code == 0)
             continue; // a hidden sub-cell or one of no palette colour shows no mark
         const double x = xs[b], y = ys[b];
-        if constexpr (!kInside)
-            if (y < k.top || y > k.bottom || x < k.left || x > k.right)
-                continue;
+        if (y < k.top || y > k.bottom || x < k.left || x > k.right)
+            continue;
         const double cx = ox + width * x, cy = oy + height * y;
-        if constexpr (!kInside) {
-            if (k.culled && (cx + k.reachX < k.shownLeft || cx - k.reachX > k.shownRight ||
-                             cy + k.reachY < k.shownTop || cy - k.reachY > k.shownBottom))
-                continue;
-            if (!laid[code] || !(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange)) {
-                if (!other(b))
-                    return false;
-                continue;
-            }
-        } else if (!laid[code]) {
+        if (k.culled && (cx + k.reachX < k.shownLeft || cx - k.reachX > k.shownRight || cy + k.reachY < k.shownTop ||
+                         cy - k.reachY > k.shownBottom))
+            continue;
+        if (!laid[code] || !(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange)) {
             if (!other(b))
                 return false;
             continue;
@@ -222,23 +309,20 @@ bool CFreeBeadMarks::LayBlock(const Part& part, const CMarkCells<Cell>& to, cons
         const int t = RoundPlainMarkEdge(cy - halfHeight), bt = RoundPlainMarkEdge(cy + halfHeight);
         const int mx = (l + r) / 2, my = (t + bt) / 2;
         // The row's cells and the column's, from the start towards the end, the end left out, as the pens give
-        // them; cut to the area where a block reaches past it.
+        // them, cut to the area.
         const auto cut = [](int from, int until, int low, int high, bool shown, int& a, int& z) {
-            a = from < until ? from : until + 1;
-            z = from < until ? until : from + 1;
-            if constexpr (!kInside)
-                a = std::max(a, low), z = std::min(z, high);
+            a = std::max(from < until ? from : until + 1, low);
+            z = std::min(from < until ? until : from + 1, high);
             z = shown && from != until ? z : a;
         };
         int ra, rb, ca, cb;
-        cut(l + 1, r - 1, areaLeft, areaRight, kInside || (my >= areaTop && my < areaBottom), ra, rb);
-        cut(t + 1, bt - 1, areaTop, areaBottom, kInside || (mx >= areaLeft && mx < areaRight), ca, cb);
+        cut(l + 1, r - 1, areaLeft, areaRight, my >= areaTop && my < areaBottom, ra, rb);
+        cut(t + 1, bt - 1, areaTop, areaBottom, mx >= areaLeft && mx < areaRight, ca, cb);
         // Offsets of the row and the column inside the area, whether or not they are laid.
         const ptrdiff_t rowAt =
-            static_cast<ptrdiff_t>((kInside ? my : std::clamp(my, areaTop, areaBottom - 1)) - areaTop) *
-                static_cast<ptrdiff_t>(stride) -
+            static_cast<ptrdiff_t>(std::clamp(my, areaTop, areaBottom - 1) - areaTop) * static_cast<ptrdiff_t>(stride) -
             areaLeft;
-        const ptrdiff_t columnAt = (kInside ? mx : std::clamp(mx, areaLeft, areaRight - 1)) - areaLeft -
+        const ptrdiff_t columnAt = std::clamp(mx, areaLeft, areaRight - 1) - areaLeft -
                                    static_cast<ptrdiff_t>(areaTop) * static_cast<ptrdiff_t>(stride);
         if (rb - ra <= 2 && cb - ca <= 2) {
             // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its sizes,
