@@ -5,32 +5,68 @@
 
 #include <cstring>
 
-int PlaceFreeMarks(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing,
+int PlaceFreeMarks(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                    CFreeMarkPlaces& places) {
 #if defined(__x86_64__) || defined(__i386__)
     static const bool avx2 = __builtin_cpu_supports("avx2");
     if (avx2)
-        return PlaceFreeMarksAvx2(xs, ys, count, placing, places);
+        return PlaceFreeMarksAvx2(xs, ys, count, placing, edge, places);
 #endif
-    // A line's cells from `from` towards `until`, the end left out: its first cell and how many.
-    const auto line = [](int from, int until, int32_t& first, int32_t& cells) {
+    // A line's cells from `from` towards `until`, the end left out: its first cell and how many; at the edge cut
+    // to [low, high) and none where it is not shown.
+    const auto line = [edge](int from, int until, int low, int high, bool shown, int32_t& first, int32_t& cells) {
         first = std::min(from, until + 1);
-        cells = from != until ? std::max(until, from + 1) - first : 0;
+        int last = from != until ? std::max(until, from + 1) : first;
+        if (edge) {
+            first = std::max(first, low);
+            last = shown ? std::max(first, std::min(last, high)) : first;
+        }
+        cells = last - first;
     };
     int32_t most = 0;
     for (int i = 0; i < count; ++i) {
-        const double cx = placing.originX + placing.width * xs[i], cy = placing.originY + placing.height * ys[i];
+        const double x = xs[i], y = ys[i];
+        const double cx = placing.originX + placing.width * x, cy = placing.originY + placing.height * y;
+        int32_t& state = places.state[i];
+        state = CFreeMarkPlaces::kLaid;
+        if (edge) {
+            if (y < placing.spanTop || y > placing.spanBottom || x < placing.spanLeft || x > placing.spanRight ||
+                (placing.culled && (cx + placing.reachX < placing.shownLeft || cx - placing.reachX > placing.shownRight ||
+                                    cy + placing.reachY < placing.shownTop || cy - placing.reachY > placing.shownBottom)))
+                state = CFreeMarkPlaces::kPassedOver;
+            else if (!(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange))
+                state = CFreeMarkPlaces::kAsked;
+            if (state != CFreeMarkPlaces::kLaid) {
+                places.rowCells[i] = places.columnCells[i] = 0;
+                continue;
+            }
+        }
         const int l = RoundPlainMarkEdge(cx - placing.halfWidth), r = RoundPlainMarkEdge(cx + placing.halfWidth);
         const int t = RoundPlainMarkEdge(cy - placing.halfHeight), b = RoundPlainMarkEdge(cy + placing.halfHeight);
         const int mx = (l + r) / 2, my = (t + b) / 2;
         int32_t rowFirst = 0, columnFirst = 0;
-        line(l + 1, r - 1, rowFirst, places.rowCells[i]);
-        line(t + 1, b - 1, columnFirst, places.columnCells[i]);
-        places.row[i] = (my - placing.top) * placing.stride + (rowFirst - placing.left);
-        places.column[i] = (columnFirst - placing.top) * placing.stride + (mx - placing.left);
+        line(l + 1, r - 1, placing.left, placing.right, my >= placing.top && my < placing.bottom, rowFirst,
+             places.rowCells[i]);
+        line(t + 1, b - 1, placing.top, placing.bottom, mx >= placing.left && mx < placing.right, columnFirst,
+             places.columnCells[i]);
+        const int rowAt = edge ? std::clamp(my, placing.top, placing.bottom - 1) : my;
+        const int columnAt = edge ? std::clamp(mx, placing.left, placing.right - 1) : mx;
+        places.row[i] = (rowAt - placing.top) * placing.stride + (rowFirst - placing.left);
+        places.column[i] = (columnFirst - placing.top) * placing.stride + (columnAt - placing.left);
         most = std::max({most, places.rowCells[i], places.columnCells[i]});
     }
     return most;
+}
+
+CFreeBeadMarks::Reach CFreeBeadMarks::FindReach(const Part& part, size_t block, const uint8_t* bytes, int first,
+                                                int end, const CMarkRunSpan& k, const CRect& area, int& from,
+                                                int& until) {
+    const std::array<uint8_t, 2>& span = part.spans[block];
+    const int start = static_cast<int>(block) * kBlock;
+    from = std::max(first, start + span[0]), until = std::min(end, start + span[1]);
+    if (from >= until || !AnyMarked(bytes + from, until - from))
+        return Reach::none;
+    return BlockReach(part.boxes[block], k, area);
 }
 
 bool CFreeBeadMarks::AnyMarked(const uint8_t* bytes, int count) {
@@ -46,19 +82,22 @@ bool CFreeBeadMarks::AnyMarked(const uint8_t* bytes, int count) {
     return any != 0;
 }
 
-void CFreeBeadMarks::MakeBoxes(Part& part) {
-    const size_t count = part.xs.size();
-    part.boxes.resize((count + kBlock - 1) / kBlock);
-    for (size_t block = 0; block < part.boxes.size(); ++block) {
-        std::array<double, 4> box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-        bool numbers = true;
-        for (size_t b = block * kBlock; b < std::min(count, (block + 1) * kBlock); ++b) {
-            const double x = part.xs[b], y = part.ys[b];
-            numbers = numbers && std::isfinite(x) && std::isfinite(y);
-            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
-        }
-        part.boxes[block] = numbers ? box : std::array<double, 4>{NAN, NAN, NAN, NAN};
+void CFreeBeadMarks::MakeBlock(Part& part, size_t block) {
+    const size_t from = block * kBlock, until = std::min(part.codes.size(), from + kBlock);
+    size_t first = until, end = from;
+    for (size_t b = from; b < until; ++b)
+        if (part.shows[b] != 0)
+            first = std::min(first, b), end = b + 1;
+    first = std::min(first, end);
+    part.spans[block] = {static_cast<uint8_t>(first - from), static_cast<uint8_t>(end - from)};
+    std::array<double, 4> box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    bool numbers = true;
+    for (size_t b = first; b < end; ++b) {
+        const double x = part.Xs(block)[b - from], y = part.Ys(block)[b - from];
+        numbers = numbers && std::isfinite(x) && std::isfinite(y);
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
     }
+    part.boxes[block] = numbers ? box : std::array<double, 4>{NAN, NAN, NAN, NAN};
 }
 
 void CFreeBeadMarks::Drop(int part) {
@@ -67,12 +106,16 @@ void CFreeBeadMarks::Drop(int part) {
     m_piecesMade = false;
 }
 
-void CFreeBeadMarks::SetCode(int part, int bead, uint8_t code) {
+void CFreeBeadMarks::SetCode(int part, int bead, uint8_t code, const CDesignPart& beads) {
     if (part < 0 || static_cast<size_t>(part) >= m_parts.size())
         return;
-    std::vector<uint8_t>& codes = m_parts[static_cast<size_t>(part)].codes;
-    if (bead >= 0 && static_cast<size_t>(bead) < codes.size())
-        codes[static_cast<size_t>(bead)] = code;
+    Part& kept = m_parts[static_cast<size_t>(part)];
+    if (bead < 0 || static_cast<size_t>(bead) >= kept.codes.size() || kept.codes.size() != beads.m_beads.size())
+        return;
+    kept.codes[static_cast<size_t>(bead)] = code;
+    // A bead that comes to show a mark may widen its block's span.
+    kept.shows[static_cast<size_t>(bead)] = code != 0 || beads.m_beads[static_cast<size_t>(bead)].m_subCells.size() > 1;
+    MakeBlock(kept, static_cast<size_t>(bead) / kBlock);
 }
 
 CFreeBeadMarks::Reach CFreeBeadMarks::BlockReach(const std::array<double, 4>& box, const CMarkRunSpan& k,
@@ -109,9 +152,11 @@ void CFreeBeadMarks::AppendRuns(const Part& part, const CMarkRunSpan& k, int fir
     // The area only tells which blocks are inside it, which a run does not need.
     const CRect area(0, 0, 0, 0);
     for (int block = std::max(first, 0) / kBlock; block * kBlock < end; ++block) {
-        if (BlockReach(part.boxes[static_cast<size_t>(block)], k, area) == Reach::none)
+        const std::array<uint8_t, 2>& span = part.spans[static_cast<size_t>(block)];
+        const int from = std::max(first, block * kBlock + span[0]);
+        const int until = std::min(end, block * kBlock + span[1]);
+        if (from >= until || BlockReach(part.boxes[static_cast<size_t>(block)], k, area) == Reach::none)
             continue;
-        const int from = std::max(first, block * kBlock), until = std::min(end, (block + 1) * kBlock);
         if (!runs.empty() && runs.back().second == from)
             runs.back().second = until;
         else

@@ -57,10 +57,17 @@ public:
 
     struct Part {
         bool usable = false;
-        std::vector<double> xs, ys; // the centres, fractions of the design's width and height
+        // The centres, fractions of the design's width and height, block after block: a block's kBlock centres
+        // across, then its kBlock heights, so that a block is read in one stream.
+        std::vector<double> centres;
         std::vector<uint8_t> codes; // sub-cell 0's mark: 0 none, kAskBead, else 1 + an index of the mark colours
-        // By block: the least and most centres (left, top, right, bottom); a block with a centre that is no
-        // number is laid bead by bead as where it reaches past the area.
+        std::vector<uint8_t> shows; // whether a bead may show a mark: its code, or sub-cells past the first
+        const double* Xs(size_t block) const { return centres.data() + block * 2 * kBlock; }
+        const double* Ys(size_t block) const { return centres.data() + block * 2 * kBlock + kBlock; }
+        // By block: the beads that may show a mark, [first, end) from the block's first, and the least and most
+        // centres of those (left, top, right, bottom); a block with a centre that is no number is laid as where
+        // it reaches past the area. A star's beads of its hidden side lie in long runs, passed over so.
+        std::vector<std::array<uint8_t, 2>> spans;
         std::vector<std::array<double, 4>> boxes;
     };
 
@@ -74,8 +81,8 @@ public:
                    ? &m_parts[static_cast<size_t>(part)]
                    : nullptr;
     }
-    // A bead that shows another colour now.
-    void SetCode(int part, int bead, uint8_t code);
+    // A bead of the part that shows another colour now.
+    void SetCode(int part, int bead, uint8_t code, const CDesignPart& beads);
 
     // Beads [from, to) of a part whose marks come in the groups' order, from the order `first` to `last`.
     struct Piece {
@@ -107,20 +114,29 @@ private:
     static Reach BlockReach(const std::array<double, 4>& box, const CMarkRunSpan& k, const CRect& area);
     // Whether any of the beads is marked.
     static bool AnyMarked(const uint8_t* bytes, int count);
-    // The places of the marks of beads [first, end) of a block inside the area: worked out for all of them at
-    // once (a few at a time where the processor can), then laid one after another.
+    // Every marked bead of [first, end) (not in the tail bits, of the pass) to other(bead).
+    template <class Other>
+    static bool AskAll(const uint8_t* bytes, const uint64_t* tailBits, const uint8_t* passes, uint8_t pass, int first,
+                       int end, Other& other) {
+        for (int b = first; b < end; ++b)
+            if (bytes[b] != 0 && !(tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) &&
+                !(passes != nullptr && passes[b] != pass) && !other(b))
+                return false;
+        return true;
+    }
+    // The places of the marks of beads [first, end) of a block: worked out for all of them at once (a few at a
+    // time where the processor can), then laid one after another; at the `edge` of the area, cut to it.
     template <bool kFiltered, class Cell, class Other>
-    static bool LayInside(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
+    static bool LayPlaced(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
                           const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
-                          const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
+                          const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k, bool edge,
                           Other& other);
-    // A block reaching past the area: bead by bead, each put to the tests and its lines cut to the area.
-    template <bool kFiltered, class Cell, class Other>
-    static bool LayBlock(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
-                         const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
-                         const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
-                         Other& other);
-    void MakeBoxes(Part& part);
+    // The span and box of a block.
+    static void MakeBlock(Part& part, size_t block);
+    // Where a block reaches (none where it has no marked bead that may show), and its beads [from, until) of
+    // [first, end).
+    static Reach FindReach(const Part& part, size_t block, const uint8_t* bytes, int first, int end,
+                           const CMarkRunSpan& k, const CRect& area, int& from, int& until);
 
     std::vector<Part> m_parts;
     std::vector<Piece> m_pieces;
@@ -136,17 +152,23 @@ template <class Code> void CFreeBeadMarks::Make(int part, const CDesignPart& bea
         m_parts.resize(static_cast<size_t>(part) + 1);
     Part& kept = m_parts[static_cast<size_t>(part)];
     const std::vector<CBeadCell>& cells = beads.m_beads;
-    const size_t count = cells.size();
-    kept.xs.resize(count), kept.ys.resize(count), kept.codes.resize(count);
+    const size_t count = cells.size(), blocks = (count + kBlock - 1) / kBlock;
+    kept.centres.assign(blocks * 2 * kBlock, 0.0);
+    kept.codes.resize(count), kept.shows.resize(count);
     kept.usable = true;
     for (size_t b = 0; b < count; ++b) {
         const CBeadCell& cell = cells[b];
-        kept.xs[b] = cell.m_x, kept.ys[b] = cell.m_y;
+        const size_t at = b / kBlock * 2 * kBlock + b % kBlock;
+        kept.centres[at] = cell.m_x, kept.centres[at + kBlock] = cell.m_y;
         kept.codes[b] = code(cell);
+        kept.shows[b] = kept.codes[b] != 0 || cell.m_subCells.size() > 1;
         // The walk lays a bead's first sub-cell as one of the whole bead.
         kept.usable = kept.usable && cell.GetDrawDivisions() == 1;
     }
-    MakeBoxes(kept);
+    kept.spans.resize(blocks);
+    kept.boxes.resize(blocks);
+    for (size_t block = 0; block < blocks; ++block)
+        MakeBlock(kept, block);
     m_piecesMade = false;
 }
 
@@ -159,23 +181,33 @@ bool CFreeBeadMarks::Lay(const Part& part, const CMarkCells<Cell>& to, const std
     const bool filtered = tailBits != nullptr || passes != nullptr;
     // The places inside the area are counted in 32 bits.
     const bool placeable = static_cast<double>(to.area.Height()) * static_cast<double>(to.stride) < 0x7FFFFFFF;
-    for (int block = std::max(first, 0) / kBlock; block * kBlock < end; ++block) {
-        const int from = std::max(first, block * kBlock), until = std::min(end, (block + 1) * kBlock);
-        if (!AnyMarked(bytes + from, until - from))
-            continue;
-        const Reach reach = BlockReach(part.boxes[static_cast<size_t>(block)], k, to.area);
-        if (reach == Reach::none)
-            continue;
+    // The blocks that reach the area, each found while the one before is laid and its beads fetched meanwhile:
+    // blocks passed over leave gaps the processor does not foresee.
+    const auto next = [&](int block, Reach& reach, int& from, int& until) {
+        for (reach = Reach::none; block * kBlock < end; ++block) {
+            reach = FindReach(part, static_cast<size_t>(block), bytes, first, end, k, to.area, from, until);
+            if (reach != Reach::none)
+                break;
+        }
+        if (reach != Reach::none) {
+            const char* at = reinterpret_cast<const char*>(part.Xs(static_cast<size_t>(block)));
+            for (size_t line = 0; line < 2 * kBlock * sizeof(double); line += 64)
+                __builtin_prefetch(at + line);
+            __builtin_prefetch(part.codes.data() + from), __builtin_prefetch(bytes + from);
+        }
+        return block;
+    };
+    Reach reach = Reach::none, nextReach = Reach::none;
+    int from = 0, until = 0, nextFrom = 0, nextUntil = 0;
+    for (int block = next(std::max(first, 0) / kBlock, reach, from, until); reach != Reach::none;
+         reach = nextReach, from = nextFrom, until = nextUntil) {
+        block = next(block + 1, nextReach, nextFrom, nextUntil);
+        const bool edge = reach != Reach::inside;
         const bool laidAll =
-            reach == Reach::inside && placeable
-                ? (filtered ? LayInside<true>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k,
-                                              other)
-                            : LayInside<false>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k,
-                                               other))
-                : (filtered ? LayBlock<true>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k,
-                                             other)
-                            : LayBlock<false>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k,
-                                              other));
+            !placeable ? AskAll(bytes, tailBits, passes, pass, from, until, other)
+            : filtered ? LayPlaced<true>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k, edge, other)
+                       : LayPlaced<false>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k, edge,
+                                          other);
         if (!laidAll)
             return false;
     }
@@ -183,21 +215,19 @@ bool CFreeBeadMarks::Lay(const Part& part, const CMarkCells<Cell>& to, const std
 }
 
 template <bool kFiltered, class Cell, class Other>
-bool CFreeBeadMarks::LayInside(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
+bool CFreeBeadMarks::LayPlaced(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
                                const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
                                const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
-                               Other& other) {
-    const CFreeMarkPlacing placing{k.originX,
-                                   k.originY,
-                                   k.width,
-                                   k.height,
-                                   k.halfWidth,
-                                   k.halfHeight,
-                                   to.area.left,
-                                   to.area.top,
-                                   static_cast<int32_t>(to.stride)};
+                               bool edge, Other& other) {
+    const CFreeMarkPlacing placing{k.originX,     k.originY,       k.width,          k.height,
+                                   k.halfWidth,   k.halfHeight,    to.area.left,     to.area.top,
+                                   to.area.right, to.area.bottom,  static_cast<int32_t>(to.stride),
+                                   k.left,        k.top,           k.right,          k.bottom,
+                                   k.reachX,      k.reachY,        k.shownLeft,      k.shownTop,
+                                   k.shownRight,  k.shownBottom,   k.culled};
     CFreeMarkPlaces places;
-    const int most = PlaceFreeMarks(part.xs.data() + first, part.ys.data() + first, end - first, placing, places);
+    const size_t block = static_cast<size_t>(first / kBlock), offset = static_cast<size_t>(first % kBlock);
+    const int most = PlaceFreeMarks(part.Xs(block) + offset, part.Ys(block) + offset, end - first, placing, edge, places);
     const uint8_t* const codes = part.codes.data();
     Cell* const layer = to.layer;
     const ptrdiff_t stride = static_cast<ptrdiff_t>(to.stride);
@@ -213,10 +243,17 @@ bool CFreeBeadMarks::LayInside(const Part& part, const CMarkCells<Cell>& to, con
                 (passes != nullptr && passes[b] != pass))
                 return false;
         const uint8_t code = codes[b];
-        if (byte == 1 && laid[code])
+        if (byte != 1 || code == kAskBead) {
+            stop = !other(b);
+            return false;
+        }
+        // A hidden sub-cell or one of no palette colour shows no mark; nor does a bead the tests passed over.
+        const int32_t state = edge ? places.state[b - first] : CFreeMarkPlaces::kLaid;
+        if (code == 0 || state == CFreeMarkPlaces::kPassedOver)
+            return false;
+        if (laid[code] && state == CFreeMarkPlaces::kLaid)
             return true;
-        // A hidden sub-cell or one of no palette colour shows no mark.
-        stop = (byte != 1 || code != 0) && !other(b);
+        stop = !other(b);
         return false;
     };
     if (most <= 1) {
@@ -257,87 +294,6 @@ bool CFreeBeadMarks::LayInside(const Part& part, const CMarkCells<Cell>& to, con
             layer[row + c] = number;
         for (ptrdiff_t c = 0; c < columnCells; ++c)
             layer[column + c * stride] = number;
-    }
-    return true;
-}
-
-template <bool kFiltered, class Cell, class Other>
-bool CFreeBeadMarks::LayBlock(const Part& part, const CMarkCells<Cell>& to, const std::array<Cell, 256>& cells,
-                              const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
-                              const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
-                              Other& other) {
-    const double* const xs = part.xs.data();
-    const double* const ys = part.ys.data();
-    const uint8_t* const codes = part.codes.data();
-    Cell* const layer = to.layer;
-    const size_t stride = to.stride;
-    const int areaLeft = to.area.left, areaTop = to.area.top, areaRight = to.area.right,
-              areaBottom = to.area.bottom;
-    const double ox = k.originX, oy = k.originY, width = k.width, height = k.height;
-    const double halfWidth = k.halfWidth, halfHeight = k.halfHeight;
-    Cell spare = 0; // where the cells a line has not go
-    for (int b = first; b < end; ++b) {
-        const uint8_t byte = bytes[b];
-        if (byte == 0)
-            continue;
-        if constexpr (kFiltered)
-            if ((tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
-                (passes != nullptr && passes[b] != pass))
-                continue;
-        const uint8_t code = codes[b];
-        if (byte != 1 || code == kAskBead) {
-            if (!other(b))
-                return false;
-            continue;
-        }
-        if (code == 0)
-            continue; // a hidden sub-cell or one of no palette colour shows no mark
-        const double x = xs[b], y = ys[b];
-        if (y < k.top || y > k.bottom || x < k.left || x > k.right)
-            continue;
-        const double cx = ox + width * x, cy = oy + height * y;
-        if (k.culled && (cx + k.reachX < k.shownLeft || cx - k.reachX > k.shownRight || cy + k.reachY < k.shownTop ||
-                         cy - k.reachY > k.shownBottom))
-            continue;
-        if (!laid[code] || !(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange)) {
-            if (!other(b))
-                return false;
-            continue;
-        }
-        const Cell number = cells[code];
-        const int l = RoundPlainMarkEdge(cx - halfWidth), r = RoundPlainMarkEdge(cx + halfWidth);
-        const int t = RoundPlainMarkEdge(cy - halfHeight), bt = RoundPlainMarkEdge(cy + halfHeight);
-        const int mx = (l + r) / 2, my = (t + bt) / 2;
-        // The row's cells and the column's, from the start towards the end, the end left out, as the pens give
-        // them, cut to the area.
-        const auto cut = [](int from, int until, int low, int high, bool shown, int& a, int& z) {
-            a = std::max(from < until ? from : until + 1, low);
-            z = std::min(from < until ? until : from + 1, high);
-            z = shown && from != until ? z : a;
-        };
-        int ra, rb, ca, cb;
-        cut(l + 1, r - 1, areaLeft, areaRight, my >= areaTop && my < areaBottom, ra, rb);
-        cut(t + 1, bt - 1, areaTop, areaBottom, mx >= areaLeft && mx < areaRight, ca, cb);
-        // Offsets of the row and the column inside the area, whether or not they are laid.
-        const ptrdiff_t rowAt =
-            static_cast<ptrdiff_t>(std::clamp(my, areaTop, areaBottom - 1) - areaTop) * static_cast<ptrdiff_t>(stride) -
-            areaLeft;
-        const ptrdiff_t columnAt = std::clamp(mx, areaLeft, areaRight - 1) - areaLeft -
-                                   static_cast<ptrdiff_t>(areaTop) * static_cast<ptrdiff_t>(stride);
-        if (rb - ra <= 2 && cb - ca <= 2) {
-            // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its sizes,
-            // which change from bead to bead as the edges round.
-            const auto put = [&](bool shown, ptrdiff_t at) { *(shown ? layer + at : &spare) = number; };
-            put(ra < rb, rowAt + ra);
-            put(ra + 1 < rb, rowAt + ra + 1);
-            put(ca < cb, columnAt + static_cast<ptrdiff_t>(ca) * static_cast<ptrdiff_t>(stride));
-            put(ca + 1 < cb, columnAt + static_cast<ptrdiff_t>(ca + 1) * static_cast<ptrdiff_t>(stride));
-            continue;
-        }
-        for (int i = ra; i < rb; ++i)
-            layer[rowAt + i] = number;
-        for (int i = ca; i < cb; ++i)
-            layer[columnAt + static_cast<ptrdiff_t>(i) * static_cast<ptrdiff_t>(stride)] = number;
     }
     return true;
 }

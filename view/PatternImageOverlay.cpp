@@ -1034,7 +1034,7 @@ void CMarkOverlay::ForgetColorsOf(const CPattern& design, const std::vector<CInt
         if (grid.usable)
             grid.colors[static_cast<size_t>(pair.m_second)] = code;
         else
-            m_freeBeads.SetCode(pair.m_first, pair.m_second, code);
+            m_freeBeads.SetCode(pair.m_first, pair.m_second, code, design.GetPart(pair.m_first));
         if (m_layerValid)
             m_recoloured.emplace_back(pair.m_first, pair.m_second);
     }
