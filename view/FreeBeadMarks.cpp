@@ -82,22 +82,35 @@ bool CFreeBeadMarks::AnyMarked(const uint8_t* bytes, int count) {
     return any != 0;
 }
 
-void CFreeBeadMarks::MakeBlock(Part& part, size_t block) {
-    const size_t from = block * kBlock, until = std::min(part.codes.size(), from + kBlock);
-    size_t first = until, end = from;
-    for (size_t b = from; b < until; ++b)
-        if (part.shows[b] != 0)
-            first = std::min(first, b), end = b + 1;
+bool CFreeBeadMarks::MakeBlock(Part& part, size_t block, std::array<double, 4>& extent) {
+    const size_t from = block * kBlock, count = std::min(part.codes.size() - from, static_cast<size_t>(kBlock));
+    const double* const xs = part.Xs(block);
+    const double* const ys = part.Ys(block);
+    size_t first = count, end = 0;
+    for (size_t i = 0; i < count; ++i)
+        if (part.shows[from + i] != 0)
+            first = std::min(first, i), end = i + 1;
     first = std::min(first, end);
-    part.spans[block] = {static_cast<uint8_t>(first - from), static_cast<uint8_t>(end - from)};
-    std::array<double, 4> box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-    bool numbers = true;
-    for (size_t b = first; b < end; ++b) {
-        const double x = part.Xs(block)[b - from], y = part.Ys(block)[b - from];
-        numbers = numbers && std::isfinite(x) && std::isfinite(y);
-        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+    part.spans[block] = {static_cast<uint8_t>(first), static_cast<uint8_t>(end)};
+    // The block's centres, and those of its span.
+    std::array<double, 4> all{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL}, box = all;
+    bool numbers = true, spanNumbers = true;
+    for (size_t i = 0; i < count; ++i) {
+        const double x = xs[i], y = ys[i];
+        const bool number = std::isfinite(x) && std::isfinite(y);
+        numbers = numbers && number;
+        if (!number)
+            continue;
+        all = {std::min(all[0], x), std::min(all[1], y), std::max(all[2], x), std::max(all[3], y)};
+        if (i >= first && i < end)
+            box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
     }
-    part.boxes[block] = numbers ? box : std::array<double, 4>{NAN, NAN, NAN, NAN};
+    for (size_t i = first; i < end; ++i)
+        spanNumbers = spanNumbers && std::isfinite(xs[i]) && std::isfinite(ys[i]);
+    part.boxes[block] = spanNumbers ? box : std::array<double, 4>{NAN, NAN, NAN, NAN};
+    for (size_t i = 0; i < 2; ++i)
+        extent[i] = std::min(extent[i], all[i]), extent[i + 2] = std::max(extent[i + 2], all[i + 2]);
+    return numbers;
 }
 
 void CFreeBeadMarks::Drop(int part) {
@@ -115,7 +128,8 @@ void CFreeBeadMarks::SetCode(int part, int bead, uint8_t code, const CDesignPart
     kept.codes[static_cast<size_t>(bead)] = code;
     // A bead that comes to show a mark may widen its block's span.
     kept.shows[static_cast<size_t>(bead)] = code != 0 || beads.m_beads[static_cast<size_t>(bead)].m_subCells.size() > 1;
-    MakeBlock(kept, static_cast<size_t>(bead) / kBlock);
+    std::array<double, 4> extent{};
+    MakeBlock(kept, static_cast<size_t>(bead) / kBlock, extent);
 }
 
 CFreeBeadMarks::Reach CFreeBeadMarks::BlockReach(const std::array<double, 4>& box, const CMarkRunSpan& k,
@@ -165,13 +179,42 @@ void CFreeBeadMarks::AppendRuns(const Part& part, const CMarkRunSpan& k, int fir
 }
 
 bool CFreeBeadMarks::ArePiecesUsable(const CPattern& design, const CColorGroups& groups) {
-    if (m_piecesMade && m_piecesGroups == &groups && m_piecesStamp == groups.GetStamp())
+    const uint64_t stamp = groups.GetStamp();
+    if (m_piecesMade && m_piecesGroups == &groups && m_piecesStamp == stamp)
         return m_piecesUsable;
+    const bool known = groups.AreBeadOrdersKnown();
+    // A few changes since the pieces were cut, or since the groups were in the beads' order (each part then one
+    // piece), cut only the pieces they lie in.
+    const bool fromPieces = known && m_piecesMade && m_piecesUsable && m_piecesGroups == &groups &&
+                            groups.GetChangedBeadsSince(m_piecesStamp, m_changes) && m_changes.size() <= kMostChanges;
+    const bool fromBeadOrder = !fromPieces && known && m_inOrderGroups == &groups &&
+                               groups.GetChangedBeadsSince(m_inOrderStamp, m_changes) &&
+                               m_changes.size() <= kMostChanges;
+    if (groups.IsInBeadOrder())
+        m_inOrderGroups = &groups, m_inOrderStamp = stamp;
     m_piecesMade = true, m_piecesUsable = false;
-    m_piecesGroups = &groups, m_piecesStamp = groups.GetStamp();
-    m_pieces.clear();
-    if (!groups.AreBeadOrdersKnown() || groups.IsInBeadOrder())
+    m_piecesGroups = &groups, m_piecesStamp = stamp;
+    if (!known || groups.IsInBeadOrder()) {
+        m_pieces.clear();
         return false;
+    }
+    bool cutBefore = fromPieces;
+    if (fromBeadOrder) {
+        // Each part's marks one piece, as they were.
+        m_pieces.clear();
+        cutBefore = true;
+        for (int p = 0; p < design.GetPartCount() && groups.GetBeadList(p) != nullptr; ++p) {
+            const std::vector<uint8_t>& bytes = *groups.GetBeadList(p);
+            if (IsPartCut(design, groups, p))
+                AddPiece(groups, p, 0, design.GetPart(p).GetBeadCount(), m_pieces);
+            else
+                cutBefore = cutBefore && std::none_of(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 0; });
+        }
+    }
+    if (cutBefore && CutChanged(design, groups)) {
+        m_piecesUsable = true;
+        return true;
+    }
     // Past this many pieces the paint walks the groups instead.
     const size_t most = 64 + groups.size() / 16;
     // A piece runs while its marks' orders rise; where such pieces' orders interleave, while they follow one
@@ -186,8 +229,7 @@ bool CFreeBeadMarks::ArePiecesUsable(const CPattern& design, const CColorGroups&
             const std::vector<uint32_t>* orders = groups.GetBeadOrders(p);
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
-            if (Find(p) == nullptr || orders == nullptr || orders->size() < list->size() ||
-                static_cast<size_t>(count) > Find(p)->codes.size()) {
+            if (!IsPartCut(design, groups, p)) {
                 cut = std::none_of(bytes, bytes + std::max(count, 0), [](uint8_t byte) { return byte != 0; });
                 continue;
             }
@@ -212,16 +254,85 @@ bool CFreeBeadMarks::ArePiecesUsable(const CPattern& design, const CColorGroups&
                 m_pieces.push_back(piece);
             cut = cut && m_pieces.size() <= most;
         }
-        if (!cut)
-            continue;
-        const auto byOrder = [](const Piece& a, const Piece& b) { return a.first < b.first; };
-        std::sort(m_pieces.begin(), m_pieces.end(), byOrder);
-        if (std::adjacent_find(m_pieces.begin(), m_pieces.end(),
-                               [](const Piece& a, const Piece& b) { return a.last >= b.first; }) == m_pieces.end()) {
+        if (cut && SortPieces()) {
             m_piecesUsable = true;
             return true;
         }
     }
     m_pieces.clear();
     return false;
+}
+
+bool CFreeBeadMarks::IsPartCut(const CPattern& design, const CColorGroups& groups, int part) const {
+    const std::vector<uint8_t>* list = groups.GetBeadList(part);
+    const std::vector<uint32_t>* orders = groups.GetBeadOrders(part);
+    const Part* kept = Find(part);
+    return list != nullptr && kept != nullptr && orders != nullptr && orders->size() >= list->size() &&
+           kept->codes.size() == static_cast<size_t>(design.GetPart(part).GetBeadCount());
+}
+
+void CFreeBeadMarks::AddPiece(const CColorGroups& groups, int part, int from, int to, std::vector<Piece>& pieces) {
+    const std::vector<uint8_t>& bytes = *groups.GetBeadList(part);
+    const std::vector<uint32_t>& orders = *groups.GetBeadOrders(part);
+    to = std::min(to, static_cast<int>(bytes.size()));
+    while (from < to && bytes[static_cast<size_t>(from)] == 0)
+        ++from;
+    while (to > from && bytes[static_cast<size_t>(to) - 1] == 0)
+        --to;
+    if (from < to)
+        pieces.push_back(Piece{orders[static_cast<size_t>(from)], orders[static_cast<size_t>(to) - 1], part, from, to});
+}
+
+bool CFreeBeadMarks::SortPieces() {
+    const auto byOrder = [](const Piece& a, const Piece& b) { return a.first < b.first; };
+    std::sort(m_pieces.begin(), m_pieces.end(), byOrder);
+    return std::adjacent_find(m_pieces.begin(), m_pieces.end(),
+                              [](const Piece& a, const Piece& b) { return a.last >= b.first; }) == m_pieces.end();
+}
+
+bool CFreeBeadMarks::CutChanged(const CPattern& design, const CColorGroups& groups) {
+    // The changed beads that lie in the design, by part and bead.
+    m_changed.clear();
+    for (const auto& [p, b] : m_changes)
+        if (p >= 0 && p < design.GetPartCount() && b >= 0 && b < design.GetPart(p).GetBeadCount())
+            m_changed.emplace_back(p, b);
+    std::sort(m_changed.begin(), m_changed.end());
+    m_changed.erase(std::unique(m_changed.begin(), m_changed.end()), m_changed.end());
+    // Each piece a changed bead lies in is cut around it: the beads between changed ones keep their orders, so
+    // what is left of the piece on either side still rises; a changed bead still marked is a piece of its own.
+    // A changed bead in no piece is one too.
+    std::vector<Piece> kept;
+    kept.reserve(m_pieces.size() + 2 * m_changed.size());
+    std::vector<char> placed(m_changed.size(), 0);
+    const auto add = [&](int p, int from, int to) { AddPiece(groups, p, from, to, kept); };
+    for (const Piece& piece : m_pieces) {
+        const auto first = std::lower_bound(m_changed.begin(), m_changed.end(), std::make_pair(piece.part, piece.from));
+        const auto last = std::lower_bound(first, m_changed.end(), std::make_pair(piece.part, piece.to));
+        if (first != last && !IsPartCut(design, groups, piece.part))
+            return false;
+        int from = piece.from;
+        for (auto it = first; it != last; ++it) {
+            add(piece.part, from, it->second);
+            add(piece.part, it->second, it->second + 1);
+            placed[static_cast<size_t>(it - m_changed.begin())] = 1;
+            from = it->second + 1;
+        }
+        if (first == last)
+            kept.push_back(piece);
+        else
+            add(piece.part, from, piece.to);
+    }
+    for (size_t i = 0; i < m_changed.size(); ++i) {
+        if (placed[i] != 0)
+            continue;
+        const auto [p, b] = m_changed[i];
+        const std::vector<uint8_t>* list = groups.GetBeadList(p);
+        if (list == nullptr || static_cast<size_t>(b) >= list->size() || (*list)[static_cast<size_t>(b)] == 0)
+            continue;
+        if (!IsPartCut(design, groups, p))
+            return false;
+        add(p, b, b + 1);
+    }
+    m_pieces.swap(kept);
+    return SortPieces();
 }

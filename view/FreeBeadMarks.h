@@ -72,8 +72,11 @@ public:
     };
 
     void Clear() { m_parts.clear(), m_piecesMade = false; }
-    // Kept for a part that lies in no grid, made as the bands are; `code(cell)` gives a bead's colour byte.
-    template <class Code> void Make(int part, const CDesignPart& beads, Code&& code);
+    // Kept for a part that lies in no grid, made as the bands are; `code(cell)` gives a bead's colour byte. The
+    // least and most centres (left, top, right, bottom) of the part's beads are taken into `extent`, and
+    // `extentKnown` turns false where a centre is no number. False where the part cannot be kept.
+    template <class Code>
+    bool Make(int part, const CDesignPart& beads, Code&& code, std::array<double, 4>& extent, bool& extentKnown);
     // A part in a grid has none.
     void Drop(int part);
     const Part* Find(int part) const {
@@ -90,7 +93,8 @@ public:
         int32_t part, from, to;
     };
     // Cuts the marks out of the beads' order into pieces (Pieces); whether they could be: every marked part
-    // kept here and not too many pieces. Made again only when the groups changed.
+    // kept here and not too many pieces. Made again only when the groups changed; a few changed marks cut only
+    // the pieces they lie in.
     bool ArePiecesUsable(const CPattern& design, const CColorGroups& groups);
     const std::vector<Piece>& Pieces() const { return m_pieces; }
 
@@ -131,45 +135,75 @@ private:
                           const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
                           const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k, bool edge,
                           Other& other);
-    // The span and box of a block.
-    static void MakeBlock(Part& part, size_t block);
+    // The span and box of a block; its centres taken into `extent` (left, top, right, bottom) where they are
+    // numbers, false where one is none.
+    static bool MakeBlock(Part& part, size_t block, std::array<double, 4>& extent);
     // Where a block reaches (none where it has no marked bead that may show), and its beads [from, until) of
     // [first, end).
     static Reach FindReach(const Part& part, size_t block, const uint8_t* bytes, int first, int end,
                            const CMarkRunSpan& k, const CRect& area, int& from, int& until);
+
+    // Whether the part's marks can be cut into pieces.
+    bool IsPartCut(const CPattern& design, const CColorGroups& groups, int part) const;
+    // Adds the piece of the marked beads of [from, to) of a part whose marks' orders rise there (none where none
+    // is marked).
+    static void AddPiece(const CColorGroups& groups, int part, int from, int to, std::vector<Piece>& pieces);
+    // Puts the pieces in the groups' order; false where their orders interleave.
+    bool SortPieces();
+    // Cuts the pieces the beads of m_changes lie in; false where that does not give pieces in order.
+    bool CutChanged(const CPattern& design, const CColorGroups& groups);
+    static constexpr size_t kMostChanges = 64;
 
     std::vector<Part> m_parts;
     std::vector<Piece> m_pieces;
     const CColorGroups* m_piecesGroups = nullptr;
     uint64_t m_piecesStamp = 0;
     bool m_piecesMade = false, m_piecesUsable = false;
+    // The groups last seen in the beads' order, and their stamp then.
+    const CColorGroups* m_inOrderGroups = nullptr;
+    uint64_t m_inOrderStamp = 0;
+    std::vector<std::pair<int32_t, int32_t>> m_changes, m_changed;
 };
 
-template <class Code> void CFreeBeadMarks::Make(int part, const CDesignPart& beads, Code&& code) {
+template <class Code>
+bool CFreeBeadMarks::Make(int part, const CDesignPart& beads, Code&& code, std::array<double, 4>& extent,
+                          bool& extentKnown) {
     if (part < 0)
-        return;
+        return false;
     if (m_parts.size() <= static_cast<size_t>(part))
         m_parts.resize(static_cast<size_t>(part) + 1);
     Part& kept = m_parts[static_cast<size_t>(part)];
     const std::vector<CBeadCell>& cells = beads.m_beads;
     const size_t count = cells.size(), blocks = (count + kBlock - 1) / kBlock;
-    kept.centres.assign(blocks * 2 * kBlock, 0.0);
+    kept.centres.resize(blocks * 2 * kBlock);
     kept.codes.resize(count), kept.shows.resize(count);
-    kept.usable = true;
-    for (size_t b = 0; b < count; ++b) {
-        const CBeadCell& cell = cells[b];
-        const size_t at = b / kBlock * 2 * kBlock + b % kBlock;
-        kept.centres[at] = cell.m_x, kept.centres[at + kBlock] = cell.m_y;
-        kept.codes[b] = code(cell);
-        kept.shows[b] = kept.codes[b] != 0 || cell.m_subCells.size() > 1;
-        // The walk lays a bead's first sub-cell as one of the whole bead.
-        kept.usable = kept.usable && cell.GetDrawDivisions() == 1;
+    kept.spans.resize(blocks), kept.boxes.resize(blocks);
+    bool usable = true;
+    // Block by block: the centres, codes, and the span and box of the beads that may show a mark.
+    std::array<double, 4> least{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    bool finite = true;
+    for (size_t block = 0; block < blocks; ++block) {
+        const size_t from = block * kBlock, until = std::min(count, from + kBlock);
+        double* const xs = kept.centres.data() + block * 2 * kBlock;
+        double* const ys = xs + kBlock;
+        std::fill(xs + (until - from), xs + kBlock, 0.0), std::fill(ys + (until - from), ys + kBlock, 0.0);
+        for (size_t b = from; b < until; ++b) {
+            const CBeadCell& cell = cells[b];
+            xs[b - from] = cell.m_x, ys[b - from] = cell.m_y;
+            const uint8_t c = code(cell);
+            kept.codes[b] = c;
+            kept.shows[b] = c != 0 || cell.m_subCells.size() > 1;
+            // The walk lays a bead's first sub-cell as one of the whole bead.
+            usable = usable && cell.GetDrawDivisions() == 1;
+        }
+        finite = MakeBlock(kept, block, least) && finite;
     }
-    kept.spans.resize(blocks);
-    kept.boxes.resize(blocks);
-    for (size_t block = 0; block < blocks; ++block)
-        MakeBlock(kept, block);
+    for (size_t i = 0; i < 2; ++i)
+        extent[i] = std::min(extent[i], least[i]), extent[i + 2] = std::max(extent[i + 2], least[i + 2]);
+    extentKnown = extentKnown && finite;
+    kept.usable = usable;
     m_piecesMade = false;
+    return usable;
 }
 
 template <class Cell, class Other>

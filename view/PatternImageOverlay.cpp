@@ -1077,11 +1077,15 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
             return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
         };
         const bool byRows = grid.usable && grid.columnClassCount == 1 && finite(grid.xs) && finite(grid.ys);
-        // Beads in no grid are read by blocks (the bands of rings would be runs of a bead or two).
-        if (grid.usable || !MakeGridCodes(part.m_palette, m_paletteMarks, m_paletteCodes))
+        // Beads in no grid are read by blocks (the bands of rings would be runs of a bead or two), their extent
+        // found with them.
+        const bool free =
+            !grid.usable && MakeGridCodes(part.m_palette, m_paletteMarks, m_paletteCodes) &&
+            m_freeBeads.Make(
+                p, part, [&](const CBeadCell& cell) { return GridCode(cell, grid.codes, part.m_palette); },
+                m_beadsExtent, m_beadsExtentKnown);
+        if (!free)
             m_freeBeads.Drop(p);
-        else
-            m_freeBeads.Make(p, part, [&](const CBeadCell& cell) { return GridCode(cell, grid.codes, part.m_palette); });
         for (int i = 0; byRows && i < 2; ++i) {
             const std::vector<double>& centres = i == 0 ? grid.xs : grid.ys;
             const auto [low, high] = std::minmax_element(centres.begin(), centres.end());
@@ -1098,7 +1102,7 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
             else
                 m_bandRuns.push_back({band, {first, first + grid.columns}});
         }
-        for (int b = 0; !byRows && b < count; ++b) {
+        for (int b = 0; !byRows && !free && b < count; ++b) {
             const double x = part.m_beads[static_cast<size_t>(b)].m_x, y = part.m_beads[static_cast<size_t>(b)].m_y;
             if (std::isfinite(x) && std::isfinite(y)) {
                 m_beadsExtent[0] = std::min(m_beadsExtent[0], x), m_beadsExtent[1] = std::min(m_beadsExtent[1], y);
@@ -1120,7 +1124,7 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
             else
                 m_bandRuns.push_back({band, {b, b + 1}});
         }
-        if (!usable)
+        if (!usable || free)
             continue;
         bands.starts.assign(static_cast<size_t>(bands.count) + 1, 0);
         for (const auto& run : m_bandRuns)
@@ -1280,11 +1284,11 @@ void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& grou
     NoteBeadOrder(groups);
     if (!groups.empty() && !AreBandsFor(design))
         MakeBands(design);
-    if (!groups.empty() && !groups.IsInBeadOrder()) {
+    if (!groups.empty() && !groups.IsInBeadOrder())
         ArePiecesUsable(design, groups);
-        if (AreBandsFor(design))
-            m_freeBeads.ArePiecesUsable(design, groups);
-    }
+    // In the beads' order too: a few marks changed later are cut from there.
+    if (!groups.empty() && AreBandsFor(design))
+        m_freeBeads.ArePiecesUsable(design, groups);
 }
 
 void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
@@ -1419,8 +1423,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // Over grids the marks are cut into pieces of rows, where they can be, each laid plainly in their order.
     const bool byPieces = depthOrders && ArePiecesUsable(design, groups);
     // Over beads in no grid, into pieces of beads one after another.
-    const bool byFreePieces =
-        !depthOrders && !groups.IsInBeadOrder() && AreBandsFor(design) && m_freeBeads.ArePiecesUsable(design, groups);
+    const bool byFreePieces = !depthOrders && AreBandsFor(design) && m_freeBeads.ArePiecesUsable(design, groups);
     auto tail = groups.end();
     Way way = Way::groups;
     bool tailed = false;
