@@ -32,6 +32,9 @@ struct CFreeMarkPlaces {
 // The places of `count` beads (at most kFreeMarkBlock) whose centres are xs[i], ys[i]; the most cells of a line.
 int PlaceFreeMarks(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                    CFreeMarkPlaces& places);
-// The same four beads at a time, for processors with AVX2.
+// The same a bead at a time, and four beads at a time for processors with AVX2 (where CanPlaceFreeMarksAvx2).
+int PlaceFreeMarksPlain(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
+                        CFreeMarkPlaces& places);
+bool CanPlaceFreeMarksAvx2();
 int PlaceFreeMarksAvx2(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                        CFreeMarkPlaces& places);

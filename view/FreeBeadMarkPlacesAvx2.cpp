@@ -37,8 +37,8 @@ inline void Line(__m128i low, __m128i high, __m128i lowEdge, __m128i highEdge, _
     if constexpr (kEdge) {
         const __m128i last = _mm_add_epi32(first, cells);
         first = _mm_max_epi32(first, low);
-        cells = _mm_and_si128(_mm_max_epi32(_mm_sub_epi32(_mm_min_epi32(last, high), first), _mm_setzero_si128()),
-                              shown);
+        cells =
+            _mm_and_si128(_mm_max_epi32(_mm_sub_epi32(_mm_min_epi32(last, high), first), _mm_setzero_si128()), shown);
     }
 }
 
@@ -62,7 +62,8 @@ int Place(const double* xs, const double* ys, int count, const CFreeMarkPlacing&
     const __m256d shownLeft = _mm256_set1_pd(placing.shownLeft), shownTop = _mm256_set1_pd(placing.shownTop);
     const __m256d shownRight = _mm256_set1_pd(placing.shownRight);
     const __m256d shownBottom = _mm256_set1_pd(placing.shownBottom);
-    const __m256d plainRange = _mm256_set1_pd(1 << 29), magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(~(1LL << 63)));
+    const __m256d plainRange = _mm256_set1_pd(1 << 29),
+                  magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(~(1LL << 63)));
     __m128i most = _mm_setzero_si128();
     for (int i = 0; i < count; i += 4) {
         // The last few beads of a block read only what they have.
@@ -78,22 +79,21 @@ int Place(const double* xs, const double* ys, int count, const CFreeMarkPlacing&
         const __m256d cy = _mm256_add_pd(originY, _mm256_mul_pd(height, y));
         __m128i state = _mm_setzero_si128(), laid = _mm_set1_epi32(-1);
         if constexpr (kEdge) {
-            __m256d passed = _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(y, spanTop, _CMP_LT_OQ),
-                                                       _mm256_cmp_pd(y, spanBottom, _CMP_GT_OQ)),
-                                          _mm256_or_pd(_mm256_cmp_pd(x, spanLeft, _CMP_LT_OQ),
-                                                       _mm256_cmp_pd(x, spanRight, _CMP_GT_OQ)));
+            __m256d passed = _mm256_or_pd(
+                _mm256_or_pd(_mm256_cmp_pd(y, spanTop, _CMP_LT_OQ), _mm256_cmp_pd(y, spanBottom, _CMP_GT_OQ)),
+                _mm256_or_pd(_mm256_cmp_pd(x, spanLeft, _CMP_LT_OQ), _mm256_cmp_pd(x, spanRight, _CMP_GT_OQ)));
             if (placing.culled) {
-                const __m256d outside = _mm256_or_pd(
-                    _mm256_or_pd(_mm256_cmp_pd(_mm256_add_pd(cx, reachX), shownLeft, _CMP_LT_OQ),
-                                 _mm256_cmp_pd(_mm256_sub_pd(cx, reachX), shownRight, _CMP_GT_OQ)),
-                    _mm256_or_pd(_mm256_cmp_pd(_mm256_add_pd(cy, reachY), shownTop, _CMP_LT_OQ),
-                                 _mm256_cmp_pd(_mm256_sub_pd(cy, reachY), shownBottom, _CMP_GT_OQ)));
+                const __m256d outside =
+                    _mm256_or_pd(_mm256_or_pd(_mm256_cmp_pd(_mm256_add_pd(cx, reachX), shownLeft, _CMP_LT_OQ),
+                                              _mm256_cmp_pd(_mm256_sub_pd(cx, reachX), shownRight, _CMP_GT_OQ)),
+                                 _mm256_or_pd(_mm256_cmp_pd(_mm256_add_pd(cy, reachY), shownTop, _CMP_LT_OQ),
+                                              _mm256_cmp_pd(_mm256_sub_pd(cy, reachY), shownBottom, _CMP_GT_OQ)));
                 passed = _mm256_or_pd(passed, outside);
             }
-            const __m256d plain = _mm256_and_pd(
-                _mm256_cmp_pd(_mm256_and_pd(cx, magnitude), plainRange, _CMP_LT_OQ),
-                _mm256_cmp_pd(_mm256_and_pd(cy, magnitude), plainRange, _CMP_LT_OQ));
-            const __m128i passedLanes = Lanes(passed), askedLanes = _mm_andnot_si128(passedLanes, _mm_xor_si128(Lanes(plain), laid));
+            const __m256d plain = _mm256_and_pd(_mm256_cmp_pd(_mm256_and_pd(cx, magnitude), plainRange, _CMP_LT_OQ),
+                                                _mm256_cmp_pd(_mm256_and_pd(cy, magnitude), plainRange, _CMP_LT_OQ));
+            const __m128i passedLanes = Lanes(passed),
+                          askedLanes = _mm_andnot_si128(passedLanes, _mm_xor_si128(Lanes(plain), laid));
             state = _mm_or_si128(_mm_and_si128(passedLanes, one), _mm_and_si128(askedLanes, _mm_set1_epi32(2)));
             laid = _mm_cmpeq_epi32(state, _mm_setzero_si128());
         }

@@ -5,13 +5,26 @@
 
 #include <cstring>
 
+bool CanPlaceFreeMarksAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
+
 int PlaceFreeMarks(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                    CFreeMarkPlaces& places) {
 #if defined(__x86_64__) || defined(__i386__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2)
+    if (CanPlaceFreeMarksAvx2())
         return PlaceFreeMarksAvx2(xs, ys, count, placing, edge, places);
 #endif
+    return PlaceFreeMarksPlain(xs, ys, count, placing, edge, places);
+}
+
+int PlaceFreeMarksPlain(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
+                        CFreeMarkPlaces& places) {
     // A line's cells from `from` towards `until`, the end left out: its first cell and how many; at the edge cut
     // to [low, high) and none where it is not shown.
     const auto line = [edge](int from, int until, int low, int high, bool shown, int32_t& first, int32_t& cells) {
@@ -31,8 +44,9 @@ int PlaceFreeMarks(const double* xs, const double* ys, int count, const CFreeMar
         state = CFreeMarkPlaces::kLaid;
         if (edge) {
             if (y < placing.spanTop || y > placing.spanBottom || x < placing.spanLeft || x > placing.spanRight ||
-                (placing.culled && (cx + placing.reachX < placing.shownLeft || cx - placing.reachX > placing.shownRight ||
-                                    cy + placing.reachY < placing.shownTop || cy - placing.reachY > placing.shownBottom)))
+                (placing.culled &&
+                 (cx + placing.reachX < placing.shownLeft || cx - placing.reachX > placing.shownRight ||
+                  cy + placing.reachY < placing.shownTop || cy - placing.reachY > placing.shownBottom)))
                 state = CFreeMarkPlaces::kPassedOver;
             else if (!(std::fabs(cx) < kMarkPlainRange && std::fabs(cy) < kMarkPlainRange))
                 state = CFreeMarkPlaces::kAsked;
@@ -145,18 +159,17 @@ CFreeBeadMarks::Reach CFreeBeadMarks::BlockReach(const std::array<double, 4>& bo
     const double y0 = k.originY + k.height * minY, y1 = k.originY + k.height * maxY;
     const double left = std::min(x0, x1), right = std::max(x0, x1);
     const double top = std::min(y0, y1), bottom = std::max(y0, y1);
-    if (k.culled &&
-        (right + k.reachX < k.shownLeft || left - k.reachX > k.shownRight || bottom + k.reachY < k.shownTop ||
-         top - k.reachY > k.shownBottom))
+    if (k.culled && (right + k.reachX < k.shownLeft || left - k.reachX > k.shownRight ||
+                     bottom + k.reachY < k.shownTop || top - k.reachY > k.shownBottom))
         return Reach::none;
     // A mark's cells lie within its bead's half size and two cells more of its centre; inside, every bead passes
     // the tests a bead at the edge is put to.
     const double halfWidth = std::fabs(k.halfWidth), halfHeight = std::fabs(k.halfHeight);
-    const bool inside = minY >= k.top && maxY <= k.bottom && minX >= k.left && maxX <= k.right &&
-                        left - halfWidth - 2 >= area.left && right + halfWidth + 4 <= area.right &&
-                        top - halfHeight - 2 >= area.top && bottom + halfHeight + 4 <= area.bottom &&
-                        (!k.culled || (left >= k.shownLeft && right <= k.shownRight && top >= k.shownTop &&
-                                       bottom <= k.shownBottom));
+    const bool inside =
+        minY >= k.top && maxY <= k.bottom && minX >= k.left && maxX <= k.right && left - halfWidth - 2 >= area.left &&
+        right + halfWidth + 4 <= area.right && top - halfHeight - 2 >= area.top &&
+        bottom + halfHeight + 4 <= area.bottom &&
+        (!k.culled || (left >= k.shownLeft && right <= k.shownRight && top >= k.shownTop && bottom <= k.shownBottom));
     return inside ? Reach::inside : Reach::edge;
 }
 

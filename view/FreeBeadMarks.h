@@ -239,9 +239,9 @@ bool CFreeBeadMarks::Lay(const Part& part, const CMarkCells<Cell>& to, const std
         const bool edge = reach != Reach::inside;
         const bool laidAll =
             !placeable ? AskAll(bytes, tailBits, passes, pass, from, until, other)
-            : filtered ? LayPlaced<true>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k, edge, other)
-                       : LayPlaced<false>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k, edge,
-                                          other);
+            : filtered
+                ? LayPlaced<true>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k, edge, other)
+                : LayPlaced<false>(part, to, cells, laid, bytes, tailBits, passes, pass, from, until, k, edge, other);
         if (!laidAll)
             return false;
     }
@@ -253,15 +253,32 @@ bool CFreeBeadMarks::LayPlaced(const Part& part, const CMarkCells<Cell>& to, con
                                const std::array<bool, 256>& laid, const uint8_t* bytes, const uint64_t* tailBits,
                                const uint8_t* passes, uint8_t pass, int first, int end, const CMarkRunSpan& k,
                                bool edge, Other& other) {
-    const CFreeMarkPlacing placing{k.originX,     k.originY,       k.width,          k.height,
-                                   k.halfWidth,   k.halfHeight,    to.area.left,     to.area.top,
-                                   to.area.right, to.area.bottom,  static_cast<int32_t>(to.stride),
-                                   k.left,        k.top,           k.right,          k.bottom,
-                                   k.reachX,      k.reachY,        k.shownLeft,      k.shownTop,
-                                   k.shownRight,  k.shownBottom,   k.culled};
+    const CFreeMarkPlacing placing{k.originX,
+                                   k.originY,
+                                   k.width,
+                                   k.height,
+                                   k.halfWidth,
+                                   k.halfHeight,
+                                   to.area.left,
+                                   to.area.top,
+                                   to.area.right,
+                                   to.area.bottom,
+                                   static_cast<int32_t>(to.stride),
+                                   k.left,
+                                   k.top,
+                                   k.right,
+                                   k.bottom,
+                                   k.reachX,
+                                   k.reachY,
+                                   k.shownLeft,
+                                   k.shownTop,
+                                   k.shownRight,
+                                   k.shownBottom,
+                                   k.culled};
     CFreeMarkPlaces places;
     const size_t block = static_cast<size_t>(first / kBlock), offset = static_cast<size_t>(first % kBlock);
-    const int most = PlaceFreeMarks(part.Xs(block) + offset, part.Ys(block) + offset, end - first, placing, edge, places);
+    const int most =
+        PlaceFreeMarks(part.Xs(block) + offset, part.Ys(block) + offset, end - first, placing, edge, places);
     const uint8_t* const codes = part.codes.data();
     Cell* const layer = to.layer;
     const ptrdiff_t stride = static_cast<ptrdiff_t>(to.stride);

@@ -388,9 +388,8 @@ private:
     enum { kLay, kLayOver, kCheck };
     // The cell of each mark colour byte (1 + an index of markColors), numbered in `colors` as Lay numbers it; a
     // colour that cannot be numbered there is not laid.
-    static void NumberCodes(const COLORREF* markColors, size_t count, std::vector<COLORREF>& colors,
-                            bool fixedColors, const uint32_t* pixels, std::array<Cell, 256>& codeCells,
-                            std::array<bool, 256>& codeLaid) {
+    static void NumberCodes(const COLORREF* markColors, size_t count, std::vector<COLORREF>& colors, bool fixedColors,
+                            const uint32_t* pixels, std::array<Cell, 256>& codeCells, std::array<bool, 256>& codeLaid) {
         for (size_t i = 0; i < count && i + 1 < CMarkGrid::kAskBead; ++i) {
             auto known = std::find(colors.begin(), colors.end(), markColors[i]);
             if (known == colors.end()) {
@@ -1573,8 +1572,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 continue;
             }
             const CFreeBeadMarks::Part* free = AreBandsFor(design) ? m_freeBeads.Find(p) : nullptr;
-            if (free != nullptr && !(std::fabs(span.halfWidth) < kMarkPlainRange &&
-                                     std::fabs(span.halfHeight) < kMarkPlainRange))
+            if (free != nullptr &&
+                !(std::fabs(span.halfWidth) < kMarkPlainRange && std::fabs(span.halfHeight) < kMarkPlainRange))
                 free = nullptr;
             if (byPieceList || (byFreePieceList && free == nullptr))
                 return false;

@@ -136,7 +136,7 @@ private:
     std::vector<int> m_bandsBeadCounts;
     std::vector<BeadBands> m_bands;
     std::vector<BeadGrid> m_grids; // by part, with the bands
-    CFreeBeadMarks m_freeBeads; // the parts in no grid, with the bands
+    CFreeBeadMarks m_freeBeads;    // the parts in no grid, with the bands
     // Marks out of the beads' order over grids, cut into pieces of a row whose marks come in the groups' order,
     // the pieces in that order, so that they are laid plainly one after another: made for the groups of
     // m_piecesStamp and the grids made with the bands; unusable where they would be too many.
