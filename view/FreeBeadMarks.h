@@ -307,29 +307,24 @@ bool CFreeBeadMarks::LayPlaced(const Part& part, const CMarkCells<Cell>& to, con
         stop = !other(b);
         return false;
     };
-    if (most <= 1) {
-        // Beads of a pixel or two: a cell or none each way, laid without a branch on which.
+    // Lays each bead laid here with lay(place, number), in the beads' order.
+    const auto walk = [&](auto&& lay) {
         for (int b = first; b < end; ++b) {
-            if (!plain(b)) {
-                if (stop)
-                    return false;
-                continue;
-            }
-            const Cell number = cells[codes[b]];
-            const size_t i = static_cast<size_t>(b - first);
-            *(places.rowCells[i] > 0 ? layer + places.row[i] : &spare) = number;
-            *(places.columnCells[i] > 0 ? layer + places.column[i] : &spare) = number;
+            if (plain(b))
+                lay(static_cast<size_t>(b - first), cells[codes[b]]);
+            else if (stop)
+                return false;
         }
         return true;
+    };
+    if (most <= 1) {
+        // Beads of a pixel or two: a cell or none each way, laid without a branch on which.
+        return walk([&](size_t i, Cell number) {
+            *(places.rowCells[i] > 0 ? layer + places.row[i] : &spare) = number;
+            *(places.columnCells[i] > 0 ? layer + places.column[i] : &spare) = number;
+        });
     }
-    for (int b = first; b < end; ++b) {
-        if (!plain(b)) {
-            if (stop)
-                return false;
-            continue;
-        }
-        const Cell number = cells[codes[b]];
-        const size_t i = static_cast<size_t>(b - first);
+    return walk([&](size_t i, Cell number) {
         const ptrdiff_t row = places.row[i], column = places.column[i];
         const int32_t rowCells = places.rowCells[i], columnCells = places.columnCells[i];
         if (rowCells <= 2 && columnCells <= 2) {
@@ -339,12 +334,11 @@ bool CFreeBeadMarks::LayPlaced(const Part& part, const CMarkCells<Cell>& to, con
             *(rowCells > 1 ? layer + row + 1 : &spare) = number;
             *(columnCells > 0 ? layer + column : &spare) = number;
             *(columnCells > 1 ? layer + column + stride : &spare) = number;
-            continue;
+            return;
         }
         for (ptrdiff_t c = 0; c < rowCells; ++c)
             layer[row + c] = number;
         for (ptrdiff_t c = 0; c < columnCells; ++c)
             layer[column + c * stride] = number;
-    }
-    return true;
+    });
 }
