@@ -44,8 +44,9 @@ struct CMarkGridPiece {
 // bead after bead; groups made in a few passes, each bead after bead (a zone marked after another), are read pass after
 // pass; else the few last groups that broke the order are drawn after the others in their order. Over grids of beads (a
 // loom's rows and columns, a brick or peyote design's of a few classes) marks in any order are cut into pieces of rows
-// whose marks come in the groups' order, laid piece after piece in that order. Otherwise the shown marks are gathered
-// and put back into the groups' order where few are shown, else the groups are walked in their order and the marks off
+// whose marks come in the groups' order, laid piece after piece in that order; over beads in no grid (rounds, stars)
+// they are read by blocks of beads and cut into pieces of beads (CFreeBeadMarks). Otherwise the shown marks are
+// gathered and put back into the groups' order where few are shown, else the groups are walked in their order and the marks off
 // the shown part passed over. Lines are drawn in batches, so a million marks need no million lines at once. Where the
 // marks are dense (a few pixels or less each, as on a large design zoomed out) they are laid straight into a layer of
 // pixels over the shown part they can reach, in strips of rows on a few threads where the machine has the cores (else
