@@ -46,14 +46,14 @@ struct CMarkGridPiece {
 // loom's rows and columns, a brick or peyote design's of a few classes) marks in any order are cut into pieces of rows
 // whose marks come in the groups' order, laid piece after piece in that order; over beads in no grid (rounds, stars)
 // they are read by blocks of beads and cut into pieces of beads (CFreeBeadMarks). Otherwise the shown marks are
-// gathered and put back into the groups' order where few are shown, else the groups are walked in their order and the marks off
-// the shown part passed over. Lines are drawn in batches, so a million marks need no million lines at once. Where the
-// marks are dense (a few pixels or less each, as on a large design zoomed out) they are laid straight into a layer of
-// pixels over the shown part they can reach, in strips of rows on a few threads where the machine has the cores (else
-// from the second paint of the same picture on, or once the layer's memory is there), and put back as they are while
-// the picture stays where it is; a change of a few marks lays only their places again. The layer is dropped by
-// ForgetColors (the view calls it whenever beads may have changed colour) and Forget (a new render may have moved the
-// beads); ForgetColorsOf (the beads the view repainted) lays only their places again.
+// gathered and put back into the groups' order where few are shown, else the groups are walked in their order and the
+// marks off the shown part passed over. Lines are drawn in batches, so a million marks need no million lines at once.
+// Where the marks are dense (a few pixels or less each, as on a large design zoomed out) they are laid straight into a
+// layer of pixels over the shown part they can reach, in strips of rows on a few threads where the machine has the
+// cores (else from the second paint of the same picture on, or once the layer's memory is there), and put back as they
+// are while the picture stays where it is; a change of a few marks lays only their places again. The layer is dropped
+// by ForgetColors (the view calls it whenever beads may have changed colour) and Forget (a new render may have moved
+// the beads); ForgetColorsOf (the beads the view repainted) lays only their places again.
 class CMarkOverlay {
 public:
     CMarkOverlay();
