@@ -72,15 +72,6 @@ private:
     std::vector<std::vector<int64_t>> m_known;
 };
 
-// Centres and half sizes nearer zero than this round the plain way: the edges of a million marks are rounded
-// without a branch on each, the same as RoundToInt within the int range.
-constexpr double kMarkPlainRange = 1 << 29;
-inline int RoundPlainMarkEdge(double value) {
-    const int t = static_cast<int>(value);
-    const double fraction = value - t;
-    return t + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
-}
-
 // What the marks of one paint share: the drawing rectangle, each part's bead size in it, the mark colours.
 class CMarkLines {
 public:
@@ -171,15 +162,6 @@ private:
 // layer that work at once share colours numbered before (`fixedColors`) and never number a new one.
 // With 32-bit cells the pen lays the pixels themselves (`pixels`: the pixel of each colour number) straight into
 // a surface's rows, `stride` cells a row; the colours are then numbered before.
-// Where the bytes of a run of beads are read and the beads' marks laid without a call a bead.
-struct CMarkRunSpan {
-    double left, right, top, bottom; // the centres (fractions) that can reach the shown part
-    double originX, originY, width, height;
-    double reachX, reachY, shownLeft, shownTop, shownRight, shownBottom;
-    bool culled;
-    double halfWidth, halfHeight;
-};
-
 // A part whose beads lie in rows and columns (see CMarkOverlay::BeadGrid), as a pen reads it.
 struct CMarkGrid {
     int rows, columns;
@@ -325,6 +307,19 @@ public:
         return true;
     }
 
+    // LayRun for a part whose beads lie in no grid, read by blocks (CFreeBeadMarks): the colour of each bead's
+    // mark is that of the part's mark colours its byte tells.
+    template <class Other>
+    bool LayFree(const CFreeBeadMarks::Part& part, const std::vector<COLORREF>& markColors, const uint8_t* bytes,
+                 const uint64_t* tailBits, const uint8_t* passes, uint8_t pass, int first, int end, const RunSpan& k,
+                 Other&& other) {
+        std::array<Cell, 256> codeCells{};
+        std::array<bool, 256> codeLaid{};
+        NumberCodes(markColors.data(), markColors.size(), m_colors, m_fixedColors, m_pixels, codeCells, codeLaid);
+        return CFreeBeadMarks::Lay(part, CMarkCells<Cell>{m_layer, m_stride, m_area}, codeCells, codeLaid, bytes,
+                                   tailBits, passes, pass, first, end, k, other);
+    }
+
     // Where LayGrid is given the groups' orders, cells are laid only where they show no mark of a later group:
     // `depth` holds the order of the group whose mark each cell of depthArea shows, depthStride a row.
     void SetDepth(uint32_t* depth, const CRect& depthArea, size_t depthStride) {
@@ -391,6 +386,22 @@ public:
 
 private:
     enum { kLay, kLayOver, kCheck };
+    // The cell of each mark colour byte (1 + an index of markColors), numbered in `colors` as Lay numbers it; a
+    // colour that cannot be numbered there is not laid.
+    static void NumberCodes(const COLORREF* markColors, size_t count, std::vector<COLORREF>& colors, bool fixedColors,
+                            const uint32_t* pixels, std::array<Cell, 256>& codeCells, std::array<bool, 256>& codeLaid) {
+        for (size_t i = 0; i < count && i + 1 < CMarkGrid::kAskBead; ++i) {
+            auto known = std::find(colors.begin(), colors.end(), markColors[i]);
+            if (known == colors.end()) {
+                if (colors.size() == 255 || fixedColors)
+                    continue;
+                colors.push_back(markColors[i]);
+                known = colors.end() - 1;
+            }
+            codeCells[i + 1] = CellOf(static_cast<uint8_t>(known - colors.begin() + 1), pixels);
+            codeLaid[i + 1] = true;
+        }
+    }
     // Whether the marks of beads whose centres lie at `fraction` one way can reach the area: within the span of
     // centres [low, high] and, culled, within `reach` of the shown part; `centre` in window coordinates.
     static bool Reaches(double fraction, double low, double high, double origin, double size, double reach,
@@ -443,17 +454,7 @@ private:
         // leaves its beads to `other`.
         std::array<Cell, 256> codeCells{};
         std::array<bool, 256> codeLaid{};
-        for (size_t i = 0; i < grid.markColorCount && i + 1 < CMarkGrid::kAskBead; ++i) {
-            auto known = std::find(m_colors.begin(), m_colors.end(), grid.markColors[i]);
-            if (known == m_colors.end()) {
-                if (m_colors.size() == 255 || m_fixedColors)
-                    continue;
-                m_colors.push_back(grid.markColors[i]);
-                known = m_colors.end() - 1;
-            }
-            codeCells[i + 1] = CellOf(static_cast<uint8_t>(known - m_colors.begin() + 1));
-            codeLaid[i + 1] = true;
-        }
+        NumberCodes(grid.markColors, grid.markColorCount, m_colors, m_fixedColors, m_pixels, codeCells, codeLaid);
         const bool allCodesLaid =
             grid.markColorCount + 1 < CMarkGrid::kAskBead &&
             std::all_of(codeLaid.begin() + 1, codeLaid.begin() + 1 + static_cast<ptrdiff_t>(grid.markColorCount),
@@ -805,11 +806,12 @@ private:
         return cover;
     }
 
-    Cell CellOf(uint8_t number) const {
+    Cell CellOf(uint8_t number) const { return CellOf(number, m_pixels); }
+    static Cell CellOf(uint8_t number, const uint32_t* pixels) {
         if constexpr (sizeof(Cell) == 1)
             return number;
         else
-            return m_pixels[number];
+            return pixels[number];
     }
     void Row(int y, int x0, int x1, Cell number) {
         if (m_depthOn && y >= m_area.top && y < m_area.bottom)
@@ -895,6 +897,7 @@ private:
     Cell* m_base;
     CRect m_baseArea;
 };
+static_assert(CMarkGrid::kAskBead == CFreeBeadMarks::kAskBead);
 using CMarkLayerPen = CMarkPen<uint8_t>;
 using CMarkPixelPen = CMarkPen<uint32_t>;
 
@@ -1200,9 +1203,11 @@ void CMarkOverlay::ForgetColorsOf(const CPattern& design, const std::vector<CInt
         if (cell == nullptr)
             continue;
         BeadGrid& grid = m_grids[static_cast<size_t>(pair.m_first)];
+        const uint8_t code = GridCode(*cell, grid.codes, design.GetPart(pair.m_first).m_palette);
         if (grid.usable)
-            grid.colors[static_cast<size_t>(pair.m_second)] =
-                GridCode(*cell, grid.codes, design.GetPart(pair.m_first).m_palette);
+            grid.colors[static_cast<size_t>(pair.m_second)] = code;
+        else
+            m_freeBeads.SetCode(pair.m_first, pair.m_second, code, design.GetPart(pair.m_first));
         if (m_layerValid)
             m_recoloured.emplace_back(pair.m_first, pair.m_second);
     }
@@ -1249,6 +1254,15 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
         };
         const bool byRows = grid.usable && finite(grid.xs) && finite(grid.ys);
         bands.spread = 0;
+        // Beads in no grid are read by blocks (the bands of rings would be runs of a bead or two), their extent
+        // found with them.
+        const bool free =
+            !grid.usable && MakeGridCodes(part.m_palette, m_paletteMarks, m_paletteCodes) &&
+            m_freeBeads.Make(
+                p, part, [&](const CBeadCell& cell) { return GridCode(cell, grid.codes, part.m_palette); },
+                m_beadsExtent, m_beadsExtentKnown);
+        if (!free)
+            m_freeBeads.Drop(p);
         for (int i = 0; byRows && i < 2; ++i) {
             const std::vector<double>& centres = i == 0 ? grid.xs : grid.ys;
             const auto [low, high] = std::minmax_element(centres.begin(), centres.end());
@@ -1271,7 +1285,7 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
             else
                 m_bandRuns.push_back({band, {first, first + grid.columns}});
         }
-        for (int b = 0; !byRows && b < count; ++b) {
+        for (int b = 0; !byRows && !free && b < count; ++b) {
             const double x = part.m_beads[static_cast<size_t>(b)].m_x, y = part.m_beads[static_cast<size_t>(b)].m_y;
             if (std::isfinite(x) && std::isfinite(y)) {
                 m_beadsExtent[0] = std::min(m_beadsExtent[0], x), m_beadsExtent[1] = std::min(m_beadsExtent[1], y);
@@ -1293,7 +1307,7 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
             else
                 m_bandRuns.push_back({band, {b, b + 1}});
         }
-        if (!usable)
+        if (!usable || free)
             continue;
         bands.starts.assign(static_cast<size_t>(bands.count) + 1, 0);
         for (const auto& run : m_bandRuns)
@@ -1456,6 +1470,9 @@ void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& grou
         MakeBands(design);
     if (!groups.empty() && !groups.IsInBeadOrder())
         ArePiecesUsable(design, groups);
+    // In the beads' order too: a few marks changed later are cut from there.
+    if (!groups.empty() && AreBandsFor(design))
+        m_freeBeads.ArePiecesUsable(design, groups);
 }
 
 void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
@@ -1590,6 +1607,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     }
     // Over grids the marks are cut into pieces of rows, where they can be, each laid plainly in their order.
     const bool byPieces = depthOrders && ArePiecesUsable(design, groups);
+    // Over beads in no grid, into pieces of beads one after another.
+    const bool byFreePieces = !depthOrders && AreBandsFor(design) && m_freeBeads.ArePiecesUsable(design, groups);
     auto tail = groups.end();
     Way way = Way::groups;
     bool tailed = false;
@@ -1629,7 +1648,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                         uint64_t{1} << (it->m_bead & 63);
         }
     };
-    if (!depthOrders)
+    if (!depthOrders && !byFreePieces)
         chooseWay();
     // The span of centres (fractions of the design's size) whose marks can reach the shown part, a pixel wider
     // than the test of each mark, so a bead outside it is passed over without its place worked out.
@@ -1653,18 +1672,24 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // With a pass (not -1), only the beads of its groups; with kEveryPass, a pen with a depth lays every marked
     // bead (the last groups too) at its group's order.
     constexpr int kEveryPass = -2;
-    // With kByPieces, a pen lays the marked beads of grids piece after piece (m_pieces).
-    constexpr int kByPieces = -3;
+    // With kByPieces, a pen lays the marked beads of grids piece after piece (m_pieces); with kByFreePieces the
+    // marked beads of parts in no grid are read piece after piece (m_freeBeads).
+    constexpr int kByPieces = -3, kByFreePieces = -4;
     const auto forMarkedBeads = [&](const CRect& area, const CMarkLines& ln,
                                     std::vector<std::pair<int32_t, int32_t>>& runs, int pass, auto&& visit,
                                     auto* runPen) {
         const bool gridsKnown = runPen != nullptr && AreBandsFor(design);
         // Part by part; by pieces, the pieces in their order, those of one part one after another at once.
-        const bool byPieceList = pass == kByPieces;
-        const size_t segments = byPieceList ? m_pieces.size() : static_cast<size_t>(design.GetPartCount());
+        const bool byPieceList = pass == kByPieces, byFreePieceList = pass == kByFreePieces;
+        const size_t segments = byPieceList       ? m_pieces.size()
+                                : byFreePieceList ? m_freeBeads.Pieces().size()
+                                                  : static_cast<size_t>(design.GetPartCount());
         for (size_t segment = 0; segment < segments;) {
             int p = static_cast<int>(segment);
             const CMarkGridPiece* pieces = nullptr;
+            const CFreeBeadMarks::Piece* freePiece = byFreePieceList ? &m_freeBeads.Pieces()[segment] : nullptr;
+            if (freePiece != nullptr)
+                p = freePiece->part;
             size_t pieceCount = 1;
             if (byPieceList) {
                 pieces = &m_pieces[segment];
@@ -1675,7 +1700,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             segment += pieceCount;
             const std::vector<uint8_t>* list = groups.GetBeadList(p);
             if (list == nullptr) {
-                if (byPieceList)
+                if (byPieceList || byFreePieceList)
                     return false;
                 break;
             }
@@ -1732,12 +1757,28 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                     return false;
                 continue;
             }
-            if (byPieceList)
+            const CFreeBeadMarks::Part* free = AreBandsFor(design) ? m_freeBeads.Find(p) : nullptr;
+            if (free != nullptr &&
+                !(std::fabs(span.halfWidth) < kMarkPlainRange && std::fabs(span.halfHeight) < kMarkPlainRange))
+                free = nullptr;
+            if (byPieceList || (byFreePieceList && free == nullptr))
                 return false;
-            // The runs of beads of the bands the area spans, in bead order; else every bead.
+            // The runs of beads of the bands the area spans, in bead order; else every bead. A part in no grid
+            // by its blocks, laid by a pen in one walk.
             runs.clear();
             const BeadBands* bands = banded ? &m_bands[static_cast<size_t>(p)] : nullptr;
-            if (bands != nullptr && bands->usable) {
+            if (free != nullptr) {
+                const int from = freePiece != nullptr ? freePiece->from : 0;
+                const int to = std::min(freePiece != nullptr ? freePiece->to : count, count);
+                if (runPen != nullptr) {
+                    if (!runPen->LayFree(*free, m_grids[static_cast<size_t>(p)].markColors, bytes, tailBits, passes,
+                                         passByte, from, to, span, visitBead))
+                        return false;
+                    continue;
+                }
+                CFreeBeadMarks::AppendRuns(*free, span, from, to, runs);
+            } else if (bands != nullptr && bands->usable) {
+            } else if (bands != nullptr && bands->usable) {
                 const int from = std::max(0, MarkBandOf(top, bands->count) - bands->spread);
                 const int to = MarkBandOf(bottom, bands->count);
                 runs.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
@@ -1813,6 +1854,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         };
         if (depthOrders && runPen != nullptr)
             return forMarkedBeads(area, ln, runs, byPieces ? kByPieces : kEveryPass, beadMark, runPen);
+        if (byFreePieces)
+            return forMarkedBeads(area, ln, runs, kByFreePieces, beadMark, runPen);
         auto from = groups.begin();
         if (way == Way::beadsInOrder) {
             for (int pass = byPasses ? 0 : -1; pass < (byPasses ? static_cast<int>(passCount) : 0); ++pass)

@@ -5,6 +5,7 @@
 
 #include "platform/WinTypes.h"
 #include "view/BeadGridShape.h"
+#include "view/FreeBeadMarks.h"
 
 #include <array>
 #include <cstdint>
@@ -43,17 +44,18 @@ struct CMarkGridPiece {
 // bead after bead; groups made in a few passes, each bead after bead (a zone marked after another), are read pass after
 // pass; else the few last groups that broke the order are drawn after the others in their order. Over grids of beads (a
 // loom's rows and columns, a brick or peyote design's of a few classes) marks in any order are cut into pieces of rows
-// whose marks come in the groups' order, laid piece after piece in that order. Otherwise the shown marks are gathered
-// and put back into the groups' order where few are shown, else the groups are walked in their order and the marks off
-// the shown part passed over. Lines are drawn in batches, so a million marks need no million lines at once. Where the
-// marks are dense (a few pixels or less each, as on a large design zoomed out) they are laid straight into a layer of
-// pixels over the shown part they can reach, in strips of rows on a few threads where the machine has the cores (else
-// from the second paint of the same picture on, or once the layer's memory is there), and put back as they are while
-// the picture stays where it is; a change of a few marks lays only their places again. The layer is dropped by
-// Forget (a new render may have moved the beads); ForgetColorsOf (the beads the view repainted) lays only their places
-// again. After ForgetColors (the view calls it whenever beads may have changed in a way it was not told) the next use
-// reads every bead of the grids once against what was kept: where their places and sizes are the same, only the
-// beads whose marks' colours changed are laid again, as if told; else everything is made anew.
+// whose marks come in the groups' order, laid piece after piece in that order; over beads in no grid (rounds, stars)
+// they are read by blocks of beads and cut into pieces of beads (CFreeBeadMarks). Otherwise the shown marks are
+// gathered and put back into the groups' order where few are shown, else the groups are walked in their order and the
+// marks off the shown part passed over. Lines are drawn in batches, so a million marks need no million lines at once.
+// Where the marks are dense (a few pixels or less each, as on a large design zoomed out) they are laid straight into a
+// layer of pixels over the shown part they can reach, in strips of rows on a few threads where the machine has the
+// cores (else from the second paint of the same picture on, or once the layer's memory is there), and put back as they
+// are while the picture stays where it is; a change of a few marks lays only their places again. The layer is dropped
+// by Forget (a new render may have moved the beads); ForgetColorsOf (the beads the view repainted) lays only their
+// places again. After ForgetColors (the view calls it whenever beads may have changed in a way it was not told) the
+// next use reads every bead of the grids once against what was kept: where their places and sizes are the same, only
+// the beads whose marks' colours changed are laid again, as if told; else everything is made anew.
 class CMarkOverlay {
 public:
     CMarkOverlay();
@@ -165,6 +167,7 @@ private:
     std::vector<ColorRead> m_colorReads; // a strip of rows each
     std::vector<BeadBands> m_bands;
     std::vector<BeadGrid> m_grids; // by part, with the bands
+    CFreeBeadMarks m_freeBeads;    // the parts in no grid, with the bands
     // Marks out of the beads' order over grids, cut into pieces of a row whose marks come in the groups' order,
     // the pieces in that order, so that they are laid plainly one after another: made for the groups of
     // m_piecesStamp and the grids made with the bands; unusable where they would be too many.

@@ -76,6 +76,33 @@ protected:
         return part;
     }
 
+    // The loom's beads laid in rings, as a round design's: rings 0.7 of a bead apart, their beads 0.7 of a bead
+    // apart (the marks cross), from the middle out.
+    static void LayRings(CDesignPart& part) {
+        int bead = 0;
+        for (int ring = 0; bead < part.GetBeadCount(); ++ring) {
+            const int around = std::max(1, static_cast<int>(2 * 3.14159265358979 * ring));
+            for (int i = 0; i < around && bead < part.GetBeadCount(); ++i, ++bead) {
+                const double angle = 2 * 3.14159265358979 * i / around + ring * 0.3;
+                part.GetBead(bead).m_x = 0.5 + 0.7 * ring * std::cos(angle) / 60;
+                part.GetBead(bead).m_y = 0.5 + 0.7 * ring * std::sin(angle) / 40;
+            }
+        }
+    }
+
+    // The loom's beads laid along sixteen rays from the middle out, as a star's, a fifth of a bead apart (many
+    // marks on the same pixels), every second run of 37 beads hidden as the side of a star not shown is.
+    static void LayStarRays(CDesignPart& part) {
+        for (int bead = 0; bead < part.GetBeadCount(); ++bead) {
+            const int ray = bead / 150, step = bead % 150;
+            const double angle = 2 * 3.14159265358979 * ray / 16, radius = 0.2 * (step + 2);
+            part.GetBead(bead).m_x = 0.5 + radius * std::cos(angle) / 60;
+            part.GetBead(bead).m_y = 0.5 + radius * std::sin(angle) / 40;
+            if (bead >= 100 && bead / 37 % 2 != 0)
+                part.GetBead(bead).m_subCells[0].m_shown = 0;
+        }
+    }
+
     // The loom marked out of the beads' order.
     void ShowMarkedLoom() {
         MakeMarkLoom();
@@ -92,9 +119,11 @@ protected:
     }
 
     // Two parts whose beads overlap (the second part's marks cover the first's), every bead marked bead after
-    // bead, with a bead of two sub-cells, a hidden one and one without a colour.
-    void ShowTwoPartsMarkedBeadAfterBead() {
-        const CDesignPart& first = MakeMarkLoom();
+    // bead, with a bead of two sub-cells, a hidden one and one without a colour; the beads of both in rings.
+    void ShowTwoPartsMarkedBeadAfterBead(bool rings = false) {
+        CDesignPart& first = MakeMarkLoom();
+        if (rings)
+            LayRings(first);
         // The second part: the same beads, half a bead to the right and down, in other colours.
         CDesignPart second = first;
         for (CBeadCell& cell : second.m_beads) {
@@ -202,11 +231,12 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
 }
 
 // Beads repainted after an edit tell the marks which beads changed: only their marks' colours are read again and the
-// kept layer is laid again where they lie. Over marks in and out of the beads' order, rows set as bricks and columns
-// set as peyote, at zooms where the layer is kept, in one strip and in three; edits as the view's editors make them,
-// and those it must not take for a told change (a palette colour changed, a change after the repaint, the design
-// marked modified first). Changes nobody told of read every bead again: where only colours changed the layer is laid
-// again where they lie; beads moved, added or taken off, or made larger, make everything anew.
+// kept layer is laid again where they lie. Over marks in and out of the beads' order, rows set as bricks, columns set
+// as peyote, rings and the rays of a star (a hidden bead shown again widens what is read of its block), at zooms where
+// the layer is kept, in one strip and in three; edits as the view's editors make them, and those it must not take for
+// a told change (a palette colour changed, a change after the repaint, the design marked modified first). Changes
+// nobody told of read every bead again: where only colours changed the layer is laid again where they lie; beads
+// moved, added or taken off, or made larger, make everything anew.
 TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
     const auto recolour = [](CTabViewCore& v, int part, int bead) {
         CBeadSubCell& sub = v.m_pattern.GetPart(part).GetBead(bead).m_subCells[0];
@@ -232,11 +262,12 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
              ASSERT_TRUE(v.RedrawCells({CIntPair(last, 130), CIntPair(0, 62), CIntPair(0, 63)}));
              v.m_pattern.SetModified(true);
          }},
-        {"a hidden bead's backing repainted, then the bead",
+        {"hidden beads' backings repainted, then the beads",
          [&](CTabViewCore& v) {
              v.m_pattern.GetPart(0).GetBead(7).m_subCells[0].m_shown = 1;
-             v.RepaintCellsBacking({CIntPair(0, 7)});
-             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 7)}, false));
+             v.m_pattern.GetPart(0).GetBead(130).m_subCells[0].m_shown = 1;
+             v.RepaintCellsBacking({CIntPair(0, 7), CIntPair(0, 130)});
+             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 7), CIntPair(0, 130)}, false));
          }},
         {"a palette colour changed under a repainted bead",
          [&](CTabViewCore& v) {
@@ -393,6 +424,15 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
              ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
          }},
         {"columns set as peyote, in bead order", [this] { ShowPeyoteMarkedBeadAfterBead(); }},
+        {"two parts of rings in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(true); }},
+        {"rays of a star in zones out of bead order",
+         [this] {
+             LayStarRays(MakeMarkLoom());
+             for (int zone : {2, 0, 3, 1})
+                 for (int bead = zone * 600; bead < zone * 600 + 600; ++bead)
+                     view.m_pattern.m_colorGroups.Add(0, bead, 0);
+             ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+         }},
     };
     for (const Setup& setup : setups)
         for (int threads : {1, 3})
@@ -623,19 +663,8 @@ TEST_F(MarkOverlay, LoomsByRowsAndColumnsAndBeadsInNoGridSamePixels) {
                      part.GetBead(bead).m_y += 0.5 / 40;
              part.GetBead(1001).m_y += 1e-9;
          }},
-        {"rings, as a round design's",
-         [](CDesignPart& part) {
-             // Rings 0.7 of a bead apart, their beads 0.7 of a bead apart (the marks cross), from the middle out.
-             int bead = 0;
-             for (int ring = 0; bead < part.GetBeadCount(); ++ring) {
-                 const int around = std::max(1, static_cast<int>(2 * 3.14159265358979 * ring));
-                 for (int i = 0; i < around && bead < part.GetBeadCount(); ++i, ++bead) {
-                     const double angle = 2 * 3.14159265358979 * i / around + ring * 0.3;
-                     part.GetBead(bead).m_x = 0.5 + 0.7 * ring * std::cos(angle) / 60;
-                     part.GetBead(bead).m_y = 0.5 + 0.7 * ring * std::sin(angle) / 40;
-                 }
-             }
-         }},
+        {"rings, as a round design's", LayRings},
+        {"rays of a star, runs of beads hidden", LayStarRays},
     };
     struct Order {
         const char* name;
@@ -738,7 +767,9 @@ TEST_F(MarkOverlay, BeadsOutsideTheDesignsBoxKeepTheirMarks) {
 }
 
 // After a change of a few marks the kept layer is laid again only where they lie: taken off, made again (now
-// last in the groups' order), a sub-cell more or less, marks past the design, far apart, and more than a few.
+// last in the groups' order), a sub-cell more or less, marks past the design, far apart, and more than a few;
+// over two looms and over two parts of rings (whose marks, then out of the beads' order, are cut into pieces of
+// beads anew only around the changed ones).
 TEST_F(MarkOverlay, AFewChangedMarksLeaveThePixelsOfAWholePaint) {
     struct Change {
         const char* what;
@@ -765,22 +796,23 @@ TEST_F(MarkOverlay, AFewChangedMarksLeaveThePixelsOfAWholePaint) {
              g.Add(1, 350, 0);
          }},
     };
-    for (int threads : {1, 3})
-        for (int zoom : {5, 10, 25})
-            for (const Change& change : changes) {
-                view.m_markOverlay.SetStripThreads(threads);
-                ShowTwoPartsMarkedBeadAfterBead();
-                view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
-                const std::string at = std::string(change.what) + " zoom " + std::to_string(zoom) + " in " +
-                                       std::to_string(threads) + " strips";
-                ExpectSamePixels((at + " first").c_str(), nullptr);
-                ExpectSamePixels((at + " kept").c_str(), nullptr);
-                change.make(view.m_pattern.m_colorGroups);
-                ExpectSamePixels(at.c_str(), nullptr);
-                // And a change after that one, from the layer laid again.
-                view.m_pattern.m_colorGroups.Remove(0, 65, 0);
-                ExpectSamePixels((at + " then another").c_str(), nullptr);
-            }
+    for (const bool rings : {false, true})
+        for (int threads : {1, 3})
+            for (int zoom : {5, 10, 25})
+                for (const Change& change : changes) {
+                    view.m_markOverlay.SetStripThreads(threads);
+                    ShowTwoPartsMarkedBeadAfterBead(rings);
+                    view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+                    const std::string at = std::string(change.what) + (rings ? ", rings," : "") + " zoom " +
+                                           std::to_string(zoom) + " in " + std::to_string(threads) + " strips";
+                    ExpectSamePixels((at + " first").c_str(), nullptr);
+                    ExpectSamePixels((at + " kept").c_str(), nullptr);
+                    change.make(view.m_pattern.m_colorGroups);
+                    ExpectSamePixels(at.c_str(), nullptr);
+                    // And a change after that one, from the layer laid again.
+                    view.m_pattern.m_colorGroups.Remove(0, 65, 0);
+                    ExpectSamePixels((at + " then another").c_str(), nullptr);
+                }
 }
 
 // The beads whose groups changed since a stamp, as a view asks for them to lay only their places again.
