@@ -1778,7 +1778,6 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 }
                 CFreeBeadMarks::AppendRuns(*free, span, from, to, runs);
             } else if (bands != nullptr && bands->usable) {
-            } else if (bands != nullptr && bands->usable) {
                 const int from = std::max(0, MarkBandOf(top, bands->count) - bands->spread);
                 const int to = MarkBandOf(bottom, bands->count);
                 runs.assign(bands->runs.begin() + bands->starts[static_cast<size_t>(from)],
