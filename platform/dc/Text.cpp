@@ -324,7 +324,9 @@ private:
     void Measure(FontFace& face) const;
     std::string ToUtf8(const FontFace* face, std::string_view bytes, bool wide) const;
     PangoLayout* Layout(const FontFace* face, const std::string& utf8, bool smooth) const;
-    void Render(const FontFace* face, const std::string& utf8, bool smooth, const double* linear, TextRun& run) const;
+    // The run's extent and, with `ink`, its mask.
+    void Render(const FontFace* face, const std::string& utf8, bool smooth, const double* linear, bool ink,
+                TextRun& run) const;
 
     struct Hash {
         using is_transparent = void;
@@ -465,15 +467,19 @@ PangoLayout* FontSystem::Layout(const FontFace* face, const std::string& utf8, b
 }
 
 void FontSystem::Render(const FontFace* face, const std::string& utf8, bool smooth, const double* linear,
-                        TextRun& run) const {
+                        bool withInk, TextRun& run) const {
     PangoLayout* layout = Layout(face, utf8, smooth);
-    run.inked = true;
     PangoRectangle ink, logical;
-    pango_layout_get_pixel_extents(layout, &ink, &logical);
-    const int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
+    pango_layout_get_pixel_extents(layout, withInk ? &ink : nullptr, &logical);
     run.width = logical.width;
     run.height = face->cellHeight;
     run.smooth = smooth;
+    if (!withInk) {
+        g_object_unref(layout);
+        return;
+    }
+    run.inked = true;
+    const int baseline = pango_layout_get_baseline(layout) / PANGO_SCALE;
     // The layout's top sits so that its baseline falls on the face's ascent below the cell's top.
     const int originY = face->ascent - baseline;
     CRect box(std::min(ink.x, 0), std::min(ink.y + originY, 0), std::max(ink.x + ink.width, run.width),
@@ -547,7 +553,7 @@ const TextRun* FontSystem::Run(const FontFace* face, std::string_view bytes, boo
         if (ink && !it->second.inked) {
             // Measured before, drawn now.
             TextRun& run = it->second;
-            Render(face, ToUtf8(face, bytes, wide), smooth, linear, run);
+            Render(face, ToUtf8(face, bytes, wide), smooth, linear, true, run);
             m_runBytes += run.mask.size();
         }
         return &it->second;
@@ -558,18 +564,7 @@ const TextRun* FontSystem::Run(const FontFace* face, std::string_view bytes, boo
         m_runBytes = 0;
     }
     TextRun run;
-    if (ink) {
-        Render(face, ToUtf8(face, bytes, wide), smooth, linear, run);
-    } else {
-        // The extent as Render takes it, without the mask.
-        PangoLayout* layout = Layout(face, ToUtf8(face, bytes, wide), smooth);
-        PangoRectangle logical;
-        pango_layout_get_pixel_extents(layout, nullptr, &logical);
-        g_object_unref(layout);
-        run.width = logical.width;
-        run.height = face->cellHeight;
-        run.smooth = smooth;
-    }
+    Render(face, ToUtf8(face, bytes, wide), smooth, linear, ink, run);
     m_runBytes += run.mask.size() + m_key.size();
     return &m_runs.emplace(m_key, std::move(run)).first->second;
 }
