@@ -26,6 +26,9 @@ CRect ToRect(const wxRect& r) {
 }
 
 constexpr int kBlock = 32;
+// Past this many pieces (one-colour blocks scattered among pictures, a request each) the box goes as one
+// picture, as a busy picture always did.
+constexpr size_t kMostPresentPieces = 64;
 
 } // namespace
 
@@ -67,8 +70,11 @@ std::vector<PresentPiece> SplitForPresent(const Surface& pixels, const CRect& bo
                     break;
                 }
             }
-            if (at == done.size())
+            if (at == done.size()) {
+                if (done.size() == kMostPresentPieces)
+                    return {PresentPiece{box, false, 0}};
                 done.push_back(run);
+            }
             next.push_back(at);
         }
         open.swap(next);

@@ -26,7 +26,8 @@ struct PresentPiece {
 };
 // The box of the picture cut into pieces that cover it once: blocks of one colour merged into solid rectangles,
 // the rest into picture rectangles. A window's first paint sends most of its pixels through fresh shared
-// memory, each page of which costs a fault; a fill sends one colour.
+// memory, each page of which costs a fault; a fill sends one colour. A picture that would take more than a few
+// dozen pieces is one piece.
 std::vector<PresentPiece> SplitForPresent(const Surface& pixels, const CRect& box);
 
 class WindowBacking {

@@ -228,6 +228,21 @@ TEST(DcBridge, APictureIsCutIntoOneColourFillsAndPicturesThatCoverItOnce) {
     }
 }
 
+// A picture whose one-colour blocks lie scattered among busy ones (a checkerboard of blocks) goes as one picture
+// rather than as a request for each block.
+TEST(DcBridge, APictureOfScatteredOneColourBlocksIsOnePiece) {
+    platform::Surface s;
+    ASSERT_TRUE(s.Allocate(640, 480));
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            s.Row(y)[x] = (x / 32 + y / 32) % 2 == 0 ? 0xA0A0A0u : (uint32_t(x * 7 + y * 13) & 0xFFFFFF);
+    const CRect box(3, 2, 637, 479);
+    const std::vector<platform::PresentPiece> pieces = platform::SplitForPresent(s, box);
+    ASSERT_EQ(pieces.size(), 1u);
+    EXPECT_EQ(pieces[0].rect, box);
+    EXPECT_FALSE(pieces[0].solid);
+}
+
 // A picture mostly of one colour, with blocks, lines and single pixels of others, also in colours a step apart,
 // is on the screen as it is, whole and after an invalid part at odd places.
 TEST(DcBridge, APictureOfOneColourAreasIsOnTheScreenAsItIs) {
