@@ -113,6 +113,13 @@ wxString FormText(UINT id) {
     return it == dialog->controls.end() ? wxString() : platform::ToWx(it->second);
 }
 
+// The groups' captions: Tahoma 9 points, bold.
+LOGFONT GroupCaptionFont() {
+    LOGFONT font;
+    InitLogFont(font, 90, 700, false, "Tahoma");
+    return font;
+}
+
 CCtrlPane* g_pane = nullptr;
 
 } // namespace
@@ -123,6 +130,8 @@ CCtrlPane* GetControlPaneWindow() {
 
 CCtrlPane::CCtrlPane(wxWindow* parent) : wxPanel(parent, wxID_ANY), m_timer(this, kLayerTimer) {
     g_pane = this;
+    const int stored = GetDesignEditMode();
+    m_captionMode = stored >= 0 && stored <= 3 ? stored : 1;
     CreateControls();
     BindMessages();
     FillBeadShapeList();
@@ -139,34 +148,7 @@ CCtrlPane::~CCtrlPane() {
 
 void CCtrlPane::CreateControls() {
     SetMinSize(GetPaneMinSize());
-    m_partCombo = new wxChoice(this, wxID_ANY);
-    m_partCombo->SetToolTip(Text(1199));
-    Register(IDC_PANE_PART_COMBO, m_partCombo);
-    m_sourceCombo = new wxChoice(this, wxID_ANY);
-    m_sourceCombo->Append(Text(1185));
-    m_sourceCombo->Append(Text(1186));
-    m_sourceCombo->SetSelection(0);
-    m_sourceCombo->SetToolTip(Text(212));
-    m_sourceCombo->Hide();
-    m_sourceCombo->Disable();
-
-    LOGFONT captionFont;
-    InitLogFont(captionFont, 90, 700, false, "Tahoma");
-    m_originalGroup = new CSSGroupBox(this, IDC_PANE_ORIGINAL_GROUP, kGroupColor);
-    m_originalGroup->SetCaptionFont(&captionFont);
-    m_originalGroup->SetColors(0x800000, 0xF0F0DC, false);
-    m_originalGroup->SetIcon(674);
-    m_originalGroup->CreateCloseButton(CRect(0, 0, 16, 15), ID_PANE_CLOSE_ORIGINAL);
-    Register(IDC_PANE_ORIGINAL_GROUP, m_originalGroup);
-    m_opacity = new wxSlider(this, wxID_ANY, 15, 0, 31);
-    m_opacity->SetToolTip(Text(1075));
-    m_opacity->Disable();
-    Register(IDC_PANE_OPACITY, m_opacity);
-    m_showOriginal = new wxToggleButton(this, wxID_ANY, wxString());
-    m_showOriginal->SetToolTip(Text(1074));
-    m_showOriginal->Disable();
-    Register(IDC_PANE_SHOW_ORIGINAL, m_showOriginal);
-
+    const LOGFONT captionFont = GroupCaptionFont();
     m_paletteGroup = new CSSGroupBox(this, IDC_PANE_PALETTE_GROUP, kGroupColor);
     m_paletteGroup->SetCaptionFont(&captionFont);
     m_paletteGroup->SetColors(0x800000, 0xF0F0DC, false);
@@ -218,30 +200,12 @@ void CCtrlPane::CreateControls() {
     m_columns->SetToolTip(Text(433));
     Register(IDC_PANE_COLUMNS, m_columns);
 
-    m_splitterBar = new CBmSplitterCtrl(this);
-    m_splitterBar->m_drawTracker = [this](int y) { DrawSplitterTracker(y); };
-    m_splitterBar->m_moved = [this](int delta) { OnSplitterMoved(delta); };
-    m_splitterBar->m_panelHeight = [] { return ReadLayoutState().panelHeight; };
-    Register(IDC_PANE_SPLITTER, m_splitterBar);
-    m_caption = new CCaptionBeadShape(this);
-    m_caption->SetModeHandler([this](int mode) { SetEditMode(mode); });
-    // The set-up of the panel is the application's window, on the view's design.
-    m_caption->SetSetupHandler([this] {
-        if (IAppServices* services = GetAppServices())
-            services->RunBeadShapePanelSetup(m_caption);
-    });
-    Register(IDC_PANE_CAPTION_BAR, m_caption);
-    m_shapeList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                 wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
-    Register(IDC_PANE_SHAPE_LIST, m_shapeList);
-
     const auto onClick = [this](wxWindow* window, UINT id) {
         window->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { OnPaneCommand(id); });
     };
     onClick(m_clearMarks, IDC_PANE_CLEAR_MARKS);
     onClick(m_search, IDC_PANE_SEARCH);
     onClick(m_columns, IDC_PANE_COLUMNS);
-    m_showOriginal->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnPaneCommand(IDC_PANE_SHOW_ORIGINAL); });
     m_linkSelection->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnPaneCommand(IDC_PANE_LINK_SELECTION); });
     m_rclickMode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
         const int selection = m_rclickMode->GetSelection();
@@ -252,19 +216,97 @@ void CCtrlPane::CreateControls() {
             g_fallback.rclickMode = mode;
     });
     m_viewMode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnViewModeChoice(); });
-    m_sourceCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) {
-        m_colorSource = m_sourceCombo->GetSelection() == 0;
-        EnableControls();
+}
+
+void CCtrlPane::MakeControl(UINT id) {
+    switch (id) {
+    case IDC_PANE_ORIGINAL_GROUP:
+    case IDC_PANE_OPACITY:
+    case IDC_PANE_SHOW_ORIGINAL:
+        MakeOriginalControls();
+        break;
+    case IDC_PANE_SPLITTER:
+    case IDC_PANE_CAPTION_BAR:
+    case IDC_PANE_SHAPE_LIST:
+        MakeShapePanel();
+        break;
+    default:
+        break;
+    }
+}
+
+void CCtrlPane::MakeOriginalControls() {
+    if (m_originalGroup != nullptr)
+        return;
+    const LOGFONT captionFont = GroupCaptionFont();
+    m_originalGroup = new CSSGroupBox(this, IDC_PANE_ORIGINAL_GROUP, kGroupColor);
+    m_originalGroup->Hide();
+    m_originalGroup->SetCaptionFont(&captionFont);
+    m_originalGroup->SetColors(0x800000, 0xF0F0DC, false);
+    m_originalGroup->SetIcon(674);
+    m_originalGroup->CreateCloseButton(CRect(0, 0, 16, 15), ID_PANE_CLOSE_ORIGINAL);
+    Register(IDC_PANE_ORIGINAL_GROUP, m_originalGroup);
+    m_opacity = new wxSlider(this, wxID_ANY, m_opacityPosition, 0, 31);
+    m_opacity->Hide();
+    m_opacity->SetToolTip(Text(1075));
+    m_opacity->Enable(m_opacityEnabled);
+    Register(IDC_PANE_OPACITY, m_opacity);
+    m_showOriginal = new wxToggleButton(this, wxID_ANY, wxString());
+    m_showOriginal->Hide();
+    m_showOriginal->SetToolTip(Text(1074));
+    m_showOriginal->SetValue(m_showOriginalChecked);
+    m_showOriginal->Enable(m_showOriginalEnabled);
+    Register(IDC_PANE_SHOW_ORIGINAL, m_showOriginal);
+    // Before the palette group in tab order.
+    for (wxWindow* window : {static_cast<wxWindow*>(m_originalGroup), static_cast<wxWindow*>(m_opacity),
+                             static_cast<wxWindow*>(m_showOriginal)})
+        window->MoveBeforeInTabOrder(m_paletteGroup);
+
+    m_showOriginal->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) {
+        m_showOriginalChecked = m_showOriginal->GetValue();
+        OnPaneCommand(IDC_PANE_SHOW_ORIGINAL);
     });
-    m_partCombo->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_partSelection = m_partCombo->GetSelection(); });
     m_opacity->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
+        m_opacityPosition = m_opacity->GetValue();
         if (m_layer != nullptr) {
-            m_layer->SetOpacity(OpacityFromSlider(m_opacity->GetValue()));
+            m_layer->SetOpacity(OpacityFromSlider(m_opacityPosition));
             if (CTabView* view = GetView())
                 view->Invalidate(false);
         }
     });
+}
+
+void CCtrlPane::MakeShapePanel() {
+    if (m_caption != nullptr)
+        return;
+    m_splitterBar = new CBmSplitterCtrl(this);
+    m_splitterBar->Hide();
+    m_splitterBar->m_drawTracker = [this](int y) { DrawSplitterTracker(y); };
+    m_splitterBar->m_moved = [this](int delta) { OnSplitterMoved(delta); };
+    m_splitterBar->m_panelHeight = [] { return ReadLayoutState().panelHeight; };
+    Register(IDC_PANE_SPLITTER, m_splitterBar);
+    m_caption = new CCaptionBeadShape(this);
+    m_caption->Hide();
+    m_caption->ShowMode(m_captionMode);
+    m_caption->EnableModeCombo(m_captionModeEnabled);
+    m_caption->SetModeHandler([this](int mode) { ApplyCaptionMode(mode); });
+    // The set-up of the panel is the application's window, on the view's design.
+    m_caption->SetSetupHandler([this] {
+        if (IAppServices* services = GetAppServices())
+            services->RunBeadShapePanelSetup(m_caption);
+    });
+    Register(IDC_PANE_CAPTION_BAR, m_caption);
+    m_shapeList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+    m_shapeList->Hide();
+    m_shapeList->Enable(m_shapeListEnabled);
+    Register(IDC_PANE_SHAPE_LIST, m_shapeList);
     m_shapeList->Bind(wxEVT_LIST_ITEM_SELECTED, [](wxListEvent& event) { event.Skip(); });
+    FillShapeListWindow();
+    // Last in tab order, after the colour list's buttons.
+    m_splitterBar->MoveAfterInTabOrder(m_columns);
+    m_caption->MoveAfterInTabOrder(m_splitterBar);
+    m_shapeList->MoveAfterInTabOrder(m_caption);
 }
 
 void CCtrlPane::SetupDrawToolButtons() {
@@ -305,9 +347,8 @@ void CCtrlPane::BindMessages() {
         CTabView* view = GetView();
         if (m_originalShown || view == nullptr || !view->HasDesign() || view->m_pattern.m_withoutOriginal != 0)
             return 1;
-        m_showOriginal->SetValue(true);
-        m_opacity->Enable();
-        m_opacity->SetValue(28);
+        SetShowOriginal(true, m_showOriginalEnabled);
+        SetOpacity(28, true);
         Update();
         OnShowOriginal();
         return 1;
@@ -378,18 +419,10 @@ void CCtrlPane::SetDesign(CPattern* design) {
 
 void CCtrlPane::FillPartCombo(bool addEntry, int selection) {
     CCtrlPaneCore::FillPartCombo(addEntry, selection);
-    m_partCombo->Clear();
-    for (const auto& entry : m_partEntries)
-        m_partCombo->Append(platform::ToWx(entry.first));
-    if (m_partSelection >= 0)
-        m_partCombo->SetSelection(m_partSelection);
 }
 
 bool CCtrlPane::SetCurPartIndex(int index) {
-    const bool ok = CCtrlPaneCore::SetCurPartIndex(index);
-    if (m_partSelection >= 0 && m_partSelection < static_cast<int>(m_partCombo->GetCount()))
-        m_partCombo->SetSelection(m_partSelection);
-    return ok;
+    return CCtrlPaneCore::SetCurPartIndex(index);
 }
 
 bool CCtrlPane::GetCurColor(CPaletteColor& entry, int& index) const {
@@ -442,8 +475,30 @@ void CCtrlPane::OnViewModeChoice() {
 
 void CCtrlPane::FillBeadShapeList() {
     const int selected = GetSelectedBeadShape();
+    m_shapeListStyle = GetAppData() != nullptr ? GetAppData()->nBeadShapeListStyle : g_fallback.listStyle;
+    m_shapeItems.clear();
+    if (m_design != nullptr) {
+        const bool noText =
+            GetAppData() != nullptr ? GetAppData()->bBeadShapeListOption : g_fallback.iconsWithoutText;
+        GetBeadShapeItems(*m_design, m_shapeListStyle, noText, m_shapeItems);
+    }
+    // The shape selected stays selected while the list has it; else the first is.
+    m_shapeSelection = m_shapeItems.empty() ? -1 : m_shapeItems.front().second;
+    for (const auto& item : m_shapeItems)
+        if (item.second == selected)
+            m_shapeSelection = selected;
+    if (m_shapeList != nullptr)
+        FillShapeListWindow();
+    if (m_design == nullptr)
+        return;
+    const int mode = GetDesignEditMode();
+    if (mode != 3)
+        ApplyShade(mode);
+}
+
+void CCtrlPane::FillShapeListWindow() {
     m_shapeList->DeleteAllItems();
-    const int style = GetAppData() != nullptr ? GetAppData()->nBeadShapeListStyle : g_fallback.listStyle;
+    const int style = m_shapeListStyle;
     // The table is a report of one column; the icon styles flow the pictures, large or small.
     const long kind = style == 0 ? (wxLC_REPORT | wxLC_NO_HEADER) : wxLC_LIST;
     if ((m_shapeList->GetWindowStyleFlag() & wxLC_MASK_TYPE) != kind)
@@ -460,35 +515,30 @@ void CCtrlPane::FillBeadShapeList() {
     m_shapeList->AssignImageList(images, wxIMAGE_LIST_SMALL);
     if (style == 0 && m_shapeList->GetColumnCount() == 0)
         m_shapeList->InsertColumn(0, Text(1027), wxLIST_FORMAT_LEFT, std::max(20, m_shapeList->GetClientSize().x - 16));
-    if (m_design == nullptr)
-        return;
-    const bool noText = GetAppData() != nullptr ? GetAppData()->bBeadShapeListOption : g_fallback.iconsWithoutText;
-    std::vector<std::pair<CString, int>> items;
-    GetBeadShapeItems(*m_design, style, noText, items);
-    for (size_t i = 0; i < items.size(); ++i) {
-        const int shape = items[i].second;
-        const long item = m_shapeList->InsertItem(static_cast<long>(i), platform::ToWx(items[i].first),
+    for (size_t i = 0; i < m_shapeItems.size(); ++i) {
+        const int shape = m_shapeItems[i].second;
+        const long item = m_shapeList->InsertItem(static_cast<long>(i), platform::ToWx(m_shapeItems[i].first),
                                                   shape >= 0 && shape < 22 ? shape : -1);
         m_shapeList->SetItemData(item, shape);
     }
-    SelectBeadShapeItem(selected);
-    if (m_shapeList->GetSelectedItemCount() == 0 && m_shapeList->GetItemCount() > 0)
-        m_shapeList->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    const int mode = GetDesignEditMode();
-    if (mode != 3)
-        ApplyShade(mode);
+    SelectBeadShapeItem(m_shapeSelection);
 }
 
 int CCtrlPane::GetSelectedBeadShape() const {
+    if (m_shapeList == nullptr)
+        return std::max(0, m_shapeSelection);
     const long item = m_shapeList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     return item < 0 ? 0 : static_cast<int>(m_shapeList->GetItemData(item));
 }
 
 void CCtrlPane::SelectBeadShapeItem(int shape) {
-    for (int i = 0; i < m_shapeList->GetItemCount(); ++i)
-        if (static_cast<int>(m_shapeList->GetItemData(i)) == shape) {
-            m_shapeList->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-            m_shapeList->EnsureVisible(i);
+    for (size_t i = 0; i < m_shapeItems.size(); ++i)
+        if (m_shapeItems[i].second == shape) {
+            m_shapeSelection = shape;
+            if (m_shapeList != nullptr) {
+                m_shapeList->SetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                m_shapeList->EnsureVisible(static_cast<long>(i));
+            }
             return;
         }
 }
@@ -525,12 +575,19 @@ void CCtrlPane::SetBeadViewMode(int mode) {
 }
 
 void CCtrlPane::SelectBeadShape(int shape) {
-    m_caption->SelectMode(0);
+    ApplyCaptionMode(0);
     SelectBeadShapeItem(shape);
 }
 
 void CCtrlPane::ResetEditMode() {
-    m_caption->SelectColourOnlyMode();
+    ApplyCaptionMode(1);
+}
+
+void CCtrlPane::ApplyCaptionMode(int mode) {
+    m_captionMode = mode;
+    if (m_caption != nullptr)
+        m_caption->ShowMode(mode);
+    SetEditMode(mode);
 }
 
 void CCtrlPane::ResetBeadViewCombo() {
@@ -563,7 +620,9 @@ void CCtrlPane::ApplyShade(int mode) {
 }
 
 void CCtrlPane::SetShapeListEnabled(bool enable) {
-    m_shapeList->Enable(enable);
+    m_shapeListEnabled = enable;
+    if (m_shapeList != nullptr)
+        m_shapeList->Enable(enable);
 }
 
 void CCtrlPane::OnEditModeApplied(int mode) {
@@ -571,7 +630,9 @@ void CCtrlPane::OnEditModeApplied(int mode) {
 }
 
 void CCtrlPane::OnCaptionModeReset() {
-    m_caption->ShowMode(1);
+    m_captionMode = 1;
+    if (m_caption != nullptr)
+        m_caption->ShowMode(1);
 }
 
 bool CCtrlPane::RunHandPick(std::vector<int>& chosen) {
@@ -583,15 +644,13 @@ void CCtrlPane::EnableControls() {
     CTabView* view = GetView();
     if (view != nullptr && view->HasDesign() && view->m_pattern.m_withoutOriginal != 0 && m_colorSource) {
         m_colorSource = false;
-        m_sourceCombo->SetSelection(1);
     }
     const bool lists = m_colorSource ? m_beadViewMode == 0 : (m_beadViewMode != 1 && m_beadViewMode != 2);
     m_colorList->GetWindow()->Enable(lists);
-    m_shapeList->Enable(lists && GetDesignEditMode() != 1);
-    m_caption->EnableModeCombo(lists);
-    m_sourceCombo->SetSelection(1);
-    m_sourceCombo->Disable();
-    m_partCombo->Enable(view != nullptr && view->HasDesign());
+    SetShapeListEnabled(lists && GetDesignEditMode() != 1);
+    m_captionModeEnabled = lists;
+    if (m_caption != nullptr)
+        m_caption->EnableModeCombo(lists);
 }
 
 void CCtrlPane::EnableToolButtons() {
@@ -652,6 +711,10 @@ void CCtrlPane::RecalcLayout(int width, int height) {
     if (m_viewMode != nullptr)
         state.fieldHeight = m_viewMode->GetBestSize().y;
     const CPaneLayout layout = CalcCtrlPaneLayout(width, height, state);
+    // The controls of a mode shown for the first time are made now.
+    for (const auto& [id, rect] : layout.rects)
+        if (!rect.IsRectEmpty() && layout.hidden.count(id) == 0 && GetControl(id) == nullptr)
+            MakeControl(id);
     for (const auto& [id, rect] : layout.rects)
         if (wxWindow* window = GetControl(id); window != nullptr && !rect.IsRectEmpty())
             window->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
@@ -660,8 +723,6 @@ void CCtrlPane::RecalcLayout(int width, int height) {
         const auto placed = layout.rects.find(id);
         window->Show(placed != layout.rects.end() && !placed->second.IsRectEmpty() && layout.hidden.count(id) == 0);
     }
-    if (m_partCombo != nullptr)
-        m_partCombo->Hide();
     if (layout.complete) {
         CRect expand, corner, eyedropper;
         CalcPaletteCornerButtons(layout.paletteGroup.Width(), expand, corner, eyedropper);
@@ -715,17 +776,17 @@ void CCtrlPane::OnShowOriginal() {
     } else if (!ShowOriginalLayer()) {
         MessageBoxById(kStringNoOriginal, MB_OK | MB_ICONERROR);
     }
-    m_opacity->Enable(m_originalShown);
-    m_showOriginal->SetValue(m_originalShown);
+    SetOpacity(m_opacityPosition, m_originalShown);
+    SetShowOriginal(m_originalShown, m_showOriginalEnabled);
 }
 
 bool CCtrlPane::ShowOriginalLayer() {
-    m_opacity->Enable();
+    SetOpacity(m_opacityPosition, true);
     CTabView* view = GetView();
     if (view == nullptr || view->m_pOriginalImage == nullptr || !view->m_pOriginalImage->IsValid())
         return false;
     CreateLayerView(*view->m_pOriginalImage);
-    m_layer->SetOpacity(OpacityFromSlider(m_opacity->GetValue()));
+    m_layer->SetOpacity(OpacityFromSlider(m_opacityPosition));
     m_originalShown = true;
     view->Invalidate(false);
     return true;
@@ -735,7 +796,7 @@ void CCtrlPane::CreateLayerView(const CImage& picture) {
     CloseLayerView();
     bool ok = false;
     auto copy = std::make_unique<CImage>(picture, &ok);
-    m_layer = std::make_unique<CLayerOverlay>(std::move(copy), OpacityFromSlider(m_opacity->GetValue()));
+    m_layer = std::make_unique<CLayerOverlay>(std::move(copy), OpacityFromSlider(m_opacityPosition));
     if (CTabView* view = GetView())
         view->SetLayerOverlay(m_layer.get());
     RefreshLayerView(true);
@@ -743,8 +804,7 @@ void CCtrlPane::CreateLayerView(const CImage& picture) {
 
 void CCtrlPane::CloseLayerView() {
     m_originalShown = false;
-    if (m_opacity != nullptr)
-        m_opacity->Disable();
+    SetOpacity(m_opacityPosition, false);
     if (m_layer == nullptr)
         return;
     if (CTabView* view = GetView(); view != nullptr && view->GetLayerOverlay() == m_layer.get())
@@ -755,17 +815,34 @@ void CCtrlPane::CloseLayerView() {
 void CCtrlPane::HideOriginalImage() {
     if (!m_originalShown)
         return;
-    m_showOriginal->SetValue(false);
+    SetShowOriginal(false, m_showOriginalEnabled);
     OnShowOriginal();
 }
 
 void CCtrlPane::UpdateOriginalImageControls() {
     CTabView* view = GetView();
     const bool possible = view != nullptr && view->HasDesign() && view->m_pattern.m_withoutOriginal == 0;
-    m_showOriginal->Enable(possible);
-    m_showOriginal->SetValue(false);
-    m_opacity->Enable(possible && m_layer != nullptr);
+    SetShowOriginal(false, possible);
+    SetOpacity(m_opacityPosition, possible && m_layer != nullptr);
     EnableControls();
+}
+
+void CCtrlPane::SetOpacity(int position, bool enabled) {
+    m_opacityPosition = position;
+    m_opacityEnabled = enabled;
+    if (m_opacity != nullptr) {
+        m_opacity->SetValue(position);
+        m_opacity->Enable(enabled);
+    }
+}
+
+void CCtrlPane::SetShowOriginal(bool checked, bool enabled) {
+    m_showOriginalChecked = checked;
+    m_showOriginalEnabled = enabled;
+    if (m_showOriginal != nullptr) {
+        m_showOriginal->SetValue(checked);
+        m_showOriginal->Enable(enabled);
+    }
 }
 
 void CCtrlPane::RefreshLayerView(bool forgetPlacement) {

@@ -30,9 +30,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <vector>
 
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/slider.h>
 
 using platform::uitest::PumpEvents;
 using platform::uitest::SendMouse;
@@ -227,6 +231,91 @@ TEST_F(Panes, DisplayOnlyColoursWashTheOthersAndSaveTheOriginals) {
     EXPECT_FALSE(m_view->m_pattern.HasColorGroups());
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(m_view->m_pattern.GetPart(0).m_palette.GetColor(i)->m_color.GetColorRef(), kColors[i]) << i;
+}
+
+// Every mode of the pane (original picture group, bead-shape panel, mouse help): the controls the layout places
+// are shown at its rectangles, the others hidden, and the shown ones keep the pane's tab order; the panel shows the
+// design's shapes with the shape the view paints selected and the caption's combo on the edit mode; the
+// original group's slider keeps its position.
+TEST_F(Panes, EachModeShowsItsControlsAtTheirPlacesInTabOrder) {
+    // The pane's controls in tab order.
+    const UINT order[] = {IDC_PANE_PART_COMBO,      IDC_PANE_ORIGINAL_GROUP,  IDC_PANE_OPACITY,
+                          IDC_PANE_SHOW_ORIGINAL,   IDC_PANE_PALETTE_GROUP,   IDC_PANE_TOOL_PENCIL,
+                          IDC_PANE_TOOL_LINE,       IDC_PANE_TOOL_RECTANGLE,  IDC_PANE_TOOL_CIRCLE,
+                          IDC_PANE_TOOL_REGION,     IDC_PANE_DESCRIPTION,     IDC_PANE_CLEAR_MARKS,
+                          IDC_PANE_RCLICK_MODE,     IDC_PANE_LINK_SELECTION,  IDC_PANE_PALETTE_LIST,
+                          IDC_PANE_VIEW_MODE,       IDC_PANE_SEARCH,          IDC_PANE_COLUMNS,
+                          IDC_PANE_SPLITTER,        IDC_PANE_CAPTION_BAR,     IDC_PANE_SHAPE_LIST};
+    const int shape = m_pane->GetSelectedBeadShape();
+    const int editMode = GetDesignEditMode();
+    const struct {
+        bool original, panel, helpHidden;
+    } modes[] = {{false, false, false}, {false, true, false}, {true, false, false}, {true, true, false},
+                 {false, false, true},  {false, true, true},  {true, false, true},  {true, true, true},
+                 {false, false, false}};
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(testing::Message() << "original " << mode.original << " panel " << mode.panel << " help hidden "
+                                        << mode.helpHidden);
+        GetAppData()->bShowOriginalOnPane = mode.original;
+        GetAppData()->bShowBeadShapePane = mode.panel;
+        GetAppData()->bHideClickHelp = mode.helpHidden;
+        kMsgResizeCtrlPane.Send(m_pane);
+        PumpEvents();
+
+        CPaneLayoutState state;
+        state.originalShown = mode.original;
+        state.panelShown = mode.panel;
+        state.descriptionHidden = mode.helpHidden;
+        state.panelHeight = GetAppData()->nPanelSize;
+        state.fieldHeight = m_pane->GetControl(IDC_PANE_VIEW_MODE)->GetBestSize().y;
+        const wxSize client = m_pane->GetClientSize();
+        const CPaneLayout layout = CalcCtrlPaneLayout(client.x, client.y, state);
+        ASSERT_TRUE(layout.complete);
+        std::map<wxWindow*, UINT> ids;
+        std::vector<UINT> shownInOrder;
+        for (const UINT id : order) {
+            const auto placed = layout.rects.find(id);
+            const bool shown =
+                placed != layout.rects.end() && !placed->second.IsRectEmpty() && layout.hidden.count(id) == 0;
+            wxWindow* window = m_pane->GetControl(id);
+            if (!shown) {
+                EXPECT_TRUE(window == nullptr || !window->IsShown()) << id;
+                continue;
+            }
+            shownInOrder.push_back(id);
+            ASSERT_NE(window, nullptr) << id;
+            ids[window] = id;
+            EXPECT_TRUE(window->IsShown()) << id;
+            const CRect& r = placed->second;
+            if (id != IDC_PANE_VIEW_MODE)
+                EXPECT_EQ(window->GetRect(), wxRect(r.left, r.top, r.Width(), r.Height())) << id;
+            else
+                EXPECT_EQ(window->GetPosition(), wxPoint(r.left, r.top)) << id;
+        }
+        std::vector<UINT> tabOrder;
+        for (wxWindow* child : m_pane->GetChildren())
+            if (const auto found = ids.find(child); found != ids.end() && child->IsShown())
+                tabOrder.push_back(found->second);
+        EXPECT_EQ(tabOrder, shownInOrder);
+
+        EXPECT_EQ(m_pane->GetSelectedBeadShape(), shape);
+        if (mode.panel) {
+            auto* list = static_cast<wxListCtrl*>(m_pane->GetControl(IDC_PANE_SHAPE_LIST));
+            std::vector<std::pair<CString, int>> items;
+            GetBeadShapeItems(m_view->m_pattern, GetAppData()->nBeadShapeListStyle,
+                              GetAppData()->bBeadShapeListOption, items);
+            ASSERT_EQ(list->GetItemCount(), static_cast<int>(items.size()));
+            for (size_t i = 0; i < items.size(); ++i) {
+                EXPECT_EQ(list->GetItemData(static_cast<long>(i)), items[i].second) << i;
+                EXPECT_EQ(list->GetItemText(static_cast<long>(i)), platform::ToWx(items[i].first)) << i;
+            }
+            EXPECT_EQ(m_pane->GetCaptionBar()->GetModeCombo()->GetSelection(), editMode);
+        }
+        if (mode.original) {
+            EXPECT_EQ(m_pane->GetOpacitySlider()->GetValue(), 15);
+            EXPECT_FALSE(m_pane->GetOpacitySlider()->IsEnabled());
+        }
+    }
 }
 
 TEST_F(Panes, OriginalPictureBlendsOverTheDesign) {
