@@ -200,6 +200,8 @@ bool CTabViewCore::OpenCheckedDesign(const CString& path, const CString& recentP
     }
     CString detail;
     IDesignFileHost* recent = GetDesignFileHost();
+    if (recent != nullptr)
+        recent->FinishRecentDesign();
     if (LoadDesignGuarded(path, detail, keepBackups)) {
         if (recent != nullptr && m_pPatternImage && m_pPatternImage->GetBitmap() != nullptr)
             recent->AddRecentDesign(recentPath, m_designTitle, *m_pPatternImage->GetBitmap());

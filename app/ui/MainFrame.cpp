@@ -105,6 +105,8 @@ CMainFrame::CMainFrame(CAppData& settings)
 }
 
 CMainFrame::~CMainFrame() {
+    m_recentInput.reset();
+    m_recentTimer.Stop();
     CloseLink();
     m_timer.Stop();
     m_progress.reset();
@@ -250,7 +252,7 @@ void CMainFrame::RegisterWindowCommands() {
             m_pane->ResetBeadViewCombo();
         };
         frame.symPaintAfterCreate = m_settings.bSymPaintAfterCreate;
-        frame.recentDesigns = m_recentDesigns.GetExistingPaths();
+        frame.recentDesigns = GetRecentDesignList().GetExistingPaths();
         for (int i = 0; i < m_recentOriginals.GetCount(); ++i)
             frame.recentPictures.push_back(m_recentOriginals.GetAt(i));
         frame.addRecentPicture = [this](const CString& path) { m_recentOriginals.Add(path); };
@@ -552,7 +554,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         return;
     }
     m_toolbar->SaveStateAndDestroyControls();
-    m_recentDesigns.Save();
+    GetRecentDesignList().Save();
     m_recentOriginals.Save();
     for (const CString& path : m_tempFiles)
         ForceDeleteFile(path);

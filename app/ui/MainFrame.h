@@ -17,9 +17,11 @@
 #include "view/ToolsServices.h"
 #include "view/ViewToolHost.h"
 
+#include <wx/eventfilter.h>
 #include <wx/timer.h>
 
 #include <memory>
+#include <optional>
 
 class wxSplitterWindow;
 class wxFlexGridSizer;
@@ -148,8 +150,10 @@ public:
     // IDesignFileHost
     void AddRecentDesign(const CString& path, const CString& text, CBitmap& picture) override;
     void RemoveRecentDesign(const CString& path) override;
+    void FinishRecentDesign() override;
     void RegisterTempFile(const CString& path) override { AddTempFile(path); }
-    CRecentFiles& GetRecentDesignList() { return m_recentDesigns; }
+    // The list with every thumbnail made.
+    CRecentFiles& GetRecentDesignList();
     CRecentFileLst& GetRecentOriginalList() { return m_recentOriginals; }
 
     // The window other programs find under the class name, and its answers (MainFrameLink.cpp).
@@ -226,6 +230,16 @@ private:
     int m_cursorMode = 0;
     CDesignPasswordList m_passwords;
     CRecentFiles m_recentDesigns{"RecentDesignMenu_11_Jan_2013", 20000, 16};
+    // The design last opened or saved, entered in m_recentDesigns with its thumbnail once the window has
+    // settled (m_recentTimer; the thumbnail is not seen before): sooner when the list is used, the picture is to
+    // be replaced or user input comes first (m_recentInput).
+    struct CPendingRecent {
+        CString path;
+        CString text;
+    };
+    std::optional<CPendingRecent> m_pendingRecent;
+    std::unique_ptr<wxEventFilter> m_recentInput;
+    wxTimer m_recentTimer;
     CRecentFileLst m_recentOriginals{20100, "RecentOriginalMenu_11_Jan_2013", 16};
     platform::HookSet m_interfaces;
     platform::Link::Endpoint m_link;

@@ -17,6 +17,9 @@
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 constexpr UINT ID_FILE_OPEN = 32001;
@@ -24,6 +27,30 @@ constexpr UINT ID_FILE_SAVE = 32002;
 constexpr UINT ID_FILE_SAVE_AS = 32003;
 constexpr UINT kFirstRecentDesign = 20000;
 constexpr UINT kLastRecentDesign = 20024;
+
+// After a design opened: its paint and the tool bar's animation of the boxes it enables or greys are over.
+constexpr int kRecentThumbnailDelayMs = 250;
+
+// Calls `before` ahead of every key pressed, mouse button pressed, wheel turned and menu command, while the
+// frame lives.
+class CBeforeUserInput : public wxEventFilter {
+public:
+    explicit CBeforeUserInput(std::function<void()> before) : m_before(std::move(before)) {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~CBeforeUserInput() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        const wxEventType type = event.GetEventType();
+        const auto* mouse = dynamic_cast<const wxMouseEvent*>(&event);
+        if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK || type == wxEVT_MENU ||
+            (mouse != nullptr && (mouse->ButtonDown() || mouse->ButtonDClick() || type == wxEVT_MOUSEWHEEL)))
+            m_before();
+        return Event_Skip;
+    }
+
+private:
+    std::function<void()> m_before;
+};
 
 } // namespace
 
@@ -45,7 +72,7 @@ void CMainFrame::OnFileOpen() {
     kMsgFinishAllDialogs.Send(m_view);
     CRect button;
     if (m_toolbar->IsShown() && m_toolbar->GetDropDownRect(ID_FILE_OPEN, button)) {
-        CRecentFileDlg popup(m_recentDesigns, CPoint(button.left, button.bottom), this);
+        CRecentFileDlg popup(GetRecentDesignList(), CPoint(button.left, button.bottom), this);
         if (m_settings.bHideMissingRecent)
             popup.RemoveMissingFiles();
         popup.DoModal();
@@ -56,7 +83,7 @@ void CMainFrame::OnFileOpen() {
 
 void CMainFrame::OnRecentDesign(UINT command) {
     CString path;
-    if (!m_recentDesigns.GetByCommandId(static_cast<int>(command), path))
+    if (!GetRecentDesignList().GetByCommandId(static_cast<int>(command), path))
         return;
     if (!FileExists(path)) {
         MessageBoxText(LoadResString(IDS_DESIGN_MISSING) + "\n" + path, MB_ICONHAND);
@@ -84,10 +111,35 @@ void CMainFrame::OnDesignLoaded() {
     m_beadViewMode = 0;
 }
 
-void CMainFrame::AddRecentDesign(const CString& path, const CString& text, CBitmap& picture) {
-    m_recentDesigns.Add(path, picture, &text);
+// The thumbnail, resampled from the whole picture, takes tens of milliseconds for a picture of a few megabytes:
+// it is made once the window has settled, from the view's picture as it was drawn for the design.
+void CMainFrame::AddRecentDesign(const CString& path, const CString& text, CBitmap&) {
+    FinishRecentDesign();
+    m_pendingRecent = CPendingRecent{path, text};
+    if (!m_recentInput) {
+        m_recentInput = std::make_unique<CBeforeUserInput>([this] { FinishRecentDesign(); });
+        m_recentTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FinishRecentDesign(); });
+    }
+    m_recentTimer.StartOnce(kRecentThumbnailDelayMs);
+}
+
+void CMainFrame::FinishRecentDesign() {
+    if (!m_pendingRecent)
+        return;
+    const CPendingRecent pending = std::move(*m_pendingRecent);
+    m_pendingRecent.reset();
+    m_recentTimer.Stop();
+    IPatternImageView* image = m_view != nullptr ? m_view->GetPatternImageView() : nullptr;
+    if (image != nullptr && image->GetBitmap() != nullptr)
+        m_recentDesigns.Add(pending.path, *image->GetBitmap(), &pending.text);
 }
 
 void CMainFrame::RemoveRecentDesign(const CString& path) {
+    FinishRecentDesign();
     m_recentDesigns.Remove(path);
+}
+
+CRecentFiles& CMainFrame::GetRecentDesignList() {
+    FinishRecentDesign();
+    return m_recentDesigns;
 }

@@ -13,6 +13,8 @@
 #include "foundation/FileCrcStamp.h"
 #include "foundation/StringResources.h"
 #include "platform/CodePage.h"
+#include "imaging/Image.h"
+#include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -395,6 +397,84 @@ TEST_F(DesignFiles, TheOpenDialogPreviewsAndOpensOnlyWhatPreviewed) {
     EXPECT_EQ(seen, (std::vector<std::string>{"message", "beads"}));
     EXPECT_EQ(view->m_pattern.m_filePath, platform::FromOsPath(good.string()));
     EXPECT_EQ(Beads(view->m_pattern), Beads(design));
+    view->m_pattern.SetModified(false);
+    Close(frame);
+    shell.ExitInstance();
+}
+
+// The same pixels in both thumbnails.
+void ExpectSameThumbnail(const CRecentFileEntry& entry, const CRecentFileEntry& expected, int line) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(entry.m_thumbnail && expected.m_thumbnail);
+    const CImage& a = *entry.m_thumbnail;
+    const CImage& b = *expected.m_thumbnail;
+    ASSERT_EQ(a.GetWidth(), b.GetWidth());
+    ASSERT_EQ(a.GetHeight(), b.GetHeight());
+    int differing = 0;
+    for (int y = 0; y < a.GetHeight(); ++y)
+        for (int x = 0; x < a.GetWidth(); ++x) {
+            COLORREF p = 0, q = 0;
+            differing += !a.GetPixelColorTopDown(x, y, p) || !b.GetPixelColorTopDown(x, y, q) || p != q;
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+// The thumbnail the list would take from the view's picture now.
+CRecentFiles ThumbnailNow(CTabView* view, const CString& path) {
+    CRecentFiles list("ThumbnailNow", 20000, 16);
+    const CString title = platform::GetFileTitle(path);
+    EXPECT_TRUE(list.Add(path, *view->GetPatternImageView()->GetBitmap(), &title));
+    return list;
+}
+
+// An opened design's thumbnail is made once the program is idle, or sooner where it is needed (the list read,
+// another design opened, user input, the program closed), always of the picture drawn for the design.
+TEST_F(DesignFiles, TheThumbnailOfAnOpenedDesignIsTheOneItsPictureGaveWhenEverItIsMade) {
+    const CString other = platform::FromOsPath((m_dir / "Other.wvd").string());
+    CPattern design = MakeIrisLoom();
+    for (int bead = 0; bead < 6; ++bead)
+        design.GetPart(0).m_beads[bead].m_subCells[0].m_colorIndex = 2;
+    CDesignSaveResult result;
+    ASSERT_TRUE(WriteDesignFile(design, other, nullptr, result));
+    {
+        // Closed before it was ever idle: the stored list has the thumbnail.
+        CApp shell;
+        ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+        CMainFrame* frame = shell.GetMainFrame();
+        CRecentFiles expected = ThumbnailNow(frame->GetTabView(), m_design);
+        Close(frame);
+        shell.ExitInstance();
+        // Through the settings store and back, as the list is.
+        expected.Save();
+        ASSERT_TRUE(expected.Load());
+        CRecentFiles stored("RecentDesignMenu_11_Jan_2013", 20000, 16);
+        ASSERT_TRUE(stored.Load());
+        ASSERT_EQ(stored.GetCount(), 1);
+        EXPECT_EQ(stored.GetEntry(0).m_path, m_design);
+        ExpectSameThumbnail(stored.GetEntry(0), expected.GetEntry(0), __LINE__);
+    }
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    CMainFrame* frame = shell.GetMainFrame();
+    CTabView* view = frame->GetTabView();
+    const CRecentFiles first = ThumbnailNow(view, m_design);
+    PumpEvents();
+    ExpectSameThumbnail(frame->GetRecentDesignList().GetEntry(0), first.GetEntry(0), __LINE__);
+
+    // Two designs opened one after the other with no pause between: each has its own picture's thumbnail.
+    ASSERT_TRUE(view->OpenDesignFile(other));
+    const CRecentFiles second = ThumbnailNow(view, other);
+    ASSERT_TRUE(view->OpenDesignFile(m_design));
+    const CRecentFiles third = ThumbnailNow(view, m_design);
+    // A click, and a bead repainted in the picture after it, before the window settled.
+    platform::uitest::SendMouse(view, wxEVT_LEFT_DOWN, CPoint(1, 1));
+    platform::uitest::SendMouse(view, wxEVT_LEFT_UP, CPoint(1, 1));
+    view->m_pattern.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex = 3;
+    view->RerenderKeepingView();
+    ASSERT_EQ(frame->GetRecentDesignList().GetCount(), 2);
+    EXPECT_EQ(frame->GetRecentDesignList().GetEntry(0).m_path, m_design);
+    ExpectSameThumbnail(frame->GetRecentDesignList().GetEntry(0), third.GetEntry(0), __LINE__);
+    ExpectSameThumbnail(frame->GetRecentDesignList().GetEntry(1), second.GetEntry(0), __LINE__);
     view->m_pattern.SetModified(false);
     Close(frame);
     shell.ExitInstance();
