@@ -253,4 +253,42 @@ void OffsetCases(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(PaintOffsetBeads)->Apply(OffsetCases)->Unit(benchmark::kMillisecond);
+namespace {
+
+// The paint after a change nobody told of, over and over: a bead (another each time) painted in another colour
+// with no word of which, then a paint, fitted, every bead marked; the time of each is recoloured_untold_paint_ms.
+// Layouts as PaintOffsetBeads', and 4 for the 1000 x 1000 loom.
+void PaintUntold(benchmark::State& state) {
+    const int layout = static_cast<int>(state.range(0));
+    CBenchViewWindow window;
+    CTabViewCore view(&window);
+    view.m_pattern = layout == 4 ? MakeMarkedLoom(1000, 1) : MakeMarkedOffsetDesign(layout, 1);
+    if (!view.RenderPattern(nullptr, true, CString())) {
+        state.SkipWithError("render failed");
+        return;
+    }
+    CDC frame;
+    CBitmap frameBitmap;
+    frame.CreateCompatibleDC(nullptr);
+    frameBitmap.CreateCompatibleBitmap(&frame, 1920, 1080);
+    frame.SelectObject(&frameBitmap);
+    const CRect client(0, 0, 1920, 1080);
+    frame.FillSolidRect(&client, view.GetDesignBackColor());
+    view.OnDraw(&frame);
+    CDesignPart& part = view.m_pattern.GetPart(0);
+    int bead = 0;
+    for (auto _ : state) {
+        bead = (bead + 7919) % part.GetBeadCount();
+        CSubCellList& subCells = part.GetBead(bead).m_subCells;
+        subCells[0].m_colorIndex = (subCells[0].m_colorIndex + 1) % kColors;
+        view.m_pattern.SetModified(true);
+        frame.FillSolidRect(&client, view.GetDesignBackColor());
+        view.OnDraw(&frame);
+    }
+    state.counters["target_ms"] = kTargetMs;
+}
+
+} // namespace
+
+BENCHMARK(PaintUntold)->ArgName("layout")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
