@@ -51,6 +51,25 @@ CPattern MakeMarkedLoom(int side, int every, int zones = 1) {
     return d;
 }
 
+// The frame buffer of a full HD window, its pixels touched once: a window's paint buffer is not new memory at
+// every paint.
+struct CFrame {
+    CDC dc;
+    CBitmap bitmap;
+    const CRect client{0, 0, 1920, 1080};
+    CFrame() {
+        dc.CreateCompatibleDC(nullptr);
+        bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height());
+        dc.SelectObject(&bitmap);
+        dc.FillSolidRect(&client, 0);
+    }
+    // A paint of the view as a window's: the background, then the view.
+    void Paint(CTabViewCore& view) {
+        dc.FillSolidRect(&client, view.GetDesignBackColor());
+        view.OnDraw(&dc);
+    }
+};
+
 // The marked design painted: zoom percent (0 fitted), scrolling (0 or 1).
 void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scrolling) {
     CBenchViewWindow window;
@@ -73,31 +92,21 @@ void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scroll
         middle = CPoint((shown.cx - 1920) / 2, (shown.cy - 1080) / 2);
         view.SetScrollPosition(middle);
     }
-    CDC frame;
-    CBitmap frameBitmap;
-    frame.CreateCompatibleDC(nullptr);
-    frameBitmap.CreateCompatibleBitmap(&frame, 1920, 1080);
-    frame.SelectObject(&frameBitmap);
-    const CRect client(0, 0, 1920, 1080);
-    // The frame's pixels touched once before: a window's paint buffer is not new memory at every paint.
-    frame.FillSolidRect(&client, 0);
+    CFrame frame;
     const auto first = std::chrono::steady_clock::now();
-    frame.FillSolidRect(&client, view.GetDesignBackColor());
-    view.OnDraw(&frame);
+    frame.Paint(view);
     const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
     int step = 0;
     for (auto _ : state) {
         if (scrolling)
             view.SetScrollPosition(CPoint(middle.x + (++step % 2), middle.y));
-        frame.FillSolidRect(&client, view.GetDesignBackColor());
-        view.OnDraw(&frame);
+        frame.Paint(view);
     }
     // One mark taken off and made again (it moves to the end of the groups' order), then a paint.
     view.m_pattern.m_colorGroups.Remove(0, 0, 0);
     view.m_pattern.m_colorGroups.Add(0, 0, 0);
     const auto remarked = std::chrono::steady_clock::now();
-    frame.FillSolidRect(&client, view.GetDesignBackColor());
-    view.OnDraw(&frame);
+    frame.Paint(view);
     state.counters["marks_changed_paint_ms"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - remarked).count();
     // A bead painted in another colour as the view's editors do (the bead repainted, then the design marked
@@ -110,8 +119,7 @@ void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scroll
             view.RenderChangedCells({CIntPair(0, bead)}, false);
         view.m_pattern.SetModified(true);
         const auto recoloured = std::chrono::steady_clock::now();
-        frame.FillSolidRect(&client, view.GetDesignBackColor());
-        view.OnDraw(&frame);
+        frame.Paint(view);
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - recoloured).count();
     };
     state.counters["recoloured_paint_ms"] = recolourPaint(0, true);
@@ -253,4 +261,35 @@ void OffsetCases(benchmark::internal::Benchmark* b) {
 } // namespace
 
 BENCHMARK(PaintOffsetBeads)->Apply(OffsetCases)->Unit(benchmark::kMillisecond);
+namespace {
+
+// The paint after a change nobody told of, over and over: a bead (another each time) painted in another colour
+// with no word of which, then a paint, fitted, every bead marked; the time of each is recoloured_untold_paint_ms.
+// Layouts as PaintOffsetBeads', and 4 for the 1000 x 1000 loom.
+void PaintUntold(benchmark::State& state) {
+    const int layout = static_cast<int>(state.range(0));
+    CBenchViewWindow window;
+    CTabViewCore view(&window);
+    view.m_pattern = layout == 4 ? MakeMarkedLoom(1000, 1) : MakeMarkedOffsetDesign(layout, 1);
+    if (!view.RenderPattern(nullptr, true, CString())) {
+        state.SkipWithError("render failed");
+        return;
+    }
+    CFrame frame;
+    frame.Paint(view);
+    CDesignPart& part = view.m_pattern.GetPart(0);
+    int bead = 0;
+    for (auto _ : state) {
+        bead = (bead + 7919) % part.GetBeadCount();
+        CSubCellList& subCells = part.GetBead(bead).m_subCells;
+        subCells[0].m_colorIndex = (subCells[0].m_colorIndex + 1) % kColors;
+        view.m_pattern.SetModified(true);
+        frame.Paint(view);
+    }
+    state.counters["target_ms"] = kTargetMs;
+}
+
+} // namespace
+
+BENCHMARK(PaintUntold)->ArgName("layout")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include "design/ColorGroup.h"
 #include "design/Pattern.h"
 
+#include <bit>
 #include <cstring>
 
 bool CanPlaceFreeMarksAvx2() {
@@ -348,4 +349,63 @@ bool CFreeBeadMarks::CutChanged(const CPattern& design, const CColorGroups& grou
     }
     m_pieces.swap(kept);
     return SortPieces();
+}
+
+void CFreeBeadMarks::ReadAgain(int part, const CDesignPart& beads, const std::vector<uint8_t>& codes,
+                               const std::vector<int32_t>& severalBefore, size_t most, CMarkColorRead& read) {
+    read.Begin(severalBefore, static_cast<int32_t>(static_cast<size_t>(read.from) * kBlock));
+    Part& kept = m_parts[static_cast<size_t>(part)];
+    const CBeadCell* const cells = beads.m_beads.data();
+    const CColorSet& palette = beads.m_palette;
+    const size_t count = kept.codes.size();
+    // The beads and centres of the block this many on are fetched while a block is read: the stream alone leaves
+    // the memory idle.
+    constexpr size_t kAhead = 2;
+    for (size_t block = static_cast<size_t>(read.from); block < static_cast<size_t>(read.to); ++block) {
+        const size_t from = block * kBlock, n = std::min(count - from, static_cast<size_t>(kBlock));
+        const CBeadCell* const line = cells + from;
+        const double* const xs = kept.Xs(block);
+        const double* const ys = kept.Ys(block);
+        uint8_t* const keptCodes = kept.codes.data() + from;
+        if (block + kAhead < static_cast<size_t>(read.to)) {
+            const char* const beadsAhead = reinterpret_cast<const char*>(cells + from + kAhead * kBlock);
+            for (size_t at = 0; at < kBlock * sizeof(CBeadCell); at += 64)
+                __builtin_prefetch(beadsAhead + at);
+            const char* const centresAhead = reinterpret_cast<const char*>(kept.Xs(block + kAhead));
+            for (size_t at = 0; at < 2 * kBlock * sizeof(double); at += 64)
+                __builtin_prefetch(centresAhead + at);
+        }
+        // The block in one sweep: any centre of other bits, any byte of another colour or bead of several
+        // sub-cells; the beads are looked at one by one only where something is.
+        uint64_t moved = 0;
+        bool other = false;
+        for (size_t i = 0; i < n; ++i) {
+            const CBeadCell& cell = line[i];
+            moved |= (std::bit_cast<uint64_t>(cell.m_x) ^ std::bit_cast<uint64_t>(xs[i])) |
+                     (std::bit_cast<uint64_t>(cell.m_y) ^ std::bit_cast<uint64_t>(ys[i])) |
+                     static_cast<uint64_t>(cell.GetDrawDivisions() != 1);
+            other |= (CodeOf(cell, codes, palette) != keptCodes[i]) | (cell.m_subCells.size() > 1);
+        }
+        if (moved != 0) {
+            read.moved = true;
+            return;
+        }
+        if (!other && !read.WasSeveralBefore(from + n))
+            continue;
+        bool spanChanged = false;
+        for (size_t i = 0; i < n; ++i) {
+            const CBeadCell& cell = line[i];
+            const bool many = cell.m_subCells.size() > 1;
+            if (!read.Read(part, static_cast<int32_t>(from + i), CodeOf(cell, codes, palette), keptCodes[i], many,
+                           most))
+                continue;
+            const uint8_t shows = keptCodes[i] != 0 || many;
+            spanChanged = spanChanged || shows != kept.shows[from + i];
+            kept.shows[from + i] = shows;
+        }
+        if (spanChanged) {
+            std::array<double, 4> extent{};
+            MakeBlock(kept, block, extent);
+        }
+    }
 }

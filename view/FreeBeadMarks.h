@@ -8,6 +8,7 @@
 // marks of later groups cover those of earlier ones as where they are drawn one by one.
 
 #include "design/BeadCell.h"
+#include "palette/ColorSet.h"
 #include "platform/WinTypes.h"
 #include "view/FreeBeadMarkPlaces.h"
 
@@ -32,6 +33,49 @@ inline int RoundPlainMarkEdge(double value) {
     return t + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
 }
 
+// What reading beads again after a change nobody told of found, of the rows of a grid or the blocks of beads in no
+// grid [from, to): whether a bead lies elsewhere than kept; else the beads whose marks may show otherwise (up to
+// `most` of them, all counted) and those of several sub-cells, in their order.
+struct CMarkColorRead {
+    int from = 0, to = 0;
+    bool moved = false;
+    std::vector<std::pair<int32_t, int32_t>> changed;
+    size_t changedCount = 0;
+    std::vector<int32_t> several;
+
+    // Starts a read of the beads from `first` on; `was` are the beads that were of several sub-cells, in their
+    // order (kept while the read goes on).
+    void Begin(const std::vector<int32_t>& was, int32_t first) {
+        moved = false, changed.clear(), changedCount = 0, several.clear();
+        m_was = &was;
+        m_next = static_cast<size_t>(std::lower_bound(was.begin(), was.end(), first) - was.begin());
+    }
+    // Whether a bead before `end` not yet read was of several sub-cells.
+    bool WasSeveralBefore(size_t end) const {
+        return m_next < m_was->size() && static_cast<size_t>((*m_was)[m_next]) < end;
+    }
+    // Reads bead b of the part, its byte `code` against the `kept` one (kept anew), in the beads' order; whether
+    // its mark may show otherwise (counted, and noted up to `most`): another byte, or several sub-cells now
+    // (`many`) or before.
+    bool Read(int32_t part, int32_t b, uint8_t code, uint8_t& kept, bool many, size_t most) {
+        const bool was = m_next < m_was->size() && (*m_was)[m_next] == b;
+        m_next += was ? 1 : 0;
+        if (code == kept && !many && !was)
+            return false;
+        kept = code;
+        if (many)
+            several.push_back(b);
+        if (changed.size() < most)
+            changed.emplace_back(part, b);
+        ++changedCount;
+        return true;
+    }
+
+private:
+    const std::vector<int32_t>* m_was = nullptr;
+    size_t m_next = 0;
+};
+
 // Where the bytes of a run of beads are read and the beads' marks laid without a call a bead.
 struct CMarkRunSpan {
     double left, right, top, bottom; // the centres (fractions) that can reach the shown part
@@ -54,6 +98,20 @@ public:
     static constexpr int kBlock = kFreeMarkBlock;
     // The colour byte of a bead's mark that asks the bead (it is laid by the paint's own walk).
     static constexpr uint8_t kAskBead = 255;
+    // The colour byte of a bead's mark, that of its sub-cell 0: kAskBead for a bead of no sub-cells, 0 for a hidden
+    // sub-cell or one of no palette colour, else the byte `codes` gives its palette colour; an index past the
+    // palette's gives its first colour, so such a bead is asked.
+    static uint8_t CodeOf(const CBeadCell& cell, const std::vector<uint8_t>& codes, const CColorSet& palette) {
+        if (cell.m_subCells.empty())
+            return kAskBead;
+        const CBeadSubCell& sub = cell.m_subCells.data()[0];
+        const int index = sub.m_colorIndex;
+        if (!sub.m_shown)
+            return 0;
+        if (index >= 0 && static_cast<size_t>(index) < codes.size())
+            return codes[static_cast<size_t>(index)];
+        return palette.GetColor(index) == nullptr ? 0 : kAskBead;
+    }
 
     struct Part {
         bool usable = false;
@@ -86,6 +144,14 @@ public:
     }
     // A bead of the part that shows another colour now.
     void SetCode(int part, int bead, uint8_t code, const CDesignPart& beads);
+    // After a change nobody told of: reads the blocks [read.from, read.to) of a kept part's beads (as many as it
+    // keeps) against the kept centres and colour bytes, with the palette's colour bytes `codes`; `severalBefore`
+    // are the beads that were of several sub-cells, in their order. Where no bead moved, the changed beads' bytes
+    // are kept anew, and the spans of their blocks where they came to show a mark or ceased to. A bead of several
+    // sub-cells, now or before, counts as changed: its byte tells nothing of its other sub-cells.
+    void ReadAgain(int part, const CDesignPart& beads, const std::vector<uint8_t>& codes,
+                   const std::vector<int32_t>& severalBefore, size_t most, CMarkColorRead& read);
+    static int BlockCount(const Part& part) { return static_cast<int>((part.codes.size() + kBlock - 1) / kBlock); }
 
     // Beads [from, to) of a part whose marks come in the groups' order, from the order `first` to `last`.
     struct Piece {

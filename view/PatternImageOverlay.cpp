@@ -1013,19 +1013,6 @@ bool CMarkOverlay::MakeGridCodes(const CColorSet& palette, std::vector<COLORREF>
     return true;
 }
 
-inline uint8_t CMarkOverlay::GridCode(const CBeadCell& cell, const std::vector<uint8_t>& codes,
-                                       const CColorSet& palette) {
-    if (cell.m_subCells.empty())
-        return CMarkGrid::kAskBead;
-    const CBeadSubCell& sub = cell.m_subCells.data()[0];
-    const int index = sub.m_colorIndex;
-    if (!sub.m_shown)
-        return 0;
-    if (index >= 0 && static_cast<size_t>(index) < codes.size())
-        return codes[static_cast<size_t>(index)];
-    return palette.GetColor(index) == nullptr ? 0 : CMarkGrid::kAskBead;
-}
-
 void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
     grid.usable = false;
     // The code of each palette colour, found once (and kept for every part, so that a changed palette shows).
@@ -1042,7 +1029,7 @@ void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
     grid.usable = FindBeadGridShape(cells, count, grid, [&](int b, const CBeadCell& cell) {
         if (cell.GetDrawDivisions() != grid.divisions)
             return false;
-        grid.colors[static_cast<size_t>(b)] = GridCode(cell, grid.codes, palette);
+        grid.colors[static_cast<size_t>(b)] = CFreeBeadMarks::CodeOf(cell, grid.codes, palette);
         // A bead may be read again (the search starts over with another row length).
         if (cell.m_subCells.size() > 1 && (grid.several.empty() || grid.several.back() < b))
             grid.several.push_back(b);
@@ -1052,48 +1039,53 @@ void CMarkOverlay::MakeGrid(const CDesignPart& part, BeadGrid& grid) {
 
 void CMarkOverlay::ReadGridColors(const CDesignPart& part, int partIndex, BeadGrid& grid,
                                   const std::vector<uint8_t>& codes, size_t most, ColorRead& read) {
-    read.moved = false, read.changed.clear(), read.changedCount = 0, read.several.clear();
     const CBeadCell* const cells = part.m_beads.data();
     const CColorSet& palette = part.m_palette;
     const size_t columns = static_cast<size_t>(grid.columns), rows = static_cast<size_t>(grid.rows);
     const uint8_t* const columnClasses = grid.columnClasses.data();
-    // The beads that were of several sub-cells, from the strip's first.
-    const std::vector<int32_t>& was = grid.several;
-    size_t wasSeveral = static_cast<size_t>(
-        std::lower_bound(was.begin(), was.end(), static_cast<int32_t>(static_cast<size_t>(read.from) * columns)) -
-        was.begin());
-    size_t nextSeveral = wasSeveral < was.size() ? static_cast<size_t>(was[wasSeveral]) : SIZE_MAX;
+    const int divisions = grid.divisions;
+    read.Begin(grid.several, static_cast<int32_t>(static_cast<size_t>(read.from) * columns));
+    if (read.from >= read.to)
+        return;
+    // The beads two blocks on are fetched while these are read: the stream alone leaves the memory idle.
+    constexpr size_t kAhead = 2 * CFreeBeadMarks::kBlock;
+    const CBeadCell* const last = cells + static_cast<size_t>(read.to) * columns - 1;
     for (size_t row = static_cast<size_t>(read.from); row < static_cast<size_t>(read.to); ++row) {
         const CBeadCell* const line = cells + row * columns;
+        const CBeadCell* const ahead = std::min(line + kAhead, last);
         const double* const xs = grid.xs.data() + static_cast<size_t>(grid.rowClasses[row]) * columns;
         std::array<double, CBeadGridShape::kMostClasses> heights{};
         for (size_t j = 0; j < static_cast<size_t>(grid.columnClassCount); ++j)
             heights[j] = grid.ys[j * rows + row];
         uint8_t* const colors = grid.colors.data() + row * columns;
         const auto readRow = [&](auto oneHeight) {
-            bool moved = false;
-            for (size_t c = 0; c < columns; ++c) {
-                const CBeadCell& cell = line[c];
-                const double height = decltype(oneHeight)::value ? heights[0] : heights[columnClasses[c]];
-                moved |= !(cell.m_x == xs[c]) | !(cell.m_y == height) | (cell.GetDrawDivisions() != grid.divisions);
-                const uint8_t code = GridCode(cell, codes, palette);
-                // A bead of several sub-cells, now or when last read, may show other marks whatever its byte.
-                const size_t b = row * columns + c;
-                const bool many = cell.m_subCells.size() > 1, wasMany = b == nextSeveral;
-                if (code == colors[c] && !many && !wasMany) [[likely]]
-                    continue;
-                if (wasMany) {
-                    ++wasSeveral;
-                    nextSeveral = wasSeveral < was.size() ? static_cast<size_t>(was[wasSeveral]) : SIZE_MAX;
+            const auto heightOf = [&](size_t c) {
+                return decltype(oneHeight)::value ? heights[0] : heights[columnClasses[c]];
+            };
+            for (size_t first = 0; first < columns; first += CFreeBeadMarks::kBlock) {
+                const size_t end = std::min(columns, first + CFreeBeadMarks::kBlock);
+                // A block of the row in one sweep: any bead elsewhere, any byte of another colour or bead of
+                // several sub-cells; the beads are looked at one by one only where something is.
+                bool moved = false, other = false;
+                for (size_t c = first; c < end; ++c) {
+                    __builtin_prefetch(std::min(ahead + c, last));
+                    const CBeadCell& cell = line[c];
+                    moved |= !(cell.m_x == xs[c]) | !(cell.m_y == heightOf(c)) |
+                             (cell.GetDrawDivisions() != divisions);
+                    other |= (CFreeBeadMarks::CodeOf(cell, codes, palette) != colors[c]) |
+                             (cell.m_subCells.size() > 1);
                 }
-                if (many)
-                    read.several.push_back(static_cast<int32_t>(b));
-                colors[c] = code;
-                if (read.changed.size() < most)
-                    read.changed.emplace_back(partIndex, static_cast<int32_t>(b));
-                ++read.changedCount;
+                if (moved)
+                    return true;
+                if (!other && !read.WasSeveralBefore(row * columns + end))
+                    continue;
+                // A bead of several sub-cells, now or when last read, may show other marks whatever its byte.
+                for (size_t c = first; c < end; ++c)
+                    read.Read(partIndex, static_cast<int32_t>(row * columns + c),
+                              CFreeBeadMarks::CodeOf(line[c], codes, palette), colors[c],
+                              line[c].m_subCells.size() > 1, most);
             }
-            return moved;
+            return false;
         };
         read.moved = grid.columnClassCount == 1 ? readRow(std::true_type()) : readRow(std::false_type());
         if (read.moved)
@@ -1106,14 +1098,17 @@ void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
         return;
     m_colorsUnread = false;
     const auto forgetAll = [&] { m_layerValid = false, m_bandsDesign = nullptr, m_recoloured.clear(); };
-    // The bands of this design as drawn now, every part's beads in a grid; else everything is made anew.
+    // The bands of this design as drawn now, every part's beads in a grid or kept as beads in no grid; else
+    // everything is made anew.
     const size_t parts = static_cast<size_t>(design.GetPartCount());
     bool kept = m_bandsDesign == &design && m_bandsLookRevision == design.GetLookRevision() &&
                 m_bandsBeadCounts.size() == parts && m_grids.size() >= parts;
     for (size_t p = 0; kept && p < parts; ++p) {
         const BeadGrid& grid = m_grids[p];
-        kept = m_bandsBeadCounts[p] == design.GetPart(static_cast<int>(p)).GetBeadCount() && grid.usable &&
-               static_cast<int64_t>(grid.rows) * grid.columns == m_bandsBeadCounts[p];
+        const CFreeBeadMarks::Part* free = m_freeBeads.Find(static_cast<int>(p));
+        kept = m_bandsBeadCounts[p] == design.GetPart(static_cast<int>(p)).GetBeadCount() &&
+               (grid.usable ? static_cast<int64_t>(grid.rows) * grid.columns == m_bandsBeadCounts[p]
+                            : free != nullptr && free->codes.size() == static_cast<size_t>(m_bandsBeadCounts[p]));
     }
     if (!kept) {
         forgetAll();
@@ -1133,20 +1128,25 @@ void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
         // Other mark colours give the bytes other meanings.
         relay = relay && m_paletteMarks == grid.markColors;
         const size_t most = relay ? kMostRelaidBeads + 1 : 0;
-        // Many beads are read in strips of rows on the strip threads, where there are cores for them.
+        // Many beads are read in strips (of a grid's rows, of the blocks of beads in no grid) on the strip threads,
+        // where there are cores for them.
         constexpr int kBeadsForStrips = 1 << 16;
+        const CFreeBeadMarks::Part* free = grid.usable ? nullptr : m_freeBeads.Find(static_cast<int>(p));
+        const int lines = free != nullptr ? CFreeBeadMarks::BlockCount(*free) : grid.rows;
         const int strips = std::clamp(m_stripThreads > 0 || part.GetBeadCount() >= kBeadsForStrips ? threads : 1, 1,
-                                      std::max(grid.rows, 1));
+                                      std::max(lines, 1));
         m_colorReads.resize(static_cast<size_t>(strips));
         for (int i = 0; i < strips; ++i) {
-            m_colorReads[static_cast<size_t>(i)].from = static_cast<int>(static_cast<int64_t>(grid.rows) * i / strips);
-            m_colorReads[static_cast<size_t>(i)].to =
-                static_cast<int>(static_cast<int64_t>(grid.rows) * (i + 1) / strips);
+            m_colorReads[static_cast<size_t>(i)].from = static_cast<int>(static_cast<int64_t>(lines) * i / strips);
+            m_colorReads[static_cast<size_t>(i)].to = static_cast<int>(static_cast<int64_t>(lines) * (i + 1) / strips);
         }
         const auto readStrip = [&](int i) {
             ColorRead& read = m_colorReads[static_cast<size_t>(i)];
             try {
-                ReadGridColors(part, static_cast<int>(p), grid, m_paletteCodes, most, read);
+                if (free != nullptr)
+                    m_freeBeads.ReadAgain(static_cast<int>(p), part, m_paletteCodes, grid.several, most, read);
+                else
+                    ReadGridColors(part, static_cast<int>(p), grid, m_paletteCodes, most, read);
             } catch (...) {
                 read.moved = true; // everything is made anew
             }
@@ -1198,19 +1198,28 @@ void CMarkOverlay::ForgetColorsOf(const CPattern& design, const std::vector<CInt
             return;
         }
     }
+    bool severalAdded = false;
     for (const CIntPair& pair : beads) {
         const CBeadCell* cell = FindBead(design, pair.m_first, pair.m_second);
         if (cell == nullptr)
             continue;
         BeadGrid& grid = m_grids[static_cast<size_t>(pair.m_first)];
-        const uint8_t code = GridCode(*cell, grid.codes, design.GetPart(pair.m_first).m_palette);
+        const uint8_t code = CFreeBeadMarks::CodeOf(*cell, grid.codes, design.GetPart(pair.m_first).m_palette);
         if (grid.usable)
             grid.colors[static_cast<size_t>(pair.m_second)] = code;
         else
             m_freeBeads.SetCode(pair.m_first, pair.m_second, code, design.GetPart(pair.m_first));
         if (m_layerValid)
             m_recoloured.emplace_back(pair.m_first, pair.m_second);
+        // A bead given sub-cells may lose them untold: a read after ForgetColors must lay its place again then.
+        if (cell->m_subCells.size() > 1)
+            grid.several.push_back(pair.m_second), severalAdded = true;
     }
+    for (BeadGrid& grid : m_grids)
+        if (severalAdded && !std::is_sorted(grid.several.begin(), grid.several.end())) {
+            std::sort(grid.several.begin(), grid.several.end());
+            grid.several.erase(std::unique(grid.several.begin(), grid.several.end()), grid.several.end());
+        }
     // The kept layer is laid again where a few beads changed, else all of it.
     if (m_recoloured.size() > kMostRelaidBeads)
         m_layerValid = false, m_recoloured.clear();
@@ -1256,11 +1265,19 @@ void CMarkOverlay::MakeBands(const CPattern& design) {
         bands.spread = 0;
         // Beads in no grid are read by blocks (the bands of rings would be runs of a bead or two), their extent
         // found with them.
-        const bool free =
-            !grid.usable && MakeGridCodes(part.m_palette, m_paletteMarks, m_paletteCodes) &&
-            m_freeBeads.Make(
-                p, part, [&](const CBeadCell& cell) { return GridCode(cell, grid.codes, part.m_palette); },
-                m_beadsExtent, m_beadsExtentKnown);
+        // Beads of several sub-cells are kept for the colours read again after ForgetColors.
+        if (!grid.usable)
+            grid.several.clear();
+        const CBeadCell* const cells = part.m_beads.data();
+        const bool free = !grid.usable && MakeGridCodes(part.m_palette, m_paletteMarks, m_paletteCodes) &&
+                          m_freeBeads.Make(
+                              p, part,
+                              [&](const CBeadCell& cell) {
+                                  if (cell.m_subCells.size() > 1)
+                                      grid.several.push_back(static_cast<int32_t>(&cell - cells));
+                                  return CFreeBeadMarks::CodeOf(cell, grid.codes, part.m_palette);
+                              },
+                              m_beadsExtent, m_beadsExtentKnown);
         if (!free)
             m_freeBeads.Drop(p);
         for (int i = 0; byRows && i < 2; ++i) {

@@ -54,8 +54,9 @@ struct CMarkGridPiece {
 // are while the picture stays where it is; a change of a few marks lays only their places again. The layer is dropped
 // by Forget (a new render may have moved the beads); ForgetColorsOf (the beads the view repainted) lays only their
 // places again. After ForgetColors (the view calls it whenever beads may have changed in a way it was not told) the
-// next use reads every bead of the grids once against what was kept: where their places and sizes are the same, only
-// the beads whose marks' colours changed are laid again, as if told; else everything is made anew.
+// next use reads every bead once against what was kept of the grids and of the parts in no grid: where their places
+// and sizes are the same, only the beads whose marks' colours changed are laid again, as if told; else everything is
+// made anew.
 class CMarkOverlay {
 public:
     CMarkOverlay();
@@ -116,13 +117,13 @@ private:
         std::vector<COLORREF> markColors;
         std::vector<uint8_t> codes; // the colour byte of each palette colour, made for every part
         // Beads of more than one sub-cell, in their order: the byte tells nothing of their other sub-cells' marks.
+        // Kept for a part in no grid too.
         std::vector<int32_t> several;
     };
     static void MakeGrid(const CDesignPart& part, BeadGrid& grid);
     // The mark colours of a palette and the colour byte of each of its colours; false when there are too many.
     static bool MakeGridCodes(const CColorSet& palette, std::vector<COLORREF>& markColors,
                               std::vector<uint8_t>& codes);
-    static uint8_t GridCode(const CBeadCell& cell, const std::vector<uint8_t>& codes, const CColorSet& palette);
     // Changed beads whose places a kept layer lays again, rather than all of it.
     static constexpr size_t kMostRelaidBeads = 64;
     bool AreBandsFor(const CPattern& design) const;
@@ -132,18 +133,10 @@ private:
     // Adds the pieces of a grid's row to m_pieces (false when that would make more than `most`).
     bool CutRowIntoPieces(int part, int row, const uint8_t* bytes, const uint32_t* orders, int count, size_t most);
     void MakeBands(const CPattern& design);
-    // After ForgetColors: the grids' beads read against the kept places and colours (see the class's note).
+    // After ForgetColors: the beads of the grids and of the parts in no grid read against the kept places and colours
+    // (see the class's note).
     void ReadColorsAgain(const CPattern& design);
-    // What reading the rows [from, to) of a grid again found: whether a bead lies elsewhere than the grid keeps;
-    // else the beads whose marks may show otherwise (up to `most` of them, all counted) and those of several
-    // sub-cells, in their order.
-    struct ColorRead {
-        int from = 0, to = 0;
-        bool moved = false;
-        std::vector<std::pair<int32_t, int32_t>> changed;
-        size_t changedCount = 0;
-        std::vector<int32_t> several;
-    };
+    using ColorRead = CMarkColorRead;
     // Reads the rows of a grid's beads again with the palette's colour bytes `codes`, keeping the colours anew.
     static void ReadGridColors(const CDesignPart& part, int partIndex, BeadGrid& grid,
                                const std::vector<uint8_t>& codes, size_t most, ColorRead& read);

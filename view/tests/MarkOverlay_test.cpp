@@ -235,8 +235,10 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
 // as peyote, rings and the rays of a star (a hidden bead shown again widens what is read of its block), at zooms where
 // the layer is kept, in one strip and in three; edits as the view's editors make them, and those it must not take for
 // a told change (a palette colour changed, a change after the repaint, the design marked modified first). Changes
-// nobody told of read every bead again: where only colours changed the layer is laid again where they lie; beads
-// moved, added or taken off, or made larger, make everything anew.
+// nobody told of read every bead again, of grids and of rings and stars alike: where only colours changed (beads
+// hidden or shown, which narrows or widens what is read of their blocks, sub-cells given or taken off) the layer is
+// laid again where they lie, or all of it; beads moved (two swapped), added or taken off, or made larger, make
+// everything anew.
 TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
     const auto recolour = [](CTabViewCore& v, int part, int bead) {
         CBeadSubCell& sub = v.m_pattern.GetPart(part).GetBead(bead).m_subCells[0];
@@ -362,6 +364,47 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
              subCells.erase(1);
              v.m_pattern.SetModified(true);
          }},
+        {"hidden beads shown and a shown one hidden, untold",
+         [&](CTabViewCore& v) {
+             // Bead 7 is hidden in every setup, bead 120 in the star's hidden runs.
+             for (int bead : {7, 120})
+                 v.m_pattern.GetPart(0).GetBead(bead).m_subCells[0].m_shown = 1;
+             v.m_pattern.GetPart(0).GetBead(61).m_subCells[0].m_shown = 0;
+             v.m_pattern.SetModified(true);
+         }},
+        {"every bead of a run hidden, then shown again, untold",
+         [&](CTabViewCore& v) {
+             for (int bead = 60; bead < 200; ++bead)
+                 v.m_pattern.GetPart(0).GetBead(bead).m_subCells[0].m_shown = 0;
+             v.m_pattern.SetModified(true);
+             ExpectSamePixels("a run hidden", nullptr);
+             for (int bead = 60; bead < 200; ++bead)
+                 v.m_pattern.GetPart(0).GetBead(bead).m_subCells[0].m_shown = 1;
+             v.m_pattern.SetModified(true);
+         }},
+        {"a bead's sub-cells all taken off untold",
+         [&](CTabViewCore& v) {
+             v.m_pattern.GetPart(0).GetBead(61).m_subCells.clear();
+             v.m_pattern.SetModified(true);
+         }},
+        {"every bead painted the next colour untold",
+         [&](CTabViewCore& v) {
+             for (CDesignPart& part : v.m_pattern.m_parts)
+                 for (CBeadCell& cell : part.m_beads)
+                     cell.m_subCells[0].m_colorIndex = (cell.m_subCells[0].m_colorIndex + 1) % kPaletteSize;
+             v.m_pattern.SetModified(true);
+         }},
+        {"a bead given the second sub-cell its mark asks for, told, then it taken off untold",
+         [&](CTabViewCore& v) {
+             v.m_pattern.m_colorGroups.Add(0, 2000, 1);
+             CSubCellList& subCells = v.m_pattern.GetPart(0).GetBead(2000).m_subCells;
+             subCells.push_back(SubCell(4));
+             ASSERT_TRUE(v.RenderChangedCells({CIntPair(0, 2000)}, false));
+             v.m_pattern.SetModified(true);
+             ExpectSamePixels("the sub-cell given", nullptr);
+             subCells.erase(1);
+             v.m_pattern.SetModified(true);
+         }},
         {"a bead changed untold after a told repaint",
          [&](CTabViewCore& v) {
              recolour(v, 0, 61);
@@ -375,6 +418,13 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
              recolour(v, 0, 61);
              for (CBeadCell& cell : v.m_pattern.GetPart(0).m_beads)
                  cell.m_x += 0.3 / 60;
+             v.m_pattern.SetModified(true);
+         }},
+        {"two beads' places swapped untold",
+         [&](CTabViewCore& v) {
+             CBeadCell& a = v.m_pattern.GetPart(0).GetBead(70);
+             CBeadCell& b = v.m_pattern.GetPart(0).GetBead(1500);
+             std::swap(a.m_x, b.m_x), std::swap(a.m_y, b.m_y);
              v.m_pattern.SetModified(true);
          }},
         {"one bead moved a hair untold",
