@@ -94,6 +94,26 @@ TEST(WxFont, PixelSizedFontIsTheOneWxMakes) {
         EXPECT_EQ(ours.GetNativeFontInfoDesc(), wx.GetNativeFontInfoDesc());
         EXPECT_TRUE(ours == wx);
     }
+    // Every size of a few faces and styles, asked from the largest down and from the smallest up (the heights
+    // a face's first size gives are worked out for the others).
+    for (const char* face : {"DejaVu Serif", "Liberation Mono", "Tahoma"})
+        for (int style = 0; style < 3; ++style)
+            for (const bool down : {true, false})
+                for (int step = 0; step <= 35; ++step) {
+                    const int pixels = down ? 40 - step : 5 + step;
+                    SCOPED_TRACE(std::string(face) + " style " + std::to_string(style) + " " + std::to_string(pixels));
+                    wxFontInfo info(wxSize(0, pixels));
+                    info.FaceName(wxString::FromAscii(face));
+                    if (style == 1)
+                        info.Bold();
+                    if (style == 2)
+                        info.Italic();
+                    const wxFont wx(info);
+                    const wxFont ours = platform::PixelSizedFont(info);
+                    ASSERT_TRUE(ours.IsOk());
+                    EXPECT_EQ(ours.GetPointSize(), wx.GetPointSize());
+                    EXPECT_EQ(ours.GetNativeFontInfoDesc(), wx.GetNativeFontInfoDesc());
+                }
 }
 
 TEST(GlobalHotKey, RegisteredKeyReachesTheWindow) {
