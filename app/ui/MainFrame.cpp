@@ -105,8 +105,8 @@ CMainFrame::CMainFrame(CAppData& settings)
 }
 
 CMainFrame::~CMainFrame() {
-    m_recentInput.reset();
     m_recentTimer.Stop();
+    m_recentWatch.reset();
     CloseLink();
     m_timer.Stop();
     m_progress.reset();

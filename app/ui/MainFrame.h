@@ -230,15 +230,15 @@ private:
     int m_cursorMode = 0;
     CDesignPasswordList m_passwords;
     CRecentFiles m_recentDesigns{"RecentDesignMenu_11_Jan_2013", 20000, 16};
-    // The design last opened or saved, entered in m_recentDesigns with its thumbnail once the window has
+    // The design last opened or saved, entered in m_recentDesigns with its thumbnail once the windows have
     // settled (m_recentTimer; the thumbnail is not seen before): sooner when the list is used, the picture is to
-    // be replaced or user input comes first (m_recentInput).
+    // be replaced or user input comes first (m_recentWatch).
     struct CPendingRecent {
         CString path;
         CString text;
     };
     std::optional<CPendingRecent> m_pendingRecent;
-    std::unique_ptr<wxEventFilter> m_recentInput;
+    std::unique_ptr<wxEventFilter> m_recentWatch;
     wxTimer m_recentTimer;
     CRecentFileLst m_recentOriginals{20100, "RecentOriginalMenu_11_Jan_2013", 16};
     platform::HookSet m_interfaces;

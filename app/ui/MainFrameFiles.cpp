@@ -17,6 +17,7 @@
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
+#include <chrono>
 #include <functional>
 #include <utility>
 
@@ -28,28 +29,38 @@ constexpr UINT ID_FILE_SAVE_AS = 32003;
 constexpr UINT kFirstRecentDesign = 20000;
 constexpr UINT kLastRecentDesign = 20024;
 
-// After a design opened: its paint and the tool bar's animation of the boxes it enables or greys are over.
-constexpr int kRecentThumbnailDelayMs = 250;
+// The windows have settled once nothing was painted for this long (the paints of a design just opened, the tool
+// bar's animation of the boxes it enables or greys).
+constexpr auto kSettledAfter = std::chrono::milliseconds(100);
 
-// Calls `before` ahead of every key pressed, mouse button pressed, wheel turned and menu command, while the
-// frame lives.
-class CBeforeUserInput : public wxEventFilter {
+// Calls `before` ahead of every key pressed, mouse button pressed, wheel turned and menu command, and notes the
+// time of the last paint of any window, while the frame lives.
+class CInputAndPaintWatch : public wxEventFilter {
 public:
-    explicit CBeforeUserInput(std::function<void()> before) : m_before(std::move(before)) {
+    explicit CInputAndPaintWatch(std::function<void()> before) : m_before(std::move(before)) {
         wxEvtHandler::AddFilter(this);
     }
-    ~CBeforeUserInput() override { wxEvtHandler::RemoveFilter(this); }
+    ~CInputAndPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
         const wxEventType type = event.GetEventType();
         const auto* mouse = dynamic_cast<const wxMouseEvent*>(&event);
-        if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK || type == wxEVT_MENU ||
-            (mouse != nullptr && (mouse->ButtonDown() || mouse->ButtonDClick() || type == wxEVT_MOUSEWHEEL)))
+        if (type == wxEVT_PAINT)
+            m_lastPaint = std::chrono::steady_clock::now();
+        else if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK || type == wxEVT_MENU ||
+                 (mouse != nullptr && (mouse->ButtonDown() || mouse->ButtonDClick() || type == wxEVT_MOUSEWHEEL)))
             m_before();
         return Event_Skip;
+    }
+    // How long it is until nothing was painted for `quiet`; zero once it is so.
+    std::chrono::milliseconds UntilQuiet(std::chrono::milliseconds quiet) const {
+        const auto since = std::chrono::steady_clock::now() - m_lastPaint;
+        return since >= quiet ? std::chrono::milliseconds(0)
+                              : std::chrono::ceil<std::chrono::milliseconds>(quiet - since);
     }
 
 private:
     std::function<void()> m_before;
+    std::chrono::steady_clock::time_point m_lastPaint = std::chrono::steady_clock::now();
 };
 
 } // namespace
@@ -112,15 +123,21 @@ void CMainFrame::OnDesignLoaded() {
 }
 
 // The thumbnail, resampled from the whole picture, takes tens of milliseconds for a picture of a few megabytes:
-// it is made once the window has settled, from the view's picture as it was drawn for the design.
+// it is made once the windows have settled, from the view's picture as it was drawn for the design.
 void CMainFrame::AddRecentDesign(const CString& path, const CString& text, CBitmap&) {
     FinishRecentDesign();
     m_pendingRecent = CPendingRecent{path, text};
-    if (!m_recentInput) {
-        m_recentInput = std::make_unique<CBeforeUserInput>([this] { FinishRecentDesign(); });
-        m_recentTimer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { FinishRecentDesign(); });
+    if (!m_recentWatch) {
+        auto watch = std::make_unique<CInputAndPaintWatch>([this] { FinishRecentDesign(); });
+        m_recentTimer.Bind(wxEVT_TIMER, [this, watch = watch.get()](wxTimerEvent&) {
+            if (const auto wait = watch->UntilQuiet(kSettledAfter); wait.count() > 0)
+                m_recentTimer.StartOnce(static_cast<int>(wait.count()));
+            else
+                FinishRecentDesign();
+        });
+        m_recentWatch = std::move(watch);
     }
-    m_recentTimer.StartOnce(kRecentThumbnailDelayMs);
+    m_recentTimer.StartOnce(static_cast<int>(kSettledAfter.count()));
 }
 
 void CMainFrame::FinishRecentDesign() {

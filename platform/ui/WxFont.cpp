@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include <wx/dcscreen.h>
@@ -55,11 +56,13 @@ wxFont PixelSizedFont(const wxFontInfo& info) {
                     .Encoding(info.GetEncoding()));
     if (!font.IsOk())
         return wxFont(info);
-    // The character height of each point size measured so far, by face; as wx measures it.
-    using Face = std::tuple<wxString, int, int, int>;
+    // The character height of each point size measured so far, by face; as wx measures it. The face's name is
+    // kept as UTF-8: tuples of wxStrings compare through the strings' conversions to character pointers, and
+    // a face was never found again.
+    using Face = std::tuple<std::string, int, int, int>;
     static std::map<Face, std::map<int, int>> measured;
-    std::map<int, int>& heights =
-        measured[Face(info.GetFaceName(), int(info.GetFamily()), int(info.GetStyle()), info.GetNumericWeight())];
+    std::map<int, int>& heights = measured[Face(info.GetFaceName().utf8_string(), int(info.GetFamily()),
+                                                int(info.GetStyle()), info.GetNumericWeight())];
     const auto fits = [&](int points) {
         auto it = heights.find(points);
         if (it == heights.end()) {

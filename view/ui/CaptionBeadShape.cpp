@@ -89,18 +89,6 @@ void CCaptionBeadShape::ApplyMode() {
         m_onMode(selection);
 }
 
-void CCaptionBeadShape::SelectColourOnlyMode() {
-    m_combo->SetSelection(1);
-    ApplyMode();
-}
-
-void CCaptionBeadShape::SelectMode(int mode) {
-    if (mode < 0 || mode >= static_cast<int>(m_combo->GetCount()))
-        return;
-    m_combo->SetSelection(mode);
-    ApplyMode();
-}
-
 void CCaptionBeadShape::ShowMode(int mode) {
     if (mode >= 0 && mode < static_cast<int>(m_combo->GetCount()))
         m_combo->SetSelection(mode);

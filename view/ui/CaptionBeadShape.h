@@ -23,10 +23,7 @@ public:
 
     void EnableModeCombo(bool enable);
     void ApplyMode();
-    void SelectColourOnlyMode();
-    // Nothing when no entry has the mode.
-    void SelectMode(int mode);
-    // Selects the entry without applying it (the pane's replace-palette fallback).
+    // Selects the entry without applying it; nothing when no entry has the mode.
     void ShowMode(int mode);
     void OnSetupPanel();
     wxChoice* GetModeCombo() const { return m_combo; }

@@ -66,8 +66,25 @@ TEST(WxFont, LogFontRoundTripKeepsFaceSizeWeightAndItalic) {
 }
 
 // A font sized in pixels comes out as wx makes it: the same point size and description, whatever was measured
-// for its face before (the sizes below go up and down within one face, and the guess lands under and over).
+// for its face before (the sizes below go up and down within one face, and the guess lands under and over; then
+// every size of a few faces and styles, from the largest down and from the smallest up, each face's heights found
+// again from the second size on).
 TEST(WxFont, PixelSizedFontIsTheOneWxMakes) {
+    const auto expectAsWx = [](int pixels, const char* face, bool bold, bool italic) {
+        SCOPED_TRACE(std::string(face) + (bold ? " bold " : italic ? " italic " : " ") + std::to_string(pixels));
+        wxFontInfo info(wxSize(0, pixels));
+        info.FaceName(wxString::FromAscii(face));
+        if (bold)
+            info.Bold();
+        if (italic)
+            info.Italic();
+        const wxFont wx(info);
+        const wxFont ours = platform::PixelSizedFont(info);
+        ASSERT_TRUE(ours.IsOk());
+        EXPECT_EQ(ours.GetPointSize(), wx.GetPointSize());
+        EXPECT_EQ(ours.GetNativeFontInfoDesc(), wx.GetNativeFontInfoDesc());
+        EXPECT_TRUE(ours == wx);
+    };
     const struct {
         int pixels;
         const char* face;
@@ -79,21 +96,13 @@ TEST(WxFont, PixelSizedFontIsTheOneWxMakes) {
         {9, "Arial", false, false},  {13, "Tahoma", false, false}, {14, "Tahoma", true, false},
         {6, "Tahoma", true, false},  {24, "Tahoma", false, true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.pixels));
-        wxFontInfo info(wxSize(0, c.pixels));
-        info.FaceName(wxString::FromAscii(c.face));
-        if (c.bold)
-            info.Bold();
-        if (c.italic)
-            info.Italic();
-        const wxFont wx(info);
-        const wxFont ours = platform::PixelSizedFont(info);
-        ASSERT_TRUE(ours.IsOk());
-        EXPECT_EQ(ours.GetPointSize(), wx.GetPointSize());
-        EXPECT_EQ(ours.GetNativeFontInfoDesc(), wx.GetNativeFontInfoDesc());
-        EXPECT_TRUE(ours == wx);
-    }
+    for (const auto& c : cases)
+        expectAsWx(c.pixels, c.face, c.bold, c.italic);
+    for (const char* face : {"DejaVu Serif", "Liberation Mono", "Tahoma"})
+        for (int style = 0; style < 3; ++style)
+            for (const bool down : {true, false})
+                for (int step = 0; step <= 35; ++step)
+                    expectAsWx(down ? 40 - step : 5 + step, face, style == 1, style == 2);
 }
 
 TEST(GlobalHotKey, RegisteredKeyReachesTheWindow) {
