@@ -307,9 +307,23 @@ bool CFreeBeadMarks::LayPlaced(const Part& part, const CMarkCells<Cell>& to, con
         stop = !other(b);
         return false;
     };
-    // Lays each bead laid here with lay(place, number), in the beads' order.
+    // Lays each bead laid here with lay(place, number), in the beads' order. Inside the area every bead passes
+    // the tests, so a run of beads marked plainly (a byte of sub-cell 0 alone, a colour laid here) is laid with
+    // one question a bead; the first other bead is put to plain() as every bead at the edge is.
     const auto walk = [&](auto&& lay) {
         for (int b = first; b < end; ++b) {
+            if constexpr (!kFiltered) {
+                if (!edge) {
+                    for (; b < end; ++b) {
+                        const uint8_t code = codes[b];
+                        if (!((bytes[b] == 1) & laid[code]))
+                            break;
+                        lay(static_cast<size_t>(b - first), cells[code]);
+                    }
+                    if (b == end)
+                        break;
+                }
+            }
             if (plain(b))
                 lay(static_cast<size_t>(b - first), cells[codes[b]]);
             else if (stop)
