@@ -32,6 +32,30 @@ inline int RoundPlainMarkEdge(double value) {
     return t + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
 }
 
+// Cuts the marked beads (a byte not 0) of [from, to) into pieces of beads one after another whose marks' orders rise
+// (`following`: follow one another), unmarked beads between them left in: add(first order, last order, first bead,
+// end bead) for each piece in the beads' order. False where add says so.
+template <class Add>
+bool CutMarksIntoPieces(const uint8_t* bytes, const uint32_t* orders, int from, int to, bool following, Add&& add) {
+    bool open = false;
+    uint32_t first = 0, last = 0;
+    int start = 0, end = 0;
+    for (int b = from; b < to; ++b) {
+        if (bytes[b] == 0)
+            continue;
+        const uint32_t o = orders[b];
+        if (open && (following ? o == last + 1 : o > last)) {
+            last = o, end = b + 1;
+            continue;
+        }
+        if (open && !add(first, last, start, end))
+            return false;
+        open = true;
+        first = last = o, start = b, end = b + 1;
+    }
+    return !open || add(first, last, start, end);
+}
+
 // Where the bytes of a run of beads are read and the beads' marks laid without a call a bead.
 struct CMarkRunSpan {
     double left, right, top, bottom; // the centres (fractions) that can reach the shown part

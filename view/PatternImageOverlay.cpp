@@ -1331,30 +1331,13 @@ bool CMarkOverlay::CutRowIntoPieces(int part, int row, const uint8_t* bytes, con
     const BeadGrid& grid = m_grids[static_cast<size_t>(part)];
     const int base = row * grid.columns;
     const int end = std::min(grid.columns, count - base);
-    bool open = false;
-    CMarkGridPiece piece{};
-    for (int c = 0; c < end; ++c) {
-        if (bytes[base + c] == 0)
-            continue;
-        const uint32_t o = orders[base + c];
-        if (open && (m_piecesFollowing ? o == piece.last + 1 : o > piece.last)) {
-            piece.last = o, piece.to = c + 1;
-            continue;
-        }
-        if (open) {
-            if (m_pieces.size() >= most)
-                return false;
-            m_pieces.push_back(piece);
-        }
-        open = true;
-        piece = CMarkGridPiece{o, o, part, row, c, c + 1};
-    }
-    if (open) {
-        if (m_pieces.size() >= most)
-            return false;
-        m_pieces.push_back(piece);
-    }
-    return true;
+    return CutMarksIntoPieces(bytes + base, orders + base, 0, end, m_piecesFollowing,
+                              [&](uint32_t first, uint32_t last, int from, int to) {
+                                  if (m_pieces.size() >= most)
+                                      return false;
+                                  m_pieces.push_back(CMarkGridPiece{first, last, part, row, from, to});
+                                  return true;
+                              });
 }
 
 bool CMarkOverlay::ArePiecesUsable(const CPattern& design, const CColorGroups& groups) {
