@@ -47,10 +47,28 @@ inline __m128i Within(__m128i value, __m128i low, __m128i high) {
     return _mm_andnot_si128(_mm_cmplt_epi32(value, low), _mm_cmplt_epi32(value, high));
 }
 
+// A block's centres, four at a time, as fractions (x, y) and in window pixels (cx, cy): a product and a sum apart.
+struct Centres {
+    explicit Centres(const CFreeMarkPlacing& placing)
+        : originX(_mm256_set1_pd(placing.originX)), originY(_mm256_set1_pd(placing.originY)),
+          width(_mm256_set1_pd(placing.width)), height(_mm256_set1_pd(placing.height)) {}
+    // The last few beads of a block read only what they have.
+    void Read(const double* xs, const double* ys, int lanes, __m256d& x, __m256d& y, __m256d& cx, __m256d& cy) const {
+        if (lanes == 4) {
+            x = _mm256_loadu_pd(xs), y = _mm256_loadu_pd(ys);
+        } else {
+            const __m256i mask = _mm256_cmpgt_epi64(_mm256_set1_epi64x(lanes), _mm256_setr_epi64x(0, 1, 2, 3));
+            x = _mm256_maskload_pd(xs, mask), y = _mm256_maskload_pd(ys, mask);
+        }
+        cx = _mm256_add_pd(originX, _mm256_mul_pd(width, x));
+        cy = _mm256_add_pd(originY, _mm256_mul_pd(height, y));
+    }
+    __m256d originX, originY, width, height;
+};
+
 template <bool kEdge>
 int Place(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, CFreeMarkPlaces& places) {
-    const __m256d originX = _mm256_set1_pd(placing.originX), originY = _mm256_set1_pd(placing.originY);
-    const __m256d width = _mm256_set1_pd(placing.width), height = _mm256_set1_pd(placing.height);
+    const Centres centres(placing);
     const __m256d halfWidth = _mm256_set1_pd(placing.halfWidth), halfHeight = _mm256_set1_pd(placing.halfHeight);
     const __m128i left = _mm_set1_epi32(placing.left), top = _mm_set1_epi32(placing.top);
     const __m128i right = _mm_set1_epi32(placing.right), bottom = _mm_set1_epi32(placing.bottom);
@@ -66,17 +84,9 @@ int Place(const double* xs, const double* ys, int count, const CFreeMarkPlacing&
                   magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(~(1LL << 63)));
     __m128i most = _mm_setzero_si128();
     for (int i = 0; i < count; i += 4) {
-        // The last few beads of a block read only what they have.
         const int lanes = count - i < 4 ? count - i : 4;
-        __m256d x, y;
-        if (lanes == 4) {
-            x = _mm256_loadu_pd(xs + i), y = _mm256_loadu_pd(ys + i);
-        } else {
-            const __m256i mask = _mm256_cmpgt_epi64(_mm256_set1_epi64x(lanes), _mm256_setr_epi64x(0, 1, 2, 3));
-            x = _mm256_maskload_pd(xs + i, mask), y = _mm256_maskload_pd(ys + i, mask);
-        }
-        const __m256d cx = _mm256_add_pd(originX, _mm256_mul_pd(width, x));
-        const __m256d cy = _mm256_add_pd(originY, _mm256_mul_pd(height, y));
+        __m256d x, y, cx, cy;
+        centres.Read(xs + i, ys + i, lanes, x, y, cx, cy);
         __m128i state = _mm_setzero_si128(), laid = _mm_set1_epi32(-1);
         if constexpr (kEdge) {
             __m256d passed = _mm256_or_pd(
@@ -142,10 +152,65 @@ int Place(const double* xs, const double* ys, int count, const CFreeMarkPlacing&
     return _mm_cvtsi128_si32(most);
 }
 
+// Place<false> with the level and upright lines worked out side by side, eight lanes of ints: the row's numbers in
+// the low four, the column's in the high four.
+int PlaceInside(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing,
+                CFreeMarkPlaces& places) {
+    const Centres centres(placing);
+    const __m256d halfWidth = _mm256_set1_pd(placing.halfWidth), halfHeight = _mm256_set1_pd(placing.halfHeight);
+    const __m256i stride = _mm256_set1_epi32(placing.stride), one = _mm256_set1_epi32(1);
+    const __m256i two = _mm256_set1_epi32(2);
+    // (y - top) * stride + (x - left) as y * stride + x less the area's corner, the same in wrapping ints.
+    const uint32_t corner32 = static_cast<uint32_t>(placing.top) * static_cast<uint32_t>(placing.stride) +
+                              static_cast<uint32_t>(placing.left);
+    const __m256i corner = _mm256_set1_epi32(static_cast<int32_t>(corner32));
+    __m256i most = _mm256_setzero_si256();
+    for (int i = 0; i < count; i += 4) {
+        const int lanes = count - i < 4 ? count - i : 4;
+        __m256d x, y, cx, cy;
+        centres.Read(xs + i, ys + i, lanes, x, y, cx, cy);
+        // The low edges (left | top) and the high ones (right | bottom).
+        const __m256i low =
+            _mm256_set_m128i(RoundEdges(_mm256_sub_pd(cy, halfHeight)), RoundEdges(_mm256_sub_pd(cx, halfWidth)));
+        const __m256i high =
+            _mm256_set_m128i(RoundEdges(_mm256_add_pd(cy, halfHeight)), RoundEdges(_mm256_add_pd(cx, halfWidth)));
+        // Middles (mx | my), each cut towards zero as an int division is.
+        const __m256i sum = _mm256_add_epi32(low, high);
+        const __m256i middle = _mm256_srai_epi32(_mm256_add_epi32(sum, _mm256_srli_epi32(sum, 31)), 1);
+        // The lines' first cells (row's first column | column's first row) and how many.
+        const __m256i first = _mm256_min_epi32(_mm256_add_epi32(low, one), high);
+        const __m256i cells = _mm256_abs_epi32(_mm256_sub_epi32(_mm256_sub_epi32(high, low), two));
+        // The row's first cell at (rowFirst, my), the column's at (mx, columnFirst).
+        const __m256i at = _mm256_permute2x128_si256(middle, first, 0x31);     // my | columnFirst
+        const __m256i across = _mm256_permute2x128_si256(first, middle, 0x20); // rowFirst | mx
+        const __m256i place = _mm256_sub_epi32(_mm256_add_epi32(_mm256_mullo_epi32(at, stride), across), corner);
+        if (lanes == 4) {
+            most = _mm256_max_epi32(most, cells);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(places.row + i), _mm256_castsi256_si128(place));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(places.column + i), _mm256_extracti128_si256(place, 1));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(places.rowCells + i), _mm256_castsi256_si128(cells));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(places.columnCells + i), _mm256_extracti128_si256(cells, 1));
+            continue;
+        }
+        alignas(32) int32_t lane[2][8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lane[0]), place);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(lane[1]), cells);
+        for (int j = 0; j < lanes; ++j) {
+            places.row[i + j] = lane[0][j], places.column[i + j] = lane[0][4 + j];
+            places.rowCells[i + j] = lane[1][j], places.columnCells[i + j] = lane[1][4 + j];
+            most = _mm256_max_epi32(most, _mm256_set1_epi32(lane[1][j] > lane[1][4 + j] ? lane[1][j] : lane[1][4 + j]));
+        }
+    }
+    __m128i m = _mm_max_epi32(_mm256_castsi256_si128(most), _mm256_extracti128_si256(most, 1));
+    m = _mm_max_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_max_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm_cvtsi128_si32(m);
+}
+
 } // namespace
 
 int PlaceFreeMarksAvx2(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                        CFreeMarkPlaces& places) {
-    return edge ? Place<true>(xs, ys, count, placing, places) : Place<false>(xs, ys, count, placing, places);
+    return edge ? Place<true>(xs, ys, count, placing, places) : PlaceInside(xs, ys, count, placing, places);
 }
 #endif

@@ -247,26 +247,13 @@ bool CFreeBeadMarks::ArePiecesUsable(const CPattern& design, const CColorGroups&
                 cut = std::none_of(bytes, bytes + std::max(count, 0), [](uint8_t byte) { return byte != 0; });
                 continue;
             }
-            const uint32_t* order = orders->data();
-            bool open = false;
-            Piece piece{};
-            for (int b = 0; b < count && cut; ++b) {
-                if (bytes[b] == 0)
-                    continue;
-                const uint32_t o = order[b];
-                if (open && (following ? o == piece.last + 1 : o > piece.last)) {
-                    piece.last = o, piece.to = b + 1;
-                    continue;
-                }
-                if (open)
-                    m_pieces.push_back(piece);
-                cut = m_pieces.size() < most;
-                open = true;
-                piece = Piece{o, o, p, b, b + 1};
-            }
-            if (open && cut)
-                m_pieces.push_back(piece);
-            cut = cut && m_pieces.size() <= most;
+            cut = CutMarksIntoPieces(bytes, orders->data(), 0, count, following,
+                                     [&](uint32_t first, uint32_t last, int from, int to) {
+                                         if (m_pieces.size() >= most)
+                                             return false;
+                                         m_pieces.push_back(Piece{first, last, p, from, to});
+                                         return true;
+                                     });
         }
         if (cut && SortPieces()) {
             m_piecesUsable = true;

@@ -76,6 +76,30 @@ private:
     size_t m_next = 0;
 };
 
+// Cuts the marked beads (a byte not 0) of [from, to) into pieces of beads one after another whose marks' orders rise
+// (`following`: follow one another), unmarked beads between them left in: add(first order, last order, first bead,
+// end bead) for each piece in the beads' order. False where add says so.
+template <class Add>
+bool CutMarksIntoPieces(const uint8_t* bytes, const uint32_t* orders, int from, int to, bool following, Add&& add) {
+    bool open = false;
+    uint32_t first = 0, last = 0;
+    int start = 0, end = 0;
+    for (int b = from; b < to; ++b) {
+        if (bytes[b] == 0)
+            continue;
+        const uint32_t o = orders[b];
+        if (open && (following ? o == last + 1 : o > last)) {
+            last = o, end = b + 1;
+            continue;
+        }
+        if (open && !add(first, last, start, end))
+            return false;
+        open = true;
+        first = last = o, start = b, end = b + 1;
+    }
+    return !open || add(first, last, start, end);
+}
+
 // Where the bytes of a run of beads are read and the beads' marks laid without a call a bead.
 struct CMarkRunSpan {
     double left, right, top, bottom; // the centres (fractions) that can reach the shown part
@@ -373,9 +397,23 @@ bool CFreeBeadMarks::LayPlaced(const Part& part, const CMarkCells<Cell>& to, con
         stop = !other(b);
         return false;
     };
-    // Lays each bead laid here with lay(place, number), in the beads' order.
+    // Lays each bead laid here with lay(place, number), in the beads' order. Inside the area every bead passes
+    // the tests, so a run of beads marked plainly (a byte of sub-cell 0 alone, a colour laid here) is laid with
+    // one question a bead; the first other bead is put to plain() as every bead at the edge is.
     const auto walk = [&](auto&& lay) {
         for (int b = first; b < end; ++b) {
+            if constexpr (!kFiltered) {
+                if (!edge) {
+                    for (; b < end; ++b) {
+                        const uint8_t code = codes[b];
+                        if (!((bytes[b] == 1) & laid[code]))
+                            break;
+                        lay(static_cast<size_t>(b - first), cells[code]);
+                    }
+                    if (b == end)
+                        break;
+                }
+            }
             if (plain(b))
                 lay(static_cast<size_t>(b - first), cells[codes[b]]);
             else if (stop)

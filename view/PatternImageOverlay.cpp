@@ -14,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <new>
 #include <ranges>
 #include <utility>
 #include <vector>
@@ -1347,30 +1348,13 @@ bool CMarkOverlay::CutRowIntoPieces(int part, int row, const uint8_t* bytes, con
     const BeadGrid& grid = m_grids[static_cast<size_t>(part)];
     const int base = row * grid.columns;
     const int end = std::min(grid.columns, count - base);
-    bool open = false;
-    CMarkGridPiece piece{};
-    for (int c = 0; c < end; ++c) {
-        if (bytes[base + c] == 0)
-            continue;
-        const uint32_t o = orders[base + c];
-        if (open && (m_piecesFollowing ? o == piece.last + 1 : o > piece.last)) {
-            piece.last = o, piece.to = c + 1;
-            continue;
-        }
-        if (open) {
-            if (m_pieces.size() >= most)
-                return false;
-            m_pieces.push_back(piece);
-        }
-        open = true;
-        piece = CMarkGridPiece{o, o, part, row, c, c + 1};
-    }
-    if (open) {
-        if (m_pieces.size() >= most)
-            return false;
-        m_pieces.push_back(piece);
-    }
-    return true;
+    return CutMarksIntoPieces(bytes + base, orders + base, 0, end, m_piecesFollowing,
+                              [&](uint32_t first, uint32_t last, int from, int to) {
+                                  if (m_pieces.size() >= most)
+                                      return false;
+                                  m_pieces.push_back(CMarkGridPiece{first, last, part, row, from, to});
+                                  return true;
+                              });
 }
 
 bool CMarkOverlay::ArePiecesUsable(const CPattern& design, const CColorGroups& groups) {
@@ -1494,8 +1478,6 @@ void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& grou
 
 void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
                          int style) {
-    if (m_layerWarming.valid())
-        m_layerWarming.get();
     if (style != 0 || groups.empty())
         return;
     NoteBeadOrder(groups);
@@ -1544,7 +1526,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     }
     const auto putLayer = [&] {
         dc->SetPixelsIndexed(m_layerArea.left, m_layerArea.top, m_layerArea.Width(), m_layerArea.Height(),
-                             m_layer.get(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
+                             LayerCells(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
     };
     // The layer stands for copied lines only.
     const bool copying = dc->GetROP2() == R2_COPYPEN;
@@ -1981,8 +1963,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 CMarkPixelPen pen = pixelPen(region);
                 return layArea(pen, region, lines, m_shownRuns, 0);
             }
-            ClearMarkLayer(m_layer.get(), m_layerArea, region);
-            CMarkLayerPen pen(m_layer.get(), m_layerArea, region, m_layerColors, partCount);
+            ClearMarkLayer(LayerCells(), m_layerArea, region);
+            CMarkLayerPen pen(LayerCells(), m_layerArea, region, m_layerColors, partCount);
             return layArea(pen, region, lines, m_shownRuns, 0);
         }
         // Every strip reads only the beads of its rows.
@@ -2011,7 +1993,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 try {
                     // Each strip clears its own rows, so a fresh layer's pages are first touched by many threads.
                     if (clear)
-                        ClearMarkLayer(m_layer.get(), m_layerArea, areas[k]);
+                        ClearMarkLayer(LayerCells(), m_layerArea, areas[k]);
                     laid[k] = layArea(pens[k], areas[k], stripLines[k], m_stripRuns[k], i);
                 } catch (...) {
                     laid[k] = 0;
@@ -2023,7 +2005,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             return layStrips(pixelPen, false);
         return layStrips(
             [&](const CRect& area) {
-                return CMarkLayerPen(m_layer.get(), m_layerArea, area, m_layerColors, partCount, true);
+                return CMarkLayerPen(LayerCells(), m_layerArea, area, m_layerColors, partCount, true);
             },
             true);
     };
@@ -2113,22 +2095,6 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         m_layerColors.clear();
         if (inside.IntersectRect(device, direct.box) && inside == device && layRegion(markArea, &direct)) {
             dc->AddDrawnRect(device);
-            // The layer the next paints of a picture that stays lay into: fresh pages cost about as much as the
-            // marks where a paint touches them, so they are touched now off the paint.
-            if (static_cast<size_t>(area) > m_layerRoom) {
-                try {
-                    m_layer.reset();
-                    m_layerRoom = 0;
-                    m_layer.reset(new uint8_t[static_cast<size_t>(area)]);
-                    m_layerRoom = static_cast<size_t>(area);
-                    m_layerWarming = std::async(std::launch::async, [layer = m_layer.get(), size = m_layerRoom] {
-                        for (size_t i = 0; i < size; i += 4096)
-                            layer[i] = 0;
-                    });
-                } catch (...) {
-                    // Without a layer, or with its pages untouched, the next paint makes it as before.
-                }
-            }
             return;
         }
         m_layerColors.clear();
@@ -2137,8 +2103,9 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         m_layerArea = markArea;
         m_layerColors.clear();
         if (static_cast<size_t>(area) > m_layerRoom) {
-            m_layer.reset();
-            m_layer.reset(new uint8_t[static_cast<size_t>(area)]);
+            m_layerRoom = 0;
+            if (!m_layer.Allocate(static_cast<size_t>(area)))
+                throw std::bad_alloc();
             m_layerRoom = static_cast<size_t>(area);
         }
         if (layRegion(markArea)) {

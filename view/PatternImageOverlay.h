@@ -3,13 +3,13 @@
 // rendered bitmap: marks on the marked beads and the centre cross. Both follow the rectangle the picture was
 // last drawn at, so zoom and scroll changes move them without a render.
 
+#include "platform/LargeBlocks.h"
 #include "platform/WinTypes.h"
 #include "view/BeadGridShape.h"
 #include "view/FreeBeadMarks.h"
 
 #include <array>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -190,10 +190,11 @@ private:
     // The dense marks' pixels: colour numbers over m_layerArea (window pixels) for the picture at m_layerDrawRect.
     bool m_layerValid = false;
     CRect m_layerArea, m_layerDrawRect, m_lastDrawRect;
-    std::unique_ptr<uint8_t[]> m_layer; // m_layerRoom bytes, handed out without being cleared
+    // m_layerRoom bytes, handed out without being cleared; on huge pages, so that a new layer costs a fault or
+    // two rather than one for every 4 KB.
+    platform::PageBlock m_layer;
     size_t m_layerRoom = 0;
-    // A new layer's pages being touched on a thread of their own (it reads no design); the next paint waits for it.
-    std::future<void> m_layerWarming;
+    uint8_t* LayerCells() const { return static_cast<uint8_t*>(m_layer.Data()); }
     std::vector<std::pair<int32_t, int32_t>> m_changedBeads;
     // Beads whose colours changed since the layer was laid (ForgetColorsOf).
     std::vector<std::pair<int32_t, int32_t>> m_recoloured;

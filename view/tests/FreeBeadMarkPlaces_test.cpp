@@ -1,7 +1,8 @@
 // The places of the marks of a block of beads in no grid, worked out four beads at a time where the processor has
 // AVX2, against the same worked out a bead at a time: the same cells to the bit, over edges that fall on a half
-// cell and just beside it, beads of less than a cell, blocks inside the area and at its edge (centres outside the
-// span or the reach, no numbers, too far out to be rounded plainly), and the last few beads of a block.
+// cell and just beside it, beads of less than a cell, blocks inside the area (near the window's corner and far
+// from it) and at its edge (centres outside the span or the reach, no numbers, too far out to be rounded plainly),
+// and the last few beads of a block.
 
 #include "view/FreeBeadMarkPlaces.h"
 
@@ -57,6 +58,13 @@ TEST(FreeMarkPlaces, FourAtATimeSameAsOneAtATime) {
         placing.right = placing.left + 1 + static_cast<int32_t>(unit(random) * 2000);
         placing.bottom = placing.top + 1 + static_cast<int32_t>(unit(random) * 1200);
         placing.stride = placing.right - placing.left + static_cast<int32_t>(unit(random) * 8);
+        // Areas far from the window's corner, where a row's offset from the corner overflows 32 bits before the
+        // area's corner is taken off.
+        if (round % 10 == 6) {
+            const int32_t far = 1 << 21;
+            placing.top += far, placing.bottom += far, placing.originY += far;
+            placing.left += far / 2, placing.right += far / 2, placing.originX += far / 2;
+        }
         placing.spanLeft = unit(random) * 0.4 - 0.1, placing.spanRight = placing.spanLeft + unit(random);
         placing.spanTop = unit(random) * 0.4 - 0.1, placing.spanBottom = placing.spanTop + unit(random);
         placing.reachX = placing.halfWidth + 2, placing.reachY = placing.halfHeight + 2;
