@@ -4,11 +4,11 @@
 // (that one also at 15 %, smaller than fitted).
 // The view stays on the design's middle, or (scroll 1) moves by a pixel before every paint, as while the user
 // scrolls, so nothing drawn before is reused. first_paint_ms is the first paint after the render of the marked
-// design (the view has nothing kept yet), render_ms that render; marks_changed_paint_ms the paint after a mark
-// was taken off and made again (the groups then no longer come in the beads' order), recoloured_paint_ms the paint
-// after a bead was painted in another colour as the editors do (the view told which bead),
-// recoloured_untold_paint_ms after one was changed with no word of which (every bead is read again). PaintZones
-// marks every bead zone after zone of rows, the zones out of the beads' order.
+// design (the view has nothing kept yet), second_paint_ms the paint after it, render_ms that render;
+// marks_changed_paint_ms the paint after a mark was taken off and made again (the groups then no longer come in the
+// beads' order), recoloured_paint_ms the paint after a bead was painted in another colour as the editors do (the
+// view told which bead), recoloured_untold_paint_ms after one was changed with no word of which (every bead is read
+// again). PaintZones marks every bead zone after zone of rows, the zones out of the beads' order.
 // Target for every case: 8 ms a paint, whatever the zoom and the number of marks.
 
 #include "BenchViewWindow.h"
@@ -96,6 +96,11 @@ void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scroll
     const auto first = std::chrono::steady_clock::now();
     frame.Paint(view);
     const double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+    // The paint after it, which keeps the marks for the paints that follow.
+    const auto second = std::chrono::steady_clock::now();
+    frame.Paint(view);
+    const double secondMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - second).count();
     int step = 0;
     for (auto _ : state) {
         if (scrolling)
@@ -126,6 +131,7 @@ void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scroll
     state.counters["recoloured_untold_paint_ms"] = recolourPaint(1, false);
     state.counters["render_ms"] = renderMs;
     state.counters["first_paint_ms"] = firstMs;
+    state.counters["second_paint_ms"] = secondMs;
     state.counters["zoom"] = view.GetPatternImageView()->GetZoomPercent();
     state.counters["marks"] = static_cast<double>(view.m_pattern.m_colorGroups.size());
     state.counters["target_ms"] = kTargetMs;
