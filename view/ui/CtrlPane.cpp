@@ -417,14 +417,6 @@ void CCtrlPane::SetDesign(CPattern* design) {
     UpdateOriginalImageControls();
 }
 
-void CCtrlPane::FillPartCombo(bool addEntry, int selection) {
-    CCtrlPaneCore::FillPartCombo(addEntry, selection);
-}
-
-bool CCtrlPane::SetCurPartIndex(int index) {
-    return CCtrlPaneCore::SetCurPartIndex(index);
-}
-
 bool CCtrlPane::GetCurColor(CPaletteColor& entry, int& index) const {
     return m_colorList->GetSelectedEntry(entry, index);
 }

@@ -43,8 +43,6 @@ public:
     void SetDesign(CPattern* design);
 
     // Lists.
-    void FillPartCombo(bool addEntry, int selection);
-    bool SetCurPartIndex(int index);
     bool GetCurColor(CPaletteColor& entry, int& index) const;
     bool SelectColorByMfg(const CString& code);
     // Selects the colour, appending it (palette index `index`) when the list does not show it.
