@@ -24,6 +24,8 @@ public:
 
     // The cached image of a colour; -1 when none.
     int FindImage(COLORREF key) const;
+    // Whether the colour has its entry, a failed drawing's -1 too.
+    bool IsCached(COLORREF key) const { return m_imageOf.count(key) != 0; }
     // A plain tile of the colour on a miss; -1 for the colour -1 (cached either way).
     int GetColorImageIndex(COLORREF color);
     // The entry's swatch on a miss, on the list's background (a failed drawing is cached as -1 too).

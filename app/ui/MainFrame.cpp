@@ -105,8 +105,7 @@ CMainFrame::CMainFrame(CAppData& settings)
 }
 
 CMainFrame::~CMainFrame() {
-    m_recentTimer.Stop();
-    m_recentWatch.reset();
+    m_recentWork.reset();
     CloseLink();
     m_timer.Stop();
     m_progress.reset();

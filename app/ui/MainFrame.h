@@ -13,6 +13,7 @@
 #include "foundation/MainFrameInterfaces.h"
 #include "platform/Link.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/SettledWork.h"
 #include "view/DesignFileHost.h"
 #include "view/ToolsServices.h"
 #include "view/ViewToolHost.h"
@@ -231,15 +232,14 @@ private:
     CDesignPasswordList m_passwords;
     CRecentFiles m_recentDesigns{"RecentDesignMenu_11_Jan_2013", 20000, 16};
     // The design last opened or saved, entered in m_recentDesigns with its thumbnail once the windows have
-    // settled (m_recentTimer; the thumbnail is not seen before): sooner when the list is used, the picture is to
-    // be replaced or user input comes first (m_recentWatch).
+    // settled (the thumbnail is not seen before): sooner when the list is used, the picture is to be replaced or
+    // user input comes first.
     struct CPendingRecent {
         CString path;
         CString text;
     };
     std::optional<CPendingRecent> m_pendingRecent;
-    std::unique_ptr<wxEventFilter> m_recentWatch;
-    wxTimer m_recentTimer;
+    std::unique_ptr<platform::CSettledWork> m_recentWork;
     CRecentFileLst m_recentOriginals{20100, "RecentOriginalMenu_11_Jan_2013", 16};
     platform::HookSet m_interfaces;
     platform::Link::Endpoint m_link;

@@ -18,8 +18,6 @@
 #include "view/ui/TabView.h"
 
 #include <chrono>
-#include <functional>
-#include <utility>
 
 namespace {
 
@@ -32,36 +30,6 @@ constexpr UINT kLastRecentDesign = 20024;
 // The windows have settled once nothing was painted for this long (the paints of a design just opened, the tool
 // bar's animation of the boxes it enables or greys).
 constexpr auto kSettledAfter = std::chrono::milliseconds(100);
-
-// Calls `before` ahead of every key pressed, mouse button pressed, wheel turned and menu command, and notes the
-// time of the last paint of any window, while the frame lives.
-class CInputAndPaintWatch : public wxEventFilter {
-public:
-    explicit CInputAndPaintWatch(std::function<void()> before) : m_before(std::move(before)) {
-        wxEvtHandler::AddFilter(this);
-    }
-    ~CInputAndPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        const wxEventType type = event.GetEventType();
-        const auto* mouse = dynamic_cast<const wxMouseEvent*>(&event);
-        if (type == wxEVT_PAINT)
-            m_lastPaint = std::chrono::steady_clock::now();
-        else if (type == wxEVT_KEY_DOWN || type == wxEVT_CHAR_HOOK || type == wxEVT_MENU ||
-                 (mouse != nullptr && (mouse->ButtonDown() || mouse->ButtonDClick() || type == wxEVT_MOUSEWHEEL)))
-            m_before();
-        return Event_Skip;
-    }
-    // How long it is until nothing was painted for `quiet`; zero once it is so.
-    std::chrono::milliseconds UntilQuiet(std::chrono::milliseconds quiet) const {
-        const auto since = std::chrono::steady_clock::now() - m_lastPaint;
-        return since >= quiet ? std::chrono::milliseconds(0)
-                              : std::chrono::ceil<std::chrono::milliseconds>(quiet - since);
-    }
-
-private:
-    std::function<void()> m_before;
-    std::chrono::steady_clock::time_point m_lastPaint = std::chrono::steady_clock::now();
-};
 
 } // namespace
 
@@ -127,17 +95,9 @@ void CMainFrame::OnDesignLoaded() {
 void CMainFrame::AddRecentDesign(const CString& path, const CString& text, CBitmap&) {
     FinishRecentDesign();
     m_pendingRecent = CPendingRecent{path, text};
-    if (!m_recentWatch) {
-        auto watch = std::make_unique<CInputAndPaintWatch>([this] { FinishRecentDesign(); });
-        m_recentTimer.Bind(wxEVT_TIMER, [this, watch = watch.get()](wxTimerEvent&) {
-            if (const auto wait = watch->UntilQuiet(kSettledAfter); wait.count() > 0)
-                m_recentTimer.StartOnce(static_cast<int>(wait.count()));
-            else
-                FinishRecentDesign();
-        });
-        m_recentWatch = std::move(watch);
-    }
-    m_recentTimer.StartOnce(static_cast<int>(kSettledAfter.count()));
+    if (!m_recentWork)
+        m_recentWork = std::make_unique<platform::CSettledWork>([this] { FinishRecentDesign(); }, kSettledAfter);
+    m_recentWork->Schedule();
 }
 
 void CMainFrame::FinishRecentDesign() {
@@ -145,7 +105,7 @@ void CMainFrame::FinishRecentDesign() {
         return;
     const CPendingRecent pending = std::move(*m_pendingRecent);
     m_pendingRecent.reset();
-    m_recentTimer.Stop();
+    m_recentWork->Cancel();
     IPatternImageView* image = m_view != nullptr ? m_view->GetPatternImageView() : nullptr;
     if (image != nullptr && image->GetBitmap() != nullptr)
         m_recentDesigns.Add(pending.path, *image->GetBitmap(), &pending.text);

@@ -84,11 +84,12 @@ public:
             const wxRect box = window->GetUpdateRegion().GetBox();
             const platform::WindowBacking* backing = platform::WindowBacking::Find(window);
             const bool drawn = type == wxEVT_PAINT && backing != nullptr && !backing->InvalidRegion().IsEmpty();
-            std::printf("  %6.0f ms %-5s %-24s %4dx%-4d update %d,%d %dx%d%s\n", m_s.LastMs(),
+            const wxPoint at = window->GetScreenPosition();
+            std::printf("  %6.0f ms %-5s %-24s %4dx%-4d at %d,%d update %d,%d %dx%d%s\n", m_s.LastMs(),
                         type == wxEVT_PAINT  ? "paint"
                         : type == wxEVT_SHOW ? "show"
                                              : "size",
-                        typeid(*window).name(), window->GetSize().x, window->GetSize().y, box.x, box.y, box.width,
+                        typeid(*window).name(), window->GetSize().x, window->GetSize().y, at.x, at.y, box.x, box.y, box.width,
                         box.height, drawn ? " drawn" : "");
         }
         if (type == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())

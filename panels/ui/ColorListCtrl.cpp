@@ -134,6 +134,8 @@ void CColorListCtrl::SetRows(const std::vector<CPaletteColor>& rows) {
 }
 
 void CColorListCtrl::MakeSwatches(const CPattern* design) {
+    // Swatches are kept by colour across fills, each drawn as the fill that first listed its colour draws it.
+    FinishSwatches();
     static const CSymbolSet kDefaultSymbols;
     const CSymbolSet& symbols =
         design != nullptr && design->HasParts() ? design->GetPart(0).m_symbolSet : kDefaultSymbols;
@@ -150,15 +152,54 @@ void CColorListCtrl::MakeSwatches(const CPattern* design) {
         m_symbolFont.DeleteObject();
         m_hasSymbolFont = m_symbolFont.CreateFontIndirect(&logFont) != FALSE;
     }
-    CDC screen;
-    screen.CreateCompatibleDC(nullptr);
+    CSwatchFill fill{design, symbols, m_viewParams.m_swatchStyle == 1, m_backColor, {}, {}};
     for (int item = 0; item < m_model.GetItemCount(); ++item) {
         const CPaletteColor* row = m_model.GetItemEntry(item);
-        if (row != nullptr &&
-            m_imageList.GetPaletteColorImageIndex(*row, symbols, row->m_symbolCode, m_viewParams.m_swatchStyle == 1,
-                                                  design, &screen) < 0)
-            m_imageList.GetColorImageIndex(row->GetColorRef());
+        if (row == nullptr || m_imageList.IsCached(row->GetColorRef()))
+            continue;
+        if (fill.rowOf.emplace(row->GetColorRef(), fill.rows.size()).second)
+            fill.rows.push_back(*row);
     }
+    if (fill.rows.empty())
+        return;
+    m_pendingSwatches = std::move(fill);
+    m_swatchWork.Schedule();
+}
+
+int CColorListCtrl::SwatchImage(COLORREF color) {
+    if (m_pendingSwatches && !m_imageList.IsCached(color)) {
+        const CSwatchFill& fill = *m_pendingSwatches;
+        if (const auto found = fill.rowOf.find(color); found != fill.rowOf.end()) {
+            const CPaletteColor& row = fill.rows[found->second];
+            CDC screen;
+            screen.CreateCompatibleDC(nullptr);
+            m_imageList.SetBackColor(fill.back);
+            if (m_imageList.GetPaletteColorImageIndex(row, fill.symbols, row.m_symbolCode, fill.plain, fill.design,
+                                                      &screen) < 0)
+                m_imageList.GetColorImageIndex(color);
+        }
+    }
+    return m_imageList.FindImage(color);
+}
+
+void CColorListCtrl::FinishSwatches() {
+    m_swatchWork.Cancel();
+    if (!m_pendingSwatches)
+        return;
+    for (const CPaletteColor& row : m_pendingSwatches->rows)
+        SwatchImage(row.GetColorRef());
+    m_pendingSwatches.reset();
+}
+
+void CColorListCtrl::ClearImageList() {
+    m_swatchWork.Cancel();
+    m_pendingSwatches.reset();
+    m_imageList.RemoveAll();
+}
+
+const CColorImageList& CColorListCtrl::GetImageList() {
+    FinishSwatches();
+    return m_imageList;
 }
 
 void CColorListCtrl::ShowItems() {
@@ -443,7 +484,7 @@ void CColorListCtrl::OnRightDown(const CPoint& point, bool ctrl) {
 
 void CColorListCtrl::DrawListCell(CDC* dc, const CRect& rect, int item, const CPaletteColor* row) {
     CRect textRect(rect.left + kTextIndent, rect.top, rect.right - kTextIndent, rect.bottom);
-    const int image = row != nullptr ? m_imageList.FindImage(row->GetColorRef()) : -1;
+    const int image = row != nullptr ? SwatchImage(row->GetColorRef()) : -1;
     if (image >= 0) {
         m_imageList.Draw(dc, image, CPoint(rect.left + 1, rect.top + (rect.Height() - m_imageList.GetHeight()) / 2),
                          ILD_NORMAL);
@@ -482,7 +523,7 @@ void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) 
         const CRect cell(left, rect.top, left + width, rect.bottom - 1);
         if (row && id == COLUMN_SYMBOL_ID && m_hasSymbolFont) {
             CRect label = cell;
-            const int image = column == 0 ? m_imageList.FindImage(row->GetColorRef()) : -1;
+            const int image = column == 0 ? SwatchImage(row->GetColorRef()) : -1;
             if (image >= 0) {
                 m_imageList.Draw(dc, image, CPoint(left + 1, rect.top + (rect.Height() - m_imageList.GetHeight()) / 2),
                                  ILD_NORMAL);
@@ -498,7 +539,7 @@ void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) 
             PaintColorCell(dc, cell, row->GetColorRef());
         } else {
             CRect textRect(left + kTextIndent, rect.top, left + width - kTextIndent, rect.bottom);
-            const int image = column == 0 && row != nullptr ? m_imageList.FindImage(row->GetColorRef()) : -1;
+            const int image = column == 0 && row != nullptr ? SwatchImage(row->GetColorRef()) : -1;
             if (image >= 0) {
                 const int top = rect.top + (rect.Height() - m_imageList.GetHeight()) / 2;
                 m_imageList.Draw(dc, image, CPoint(left + 1, top), ILD_NORMAL);

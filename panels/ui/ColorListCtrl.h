@@ -10,7 +10,13 @@
 #include "panels/ColorListModel.h"
 #include "view/ui/ColorPanels.h"
 
+#include "palette/SymbolSet.h"
+#include "platform/ui/SettledWork.h"
+
+#include <chrono>
 #include <functional>
+#include <map>
+#include <optional>
 #include <vector>
 
 class CColorSet;
@@ -72,8 +78,10 @@ public:
     void SetBackgroundShade(int shade);
     COLORREF GetBackColor() const { return m_backColor; }
     // The rows' swatches: drawn at the next fill after this.
-    void ClearImageList() { m_imageList.RemoveAll(); }
-    const CColorImageList& GetImageList() const { return m_imageList; }
+    void ClearImageList();
+    // The swatches, every row's made.
+    const CColorImageList& GetImageList();
+    int GetSwatchWidth() const { return m_imageList.GetWidth(); }
 
     // Called with (entry, enabled) after a usage click changed a colour.
     void SetUsageChangedHandler(std::function<void(int, int)> handler) { m_usageChanged = std::move(handler); }
@@ -125,8 +133,12 @@ private:
     // Mirrors the model's items into the window's rows.
     void ShowItems();
     void SetItemTexts(int item);
-    // The swatch of every item's colour not drawn yet, beads painted as the design paints them.
+    // The swatch of every item's colour not drawn yet, beads painted as the design paints them: those of the rows
+    // painted as they are painted, the rest once the windows settle or input comes (or the list is filled again).
     void MakeSwatches(const CPattern* design);
+    void FinishSwatches();
+    // The image of the colour's swatch, made now if it waits; -1 when none.
+    int SwatchImage(COLORREF color);
     std::vector<int> GetColumnWidths() const;
     wxWindow* MessageWindow() const;
     void SendFillMessage(bool started) const;
@@ -149,6 +161,17 @@ private:
     CPaletteCtrl* m_paletteCtrl = nullptr;
     CStyleButton* m_cornerButton = nullptr;
     CColorImageList m_imageList{16, 16};
+    // The swatches a fill left to make, each with the first row of its colour and what the fill drew them with.
+    struct CSwatchFill {
+        const CPattern* design = nullptr;
+        CSymbolSet symbols;
+        bool plain = false;
+        COLORREF back = RGB(255, 255, 255);
+        std::vector<CPaletteColor> rows;
+        std::map<COLORREF, size_t> rowOf;
+    };
+    std::optional<CSwatchFill> m_pendingSwatches;
+    platform::CSettledWork m_swatchWork{[this] { FinishSwatches(); }, std::chrono::milliseconds(100)};
     // The symbol column's font: the first part's symbol font of the design of the last fill that had one.
     CFont m_symbolFont;
     bool m_hasSymbolFont = false;

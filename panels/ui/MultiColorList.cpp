@@ -215,7 +215,7 @@ std::vector<int> CCheckColorList::GetCheckedIndices() const {
 CRect CCheckColorList::GetCheckBoxRect(const CRect& row) const {
     // Right of the first column's swatch, where the right-aligned text leaves room.
     constexpr int kBox = 13;
-    const int left = row.left + GetImageList().GetWidth() + 4;
+    const int left = row.left + GetSwatchWidth() + 4;
     const int top = row.top + (row.Height() - kBox) / 2;
     return CRect(left, top, left + kBox, top + kBox);
 }

@@ -10,6 +10,8 @@
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColorListCtrlEx.h"
 #include "platform/SettingsStore.h"
+#include "platform/dc/DC.h"
+#include "platform/dc/Icon.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
@@ -242,4 +244,69 @@ TEST_F(ColorListWindow, BeadShapeIconsAtTheFirstColumnsEnd) {
     };
     EXPECT_GT(iconPixels(1), 0) << "shape 0 has its icon";
     EXPECT_EQ(iconPixels(2), 0) << "shape 37 has none";
+}
+
+// Swatches are made as their rows are painted and the rest once the windows settle, yet each is the one the fill
+// drew at once before: the first row of its colour (its symbol and shape), the fill's background. A refill and a
+// background shade changed before the rest was made keep each fill's swatches as that fill drew them.
+TEST_F(ColorListWindow, SwatchesMadeLaterAreThoseTheFillDrew) {
+    auto* list = MakeList({{COLUMN_SYMBOL_ID, 120}, {COLUMN_MFG_CODE, 100}});
+    list->SetListMode(LIST_MODE_STORED_ORDER);
+    // Rows 256 on repeat the colours of rows 0 to 43 with other codes, symbols and bead shapes.
+    CColorSet first = Palette(300);
+    for (size_t i = 256; i < first.m_colors.size(); ++i)
+        first.m_colors[i].m_beadShape = 2;
+    CColorSet second = Palette(340);
+    for (CPaletteColor& row : second.m_colors)
+        row.m_symbolCode = (row.m_symbolCode + 11) % 101;
+    struct Fill {
+        const CColorSet* set;
+        int shade;
+        COLORREF back;
+    };
+    const Fill fills[] = {{&first, 0, RGB(0xF2, 0xF2, 0xF2)}, {&second, 2, RGB(255, 255, 255)}};
+
+    CColorImageList drawnAtOnce(16, 16);
+    const CSymbolSet symbols;
+    for (const Fill& fill : fills) {
+        list->SetBackgroundShade(fill.shade);
+        list->FillList(*fill.set, nullptr);
+        PumpEvents();
+        // The rows on the screen show their swatches before the rest are made.
+        CRect row;
+        ASSERT_TRUE(list->GetItemRect(1, &row));
+        int ink = 0;
+        for (int x = row.left + 1; x < row.left + 17; ++x)
+            for (int y = row.top; y < row.bottom - 1; ++y)
+                ink += platform::uitest::WindowPixel(list, x, y) != list->GetBackColor();
+        EXPECT_GT(ink, 20);
+        drawnAtOnce.SetBackColor(fill.back);
+        CDC screen;
+        screen.CreateCompatibleDC(nullptr);
+        for (const CPaletteColor& entry : fill.set->m_colors)
+            if (drawnAtOnce.GetPaletteColorImageIndex(entry, symbols, entry.m_symbolCode, false, nullptr, &screen) < 0)
+                drawnAtOnce.GetColorImageIndex(entry.GetColorRef());
+    }
+
+    const auto pixels = [](CColorImageList& images, COLORREF color) {
+        std::vector<uint32_t> argb;
+        const int image = images.FindImage(color);
+        if (HICON icon = image >= 0 ? images.ExtractIcon(image) : nullptr) {
+            const SIZE size = GetIconSize(icon);
+            argb.assign(GetIconPixels(icon), GetIconPixels(icon) + size.cx * size.cy);
+            DestroyIcon(icon);
+        }
+        return argb;
+    };
+    auto& made = const_cast<CColorImageList&>(list->GetImageList());
+    int compared = 0;
+    for (const CColorSet* set : {static_cast<const CColorSet*>(&first), static_cast<const CColorSet*>(&second)})
+        for (const CPaletteColor& entry : set->m_colors) {
+            const std::vector<uint32_t> expected = pixels(drawnAtOnce, entry.GetColorRef());
+            ASSERT_EQ(expected.size(), 256u) << entry.m_mfgCode;
+            ASSERT_EQ(pixels(made, entry.GetColorRef()), expected) << entry.m_mfgCode;
+            ++compared;
+        }
+    EXPECT_EQ(made.GetImageCount(), drawnAtOnce.GetImageCount());
+    EXPECT_EQ(compared, 640);
 }
