@@ -98,14 +98,8 @@ void CMarkStripWorkers::Work(uint32_t seen) {
             return;
         seen = m_round.load(std::memory_order_acquire);
         const int seat = m_seats.fetch_add(1) + 1;
-        if (seat > m_seatLimit.load())
-            continue;
-        // While tasks are left, the next sleeping thread is woken before this one starts on them.
-        const uint64_t take = m_take.load(std::memory_order_acquire);
-        if (static_cast<uint32_t>(take >> 32) == seen && (take & 0xFFFF) < ((take >> 16) & 0xFFFF) &&
-            seat < m_seatLimit.load() && m_sleeping.load() > 0)
-            Futex(m_round, FUTEX_WAKE, 1);
-        TakeTasks(seen, seat);
+        if (seat <= m_seatLimit.load())
+            TakeTasks(seen, seat);
     }
 }
 
@@ -146,8 +140,9 @@ void CMarkStripWorkers::Run(int count, int threads, const std::function<void(int
         m_left.store(static_cast<uint32_t>(n), std::memory_order_relaxed);
         m_take.store(static_cast<uint64_t>(round) << 32 | static_cast<uint64_t>(n) << 16, std::memory_order_release);
         m_round.store(round);
+        // Those asleep are woken in one call: a thread woken by another comes a wake-up later.
         if (m_sleeping.load() > 0)
-            Futex(m_round, FUTEX_WAKE, 1);
+            Futex(m_round, FUTEX_WAKE, static_cast<uint32_t>(m_seatLimit.load(std::memory_order_relaxed)));
         TakeTasks(round, 0);
         if (!SpinWhile([&] { return m_left.load(std::memory_order_acquire) != 0; }, kCallerAwake)) {
             for (uint32_t left; (left = m_left.load()) != 0;) {

@@ -3,9 +3,8 @@
 // for them and kept for the program's life; every run is joined before it returns, so the design is read only
 // while the paint that owns it waits.
 // A run's tasks are taken one at a time by whichever thread is free, the calling one first, so a thread slow to
-// wake (an idle core can take a millisecond) finds the tasks done rather than holding the paint up. The caller
-// wakes one sleeping thread and each thread woken wakes the next while tasks are left; after a run the threads
-// stay awake a moment for the next run of the same paint, and the caller waits for the last task awake.
+// wake (an idle core can take a millisecond) finds the tasks done rather than holding the paint up. After a run
+// the threads stay awake a moment for the next run of the same paint, and the caller waits for the last task awake.
 
 #include <atomic>
 #include <cstdint>
