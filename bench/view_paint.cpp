@@ -9,7 +9,9 @@
 // beads' order), recoloured_paint_ms the paint after a bead was painted in another colour as the editors do (the
 // view told which bead), recoloured_untold_paint_ms after one was changed with no word of which (every bead is read
 // again). PaintZones marks every bead zone after zone of rows, the zones out of the beads' order.
-// Target for every case: 8 ms a paint, whatever the zoom and the number of marks.
+// Target for every case: 8 ms a paint, whatever the zoom and the number of marks, on one core and on several:
+// `taskset -c 0 build/bench/view_paint` and, say, `taskset -c 0,1,6,7 build/bench/view_paint`; threads tells how many
+// threads a paint may use on the cores given (one for one or two cores).
 
 #include "BenchViewWindow.h"
 #include "LoomDesign.h"
@@ -17,6 +19,7 @@
 #include "design/FlatLayout.h"
 #include "design/SymmetryAxes.h"
 #include "platform/dc/DC.h"
+#include "view/PatternImageOverlayWorkers.h"
 #include "view/TabViewCore.h"
 
 #include <benchmark/benchmark.h>
@@ -135,6 +138,7 @@ void PaintDesign(benchmark::State& state, CPattern design, int zoom, bool scroll
     state.counters["zoom"] = view.GetPatternImageView()->GetZoomPercent();
     state.counters["marks"] = static_cast<double>(view.m_pattern.m_colorGroups.size());
     state.counters["target_ms"] = kTargetMs;
+    state.counters["threads"] = CMarkStripWorkers::GetMachineThreads();
 }
 
 // Arguments: loom side, every how many beads a mark, zoom percent (0 fitted), scrolling (0 or 1); zones of marks

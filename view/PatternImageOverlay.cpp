@@ -1134,14 +1134,16 @@ void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
         constexpr int kBeadsForStrips = 1 << 16;
         const CFreeBeadMarks::Part* free = grid.usable ? nullptr : m_freeBeads.Find(static_cast<int>(p));
         const int lines = free != nullptr ? CFreeBeadMarks::BlockCount(*free) : grid.rows;
-        const int strips = std::clamp(m_stripThreads > 0 || part.GetBeadCount() >= kBeadsForStrips ? threads : 1, 1,
-                                      std::max(lines, 1));
+        // Four strips a thread: a thread that wakes late takes one of the last, small shares.
+        constexpr int kStripsAThread = 4;
+        const int partThreads = m_stripThreads > 0 || part.GetBeadCount() >= kBeadsForStrips ? threads : 1;
+        const int strips = std::clamp(partThreads > 1 ? partThreads * kStripsAThread : 1, 1, std::max(lines, 1));
         m_colorReads.resize(static_cast<size_t>(strips));
         for (int i = 0; i < strips; ++i) {
             m_colorReads[static_cast<size_t>(i)].from = static_cast<int>(static_cast<int64_t>(lines) * i / strips);
             m_colorReads[static_cast<size_t>(i)].to = static_cast<int>(static_cast<int64_t>(lines) * (i + 1) / strips);
         }
-        const auto readStrip = [&](int i) {
+        const auto readStrip = [&](int i, int) {
             ColorRead& read = m_colorReads[static_cast<size_t>(i)];
             try {
                 if (free != nullptr)
@@ -1153,9 +1155,9 @@ void CMarkOverlay::ReadColorsAgain(const CPattern& design) {
             }
         };
         if (strips > 1)
-            CMarkStripWorkers::Get().Run(strips, strips, readStrip);
+            CMarkStripWorkers::Get().Run(strips, partThreads, readStrip);
         else
-            readStrip(0);
+            readStrip(0, 0);
         grid.several.clear();
         for (const ColorRead& read : m_colorReads) {
             if (read.moved) {
@@ -1474,6 +1476,25 @@ void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& grou
     // In the beads' order too: a few marks changed later are cut from there.
     if (!groups.empty() && AreBandsFor(design))
         m_freeBeads.ArePiecesUsable(design, groups);
+    // Many marks: the strip threads and the layer's memory (a full HD window's, its pages faulted in) are made
+    // now rather than by the first paints, where they cost milliseconds (a fresh huge page alone can).
+    if (groups.size() >= kMarksMadeAhead) {
+        if (m_stripThreads == 0)
+            CMarkStripWorkers::Get().Prepare(CMarkStripWorkers::GetMachineThreads());
+        if (m_layerRoom < kLayerRoomMadeAhead)
+            MakeLayerRoom(kLayerRoomMadeAhead);
+    }
+}
+
+void CMarkOverlay::MakeLayerRoom(size_t cells) {
+    m_layerRoom = 0;
+    if (!m_layer.Allocate(cells))
+        throw std::bad_alloc();
+    m_layerRoom = cells;
+    // The fresh pages are faulted in here, one after another, rather than by strips on several threads at once,
+    // which wait on one another's faults of the same huge page.
+    for (size_t at = 0; at < m_layerRoom; at += 4096)
+        LayerCells()[at] = 0;
 }
 
 void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
@@ -1898,17 +1919,20 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             },
             &pen);
     };
-    // Lays the region's marks, in strips of rows on threads of their own where there are many: each strip
+    // Lays the region's marks, in strips of rows on the strip threads where they are asked for: each strip
     // reads the beads of its rows in the same order and lays only its own pixels, so the pixels are those of one
     // pass. Into the layer, or with `direct` straight into the DC's pixels, which then need no layer of fresh
     // memory nor a pass to put it back. Every strip is done when this returns.
     const auto layRegion = [&](const CRect& region, const CDC::DirectPixels* direct = nullptr) {
-        const int machine = m_stripThreads > 0 ? m_stripThreads : CMarkStripWorkers::GetMachineThreads();
-        const double regionShare = static_cast<double>(region.Width()) * region.Height() /
-                                   std::max(1.0, static_cast<double>(markArea.Width()) * markArea.Height());
-        constexpr double kMarksForStrips = 50000;
-        int strips = m_stripThreads > 0 || shownMarks * regionShare >= kMarksForStrips ? machine : 1;
-        strips = std::min(strips, region.Height());
+        // Marks are laid on the painting thread alone unless strips are asked for (SetStripThreads). On a machine of
+        // 4 to 8 cores, threads woken for a paint wrote the frame's and the layer's pixels two to eight times
+        // slower than the painting thread for their first milliseconds, so that a paint laid in strips waited
+        // longer than one thread took (and over beads in no grid each strip reads every block's box).
+        // Two strips a thread, so that a thread that wakes late takes one of the last, small shares.
+        constexpr int kStripsAThread = 2;
+        int threads = std::max(m_stripThreads, 1);
+        int strips = std::min(threads > 1 ? threads * kStripsAThread : 1, region.Height());
+        threads = std::min(threads, strips);
         // The pixels' pens lay only colours numbered before.
         std::array<uint32_t, 256> pixels{};
         if (direct != nullptr) {
@@ -1926,23 +1950,23 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                                  static_cast<size_t>(direct->surface->Stride()), pixels.data());
         };
         if (strips > 1 && direct == nullptr && !NumberMarkColors(design, m_layerColors))
-            strips = 1;
+            strips = threads = 1;
         // Marks out of order met in one walk: the order of the group whose mark each cell shows, for a few rows
-        // at a time (a few pages, soon in the cache), each strip its own.
+        // at a time (a few pages, soon in the cache), each thread its own.
         constexpr int kDepthRows = 64;
         const size_t depthRoom = static_cast<size_t>(region.Width()) * kDepthRows;
-        if (depthOrders && !byPieces && depthRoom * static_cast<size_t>(strips) > m_depthRoom) {
+        if (depthOrders && !byPieces && depthRoom * static_cast<size_t>(threads) > m_depthRoom) {
             m_depth.reset();
             m_depthRoom = 0;
-            m_depth.reset(new uint32_t[depthRoom * static_cast<size_t>(strips)]);
-            m_depthRoom = depthRoom * static_cast<size_t>(strips);
+            m_depth.reset(new uint32_t[depthRoom * static_cast<size_t>(threads)]);
+            m_depthRoom = depthRoom * static_cast<size_t>(threads);
         }
         // Lays the marks that reach an area of the region; out of order a few rows at a time, depth cleared.
         const auto layArea = [&](auto& pen, const CRect& area, CMarkLines& ln,
-                                 std::vector<std::pair<int32_t, int32_t>>& runs, int strip) {
+                                 std::vector<std::pair<int32_t, int32_t>>& runs, int seat) {
             if (!depthOrders || byPieces)
                 return layWithin(area, ln, pen, runs);
-            uint32_t* const depth = m_depth.get() + depthRoom * static_cast<size_t>(strip);
+            uint32_t* const depth = m_depth.get() + depthRoom * static_cast<size_t>(seat);
             for (int top = area.top; top < area.bottom; top += kDepthRows) {
                 const CRect rows(area.left, top, area.right, std::min(area.bottom, top + kDepthRows));
                 pen.Aim(rows);
@@ -1988,13 +2012,12 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             for (const CRect& area : areas)
                 pens.push_back(makePen(area));
             std::vector<char> laid(static_cast<size_t>(strips), 0);
-            CMarkStripWorkers::Get().Run(strips, strips, [&](int i) {
+            CMarkStripWorkers::Get().Run(strips, threads, [&](int i, int seat) {
                 const size_t k = static_cast<size_t>(i);
                 try {
-                    // Each strip clears its own rows, so a fresh layer's pages are first touched by many threads.
                     if (clear)
                         ClearMarkLayer(LayerCells(), m_layerArea, areas[k]);
-                    laid[k] = layArea(pens[k], areas[k], stripLines[k], m_stripRuns[k], i);
+                    laid[k] = layArea(pens[k], areas[k], stripLines[k], m_stripRuns[k], seat);
                 } catch (...) {
                     laid[k] = 0;
                 }
@@ -2082,7 +2105,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const int64_t area = static_cast<int64_t>(markArea.Width()) * markArea.Height();
     const bool again = m_lastDrawRect == drawRect, firstOfPicture = m_lastDrawRect == CRect();
     m_lastDrawRect = drawRect;
-    const bool threads = m_stripThreads > 1 || (m_stripThreads == 0 && CMarkStripWorkers::GetMachineThreads() > 1);
+    const bool threads = m_stripThreads > 1;
     const bool layered = again || static_cast<size_t>(area) <= m_layerRoom ||
                          (threads && (!firstOfPicture || shownMarks * 2 >= static_cast<double>(area)));
     // A new picture (its first paint, a scroll) with dense marks: laid straight into the DC's pixels where it
@@ -2102,12 +2125,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     if (copying && culled && layered && shownMarks * 16 >= static_cast<double>(area)) {
         m_layerArea = markArea;
         m_layerColors.clear();
-        if (static_cast<size_t>(area) > m_layerRoom) {
-            m_layerRoom = 0;
-            if (!m_layer.Allocate(static_cast<size_t>(area)))
-                throw std::bad_alloc();
-            m_layerRoom = static_cast<size_t>(area);
-        }
+        if (static_cast<size_t>(area) > m_layerRoom)
+            MakeLayerRoom(static_cast<size_t>(area));
         if (layRegion(markArea)) {
             m_layerDrawRect = drawRect;
             KeepLayerFor(design, groups);

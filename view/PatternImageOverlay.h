@@ -49,14 +49,13 @@ struct CMarkGridPiece {
 // gathered and put back into the groups' order where few are shown, else the groups are walked in their order and the
 // marks off the shown part passed over. Lines are drawn in batches, so a million marks need no million lines at once.
 // Where the marks are dense (a few pixels or less each, as on a large design zoomed out) they are laid straight into a
-// layer of pixels over the shown part they can reach, in strips of rows on a few threads where the machine has the
-// cores (else from the second paint of the same picture on, or once the layer's memory is there), and put back as they
-// are while the picture stays where it is; a change of a few marks lays only their places again. The layer is dropped
-// by Forget (a new render may have moved the beads); ForgetColorsOf (the beads the view repainted) lays only their
-// places again. After ForgetColors (the view calls it whenever beads may have changed in a way it was not told) the
-// next use reads every bead once against what was kept of the grids and of the parts in no grid: where their places
-// and sizes are the same, only the beads whose marks' colours changed are laid again, as if told; else everything is
-// made anew.
+// layer of pixels over the shown part they can reach (from the second paint of the same picture on, or once the layer's
+// memory is there: it is made with the bands where there are many marks), and put back as they are while the picture
+// stays where it is; a change of a few marks lays only their places again. The layer is dropped by Forget (a new render
+// may have moved the beads); ForgetColorsOf (the beads the view repainted) lays only their places again. After
+// ForgetColors (the view calls it whenever beads may have changed in a way it was not told) the next use reads every
+// bead once against what was kept of the grids and of the parts in no grid: where their places and sizes are the same,
+// only the beads whose marks' colours changed are laid again, as if told; else everything is made anew.
 class CMarkOverlay {
 public:
     CMarkOverlay();
@@ -77,8 +76,9 @@ public:
     // Sorts the beads into bands now, as the view does with each render of a marked design (the render reads
     // every bead anyway), so that even its first paint reads only the beads of the rows it shows.
     void PrepareBands(const CPattern& design, const CColorGroups& groups);
-    // Dense marks are laid in strips of rows, a thread each, as many as the cores the program may use (0), or
-    // exactly this many, even for a few marks.
+    // Dense marks are laid by the painting thread alone (0), or in strips of rows on exactly this many threads, even
+    // for a few marks; many beads are read again after an untold change on as many threads as the cores the program
+    // may use (0), or this many.
     void SetStripThreads(int threads) { m_stripThreads = threads; }
 
 private:
@@ -143,6 +143,12 @@ private:
     // Whether the layer was laid for these groups (with the marks of m_groupsStamp) of this design as it is
     // drawn now.
     bool IsLayerForBeads(const CPattern& design, const CColorGroups& groups) const;
+    // A design with this many marks has the strip threads (for reading its beads again) and the layer's room
+    // made with its bands: a full HD window's.
+    static constexpr size_t kMarksMadeAhead = 50000;
+    static constexpr size_t kLayerRoomMadeAhead = size_t{1920} * 1080;
+    // A layer of `cells` cells, its pages faulted in.
+    void MakeLayerRoom(size_t cells);
     void KeepLayerFor(const CPattern& design, const CColorGroups& groups);
 
     const CPattern* m_design = nullptr;

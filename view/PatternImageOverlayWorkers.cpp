@@ -1,8 +1,46 @@
 #include "view/PatternImageOverlayWorkers.h"
 
+#include <linux/futex.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <climits>
+
+namespace {
+
+// How long a thread stays awake after a run for the next one, and how long the caller waits awake for the
+// last task before it sleeps.
+constexpr auto kAwakeAfterRun = std::chrono::microseconds(500);
+constexpr auto kCallerAwake = std::chrono::milliseconds(5);
+constexpr int kMostTasks = 0xFFFF;
+
+void Futex(std::atomic<uint32_t>& word, int op, uint32_t value) {
+    static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free);
+    syscall(SYS_futex, reinterpret_cast<uint32_t*>(&word), op | FUTEX_PRIVATE_FLAG, value, nullptr, nullptr, 0);
+}
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+// Spins while `busy` holds, up to `most`; whether it ended.
+template <class Busy> bool SpinWhile(Busy&& busy, std::chrono::steady_clock::duration most) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int spins = 1;; ++spins) {
+        if (!busy())
+            return true;
+        Pause();
+        if (spins % 128 == 0 && std::chrono::steady_clock::now() - start > most)
+            return !busy();
+    }
+}
+
+} // namespace
 
 CMarkStripWorkers& CMarkStripWorkers::Get() {
     static CMarkStripWorkers workers;
@@ -10,11 +48,9 @@ CMarkStripWorkers& CMarkStripWorkers::Get() {
 }
 
 CMarkStripWorkers::~CMarkStripWorkers() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
+    m_stopping.store(true);
+    m_round.fetch_add(1);
+    Futex(m_round, FUTEX_WAKE, INT_MAX);
     for (std::thread& thread : m_threads)
         thread.join();
 }
@@ -32,55 +68,89 @@ int CMarkStripWorkers::GetMachineThreads() {
     return threads;
 }
 
-void CMarkStripWorkers::TakeTasks() {
-    // Called with the mutex held; runs tasks without it.
-    std::unique_lock<std::mutex> lock(m_mutex, std::adopt_lock);
-    while (m_next < m_count) {
-        const int index = m_next++;
-        const std::function<void(int)>& task = *m_task;
-        lock.unlock();
-        task(index);
-        lock.lock();
-        if (--m_unfinished == 0)
-            m_done.notify_all();
-    }
-    lock.release();
-}
-
-void CMarkStripWorkers::Work(unsigned seen) {
-    std::unique_lock<std::mutex> lock(m_mutex);
+void CMarkStripWorkers::TakeTasks(uint32_t round, int seat) {
+    uint64_t take = m_take.load(std::memory_order_acquire);
     for (;;) {
-        m_wake.wait(lock, [&] { return m_stopping || m_round != seen; });
-        if (m_stopping)
+        const uint32_t count = static_cast<uint32_t>(take >> 16) & 0xFFFF, next = static_cast<uint32_t>(take) & 0xFFFF;
+        if (static_cast<uint32_t>(take >> 32) != round || next >= count)
             return;
-        seen = m_round;
-        TakeTasks();
+        if (!m_take.compare_exchange_weak(take, take + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+            continue;
+        // The round cannot end while this task is unfinished, so its function is still there.
+        (*m_task.load(std::memory_order_relaxed))(static_cast<int>(next), seat);
+        if (m_left.fetch_sub(1) == 1 && m_callerSleeps.load())
+            Futex(m_left, FUTEX_WAKE, 1);
+        take = m_take.load(std::memory_order_acquire);
     }
 }
 
-void CMarkStripWorkers::Run(int count, int threads, const std::function<void(int)>& task) {
-    if (count <= 0)
-        return;
-    threads = std::clamp(threads, 1, count);
-    if (threads == 1) {
-        for (int i = 0; i < count; ++i)
-            task(i);
-        return;
+void CMarkStripWorkers::Work(uint32_t seen) {
+    for (;;) {
+        // Awake a moment after a run, then asleep until the next.
+        if (!SpinWhile([&] { return m_round.load(std::memory_order_acquire) == seen && !m_stopping.load(); },
+                       kAwakeAfterRun)) {
+            m_sleeping.fetch_add(1);
+            while (m_round.load() == seen && !m_stopping.load())
+                Futex(m_round, FUTEX_WAIT, seen);
+            m_sleeping.fetch_sub(1);
+        }
+        if (m_stopping.load())
+            return;
+        seen = m_round.load(std::memory_order_acquire);
+        const int seat = m_seats.fetch_add(1) + 1;
+        if (seat <= m_seatLimit.load())
+            TakeTasks(seen, seat);
     }
-    std::unique_lock<std::mutex> lock(m_mutex);
-    // A thread made now takes part in this run: it has seen only the runs before it. Where no more can be made,
-    // those there are do the work.
+}
+
+void CMarkStripWorkers::MakeThreads(int threads) {
     try {
-        while (static_cast<int>(m_threads.size()) < threads - 1)
-            m_threads.emplace_back([this, seen = m_round] { Work(seen); });
+        while (static_cast<int>(m_threads.size()) < std::min(threads, kMostTasks) - 1)
+            m_threads.emplace_back([this, seen = m_lastRound] { Work(seen); });
     } catch (...) {
     }
-    m_task = &task;
-    m_count = count, m_next = 0, m_unfinished = count;
-    ++m_round;
-    m_wake.notify_all();
-    TakeTasks();
-    m_done.wait(lock, [&] { return m_unfinished == 0; });
-    m_task = nullptr;
-    m_count = 0;
+}
+
+void CMarkStripWorkers::Prepare(int threads) {
+    std::lock_guard<std::mutex> lock(m_runMutex);
+    MakeThreads(threads);
+}
+
+void CMarkStripWorkers::Run(int count, int threads, const std::function<void(int, int)>& task) {
+    if (count <= 0)
+        return;
+    threads = std::clamp(threads, 1, std::min(count, kMostTasks));
+    if (threads == 1) {
+        for (int i = 0; i < count; ++i)
+            task(i, 0);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_runMutex);
+    // A thread made now takes part in this run: it has seen only the runs before it. Where no more can be made,
+    // those there are do the work.
+    MakeThreads(threads);
+    for (int first = 0; first < count; first += kMostTasks) {
+        const int n = std::min(count - first, kMostTasks);
+        const std::function<void(int, int)> part = [&](int i, int seat) { task(first + i, seat); };
+        const std::function<void(int, int)>& run = first == 0 && n == count ? task : part;
+        const uint32_t round = ++m_lastRound;
+        m_task.store(&run, std::memory_order_relaxed);
+        m_seats.store(0, std::memory_order_relaxed);
+        m_seatLimit.store(std::min(threads - 1, static_cast<int>(m_threads.size())), std::memory_order_relaxed);
+        m_left.store(static_cast<uint32_t>(n), std::memory_order_relaxed);
+        m_take.store(static_cast<uint64_t>(round) << 32 | static_cast<uint64_t>(n) << 16, std::memory_order_release);
+        m_round.store(round);
+        // Those asleep are woken in one call: a thread woken by another comes a wake-up later.
+        if (m_sleeping.load() > 0)
+            Futex(m_round, FUTEX_WAKE, static_cast<uint32_t>(m_seatLimit.load(std::memory_order_relaxed)));
+        TakeTasks(round, 0);
+        if (!SpinWhile([&] { return m_left.load(std::memory_order_acquire) != 0; }, kCallerAwake)) {
+            for (uint32_t left; (left = m_left.load()) != 0;) {
+                m_callerSleeps.store(true);
+                if (m_left.load() == left)
+                    Futex(m_left, FUTEX_WAIT, left);
+            }
+            m_callerSleeps.store(false);
+        }
+    }
 }

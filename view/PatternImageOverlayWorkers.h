@@ -2,8 +2,12 @@
 // A few threads that lay the dense marks of one paint strip by strip. They are made the first time a paint asks
 // for them and kept for the program's life; every run is joined before it returns, so the design is read only
 // while the paint that owns it waits.
+// A run's tasks are taken one at a time by whichever thread is free, the calling one first, so a thread slow to
+// wake (an idle core can take a millisecond) finds the tasks done rather than holding the paint up. After a run
+// the threads stay awake a moment for the next run of the same paint, and the caller waits for the last task awake.
 
-#include <condition_variable>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -17,20 +21,34 @@ public:
     // The threads a paint may use on this machine, the calling one included: the cores this process may run on
     // (at most 8); 1 where there are only one or two.
     static int GetMachineThreads();
-    // Runs task(0) .. task(count - 1) on the calling thread and up to threads - 1 kept ones, and returns when
-    // every task has returned.
-    void Run(int count, int threads, const std::function<void(int)>& task);
+    // Runs task(i, seat) for i in 0 .. count - 1 on the calling thread (seat 0) and up to threads - 1 kept ones
+    // (seats 1 .. threads - 1), and returns when every task has returned. A seat runs one task at a time, so a
+    // task may use what belongs to its seat.
+    void Run(int count, int threads, const std::function<void(int, int)>& task);
+    // Makes the threads a run of `threads` needs now (a thread takes a millisecond or more to make), where
+    // they can be.
+    void Prepare(int threads);
 
 private:
     CMarkStripWorkers() = default;
-    void Work(unsigned seen);
-    void TakeTasks();
+    void Work(uint32_t seen);
+    // Under m_runMutex.
+    void MakeThreads(int threads);
+    // Takes the tasks of the round while there are any left.
+    void TakeTasks(uint32_t round, int seat);
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake, m_done;
+    std::mutex m_runMutex; // one run at a time
     std::vector<std::thread> m_threads;
-    const std::function<void(int)>* m_task = nullptr;
-    int m_count = 0, m_next = 0, m_unfinished = 0;
-    unsigned m_round = 0;
-    bool m_stopping = false;
+    uint32_t m_lastRound = 0; // the caller's, under m_runMutex
+    // The round, its count of tasks and the next task to take: round << 32 | count << 16 | next.
+    std::atomic<uint64_t> m_take{0};
+    // The round the threads wait for (a futex word), how many sleep on it, the seats taken in the round and how
+    // many may be.
+    std::atomic<uint32_t> m_round{0};
+    std::atomic<int> m_sleeping{0}, m_seats{0}, m_seatLimit{0};
+    // The round's tasks not finished (a futex word the caller may sleep on), and whether it does.
+    std::atomic<uint32_t> m_left{0};
+    std::atomic<bool> m_callerSleeps{false};
+    std::atomic<const std::function<void(int, int)>*> m_task{nullptr};
+    std::atomic<bool> m_stopping{false};
 };

@@ -233,7 +233,8 @@ TEST_F(MarkOverlay, KeptMarksFollowColourChangesNewMarksAndANewRender) {
 // Beads repainted after an edit tell the marks which beads changed: only their marks' colours are read again and the
 // kept layer is laid again where they lie. Over marks in and out of the beads' order, rows set as bricks, columns set
 // as peyote, rings and the rays of a star (a hidden bead shown again widens what is read of its block), at zooms where
-// the layer is kept, in one strip and in three; edits as the view's editors make them, and those it must not take for
+// the layer is kept, on one thread, three and eight (every bead read again in four strips a thread, a row or block or
+// two each with eight); edits as the view's editors make them, and those it must not take for
 // a told change (a palette colour changed, a change after the repaint, the design marked modified first). Changes
 // nobody told of read every bead again, of grids and of rings and stars alike: where only colours changed (beads
 // hidden or shown, which narrows or widens what is read of their blocks, sub-cells given or taken off) the layer is
@@ -485,14 +486,14 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
          }},
     };
     for (const Setup& setup : setups)
-        for (int threads : {1, 3})
+        for (int threads : {1, 3, 8})
             for (int zoom : {5, 10, 25})
                 for (const Edit& edit : edits) {
                     view.m_markOverlay.SetStripThreads(threads);
                     setup.show();
                     view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
                     const std::string at = std::string(edit.what) + ", " + setup.name + ", zoom " +
-                                           std::to_string(zoom) + " in " + std::to_string(threads) + " strips";
+                                           std::to_string(zoom) + " on " + std::to_string(threads) + " threads";
                     ExpectSamePixels((at + " first").c_str(), nullptr);
                     ExpectSamePixels((at + " kept").c_str(), nullptr);
                     edit.make(view);
@@ -536,12 +537,12 @@ TEST_F(MarkOverlay, MarksMadeBeadAfterBeadSamePixelsOverPartsAndChanges) {
     ExpectSamePixelsEverywhere("moved");
 }
 
-// Dense marks laid in strips of rows, each on a thread of its own, leave the pixels of one pass: marks in the
-// beads' order over two parts, and marks made out of it.
+// Dense marks laid in strips of rows, two a thread, taken by whichever thread is free, leave the pixels of one pass:
+// marks in the beads' order over two parts, and marks made out of it; and laid by the painting thread alone (0).
 TEST_F(MarkOverlay, StripsOnThreadsLeaveThePixelsOfOnePass) {
-    for (int threads : {1, 2, 3, 7, 0}) {
+    for (int threads : {1, 2, 3, 7, 8, 0}) {
         view.m_markOverlay.SetStripThreads(threads);
-        const std::string strips = " in " + std::to_string(threads) + " strips";
+        const std::string strips = " on " + std::to_string(threads) + " threads";
         ShowTwoPartsMarkedBeadAfterBead();
         ExpectSamePixelsEverywhere(("in bead order" + strips).c_str());
         ShowMarkedLoom();

@@ -1,5 +1,6 @@
 // The threads that lay dense marks strip by strip: every task of a run runs once and has run when Run returns,
-// however many threads there are, also while more are made between runs.
+// however many threads there are, also while more are made between runs, runs follow one another at once or
+// after the threads went to sleep; a seat runs one task at a time and no more seats than threads are used.
 
 #include "view/PatternImageOverlayWorkers.h"
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -22,7 +24,7 @@ TEST(MarkStripWorkers, EveryTaskRunsOnceBeforeRunReturns) {
         std::condition_variable met;
         int started = 0;
         std::atomic<int> alone{0};
-        workers.Run(3, 3, [&](int) {
+        workers.Run(3, 3, [&](int, int) {
             std::unique_lock<std::mutex> lock(mutex);
             ++started;
             met.notify_all();
@@ -31,24 +33,43 @@ TEST(MarkStripWorkers, EveryTaskRunsOnceBeforeRunReturns) {
         });
         EXPECT_EQ(alone.load(), 0);
     }
-    for (int threads : {1, 3, 2, 6})
-        for (int count : {1, 2, 7, 40}) {
-            std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
-            std::atomic<int> unfinished{count};
-            std::vector<std::thread::id> ids(static_cast<size_t>(count));
-            workers.Run(count, threads, [&](int i) {
-                ++runs[static_cast<size_t>(i)];
-                ids[static_cast<size_t>(i)] = std::this_thread::get_id();
-                --unfinished;
-            });
-            EXPECT_EQ(unfinished.load(), 0) << threads << " threads, " << count << " tasks";
-            for (int i = 0; i < count; ++i)
-                EXPECT_EQ(runs[static_cast<size_t>(i)].load(), 1) << threads << " threads, task " << i;
-            if (threads == 1) {
-                for (const std::thread::id& id : ids)
-                    EXPECT_EQ(id, std::this_thread::get_id());
+    // Runs one after another at once, and after a pause long enough for the threads to sleep.
+    for (const int pauseMs : {0, 0, 30, 0, 30})
+        for (int threads : {1, 3, 2, 6, 8})
+            for (int count : {1, 2, 7, 40}) {
+                if (pauseMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+                const std::string what = std::to_string(threads) + " threads, " + std::to_string(count) +
+                                         " tasks after " + std::to_string(pauseMs) + " ms";
+                std::vector<std::atomic<int>> runs(static_cast<size_t>(count));
+                std::atomic<int> unfinished{count};
+                std::vector<std::thread::id> ids(static_cast<size_t>(count));
+                std::vector<std::atomic<int>> onSeat(8);
+                std::atomic<int> sharedSeat{0}, badSeat{0};
+                workers.Run(count, threads, [&](int i, int seat) {
+                    if (seat < 0 || seat >= std::min(threads, count)) {
+                        ++badSeat;
+                    } else if (++onSeat[static_cast<size_t>(seat)] > 1) {
+                        ++sharedSeat;
+                    }
+                    ++runs[static_cast<size_t>(i)];
+                    ids[static_cast<size_t>(i)] = std::this_thread::get_id();
+                    // Long enough for the others to take tasks meanwhile.
+                    std::this_thread::sleep_for(std::chrono::microseconds(100));
+                    if (seat >= 0 && seat < 8)
+                        --onSeat[static_cast<size_t>(seat)];
+                    --unfinished;
+                });
+                EXPECT_EQ(unfinished.load(), 0) << what;
+                EXPECT_EQ(badSeat.load(), 0) << what;
+                EXPECT_EQ(sharedSeat.load(), 0) << what;
+                for (int i = 0; i < count; ++i)
+                    EXPECT_EQ(runs[static_cast<size_t>(i)].load(), 1) << what << ", task " << i;
+                if (threads == 1) {
+                    for (const std::thread::id& id : ids)
+                        EXPECT_EQ(id, std::this_thread::get_id());
+                }
             }
-        }
     EXPECT_GE(CMarkStripWorkers::GetMachineThreads(), 1);
     EXPECT_LE(CMarkStripWorkers::GetMachineThreads(), 8);
 }
