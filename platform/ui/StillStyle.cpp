@@ -40,8 +40,9 @@ template <class Change> void RestyleStill(const std::vector<GtkWidget*>& widgets
         GtkStyleContext* style = gtk_widget_get_style_context(w);
         GdkRGBA color;
         gtk_style_context_get_color(style, gtk_style_context_get_state(style), &color);
-        gtk_widget_get_preferred_width(w, nullptr, nullptr);
-        gtk_widget_get_preferred_height(w, nullptr, nullptr);
+        int size = 0;
+        gtk_widget_get_preferred_width(w, &size, nullptr);
+        gtk_widget_get_preferred_height(w, &size, nullptr);
     }
     for (GtkWidget* w : widgets)
         gtk_style_context_remove_provider(gtk_widget_get_style_context(w), NoTransitions());
