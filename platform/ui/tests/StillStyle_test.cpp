@@ -51,7 +51,8 @@ void CountDraw(GtkWidget*, cairo_t*, gpointer count) {
 } // namespace
 
 // A choice box enabled or disabled while shown: EnableStill gives at once the look that Enable reaches when its
-// transition has played, and nothing changes after it; Enable starts from the old look.
+// transition has played, and nothing changes after it; Enable starts from the old look, and so does the box's next
+// change.
 TEST(StillStyle, EnableStillTakesTheSettledLookAtOnce) {
     for (const bool enable : {true, false}) {
         SCOPED_TRACE(enable ? "enabling" : "disabling");
@@ -82,6 +83,9 @@ TEST(StillStyle, EnableStillTakesTheSettledLookAtOnce) {
         EXPECT_TRUE(SamePixels(plainAtOnce, before)) << "GTK's transition starts from the old look";
         EXPECT_TRUE(SamePixels(stillAtOnce, plainSettled));
         EXPECT_TRUE(SamePixels(stillSettled, plainSettled));
+        // Its later changes fade as GTK fades them.
+        still->Enable(!enable);
+        EXPECT_TRUE(SamePixels(Pixels(still->GetHandle()), stillSettled));
         frame->Destroy();
         FlushDeletions();
     }
