@@ -48,7 +48,7 @@ template <class Change> void RestyleStill(const std::vector<GtkWidget*>& widgets
         gtk_style_context_remove_provider(gtk_widget_get_style_context(w), NoTransitions());
 }
 
-// After GTK's own map, which makes the scroll bars overlay indicators.
+// After GTK's own map, which realised the window if it was not yet and so made its scroll bars overlay indicators.
 void OnScrolledWindowMapped(GtkWidget* scrolled, gpointer) {
     std::vector<GtkWidget*> widgets;
     for (GtkWidget* bar : {gtk_scrolled_window_get_hscrollbar(GTK_SCROLLED_WINDOW(scrolled)),

@@ -11,9 +11,9 @@ namespace platform {
 // on hover and focus as before.
 void EnableStill(wxWindow& window, bool enable);
 
-// A window with scroll bars of its own (wxHSCROLL, wxVSCROLL): when it is first shown, GTK turns them into overlay
+// A window with scroll bars of its own (wxHSCROLL, wxVSCROLL): as it is first shown (realised), GTK makes them overlay
 // indicators, and the theme would fade them into that look over a third of a second, the window's whole area
-// reallocated and repainted every frame. They take it at once; later changes (the pointer over them) fade as before.
+// reallocated and repainted every frame. They take it at once, and only that change goes without its fade.
 void ShowScrollBarsStill(wxWindow& window);
 
 } // namespace platform
