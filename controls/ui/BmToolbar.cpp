@@ -9,6 +9,7 @@
 #include "platform/dc/System.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DCImage.h"
+#include "platform/ui/StillStyle.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -396,7 +397,9 @@ void CBmToolbar::EnableComboCtrl(bool enable) {
     if (m_modeBox == nullptr)
         return;
     m_modeBox->SetSelection(0);
-    m_modeBox->Enable(enable);
+    // Without GTK's fade from the disabled look: opening a design would otherwise repaint the box every frame for a
+    // fifth of a second after the window's first paint.
+    platform::EnableStill(*m_modeBox, enable);
 }
 
 void CBmToolbar::ResetComboCtrl() {

@@ -2,6 +2,7 @@
 
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
+#include "platform/ui/StillStyle.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
@@ -63,6 +64,9 @@ COwnerDrawList::COwnerDrawList(wxWindow* parent, UINT controlId, const wxPoint& 
           wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
         Bind(type, &COwnerDrawList::OnScrollWin, this);
     UpdateScrollBar();
+    // Its scroll bars would otherwise fade into their overlay look after the window's first paint, the whole list
+    // repainted every frame.
+    platform::ShowScrollBarsStill(*this);
 }
 
 COwnerDrawList::~COwnerDrawList() = default;
