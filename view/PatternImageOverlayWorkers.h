@@ -1,7 +1,8 @@
 #pragma once
-// A few threads that lay the dense marks of one paint strip by strip. They are made the first time a paint asks
-// for them and kept for the program's life; every run is joined before it returns, so the design is read only
-// while the paint that owns it waits.
+// A few threads that share one paint's work on the marks strip by strip: reading every bead again after a change
+// nobody told of, and laying dense marks where strips are asked for. They are made the first time they are needed
+// (or ahead, with the bands of a design of many marks) and kept for the program's life; every run is joined
+// before it returns, so the design is read only while the paint that owns it waits.
 // A run's tasks are taken one at a time by whichever thread is free, the calling one first, so a thread slow to
 // wake (an idle core can take a millisecond) finds the tasks done rather than holding the paint up. After a run
 // the threads stay awake a moment for the next run of the same paint, and the caller waits for the last task awake.
