@@ -184,9 +184,11 @@ void CMSOfficeMenu::Release() {
         m_subMenus.pop_back();
     m_items.clear();
     m_created = false;
+    m_alignPending = false;
 }
 
 bool CMSOfficeMenu::AppendItem(std::u16string_view text, UINT flags, UINT command, CMSOfficeMenu* subMenu) {
+    AlignPendingShortcuts();
     auto item = std::make_unique<CMSOfficeMenuItem>();
     if (command == 0 && subMenu == nullptr)
         flags = MF_SEPARATOR | MF_OWNERDRAW;
@@ -204,6 +206,7 @@ bool CMSOfficeMenu::AppendItem(std::u16string_view text, UINT flags, UINT comman
 }
 
 bool CMSOfficeMenu::RemoveMenu(int position) {
+    // A pending column is measured with the entry still there, as when the menu was aligned.
     if (GetItem(position) == nullptr)
         return false;
     m_items.erase(m_items.begin() + position);
@@ -260,6 +263,17 @@ HICON CMSOfficeMenu::GetCommandIcon(UINT command) const {
 }
 
 void CMSOfficeMenu::AlignShortcutColumn() {
+    m_alignPending = true;
+}
+
+void CMSOfficeMenu::AlignPendingShortcuts() const {
+    if (!m_alignPending)
+        return;
+    m_alignPending = false;
+    // Only entries with a shortcut change: a menu without one needs no font.
+    if (std::none_of(m_items.begin(), m_items.end(),
+                     [](const auto& item) { return item->m_text.find(u'\t') != std::u16string::npos; }))
+        return;
     CScreenDC dc;
     CFont* previous = nullptr;
     SelectSharedMenuFont(&dc, previous);
@@ -304,27 +318,33 @@ void CMSOfficeMenu::AppendShortcutTexts(IControlsHost& table) {
 }
 
 CMSOfficeMenuItem* CMSOfficeMenu::GetItem(int position) {
-    return position >= 0 && position < GetMenuItemCount() ? m_items[size_t(position)].get() : nullptr;
+    AlignPendingShortcuts();
+    return Entry(position);
 }
 
 const CMSOfficeMenuItem* CMSOfficeMenu::GetItem(int position) const {
+    AlignPendingShortcuts();
+    return Entry(position);
+}
+
+CMSOfficeMenuItem* CMSOfficeMenu::Entry(int position) const {
     return position >= 0 && position < GetMenuItemCount() ? m_items[size_t(position)].get() : nullptr;
 }
 
 UINT CMSOfficeMenu::GetMenuItemID(int position) const {
-    const CMSOfficeMenuItem* item = GetItem(position);
+    const CMSOfficeMenuItem* item = Entry(position);
     if (item == nullptr)
         return 0;
     return item->m_subMenu != nullptr ? UINT(-1) : item->m_command;
 }
 
 CMSOfficeMenu* CMSOfficeMenu::GetSubMenu(int position) const {
-    const CMSOfficeMenuItem* item = GetItem(position);
+    const CMSOfficeMenuItem* item = Entry(position);
     return item != nullptr ? item->m_subMenu : nullptr;
 }
 
 void CMSOfficeMenu::SetItemState(int position, UINT mask, bool on) {
-    if (CMSOfficeMenuItem* item = GetItem(position))
+    if (CMSOfficeMenuItem* item = Entry(position))
         item->m_flags = on ? (item->m_flags | mask) : (item->m_flags & ~mask);
 }
 

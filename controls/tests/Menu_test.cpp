@@ -191,6 +191,33 @@ TEST(MSOfficeMenu, ShortcutTextsLineUpAndStayTheSameWhenRefreshed) {
     EXPECT_EQ(Text(&menu, 0), u"File");
 }
 
+// The column is measured when the entries are next read; an entry added or taken out before then leaves it where
+// the entries it was asked for put it.
+TEST(MSOfficeMenu, ShortcutColumnKeepsTheEntriesItWasAskedForWith) {
+    CFakeHost host;
+    host.m_shortcuts = {{100, "Ctrl+O"}};
+    const auto loaded = [&host](CMSOfficeMenu& menu) {
+        EXPECT_TRUE(menu.LoadMenu(SampleTemplate()));
+        menu.AppendShortcutTexts(host);
+        return menu.GetSubMenu(0);
+    };
+    CMSOfficeMenu read;
+    const std::u16string open = Text(loaded(read), 1);
+    ASSERT_THAT(platform::Utf16ToCp1251(open), testing::MatchesRegex("Open +\tCtrl\\+O"));
+    // "Save as...", the widest label, goes: the column stays as wide as it made it.
+    CMSOfficeMenu shrunk;
+    CMSOfficeMenu* file = loaded(shrunk);
+    ASSERT_TRUE(file->RemoveMenu(4));
+    EXPECT_EQ(Text(file, 1), open);
+    CMSOfficeMenu grown;
+    file = loaded(grown);
+    ASSERT_TRUE(file->AppendItem(u"Save a copy under another name...", 0, 102));
+    EXPECT_EQ(Text(file, 1), open);
+    // Asked again, the column follows the entries there now.
+    file->AlignShortcutColumn();
+    EXPECT_GT(Text(file, 1).size(), open.size());
+}
+
 TEST(MSOfficeMenu, DestroyMessageReachesOnlyALiveOwner) {
     struct Owner : IMenuOwner {
         void PostMenuMessage(UINT message) override { messages.push_back(message); }

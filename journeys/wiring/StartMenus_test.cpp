@@ -1,0 +1,97 @@
+// The started Stitchora's main menu measures its shortcut columns when a menu is first read, not while the window
+// comes up. What the menus then show is what they showed when every level was measured as it was built: the same
+// texts, padding included, after the shape menus were pruned for the design and the stored shortcuts were added.
+#include "journeys/wiring/WiringSupport.h"
+
+#include "app/AcceleratorStore.h"
+#include "app/ShellRules.h"
+#include "controls/MSOfficeMenu.h"
+
+#include <string>
+#include <vector>
+
+namespace wiring_start_menus_test {
+
+using namespace journey;
+using namespace wiring;
+
+using MenuTexts = std::vector<std::vector<std::u16string>>;
+
+// Every level's entries as the menus hand them out: the bar's own, then each sub-menu's.
+MenuTexts Texts(const CMSOfficeMenu& menu) {
+    MenuTexts texts;
+    const auto level = [&texts](const CMSOfficeMenu& m) {
+        texts.emplace_back();
+        for (int i = 0; i < m.GetMenuItemCount(); ++i)
+            texts.back().push_back(m.GetItem(i)->m_text);
+    };
+    level(menu);
+    for (const auto& sub : menu.GetSubMenus())
+        level(*sub);
+    return texts;
+}
+
+class CPruned : public IPrunableMenu {
+public:
+    explicit CPruned(CMSOfficeMenu& menu) : m_menu(menu) {}
+    int GetMenuItemCount() const override { return m_menu.GetMenuItemCount(); }
+    UINT GetMenuItemID(int position) const override { return m_menu.GetMenuItemID(position); }
+    void RemoveMenu(int position) override { m_menu.RemoveMenu(position); }
+
+private:
+    CMSOfficeMenu& m_menu;
+};
+
+// The started frame's menu built again the way the start-up built it before its columns waited: each level
+// measured as soon as it was read from the template, the shape menus pruned for the frame's design, the frame's
+// shortcuts added.
+MenuTexts MeasuredAtOnce(CMainFrame* frame) {
+    CMSOfficeMenu menu;
+    EXPECT_TRUE(menu.LoadMenuById(CMainFrame::kMainMenu));
+    Texts(menu);
+    CTabView* view = frame->GetTabView();
+    const auto available = [view](UINT id) {
+        return !view->HasDesign() || view->m_pattern.IsShapeCommandAvailable(id);
+    };
+    if (CMSOfficeMenu* shapes = menu.GetSubMenu(2))
+        for (int i = 0; i < shapes->GetMenuItemCount(); ++i)
+            if (CMSOfficeMenu* sub = shapes->GetSubMenu(i)) {
+                CPruned pruned(*sub);
+                PruneMenu(pruned, available);
+            }
+    menu.AppendShortcutTexts(*frame);
+    return Texts(menu);
+}
+
+TEST(StartMenus, ShortcutColumnsMeasuredWhenFirstReadShowWhatTheStartUpMeasured) {
+    CJourneyHome home("start-menus");
+    // Stored shortcuts for commands of the file, edit and view menus and of the shape menus.
+    CAcceleratorStore keys;
+    const UINT commands[] = {32000, 32041, 32004, 32005, 32010, 32020, 32030, 32040, 32061};
+    for (size_t i = 0; i < std::size(commands); ++i)
+        keys.SetShortcut({2, WORD('A' + i), WORD(commands[i])});
+    ASSERT_TRUE(keys.Save());
+    // A ring design: its shape menus lose the commands it does not offer.
+    const CString design = WriteDesign(home, Geometric(21, 4), "round.wvd");
+    for (const bool withDesign : {false, true}) {
+        CStrictBoxes boxes;
+        CStitchoraRun run;
+        ASSERT_TRUE(withDesign ? run.Start({design}) : run.Start()) << withDesign;
+        Settle();
+        CMainFrame* frame = run.Frame();
+        ASSERT_NE(frame->GetMainMenu(), nullptr);
+        EXPECT_EQ(run.View()->HasDesign(), withDesign);
+        const MenuTexts shown = Texts(*frame->GetMainMenu());
+        ASSERT_EQ(shown, MeasuredAtOnce(frame)) << withDesign;
+        // The columns are there to line up: some entries carry a shortcut after padding.
+        int padded = 0;
+        for (const auto& level : shown)
+            for (const std::u16string& text : level) {
+                const size_t tab = text.find(u'\t');
+                padded += tab != std::u16string::npos && tab > 0 && text[tab - 1] == u' ';
+            }
+        EXPECT_GT(padded, 1) << withDesign;
+    }
+}
+
+} // namespace wiring_start_menus_test
