@@ -1,5 +1,6 @@
 #include "app/ShellRules.h"
 
+#include "controls/MSOfficeMenu.h"
 #include "foundation/AppData.h"
 #include "foundation/ProgramFolders.h"
 
@@ -76,4 +77,31 @@ bool PruneMenu(IPrunableMenu& menu, const std::function<bool(UINT)>& isShapeComm
         removed = true;
     }
     return removed;
+}
+
+namespace {
+
+// A sub-menu as the pruning rule sees it.
+class CPrunedMenu : public IPrunableMenu {
+public:
+    explicit CPrunedMenu(CMSOfficeMenu& menu) : m_menu(menu) {}
+    int GetMenuItemCount() const override { return m_menu.GetMenuItemCount(); }
+    UINT GetMenuItemID(int position) const override { return m_menu.GetMenuItemID(position); }
+    void RemoveMenu(int position) override { m_menu.RemoveMenu(position); }
+
+private:
+    CMSOfficeMenu& m_menu;
+};
+
+} // namespace
+
+void PruneShapeMenus(CMSOfficeMenu& mainMenu, const std::function<bool(UINT)>& isShapeCommandAvailable) {
+    CMSOfficeMenu* shapes = mainMenu.GetSubMenu(2);
+    if (shapes == nullptr)
+        return;
+    for (int i = 0; i < shapes->GetMenuItemCount(); ++i)
+        if (CMSOfficeMenu* sub = shapes->GetSubMenu(i)) {
+            CPrunedMenu pruned(*sub);
+            PruneMenu(pruned, isShapeCommandAvailable);
+        }
 }

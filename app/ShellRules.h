@@ -7,6 +7,7 @@
 #include <functional>
 
 class CAppData;
+class CMSOfficeMenu;
 
 // One pair of enclosing double quotes removed from a text longer than 3 characters; otherwise unchanged.
 void UnquoteCommandLine(const CString& text, CString& out);
@@ -53,3 +54,6 @@ protected:
 // Removes the bead-shape items the design does not offer (ids 1 and 2048 always stay), then separators that
 // follow another separator and a trailing separator when more than 2 items remain. True when anything went.
 bool PruneMenu(IPrunableMenu& menu, const std::function<bool(UINT)>& isShapeCommandAvailable);
+
+// The main menu's bead-shape sub-menus (those of its third menu) pruned so.
+void PruneShapeMenus(CMSOfficeMenu& mainMenu, const std::function<bool(UINT)>& isShapeCommandAvailable);

@@ -85,18 +85,6 @@ wxCursor ModeCursor(int mode) {
     return wxCursor(picture);
 }
 
-// A sub-menu as the pruning rule sees it.
-class CPrunedMenu : public IPrunableMenu {
-public:
-    explicit CPrunedMenu(CMSOfficeMenu& menu) : m_menu(menu) {}
-    int GetMenuItemCount() const override { return m_menu.GetMenuItemCount(); }
-    UINT GetMenuItemID(int position) const override { return m_menu.GetMenuItemID(position); }
-    void RemoveMenu(int position) override { m_menu.RemoveMenu(position); }
-
-private:
-    CMSOfficeMenu& m_menu;
-};
-
 } // namespace
 
 CMainFrame::CMainFrame(CAppData& settings)
@@ -360,17 +348,9 @@ bool CMainFrame::BuildMainMenu() {
         icons.emplace_back(UINT(command), UINT(icon));
     m_menu->SetCommandIcons(icons);
 
-    // The third top-level menu holds the bead-shape sub-menus.
-    if (CMSOfficeMenu* shapes = m_menu->GetSubMenu(2)) {
-        const auto available = [this](UINT id) {
-            return m_view == nullptr || !m_view->HasDesign() || m_view->m_pattern.IsShapeCommandAvailable(id);
-        };
-        for (int i = 0; i < shapes->GetMenuItemCount(); ++i)
-            if (CMSOfficeMenu* sub = shapes->GetSubMenu(i)) {
-                CPrunedMenu pruned(*sub);
-                PruneMenu(pruned, available);
-            }
-    }
+    PruneShapeMenus(*m_menu, [this](UINT id) {
+        return m_view == nullptr || !m_view->HasDesign() || m_view->m_pattern.IsShapeCommandAvailable(id);
+    });
     return true;
 }
 

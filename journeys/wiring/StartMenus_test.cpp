@@ -31,17 +31,6 @@ MenuTexts Texts(const CMSOfficeMenu& menu) {
     return texts;
 }
 
-class CPruned : public IPrunableMenu {
-public:
-    explicit CPruned(CMSOfficeMenu& menu) : m_menu(menu) {}
-    int GetMenuItemCount() const override { return m_menu.GetMenuItemCount(); }
-    UINT GetMenuItemID(int position) const override { return m_menu.GetMenuItemID(position); }
-    void RemoveMenu(int position) override { m_menu.RemoveMenu(position); }
-
-private:
-    CMSOfficeMenu& m_menu;
-};
-
 // The started frame's menu built again the way the start-up built it before its columns waited: each level
 // measured as soon as it was read from the template, the shape menus pruned for the frame's design, the frame's
 // shortcuts added.
@@ -50,15 +39,8 @@ MenuTexts MeasuredAtOnce(CMainFrame* frame) {
     EXPECT_TRUE(menu.LoadMenuById(CMainFrame::kMainMenu));
     Texts(menu);
     CTabView* view = frame->GetTabView();
-    const auto available = [view](UINT id) {
-        return !view->HasDesign() || view->m_pattern.IsShapeCommandAvailable(id);
-    };
-    if (CMSOfficeMenu* shapes = menu.GetSubMenu(2))
-        for (int i = 0; i < shapes->GetMenuItemCount(); ++i)
-            if (CMSOfficeMenu* sub = shapes->GetSubMenu(i)) {
-                CPruned pruned(*sub);
-                PruneMenu(pruned, available);
-            }
+    PruneShapeMenus(menu,
+                    [view](UINT id) { return !view->HasDesign() || view->m_pattern.IsShapeCommandAvailable(id); });
     menu.AppendShortcutTexts(*frame);
     return Texts(menu);
 }
