@@ -15,8 +15,8 @@ namespace bead_sprites {
 
 struct LookHash {
     size_t operator()(const CBeadLook& k) const {
-        return HashInts({k.code, k.color, k.width, k.height, k.contourColor, k.contourWidth, k.contourShown, k.depth,
-                         k.extra});
+        return HashInts(
+            {k.code, k.color, k.width, k.height, k.contourColor, k.contourWidth, k.contourShown, k.depth, k.extra});
     }
 };
 
@@ -104,7 +104,8 @@ void CopySprite(const Sprite& sprite, const CDC::DirectPixels& target, int left,
         const int y = top + run.y;
         if (y < box.top || y >= box.bottom)
             continue;
-        const int from = std::max<int>(left + run.x, box.left), to = std::min<int>(left + run.x + run.length, box.right);
+        const int from = std::max<int>(left + run.x, box.left),
+                  to = std::min<int>(left + run.x + run.length, box.right);
         if (from < to)
             std::memcpy(target.surface->Row(y) + from, sprite.pixels.data() + run.start + (from - left - run.x),
                         sizeof(uint32_t) * static_cast<size_t>(to - from));

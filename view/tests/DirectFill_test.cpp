@@ -1,3 +1,5 @@
+#include "design/DesignParams.h"
+#include "design/PatternKind.h"
 #include "view/BeadEffect.h"
 #include "view/BeadPaintContext.h"
 #include "view/BeadSprites.h"
@@ -5,8 +7,6 @@
 #include "view/ExportRenderer.h"
 #include "view/TabViewCore.h"
 #include "view/tests/RenderTestSupport.h"
-#include "design/DesignParams.h"
-#include "design/PatternKind.h"
 
 #include "platform/tests/DcTestUtil.h"
 
@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -89,8 +90,9 @@ TEST_F(DirectFillTest, BeadsCopiedFromTheirKeptLooksAreThoseOfThePainters) {
                             dc.IntersectClipRect(20, 15, 120, 110);
                         }
                         CBeadPaintContext context(&dc, &design, design.GetPart(0), code, 0, 0, 0);
-                        const CPoint places[] = {{3, 3},   {40, 20}, {-10, 50},  {150 - size.cx / 2, 130 - size.cy / 2},
-                                                 {41, 22}, {3, 3},   {70, -size.cy / 3}};
+                        const CPoint places[] = {
+                            {3, 3},   {40, 20}, {-10, 50},         {150 - size.cx / 2, 130 - size.cy / 2},
+                            {41, 22}, {3, 3},   {70, -size.cy / 3}};
                         int turn = 0;
                         for (const CPoint& at : places) {
                             // Two colours in turn, so that each look comes several times.
@@ -130,30 +132,42 @@ CPattern MakeMixedDesign(int effect) {
     return design;
 }
 
+// The design rendered for the view (and then `edit`, which may repaint some of it) and exported, once with beads
+// written straight into the pixels and once each by its painter: the same pixels both ways.
+void ExpectRendersOfThePainters(const std::function<CPattern()>& make,
+                                const std::function<void(CTabViewCore&)>& edit = nullptr) {
+    CBitmap* views[2];
+    CBitmap exports[2];
+    CTabViewCore cores[2];
+    for (int direct : {0, 1}) {
+        const auto fill = EnableDirectBeadFill(direct == 1);
+        cores[direct].m_pattern = make();
+        ASSERT_TRUE(cores[direct].RenderPattern(nullptr, false, CString()));
+        if (edit) {
+            edit(cores[direct]);
+        }
+        views[direct] = cores[direct].GetPatternImageView()->GetBitmap();
+        CRenderRequest request;
+        request.m_width = 333;
+        request.m_height = 250;
+        ASSERT_TRUE(CreateBitmapForImage(nullptr, exports[direct], cores[direct].m_pattern, request, 0, nullptr));
+    }
+    EXPECT_TRUE(SamePixels(*views[0], *views[1]));
+    EXPECT_TRUE(SamePixels(exports[0], exports[1]));
+}
+
 TEST_F(DirectFillTest, RendersAreThoseOfThePainters) {
     for (int effect : {12, 37, 38}) {
         SCOPED_TRACE(effect);
-        CBitmap* views[2];
-        CBitmap exports[2];
-        CTabViewCore cores[2];
-        for (int direct : {0, 1}) {
-            const auto fill = EnableDirectBeadFill(direct == 1);
-            cores[direct].m_pattern = MakeMixedDesign(effect);
-            ASSERT_TRUE(cores[direct].RenderPattern(nullptr, false, CString()));
-            // A partial repaint of beads that changed colour.
-            CDesignPart& part = cores[direct].m_pattern.GetPart(0);
-            for (int b : {3, 30, 31, 40}) {
-                part.m_beads[b].m_subCells[0].m_colorIndex = 5;
-            }
-            ASSERT_TRUE(cores[direct].RenderChangedCells({{0, 3}, {0, 30}, {0, 31}, {0, 40}}, false));
-            views[direct] = cores[direct].GetPatternImageView()->GetBitmap();
-            CRenderRequest request;
-            request.m_width = 333;
-            request.m_height = 250;
-            ASSERT_TRUE(CreateBitmapForImage(nullptr, exports[direct], cores[direct].m_pattern, request, 0, nullptr));
-        }
-        EXPECT_TRUE(SamePixels(*views[0], *views[1]));
-        EXPECT_TRUE(SamePixels(exports[0], exports[1]));
+        ExpectRendersOfThePainters([effect] { return MakeMixedDesign(effect); },
+                                   [](CTabViewCore& core) {
+                                       // A partial repaint of beads that changed colour.
+                                       CDesignPart& part = core.m_pattern.GetPart(0);
+                                       for (int b : {3, 30, 31, 40}) {
+                                           part.m_beads[b].m_subCells[0].m_colorIndex = 5;
+                                       }
+                                       ASSERT_TRUE(core.RenderChangedCells({{0, 3}, {0, 30}, {0, 31}, {0, 40}}, false));
+                                   });
     }
 }
 
@@ -195,30 +209,18 @@ CPattern MakeWoven(int kind) {
 // cylinders, balls, hexagons and every effect bead by bead, with and without the contour: the same pixels whether
 // beads are copied from their kept looks or each painted by its painter.
 TEST_F(DirectFillTest, RendersOfEveryKindOfWeaveAreThoseOfThePainters) {
-    const int kinds[] = {KIND_LOOM, 1, 2, KIND_BRICK, KIND_SACRED_PEYOTE, KIND_PEYOTE_TRIANGLE, KIND_TWISTED_SQUARE,
-                         KIND_HONEYCOMB, 40};
+    const int kinds[] = {
+        KIND_LOOM, 1, 2, KIND_BRICK, KIND_SACRED_PEYOTE, KIND_PEYOTE_TRIANGLE, KIND_TWISTED_SQUARE, KIND_HONEYCOMB, 40};
     for (int kind : kinds) {
         for (int effect : {9, 0, 20, 38}) {
             for (bool contour : {false, true}) {
                 SCOPED_TRACE(testing::Message() << "kind " << kind << " effect " << effect << " contour " << contour);
-                CBitmap* views[2];
-                CBitmap exports[2];
-                CTabViewCore cores[2];
-                for (int direct : {0, 1}) {
-                    const auto fill = EnableDirectBeadFill(direct == 1);
-                    cores[direct].m_pattern = MakeWoven(kind);
-                    cores[direct].m_pattern.m_beadEffect = effect;
-                    cores[direct].m_pattern.ShowContour(contour);
-                    ASSERT_TRUE(cores[direct].RenderPattern(nullptr, false, CString()));
-                    views[direct] = cores[direct].GetPatternImageView()->GetBitmap();
-                    CRenderRequest request;
-                    request.m_width = 333;
-                    request.m_height = 250;
-                    ASSERT_TRUE(
-                        CreateBitmapForImage(nullptr, exports[direct], cores[direct].m_pattern, request, 0, nullptr));
-                }
-                EXPECT_TRUE(SamePixels(*views[0], *views[1]));
-                EXPECT_TRUE(SamePixels(exports[0], exports[1]));
+                ExpectRendersOfThePainters([&] {
+                    CPattern design = MakeWoven(kind);
+                    design.m_beadEffect = effect;
+                    design.ShowContour(contour);
+                    return design;
+                });
             }
         }
     }
