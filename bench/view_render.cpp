@@ -1,15 +1,20 @@
 // The design view's renders at the default pixel budget (4 x 1920 x 1080): a 1000 x 1000 loom of flat squares
 // (beads about 3 pixels; target at least 10 million beads a second), a 500 x 500 loom (about 6 pixels) rendered
 // and a 1920 x 1080 viewport of it copied at 100 % (target within 16 ms), the same loom as balls with contours and
-// slanted symbols, and a partial repaint of 100 beads of the large loom.
+// slanted symbols, a partial repaint of 100 beads of the large loom, and the shipped sample OM (3584 horizontal
+// cylinders of about 43 x 53 pixels in a 2419 x 3429 picture) rendered into a new picture, as when the program
+// starts on it, and again into the same one.
 
 #include "LoomDesign.h"
+#include "design/DesignFile.h"
+#include "palette/SymbolSet.h"
 #include "platform/dc/DC.h"
 #include "view/TabViewCore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -96,10 +101,48 @@ void PartialRepaint100(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 
+// The sample as the program opens it: `fresh` renders each time into a new picture, as the start does (its pages
+// faulted in), else again into the one picture.
+void RenderSampleOM(benchmark::State& state, bool fresh) {
+    CPattern sample;
+    CDesignLoadResult loaded;
+    if (!LoadDesignFromFile(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd", sample, CSymbolSet(), loaded)) {
+        state.SkipWithError("the sample did not open");
+        return;
+    }
+    auto view = std::make_unique<CTabViewCore>();
+    view->m_pattern = sample;
+    for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            view = std::make_unique<CTabViewCore>();
+            view->m_pattern = sample;
+            state.ResumeTiming();
+        }
+        if (!view->RenderPattern(nullptr, false, CString())) {
+            state.SkipWithError("render failed");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * sample.GetBeadCount());
+    state.counters["bitmap_px"] = view->GetPatternImageView()->GetWidth();
+    state.counters["bead_px"] = static_cast<UINT>(view->m_pattern.m_beadPixelWidth);
+}
+
+void SampleOMOpened(benchmark::State& state) {
+    RenderSampleOM(state, true);
+}
+
+void SampleOMAgain(benchmark::State& state) {
+    RenderSampleOM(state, false);
+}
+
 } // namespace
 
 BENCHMARK(FlatSquares1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(FlatSquares500AndViewport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BallsWithContourAndSymbols500)->Unit(benchmark::kMillisecond);
 BENCHMARK(PartialRepaint100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SampleOMOpened)->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleOMAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include "palette/PaletteColor.h"
 #include "view/BeadPaintContext.h"
 #include "view/BeadShading.h"
+#include "view/BeadSprites.h"
 #include "view/PainterTools.h"
 #include "view/PlainBeadPainters.h"
 #include "view/PolygonBeadPainters.h"
@@ -88,21 +89,10 @@ void DrawFlatBeadEffect(const CPattern* pattern, CDC* dc, const CRect& r, int co
     DrawPlainShape(dc, r, code);
 }
 
-void DrawBeadEffect(CBeadPaintContext& context, const CRect& r, COLORREF color, int code, const CPaletteColor& entry) {
-    const CPattern& pattern = *context.m_pPattern;
-    CDC* dc = context.m_pDC;
-    if (code == 37)
-        code = entry.GetBeadShape();
-    const int width =
-        context.m_bExport != 0 ? pattern.GetContourWidthExport(entry) : pattern.GetContourWidthScreen(entry);
-    // The design's mode, not the pass's: upright symbols pass 0 there and still want white beads.
-    if (pattern.m_symbolMode == 3) {
-        DrawFlatBeadEffect(&pattern, dc, r, code, width);
-        return;
-    }
-    const COLORREF contour = pattern.GetContourColor(entry);
-    const int depth = GetEffectDepth(pattern, code);
-    const CBeadShadeParams p(contour, width, pattern.IsContourShown() ? 1 : 0, depth);
+namespace {
+// The painter of the effect: code after the colour's own shape is settled, its contour and depth given.
+void PaintEffect(const CPattern& pattern, CDC* dc, const CRect& r, COLORREF color, int code, int partPercent,
+                 const CBeadShadeParams& p) {
     CBeadEffectCaches& caches = GetBeadEffectCaches();
     switch (PaintedCode(code)) {
     case 0:
@@ -116,14 +106,14 @@ void DrawBeadEffect(CBeadPaintContext& context, const CRect& r, COLORREF color, 
         DrawCircleBead(dc, r, color, &p);
         break;
     case 4:
-        DrawCenteredBeadShape(dc, r, context.m_partPercent & 0xFF, color, &p);
+        DrawCenteredBeadShape(dc, r, partPercent, color, &p);
         break;
     case 5:
     case 6:
     case 7:
     case 8:
-        PaintOvalEffect(code, caches.m_effect5, caches.m_effect6, pattern.m_ovalThickness, dc, r, color, depth, contour,
-                        width);
+        PaintOvalEffect(code, caches.m_effect5, caches.m_effect6, pattern.m_ovalThickness, dc, r, color, p.m_depth,
+                        p.m_contourColor, p.m_contourWidth);
         break;
     case 9:
         DrawHorizontalCylinderBead(dc, r, color, &p);
@@ -171,4 +161,36 @@ void DrawBeadEffect(CBeadPaintContext& context, const CRect& r, COLORREF color, 
         DrawStitch(dc, r, color, code, &p);
         break;
     }
+}
+} // namespace
+
+void DrawBeadEffect(CBeadPaintContext& context, const CRect& r, COLORREF color, int code, const CPaletteColor& entry) {
+    const CPattern& pattern = *context.m_pPattern;
+    CDC* dc = context.m_pDC;
+    if (code == 37)
+        code = entry.GetBeadShape();
+    const int width =
+        context.m_bExport != 0 ? pattern.GetContourWidthExport(entry) : pattern.GetContourWidthScreen(entry);
+    // The design's mode, not the pass's: upright symbols pass 0 there and still want white beads.
+    if (pattern.m_symbolMode == 3) {
+        DrawFlatBeadEffect(&pattern, dc, r, code, width);
+        return;
+    }
+    const COLORREF contour = pattern.GetContourColor(entry);
+    const int depth = GetEffectDepth(pattern, code);
+    const CBeadShadeParams p(contour, width, pattern.IsContourShown() ? 1 : 0, depth);
+    const int painted = PaintedCode(code);
+    const int partPercent = context.m_partPercent & 0xFF;
+    CBeadLook look;
+    look.code = code;
+    look.color = color;
+    look.width = r.Width();
+    look.height = r.Height();
+    look.contourColor = contour;
+    look.contourWidth = width;
+    look.contourShown = p.m_shown;
+    look.depth = depth;
+    look.extra = painted == 4 ? partPercent : painted >= 5 && painted <= 8 ? pattern.m_ovalThickness : 0;
+    PaintBeadLook(dc, r, look,
+                  [&](CDC* target, const CRect& at) { PaintEffect(pattern, target, at, color, code, partPercent, p); });
 }

@@ -112,6 +112,10 @@ platform::ScopedHook<bool> EnableDirectBeadFill(bool enable) {
     return {DirectBeadFill(), enable};
 }
 
+bool IsDirectBeadFillEnabled() {
+    return DirectBeadFill().Get();
+}
+
 void FillBeadRectDirect(CDC* dc, const CRect& rect, COLORREF color) {
     FillSurfaceRect(*dc->GetSurface(), rect, platform::ToPixel(color));
 }

@@ -80,8 +80,11 @@ private:
 
 // Flat square beads (effect 12 without contour or symbols, unturned, one sub-cell) are written straight into the
 // pixels when the DC draws plainly (no mapping, clip or raster operation); the pixels are those of the painter.
+// Other beads whose look came before are copied from the pixels their painter left (BeadSprites.h).
 // Off, every bead goes through the painters (to compare the two), while the guard lives.
 platform::ScopedHook<bool> EnableDirectBeadFill(bool enable);
+// Whether beads may be written straight into the pixels (shaded ones from their kept looks, see BeadSprites.h).
+bool IsDirectBeadFillEnabled();
 // The pixels a flat square bead's painter gives a rectangle: the normalised rectangle within the surface.
 void FillBeadRectDirect(CDC* dc, const CRect& rect, COLORREF color);
 // FillSolidRect, written straight into the pixels when the DC draws plainly.

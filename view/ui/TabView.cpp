@@ -17,6 +17,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/StillStyle.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/WxWindowHandle.h"
@@ -64,6 +65,9 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
         Bind(type, &CTabView::OnScrollWin, this);
     SetScrollbar(wxHORIZONTAL, 0, 0, 0);
     SetScrollbar(wxVERTICAL, 0, 0, 0);
+    // A design larger than the view when it is first shown (a zoom kept from before) would otherwise have its scroll
+    // bars fade into their overlay look, the view's whole area drawn again every frame for a third of a second.
+    platform::ShowScrollBarsStill(*this);
     m_interfaces.Add(InstallDesignViewWindow(this));
     kMsgNewScaleRequest.SetHandler(this, [this](WPARAM fit, LPARAM percent) -> LRESULT {
         OnNewScaleRequest(fit != 0, static_cast<int>(percent));

@@ -9,10 +9,12 @@
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/tests/LoopHelpers.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 
@@ -169,6 +171,33 @@ TEST_F(TabViewWindow, AnOpenWordChartDrawsItsSelectionOverThePicture) {
     view->m_pColorGroupDlg = &groups;
     view->DetachColorGroupDlg();
     EXPECT_EQ(view->m_pColorGroupDlg, nullptr);
+}
+
+void CountDraw(GtkWidget*, cairo_t*, gpointer count) {
+    ++*static_cast<int*>(count);
+}
+
+// A view first shown with a picture larger than it (a zoom kept from before) has its scroll bars at once in the
+// look GTK would fade them into: it is drawn for its first paint (and the one that shows the picture placed there),
+// not again frame after frame while they fade.
+TEST_F(TabViewWindow, ScrollBarsShownWithTheFirstPaintTakeTheirLookAtOnce) {
+    auto* shown = new wxFrame(nullptr, wxID_ANY, wxASCII_STR("zoomed"), wxPoint(0, 0), wxSize(640, 480));
+    auto* zoomed = new CTabView(shown);
+    zoomed->m_pattern = MakeDesign();
+    ASSERT_TRUE(zoomed->RenderPattern(nullptr, true, CString()));
+    zoomed->GetPatternImageView()->SetZoomPercent(800, true, true);
+    zoomed->Invalidate(false);
+    int draws = 0;
+    g_signal_connect(zoomed->GetHandle(), "draw", G_CALLBACK(CountDraw), &draws);
+    shown->Show();
+    ASSERT_TRUE(RunLoopUntil([&] { return draws > 0; }));
+    GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(zoomed->GetHandle()));
+    ASSERT_TRUE(gtk_widget_get_mapped(bar));
+    // Longer than the theme's fade of the scroll bars (a third of a second), which draws the view every frame.
+    RunLoopFor(700);
+    EXPECT_LE(draws, 2);
+    shown->Destroy();
+    PumpEvents();
 }
 
 } // namespace
