@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <hb.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -377,12 +378,26 @@ void FontSystem::Measure(FontFace& face) const {
         pango_font_metrics_unref(m);
         g_object_unref(font);
     };
+    // The cell of the face at 256 pixels, as pango's hinted metrics give it: the face's extents rounded up to whole
+    // pixels. Read from the extents alone, since pango's metrics also lay out a sample text, hinting each of its
+    // glyphs at that size (several milliseconds a face at the start).
+    auto cellAt256 = [&]() -> double {
+        pango_font_description_set_absolute_size(face.desc, 256.0 * PANGO_SCALE);
+        PangoFont* font = pango_font_map_load_font(m_map, m_aliased, face.desc);
+        if (font == nullptr)
+            return 0;
+        hb_font_extents_t extents{};
+        if (hb_font_t* shaper = pango_font_get_hb_font(font))
+            hb_font_get_extents_for_direction(shaper, HB_DIRECTION_LTR, &extents);
+        g_object_unref(font);
+        return std::ceil(double(extents.ascender) / PANGO_SCALE) + std::ceil(double(-extents.descender) / PANGO_SCALE);
+    };
     double a = 0, d = 0;
     // Positive heights are cells (ascent + descent), negative ones the em; 0 is our 16-pixel cell.
     const int height = face.lf.lfHeight == 0 ? 16 : face.lf.lfHeight;
     if (height > 0) {
-        metricsAt(256, a, d);
-        const double ratio = (a + d) > 0 ? (a + d) / 256 : 1.15;
+        const double cell = cellAt256();
+        const double ratio = cell > 0 ? cell / 256 : 1.15;
         face.emPixels = height / ratio;
         metricsAt(face.emPixels, a, d);
         face.cellHeight = height;

@@ -162,6 +162,46 @@ TEST(DcText, FacesResolveToTheFontsOfTheFormerConfiguration) {
     FcConfigDestroy(former);
 }
 
+// A height given as the cell is turned into the em through the face's cell at 256 pixels: the ascent and descent
+// of pango's hinted metrics there, each face, weight and slant.
+TEST(DcText, CellHeightsTakeTheEmOfPangosHintedCell) {
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    PangoContext* ctx = pango_font_map_create_context(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(ctx, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_language(ctx, pango_language_from_string("ru"));
+    for (const char* name : {"Arial", "MS Sans Serif", "Times New Roman", "Courier New", "Verdana", "Tahoma",
+                             "Symbol", "Wingdings", "Century", "DejaVu Sans Condensed", "C059", "Liberation Mono"}) {
+        for (int style = 0; style < 4; ++style) {
+            for (int height : {0, 7, 13, 20, 33}) {
+                SCOPED_TRACE(std::string(name) + " style " + std::to_string(style) + " height " + std::to_string(height));
+                LOGFONT lf = Font(name, height, (style & 1) ? FW_BOLD : FW_NORMAL);
+                lf.lfItalic = (style & 2) != 0;
+                const platform::FontFace* face = platform::ResolveFont(lf);
+                ASSERT_NE(face, nullptr);
+                PangoFontDescription* desc = pango_font_description_copy(face->desc);
+                pango_font_description_set_absolute_size(desc, 256.0 * PANGO_SCALE);
+                PangoFont* font = pango_font_map_load_font(map, ctx, desc);
+                ASSERT_NE(font, nullptr);
+                PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+                const double cell =
+                    double(pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m)) / PANGO_SCALE;
+                EXPECT_DOUBLE_EQ(face->emPixels, (height == 0 ? 16 : height) / (cell / 256));
+                EXPECT_EQ(face->cellHeight, height == 0 ? 16 : height);
+                pango_font_metrics_unref(m);
+                g_object_unref(font);
+                pango_font_description_free(desc);
+            }
+        }
+    }
+    g_object_unref(ctx);
+    g_object_unref(map);
+}
+
 TEST(DcText, HeightsFollowTheSignConvention) {
     struct Case {
         int height;
