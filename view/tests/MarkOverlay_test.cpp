@@ -189,7 +189,8 @@ protected:
             int zoom; // percent of the render
             CPoint scroll;
         };
-        // 5 %: beads of less than a pixel, whose marks are two pixels or none as their edges round.
+        // 5 %: beads of less than a pixel, whose marks are two pixels or none as their edges round; 25 and 40 %:
+        // beads of a few pixels, whose lines are one or two cells each way (over rings laid as four cells a bead).
         for (const Case& c :
              {Case{5, {}}, Case{10, {}}, Case{25, {}}, Case{40, {7, 3}}, Case{100, {130, 90}}, Case{330, {901, 577}}}) {
             view.GetPatternImageView()->SetZoomPercent(c.zoom, false, false);
