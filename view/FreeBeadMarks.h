@@ -208,6 +208,13 @@ private:
     static Reach BlockReach(const std::array<double, 4>& box, const CMarkRunSpan& k, const CRect& area);
     // Whether any of the beads is marked.
     static bool AnyMarked(const uint8_t* bytes, int count);
+    // Whether the mark of any of the first `count` beads placed has no cell either way.
+    static bool AnyLaysNothing(const CFreeMarkPlaces& places, int count) {
+        bool none = false;
+        for (int i = 0; i < count; ++i)
+            none |= (places.rowCells[i] | places.columnCells[i]) == 0;
+        return none;
+    }
     // Every marked bead of [first, end) (not in the tail bits, of the pass) to other(bead).
     template <class Other>
     static bool AskAll(const uint8_t* bytes, const uint64_t* tailBits, const uint8_t* passes, uint8_t pass, int first,
@@ -426,6 +433,19 @@ bool CFreeBeadMarks::LayPlaced(const Part& part, const CMarkCells<Cell>& to, con
         return walk([&](size_t i, Cell number) {
             *(places.rowCells[i] > 0 ? layer + places.row[i] : &spare) = number;
             *(places.columnCells[i] > 0 ? layer + places.column[i] : &spare) = number;
+        });
+    }
+    if (most == 2 && !edge && !AnyLaysNothing(places, end - first)) {
+        // Lines of one or two cells each way (beads of two or three pixels, as a ring's fitted), laid as four
+        // cells without a branch: a line's one cell twice, a line of none on the other's first cell.
+        const int32_t down = static_cast<int32_t>(stride);
+        return walk([&](size_t i, Cell number) {
+            const int32_t row = places.row[i], column = places.column[i];
+            const int32_t rowCells = places.rowCells[i], columnCells = places.columnCells[i];
+            const int32_t rowAt = row + ((column - row) & -static_cast<int32_t>(rowCells == 0));
+            const int32_t columnAt = column + ((row - column) & -static_cast<int32_t>(columnCells == 0));
+            layer[rowAt] = number, layer[rowAt + (rowCells >> 1)] = number;
+            layer[columnAt] = number, layer[columnAt + down * (columnCells >> 1)] = number;
         });
     }
     return walk([&](size_t i, Cell number) {

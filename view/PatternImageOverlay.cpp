@@ -1480,7 +1480,7 @@ void CMarkOverlay::PrepareBands(const CPattern& design, const CColorGroups& grou
     // now rather than by the first paints, where they cost milliseconds (a fresh huge page alone can).
     if (groups.size() >= kMarksMadeAhead) {
         if (m_stripThreads == 0)
-            CMarkStripWorkers::Get().Prepare(CMarkStripWorkers::GetMachineThreads());
+            CMarkStripWorkers::Get().Prepare(CMarkStripWorkers::GetMachineThreads(), kStripThreadsAwake);
         if (m_layerRoom < kLayerRoomMadeAhead)
             MakeLayerRoom(kLayerRoomMadeAhead);
     }
@@ -1497,8 +1497,8 @@ void CMarkOverlay::MakeLayerRoom(size_t cells) {
         LayerCells()[at] = 0;
 }
 
-void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
-                         int style) {
+void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
+                             int style, PictureUnder& under) {
     if (style != 0 || groups.empty())
         return;
     NoteBeadOrder(groups);
@@ -1546,6 +1546,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         }
     }
     const auto putLayer = [&] {
+        if (!under.Draw())
+            return;
         dc->SetPixelsIndexed(m_layerArea.left, m_layerArea.top, m_layerArea.Width(), m_layerArea.Height(),
                              LayerCells(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
     };
@@ -1923,16 +1925,19 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     // reads the beads of its rows in the same order and lays only its own pixels, so the pixels are those of one
     // pass. Into the layer, or with `direct` straight into the DC's pixels, which then need no layer of fresh
     // memory nor a pass to put it back. Every strip is done when this returns.
-    const auto layRegion = [&](const CRect& region, const CDC::DirectPixels* direct = nullptr) {
+    // With `beside`, the picture under the marks is drawn by this thread while the strip threads lay them.
+    const auto layRegion = [&](const CRect& region, const CDC::DirectPixels* direct = nullptr, int beside = 0) {
         // Marks are laid on the painting thread alone unless strips are asked for (SetStripThreads). On a machine of
         // 4 to 8 cores, threads woken for a paint wrote the frame's and the layer's pixels two to eight times
         // slower than the painting thread for their first milliseconds, so that a paint laid in strips waited
         // longer than one thread took (and over beads in no grid each strip reads every block's box).
         // Two strips a thread, so that a thread that wakes late takes one of the last, small shares.
         constexpr int kStripsAThread = 2;
-        int threads = std::max(m_stripThreads, 1);
+        int threads = std::max(beside > 1 ? beside : m_stripThreads, 1);
         int strips = std::min(threads > 1 ? threads * kStripsAThread : 1, region.Height());
-        threads = std::min(threads, strips);
+        // Beside the picture, this thread takes a seat of its own first.
+        const int seats = beside > 1 ? 1 : 0;
+        threads = std::min(threads, strips + seats);
         // The pixels' pens lay only colours numbered before.
         std::array<uint32_t, 256> pixels{};
         if (direct != nullptr) {
@@ -1949,8 +1954,12 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             return CMarkPixelPen(direct->surface->Bits(), surfaceArea, area, m_layerColors, partCount, true,
                                  static_cast<size_t>(direct->surface->Stride()), pixels.data());
         };
-        if (strips > 1 && direct == nullptr && !NumberMarkColors(design, m_layerColors))
+        if ((strips > 1 || seats > 0) && direct == nullptr && !NumberMarkColors(design, m_layerColors)) {
+            // Laid by this thread after the picture, its colours numbered as they come.
+            if (seats > 0 && !under.Draw())
+                return false;
             strips = threads = 1;
+        }
         // Marks out of order met in one walk: the order of the group whose mark each cell shows, for a few rows
         // at a time (a few pages, soon in the cache), each thread its own.
         constexpr int kDepthRows = 64;
@@ -1982,7 +1991,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             }
             return true;
         };
-        if (strips <= 1) {
+        if (strips <= 1 && threads <= 1) {
             if (direct != nullptr) {
                 CMarkPixelPen pen = pixelPen(region);
                 return layArea(pen, region, lines, m_shownRuns, 0);
@@ -2012,7 +2021,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
             for (const CRect& area : areas)
                 pens.push_back(makePen(area));
             std::vector<char> laid(static_cast<size_t>(strips), 0);
-            CMarkStripWorkers::Get().Run(strips, threads, [&](int i, int seat) {
+            const std::function<void(int, int)> layStrip = [&](int i, int seat) {
                 const size_t k = static_cast<size_t>(i);
                 try {
                     if (clear)
@@ -2021,7 +2030,11 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
                 } catch (...) {
                     laid[k] = 0;
                 }
-            });
+            };
+            if (beside > 1)
+                CMarkStripWorkers::Get().RunBeside([&] { under.Draw(); }, strips, threads, layStrip);
+            else
+                CMarkStripWorkers::Get().Run(strips, threads, layStrip);
             return std::all_of(laid.begin(), laid.end(), [](char ok) { return ok != 0; });
         };
         if (direct != nullptr)
@@ -2034,6 +2047,8 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     };
     // Draws the shown marks' lines in batches.
     const auto drawLines = [&] {
+        if (!under.Draw())
+            return;
         if (depthOrders) {
             depthOrders = false;
             chooseWay();
@@ -2108,10 +2123,18 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
     const bool threads = m_stripThreads > 1;
     const bool layered = again || static_cast<size_t>(area) <= m_layerRoom ||
                          (threads && (!firstOfPicture || shownMarks * 2 >= static_cast<double>(area)));
+    // The picture not drawn yet: the marks go into the layer on the strip threads while it is, rather than
+    // straight into its pixels after it.
+    const int besideThreads = m_stripThreads != 0 ? m_stripThreads : CMarkStripWorkers::GetMachineThreads();
+    const bool beside = !under.Asked() && besideThreads > 1 && copying && culled && layered &&
+                        shownMarks * 16 >= static_cast<double>(area);
     // A new picture (its first paint, a scroll) with dense marks: laid straight into the DC's pixels where it
     // lets them be written plainly. If that fails half done, the lines drawn after cover every pixel it wrote.
     CDC::DirectPixels direct;
-    if (!again && copying && culled && shownMarks * 16 >= static_cast<double>(area) && dc->GetDirectPixels(direct)) {
+    if (!beside && !under.Draw())
+        return;
+    if (!again && !beside && copying && culled && shownMarks * 16 >= static_cast<double>(area) &&
+        dc->GetDirectPixels(direct)) {
         CRect device(markArea);
         device.OffsetRect(direct.offX, direct.offY);
         CRect inside;
@@ -2127,7 +2150,7 @@ void CMarkOverlay::Paint(CDC* dc, const CPattern& design, const CRect& drawRect,
         m_layerColors.clear();
         if (static_cast<size_t>(area) > m_layerRoom)
             MakeLayerRoom(static_cast<size_t>(area));
-        if (layRegion(markArea)) {
+        if (layRegion(markArea, nullptr, beside ? besideThreads : 0)) {
             m_layerDrawRect = drawRect;
             KeepLayerFor(design, groups);
             putLayer();

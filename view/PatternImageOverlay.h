@@ -9,8 +9,11 @@
 #include "view/FreeBeadMarks.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CDC;
@@ -63,7 +66,20 @@ public:
     CMarkOverlay(const CMarkOverlay&) = delete;
     CMarkOverlay& operator=(const CMarkOverlay&) = delete;
 
-    void Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style);
+    void Paint(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style) {
+        PictureUnder drawn;
+        PaintOver(dc, design, drawRect, groups, style, drawn);
+    }
+    // Draws the picture under the marks, `picture` (called once, before anything is drawn; true where it drew the
+    // picture at drawRect), then the marks over it as Paint does, none where it gave false. Where the marks of a
+    // new picture go into the kept layer and the machine has the cores, they are laid on the strip threads while
+    // the calling thread draws the picture, and the paints after it put the layer back.
+    void PaintOver(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
+                   const std::function<bool()>& picture) {
+        PictureUnder under{&picture};
+        PaintOver(dc, design, drawRect, groups, 0, under);
+        under.Draw();
+    }
     void Forget() {
         m_layerValid = false, m_lastDrawRect = CRect(), m_bandsDesign = nullptr, m_recoloured.clear();
         m_colorsUnread = false;
@@ -82,6 +98,19 @@ public:
     void SetStripThreads(int threads) { m_stripThreads = threads; }
 
 private:
+    // The picture the marks go over, drawn once (by the time anything is drawn over it); none is there already.
+    struct PictureUnder {
+        const std::function<bool()>* draw = nullptr;
+        bool drawn = true;
+        bool Asked() const { return draw == nullptr; }
+        bool Draw() {
+            if (draw != nullptr)
+                drawn = (*std::exchange(draw, nullptr))();
+            return drawn;
+        }
+    };
+    void PaintOver(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style,
+                   PictureUnder& under);
     // A marked sub-cell found by its bead: its group's order, then its place in the group.
     struct FoundMark {
         uint64_t order;
@@ -147,6 +176,8 @@ private:
     // made with its bands: a full HD window's.
     static constexpr size_t kMarksMadeAhead = 50000;
     static constexpr size_t kLayerRoomMadeAhead = size_t{1920} * 1080;
+    // The strip threads are kept awake so long after they were made ahead, for the first paint of the design.
+    static constexpr std::chrono::milliseconds kStripThreadsAwake{30};
     // A layer of `cells` cells, its pages faulted in.
     void MakeLayerRoom(size_t cells);
     void KeepLayerFor(const CPattern& design, const CColorGroups& groups);

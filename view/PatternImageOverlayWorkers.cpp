@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <exception>
 
 namespace {
 
@@ -86,9 +87,12 @@ void CMarkStripWorkers::TakeTasks(uint32_t round, int seat) {
 
 void CMarkStripWorkers::Work(uint32_t seen) {
     for (;;) {
-        // Awake a moment after a run, then asleep until the next.
+        // Awake a moment after a run (or until the time Prepare asked for), then asleep until the next.
+        const auto now = std::chrono::steady_clock::now();
+        const auto until = std::chrono::steady_clock::time_point(
+            std::chrono::steady_clock::duration(m_awakeUntil.load(std::memory_order_relaxed)));
         if (!SpinWhile([&] { return m_round.load(std::memory_order_acquire) == seen && !m_stopping.load(); },
-                       kAwakeAfterRun)) {
+                       std::max<std::chrono::steady_clock::duration>(kAwakeAfterRun, until - now))) {
             m_sleeping.fetch_add(1);
             while (m_round.load() == seen && !m_stopping.load())
                 Futex(m_round, FUTEX_WAIT, seen);
@@ -111,18 +115,53 @@ void CMarkStripWorkers::MakeThreads(int threads) {
     }
 }
 
-void CMarkStripWorkers::Prepare(int threads) {
+void CMarkStripWorkers::Prepare(int threads, std::chrono::milliseconds awake) {
     std::lock_guard<std::mutex> lock(m_runMutex);
     MakeThreads(threads);
+    if (awake.count() <= 0 || m_threads.empty())
+        return;
+    m_awakeUntil.store((std::chrono::steady_clock::now() + awake).time_since_epoch().count(),
+                       std::memory_order_relaxed);
+    // Those asleep wake to a round of no tasks, and stay awake from there.
+    const uint32_t round = ++m_lastRound;
+    m_seatLimit.store(0, std::memory_order_relaxed);
+    m_take.store(static_cast<uint64_t>(round) << 32, std::memory_order_release);
+    m_round.store(round);
+    if (m_sleeping.load() > 0)
+        Futex(m_round, FUTEX_WAKE, INT_MAX);
 }
 
 void CMarkStripWorkers::Run(int count, int threads, const std::function<void(int, int)>& task) {
-    if (count <= 0)
-        return;
-    threads = std::clamp(threads, 1, std::min(count, kMostTasks));
-    if (threads == 1) {
+    RunTasks(count, threads, task, nullptr);
+}
+
+void CMarkStripWorkers::RunBeside(const std::function<void()>& own, int count, int threads,
+                                  const std::function<void(int, int)>& task) {
+    RunTasks(count, threads, task, &own);
+}
+
+void CMarkStripWorkers::RunTasks(int count, int threads, const std::function<void(int, int)>& task,
+                                 const std::function<void()>* own) {
+    std::exception_ptr thrown;
+    // The tasks may use what `own` is given: they are all joined before its exception leaves.
+    const auto ownWork = [&] {
+        if (own == nullptr)
+            return;
+        try {
+            (*own)();
+        } catch (...) {
+            thrown = std::current_exception();
+        }
+        own = nullptr;
+    };
+    // A thread a task at most, and one more for the calling thread's own work.
+    threads = std::clamp(threads, 1, std::max(1, std::min(count, kMostTasks) + (own != nullptr ? 1 : 0)));
+    if (count <= 0 || threads == 1) {
+        ownWork();
         for (int i = 0; i < count; ++i)
             task(i, 0);
+        if (thrown != nullptr)
+            std::rethrow_exception(thrown);
         return;
     }
     std::lock_guard<std::mutex> lock(m_runMutex);
@@ -143,6 +182,7 @@ void CMarkStripWorkers::Run(int count, int threads, const std::function<void(int
         // Those asleep are woken in one call: a thread woken by another comes a wake-up later.
         if (m_sleeping.load() > 0)
             Futex(m_round, FUTEX_WAKE, static_cast<uint32_t>(m_seatLimit.load(std::memory_order_relaxed)));
+        ownWork();
         TakeTasks(round, 0);
         if (!SpinWhile([&] { return m_left.load(std::memory_order_acquire) != 0; }, kCallerAwake)) {
             for (uint32_t left; (left = m_left.load()) != 0;) {
@@ -153,4 +193,6 @@ void CMarkStripWorkers::Run(int count, int threads, const std::function<void(int
             m_callerSleeps.store(false);
         }
     }
+    if (thrown != nullptr)
+        std::rethrow_exception(thrown);
 }

@@ -8,6 +8,7 @@
 // the threads stay awake a moment for the next run of the same paint, and the caller waits for the last task awake.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -26,9 +27,14 @@ public:
     // (seats 1 .. threads - 1), and returns when every task has returned. A seat runs one task at a time, so a
     // task may use what belongs to its seat.
     void Run(int count, int threads, const std::function<void(int, int)>& task);
+    // Run, where the calling thread first does its own work (`own`, as the painting thread draws the picture the
+    // tasks' marks go over) while the kept threads take the tasks, then takes those left. With one thread, `own`
+    // and then every task on the calling thread. What `own` throws is thrown once every task has returned.
+    void RunBeside(const std::function<void()>& own, int count, int threads, const std::function<void(int, int)>& task);
     // Makes the threads a run of `threads` needs now (a thread takes a millisecond or more to make), where
-    // they can be.
-    void Prepare(int threads);
+    // they can be, and keeps them awake for `awake` (a thread woken from its sleep took up to a few milliseconds
+    // to come on a virtual machine, past the picture the first paint after a render draws meanwhile).
+    void Prepare(int threads, std::chrono::milliseconds awake = std::chrono::milliseconds(0));
 
 private:
     CMarkStripWorkers() = default;
@@ -37,6 +43,7 @@ private:
     void MakeThreads(int threads);
     // Takes the tasks of the round while there are any left.
     void TakeTasks(uint32_t round, int seat);
+    void RunTasks(int count, int threads, const std::function<void(int, int)>& task, const std::function<void()>* own);
 
     std::mutex m_runMutex; // one run at a time
     std::vector<std::thread> m_threads;
@@ -52,4 +59,6 @@ private:
     std::atomic<bool> m_callerSleeps{false};
     std::atomic<const std::function<void(int, int)>*> m_task{nullptr};
     std::atomic<bool> m_stopping{false};
+    // Until when (steady clock ticks) the threads stay awake after Prepare.
+    std::atomic<int64_t> m_awakeUntil{0};
 };

@@ -158,8 +158,16 @@ void CTabViewCore::OnDraw(CDC* dc) {
     if (m_pPatternImage) {
         CDC* source =
             m_pRenderDC && &m_pRenderDC->m_bitmap == m_pPatternImage->GetBitmap() ? &m_pRenderDC->m_memDC : nullptr;
-        if (m_pPatternImage->Paint(dc, m_scroll, source)) {
-            DrawImageOverlay(dc);
+        // The marks of a new picture are laid while the picture is drawn, where they can be.
+        const CRect drawRect = m_pPatternImage->PlaceDrawRect(m_scroll);
+        bool drawn = false, placed = false;
+        m_markOverlay.PaintOver(dc, m_pattern, drawRect, m_pattern.m_colorGroups, [&] {
+            drawn = m_pPatternImage->Paint(dc, m_scroll, source);
+            placed = drawn && m_pPatternImage->GetDrawRect() == drawRect;
+            return placed;
+        });
+        if (drawn) {
+            DrawImageOverlay(dc, !placed);
             UpdateRulers();
         }
         return;
@@ -196,9 +204,10 @@ void CTabViewCore::DrawEmptyDesignHint(CDC* dc) {
     dc->SelectObject(oldFont);
 }
 
-void CTabViewCore::DrawImageOverlay(CDC* dc) {
+void CTabViewCore::DrawImageOverlay(CDC* dc, bool marks) {
     const CRect drawRect = m_pPatternImage->GetDrawRect();
-    m_markOverlay.Paint(dc, m_pattern, drawRect, m_pattern.m_colorGroups, 0);
+    if (marks)
+        m_markOverlay.Paint(dc, m_pattern, drawRect, m_pattern.m_colorGroups, 0);
     DrawCenterCrossOverlay(dc, m_pattern, drawRect);
     if (m_symPaint != nullptr)
         m_symPaint->DrawAxes(dc, drawRect);

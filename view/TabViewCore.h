@@ -72,9 +72,9 @@ public:
     // Painting (the window passes its paint DC, a client-sized frame buffer). The picture at its zoom with
     // the overlays, else a design with beads rendered, else the hint to create or open a design.
     void OnDraw(CDC* dc);
-    // After the picture was painted: marks, centre cross, the one-shot navigation notice, then the view's own
-    // overlay (OnPatternImageDrawn).
-    void DrawImageOverlay(CDC* dc);
+    // After the picture was painted: marks (unless they were painted with it), centre cross, the one-shot
+    // navigation notice, then the view's own overlay (OnPatternImageDrawn).
+    void DrawImageOverlay(CDC* dc, bool marks = true);
     // The word-chart selections over the painted picture.
     void OnPatternImageDrawn(CDC* dc);
     // Set by a load; the next paint applies the design's stored zoom and scroll position before it draws.

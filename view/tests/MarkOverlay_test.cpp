@@ -189,7 +189,8 @@ protected:
             int zoom; // percent of the render
             CPoint scroll;
         };
-        // 5 %: beads of less than a pixel, whose marks are two pixels or none as their edges round.
+        // 5 %: beads of less than a pixel, whose marks are two pixels or none as their edges round; 25 and 40 %:
+        // beads of a few pixels, whose lines are one or two cells each way (over rings laid as four cells a bead).
         for (const Case& c :
              {Case{5, {}}, Case{10, {}}, Case{25, {}}, Case{40, {7, 3}}, Case{100, {130, 90}}, Case{330, {901, 577}}}) {
             view.GetPatternImageView()->SetZoomPercent(c.zoom, false, false);
@@ -636,6 +637,63 @@ TEST_F(MarkOverlay, DenseMarksWrittenStraightIntoThePixelsLeaveThePixelsOfOnePas
                         EXPECT_TRUE(setup.rop != R2_COPYPEN || marked > 20) << what << ", paint " << paint;
                     }
                 }
+        }
+}
+
+// Marks painted with the picture under them (the marks of a new picture laid on the strip threads while it is
+// drawn) draw the picture once whatever the paint does, first, keeping the layer, putting it back or after a
+// change, leave the pixels of the picture and the marks drawn one by one over it, and none where the picture was
+// not drawn: over grids and rings, marks in and out of the beads' order, dense and not, on one thread and more.
+TEST_F(MarkOverlay, MarksPaintedWithThePictureDrawItOnceAndPaintNoneWithoutIt) {
+    struct Marking {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Marking markings[] = {
+        {"in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(); }},
+        {"rings in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(true); }},
+        {"out of bead order", [this] { ShowMarkedLoom(); }},
+    };
+    for (const Marking& marking : markings)
+        for (int threads : {1, 3, 0}) {
+            view.m_markOverlay.SetStripThreads(threads);
+            marking.show();
+            for (int zoom : {5, 25, 100}) {
+                view.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+                view.SetScrollPosition(CPoint(zoom / 10, 1));
+                // A new picture, the paint that keeps it, one that puts it back, one after a changed mark, one
+                // whose picture is not drawn.
+                for (int paint = 0; paint < 5; ++paint) {
+                    if (paint == 3) {
+                        view.m_pattern.m_colorGroups.Remove(0, 61, 0);
+                        view.m_pattern.m_colorGroups.Add(0, 61, 0);
+                    }
+                    const bool drawn = paint != 4;
+                    const std::string what = std::string(marking.name) + " on " + std::to_string(threads) +
+                                             " threads at " + std::to_string(zoom) + " %, paint " +
+                                             std::to_string(paint);
+                    FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
+                    IPatternImageView& image = *view.GetPatternImageView();
+                    const CRect drawRect = image.PlaceDrawRect(view.GetScrollPosition());
+                    int pictures = 0;
+                    view.m_markOverlay.PaintOver(&painted.dc, view.m_pattern, drawRect, view.m_pattern.m_colorGroups,
+                                                 [&] {
+                                                     ++pictures;
+                                                     return drawn && image.Paint(&painted.dc, view.GetScrollPosition(),
+                                                                                 &view.m_pRenderDC->m_memDC);
+                                                 });
+                    EXPECT_EQ(pictures, 1) << what;
+                    if (drawn) {
+                        ASSERT_TRUE(image.Paint(&expected.dc, view.GetScrollPosition(), &view.m_pRenderDC->m_memDC));
+                        DrawMarksOneByOne(expected.dc, view.m_pattern, drawRect);
+                    }
+                    int differ = 0;
+                    for (int y = 0; y < kHeight; ++y)
+                        for (int x = 0; x < kWidth; ++x)
+                            differ += painted.At(x, y) != expected.At(x, y);
+                    EXPECT_EQ(differ, 0) << what;
+                }
+            }
         }
 }
 
