@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 namespace {
 
@@ -302,4 +303,47 @@ void PaintUntold(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(PaintUntold)->ArgName("layout")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+namespace {
+
+// New pictures over and over: the zoom steps between the fitted one and a percent less (each a picture of every
+// bead, marked), and each new picture is painted twice; the time of each iteration is both paints, the first of
+// them and the paint after it are first_paint_ms and second_paint_ms (their middles over the run). Layouts as
+// PaintUntold's.
+void PaintNewPictures(benchmark::State& state) {
+    const int layout = static_cast<int>(state.range(0));
+    CBenchViewWindow window;
+    CTabViewCore view(&window);
+    view.m_pattern = layout == 4 ? MakeMarkedLoom(1000, 1) : MakeMarkedOffsetDesign(layout, 1);
+    if (!view.RenderPattern(nullptr, true, CString())) {
+        state.SkipWithError("render failed");
+        return;
+    }
+    CFrame frame;
+    frame.Paint(view);
+    const int fitted = view.GetPatternImageView()->GetZoomPercent();
+    std::vector<double> firsts, seconds;
+    int step = 0;
+    for (auto _ : state) {
+        view.GetPatternImageView()->SetZoomPercent(fitted - (++step % 2), false, false);
+        const auto first = std::chrono::steady_clock::now();
+        frame.Paint(view);
+        const auto second = std::chrono::steady_clock::now();
+        frame.Paint(view);
+        const auto end = std::chrono::steady_clock::now();
+        firsts.push_back(std::chrono::duration<double, std::milli>(second - first).count());
+        seconds.push_back(std::chrono::duration<double, std::milli>(end - second).count());
+    }
+    const auto middle = [](std::vector<double>& values) {
+        std::nth_element(values.begin(), values.begin() + static_cast<ptrdiff_t>(values.size() / 2), values.end());
+        return values.empty() ? 0.0 : values[values.size() / 2];
+    };
+    state.counters["first_paint_ms"] = middle(firsts);
+    state.counters["second_paint_ms"] = middle(seconds);
+    state.counters["zoom"] = fitted;
+    state.counters["target_ms"] = kTargetMs;
+}
+
+} // namespace
+
+BENCHMARK(PaintNewPictures)->ArgName("layout")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -38,3 +38,8 @@ int PlaceFreeMarksPlain(const double* xs, const double* ys, int count, const CFr
 bool CanPlaceFreeMarksAvx2();
 int PlaceFreeMarksAvx2(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                        CFreeMarkPlaces& places);
+// A block inside the area (no `edge`) eight beads at a time, for processors with AVX-512 (where
+// CanPlaceFreeMarksAvx512): placing is the most of the work of laying such blocks.
+bool CanPlaceFreeMarksAvx512();
+int PlaceFreeMarksInsideAvx512(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing,
+                               CFreeMarkPlaces& places);

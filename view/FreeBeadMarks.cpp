@@ -18,6 +18,8 @@ bool CanPlaceFreeMarksAvx2() {
 int PlaceFreeMarks(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                    CFreeMarkPlaces& places) {
 #if defined(__x86_64__) || defined(__i386__)
+    if (!edge && CanPlaceFreeMarksAvx512())
+        return PlaceFreeMarksInsideAvx512(xs, ys, count, placing, places);
     if (CanPlaceFreeMarksAvx2())
         return PlaceFreeMarksAvx2(xs, ys, count, placing, edge, places);
 #endif

@@ -1569,6 +1569,7 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
             m_changedBeads.insert(m_changedBeads.end(), m_recoloured.begin(), m_recoloured.end());
     }
     m_layerValid = false;
+    ++m_markedPaints;
     // Lines are drawn in batches (their room made only when they are: a first paint's fresh pages cost).
     constexpr size_t kBatch = 4096;
     CMarkLines lines(design, drawRect, m_lines);
@@ -2119,6 +2120,8 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
     // lay marks so dense (one for every two pixels) that lines cost more.
     const int64_t area = static_cast<int64_t>(markArea.Width()) * markArea.Height();
     const bool again = m_lastDrawRect == drawRect, firstOfPicture = m_lastDrawRect == CRect();
+    // A picture scrolled is likely to be scrolled again; one of a new render or zoom to be painted again as it is.
+    const bool scrolled = !again && m_lastDrawRect.Size() == drawRect.Size();
     m_lastDrawRect = drawRect;
     const bool threads = m_stripThreads > 1;
     const bool layered = again || static_cast<size_t>(area) <= m_layerRoom ||
@@ -2128,12 +2131,15 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
     const int besideThreads = m_stripThreads != 0 ? m_stripThreads : CMarkStripWorkers::GetMachineThreads();
     const bool beside = !under.Asked() && besideThreads > 1 && copying && culled && layered &&
                         shownMarks * 16 >= static_cast<double>(area);
+    // A new picture laid by this thread alone where the layer's room is there: into the layer, which costs a put
+    // more than laying straight into the pixels but leaves the paint after it only the put.
+    const bool keepNew = !scrolled && !beside && m_stripThreads <= 1 && static_cast<size_t>(area) <= m_layerRoom;
     // A new picture (its first paint, a scroll) with dense marks: laid straight into the DC's pixels where it
     // lets them be written plainly. If that fails half done, the lines drawn after cover every pixel it wrote.
     CDC::DirectPixels direct;
     if (!beside && !under.Draw())
         return;
-    if (!again && !beside && copying && culled && shownMarks * 16 >= static_cast<double>(area) &&
+    if (!again && !beside && !keepNew && copying && culled && shownMarks * 16 >= static_cast<double>(area) &&
         dc->GetDirectPixels(direct)) {
         CRect device(markArea);
         device.OffsetRect(direct.offX, direct.offY);

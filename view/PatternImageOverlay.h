@@ -96,6 +96,8 @@ public:
     // for a few marks; many beads are read again after an untold change on as many threads as the cores the program
     // may use (0), or this many.
     void SetStripThreads(int threads) { m_stripThreads = threads; }
+    // How many paints laid or drew marks, rather than only putting the kept layer back.
+    uint64_t GetMarkedPaints() const { return m_markedPaints; }
 
 private:
     // The picture the marks go over, drawn once (by the time anything is drawn over it); none is there already.
@@ -223,6 +225,7 @@ private:
     std::vector<std::pair<int, std::pair<int32_t, int32_t>>> m_bandRuns;
     std::vector<CColorLine> m_lines;
     int m_stripThreads = 0;
+    uint64_t m_markedPaints = 0;
     std::vector<std::vector<std::pair<int32_t, int32_t>>> m_stripRuns;
     // The dense marks' pixels: colour numbers over m_layerArea (window pixels) for the picture at m_layerDrawRect.
     bool m_layerValid = false;

@@ -1,8 +1,8 @@
 // The places of the marks of a block of beads in no grid, worked out four beads at a time where the processor has
-// AVX2, against the same worked out a bead at a time: the same cells to the bit, over edges that fall on a half
-// cell and just beside it, beads of less than a cell, blocks inside the area (near the window's corner and far
-// from it) and at its edge (centres outside the span or the reach, no numbers, too far out to be rounded plainly),
-// and the last few beads of a block.
+// AVX2 and eight at a time (blocks inside the area) where it has AVX-512, against the same worked out a bead at a
+// time: the same cells to the bit, over edges that fall on a half cell and just beside it, beads of less than a
+// cell, blocks inside the area (near the window's corner and far from it) and at its edge (centres outside the span
+// or the reach, no numbers, too far out to be rounded plainly), and the last few beads of a block.
 
 #include "view/FreeBeadMarkPlaces.h"
 
@@ -34,12 +34,27 @@ std::vector<double> HalfCellCentres(double origin, double size, double half, std
 
 } // namespace
 
-TEST(FreeMarkPlaces, FourAtATimeSameAsOneAtATime) {
-    if (!CanPlaceFreeMarksAvx2())
-        GTEST_SKIP() << "no AVX2";
+TEST(FreeMarkPlaces, FourAndEightAtATimeSameAsOneAtATime) {
+    // The builds of several beads at a time the processor has; the eights place blocks inside the area only.
+    struct Wide {
+        const char* name;
+        bool edges;
+        int (*place)(const double*, const double*, int, const CFreeMarkPlacing&, bool, CFreeMarkPlaces&);
+    };
+    std::vector<Wide> wides;
+    if (CanPlaceFreeMarksAvx2())
+        wides.push_back({"four at a time", true, PlaceFreeMarksAvx2});
+    if (CanPlaceFreeMarksAvx512())
+        wides.push_back({"eight at a time", false,
+                         [](const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool,
+                            CFreeMarkPlaces& places) {
+                             return PlaceFreeMarksInsideAvx512(xs, ys, count, placing, places);
+                         }});
+    if (wides.empty())
+        GTEST_SKIP() << "neither AVX2 nor AVX-512";
+    std::vector<int> laidBeads(wides.size(), 0);
     std::mt19937 random(20261214);
     std::uniform_real_distribution<double> unit(0, 1);
-    int laidBeads = 0;
     for (int round = 0; round < 400; ++round) {
         CFreeMarkPlacing placing{};
         // Plain placings (whole origins, a size of one) put edges on half cells exactly; others any number.
@@ -113,25 +128,32 @@ TEST(FreeMarkPlaces, FourAtATimeSameAsOneAtATime) {
             // Blocks of every length up to a whole one, so that the last few beads are met too.
             const int count =
                 static_cast<int>(std::min<size_t>(xs.size() - first, 1 + (first + round) % kFreeMarkBlock));
-            CFreeMarkPlaces one{}, four{};
+            CFreeMarkPlaces one{};
             const int mostOne = PlaceFreeMarksPlain(xs.data() + first, ys.data() + first, count, placing, edge, one);
-            const int mostFour = PlaceFreeMarksAvx2(xs.data() + first, ys.data() + first, count, placing, edge, four);
-            const std::string at = "round " + std::to_string(round) + " from " + std::to_string(first);
-            ASSERT_EQ(mostOne, mostFour) << at;
-            for (int i = 0; i < count; ++i) {
-                const std::string bead = at + " bead " + std::to_string(i) + " at " + std::to_string(xs[first + i]) +
-                                         ", " + std::to_string(ys[first + i]);
-                if (edge)
-                    ASSERT_EQ(one.state[i], four.state[i]) << bead;
-                ASSERT_EQ(one.rowCells[i], four.rowCells[i]) << bead;
-                ASSERT_EQ(one.columnCells[i], four.columnCells[i]) << bead;
-                if (edge && one.state[i] != CFreeMarkPlaces::kLaid)
+            for (size_t w = 0; w < wides.size(); ++w) {
+                if (edge && !wides[w].edges)
                     continue;
-                ++laidBeads;
-                ASSERT_EQ(one.row[i], four.row[i]) << bead;
-                ASSERT_EQ(one.column[i], four.column[i]) << bead;
+                CFreeMarkPlaces wide{};
+                const int mostWide = wides[w].place(xs.data() + first, ys.data() + first, count, placing, edge, wide);
+                const std::string at = std::string(wides[w].name) + ", round " + std::to_string(round) + " from " +
+                                       std::to_string(first);
+                ASSERT_EQ(mostOne, mostWide) << at;
+                for (int i = 0; i < count; ++i) {
+                    const std::string bead = at + " bead " + std::to_string(i) + " at " +
+                                             std::to_string(xs[first + i]) + ", " + std::to_string(ys[first + i]);
+                    if (edge)
+                        ASSERT_EQ(one.state[i], wide.state[i]) << bead;
+                    ASSERT_EQ(one.rowCells[i], wide.rowCells[i]) << bead;
+                    ASSERT_EQ(one.columnCells[i], wide.columnCells[i]) << bead;
+                    if (edge && one.state[i] != CFreeMarkPlaces::kLaid)
+                        continue;
+                    ++laidBeads[w];
+                    ASSERT_EQ(one.row[i], wide.row[i]) << bead;
+                    ASSERT_EQ(one.column[i], wide.column[i]) << bead;
+                }
             }
         }
     }
-    EXPECT_GT(laidBeads, 10000);
+    for (size_t w = 0; w < wides.size(); ++w)
+        EXPECT_GT(laidBeads[w], 5000) << wides[w].name;
 }

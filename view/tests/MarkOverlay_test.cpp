@@ -17,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace mark_overlay_test {
 
@@ -693,6 +694,60 @@ TEST_F(MarkOverlay, MarksPaintedWithThePictureDrawItOnceAndPaintNoneWithoutIt) {
                             differ += painted.At(x, y) != expected.At(x, y);
                     EXPECT_EQ(differ, 0) << what;
                 }
+            }
+        }
+}
+
+// On one thread the dense marks of a new picture (a new render, a new zoom) go into the kept layer as they are laid,
+// once its room is there, so the paint after it only puts them back; while the view scrolls they go straight into
+// the pixels and the paint after lays the layer. Every paint is the picture and the marks drawn one by one over it:
+// over a loom and rings, in and out of the beads' order.
+TEST_F(MarkOverlay, NewPictureOnOneThreadKeepsItsMarksForThePaintAfterIt) {
+    struct Marking {
+        const char* name;
+        std::function<void()> show;
+    };
+    const Marking markings[] = {
+        {"in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(); }},
+        {"rings in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(true); }},
+        {"out of bead order", [this] { ShowMarkedLoom(); }},
+    };
+    struct Change {
+        const char* name;
+        int zoom;  // percent: the marks of the picture are dense
+        bool kept; // the marks of the new picture are kept for the paint after it
+        std::function<void(int)> make;
+    };
+    const Change changes[] = {
+        {"a new render", 25, true,
+         [this](int) {
+             ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+             view.GetPatternImageView()->SetZoomPercent(25, false, false);
+         }},
+        {"a new zoom", 25, true,
+         [this](int n) { view.GetPatternImageView()->SetZoomPercent(n % 2 == 0 ? 24 : 25, false, false); }},
+        {"a scroll", 40, false, [this](int n) { view.SetScrollPosition(CPoint(0, 4 + n % 2)); }},
+    };
+    for (const Marking& marking : markings)
+        for (const Change& change : changes) {
+            view.m_markOverlay.SetStripThreads(1);
+            marking.show();
+            view.GetPatternImageView()->SetZoomPercent(change.zoom, false, false);
+            view.SetScrollPosition(CPoint(3, 2));
+            // The layer's room is made by the first paints of the design.
+            ExpectSamePixels((std::string(marking.name) + ", before " + change.name).c_str(), nullptr);
+            ExpectSamePixels((std::string(marking.name) + ", before " + change.name + " again").c_str(), nullptr);
+            for (int n = 0; n < 3; ++n) {
+                const std::string what = std::string(marking.name) + ", " + change.name + " " + std::to_string(n);
+                change.make(n);
+                const uint64_t before = view.m_markOverlay.GetMarkedPaints();
+                ExpectSamePixels((what + ", the first paint").c_str(), nullptr);
+                EXPECT_EQ(view.m_markOverlay.GetMarkedPaints(), before + 1) << what << ", the first paint";
+                ExpectSamePixels((what + ", the paint after it").c_str(), nullptr);
+                EXPECT_EQ(view.m_markOverlay.GetMarkedPaints(), before + (change.kept ? 1 : 2))
+                    << what << ", the paint after it";
+                ExpectSamePixels((what + ", once more").c_str(), nullptr);
+                EXPECT_EQ(view.m_markOverlay.GetMarkedPaints(), before + (change.kept ? 1 : 2)) << what << ", once more";
             }
         }
 }
