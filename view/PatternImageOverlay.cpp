@@ -8,6 +8,7 @@
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Surface.h"
 #include "view/BeadShading.h"
+#include "view/MarkLayerPut.h"
 #include "view/PatternImageOverlayWorkers.h"
 
 #include <algorithm>
@@ -36,6 +37,28 @@ void DrawLine(CDC* dc, int x1, int y1, int x2, int y2) {
 }
 
 } // namespace
+
+void PutMarkLayerPlain(const uint8_t* cells, size_t cellStride, uint32_t* target, size_t pixelStride, int width,
+                       int height, const uint32_t* pixels, int) {
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* const row = cells + static_cast<size_t>(y) * cellStride;
+        uint32_t* const line = target + static_cast<size_t>(y) * pixelStride;
+        for (int x = 0; x < width; ++x)
+            if (row[x] != 0)
+                line[x] = pixels[row[x]];
+    }
+}
+
+void PutMarkLayer(const uint8_t* cells, size_t cellStride, uint32_t* target, size_t pixelStride, int width,
+                  int height, const uint32_t* pixels, int most) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (CanPutMarkLayerAvx2()) {
+        PutMarkLayerAvx2(cells, cellStride, target, pixelStride, width, height, pixels, most);
+        return;
+    }
+#endif
+    PutMarkLayerPlain(cells, cellStride, target, pixelStride, width, height, pixels, most);
+}
 
 CRect GetBeadWindowRect(const CPattern& design, const CRect& drawRect, int part, int bead) {
     const CBeadCell* cell = FindBead(design, part, bead);
@@ -1548,6 +1571,27 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
     const auto putLayer = [&] {
         if (!under.Draw())
             return;
+        // Straight into the DC's pixels where it lets them be written plainly.
+        CDC::DirectPixels direct;
+        if (dc->GetDirectPixels(direct)) {
+            CRect device(m_layerArea), box;
+            device.OffsetRect(direct.offX, direct.offY);
+            if (!box.IntersectRect(device, direct.box))
+                return;
+            std::array<uint32_t, 256> pixels{};
+            for (size_t n = 0; n < m_layerColors.size() && n < 255; ++n)
+                pixels[n + 1] = platform::ToPixel(m_layerColors[n]);
+            const size_t stride = static_cast<size_t>(m_layerArea.Width());
+            const size_t pixelStride = static_cast<size_t>(direct.surface->Stride());
+            PutMarkLayer(LayerCells() + static_cast<size_t>(box.top - device.top) * stride +
+                             static_cast<size_t>(box.left - device.left),
+                         stride, direct.surface->Bits() + static_cast<size_t>(box.top) * pixelStride +
+                             static_cast<size_t>(box.left),
+                         pixelStride, box.Width(), box.Height(), pixels.data(),
+                         static_cast<int>(m_layerColors.size()));
+            dc->AddDrawnRect(box);
+            return;
+        }
         dc->SetPixelsIndexed(m_layerArea.left, m_layerArea.top, m_layerArea.Width(), m_layerArea.Height(),
                              LayerCells(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
     };
