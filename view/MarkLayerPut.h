@@ -1,8 +1,8 @@
 #pragma once
 // Putting the kept layer of dense marks back into a picture's pixels: each cell of the layer that holds a colour
 // number (not 0) sets the pixel under it to that number's pixel, the others leave theirs. The pixels are written
-// eight at a time where the processor has AVX2, without a branch on each cell (a fitted ring's marks change from
-// cell to cell); the same pixels as a cell at a time.
+// eight at a time where the processor has AVX2 and the numbers are below eight (as black and white marks'), without
+// a branch on each cell (a fitted ring's marks change from cell to cell); the same pixels as a cell at a time.
 
 #include <cstddef>
 #include <cstdint>

@@ -3,6 +3,7 @@
 // kept layer of dense marks) must leave the same pixels at every zoom, scroll and clip.
 
 #include "view/BeadShading.h"
+#include "view/MarkLayerPut.h"
 #include "view/TabViewCore.h"
 #include "view/tests/RenderTestSupport.h"
 #include "view/tests/ViewTestWindow.h"
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -750,6 +753,36 @@ TEST_F(MarkOverlay, NewPictureOnOneThreadKeepsItsMarksForThePaintAfterIt) {
                 EXPECT_EQ(view.m_markOverlay.GetMarkedPaints(), before + (change.kept ? 1 : 2)) << what << ", once more";
             }
         }
+}
+
+// The kept layer put back eight pixels at a time is the same as a cell at a time: layers of one, two and seven
+// numbers (those put by a permute) and of more, dense and sparse, rows of every width to 70 cells (the tails of
+// eights and of 32s), strides wider than the rows, over pixels of any value.
+TEST(MarkLayerPut, EightAtATimeSameAsOneAtATime) {
+    if (!CanPutMarkLayerAvx2())
+        GTEST_SKIP() << "no AVX2";
+    std::mt19937 random(20261214);
+    std::array<uint32_t, 256> pixels{};
+    for (uint32_t& pixel : pixels)
+        pixel = random();
+    for (const int most : {1, 2, 7, 8, 255})
+        for (const int percent : {2, 38, 100})
+            for (int width = 1; width <= 70; ++width) {
+                const int height = 3;
+                const size_t cellStride = static_cast<size_t>(width) + random() % 5;
+                const size_t pixelStride = static_cast<size_t>(width) + random() % 9;
+                std::vector<uint8_t> cells(cellStride * height);
+                for (uint8_t& cell : cells)
+                    cell = static_cast<int>(random() % 100) < percent ? static_cast<uint8_t>(1 + random() % most) : 0;
+                std::vector<uint32_t> under(pixelStride * height);
+                for (uint32_t& pixel : under)
+                    pixel = random();
+                std::vector<uint32_t> one = under, eight = under;
+                PutMarkLayerPlain(cells.data(), cellStride, one.data(), pixelStride, width, height, pixels.data(), most);
+                PutMarkLayerAvx2(cells.data(), cellStride, eight.data(), pixelStride, width, height, pixels.data(),
+                                 most);
+                ASSERT_EQ(one, eight) << most << " numbers, " << percent << " % laid, " << width << " wide";
+            }
 }
 
 // Zones marked one after another in any order, each bead after bead, are met pass after pass: the marks of a
