@@ -277,17 +277,25 @@ namespace {
 // The paint after a change nobody told of, over and over: a bead (another each time) painted in another colour
 // with no word of which, then a paint, fitted, every bead marked; the time of each is recoloured_untold_paint_ms.
 // Layouts as PaintOffsetBeads', and 4 for the 1000 x 1000 loom.
-void PaintUntold(benchmark::State& state) {
+// The marked design of a layout (as PaintOffsetBeads', 4 the 1000 x 1000 loom) rendered fitted and painted once;
+// false where it could not be rendered.
+bool ShowFitted(benchmark::State& state, CTabViewCore& view, CFrame& frame) {
     const int layout = static_cast<int>(state.range(0));
-    CBenchViewWindow window;
-    CTabViewCore view(&window);
     view.m_pattern = layout == 4 ? MakeMarkedLoom(1000, 1) : MakeMarkedOffsetDesign(layout, 1);
     if (!view.RenderPattern(nullptr, true, CString())) {
         state.SkipWithError("render failed");
-        return;
+        return false;
     }
-    CFrame frame;
     frame.Paint(view);
+    return true;
+}
+
+void PaintUntold(benchmark::State& state) {
+    CBenchViewWindow window;
+    CTabViewCore view(&window);
+    CFrame frame;
+    if (!ShowFitted(state, view, frame))
+        return;
     CDesignPart& part = view.m_pattern.GetPart(0);
     int bead = 0;
     for (auto _ : state) {
@@ -310,16 +318,11 @@ namespace {
 // them and the paint after it are first_paint_ms and second_paint_ms (their middles over the run). Layouts as
 // PaintUntold's.
 void PaintNewPictures(benchmark::State& state) {
-    const int layout = static_cast<int>(state.range(0));
     CBenchViewWindow window;
     CTabViewCore view(&window);
-    view.m_pattern = layout == 4 ? MakeMarkedLoom(1000, 1) : MakeMarkedOffsetDesign(layout, 1);
-    if (!view.RenderPattern(nullptr, true, CString())) {
-        state.SkipWithError("render failed");
-        return;
-    }
     CFrame frame;
-    frame.Paint(view);
+    if (!ShowFitted(state, view, frame))
+        return;
     const int fitted = view.GetPatternImageView()->GetZoomPercent();
     std::vector<double> firsts, seconds;
     int step = 0;

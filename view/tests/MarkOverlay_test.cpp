@@ -159,6 +159,19 @@ protected:
         ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
     }
 
+    struct Marking {
+        const char* name;
+        std::function<void()> show;
+    };
+    // Two looms marked bead after bead, their beads in rows or in rings, and one marked out of the beads' order.
+    std::vector<Marking> LoomsAndRingsMarked() {
+        return {
+            {"in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(); }},
+            {"rings in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(true); }},
+            {"out of bead order", [this] { ShowMarkedLoom(); }},
+        };
+    }
+
     // The view's paint through the clip against the picture painted without marks and the marks drawn one by one.
     void ExpectSamePixels(const char* what, CRgn* clip) {
         FrameBuffer painted(kWidth, kHeight), expected(kWidth, kHeight);
@@ -649,15 +662,7 @@ TEST_F(MarkOverlay, DenseMarksWrittenStraightIntoThePixelsLeaveThePixelsOfOnePas
 // change, leave the pixels of the picture and the marks drawn one by one over it, and none where the picture was
 // not drawn: over grids and rings, marks in and out of the beads' order, dense and not, on one thread and more.
 TEST_F(MarkOverlay, MarksPaintedWithThePictureDrawItOnceAndPaintNoneWithoutIt) {
-    struct Marking {
-        const char* name;
-        std::function<void()> show;
-    };
-    const Marking markings[] = {
-        {"in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(); }},
-        {"rings in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(true); }},
-        {"out of bead order", [this] { ShowMarkedLoom(); }},
-    };
+    const std::vector<Marking> markings = LoomsAndRingsMarked();
     for (const Marking& marking : markings)
         for (int threads : {1, 3, 0}) {
             view.m_markOverlay.SetStripThreads(threads);
@@ -706,15 +711,7 @@ TEST_F(MarkOverlay, MarksPaintedWithThePictureDrawItOnceAndPaintNoneWithoutIt) {
 // the pixels and the paint after lays the layer. Every paint is the picture and the marks drawn one by one over it:
 // over a loom and rings, in and out of the beads' order.
 TEST_F(MarkOverlay, NewPictureOnOneThreadKeepsItsMarksForThePaintAfterIt) {
-    struct Marking {
-        const char* name;
-        std::function<void()> show;
-    };
-    const Marking markings[] = {
-        {"in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(); }},
-        {"rings in bead order", [this] { ShowTwoPartsMarkedBeadAfterBead(true); }},
-        {"out of bead order", [this] { ShowMarkedLoom(); }},
-    };
+    const std::vector<Marking> markings = LoomsAndRingsMarked();
     struct Change {
         const char* name;
         int zoom;  // percent: the marks of the picture are dense
