@@ -9,7 +9,10 @@
 #include <string>
 #include <tuple>
 
+#include <pango/pangocairo.h>
 #include <wx/dcscreen.h>
+#include <wx/fontutil.h>
+#include <wx/graphics.h>
 
 namespace platform {
 
@@ -42,6 +45,34 @@ LOGFONT WxFontToLogFont(const wxFont& font) {
     return out;
 }
 
+namespace {
+
+// The character height wx's screen DC gives the font: the pixel height of a layout of "g" in the screen's font
+// options. That layout's height is the font's logical extents, which pango hands out for the empty glyph as
+// well, so the font is only loaded here: not shaped, nor "g" hinted, at sizes the search then throws away.
+int CharHeight(const wxFont& font) {
+    wxScreenDC dc;
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    auto* cr = gc != nullptr ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (cr != nullptr) {
+        PangoContext* context = pango_cairo_create_context(cr);
+        PangoFont* loaded = pango_context_load_font(context, font.GetNativeFontInfo()->description);
+        PangoRectangle logical{};
+        if (loaded != nullptr) {
+            pango_font_get_glyph_extents(loaded, PANGO_GLYPH_EMPTY, nullptr, &logical);
+            g_object_unref(loaded);
+        }
+        g_object_unref(context);
+        pango_extents_to_pixels(&logical, nullptr);
+        if (logical.height > 0)
+            return logical.height;
+    }
+    dc.SetFont(font);
+    return dc.GetCharHeight();
+}
+
+} // namespace
+
 wxFont PixelSizedFont(const wxFontInfo& info) {
     const wxSize pixels = info.GetPixelSize();
     if (!info.IsUsingSizeInPixels() || pixels.x != 0 || pixels.y <= 0)
@@ -67,9 +98,7 @@ wxFont PixelSizedFont(const wxFontInfo& info) {
         auto it = heights.find(points);
         if (it == heights.end()) {
             font.SetPointSize(points);
-            wxScreenDC dc;
-            dc.SetFont(font);
-            it = heights.emplace(points, dc.GetCharHeight()).first;
+            it = heights.emplace(points, CharHeight(font)).first;
         }
         return it->second <= pixels.y;
     };

@@ -13,6 +13,7 @@ wxFont LogFontToWxFont(const LOGFONT& font);
 LOGFONT WxFontToLogFont(const wxFont& font);
 // The font wxFont(info) makes for a size in pixels (the largest whole point size whose character height fits):
 // wx finds it by halving and doubling from the default size, measuring each; this starts from a guess and
-// keeps each face's measured heights for the run of the program, so a font costs a measurement or two.
+// keeps each face's measured heights for the run of the program, so a font costs a measurement or two, each a
+// load of the font at that size (its extents), not a layout of text.
 wxFont PixelSizedFont(const wxFontInfo& info);
 } // namespace platform
