@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -362,32 +363,40 @@ bool CBmToolbar::GetDropDownRect(int id, CRect& rect) {
 bool CBmToolbar::CreateImageList() {
     if (m_appearanceImages.GetSafeHandle() != nullptr)
         return true;
-    if (!m_appearanceImages.Create(24, 24, ILC_COLOR24 | ILC_MASK, 24, 1))
-        return false;
-    for (int i = 0; i < 39; ++i) {
-        HICON icon = LoadIconResource(static_cast<UINT>(kBeadAppearanceIcons[i]), 24);
-        const int position = icon != nullptr ? m_appearanceImages.Add(icon) : -1;
-        if (icon != nullptr)
-            DestroyIcon(icon);
-        if (position < 0)
-            return false;
-        m_appearanceMap[i] = position;
-    }
-    return true;
+    return m_appearanceImages.Create(24, 24, ILC_COLOR24 | ILC_MASK, 24, 1) != FALSE;
+}
+
+// An appearance's picture is read when the button first shows it: a start shows one of the 39 or none, and
+// reading them all cost the start their decoding.
+int CBmToolbar::AppearanceImage(int appearanceIndex) {
+    const auto it = m_appearanceMap.find(appearanceIndex);
+    if (it != m_appearanceMap.end())
+        return it->second;
+    if (appearanceIndex < 0 || appearanceIndex >= static_cast<int>(std::size(kBeadAppearanceIcons)) ||
+        !CreateImageList())
+        return -1;
+    HICON icon = LoadIconResource(static_cast<UINT>(kBeadAppearanceIcons[appearanceIndex]), 24);
+    if (icon == nullptr)
+        return -1;
+    const int position = m_appearanceImages.Add(icon);
+    DestroyIcon(icon);
+    if (position >= 0)
+        m_appearanceMap[appearanceIndex] = position;
+    return position;
 }
 
 void CBmToolbar::SetToolButtonIcon(int appearanceIndex) {
-    const auto it = m_appearanceMap.find(appearanceIndex);
-    if (it == m_appearanceMap.end())
-        return;
     for (CCtrl& c : m_controls) {
-        if (c.id != kAppearanceButtonId || c.image == it->second)
+        if (c.id != kAppearanceButtonId)
             continue;
         auto* face = dynamic_cast<CButtonFaceBase*>(c.window);
         if (face == nullptr)
             return;
-        c.image = it->second;
-        face->SetIconHandle(m_appearanceImages.ExtractIcon(it->second), 24, 24, 2, 0);
+        const int image = AppearanceImage(appearanceIndex);
+        if (image < 0 || c.image == image)
+            return;
+        c.image = image;
+        face->SetIconHandle(m_appearanceImages.ExtractIcon(image), 24, 24, 2, 0);
         InvalidateWindow(c.window);
         return;
     }

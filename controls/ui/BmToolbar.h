@@ -57,6 +57,7 @@ protected:
     int GetBoxHeight() const override;
 
 private:
+    int AppearanceImage(int appearanceIndex);
     struct CCtrl {
         int kind = 0;
         int id = 0;
@@ -76,7 +77,7 @@ private:
     wxBitmapComboBox* m_modeBox = nullptr;
     bool m_zoomFocused = false;
     CImageList m_appearanceImages;
-    std::map<int, int> m_appearanceMap;
+    std::map<int, int> m_appearanceMap; // appearance -> image, filled as the button shows them
     mutable int m_minBoxWidth[3] = {-1, -1, -1};
     mutable int m_boxHeight = -1;
     // The boxes measured, which the first CreateControls places rather than making its own.

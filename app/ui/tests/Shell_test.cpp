@@ -25,6 +25,7 @@
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/dc/Icon.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/DesignViewWindow.h"
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/combobox.h>
@@ -562,6 +564,54 @@ TEST_F(Shell, TheBeadShapeMenuOffersTheShapesOfTheLoadedDesign) {
     EXPECT_EQ(all.size(), 30u);
     EXPECT_EQ(std::count(all.begin(), all.end(), 0u), 6);
     EXPECT_EQ(all.back(), 32062u);
+    Close(frame);
+    shell.ExitInstance();
+}
+
+// The bead-shape button shows the picture of the design's bead appearance from the start, and the new one after
+// each change of appearance: the same pixels as that appearance's icon put through the button's image list.
+TEST_F(Shell, BeadShapeButtonShowsTheDesignsAppearance) {
+    CApp shell;
+    ASSERT_TRUE(shell.InitInstance(Options({m_design})));
+    PumpEvents();
+    CMainFrame* frame = shell.GetMainFrame();
+    frame->UpdateCommandUI();
+    auto* face = dynamic_cast<CButtonFaceBase*>(frame->GetToolbar()->FindControl(CBmToolbar::kAppearanceButtonId));
+    ASSERT_NE(face, nullptr);
+    CImageList looks;
+    ASSERT_TRUE(looks.Create(24, 24, ILC_COLOR24 | ILC_MASK, 24, 1));
+    const auto expectShown = [&](int appearance) {
+        SCOPED_TRACE(appearance);
+        HICON icon = LoadIconResource(UINT(kBeadAppearanceIcons[appearance]), 24);
+        ASSERT_NE(icon, nullptr);
+        const int at = looks.Add(icon);
+        DestroyIcon(icon);
+        HICON want = looks.ExtractIcon(at);
+        HICON shown = face->GetIcon();
+        ASSERT_NE(shown, nullptr);
+        ASSERT_EQ(GetIconSize(shown).cx, 24);
+        ASSERT_EQ(GetIconSize(shown).cy, 24);
+        EXPECT_TRUE(std::equal(GetIconPixels(want), GetIconPixels(want) + 24 * 24, GetIconPixels(shown)));
+        DestroyIcon(want);
+    };
+    expectShown(frame->GetTabView()->m_pattern.m_beadEffect);
+
+    // Appearances taken from the shape menu, one of them twice.
+    std::vector<UINT> shapes;
+    const CMSOfficeMenu* menu = frame->GetMainMenu()->GetSubMenu(2)->GetSubMenu(0);
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+        if (menu->GetMenuItemID(i) != 0)
+            shapes.push_back(menu->GetMenuItemID(i));
+    ASSERT_GE(shapes.size(), 3u);
+    std::vector<int> seen{frame->GetTabView()->m_pattern.m_beadEffect};
+    for (const UINT id : {shapes.back(), shapes[1], shapes.front(), shapes.back()}) {
+        frame->ExecuteCommand(id);
+        frame->UpdateCommandUI();
+        seen.push_back(frame->GetTabView()->m_pattern.m_beadEffect);
+        expectShown(seen.back());
+    }
+    std::sort(seen.begin(), seen.end());
+    EXPECT_GE(std::unique(seen.begin(), seen.end()) - seen.begin(), 3);
     Close(frame);
     shell.ExitInstance();
 }
