@@ -368,6 +368,14 @@ BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
     return TRUE;
 }
 
+BOOL CBitmap::CreateKeptBitmap(CDC*, int width, int height) {
+    auto r = std::make_unique<BitmapRecord>();
+    if (!r->surface.AllocatePages(width, height))
+        return FALSE;
+    Adopt(r.release());
+    return TRUE;
+}
+
 BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits) {
     if (planes != 1)
         return FALSE;
