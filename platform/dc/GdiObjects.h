@@ -101,6 +101,9 @@ public:
     platform::Surface* GetSurface() const;
     operator HBITMAP() const;
     static CBitmap* FromHandle(HBITMAP handle);
+
+private:
+    BOOL CreateZeroed(int width, int height, bool ownPages);
 };
 
 class CRgn : public CGdiObject {
