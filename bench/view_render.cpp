@@ -2,8 +2,9 @@
 // (beads about 3 pixels; target at least 10 million beads a second), a 500 x 500 loom (about 6 pixels) rendered
 // and a 1920 x 1080 viewport of it copied at 100 % (target within 16 ms), the same loom as balls with contours and
 // slanted symbols, a partial repaint of 100 beads of the large loom, and the shipped sample OM (3584 horizontal
-// cylinders of about 43 x 53 pixels in a 2419 x 3429 picture) rendered into a new picture, as when the program
-// starts on it, and again into the same one.
+// cylinders of about 43 x 53 pixels in a 2419 x 3429 picture) rendered into a new picture, and again into the same
+// one. A new picture here may take the pages malloc kept of the one freed before it; in fresh pages, as when the
+// program starts on the design, the freed memory is given back to the kernel before each render.
 
 #include "LoomDesign.h"
 #include "design/DesignFile.h"
@@ -14,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -101,9 +103,10 @@ void PartialRepaint100(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 100);
 }
 
-// The sample as the program opens it: `fresh` renders each time into a new picture, as the start does (its pages
-// faulted in), else again into the one picture.
-void RenderSampleOM(benchmark::State& state, bool fresh) {
+// The sample as the program opens it: `fresh` renders each time into a new picture, else again into the one
+// picture; `freshPages` gives the memory freed back to the kernel first, so the new picture's pages are faulted
+// in as at the start.
+void RenderSampleOM(benchmark::State& state, bool fresh, bool freshPages = false) {
     CPattern sample;
     CDesignLoadResult loaded;
     if (!LoadDesignFromFile(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd", sample, CSymbolSet(), loaded)) {
@@ -115,6 +118,9 @@ void RenderSampleOM(benchmark::State& state, bool fresh) {
     for (auto _ : state) {
         if (fresh) {
             state.PauseTiming();
+            view.reset();
+            if (freshPages)
+                malloc_trim(0);
             view = std::make_unique<CTabViewCore>();
             view->m_pattern = sample;
             state.ResumeTiming();
@@ -133,6 +139,10 @@ void SampleOMOpened(benchmark::State& state) {
     RenderSampleOM(state, true);
 }
 
+void SampleOMOpenedInFreshPages(benchmark::State& state) {
+    RenderSampleOM(state, true, true);
+}
+
 void SampleOMAgain(benchmark::State& state) {
     RenderSampleOM(state, false);
 }
@@ -144,5 +154,6 @@ BENCHMARK(FlatSquares500AndViewport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BallsWithContourAndSymbols500)->Unit(benchmark::kMillisecond);
 BENCHMARK(PartialRepaint100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(SampleOMOpened)->Unit(benchmark::kMillisecond);
+BENCHMARK(SampleOMOpenedInFreshPages)->Unit(benchmark::kMillisecond);
 BENCHMARK(SampleOMAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -8,13 +8,16 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr size_t kChunkSize = 1 << 20;
+// Small enough to come from memory the process has used before: a fresh megabyte costs hundreds of page faults,
+// more than reading a design.
+constexpr size_t kChunkSize = 64 << 10;
 constexpr size_t kCrcSize = 4;
 
 class CFileDescriptor {
@@ -43,21 +46,21 @@ bool IsRegularFile(int fd, off_t& size) {
 // The CRC of the file's bytes from `offset` on: `length` bytes, or up to the end when length < 0 (the count
 // read is then returned in `length`).
 bool CrcOfRange(int fd, off_t offset, off_t& length, uint32_t& crc) {
-    std::vector<BYTE> chunk(kChunkSize);
+    const std::unique_ptr<BYTE[]> chunk(new BYTE[kChunkSize]); // read into before it is read
     crc = 0;
     off_t done = 0;
     while (length < 0 || done < length) {
-        size_t want = chunk.size();
+        size_t want = kChunkSize;
         if (length >= 0 && static_cast<off_t>(want) > length - done)
             want = static_cast<size_t>(length - done);
-        const ssize_t n = ::pread(fd, chunk.data(), want, offset + done);
+        const ssize_t n = ::pread(fd, chunk.get(), want, offset + done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 || (n == 0 && length >= 0))
             return false;
         if (n == 0)
             break;
-        crc = Crc32(crc, chunk.data(), static_cast<size_t>(n));
+        crc = Crc32(crc, chunk.get(), static_cast<size_t>(n));
         done += n;
     }
     length = done;

@@ -405,7 +405,7 @@ bool BeginViewRender(CDC* refDC, CDC& memDC, CBitmap& bitmap, CPattern& design, 
     // A bitmap of the right size from the previous render is painted over whole (the backing fills it), so it
     // is kept instead of allocating and clearing a new one.
     const bool reuse = bitmap.GetSafeHandle() != nullptr && bitmap.GetBitmapDimension() == size;
-    if (!reuse && !bitmap.CreateCompatibleBitmap(refDC != nullptr ? refDC : &screen, size.cx, size.cy)) {
+    if (!reuse && !bitmap.CreateKeptBitmap(refDC != nullptr ? refDC : &screen, size.cx, size.cy)) {
         ShowRenderError();
         return false;
     }

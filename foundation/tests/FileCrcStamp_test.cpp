@@ -1,4 +1,5 @@
 #include "foundation/FileCrcStamp.h"
+#include "foundation/Crc32.h"
 #include "foundation/FormatKeys.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,37 @@ TEST_F(FileCrcStampTest, FailedStampLeavesTheFileAsItWas) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(Read(path), contents);
     EXPECT_EQ(ModeOf(path), 0444u);
+}
+
+// Files read in many pieces: the stored CRC is the one of all the bytes at once, and a byte changed anywhere,
+// at either end of a piece too, is found.
+TEST_F(FileCrcStampTest, LongFilesAreCheckedWhole) {
+    const CFileCrcStamp stamp(kMarker);
+    for (const size_t size : {size_t(64 << 10) - 1, size_t(64 << 10), size_t(200 << 10) + 17, size_t(2560 << 10) + 3}) {
+        SCOPED_TRACE(size);
+        std::string contents(size, '\0');
+        uint32_t seed = static_cast<uint32_t>(size);
+        for (char& c : contents) {
+            seed = seed * 1664525u + 1013904223u;
+            c = static_cast<char>(seed >> 24);
+        }
+        const std::string path = Write("long" + std::to_string(size), contents);
+        ASSERT_TRUE(stamp.Append(path));
+        const std::string stamped = Read(path);
+        const uint32_t crc = Crc32(0, contents.data(), contents.size());
+        const std::string crcBytes{static_cast<char>(crc), static_cast<char>(crc >> 8), static_cast<char>(crc >> 16),
+                                   static_cast<char>(crc >> 24)};
+        EXPECT_EQ(stamped, contents + kMarker + crcBytes);
+        EXPECT_EQ(stamp.Verify(path), 0);
+        for (const size_t at : {size_t(0), size_t(64 << 10) - 1, size_t(64 << 10), size / 2, size - 1}) {
+            if (at >= size)
+                continue;
+            SCOPED_TRACE(at);
+            std::string changed = stamped;
+            changed[at] ^= 0x10;
+            EXPECT_EQ(stamp.Verify(Write("changed", changed)), 1);
+        }
+    }
 }
 
 } // namespace

@@ -361,8 +361,16 @@ CFont* CFont::FromHandle(HFONT handle) {
 // ---- CBitmap
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
+    return CreateZeroed(width, height, false);
+}
+
+BOOL CBitmap::CreateKeptBitmap(CDC*, int width, int height) {
+    return CreateZeroed(width, height, true);
+}
+
+BOOL CBitmap::CreateZeroed(int width, int height, bool ownPages) {
     auto r = std::make_unique<BitmapRecord>();
-    if (!r->surface.Allocate(width, height))
+    if (!(ownPages ? r->surface.AllocatePages(width, height) : r->surface.Allocate(width, height)))
         return FALSE;
     Adopt(r.release());
     return TRUE;

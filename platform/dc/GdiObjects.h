@@ -87,6 +87,8 @@ class CBitmap : public CGdiObject {
 public:
     // Always a 32-bit colour bitmap, zero-filled; sides 1..32767.
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+    // The same for a large picture kept long: its pixels on pages of their own (see Surface::AllocatePages).
+    BOOL CreateKeptBitmap(CDC* dc, int width, int height);
     BOOL CreateDiscardableBitmap(CDC* dc, int width, int height) { return CreateCompatibleBitmap(dc, width, height); }
     // Rows of the given depth (1, 4, 8, 16, 24 or 32 bits, word-aligned, top-down), or zeros without bits.
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
@@ -99,6 +101,9 @@ public:
     platform::Surface* GetSurface() const;
     operator HBITMAP() const;
     static CBitmap* FromHandle(HBITMAP handle);
+
+private:
+    BOOL CreateZeroed(int width, int height, bool ownPages);
 };
 
 class CRgn : public CGdiObject {

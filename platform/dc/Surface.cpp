@@ -20,8 +20,18 @@ bool Surface::Allocate(int width, int height) {
     return true;
 }
 
+bool Surface::AllocatePages(int width, int height) {
+    Reset();
+    if (width < 1 || height < 1 || width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
+        !m_pages.Allocate(static_cast<size_t>(width) * static_cast<size_t>(height) * 4))
+        return false;
+    SetView(static_cast<uint32_t*>(m_pages.Data()), width, height, width);
+    return true;
+}
+
 void Surface::Attach(uint32_t* topRow, int width, int height, ptrdiff_t stride) {
     m_storage.reset();
+    m_pages.Release();
     SetView(topRow, width, height, stride);
 }
 
@@ -34,6 +44,7 @@ void Surface::SetView(uint32_t* topRow, int width, int height, ptrdiff_t stride)
 
 void Surface::Reset() {
     m_storage.reset();
+    m_pages.Release();
     m_top = nullptr;
     m_width = m_height = 0;
     m_stride = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // A 32-bit pixel buffer: one 0x00RRGGBB word per pixel (bytes B, G, R, 0 in memory, as a 32-bit DIB).
 
+#include "platform/LargeBlocks.h"
 #include "platform/WinTypes.h"
 
 #include <cstddef>
@@ -28,6 +29,10 @@ public:
 
     // Zero-filled pixels of its own; false (and empty) for a side outside 1..32767 or without memory.
     bool Allocate(int width, int height);
+    // The same on a mapping of its own, whole huge pages from PageBlock::kHugeBlockFrom on: for a large picture
+    // kept long, whose fresh pages malloc would fault by the 4 KB around its 2 MB-aligned inside. (A short-lived
+    // one is better off with Allocate: malloc gives a freed one's pages again.)
+    bool AllocatePages(int width, int height);
     // Pixels owned elsewhere; stride in pixels, negative for rows stored bottom-up.
     void Attach(uint32_t* topRow, int width, int height, ptrdiff_t stride);
     void Reset();
@@ -47,6 +52,7 @@ private:
         void operator()(uint32_t* p) const { std::free(p); }
     };
     std::unique_ptr<uint32_t, FreeDeleter> m_storage;
+    PageBlock m_pages; // the pixels when AllocatePages made them
     uint32_t* m_top = nullptr;
     int m_width = 0;
     int m_height = 0;

@@ -4,9 +4,16 @@
 #include "view/tests/RenderTestSupport.h"
 #include "view/tests/ViewTestWindow.h"
 
+#include "design/DesignFile.h"
 #include "foundation/Numbers.h"
+#include "palette/SymbolSet.h"
+#include "platform/Files.h"
+#include "platform/dc/Surface.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
 
 namespace {
 
@@ -222,6 +229,42 @@ TEST_F(RenderTest, FailedRenderKeepsThePreviousPicture) {
     CRenderRequest request;
     request.m_width = request.m_height = 100;
     EXPECT_FALSE(CreateBitmapForImage(nullptr, exported, view.m_pattern, request, 0, nullptr));
+}
+
+// A new picture of the view is made on pages of its own: shipped samples rendered into one are the pixels the
+// same render gives in a plain bitmap of the same size, whatever that held before.
+TEST_F(RenderTest, TheViewsNewPictureHoldsWhatAPlainBitmapTakes) {
+    for (const char* name : {"OM.wvd", "Будда.wvd", "Снежинки.wvd"}) {
+        SCOPED_TRACE(name);
+        CPattern sample;
+        CDesignLoadResult loaded;
+        const CString path = platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/" + name);
+        ASSERT_TRUE(LoadDesignFromFile(path, sample, CSymbolSet(), loaded));
+        RecordingWindow window;
+        CTabViewCore view(&window);
+        view.m_pattern = sample;
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+        const platform::Surface* fresh = view.m_pRenderDC->m_bitmap.GetSurface();
+        ASSERT_NE(fresh, nullptr);
+        const int w = fresh->Width(), h = fresh->Height();
+        EXPECT_GE(size_t(w) * size_t(h) * 4, platform::kLargeBlockBytes);
+        // The same render again, into a plain bitmap put in the picture's place, its pixels set beforehand.
+        CBitmap plain;
+        ASSERT_TRUE(plain.CreateCompatibleBitmap(nullptr, w, h));
+        for (int y = 0; y < h; ++y)
+            std::memset(plain.GetSurface()->Row(y), 0xA5, size_t(w) * 4);
+        CBitmap picture;
+        picture.Attach(view.m_pRenderDC->m_bitmap.Detach());
+        view.m_pRenderDC->m_bitmap.Attach(plain.Detach());
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+        const platform::Surface* again = view.m_pRenderDC->m_bitmap.GetSurface();
+        ASSERT_NE(again, fresh);
+        const platform::Surface* first = picture.GetSurface();
+        int differing = 0;
+        for (int y = 0; y < h; ++y)
+            differing += std::memcmp(first->Row(y), again->Row(y), size_t(w) * 4) != 0;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace
