@@ -18,11 +18,6 @@ inline __m256i RoundEdges(__m512d value) {
 
 } // namespace
 
-bool CanPlaceFreeMarksAvx512() {
-    static const bool avx512 = __builtin_cpu_supports("avx512f");
-    return avx512;
-}
-
 int PlaceFreeMarksInsideAvx512(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing,
                                CFreeMarkPlaces& places) {
     const __m512d originX = _mm512_set1_pd(placing.originX), originY = _mm512_set1_pd(placing.originY);

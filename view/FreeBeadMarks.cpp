@@ -15,6 +15,16 @@ bool CanPlaceFreeMarksAvx2() {
 #endif
 }
 
+// Asked here, not in the AVX-512 build, whose code may not run where the processor lacks it.
+bool CanPlaceFreeMarksAvx512() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx512 = __builtin_cpu_supports("avx512f");
+    return avx512;
+#else
+    return false;
+#endif
+}
+
 int PlaceFreeMarks(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                    CFreeMarkPlaces& places) {
 #if defined(__x86_64__) || defined(__i386__)

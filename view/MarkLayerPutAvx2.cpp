@@ -6,11 +6,6 @@
 #if defined(__AVX2__)
 #include <immintrin.h>
 
-bool CanPutMarkLayerAvx2() {
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-}
-
 void PutMarkLayerAvx2(const uint8_t* cells, size_t cellStride, uint32_t* target, size_t pixelStride, int width,
                       int height, const uint32_t* pixels, int most) {
     if (most >= 8) {

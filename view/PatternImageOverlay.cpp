@@ -49,6 +49,16 @@ void PutMarkLayerPlain(const uint8_t* cells, size_t cellStride, uint32_t* target
     }
 }
 
+// Asked here, not in the AVX2 build, whose code may not run where the processor lacks it.
+bool CanPutMarkLayerAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+#else
+    return false;
+#endif
+}
+
 void PutMarkLayer(const uint8_t* cells, size_t cellStride, uint32_t* target, size_t pixelStride, int width,
                   int height, const uint32_t* pixels, int most) {
 #if defined(__x86_64__) || defined(__i386__)
