@@ -350,6 +350,40 @@ bool CFreeBeadMarks::CutChanged(const CPattern& design, const CColorGroups& grou
     return SortPieces();
 }
 
+namespace {
+
+template <bool kOneHeight>
+CKeptBeadsSweep SweepBeads(const CBeadCell* beads, size_t n, const double* xs, const double* ys, double y,
+                           const uint8_t* kept, const uint8_t* codes, uint32_t codeCount) {
+    const uint64_t height = std::bit_cast<uint64_t>(y);
+    uint64_t moved = 0;
+    uint32_t other = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const CBeadCell& cell = beads[i];
+        moved |= (std::bit_cast<uint64_t>(cell.m_x) ^ std::bit_cast<uint64_t>(xs[i])) |
+                 (std::bit_cast<uint64_t>(cell.m_y) ^ (kOneHeight ? height : std::bit_cast<uint64_t>(ys[i])));
+        // Sub-cell 0 of one: shown, its palette colour's byte, else none (CodeOf's answer for such beads).
+        const CBeadSubCell& sub = *cell.m_subCells.data();
+        const uint32_t index = static_cast<uint32_t>(sub.m_colorIndex);
+        const bool inside = index < codeCount;
+        const uint32_t code = codes[inside ? index : 0] & (0u - static_cast<uint32_t>(sub.m_shown != 0));
+        other |= static_cast<uint32_t>(cell.m_subCells.size() != 1) | static_cast<uint32_t>(!inside) |
+                 static_cast<uint32_t>(code != kept[i]);
+    }
+    return {moved != 0, other != 0};
+}
+
+} // namespace
+
+CKeptBeadsSweep SweepKeptBeads(const CBeadCell* beads, size_t n, const double* xs, const double* ys, double y,
+                               const uint8_t* kept, const std::vector<uint8_t>& codes) {
+    if (codes.empty())
+        return {true, true};
+    const uint32_t count = static_cast<uint32_t>(std::min<size_t>(codes.size(), UINT32_MAX));
+    return ys == nullptr ? SweepBeads<true>(beads, n, xs, ys, y, kept, codes.data(), count)
+                         : SweepBeads<false>(beads, n, xs, ys, y, kept, codes.data(), count);
+}
+
 void CFreeBeadMarks::ReadAgain(int part, const CDesignPart& beads, const std::vector<uint8_t>& codes,
                                const std::vector<int32_t>& severalBefore, size_t most, CMarkColorRead& read) {
     read.Begin(severalBefore, static_cast<int32_t>(static_cast<size_t>(read.from) * kBlock));
@@ -376,20 +410,12 @@ void CFreeBeadMarks::ReadAgain(int part, const CDesignPart& beads, const std::ve
         }
         // The block in one sweep: any centre of other bits, any byte of another colour or bead of several
         // sub-cells; the beads are looked at one by one only where something is.
-        uint64_t moved = 0;
-        bool other = false;
-        for (size_t i = 0; i < n; ++i) {
-            const CBeadCell& cell = line[i];
-            moved |= (std::bit_cast<uint64_t>(cell.m_x) ^ std::bit_cast<uint64_t>(xs[i])) |
-                     (std::bit_cast<uint64_t>(cell.m_y) ^ std::bit_cast<uint64_t>(ys[i])) |
-                     static_cast<uint64_t>(cell.GetDrawDivisions() != 1);
-            other |= (CodeOf(cell, codes, palette) != keptCodes[i]) | (cell.m_subCells.size() > 1);
-        }
-        if (moved != 0) {
+        const CKeptBeadsSweep sweep = SweepKeptBeads(line, n, xs, ys, 0, keptCodes, codes);
+        if (sweep.moved) {
             read.moved = true;
             return;
         }
-        if (!other && !read.WasSeveralBefore(from + n))
+        if (!sweep.other && !read.WasSeveralBefore(from + n))
             continue;
         bool spanChanged = false;
         for (size_t i = 0; i < n; ++i) {

@@ -76,6 +76,17 @@ private:
     size_t m_next = 0;
 };
 
+// What a quick sweep of beads against what was kept of them found (SweepKeptBeads).
+struct CKeptBeadsSweep {
+    bool moved = false, other = false;
+};
+// Beads [0, n) swept against what was kept of them, without a branch on each: `moved` where a centre has other bits
+// than (xs[i], ys[i]) (ys null: every height `y`), `other` where a bead may show another mark than its kept byte
+// `kept[i]` (another byte of the palette's `codes`, a palette index past them, no sub-cell or several). Either may
+// be set for beads that are the same: the caller looks at the beads one by one then.
+CKeptBeadsSweep SweepKeptBeads(const CBeadCell* beads, size_t n, const double* xs, const double* ys, double y,
+                               const uint8_t* kept, const std::vector<uint8_t>& codes);
+
 // Cuts the marked beads (a byte not 0) of [from, to) into pieces of beads one after another whose marks' orders rise
 // (`following`: follow one another), unmarked beads between them left in: add(first order, last order, first bead,
 // end bead) for each piece in the beads' order. False where add says so.

@@ -1096,22 +1096,33 @@ void CMarkOverlay::ReadGridColors(const CDesignPart& part, int partIndex, BeadGr
             const auto heightOf = [&](size_t c) {
                 return decltype(oneHeight)::value ? heights[0] : heights[columnClasses[c]];
             };
+            std::array<double, CFreeBeadMarks::kBlock> blockHeights;
             for (size_t first = 0; first < columns; first += CFreeBeadMarks::kBlock) {
                 const size_t end = std::min(columns, first + CFreeBeadMarks::kBlock);
+                const char* const fetched = reinterpret_cast<const char*>(std::min(ahead + first, last));
+                const char* const fetchedEnd = reinterpret_cast<const char*>(std::min(ahead + end, last + 1));
+                for (const char* at = fetched; at < fetchedEnd; at += 64)
+                    __builtin_prefetch(at);
+                if constexpr (!decltype(oneHeight)::value)
+                    for (size_t c = first; c < end; ++c)
+                        blockHeights[c - first] = heightOf(c);
                 // A block of the row in one sweep: any bead elsewhere, any byte of another colour or bead of
-                // several sub-cells; the beads are looked at one by one only where something is.
-                bool moved = false, other = false;
-                for (size_t c = first; c < end; ++c) {
-                    __builtin_prefetch(std::min(ahead + c, last));
-                    const CBeadCell& cell = line[c];
-                    moved |= !(cell.m_x == xs[c]) | !(cell.m_y == heightOf(c)) |
-                             (cell.GetDrawDivisions() != divisions);
-                    other |= (CFreeBeadMarks::CodeOf(cell, codes, palette) != colors[c]) |
-                             (cell.m_subCells.size() > 1);
-                }
-                if (moved)
-                    return true;
-                if (!other && !read.WasSeveralBefore(row * columns + end))
+                // several sub-cells; the beads are looked at one by one only where something is. Centres of
+                // other bits (as -0 for 0) are compared as numbers, bead by bead.
+                const CKeptBeadsSweep sweep = divisions != 1
+                                                  ? CKeptBeadsSweep{true, true}
+                                                  : SweepKeptBeads(line + first, end - first, xs + first,
+                                                                   decltype(oneHeight)::value ? nullptr
+                                                                                              : blockHeights.data(),
+                                                                   heights[0], colors + first, codes);
+                if (sweep.moved)
+                    for (size_t c = first; c < end; ++c) {
+                        const CBeadCell& cell = line[c];
+                        if (!(cell.m_x == xs[c]) || !(cell.m_y == heightOf(c)) ||
+                            cell.GetDrawDivisions() != divisions)
+                            return true;
+                    }
+                if (!sweep.other && !read.WasSeveralBefore(row * columns + end))
                     continue;
                 // A bead of several sub-cells, now or when last read, may show other marks whatever its byte.
                 for (size_t c = first; c < end; ++c)

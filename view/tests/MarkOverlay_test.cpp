@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -343,6 +344,13 @@ TEST_F(MarkOverlay, BeadsRepaintedAfterAnEditLeaveThePixelsOfAWholePaint) {
          [&](CTabViewCore& v) {
              for (int part = 0; part < v.m_pattern.GetPartCount(); ++part)
                  recolour(v, part, 61 + part);
+             v.m_pattern.SetModified(true);
+         }},
+        {"beads at the edges of blocks and rows and the part's last changed untold",
+         [&](CTabViewCore& v) {
+             const int last = v.m_pattern.GetPart(0).GetBeadCount() - 1;
+             for (int bead : {59, 60, 63, 64, 127, last})
+                 recolour(v, 0, bead);
              v.m_pattern.SetModified(true);
          }},
         {"a bead hidden and one of a colour the palette has not, untold",
@@ -779,6 +787,84 @@ TEST(MarkLayerPut, EightAtATimeSameAsOneAtATime) {
                 PutMarkLayerAvx2(cells.data(), cellStride, eight.data(), pixelStride, width, height, pixels.data(),
                                  most);
                 ASSERT_EQ(one, eight) << most << " numbers, " << percent << " % laid, " << width << " wide";
+            }
+}
+
+// The sweep of beads read again after a change nobody told of sees every bead that lies elsewhere or may show
+// another mark, as reading each bead does: a centre of other bits (-0 for 0, the next number, no number), another
+// colour, hidden, a palette index past the colour bytes or below zero, no sub-cell, two (and one again, its room
+// kept), at the first, a middle and the last bead of a block, with kept heights bead by bead and one for all; beads
+// as they were kept give nothing, so they are not read one by one.
+TEST(KeptBeadsSweep, SeesEveryBeadThatMovedOrMayShowAnotherMark) {
+    const std::vector<uint8_t> codes{1, 2, 1, 3, 2};
+    CColorSet palette;
+    for (int i = 0; i < static_cast<int>(codes.size()) + 2; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(i * 40, 0, 0), std::to_string(i)));
+    struct Change {
+        const char* what;
+        std::function<void(CBeadCell&)> make;
+    };
+    const Change changes[] = {
+        {"nothing", [](CBeadCell&) {}},
+        {"x the next number", [](CBeadCell& b) { b.m_x = std::nextafter(b.m_x, 2.0); }},
+        {"y the next number", [](CBeadCell& b) { b.m_y = std::nextafter(b.m_y, -2.0); }},
+        {"x -0 for 0", [](CBeadCell& b) { b.m_x = b.m_x == 0 ? -0.0 : b.m_x + 1; }},
+        {"y no number", [](CBeadCell& b) { b.m_y = std::nan(""); }},
+        {"another colour of another byte", [](CBeadCell& b) { b.m_subCells[0].m_colorIndex = 1; }},
+        {"another colour of the same byte",
+         [](CBeadCell& b) {
+             constexpr int32_t kSameByte[] = {2, 4, 0, 3, 1};
+             b.m_subCells[0].m_colorIndex = kSameByte[b.m_subCells[0].m_colorIndex];
+         }},
+        {"hidden", [](CBeadCell& b) { b.m_subCells[0].m_shown = 0; }},
+        {"a palette index past the bytes", [](CBeadCell& b) { b.m_subCells[0].m_colorIndex = 6; }},
+        {"a palette index below zero", [](CBeadCell& b) { b.m_subCells[0].m_colorIndex = -3; }},
+        {"no sub-cell", [](CBeadCell& b) { b.m_subCells.clear(); }},
+        {"two sub-cells", [](CBeadCell& b) { b.m_subCells.push_back(b.m_subCells[0]); }},
+        {"two sub-cells, then one again of another colour",
+         [](CBeadCell& b) {
+             b.m_subCells.push_back(b.m_subCells[0]);
+             b.m_subCells.erase(1);
+             b.m_subCells[0].m_colorIndex = 3;
+         }},
+    };
+    constexpr size_t kBeads = 64;
+    for (const bool oneHeight : {false, true})
+        for (const size_t at : {size_t{0}, size_t{29}, kBeads - 1})
+            for (const Change& change : changes) {
+                std::vector<CBeadCell> beads(kBeads);
+                std::vector<double> xs(kBeads), ys(kBeads);
+                std::vector<uint8_t> kept(kBeads);
+                for (size_t i = 0; i < kBeads; ++i) {
+                    CBeadCell& bead = beads[i];
+                    bead.m_x = xs[i] = static_cast<double>(i % 7) / 8;
+                    bead.m_y = ys[i] = oneHeight ? 0.25 : static_cast<double>(i % 5) / 4;
+                    CBeadSubCell sub;
+                    sub.m_colorIndex = static_cast<int32_t>(i % codes.size());
+                    sub.m_shown = i % 9 != 4;
+                    bead.m_subCells.push_back(sub);
+                    kept[i] = CFreeBeadMarks::CodeOf(bead, codes, palette);
+                }
+                change.make(beads[at]);
+                const CKeptBeadsSweep sweep =
+                    SweepKeptBeads(beads.data(), kBeads, xs.data(), oneHeight ? nullptr : ys.data(), 0.25,
+                                   kept.data(), codes);
+                // Bead by bead, as the reading does.
+                bool moved = false, other = false;
+                for (size_t i = 0; i < kBeads; ++i) {
+                    moved = moved || std::bit_cast<uint64_t>(beads[i].m_x) != std::bit_cast<uint64_t>(xs[i]) ||
+                            std::bit_cast<uint64_t>(beads[i].m_y) != std::bit_cast<uint64_t>(ys[i]);
+                    other = other || CFreeBeadMarks::CodeOf(beads[i], codes, palette) != kept[i] ||
+                            beads[i].m_subCells.size() > 1;
+                }
+                const std::string what = std::string(change.what) + " at bead " + std::to_string(at) +
+                                         (oneHeight ? ", one height" : ", heights bead by bead");
+                EXPECT_EQ(sweep.moved, moved) << what;
+                EXPECT_TRUE(sweep.other || !other) << what;
+                const std::string name = change.what;
+                if (name == "nothing" || name == "another colour of the same byte") {
+                    EXPECT_FALSE(sweep.moved || sweep.other) << what;
+                }
             }
 }
 
