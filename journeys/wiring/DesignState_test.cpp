@@ -481,14 +481,16 @@ TEST_P(DesignState, EveryStepLeavesTheWindowsTrueToTheDesign) {
         else
             EXPECT_LE(DifferentPixels(before.picture, after.picture), kOverlapPixels) << step.name << ": as it was";
         // A design made from this one (a hexagon, a ball) has a name of its own; this one keeps its file.
-        if (view->m_pattern.m_name == kName)
+        if (view->m_pattern.m_name == kName) {
             EXPECT_EQ(view->m_pattern.m_filePath, file) << step.name << ": the design's file";
+        }
         ran += std::string(" ") + step.name + ",";
         if (looked && (std::string(step.name) == "bead shape" || std::string(step.name) == "rows" ||
                        std::string(step.name) == "fill"))
             shots.Take(step.name);
-        if (step.beadsChange)
+        if (step.beadsChange) {
             EXPECT_FALSE(view->m_pattern.IsSamePartList(designBefore)) << step.name << " painted nothing";
+        }
         if (step.beadsChange && view->m_pattern.GetPart(0).GetBeadCount() == designBefore.GetPart(0).GetBeadCount()) {
             // Where a bead took another colour, the view's picture changed.
             const CDesignPart& now = view->m_pattern.GetPart(0);

@@ -108,8 +108,9 @@ TEST(StartPaint, TheViewIsDrawnOnceWhileTheWindowComesUp) {
         EXPECT_EQ(WindowPaints::Repeated(windows.draws), "") << withDesign;
         // A design larger than the view brings scroll bars, whose toolkit animation repaints the view's area
         // from its kept picture; without one every window gets one paint.
-        if (!withDesign)
+        if (!withDesign) {
             EXPECT_EQ(WindowPaints::Repeated(windows.paints), "");
+        }
         if (withDesign) {
             EXPECT_TRUE(run.View()->HasDesign());
             EXPECT_EQ(run.View()->GetPatternImageView()->GetZoomPercent(), 250);
