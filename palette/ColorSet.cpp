@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -57,26 +58,40 @@ CColorSet& CColorSet::operator=(const CColorSet& other) {
     return *this;
 }
 
+CColorSet::CColorSet(CColorSet&& other) noexcept {
+    TakeFrom(std::move(other));
+}
+
+CColorSet& CColorSet::operator=(CColorSet&& other) noexcept {
+    if (this != &other)
+        TakeFrom(std::move(other));
+    return *this;
+}
+
 CColorSet::~CColorSet() {
     Clear();
 }
 
-// Everything but the head text and the format code, which belong to the file this palette was read from.
 void CColorSet::CopyFrom(const CColorSet& other) {
+    TakeFrom(other);
+}
+
+// Everything but the head text and the format code, which belong to the file this palette was read from.
+template <class Source> void CColorSet::TakeFrom(Source&& other) {
     m_modified = other.m_modified;
     m_loaded = other.m_loaded;
     m_sourceFormat = other.m_sourceFormat;
-    m_path = other.m_path;
-    m_brand = other.m_brand;
-    m_author = other.m_author;
-    m_versionBlock = other.m_versionBlock;
+    m_path = std::forward<Source>(other).m_path;
+    m_brand = std::forward<Source>(other).m_brand;
+    m_author = std::forward<Source>(other).m_author;
+    m_versionBlock = std::forward<Source>(other).m_versionBlock;
     m_kind = other.m_kind;
-    m_listOrderA = other.m_listOrderA;
-    m_listOrderB = other.m_listOrderB;
-    m_listOrderC = other.m_listOrderC;
-    m_sources = other.m_sources;
-    m_paletteText = other.m_paletteText;
-    m_colors = other.m_colors;
+    m_listOrderA = std::forward<Source>(other).m_listOrderA;
+    m_listOrderB = std::forward<Source>(other).m_listOrderB;
+    m_listOrderC = std::forward<Source>(other).m_listOrderC;
+    m_sources = std::forward<Source>(other).m_sources;
+    m_paletteText = std::forward<Source>(other).m_paletteText;
+    m_colors = std::forward<Source>(other).m_colors;
 }
 
 bool CColorSet::OnReadProgress(int) {

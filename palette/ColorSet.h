@@ -62,6 +62,9 @@ public:
     // A copy starts with an empty head text and format code 0; an assignment keeps the target's own.
     CColorSet(const CColorSet& other);
     CColorSet& operator=(const CColorSet& other);
+    // The same as the copy, without copying the colours: the parts of a design read, kept and passed on.
+    CColorSet(CColorSet&& other) noexcept;
+    CColorSet& operator=(CColorSet&& other) noexcept;
     virtual ~CColorSet();
 
     // Called by the text readers after each colour or line they read; reading stops on false.
@@ -217,6 +220,7 @@ protected:
     void CopyFrom(const CColorSet& other);
 
 private:
+    template <class Source> void TakeFrom(Source&& other);
     bool ReadColorRecord(CMemoryStream& stream, uint32_t version, CPaletteColor& color);
     bool ReadImageTail(CMemoryStream& stream, uint32_t version);
     bool ParseFormat200Palette(const BYTE* bytes, size_t size);

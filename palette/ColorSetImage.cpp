@@ -118,6 +118,8 @@ bool CColorSet::ReadBinary(CMemoryStream& s) {
         Clear();
         return false;
     }
+    // Every colour record takes at least 25 bytes: room for what the stream can hold, made once.
+    m_colors.reserve(std::min<size_t>(static_cast<size_t>(count), s.GetRemaining() / 25));
     for (int32_t i = 0; i < count; ++i) {
         CPaletteColor color(CRgbColor(0, 0, 0), CString());
         if (!ReadColorRecord(s, version, color)) {

@@ -3,6 +3,9 @@
 #include "foundation/BuildDate.h"
 
 #include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -120,6 +123,25 @@ TEST_F(PatternStream, RoundTripsAreByteIdenticalAndEndInTheirZeroRun) {
         // Bytes after the zero run are ignored; a run cut short fails.
         EXPECT_TRUE(ReadBack(Concat(bytes, {1, 2, 3}), 22, read));
         EXPECT_FALSE(ReadBack(std::vector<BYTE>(bytes.begin(), bytes.end() - 1), 22, read));
+    }
+}
+
+// The parts of a design read are moved into its list of parts as it grows, each palette's colours where they were
+// read, not copied.
+TEST_F(PatternStream, PartsAreMovedWithTheirPalettes) {
+    static_assert(std::is_nothrow_move_constructible_v<CDesignPart>);
+    std::vector<CDesignPart> parts;
+    std::vector<const CPaletteColor*> colours;
+    for (int i = 0; i < 9; ++i) {
+        CDesignPart part;
+        for (int c = 0; c <= i; ++c)
+            part.m_palette.AddColor(CPaletteColor(CRgbColor(static_cast<BYTE>(i), static_cast<BYTE>(c), 0), "code"));
+        colours.push_back(part.m_palette.m_colors.data());
+        parts.push_back(std::move(part));
+    }
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].m_palette.m_colors.data(), colours[i]);
+        EXPECT_EQ(parts[i].m_palette.GetColorCount(), static_cast<int>(i) + 1);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using palette_test::Cp;
@@ -89,7 +91,7 @@ TEST(ColorSet, LookupsFindTheFirstMatch) {
     EXPECT_EQ(set.FindColorByIndex(41), nullptr);
 }
 
-TEST(ColorSet, CopyLeavesTheFileHeadAndAssignmentKeepsIt) {
+TEST(ColorSet, CopyAndMoveLeaveTheFileHeadAndAssignmentKeepsIt) {
     CColorSet source = ThreeColors();
     source.m_headText = "HEAD";
     source.m_formatCode = 104;
@@ -141,6 +143,29 @@ TEST(ColorSet, CopyLeavesTheFileHeadAndAssignmentKeepsIt) {
     CColorSet& self = assigned;
     assigned = self;
     EXPECT_EQ(assigned.GetColorCount(), 3);
+
+    // A move takes what a copy takes, the colours themselves rather than copies of them.
+    CColorSet toMove(source);
+    const CPaletteColor* colours = toMove.m_colors.data();
+    const CColorSet moved(std::move(toMove));
+    expectCopied(moved);
+    EXPECT_EQ(moved.m_colors.data(), colours);
+    EXPECT_EQ(moved.m_headText, "");
+    EXPECT_EQ(moved.m_formatCode, 0);
+
+    CColorSet toMoveAssign(source);
+    colours = toMoveAssign.m_colors.data();
+    CColorSet moveAssigned;
+    moveAssigned.m_headText = "MINE";
+    moveAssigned.m_formatCode = 105;
+    moveAssigned = std::move(toMoveAssign);
+    expectCopied(moveAssigned);
+    EXPECT_EQ(moveAssigned.m_colors.data(), colours);
+    EXPECT_EQ(moveAssigned.m_headText, "MINE");
+    EXPECT_EQ(moveAssigned.m_formatCode, 105);
+    CColorSet& same = moveAssigned;
+    moveAssigned = std::move(same);
+    EXPECT_EQ(moveAssigned.GetColorCount(), 3);
 }
 
 TEST(ColorSet, NewAndClearedPalettes) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -397,6 +398,39 @@ TEST(PaletteImage, ShortImages) {
     }
     CColorSet set;
     EXPECT_TRUE(ReadImage(set, whole));
+}
+
+// A design's palette of a thousand colours and more, in older versions' records and the newest, reads back whole
+// into room made once.
+TEST(PaletteImage, LongPalettesReadWholeIntoRoomMadeOnce) {
+    for (const uint32_t v : {0u, 1u, 6u, 9u, 10u, 12u}) {
+        std::vector<Record> records(1103);
+        for (size_t i = 0; i < records.size(); ++i) {
+            records[i].r = static_cast<int>(i % 256);
+            records[i].g = static_cast<int>(i / 256);
+            records[i].mfg =
+                i % 3 == 0 ? std::to_string(i) : "a colour code long enough to be kept apart " + std::to_string(i);
+            records[i].index = static_cast<int>(i);
+        }
+        const ByteVector image = Image(v, records);
+        CColorSet set;
+        ASSERT_TRUE(ReadImage(set, image)) << v;
+        ASSERT_EQ(set.GetColorCount(), 1103) << v;
+        EXPECT_EQ(set.m_colors.capacity(), 1103u) << v;
+        for (size_t i = 0; i < records.size(); ++i) {
+            const CPaletteColor& c = set.m_colors[i];
+            ASSERT_EQ(c.m_mfgCode, records[i].mfg) << v << " " << i;
+            ASSERT_EQ(c.GetColorRef(), static_cast<COLORREF>(records[i].r | (records[i].g << 8) | (255 << 16))) << v;
+            ASSERT_EQ(c.m_index, records[i].index) << v;
+        }
+        // Read again from what it writes, the same image.
+        CColorSet again;
+        ASSERT_TRUE(ReadImage(again, WriteImage(set))) << v;
+        EXPECT_EQ(WriteImage(again), WriteImage(set)) << v;
+        // A count one more than the records there is refused.
+        CColorSet cut;
+        EXPECT_FALSE(ReadImage(cut, Image(v, records, 1104))) << v;
+    }
 }
 
 TEST(PaletteImage, HugeCountsDoNotAllocateAhead) {

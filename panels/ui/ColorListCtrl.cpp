@@ -18,6 +18,7 @@
 #include "view/ui/FindBeadDlg.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kTextIndent = 2;
@@ -81,7 +82,7 @@ void CColorListCtrl::FillList(const CColorSet& set, const IPaletteDesign* design
     SendFillMessage(true);
     std::vector<int> order;
     GetFillListOrder(m_listMode, copy, design, order);
-    m_model.SetRows(copy.m_colors);
+    m_model.SetRows(std::move(copy.m_colors));
     for (int index : order)
         m_model.AppendItem(index);
     MakeSwatches(dynamic_cast<const CPattern*>(design));
@@ -153,6 +154,8 @@ void CColorListCtrl::MakeSwatches(const CPattern* design) {
         m_hasSymbolFont = m_symbolFont.CreateFontIndirect(&logFont) != FALSE;
     }
     CSwatchFill fill{design, symbols, m_viewParams.m_swatchStyle == 1, m_backColor, {}, {}};
+    // Room for a row each, taken once: grown row by row, each larger block of the thousand rows took fresh pages.
+    fill.rows.reserve(static_cast<size_t>(m_model.GetItemCount()));
     for (int item = 0; item < m_model.GetItemCount(); ++item) {
         const CPaletteColor* row = m_model.GetItemEntry(item);
         if (row == nullptr || m_imageList.IsCached(row->GetColorRef()))

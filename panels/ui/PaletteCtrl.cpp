@@ -8,6 +8,7 @@
 #include "panels/ui/ColorListCtrlDrag.h"
 
 #include <algorithm>
+#include <utility>
 
 CPaletteCtrl::CPaletteCtrl(const CString& valueName, bool keepSelection, int listKind, bool multiSelect)
     : m_valueName(valueName), m_keepSelection(keepSelection), m_listKind(listKind), m_multiSelect(multiSelect) {}
@@ -115,24 +116,24 @@ void CPaletteCtrl::SetViewMode(int mode) {
     Enable(m_enabled);
 }
 
-void CPaletteCtrl::SetColorSet(const CColorSet& set, int listMode, const IPaletteDesign* design) {
+void CPaletteCtrl::SetColorSet(CColorSet set, int listMode, const IPaletteDesign* design) {
     if (m_list == nullptr || m_box == nullptr)
         return;
     if (GetViewMode() != 2) {
         m_list->SetListMode(listMode);
         m_list->FillList(set, design);
-        m_set = set;
+        // The set given is kept with the list's rows, written over its own colours.
+        m_set = std::move(set);
         m_set.m_colors = m_list->GetModel().Rows();
         return;
     }
-    CColorSet copy(set);
     if (listMode == LIST_MODE_USED)
-        m_box->GetModel().FillUsedColors(copy, design);
+        m_box->GetModel().FillUsedColors(set, design);
     else if (listMode == LIST_MODE_STORED_ORDER)
-        m_box->GetModel().FillStoredOrder(copy);
+        m_box->GetModel().FillStoredOrder(set);
     else
         return;
-    m_set = copy;
+    m_set = std::move(set);
     m_box->Refill();
 }
 

@@ -44,7 +44,7 @@ public:
     wxWindow* GetShownWindow() const;
 
     // The part's colours by list mode (tiles: 0 used, 1 stored order, other modes leave them as they are).
-    void SetColorSet(const CColorSet& set, int listMode, const IPaletteDesign* design);
+    void SetColorSet(CColorSet set, int listMode, const IPaletteDesign* design);
     // The picked-colour list's colours, or with `used` false every other one (tiles: the picked ones).
     void ShowPickedOrOther(const CColorSet& set, bool used);
     void Clear();

@@ -9,6 +9,8 @@
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColumnChooserDlg.h"
 
+#include <utility>
+
 namespace {
 
 // The pane lays out this window; it keeps the palette control's two windows and corner button over its client
@@ -70,7 +72,7 @@ void CPanePaletteList::Fill(const CPattern& design, int part, int mode) {
     if (mode == 2)
         m_palette->ShowPickedOrOther(palette, true);
     else
-        m_palette->SetColorSet(palette, mode == 0 ? LIST_MODE_STORED_ORDER : LIST_MODE_USED, &design);
+        m_palette->SetColorSet(std::move(palette), mode == 0 ? LIST_MODE_STORED_ORDER : LIST_MODE_USED, &design);
 }
 
 bool CPanePaletteList::GetSelectedEntry(CPaletteColor& entry, int& index) const {

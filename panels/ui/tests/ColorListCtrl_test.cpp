@@ -272,6 +272,17 @@ TEST_F(ColorListWindow, SwatchesMadeLaterAreThoseTheFillDrew) {
         list->SetBackgroundShade(fill.shade);
         list->FillList(*fill.set, nullptr);
         PumpEvents();
+        // The list's rows are the fill's colours, as they were.
+        const std::vector<CPaletteColor>& rows = list->GetModel().Rows();
+        ASSERT_EQ(rows.size(), fill.set->m_colors.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const CPaletteColor& given = fill.set->m_colors[i];
+            EXPECT_EQ(rows[i].m_mfgCode, given.m_mfgCode);
+            EXPECT_EQ(rows[i].GetColorRef(), given.GetColorRef());
+            EXPECT_EQ(rows[i].m_count, given.m_count);
+            EXPECT_EQ(rows[i].m_symbolCode, given.m_symbolCode);
+            EXPECT_EQ(rows[i].m_beadShape, given.m_beadShape);
+        }
         // The rows on the screen show their swatches before the rest are made.
         CRect row;
         ASSERT_TRUE(list->GetItemRect(1, &row));
