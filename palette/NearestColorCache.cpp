@@ -1,4 +1,5 @@
 #include "foundation/CieLab.h"
+#include "foundation/CpuFeatures.h"
 #include "palette/ColorDistance.h"
 #include "palette/ColorSet.h"
 #include "palette/HslColor.h"
@@ -123,8 +124,7 @@ public:
             return nearest.position >= 0 && color_distance::Root(nearest.sum) < kStart ? nearest.position : -1;
         }
 #if defined(__x86_64__) || defined(__i386__)
-        static const bool avx2 = __builtin_cpu_supports("avx2");
-        if (avx2)
+        if (CpuHasAvx2())
             return ScanWeightedAvx2(m_red.data(), m_green.data(), m_blue.data(), m_red.size(), fr, fg, fb, kStart,
                                     m_sums.data());
 #endif

@@ -32,14 +32,12 @@ struct CFreeMarkPlaces {
 // The places of `count` beads (at most kFreeMarkBlock) whose centres are xs[i], ys[i]; the most cells of a line.
 int PlaceFreeMarks(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                    CFreeMarkPlaces& places);
-// The same a bead at a time, and four beads at a time for processors with AVX2 (where CanPlaceFreeMarksAvx2).
+// The same a bead at a time, and four beads at a time for processors with AVX2 (where CpuHasAvx2).
 int PlaceFreeMarksPlain(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                         CFreeMarkPlaces& places);
-bool CanPlaceFreeMarksAvx2();
 int PlaceFreeMarksAvx2(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                        CFreeMarkPlaces& places);
 // A block inside the area (no `edge`) eight beads at a time, for processors with AVX-512 (where
-// CanPlaceFreeMarksAvx512): placing is the most of the work of laying such blocks.
-bool CanPlaceFreeMarksAvx512();
+// CpuHasAvx512f): placing is the most of the work of laying such blocks.
 int PlaceFreeMarksInsideAvx512(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing,
                                CFreeMarkPlaces& places);

@@ -2,35 +2,17 @@
 
 #include "design/ColorGroup.h"
 #include "design/Pattern.h"
+#include "foundation/CpuFeatures.h"
 
 #include <bit>
 #include <cstring>
 
-bool CanPlaceFreeMarksAvx2() {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-#else
-    return false;
-#endif
-}
-
-// Asked here, not in the AVX-512 build, whose code may not run where the processor lacks it.
-bool CanPlaceFreeMarksAvx512() {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool avx512 = __builtin_cpu_supports("avx512f");
-    return avx512;
-#else
-    return false;
-#endif
-}
-
 int PlaceFreeMarks(const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool edge,
                    CFreeMarkPlaces& places) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (!edge && CanPlaceFreeMarksAvx512())
+    if (!edge && CpuHasAvx512f())
         return PlaceFreeMarksInsideAvx512(xs, ys, count, placing, places);
-    if (CanPlaceFreeMarksAvx2())
+    if (CpuHasAvx2())
         return PlaceFreeMarksAvx2(xs, ys, count, placing, edge, places);
 #endif
     return PlaceFreeMarksPlain(xs, ys, count, placing, edge, places);

@@ -13,6 +13,5 @@ void PutMarkLayer(const uint8_t* cells, size_t cellStride, uint32_t* target, siz
                   int height, const uint32_t* pixels, int most);
 void PutMarkLayerPlain(const uint8_t* cells, size_t cellStride, uint32_t* target, size_t pixelStride, int width,
                        int height, const uint32_t* pixels, int most);
-bool CanPutMarkLayerAvx2();
 void PutMarkLayerAvx2(const uint8_t* cells, size_t cellStride, uint32_t* target, size_t pixelStride, int width,
                       int height, const uint32_t* pixels, int most);

@@ -3,6 +3,7 @@
 #include "design/BeadHit.h"
 #include "design/ColorGroup.h"
 #include "design/Pattern.h"
+#include "foundation/CpuFeatures.h"
 #include "foundation/Numbers.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
@@ -49,20 +50,10 @@ void PutMarkLayerPlain(const uint8_t* cells, size_t cellStride, uint32_t* target
     }
 }
 
-// Asked here, not in the AVX2 build, whose code may not run where the processor lacks it.
-bool CanPutMarkLayerAvx2() {
-#if defined(__x86_64__) || defined(__i386__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    return avx2;
-#else
-    return false;
-#endif
-}
-
 void PutMarkLayer(const uint8_t* cells, size_t cellStride, uint32_t* target, size_t pixelStride, int width,
                   int height, const uint32_t* pixels, int most) {
 #if defined(__x86_64__) || defined(__i386__)
-    if (CanPutMarkLayerAvx2()) {
+    if (CpuHasAvx2()) {
         PutMarkLayerAvx2(cells, cellStride, target, pixelStride, width, height, pixels, most);
         return;
     }

@@ -6,6 +6,8 @@
 
 #include "view/FreeBeadMarkPlaces.h"
 
+#include "foundation/CpuFeatures.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,9 +44,9 @@ TEST(FreeMarkPlaces, FourAndEightAtATimeSameAsOneAtATime) {
         int (*place)(const double*, const double*, int, const CFreeMarkPlacing&, bool, CFreeMarkPlaces&);
     };
     std::vector<Wide> wides;
-    if (CanPlaceFreeMarksAvx2())
+    if (CpuHasAvx2())
         wides.push_back({"four at a time", true, PlaceFreeMarksAvx2});
-    if (CanPlaceFreeMarksAvx512())
+    if (CpuHasAvx512f())
         wides.push_back({"eight at a time", false,
                          [](const double* xs, const double* ys, int count, const CFreeMarkPlacing& placing, bool,
                             CFreeMarkPlaces& places) {

@@ -9,6 +9,7 @@
 #include "view/tests/ViewTestWindow.h"
 
 #include "design/ColorGroup.h"
+#include "foundation/CpuFeatures.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/Surface.h"
 
@@ -764,7 +765,7 @@ TEST_F(MarkOverlay, NewPictureOnOneThreadKeepsItsMarksForThePaintAfterIt) {
 // numbers (those put by a permute) and of more, dense and sparse, rows of every width to 70 cells (the tails of
 // eights and of 32s), strides wider than the rows, over pixels of any value.
 TEST(MarkLayerPut, EightAtATimeSameAsOneAtATime) {
-    if (!CanPutMarkLayerAvx2())
+    if (!CpuHasAvx2())
         GTEST_SKIP() << "no AVX2";
     std::mt19937 random(20261214);
     std::array<uint32_t, 256> pixels{};
