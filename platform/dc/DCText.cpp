@@ -76,7 +76,7 @@ BOOL CDC::GetTextMetrics(TEXTMETRIC* tm) const {
     tm->tmAscent = face->ascent;
     tm->tmDescent = face->descent;
     tm->tmInternalLeading = std::max(0, face->cellHeight - static_cast<int>(std::lround(face->emPixels)));
-    tm->tmAveCharWidth = face->averageWidth;
+    tm->tmAveCharWidth = AverageCharWidth(face);
     tm->tmMaxCharWidth = face->maxWidth;
     tm->tmWeight = face->weight;
     tm->tmItalic = face->lf.lfItalic;

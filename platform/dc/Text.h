@@ -24,7 +24,7 @@ struct FontFace {
     int weight = 400;
     bool smooth = false;
     bool symbolCodes = false; // charset 2 on the symbol face
-    int averageWidth = 0;
+    mutable int averageWidth = -1; // read when first asked for (AverageCharWidth)
     int maxWidth = 0;
 };
 
@@ -43,6 +43,8 @@ struct TextRun {
 
 // The face of a font description (cached for the run of the program); null when fonts cannot be used.
 const FontFace* ResolveFont(const LOGFONT& lf);
+// The face's average character width, from pango's metrics of its language's sample text at the face's size.
+int AverageCharWidth(const FontFace* face);
 // The run of a text in the face; wide = the bytes are UTF-16 code units, else cp1251 (or symbol codes).
 // linear = the transform's 2 x 2 part, null for none. Valid until the next call. Without ink, only its extent
 // is sure to be there: a text measured and never drawn costs no rasterising.

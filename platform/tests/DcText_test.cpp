@@ -202,6 +202,64 @@ TEST(DcText, CellHeightsTakeTheEmOfPangosHintedCell) {
     g_object_unref(map);
 }
 
+// A face's ascent, descent and cell, read from its extents, are those pango's hinted metrics at its em give, and
+// its average width is theirs: each face, weight and slant, cells and ems.
+TEST(DcText, FacesTakeTheAscentDescentAndWidthOfPangosHintedMetrics) {
+    PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    PangoContext* ctx = pango_font_map_create_context(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(ctx, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_language(ctx, pango_language_from_string("ru"));
+    TestCanvas c(10, 10);
+    for (const char* name : {"Arial", "MS Sans Serif", "Times New Roman", "Courier New", "Verdana", "Tahoma",
+                             "Symbol", "Wingdings", "Century", "DejaVu Sans Condensed", "C059", "Liberation Mono", ""}) {
+        for (int style = 0; style < 4; ++style) {
+            for (int height : {0, 7, 11, 13, 14, 16, 20, 26, 33, 75, -8, -11, -12, -13, -20, -27}) {
+                SCOPED_TRACE(std::string(name) + " style " + std::to_string(style) + " height " + std::to_string(height));
+                LOGFONT lf = Font(name, height, (style & 1) ? FW_BOLD : FW_NORMAL);
+                lf.lfItalic = (style & 2) != 0;
+                const platform::FontFace* face = platform::ResolveFont(lf);
+                ASSERT_NE(face, nullptr);
+                PangoFontDescription* desc = pango_font_description_copy(face->desc);
+                pango_font_description_set_absolute_size(desc, face->emPixels * PANGO_SCALE);
+                PangoFont* font = pango_font_map_load_font(map, ctx, desc);
+                ASSERT_NE(font, nullptr);
+                PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+                const double a = double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
+                const double d = double(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
+                if (height >= 0) {
+                    const int cell = height == 0 ? 16 : height;
+                    EXPECT_EQ(face->cellHeight, cell);
+                    EXPECT_EQ(face->ascent, std::min(cell, static_cast<int>(std::lround(a * cell / (a + d)))));
+                } else {
+                    EXPECT_EQ(face->ascent, std::lround(a));
+                    EXPECT_EQ(face->cellHeight, std::lround(a + d));
+                }
+                EXPECT_EQ(face->descent, face->cellHeight - face->ascent);
+                CFont f;
+                f.CreateFontIndirect(&lf);
+                CFont* old = c.dc.SelectObject(&f);
+                TEXTMETRIC tm{};
+                EXPECT_TRUE(c.dc.GetTextMetrics(&tm));
+                EXPECT_EQ(tm.tmAveCharWidth,
+                          (pango_font_metrics_get_approximate_char_width(m) + PANGO_SCALE / 2) / PANGO_SCALE);
+                EXPECT_EQ(tm.tmAscent, face->ascent);
+                EXPECT_EQ(tm.tmHeight, face->cellHeight);
+                c.dc.SelectObject(old);
+                pango_font_metrics_unref(m);
+                g_object_unref(font);
+                pango_font_description_free(desc);
+            }
+        }
+    }
+    g_object_unref(ctx);
+    g_object_unref(map);
+}
+
 TEST(DcText, HeightsFollowTheSignConvention) {
     struct Case {
         int height;
