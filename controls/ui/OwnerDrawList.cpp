@@ -511,7 +511,11 @@ void COwnerDrawList::UpdateScrollBar() {
 }
 
 void COwnerDrawList::Invalidate() {
-    platform::WindowBacking::Of(this).InvalidateAll();
+    platform::WindowBacking& backing = platform::WindowBacking::Of(this);
+    // Rows set one after another (a palette's colours) ask once for the paint that draws them all.
+    if (backing.WhollyInvalid())
+        return;
+    backing.InvalidateAll();
     Refresh(false);
 }
 

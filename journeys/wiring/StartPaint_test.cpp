@@ -4,6 +4,7 @@
 // rulers number the view's one picture from their first paint.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "palette/ColorListData.h"
 #include "panels/ColorImageList.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "platform/dc/Icon.h"
@@ -16,6 +17,7 @@
 
 #include <wx/eventfilter.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <typeinfo>
@@ -204,6 +206,62 @@ TEST(StartPaint, ADesignOpenedAtTheStartFillsThePaneListsOnceWithTheSameResult) 
         EXPECT_EQ(again.top, opened.top);
         EXPECT_EQ(again.shape, opened.shape);
     }
+}
+
+// The window as the X server shows it.
+wxImage OnScreen(wxWindow* window, const CJourneyHome& home) {
+    Settle();
+    std::string why;
+    const wxImage screen = DumpWindow("root", home.Root() / "screen.xwd", &why);
+    EXPECT_TRUE(screen.IsOk()) << why;
+    if (!screen.IsOk())
+        return wxImage();
+    return screen.GetSubImage(wxRect(window->GetScreenPosition(), window->GetSize()));
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
+}
+
+// The pane's colour list shows what a paint of the whole list draws afresh, once a design's colours filled it at
+// the start, once every row's texts were set anew while it shows (its columns chosen again) and once two rows
+// swapped places: the rows set one after another ask for one paint, and that paint leaves none of them out.
+TEST(StartPaint, TheColourListShowsWhatAFreshPaintOfItDraws) {
+    CJourneyHome home("start-list-paint");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd")}));
+    Settle();
+    auto* list = FindChild<CColorListCtrl>(run.Frame()->GetCtrlPane()->GetColorList()->GetWindow());
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetItemCount(), 1000);
+    ASSERT_TRUE(list->IsShownOnScreen());
+    platform::WindowBacking& backing = platform::WindowBacking::Of(list);
+    EXPECT_TRUE(backing.InvalidRegion().IsEmpty());
+    const auto paintedAfresh = [&] {
+        backing.InvalidateAll();
+        EXPECT_TRUE(backing.WhollyInvalid());
+        return OnScreen(list, home);
+    };
+    const wxImage opened = OnScreen(list, home);
+    EXPECT_TRUE(SamePixels(opened, paintedAfresh()));
+
+    std::vector<CColumnInfo> columns = list->GetViewParams().m_columns;
+    ASSERT_GT(columns.size(), 1u);
+    std::reverse(columns.begin(), columns.end());
+    list->SetColumns(columns);
+    EXPECT_TRUE(backing.WhollyInvalid());
+    const wxImage reordered = OnScreen(list, home);
+    EXPECT_TRUE(backing.InvalidRegion().IsEmpty());
+    EXPECT_FALSE(SamePixels(reordered, opened));
+    EXPECT_TRUE(SamePixels(reordered, paintedAfresh()));
+
+    // Two rows' texts alone ask for the paint.
+    ASSERT_TRUE(list->SwapItems(1, 2));
+    const wxImage swapped = OnScreen(list, home);
+    EXPECT_FALSE(SamePixels(swapped, reordered));
+    EXPECT_TRUE(SamePixels(swapped, paintedAfresh()));
 }
 
 } // namespace wiring_start_paint_test
