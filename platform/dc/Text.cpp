@@ -368,7 +368,7 @@ FontSystem::FontSystem() {
 void FontSystem::Measure(FontFace& face) const {
     // A face's ascent and descent at a size as pango's hinted metrics give them: its extents rounded up to whole
     // pixels. Read from the extents alone, since pango's metrics also lay out a sample text, shaping and hinting
-    // each of its glyphs at that size (a few milliseconds a face at the start); the average width, which needs
+    // each of its glyphs at that size (some 3 million instructions a face); the average width, which needs
     // that text, is read when first asked for.
     auto extentsAt = [&](double px, double& ascent, double& descent) {
         pango_font_description_set_absolute_size(face.desc, px * PANGO_SCALE);

@@ -23,7 +23,7 @@ struct FontFace {
     int cellHeight = 0;
     int weight = 400;
     bool smooth = false;
-    bool symbolCodes = false; // charset 2 on the symbol face
+    bool symbolCodes = false;      // charset 2 on the symbol face
     mutable int averageWidth = -1; // read when first asked for (AverageCharWidth)
     int maxWidth = 0;
 };
