@@ -24,6 +24,7 @@
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +149,21 @@ wxImage DumpWindow(const std::string& window, const fs::path& dump, std::string*
                " bytes" + (written ? "" : ", not written to " + dump.string()) + "; xwdtopnm exited " +
                std::to_string(pnm.status) + " with " + std::to_string(pnm.output.size()) + " bytes";
     return picture;
+}
+
+wxImage WindowOnScreen(wxWindow* window, const CJourneyHome& home) {
+    Settle();
+    std::string why;
+    const wxImage screen = DumpWindow("root", home.Root() / "screen.xwd", &why);
+    EXPECT_TRUE(screen.IsOk()) << why;
+    if (!screen.IsOk())
+        return wxImage();
+    return screen.GetSubImage(wxRect(window->GetScreenPosition(), window->GetSize()));
+}
+
+bool SamePixels(const wxImage& a, const wxImage& b) {
+    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
 }
 
 // A window shown over Stitchora's main window is painted (its own picture, read by id, is whole) yet shows black

@@ -86,6 +86,13 @@ void Settle();
 // empty one when it cannot be read, and then what the tools gave in *why.
 wxImage DumpWindow(const std::string& window, const fs::path& dump, std::string* why = nullptr);
 
+// What the X server shows of a window once the loop settled, cut from the screen's picture (a failed expectation
+// and an empty picture when the screen cannot be read).
+wxImage WindowOnScreen(wxWindow* window, const CJourneyHome& home);
+
+// Two pictures of one size with the same pixels (never two empty ones).
+bool SamePixels(const wxImage& a, const wxImage& b);
+
 // Screenshots of one journey, numbered in order, under build/artifacts/journeys/.
 class CScreenshots {
 public:

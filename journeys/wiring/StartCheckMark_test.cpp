@@ -28,22 +28,6 @@ bool Mapped(const std::string& library) {
     return false;
 }
 
-// The box as the X server shows it.
-wxImage BoxOnScreen(wxWindow* box, const CJourneyHome& home) {
-    Settle();
-    std::string why;
-    const wxImage screen = DumpWindow("root", home.Root() / "screen.xwd", &why);
-    EXPECT_TRUE(screen.IsOk()) << why;
-    if (!screen.IsOk())
-        return wxImage();
-    return screen.GetSubImage(wxRect(box->GetScreenPosition(), box->GetSize()));
-}
-
-bool SamePixels(const wxImage& a, const wxImage& b) {
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
-}
-
 TEST(StartCheckMark, ThePanesCheckedBoxShowsTheThemesMarkWithoutTheSvgLoader) {
     CJourneyHome home("start-check-mark");
     CStrictBoxes boxes;
@@ -67,16 +51,16 @@ TEST(StartCheckMark, ThePanesCheckedBoxShowsTheThemesMarkWithoutTheSvgLoader) {
         // At once, without the theme's fade between the two looks.
         platform::EnableStill(*box, enabled);
         box->SetValue(true);
-        const wxImage prerendered = BoxOnScreen(box, home);
+        const wxImage prerendered = WindowOnScreen(box, home);
         pictures->Hold(true);
         ASSERT_FALSE(pictures->InUse());
-        const wxImage drawn = BoxOnScreen(box, home);
+        const wxImage drawn = WindowOnScreen(box, home);
         pictures->Hold(false);
         ASSERT_TRUE(pictures->InUse());
         EXPECT_TRUE(SamePixels(prerendered, drawn));
         // A mark was drawn at all: the box unchecked looks otherwise.
         box->SetValue(false);
-        EXPECT_FALSE(SamePixels(prerendered, BoxOnScreen(box, home)));
+        EXPECT_FALSE(SamePixels(prerendered, WindowOnScreen(box, home)));
         box->SetValue(true);
     }
     // The theme's SVG was drawn for the comparison.

@@ -208,22 +208,6 @@ TEST(StartPaint, ADesignOpenedAtTheStartFillsThePaneListsOnceWithTheSameResult) 
     }
 }
 
-// The window as the X server shows it.
-wxImage OnScreen(wxWindow* window, const CJourneyHome& home) {
-    Settle();
-    std::string why;
-    const wxImage screen = DumpWindow("root", home.Root() / "screen.xwd", &why);
-    EXPECT_TRUE(screen.IsOk()) << why;
-    if (!screen.IsOk())
-        return wxImage();
-    return screen.GetSubImage(wxRect(window->GetScreenPosition(), window->GetSize()));
-}
-
-bool SamePixels(const wxImage& a, const wxImage& b) {
-    return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
-           std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
-}
-
 // The pane's colour list shows what a paint of the whole list draws afresh, once a design's colours filled it at
 // the start, once every row's texts were set anew while it shows (its columns chosen again) and once two rows
 // swapped places: the rows set one after another ask for one paint, and that paint leaves none of them out.
@@ -242,9 +226,9 @@ TEST(StartPaint, TheColourListShowsWhatAFreshPaintOfItDraws) {
     const auto paintedAfresh = [&] {
         backing.InvalidateAll();
         EXPECT_TRUE(backing.WhollyInvalid());
-        return OnScreen(list, home);
+        return WindowOnScreen(list, home);
     };
-    const wxImage opened = OnScreen(list, home);
+    const wxImage opened = WindowOnScreen(list, home);
     EXPECT_TRUE(SamePixels(opened, paintedAfresh()));
 
     std::vector<CColumnInfo> columns = list->GetViewParams().m_columns;
@@ -252,14 +236,14 @@ TEST(StartPaint, TheColourListShowsWhatAFreshPaintOfItDraws) {
     std::reverse(columns.begin(), columns.end());
     list->SetColumns(columns);
     EXPECT_TRUE(backing.WhollyInvalid());
-    const wxImage reordered = OnScreen(list, home);
+    const wxImage reordered = WindowOnScreen(list, home);
     EXPECT_TRUE(backing.InvalidRegion().IsEmpty());
     EXPECT_FALSE(SamePixels(reordered, opened));
     EXPECT_TRUE(SamePixels(reordered, paintedAfresh()));
 
     // Two rows' texts alone ask for the paint.
     ASSERT_TRUE(list->SwapItems(1, 2));
-    const wxImage swapped = OnScreen(list, home);
+    const wxImage swapped = WindowOnScreen(list, home);
     EXPECT_FALSE(SamePixels(swapped, reordered));
     EXPECT_TRUE(SamePixels(swapped, paintedAfresh()));
 }

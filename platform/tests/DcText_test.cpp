@@ -102,6 +102,20 @@ std::string FontsFor(PangoFontMap* map, const PangoFontDescription* source) {
     return out;
 }
 
+// A context of the map as the text engine lays out its texts: Russian, full hinting with hinted metrics, no
+// antialiasing.
+PangoContext* HintedContext(PangoFontMap* map) {
+    PangoContext* ctx = pango_font_map_create_context(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
+    pango_cairo_context_set_font_options(ctx, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_language(ctx, pango_language_from_string("ru"));
+    return ctx;
+}
+
 } // namespace
 
 // The faces are mapped in code onto the process's font configuration; they must land on the very fonts the former
@@ -166,14 +180,7 @@ TEST(DcText, FacesResolveToTheFontsOfTheFormerConfiguration) {
 // of pango's hinted metrics there, each face, weight and slant.
 TEST(DcText, CellHeightsTakeTheEmOfPangosHintedCell) {
     PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    PangoContext* ctx = pango_font_map_create_context(map);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    pango_cairo_context_set_font_options(ctx, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_language(ctx, pango_language_from_string("ru"));
+    PangoContext* ctx = HintedContext(map);
     for (const char* name : {"Arial", "MS Sans Serif", "Times New Roman", "Courier New", "Verdana", "Tahoma",
                              "Symbol", "Wingdings", "Century", "DejaVu Sans Condensed", "C059", "Liberation Mono"}) {
         for (int style = 0; style < 4; ++style) {
@@ -206,14 +213,7 @@ TEST(DcText, CellHeightsTakeTheEmOfPangosHintedCell) {
 // its average width is theirs: each face, weight and slant, cells and ems.
 TEST(DcText, FacesTakeTheAscentDescentAndWidthOfPangosHintedMetrics) {
     PangoFontMap* map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-    PangoContext* ctx = pango_font_map_create_context(map);
-    cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_FULL);
-    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
-    pango_cairo_context_set_font_options(ctx, options);
-    cairo_font_options_destroy(options);
-    pango_context_set_language(ctx, pango_language_from_string("ru"));
+    PangoContext* ctx = HintedContext(map);
     TestCanvas c(10, 10);
     for (const char* name : {"Arial", "MS Sans Serif", "Times New Roman", "Courier New", "Verdana", "Tahoma",
                              "Symbol", "Wingdings", "Century", "DejaVu Sans Condensed", "C059", "Liberation Mono", ""}) {
