@@ -116,6 +116,26 @@ PangoContext* HintedContext(PangoFontMap* map) {
     return ctx;
 }
 
+// A font of the name and height, bold for bit 0 of style and italic for bit 1.
+LOGFONT StyledFont(const char* name, int height, int style) {
+    LOGFONT lf = Font(name, height, (style & 1) ? FW_BOLD : FW_NORMAL);
+    lf.lfItalic = (style & 2) != 0;
+    return lf;
+}
+
+// Pango's metrics of the face's font at a size in pixels, in the context; null when pango gives no font.
+PangoFontMetrics* MetricsAt(PangoFontMap* map, PangoContext* ctx, const platform::FontFace* face, double pixels) {
+    PangoFontDescription* desc = pango_font_description_copy(face->desc);
+    pango_font_description_set_absolute_size(desc, pixels * PANGO_SCALE);
+    PangoFont* font = pango_font_map_load_font(map, ctx, desc);
+    pango_font_description_free(desc);
+    if (font == nullptr)
+        return nullptr;
+    PangoFontMetrics* metrics = pango_font_get_metrics(font, nullptr);
+    g_object_unref(font);
+    return metrics;
+}
+
 } // namespace
 
 // The faces are mapped in code onto the process's font configuration; they must land on the very fonts the former
@@ -186,22 +206,15 @@ TEST(DcText, CellHeightsTakeTheEmOfPangosHintedCell) {
         for (int style = 0; style < 4; ++style) {
             for (int height : {0, 7, 13, 20, 33}) {
                 SCOPED_TRACE(std::string(name) + " style " + std::to_string(style) + " height " + std::to_string(height));
-                LOGFONT lf = Font(name, height, (style & 1) ? FW_BOLD : FW_NORMAL);
-                lf.lfItalic = (style & 2) != 0;
-                const platform::FontFace* face = platform::ResolveFont(lf);
+                const platform::FontFace* face = platform::ResolveFont(StyledFont(name, height, style));
                 ASSERT_NE(face, nullptr);
-                PangoFontDescription* desc = pango_font_description_copy(face->desc);
-                pango_font_description_set_absolute_size(desc, 256.0 * PANGO_SCALE);
-                PangoFont* font = pango_font_map_load_font(map, ctx, desc);
-                ASSERT_NE(font, nullptr);
-                PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+                PangoFontMetrics* m = MetricsAt(map, ctx, face, 256.0);
+                ASSERT_NE(m, nullptr);
                 const double cell =
                     double(pango_font_metrics_get_ascent(m) + pango_font_metrics_get_descent(m)) / PANGO_SCALE;
                 EXPECT_DOUBLE_EQ(face->emPixels, (height == 0 ? 16 : height) / (cell / 256));
                 EXPECT_EQ(face->cellHeight, height == 0 ? 16 : height);
                 pango_font_metrics_unref(m);
-                g_object_unref(font);
-                pango_font_description_free(desc);
             }
         }
     }
@@ -220,15 +233,11 @@ TEST(DcText, FacesTakeTheAscentDescentAndWidthOfPangosHintedMetrics) {
         for (int style = 0; style < 4; ++style) {
             for (int height : {0, 7, 11, 13, 14, 16, 20, 26, 33, 75, -8, -11, -12, -13, -20, -27}) {
                 SCOPED_TRACE(std::string(name) + " style " + std::to_string(style) + " height " + std::to_string(height));
-                LOGFONT lf = Font(name, height, (style & 1) ? FW_BOLD : FW_NORMAL);
-                lf.lfItalic = (style & 2) != 0;
+                const LOGFONT lf = StyledFont(name, height, style);
                 const platform::FontFace* face = platform::ResolveFont(lf);
                 ASSERT_NE(face, nullptr);
-                PangoFontDescription* desc = pango_font_description_copy(face->desc);
-                pango_font_description_set_absolute_size(desc, face->emPixels * PANGO_SCALE);
-                PangoFont* font = pango_font_map_load_font(map, ctx, desc);
-                ASSERT_NE(font, nullptr);
-                PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+                PangoFontMetrics* m = MetricsAt(map, ctx, face, face->emPixels);
+                ASSERT_NE(m, nullptr);
                 const double a = double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
                 const double d = double(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
                 if (height >= 0) {
@@ -251,8 +260,6 @@ TEST(DcText, FacesTakeTheAscentDescentAndWidthOfPangosHintedMetrics) {
                 EXPECT_EQ(tm.tmHeight, face->cellHeight);
                 c.dc.SelectObject(old);
                 pango_font_metrics_unref(m);
-                g_object_unref(font);
-                pango_font_description_free(desc);
             }
         }
     }
