@@ -68,10 +68,7 @@ struct CFrame {
         dc.FillSolidRect(&client, 0);
     }
     // A paint of the view as a window's: the background, then the view.
-    void Paint(CTabViewCore& view) {
-        dc.FillSolidRect(&client, view.GetDesignBackColor());
-        view.OnDraw(&dc);
-    }
+    void Paint(CTabViewCore& view) { view.PaintOnBackground(&dc); }
 };
 
 // The marked design painted: zoom percent (0 fitted), scrolling (0 or 1).

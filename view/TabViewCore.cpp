@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -145,7 +146,43 @@ void CTabViewCore::ApplyStoredViewState() {
     }
 }
 
+namespace {
+
+// The colour over the area but for the hole.
+void FillAround(CDC* dc, const CRect& area, const CRect& hole, COLORREF color) {
+    CRect inner;
+    if (!inner.IntersectRect(area, hole)) {
+        dc->FillSolidRect(&area, color);
+        return;
+    }
+    const CRect bands[] = {{area.left, area.top, area.right, inner.top},
+                           {area.left, inner.top, inner.left, inner.bottom},
+                           {inner.right, inner.top, area.right, inner.bottom},
+                           {area.left, inner.bottom, area.right, area.bottom}};
+    for (const CRect& band : bands)
+        if (!band.IsRectEmpty())
+            dc->FillSolidRect(&band, color);
+}
+
+} // namespace
+
+void CTabViewCore::PaintOnBackground(CDC* dc) {
+    ApplyStoredViewState();
+    const CRect client = GetClientRect();
+    CRect covered;
+    if (m_pPatternImage && m_pPatternImage->GetBitmap() != nullptr)
+        covered = m_pPatternImage->PlaceDrawRect(m_scroll) & client;
+    const COLORREF back = GetDesignBackColor();
+    FillAround(dc, client, covered, back);
+    // As a fill of the whole client leaves it.
+    dc->SetBkColor(back);
+    m_backgroundOwed = covered;
+    OnDraw(dc);
+    m_backgroundOwed = CRect();
+}
+
 void CTabViewCore::OnDraw(CDC* dc) {
+    const CRect owed = std::exchange(m_backgroundOwed, CRect());
     // An edit's notices come before its paint.
     m_toldMarkNotices = 0;
     // The stored zoom and scroll position before the first picture, so that it is drawn once, as stored.
@@ -164,6 +201,12 @@ void CTabViewCore::OnDraw(CDC* dc) {
         m_markOverlay.PaintOver(dc, m_pattern, drawRect, m_pattern.m_colorGroups, [&] {
             drawn = m_pPatternImage->Paint(dc, m_scroll, source);
             placed = drawn && m_pPatternImage->GetDrawRect() == drawRect;
+            // The background left to the picture where it did not cover it, before anything is drawn over.
+            if (!owed.IsRectEmpty()) {
+                const COLORREF bk = dc->GetBkColor();
+                FillAround(dc, owed, drawn ? m_pPatternImage->GetDrawRect() & client : CRect(), GetDesignBackColor());
+                dc->SetBkColor(bk);
+            }
             return placed;
         });
         if (drawn) {
@@ -173,7 +216,6 @@ void CTabViewCore::OnDraw(CDC* dc) {
         return;
     }
     if (m_pattern.HasBeads()) {
-        const CRect client = GetClientRect();
         dc->FillSolidRect(&client, GetDesignBackColor());
         // The picture shows from the next paint on.
         if (RenderPattern(dc, false, CString()) && m_window != nullptr)

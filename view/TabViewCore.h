@@ -72,6 +72,9 @@ public:
     // Painting (the window passes its paint DC, a client-sized frame buffer). The picture at its zoom with
     // the overlays, else a design with beads rendered, else the hint to create or open a design.
     void OnDraw(CDC* dc);
+    // A paint of the window: the background colour over the client area, then OnDraw. The picture covers its
+    // part opaquely, so the background goes under it only where it ends up not drawn.
+    void PaintOnBackground(CDC* dc);
     // After the picture was painted: marks (unless they were painted with it), centre cross, the one-shot
     // navigation notice, then the view's own overlay (OnPatternImageDrawn).
     void DrawImageOverlay(CDC* dc, bool marks = true);
@@ -325,6 +328,8 @@ private:
     // was filled at when a load filled it (the changes the load leaves pending need no second fill).
     uint64_t m_designChanges = 0;
     uint64_t m_drawnDesignChanges = 0;
+    // The background PaintOnBackground left to the picture; OnDraw fills what the picture does not cover.
+    CRect m_backgroundOwed;
     std::optional<uint64_t> m_listedDesignChanges;
 
     enum { kBandNone = 0, kBandLine = 1, kBandRect = 2, kBandCircle = 3 };

@@ -1,4 +1,5 @@
 #include "view/PatternImageOverlay.h"
+#include "view/PlainPatternImageView.h"
 #include "view/TabViewCore.h"
 #include "view/tests/RenderTestSupport.h"
 #include "view/tests/ViewTestWindow.h"
@@ -6,6 +7,9 @@
 #include "platform/dc/DC.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -163,6 +167,94 @@ TEST_F(ViewPaint, PictureAtZoomCentredOrScrolled) {
     EXPECT_EQ(view.GetPatternImageView()->GetDrawRect(), CRect(-100, -50, 300, 150));
     // Bead 1 (columns 50..100 of the bitmap) is at 100..200 at 200 %: its left half shows at 0..100.
     EXPECT_EQ(frame.At(5, 5), kPaletteColors[1]);
+}
+
+// A picture placed as the plain one that fails to draw.
+class UndrawnPicture : public CPlainPatternImageView {
+public:
+    using CPlainPatternImageView::CPlainPatternImageView;
+    bool Paint(CDC*, const CPoint&, CDC*) override { return false; }
+};
+
+TEST_F(ViewPaint, BackgroundAroundThePictureGivesTheWholeFillsPixels) {
+    // Each set-up painted three times in a row by two like views: the background over the whole client, then
+    // the view; and the background around what the picture covers. Every frame starts in a colour no paint
+    // uses, so any pixel either leaves unpainted shows.
+    struct Case {
+        const char* name;
+        int width, height;
+        std::function<void(CountingView&, RecordingWindow&)> setUp;
+    };
+    const auto loom = [](CountingView& v, int zoom) {
+        v.m_pattern = MakeLoom(4, 2, 50);
+        ASSERT_TRUE(v.RenderPattern(nullptr, zoom == 0, CString()));
+        if (zoom != 0)
+            v.GetPatternImageView()->SetZoomPercent(zoom, false, false);
+    };
+    const Case cases[] = {
+        {"centred", 200, 100, [&](CountingView& v, RecordingWindow&) { loom(v, 50); }},
+        {"fitted", 200, 150, [&](CountingView& v, RecordingWindow&) { loom(v, 0); }},
+        {"filling", 200, 100, [&](CountingView& v, RecordingWindow&) { loom(v, 100); }},
+        {"zoomed and scrolled", 200, 100,
+         [&](CountingView& v, RecordingWindow&) {
+             loom(v, 200);
+             v.SetScrollPosition(CPoint(100, 50));
+         }},
+        {"scrolled past its end", 200, 100,
+         [&](CountingView& v, RecordingWindow&) {
+             loom(v, 200);
+             v.SetScrollPosition(CPoint(250, 70));
+         }},
+        {"stored zoom and scroll", 200, 100,
+         [&](CountingView& v, RecordingWindow&) {
+             loom(v, 100);
+             v.m_pattern.m_viewState.m_fit = 0;
+             v.m_pattern.m_viewState.m_zoom = 250;
+             v.m_pattern.m_viewState.m_scroll = CPoint(30, 40);
+             v.RequestViewStateApply();
+         }},
+        {"not rendered yet", 200, 100, [](CountingView& v, RecordingWindow&) { v.m_pattern = MakeLoom(4, 2, 50); }},
+        {"no design", 600, 300, [](CountingView&, RecordingWindow&) {}},
+        {"picture not drawn", 200, 100,
+         [&](CountingView& v, RecordingWindow& w) {
+             loom(v, 50);
+             v.m_pPatternImage = std::make_unique<UndrawnPicture>(&w, &v.m_pRenderDC->m_bitmap, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool marks : {false, true}) {
+            for (const bool clipped : {false, true}) {
+                RecordingWindow wholeWindow{c.width, c.height}, aroundWindow{c.width, c.height};
+                CountingView whole{&wholeWindow}, around{&aroundWindow};
+                c.setUp(whole, wholeWindow);
+                c.setUp(around, aroundWindow);
+                for (CountingView* v : {&whole, &around})
+                    for (int bead = 0;
+                         marks && v->m_pattern.GetPartCount() > 0 && bead < v->m_pattern.GetPart(0).GetBeadCount();
+                         ++bead)
+                        v->m_pattern.m_colorGroups.Add(0, bead, 0);
+                const CRect client(0, 0, c.width, c.height);
+                for (int paint = 0; paint < 3; ++paint) {
+                    FrameBuffer wholeFrame(c.width, c.height), aroundFrame(c.width, c.height);
+                    if (clipped) {
+                        CRgn clip;
+                        clip.CreateRectRgn(30, 20, 150, 70);
+                        wholeFrame.dc.SelectClipRgn(&clip);
+                        aroundFrame.dc.SelectClipRgn(&clip);
+                    }
+                    wholeFrame.dc.FillSolidRect(&client, whole.GetDesignBackColor());
+                    whole.OnDraw(&wholeFrame.dc);
+                    around.PaintOnBackground(&aroundFrame.dc);
+                    const std::string where = std::string(c.name) + (marks ? ", marks" : "") +
+                                              (clipped ? ", clipped" : "") + ", paint " + std::to_string(paint);
+                    EXPECT_EQ(wholeFrame.dc.GetBkColor(), aroundFrame.dc.GetBkColor()) << where;
+                    for (int y = 0; y < c.height; ++y)
+                        for (int x = 0; x < c.width; ++x)
+                            ASSERT_EQ(wholeFrame.At(x, y), aroundFrame.At(x, y)) << x << "," << y << " " << where;
+                }
+            }
+        }
+    }
 }
 
 } // namespace

@@ -208,8 +208,7 @@ void CTabView::Paint() {
     {
         CPaintDC dc(this);
         const CRect client = GetClientRect();
-        dc.FillSolidRect(&client, GetDesignBackColor());
-        OnDraw(&dc);
+        PaintOnBackground(&dc);
         // The original picture over the design and its overlays, under the drag's band.
         if (m_layer != nullptr && GetPatternImageView() != nullptr)
             m_layer->Compose(&dc, client, GetPatternImageView()->GetDrawRect());
