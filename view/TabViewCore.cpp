@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <utility>
 
 namespace {
 
@@ -176,13 +175,14 @@ void CTabViewCore::PaintOnBackground(CDC* dc) {
     FillAround(dc, client, covered, back);
     // As a fill of the whole client leaves it.
     dc->SetBkColor(back);
-    m_backgroundOwed = covered;
-    OnDraw(dc);
-    m_backgroundOwed = CRect();
+    DrawView(dc, covered);
 }
 
 void CTabViewCore::OnDraw(CDC* dc) {
-    const CRect owed = std::exchange(m_backgroundOwed, CRect());
+    DrawView(dc, CRect());
+}
+
+void CTabViewCore::DrawView(CDC* dc, const CRect& owed) {
     // An edit's notices come before its paint.
     m_toldMarkNotices = 0;
     // The stored zoom and scroll position before the first picture, so that it is drawn once, as stored.

@@ -318,6 +318,9 @@ protected:
     IDesignViewWindow* m_window;
 
 private:
+    // OnDraw, with the part of the client whose background was left to the picture (`owed`): filled where the
+    // picture does not end up covering it.
+    void DrawView(CDC* dc, const CRect& owed);
     void OnDesignChanged(int changes) override;
     // Design change notices still to come of an edit whose beads the marks were told of (a repaint's own and
     // the editor's after it); cleared once the edit is shown.
@@ -328,8 +331,6 @@ private:
     // was filled at when a load filled it (the changes the load leaves pending need no second fill).
     uint64_t m_designChanges = 0;
     uint64_t m_drawnDesignChanges = 0;
-    // The background PaintOnBackground left to the picture; OnDraw fills what the picture does not cover.
-    CRect m_backgroundOwed;
     std::optional<uint64_t> m_listedDesignChanges;
 
     enum { kBandNone = 0, kBandLine = 1, kBandRect = 2, kBandCircle = 3 };
