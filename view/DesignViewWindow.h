@@ -18,8 +18,9 @@ class CRgn;
 enum class EWordChart { Star, DoubleStar, Pod, Bell, Common, Classic };
 
 // The rendered design as the view shows it: the render buffer's bitmap at a zoom percentage or fitted to the
-// window, with the drawing rectangle that carries zoom and scroll position. It shows the bitmap's own pixels and
-// never copies them, so beads repainted into the bitmap are what its next paint shows.
+// window, with the drawing rectangle that carries zoom and scroll position. It shows the bitmap's own pixels; a
+// view may keep what it shrank them to for repaints of the same place, so whoever draws into the bitmap says so
+// (PictureRepainted) before the next paint.
 class IPatternImageView : public IPatternImageLayer {
 public:
     virtual ~IPatternImageView() = default;
@@ -44,6 +45,8 @@ public:
     // area, and keeps where it went as the drawing rectangle; false when there is nothing to paint. `source` is
     // the DC the bitmap is selected into (a bitmap draws in one DC at a time), or null when it is in none.
     virtual bool Paint(CDC* dc, const CPoint& scroll, CDC* source) = 0;
+    // The bitmap's pixels changed: the next paint shows them.
+    virtual void PictureRepainted() {}
 };
 
 class IDesignViewWindow {

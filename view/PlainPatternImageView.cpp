@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 CPlainPatternImageView::CPlainPatternImageView(IDesignViewWindow* window, CBitmap* bitmap, bool fitToWindow)
     : m_window(window), m_bitmap(bitmap), m_fitToWindow(fitToWindow) {}
@@ -92,12 +93,13 @@ bool CPlainPatternImageView::Paint(CDC* dc, const CPoint& scroll, CDC* source) {
         dc->BitBlt(visible.left, visible.top, visible.Width(), visible.Height(), &memDC, visible.left - x,
                    visible.top - y, SRCCOPY);
     } else {
-        {
-            const double sx = static_cast<double>(w) / painted.cx, sy = static_cast<double>(h) / painted.cy;
-            const int srcLeft = static_cast<int>((visible.left - x) * sx);
-            const int srcTop = static_cast<int>((visible.top - y) * sy);
-            const int srcRight = std::min(w, static_cast<int>(std::ceil((visible.right - x) * sx)));
-            const int srcBottom = std::min(h, static_cast<int>(std::ceil((visible.bottom - y) * sy)));
+        const double sx = static_cast<double>(w) / painted.cx, sy = static_cast<double>(h) / painted.cy;
+        const int srcLeft = static_cast<int>((visible.left - x) * sx);
+        const int srcTop = static_cast<int>((visible.top - y) * sy);
+        const int srcRight = std::min(w, static_cast<int>(std::ceil((visible.right - x) * sx)));
+        const int srcBottom = std::min(h, static_cast<int>(std::ceil((visible.bottom - y) * sy)));
+        Shrink shrink{visible, CRect(srcLeft, srcTop, srcRight, srcBottom), painted};
+        if (!PaintShrunk(dc, memDC, shrink)) {
             const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
             dc->StretchBlt(visible.left, visible.top, visible.Width(), visible.Height(), &memDC, srcLeft, srcTop,
                            srcRight - srcLeft, srcBottom - srcTop, SRCCOPY);
@@ -107,4 +109,45 @@ bool CPlainPatternImageView::Paint(CDC* dc, const CPoint& scroll, CDC* source) {
     if (old != nullptr)
         ownDC.SelectObject(old);
     return true;
+}
+
+bool CPlainPatternImageView::PaintShrunk(CDC* dc, CDC& memDC, const Shrink& shrink) {
+    // Only a shrink is worth keeping (a magnified picture is read a few rows at a time), and only into a DC
+    // whose pixels a copy gives as the shrink itself would: one merely moved by whole pixels.
+    const CSize painted = shrink.painted;
+    CDC::DirectPixels direct;
+    if ((painted.cx >= GetWidth() && painted.cy >= GetHeight()) || !dc->GetDirectPixels(direct)) {
+        m_shrink = {};
+        return false;
+    }
+    const bool same = shrink == m_shrink;
+    if (same && m_shrink.kept)
+        return dc->BitBlt(shrink.visible.left, shrink.visible.top, shrink.visible.Width(), shrink.visible.Height(),
+                          m_shrunkDC.get(), 0, 0, SRCCOPY) != FALSE;
+    m_shrink = shrink;
+    if (!same)
+        return false;
+    // The second paint of the same shrink: made into the kept copy (its room kept from one shrink to the next
+    // while large enough), then copied. Without the room, it is painted as before.
+    const int width = shrink.visible.Width(), height = shrink.visible.Height();
+    const CSize room = m_shrunk ? m_shrunk->GetBitmapDimension() : CSize();
+    const CRect& from = shrink.source;
+    if (from.left < 0 || from.top < 0 || from.right > GetWidth() || from.bottom > GetHeight() || from.IsRectEmpty())
+        return false;
+    if (room.cx < width || room.cy < height) {
+        m_shrunkDC.reset();
+        m_shrunk = std::make_unique<CBitmap>();
+        auto shrunkDC = std::make_unique<CDC>();
+        if (!m_shrunk->CreateCompatibleBitmap(dc, width, height) || !shrunkDC->CreateCompatibleDC(dc) ||
+            shrunkDC->SelectObject(m_shrunk.get()) == nullptr) {
+            m_shrunk.reset();
+            return false;
+        }
+        m_shrunkDC = std::move(shrunkDC);
+    }
+    const int oldMode = m_shrunkDC->SetStretchBltMode(COLORONCOLOR);
+    m_shrunkDC->StretchBlt(0, 0, width, height, &memDC, from.left, from.top, from.Width(), from.Height(), SRCCOPY);
+    m_shrunkDC->SetStretchBltMode(oldMode);
+    m_shrink.kept = true;
+    return dc->BitBlt(shrink.visible.left, shrink.visible.top, width, height, m_shrunkDC.get(), 0, 0, SRCCOPY) != FALSE;
 }

@@ -4,6 +4,10 @@
 
 #include "view/DesignViewWindow.h"
 
+#include "platform/dc/DC.h"
+#include "platform/dc/GdiObjects.h"
+
+#include <memory>
 #include <utility>
 
 class CPlainPatternImageView : public IPatternImageView {
@@ -25,6 +29,7 @@ public:
     bool IsAfterDrawNoticeRequested() const { return m_afterDrawNotice; }
     bool TakeAfterDrawNotice() override { return std::exchange(m_afterDrawNotice, false); }
     bool Paint(CDC* dc, const CPoint& scroll, CDC* source) override;
+    void PictureRepainted() override { m_shrink = {}; }
     // The picture's painted size at the zoom, or fitted into the client area.
     CSize GetPaintedSize();
 
@@ -35,4 +40,19 @@ private:
     int m_zoom = 100;
     CRect m_drawRect;
     bool m_afterDrawNotice = false;
+    // A picture shrunk to the window is read whole for every paint. Once the same shrink is painted a second time
+    // (marks that changed, an expose), it is kept, and the paints after it copy what it gave while the picture,
+    // its size and the part shown stay the same.
+    struct Shrink {
+        CRect visible, source;
+        CSize painted;
+        bool kept = false;
+        bool operator==(const Shrink& other) const {
+            return visible == other.visible && source == other.source && painted == other.painted;
+        }
+    };
+    bool PaintShrunk(CDC* dc, CDC& memDC, const Shrink& shrink);
+    Shrink m_shrink;
+    std::unique_ptr<CBitmap> m_shrunk;
+    std::unique_ptr<CDC> m_shrunkDC; // goes before the bitmap selected into it
 };

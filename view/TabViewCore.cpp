@@ -495,6 +495,8 @@ CPatternRenderDC* CTabViewCore::GetRepaintBuffer(const std::vector<CIntPair>& ce
     // Beads are repainted because they changed: the marks read those beads' colours again.
     m_markOverlay.ForgetColorsOf(m_pattern, cells);
     if (m_pRenderDC && m_pRenderDC->HasBitmap()) {
+        if (m_pPatternImage)
+            m_pPatternImage->PictureRepainted();
         return m_pRenderDC.get();
     }
     if (!m_pPatternImage || m_pPatternImage->GetBitmap() == nullptr) {

@@ -257,6 +257,71 @@ TEST_F(ViewPaint, BackgroundAroundThePictureGivesTheWholeFillsPixels) {
     }
 }
 
+TEST_F(ViewPaint, RepaintsOfAShrunkPictureShowWhatAFreshShrinkOfItShows) {
+    // A loom of 30 x 20 beads of 7 pixels shrunk into a 100 x 90 window, each step painted three times (the
+    // third from the shrink kept by the second) and every paint compared with a fresh view's only paint of the
+    // same picture, place and clip.
+    RecordingWindow window{100, 90};
+    CountingView shown{&window};
+    shown.m_pattern = MakeLoom(30, 20, 7);
+    ASSERT_TRUE(shown.RenderPattern(nullptr, true, CString()));
+    const auto recolour = [&](int bead) {
+        CBeadCell& cell = shown.m_pattern.GetPart(0).GetBead(bead);
+        cell.m_subCells[0].m_colorIndex = (cell.m_subCells[0].m_colorIndex + 1) % kPaletteSize;
+        return CIntPair(0, bead);
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        bool clipped = false;
+    };
+    const Step steps[] = {
+        {"fitted", [] {}},
+        {"clipped", [] {}, true},
+        {"a bead repainted", [&] { ASSERT_TRUE(shown.RedrawCells({recolour(31)})); }},
+        {"the window narrower", [&] { window.client = CRect(0, 0, 80, 90); }},
+        {"at 40 %, scrolled", [&] {
+             shown.GetPatternImageView()->SetFitToWindow(false, false);
+             shown.GetPatternImageView()->SetZoomPercent(40, false, false);
+             shown.SetScrollPosition(CPoint(5, 3));
+         }},
+        {"scrolled on", [&] { shown.SetScrollPosition(CPoint(9, 4)); }},
+        {"beads repainted", [&] { ASSERT_TRUE(shown.RenderChangedCells({recolour(0), recolour(599)}, false)); }},
+    };
+    const auto paint = [&](IPatternImageView& image, bool clipped) {
+        auto frame = std::make_unique<FrameBuffer>(100, 90);
+        if (clipped) {
+            CRgn clip;
+            clip.CreateRectRgn(10, 15, 60, 50);
+            frame->dc.SelectClipRgn(&clip);
+        }
+        EXPECT_TRUE(image.Paint(&frame->dc, shown.GetScrollPosition(), &shown.m_pRenderDC->m_memDC));
+        return frame;
+    };
+    for (const Step& step : steps) {
+        step.act();
+        IPatternImageView& image = *shown.GetPatternImageView();
+        for (int time = 0; time < 3; ++time) {
+            auto kept = paint(image, step.clipped);
+            CPlainPatternImageView fresh(&window, image.GetBitmap(), image.IsFitToWindow());
+            if (!image.IsFitToWindow())
+                fresh.SetZoomPercent(image.GetZoomPercent(), false, false);
+            auto once = paint(fresh, step.clipped);
+            for (int y = 0; y < 90; ++y)
+                for (int x = 0; x < 100; ++x)
+                    ASSERT_EQ(kept->At(x, y), once->At(x, y)) << x << "," << y << " " << step.name << ", paint " << time;
+        }
+    }
+    // Pixels drawn into the bitmap under the same view show once it is told.
+    IPatternImageView& image = *shown.GetPatternImageView();
+    CDC* render = &shown.m_pRenderDC->m_memDC;
+    const CRect all(0, 0, image.GetWidth(), image.GetHeight());
+    render->FillSolidRect(&all, RGB(1, 2, 3));
+    image.PictureRepainted();
+    auto after = paint(image, false);
+    EXPECT_EQ(after->At(20, 20), RGB(1, 2, 3));
+}
+
 } // namespace
 
 TEST_F(ViewPaint, MarksOffTheFrameLeftOutWithTheSamePixels) {
