@@ -3,14 +3,16 @@
 #include "foundation/Numbers.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
+#include "platform/dc/Surface.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
 
-CPlainPatternImageView::CPlainPatternImageView(IDesignViewWindow* window, CBitmap* bitmap, bool fitToWindow)
-    : m_window(window), m_bitmap(bitmap), m_fitToWindow(fitToWindow) {}
+CPlainPatternImageView::CPlainPatternImageView(IDesignViewWindow* window, CBitmap* bitmap, bool fitToWindow,
+                                               ShrinkRoom* room)
+    : m_window(window), m_bitmap(bitmap), m_fitToWindow(fitToWindow), m_room(room != nullptr ? room : &m_ownRoom) {}
 
 int CPlainPatternImageView::GetWidth() const {
     return m_bitmap != nullptr ? m_bitmap->GetBitmapDimension().cx : 0;
@@ -123,31 +125,43 @@ bool CPlainPatternImageView::PaintShrunk(CDC* dc, CDC& memDC, const Shrink& shri
     const bool same = shrink == m_shrink;
     if (same && m_shrink.kept)
         return dc->BitBlt(shrink.visible.left, shrink.visible.top, shrink.visible.Width(), shrink.visible.Height(),
-                          m_shrunkDC.get(), 0, 0, SRCCOPY) != FALSE;
+                          m_room->dc.get(), 0, 0, SRCCOPY) != FALSE;
     m_shrink = shrink;
     if (!same)
         return false;
-    // The second paint of the same shrink: made into the kept copy (its room kept from one shrink to the next
-    // while large enough), then copied. Without the room, it is painted as before.
+    // The second paint of the same shrink: made into the room (kept from one shrink to the next while large
+    // enough), then copied. Without the room, it is painted as before.
     const int width = shrink.visible.Width(), height = shrink.visible.Height();
-    const CSize room = m_shrunk ? m_shrunk->GetBitmapDimension() : CSize();
     const CRect& from = shrink.source;
     if (from.left < 0 || from.top < 0 || from.right > GetWidth() || from.bottom > GetHeight() || from.IsRectEmpty())
         return false;
-    if (room.cx < width || room.cy < height) {
-        m_shrunkDC.reset();
-        m_shrunk = std::make_unique<CBitmap>();
-        auto shrunkDC = std::make_unique<CDC>();
-        if (!m_shrunk->CreateCompatibleBitmap(dc, width, height) || !shrunkDC->CreateCompatibleDC(dc) ||
-            shrunkDC->SelectObject(m_shrunk.get()) == nullptr) {
-            m_shrunk.reset();
-            return false;
-        }
-        m_shrunkDC = std::move(shrunkDC);
-    }
-    const int oldMode = m_shrunkDC->SetStretchBltMode(COLORONCOLOR);
-    m_shrunkDC->StretchBlt(0, 0, width, height, &memDC, from.left, from.top, from.Width(), from.Height(), SRCCOPY);
-    m_shrunkDC->SetStretchBltMode(oldMode);
+    ShrinkRoom& room = *m_room;
+    if (!room.MakeFor(CSize(width, height)))
+        return false;
+    const int oldMode = room.dc->SetStretchBltMode(COLORONCOLOR);
+    room.dc->StretchBlt(0, 0, width, height, &memDC, from.left, from.top, from.Width(), from.Height(), SRCCOPY);
+    room.dc->SetStretchBltMode(oldMode);
     m_shrink.kept = true;
-    return dc->BitBlt(shrink.visible.left, shrink.visible.top, width, height, m_shrunkDC.get(), 0, 0, SRCCOPY) != FALSE;
+    return dc->BitBlt(shrink.visible.left, shrink.visible.top, width, height, room.dc.get(), 0, 0, SRCCOPY) != FALSE;
+}
+
+bool CPlainPatternImageView::ShrinkRoom::MakeFor(const CSize& size) {
+    const CSize has = bitmap ? bitmap->GetBitmapDimension() : CSize();
+    if (has.cx >= size.cx && has.cy >= size.cy)
+        return true;
+    dc.reset();
+    bitmap = std::make_unique<CBitmap>();
+    auto made = std::make_unique<CDC>();
+    // Whole huge pages, faulted in here: a room of a window's size costs a fault or two, not thousands.
+    if (!bitmap->CreateKeptBitmap(nullptr, size.cx, size.cy) || !made->CreateCompatibleDC(nullptr) ||
+        made->SelectObject(bitmap.get()) == nullptr) {
+        bitmap.reset();
+        return false;
+    }
+    const platform::Surface* pixels = bitmap->GetSurface();
+    const size_t count = static_cast<size_t>(pixels->Stride()) * static_cast<size_t>(pixels->Height());
+    for (size_t at = 0; at < count; at += 1024)
+        pixels->Bits()[at] = 0;
+    dc = std::move(made);
+    return true;
 }

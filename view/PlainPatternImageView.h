@@ -12,8 +12,18 @@
 
 class CPlainPatternImageView : public IPatternImageView {
 public:
-    // The window (may be null) gives the client size for the fitted zoom and takes the invalidations.
-    CPlainPatternImageView(IDesignViewWindow* window, CBitmap* bitmap, bool fitToWindow);
+    // Where a view keeps what it shrank the picture to: made once and kept by the design view for the image views
+    // it makes one after another, so that a new picture's kept shrink needs no fresh memory.
+    struct ShrinkRoom {
+        std::unique_ptr<CBitmap> bitmap;
+        std::unique_ptr<CDC> dc; // goes before the bitmap selected into it
+        // Room for a shrink of this size at least, its memory there (false without it). A design view makes
+        // it with a render whose picture the window shows shrunk, so that no paint waits for fresh memory.
+        bool MakeFor(const CSize& size);
+    };
+    // The window (may be null) gives the client size for the fitted zoom and takes the invalidations; the room
+    // (may be null: then the view has one of its own) outlives the view.
+    CPlainPatternImageView(IDesignViewWindow* window, CBitmap* bitmap, bool fitToWindow, ShrinkRoom* room = nullptr);
 
     CBitmap* GetBitmap() const override { return m_bitmap; }
     int GetWidth() const override;
@@ -53,6 +63,6 @@ private:
     };
     bool PaintShrunk(CDC* dc, CDC& memDC, const Shrink& shrink);
     Shrink m_shrink;
-    std::unique_ptr<CBitmap> m_shrunk;
-    std::unique_ptr<CDC> m_shrunkDC; // goes before the bitmap selected into it
+    ShrinkRoom m_ownRoom;
+    ShrinkRoom* m_room;
 };

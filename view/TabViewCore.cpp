@@ -289,7 +289,7 @@ std::unique_ptr<IPatternImageView> CTabViewCore::MakePatternImageView(CBitmap* b
         view = m_window->CreatePatternImageView(bitmap, fitToWindow);
     }
     if (!view) {
-        view = std::make_unique<CPlainPatternImageView>(m_window, bitmap, fitToWindow);
+        view = std::make_unique<CPlainPatternImageView>(m_window, bitmap, fitToWindow, &m_shrinkRoom);
     }
     return view;
 }
@@ -327,6 +327,13 @@ bool CTabViewCore::RenderIntoImageView(CPatternRenderDC& buffer, bool fitToWindo
         return false;
     }
     m_pPatternImage = MakePatternImageView(&buffer.m_bitmap, fitToWindow);
+    // A picture larger than the window shows shrunk: the room its kept shrink takes is made with the render.
+    if (m_window != nullptr) {
+        const CRect client = m_window->GetClientRect();
+        const CSize size = buffer.GetSize();
+        if (size.cx > client.Width() || size.cy > client.Height())
+            m_shrinkRoom.MakeFor(CSize(client.Width(), client.Height()));
+    }
     m_renderedLookRevision = m_pattern.GetLookRevision();
     m_markOverlay.Forget();
     m_markOverlay.PrepareBands(m_pattern, m_pattern.m_colorGroups);

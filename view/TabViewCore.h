@@ -12,6 +12,7 @@
 #include "view/DesignViewWindow.h"
 #include "view/PatternImageOverlay.h"
 #include "view/PatternRenderDC.h"
+#include "view/PlainPatternImageView.h"
 #include "view/ViewToolHost.h"
 
 #include "platform/Hook.h"
@@ -274,6 +275,8 @@ public:
 
     CPattern m_pattern;
     std::unique_ptr<CImage> m_pOriginalImage;
+    // Declared before the image view that paints into it.
+    CPlainPatternImageView::ShrinkRoom m_shrinkRoom;
     std::unique_ptr<IPatternImageView> m_pPatternImage;
     std::unique_ptr<CPatternRenderDC> m_pRenderDC;
     CMarkOverlay m_markOverlay;
