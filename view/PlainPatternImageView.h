@@ -51,8 +51,8 @@ private:
     CRect m_drawRect;
     bool m_afterDrawNotice = false;
     // A picture shrunk to the window is read whole for every paint. Once the same shrink is painted a second time
-    // (marks that changed, an expose), it is kept, and the paints after it copy what it gave while the picture,
-    // its size and the part shown stay the same.
+    // (marks that changed, a change the view was not told of), it is kept, and the paints after it copy what it
+    // gave while the picture, its size and the part shown stay the same.
     struct Shrink {
         CRect visible, source;
         CSize painted;
