@@ -3,14 +3,6 @@
 // the colour map, one page for each of the 60 colours (target under 3 s for the whole document); and a colour list
 // table of 461 rows on its own (target under 0.3 s); and the word chart with the colour list of a 16-ray star of
 // 12 rings, without and with the squares' pictures (target under 2 s).
-//
-// Measured in one run on core 0 of the shared 8-core machine, main's build first, then with the pictures handed to
-// the writer in memory, compressed as they are added (with their palette when they have few colours), one page
-// bitmap drawn over page after page and balls painted from a cached map of their rings:
-//   Export/0 (preview, colour list)        1062 ms ->  598 ms
-//   Export/1 (the same with the colour map) 16963 ms -> 1909 ms
-//   ColorListTable                          57.9 ms -> 31.9 ms
-//   StarWordChart/3 (squares' pictures)     6344 ms ->  799 ms
 
 #include "design/DesignParams.h"
 #include "design/Pattern.h"

@@ -1,6 +1,7 @@
 #include "controls/FilePreviews.h"
 
 #include "foundation/Numbers.h"
+#include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "palette/ColorSet.h"
 #include "platform/CodePage.h"
@@ -67,7 +68,7 @@ CString GetPathDotExtension(const CString& path) {
 
 bool IsDesignPreviewExtension(const CString& extension) {
     const CString e = Lower(extension);
-    return e == ".wvd" || e == ".pw" || e == ".dl" || e == ".sw";
+    return e == DesignExtension || e == ".pw" || e == ".dl" || e == ".sw";
 }
 
 bool IsDesignArchiveExtension(const CString& extension) {

@@ -1,6 +1,7 @@
 #include "foundation/InstallServices.h"
 
 #include "foundation/FilesAndFolders.h"
+#include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "platform/CodePage.h"
@@ -55,7 +56,7 @@ struct AssociationType {
     const char* comment;
 };
 constexpr AssociationType kTypes[] = {
-    {".wvd", "application/x-stitchora-design", "Stitchora design"},
+    {DesignExtension, "application/x-stitchora-design", "Stitchora design"},
     {".bpl", "application/x-tintarium-palette", "Tintarium palette"},
 };
 

@@ -11,7 +11,7 @@ CString GetApplicationKeyPath();
 void SetApplicationKeyPath(const CString& path);
 // Where the new-design wizard stores the download folder for the downloader, which reads it there.
 inline const CString DownloadedImagesKeyPath = "SoftWare\\Downloaded images Oct 13 2014";
-inline const CString DesignExtension = ".wvd";
+inline constexpr char DesignExtension[] = ".wvd";
 
 // The product's name as the user sees it: the application title of the resource library, so the title
 // bar, exported file names and texts agree.

@@ -80,12 +80,8 @@ bool CPdfExport::Export(const CString& path) {
         if (!errorText.empty())
             MessageBox(nullptr, errorText, Str(300), MB_OK | MB_ICONSTOP);
         return false;
-    } catch (const CPdfLibException& e) {
-        errorText = e.text;
-        errorNumber = e.number;
-        return false;
     } catch (...) {
-        return false;
+        return KeepFailure();
     }
 }
 
@@ -199,9 +195,15 @@ void CPdfExport::CloseAllPages() {
     }
 }
 
-void CPdfExport::KeepException(const CPdfLibException& e) {
-    errorText = e.text;
-    errorNumber = e.number;
+bool CPdfExport::KeepFailure() {
+    try {
+        throw;
+    } catch (const CPdfLibException& e) {
+        errorText = e.text;
+        errorNumber = e.number;
+    } catch (...) {
+    }
+    return false;
 }
 
 bool CPdfExport::WritePageFooter(bool turned, int page, int pageCount) {
@@ -237,11 +239,8 @@ bool CPdfExport::WritePageFooter(bool turned, int page, int pageCount) {
             pdf->fit_textline(data->footerText, (w - width) / 2, y, "");
         }
         return true;
-    } catch (const CPdfLibException& e) {
-        KeepException(e);
-        return false;
     } catch (...) {
-        return false;
+        return KeepFailure();
     }
 }
 
@@ -304,11 +303,8 @@ bool CPdfExport::WriteSectionTitle(const CString& title, bool makeBookmark, cons
         if (makeBookmark && data->createBookmarks)
             pdf->create_bookmark(bookmarkText, "");
         return true;
-    } catch (const CPdfLibException& e) {
-        KeepException(e);
-        return false;
     } catch (...) {
-        return false;
+        return KeepFailure();
     }
 }
 
@@ -388,11 +384,8 @@ bool CPdfExport::WriteTableCaption(const CPdfTableInfo& info, bool firstPage) {
         if (firstPage && data->createBookmarks)
             pdf->create_bookmark(info.bookmarkText, "");
         return true;
-    } catch (const CPdfLibException& e) {
-        KeepException(e);
-        return false;
     } catch (...) {
-        return false;
+        return KeepFailure();
     }
 }
 

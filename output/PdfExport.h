@@ -181,7 +181,8 @@ protected:
 private:
     // Whether the old document at the path can be replaced; the reason when not.
     static bool CanReplace(const CString& path, CString& reason);
-    void KeepException(const CPdfLibException& e);
+    // Called inside a catch: keeps a PDF library error's text and number; always false.
+    bool KeepFailure();
 
     std::vector<CPaletteColor>* colorList;
     bool isRound;

@@ -282,11 +282,8 @@ bool CPdfExport::WriteColorMapPart(const CDesignPart& part, int partIndex, const
             WriteColorMapPage(working, partIndex, i, color, font);
         }
         return true;
-    } catch (const CPdfLibException& e) {
-        KeepException(e);
-        return false;
     } catch (...) {
-        return false;
+        return KeepFailure();
     }
 }
 

@@ -49,16 +49,7 @@ private:
 } // namespace
 
 int CWordChartPicture::GetPercent() const {
-    switch (m_mode) {
-    case 2:
-        return 50;
-    case 3:
-        return 30;
-    case 4:
-        return 20;
-    default:
-        return 0;
-    }
+    return PictureSizeCodeToPercent(m_mode);
 }
 
 bool CWordChartPicture::HasPicture() const {

@@ -24,8 +24,3 @@ ProgramStartOptions CommandLineStart() {
     return start;
 }
 
-void ShowProgramWindow(const CString& title) {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, platform::ToWx(title), wxDefaultPosition, wxSize(800, 600));
-    wxTheApp->SetTopWindow(frame);
-    frame->Show();
-}

@@ -16,9 +16,6 @@ bool StartUnInstall(platform::HookSet& hooks);
 // What the windows of every program stand on: the wx message box, the system clipboard, the display's metrics.
 platform::HookSet InstallWindowHooks();
 
-// The program's top window with the title (cp1251), shown.
-void ShowProgramWindow(const CString& title);
-
 // A start-up run by other code than main(), as the journeys through the programs run them: the command line
 // after the program's name, the resource library (empty: the program folder's), the screen to place the window
 // on (empty: the display's), and whether the system's message box and clipboard go in (a caller answering them

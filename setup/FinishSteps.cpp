@@ -1,6 +1,7 @@
 #include "setup/FinishSteps.h"
 
 #include "foundation/InstallServices.h"
+#include "foundation/ProgramNames.h"
 #include "platform/CodePage.h"
 #include "platform/MessageBox.h"
 #include "platform/Shell.h"
@@ -16,7 +17,7 @@ bool CFinishSteps::OnFirstShow(const CString& folder) {
                    ProductTitleRu(), MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    RegisterFileAssociation(".wvd", folder, "Stitchora");
+    RegisterFileAssociation(DesignExtension, folder, "Stitchora");
     RegisterFileAssociation(".bpl", folder, "Tintarium");
     return true;
 }

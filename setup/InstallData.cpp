@@ -1,5 +1,6 @@
 #include "setup/InstallData.h"
 
+#include "foundation/ProgramNames.h"
 #include "platform/CodePage.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ CInstallData::CInstallData() {
     for (const auto& row : kPalettes)
         add(row.id, std::string("Palettes/Bead/") + row.path + ".bpl");
     for (const auto& row : kSamples)
-        add(row.id, std::string("Design/Samples/") + row.path + ".wvd");
+        add(row.id, std::string("Design/Samples/") + row.path + DesignExtension);
     for (const auto& row : kOthers)
         add(row.id, row.path);
 }

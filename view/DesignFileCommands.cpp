@@ -71,7 +71,7 @@ platform::ScopedHook<IDesignFileHost*> InstallDesignFileHost(IDesignFileHost* re
 
 bool FolderHasDesignFiles(const CString& folder) {
     std::error_code error;
-    for (const char* extension : {".wvd", ".pw"}) {
+    for (const char* extension : {DesignExtension, ".pw"}) {
         std::filesystem::directory_iterator it(platform::ToOsPath(WithSlash(folder)), error), end;
         for (; !error && it != end; it.increment(error)) {
             const std::string name = it->path().filename().string();

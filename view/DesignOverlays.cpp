@@ -252,14 +252,6 @@ void DrawStarMarkers(CDC* dc, const CRect& designRect, const CPattern& design) {
     }
 }
 
-void DrawStarRayNumbers(CDC* dc, const CRect& designRect, const CPattern& design) {
-    std::vector<CStarMarkLabel> labels;
-    CollectStarRayNumbers(design, designRect, labels);
-    for (const CStarMarkLabel& label : labels) {
-        DrawCellText(dc, label.rect, label.text, label.style);
-    }
-}
-
 void DrawCenterCross(CDC* dc, const CRect& designRect, const CPattern& design, const CRect& lastBead) {
     const CCenterCrossSettings& cross = design.m_centerCross;
     if (cross.shown == 0) {

@@ -47,7 +47,6 @@ std::vector<CStarMarkLabel> CollectStarMarks(const CPattern& design, const CRect
 // The numbers between the rays, up to the first ray whose beads the star cell map lacks.
 void CollectStarRayNumbers(const CPattern& design, const CRect& designRect, std::vector<CStarMarkLabel>& labels);
 void DrawStarMarkers(CDC* dc, const CRect& designRect, const CPattern& design);
-void DrawStarRayNumbers(CDC* dc, const CRect& designRect, const CPattern& design);
 
 // The design's centre cross over the design rectangle, its arms inset by a third of the last bead's smaller side;
 // colour -1 inverts, so drawing it twice restores the picture.

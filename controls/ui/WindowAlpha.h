@@ -5,9 +5,5 @@
 
 class wxWindow;
 
-constexpr DWORD LWA_COLORKEY = 0x1;
-constexpr DWORD LWA_ALPHA = 0x2;
-
-// A colour key is not supported and answers false; alpha answers whether the window took it.
-bool SetLayeredAttributes(wxWindow* window, COLORREF colorKey, BYTE alpha, DWORD flags);
+// Whether the window took the alpha.
 bool SetWindowAlpha(wxWindow* window, BYTE alpha);

@@ -365,7 +365,7 @@ double Turn(const Point& c, const Point& a, const Point& b) {
     return d;
 }
 
-// ---- what the Part asks of each topology ------------------------------------------------------------------------
+// ---- the rows each topology's chart must give -------------------------------------------------------------------
 
 std::vector<ChartRow> ExpectedFlat(const CPattern& design, bool bottomUp) {
     const std::vector<Point> points = Positions(design);

@@ -4,6 +4,7 @@
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
+#include "foundation/ProgramNames.h"
 #include "foundation/Texts.h"
 #include "palette/ColorSet.h"
 #include "palette/ColorUsageStats.h"
@@ -498,13 +499,6 @@ struct Sample {
 
 using namespace content_designs;
 
-const std::vector<const char*>& SampleDesignTitles() {
-    static const std::vector<const char*> titles{
-        "Треугольник мозаики", "Снежинки", "Семиугольник", "Снежная королева", "OM", "Женщина в шляпке", "Будда",
-        "Солнце как 6-ти конечная звезда", "Жучок", "Новогодний колокольчик от Ортинеллы", "Звезда с отверстием"};
-    return titles;
-}
-
 bool WriteBellTemplates(const CColorSet& palette, const CString& folder, CString& error) {
     if (!platform::CreateFolders(folder)) {
         error = "cannot create " + folder;
@@ -583,7 +577,7 @@ bool WriteSampleDesigns(const CColorSet& palette, const CString& folder, CString
         design.m_name = name;
         design.SetModified(false);
         CDesignSaveResult result;
-        const CString path = folder + "/" + name + ".wvd";
+        const CString path = folder + "/" + name + DesignExtension;
         if (!WriteDesignFile(design, path, nullptr, result)) {
             error = "cannot write " + CString(sample.title);
             return false;

@@ -11,8 +11,5 @@ class CColorSet;
 // The bell templates "18_x_24" and "23_x_31" (columns x rows above the gap) in the folder.
 bool WriteBellTemplates(const CColorSet& palette, const CString& folder, CString& error);
 
-// The titles of the sample designs, in the order of the installed-file table (UTF-8).
-const std::vector<const char*>& SampleDesignTitles();
-
 // Every sample design, "<title>.wvd", in the folder.
 bool WriteSampleDesigns(const CColorSet& palette, const CString& folder, CString& error);

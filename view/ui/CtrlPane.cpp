@@ -850,8 +850,4 @@ void CCtrlPane::RefreshLayerView(bool forgetPlacement) {
         view->Invalidate(false);
 }
 
-void CCtrlPane::UpdateAndRender() {
-    Update();
-    if (CTabView* view = GetView())
-        view->RenderPattern(nullptr, false, CString());
-}
+

@@ -74,9 +74,6 @@ public:
     bool IsOriginalShown() const { return m_originalShown; }
     CLayerOverlay* GetLayerView() const { return m_layer.get(); }
 
-    void UpdateAndRender();
-    void NotifyNewDesign() {}
-    void ClearColorAccumulator() {}
 
     // Layout.
     wxSize GetPaneMinSize() const;

@@ -75,10 +75,6 @@ void CRulerBar::SetPaneToggleHandler(std::function<void(bool)> handler) {
     PaneToggleHandler() = std::move(handler);
 }
 
-int CRulerBar::GetPaneToggleState() {
-    return g_paneToggle;
-}
-
 void CRulerBar::OnToggleControlPane() {
     const bool show = g_paneToggle != 1;
     g_paneToggle = show ? 1 : 2;

@@ -28,8 +28,6 @@ public:
     // The pane button: true gives the pane its width, false hides it. The frame sets the handler.
     static void SetPaneToggleHandler(std::function<void(bool)> handler);
     void OnToggleControlPane();
-    // 0 before the first press, 1 shown, 2 hidden.
-    static int GetPaneToggleState();
 
 protected:
     void PaintClient(CDC* dc, const CRect& client) override;

@@ -221,7 +221,6 @@ TEST_F(Windows, PlainProgressRunsFromOne) {
 TEST_F(Windows, TransparencyOnlyForWindowsThatCanTakeIt) {
     auto* child = new wxPanel(frame, wxID_ANY);
     EXPECT_FALSE(SetWindowAlpha(child, 128));
-    EXPECT_FALSE(SetLayeredAttributes(top, RGB(255, 0, 255), 0, LWA_COLORKEY));
     EXPECT_EQ(SetWindowAlpha(top, 200), top->CanSetTransparent());
 }
 

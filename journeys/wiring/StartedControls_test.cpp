@@ -1,4 +1,4 @@
-// The started Stitchora's own controls where plain stand-ins stood: colour lists that take several rows, the
+// The started Stitchora's own controls: colour lists that take several rows, the
 // display-only colours' list and save, the palette replacement's file list, the open dialog's design facts, the
 // picture export's bead size, the bead-shape list's pictures, the star word-chart preview and the menu's
 // shortcut texts after the keys page.
@@ -82,7 +82,7 @@ void DragOver(wxWindow* window, CPoint point) {
     window->GetEventHandler()->ProcessEvent(event);
 }
 
-TEST(StandIns, DisplayOnlyColoursTakeSeveralRowsAndSaveThePicture) {
+TEST(StartedControls, DisplayOnlyColoursTakeSeveralRowsAndSaveThePicture) {
     CJourneyHome home("w-only");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -130,7 +130,7 @@ TEST(StandIns, DisplayOnlyColoursTakeSeveralRowsAndSaveThePicture) {
     PumpEvents();
 }
 
-TEST(StandIns, PictureExportNamesTheBeadAsTheViewDrawsIt) {
+TEST(StartedControls, PictureExportNamesTheBeadAsTheViewDrawsIt) {
     CJourneyHome home("w-export");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -147,7 +147,7 @@ TEST(StandIns, PictureExportNamesTheBeadAsTheViewDrawsIt) {
     EXPECT_EQ(view->m_pattern.m_imageExportParam.m_beadSizeAtExport, onScreen);
 }
 
-TEST(StandIns, OpenDialogListsTheDesignFacts) {
+TEST(StartedControls, OpenDialogListsTheDesignFacts) {
     CJourneyHome home("w-open");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -174,7 +174,7 @@ TEST(StandIns, OpenDialogListsTheDesignFacts) {
     }
 }
 
-TEST(StandIns, PaletteReplacementListsTheFilesByNameAndTriesTheChosenOne) {
+TEST(StartedControls, PaletteReplacementListsTheFilesByNameAndTriesTheChosenOne) {
     CJourneyHome home("w-replace");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -214,7 +214,7 @@ TEST(StandIns, PaletteReplacementListsTheFilesByNameAndTriesTheChosenOne) {
     EXPECT_EQ(shown[1].text, platform::Utf8ToCp1251("Ошибка загрузки палитры"));
 }
 
-TEST(StandIns, TheShapeListShowsItsPicturesInEveryStyle) {
+TEST(StartedControls, TheShapeListShowsItsPicturesInEveryStyle) {
     CJourneyHome home("w-shapes");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -281,7 +281,7 @@ double DrawnShare(CLegendDlgStar* chart) {
     return all > 0 ? static_cast<double>(drawn) / all : 0.0;
 }
 
-TEST(StandIns, TheStarWordChartShowsThePickedOrRightClickedSquare) {
+TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
     CJourneyHome home("w-star");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -325,7 +325,7 @@ TEST(StandIns, TheStarWordChartShowsThePickedOrRightClickedSquare) {
     PumpEvents();
 }
 
-TEST(StandIns, MenuTextsShowAShortcutSetOnTheKeysPage) {
+TEST(StartedControls, MenuTextsShowAShortcutSetOnTheKeysPage) {
     CJourneyHome home("w-keys");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -358,7 +358,7 @@ TEST(StandIns, MenuTextsShowAShortcutSetOnTheKeysPage) {
     EXPECT_NE(text.find("Ctrl+Shift+J"), CString::npos) << text;
 }
 
-TEST(StandIns, ToolbarPageNamesEveryButton) {
+TEST(StartedControls, ToolbarPageNamesEveryButton) {
     CJourneyHome home("w-toolbar");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -382,7 +382,7 @@ TEST(StandIns, ToolbarPageNamesEveryButton) {
         EXPECT_NE(row, "...") << "every button row has its name";
 }
 
-TEST(StandIns, TheDesignWindowOpensBesideThePaneWithItsCopyPicture) {
+TEST(StartedControls, TheDesignWindowOpensBesideThePaneWithItsCopyPicture) {
     CJourneyHome home("w-photo");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -411,7 +411,7 @@ TEST(StandIns, TheDesignWindowOpensBesideThePaneWithItsCopyPicture) {
     PumpEvents();
 }
 
-TEST(StandIns, ShapesByCodeListShowsShapesAndItsButtonsAct) {
+TEST(StartedControls, ShapesByCodeListShowsShapesAndItsButtonsAct) {
     CJourneyHome home("w-bycode");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -447,7 +447,7 @@ TEST(StandIns, ShapesByCodeListShowsShapesAndItsButtonsAct) {
     PumpEvents();
 }
 
-TEST(StandIns, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTitle) {
+TEST(StartedControls, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTitle) {
     CJourneyHome home("w-wizard");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -486,7 +486,7 @@ TEST(StandIns, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTitle) {
     PumpEvents();
 }
 
-TEST(StandIns, HandPickListsHaveCornerButtonsAndDragTheirRows) {
+TEST(StartedControls, HandPickListsHaveCornerButtonsAndDragTheirRows) {
     CJourneyHome home("w-handpick");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -525,7 +525,7 @@ TEST(StandIns, HandPickListsHaveCornerButtonsAndDragTheirRows) {
     EXPECT_EQ(moved, 1);
 }
 
-TEST(StandIns, ThePaneListsSymbolsFollowASymbolChange) {
+TEST(StartedControls, ThePaneListsSymbolsFollowASymbolChange) {
     CJourneyHome home("w-symbols");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -551,7 +551,7 @@ TEST(StandIns, ThePaneListsSymbolsFollowASymbolChange) {
         << "the row's swatch shows the new symbol";
 }
 
-TEST(StandIns, TheDepthPageShowsTheBeadEffectPreview) {
+TEST(StartedControls, TheDepthPageShowsTheBeadEffectPreview) {
     CJourneyHome home("w-depth");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
@@ -576,7 +576,7 @@ TEST(StandIns, TheDepthPageShowsTheBeadEffectPreview) {
     PumpEvents();
 }
 
-TEST(StandIns, ThePasswordPromptShowsTheAuthorsMailAsALink) {
+TEST(StartedControls, ThePasswordPromptShowsTheAuthorsMailAsALink) {
     CJourneyHome home("w-password");
     CStrictBoxes boxes;
     CStitchoraRun stitchora;
