@@ -11,6 +11,7 @@
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
 #include "design/PdfData.h"
+#include "design/PictureResolution.h"
 #include "design/RunGroups.h"
 #include "design/WordChartRows.h"
 #include "foundation/FilesAndFolders.h"

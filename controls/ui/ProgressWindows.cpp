@@ -25,6 +25,23 @@ void UpdateNow(wxWindow* window) {
     if (wxTheApp != nullptr)
         wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
 }
+
+// The caption at the status bar's left, `width` wide, shown at once when it has text and the bar leaves room
+// for it; the left edge left for the bar.
+int PutCaption(wxWindow* statusBar, wxWeakRef<CCaptionProgress>& caption, const CString& text, int width, bool room) {
+    if (text.empty() || !room)
+        return 0;
+    caption = new CCaptionProgress(statusBar, wxPoint(0, 0), wxSize(width, statusBar->GetClientSize().y), text);
+    UpdateNow(caption.get());
+    return width;
+}
+
+void RemoveBar(IMainFrame* host, wxWindow* caption, wxWindow* bar) {
+    if (host != nullptr)
+        host->ClearStatusInfo();
+    DestroyWindow(caption);
+    DestroyWindow(bar);
+}
 } // namespace
 
 CGradientProgressCtrl::CGradientProgressCtrl(wxWindow* parent, const wxPoint& pos, const wxSize& size, bool showPercent)
@@ -57,10 +74,7 @@ std::unique_ptr<CCaptionedProgress> CCaptionedProgress::ConstructWithCaptionId(I
 }
 
 CCaptionedProgress::~CCaptionedProgress() {
-    if (m_host != nullptr)
-        m_host->ClearStatusInfo();
-    DestroyWindow(m_caption.get());
-    DestroyWindow(m_bar.get());
+    RemoveBar(m_host, m_caption.get(), m_bar.get());
 }
 
 bool CCaptionedProgress::Create(int32_t range, const CString& caption) {
@@ -77,15 +91,9 @@ bool CCaptionedProgress::Create(int32_t range, const CString& caption) {
     }
     m_shown = true;
     const wxSize size = statusBar->GetClientSize();
-    int left = 0;
-    if (!caption.empty()) {
+    if (!caption.empty())
         m_captionWidth = MeasureProgressCaption(caption);
-        if (m_captionWidth + 70 < size.x) {
-            m_caption = new CCaptionProgress(statusBar, wxPoint(0, 0), wxSize(m_captionWidth, size.y), caption);
-            UpdateNow(m_caption.get());
-            left = m_captionWidth;
-        }
-    }
+    const int left = PutCaption(statusBar, m_caption, caption, m_captionWidth, m_captionWidth + 70 < size.x);
     m_bar = new CGradientProgressCtrl(statusBar, wxPoint(left, 0), wxSize(std::max(size.x - left, 1), size.y),
                                       m_showPercent);
     m_bar->SetRange(0, barRange);
@@ -124,10 +132,7 @@ std::unique_ptr<CPlainProgress> CPlainProgress::ConstructWithCaptionId(IMainFram
 }
 
 CPlainProgress::~CPlainProgress() {
-    if (m_host != nullptr)
-        m_host->ClearStatusInfo();
-    DestroyWindow(m_caption.get());
-    DestroyWindow(m_bar.get());
+    RemoveBar(m_host, m_caption.get(), m_bar.get());
 }
 
 bool CPlainProgress::Create(int32_t range, const CString& caption) {
@@ -142,12 +147,7 @@ bool CPlainProgress::Create(int32_t range, const CString& caption) {
     }
     m_shown = true;
     const wxSize size = statusBar->GetClientSize();
-    int left = 0;
-    if (!caption.empty() && size.x > 270) {
-        m_caption = new CCaptionProgress(statusBar, wxPoint(0, 0), wxSize(200, size.y), caption);
-        UpdateNow(m_caption.get());
-        left = 200;
-    }
+    const int left = PutCaption(statusBar, m_caption, caption, 200, size.x > 270);
     // The bar runs from 1 to the range.
     m_bar = new wxGauge(statusBar, wxID_ANY, std::max(range - 1, 1), wxPoint(left, 0),
                         wxSize(std::max(size.x - left, 1), size.y));

@@ -2,6 +2,7 @@
 
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
+#include "platform/ui/ScrollEvents.h"
 #include "platform/ui/WindowDC.h"
 
 #include <algorithm>
@@ -28,9 +29,7 @@ bool CDlgImageScrollView::CreateInDialog(wxWindow* dialog, UINT id, const CRect&
     m_controlId = id;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     platform::WindowBacking::Of(this).SetPainter([this] { Paint(); });
-    for (const auto type :
-         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
-          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+    for (const auto type : platform::kScrollWinEvents)
         Bind(type, &CDlgImageScrollView::OnScrollWin, this);
     Bind(wxEVT_MOTION, &CDlgImageScrollView::OnMouseMove, this);
     Bind(wxEVT_RIGHT_DOWN, &CDlgImageScrollView::OnRightDown, this);
@@ -95,21 +94,7 @@ void CDlgImageScrollView::OnScrollWin(wxScrollWinEvent& event) {
     // The framework's defaults: a page is the client's side, a line a tenth of it.
     const int page = std::max(1, horizontal ? client.x : client.y);
     const int line = std::max(1, page / 10);
-    const wxEventType type = event.GetEventType();
-    if (type == wxEVT_SCROLLWIN_TOP)
-        position = 0;
-    else if (type == wxEVT_SCROLLWIN_BOTTOM)
-        position = horizontal ? m_total.cx : m_total.cy;
-    else if (type == wxEVT_SCROLLWIN_LINEUP)
-        position -= line;
-    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
-        position += line;
-    else if (type == wxEVT_SCROLLWIN_PAGEUP)
-        position -= page;
-    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
-        position += page;
-    else
-        position = event.GetPosition();
+    position = platform::ScrolledPosition(event, position, line, page, horizontal ? m_total.cx : m_total.cy);
     ScrollTo(horizontal ? CPoint(position, m_scroll.y) : CPoint(m_scroll.x, position));
 }
 

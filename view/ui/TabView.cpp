@@ -17,6 +17,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/ScrollEvents.h"
 #include "platform/ui/StillStyle.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
@@ -59,9 +60,7 @@ CTabView::CTabView(wxWindow* parent, wxWindowID id)
     });
     // Another window took the mouse in the middle of a drag: the drag ends without painting.
     Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { ResetMouseToolState(); });
-    for (const auto type :
-         {wxEVT_SCROLLWIN_TOP, wxEVT_SCROLLWIN_BOTTOM, wxEVT_SCROLLWIN_LINEUP, wxEVT_SCROLLWIN_LINEDOWN,
-          wxEVT_SCROLLWIN_PAGEUP, wxEVT_SCROLLWIN_PAGEDOWN, wxEVT_SCROLLWIN_THUMBTRACK, wxEVT_SCROLLWIN_THUMBRELEASE})
+    for (const auto type : platform::kScrollWinEvents)
         Bind(type, &CTabView::OnScrollWin, this);
     SetScrollbar(wxHORIZONTAL, 0, 0, 0);
     SetScrollbar(wxVERTICAL, 0, 0, 0);
@@ -406,24 +405,10 @@ void CTabView::OnScrollWin(wxScrollWinEvent& event) {
     // A tenth of the picture a page, a tenth of a page a line.
     const int page = std::max(1, extent / 10);
     const int line = std::max(1, page / 10);
-    const wxEventType type = event.GetEventType();
-    if (type == wxEVT_SCROLLWIN_TOP)
-        position = 0;
-    else if (type == wxEVT_SCROLLWIN_BOTTOM)
-        position = extent;
-    else if (type == wxEVT_SCROLLWIN_LINEUP)
-        position -= line;
-    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
-        position += line;
-    else if (type == wxEVT_SCROLLWIN_PAGEUP)
-        position -= page;
-    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
-        position += page;
-    else
-        position = event.GetPosition();
+    position = platform::ScrolledPosition(event, position, line, page, extent);
     ScrollTo(horizontal ? CPoint(position, m_scroll.y) : CPoint(m_scroll.x, position));
     // Every scroll but a thumb still being dragged ends here.
-    if (type != wxEVT_SCROLLWIN_THUMBTRACK)
+    if (event.GetEventType() != wxEVT_SCROLLWIN_THUMBTRACK)
         NotifyScrollEnded();
 }
 
