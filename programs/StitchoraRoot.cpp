@@ -12,7 +12,6 @@
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
-#include "platform/ui/CheckMarkPictures.h"
 #include "platform/ui/SystemColors.h"
 #include "programs/ProgramRoots.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -53,8 +52,6 @@ bool StartStitchoraWith(platform::HookSet& hooks, const ProgramStartOptions& sta
     // Owner-drawn controls take the theme's colours; the text rasteriser's progress shows over the status bar.
     // The main frame answers the controls' up-calls itself, for as long as its window lives.
     hooks.Add(platform::InstallDisplayColors());
-    // The control pane's check box starts checked: its mark from the theme's picture, without loading librsvg.
-    hooks.Add(platform::InstallCheckMarkPictures());
     hooks.Add(InstallControlsProgressBars());
     // The open dialogs preview designs through the design view's loader.
     hooks.Add(InstallDesignFilePreview());
