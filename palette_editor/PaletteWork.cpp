@@ -182,6 +182,7 @@ bool CPaletteWork::OpenPaletteFile(const CString& path) {
         return false;
     }
     TakePalette(read);
+    m_host.PaletteReplaced();
     m_path = path;
     SetModified(false);
     RefillList();
@@ -209,6 +210,7 @@ bool CPaletteWork::LoadPaletteFromBuffer(const BYTE* bytes, size_t size) {
     if (!read.ReadBinary(stream))
         return false;
     TakePalette(read);
+    m_host.PaletteReplaced();
     m_handOver = 1;
     RefillList();
     m_path = LoadResString(kHandOverTitle) + LoadResString(kHandOverHint);
@@ -220,6 +222,7 @@ void CPaletteWork::ClearPalette() {
     m_palette.ResetAsNewPalette();
     m_palette.m_paletteText.clear();
     m_palette.SetNameText(CString());
+    m_host.PaletteReplaced();
     RefillList();
     SetModified(false);
 }
@@ -249,6 +252,7 @@ bool CPaletteWork::ImportCsv(const CString& path, CString* failure) {
     if (reader.Failed())
         return fail(LoadResString(kCsvFormat));
     TakePalette(imported);
+    m_host.PaletteReplaced();
     RefillList();
     SetModified(true);
     return true;
@@ -288,27 +292,37 @@ void CPaletteWork::RefillList(bool) {
     m_host.ListChanged();
 }
 
-bool CPaletteWork::CollectPaletteFromList() {
-    m_palette.RemoveAllColors();
-    const CString base = platform::GetFileTitle(m_palette.GetNameText());
-    bool renameAll = false;
+bool CPaletteWork::CollectPaletteFromList(bool askNames) {
     for (int item = 0; item < m_list.GetItemCount(); ++item) {
-        const CPaletteColor* row = m_list.GetItemEntry(item);
-        if (!row) {
+        if (!m_list.GetItemEntry(item)) {
             EditorMessageBox(kRowWithoutColor, MB_ICONSTOP);
             return false;
         }
-        CPaletteColor color = *row;
-        color.m_kind = m_palette.m_kind;
-        if (platform::Cp1251CompareNoCase(color.m_paletteName, base) != 0) {
-            if (!renameAll) {
-                const CString text = FormatString(LoadResString(kPaletteNameDiffers).c_str(), color.m_mfgCode.c_str(),
-                                                  color.m_paletteName.c_str(), base.c_str());
-                renameAll = EditorMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
-            }
-            if (renameAll)
-                color.m_paletteName = base;
+    }
+    const CString base = platform::GetFileTitle(m_palette.GetNameText());
+    if (askNames && !base.empty()) {
+        // A colour of no palette belongs to this one. Colours of another palette are named after the file only
+        // when the user says so: one question for the whole palette, answered for every such row at once.
+        const CPaletteColor* first = nullptr;
+        for (int item = 0; item < m_list.GetItemCount(); ++item) {
+            CPaletteColor& row = *m_list.GetItemEntry(item);
+            if (row.m_paletteName.empty())
+                row.m_paletteName = base;
+            else if (!first && platform::Cp1251CompareNoCase(row.m_paletteName, base) != 0)
+                first = &row;
         }
+        if (first) {
+            const CString text = FormatString(LoadResString(kPaletteNameDiffers).c_str(), first->m_mfgCode.c_str(),
+                                              first->m_paletteName.c_str(), base.c_str());
+            if (EditorMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES)
+                for (int item = 0; item < m_list.GetItemCount(); ++item)
+                    m_list.GetItemEntry(item)->m_paletteName = base;
+        }
+    }
+    m_palette.RemoveAllColors();
+    for (int item = 0; item < m_list.GetItemCount(); ++item) {
+        CPaletteColor color = *m_list.GetItemEntry(item);
+        color.m_kind = m_palette.m_kind;
         m_palette.AddColor(color);
     }
     return true;
@@ -421,7 +435,7 @@ bool CPaletteWork::Save() {
         m_palette.SetPaletteExtension(m_path);
     }
     m_palette.SetNameText(m_path);
-    if (!CollectPaletteFromList())
+    if (!CollectPaletteFromList(true))
         return false;
     if (!m_palette.SaveFile(m_path)) {
         // The file on disk is the one before this save; the palette stays modified.
@@ -435,7 +449,7 @@ bool CPaletteWork::Save() {
 }
 
 bool CPaletteWork::SendPaletteToMain() {
-    if (!CollectPaletteFromList())
+    if (!CollectPaletteFromList(true))
         return false;
     if (m_palette.GetEnabledColorCount() == 0) {
         EditorMessageBox(kNoMarkedColor, MB_ICONSTOP);

@@ -192,29 +192,42 @@ TEST_F(PaletteWork, MixedMaterialsAskOnce) {
     EXPECT_FALSE(m_work->IsModified());
 }
 
-TEST_F(PaletteWork, CollectingAsksAboutOtherPaletteNames) {
+TEST_F(PaletteWork, CollectingAsksOnceAboutOtherPaletteNamesAndRenamesTheRows) {
     CPaletteColor a = Color(1, 1, 1, "A");
     CPaletteColor b = Color(1, 1, 1, "B");
     CPaletteColor c = Color(1, 1, 1, "C");
+    CPaletteColor none = Color(1, 1, 1, "N");
     a.m_paletteName = "other";
     b.m_paletteName = "OWN";
     c.m_paletteName = "third";
-    CPaletteColor d = c;
-    d.m_mfgCode = "D";
-    for (CPaletteColor* x : {&a, &b, &c, &d})
+    none.m_paletteName.clear();
+    for (CPaletteColor* x : {&a, &b, &c, &none})
         m_work->GetPalette().AddColor(*x);
     m_work->GetPalette().SetNameText("/p/own.bpl");
     m_work->RefillList();
-    m_boxes.Answer(IDNO);
-    m_boxes.Answer(IDYES);
+    const auto names = [&] {
+        CString s;
+        for (const CPaletteColor& color : m_work->GetPalette().m_colors)
+            s += color.m_paletteName + " ";
+        return s;
+    };
+    // An undo snapshot asks nothing and changes nothing.
     ASSERT_TRUE(m_work->CollectPaletteFromList());
-    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-    EXPECT_NE(m_boxes.Boxes()[1].text.find(Cp("Цвет <C> связан с палитрой <third>.")), CString::npos);
-    const auto& colors = m_work->GetPalette().m_colors;
-    EXPECT_EQ(colors[0].m_paletteName, "other");
-    EXPECT_EQ(colors[1].m_paletteName, "OWN");
-    EXPECT_EQ(colors[2].m_paletteName, "own");
-    EXPECT_EQ(colors[3].m_paletteName, "own");
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(names(), "other OWN third  ");
+    // No: one question for all; only the colour of no palette takes this one's name.
+    m_boxes.Answer(IDNO);
+    ASSERT_TRUE(m_work->CollectPaletteFromList(true));
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text.rfind(Cp("Цвет <A> связан с палитрой <other>.")), 0u);
+    EXPECT_EQ(names(), "other OWN third own ");
+    // Yes: every row renamed, in the list too, so the next collection has nothing to ask.
+    m_boxes.Answer(IDYES);
+    ASSERT_TRUE(m_work->CollectPaletteFromList(true));
+    EXPECT_EQ(names(), "own own own own ");
+    EXPECT_EQ(m_work->GetList().GetItemEntry(0)->m_paletteName, "own");
+    ASSERT_TRUE(m_work->CollectPaletteFromList(true));
+    EXPECT_EQ(m_boxes.Boxes().size(), 2u);
 }
 
 TEST_F(PaletteWork, InsertingAnotherPaletteFile) {
