@@ -72,6 +72,10 @@ bool DeleteRegistryTree(HKEY root, const CString& subKey);
 // application. False for another extension or when the type or entry could not be written.
 bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program);
 
+// Undoes RegisterFileAssociation when its entry opens <folder>/<program>: the entry, the default-application
+// line and, once no entry of the suite's types is left, the MIME types. An entry of another folder stays.
+void UnregisterFileAssociation(const CString& extension, const CString& folder, const CString& program);
+
 // 0 for a Russian layout ("ru", or 419 as a number), 1 for an English one ("us", 409), else 2.
 int ClassifyKeyboardLayout(const CString& layout);
 

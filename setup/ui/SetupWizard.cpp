@@ -455,15 +455,45 @@ BOOL CFinishPage_6::OnSetActive() {
     sheet->SetWizardButtons(PSWIZB_FINISH);
     sheet->SetFinishText(LoadResString(38));
     sheet->EnableDlgItem(IDCANCEL, FALSE);
+    if (!m_installStarted) {
+        m_installStarted = true;
+        sheet->EnableDlgItem(ID_WIZFINISH, FALSE);
+        // The page shows before the work starts, so the user sees what is happening meanwhile.
+        sheet->CallAfter([this] { Install(); });
+    }
+    return result;
+}
+
+void CFinishPage_6::Install() {
+    CSetupPropertySheet* sheet = Sheet();
+    if (sheet == nullptr)
+        return;
     InstallChoices choices;
     choices.folder = m_folderPage.GetFolder();
     m_groupPage.GetGroupFolder(IsAllUsers(), choices.groupFolder);
+    sheet->Update();
     const wxSize client = sheet->GetClientSize();
     auto* gauge = new wxGauge(sheet, wxID_ANY, 100, wxPoint(10, client.y - 34), wxSize(client.x - 20, 24));
+    gauge->Update();
     GaugeProgress progress(gauge);
-    m_steps.OnActivate(choices, &progress);
+    const bool installed = m_steps.OnActivate(choices, &progress);
     gauge->Destroy();
-    return result;
+    // The group was made for the users chosen before: that choice is over.
+    EnableDlgItem(1021, FALSE);
+    EnableDlgItem(1022, FALSE);
+    if (!installed) {
+        // Nothing is left to start, link or open.
+        SetDlgItemText(1027, platform::Utf8ToCp1251("Установка программы не выполнена, записанные файлы удалены.\n"
+                                                    "Нажмите <Завершить> для выхода из программы установки."));
+        GetDlgItem(1027)->SetForegroundColour(wxColour(192, 0, 0));
+        for (UINT id : {1014u, 1016u, 1017u, 1019u}) {
+            CheckDlgButton(id, BST_UNCHECKED);
+            EnableDlgItem(id, FALSE);
+        }
+        GetDlgItem(1015)->Hide();
+        RefitToTexts(GetHostWindow(), {GetDlgItem(1027)});
+    }
+    sheet->EnableDlgItem(ID_WIZFINISH, TRUE);
 }
 
 BOOL CFinishPage_6::OnWizardFinish() {
