@@ -69,6 +69,12 @@ platform::ScopedHook<const IRcDataSource*> InstallRcDataSource(const IRcDataSour
     return platform::ScopedHook<const IRcDataSource*>(RcDataHook(), source);
 }
 
+size_t ResourceSize(int id) {
+    const IRcDataSource* source = RcDataHook().Get();
+    const auto data = source != nullptr ? source->RcData(static_cast<UINT>(id)) : std::nullopt;
+    return data ? data->size() : 0;
+}
+
 bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* errorText, unsigned mode) {
     const IRcDataSource* source = RcDataHook().Get();
     const auto data = source != nullptr ? source->RcData(static_cast<UINT>(id)) : std::nullopt;

@@ -31,6 +31,8 @@ protected:
     ~IRcDataSource() = default;
 };
 platform::ScopedHook<const IRcDataSource*> InstallRcDataSource(const IRcDataSource* source);
+// The byte count of carried item `id`; 0 when it is not carried.
+size_t ResourceSize(int id);
 
 // Writes the bytes of item `id` to the path through a temporary with the mode. On failure errorCode is errno
 // (0 when the id is not carried) and errorText "Error <FindResource>" or "Error <Write>".

@@ -111,6 +111,17 @@ bool InstallPayloadItems(const CString& folder, const InterfaceInstallData& tabl
     return firstError == 0;
 }
 
+unsigned long long CarriedPayloadSize() {
+    CInstallData table;
+    unsigned long long bytes = 0;
+    for (unsigned i = 0; i < table.GetCount(); ++i) {
+        const InstallItem* item = nullptr;
+        if (table.GetItem(&item, i) && IsCarriedId(item->id))
+            bytes += ResourceSize(item->id);
+    }
+    return bytes;
+}
+
 namespace {
 
 // Removes a program group this run made: its folder of links and its menu.

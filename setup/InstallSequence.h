@@ -33,6 +33,9 @@ private:
 bool InstallPayloadItems(const CString& folder, const InterfaceInstallData& table, platform::IProgressSink* progress,
                          CInstallTrail* trail = nullptr);
 
+// The bytes of every item this build carries.
+unsigned long long CarriedPayloadSize();
+
 // What the wizard's pages chose.
 struct InstallChoices {
     CString folder;

@@ -208,7 +208,7 @@ BOOL CWelcomePage_1::OnInitDialog() {
     SetFontOf(heading, 26, true, true, "Tahoma");
     const CKeyboardLayoutKey layouts;
     SetDlgItemText(1025, FormatLanguagesLine(layouts.GetFirstLayout(), layouts.GetSecondLayout(),
-                                             GetConsoleOutputCodePage(), IsRussianLocale()));
+                                             GetConsoleOutputCodePage()));
     SetDlgItemText(1033, "English software version is available here");
     RefitToTexts(GetHostWindow(), {GetDlgItem(1023), GetDlgItem(1025)});
     return TRUE;
@@ -306,6 +306,7 @@ BOOL CFolderPage_4::OnInitDialog() {
     CBasePage::OnInitDialog();
     SetFontOf(GetDlgItem(kPageText), 13, true, false, "Tahoma");
     GetDlgItem(kPageText)->SetForegroundColour(wxColour(12, 12, 12));
+    SetDlgItemText(1012, FormatInstallSpace(CarriedPayloadSize()));
     auto* drives = static_cast<wxListCtrl*>(GetDlgItem(1010));
     const int width = drives->GetClientSize().x;
     drives->AppendColumn(wxASCII_STR("Drive"), wxLIST_FORMAT_LEFT, width / 3);
