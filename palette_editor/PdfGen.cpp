@@ -24,7 +24,7 @@ constexpr UINT kFitProgress = 330;
 constexpr UINT kPageLine = 331;
 constexpr UINT kTableTooHigh = 327;
 constexpr UINT kTableTooWide = 328;
-constexpr UINT kFaceUnusable = 22790;
+constexpr UINT kFaceUnusable = 395;
 constexpr char kTableOptions[] = "header=1 fill={{area=rowodd fillcolor={gray 0.93}}} stroke={{line=other}}";
 constexpr char kProductName[] = "Tintarium";
 
