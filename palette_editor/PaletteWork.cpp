@@ -35,6 +35,12 @@ constexpr UINT kCsvFormat = 131;
 constexpr UINT kSaveFailed = 392;
 constexpr UINT kTooManyColors = 393;
 constexpr size_t kCsvLineLength = 510;
+constexpr UINT kXmlNotRead = 396;
+constexpr UINT kFileNotRead = 397;
+constexpr UINT kNotAPalette = 398;
+// The most of a reader's text a message shows: a few short lines.
+constexpr size_t kShownErrorLines = 3;
+constexpr size_t kShownLineLength = 80;
 
 // "%d;" at the start of the text: a decimal number in 0..255 directly followed by ';'.
 bool ReadCsvChannel(const char*& p, BYTE& value) {
@@ -125,6 +131,33 @@ private:
 
 } // namespace
 
+CString ExplainPaletteReadError(const CString& path, const CString& readerError) {
+    if (platform::HasExtension(path, ".xml"))
+        return LoadResString(kXmlNotRead);
+    std::vector<BYTE> head;
+    if (!platform::ReadFileBytes(path, head))
+        return FormatString(LoadResString(kFileNotRead).c_str(), path.c_str());
+    // A text palette holds no control bytes but line ends and tabs; a binary palette that failed to read is damaged.
+    head.resize(std::min<size_t>(head.size(), 4096));
+    for (BYTE b : head)
+        if (b < 0x20 && b != '\n' && b != '\r' && b != '\t')
+            return LoadResString(kNotAPalette);
+    CString shown;
+    size_t lines = 0, start = 0;
+    while (start <= readerError.size() && lines < kShownErrorLines) {
+        size_t end = readerError.find('\n', start);
+        if (end == CString::npos)
+            end = readerError.size();
+        CString line = readerError.substr(start, end - start);
+        if (line.size() > kShownLineLength)
+            line = line.substr(0, kShownLineLength) + "...";
+        if (!line.empty())
+            shown += (lines++ ? "\n" : "") + line;
+        start = end + 1;
+    }
+    return shown.empty() ? LoadResString(kNotAPalette) : shown;
+}
+
 namespace {
 wxWindow* g_editorBoxOwner = nullptr;
 } // namespace
@@ -178,7 +211,8 @@ bool CPaletteWork::OpenPaletteFile(const CString& path) {
     CColorSet read;
     CString error;
     if (!read.ReadPaletteFile(path, error)) {
-        EditorMessageBox(FormatString(LoadResString(kOpenFailed).c_str(), error.c_str()), MB_ICONSTOP);
+        EditorMessageBox(FormatString(LoadResString(kOpenFailed).c_str(), ExplainPaletteReadError(path, error).c_str()),
+                         MB_ICONSTOP);
         return false;
     }
     TakePalette(read);
@@ -262,7 +296,9 @@ void CPaletteWork::InsertPaletteFile(const CString& path, int index) {
     CColorSet read;
     CString error;
     if (!read.ReadPaletteFile(path, error)) {
-        EditorMessageBox(FormatString(LoadResString(kInsertFailed).c_str(), path.c_str(), error.c_str()), MB_ICONSTOP);
+        EditorMessageBox(FormatString(LoadResString(kInsertFailed).c_str(), path.c_str(),
+                                      ExplainPaletteReadError(path, error).c_str()),
+                         MB_ICONSTOP);
         return;
     }
     const int at = std::min(m_palette.GetColorCount(), std::max(index, 0));

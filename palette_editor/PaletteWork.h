@@ -16,6 +16,11 @@ class wxWindow;
 namespace tintarium {
 
 // What the work asks of the windows around it.
+// What the user is told when a palette file cannot be read: the reader's own text for a text palette, cut to a
+// readable size; a plain reason for a format the editor does not read, a file it cannot open, and bytes that are
+// no palette (a damaged binary palette, any other file).
+CString ExplainPaletteReadError(const CString& path, const CString& readerError);
+
 class IPaletteViewHost {
 public:
     virtual ~IPaletteViewHost() = default;

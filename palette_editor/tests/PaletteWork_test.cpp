@@ -174,6 +174,41 @@ TEST_F(PaletteWork, AFailedOpenKeepsThePalette) {
     EXPECT_EQ(m_work->GetPath(), path);
 }
 
+TEST_F(PaletteWork, AFileThatIsNoPaletteIsToldPlainly) {
+    const CString good = WritePalette("good.bpl", {Color(1, 2, 3, "A"), Color(4, 5, 6, "B")});
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(good, bytes));
+    std::vector<BYTE> flipped = bytes;
+    flipped[flipped.size() - 1] ^= 0x55;
+    const std::vector<BYTE> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+    std::vector<BYTE> garbage(3000);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<BYTE>(i * 37 + 11);
+    const std::string longLine = "header\n" + std::string(500, 'x') + "\n";
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        const char* shown; // the start of the reason under "Ошибка загрузки палитры"
+    } cases[] = {
+        {"flipped.bpl", flipped, "Файл поврежден или не является файлом палитры."},
+        {"truncated.bpl", truncated, "Файл поврежден или не является файлом палитры."},
+        {"garbage.bpl", garbage, "Файл поврежден или не является файлом палитры."},
+        {"cellar.xml", {'<', 'x', '/', '>'}, "Формат BeadCellar (*.xml) не поддерживается."},
+        {"long.pal", std::vector<BYTE>(longLine.begin(), longLine.end()), "Invalid line 2"},
+    };
+    for (const auto& c : cases) {
+        const CString path = Path(c.name);
+        ASSERT_TRUE(platform::WriteFileBytes(path, c.bytes.data(), c.bytes.size()));
+        const size_t before = m_boxes.Boxes().size();
+        EXPECT_FALSE(m_work->OpenPaletteFile(path)) << c.name;
+        ASSERT_EQ(m_boxes.Boxes().size(), before + 1) << c.name;
+        const CString text = m_boxes.Boxes().back().text;
+        EXPECT_EQ(text.rfind(Cp("Ошибка загрузки палитры\n") + Cp(c.shown), 0), 0u) << platform::Cp1251ToUtf8(text);
+        // Short enough to read: a few lines of a few dozen characters.
+        EXPECT_LT(text.size(), 300u) << c.name;
+    }
+}
+
 TEST_F(PaletteWork, MixedMaterialsAskOnce) {
     CPaletteColor floss = Color(1, 1, 1, "F");
     floss.m_kind = 1;
