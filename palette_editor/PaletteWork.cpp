@@ -36,6 +36,7 @@ constexpr UINT kSaveFailed = 392;
 constexpr UINT kTooManyColors = 393;
 constexpr size_t kCsvLineLength = 510;
 constexpr UINT kXmlNotRead = 396;
+constexpr UINT kCsvBadLine = 399;
 constexpr UINT kFileNotRead = 397;
 constexpr UINT kNotAPalette = 398;
 // The most of a reader's text a message shows: a few short lines.
@@ -273,11 +274,16 @@ bool CPaletteWork::ImportCsv(const CString& path, CString* failure) {
     CColorSet imported;
     imported.ResetAsNewPalette();
     int n = 0;
+    int lineNumber = 0;
     CString line;
     while (reader.ReadLine(line)) {
+        ++lineNumber;
+        // A blank line (the empty one many programs end a file with) holds no colour.
+        if (line.find_first_not_of(" \t\r") == CString::npos)
+            continue;
         CRgbColor color;
         if (!ParseCsvLine(line, color))
-            return fail(LoadResString(kCsvFormat));
+            return fail(LoadResString(kCsvFormat) + "\n" + FormatString(LoadResString(kCsvBadLine).c_str(), lineNumber));
         if (n == kMaxCsvColors)
             return fail(FormatString(LoadResString(kTooManyColors).c_str(), kMaxCsvColors));
         ++n;

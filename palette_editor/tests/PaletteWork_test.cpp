@@ -60,7 +60,9 @@ TEST_F(PaletteWork, CsvImport) {
         {"", true, 0},
         {"1;2;3\n", false, 0},
         {"1;2;256;\n", false, 0},
-        {"1;2;3;\n\n", false, 0},
+        // Blank lines, the last one many programs write included, hold no colour.
+        {"1;2;3;\n\n", true, 1},
+        {"1;2;3;\n \r\n4;5;6;\n", true, 2},
         {"-1;2;3;\n", false, 0},
         {" 7; 8; 9;\r\n", true, 1},
     };
@@ -109,7 +111,8 @@ TEST_F(PaletteWork, CsvImportStopsAtTheColourLimitInBoundedMemory) {
         {"one more", lines(CPaletteWork::kMaxCsvColors + 1, 6), false, tooMany, 1},
         // 510 characters and the line break are one line; a longer line goes on as a line of its own.
         {"full pieces", lines(3, 510), true, "", 3},
-        {"a piece too long", lines(1, 511), false, LoadResString(131), 1},
+        {"a piece too long", lines(1, 511), false,
+         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 2."), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
