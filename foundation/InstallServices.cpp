@@ -70,6 +70,12 @@ platform::ScopedHook<const IRcDataSource*> InstallRcDataSource(const IRcDataSour
     return platform::ScopedHook<const IRcDataSource*>(RcDataHook(), source);
 }
 
+size_t ResourceSize(int id) {
+    const IRcDataSource* source = RcDataHook().Get();
+    const auto data = source != nullptr ? source->RcData(static_cast<UINT>(id)) : std::nullopt;
+    return data ? data->size() : 0;
+}
+
 bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* errorText, unsigned mode) {
     const IRcDataSource* source = RcDataHook().Get();
     const auto data = source != nullptr ? source->RcData(static_cast<UINT>(id)) : std::nullopt;
@@ -202,21 +208,22 @@ bool DeleteRegistryTree(HKEY root, const CString& subKey) {
     return key.DeleteTree(subKey) == ERROR_SUCCESS;
 }
 
-bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program) {
-    const AssociationType* chosen = nullptr;
+namespace {
+
+const AssociationType* FindAssociationType(const CString& extension) {
     for (const auto& type : kTypes) {
         if (platform::Cp1251CompareNoCase(extension, type.extension) == 0)
-            chosen = &type;
+            return &type;
     }
-    if (chosen == nullptr)
-        return false;
-    std::vector<platform::Desktop::MimeType> types;
-    for (const auto& type : kTypes)
-        types.push_back({type.type, std::string("*") + type.extension, type.comment});
-    if (!platform::Desktop::WriteMimePackage("stitchora", types))
-        return false;
+    return nullptr;
+}
 
-    const std::string entryId = platform::Cp1251ToUtf8(platform::Cp1251ToLower(program)) + ".desktop";
+std::string AssociationEntryId(const CString& program) {
+    return platform::Cp1251ToUtf8(platform::Cp1251ToLower(program)) + ".desktop";
+}
+
+// The hidden entry that opens a file of the type with <folder>/<program>.
+platform::Desktop::Entry AssociationEntry(const AssociationType& type, const CString& folder, const CString& program) {
     platform::Desktop::Entry entry;
     entry.name = platform::Cp1251ToUtf8(program);
     CString programPath = folder;
@@ -225,13 +232,51 @@ bool RegisterFileAssociation(const CString& extension, const CString& folder, co
     programPath += program;
     entry.exec = {platform::ToOsPath(programPath)};
     entry.execFieldCode = "%f";
-    entry.mimeTypes = {chosen->type};
+    entry.mimeTypes = {type.type};
     entry.noDisplay = true;
-    if (!platform::Desktop::WriteEntry(platform::Desktop::ApplicationsFolder(false) + "/" + entryId, entry))
+    return entry;
+}
+
+} // namespace
+
+bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program) {
+    const AssociationType* chosen = FindAssociationType(extension);
+    if (chosen == nullptr)
+        return false;
+    std::vector<platform::Desktop::MimeType> types;
+    for (const auto& type : kTypes)
+        types.push_back({type.type, std::string("*") + type.extension, type.comment});
+    if (!platform::Desktop::WriteMimePackage("stitchora", types))
+        return false;
+    const std::string entryId = AssociationEntryId(program);
+    if (!platform::Desktop::WriteEntry(platform::Desktop::ApplicationsFolder(false) + "/" + entryId,
+                                       AssociationEntry(*chosen, folder, program)))
         return false;
     platform::Desktop::SetDefaultApplication(chosen->type, entryId);
     platform::Desktop::RefreshDatabases();
     return true;
+}
+
+void UnregisterFileAssociation(const CString& extension, const CString& folder, const CString& program) {
+    const AssociationType* chosen = FindAssociationType(extension);
+    if (chosen == nullptr)
+        return;
+    const std::string applications = platform::Desktop::ApplicationsFolder(false);
+    const std::string entryId = AssociationEntryId(program);
+    const std::string entryPath = applications + "/" + entryId;
+    std::vector<BYTE> bytes;
+    if (!platform::ReadFileBytes(platform::FromOsPath(entryPath), bytes) ||
+        std::string(bytes.begin(), bytes.end()) !=
+            platform::Desktop::FormatEntry(AssociationEntry(*chosen, folder, program)))
+        return;
+    unlink(entryPath.c_str());
+    platform::Desktop::RemoveDefaultApplication(chosen->type, entryId);
+    bool othersLeft = false;
+    for (const char* id : {"stitchora.desktop", "tintarium.desktop"})
+        othersLeft = othersLeft || access((applications + "/" + id).c_str(), F_OK) == 0;
+    if (!othersLeft)
+        platform::Desktop::RemoveMimePackage("stitchora");
+    platform::Desktop::RefreshDatabases();
 }
 
 int ClassifyKeyboardLayout(const CString& layout) {

@@ -31,6 +31,8 @@ protected:
     ~IRcDataSource() = default;
 };
 platform::ScopedHook<const IRcDataSource*> InstallRcDataSource(const IRcDataSource* source);
+// The byte count of carried item `id`; 0 when it is not carried.
+size_t ResourceSize(int id);
 
 // Writes the bytes of item `id` to the path through a temporary with the mode. On failure errorCode is errno
 // (0 when the id is not carried) and errorText "Error <FindResource>" or "Error <Write>".
@@ -71,6 +73,10 @@ bool DeleteRegistryTree(HKEY root, const CString& subKey);
 // desktop entry <program in lower case>.desktop opening "%f", and that entry as the type's default
 // application. False for another extension or when the type or entry could not be written.
 bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program);
+
+// Undoes RegisterFileAssociation when its entry opens <folder>/<program>: the entry, the default-application
+// line and, once no entry of the suite's types is left, the MIME types. An entry of another folder stays.
+void UnregisterFileAssociation(const CString& extension, const CString& folder, const CString& program);
 
 // 0 for a Russian layout ("ru", or 419 as a number), 1 for an English one ("us", 409), else 2.
 int ClassifyKeyboardLayout(const CString& layout);

@@ -7,6 +7,9 @@
 #include <array>
 #include <cstdlib>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tintarium {
 
 namespace {
@@ -45,10 +48,11 @@ CString GetHotKeyName(UINT virtualKey, UINT modifiers) {
     return name + CString(1, static_cast<char>(virtualKey));
 }
 
-std::optional<UINT> ToGrabModifiers(UINT modifiers) {
-    if (modifiers & kHotKeyWin)
-        return std::nullopt;
+UINT ToGrabModifiers(UINT modifiers) {
     UINT grab = 0;
+    // The Win key is the desktop's Mod4, as the design program grabs it.
+    if (modifiers & kHotKeyWin)
+        grab |= 0x0008;
     if (modifiers & kHotKeyAlt)
         grab |= 0x0001;
     if (modifiers & kHotKeyControl)
@@ -127,6 +131,54 @@ int FindReadoutColor(const ::CColorSet& palette, COLORREF color, bool searchOn) 
     if (!searchOn || palette.GetColorCount() == 0)
         return -1;
     return palette.FindNearestToColorRef(color);
+}
+
+namespace {
+
+// v × 100 / 256, any fraction counting as a whole.
+int PercentUp(int v) {
+    return (v * 100 + 255) / 256;
+}
+
+} // namespace
+
+CString FormatCmykLine(COLORREF color) {
+    int c = 255 - GetRValue(color), m = 255 - GetGValue(color), y = 255 - GetBValue(color);
+    int k = std::min({c, m, y});
+    c -= k;
+    m -= k;
+    y -= k;
+    c = PercentUp(c);
+    m = PercentUp(m);
+    y = PercentUp(y);
+    k = PercentUp(k);
+    // What the three inks share is black.
+    int shared = std::min({c, m, y});
+    if (shared + k >= 256)
+        shared = 255 - k;
+    c -= shared;
+    m -= shared;
+    y -= shared;
+    k += shared;
+    return FormatString("CYMK  %d  %d  %d  %d", c, m, y, k);
+}
+
+CString FormatHsvLine(COLORREF color) {
+    const int r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+    const int high = std::max({r, g, b}), low = std::min({r, g, b});
+    const int value = static_cast<int>(std::ceil(high * 100.0 / 255.0 - 1e-9));
+    int hue = 0, saturation = 0;
+    if (high != low) {
+        saturation = static_cast<int>(std::ceil((high - low) * 100.0 / high - 1e-9));
+        const double span = high - low;
+        const double dr = (high - r) / span, dg = (high - g) / span, db = (high - b) / span;
+        double h = b == high ? 60 * (4 + dg - dr) : g == high ? 60 * (2 + dr - db) : 60 * (db - dg);
+        if (h < 0)
+            h += 360;
+        const double whole = std::floor(h);
+        hue = static_cast<int>(h - whole > 0.105 ? whole + 1 : whole);
+    }
+    return FormatString("HSV   %3d  %3d  %3d", hue, saturation, value);
 }
 
 } // namespace tintarium

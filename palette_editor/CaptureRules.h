@@ -20,8 +20,8 @@ constexpr UINT kHotKeyWin = 8;
 
 // "Shift+", "Alt+", "Ctrl+", "Win+" in this order, then the key's name.
 CString GetHotKeyName(UINT virtualKey, UINT modifiers);
-// The mask for the desktop grab (1 Alt, 2 Ctrl, 4 Shift); nothing when the grab cannot hold it (Win).
-std::optional<UINT> ToGrabModifiers(UINT modifiers);
+// The mask for the desktop grab (1 Alt, 2 Ctrl, 4 Shift, 8 Win).
+UINT ToGrabModifiers(UINT modifiers);
 
 struct CMirrorParams {
     int radius = 16;
@@ -49,6 +49,11 @@ public:
 private:
     POINT m_last{-7, -7};
 };
+
+// The readout's lines of the colour in print and hue terms: "CYMK  c  m  y  k" in percent and
+// "HSV   h  s  v" with the hue in degrees, saturation and value in percent.
+CString FormatCmykLine(COLORREF color);
+CString FormatHsvLine(COLORREF color);
 
 // The palette colour the readout shows beside the captured one: its index, -1 when the search is off, the
 // palette empty or no colour near.

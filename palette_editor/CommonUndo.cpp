@@ -140,6 +140,16 @@ void CCommonUndo::CommitStep(bool advance) {
         ++m_position;
 }
 
+void CCommonUndo::Clear() {
+    std::error_code ec;
+    for (const CString& step : m_steps)
+        fs::remove(platform::ToOsPath(step), ec);
+    m_steps.clear();
+    m_position = 0;
+    if (!m_folder.empty())
+        fs::remove(platform::ToOsPath(PendingPath()), ec);
+}
+
 void CCommonUndo::Undo(IUndoTarget& target) {
     if (!CanUndo())
         return;

@@ -34,6 +34,8 @@ public:
     void BeginStep(IUndoTarget& target);
     // Turns the pending snapshot into a step at the end of the list; with advance the position moves on.
     void CommitStep(bool advance);
+    // Forgets every step and the pending snapshot: the history of a palette that is no longer shown.
+    void Clear();
     void Undo(IUndoTarget& target);
     void Redo(IUndoTarget& target);
     bool CanUndo() const { return !m_steps.empty() && m_position > 0; }

@@ -35,6 +35,13 @@ constexpr UINT kCsvFormat = 131;
 constexpr UINT kSaveFailed = 392;
 constexpr UINT kTooManyColors = 393;
 constexpr size_t kCsvLineLength = 510;
+constexpr UINT kXmlNotRead = 396;
+constexpr UINT kCsvBadLine = 399;
+constexpr UINT kFileNotRead = 397;
+constexpr UINT kNotAPalette = 398;
+// The most of a reader's text a message shows: a few short lines.
+constexpr size_t kShownErrorLines = 3;
+constexpr size_t kShownLineLength = 80;
 
 // "%d;" at the start of the text: a decimal number in 0..255 directly followed by ';'.
 bool ReadCsvChannel(const char*& p, BYTE& value) {
@@ -125,6 +132,33 @@ private:
 
 } // namespace
 
+CString ExplainPaletteReadError(const CString& path, const CString& readerError) {
+    if (platform::HasExtension(path, ".xml"))
+        return LoadResString(kXmlNotRead);
+    std::vector<BYTE> head;
+    if (!platform::ReadFileBytes(path, head))
+        return FormatString(LoadResString(kFileNotRead).c_str(), path.c_str());
+    // A text palette holds no control bytes but line ends and tabs; a binary palette that failed to read is damaged.
+    head.resize(std::min<size_t>(head.size(), 4096));
+    for (BYTE b : head)
+        if (b < 0x20 && b != '\n' && b != '\r' && b != '\t')
+            return LoadResString(kNotAPalette);
+    CString shown;
+    size_t lines = 0, start = 0;
+    while (start <= readerError.size() && lines < kShownErrorLines) {
+        size_t end = readerError.find('\n', start);
+        if (end == CString::npos)
+            end = readerError.size();
+        CString line = readerError.substr(start, end - start);
+        if (line.size() > kShownLineLength)
+            line = line.substr(0, kShownLineLength) + "...";
+        if (!line.empty())
+            shown += (lines++ ? "\n" : "") + line;
+        start = end + 1;
+    }
+    return shown.empty() ? LoadResString(kNotAPalette) : shown;
+}
+
 namespace {
 wxWindow* g_editorBoxOwner = nullptr;
 } // namespace
@@ -178,10 +212,12 @@ bool CPaletteWork::OpenPaletteFile(const CString& path) {
     CColorSet read;
     CString error;
     if (!read.ReadPaletteFile(path, error)) {
-        EditorMessageBox(FormatString(LoadResString(kOpenFailed).c_str(), error.c_str()), MB_ICONSTOP);
+        EditorMessageBox(FormatString(LoadResString(kOpenFailed).c_str(), ExplainPaletteReadError(path, error).c_str()),
+                         MB_ICONSTOP);
         return false;
     }
     TakePalette(read);
+    m_host.PaletteReplaced();
     m_path = path;
     SetModified(false);
     RefillList();
@@ -209,6 +245,7 @@ bool CPaletteWork::LoadPaletteFromBuffer(const BYTE* bytes, size_t size) {
     if (!read.ReadBinary(stream))
         return false;
     TakePalette(read);
+    m_host.PaletteReplaced();
     m_handOver = 1;
     RefillList();
     m_path = LoadResString(kHandOverTitle) + LoadResString(kHandOverHint);
@@ -220,6 +257,7 @@ void CPaletteWork::ClearPalette() {
     m_palette.ResetAsNewPalette();
     m_palette.m_paletteText.clear();
     m_palette.SetNameText(CString());
+    m_host.PaletteReplaced();
     RefillList();
     SetModified(false);
 }
@@ -236,11 +274,16 @@ bool CPaletteWork::ImportCsv(const CString& path, CString* failure) {
     CColorSet imported;
     imported.ResetAsNewPalette();
     int n = 0;
+    int lineNumber = 0;
     CString line;
     while (reader.ReadLine(line)) {
+        ++lineNumber;
+        // A blank line (the empty one many programs end a file with) holds no colour.
+        if (line.find_first_not_of(" \t\r") == CString::npos)
+            continue;
         CRgbColor color;
         if (!ParseCsvLine(line, color))
-            return fail(LoadResString(kCsvFormat));
+            return fail(LoadResString(kCsvFormat) + "\n" + FormatString(LoadResString(kCsvBadLine).c_str(), lineNumber));
         if (n == kMaxCsvColors)
             return fail(FormatString(LoadResString(kTooManyColors).c_str(), kMaxCsvColors));
         ++n;
@@ -249,6 +292,7 @@ bool CPaletteWork::ImportCsv(const CString& path, CString* failure) {
     if (reader.Failed())
         return fail(LoadResString(kCsvFormat));
     TakePalette(imported);
+    m_host.PaletteReplaced();
     RefillList();
     SetModified(true);
     return true;
@@ -258,7 +302,9 @@ void CPaletteWork::InsertPaletteFile(const CString& path, int index) {
     CColorSet read;
     CString error;
     if (!read.ReadPaletteFile(path, error)) {
-        EditorMessageBox(FormatString(LoadResString(kInsertFailed).c_str(), path.c_str(), error.c_str()), MB_ICONSTOP);
+        EditorMessageBox(FormatString(LoadResString(kInsertFailed).c_str(), path.c_str(),
+                                      ExplainPaletteReadError(path, error).c_str()),
+                         MB_ICONSTOP);
         return;
     }
     const int at = std::min(m_palette.GetColorCount(), std::max(index, 0));
@@ -288,27 +334,37 @@ void CPaletteWork::RefillList(bool) {
     m_host.ListChanged();
 }
 
-bool CPaletteWork::CollectPaletteFromList() {
-    m_palette.RemoveAllColors();
-    const CString base = platform::GetFileTitle(m_palette.GetNameText());
-    bool renameAll = false;
+bool CPaletteWork::CollectPaletteFromList(bool askNames) {
     for (int item = 0; item < m_list.GetItemCount(); ++item) {
-        const CPaletteColor* row = m_list.GetItemEntry(item);
-        if (!row) {
+        if (!m_list.GetItemEntry(item)) {
             EditorMessageBox(kRowWithoutColor, MB_ICONSTOP);
             return false;
         }
-        CPaletteColor color = *row;
-        color.m_kind = m_palette.m_kind;
-        if (platform::Cp1251CompareNoCase(color.m_paletteName, base) != 0) {
-            if (!renameAll) {
-                const CString text = FormatString(LoadResString(kPaletteNameDiffers).c_str(), color.m_mfgCode.c_str(),
-                                                  color.m_paletteName.c_str(), base.c_str());
-                renameAll = EditorMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
-            }
-            if (renameAll)
-                color.m_paletteName = base;
+    }
+    const CString base = platform::GetFileTitle(m_palette.GetNameText());
+    if (askNames && !base.empty()) {
+        // A colour of no palette belongs to this one. Colours of another palette are named after the file only
+        // when the user says so: one question for the whole palette, answered for every such row at once.
+        const CPaletteColor* first = nullptr;
+        for (int item = 0; item < m_list.GetItemCount(); ++item) {
+            CPaletteColor& row = *m_list.GetItemEntry(item);
+            if (row.m_paletteName.empty())
+                row.m_paletteName = base;
+            else if (!first && platform::Cp1251CompareNoCase(row.m_paletteName, base) != 0)
+                first = &row;
         }
+        if (first) {
+            const CString text = FormatString(LoadResString(kPaletteNameDiffers).c_str(), first->m_mfgCode.c_str(),
+                                              first->m_paletteName.c_str(), base.c_str());
+            if (EditorMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES)
+                for (int item = 0; item < m_list.GetItemCount(); ++item)
+                    m_list.GetItemEntry(item)->m_paletteName = base;
+        }
+    }
+    m_palette.RemoveAllColors();
+    for (int item = 0; item < m_list.GetItemCount(); ++item) {
+        CPaletteColor color = *m_list.GetItemEntry(item);
+        color.m_kind = m_palette.m_kind;
         m_palette.AddColor(color);
     }
     return true;
@@ -421,7 +477,7 @@ bool CPaletteWork::Save() {
         m_palette.SetPaletteExtension(m_path);
     }
     m_palette.SetNameText(m_path);
-    if (!CollectPaletteFromList())
+    if (!CollectPaletteFromList(true))
         return false;
     if (!m_palette.SaveFile(m_path)) {
         // The file on disk is the one before this save; the palette stays modified.
@@ -435,7 +491,7 @@ bool CPaletteWork::Save() {
 }
 
 bool CPaletteWork::SendPaletteToMain() {
-    if (!CollectPaletteFromList())
+    if (!CollectPaletteFromList(true))
         return false;
     if (m_palette.GetEnabledColorCount() == 0) {
         EditorMessageBox(kNoMarkedColor, MB_ICONSTOP);

@@ -16,6 +16,11 @@ class wxWindow;
 namespace tintarium {
 
 // What the work asks of the windows around it.
+// What the user is told when a palette file cannot be read: the reader's own text for a text palette, cut to a
+// readable size; a plain reason for a format the editor does not read, a file it cannot open, and bytes that are
+// no palette (a damaged binary palette, any other file).
+CString ExplainPaletteReadError(const CString& path, const CString& readerError);
+
 class IPaletteViewHost {
 public:
     virtual ~IPaletteViewHost() = default;
@@ -25,6 +30,9 @@ public:
     virtual void TitleChanged() {}
     // The save dialog; false when cancelled.
     virtual bool AskSavePath(UINT titleId, CString& path) = 0;
+    // Another palette took the place of the edited one (opened, new, imported, handed over): steps of the one
+    // before must not be undone into it.
+    virtual void PaletteReplaced() {}
 };
 
 class CPaletteWork : public IUndoTarget {
@@ -65,8 +73,9 @@ public:
 
     // The list from the palette.
     void RefillList(bool refreshImages = false);
-    // False when a row has no colour.
-    bool CollectPaletteFromList();
+    // The palette from the list's rows; false when a row has no colour. With askNames (a save or a hand-back) the
+    // rows whose palette name is not the file's are offered the file's name, once.
+    bool CollectPaletteFromList(bool askNames = false);
 
     // Colours.
     int GetSelectedIndex() const { return m_list.GetSelectedItem(); }

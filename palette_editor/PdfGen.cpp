@@ -8,9 +8,12 @@
 #include "palette_editor/AboutRules.h"
 #include "palette_editor/ColorListModel.h"
 #include "palette_editor/PdfLayoutRules.h"
+#include "platform/CodePage.h"
 #include "platform/pdf/PdfLib.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cmath>
 
 namespace tintarium {
@@ -19,12 +22,24 @@ namespace {
 
 constexpr UINT kSwatchTitle = 322;
 constexpr UINT kExportFailed = 316;
+constexpr UINT kPdfNotCreated = 400;
+constexpr UINT kPdfNotWritten = 401;
+
+// The file's failure with the system's reason, in the user's words.
+CString FileFailure(UINT stringId, const CString& path, int error) {
+    CString reason;
+    if (error != 0) {
+        char buffer[256];
+        reason = platform::Utf8ToCp1251(strerror_r(error, buffer, sizeof buffer));
+    }
+    return FormatString(LoadResString(stringId).c_str(), path.c_str(), reason.c_str());
+}
 constexpr UINT kCellProgress = 329;
 constexpr UINT kFitProgress = 330;
 constexpr UINT kPageLine = 331;
 constexpr UINT kTableTooHigh = 327;
 constexpr UINT kTableTooWide = 328;
-constexpr UINT kFaceUnusable = 22790;
+constexpr UINT kFaceUnusable = 395;
 constexpr char kTableOptions[] = "header=1 fill={{area=rowodd fillcolor={gray 0.93}}} stroke={{line=other}}";
 constexpr char kProductName[] = "Tintarium";
 
@@ -43,6 +58,9 @@ bool EndsWith(const CString& text, const char* tail, CString& head) {
 } // namespace
 
 CString FormatPdfExportError(int number, const CString& text) {
+    // Not the library's error: its own text says it all.
+    if (number == 0 && !text.empty())
+        return text;
     return FormatString(LoadResString(kExportFailed).c_str(), number, text.c_str());
 }
 
@@ -161,13 +179,26 @@ bool CPdfGen::Export(const CString& path) {
         for (const auto& [key, value] : info)
             if (!value->empty())
                 m_pdf->set_info(key, *value);
-        if (m_pdf->begin_document(path, "") == -1)
+        errno = 0;
+        if (m_pdf->begin_document(path, "") == -1) {
+            const int error = errno;
+            m_errorNumber = 0;
+            m_errorText = FileFailure(kPdfNotCreated, path, error);
             return false;
+        }
         // A failed table ends here: the document is dropped unwritten, so no partial file replaces an older one.
         if (!WriteTable())
             return false;
         ClosePages();
-        m_pdf->end_document("");
+        errno = 0;
+        try {
+            m_pdf->end_document("");
+        } catch (const CPdfLibException&) {
+            const int error = errno;
+            m_errorNumber = 0;
+            m_errorText = FileFailure(kPdfNotWritten, path, error);
+            return false;
+        }
         return true;
     } catch (const CPdfLibException& e) {
         m_errorNumber = e.number;

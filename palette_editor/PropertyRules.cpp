@@ -44,11 +44,12 @@ CPropertiesResult ApplyPaletteProperties(CColorSet& palette, const CString& name
         palette.m_sources.front().m_title = name;
         modified = true;
     }
-    // The dialog offers no material: the palette keeps its kind, and its colours follow it.
-    const int kind = palette.m_kind;
+    // The dialog's shapes are bead shapes: what it confirms is a palette of beads, its colours with it.
+    modified = modified || palette.m_kind != 0;
     for (const CPaletteColor& c : palette.m_colors)
-        modified = modified || c.m_kind != kind;
-    palette.SetKindOfAll(kind);
+        modified = modified || c.m_kind != 0;
+    palette.m_kind = 0;
+    palette.SetKindOfAll(0);
     if (shapeItem >= 0) {
         for (CPaletteColor& c : palette.m_colors)
             if (c.m_beadShape != shapeItem) {

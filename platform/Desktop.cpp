@@ -289,6 +289,31 @@ bool SetDefaultApplication(const std::string& type, const std::string& entryId) 
     return WriteText(path, out, 0644);
 }
 
+bool RemoveDefaultApplication(const std::string& type, const std::string& entryId) {
+    const std::string path = UserConfigHome() + "/mimeapps.list";
+    std::string text;
+    if (!ReadText(path, text))
+        return true;
+    std::istringstream lines(text);
+    std::string line, out;
+    bool inDefaults = false, removed = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] == '[')
+            inDefaults = line == "[Default Applications]";
+        else if (inDefaults && line == type + "=" + entryId) {
+            removed = true;
+            continue;
+        }
+        out += line + "\n";
+    }
+    return !removed || WriteText(path, out, 0644);
+}
+
+bool RemoveMimePackage(const std::string& package) {
+    const std::string path = UserDataHome() + "/mime/packages/" + package + ".xml";
+    return unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
 bool RefreshDatabases() {
     const std::string data = UserDataHome();
     const bool mime = Shell::RunAndWait({"update-mime-database", data + "/mime"}) == 0;

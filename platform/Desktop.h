@@ -75,6 +75,11 @@ bool WriteMimePackage(const std::string& package, const std::vector<MimeType>& t
 // Sets "<type>=<entry id>" in [Default Applications] of $XDG_CONFIG_HOME/mimeapps.list, keeping every other
 // line and section.
 bool SetDefaultApplication(const std::string& type, const std::string& entryId);
+// Removes "<type>=<entry id>" from [Default Applications] of $XDG_CONFIG_HOME/mimeapps.list, keeping every
+// other line; a type that names another entry stays. True when the line is gone.
+bool RemoveDefaultApplication(const std::string& type, const std::string& entryId);
+// Removes <user data>/mime/packages/<package>.xml; true when it is gone.
+bool RemoveMimePackage(const std::string& package);
 // Runs update-mime-database and update-desktop-database over the user's data folder; false when either failed.
 bool RefreshDatabases();
 

@@ -27,9 +27,13 @@ bool CFinishSteps::OnActivate(const InstallChoices& choices, platform::IProgress
         return m_installed;
     m_ran = true;
     m_installed = RunInstallSteps(choices, progress);
-    if (!m_installed)
+    if (!m_installed) {
+        // The file types were registered on first display; they must not open programs that are not there.
+        UnregisterFileAssociation(".wvd", choices.folder, "Stitchora");
+        UnregisterFileAssociation(".bpl", choices.folder, "Tintarium");
         MessageBox(nullptr, platform::Utf8ToCp1251("Ошибка установки программы"), ProductTitleRu(),
                    MB_OK | MB_ICONERROR);
+    }
     return m_installed;
 }
 

@@ -17,7 +17,8 @@ class CFinishSteps {
 public:
     // False when the user would not close a running program: the set-up then ends before anything is written.
     bool OnFirstShow(const CString& folder);
-    // Runs the installation the first time only; a failure is told with message 36. The outcome.
+    // Runs the installation the first time only; a failure takes back the file types and is told with message
+    // 36. The outcome.
     bool OnActivate(const InstallChoices& choices, platform::IProgressSink* progress);
     // For the Finish button only, once, and only after a successful installation.
     void OnFinish(const CString& folder, const FinishChoices& choices);

@@ -125,9 +125,15 @@ CString GetWelcomeHeading() {
                         "%s", SetupVersion);
 }
 
-CString FormatLanguagesLine(const CString& first, const CString& second, unsigned codePage, bool russian) {
+CString FormatLanguagesLine(const CString& first, const CString& second, unsigned codePage) {
+    const bool russian = codePage == 1251 || codePage == 65001;
     return "Installed languages are: " + first + LayoutTag(first) + "; " + second + LayoutTag(second) +
            FormatString(";\n console output code page %u", codePage) + (russian ? "(Russian)" : "(Not Russian)");
+}
+
+CString FormatInstallSpace(unsigned long long bytes) {
+    constexpr unsigned long long kMegabyte = 1024 * 1024;
+    return FormatString(" %llu MB", std::max(1ull, (bytes + kMegabyte - 1) / kMegabyte));
 }
 
 void PaintWaves(CDC& dc, const CRect& client) {

@@ -19,9 +19,11 @@ CString FormatPageTitle(const CString& caption);
 CString GetBuildStamp(const CString& compilerDate);
 // The welcome page's heading with the version.
 CString GetWelcomeHeading();
-// The languages line of the welcome page from the first two keyboard layouts, the console code page and
-// whether the locale is Russian.
-CString FormatLanguagesLine(const CString& first, const CString& second, unsigned codePage, bool russian);
+// The languages line of the welcome page from the first two keyboard layouts and the console code page; a code
+// page that holds Russian text (1251, UTF-8) is marked Russian.
+CString FormatLanguagesLine(const CString& first, const CString& second, unsigned codePage);
+// " <n> MB": the room the carried files take, rounded up.
+CString FormatInstallSpace(unsigned long long bytes);
 
 // The fan of dotted sine waves behind every page.
 void PaintWaves(CDC& dc, const CRect& client);

@@ -107,7 +107,7 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
     CInstallData table;
     const unsigned count = table.GetCount();
     platform::ScopedProgress bar(view.progress, count == 0 ? 0 : static_cast<int>(count) - 1, CString());
-    bool ok = true;
+    int firstError = 0;
     std::set<CString> folders;
     for (unsigned i = 0; i < count; ++i) {
         bar.SetPos(static_cast<int>(i));
@@ -119,7 +119,8 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
         if (!FileExists(path))
             continue;
         if (!RemoveOneFile(path)) {
-            ok = false;
+            if (firstError == 0)
+                firstError = errno != 0 ? errno : EIO;
             errorText += "\n" + path;
         }
         RemoveShortcutsTo(path);
@@ -135,11 +136,13 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
     // Deepest first, so a folder emptied by its sub-folder's removal goes too.
     for (auto it = folders.rbegin(); it != folders.rend(); ++it)
         RemoveEmptyFolders(*it, top);
-    if (!ok)
+    if (firstError != 0)
         errorText += Ru("\nЭти файлы могут быть заблокированы другим приложением.\n"
                         "Пожалуйста, удалите их самостоятельно.");
     Hide(view);
-    return ok;
+    // The reason of the first file that stayed, for the message.
+    errno = firstError;
+    return firstError == 0;
 }
 
 bool DeleteInstalledFolders(const CString& folder, CString& errorText, const UninstallView& view) {
@@ -147,21 +150,26 @@ bool DeleteInstalledFolders(const CString& folder, CString& errorText, const Uni
     Show(view, Ru("Удаление папок"));
     errorText = Ru("Ошибка удаления папок\n(в них есть файлы, которые не устанавливались программой)");
     platform::ScopedProgress bar(view.progress, 4, CString());
-    bool ok = true;
+    int firstError = 0;
     const auto& names = InstalledDataFolders();
     for (size_t i = 0; i < names.size(); ++i) {
         bar.SetPos(static_cast<int>(i) + 1);
         Pause(view, view.folderPause);
         const CString path = top + "/" + names[i];
         if (FolderExists(path) && rmdir(platform::ToOsPath(path).c_str()) != 0) {
-            ok = false;
+            if (firstError == 0)
+                firstError = errno;
             errorText += "\n" + path;
         }
     }
+    // The set-up's download folder goes when nothing was downloaded into it; else it stays with the user's files.
+    rmdir(platform::ToOsPath(top + "/Download").c_str());
     errorText += Ru("\nЭти папки могут быть также заблокированы другим приложением.\n"
                     "Пожалуйста, удалите их самостоятельно.");
     Hide(view);
-    return ok;
+    // The reason of the first folder that stayed, not of the checks after it.
+    errno = firstError;
+    return firstError == 0;
 }
 
 void RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view) {
@@ -169,6 +177,9 @@ void RunUninstall(const CString& folder, const CString& uninstaller, const Unins
     errno = 0;
     if (!DeleteInstalledFiles(folder, error, view))
         ReportLastError(error);
+    // File types must not open programs that are gone, nor make the next set-up propose their folder.
+    UnregisterFileAssociation(".wvd", WithoutSlash(folder), "Stitchora");
+    UnregisterFileAssociation(".bpl", WithoutSlash(folder), "Tintarium");
     errno = 0;
     if (!DeleteInstalledFolders(folder, error, view))
         ReportLastError(error);

@@ -22,14 +22,15 @@ struct UninstallView {
 // The files of the table below the folder (the uninstaller itself excepted), their desktop links and the log.
 // Folders left empty by them are removed too, deepest first.
 bool DeleteInstalledFiles(const CString& folder, CString& errorText, const UninstallView& view);
-// The data folders when they are empty, then the install folder when it is empty.
+// The data folders and the download folder when they are empty.
 bool DeleteInstalledFolders(const CString& folder, CString& errorText, const UninstallView& view);
 bool DeleteProgramRegistryKey(CString& errorText);
 // The group "<title> 3.34", else the group of the title alone.
 bool DeleteProgramGroup(CString& errorText);
 
-// Continue: the four steps, each failure told with its text through ReportLastError, then the uninstall entry,
-// the uninstaller's own file and the install folder once it is empty. The file types stay.
+// Continue: the four steps, each failure told with its text and reason through ReportLastError, the file types
+// that open the removed programs, then the uninstall entry, the uninstaller's own file and the install folder
+// once it is empty.
 void RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view);
 
 // The install folder once nothing is left in it; true when it is gone.

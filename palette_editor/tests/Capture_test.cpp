@@ -23,7 +23,30 @@ TEST(CaptureRules, GrabModifiers) {
     EXPECT_EQ(ToGrabModifiers(kHotKeyShift | kHotKeyControl | kHotKeyAlt), 7u);
     EXPECT_EQ(ToGrabModifiers(kHotKeyShift), 4u);
     EXPECT_EQ(ToGrabModifiers(kHotKeyAlt), 1u);
-    EXPECT_FALSE(ToGrabModifiers(kHotKeyWin | kHotKeyShift));
+    EXPECT_EQ(ToGrabModifiers(kHotKeyWin | kHotKeyShift), 12u);
+}
+
+TEST(CaptureRules, PrintAndHueLines) {
+    const struct {
+        COLORREF color;
+        const char* cmyk;
+        const char* hsv;
+    } cases[] = {
+        {RGB(0, 0, 0), "CYMK  0  0  0  100", "HSV     0    0    0"},
+        {RGB(255, 255, 255), "CYMK  0  0  0  0", "HSV     0    0  100"},
+        {RGB(128, 128, 128), "CYMK  0  0  0  50", "HSV     0    0   51"},
+        {RGB(255, 0, 0), "CYMK  0  100  100  0", "HSV     0  100  100"},
+        {RGB(0, 255, 0), "CYMK  100  0  100  0", "HSV   120  100  100"},
+        {RGB(0, 0, 255), "CYMK  100  100  0  0", "HSV   240  100  100"},
+        // Fractions: 100/256 of each ink rounded up; a hue just above a whole degree keeps it.
+        {RGB(200, 10, 10), "CYMK  0  75  75  22", "HSV     0   95   79"},
+        {RGB(255, 128, 0), "CYMK  0  50  100  0", "HSV    31  100  100"},
+        {RGB(10, 200, 90), "CYMK  75  0  43  22", "HSV   146   95   79"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatCmykLine(c.color), c.cmyk) << std::hex << c.color;
+        EXPECT_EQ(FormatHsvLine(c.color), c.hsv) << std::hex << c.color;
+    }
 }
 
 namespace {

@@ -12,6 +12,11 @@
 #include <fstream>
 #include <sstream>
 
+#include <cerrno>
+#include <cstring>
+#include <sched.h>
+#include <sys/mount.h>
+
 using namespace editor_test;
 using namespace tintarium;
 using platform::pdf::PdfRecorder;
@@ -206,6 +211,35 @@ TEST_F(PaletteExport, RealDocumentHeadersOnEveryPageAndOldFileKeptOnFailure) {
     failing.m_progress = nullptr;
     EXPECT_FALSE(failing.Export(target));
     EXPECT_EQ(ReadFile(m_folder / "real.pdf"), before);
+
+    // A folder that is not there: the file and the system's reason, in words.
+    CPdfGen nowhere(m_list, CPaletteExportData{}, "pal");
+    nowhere.m_progress = nullptr;
+    EXPECT_FALSE(nowhere.Export(Path("no such folder/x.pdf")));
+    const std::string told =
+        platform::Cp1251ToUtf8(FormatPdfExportError(nowhere.GetErrorNumber(), nowhere.GetErrorText()));
+    EXPECT_EQ(told.rfind("Не удалось создать файл PDF\n" + platform::Cp1251ToUtf8(Path("no such folder/x.pdf")) + "\n", 0),
+              0u)
+        << told;
+    EXPECT_GT(told.size(), std::string("Не удалось создать файл PDF\n").size() + 20) << told;
+}
+
+TEST_F(PaletteExport, AFullDiskIsToldWithItsReason) {
+    // A disk of 64 KB of its own, seen by this test process only.
+    const auto disk = m_folder / "disk";
+    std::filesystem::create_directories(disk);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "no private mount of a small disk here";
+    Fill(1000);
+    CPdfGen gen(m_list, CPaletteExportData{}, "pal");
+    gen.m_progress = nullptr;
+    const CString target = platform::FromOsPath((disk / "full.pdf").string());
+    EXPECT_FALSE(gen.Export(target));
+    const std::string told = platform::Cp1251ToUtf8(FormatPdfExportError(gen.GetErrorNumber(), gen.GetErrorText()));
+    umount(disk.c_str());
+    EXPECT_EQ(told.rfind("Не удалось записать файл PDF\n" + (disk / "full.pdf").string() + "\n", 0), 0u) << told;
+    EXPECT_NE(told.find(std::strerror(ENOSPC)), std::string::npos) << told;
 }
 
 // The document properties set with the layout are written (they once failed every palette PDF), and column

@@ -60,7 +60,9 @@ TEST_F(PaletteWork, CsvImport) {
         {"", true, 0},
         {"1;2;3\n", false, 0},
         {"1;2;256;\n", false, 0},
-        {"1;2;3;\n\n", false, 0},
+        // Blank lines, the last one many programs write included, hold no colour.
+        {"1;2;3;\n\n", true, 1},
+        {"1;2;3;\n \r\n4;5;6;\n", true, 2},
         {"-1;2;3;\n", false, 0},
         {" 7; 8; 9;\r\n", true, 1},
     };
@@ -109,7 +111,8 @@ TEST_F(PaletteWork, CsvImportStopsAtTheColourLimitInBoundedMemory) {
         {"one more", lines(CPaletteWork::kMaxCsvColors + 1, 6), false, tooMany, 1},
         // 510 characters and the line break are one line; a longer line goes on as a line of its own.
         {"full pieces", lines(3, 510), true, "", 3},
-        {"a piece too long", lines(1, 511), false, LoadResString(131), 1},
+        {"a piece too long", lines(1, 511), false,
+         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 2."), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,6 +177,41 @@ TEST_F(PaletteWork, AFailedOpenKeepsThePalette) {
     EXPECT_EQ(m_work->GetPath(), path);
 }
 
+TEST_F(PaletteWork, AFileThatIsNoPaletteIsToldPlainly) {
+    const CString good = WritePalette("good.bpl", {Color(1, 2, 3, "A"), Color(4, 5, 6, "B")});
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(platform::ReadFileBytes(good, bytes));
+    std::vector<BYTE> flipped = bytes;
+    flipped[flipped.size() - 1] ^= 0x55;
+    const std::vector<BYTE> truncated(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2));
+    std::vector<BYTE> garbage(3000);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = static_cast<BYTE>(i * 37 + 11);
+    const std::string longLine = "header\n" + std::string(500, 'x') + "\n";
+    const struct {
+        const char* name;
+        std::vector<BYTE> bytes;
+        const char* shown; // the start of the reason under "Ошибка загрузки палитры"
+    } cases[] = {
+        {"flipped.bpl", flipped, "Файл поврежден или не является файлом палитры."},
+        {"truncated.bpl", truncated, "Файл поврежден или не является файлом палитры."},
+        {"garbage.bpl", garbage, "Файл поврежден или не является файлом палитры."},
+        {"cellar.xml", {'<', 'x', '/', '>'}, "Формат BeadCellar (*.xml) не поддерживается."},
+        {"long.pal", std::vector<BYTE>(longLine.begin(), longLine.end()), "Invalid line 2"},
+    };
+    for (const auto& c : cases) {
+        const CString path = Path(c.name);
+        ASSERT_TRUE(platform::WriteFileBytes(path, c.bytes.data(), c.bytes.size()));
+        const size_t before = m_boxes.Boxes().size();
+        EXPECT_FALSE(m_work->OpenPaletteFile(path)) << c.name;
+        ASSERT_EQ(m_boxes.Boxes().size(), before + 1) << c.name;
+        const CString text = m_boxes.Boxes().back().text;
+        EXPECT_EQ(text.rfind(Cp("Ошибка загрузки палитры\n") + Cp(c.shown), 0), 0u) << platform::Cp1251ToUtf8(text);
+        // Short enough to read: a few lines of a few dozen characters.
+        EXPECT_LT(text.size(), 300u) << c.name;
+    }
+}
+
 TEST_F(PaletteWork, MixedMaterialsAskOnce) {
     CPaletteColor floss = Color(1, 1, 1, "F");
     floss.m_kind = 1;
@@ -192,29 +230,42 @@ TEST_F(PaletteWork, MixedMaterialsAskOnce) {
     EXPECT_FALSE(m_work->IsModified());
 }
 
-TEST_F(PaletteWork, CollectingAsksAboutOtherPaletteNames) {
+TEST_F(PaletteWork, CollectingAsksOnceAboutOtherPaletteNamesAndRenamesTheRows) {
     CPaletteColor a = Color(1, 1, 1, "A");
     CPaletteColor b = Color(1, 1, 1, "B");
     CPaletteColor c = Color(1, 1, 1, "C");
+    CPaletteColor none = Color(1, 1, 1, "N");
     a.m_paletteName = "other";
     b.m_paletteName = "OWN";
     c.m_paletteName = "third";
-    CPaletteColor d = c;
-    d.m_mfgCode = "D";
-    for (CPaletteColor* x : {&a, &b, &c, &d})
+    none.m_paletteName.clear();
+    for (CPaletteColor* x : {&a, &b, &c, &none})
         m_work->GetPalette().AddColor(*x);
     m_work->GetPalette().SetNameText("/p/own.bpl");
     m_work->RefillList();
-    m_boxes.Answer(IDNO);
-    m_boxes.Answer(IDYES);
+    const auto names = [&] {
+        CString s;
+        for (const CPaletteColor& color : m_work->GetPalette().m_colors)
+            s += color.m_paletteName + " ";
+        return s;
+    };
+    // An undo snapshot asks nothing and changes nothing.
     ASSERT_TRUE(m_work->CollectPaletteFromList());
-    ASSERT_EQ(m_boxes.Boxes().size(), 2u);
-    EXPECT_NE(m_boxes.Boxes()[1].text.find(Cp("Цвет <C> связан с палитрой <third>.")), CString::npos);
-    const auto& colors = m_work->GetPalette().m_colors;
-    EXPECT_EQ(colors[0].m_paletteName, "other");
-    EXPECT_EQ(colors[1].m_paletteName, "OWN");
-    EXPECT_EQ(colors[2].m_paletteName, "own");
-    EXPECT_EQ(colors[3].m_paletteName, "own");
+    EXPECT_TRUE(m_boxes.Boxes().empty());
+    EXPECT_EQ(names(), "other OWN third  ");
+    // No: one question for all; only the colour of no palette takes this one's name.
+    m_boxes.Answer(IDNO);
+    ASSERT_TRUE(m_work->CollectPaletteFromList(true));
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_EQ(m_boxes.Boxes()[0].text.rfind(Cp("Цвет <A> связан с палитрой <other>.")), 0u);
+    EXPECT_EQ(names(), "other OWN third own ");
+    // Yes: every row renamed, in the list too, so the next collection has nothing to ask.
+    m_boxes.Answer(IDYES);
+    ASSERT_TRUE(m_work->CollectPaletteFromList(true));
+    EXPECT_EQ(names(), "own own own own ");
+    EXPECT_EQ(m_work->GetList().GetItemEntry(0)->m_paletteName, "own");
+    ASSERT_TRUE(m_work->CollectPaletteFromList(true));
+    EXPECT_EQ(m_boxes.Boxes().size(), 2u);
 }
 
 TEST_F(PaletteWork, InsertingAnotherPaletteFile) {

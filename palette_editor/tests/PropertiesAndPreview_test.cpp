@@ -39,7 +39,7 @@ TEST_F(PaletteProperties, InitialShape) {
     EXPECT_EQ(GetBeadShapeIcons().size(), static_cast<size_t>(kShapeItemCount));
 }
 
-TEST_F(PaletteProperties, OkKeepsTheKindAndMarksChanges) {
+TEST_F(PaletteProperties, OkMakesABeadPaletteAndMarksChanges) {
     tintarium::CColorSet palette = PaletteOf(1, {1, 2});
     palette.m_sources.assign(1, CSourcePalette("/p/floss.npl", 1, 2));
     CString name, file;
@@ -47,21 +47,24 @@ TEST_F(PaletteProperties, OkKeepsTheKindAndMarksChanges) {
     EXPECT_EQ(name, "floss");
     EXPECT_EQ(file, "/p/floss.npl");
 
-    // Nothing changed: not modified, shapes kept without a selection.
+    // A floss palette confirmed becomes beads, its colours too: a change, shapes kept without a selection.
     CPropertiesResult r = ApplyPaletteProperties(palette, "floss", -1);
     EXPECT_EQ(r.errorString, 0u);
-    EXPECT_FALSE(r.modified);
+    EXPECT_TRUE(r.modified);
     EXPECT_EQ(palette.m_colors[0].m_beadShape, 1);
-    EXPECT_EQ(palette.m_kind, 1);
+    EXPECT_EQ(palette.m_kind, 0);
+    EXPECT_EQ(palette.m_colors[1].m_kind, 0);
+    // Confirmed again unchanged: nothing to save.
+    EXPECT_FALSE(ApplyPaletteProperties(palette, "floss", -1).modified);
 
     EXPECT_TRUE(ApplyPaletteProperties(palette, "renamed", -1).modified);
     EXPECT_EQ(palette.m_sources[0].m_title, "renamed");
     EXPECT_TRUE(ApplyPaletteProperties(palette, "renamed", 3).modified);
     for (const CPaletteColor& c : palette.m_colors) {
         EXPECT_EQ(c.m_beadShape, 3);
-        EXPECT_EQ(c.m_kind, 1);
+        EXPECT_EQ(c.m_kind, 0);
     }
-    EXPECT_EQ(palette.m_kind, 1);
+    EXPECT_EQ(palette.m_kind, 0);
 
     r = ApplyPaletteProperties(palette, "", 5);
     EXPECT_EQ(r.errorString, 377u);

@@ -1,7 +1,10 @@
 #include "palette_editor/ui/EyeDropperDlg.h"
 
+#include "foundation/LogFont.h"
+
 #include "controls/ui/HotKeyEye.h"
 #include "controls/ui/ZoneSpin.h"
+#include "foundation/LogFont.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "foundation/ui/WindowPlacement.h"
@@ -107,6 +110,11 @@ void CCaptureReadout::SetShowValues(bool show) {
 
 void CCaptureReadout::PaintClient(CDC* dc, const CRect& client) {
     dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
+    // Five lines of 14 pixels: the readout's own small face, not the window's.
+    static CFont font;
+    if (font.GetSafeHandle() == nullptr)
+        font.CreateFontIndirect(&static_cast<const LOGFONT&>(CLogFont("Tahoma", 14)));
+    CFont* old = dc->SelectObject(&font);
     const int half = client.Width() / 2 - 1;
     const auto paint = [&](COLORREF color, int x, const CString& caption) {
         if (color == CLR_INVALID)
@@ -122,9 +130,12 @@ void CCaptureReadout::PaintClient(CDC* dc, const CRect& client) {
                     FormatString("RGB   %3d %3d %3d", GetRValue(color), GetGValue(color), GetBValue(color)));
         dc->TextOut(x + 1, client.top + 29,
                     FormatString("HTML  #%02X%02X%02X", GetRValue(color), GetGValue(color), GetBValue(color)));
+        dc->TextOut(x + 1, client.top + 43, FormatCmykLine(color));
+        dc->TextOut(x + 1, client.top + 57, FormatHsvLine(color));
     };
     paint(m_pointer, client.left, LoadResString(kPointerCaption));
     paint(m_palette, client.right - half, m_paletteText);
+    dc->SelectObject(old);
 }
 
 CEyeDropperAreaDlg::CEyeDropperAreaDlg(CEditorSettings& settings, Host host, wxWindow* parent)
@@ -196,8 +207,8 @@ BOOL CEyeDropperAreaDlg::OnInitDialog() {
 void CEyeDropperAreaDlg::RegisterHotKey() {
     m_hotKey->Unregister();
     // A key the desktop will not give (another program holds it) only does nothing, as before.
-    if (const auto modifiers = ToGrabModifiers(static_cast<UINT>(m_settings.m_captureHotKeyModifiers)))
-        m_hotKey->Register(this, kHotKeyId, *modifiers, static_cast<UINT>(m_settings.m_captureHotKey));
+    m_hotKey->Register(this, kHotKeyId, ToGrabModifiers(static_cast<UINT>(m_settings.m_captureHotKeyModifiers)),
+                       static_cast<UINT>(m_settings.m_captureHotKey));
 }
 
 bool CEyeDropperAreaDlg::Sample(const POINT& pointer) {

@@ -85,6 +85,7 @@ public:
     // IPaletteViewHost
     void ListChanged() override;
     void TitleChanged() override { UpdateTitle(); }
+    void PaletteReplaced() override { m_undo.Clear(); }
     bool AskSavePath(UINT titleId, CString& path) override;
 
 private:

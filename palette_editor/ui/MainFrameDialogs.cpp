@@ -150,16 +150,15 @@ void CMainFrame::OnCaptureReadout(COLORREF color, bool buttonHeld) {
     int distance = 0;
     const int nearest =
         m_work.GetPalette().FindNearestColor(GetRValue(color), GetGValue(color), GetBValue(color), distance);
-    if (nearest < 0)
-        return;
-    const CPaletteColor* found = m_work.GetPalette().GetColor(nearest);
+    // With no marked colour there is nothing to select, but the hint how to add the colour still shows.
+    const CPaletteColor* found = nearest >= 0 ? m_work.GetPalette().GetColor(nearest) : nullptr;
     if (found && m_work.GetList().SelectItemByMfgCode(found->m_mfgCode)) {
         ListChanged();
         m_list->ScrollToItem(m_work.GetList().GetSelectedItem());
     }
     CString text =
         FormatString(LoadResString(kCapturedColor).c_str(), GetRValue(color), GetGValue(color), GetBValue(color));
-    if (distance != 0)
+    if (nearest < 0 || distance != 0)
         text += LoadResString(kNotInPalette);
     text += " ";
     if (buttonHeld)

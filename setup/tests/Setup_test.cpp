@@ -345,10 +345,15 @@ TEST(SetupTexts, TitlesStampAndLanguages) {
     EXPECT_EQ(FormatPageTitle("no marker"), "no marker");
     EXPECT_EQ(platform::Cp1251ToUtf8(GetBuildStamp("Sep 22 2026")), "Сборка от: 22 Сен 2026");
     EXPECT_NE(GetWelcomeHeading().find("3.34"), CString::npos);
-    EXPECT_EQ(FormatLanguagesLine("us", "ru", 65001, true),
+    // Both code pages that hold Russian text are Russian here.
+    EXPECT_EQ(FormatLanguagesLine("us", "ru", 65001),
               "Installed languages are: us(English); ru(Russian);\n console output code page 65001(Russian)");
-    EXPECT_EQ(FormatLanguagesLine("", "de", 0, false),
+    EXPECT_EQ(FormatLanguagesLine("ru", "", 1251),
+              "Installed languages are: ru(Russian); ;\n console output code page 1251(Russian)");
+    EXPECT_EQ(FormatLanguagesLine("", "de", 0),
               "Installed languages are: ; de;\n console output code page 0(Not Russian)");
+    EXPECT_EQ(FormatInstallSpace(20 * 1024 * 1024 + 1), " 21 MB");
+    EXPECT_EQ(FormatInstallSpace(0), " 1 MB");
 }
 
 TEST(SetupTexts, KeyboardLayouts) {

@@ -208,7 +208,7 @@ BOOL CWelcomePage_1::OnInitDialog() {
     SetFontOf(heading, 26, true, true, "Tahoma");
     const CKeyboardLayoutKey layouts;
     SetDlgItemText(1025, FormatLanguagesLine(layouts.GetFirstLayout(), layouts.GetSecondLayout(),
-                                             GetConsoleOutputCodePage(), IsRussianLocale()));
+                                             GetConsoleOutputCodePage()));
     SetDlgItemText(1033, "English software version is available here");
     RefitToTexts(GetHostWindow(), {GetDlgItem(1023), GetDlgItem(1025)});
     return TRUE;
@@ -306,6 +306,7 @@ BOOL CFolderPage_4::OnInitDialog() {
     CBasePage::OnInitDialog();
     SetFontOf(GetDlgItem(kPageText), 13, true, false, "Tahoma");
     GetDlgItem(kPageText)->SetForegroundColour(wxColour(12, 12, 12));
+    SetDlgItemText(1012, FormatInstallSpace(CarriedPayloadSize()));
     auto* drives = static_cast<wxListCtrl*>(GetDlgItem(1010));
     const int width = drives->GetClientSize().x;
     drives->AppendColumn(wxASCII_STR("Drive"), wxLIST_FORMAT_LEFT, width / 3);
@@ -455,15 +456,45 @@ BOOL CFinishPage_6::OnSetActive() {
     sheet->SetWizardButtons(PSWIZB_FINISH);
     sheet->SetFinishText(LoadResString(38));
     sheet->EnableDlgItem(IDCANCEL, FALSE);
+    if (!m_installStarted) {
+        m_installStarted = true;
+        sheet->EnableDlgItem(ID_WIZFINISH, FALSE);
+        // The page shows before the work starts, so the user sees what is happening meanwhile.
+        sheet->CallAfter([this] { Install(); });
+    }
+    return result;
+}
+
+void CFinishPage_6::Install() {
+    CSetupPropertySheet* sheet = Sheet();
+    if (sheet == nullptr)
+        return;
     InstallChoices choices;
     choices.folder = m_folderPage.GetFolder();
     m_groupPage.GetGroupFolder(IsAllUsers(), choices.groupFolder);
+    sheet->Update();
     const wxSize client = sheet->GetClientSize();
     auto* gauge = new wxGauge(sheet, wxID_ANY, 100, wxPoint(10, client.y - 34), wxSize(client.x - 20, 24));
+    gauge->Update();
     GaugeProgress progress(gauge);
-    m_steps.OnActivate(choices, &progress);
+    const bool installed = m_steps.OnActivate(choices, &progress);
     gauge->Destroy();
-    return result;
+    // The group was made for the users chosen before: that choice is over.
+    EnableDlgItem(1021, FALSE);
+    EnableDlgItem(1022, FALSE);
+    if (!installed) {
+        // Nothing is left to start, link or open.
+        SetDlgItemText(1027, platform::Utf8ToCp1251("Установка программы не выполнена, записанные файлы удалены.\n"
+                                                    "Нажмите <Завершить> для выхода из программы установки."));
+        GetDlgItem(1027)->SetForegroundColour(wxColour(192, 0, 0));
+        for (UINT id : {1014u, 1016u, 1017u, 1019u}) {
+            CheckDlgButton(id, BST_UNCHECKED);
+            EnableDlgItem(id, FALSE);
+        }
+        GetDlgItem(1015)->Hide();
+        RefitToTexts(GetHostWindow(), {GetDlgItem(1027)});
+    }
+    sheet->EnableDlgItem(ID_WIZFINISH, TRUE);
 }
 
 BOOL CFinishPage_6::OnWizardFinish() {

@@ -128,6 +128,10 @@ private:
     CFinishSteps m_steps;
     CHyperLink m_webLink;
     bool m_refused = false;
+    bool m_installStarted = false;
+
+    // Installs with the page shown and a progress bar below it; Finish waits for the outcome.
+    void Install();
 };
 
 // The set-up's application part: the wizard, run modally. Its result (ID_WIZFINISH or IDCANCEL).

@@ -4,6 +4,7 @@
 #include "setup/InstallData.h"
 #include "setup/InstallSequence.h"
 #include "setup/ProgramGroup.h"
+#include "setup/SetupTexts.h"
 #include "setup/tests/SetupFixture.h"
 #include "uninstall/UninstallSteps.h"
 
@@ -86,19 +87,31 @@ TEST_F(Uninstall, KeyGroupAndEntry) {
 TEST_F(Uninstall, EverythingEmptiedGoesWithTheUninstaller) {
     CString error;
     EXPECT_TRUE(DeleteInstalledFiles(Path("inst"), error, m_view));
-    fs::remove(Os("inst/Download"));
     EXPECT_TRUE(DeleteInstalledFolders(Path("inst"), error, m_view)) << platform::Cp1251ToUtf8(error);
     EXPECT_TRUE(ScheduleSelfDelete(Path("inst/UnInstall")));
     EXPECT_TRUE(RemoveInstallFolderIfEmpty(Path("inst/")));
     EXPECT_FALSE(fs::exists(Os("inst")));
-    // Associations stay.
-    EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")) ||
-                !fs::exists(Os("home/.local/share/mime")));
 }
 
-TEST_F(Uninstall, ContinueRemovesEverythingButTheFileTypes) {
+TEST_F(Uninstall, AFolderThatStaysIsToldWithItsOwnReason) {
+    WriteFile(Os("inst/Palettes/mine.bpl"), "user palette");
+    WriteFile(Os("inst/Download/got.zip"), "download");
+    CString error;
+    EXPECT_TRUE(DeleteInstalledFiles(Path("inst"), error, m_view));
+    errno = 0;
+    EXPECT_FALSE(DeleteInstalledFolders(Path("inst"), error, m_view));
+    EXPECT_EQ(errno, ENOTEMPTY);
+    EXPECT_TRUE(fs::exists(Os("inst/Download/got.zip")));
+    ReportLastError(error);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+    EXPECT_NE(platform::Cp1251ToUtf8(m_boxes.Boxes()[0].text).find("Системный код ошибки 39"), std::string::npos);
+}
+
+TEST_F(Uninstall, ContinueRemovesEverythingWithTheFileTypes) {
+    // Other programs' default applications stay.
+    WriteFile(Os("home/.config/mimeapps.list"), "[Default Applications]\ntext/plain=editor.desktop\n");
     ASSERT_TRUE(RegisterFileAssociation(".wvd", Path("inst"), "Stitchora"));
-    fs::remove(Os("inst/Download"));
+    ASSERT_TRUE(RegisterFileAssociation(".bpl", Path("inst"), "Tintarium"));
     RunUninstall(Path("inst/"), Path("inst/UnInstall"), m_view);
     EXPECT_TRUE(m_boxes.Boxes().empty()) << Texts();
     EXPECT_FALSE(fs::exists(Os("inst")));
@@ -107,14 +120,18 @@ TEST_F(Uninstall, ContinueRemovesEverythingButTheFileTypes) {
     platform::SettingsKey key;
     EXPECT_NE(key.Open(HKEY_CURRENT_USER, UninstallKeyPath), ERROR_SUCCESS);
     EXPECT_NE(key.Open(HKEY_CURRENT_USER, ProgramKeyPath), ERROR_SUCCESS);
-    EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")));
-    EXPECT_TRUE(fs::exists(Os("home/.local/share/mime/packages/stitchora.xml")));
+    EXPECT_FALSE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")));
+    EXPECT_FALSE(fs::exists(Os("home/.local/share/applications/tintarium.desktop")));
+    EXPECT_FALSE(fs::exists(Os("home/.local/share/mime/packages/stitchora.xml")));
+    EXPECT_EQ(ReadFile(Os("home/.config/mimeapps.list")), "[Default Applications]\ntext/plain=editor.desktop\n");
 
     // A second run finds the files gone, and says what else is missing.
     RunUninstall(Path("inst/"), Path("inst/UnInstall"), m_view);
     ASSERT_EQ(m_boxes.Boxes().size(), 2u);
     EXPECT_EQ(platform::Cp1251ToUtf8(m_boxes.Boxes()[0].text).rfind("Ошибка удаления ключа реестра", 0), 0u);
     EXPECT_EQ(platform::Cp1251ToUtf8(m_boxes.Boxes()[1].text).rfind("Ошибка удаления главного меню.", 0), 0u);
+    // The next set-up does not propose the removed folder.
+    EXPECT_EQ(ProposeInstallFolder().find(Path("inst")), CString::npos);
 }
 
 TEST_F(Uninstall, RunningTwiceFindsNothingToDelete) {

@@ -15,6 +15,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/PdfReadBack.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -26,6 +27,7 @@
 
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
+#include <wx/toolbar.h>
 #include <wx/statusbr.h>
 
 namespace fs = std::filesystem;
@@ -219,4 +221,42 @@ TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
     m_frame->ExecuteCommand(22776);
     PumpEvents();
     EXPECT_EQ(m_frame->GetEyeDropper(), nullptr);
+}
+
+TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMarked) {
+    // Each toolbar button tells what it does, Undo and Redo too.
+    wxToolBar* toolbar = nullptr;
+    for (wxWindow* child : m_frame->GetChildren())
+        if (auto* bar = dynamic_cast<wxToolBar*>(child))
+            toolbar = bar;
+    ASSERT_NE(toolbar, nullptr);
+    int buttons = 0;
+    for (size_t i = 0; i < toolbar->GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = toolbar->GetToolByPos(static_cast<int>(i));
+        if (tool->IsSeparator())
+            continue;
+        ++buttons;
+        EXPECT_FALSE(tool->GetShortHelp().empty()) << tool->GetId();
+    }
+    EXPECT_EQ(buttons, 15);
+    EXPECT_EQ(platform::FromWx(toolbar->GetToolShortHelp(platform::WxCommandId(57643))), Cp("Отменить"));
+    EXPECT_EQ(platform::FromWx(toolbar->GetToolShortHelp(platform::WxCommandId(57644))), Cp("Повторить"));
+
+    // In an empty palette the readout still says the colour is not in it and how to add it.
+    m_frame->ExecuteCommand(22777);
+    ASSERT_EQ(m_frame->GetList()->GetItemCount(), 0);
+    m_frame->ExecuteCommand(22776);
+    CEyeDropperAreaDlg* eye = m_frame->GetEyeDropper();
+    ASSERT_NE(eye, nullptr);
+    eye->GetMirror()->m_grab = [](const POINT&, int radius) {
+        return CMirrorBlock(static_cast<size_t>(2 * radius + 1) * (2 * radius + 1), RGB(200, 10, 10));
+    };
+    const wxRect outside = eye->GetScreenRect();
+    ASSERT_TRUE(eye->Sample(POINT{outside.GetRight() + 50, outside.GetBottom() + 50}));
+    PumpEvents();
+    const CString status = platform::FromWx(m_frame->GetStatusBar()->GetStatusText(0));
+    EXPECT_EQ(status.rfind(Cp("Цвет: красный 200, зеленый 10, синий 10 - не существует в палитре.")), 0u) << status;
+    EXPECT_NE(status.find(Cp("Для добавления цвета нажмите клавишу")), CString::npos) << status;
+    m_frame->ExecuteCommand(22776);
+    PumpEvents();
 }

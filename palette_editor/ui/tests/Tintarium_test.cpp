@@ -18,6 +18,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -425,6 +426,145 @@ TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     EXPECT_EQ(boxes.Boxes().back().text, Cp("Файл\n") + m_palette + Cp("\nне существует"));
     EXPECT_TRUE(dialogs.Done());
     frame->GetWork().SetModified(false);
+    frame->Close();
+    PumpEvents();
+}
+
+namespace {
+
+// A menu command as the menu sends it to the frame.
+void Menu(CMainFrame* frame, UINT id) {
+    wxCommandEvent event(wxEVT_MENU, platform::WxCommandId(id));
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+    PumpEvents();
+}
+
+std::vector<CString> CodesInFile(const CString& path) {
+    tintarium::CColorSet read;
+    CString error;
+    std::vector<CString> codes;
+    if (read.ReadPaletteFile(path, error))
+        for (const CPaletteColor& c : read.m_colors)
+            codes.push_back(c.m_mfgCode);
+    return codes;
+}
+
+} // namespace
+
+TEST_F(Tintarium, UndoNeverCarriesAnotherPalettesColoursIntoTheOpenedOne) {
+    tintarium::CColorSet small;
+    small.AddColor(Color(7, 7, 7, "S1"));
+    const CString other = platform::FromOsPath((m_dir / "other.bpl").string());
+    ASSERT_TRUE(small.SaveFile(other));
+
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options({m_palette})));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    platform::CMessageBoxRecorder boxes;
+
+    // Two changes to the first palette: two steps to undo.
+    for (int i = 0; i < 2; ++i) {
+        frame->SelectRow(0);
+        boxes.Answer(IDYES);
+        Menu(frame, 22775);
+    }
+    EXPECT_EQ(Codes(frame), "A3 D4 E5 ");
+
+    // Another palette, its changes thrown away.
+    boxes.Answer(IDNO);
+    dialogs.ChooseFile((m_dir / "other.bpl").string());
+    Menu(frame, 22772);
+    EXPECT_EQ(Codes(frame), "S1 ");
+    CCmdUI undo(57643);
+    undo.DoUpdate(frame->Commands(), FALSE);
+    EXPECT_EQ(undo.Enabled(), std::optional<bool>(false));
+    Menu(frame, 57643);
+    Menu(frame, 57643);
+    EXPECT_EQ(Codes(frame), "S1 ");
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - other.bpl"));
+    Menu(frame, 22778);
+    EXPECT_EQ(CodesInFile(other), std::vector<CString>{"S1"});
+    EXPECT_EQ(CodesInFile(m_palette), (std::vector<CString>{"C1", "B2", "A3", "D4", "E5"}));
+
+    // A change to the opened palette is undone within it.
+    frame->SelectRow(0);
+    boxes.Answer(IDYES);
+    Menu(frame, 22775);
+    EXPECT_EQ(Codes(frame), "");
+    Menu(frame, 57643);
+    Menu(frame, 57643);
+    EXPECT_EQ(Codes(frame), "S1 ");
+
+    // A new palette starts without history too.
+    boxes.Answer(IDNO);
+    Menu(frame, 22777);
+    undo.DoUpdate(frame->Commands(), FALSE);
+    EXPECT_EQ(undo.Enabled(), std::optional<bool>(false));
+    EXPECT_TRUE(dialogs.Done());
+    frame->GetWork().SetModified(false);
+    frame->Close();
+    PumpEvents();
+}
+
+TEST_F(Tintarium, ARenamedPaletteAsksAboutItsColoursOncePerSave) {
+    const CString renamed = platform::FromOsPath((m_dir / "renamed.bpl").string());
+    fs::copy_file(m_dir / "t.bpl", m_dir / "renamed.bpl");
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options({renamed})));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    const auto names = [&] {
+        CString s;
+        tintarium::CColorSet read;
+        CString error;
+        if (read.ReadPaletteFile(renamed, error))
+            for (const CPaletteColor& c : read.m_colors)
+                s += c.m_paletteName + " ";
+        return s;
+    };
+
+    // Edits ask nothing; the save asks once, and No keeps the colours' palette.
+    {
+        CDialogScript script;
+        frame->SelectRow(1);
+        script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, "first").Press(IDOK);
+        Menu(frame, 22773);
+        frame->SelectRow(2);
+        script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, "second").Press(IDOK);
+        Menu(frame, 22773);
+        EXPECT_TRUE(script.Recorder().Boxes().empty());
+        script.Answers({IDNO});
+        Menu(frame, 22778);
+        ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+        EXPECT_EQ(script.Recorder().Boxes()[0].text.rfind(Cp("Цвет <C1> связан с палитрой <t>.")), 0u);
+    }
+    // The edited colours take the file's name as the colour dialog gives it.
+    EXPECT_EQ(names(), "t renamed renamed t t ");
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - renamed.bpl"));
+
+    // Yes renames every row, and the next save has nothing to ask, a colour added meanwhile included.
+    {
+        CDialogScript script;
+        frame->SelectRow(0);
+        script.When(CColorDlg::kTemplate).Type(CColorDlg::IDC_DESCRIPTION, "third").Press(IDOK);
+        Menu(frame, 22773);
+        script.Answers({IDYES});
+        Menu(frame, 22778);
+        EXPECT_EQ(script.Recorder().Boxes().size(), 1u);
+        EXPECT_EQ(names(), "renamed renamed renamed renamed renamed ");
+        EXPECT_EQ(frame->GetWork().GetList().GetItemEntry(3)->m_paletteName, "renamed");
+        script.When(CColorDlg::kTemplate)
+            .Type(CColorDlg::IDC_MFG, "N9")
+            .Type(CColorDlg::IDC_RED, "7")
+            .Press(IDOK);
+        Menu(frame, 22774);
+        Menu(frame, 22778);
+        EXPECT_EQ(script.Recorder().Boxes().size(), 1u);
+        EXPECT_EQ(names(), "renamed renamed renamed renamed renamed renamed ");
+    }
     frame->Close();
     PumpEvents();
 }

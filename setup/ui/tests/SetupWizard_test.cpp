@@ -7,6 +7,8 @@
 #include "setup/tests/SetupFixture.h"
 #include "setup/ui/SetupWizard.h"
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <wx/window.h>
 
@@ -128,6 +130,62 @@ TEST_F(SetupWindow, ARunningDesignProgramRefusedOnTheLastPageEndsIt) {
         setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
     else
         unsetenv("XDG_RUNTIME_DIR");
+}
+
+TEST_F(SetupWindow, AnInstallThatFillsTheDiskLeavesNothingBehindAndSaysWhy) {
+    // A disk of 512 KB of its own, seen by this test process only.
+    fs::create_directories(Os("disk"));
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount("tmpfs", Os("disk").c_str(), "tmpfs", 0, "size=512k") != 0)
+        GTEST_SKIP() << "no private mount of a small disk here";
+    // A bell template near the table's end is too large: most files are written before the disk is full.
+    m_payload.Put(1100, std::string(1 << 20, 'b'));
+    CDialogScript script;
+    CString pageText;
+    bool finishWaited = false;
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("disk/inst"))
+        .Press(ID_WIZNEXT)
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            finishWaited = !SheetOf(w)->GetDlgItem(ID_WIZFINISH)->IsEnabled();
+            for (int i = 0; i < 20 && !SheetOf(w)->GetDlgItem(ID_WIZFINISH)->IsEnabled(); ++i)
+                wxYield();
+            CPropertyPage* finish = SheetOf(w)->GetActivePage();
+            pageText = finish->GetDlgItemText(1027);
+            EXPECT_FALSE(finish->GetDlgItem(1021)->IsEnabled());
+            EXPECT_FALSE(finish->GetDlgItem(1017)->IsEnabled());
+        })
+        .Press(ID_WIZFINISH);
+    script.Answers({IDYES});
+    EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
+    umount(Os("disk").c_str());
+
+    EXPECT_TRUE(finishWaited);
+    EXPECT_EQ(platform::Cp1251ToUtf8(pageText).rfind("Установка программы не выполнена", 0), 0u);
+    std::vector<std::string> texts;
+    for (const auto& box : script.Recorder().Boxes())
+        texts.push_back(platform::Cp1251ToUtf8(box.text));
+    ASSERT_GE(texts.size(), 2u);
+    // The step's text with the system's reason, then the failure; never a word of success.
+    EXPECT_NE(texts[texts.size() - 2].find("Системный код ошибки 28"), std::string::npos) << texts[texts.size() - 2];
+    EXPECT_EQ(texts.back(), "Ошибка установки программы");
+    for (const auto& text : texts)
+        EXPECT_EQ(text.find("успешно"), std::string::npos) << text;
+    // Nothing stays: no files or folders, no group, no file types, no values.
+    EXPECT_FALSE(fs::exists(Os("disk/inst")));
+    EXPECT_FALSE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")));
+    EXPECT_FALSE(fs::exists(Os("home/.local/share/applications/tintarium.desktop")));
+    EXPECT_FALSE(fs::exists(Os("home/.local/share/applications/Бисероплетение с Kelvra")));
+    EXPECT_FALSE(fs::exists(Os("home/.local/share/mime/packages/stitchora.xml")));
+    EXPECT_EQ(ReadFile(Os("home/.config/mimeapps.list")).find("stitchora"), std::string::npos);
+    EXPECT_EQ(ReadFile(Os("home/.config/mimeapps.list")).find("tintarium"), std::string::npos);
+    CString value;
+    EXPECT_FALSE(CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).GetInstallPath(value));
+    EXPECT_FALSE(CRegistryReadKey(UninstallKeyPath, HKEY_CURRENT_USER).IsOpen());
 }
 
 } // namespace

@@ -28,7 +28,6 @@ TEST_F(UninstallWindow, ContinueRemovesTheInstallation) {
     const CString group = Path("home/.local/share/applications/") + ProductTitleRu();
     ASSERT_TRUE(RunInstallSteps({Path("inst"), group}, nullptr));
     ASSERT_TRUE(RegisterFileAssociation(".wvd", Path("inst"), "Stitchora"));
-    fs::remove(Os("inst/Download"));
 
     platform::uitest::CDialogScript script;
     CString question;
@@ -43,7 +42,7 @@ TEST_F(UninstallWindow, ContinueRemovesTheInstallation) {
     platform::SettingsKey key;
     EXPECT_NE(key.Open(HKEY_CURRENT_USER, UninstallKeyPath), ERROR_SUCCESS);
     EXPECT_NE(key.Open(HKEY_CURRENT_USER, ProgramKeyPath), ERROR_SUCCESS);
-    EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")));
+    EXPECT_FALSE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")));
     // The end is said.
     ASSERT_FALSE(script.Recorder().Boxes().empty());
     EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text),
