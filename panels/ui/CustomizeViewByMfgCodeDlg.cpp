@@ -15,6 +15,8 @@
 #include "platform/ui/WxString.h"
 #include "view/PictureImportServices.h"
 #include "view/ui/FindBeadDlg.h"
+#include "foundation/MainFrameInterfaces.h"
+#include "platform/ui/WxWindowHandle.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -117,7 +119,11 @@ BOOL CCustomizeViewByMfgCodeDlg::OnInitDialog() {
     EnableDlgItem(IDC_TRY, GetPictureImportServices() != nullptr);
     Layout();
     Fit();
-    if (wxWindow* parent = GetParent())
+    // Beside the control pane, clear of the design.
+    IMainFrame* frame = GetMainFrameInterface();
+    if (wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr)
+        PositionWindowBeside(this, pane, true, 2);
+    else if (wxWindow* parent = GetParent())
         PositionWindowBeside(this, parent, true, 2);
     m_ready = true;
     return TRUE;
