@@ -411,6 +411,33 @@ TEST(StandIns, TheDesignWindowOpensBesideThePaneWithItsCopyPicture) {
     PumpEvents();
 }
 
+TEST(StandIns, PaletteToolWindowsOpenBesideThePaneNotOverTheDesign) {
+    CJourneyHome home("w-beside-pane");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    wxWindow* pane = stitchora.Frame()->GetCtrlPane();
+    // The symbols sheet, the colour replacement and the shapes by colour code.
+    for (const UINT command : {32048u, 32071u, 32063u}) {
+        const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        stitchora.Command(command);
+        PumpEvents();
+        wxWindow* window = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (before.count(w) == 0 && w->IsShown())
+                window = w;
+        ASSERT_NE(window, nullptr) << command;
+        const wxRect paneRect = pane->GetScreenRect(), rect = window->GetScreenRect();
+        // In the pane's area (right-aligned in it when wider than the pane), the design's left edge left clear.
+        EXPECT_TRUE(rect.x >= paneRect.x - 2 || std::abs(rect.GetRight() - paneRect.GetRight()) <= 4)
+            << command << " opens at " << rect.x << "," << rect.y << ", the pane at " << paneRect.x;
+        EXPECT_GT(rect.x, static_cast<wxWindow*>(stitchora.View())->GetScreenRect().x + 8) << command;
+        CScreenshots("standins").Take("beside-pane-" + std::to_string(command));
+        window->Close(true);
+        PumpEvents();
+    }
+}
+
 TEST(StandIns, ShapesByCodeListShowsShapesAndItsButtonsAct) {
     CJourneyHome home("w-bycode");
     CStrictBoxes boxes;
