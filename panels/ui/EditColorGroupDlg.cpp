@@ -154,11 +154,6 @@ BOOL CEditColorGroup::OnInitDialog() {
     for (size_t i = 0; i < std::size(hints); ++i) {
         m_hints[i] = std::make_unique<CColorStatic>(hints[i].second, "Tahoma", 13, false, false);
         m_hints[i]->SubclassDlgItem(hints[i].first, *this);
-        // The room of the hint's own font, which the layout below gives it whole.
-        if (wxWindow* hint = GetDlgItem(hints[i].first)) {
-            const wxSize text = hint->GetTextExtent(hint->GetLabel());
-            hint->SetMinSize(wxSize(text.x + 4, std::max(text.y, hint->GetBestSize().y)));
-        }
     }
     SetIcon(kColorGroupIcon);
     CheckDlgButton(IDC_AUTO_SORT, m_model.m_autoSort ? 1 : 0);
