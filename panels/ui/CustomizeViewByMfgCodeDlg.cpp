@@ -68,7 +68,8 @@ long CCustomizeViewByMfgCodeDlg::GetDialogStyle() const {
 void CCustomizeViewByMfgCodeDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     // Each row shows its bead shape's picture; Shift and Ctrl take several rows.
-    auto* colors = new CColorListCtrlEx(this, IDC_COLORS, wxDefaultPosition, wxSize(260, 260), kColorsValueName, false, 4);
+    auto* colors =
+        new CColorListCtrlEx(this, IDC_COLORS, wxDefaultPosition, wxSize(300, 260), kColorsValueName, false, 4);
     m_colors = colors;
     m_colors->ApplyViewParameters();
     if (auto* colors = dynamic_cast<CColorListCtrlEx*>(m_colors))
