@@ -15,6 +15,28 @@ void AppendShiftedBeads(const std::vector<CBeadCell>& source, double dx, double 
     }
 }
 
+namespace {
+
+// The middle-row gap pushes the lower faces down past the sheet's height, so that the last row's beads would be
+// drawn cut in half at the picture's bottom edge. The sheet grows downwards (area, physical size and sheet height
+// alike, so that a face keeps its size) until the bottom keeps the margin the top has.
+void KeepBottomMargin(CPattern& ball) {
+    std::vector<CBeadCell>& beads = ball.GetPart(0).m_beads;
+    if (beads.empty())
+        return;
+    double top = beads[0].m_y, bottom = top;
+    for (const CBeadCell& bead : beads)
+        top = std::min(top, bead.m_y), bottom = std::max(bottom, bead.m_y);
+    const double grown = bottom + std::max(0.0, top);
+    if (grown <= 1)
+        return;
+    for (CBeadCell& bead : beads)
+        bead.m_y /= grown;
+    ball.m_areaHeight *= grown, ball.m_physicalHeight *= grown, ball.m_sheetHeight *= grown;
+}
+
+} // namespace
+
 void CPattern::TakeDerivedDesignSettings(CPattern& target) const {
     target.m_beadEffect = m_beadEffect;
     target.m_renderPixelBudget = m_renderPixelBudget;
@@ -82,6 +104,7 @@ bool CPattern::Build3dBall(double edgeRowGap, double middleRowGap, double column
     built.m_kind = KIND_3D_BALL;
     built.m_name = FormatString("3d ball %s", m_name.c_str());
     built.m_withoutOriginal = 1;
+    KeepBottomMargin(built);
     built.FitBeadsIntoUnit(0);
     built.SetModified(true);
 

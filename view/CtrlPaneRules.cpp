@@ -82,7 +82,8 @@ CPaneLayout CalcCtrlPaneLayout(int w, int h, const CPaneLayoutState& state) {
     const int y = list.bottom + 1 + (state.descriptionHidden ? 12 : 0);
     // Buttons beside a drop-down stand centred on its row.
     const int by = y + (field - 20) / 2;
-    layout.rects[IDC_PANE_VIEW_MODE] = CRect(list.left, y, list.left + 165, y + field);
+    // The drop-downs take the room up to the buttons beside them, so that their texts show whole.
+    layout.rects[IDC_PANE_VIEW_MODE] = CRect(list.left, y, std::max(list.left + 165, w - 122), y + field);
     layout.rects[IDC_PANE_COLUMNS] = CRect(w - 60, by, w - 2, by + 20);
     layout.rects[IDC_PANE_SEARCH] = CRect(w - 118, by, w - 62, by + 20);
     const int b = y + field;
@@ -99,7 +100,7 @@ CPaneLayout CalcCtrlPaneLayout(int w, int h, const CPaneLayoutState& state) {
     } else {
         const int qy = q + 1 + (field - 20) / 2;
         layout.rects[IDC_PANE_DESCRIPTION] = CRect(3, p.top + 39, w - 2, q);
-        layout.rects[IDC_PANE_RCLICK_MODE] = CRect(3, q + 1, 157, q + 1 + field);
+        layout.rects[IDC_PANE_RCLICK_MODE] = CRect(3, q + 1, std::max(157, w - 136), q + 1 + field);
         layout.rects[IDC_PANE_LINK_SELECTION] = CRect(w - 76, qy + 1, w - 2, qy + 21);
         layout.rects[IDC_PANE_CLEAR_MARKS] = CRect(w - 132, qy, w - 81, qy + 20);
     }

@@ -21,7 +21,10 @@
 #include "palette/PaletteFiles.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/ColorListBoxParDlg.h"
 #include "panels/ui/ColorListCtrlEx.h"
+#include "panels/ui/ColumnChooserDlg.h"
+#include "panels/ui/PanePaletteList.h"
 #include "panels/ui/HandPickColorDlg.h"
 #include "panels/ui/CustomizeViewByMfgCodeDlg.h"
 #include "platform/CodePage.h"
@@ -409,6 +412,69 @@ TEST(StartedControls, TheDesignWindowOpensBesideThePaneWithItsCopyPicture) {
     CScreenshots("standins").Take("design-window");
     window->Close(true);
     PumpEvents();
+}
+
+TEST(StartedControls, PaletteToolWindowsOpenBesideThePaneNotOverTheDesign) {
+    CJourneyHome home("w-beside-pane");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    wxWindow* pane = stitchora.Frame()->GetCtrlPane();
+    // The symbols sheet, the colour replacement and the shapes by colour code.
+    for (const UINT command : {32048u, 32071u, 32063u}) {
+        const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+        stitchora.Command(command);
+        PumpEvents();
+        wxWindow* window = nullptr;
+        for (wxWindow* w : wxTopLevelWindows)
+            if (before.count(w) == 0 && w->IsShown())
+                window = w;
+        ASSERT_NE(window, nullptr) << command;
+        const wxRect paneRect = pane->GetScreenRect(), rect = window->GetScreenRect();
+        // In the pane's area (right-aligned in it when wider than the pane), the design's left edge left clear.
+        EXPECT_TRUE(rect.x >= paneRect.x - 2 || std::abs(rect.GetRight() - paneRect.GetRight()) <= 4)
+            << command << " opens at " << rect.x << "," << rect.y << ", the pane at " << paneRect.x;
+        EXPECT_GT(rect.x, static_cast<wxWindow*>(stitchora.View())->GetScreenRect().x + 8) << command;
+        CScreenshots("standins").Take("beside-pane-" + std::to_string(command));
+        window->Close(true);
+        PumpEvents();
+    }
+}
+
+TEST(StartedControls, TheTilesLookWindowShowsItsControlsAndReachesTheTextChooser) {
+    CJourneyHome home("w-tiles-look");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+    auto* palette = dynamic_cast<CPanePaletteList*>(pane->GetColorList());
+    ASSERT_NE(palette, nullptr);
+    palette->GetPaletteCtrl().SetViewMode(2);
+    PumpEvents();
+    using D = CColorListBoxParDlg;
+    platform::uitest::CDialogScript script;
+    script.When(D::IDD)
+        .Then([](platform::IModalWindow& window) {
+            for (const UINT id : {D::IDC_WIDTH, D::IDC_HEIGHT, D::IDC_SHOW_ICON, D::IDC_SHOW_TEXT, D::IDC_CHOOSE_TEXT,
+                                  D::IDC_FONT, D::IDC_DOTTED, D::IDC_CROSSHAIR, D::IDC_BOLD, D::IDC_ITALIC,
+                                  D::IDC_UNDERLINE}) {
+                wxWindow* control = platform::uitest::ScriptControl(window, id);
+                ASSERT_NE(control, nullptr) << id;
+                EXPECT_TRUE(control->IsShownOnScreen()) << id;
+                EXPECT_NE(control->GetContainingSizer(), nullptr) << id;
+            }
+            CScreenshots("standins").Take("tiles-look");
+        })
+        .Press(D::IDC_CHOOSE_TEXT)
+        .Press(IDCANCEL);
+    script.When(CSelectDisplayingColumnsDlg::IDD_TEXT_ATTRIBUTES)
+        .Then([](platform::IModalWindow&) { CScreenshots("standins").Take("tiles-text-attributes"); })
+        .Press(IDCANCEL);
+    // The pane's "Колонки..." button over the tiles.
+    platform::uitest::ClickButton(pane->GetControl(IDC_PANE_COLUMNS));
+    PumpEvents();
+    EXPECT_EQ(script.Pending(), 0u);
+    palette->GetPaletteCtrl().SetViewMode(0);
 }
 
 TEST(StartedControls, ShapesByCodeListShowsShapesAndItsButtonsAct) {

@@ -14,6 +14,8 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/imaglist.h>
@@ -69,6 +71,12 @@ void CPdfLayoutDlg::CreateControls() {
     wxWindow* box = fonts->GetStaticBox();
     m_elements = new wxListCtrl(box, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(240), layout.DluY(62)),
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
+    // Wide enough that the first column, a quarter of the list, holds the longest element name whole.
+    int widestName = 0;
+    for (int e = 0; e < CPaletteExportData::ElementCount; ++e)
+        widestName = std::max(widestName, m_elements->GetTextExtent(platform::ToWx(GetLayoutElementName(e))).x);
+    const int listWidth = std::max(layout.DluX(240), 4 * (widestName + layout.DluX(8)));
+    m_elements->SetMinSize(wxSize(listWidth + layout.DluX(4), layout.DluY(62)));
     AddDlgItem(IDC_ELEMENTS, m_elements);
     m_elements->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent& e) { SelectRow(static_cast<int>(e.GetIndex())); });
     fonts->Add(m_elements, 1, wxEXPAND);
@@ -79,6 +87,8 @@ void CPdfLayoutDlg::CreateControls() {
     AddDlgItem(IDC_SIZE, m_size);
     m_size->Bind(wxEVT_SPIN, [this](wxSpinEvent&) { SetSize(m_size->GetValue()); });
     m_color = new CColorSoftButton(box, IDC_COLOR, GetDialogText(IDC_COLOR).value_or(CString()));
+    // A painted button has no size of its own to give the sizer.
+    m_color->SetMinSize(wxSize(layout.DluX(50), layout.DluY(14)));
     AddDlgItem(IDC_COLOR, m_color);
     m_color->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnCommand(IDC_COLOR, 0); });
     fonts->Add(layout.Line(

@@ -54,22 +54,28 @@ CColorListBoxParDlg::CColorListBoxParDlg(CColorListBox& box, int largestWidth, w
 void CColorListBoxParDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    content->Add(layout.BeginGroup(kSizeGroup), 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    layout.Line({layout.Row(kWidthLabel, layout.Edit(IDC_WIDTH, 40)), layout.Label(IDC_WIDTH_RANGE)});
-    layout.Line({layout.Row(kHeightLabel, layout.Edit(IDC_HEIGHT, 40)), layout.Label(IDC_HEIGHT_RANGE)});
+    const int gap = layout.DluY(2);
+    wxStaticBoxSizer* sizes = layout.BeginGroup(kSizeGroup);
+    sizes->Add(layout.Line({layout.Row(kWidthLabel, layout.Edit(IDC_WIDTH, 40)), layout.Label(IDC_WIDTH_RANGE)}), 0,
+               wxBOTTOM, gap);
+    sizes->Add(layout.Line({layout.Row(kHeightLabel, layout.Edit(IDC_HEIGHT, 40)), layout.Label(IDC_HEIGHT_RANGE)}));
     layout.EndGroup();
-    content->Add(layout.BeginGroup(kShowGroup), 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    layout.Check(IDC_SHOW_ICON);
-    layout.Check(IDC_SHOW_TEXT);
+    content->Add(sizes, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    wxStaticBoxSizer* show = layout.BeginGroup(kShowGroup);
+    show->Add(layout.Check(IDC_SHOW_ICON), 0, wxBOTTOM, gap);
+    show->Add(layout.Check(IDC_SHOW_TEXT));
     layout.EndGroup();
-    content->Add(layout.BeginGroup(kTextGroup, wxHORIZONTAL), 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    layout.Button(IDC_CHOOSE_TEXT);
-    layout.Button(IDC_FONT);
+    content->Add(show, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    wxStaticBoxSizer* text = layout.BeginGroup(kTextGroup, wxHORIZONTAL);
+    text->Add(layout.Button(IDC_CHOOSE_TEXT, 70), 0, wxRIGHT, layout.DluX(4));
+    text->Add(layout.Button(IDC_FONT));
     layout.EndGroup();
-    content->Add(layout.BeginGroup(kMarkGroup), 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    content->Add(text, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    wxStaticBoxSizer* marks = layout.BeginGroup(kMarkGroup);
     for (const UINT id : {IDC_DOTTED, IDC_CROSSHAIR, IDC_BOLD, IDC_ITALIC, IDC_UNDERLINE})
-        layout.Check(id);
+        marks->Add(layout.Check(id), 0, wxBOTTOM, gap);
     layout.EndGroup();
+    content->Add(marks, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
     content->Add(layout.ButtonRow({IDC_APPLY, IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
     layout.Finish(content);
 }

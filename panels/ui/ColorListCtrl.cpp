@@ -47,11 +47,17 @@ void CColorListCtrl::ApplyViewParameters() {
     const int count = static_cast<int>(m_viewParams.m_columns.size());
     const bool defaults = m_viewParams.HasDefaultWidths();
     const int shared = count > 0 ? std::max(1, (GetClientSize().x - 16) / count) : 0;
+    // A default width holds at least the column's title whole (and so the codes, no longer than their title):
+    // a list made before its window has its size would otherwise share out almost nothing.
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    measure.SelectObject(GetRowFont());
     std::vector<CString> titles;
     for (int i = 0; i < count; ++i) {
         const CColumnInfo& column = m_viewParams.m_columns[static_cast<size_t>(i)];
         titles.push_back(GetColumnTitle(column.m_id));
-        InsertColumn(i, titles.back(), LVCFMT_LEFT, defaults ? shared : column.m_width);
+        const int titled = static_cast<int>(measure.GetTextExtent(titles.back()).cx) + 16;
+        InsertColumn(i, titles.back(), LVCFMT_LEFT, defaults ? std::max(shared, titled) : column.m_width);
     }
     m_marks.Reset(std::move(titles));
     ShowItems();

@@ -15,6 +15,8 @@
 #include "platform/ui/WxString.h"
 #include "view/PictureImportServices.h"
 #include "view/ui/FindBeadDlg.h"
+#include "foundation/MainFrameInterfaces.h"
+#include "platform/ui/WxWindowHandle.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -66,7 +68,8 @@ long CCustomizeViewByMfgCodeDlg::GetDialogStyle() const {
 void CCustomizeViewByMfgCodeDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     // Each row shows its bead shape's picture; Shift and Ctrl take several rows.
-    auto* colors = new CColorListCtrlEx(this, IDC_COLORS, wxDefaultPosition, wxSize(260, 260), kColorsValueName, false, 4);
+    auto* colors =
+        new CColorListCtrlEx(this, IDC_COLORS, wxDefaultPosition, wxSize(300, 260), kColorsValueName, false, 4);
     m_colors = colors;
     m_colors->ApplyViewParameters();
     if (auto* colors = dynamic_cast<CColorListCtrlEx*>(m_colors))
@@ -117,7 +120,11 @@ BOOL CCustomizeViewByMfgCodeDlg::OnInitDialog() {
     EnableDlgItem(IDC_TRY, GetPictureImportServices() != nullptr);
     Layout();
     Fit();
-    if (wxWindow* parent = GetParent())
+    // Beside the control pane, clear of the design.
+    IMainFrame* frame = GetMainFrameInterface();
+    if (wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr)
+        PositionWindowBeside(this, pane, true, 2);
+    else if (wxWindow* parent = GetParent())
         PositionWindowBeside(this, parent, true, 2);
     m_ready = true;
     return TRUE;

@@ -14,6 +14,8 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
 #include "view/ui/FindBeadDlg.h"
+#include "foundation/MainFrameInterfaces.h"
+#include "platform/ui/WxWindowHandle.h"
 
 #include <wx/checkbox.h>
 #include <wx/font.h>
@@ -167,7 +169,11 @@ BOOL CEditColorGroup::OnInitDialog() {
             corner->Raise();
     if (wxWindow* holder = m_lower->GetShownWindow() != nullptr ? m_lower->GetShownWindow()->GetParent() : nullptr)
         m_lower->CreateCornerButtonAt(CRect(0, 0, holder->GetClientSize().x, holder->GetClientSize().y));
-    if (wxWindow* parent = GetParent())
+    // Beside the control pane, clear of the design.
+    IMainFrame* frame = GetMainFrameInterface();
+    if (wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr)
+        PositionWindowBeside(this, pane, true, 2);
+    else if (wxWindow* parent = GetParent())
         PositionWindowBeside(this, parent, true, 2);
     // The frame passes on a change of the star's shown side.
     kMsgStarVisibleSideChanged.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {

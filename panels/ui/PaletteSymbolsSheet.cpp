@@ -14,6 +14,8 @@
 #include "platform/ui/WxFont.h"
 #include "platform/ui/WxString.h"
 #include "view/ui/ColorPanels.h"
+#include "foundation/MainFrameInterfaces.h"
+#include "platform/ui/WxWindowHandle.h"
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -622,7 +624,11 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     for (const auto& [id, tip] : tips)
         if (wxWindow* control = GetDlgItem(id))
             control->SetToolTip(platform::ToWx(LoadResString(tip)));
-    if (wxWindow* parent = GetParent())
+    // Beside the control pane, clear of the design.
+    IMainFrame* frame = GetMainFrameInterface();
+    if (wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr)
+        PositionWindowBeside(this, pane, true, 2);
+    else if (wxWindow* parent = GetParent())
         PositionWindowBeside(this, parent, true, 2);
     kMsgPageActivated.SetHandler(this, [this](WPARAM, LPARAM) {
         OnPageActivated();

@@ -93,7 +93,9 @@ void CPhotoDlg::LayoutControls() {
     if (m_scrollView == nullptr || m_zoom == nullptr)
         return;
     const wxSize client = GetClientSize();
-    m_zoom->SetSize(client.x - 60, 0, 60, -1);
+    // Wide enough for the largest percentage with the drop-down's arrow.
+    const int zoomWidth = std::max(60, m_zoom->GetTextExtent(wxASCII_STR("10000%")).x + 48);
+    m_zoom->SetSize(client.x - zoomWidth, 0, zoomWidth, -1);
     // The strip over the picture is as tall as GTK draws the zoom field.
     const int strip = std::max(22, m_zoom->GetSize().y);
     m_scrollView->SetSize(0, strip, client.x, std::max(0, client.y - strip));

@@ -6,6 +6,8 @@
 #include "view/TabViewCore.h"
 #include "view/tests/RenderTestSupport.h"
 
+#include "design/3dBallGaps.h"
+
 #include "foundation/Numbers.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
@@ -187,6 +189,27 @@ TEST_F(ArtefactsTest, BallWithTriangleNames) {
         ASSERT_TRUE(ball.GetPart(0).GetBead(index).IsShown());
         const COLORREF color = kPaletteColors[ball.GetPart(0).GetBead(index).GetColorIndex() % kPaletteSize];
         EXPECT_EQ(color, PixelAt(*view.GetPatternImageView()->GetBitmap(), BeadRect(ball, 0, index).CenterPoint()));
+    }
+}
+
+TEST_F(ArtefactsTest, BallKeepsItsFirstAndLastRowsWholeInsideItsPicture) {
+    for (const int rings : {3, 4, 7, 12}) {
+        const CPattern triangle = MakeGeometric(KIND_PEYOTE_TRIANGLE, rings);
+        C3dBallGaps gaps;
+        gaps.SetDefaults(triangle);
+        CPattern ball;
+        ASSERT_TRUE(triangle.Build3dBall(gaps.m_edgeRowGap, gaps.m_middleRowGap, gaps.m_columnGap, ball)) << rings;
+        const CDoublePoint face = ball.GetAreaRatio();
+        EXPECT_DOUBLE_EQ(face.x, triangle.m_areaWidth) << rings;
+        EXPECT_DOUBLE_EQ(face.y, triangle.m_areaHeight) << rings;
+        const CRect picture(0, 0, 1200, RoundToInt(1200 * ball.m_areaHeight / ball.m_areaWidth));
+        const std::vector<CBeadCell>& beads = ball.GetPart(0).m_beads;
+        int outside = 0;
+        for (const CBeadCell& bead : beads) {
+            const CRect r = ball.GetBeadRect(bead, picture, 0);
+            outside += r.top < 0 || r.bottom > picture.bottom ? 1 : 0;
+        }
+        EXPECT_EQ(outside, 0) << rings << " rings: beads cut at the picture's top or bottom";
     }
 }
 

@@ -54,6 +54,18 @@ TEST(CtrlPaneLayout, ToolsListAndBeadShapePanel) {
     EXPECT_FALSE(CalcCtrlPaneLayout(280, 1, CPaneLayoutState()).complete);
 }
 
+TEST(CtrlPaneLayout, DropDownsTakeTheRoomUpToTheirButtons) {
+    for (const int w : {346, 420}) {
+        CPaneLayout layout = CalcCtrlPaneLayout(w, 600, CPaneLayoutState());
+        ASSERT_TRUE(layout.complete) << w;
+        const CRect rclick = layout.rects[IDC_PANE_RCLICK_MODE], mode = layout.rects[IDC_PANE_VIEW_MODE];
+        EXPECT_LE(rclick.right, layout.rects[IDC_PANE_CLEAR_MARKS].left) << w;
+        EXPECT_GE(rclick.right, layout.rects[IDC_PANE_CLEAR_MARKS].left - 8) << w;
+        EXPECT_LE(mode.right, layout.rects[IDC_PANE_SEARCH].left) << w;
+        EXPECT_GE(mode.right, layout.rects[IDC_PANE_SEARCH].left - 8) << w;
+    }
+}
+
 TEST(CtrlPaneLayout, CaptionBarCornerButtonsAndSplitter) {
     CCaptionBarLayout bar;
     ASSERT_TRUE(CalcCaptionBarLayout(277, 24, bar));

@@ -20,6 +20,7 @@
 #include <wx/stattext.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -179,7 +180,16 @@ CFindBeadResult CFindBeadDlg::Search(UINT command) {
 void CFindBeadDlg::ShowStatus(const CFindBeadResult& result) {
     m_status->SetTextColor(result.color);
     m_status->SetText(result.text);
-    GetDlgItem(IDC_STATUS)->Show();
+    wxWindow* status = GetDlgItem(IDC_STATUS);
+    status->Show();
+    // The status line wraps within the dialog, which grows to hold it: the buttons below keep their height.
+    if (auto* label = dynamic_cast<wxStaticText*>(status))
+        label->Wrap(std::max(40, GetClientSize().x - 2 * ConvertDialogToPixels(wxSize(7, 0)).x));
+    if (wxSizer* sizer = GetSizer()) {
+        const wxSize needed = sizer->GetMinSize(), client = GetClientSize();
+        if (needed.x > client.x || needed.y > client.y)
+            SetClientSize(wxSize(std::max(needed.x, client.x), std::max(needed.y, client.y)));
+    }
     Layout();
 }
 

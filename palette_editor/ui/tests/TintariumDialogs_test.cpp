@@ -180,6 +180,14 @@ TEST_F(TintariumDialogs, PdfExportWritesTheCodes) {
     // No target yet: the refusal, then the file choice opens; the second OK exports.
     CDialogScript script;
     script.When(CPdfLayoutDlg::kTemplate)
+        .Then([](platform::IModalWindow& window) {
+            // The painted colour button is laid out with room for its caption.
+            wxWindow* const color = platform::uitest::ScriptControl(window, CPdfLayoutDlg::IDC_COLOR);
+            ASSERT_NE(color, nullptr);
+            EXPECT_TRUE(color->IsShownOnScreen());
+            EXPECT_GT(color->GetSize().x, color->GetTextExtent(platform::ToWx(Cp("Цвет..."))).x);
+            EXPECT_GT(color->GetSize().y, color->GetCharHeight());
+        })
         .Press(IDOK)
         .ExpectMessage(Cp("Необходимо выбрать имя PDF файла"))
         .Then([](platform::IModalWindow&) { PumpEvents(); })

@@ -328,6 +328,47 @@ TEST_F(PaletteCtrlWindow, TileLookDialogChecksAppliesAndCancels) {
     EXPECT_EQ(box->GetViewParams().m_showText, 0);
 }
 
+TEST_F(PaletteCtrlWindow, TileLookDialogShowsEveryControlInsideItsGroup) {
+    palette->SetViewMode(2);
+    CColorListBox* box = palette->GetListBox();
+    using D = CColorListBoxParDlg;
+    // Each group box with its controls laid out inside it, apart from each other.
+    const std::vector<std::pair<UINT, std::vector<UINT>>> groups = {
+        {3001, {D::IDC_WIDTH, D::IDC_WIDTH_RANGE, D::IDC_HEIGHT, D::IDC_HEIGHT_RANGE}},
+        {3002, {D::IDC_SHOW_ICON, D::IDC_SHOW_TEXT}},
+        {3003, {D::IDC_CHOOSE_TEXT, D::IDC_FONT}},
+        {3004, {D::IDC_DOTTED, D::IDC_CROSSHAIR, D::IDC_BOLD, D::IDC_ITALIC, D::IDC_UNDERLINE}},
+    };
+    CDialogScript script;
+    script.When(D::IDD)
+        .Then([&](platform::IModalWindow& window) {
+            for (const auto& [groupId, ids] : groups) {
+                wxWindow* const group = platform::uitest::ScriptControl(window, groupId);
+                ASSERT_NE(group, nullptr) << groupId;
+                const wxRect room = group->GetScreenRect();
+                std::vector<wxRect> taken;
+                for (const UINT id : ids) {
+                    wxWindow* const control = platform::uitest::ScriptControl(window, id);
+                    ASSERT_NE(control, nullptr) << id;
+                    EXPECT_TRUE(control->IsShownOnScreen()) << id;
+                    EXPECT_NE(control->GetContainingSizer(), nullptr) << id << " is laid out by no sizer";
+                    const wxRect rect = control->GetScreenRect();
+                    EXPECT_TRUE(room.Contains(rect)) << id << " lies outside group " << groupId;
+                    for (const wxRect& other : taken)
+                        EXPECT_FALSE(rect.Intersects(other)) << id << " covers another control of " << groupId;
+                    taken.push_back(rect);
+                }
+            }
+        })
+        .Press(D::IDC_CHOOSE_TEXT)
+        .Press(IDCANCEL);
+    // The text-attribute chooser is reached from the dialog.
+    script.When(CSelectDisplayingColumnsDlg::IDD_TEXT_ATTRIBUTES).Press(IDCANCEL);
+    CColorListBoxParDlg look(*box, box->GetClientSize().x, dialog);
+    look.DoModal();
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
 namespace {
 
 // The pointer moved with the left button held.

@@ -99,6 +99,14 @@ TEST_F(PaneWindows, FinderSearchesTheListAndKeepsItsHistory) {
     CFindBeadResult result = finder->Search(ID_FIND_FIRST);
     EXPECT_EQ(list.GetSelectedRow(), 1);
     EXPECT_EQ(platform::Cp1251ToUtf8(result.text), "Всего цветов 2");
+    PumpEvents();
+    // The status line shown takes room of its own: the buttons keep their height, inside the dialog.
+    for (const UINT id : {ID_FIND_FIRST, ID_FIND_NEXT, ID_FIND_PREVIOUS}) {
+        wxWindow* button = finder->GetDlgItem(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_GE(button->GetSize().y, button->GetMinSize().y) << id;
+        EXPECT_LE(button->GetRect().GetBottom(), finder->GetClientSize().y) << id;
+    }
     result = finder->Search(ID_FIND_NEXT);
     EXPECT_EQ(list.GetSelectedRow(), 3);
     result = finder->Search(ID_FIND_NEXT);
