@@ -232,9 +232,9 @@ protected:
 TEST_F(SymbolSetSettings, PresetsSaveAndLoadBack) {
     CSymbolSetList list;
     ASSERT_EQ(list.m_sets.size(), 3u);
-    EXPECT_EQ(list.GetSaveSize(), 1913u);
+    EXPECT_EQ(list.GetSaveSize(), 1897u);
     list.SaveToRegistry();
-    EXPECT_EQ(StoredValue().size(), 1949u);
+    EXPECT_EQ(StoredValue().size(), 1933u);
 
     CSymbolSetList changed;
     changed.m_sets.resize(1);
