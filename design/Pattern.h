@@ -303,6 +303,8 @@ public:
     void CopyStarToOtherSide(bool reflect);
     // Pastes another star of the same kind and ray count, colours matched to this palette; false otherwise.
     bool IsSameStarLayout(const CPattern& other);
+    // Whether IsSameStarLayout would paste the other design.
+    bool CanPasteStarLayout(const CPattern& other) const;
     void CopyStarContentsFrom(const CPattern& source);
     void CopyDoubleStarContentsFrom(const CPattern& source);
     int CountSelectedStarRays() const;
@@ -500,6 +502,7 @@ public:
     BYTE GetSubCellShown(int part, int cell, int subCell) const override {
         return GetPart(part).GetBead(cell).m_subCells[subCell].m_shown;
     }
+    bool IsCellWoven(int part, int cell) const override;
     void AssignSymbolsInOrder(int part, const std::vector<int>& order) override;
 
     // Small queries and the visible side of a star.
@@ -522,8 +525,8 @@ public:
     // and the physical height scaled with it, with its own topology maps; none when bottom <= top. The bead lists
     // are set aside while the rest of the design is copied and are back in place when the call returns.
     std::unique_ptr<CPattern> ExtractRowBand(double top, double bottom);
-    // Copies the sub-cells of the beads on the source's visible side into the same beads of this design; only
-    // for a source of the same kind whose part 0 has the same beads with the same side codes (false otherwise).
+    // The source's visible side onto this design's visible side: rays aligned at their inner row, colours matched
+    // to this design's palette; false, changing nothing, unless CanPasteStarLayout.
     bool PasteStarSide(const CPattern& source);
 
     // Members. Those named "stored" are carried, copied and written back with the design; nothing reads them.

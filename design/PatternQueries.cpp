@@ -2,6 +2,7 @@
 // star, a band of rows as a design of its own and the first bead of a colour code.
 
 #include "design/Pattern.h"
+#include "design/PatternKind.h"
 #include "design/PictureResolution.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/StringResources.h"
@@ -59,6 +60,22 @@ int CPattern::GetExportDpi() {
 
 int CPattern::ComputeExportDpi() const {
     return GetMaxImageScale(m_physicalWidth, m_physicalHeight);
+}
+
+bool CPattern::IsCellWoven(int part, int cell) const {
+    if (part != 0)
+        return true;
+    if (IsStar())
+        return !m_starCellMap.IsHidden(cell);
+    if (IsDoubleStar())
+        return !m_doubleStarCellMap.IsHidden(cell);
+    // A pod side's first cell is the last column of the side before it: one bead, painted as one, threaded once
+    // with that side.
+    if (m_kind == KIND_POD && m_podCellMap.HasCells()) {
+        const int side = m_podCellMap.GetRingOfCell(cell);
+        return side < 0 || cell != m_podCellMap.GetSideStart(side) || m_podCellMap.GetSeamNeighbour(cell) < 0;
+    }
+    return true;
 }
 
 void CPattern::SetVisibleStarSide(int side) {
@@ -125,19 +142,7 @@ bool FindBeadOfColorCode(const CString& code, const CDesignPart& part, CBeadCell
 }
 
 bool CPattern::PasteStarSide(const CPattern& source) {
-    if (source.m_kind != m_kind || !IsAnyStar() || !HasParts() || !source.HasParts())
-        return false;
-    std::vector<CBeadCell>& beads = GetPart(0).m_beads;
-    const std::vector<CBeadCell>& from = source.GetPart(0).m_beads;
-    if (beads.size() != from.size())
-        return false;
-    for (size_t i = 0; i < beads.size(); ++i)
-        if (beads[i].m_side != from[i].m_side)
-            return false;
-    const int side = source.m_visibleSide;
-    const int mask = side >= 0 && side <= 2 ? side + 1 : 2;
-    for (size_t i = 0; i < beads.size(); ++i)
-        if ((from[i].m_side & mask) != 0)
-            beads[i].CopySubCellsFrom(from[i]);
-    return true;
+    // Colour indices mean nothing in another palette, and stars of other sizes share no bead numbering: the
+    // contents go over cell by cell through the cell maps, each colour matched to this palette.
+    return IsSameStarLayout(source);
 }

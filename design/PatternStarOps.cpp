@@ -357,10 +357,14 @@ void CPattern::CopyStarToOtherSide(bool reflect) {
 
 // Pasting another design's star.
 
-bool CPattern::IsSameStarLayout(const CPattern& other) {
+bool CPattern::CanPasteStarLayout(const CPattern& other) const {
     int rays = 0, otherRays = 0;
-    if (other.m_kind != m_kind || !IsAnyStar(&rays) || !other.IsAnyStar(&otherRays) || rays != otherRays ||
-        !HasParts() || !other.HasParts())
+    return other.m_kind == m_kind && IsAnyStar(&rays) && other.IsAnyStar(&otherRays) && rays == otherRays &&
+           HasParts() && other.HasParts();
+}
+
+bool CPattern::IsSameStarLayout(const CPattern& other) {
+    if (!CanPasteStarLayout(other))
         return false;
     if (IsStar())
         CopyStarContentsFrom(other);

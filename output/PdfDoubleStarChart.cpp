@@ -97,6 +97,16 @@ void FormatChartColourLabel(const CPdfData& data, const CDoubleStarText& state, 
                             color->m_color.GetBlue() / 255.0);
 }
 
+// The count written before a colour's label. Codes are words of their own: a blank before a count that follows
+// another item and after every count, so no two run together. A symbol follows its count directly, unless it is a
+// digit that would read as part of the count.
+CString CountBefore(int count, bool named, bool follows, const CString& label) {
+    if (named)
+        return PdfFormat(follows ? " %d " : "%d ", count);
+    const bool digit = !label.empty() && label.front() >= '0' && label.front() <= '9';
+    return PdfFormat(digit ? "%d " : "%d", count);
+}
+
 void OpenBracket(const CPdfData& data, CChartFlowWriter& writer, const CDoubleStarText& state) {
     if (data.GetSymbolStyle() == 1)
         writer.SetBracketColour();
@@ -135,12 +145,12 @@ void WriteDoubleStarRow(CPdfLibCalls& pdf, int& flow, const CPdfData& data, cons
                     writer.Add(state.skip, state.body);
                 } else if (item.m_count == 1) {
                     FormatChartColourLabel(data, state, item.m_colorIndex, label, options);
-                    writer.Add(named && i == 0 ? " " + label : label, options);
+                    writer.Add(named ? " " + label : label, options);
                 } else if (item.m_count >= 2 && item.m_colorIndex < 0) {
                     writer.Add(PdfFormat("%d%s", item.m_count, state.skip.c_str()), state.body);
                 } else if (item.m_count >= 2) {
-                    writer.Add(PdfFormat(named ? "%d " : "%d", item.m_count), state.body);
                     FormatChartColourLabel(data, state, item.m_colorIndex, label, options);
+                    writer.Add(CountBefore(item.m_count, named, i > 0, label), state.body);
                     writer.Add(label, options);
                 }
                 if (item.m_closes) {
@@ -178,8 +188,8 @@ void WriteDoubleStarLastRow(CPdfLibCalls& pdf, int& flow, const CPdfData& data, 
                     const CString blank = item.m_closes && !item.m_opens ? " " : "";
                     writer.Add(blank + PdfFormat("%d%s", item.m_count, state.skip.c_str()), state.body);
                 } else if (item.m_count >= 2 && item.m_colorIndex >= 0) {
-                    writer.Add(PdfFormat(named ? "%d " : "%d", item.m_count), state.body);
                     FormatChartColourLabel(data, state, item.m_colorIndex, label, options);
+                    writer.Add(CountBefore(item.m_count, named, i > 0, label), state.body);
                     writer.Add(label, options);
                 } else if (item.m_count == 1 && item.m_colorIndex == CChartItem::kSkip) {
                     writer.Add(" " + state.skip, state.body);
@@ -187,7 +197,7 @@ void WriteDoubleStarLastRow(CPdfLibCalls& pdf, int& flow, const CPdfData& data, 
                     writer.Add(" " + Text(187), state.body);
                 } else if (item.m_count == 1) {
                     FormatChartColourLabel(data, state, item.m_colorIndex, label, options);
-                    const bool blank = group.front().m_colorIndex == CChartItem::kSkip || (named && i == 0);
+                    const bool blank = group.front().m_colorIndex == CChartItem::kSkip || named;
                     writer.Add(blank ? " " + label : label, options);
                 }
                 if (item.m_closes) {

@@ -26,6 +26,14 @@
 
 namespace {
 
+bool IsDigitByte(char c) {
+    return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+namespace {
+
 CString Face(const CPdfFont& font) {
     return platform::pdf::EscapePdfString(font.m_face);
 }
@@ -449,6 +457,17 @@ bool CPdfExport::WriteRoundRow(CRoundRowWriter& writer) {
     writer.m_flow = pdf->add_textflow(writer.m_flow, writer.m_label, writer.m_bodyOptions);
     if (writer.m_flow < 0)
         return false;
+    // Two numbers must not run together: the row number and a count, or a count and a digit symbol would read as
+    // one larger number. A blank goes between them.
+    bool endsInDigit = !writer.m_label.empty() && IsDigitByte(writer.m_label.back());
+    auto separated = [&endsInDigit](CString text) {
+        if (!text.empty()) {
+            if (endsInDigit && IsDigitByte(text.front()))
+                text.insert(text.begin(), ' ');
+            endsInDigit = IsDigitByte(text.back());
+        }
+        return text;
+    };
     CFlowTextAdder adder(*pdf, writer.m_flow, writer.m_indentedOptions);
     const CString cornerOpen = GetOpenBracketText(data->cornerBrackets);
     const CString cornerClose = GetCloseBracketText(data->cornerBrackets);
@@ -461,7 +480,7 @@ bool CPdfExport::WriteRoundRow(CRoundRowWriter& writer) {
         if (run.m_first) {
             if (style == 1)
                 adder.m_color = RGB(192, 0, 0);
-            if (!cornerOpen.empty() && !adder.Add(cornerOpen))
+            if (!cornerOpen.empty() && !adder.Add(separated(cornerOpen)))
                 return false;
         }
         const CPaletteColor* color = nullptr;
@@ -473,7 +492,7 @@ bool CPdfExport::WriteRoundRow(CRoundRowWriter& writer) {
             return false;
         }
         const CString count = run.m_count == 1 && data->skipSingleCount ? CString() : PdfFormat("%d", run.m_count);
-        const CString lead = count + codeOpen;
+        const CString lead = separated(count + codeOpen);
         if (!lead.empty() && !adder.Add(lead))
             return false;
         CString reference;
@@ -489,18 +508,19 @@ bool CPdfExport::WriteRoundRow(CRoundRowWriter& writer) {
             font = writer.m_symbolFont;
         }
         const COLORREF ink = style == 2 && color != nullptr ? color->GetColorRef() : adder.m_color;
+        reference = separated(reference);
         writer.m_flow = pdf->add_textflow(writer.m_flow, reference,
                                           ColorOptions(font, writer.m_fontSize, GetRValue(ink) / 255.0,
                                                        GetGValue(ink) / 255.0, GetBValue(ink) / 255.0));
         if (writer.m_flow < 0)
             return false;
-        if (!codeClose.empty() && !adder.Add(codeClose))
+        if (!codeClose.empty() && !adder.Add(separated(codeClose)))
             return false;
         adder.m_color = RGB(0, 0, 0);
         CString tail = run.m_second ? cornerClose : CString();
         if (k + 1 < n)
             tail += data->colorSeparator;
-        if (!tail.empty() && !adder.Add(tail))
+        if (!tail.empty() && !adder.Add(separated(tail)))
             return false;
         if (run.m_second)
             adder.m_color = RGB(0, 0, 0);

@@ -13,13 +13,16 @@ constexpr int kFirstDefaultSymbol = 33;
 constexpr int kUnusedSymbol = 7;
 
 // Calls take(index) for every colour index the walk meets, part by part, cell by cell, sub-cell by sub-cell:
-// every sub-cell of a cell showing a side when bySide, else every shown sub-cell. Stops when take answers false.
+// every sub-cell of a cell showing a side when bySide, else every shown sub-cell; cells that are never woven are
+// left out, so the counts are what a weaver buys. Stops when take answers false.
 template <typename Take> bool WalkColorIndices(const IPaletteDesign& design, bool bySide, Take take) {
     const int parts = design.GetPartCount();
     for (int part = 0; part < parts; ++part) {
         const int cells = design.GetCellCount(part);
         for (int cell = 0; cell < cells; ++cell) {
             if (bySide && (design.GetCellSide(part, cell) & 3) == 0)
+                continue;
+            if (!design.IsCellWoven(part, cell))
                 continue;
             const int subCells = design.GetSubCellCount(part, cell);
             for (int sub = 0; sub < subCells; ++sub) {

@@ -21,6 +21,8 @@ public:
     virtual int GetSubCellColorIndex(int part, int cell, int subCell) const = 0;
     // 0 = not shown.
     virtual BYTE GetSubCellShown(int part, int cell, int subCell) const = 0;
+    // False for a cell no weaver threads: the hole of a star, the second record of a bead two sides share.
+    virtual bool IsCellWoven(int part, int cell) const = 0;
 
     // Gives the part's palette colours the part's symbol codes along the order (colour indices by decreasing use).
     virtual void AssignSymbolsInOrder(int part, const std::vector<int>& order) = 0;

@@ -38,6 +38,12 @@ constexpr int32_t kWebdingsCodes[] = {
 
 static_assert(std::size(kSymbolCodes) == 133 && std::size(kWebdingsCodes) == 101);
 
+// Code page 1251 codes that put no mark on the page: delete, the unassigned 0x98, the no-break space and the soft
+// hyphen. A colour given one would show no symbol at all.
+bool DrawsNothing(int code) {
+    return code == 0x7F || code == 0x98 || code == 0xA0 || code == 0xAD;
+}
+
 CTextExtentCache& SymbolTextExtents() {
     static CTextExtentCache cache;
     return cache;
@@ -82,7 +88,7 @@ void CSymbolSet::InitArialSet() {
     for (int code = 'a'; code <= 'z'; ++code)
         m_codes.push_back(code);
     for (int code = 49; code <= 254; ++code) {
-        if (std::find(m_codes.begin(), m_codes.end(), code) == m_codes.end())
+        if (!DrawsNothing(code) && std::find(m_codes.begin(), m_codes.end(), code) == m_codes.end())
             m_codes.push_back(code);
     }
 }

@@ -47,6 +47,7 @@ public:
             return IsEditedSide(bead.m_side, m_bothSides, m_design.m_visibleSide) ? 1 : 0;
         return bead.m_subCells[sub].m_shown;
     }
+    bool IsCellWoven(int, int) const override { return true; }
     void AssignSymbolsInOrder(int, const std::vector<int>&) override {}
 
 private:

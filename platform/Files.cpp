@@ -312,6 +312,8 @@ SafeFileWriter::~SafeFileWriter() {
 }
 
 void SafeFileWriter::Discard() {
+    // Clearing up after a failure must not replace the failure's own reason.
+    const int failure = errno;
     if (m_fd >= 0) {
         close(m_fd);
         m_fd = -1;
@@ -320,6 +322,7 @@ void SafeFileWriter::Discard() {
         unlink(m_temp.c_str());
         m_temp.clear();
     }
+    errno = failure;
 }
 
 bool SafeFileWriter::Write(const void* data, size_t size) {

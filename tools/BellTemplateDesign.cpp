@@ -23,6 +23,16 @@ void ColourAllBeads(CPattern& design, int index) {
             subCell.m_colorIndex = index;
 }
 
+int FindGeometricColour(const CColorSet& palette, const CWizardData& wizard) {
+    const CPaletteColor* kept = palette.GetColor(wizard.m_fillColorIndex);
+    if (kept != nullptr && kept->GetColorRef() == wizard.m_geometricColor)
+        return wizard.m_fillColorIndex;
+    for (int i = 0; i < palette.GetColorCount(); ++i)
+        if (palette.GetColor(i)->GetColorRef() == wizard.m_geometricColor)
+            return i;
+    return -1;
+}
+
 } // namespace
 
 bool ReadTemplateFields(const CBellTemplateFields& fields, CBellTemplate& bell, UINT& messageId, UINT& controlId) {
@@ -52,8 +62,10 @@ EBellTemplateBuild MakeBellTemplateDesign(CBellTemplate& bell, const CWizardData
                                           CColorSet& samplePalette, bool resetColumns, CPattern& design) {
     bell.m_beadWidth = wizard.m_designParams.m_beadWidth;
     bell.m_beadHeight = wizard.m_designParams.m_beadHeight;
-    bell.m_fillColor = wizard.m_fillColor;
-    bell.m_colorIndex = wizard.m_fillColorIndex;
+    // The colour chosen on the geometric page. Its index is not kept with the settings, so it is found again in
+    // the palette by its value.
+    bell.m_fillColor = wizard.m_geometricColor;
+    bell.m_colorIndex = FindGeometricColour(palette, wizard);
     bell.m_effect = wizard.m_beadShape;
     bell.RebuildLabelSymbols();
     if (resetColumns)

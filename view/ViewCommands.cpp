@@ -120,8 +120,7 @@ void CTabViewCore::CopyStarSide() {
 }
 
 bool CTabViewCore::CanPasteStarSide() const {
-    return m_pStarSideCopy != nullptr && HasDesign() && m_pattern.IsAnyStar() &&
-           m_pStarSideCopy->m_kind == m_pattern.m_kind;
+    return m_pStarSideCopy != nullptr && HasDesign() && m_pattern.CanPasteStarLayout(*m_pStarSideCopy);
 }
 
 bool CTabViewCore::PasteStarSide() {

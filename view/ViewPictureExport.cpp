@@ -22,6 +22,7 @@ namespace {
 constexpr UINT kExportCommandText = 32066;
 constexpr UINT kExportDialog = 624;
 constexpr UINT kKeptAsBitmap = 1126;
+constexpr UINT kBitmapWriteFailed = 1093;
 constexpr UINT kCopiedToClipboard = 591;
 constexpr UINT kClipboardFailed = 593;
 constexpr const char* kSheetsFailed = "CImageSheetsExport::Export";
@@ -173,6 +174,8 @@ CString CTabViewCore::ExportImage() {
     if (!converted) {
         const CString kept = FreeBitmapPath(path);
         if (!CopyWholeFile(temp.Path(), kept)) {
+            // The write's own reason, not one an earlier step left behind.
+            settings.SetError(LoadResString(kBitmapWriteFailed));
             ShowExportError();
             return CString();
         }

@@ -1,3 +1,4 @@
+#include "design/DesignParams.h"
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
 #include "design/tests/PatternTestSupport.h"
@@ -118,39 +119,116 @@ TEST_F(BeadMoves, StarColoursAreCountedByManufacturerCodeOverBothSides) {
 
 namespace {
 
-struct PasteSideCase {
-    const char* name;
-    int targetKind;
-    std::vector<BYTE> targetSides;
-    int sourceSide;
-    bool pasted;
-    // Beads (by index) that take the source's colour.
-    std::vector<int> copied;
-};
-
-class PasteStarSideCases : public BeadMoves, public ::testing::WithParamInterface<PasteSideCase> {};
-
-TEST_P(PasteStarSideCases, CopiesOnlyTheVisibleSideOfTheSameLayout) {
-    const PasteSideCase& c = GetParam();
-    CPattern source = StarOfSides(40, {1, 3, 2, 2});
-    for (CBeadCell& bead : source.GetPart(0).m_beads)
-        bead.m_subCells[0].m_colorIndex += 10;
-    source.m_visibleSide = c.sourceSide;
-    CPattern target = StarOfSides(c.targetKind, c.targetSides);
-    EXPECT_EQ(target.PasteStarSide(source), c.pasted);
-    const std::vector<CBeadCell>& beads = target.GetPart(0).m_beads;
-    for (size_t i = 0; i < beads.size(); ++i) {
-        const bool copied = std::find(c.copied.begin(), c.copied.end(), static_cast<int>(i)) != c.copied.end();
-        EXPECT_EQ(beads[i].m_subCells[0].m_colorIndex, static_cast<int>(i) + (copied ? 10 : 0)) << i;
+// Stars as the wizard builds them, painted in runs of the palette's colours.
+CPattern PaintedStar(int kind, int rings, int hole, const CColorSet& palette) {
+    CDesignParams params;
+    params.m_kind = kind;
+    params.m_ringCount = rings;
+    params.m_beadWidth = params.m_beadHeight = 0.1;
+    params.m_hiddenRowCount = hole;
+    CFillSpec fill;
+    fill.m_effect = 1;
+    CPattern design;
+    EXPECT_TRUE(design.CreateFromParams(params, palette, fill)) << kind;
+    int color = 0;
+    for (CBeadCell& bead : design.GetPart(0).m_beads) {
+        for (CBeadSubCell& sub : bead.m_subCells)
+            sub.m_colorIndex = color;
+        color = (color + 1) % palette.GetColorCount();
     }
+    return design;
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, PasteStarSideCases,
-                         ::testing::Values(PasteSideCase{"Front", 40, {1, 3, 2, 2}, 0, true, {0, 1}},
-                                           PasteSideCase{"Back", 40, {1, 3, 2, 2}, 1, true, {1, 2, 3}},
-                                           PasteSideCase{"OtherSides", 40, {1, 3, 2, 1}, 0, false, {}},
-                                           PasteSideCase{"OtherCount", 40, {1, 3, 2}, 0, false, {}},
-                                           PasteSideCase{"OtherKind", 41, {1, 3, 2, 2}, 0, false, {}}),
+CColorSet FiveColours(bool reversed) {
+    const COLORREF colors[] = {RGB(200, 20, 20), RGB(20, 180, 20), RGB(20, 20, 200), RGB(240, 220, 30),
+                               RGB(90, 40, 120)};
+    CColorSet palette;
+    for (int i = 0; i < 5; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(colors[reversed ? 4 - i : i]), "C"));
+    return palette;
+}
+
+COLORREF BeadColour(const CPattern& design, int bead) {
+    const int index = design.GetPart(0).GetBead(bead).GetColorIndex();
+    const CPaletteColor* color = design.GetPart(0).m_palette.GetColor(index);
+    return color != nullptr ? color->GetColorRef() : CLR_INVALID;
+}
+
+struct PasteCase {
+    const char* name;
+    int kind;
+    int rings;
+    int hole;
+    int side; // the visible side of both
+};
+
+class StarPaste : public BeadMoves, public ::testing::WithParamInterface<PasteCase> {};
+
+// Another palette order: every bead of the visible side keeps its colour, the other side keeps its own.
+TEST_P(StarPaste, KeepsEveryBeadsColourThroughAnotherPalette) {
+    const PasteCase& c = GetParam();
+    CPattern source = PaintedStar(c.kind, c.rings, c.hole, FiveColours(false));
+    CPattern target = PaintedStar(c.kind, c.rings, c.hole, FiveColours(true));
+    source.SetVisibleStarSide(c.side);
+    target.SetVisibleStarSide(c.side);
+    const CPattern before = target;
+    ASSERT_TRUE(target.CanPasteStarLayout(source));
+    ASSERT_TRUE(target.PasteStarSide(source));
+    const int mask = c.side + 1;
+    int pasted = 0;
+    for (int i = 0; i < target.GetPart(0).GetBeadCount(); ++i) {
+        const BYTE side = target.GetPart(0).GetBead(i).m_side;
+        if ((side & mask) != 0) {
+            EXPECT_EQ(BeadColour(target, i), BeadColour(source, i)) << "bead " << i;
+            ++pasted;
+        } else {
+            EXPECT_EQ(BeadColour(target, i), BeadColour(before, i)) << "other side, bead " << i;
+        }
+    }
+    EXPECT_GT(pasted, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stars, StarPaste,
+                         ::testing::Values(PasteCase{"StarFront", 40, 5, 0, 0}, PasteCase{"StarBack", 40, 5, 0, 1},
+                                           PasteCase{"StarWithAHole", 45, 7, 2, 0}),
                          [](const auto& info) { return info.param.name; });
+
+// A double star's tips take the source's lower half into their upper one, so only a change is asserted here.
+TEST_F(BeadMoves, ADoubleStarTakesThePasteThroughItsPalette) {
+    const CPattern source = PaintedStar(112, 4, 0, FiveColours(false));
+    const CPattern before = PaintedStar(112, 4, 0, FiveColours(true));
+    CPattern target = before;
+    ASSERT_TRUE(target.CanPasteStarLayout(source));
+    ASSERT_TRUE(target.PasteStarSide(source));
+    int kept = 0;
+    for (int i = 0; i < target.GetPart(0).GetBeadCount(); ++i)
+        if ((target.GetPart(0).GetBead(i).m_side & 1) != 0)
+            kept += BeadColour(target, i) == BeadColour(source, i) ? 1 : 0;
+    EXPECT_GT(kept, 0);
+}
+
+TEST_F(BeadMoves, AStarOfOtherRingsTakesThePaste) {
+    const CPattern source = PaintedStar(40, 5, 0, FiveColours(false));
+    const CPattern before = PaintedStar(40, 7, 0, FiveColours(true));
+    CPattern target = before;
+    ASSERT_TRUE(target.CanPasteStarLayout(source));
+    ASSERT_TRUE(target.PasteStarSide(source));
+    int changed = 0;
+    for (int i = 0; i < target.GetPart(0).GetBeadCount(); ++i)
+        changed += BeadColour(target, i) != BeadColour(before, i) ? 1 : 0;
+    EXPECT_GT(changed, 0) << "the smaller star's colours reach the larger one";
+}
+
+TEST_F(BeadMoves, NoPasteBetweenOtherKindsOrRayCounts) {
+    const CPattern source = PaintedStar(40, 5, 0, FiveColours(false));
+    for (const int kind : {41, 112}) {
+        CPattern target = PaintedStar(kind, 5, 0, FiveColours(true));
+        const CPattern before = target;
+        EXPECT_FALSE(target.CanPasteStarLayout(source)) << kind;
+        EXPECT_FALSE(target.PasteStarSide(source)) << kind;
+        for (int i = 0; i < target.GetPart(0).GetBeadCount(); ++i)
+            EXPECT_EQ(target.GetPart(0).GetBead(i).GetColorIndex(), before.GetPart(0).GetBead(i).GetColorIndex());
+    }
+}
 
 } // namespace

@@ -215,7 +215,7 @@ int CountedBeads(const PdfRecorder& recorder) {
         const size_t b = c.args.find('|', a + 1);
         pieces.push_back(c.args.substr(a + 1, b - a - 1));
     }
-    const std::regex code("^ ?C[0-9]$"), count("^([0-9]+) ?$");
+    const std::regex code("^ ?C[0-9]$"), count("^ ?([0-9]+) ?$");
     int beads = 0;
     for (size_t i = 0; i < pieces.size(); ++i) {
         if (!std::regex_match(pieces[i], code))

@@ -284,12 +284,12 @@ std::vector<ChartRow> ReadRoundChart(const std::string& text) {
     return rows;
 }
 
-// A chart read piece by piece, whatever its brackets and counts (a double star's labels even follow each other
-// without a blank): a row starts at its label; a count is a piece of digits, with a blank or the opening code
+// A chart read piece by piece, whatever its brackets and counts and the blanks that keep numbers and codes
+// apart: a row starts at its label; a count is a piece of digits, with a blank or the opening code
 // bracket when there is one; a colour is a piece of its own; the skip text alone is a skipped bead.
 std::vector<ChartRow> ReadPieces(const Flow& flow) {
     static const std::regex label("^\x01 *([0-9]*)\x02$");
-    static const std::regex count(R"(^(\d+)[ (\[{]?$)");
+    static const std::regex count(R"(^ ?(\d+)[ (\[{]?$)");
     static const std::regex code(R"(^ ?C(\d+)$)");
     std::vector<ChartRow> rows;
     int pending = 1;

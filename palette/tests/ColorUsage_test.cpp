@@ -37,6 +37,7 @@ public:
     BYTE GetSubCellShown(int part, int cell, int sub) const override {
         return m_parts.at(part).at(cell).subCells.at(sub).shown;
     }
+    bool IsCellWoven(int, int) const override { return true; }
     void AssignSymbolsInOrder(int part, const std::vector<int>& order) override {
         m_assigned.emplace_back(part, order);
     }

@@ -461,6 +461,7 @@ public:
         return v < -100 ? v + 1000 : v;
     }
     BYTE GetSubCellShown(int, int cell, int sub) const override { return m_cells[cell][sub] >= -100 ? 1 : 0; }
+    bool IsCellWoven(int, int) const override { return true; }
     void AssignSymbolsInOrder(int, const std::vector<int>&) override {}
 
 private:

@@ -35,7 +35,7 @@ TEST(SymbolSet, Presets) {
         size_t count;
         std::vector<int32_t> first, last;
     } cases[] = {
-        {&CSymbolSet::InitArialSet, "Arial", 204, 207, {65, 66, 67}, {252, 253, 254}},
+        {&CSymbolSet::InitArialSet, "Arial", 204, 203, {65, 66, 67}, {252, 253, 254}},
         {&CSymbolSet::InitSymbolFontSet, "Symbol", 2, 133, {169, 168, 167}, {185, 186, 187}},
         {&CSymbolSet::InitWebdingsSet, "Webdings", 2, 101, {169, 168, 167}, {208, 184, 185}},
     };
@@ -61,6 +61,9 @@ TEST(SymbolSet, Presets) {
     EXPECT_EQ(set.m_codes[62], 58);
     EXPECT_EQ(*std::min_element(set.m_codes.begin(), set.m_codes.end()), 48);
     EXPECT_EQ(CSymbolSet().m_codes, set.m_codes);
+    // No colour gets a code that puts no mark on the page.
+    for (const int32_t blank : {0x7F, 0x98, 0xA0, 0xAD})
+        EXPECT_EQ(std::count(set.m_codes.begin(), set.m_codes.end(), blank), 0) << blank;
 
     set.SetAllCodes();
     ASSERT_EQ(set.m_codes.size(), 256u);
@@ -229,9 +232,9 @@ protected:
 TEST_F(SymbolSetSettings, PresetsSaveAndLoadBack) {
     CSymbolSetList list;
     ASSERT_EQ(list.m_sets.size(), 3u);
-    EXPECT_EQ(list.GetSaveSize(), 1913u);
+    EXPECT_EQ(list.GetSaveSize(), 1897u);
     list.SaveToRegistry();
-    EXPECT_EQ(StoredValue().size(), 1949u);
+    EXPECT_EQ(StoredValue().size(), 1933u);
 
     CSymbolSetList changed;
     changed.m_sets.resize(1);

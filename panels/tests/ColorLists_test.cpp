@@ -288,6 +288,7 @@ public:
     int GetSubCellCount(int, int) const override { return 1; }
     int GetSubCellColorIndex(int, int cell, int) const override { return m_cells[static_cast<size_t>(cell)]; }
     BYTE GetSubCellShown(int, int, int) const override { return 1; }
+    bool IsCellWoven(int, int) const override { return true; }
     void AssignSymbolsInOrder(int, const std::vector<int>&) override {}
 
 private:

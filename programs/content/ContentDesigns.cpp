@@ -255,6 +255,7 @@ bool MakeBellTemplate(const CColorSet& palette, const BellSize& size, const CStr
     record.m_designParams.m_beadWidth = kDelicaDiameter;
     record.m_fillColorIndex = FirstColour(palette, RGB(255, 255, 255));
     record.m_fillColor = palette.GetColor(record.m_fillColorIndex)->GetColorRef();
+    record.m_geometricColor = record.m_fillColor;
     CBellTemplateFields fields;
     fields.m_width = static_cast<uint32_t>(size.columns);
     fields.m_top = static_cast<uint32_t>(size.top);

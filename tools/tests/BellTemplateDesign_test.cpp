@@ -23,6 +23,7 @@ CWizardData Wizard() {
     wizard.m_designParams.m_beadWidth = 0.1;
     wizard.m_designParams.m_beadHeight = 0.1;
     wizard.m_fillColor = RGB(0, 0, 250);
+    wizard.m_geometricColor = RGB(0, 0, 250);
     wizard.m_fillColorIndex = 2;
     wizard.m_beadShape = 1;
     wizard.m_designName = "bell";
@@ -92,6 +93,28 @@ TEST_F(BellTemplateRules, TemplateDesignHidesTheGapAndEverySecondLastBead) {
     EXPECT_EQ(bell.m_topEdge, std::vector<int32_t>(5, -1));
 }
 
+// The settings come back from the store without the colour's index: the colour picked on the geometric page is
+// the template's, whatever the palette page's fill colour was.
+TEST_F(BellTemplateRules, TemplateTakesTheGeometricPagesColour) {
+    const CColorSet palette = Palette();
+    for (const int picked : {0, 1, 2}) {
+        CWizardData wizard = Wizard();
+        wizard.m_fillColor = RGB(0, 0, 0);
+        wizard.m_fillColorIndex = 0;
+        wizard.m_geometricColor = palette.GetColor(picked)->GetColorRef();
+        CColorSet sample;
+        CBellTemplate bell = Counts(5, 4, 2, 3);
+        CPattern design;
+        ASSERT_EQ(MakeBellTemplateDesign(bell, wizard, palette, sample, true, design), EBellTemplateBuild::Built);
+        EXPECT_EQ(bell.m_colorIndex, picked);
+        EXPECT_EQ(bell.m_fillColor, wizard.m_geometricColor);
+        const CDesignPart& part = design.GetPart(0);
+        for (int b = 0; b < part.GetBeadCount(); ++b)
+            ASSERT_EQ(part.m_palette.GetColor(part.GetBead(b).GetColorIndex())->GetColorRef(), wizard.m_geometricColor)
+                << "picked " << picked << ", bead " << b;
+    }
+}
+
 TEST_F(BellTemplateRules, AFailedBuildKeepsTheDesign) {
     const CColorSet palette = Palette();
     CColorSet sample;
@@ -102,6 +125,7 @@ TEST_F(BellTemplateRules, AFailedBuildKeepsTheDesign) {
 
     CWizardData noColour = Wizard();
     noColour.m_fillColorIndex = 9;
+    noColour.m_geometricColor = RGB(1, 2, 3); // in no palette
     EXPECT_EQ(MakeBellTemplateDesign(bell, noColour, palette, sample, true, design), EBellTemplateBuild::NoFillColor);
     EXPECT_TRUE(design.IsSamePartList(before));
 

@@ -18,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -322,6 +325,19 @@ TEST_F(ViewExport, AFailedConversionKeepsTheBitmapBesideAnotherOne) {
     EXPECT_EQ(ReadBmp(Path("x1.bmp")).width, 40);
     std::ifstream kept(m_dir / "x.bmp");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own");
+    EXPECT_EQ(TemporaryBitmaps(), 0);
+}
+
+// A folder that is not there: the error names the write's own reason, not one left from before the export.
+TEST_F(ViewExport, AFailedWriteShowsItsOwnReason) {
+    CImageExportParam& settings = view.m_pattern.m_imageExportParam;
+    errno = EAGAIN;
+    settings.SetError("earlier");
+    output.typed = Path("gone/x.png");
+    EXPECT_EQ(view.ExportImage(), CString());
+    EXPECT_EQ(view.errors, 1);
+    EXPECT_EQ(settings.GetSystemErrorText(), platform::Utf8ToCp1251(std::strerror(ENOENT)));
+    EXPECT_NE(settings.GetErrorText(), "earlier");
     EXPECT_EQ(TemporaryBitmaps(), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "view/tests/ViewTestWindow.h"
 
 #include "design/BeadHit.h"
+#include "design/DesignParams.h"
 #include "foundation/StringResources.h"
 #include "palette/PaletteColor.h"
 #include "platform/CodePage.h"
@@ -304,30 +305,64 @@ TEST_F(ViewCommands, ShiftRightClickOpensTheRayMenuOnlyWithTheStarDialog) {
     rays.SetSymmetricPaint(nullptr);
 }
 
-TEST_F(ViewCommands, APastedStarSideRestoresTheCopyAndEmptiesTheUndo) {
-    CPattern star = MakeLoom(4, 3, 20);
-    star.m_kind = 40;
-    const BYTE sides[] = {1, 3, 2, 2, 1, 1, 3, 3, 2, 1, 1, 2};
-    for (int i = 0; i < 12; ++i)
-        star.GetPart(0).GetBead(i).m_side = sides[i];
-    Show(star);
-    view.m_pattern.m_visibleSide = 0;
+// A wizard's star of the given rings, bead i of colour i % 3 of a palette of black, white and red in that order
+// or reversed.
+CPattern ThreeColourStar(int kind, int rings, bool reversed) {
+    const COLORREF colors[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(250, 0, 0)};
+    CColorSet palette;
+    for (int i = 0; i < 3; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(colors[reversed ? 2 - i : i]), "C"));
+    CDesignParams params;
+    params.m_kind = kind;
+    params.m_ringCount = rings;
+    params.m_beadWidth = params.m_beadHeight = 0.1;
+    CFillSpec fill;
+    fill.m_effect = 1;
+    CPattern star;
+    EXPECT_TRUE(star.CreateFromParams(params, palette, fill));
+    std::vector<CBeadCell>& beads = star.GetPart(0).m_beads;
+    for (size_t i = 0; i < beads.size(); ++i)
+        beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % 3);
+    return star;
+}
+
+COLORREF ColourOf(const CPattern& design, int bead) {
+    const CPaletteColor* color = design.GetPart(0).m_palette.GetColor(design.GetPart(0).GetBead(bead).GetColorIndex());
+    return color != nullptr ? color->GetColorRef() : CLR_INVALID;
+}
+
+TEST_F(ViewCommands, APastedStarSideKeepsTheCopysColoursAndEmptiesTheUndo) {
+    Show(ThreeColourStar(40, 5, false));
+    view.m_pattern.SetVisibleStarSide(0);
     view.CopyStarSide();
-    ASSERT_TRUE(view.CanPasteStarSide());
+    const CPattern copied(view.m_pattern);
+    // Another star of the same layout whose palette lists the colours the other way round.
+    Show(ThreeColourStar(40, 5, true));
+    view.m_pattern.SetVisibleStarSide(0);
     const CPattern original(view.m_pattern);
     for (CBeadCell& bead : view.m_pattern.GetPart(0).m_beads)
-        bead.m_subCells[0].m_colorIndex = 5;
+        bead.m_subCells[0].m_colorIndex = 1;
     view.AddUndoStepByDiff(original, 0);
     ASSERT_TRUE(view.CanUndo());
+    ASSERT_TRUE(view.CanPasteStarSide());
 
     EXPECT_TRUE(view.PasteStarSide());
-    for (int i = 0; i < 12; ++i) {
-        const int expected = (sides[i] & 1) != 0 ? original.GetPart(0).GetBead(i).GetColorIndex() : 5;
-        EXPECT_EQ(view.m_pattern.GetPart(0).GetBead(i).GetColorIndex(), expected) << i;
-    }
+    for (int i = 0; i < view.m_pattern.GetPart(0).GetBeadCount(); ++i)
+        if ((view.m_pattern.GetPart(0).GetBead(i).m_side & 1) != 0)
+            EXPECT_EQ(ColourOf(view.m_pattern, i), ColourOf(copied, i)) << i;
     EXPECT_FALSE(view.CanUndo());
     EXPECT_TRUE(view.m_pattern.IsModified());
     EXPECT_FALSE(view.CanPasteStarSide());
+}
+
+// The command is offered only where the paste acts: a star of another ray count takes nothing.
+TEST_F(ViewCommands, NoStarSidePasteOfferedBetweenOtherRayCounts) {
+    Show(ThreeColourStar(40, 5, false));
+    view.CopyStarSide();
+    Show(ThreeColourStar(41, 5, false));
+    EXPECT_FALSE(view.CanPasteStarSide());
+    Show(ThreeColourStar(40, 7, true));
+    EXPECT_TRUE(view.CanPasteStarSide()) << "other rings of the same kind are aligned at their inner row";
 }
 
 TEST_F(ViewCommands, HexagonOnlyFromATriangleAndPastedStarSidesResetTheUndo) {

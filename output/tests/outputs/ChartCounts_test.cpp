@@ -1,0 +1,243 @@
+// What a weaver is told to buy and to thread, read back from written documents with pdftotext: for every kind of
+// design the wizard makes, the 3D ball, pods of two to four sides and the shipped samples, the beads the word
+// chart names of each colour and the legend's count of each colour both equal the beads woven of that colour.
+// Woven: every shown bead, and of a star every bead on either face; never the hole of a star, nor the second record
+// of a bead two pod sides share (the pod's painting and its chart treat both records as one bead).
+
+#include "output/PdfExport.h"
+#include "output/tests/WordChartTestDesigns.h"
+
+#include "design/DesignFile.h"
+#include "design/Pattern.h"
+#include "design/PatternKind.h"
+#include "design/PdfData.h"
+#include "foundation/Texts.h"
+#include "palette/ColorUsageStats.h"
+#include "palette/PaletteColor.h"
+#include "palette/SymbolSet.h"
+#include "platform/CodePage.h"
+#include "platform/MessageBox.h"
+#include "platform/SettingsStore.h"
+#include "platform/testing/PdfReadBack.h"
+#include "platform/testing/ProgramStrings.h"
+#include "platform/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <regex>
+#include <string>
+
+namespace {
+
+using Counts = std::map<std::string, int>;
+
+// Five colours with codes of the makers' form, so a code never reads as part of a count.
+CColorSet CodedPalette() {
+    CColorSet palette;
+    const COLORREF colors[] = {RGB(200, 30, 30), RGB(30, 160, 30), RGB(30, 30, 200), RGB(220, 200, 40),
+                               RGB(120, 60, 20)};
+    for (int i = 0; i < 5; ++i) {
+        CPaletteColor color(CRgbColor(colors[i]), FormatString("DB%04d", 101 + 7 * i), 0, i + 1);
+        color.m_symbolCode = 'a' + i;
+        palette.AddColor(color);
+    }
+    return palette;
+}
+
+// Colours in runs of one, two and three beads, so rows carry counts and groups.
+void PaintRuns(CPattern& design) {
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        int color = 0, left = 1, length = 1;
+        for (CBeadCell& bead : design.GetPart(p).m_beads) {
+            for (CBeadSubCell& sub : bead.m_subCells)
+                sub.m_colorIndex = color;
+            if (--left == 0) {
+                color = (color + 1) % 5;
+                length = length % 3 + 1;
+                left = length;
+            }
+        }
+    }
+}
+
+// The beads woven of each colour, by code, from the design's own records.
+Counts WovenBeads(const CPattern& design) {
+    Counts woven;
+    int rays = 0;
+    const bool star = design.IsAnyStar(&rays);
+    const int sides = design.m_kind == KIND_POD ? design.m_podCellMap.GetSideCount() : 0;
+    const int perSide = design.m_ringCount * design.m_ringCount - 2;
+    for (int p = 0; p < design.GetPartCount(); ++p) {
+        const CDesignPart& part = design.GetPart(p);
+        for (int b = 0; b < part.GetBeadCount(); ++b) {
+            const CBeadCell& bead = part.GetBead(b);
+            if (p == 0 && star) {
+                const bool hole = design.IsStar() ? design.m_starCellMap.IsHidden(b)
+                                                  : design.m_doubleStarCellMap.IsHidden(b);
+                if ((bead.m_side & 3) == 0 || hole)
+                    continue;
+            }
+            // A pod side's first cell, (1 - n, 0), is the bead the side before ends with.
+            if (p == 0 && sides > 0 && b % perSide == 0)
+                continue;
+            for (const CBeadSubCell& sub : bead.m_subCells) {
+                if (!star && sub.m_shown == 0)
+                    continue;
+                if (const CPaletteColor* color = part.m_palette.GetColor(sub.m_colorIndex))
+                    ++woven[color->m_mfgCode];
+            }
+        }
+    }
+    return woven;
+}
+
+std::string Utf8(const CString& text) {
+    return platform::Cp1251ToUtf8(text);
+}
+
+// The codes the document names, each with the count written with it; `counted` finds one naming.
+Counts NamedBeads(const std::string& text, const std::regex& naming) {
+    Counts named;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), naming); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        named[m[2].str()] += m[1].matched && m[1].length() > 0 ? std::stoi(m[1].str()) : 1;
+    }
+    return named;
+}
+
+std::string Show(const Counts& counts) {
+    std::string text;
+    for (const auto& [code, n] : counts)
+        text += code + "=" + std::to_string(n) + " ";
+    return text;
+}
+
+class ChartCounts : public WithProgramStrings {
+protected:
+    void SetUp() override {
+        WithProgramStrings::SetUp();
+        m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
+    }
+    void TearDown() override {
+        m_hooks.Clear();
+        WithProgramStrings::TearDown();
+    }
+
+    // The document's text with only the legend or only the word chart, colours named by their codes.
+    std::string Export(CPattern& design, bool legend) {
+        CPdfData data = design.m_pdfData;
+        data.exportWordChart = legend ? 0 : 1;
+        data.exportColorList = legend ? 1 : 0;
+        data.exportProperties = data.exportDesignImage = data.exportColorMap = 0;
+        data.colorCoding = 1;
+        data.codeBrackets = 0;
+        design.m_starRecord.m_pictureSizeCode = 0;
+        design.m_3dBallBlock.m_pictureSizeCode = 0;
+        // The legend lists the colours the design uses with their counts, as the export sheet hands them over.
+        CColorSet counting = design.GetPart(0).m_palette;
+        CColorUsageStats stats(design);
+        counting.CountDesignUsage(stats);
+        std::vector<CPaletteColor> colors;
+        for (int i = 0; i < counting.GetColorCount(); ++i)
+            if (counting.GetColor(i)->m_count != 0)
+                colors.push_back(*counting.GetColor(i));
+        const std::string target = m_folder / (legend ? "legend.pdf" : "chart.pdf");
+        CPdfExport exporter(&design, &data, &colors);
+        EXPECT_TRUE(exporter.Export(target)) << exporter.GetErrorText();
+        return platform::testing::PdfText(target);
+    }
+
+    // `chartKnownWrong`: the chart of this design does not yet name what is woven (see the callers); its legend is
+    // checked all the same.
+    void Check(CPattern design, const std::string& name, bool chartKnownWrong = false) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(design.HasParts());
+        const Counts woven = WovenBeads(design);
+        ASSERT_FALSE(woven.empty());
+        // Flat charts write "2(DB0101)"; double stars "2 DB0101"; the round charts "2DB0101".
+        const std::string code = "(DB[0-9]{4})";
+        const std::regex naming = !design.IsRound()      ? std::regex("([0-9]+)\\(" + code + "\\)")
+                                  : design.IsDoubleStar() ? std::regex("(?:([0-9]+) )?" + code)
+                                                          : std::regex("([0-9]*)" + code);
+        const Counts charted = NamedBeads(Export(design, false), naming);
+        if (!chartKnownWrong)
+            EXPECT_EQ(Show(charted), Show(woven)) << "the chart";
+        else if (Show(charted) == Show(woven))
+            ADD_FAILURE() << "the chart now agrees: check it as every other";
+        // The legend: each colour's row gives its code, then its count.
+        const std::string legend = Export(design, true);
+        Counts listed;
+        const std::regex row(code + "\\s+([0-9][0-9 ]*)\\n");
+        for (auto it = std::sregex_iterator(legend.begin(), legend.end(), row); it != std::sregex_iterator(); ++it) {
+            std::string digits = (*it)[2].str();
+            std::erase(digits, ' ');
+            listed[(*it)[1].str()] += std::stoi(digits);
+        }
+        EXPECT_EQ(Show(listed), Show(woven)) << "the legend";
+        for (size_t i = m_boxesSeen; i < m_boxes.Boxes().size(); ++i)
+            ADD_FAILURE() << "message box: " << Utf8(m_boxes.Boxes()[i].text);
+        m_boxesSeen = m_boxes.Boxes().size();
+    }
+
+    platform::HookSet m_hooks;
+    platform::CMessageBoxRecorder m_boxes;
+    size_t m_boxesSeen = 0;
+    platform::testing::TempFolder m_folder;
+};
+
+CPattern Coded(CPattern design) {
+    design.GetPart(0).m_palette = CodedPalette();
+    PaintRuns(design);
+    design.RebuildTopologyMaps();
+    return design;
+}
+
+TEST_F(ChartCounts, EveryKindTheWizardMakes) {
+    for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 13})
+        Check(Coded(wordchart_test::Flat(kind, 9, 6, CodedPalette())), "flat " + std::to_string(kind));
+    for (int kind = 21; kind <= 31; ++kind)
+        Check(Coded(wordchart_test::Geometric(kind, 4)), "ring " + std::to_string(kind));
+    for (int kind = 39; kind <= 51; ++kind)
+        Check(Coded(wordchart_test::Geometric(kind, 5)), "star " + std::to_string(kind));
+    for (int kind = 110; kind <= 118; ++kind)
+        Check(Coded(wordchart_test::Geometric(kind, 4)), "double star " + std::to_string(kind));
+    // A bell's chart names some beads of its lower piece twice.
+    Check(Coded(wordchart_test::Bell(CodedPalette())), "bell", true);
+}
+
+TEST_F(ChartCounts, StarsWithAHole) {
+    Check(Coded(wordchart_test::Geometric(40, 7, 2)), "star with a hole");
+    // A double star's chart leaves out some beads beside its hole.
+    Check(Coded(wordchart_test::Geometric(112, 5, 1)), "double star with a hole", true);
+}
+
+TEST_F(ChartCounts, PodsOfTwoToFourSides) {
+    for (int sides : {2, 3, 4})
+        Check(Coded(wordchart_test::Geometric(KIND_POD, 5, 0, sides)), "pod of " + std::to_string(sides));
+}
+
+TEST_F(ChartCounts, TheBall) {
+    CPattern triangle = wordchart_test::Geometric(KIND_PEYOTE_TRIANGLE, 3);
+    CPattern ball;
+    ASSERT_TRUE(triangle.Build3dBall(0.01, 0.02, 0.005, ball));
+    Check(Coded(ball), "ball");
+}
+
+TEST_F(ChartCounts, TheSamples) {
+    int samples = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(STITCHORA_BIN_DIR "/Design/Samples")) {
+        CPattern design;
+        CDesignLoadResult result;
+        ASSERT_TRUE(LoadDesignFromFile(platform::Utf8ToCp1251(entry.path().string()), design, CSymbolSet(), result));
+        // The samples' own colours, named by their makers' codes; the bell's chart as every bell's.
+        const bool bell = design.m_kind == KIND_BELL;
+        Check(std::move(design), entry.path().stem().string(), bell);
+        ++samples;
+    }
+    EXPECT_EQ(samples, 11);
+}
+
+} // namespace
