@@ -6,6 +6,18 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include <set>
+
+namespace {
+
+// The templates of the dialogs whose modal loop runs now.
+std::multiset<UINT>& RunningModalTemplates() {
+    static std::multiset<UINT> running;
+    return running;
+}
+
+} // namespace
+
 CDialog::CDialog(UINT nIDTemplate, wxWindow* pParentWnd) : m_parent(pParentWnd) {
     SetTemplateId(nIDTemplate);
 }
@@ -53,6 +65,11 @@ int CDialog::DoModal() {
     m_result = IDCANCEL;
     if (m_modeless)
         return -1;
+    // A command queued before the window came up must not open it a second time inside its own loop: the loops
+    // would nest and the outer window could not end before the inner one. The second asking counts as cancelled.
+    const UINT templateId = GetTemplateId();
+    if (templateId != 0 && RunningModalTemplates().count(templateId) != 0)
+        return IDCANCEL;
     if (m_built)
         RebuildControls();
     else if (!BuildWindow(m_parent))
@@ -64,7 +81,9 @@ int CDialog::DoModal() {
                     platform::DriveModal(*this);
             });
         }
+        const auto running = RunningModalTemplates().insert(templateId);
         ShowModal();
+        RunningModalTemplates().erase(running);
     }
     return m_result;
 }
@@ -166,6 +185,11 @@ void CDialog::OnCharHook(wxKeyEvent& event) {
     // A multi-line edit takes its own line breaks; a focused button is the one Enter presses.
     wxWindow* const focus = wxWindow::FindFocus();
     if (auto* text = dynamic_cast<wxTextCtrl*>(focus); text != nullptr && text->IsMultiLine()) {
+        event.Skip();
+        return;
+    }
+    // A field that acts on Enter itself (a typed zoom) takes it; the default button stays where it is.
+    if (focus != nullptr && dynamic_cast<wxTextEntry*>(focus) != nullptr && focus->HasFlag(wxTE_PROCESS_ENTER)) {
         event.Skip();
         return;
     }
