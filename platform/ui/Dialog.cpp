@@ -6,14 +6,26 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
-#include <set>
+#include <map>
 
 namespace {
 
-// The templates of the dialogs whose modal loop runs now.
-std::multiset<UINT>& RunningModalTemplates() {
-    static std::multiset<UINT> running;
+// The dialogs whose modal loop runs now, by template.
+std::multimap<UINT, wxWindow*>& RunningModalTemplates() {
+    static std::multimap<UINT, wxWindow*> running;
     return running;
+}
+
+// A dialog of the template runs modally and the new one is not opened from inside it.
+bool AskedAgainFromOutside(UINT templateId, wxWindow* parent) {
+    if (templateId == 0)
+        return false;
+    const auto [first, last] = RunningModalTemplates().equal_range(templateId);
+    for (auto it = first; it != last; ++it)
+        for (wxWindow* w = parent; w != nullptr; w = w->GetParent())
+            if (w == it->second)
+                return false;
+    return first != last;
 }
 
 } // namespace
@@ -66,9 +78,10 @@ int CDialog::DoModal() {
     if (m_modeless)
         return -1;
     // A command queued before the window came up must not open it a second time inside its own loop: the loops
-    // would nest and the outer window could not end before the inner one. The second asking counts as cancelled.
+    // would nest and the outer window could not end before the inner one. The second asking counts as cancelled;
+    // a window that opens another of its kind itself still may.
     const UINT templateId = GetTemplateId();
-    if (templateId != 0 && RunningModalTemplates().count(templateId) != 0)
+    if (AskedAgainFromOutside(templateId, m_parent))
         return IDCANCEL;
     if (m_built)
         RebuildControls();
@@ -81,7 +94,7 @@ int CDialog::DoModal() {
                     platform::DriveModal(*this);
             });
         }
-        const auto running = RunningModalTemplates().insert(templateId);
+        const auto running = RunningModalTemplates().emplace(templateId, this);
         ShowModal();
         RunningModalTemplates().erase(running);
     }
