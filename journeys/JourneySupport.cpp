@@ -255,6 +255,7 @@ bool CStitchoraRun::Run(std::vector<CString> arguments, CString resourceLibrary)
     m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
     PumpEvents();
     m_frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+    m_frameAlive = m_frame;
     if (started && m_frame != nullptr) {
         m_frame->Raise();
         PumpEvents();
@@ -265,12 +266,12 @@ bool CStitchoraRun::Run(std::vector<CString> arguments, CString resourceLibrary)
 bool CStitchoraRun::Quit() {
     if (m_frame == nullptr)
         return true;
-    wxWeakRef<wxWindow> frame(m_frame);
-    m_frame->Close();
+    if (m_frameAlive && !m_frameAlive->IsBeingDeleted() && !wxTheApp->IsScheduledForDestruction(m_frameAlive.get()))
+        m_frame->Close();
     PumpEvents();
     wxTheApp->ProcessIdle();
     PumpEvents();
-    const bool gone = !frame;
+    const bool gone = !m_frameAlive;
     m_frame = nullptr;
     // The program's hooks go as its main loop would end: the application's exit steps run.
     m_hooks.Clear();
@@ -278,7 +279,18 @@ bool CStitchoraRun::Quit() {
     return gone;
 }
 
+bool CStitchoraRun::Exit() {
+    if (m_frame == nullptr || !m_frameAlive)
+        return Quit();
+    platform::uitest::PostCommand(m_frame, CMainFrame::ID_APP_EXIT);
+    wxTheApp->ProcessIdle();
+    PumpEvents();
+    return Quit();
+}
+
 CStitchoraRun::~CStitchoraRun() {
+    if (m_frame != nullptr && !m_frameAlive)
+        m_frame = nullptr;
     if (m_frame != nullptr) {
         if (CTabView* view = View())
             view->m_pattern.SetModified(false);

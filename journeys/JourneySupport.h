@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/weakref.h>
+#include <wx/window.h>
+
 #include <deque>
 #include <filesystem>
 #include <string>
@@ -114,6 +117,8 @@ public:
     bool StartFromProgramFolder();
     // Closes the main window as its user does and lets the program end; true when the window went.
     bool Quit();
+    // Файл -> Выход as its menu item sends it; true when the main window went.
+    bool Exit();
     ~CStitchoraRun();
 
     CMainFrame* Frame() const { return m_frame; }
@@ -128,6 +133,8 @@ private:
     bool Run(std::vector<CString> arguments, CString resourceLibrary);
     platform::HookSet m_hooks;
     CMainFrame* m_frame = nullptr;
+    // Whether the frame still lives: a command may have closed it.
+    wxWeakRef<wxWindow> m_frameAlive;
     std::vector<CString> m_opened;
 };
 

@@ -176,6 +176,9 @@ bool CMainFrame::Create() {
     if (!m_settings.bShowStatusBar)
         CallAfter([this] { ExecuteCommand(ID_VIEW_STATUS_BAR); });
     m_timer.Start(3000);
+    // The navigation window open when the program last ended opens again.
+    if (m_settings.bShowNavigation)
+        CallAfter([this] { ExecuteCommand(32056); });
     m_interfaces.Add(InstallMainFrameInterfaces(this, this));
     // Long renders (screen and exports) show their progress over the status bar.
     m_interfaces.Add(InstallRenderProgress(static_cast<IProgress*>(this)));
@@ -252,7 +255,10 @@ void CMainFrame::RegisterWindowCommands() {
         if (IToolsServices* tools = GetToolsServices())
             tools->ToggleSymmetricPaint();
     });
-    table.OnCommand(32056, [this](UINT) { ToggleNavigationWindow(m_view, this); });
+    table.OnCommand(32056, [this](UINT) {
+        ToggleNavigationWindow(m_view, this);
+        m_settings.bShowNavigation = m_view != nullptr && m_view->GetNavigationWindow() != nullptr;
+    });
     table.OnCommand(32058, [this](UINT) { OpenDisplayOnlyColorsDialog(m_view, this); });
     table.OnCommand(32077, [this](UINT) {
         // The replacement cannot be undone afterwards: the user confirms first.
@@ -532,6 +538,7 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
+    CloseToolWindows();
     m_toolbar->SaveStateAndDestroyControls();
     GetRecentDesignList().Save();
     m_recentOriginals.Save();
@@ -546,6 +553,20 @@ void CMainFrame::OnClose(wxCloseEvent& event) {
     m_passwords.Wipe();
     m_timer.Stop();
     Destroy();
+}
+
+void CMainFrame::CloseToolWindows() {
+    if (m_view == nullptr)
+        return;
+    // Gone before the view and the pane they refer to; the navigation window's setting stays as the user left it.
+    if (wxWindow* navigation = m_view->GetNavigationWindow()) {
+        m_view->SetNavigationWindow(nullptr);
+        navigation->Destroy();
+    }
+    m_view->ForEachToolWindow([](CToolWindow* window) { window->CloseToolWindow(); });
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window != this && window->GetParent() == this && !window->IsBeingDeleted())
+            window->Destroy();
 }
 
 void CMainFrame::BeginProgress(int range, const CString& text) {

@@ -203,6 +203,8 @@ private:
     static void RegisterCheckItems();
     static void SetDefaultMenuColorItems();
     void OnClose(wxCloseEvent& event);
+    // Every modeless window the frame owns closes while the view and the pane still stand.
+    void CloseToolWindows();
     void OnTimer(wxTimerEvent& event);
     void ToggleToolbar();
     void ToggleStatusBar();

@@ -14,6 +14,8 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
+#include <gtk/gtk.h>
+
 namespace {
 
 constexpr int kListWidth = 144;
@@ -30,6 +32,16 @@ wxImage ToWxImage(const CImage& picture) {
         }
     }
     return image;
+}
+
+// A press that reaches the pop-up's own window outside its rectangle was made elsewhere: on another window of
+// the program (the modal grab hands it here) or outside the program (the pointer grab does).
+gboolean OnPressNearPopup(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto* popup = static_cast<CRecentFileDlg*>(data);
+    if (popup->GetScreenRect().Contains(wxPoint(int(event->x_root), int(event->y_root))))
+        return FALSE;
+    popup->ClosedByOutsideClick();
+    return TRUE;
 }
 
 } // namespace
@@ -63,7 +75,8 @@ void CRecentFileDlg::CreateControls() {
         if (m_list->HitTest(CPoint(event.GetX(), event.GetY())) >= 0)
             CallAfter([this] { ChooseSelected(); });
     });
-    // An outside click takes the activation away; there is no global mouse hook on X11 or Wayland.
+    // An outside click takes the activation away where a window manager moves it; where none does, the pointer
+    // is grabbed while the pop-up shows and a press outside it closes it.
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         event.Skip();
         if (event.GetActive())
@@ -71,6 +84,40 @@ void CRecentFileDlg::CreateControls() {
         else if (m_activated && IsModal())
             EndDialog(IDCANCEL);
     });
+    g_signal_connect(GetHandle(), "button-press-event", G_CALLBACK(OnPressNearPopup), this);
+    Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown())
+            CallAfter([this] { GrabPointer(true); });
+        else
+            GrabPointer(false);
+    });
+}
+
+void CRecentFileDlg::GrabPointer(bool grab) {
+    GdkWindow* window = GetHandle() != nullptr ? gtk_widget_get_window(GetHandle()) : nullptr;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    if (seat == nullptr)
+        return;
+    if (!grab) {
+        if (m_grabbed)
+            gdk_seat_ungrab(seat);
+        m_grabbed = false;
+        return;
+    }
+    if (m_grabbed || window == nullptr || !IsShown())
+        return;
+    // The program's own windows keep their events (the modal grab brings their presses here).
+    m_grabbed = gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr,
+                              nullptr) == GDK_GRAB_SUCCESS;
+}
+
+void CRecentFileDlg::ClosedByOutsideClick() {
+    if (IsModal())
+        CallAfter([this] {
+            if (IsModal())
+                EndDialog(IDCANCEL);
+        });
 }
 
 BOOL CRecentFileDlg::OnInitDialog() {

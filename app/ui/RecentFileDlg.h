@@ -27,6 +27,8 @@ public:
     void SelectIndex(int index);
     // What a click on the selected item does: the command is queued for the owner and the popup closes.
     void ChooseSelected();
+    // A press outside the pop-up closes it as Esc does.
+    void ClosedByOutsideClick();
 
 protected:
     long GetDialogStyle() const override;
@@ -46,4 +48,7 @@ private:
     CColorStatic m_path;
     CFont m_listFont;
     bool m_activated = false;
+    bool m_grabbed = false;
+
+    void GrabPointer(bool grab);
 };

@@ -431,4 +431,20 @@ TEST(Wiring, AClipboardSearchShowsTheFoundColour) {
     }
 }
 
+TEST(Wiring, ClearingTheDesignEmptiesThePanesColourList) {
+    CJourneyHome home("wiring-pane-clear");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    IPaneColorList* list = stitchora.Frame()->GetCtrlPane()->GetColorList();
+    std::vector<CPaletteColor> rows;
+    list->GetDisplayedEntries(rows);
+    ASSERT_FALSE(rows.empty()) << "the loom's colours are listed";
+    // Файл -> Очистить.
+    stitchora.Command(32133);
+    ASSERT_FALSE(stitchora.View()->HasDesign());
+    list->GetDisplayedEntries(rows);
+    EXPECT_TRUE(rows.empty()) << rows.size() << " colours of the cleared design are still listed";
+}
+
 } // namespace wiring_pane_test

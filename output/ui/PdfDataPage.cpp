@@ -466,8 +466,13 @@ bool CPdfDataPage::ValidateForExport() {
                 return false;
         } else if (RoundToInt(record.m_resolution * piece.m_physicalWidth) > GetMaxImageSize()) {
             // The options dialog opens once the sheet has shown its refusal.
-            if (wxWindow* host = GetHostWindow())
-                host->CallAfter([this] { OnStarParams(); });
+            if (wxWindow* host = GetHostWindow(); host != nullptr && !m_starParamsQueued) {
+                m_starParamsQueued = true;
+                host->CallAfter([this] {
+                    m_starParamsQueued = false;
+                    OnStarParams();
+                });
+            }
             return false;
         }
     }

@@ -99,6 +99,8 @@ private:
     CPdfData* m_data;
     bool m_round;
     bool m_starParamsShown = false;
+    // The options dialog is asked for once however often the check ran before it opened.
+    bool m_starParamsQueued = false;
     bool m_initialised = false;
     int m_savedStarSide;
     CString m_pixelTemplate;

@@ -6,6 +6,30 @@
 #include <wx/button.h>
 #include <wx/textctrl.h>
 
+#include <map>
+
+namespace {
+
+// The dialogs whose modal loop runs now, by template.
+std::multimap<UINT, wxWindow*>& RunningModalTemplates() {
+    static std::multimap<UINT, wxWindow*> running;
+    return running;
+}
+
+// A dialog of the template runs modally and the new one is not opened from inside it.
+bool AskedAgainFromOutside(UINT templateId, wxWindow* parent) {
+    if (templateId == 0)
+        return false;
+    const auto [first, last] = RunningModalTemplates().equal_range(templateId);
+    for (auto it = first; it != last; ++it)
+        for (wxWindow* w = parent; w != nullptr; w = w->GetParent())
+            if (w == it->second)
+                return false;
+    return first != last;
+}
+
+} // namespace
+
 CDialog::CDialog(UINT nIDTemplate, wxWindow* pParentWnd) : m_parent(pParentWnd) {
     SetTemplateId(nIDTemplate);
 }
@@ -53,6 +77,12 @@ int CDialog::DoModal() {
     m_result = IDCANCEL;
     if (m_modeless)
         return -1;
+    // A command queued before the window came up must not open it a second time inside its own loop: the loops
+    // would nest and the outer window could not end before the inner one. The second asking counts as cancelled;
+    // a window that opens another of its kind itself still may.
+    const UINT templateId = GetTemplateId();
+    if (AskedAgainFromOutside(templateId, m_parent))
+        return IDCANCEL;
     if (m_built)
         RebuildControls();
     else if (!BuildWindow(m_parent))
@@ -64,7 +94,9 @@ int CDialog::DoModal() {
                     platform::DriveModal(*this);
             });
         }
+        const auto running = RunningModalTemplates().emplace(templateId, this);
         ShowModal();
+        RunningModalTemplates().erase(running);
     }
     return m_result;
 }
@@ -166,6 +198,11 @@ void CDialog::OnCharHook(wxKeyEvent& event) {
     // A multi-line edit takes its own line breaks; a focused button is the one Enter presses.
     wxWindow* const focus = wxWindow::FindFocus();
     if (auto* text = dynamic_cast<wxTextCtrl*>(focus); text != nullptr && text->IsMultiLine()) {
+        event.Skip();
+        return;
+    }
+    // A field that acts on Enter itself (a typed zoom) takes it; the default button stays where it is.
+    if (focus != nullptr && dynamic_cast<wxTextEntry*>(focus) != nullptr && focus->HasFlag(wxTE_PROCESS_ENTER)) {
         event.Skip();
         return;
     }

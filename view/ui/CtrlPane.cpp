@@ -440,8 +440,11 @@ void CCtrlPane::UpdatePaletteList(bool keepPosition, bool refreshShapes, int par
 }
 
 int CCtrlPane::FillColorList(bool keepPosition, bool refreshShapes) {
-    if (m_design == nullptr || !m_design->HasParts())
+    if (m_design == nullptr || !m_design->HasParts()) {
+        // A cleared design lists no colours: the old palette's rows would offer colours of nothing.
+        m_colorList->Clear();
         return 0;
+    }
     const int row = keepPosition ? m_colorList->GetSelectedRow() : -1;
     // The selected colour stays selected, though a recount may move its row.
     CPaletteColor selected{CRgbColor(), CString()};

@@ -100,12 +100,16 @@ void CNavigationPreview::UpdateCursor() {
 }
 
 CNavigationDlg::CNavigationDlg(CTabView* view, wxWindow* parent)
-    : CDialog(IDD, parent), m_view(view), m_storedRect(LoadNavigationRect()) {}
+    : CDialog(IDD, parent), m_view(view), m_viewAlive(view), m_storedRect(LoadNavigationRect()) {}
+
+CTabView* CNavigationDlg::View() const {
+    return m_viewAlive ? m_view : nullptr;
+}
 
 CNavigationDlg::~CNavigationDlg() {
     StoreNavigationRect(m_storedRect);
-    if (m_view != nullptr && m_view->GetNavigationWindow() == this)
-        m_view->SetNavigationWindow(nullptr);
+    if (View() != nullptr && View()->GetNavigationWindow() == this)
+        View()->SetNavigationWindow(nullptr);
 }
 
 long CNavigationDlg::GetDialogStyle() const {
@@ -139,8 +143,8 @@ void CNavigationDlg::CreateControls() {
         return 1;
     });
     kMsgNewScaleAsked.SetHandler(this, [this](WPARAM fit, LPARAM percent) -> LRESULT {
-        if (m_view != nullptr && m_view->GetPatternImageView() != nullptr)
-            kMsgNewScaleRequest.Post(m_view, fit, percent);
+        if (View() != nullptr && View()->GetPatternImageView() != nullptr)
+            kMsgNewScaleRequest.Post(View(), fit, percent);
         return 1;
     });
     kMsgGetCurScale.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT { return GetZoomPercent(); });
@@ -148,7 +152,7 @@ void CNavigationDlg::CreateControls() {
 
 int CNavigationDlg::GetZoomPercent() const {
     // Without a picture the combo shows 100 %.
-    IPatternImageView* image = m_view != nullptr ? m_view->GetPatternImageView() : nullptr;
+    IPatternImageView* image = View() != nullptr ? View()->GetPatternImageView() : nullptr;
     return image != nullptr ? image->GetZoomPercent() : 100;
 }
 
@@ -185,7 +189,7 @@ void CNavigationDlg::PlaceWindow() {
 
 bool CNavigationDlg::UpdateThumbnail() {
     m_thumbnail.reset();
-    IPatternImageView* image = m_view != nullptr ? m_view->GetPatternImageView() : nullptr;
+    IPatternImageView* image = View() != nullptr ? View()->GetPatternImageView() : nullptr;
     if (image == nullptr)
         return false;
     const wxSize client = m_preview->GetClientSize();
@@ -194,8 +198,8 @@ bool CNavigationDlg::UpdateThumbnail() {
     m_preview->SetPictureSize(CSize(width, height));
     std::unique_ptr<CBitmap> bitmap;
     if (width <= 0 || height <= 0 ||
-        !CreateScaledPatternBitmap(nullptr, m_view->m_pattern, CSize(width, height), 4, bitmap,
-                                   m_view->GetDesignBackColor(), nullptr, nullptr, nullptr, false, 0) ||
+        !CreateScaledPatternBitmap(nullptr, View()->m_pattern, CSize(width, height), 4, bitmap,
+                                   View()->GetDesignBackColor(), nullptr, nullptr, nullptr, false, 0) ||
         bitmap == nullptr)
         return false;
     m_thumbnail = std::make_unique<CImage>(bitmap.get());
@@ -204,20 +208,20 @@ bool CNavigationDlg::UpdateThumbnail() {
 }
 
 void CNavigationDlg::UpdateViewport() {
-    if (m_view == nullptr)
+    if (View() == nullptr)
         return;
-    IPatternImageView* image = m_view->GetPatternImageView();
+    IPatternImageView* image = View()->GetPatternImageView();
     CSize total;
     if (image != nullptr && !image->IsFitToWindow()) {
         const int64_t zoom = image->GetZoomPercent();
         total =
             CSize(static_cast<int>(image->GetWidth() * zoom / 100), static_cast<int>(image->GetHeight() * zoom / 100));
     }
-    const CRect client = m_view->GetClientRect();
+    const CRect client = View()->GetClientRect();
     // A fitted picture has no scrolled size: the whole design shows.
     if (total.cx <= 0 || total.cy <= 0)
         total = client.Size();
-    m_preview->SetViewport(CalcRelativeViewport(total, client.Size(), m_view->GetScrollPosition()));
+    m_preview->SetViewport(CalcRelativeViewport(total, client.Size(), View()->GetScrollPosition()));
     m_preview->CalcViewportRect();
     CalcDragScales(total, client.Size(), m_preview->GetPictureRect(), m_preview->GetViewportRect(), m_dragScaleX,
                    m_dragScaleY);
@@ -227,8 +231,8 @@ LRESULT CNavigationDlg::OnDragging(int dx, int dy) {
     const CPoint step = ScaleDrag(dx, dy, m_dragScaleX, m_dragScaleY);
     if (step.x == 0 && step.y == 0)
         return 1;
-    const CPoint at = m_view->GetScrollPosition();
-    m_view->ScrollTo(CPoint(at.x + step.x, at.y + step.y));
+    const CPoint at = View()->GetScrollPosition();
+    View()->ScrollTo(CPoint(at.x + step.x, at.y + step.y));
     UpdateViewport();
     return 1;
 }
@@ -240,8 +244,8 @@ void CNavigationDlg::KeepCurrentRect() {
 
 void CNavigationDlg::CloseByCommand() {
     KeepCurrentRect();
-    if (m_view != nullptr)
-        m_view->SetNavigationWindow(nullptr);
+    if (View() != nullptr)
+        View()->SetNavigationWindow(nullptr);
     DestroyWindow();
 }
 
@@ -249,8 +253,8 @@ void CNavigationDlg::OnCancel() {
     KeepCurrentRect();
     if (wxWindow* frame = wxTheApp != nullptr ? wxTheApp->GetTopWindow() : nullptr)
         kMsgFinishNavigationDlg.Post(frame);
-    if (m_view != nullptr)
-        m_view->SetNavigationWindow(nullptr);
+    if (View() != nullptr)
+        View()->SetNavigationWindow(nullptr);
     DestroyWindow();
 }
 

@@ -7,6 +7,8 @@
 #include "platform/ui/Dialog.h"
 #include "view/NavigationRules.h"
 
+#include <wx/weakref.h>
+
 #include <memory>
 
 class CImage;
@@ -94,7 +96,10 @@ private:
 
     CNavigationPreview* m_preview = nullptr;
     CScaleCombo* m_scale = nullptr;
+    // The view while it lives: the frame may destroy it before this window.
+    CTabView* View() const;
     CTabView* m_view;
+    wxWeakRef<wxWindow> m_viewAlive;
     std::unique_ptr<CImage> m_thumbnail;
     double m_dragScaleX = 0;
     double m_dragScaleY = 0;

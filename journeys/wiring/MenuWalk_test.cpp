@@ -1,0 +1,354 @@
+// Every item of the started Stitchora's main menu and toolbar, for no design, a loom, a star and a triangle: what
+// the frame's own update pass shows (the pass the menu bar runs before it opens a menu) against the rule each
+// command has, and each item that shows enabled, sent as its menu sends it, does something a person notices.
+#include "journeys/wiring/WiringSupport.h"
+
+#include "app/ProgramCommands.h"
+#include "controls/BmToolbarLayout.h"
+#include "controls/MSOfficeMenu.h"
+#include "controls/ui/BmToolbar.h"
+#include "controls/ui/OfficeMenuPopup.h"
+#include "app/ui/AppStatusBar.h"
+#include "design/PatternKind.h"
+#include "foundation/AppData.h"
+#include "platform/ui/CommandIds.h"
+#include "platform/ui/ModalDriver.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "view/ui/TabView.h"
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace wiring_menu_walk_test {
+
+using namespace journey;
+using namespace wiring;
+namespace ui = platform::uitest;
+
+struct Shown {
+    bool enabled = false;
+    int check = -1; // -1: the rule marks nothing
+};
+
+// The rules of the commands, read off the design and the frame as a person would see them.
+struct Facts {
+    bool design = false;
+    int kind = KIND_NOT_SET;
+    bool beads = false;
+    bool round = false;
+    bool star = false;    // a star, not a double star
+    bool anyStar = false; // a star or a double star
+    bool canRotate = false;
+    bool validRings = false;
+    bool wordChart = false;
+    bool undo = false;
+    bool redo = false;
+    int effect = -1;
+    int symbols = 0;
+    int symbolColours = 0;
+    bool contour = false;
+    bool markers = false;
+    bool navigation = false;
+    bool rulers = false;
+    bool shapePane = false;
+    bool originalOnPane = false;
+    bool toolbar = false;
+    bool statusBar = false;
+};
+
+Facts Read(CStitchoraRun& run) {
+    Facts f;
+    CTabView* view = run.View();
+    const CPattern& d = view->m_pattern;
+    f.design = view->HasDesign();
+    if (f.design) {
+        f.kind = d.m_kind;
+        f.beads = d.HasBeads();
+        f.round = IsRoundKind(d.m_kind);
+        f.star = d.IsStar();
+        f.anyStar = d.IsAnyStar();
+        f.canRotate = d.CanRotate();
+        f.validRings = d.m_ringCellMap.IsValid();
+        f.wordChart = d.HasWordChartRows();
+        f.undo = view->CanUndo();
+        f.redo = view->CanRedo();
+        f.effect = d.m_beadEffect;
+        f.symbols = d.m_symbolMode;
+        f.symbolColours = d.m_symbolColorMode;
+        f.contour = d.IsContourShown();
+        f.markers = d.m_storedFlags[0] != 0;
+    }
+    f.navigation = view->GetNavigationWindow() != nullptr;
+    const CAppData* settings = GetAppData();
+    f.rulers = settings->bShowRulers;
+    f.shapePane = settings->bShowBeadShapePane;
+    f.originalOnPane = settings->bShowOriginalOnPane;
+    f.toolbar = run.Frame()->GetToolbar()->IsShown();
+    f.statusBar = run.Frame()->GetAppStatusBar()->IsShown();
+    return f;
+}
+
+// The bead effect a shape command sets: 32004 + n, the square and rhombus pairs swapped.
+int EffectOf(UINT id) {
+    switch (id) {
+    case 32015:
+        return 12;
+    case 32016:
+        return 11;
+    case 32017:
+        return 14;
+    case 32018:
+        return 13;
+    case 32061:
+        return 37;
+    case 32062:
+        return 38;
+    default:
+        return int(id) - 32004;
+    }
+}
+
+// No tool window is open while the walk asks: idle holds throughout.
+std::optional<Shown> Rule(UINT id, const Facts& f) {
+    const auto on = [](bool enabled) { return Shown{enabled, -1}; };
+    const auto marked = [](bool enabled, bool check) { return Shown{enabled, check ? 1 : 0}; };
+    if ((id >= 32004 && id <= 32040) || id == 32061 || id == 32062)
+        return marked(f.design, f.design && f.effect == EffectOf(id));
+    switch (id) {
+    case 32000: case 32001: case 32133: case 32084: case 32112: case 32113: case 32119: case 32120: case 32080:
+        return on(true); // idle
+    case 32002: case 32003: case 32081: case 32041: case 32111: case 32050:
+        return on(f.design);
+    case 32068: case 32069: case 32071: case 32077: case 32076: case 32079: case 32104: case 32066: case 32083:
+    case 32058: case 32063: case 32109: case 32048: case 32085: case 32091: case 32092: case 32098:
+        return on(f.design); // design-idle
+    case 57643:
+        return on(f.design && f.undo);
+    case 57644:
+        return on(f.design && f.redo);
+    case 32128:
+        return on(f.design && f.kind == KIND_TWISTED_SQUARE);
+    case 32073:
+        // A round kind that can be rotated gets the repeat dialog; every other kind the design-by-sample one.
+        return on(f.beads && (!f.round || f.canRotate));
+    case 32130:
+        return on(f.design && (f.anyStar || f.kind == KIND_PEYOTE_TRIANGLE || f.kind == KIND_TWISTED_SQUARE));
+    case 32140:
+        return on(f.beads && (f.anyStar || (GetPolygonSidesOfKind(f.kind) > 0 && f.validRings) || f.kind == KIND_POD));
+    case 32145:
+        return on(f.design && f.anyStar);
+    case 32146:
+        return on(false); // nothing copied yet
+    case 32075:
+        return on(f.beads && f.kind != KIND_3D_BALL);
+    case 32118: case 32086: case 32082: case 32108: case 32129: case 57664: case 57665: case 281:
+        return on(true);
+    case 32065:
+        return on(f.design && f.kind != 100);
+    case 32044:
+        return on(f.beads && f.wordChart);
+    case 32045: case 32047:
+        return marked(f.design, f.design && f.symbols == 1);
+    case 32046:
+        return marked(f.design, f.design && f.symbols == 2);
+    case 32139:
+        return marked(f.design, f.design && f.symbols == 0);
+    case 32060:
+        return marked(f.design, f.design && f.symbols == 3);
+    case 32101: case 32102: case 32103:
+        return marked(f.design && f.symbolColours != int(id - 32101), f.design && f.symbolColours == int(id - 32101));
+    case 32100:
+        return marked(f.design, f.design && f.contour);
+    case 32136:
+        return marked(f.beads && f.star, f.beads && f.star && f.markers);
+    case 32042:
+        return marked(true, f.rulers);
+    case 32056:
+        return marked(f.design, f.navigation);
+    case 32099:
+        return marked(true, f.originalOnPane);
+    case 32121:
+        return marked(true, f.shapePane);
+    case 59392:
+        return marked(true, f.toolbar);
+    case 59393:
+        return marked(true, f.statusBar);
+    default:
+        return std::nullopt;
+    }
+}
+
+void CollectItems(CMSOfficeMenu& menu, CMainFrame* frame, std::map<UINT, Shown>& items) {
+    // The frame's update pass over the level, as the menu bar runs it before showing it.
+    UpdateMenuFromHandlers(frame, menu);
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        if (CMSOfficeMenu* sub = menu.GetSubMenu(i)) {
+            CollectItems(*sub, frame, items);
+            continue;
+        }
+        const UINT id = menu.GetMenuItemID(i);
+        const CMSOfficeMenuItem* item = menu.GetItem(i);
+        if (id == 0 || id == UINT(-1) || item == nullptr || item->IsSeparator())
+            continue;
+        items[id] = Shown{!item->IsGrayed(), item->IsChecked() ? 1 : 0};
+    }
+}
+
+// The toolbar's buttons as the frame's update pass leaves them.
+std::map<UINT, bool> ToolbarButtons(CMainFrame* frame) {
+    frame->UpdateCommandUI();
+    ui::PumpEvents();
+    std::map<UINT, bool> buttons;
+    for (const auto& [command, icon] : GetToolbarCommandTable()) {
+        if (command <= 0)
+            continue;
+        if (wxWindow* button = frame->GetToolbar()->FindWindow(platform::WxCommandId(UINT(command))))
+            buttons[UINT(command)] = button->IsEnabled();
+    }
+    return buttons;
+}
+
+// Modal windows, message boxes, file dialogs, the shell: each noted and answered with Cancel or No.
+class CNoticer : public platform::IModalDriver, public platform::IMessageBoxHandler, public IProgramShell {
+public:
+    CNoticer()
+        : m_modal(platform::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)),
+          m_shell(InstallProgramShell(this)) {}
+    void Drive(platform::IModalWindow& window) override {
+        ++events;
+        window.EndModalWindow(IDCANCEL);
+    }
+    int Show(wxWindow*, const CString&, const CString&, UINT flags) override {
+        ++events;
+        const UINT buttons = flags & 0x0F;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDCANCEL;
+    }
+    void Beep(UINT) override {}
+    bool FileExists(const CString&) override { return true; }
+    platform::Shell::Result Open(const CString&) override {
+        ++events;
+        return platform::Shell::Result::Ok;
+    }
+    bool Start(const CString&) override {
+        ++events;
+        return true;
+    }
+    int events = 0;
+
+private:
+    platform::ScopedHook<platform::IModalDriver*> m_modal;
+    platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
+    platform::ScopedHook<IProgramShell*> m_shell;
+};
+
+// What a person can see of the program: its windows, the menu's marks, the design's look and the bars.
+std::string Look(CStitchoraRun& run) {
+    std::ostringstream look;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() && !window->IsBeingDeleted())
+            look << window << ' ';
+    std::map<UINT, Shown> items;
+    CollectItems(*run.Frame()->GetMainMenu(), run.Frame(), items);
+    for (const auto& [id, shown] : items)
+        look << id << ':' << shown.enabled << shown.check << ' ';
+    const Facts f = Read(run);
+    const CPattern& d = run.View()->m_pattern;
+    look << f.design << f.kind << d.IsModified() << (d.HasParts() ? d.GetPart(0).m_beads.size() : 0) << f.effect << f.symbols
+         << f.symbolColours << f.contour << f.markers << f.rulers << f.shapePane << f.originalOnPane << f.toolbar
+         << f.statusBar << run.View()->GetPatternImageView();
+    return look.str();
+}
+
+struct Kind {
+    const char* name;
+    std::function<std::optional<CPattern>()> design;
+};
+
+// A radio item already marked: choosing it again changes nothing, as it should.
+bool IsRadioCommand(UINT id) {
+    return (id >= 32004 && id <= 32040) || id == 32061 || id == 32062 || id == 32045 || id == 32046 ||
+           id == 32139 || (id >= 32101 && id <= 32103);
+}
+
+// Commands a person sees act elsewhere than the looks above, or that have nothing to act on.
+bool ActsUnseen(UINT id, const Facts& facts) {
+    if (id == 32133 && !facts.design)
+        return true; // nothing to clear
+    switch (id) {
+    case 32002: // the file on disk is written again
+    case 32081: // the clipboard holds the picture
+    case 57665: // the walk keeps the program; quitting has its own test
+        return true;
+    default:
+        return false;
+    }
+}
+
+TEST(MenuWalk, EveryItemShowsItsRuleAndActs) {
+    const Kind kinds[] = {
+        {"no design", [] { return std::optional<CPattern>(); }},
+        {"loom", [] { return std::optional<CPattern>(Loom()); }},
+        {"star", [] { return std::optional<CPattern>(Geometric(41, 5)); }},
+        {"peyote triangle", [] { return std::optional<CPattern>(Geometric(KIND_PEYOTE_TRIANGLE, 4)); }},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        CJourneyHome home(std::string("wiring-walk-") + std::to_string(kind.name[0]));
+        const std::optional<CPattern> design = kind.design();
+        const CString file = design ? WriteDesign(home, *design, "Walk.wvd") : CString();
+        auto run = std::make_unique<CStitchoraRun>();
+        CNoticer noticer;
+        ASSERT_TRUE(file.empty() ? run->Start() : run->Start({file}));
+        if (design)
+            ASSERT_EQ(run->View()->m_pattern.m_kind, design->m_kind);
+
+        // What each item shows against its rule.
+        std::map<UINT, Shown> items;
+        CollectItems(*run->Frame()->GetMainMenu(), run->Frame(), items);
+        const Facts facts = Read(*run);
+        for (const auto& [id, shown] : items) {
+            const std::optional<Shown> rule = Rule(id, facts);
+            if (!rule) {
+                ADD_FAILURE() << "menu item " << id << " has no rule";
+                continue;
+            }
+            EXPECT_EQ(shown.enabled, rule->enabled) << "menu item " << id;
+            if (rule->check >= 0)
+                EXPECT_EQ(shown.check, rule->check) << "menu item " << id << "'s mark";
+        }
+        for (const auto& [id, enabled] : ToolbarButtons(run->Frame())) {
+            const std::optional<Shown> rule = Rule(id, facts);
+            if (rule)
+                EXPECT_EQ(enabled, rule->enabled) << "toolbar button " << id;
+        }
+
+        // Each enabled item sent as its menu sends it, in a fresh program when the one before changed the design.
+        for (const auto& [id, shown] : items) {
+            if (!shown.enabled || ActsUnseen(id, facts) || (IsRadioCommand(id) && shown.check == 1))
+                continue;
+            const std::string before = Look(*run);
+            const int events = noticer.events;
+            ui::CScriptedCommonDialogs files;
+            files.CancelFileDialog();
+            files.CancelFileDialog();
+            files.CancelFolderDialog();
+            ui::PostCommand(run->Frame(), id);
+            ui::PumpEvents();
+            const bool acted = noticer.events != events || !files.FileRequests().empty() || Look(*run) != before;
+            EXPECT_TRUE(acted) << "menu item " << id << " did nothing a person sees";
+            // Back to the state the walk started from.
+            if (run->Frame() != nullptr && run->View() != nullptr)
+                run->View()->m_pattern.SetModified(false);
+            run.reset();
+            run = std::make_unique<CStitchoraRun>();
+            ASSERT_TRUE(file.empty() ? run->Start() : run->Start({file}));
+        }
+    }
+}
+
+} // namespace wiring_menu_walk_test

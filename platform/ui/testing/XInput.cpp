@@ -1,0 +1,184 @@
+#include "platform/ui/testing/XInput.h"
+
+#include "platform/ui/WxString.h"
+
+#include <wx/app.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <chrono>
+
+namespace platform::uitest {
+namespace {
+
+Display* XDisplay() {
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk))
+        return nullptr;
+    return GDK_DISPLAY_XDISPLAY(gdk);
+}
+
+KeySym KeySymOf(int keyCode) {
+    switch (keyCode) {
+    case WXK_RETURN:
+        return XK_Return;
+    case WXK_NUMPAD_ENTER:
+        return XK_KP_Enter;
+    case WXK_ESCAPE:
+        return XK_Escape;
+    case WXK_TAB:
+        return XK_Tab;
+    case WXK_BACK:
+        return XK_BackSpace;
+    case WXK_DELETE:
+        return XK_Delete;
+    case WXK_HOME:
+        return XK_Home;
+    case WXK_END:
+        return XK_End;
+    case WXK_LEFT:
+        return XK_Left;
+    case WXK_RIGHT:
+        return XK_Right;
+    case WXK_UP:
+        return XK_Up;
+    case WXK_DOWN:
+        return XK_Down;
+    case WXK_F4:
+        return XK_F4;
+    default:
+        // Latin-1 key symbols are the characters themselves.
+        return keyCode > 0x20 && keyCode < 0x7f ? KeySym(keyCode) : keyCode == ' ' ? XK_space : NoSymbol;
+    }
+}
+
+void FakeKey(Display* display, KeySym sym, bool down) {
+    const KeyCode code = XKeysymToKeycode(display, sym);
+    if (code != 0)
+        XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
+}
+
+// The server has seen the faked events and the program has had them.
+void Deliver(Display* display) {
+    XSync(display, False);
+    for (int i = 0; i < 5; ++i) {
+        wxMilliSleep(5);
+        PumpEvents();
+    }
+}
+
+} // namespace
+
+bool HasXInput() {
+    Display* display = XDisplay();
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    return display != nullptr && XTestQueryExtension(display, &eventBase, &errorBase, &major, &minor);
+}
+
+CPoint ScreenPoint(wxWindow* window) {
+    const wxSize size = window->GetClientSize();
+    return ScreenPoint(window, CPoint(size.x / 2, size.y / 2));
+}
+
+CPoint ScreenPoint(wxWindow* window, CPoint client) {
+    const wxPoint at = window->ClientToScreen(wxPoint(client.x, client.y));
+    return CPoint(at.x, at.y);
+}
+
+void XMoveTo(CPoint screen) {
+    Display* display = XDisplay();
+    if (display == nullptr)
+        return;
+    XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+    Deliver(display);
+}
+
+void XClickAt(CPoint screen, int button, KeyState keys) {
+    Display* display = XDisplay();
+    if (display == nullptr)
+        return;
+    if (keys.control)
+        FakeKey(display, XK_Control_L, true);
+    if (keys.shift)
+        FakeKey(display, XK_Shift_L, true);
+    XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+    XSync(display, False);
+    wxMilliSleep(20);
+    PumpEvents();
+    XTestFakeButtonEvent(display, unsigned(button), True, CurrentTime);
+    XSync(display, False);
+    wxMilliSleep(20);
+    PumpEvents();
+    XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
+    if (keys.shift)
+        FakeKey(display, XK_Shift_L, false);
+    if (keys.control)
+        FakeKey(display, XK_Control_L, false);
+    Deliver(display);
+}
+
+void XFocus(wxWindow* window) {
+    Display* display = XDisplay();
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (display == nullptr || top == nullptr || top->GetHandle() == nullptr)
+        return;
+    top->Raise();
+    PumpEvents();
+    if (GdkWindow* gdk = gtk_widget_get_window(top->GetHandle()))
+        XSetInputFocus(display, GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+    Deliver(display);
+    window->SetFocus();
+    PumpEvents();
+}
+
+void XPressKey(int keyCode, KeyState keys) {
+    Display* display = XDisplay();
+    const KeySym sym = KeySymOf(keyCode);
+    if (display == nullptr || sym == NoSymbol)
+        return;
+    // A character the key gives only with Shift held (capitals, most punctuation).
+    const KeyCode code = XKeysymToKeycode(display, sym);
+    const bool shifted = keys.shift || (code != 0 && XkbKeycodeToKeysym(display, code, 0, 0) != sym &&
+                                        XkbKeycodeToKeysym(display, code, 0, 1) == sym);
+    if (keys.control)
+        FakeKey(display, XK_Control_L, true);
+    if (keys.alt)
+        FakeKey(display, XK_Alt_L, true);
+    if (shifted)
+        FakeKey(display, XK_Shift_L, true);
+    FakeKey(display, sym, true);
+    FakeKey(display, sym, false);
+    if (shifted)
+        FakeKey(display, XK_Shift_L, false);
+    if (keys.alt)
+        FakeKey(display, XK_Alt_L, false);
+    if (keys.control)
+        FakeKey(display, XK_Control_L, false);
+    Deliver(display);
+}
+
+void XType(const std::string& text) {
+    for (const char c : text)
+        XPressKey(static_cast<unsigned char>(c));
+}
+
+bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return done();
+        wxMilliSleep(10);
+        PumpEvents();
+    }
+    return true;
+}
+
+} // namespace platform::uitest

@@ -1,0 +1,39 @@
+#pragma once
+// Input through the X server, as a person's mouse and keyboard give it: the XTest extension moves the pointer and
+// presses buttons and keys, and the server routes each event where it would route a person's (the window under
+// the pointer, the focused window, a pop-up holding a grab). The test then runs the loop until the effect shows.
+
+#include "platform/WinTypes.h"
+#include "platform/ui/testing/WindowDrivers.h"
+
+#include <functional>
+#include <string>
+
+class wxWindow;
+
+namespace platform::uitest {
+
+// The display takes faked input (an X11 display with the XTest extension).
+bool HasXInput();
+
+// A point of a window's client area on the screen; the client area's centre without a point.
+CPoint ScreenPoint(wxWindow* window);
+CPoint ScreenPoint(wxWindow* window, CPoint client);
+
+// The pointer moved to a screen point; a click (button 1 left, 3 right) there.
+void XMoveTo(CPoint screen);
+void XClickAt(CPoint screen, int button = 1, KeyState keys = {});
+
+// The window's top-level window gets the X input focus and the window the keyboard focus, as a click on its
+// title bar and then on the control would give them.
+void XFocus(wxWindow* window);
+// A key (a wx key code: WXK_RETURN, WXK_ESCAPE, WXK_DOWN, an ASCII character) with modifiers, to whichever
+// window has the focus.
+void XPressKey(int keyCode, KeyState keys = {});
+// ASCII text typed key by key.
+void XType(const std::string& text);
+
+// Runs the loop until `done` answers true or about `milliseconds` went by; its last answer.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000);
+
+} // namespace platform::uitest
