@@ -48,9 +48,10 @@ inline bool Report(long from, long to, double growthTarget, double secondsTarget
         }
         const double growth = large->second / std::max(small->second, std::numeric_limits<double>::min());
         const bool ok = growth <= growthTarget && large->second <= secondsTarget;
-        std::printf("%s: %ld -> %ld grows %.2fx (target <= %.1fx), %.0f ms processor time at %ld (target <= %.0f ms)%s\n",
-                    name.c_str(), from, to, growth, growthTarget, large->second * 1000, to, secondsTarget * 1000,
-                    ok ? "" : "  NOT MET");
+        std::printf("%s, processor time: %.0f ms at %ld, %.0f ms at %ld (target <= %.0f ms), grows %.2fx (target <= "
+                    "%.1fx)%s\n",
+                    name.c_str(), small->second * 1000, from, large->second * 1000, to, secondsTarget * 1000, growth,
+                    growthTarget, ok ? "" : "  NOT MET");
         met = met && ok;
     }
     return met;

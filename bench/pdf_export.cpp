@@ -12,7 +12,7 @@
 //   Export/0 (preview, colour list)        1062 ms ->  598 ms
 //   Export/1 (the same with the colour map) 16963 ms -> 1909 ms
 //   ColorListTable                          57.9 ms -> 31.9 ms
-//   StarWordChart/3 (squares' pictures)     6344 ms ->  799 ms
+//   StarWordChart/3 (squares' pictures)     6344 ms ->  799 ms  (then a 12-ring star, which has no beads)
 
 #include "bench/Growth.h"
 #include "design/DesignParams.h"
