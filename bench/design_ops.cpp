@@ -176,8 +176,17 @@ CPattern& Star(int rings) {
     return largest;
 }
 
+// A star built from an even ring count, or one that failed, has no beads.
+bool IsStarWithBeads(const CPattern& star) {
+    return star.IsStar() && star.GetPart(0).GetBeadCount() > 0;
+}
+
 void RotateStar(benchmark::State& state) {
     CPattern& star = Star(static_cast<int>(state.range(0)));
+    if (!IsStarWithBeads(star)) {
+        state.SkipWithError("not a star with beads");
+        return;
+    }
     for (auto _ : state) {
         if (!star.Rotate(true))
             state.SkipWithError("not turned");
@@ -187,6 +196,10 @@ void RotateStar(benchmark::State& state) {
 
 void ReflectStar(benchmark::State& state) {
     CPattern& star = Star(static_cast<int>(state.range(0)));
+    if (!IsStarWithBeads(star)) {
+        state.SkipWithError("not a star with beads");
+        return;
+    }
     for (auto _ : state) {
         if (!star.IsStarReflectionSymmetric())
             state.SkipWithError("not reflected");

@@ -57,7 +57,10 @@ void TurnStar(benchmark::State& state) {
     params.m_beadWidth = params.m_beadHeight = 0.1;
     CFillSpec fill;
     fill.m_effect = 1;
-    star.CreateFromParams(params, Palette(60), fill);
+    if (!star.CreateFromParams(params, Palette(60), fill) || !star.IsStar() || star.GetPart(0).GetBeadCount() == 0) {
+        state.SkipWithError("not a star with beads");
+        return;
+    }
     for (auto _ : state) {
         CRotateReflect rotate(star);
         benchmark::DoNotOptimize(rotate.Rotate(true));

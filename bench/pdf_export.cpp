@@ -1,9 +1,12 @@
 // A real PDF document over libharu: a 200 x 300-bead loom on a 461-colour palette of which 60 are used, with the
 // properties page, the design preview at 150 dpi and the bead colour list (target under 1 s), and the same with
 // the colour map, one page for each of the 60 colours (target under 3 s for the whole document); and a colour list
-// table of 461 rows on its own (target under 0.3 s); and the word chart with the colour list of a 16-ray star of
-// 12 rings, without and with the squares' pictures (target under 2 s).
+// table of 461 rows on its own (target under 0.3 s), and of 1,000 and 4,000 rows with the growth from the one to
+// the other (target at most 4.5 times for 4 times the rows, and at most 1 s at 4,000); and the word chart with the
+// colour list of a 16-ray star of 13 rings, without and with the squares' pictures (target under 2 s). Each case
+// checks first that its design holds the beads and colours it is named for.
 
+#include "bench/Growth.h"
 #include "design/DesignParams.h"
 #include "design/Pattern.h"
 #include "design/PdfData.h"
@@ -23,10 +26,10 @@ namespace {
 constexpr int kPaletteSize = 461;
 constexpr int kUsed = 60;
 
-CPattern MakeDesign(int columns, int rows) {
+CPattern MakeDesign(int columns, int rows, int paletteSize = kPaletteSize) {
     static const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
     CColorSet palette;
-    for (int i = 0; i < kPaletteSize; ++i) {
+    for (int i = 0; i < paletteSize; ++i) {
         CPaletteColor color(CRgbColor(static_cast<BYTE>(i * 37), static_cast<BYTE>(i * 11), static_cast<BYTE>(i)),
                             "DB-" + std::to_string(1000 + i), 0, i);
         color.m_symbolCode = 'A' + i % 26;
@@ -65,6 +68,16 @@ std::vector<CPaletteColor> UsedColors(const CPattern& d, int count) {
     return list;
 }
 
+// The design is a loom of columns x rows beads using the first kUsed colours of a palette of `paletteSize`.
+bool IsLoom(const CPattern& d, int columns, int rows, int paletteSize) {
+    const CDesignPart& part = d.GetPart(0);
+    int used = 0;
+    for (int i = 0; i < part.m_palette.GetColorCount(); ++i)
+        used += part.m_palette.GetColor(i)->m_count > 0 ? 1 : 0;
+    return !d.IsStar() && part.GetBeadCount() == columns * rows && part.m_palette.GetColorCount() == paletteSize &&
+           used == std::min(kUsed, columns * rows);
+}
+
 std::string Target() {
     return (std::filesystem::temp_directory_path() / "stitchora_bench.pdf").string();
 }
@@ -72,6 +85,10 @@ std::string Target() {
 // Argument: 1 with the colour map.
 void Export(benchmark::State& state) {
     CPattern design = MakeDesign(200, 300);
+    if (!IsLoom(design, 200, 300, kPaletteSize)) {
+        state.SkipWithError("not the 200 x 300 loom");
+        return;
+    }
     CPdfData data = design.m_pdfData;
     data.exportProperties = data.exportDesignImage = data.exportColorList = 1;
     data.exportWordChart = 0;
@@ -88,21 +105,33 @@ void Export(benchmark::State& state) {
     std::remove(Target().c_str());
 }
 
+// Argument: the rows of the colour list, each a colour of the design's palette.
 void ColorListTable(benchmark::State& state) {
-    CPattern design = MakeDesign(20, 20);
+    const int rows = static_cast<int>(state.range(0));
+    CPattern design = MakeDesign(20, 20, rows);
     CPdfData data = design.m_pdfData;
-    std::vector<CPaletteColor> colors = UsedColors(design, kPaletteSize);
+    std::vector<CPaletteColor> colors = UsedColors(design, rows);
+    if (!IsLoom(design, 20, 20, rows) || static_cast<int>(colors.size()) != rows) {
+        state.SkipWithError("the list does not hold its rows");
+        return;
+    }
     for (auto _ : state) {
-        CPdfExport exportObject(&design, &data, &colors);
-        if (exportObject.Pdf().begin_document(Target(), "") == -1 ||
-            !exportObject.WriteColorListTable(design.GetPart(0), data.colorListFont)) {
+        bool written = false;
+        bench_growth::Timed("design colour list", rows, [&] {
+            CPdfExport exportObject(&design, &data, &colors);
+            written = exportObject.Pdf().begin_document(Target(), "") != -1 &&
+                      exportObject.WriteColorListTable(design.GetPart(0), data.colorListFont);
+            if (written) {
+                exportObject.CloseAllPages();
+                exportObject.Pdf().end_document("");
+            }
+        });
+        if (!written) {
             state.SkipWithError("table not written");
             break;
         }
-        exportObject.CloseAllPages();
-        exportObject.Pdf().end_document("");
     }
-    state.counters["target_ms"] = 300;
+    state.counters["target_ms"] = rows <= kPaletteSize ? 300 : 1000;
     std::remove(Target().c_str());
 }
 
@@ -117,7 +146,8 @@ void StarWordChart(benchmark::State& state) {
     }
     CDesignParams params;
     params.m_kind = 51;
-    params.m_ringCount = 12;
+    // Stars have an odd ring count; an even one makes a star without beads.
+    params.m_ringCount = 13;
     params.m_beadWidth = params.m_beadHeight = 0.1;
     CFillSpec fill;
     fill.m_effect = 1;
@@ -127,6 +157,10 @@ void StarWordChart(benchmark::State& state) {
         return;
     }
     std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    if (!design.IsStar() || beads.size() < 100) {
+        state.SkipWithError("not a star with beads");
+        return;
+    }
     for (size_t i = 0; i < beads.size(); ++i)
         for (CBeadSubCell& sub : beads[i].m_subCells)
             sub.m_colorIndex = static_cast<int>(i / 3 % 8);
@@ -149,9 +183,17 @@ void StarWordChart(benchmark::State& state) {
 }
 
 BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
-BENCHMARK(ColorListTable)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ColorListTable)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(kPaletteSize)->Arg(1000)->Arg(4000);
 BENCHMARK(StarWordChart)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench_growth::Report(1000, 4000, 4.5, 1.0);
+    return 0;
+}

@@ -2,7 +2,8 @@
 // distinct colours at 1600 x 1600): the whole import as the dialog runs it (sampling, the marked beads reduced to
 // 40 colours of a 461-colour palette and written back) on square looms of 800, 1600 and 3200 beads a side, with
 // the peak memory it adds; its two stages on their own at 1600; and one slider release of the colour adjustment
-// on a 1000 x 1000 loom (the working copy, the transform and a 300 x 300 "after" picture at factor 4).
+// on a 1000 x 1000 loom (the working copy, the transform and a 300 x 300 "after" picture at factor 4); and the
+// whole import of a picture of noise at 1600 (about 2.37 million colours, nearly one a pixel).
 // Targets on one core: the whole import at 1600 within 1 s, growing linearly with the beads, and adding at most
 // the picture's size in memory (so the peak stays within twice the picture plus the design); sampling 0.5 s,
 // reduction 1 s, the slider release 250 ms. Each whole import prints its figures beside their targets (time_ms
@@ -38,8 +39,8 @@ CColorSet Palette(int colours) {
     return p;
 }
 
-std::unique_ptr<CImage> Picture(int side) {
-    return import_photo::PhotoLikePicture(side, side, 12345);
+std::unique_ptr<CImage> Picture(int side, bool noise = false) {
+    return noise ? import_photo::NoisePicture(side, side, 12345) : import_photo::PhotoLikePicture(side, side, 12345);
 }
 
 size_t DistinctColours(const CImage& picture) {
@@ -68,11 +69,25 @@ void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The picture has the colours its case is named for: a photo-like one about one for every two pixels, noise nearly
+// one for each.
+bool HasItsColours(const CImage& picture, bool noise) {
+    const double pixels = static_cast<double>(picture.GetWidth()) * picture.GetHeight();
+    const double share = static_cast<double>(DistinctColours(picture)) / pixels;
+    return noise ? share > 0.9 : share > 0.3 && share < 0.9;
+}
+
 // The whole import as the dialog's Import runs it, into a loom of side x side beads from a picture of the same
-// size; memory counters: what the import adds at its peak beside the picture and the design.
+// size; memory counters: what the import adds at its peak beside the picture and the design. Second argument: 1
+// for the picture of noise.
 void WholeImport(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
-    const std::unique_ptr<CImage> picture = Picture(side);
+    const bool noise = state.range(1) != 0;
+    const std::unique_ptr<CImage> picture = Picture(side, noise);
+    if (!HasItsColours(*picture, noise)) {
+        state.SkipWithError("the picture does not have the colours it is named for");
+        return;
+    }
     const CPattern loom = MakeLoomDesign(side, Palette(461));
     // The sizes of the picture's pixels and of the design's bead records.
     const double pictureMB = static_cast<double>(picture->GetRowBytes()) * side / (1 << 20);
@@ -117,12 +132,16 @@ void WholeImport(benchmark::State& state) {
     state.counters["peak_target_MB"] = 2 * pictureMB + designMB;
     state.SetLabel("fingerprint " + std::to_string(fingerprint));
 }
-BENCHMARK(WholeImport)->Arg(800)->Arg(1600)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(WholeImport)->Arg(3200)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeImport)->Args({800, 0})->Args({1600, 0})->Args({1600, 1})->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(WholeImport)->Args({3200, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void SampleLoom1600(benchmark::State& state) {
     const CPattern loom = MakeLoomDesign(1600, Palette(461));
     const std::unique_ptr<CImage> picture = Picture(1600);
+    if (!HasItsColours(*picture, false) || loom.GetPart(0).GetBeadCount() != 1600 * 1600) {
+        state.SkipWithError("not the photo-like picture and its loom");
+        return;
+    }
     CColorFilterData filter;
     filter.m_on = false;
     const CPictureImportRequest request(CPictureSampleParams(picture.get()), CRect(0, 0, 1600, 1600),
@@ -140,6 +159,10 @@ BENCHMARK(SampleLoom1600)->Unit(benchmark::kMillisecond);
 void ReduceLoom1600To40(benchmark::State& state) {
     CPattern loom = MakeLoomDesign(1600, Palette(461));
     const std::unique_ptr<CImage> picture = Picture(1600);
+    if (!HasItsColours(*picture, false) || loom.GetPart(0).GetBeadCount() != 1600 * 1600) {
+        state.SkipWithError("not the photo-like picture and its loom");
+        return;
+    }
     CColorFilterData filter;
     filter.m_on = false;
     loom.SampleBeadsFromPicture(
@@ -157,6 +180,10 @@ BENCHMARK(ReduceLoom1600To40)->Unit(benchmark::kMillisecond);
 
 void AdjustSliderRelease1000(benchmark::State& state) {
     const CPattern loom = MakeLoomDesign(1000, Palette(461));
+    if (loom.GetPart(0).GetBeadCount() != 1000 * 1000) {
+        state.SkipWithError("not the 1000 x 1000 loom");
+        return;
+    }
     CAdjustSession session(loom);
     session.SetAfterChanged([&session] {
         benchmark::DoNotOptimize(RenderDesignImage(nullptr, session.GetWorkingCopy(), CSize(300, 300)));

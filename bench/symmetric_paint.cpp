@@ -54,6 +54,10 @@ void StarStrokeEveryOption(benchmark::State& state) {
         if (FindStarRay(design, bead) == 3)
             stroke.push_back(bead);
     }
+    if (!design.IsStar() || stroke.size() != 2000) {
+        state.SkipWithError("not a 2,000-bead stroke on a star");
+        return;
+    }
     CStarPaintOptions options;
     options.otherSideMirrored = true;
     for (auto _ : state) {

@@ -27,11 +27,18 @@ void ApplyPeyote1000(benchmark::State& state) {
     record.m_designParams.m_spacing = 0;
     record.m_beadShape = 1;
     record.m_designName = "Bench";
+    int beads = 0;
     for (auto _ : state) {
         CColorSet palette = Palette();
         CPattern design;
-        benchmark::DoNotOptimize(BuildClassicDesign(design, record, palette, RGB(37, 91, 13), 1, 1000, 1000));
+        if (!BuildClassicDesign(design, record, palette, RGB(37, 91, 13), 1, 1000, 1000) ||
+            (beads = design.GetPart(0).GetBeadCount()) == 0) {
+            state.SkipWithError("no peyote built");
+            break;
+        }
     }
+    // The figure says how many beads it built.
+    state.counters["beads"] = beads;
 }
 BENCHMARK(ApplyPeyote1000)->Unit(benchmark::kMillisecond);
 
@@ -47,7 +54,11 @@ void ApplyStar16Rays300Rows(benchmark::State& state) {
     const CColorSet palette = Palette();
     for (auto _ : state) {
         CPattern design;
-        benchmark::DoNotOptimize(BuildGeometricDesign(design, record, palette, RGB(37, 91, 13), 1, 0));
+        if (!BuildGeometricDesign(design, record, palette, RGB(37, 91, 13), 1, 0) || !design.IsStar() ||
+            design.GetPart(0).GetBeadCount() == 0) {
+            state.SkipWithError("not a star with beads");
+            break;
+        }
     }
 }
 BENCHMARK(ApplyStar16Rays300Rows)->Unit(benchmark::kMillisecond);

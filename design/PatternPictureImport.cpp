@@ -16,6 +16,7 @@
 #include "resources/ids/Stitchora_RU.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
@@ -291,7 +292,12 @@ public:
     CBeadSubCell& At(uint32_t number) const {
         return (*m_beads)[number >> m_shift].m_subCells.data()[number & m_mask];
     }
-    void Prefetch(uint32_t number) const { __builtin_prefetch(&(*m_beads)[number >> m_shift]); }
+    // Both cache lines a bead may span.
+    void Prefetch(uint32_t number) const {
+        const CBeadCell* bead = &(*m_beads)[number >> m_shift];
+        __builtin_prefetch(bead);
+        __builtin_prefetch(reinterpret_cast<const char*>(bead + 1) - 1);
+    }
     static int32_t Link(uint32_t number) { return -2 - static_cast<int32_t>(number); }
     static uint32_t NumberOf(int32_t link) { return static_cast<uint32_t>(-2 - link); }
 
@@ -303,6 +309,9 @@ private:
     int m_shift;
     uint32_t m_mask;
 };
+
+// How many lists each cluster's members are kept in.
+constexpr size_t kFoldLanes = 8;
 
 // What pass 1 and the folds leave for pass 2 when the members were kept in the sub-beads.
 struct FoldedInPlace {
@@ -353,16 +362,20 @@ FoldedInPlace FoldInPlace(const SubBeadNumbers& numbers, ForEachBead&& forEachBe
             ++totals[static_cast<size_t>(known)];
         }
     });
-    // The lists, each sub-bead put in front of its cluster's.
-    std::vector<int32_t> heads(keyOf.size(), SubBeadNumbers::kEnd);
-    size_t met = 0;
+    // The lists, each sub-bead put in front of one of its cluster's lanes, the lanes taken in turn. A cluster's
+    // members are kept in several lists so that a fold follows them all at once: each step waits for memory, and
+    // the lanes' steps wait together. Which lane holds a member changes nothing of where it goes.
+    std::vector<int32_t> heads(keyOf.size() * kFoldLanes, SubBeadNumbers::kEnd);
+    size_t met = 0, lane = 0;
     forEachBead([&](CBeadCell& bead) {
         const uint32_t first = numbers.FirstOf(bead);
         CBeadSubCell* const subCells = bead.m_subCells.data();
         for (int i = 0; i < bead.m_subCells.size(); ++i) {
             if (!folded.takesPart[met++])
                 continue;
-            int32_t& head = heads[static_cast<size_t>(clusterOfIndex[static_cast<size_t>(subCells[i].m_colorIndex)])];
+            const size_t cluster = static_cast<size_t>(clusterOfIndex[static_cast<size_t>(subCells[i].m_colorIndex)]);
+            int32_t& head = heads[cluster * kFoldLanes + lane];
+            lane = (lane + 1) % kFoldLanes;
             subCells[i].m_colorIndex = head;
             head = SubBeadNumbers::Link(first + static_cast<uint32_t>(i));
         }
@@ -384,17 +397,28 @@ FoldedInPlace FoldInPlace(const SubBeadNumbers& numbers, ForEachBead&& forEachBe
         for (uint32_t cluster : order)
             keys.push_back(keyOf[cluster]);
         nearest.Reset(keys);
-        for (int32_t link = std::exchange(heads[removed], SubBeadNumbers::kEnd); link != SubBeadNumbers::kEnd;) {
-            const uint32_t number = SubBeadNumbers::NumberOf(link);
-            CBeadSubCell& subCell = numbers.At(number);
-            link = subCell.m_colorIndex;
-            // The next sub-bead is mostly far off in memory: it is fetched while this one's key is looked for.
-            if (link != SubBeadNumbers::kEnd)
-                numbers.Prefetch(SubBeadNumbers::NumberOf(link));
-            const uint32_t to = order[static_cast<size_t>(nearest.Find(subCell.m_rgb))];
-            subCell.m_colorIndex = heads[to];
-            heads[to] = SubBeadNumbers::Link(number);
-            ++totals[to];
+        std::array<int32_t, kFoldLanes> links;
+        for (size_t l = 0; l < kFoldLanes; ++l)
+            links[l] = std::exchange(heads[removed * kFoldLanes + l], SubBeadNumbers::kEnd);
+        for (bool going = true; going;) {
+            going = false;
+            for (size_t l = 0; l < kFoldLanes; ++l) {
+                const int32_t link = links[l];
+                if (link == SubBeadNumbers::kEnd)
+                    continue;
+                going = true;
+                const uint32_t number = SubBeadNumbers::NumberOf(link);
+                CBeadSubCell& subCell = numbers.At(number);
+                links[l] = subCell.m_colorIndex;
+                // The next sub-bead is mostly far off in memory: it is fetched while the other lanes step.
+                if (links[l] != SubBeadNumbers::kEnd)
+                    numbers.Prefetch(SubBeadNumbers::NumberOf(links[l]));
+                const uint32_t to = order[static_cast<size_t>(nearest.Find(subCell.m_rgb))];
+                int32_t& head = heads[to * kFoldLanes + l];
+                subCell.m_colorIndex = head;
+                head = SubBeadNumbers::Link(number);
+                ++totals[to];
+            }
         }
     }
     for (uint32_t cluster : order)

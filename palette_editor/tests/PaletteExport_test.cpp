@@ -10,6 +10,7 @@
 #include "platform/testing/PdfReadBack.h"
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <cerrno>
@@ -285,6 +286,33 @@ TEST_F(PaletteExport, RealDocumentWithPropertiesAndNarrowColumns) {
     for (size_t at = text.find("Описание"); at != std::string::npos; at = text.find("Описание", at + 1))
         ++lines;
     EXPECT_EQ(lines, 13u) << text;
+}
+
+// A palette of 4,000 colours is written whole: every row's code and description read back from the document, the
+// header on every page.
+TEST_F(PaletteExport, FourThousandColoursReadBackWhole) {
+    constexpr int kColours = 4000;
+    Fill(kColours);
+    CPdfGen gen(m_list, CPaletteExportData{}, "pal");
+    gen.m_progress = nullptr;
+    const CString target = Path("large.pdf");
+    ASSERT_TRUE(gen.Export(target)) << gen.GetErrorNumber() << " " << gen.GetErrorText();
+    const int pages = std::stoi(platform::testing::PdfInfo(target)["Pages"]);
+    const std::string text = platform::testing::RunTool({"pdftotext", "-raw", "-enc", "UTF-8", target, "-"});
+    std::set<std::string> codes;
+    size_t descriptions = 0, titles = 0;
+    std::istringstream words(text);
+    for (std::string word; words >> word;) {
+        if (word.size() == 5 && word[0] == 'K')
+            codes.insert(word);
+        descriptions += word == "Описание" ? 1 : 0;
+        titles += word == "Цвет" ? 1 : 0;
+    }
+    EXPECT_EQ(codes.size(), static_cast<size_t>(kColours));
+    EXPECT_EQ(codes.count("K1000") + codes.count("K4999"), 2u);
+    // The description column's title is the same word: once a page beside the rows.
+    EXPECT_EQ(descriptions, static_cast<size_t>(kColours + pages));
+    EXPECT_EQ(titles, static_cast<size_t>(pages));
 }
 
 // The export itself refuses a face it cannot use before the document begins; the old file stays.

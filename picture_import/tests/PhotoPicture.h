@@ -1,7 +1,7 @@
 #pragma once
 // What the import's test and its bench share: a photo-like picture (smooth gradients with a little noise in every
-// channel, so that about half the pixels have a colour of their own, as a photograph has) and a fingerprint of
-// every bead field an import writes.
+// channel, so that about half the pixels have a colour of their own, as a photograph has), a picture of noise, and
+// a fingerprint of every bead field an import writes.
 
 #include "design/Pattern.h"
 #include "imaging/Image.h"
@@ -28,6 +28,21 @@ inline std::unique_ptr<CImage> PhotoLikePicture(int width, int height, uint32_t 
             picture->SetPixelColor(x, y,
                                    RGB(clamp(128 + 110 * std::sin(6 * u + 2 * v) + noise()), clamp(255 * v + noise()),
                                        clamp(128 + 100 * std::cos(5 * (u + v)) + noise())));
+        }
+    return picture;
+}
+
+// A picture of noise: every pixel's colour drawn at random, so nearly every pixel has a colour of its own (about
+// 2.37 million colours at 1600 x 1600), the hardest input for the colour reduction.
+inline std::unique_ptr<CImage> NoisePicture(int width, int height, uint32_t seed) {
+    bool ok = false;
+    auto picture = std::make_unique<CImage>(width, height, &ok, RGB(0, 0, 0));
+    uint64_t random = seed;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            random = random * 6364136223846793005ull + 1442695040888963407ull;
+            const uint32_t bits = static_cast<uint32_t>(random >> 40);
+            picture->SetPixelColor(x, y, RGB(bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF));
         }
     return picture;
 }

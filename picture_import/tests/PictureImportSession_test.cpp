@@ -234,4 +234,29 @@ TEST_F(PhotoImport, GivesTheDesignsRecordedBeforeTheImportWasMadeFast) {
     }
 }
 
+// Noise, every pixel a colour of its own: the reduction's hardest case gives the beads it gave before.
+TEST_F(PhotoImport, NoiseGivesTheDesignsRecordedBefore) {
+    const std::unique_ptr<CImage> noise = import_photo::NoisePicture(300, 200, 4242);
+    const struct {
+        const char* count;
+        int model;
+        uint64_t fingerprint;
+    } cases[] = {{"40", 0, 0xe7b32ca25c1ad3feull}, {"300", 1, 0xd68bc0562e387403ull}, {"3", 2, 0xc51f71b216bb53ecull}};
+    for (const auto& c : cases) {
+        CPattern design = Loom(300, 200);
+        CPictureImportSession session(&design);
+        CPictureImportSession::Request request;
+        request.picture = noise.get();
+        request.designRect = CRect(0, 0, 300, 200);
+        request.pictureRect = CRect(0, 0, 300, 200);
+        request.colorCountText = c.count;
+        request.colorModel = c.model;
+        CColorFilterData filter;
+        filter.m_on = false;
+        CString status;
+        ASSERT_EQ(session.Import(request, filter, nullptr, status), CPictureImportSession::Result::Imported);
+        EXPECT_EQ(import_photo::BeadFingerprint(design), c.fingerprint) << c.count << " " << c.model;
+    }
+}
+
 } // namespace

@@ -4,13 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <map>
 
 namespace platform::pdf {
 
 namespace {
 
 constexpr double kEps = 1e-6;
+// The least room left between a shrunk text line and its cell's sides, in points.
+constexpr double kTextLineGap = 2;
 
 // A character reference at text[pos] == '&'; the cp1251 bytes it stands for and its length, or false.
 bool ReadCharRef(const std::string& text, size_t pos, std::string& bytes, size_t& length) {
@@ -98,7 +99,29 @@ void TextFlow::Add(const std::string& text, const FlowStyle& start, bool charref
     }
 }
 
-bool TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line) const {
+size_t TextFlow::FittingPrefix(const Atom& atom, double room, const IPdfMetrics& metrics) const {
+    size_t low = 0, high = atom.text.size();
+    while (low < high) {
+        const size_t mid = (low + high + 1) / 2;
+        if (metrics.TextWidth(atom.style.font, atom.text.substr(0, mid)) * atom.style.size <= room + kEps)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return low;
+}
+
+void TextFlow::SplitAtom(size_t at, size_t chars, const IPdfMetrics& metrics) {
+    Atom rest = m_atoms[at];
+    rest.text.erase(0, chars);
+    rest.width = metrics.TextWidth(rest.style.font, rest.text) * rest.style.size;
+    Atom& head = m_atoms[at];
+    head.text.resize(chars);
+    head.width = metrics.TextWidth(head.style.font, head.text) * head.style.size;
+    m_atoms.insert(m_atoms.begin() + static_cast<long>(at) + 1, std::move(rest));
+}
+
+void TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line) {
     line = Line{};
     line.begin = from;
     line.keepsLeadingBlanks = StartsParagraph(from);
@@ -135,14 +158,36 @@ bool TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, 
         double unit = 0;
         while (j < m_atoms.size() && m_atoms[j].kind == AtomKind::Word)
             unit += m_atoms[j++].width;
-        if (lineWidth + (hasWord || line.keepsLeadingBlanks ? pending : 0) + unit > width + kEps) {
-            if (!hasWord)
-                return false;
-            line.end = wordEnd;
-            line.next = i;
+        const double lead = hasWord || line.keepsLeadingBlanks ? pending : 0;
+        if (lineWidth + lead + unit > width + kEps) {
+            if (hasWord) {
+                line.end = wordEnd;
+                line.next = i;
+                break;
+            }
+            // A word wider than the whole line is broken: as much of it as fits stays on this line, at least
+            // one letter, and the rest starts the next, so no text is lost in a narrow cell.
+            const double room = width - lead;
+            size_t k = i;
+            double used = 0;
+            while (k < j && used + m_atoms[k].width <= room + kEps)
+                used += m_atoms[k++].width;
+            size_t end = k;
+            if (k < j) {
+                size_t chars = FittingPrefix(m_atoms[k], room - used, metrics);
+                if (chars == 0 && k == i)
+                    chars = std::min<size_t>(1, m_atoms[k].text.size());
+                if (chars > 0 && chars < m_atoms[k].text.size())
+                    SplitAtom(k, chars, metrics);
+                end = chars > 0 ? k + 1 : k;
+            }
+            for (size_t m = i; m < end; ++m)
+                grow(m_atoms[m].style);
+            line.end = line.next = end;
+            hasWord = true;
             break;
         }
-        lineWidth += (hasWord || line.keepsLeadingBlanks ? pending : 0) + unit;
+        lineWidth += lead + unit;
         pending = 0;
         for (size_t k = i; k < j; ++k)
             grow(m_atoms[k].style);
@@ -151,7 +196,6 @@ bool TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, 
     }
     if (line.leading == 0 && line.begin < m_atoms.size())
         grow(m_atoms[std::min(line.begin, m_atoms.size() - 1)].style);
-    return true;
 }
 
 void TextFlow::Emit(const Line& line, double llx, double urx, double baseline, std::vector<FlowPiece>& out) const {
@@ -206,8 +250,7 @@ std::string TextFlow::Fit(double llx, double lly, double urx, double ury, double
     while (at < m_atoms.size()) {
         Line line;
         const double indent = m_atoms[at].style.leftIndent;
-        if (!BreakLine(at, urx - llx - indent, metrics, line))
-            break;
+        BreakLine(at, urx - llx - indent, metrics, line);
         const double next = lines.empty() ? ury - line.ascent : baseline - line.leading;
         if (next - line.descent < lly - kEps)
             break;
@@ -236,21 +279,14 @@ std::string TextFlow::Fit(double llx, double lly, double urx, double ury, double
     return Done() ? "_stop" : "_boxfull";
 }
 
-double TextFlow::MeasureHeight(double width, const IPdfMetrics& metrics) const {
+double TextFlow::MeasureHeight(double width, const IPdfMetrics& metrics) {
     double height = 0;
     size_t at = m_next;
     bool first = true;
     double lastDescent = 0;
     while (at < m_atoms.size()) {
         Line line;
-        if (!BreakLine(at, width - m_atoms[at].style.leftIndent, metrics, line)) {
-            // A word wider than the cell: count it as a line of its own.
-            const FlowStyle& s = m_atoms[at].style;
-            line.ascent = metrics.Ascent(s.font) * s.size;
-            line.descent = metrics.Descent(s.font) * s.size;
-            line.leading = s.size;
-            line.next = at + 1;
-        }
+        BreakLine(at, width - m_atoms[at].style.leftIndent, metrics, line);
         height += first ? line.ascent : line.leading;
         lastDescent = line.descent;
         first = false;
@@ -259,60 +295,94 @@ double TextFlow::MeasureHeight(double width, const IPdfMetrics& metrics) const {
     return height + lastDescent;
 }
 
-bool TableLayout::ColumnWidths(double boxWidth, std::vector<double>& widths) const {
+void TableLayout::Index() {
+    if (m_indexed == m_cells.size())
+        return;
+    m_rows = 0;
     int columns = 0;
-    for (const auto& c : m_cells)
+    for (const auto& c : m_cells) {
+        m_rows = std::max(m_rows, c.row);
         columns = std::max(columns, c.column + std::max(1, c.colspan) - 1);
-    widths.assign(static_cast<size_t>(columns), -1);
+    }
+    m_rowStart.assign(static_cast<size_t>(m_rows) + 2, 0);
     for (const auto& c : m_cells)
-        if (c.colspan <= 1 && c.colWidth >= 0 && widths[static_cast<size_t>(c.column - 1)] < 0)
-            widths[static_cast<size_t>(c.column - 1)] = c.colWidthPercent ? boxWidth * c.colWidth : c.colWidth;
+        ++m_rowStart[static_cast<size_t>(c.row) + 1];
+    for (size_t r = 1; r < m_rowStart.size(); ++r)
+        m_rowStart[r] += m_rowStart[r - 1];
+    m_rowCells.assign(m_cells.size(), 0);
+    std::vector<size_t> fill(m_rowStart.begin(), m_rowStart.end() - 1);
+    m_asked.assign(static_cast<size_t>(columns), -1);
+    m_askedPercent.assign(static_cast<size_t>(columns), false);
+    for (size_t i = 0; i < m_cells.size(); ++i) {
+        const TableCellSpec& c = m_cells[i];
+        m_rowCells[fill[static_cast<size_t>(c.row)]++] = i;
+        const size_t k = static_cast<size_t>(c.column - 1);
+        if (c.colspan <= 1 && c.colWidth >= 0 && m_asked[k] < 0) {
+            m_asked[k] = c.colWidth;
+            m_askedPercent[k] = c.colWidthPercent;
+        }
+    }
+    m_indexed = m_cells.size();
+    m_boxWidth = -1;
+}
+
+bool TableLayout::ColumnWidths(double boxWidth) {
+    if (boxWidth == m_boxWidth)
+        return true;
+    std::vector<double> widths(m_asked.size(), -1);
     double used = 0;
     int unset = 0;
-    for (double w : widths)
-        w < 0 ? ++unset : (used += w, 0);
+    for (size_t k = 0; k < widths.size(); ++k) {
+        if (m_asked[k] < 0) {
+            ++unset;
+            continue;
+        }
+        widths[k] = m_askedPercent[k] ? boxWidth * m_asked[k] : m_asked[k];
+        used += widths[k];
+    }
     if (used > boxWidth + 0.01)
         return false;
-    for (double& w : widths)
-        if (w < 0)
-            w = (boxWidth - used) / unset;
+    m_offsets.assign(widths.size() + 1, 0);
+    for (size_t k = 0; k < widths.size(); ++k)
+        m_offsets[k + 1] = m_offsets[k] + (widths[k] < 0 ? (boxWidth - used) / unset : widths[k]);
+    m_boxWidth = boxWidth;
+    // Heights depend on the widths: measured again for this box.
+    m_heights.assign(static_cast<size_t>(m_rows) + 1, -1);
     return true;
 }
 
-double TableLayout::RowHeight(int row, const std::vector<double>& widths, const IPdfMetrics& metrics,
-                              const std::function<double(int, double)>& flowHeight) const {
+double TableLayout::CellWidth(const TableCellSpec& c) const {
+    return m_offsets[static_cast<size_t>(c.column - 1 + std::max(1, c.colspan))] -
+           m_offsets[static_cast<size_t>(c.column - 1)];
+}
+
+double TableLayout::RowHeight(int row, const IPdfMetrics& metrics,
+                              const std::function<double(int, double)>& flowHeight) {
+    double& known = m_heights[static_cast<size_t>(row)];
+    if (known >= 0)
+        return known;
     double height = 0;
-    for (const auto& c : m_cells) {
-        if (c.row != row)
-            continue;
-        double width = 0;
-        for (int k = 0; k < std::max(1, c.colspan); ++k)
-            width += widths[static_cast<size_t>(c.column - 1 + k)];
+    for (size_t i = m_rowStart[static_cast<size_t>(row)]; i < m_rowStart[static_cast<size_t>(row) + 1]; ++i) {
+        const TableCellSpec& c = m_cells[m_rowCells[i]];
         double h = 0;
         if (c.textflow >= 0)
-            h = flowHeight(c.textflow, width - c.marginLeft - c.marginRight);
+            h = flowHeight(c.textflow, CellWidth(c) - c.marginLeft - c.marginRight);
         else
             h = (metrics.Ascent(c.font) + metrics.Descent(c.font)) * c.fontSize;
         height = std::max(height, h + c.marginTop + c.marginBottom);
     }
+    known = height;
     return height;
 }
 
-void TableLayout::DrawRow(int row, double top, double height, double llx, const std::vector<double>& widths,
-                          bool fillOdd, const PdfColor& oddColor, const IPdfMetrics& metrics, TableDrawing& out) const {
-    double total = 0;
-    for (double w : widths)
-        total += w;
+void TableLayout::DrawRow(int row, double top, double height, double llx, bool fillOdd, const PdfColor& oddColor,
+                          const IPdfMetrics& metrics, TableDrawing& out) const {
     if (fillOdd && row % 2 == 1)
-        out.fills.push_back({llx, top - height, total, height, oddColor});
-    for (const auto& c : m_cells) {
-        if (c.row != row)
-            continue;
-        double x = llx, w = 0;
-        for (int k = 0; k < c.column - 1; ++k)
-            x += widths[static_cast<size_t>(k)];
-        for (int k = 0; k < std::max(1, c.colspan); ++k)
-            w += widths[static_cast<size_t>(c.column - 1 + k)];
+        out.fills.push_back({llx, top - height, m_offsets.back(), height, oddColor});
+    for (size_t i = m_rowStart[static_cast<size_t>(row)]; i < m_rowStart[static_cast<size_t>(row) + 1]; ++i) {
+        const TableCellSpec& c = m_cells[m_rowCells[i]];
+        const double x = llx + m_offsets[static_cast<size_t>(c.column - 1)];
+        const double w = CellWidth(c);
         const double bottom = top - height;
         if (c.hasFill)
             out.fills.push_back({x, bottom, w, height, c.fill});
@@ -325,12 +395,14 @@ void TableLayout::DrawRow(int row, double top, double height, double llx, const 
         if (c.textflow >= 0) {
             out.flows.push_back({c.textflow, il, ib, ir, it});
         } else if (!c.text.empty()) {
-            // A line wider than its cell is made smaller to fit, never written over its neighbours.
+            // A line wider than its cell is made smaller to fit, with a gap to each side, so it never runs into
+            // its neighbours' texts.
             double size = c.fontSize;
             double tw = metrics.TextWidth(c.font, c.text) * size;
-            if (tw > ir - il && ir > il && tw > 0) {
-                size *= (ir - il) / tw;
-                tw = ir - il;
+            const double room = ir - il - 2 * std::min(kTextLineGap, (ir - il) / 8);
+            if (tw > room && room > 0 && tw > 0) {
+                size *= room / tw;
+                tw = room;
             }
             const double th = metrics.CapHeight(c.font) * size;
             out.texts.push_back(
@@ -344,28 +416,23 @@ std::string TableLayout::Fit(double llx, double lly, double urx, double ury, int
                              const std::function<double(int, double)>& flowHeight, TableDrawing& out, int& errNum,
                              std::string& errText) {
     m_lastRowCount = 0;
-    std::vector<double> widths;
-    if (!ColumnWidths(urx - llx, widths)) {
+    Index();
+    if (!ColumnWidths(urx - llx)) {
         errNum = kErrTableTooWide;
         errText = "Table columns are wider than the fitbox";
         return "_error";
     }
-    int rows = 0;
-    for (const auto& c : m_cells)
-        rows = std::max(rows, c.row);
+    const int rows = m_rows;
     headerRows = std::clamp(headerRows, 0, rows);
     if (m_nextRow == 0)
         m_nextRow = headerRows + 1;
-    std::vector<double> heights(static_cast<size_t>(rows) + 1, 0);
-    for (int r = 1; r <= rows; ++r)
-        heights[static_cast<size_t>(r)] = RowHeight(r, widths, metrics, flowHeight);
     double headerHeight = 0;
     for (int r = 1; r <= headerRows; ++r)
-        headerHeight += heights[static_cast<size_t>(r)];
+        headerHeight += RowHeight(r, metrics, flowHeight);
     double y = ury - headerHeight;
     int placedFrom = m_nextRow, placedTo = m_nextRow;
-    while (placedTo <= rows && y - heights[static_cast<size_t>(placedTo)] >= lly - kEps)
-        y -= heights[static_cast<size_t>(placedTo++)];
+    while (placedTo <= rows && y - RowHeight(placedTo, metrics, flowHeight) >= lly - kEps)
+        y -= RowHeight(placedTo++, metrics, flowHeight);
     if ((placedTo == placedFrom && placedFrom <= rows) || headerHeight > ury - lly + kEps) {
         errNum = kErrTableTooHigh;
         errText = "Table row " + std::to_string(placedFrom) + " does not fit into the fitbox with the header";
@@ -374,12 +441,14 @@ std::string TableLayout::Fit(double llx, double lly, double urx, double ury, int
     TableDrawing drawing;
     double top = ury;
     for (int r = 1; r <= headerRows; ++r) {
-        DrawRow(r, top, heights[static_cast<size_t>(r)], llx, widths, false, oddColor, metrics, drawing);
-        top -= heights[static_cast<size_t>(r)];
+        const double height = RowHeight(r, metrics, flowHeight);
+        DrawRow(r, top, height, llx, false, oddColor, metrics, drawing);
+        top -= height;
     }
     for (int r = placedFrom; r < placedTo; ++r) {
-        DrawRow(r, top, heights[static_cast<size_t>(r)], llx, widths, fillOdd, oddColor, metrics, drawing);
-        top -= heights[static_cast<size_t>(r)];
+        const double height = RowHeight(r, metrics, flowHeight);
+        DrawRow(r, top, height, llx, fillOdd, oddColor, metrics, drawing);
+        top -= height;
     }
     if (!strokeAll)
         drawing.lines.clear();

@@ -61,7 +61,7 @@ public:
     std::string Fit(double llx, double lly, double urx, double ury, double spreadLimit, const IPdfMetrics& metrics,
                     std::vector<FlowPiece>& out);
     // The height the rest of the flow takes in a box of this width, without placing it.
-    double MeasureHeight(double width, const IPdfMetrics& metrics) const;
+    double MeasureHeight(double width, const IPdfMetrics& metrics);
     bool Done() const { return m_next >= m_atoms.size(); }
 
 private:
@@ -75,8 +75,12 @@ private:
         double ascent = 0, descent = 0, leading = 0;
     };
     bool StartsParagraph(size_t at) const { return at == 0 || m_atoms[at - 1].kind == AtomKind::Break; }
-    // The line starting at atom `from` within width; false when its first word alone is too wide.
-    bool BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line) const;
+    // The line starting at atom `from` within width. A word wider than the width is broken inside it: its atom
+    // is split where the line ends, which draws the same text.
+    void BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line);
+    // How many of the atom's characters fit into `room`.
+    size_t FittingPrefix(const Atom& atom, double room, const IPdfMetrics& metrics) const;
+    void SplitAtom(size_t at, size_t chars, const IPdfMetrics& metrics);
     void Emit(const Line& line, double llx, double urx, double baseline, std::vector<FlowPiece>& out) const;
 
     std::vector<Atom> m_atoms;
@@ -130,6 +134,9 @@ public:
     void AddCell(const TableCellSpec& cell) { m_cells.push_back(cell); }
     // One fit into the box: header rows repeat on every fit. Answers "_stop", "_boxfull" or "_error" with
     // errNum 3424 (a row is higher than the box) or 3425 (the columns are wider than the box).
+    // Each row's height is measured once, when it is first placed or tried (again only for another box width),
+    // and each row reads only its own cells, so a table costs time in proportion to its cells, not to its
+    // cells times its pages.
     std::string Fit(double llx, double lly, double urx, double ury, int headerRows, bool strokeAll, bool fillOdd,
                     const PdfColor& oddColor, const IPdfMetrics& metrics,
                     const std::function<double(int textflow, double width)>& flowHeight, TableDrawing& out, int& errNum,
@@ -137,13 +144,24 @@ public:
     int RowsPlaced() const { return m_lastRowCount; }
 
 private:
-    bool ColumnWidths(double boxWidth, std::vector<double>& widths) const;
-    double RowHeight(int row, const std::vector<double>& widths, const IPdfMetrics& metrics,
-                     const std::function<double(int, double)>& flowHeight) const;
-    void DrawRow(int row, double top, double height, double llx, const std::vector<double>& widths, bool fillOdd,
-                 const PdfColor& oddColor, const IPdfMetrics& metrics, TableDrawing& out) const;
+    // The cells of each row (cell indexes in the order they were added) and the column widths the cells ask for.
+    void Index();
+    bool ColumnWidths(double boxWidth);
+    double RowHeight(int row, const IPdfMetrics& metrics, const std::function<double(int, double)>& flowHeight);
+    double CellWidth(const TableCellSpec& c) const;
+    void DrawRow(int row, double top, double height, double llx, bool fillOdd, const PdfColor& oddColor,
+                 const IPdfMetrics& metrics, TableDrawing& out) const;
 
     std::vector<TableCellSpec> m_cells;
+    size_t m_indexed = 0; // cells in the index
+    std::vector<size_t> m_rowStart; // row r's cells are m_rowCells[m_rowStart[r] .. m_rowStart[r + 1])
+    std::vector<size_t> m_rowCells;
+    int m_rows = 0;
+    std::vector<double> m_asked; // per column: the width its first single-column cell asks for, or -1
+    std::vector<bool> m_askedPercent;
+    double m_boxWidth = -1;            // the box width the widths below are for
+    std::vector<double> m_offsets;     // column k spans m_offsets[k] .. m_offsets[k + 1]
+    std::vector<double> m_heights;     // per row, negative until measured
     int m_nextRow = 0; // first body row not yet placed (1-based rows; 0 = not started)
     int m_lastRowCount = 0;
 };

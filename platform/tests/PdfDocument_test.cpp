@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -172,9 +173,10 @@ TEST_F(PdfDocumentTest, TextFlowAnswersAndInlineColour) {
     Page();
     const std::string base = "fontname=Arial fontsize=12 encoding=cp1251 fillcolor={rgb 0 0 0} charref "
                              "underline=false alignment=left";
-    // A word wider than the box places nothing.
+    // A box lower than one line places nothing; a word wider than its box is broken over lines inside it.
     int tf = m_pdf->add_textflow(-1, "Extraordinarily", base);
-    EXPECT_EQ(m_pdf->fit_textflow(tf, 50, 700, 60, 800, ""), "_boxempty");
+    EXPECT_EQ(m_pdf->fit_textflow(tf, 50, 795, 500, 800, ""), "_boxempty");
+    EXPECT_EQ(m_pdf->fit_textflow(tf, 50, 700, 80, 800, ""), "_stop");
     // A long text fills one box and goes on in the next.
     std::string words;
     for (int i = 0; i < 200; ++i)
@@ -192,6 +194,14 @@ TEST_F(PdfDocumentTest, TextFlowAnswersAndInlineColour) {
     const std::string text = PdfText(Path());
     EXPECT_NE(text.find("<bogus=1> aя"), std::string::npos) << text;
     EXPECT_NE(text.find("word199"), std::string::npos);
+    // Every letter of the broken word is there, over several lines.
+    const std::string broken = text.substr(0, text.find("word"));
+    std::string letters;
+    for (char c : broken)
+        if (std::isalpha(static_cast<unsigned char>(c)))
+            letters += c;
+    EXPECT_EQ(letters, "Extraordinarily") << text;
+    EXPECT_GE(std::count(broken.begin(), broken.end(), '\n'), 3) << text;
     const auto raster = RenderPdfPage(Path(), 1);
     ASSERT_GT(raster.width, 0);
     int red = 0;

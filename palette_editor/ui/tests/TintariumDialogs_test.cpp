@@ -1,5 +1,7 @@
 // The editor's palette dialogs, find, group and capture windows and the PDF export through the real start-up.
+#include "palette_editor/ColorListModel.h"
 #include "palette_editor/ColorSet.h"
+#include "palette_editor/ColumnChoice.h"
 #include "palette_editor/PaletteExportData.h"
 #include "palette_editor/ui/App.h"
 #include "palette_editor/ui/ColorListCtrl.h"
@@ -8,12 +10,14 @@
 #include "palette_editor/ui/PaletteDialogs.h"
 #include "palette_editor/ui/PdfLayoutDlg.h"
 #include "palette_editor/ui/PrvPalFileDlg.h"
+#include "palette_editor/ui/SmallDialogs.h"
 #include "palette_editor/ui/tests/TintariumTestSupport.h"
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 
 #include <wx/listctrl.h>
@@ -267,4 +272,88 @@ TEST_F(TintariumDialogs, EveryButtonIsNamedAndTheCaptureHintShowsWithNothingMark
     EXPECT_NE(status.find(Cp("Для добавления цвета нажмите клавишу")), CString::npos) << status;
     m_frame->ExecuteCommand(22776);
     PumpEvents();
+}
+
+// The shipped Delica palette in ten list columns, Courier 12 on landscape pages: names and codes wider than their
+// cells are broken inside them, so every one is read back whole from the document.
+TEST_F(TintariumDialogs, PdfOfDelicaInTenColumnsHoldsEveryNameAndCode) {
+    CPaletteExportData layout;
+    layout.m_elements[CPaletteExportData::ColorTable].m_face = "Courier";
+    layout.m_elements[CPaletteExportData::ColorTable].m_size = 12;
+    layout.m_elements[CPaletteExportData::ColorTable].m_orientation = 1;
+    ASSERT_TRUE(layout.Save());
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    const fs::path delica = fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl";
+    dialogs.ChooseFile(delica.string());
+    m_frame->ExecuteCommand(22772);
+    PumpEvents();
+    const CColorListModel& list = m_frame->GetWork().GetList();
+    ASSERT_GT(list.GetItemCount(), 1000);
+    {
+        CDialogScript script;
+        script.When(CSelectDisplayingColumnsDlg::kTemplate)
+            .Then([](platform::IModalWindow& window) {
+                auto* dialog = dynamic_cast<CSelectDisplayingColumnsDlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                for (int k = 0; k < 5; ++k)
+                    dialog->DropColumn(CColumnChoice::OTHER, 0, CColumnChoice::USED, -1);
+            })
+            .Press(IDOK);
+        m_frame->ExecuteCommand(22795);
+    }
+    ASSERT_EQ(list.GetColumns().size(), 10u);
+    int codeColumn = -1, nameColumn = -1;
+    for (size_t k = 0; k < list.GetColumns().size(); ++k) {
+        if (list.GetColumns()[k].id == COLUMN_MFG)
+            codeColumn = static_cast<int>(k);
+        if (list.GetColumns()[k].id == COLUMN_DESCRIPTION)
+            nameColumn = static_cast<int>(k);
+    }
+    ASSERT_GE(codeColumn, 0);
+    ASSERT_GE(nameColumn, 0);
+
+    const fs::path target = m_dir / "delica.pdf";
+    CDialogScript script;
+    script.When(CPdfLayoutDlg::kTemplate)
+        .Then([&](platform::IModalWindow&) { dialogs.ChooseFile(target.string()); })
+        .Press(IDOK)
+        .ExpectMessage(Cp("Необходимо выбрать имя PDF файла"))
+        .Then([](platform::IModalWindow&) { PumpEvents(); })
+        .Press(IDOK);
+    m_frame->ExecuteCommand(22791);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_TRUE(fs::exists(target));
+    // Left for a look by eye.
+    std::filesystem::copy_file(target, platform::testing::ArtifactsFolder("palette_editor") / "delica.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(platform::testing::PdfInfo(target.string())["Page size"].rfind("842 x 595"), 0u);
+    // In the order the cells are drawn, each cell's lines follow each other: without blanks every text is whole.
+    const std::string raw =
+        platform::testing::RunTool({"pdftotext", "-raw", "-enc", "UTF-8", target.string(), "-"});
+    std::string text = raw;
+    std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    auto solid = [](CString cell) {
+        std::string utf8 = platform::Cp1251ToUtf8(cell);
+        std::erase_if(utf8, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        return utf8;
+    };
+    int missing = 0;
+    for (int i = 0; i < list.GetItemCount(); ++i) {
+        const CPaletteColor& color = *list.GetItemEntry(i);
+        for (const int column : {codeColumn, nameColumn}) {
+            const std::string cell = solid(list.FormatColorCell(color, column));
+            if (!cell.empty() && text.find(cell) == std::string::npos && ++missing <= 5)
+                ADD_FAILURE() << "row " << i << ": " << cell;
+        }
+    }
+    EXPECT_EQ(missing, 0);
+    // Every column title is there whole, none running into the next.
+    std::vector<std::string> titles = {platform::Cp1251ToUtf8(Cp("Цвет"))};
+    for (const CColumnInfo& column : list.GetColumns())
+        titles.push_back(platform::Cp1251ToUtf8(CColorListModel::GetColumnTitle(column.id)));
+    for (size_t k = 0; k < titles.size(); ++k) {
+        EXPECT_NE(raw.find(titles[k]), std::string::npos) << titles[k];
+        if (k + 1 < titles.size())
+            EXPECT_EQ(raw.find(titles[k] + titles[k + 1]), std::string::npos) << titles[k];
+    }
 }
