@@ -1473,6 +1473,10 @@ def main():
         c = Canvas(32)
         draw(c)
         write(os.path.join(root, "cursors", name), c.png())
+    # The set-up's links show the same hand.
+    c = Canvas(32)
+    link_hand_cursor(c)
+    write(os.path.join(root, "..", "Stitchora_Setup", "cursors", "610_12_1.png"), c.png())
     write(os.path.join(root, "bitmaps", "210.png"), status_strip())
     write(os.path.join(root, "bitmaps", "277.png"), texture_bitmap())
     # The colour adjustment's undo and redo buttons: 16 x 15 on the mask colour.
