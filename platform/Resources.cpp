@@ -118,8 +118,25 @@ std::vector<int> CResourceLibrary::IconSizes(UINT id) const {
     return sizes;
 }
 
+namespace {
+
+Hook<MissingPictureReporter> g_missingPictures;
+
+void TellMissing(ResourceKind kind, UINT id) {
+    if (const MissingPictureReporter& report = g_missingPictures.Get())
+        report(kind, id);
+}
+
+} // namespace
+
+ScopedHook<MissingPictureReporter> InstallMissingPictureReporter(MissingPictureReporter reporter) {
+    return ScopedHook<MissingPictureReporter>(g_missingPictures, std::move(reporter));
+}
+
 std::optional<ResourceImage> CResourceLibrary::Icon(UINT id, int size) const {
     const std::vector<int> sizes = IconSizes(id); // ascending
+    if (sizes.empty())
+        TellMissing(ResourceKind::Icon, id);
     if (sizes.empty() || size <= 0)
         return std::nullopt;
     const auto larger = std::lower_bound(sizes.begin(), sizes.end(), size);
@@ -134,6 +151,8 @@ std::optional<ResourceImage> CResourceLibrary::Icon(UINT id, int size) const {
 
 std::optional<ResourceImage> CResourceLibrary::Bitmap(UINT id) const {
     const auto bytes = Find(ResourceKind::Bitmap, id);
+    if (!bytes)
+        TellMissing(ResourceKind::Bitmap, id);
     ResourceImage image;
     if (!bytes || !DecodePng(*bytes, image))
         return std::nullopt;
@@ -142,6 +161,8 @@ std::optional<ResourceImage> CResourceLibrary::Bitmap(UINT id) const {
 
 std::optional<ResourceImage> CResourceLibrary::Cursor(UINT id) const {
     const auto bytes = Find(ResourceKind::Cursor, id);
+    if (!bytes)
+        TellMissing(ResourceKind::Cursor, id);
     ResourceImage image;
     if (!bytes || bytes->size() < 4 || !DecodePng(bytes->subspan(4), image))
         return std::nullopt;

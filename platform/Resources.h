@@ -7,6 +7,7 @@
 #include "platform/ResourceFormat.h"
 #include "platform/WinTypes.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,6 +82,11 @@ private:
     CString m_path;
     const ResourceDirectory* m_directory;
 };
+
+// Told of every icon, bitmap and cursor asked of a library that does not hold it (a blank button, a missing
+// cursor), while installed.
+using MissingPictureReporter = std::function<void(ResourceKind kind, UINT id)>;
+ScopedHook<MissingPictureReporter> InstallMissingPictureReporter(MissingPictureReporter reporter);
 
 // Full path of the resource library `baseName` in the running program's folder: <folder>/lib<baseName>.so.
 CString ResourceLibraryPath(const std::string& baseName);

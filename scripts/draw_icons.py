@@ -4,7 +4,7 @@ picture strip into resources/Stitchora_RU as PNG files. Every picture is a few s
 rendered with 4 x 4 samples a pixel at 16 and 24 pixels (the toolbar's size). Needs only the standard library.
 
     scripts/draw_icons.py [resource folder]
-    scripts/draw_icons.py resources/QZ_RU    # Tintarium's bead shape pictures only
+    scripts/draw_icons.py resources/QZ_RU    # Tintarium's bead shape and orientation pictures only
 """
 
 import math
@@ -1352,6 +1352,81 @@ def used_colors(c):
         c.lines([(10.5, y), (14, y)], BLUE, 1)
 
 
+# The palette replacement's picture buttons: the current design's picture, and the picture of the working copy with
+# the palette being tried.
+def bead_grid(c, x0, y0, colors, step=2.6, r=1.05):
+    for j, row in enumerate(colors):
+        for i, col in enumerate(row):
+            c.circle(x0 + i * step, y0 + j * step, r, fill=col)
+
+
+@icon(292)
+def design_picture_window(c):
+    window(c)
+    bead_grid(c, 4, 7, [(RED, RED, BLUE, BLUE), (RED, YELLOW, YELLOW, BLUE), (GREEN, GREEN, YELLOW, BLUE)], 2.5, 1.0)
+
+
+@icon(460)
+def tried_picture_window(c):
+    window(c)
+    bead_grid(c, 4, 7, [(PURPLE, PURPLE, TEAL), (PURPLE, ORANGE, TEAL), (BROWN, BROWN, ORANGE)], 2.5, 1.0)
+    palette_shape(c, 9.2, 8.6, 0.45)
+
+
+# The nearest colours' "back to the original" button: an arrow back to the original colour's swatch.
+@icon(637)
+def back_to_original(c):
+    swatch(c, 1, 1, 8, 8, RED)
+    swatch(c, 8, 8, 15, 15, mix(RED, PURPLE, 0.5))
+    c.arc(8.5, 8.5, 4.5, -80, -200, BLUE, 1.4)
+    c.poly([(2.3, 9.5), (6.6, 9.3), (4.2, 13.2)], fill=BLUE)
+
+
+# The display by colour codes: a bead with the code lines it is known by.
+@icon(832)
+def beads_by_code(c):
+    c.ball(5, 5.5, 4, 4, RED)
+    c.ball(5, 12, 3, 3, BLUE)
+    for y, w in ((3.5, 14.5), (6.5, 13), (10.5, 14.5), (13.5, 12.5)):
+        c.lines([(10, y), (w, y)], INK, 1)
+
+
+# The PDF layout's orientation pictures: a page standing, and the same page turned by 90 degrees.
+def page_standing(c):
+    page(c, 3, 1, 13, 15)
+    text_lines(c, 5, 11, [7, 9, 11, 13])
+
+
+def page_turned(c):
+    page(c, 1, 3, 15, 13)
+    text_lines(c, 3, 13, [8.5, 10.5])
+    c.arc(5, 5.5, 2.5, 180, 10, RED, 1)
+    c.poly([(8.4, 5.6), (6.2, 4.2), (6.6, 7.2)], fill=RED)
+
+
+ICONS[627] = page_standing
+ICONS[629] = page_turned
+# Tintarium's PDF layout uses the same two pictures under its own ids.
+EDITOR_ORIENTATION_ICONS = {161: page_standing, 162: page_turned}
+
+
+def texture_bitmap(size=64):
+    """Bitmap 277: the built-in texture, a soft grey weave that tiles seamlessly."""
+    raw = bytearray()
+    for y in range(size):
+        raw.append(0)
+        for x in range(size):
+            u = 2 * math.pi * x / size
+            v = 2 * math.pi * y / size
+            over = ((x // 8) + (y // 8)) % 2
+            thread = math.cos(8 * (v if over else u)) * 0.5 + 0.5
+            grain = math.sin(3 * u + 5 * v) * 0.5 + math.sin(7 * u - 2 * v) * 0.3
+            level = 170 + 45 * thread + 10 * grain
+            g = max(0, min(255, int(round(level))))
+            raw += bytes((g, g, max(0, g - 6)))
+    return png_bytes(size, size, bytes(raw), 2)
+
+
 def link_hand_cursor(c):
     """Cursor 610: a pointing hand, its fingertip the hot spot (6, 1) on the 32-pixel grid."""
     k = 0.5
@@ -1372,6 +1447,10 @@ def splitter_cursor(c):
 def main():
     if len(sys.argv) > 1 and os.path.basename(os.path.normpath(sys.argv[1])) == "QZ_RU":
         editor_shape_icons(sys.argv[1])
+        for icon_id, draw in EDITOR_ORIENTATION_ICONS.items():
+            c = Canvas(32)
+            draw(c)
+            write(os.path.join(sys.argv[1], "icons", "%d_32.png" % icon_id), c.png())
         return
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "resources",
                                                                 "Stitchora_RU")
@@ -1394,7 +1473,12 @@ def main():
         c = Canvas(32)
         draw(c)
         write(os.path.join(root, "cursors", name), c.png())
+    # The set-up's links show the same hand.
+    c = Canvas(32)
+    link_hand_cursor(c)
+    write(os.path.join(root, "..", "Stitchora_Setup", "cursors", "610_12_1.png"), c.png())
     write(os.path.join(root, "bitmaps", "210.png"), status_strip())
+    write(os.path.join(root, "bitmaps", "277.png"), texture_bitmap())
     # The colour adjustment's undo and redo buttons: 16 x 15 on the mask colour.
     write(os.path.join(root, "bitmaps", "267.png"), masked_strip([undo], 15))
     write(os.path.join(root, "bitmaps", "268.png"), masked_strip([redo], 15))

@@ -20,11 +20,14 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/image.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
 #include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
@@ -47,6 +50,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -254,6 +258,68 @@ bool IsDropDown(wxWindow* w) {
     return dynamic_cast<wxChoice*>(w) || dynamic_cast<wxComboBox*>(w);
 }
 
+// A drop list shows its chosen item whole, and is as wide as GTK needs for its widest item, so that none is cut when
+// it is chosen.
+void CheckDropList(wxWindow* w, std::vector<std::string>& findings) {
+    auto* items = dynamic_cast<wxItemContainerImmutable*>(w);
+    if (items == nullptr || items->GetCount() == 0)
+        return;
+    const wxRect r = w->GetRect();
+    // Room for GTK's arrow button and the padding around the item.
+    constexpr int kArrowRoom = 36;
+    wxString widest;
+    int widestWidth = 0;
+    for (unsigned i = 0; i < items->GetCount(); ++i) {
+        const int width = w->GetTextExtent(items->GetString(i)).x;
+        if (width > widestWidth)
+            widestWidth = width, widest = items->GetString(i);
+    }
+    const wxString shown = items->GetStringSelection();
+    const int shownWidth = shown.empty() ? 0 : w->GetTextExtent(shown).x;
+    if (shownWidth + kArrowRoom > r.width + 2)
+        findings.push_back(ControlName(w) + " (" + std::to_string(r.width) + " px) cuts its shown item \"" +
+                           Utf8(shown) + "\" (" + std::to_string(shownWidth) + " px)");
+    else if (widestWidth + kArrowRoom > r.width + 2)
+        findings.push_back(ControlName(w) + " (" + std::to_string(r.width) + " px) cuts its item \"" + Utf8(widest) +
+                           "\" (" + std::to_string(widestWidth) + " px)");
+}
+
+// A report list's column headers and cells show their whole texts.
+void CheckListColumns(wxListCtrl* list, std::vector<std::string>& findings) {
+    if (!list->InReportView())
+        return;
+    // The padding GTK and wx's list draw around a header's and a cell's text.
+    constexpr int kHeaderPadding = 12, kCellPadding = 8;
+    for (int c = 0; c < list->GetColumnCount(); ++c) {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(c, column);
+        const int room = list->GetColumnWidth(c);
+        if (room <= 0)
+            continue;
+        const int width = list->GetTextExtent(column.GetText()).x;
+        if (!column.GetText().empty() && width + kHeaderPadding > room + 2)
+            findings.push_back(ControlName(list) + " column " + std::to_string(c) + " (" + std::to_string(room) +
+                               " px) cuts its header \"" + Utf8(column.GetText()) + "\" (" + std::to_string(width) +
+                               " px)");
+        const int rows = std::min(list->GetItemCount(), 500);
+        for (int row = 0; row < rows; ++row) {
+            const wxString text = list->GetItemText(row, c);
+            int need = list->GetTextExtent(text).x + kCellPadding;
+            if (c == 0 && list->GetImageList(wxIMAGE_LIST_SMALL) != nullptr) {
+                int iw = 0, ih = 0;
+                list->GetImageList(wxIMAGE_LIST_SMALL)->GetSize(0, iw, ih);
+                need += iw + 4;
+            }
+            if (!text.empty() && need > room + 2) {
+                findings.push_back(ControlName(list) + " column " + std::to_string(c) + " (" + std::to_string(room) +
+                                   " px) cuts \"" + Utf8(text) + "\" (" + std::to_string(need) + " px)");
+                break;
+            }
+        }
+    }
+}
+
 void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
     std::vector<wxWindow*> shown;
     for (wxWindow* child : parent->GetChildren())
@@ -283,6 +349,10 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
                                std::to_string(best.y));
         if (IsDropDown(child) && r.height > best.y * 3 / 2 + 4)
             findings.push_back(ControlName(child) + " is " + std::to_string(r.height) + " px high, as tall as a list");
+        if (IsDropDown(child))
+            CheckDropList(child, findings);
+        if (auto* list = dynamic_cast<wxListCtrl*>(child))
+            CheckListColumns(list, findings);
     }
     for (size_t i = 0; i < shown.size(); ++i) {
         if (IsGroupBox(shown[i]))
@@ -332,6 +402,17 @@ std::vector<std::string> CheckWindow(wxWindow* top) {
     // The window manager may hide a screen-wide window's border just off the edges.
     else if (!wxRect(-2, -2, kScreenWidth + 4, kScreenHeight + 4).Contains(r))
         findings.push_back("the window " + RectText(r) + " leaves the screen");
+    // The window manager's title bar shows the whole caption beside its icon and buttons (openbox's own title font,
+    // a bold sans of 8 points).
+    if (frame != nullptr && !frame->GetTitle().empty() && !frame->IsMaximized()) {
+        constexpr int kTitleBarButtons = 90;
+        wxClientDC measure(top);
+        measure.SetFont(wxFont(wxFontInfo(8).Family(wxFONTFAMILY_SWISS).Bold()));
+        const int width = measure.GetTextExtent(frame->GetTitle()).x;
+        if (width + kTitleBarButtons > r.width)
+            findings.push_back("the title bar (" + std::to_string(r.width) + " px) cuts the caption \"" +
+                               Utf8(frame->GetTitle()) + "\" (" + std::to_string(width) + " px)");
+    }
     CheckChildren(top, findings);
     return findings;
 }
@@ -429,11 +510,63 @@ std::string FileNameOf(std::string name) {
 
 } // namespace
 
+namespace {
+
+// Which window is painting: the top-level window of the last paint event, to which the texts drawn cut belong.
+// A top-level window going is told, so that its address, which another window may get, is forgotten.
+class CPaintWatch : public wxEventFilter {
+public:
+    CPaintWatch(wxWindow*& painting, std::function<void(wxWindow*)> gone)
+        : m_painting(painting), m_gone(std::move(gone)) {
+        wxEvtHandler::AddFilter(this);
+    }
+    ~CPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override {
+        auto* w = dynamic_cast<wxWindow*>(event.GetEventObject());
+        if (w != nullptr && event.GetEventType() == wxEVT_PAINT)
+            m_painting = wxGetTopLevelParent(w);
+        else if (w != nullptr && event.GetEventType() == wxEVT_DESTROY && w->IsTopLevel())
+            m_gone(w);
+        return Event_Skip;
+    }
+
+private:
+    wxWindow*& m_painting;
+    std::function<void(wxWindow*)> m_gone;
+};
+
+const char* PictureKindName(platform::ResourceKind kind) {
+    switch (kind) {
+    case platform::ResourceKind::Icon:
+        return "icon";
+    case platform::ResourceKind::Bitmap:
+        return "bitmap";
+    case platform::ResourceKind::Cursor:
+        return "cursor";
+    default:
+        return "picture";
+    }
+}
+
+std::string CRectText(const CRect& r) {
+    return RectText(wxRect(r.left, r.top, r.Width(), r.Height()));
+}
+
+} // namespace
+
 CLayoutCheck::CLayoutCheck(std::string program)
     : m_program(std::move(program)),
       m_driver(platform::InstallModalDriver(this)),
       m_boxes(platform::InstallMessageBoxHandler(this)),
-      m_dialogs(platform::InstallCommonDialogs(*this)) {
+      m_dialogs(platform::InstallCommonDialogs(*this)),
+      m_cutTexts(platform::InstallCutTextReporter([this](const platform::CutText& cut) { CutTextDrawn(cut); })),
+      m_missingPictures(platform::InstallMissingPictureReporter([this](platform::ResourceKind kind, UINT id) {
+          const std::string finding = std::string(PictureKindName(kind)) + " " + std::to_string(id) +
+                                      " is not in the resources (the window shows it blank)";
+          if (std::find(m_missing.begin(), m_missing.end(), finding) == m_missing.end())
+              m_missing.push_back(finding);
+      })) {
+    m_paintWatch = std::make_unique<CPaintWatch>(m_painting, [this](wxWindow* gone) { Forget(gone); });
     m_folder = (fs::path(STITCHORA_ARTIFACTS_DIR) / "windows" / m_program).string();
     fs::remove_all(m_folder);
     fs::create_directories(m_folder);
@@ -502,7 +635,129 @@ void CLayoutCheck::Known(const std::string& window, const std::string& why) {
 }
 
 void CLayoutCheck::Add(const std::string& window, const std::string& finding) {
-    m_findings[window].push_back(finding);
+    std::vector<std::string>& findings = m_findings[window];
+    // A text cut at each repaint is one finding.
+    if (std::find(findings.begin(), findings.end(), finding) == findings.end())
+        findings.push_back(finding);
+}
+
+void CLayoutCheck::CutTextDrawn(const platform::CutText& cut) {
+    if (m_painting == nullptr)
+        return;
+    const std::string finding = "the text \"" + cut.utf8 + "\" is drawn cut: its ink " + CRectText(cut.ink) +
+                                ", its room " + CRectText(cut.room);
+    if (auto as = m_lookedAtAs.find(m_painting); as != m_lookedAtAs.end()) {
+        Add(as->second, finding);
+        return;
+    }
+    std::vector<std::string>& pending = m_drawnCuts[m_painting];
+    if (std::find(pending.begin(), pending.end(), finding) == pending.end())
+        pending.push_back(finding);
+}
+
+void CLayoutCheck::Forget(wxWindow* window) {
+    m_lookedAtAs.erase(window);
+    m_drawnCuts.erase(window);
+    if (m_painting == window)
+        m_painting = nullptr;
+}
+
+void CLayoutCheck::TakeDrawnFindings(wxWindow* top, const std::string& name) {
+    m_lookedAtAs[top] = name;
+    if (auto pending = m_drawnCuts.find(top); pending != m_drawnCuts.end()) {
+        for (const std::string& finding : pending->second)
+            Add(name, finding);
+        m_drawnCuts.erase(pending);
+    }
+    for (const std::string& finding : m_missing)
+        Add(name, finding);
+    m_missing.clear();
+}
+
+void CLayoutCheck::NoteTemplate(unsigned id) {
+    if (id != 0 && m_templates.insert(id).second)
+        std::cout << "[ template ] " << id << " opened by " << m_route
+                  << (m_depth > 0 ? " - " + m_opening : std::string()) << std::endl;
+}
+
+void CLayoutCheck::NoteTemplates(wxWindow* window) {
+    if (auto* host = dynamic_cast<platform::CDlgHost*>(window); host != nullptr)
+        NoteTemplate(host->GetTemplateId());
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel())
+            NoteTemplates(child);
+}
+
+void CLayoutCheck::CheckTemplates(const std::string& resourceFolder, const std::vector<TemplateRoute>& table) {
+    std::ifstream in(fs::path(STITCHORA_SOURCE_DIR) / "resources" / resourceFolder / "dialogs.txt");
+    EXPECT_TRUE(in.good()) << resourceFolder;
+    std::map<unsigned, std::string> captions;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || !std::isdigit(static_cast<unsigned char>(line[0])))
+            continue;
+        const unsigned id = static_cast<unsigned>(std::stoul(line));
+        std::string& caption = captions[id];
+        const size_t at = line.find("\tCAPTION\t");
+        if (at != std::string::npos)
+            caption = line.substr(at + 9, line.find('\t', at + 9) - (at + 9));
+    }
+    std::map<unsigned, const TemplateRoute*> routes;
+    for (const TemplateRoute& route : table) {
+        EXPECT_TRUE(routes.emplace(route.id, &route).second) << m_program << ": template " << route.id << " twice";
+        EXPECT_TRUE(captions.count(route.id)) << m_program << ": the table names template " << route.id
+                                              << ", which dialogs.txt does not hold";
+        EXPECT_TRUE(route.opens != nullptr || (route.why != nullptr && *route.why != 0))
+            << m_program << ": template " << route.id << " has neither a command nor a reason";
+    }
+    // A window that keeps no template id (a panel of its own making) is known by its caption, when no other
+    // template has that caption.
+    std::map<std::string, int> captionCount;
+    for (const auto& [id, caption] : captions)
+        ++captionCount[caption];
+    const auto seenByCaption = [&](const std::string& caption) {
+        std::string bare = caption;
+        while (!bare.empty() && (bare.back() == '.' || bare.back() == ' '))
+            bare.pop_back();
+        if (bare.empty() || captionCount[caption] != 1)
+            return false;
+        for (const std::string& name : m_seen)
+            if (name == bare || (name.size() > bare.size() + 1 &&
+                                 name.compare(name.size() - bare.size() - 1, bare.size() + 1, " " + bare) == 0))
+                return true;
+        return false;
+    };
+    int opened = 0, unopenable = 0, notReached = 0;
+    for (const auto& [id, caption] : captions) {
+        const auto route = routes.find(id);
+        const bool seen = m_templates.count(id) != 0 || seenByCaption(caption);
+        opened += seen;
+        if (route == routes.end()) {
+            ADD_FAILURE() << m_program << ": template " << id << " \"" << caption
+                          << "\" has no line in the table: the command that opens it, or why no person can";
+            continue;
+        }
+        const TemplateRoute& r = *route->second;
+        if (r.opens != nullptr && r.why == nullptr && !seen) {
+            ADD_FAILURE() << m_program << ": template " << id << " \"" << caption << "\", opened by " << r.opens
+                          << ", was not opened";
+        } else if (r.opens != nullptr && r.why != nullptr) {
+            ++notReached;
+            if (seen)
+                ADD_FAILURE() << m_program << ": template " << id << " \"" << caption
+                              << "\" is opened now: take the reason off its line";
+            else
+                std::cout << "[ not yet ] template " << id << " \"" << caption << "\", opened by " << r.opens
+                          << ": " << r.why << "\n";
+        } else if (r.opens == nullptr) {
+            ++unopenable;
+            EXPECT_FALSE(seen) << m_program << ": template " << id << " \"" << caption
+                               << "\" was opened, though the table says no person can (" << r.why << ")";
+        }
+    }
+    std::cout << "[ templates ] " << m_program << ": " << opened << " of " << captions.size()
+              << " dialog templates opened, " << unopenable << " with a reason no person can open them, "
+              << notReached << " not reached by the walk yet\n";
 }
 
 std::string CLayoutCheck::NameOf(wxWindow* window, unsigned templateId) const {
@@ -567,6 +822,8 @@ void CLayoutCheck::InspectOne(wxWindow* window, wxWindow* shot, const std::strin
     SettleLayout(shot);
     for (const std::string& finding : CheckWindow(window))
         Add(name, finding);
+    NoteTemplates(window);
+    TakeDrawnFindings(wxGetTopLevelParent(shot), name);
     for (const std::string& message : m_gtkMessages)
         Add(name, "GTK said " + message);
     m_gtkMessages.clear();
@@ -587,6 +844,7 @@ void CLayoutCheck::InspectSheet(CPropertySheet* sheet, const std::string& name) 
             break;
         sheet->SetActivePage(i);
         PumpEvents();
+        NoteTemplate(sheet->GetPage(i)->GetTemplateId());
         const std::string page = name + " - " + std::to_string(i + 1) + " " +
                                  platform::Cp1251ToUtf8(sheet->GetPage(i)->GetTitle());
         InspectOne(sheet, sheet, page);
@@ -683,6 +941,8 @@ void CLayoutCheck::OpenAndInspect(const std::function<void()>& open) {
 
 void CLayoutCheck::CloseModeless(wxWindow* window) {
     wxWeakRef<wxWindow> alive(window);
+    // Its texts and its place in the map go with it: another window may come at its address.
+    const auto forget = [this, window] { Forget(window); };
     auto* dialog = dynamic_cast<CDialog*>(window);
     // A tool window of the design closes its own way, telling the view.
     if (auto* tool = dynamic_cast<CToolWindow*>(window)) {
@@ -702,6 +962,7 @@ void CLayoutCheck::CloseModeless(wxWindow* window) {
     if (alive && alive->IsShown())
         alive->Destroy();
     PumpEvents();
+    forget();
 }
 
 void CLayoutCheck::Drive(platform::IModalWindow& window) {
@@ -746,21 +1007,40 @@ platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const pl
 }
 
 void CLayoutCheck::Report() {
+    for (const std::string& finding : m_missing)
+        ADD_FAILURE() << m_program << ", outside the windows looked at: " << finding;
+    // A mark covers the window and what is named under it (a sheet's pages, whose painting may come after the next
+    // page is shown).
+    const auto under = [](const std::string& name, const std::string& mark) {
+        return name == mark || name.rfind(mark + " - ", 0) == 0;
+    };
+    const auto markOf = [&](const std::string& window) {
+        auto best = m_known.end();
+        for (auto k = m_known.begin(); k != m_known.end(); ++k)
+            if (under(window, k->first) && (best == m_known.end() || k->first.size() > best->first.size()))
+                best = k;
+        return best;
+    };
+    std::set<std::string> usedMarks;
     for (const auto& [window, findings] : m_findings) {
         std::string all;
         for (const std::string& f : findings)
             all += "\n    " + f;
-        auto known = m_known.find(window);
-        if (known != m_known.end())
+        auto known = markOf(window);
+        if (known != m_known.end()) {
+            usedMarks.insert(known->first);
             std::cout << "[ known   ] " << window << " (" << known->second << "):" << all << "\n";
-        else
+        } else {
             ADD_FAILURE() << m_program << ": \"" << window << "\":" << all;
+        }
     }
-    for (const auto& [window, why] : m_known) {
-        if (m_seen.count(window) == 0)
-            ADD_FAILURE() << m_program << ": the marked window \"" << window << "\" was never opened";
-        else if (m_findings.count(window) == 0)
-            ADD_FAILURE() << m_program << ": the marked window \"" << window << "\" passes now: take its mark off";
+    for (const auto& [mark, why] : m_known) {
+        const bool opened = std::any_of(m_seen.begin(), m_seen.end(),
+                                        [&](const std::string& name) { return under(name, mark); });
+        if (!opened)
+            ADD_FAILURE() << m_program << ": the marked window \"" << mark << "\" was never opened";
+        else if (usedMarks.count(mark) == 0)
+            ADD_FAILURE() << m_program << ": the marked window \"" << mark << "\" passes now: take its mark off";
     }
     std::cout << "[ windows ] " << m_seen.size() << " windows of " << m_program << " looked at, "
               << m_findings.size() << " with findings\n";

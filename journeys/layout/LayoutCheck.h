@@ -7,6 +7,8 @@
 
 #include "platform/Hook.h"
 #include "platform/MessageBox.h"
+#include "platform/Resources.h"
+#include "platform/dc/DC.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/ModalDriver.h"
 
@@ -18,6 +20,7 @@
 #include <vector>
 
 class wxWindow;
+class wxEventFilter;
 class wxLog;
 class wxTimer;
 class CPropertySheet;
@@ -26,6 +29,15 @@ namespace layoutcheck {
 
 constexpr int kScreenWidth = 1366;
 constexpr int kScreenHeight = 768;
+
+// How a person opens the window of a dialog template, or why no person can: one line of a program's table, which
+// names every template of its dialogs.txt. A line with both a command and a reason is a template a person opens that
+// the walk does not reach yet: reported, not failed, until the walk opens it (then the line is stale and fails).
+struct TemplateRoute {
+    unsigned id;
+    const char* opens; // the command or button that opens it; null when no person can
+    const char* why;   // why no person can open it, or why the walk does not reach it yet
+};
 
 // A private X display of the screen's size with openbox managing it, for this process: started before wx
 // opens its display (from a static initialiser of the test), gone at exit. False when it could not start.
@@ -42,8 +54,9 @@ public:
     CLayoutCheck(const CLayoutCheck&) = delete;
     CLayoutCheck& operator=(const CLayoutCheck&) = delete;
 
-    // A window known to fail until it is mended: its findings are reported but do not fail the test; a marked
-    // window that passes, or that was never opened, fails it (the mark is stale).
+    // A window known to fail until it is mended: its findings, and those of the windows named under it (a sheet's
+    // pages), are reported but do not fail the test; a mark that covers no finding, or no window opened, fails it
+    // (the mark is stale).
     void Known(const std::string& window, const std::string& why);
 
     // Looks at a shown top-level window (a sheet page by page) and its screenshot under `name`.
@@ -53,6 +66,9 @@ public:
     // shows (SetDesign), and looked at once.
     void OpenAndInspect(const std::function<void()>& open);
     void SetDesign(std::string design) { m_design = std::move(design); }
+    // What the person did to open the windows that come next (a menu command, a button), as the log names the
+    // templates first seen.
+    void SetRoute(std::string route) { m_route = std::move(route); }
     // Buttons whose text ends in "..." open further windows: clicked too, one level deep, unless listed here
     // by their text (UTF-8, without the mnemonic). A pop-up menu one opens is looked at and closed with Escape;
     // GTK's own choosers are cancelled.
@@ -66,11 +82,18 @@ public:
     // The next file chooser answers with this file (UTF-8) instead of being cancelled.
     void AnswerNextFile(std::string path) { m_nextFile = std::move(path); }
 
+    // Fails the test for every template of the resource folder's dialogs.txt that the table does not name, for
+    // every template the table says a command opens that no window looked at showed, and for every template the
+    // table says no person can open that was shown.
+    void CheckTemplates(const std::string& resourceFolder, const std::vector<TemplateRoute>& table);
+
     // Fails the test for every window with findings that is not marked, and for stale marks.
     void Report();
 
     const std::map<std::string, std::vector<std::string>>& Findings() const { return m_findings; }
     const std::set<std::string>& Seen() const { return m_seen; }
+    // The dialog templates of the windows and pages looked at.
+    const std::set<unsigned>& Templates() const { return m_templates; }
 
     // IModalDriver
     void Drive(platform::IModalWindow& window) override;
@@ -92,6 +115,11 @@ private:
     void CloseModeless(wxWindow* window);
     void Add(const std::string& window, const std::string& finding);
     void Screenshot(wxWindow* window, const std::string& name);
+    void NoteTemplates(wxWindow* window);
+    void NoteTemplate(unsigned id);
+    void TakeDrawnFindings(wxWindow* top, const std::string& name);
+    void CutTextDrawn(const platform::CutText& cut);
+    void Forget(wxWindow* window);
 
     std::string m_program;
     std::string m_folder;
@@ -113,6 +141,17 @@ private:
     const void* m_openMenu = nullptr;
     void* m_foreignChooser = nullptr;
     std::string m_opening;
+    std::set<unsigned> m_templates;
+    std::string m_route;
+    // Texts our DC drew cut and pictures the resources lacked, kept for the window they belong to until it is looked
+    // at; after that they go straight to its findings.
+    platform::ScopedHook<platform::CutTextReporter> m_cutTexts;
+    platform::ScopedHook<platform::MissingPictureReporter> m_missingPictures;
+    std::unique_ptr<wxEventFilter> m_paintWatch;
+    wxWindow* m_painting = nullptr;
+    std::map<wxWindow*, std::vector<std::string>> m_drawnCuts;
+    std::map<wxWindow*, std::string> m_lookedAtAs;
+    std::vector<std::string> m_missing;
 };
 
 // The findings of one window laid out as it is shown: empty when it passes.

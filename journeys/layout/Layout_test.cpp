@@ -24,10 +24,16 @@
 #include "tools/WizardData.h"
 #include "tools/ui/JungleBellDlg.h"
 
+#include "controls/ui/OwnerDrawList.h"
+
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
@@ -69,11 +75,151 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {nullptr, nullptr},
+    {"3d ball - 1276 Копировать изображения дизайна в буфер обмена",
+     "mended on branch windows"},
+    {"3d ball - 2032 Параметры словесного описания отдельных треугольников",
+     "mended on branch windows"},
+    {"3d ball - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные",
+     "mended on branch windows"},
+    {"3d ball - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - ready",
+     "mended on branch windows"},
+    {"3d ball - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц",
+     "mended on branch windows"},
+    {"3d ball - 302 Свойства дизайна - 1 Атрибуты",
+     "mended on branch windows"},
+    {"3d ball - 602 Параметры приложения - 2 Панель инструментов",
+     "found by the check, not yet mended: wxListCtrl column 0 (369 px) cuts \"Добавить\\удалить ряды (звезда, треугольник, квадрат)\" (422 px)"},
+    {"3d ball - 915 Объем и цена упаковки бисера",
+     "mended on branch windows"},
+    {"3d ball - 925 Выбор цветов дизайна",
+     "mended on branch windows"},
+    {"3d ball - Замена выбранного цвета",
+     "mended on branch windows"},
+    {"3d ball - Мастер нового дизайна - 5 Параметры классического дизайна",
+     "mended on branch windows"},
+    {"3d ball - Настройка отображения бусинок по кодам цветов",
+     "mended on branch windows"},
+    {"3d ball - Настройка символов цветов палитры",
+     "mended on branch windows"},
+    {"3d ball - Настройка символов цветов палитры - 3 Символы по умолчанию",
+     "found by the check, not yet mended: wxChoice (138 px) cuts its shown item \" (2.54 x 2.54 мм)\" (107 px)"},
+    {"3d ball - Параметры дизайна",
+     "mended on branch windows"},
+    {"3d ball - Показать только заданные цвета",
+     "mended on branch windows"},
+    {"3d ball - Текущий дизайн",
+     "mended on branch windows"},
+    {"3d ball - Экспорт в графический файл - panel",
+     "mended on branch windows"},
+    {"loom - 1276 Копировать изображения дизайна в буфер обмена",
+     "mended on branch windows"},
+    {"loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные",
+     "mended on branch windows"},
+    {"loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - ready",
+     "mended on branch windows"},
+    {"loom - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц",
+     "mended on branch windows"},
+    {"loom - 302 Свойства дизайна - 1 Атрибуты",
+     "mended on branch windows"},
+    {"loom - 602 Параметры приложения - 2 Панель инструментов",
+     "found by the check, not yet mended: wxListCtrl column 0 (369 px) cuts \"Добавить\\удалить ряды (звезда, треугольник, квадрат)\" (422 px)"},
+    {"loom - 915 Объем и цена упаковки бисера",
+     "mended on branch windows"},
+    {"loom - 925 Выбор цветов дизайна",
+     "mended on branch windows"},
+    {"loom - Замена выбранного цвета",
+     "mended on branch windows"},
+    {"loom - Импорт цветов картинки",
+     "mended on branch windows"},
+    {"loom - Импорт цветов картинки - ready",
+     "mended on branch windows"},
+    {"loom - Мастер нового дизайна - 5 Параметры классического дизайна",
+     "mended on branch windows"},
+    {"loom - Настройка отображения бусинок по кодам цветов",
+     "mended on branch windows"},
+    {"loom - Настройка символов цветов палитры",
+     "mended on branch windows"},
+    {"loom - Настройка символов цветов палитры - 3 Символы по умолчанию",
+     "found by the check, not yet mended: wxChoice (138 px) cuts its shown item \" (2.54 x 2.54 мм)\" (107 px)"},
+    {"loom - Параметры дизайна",
+     "mended on branch windows"},
+    {"loom - Показать только заданные цвета",
+     "mended on branch windows"},
+    {"loom - Текущий дизайн",
+     "mended on branch windows"},
+    {"loom - Экспорт в графический файл - panel",
+     "mended on branch windows"},
+    {"loom, small dialogs - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные",
+     "mended on branch windows"},
+    {"loom, small dialogs - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - ready",
+     "mended on branch windows"},
+    {"loom, small dialogs - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц",
+     "mended on branch windows"},
+    {"loom, small dialogs - Настройка символов цветов палитры",
+     "mended on branch windows"},
+    {"loom, small dialogs - Настройка символов цветов палитры - 3 Символы по умолчанию",
+     "found by the check, not yet mended: wxChoice (138 px) cuts its shown item \" (2.54 x 2.54 мм)\" (107 px)"},
+    {"main window",
+     "mended on branch windows"},
+    {"star - 1276 Копировать изображения дизайна в буфер обмена",
+     "mended on branch windows"},
+    {"star - 2012 Квадраты плетения звезды",
+     "mended on branch windows"},
+    {"star - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные",
+     "mended on branch windows"},
+    {"star - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - ready",
+     "mended on branch windows"},
+    {"star - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц",
+     "mended on branch windows"},
+    {"star - 302 Свойства дизайна - 1 Атрибуты",
+     "mended on branch windows"},
+    {"star - 602 Параметры приложения - 2 Панель инструментов",
+     "found by the check, not yet mended: wxListCtrl column 0 (369 px) cuts \"Добавить\\удалить ряды (звезда, треугольник, квадрат)\" (422 px)"},
+    {"star - 915 Объем и цена упаковки бисера",
+     "mended on branch windows"},
+    {"star - 925 Выбор цветов дизайна",
+     "mended on branch windows"},
+    {"star - Замена выбранного цвета",
+     "mended on branch windows"},
+    {"star - Импорт цветов картинки",
+     "mended on branch windows"},
+    {"star - Импорт цветов картинки - ready",
+     "mended on branch windows"},
+    {"star - Легенда звезды",
+     "mended on branch windows"},
+    {"star - Мастер нового дизайна - 5 Параметры классического дизайна",
+     "mended on branch windows"},
+    {"star - Настройка отображения бусинок по кодам цветов",
+     "mended on branch windows"},
+    {"star - Настройка символов цветов палитры",
+     "mended on branch windows"},
+    {"star - Параметры дизайна",
+     "mended on branch windows"},
+    {"star - Показать только заданные цвета",
+     "mended on branch windows"},
+    {"star - Текущий дизайн",
+     "mended on branch windows"},
+    {"star - Экспорт в графический файл - panel",
+     "mended on branch windows"},
+    {"star, small dialogs - 2012 Квадраты плетения звезды",
+     "mended on branch windows"},
+    {"star, small dialogs - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные",
+     "mended on branch windows"},
+    {"star, small dialogs - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - ready",
+     "mended on branch windows"},
+    {"star, small dialogs - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц",
+     "mended on branch windows"},
+    {"star, small dialogs - Настройка символов цветов палитры",
+     "mended on branch windows"},
 };
 
 const KnownLayout kTintariumKnown[] = {
-    {nullptr, nullptr},
+    {"1001 Объем и цена упаковки бисера",
+     "found by the check, not yet mended: the package list's colour name column is narrower than its names"},
+    {"213 Экспорт палитры в PDF документ",
+     "mended on branch windows"},
+    {"main window",
+     "found by the check, not yet mended: wxListCtrl column 1 (273 px) cuts \"Transparent Light Marine Blue Gold Luster\" (280 px)"},
 };
 
 const KnownLayout kSetupKnown[] = {
@@ -82,6 +228,179 @@ const KnownLayout kSetupKnown[] = {
 
 const KnownLayout kUnInstallKnown[] = {
     {nullptr, nullptr},
+};
+
+// Every dialog template of each program with the command that opens it, or why no person can open it.
+const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
+    {100, "command 57664 on the loom", nullptr},
+    {129, "the main window: its control pane",
+     "the pane is a panel built from the template's texts, not a window that carries the id"},
+    {133, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
+    {135, "command 32000 on the loom - loom - Мастер нового дизайна - 4 Палитра - Колонки...", nullptr},
+    {137, "File > Open: the design chooser's preview panel",
+     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
+    {139, "command 32080 on the loom", nullptr},
+    {161, "the drop-down arrow of the toolbar's Open button",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {164, "command 32000 on the loom", nullptr},
+    {172, "command 32000 on the loom", nullptr},
+    {178, "command 32000 on the loom", nullptr},
+    {180, "command 32000 on the loom", nullptr},
+    {184, "command 32000 on the loom", nullptr},
+    {188, "command 32000 on the loom", nullptr},
+    {193, "the picture choosers' preview panel (File > import of a picture)",
+     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
+    {199, "the picture export chooser's preview panel",
+     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
+    {205, "the palette choosers' preview panel",
+     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
+    {229, "command 32068 on the loom", nullptr},
+    {233, "command 32068 on the loom", nullptr},
+    {240, "command 32065 on the star", nullptr},
+    {245, "command 32065 with small dialogs on the star, small dialogs", nullptr},
+    {246, "command 32065 on the loom", nullptr},
+    {247, "command 32065 with small dialogs on the loom, small dialogs", nullptr},
+    {248, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
+    {249, "command 32065 with small dialogs on the loom, small dialogs - loom, small dialogs - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настрои", nullptr},
+    {250, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
+    {251, "command 32065 with small dialogs on the loom, small dialogs - loom, small dialogs - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настрои", nullptr},
+    {252, "command 32076 on the loom", nullptr},
+    {253, "command 32076 on the loom", nullptr},
+    {254, "command 32076 on the loom", nullptr},
+    {255, "the picture import's colour adjustment sheet",
+     "the walk opens no picture to adjust"},
+    {256, "the picture import's colour adjustment sheet",
+     "the walk opens no picture to adjust"},
+    {257, "the picture import's colour adjustment sheet",
+     "the walk opens no picture to adjust"},
+    {264, "command 32071 on the loom", nullptr},
+    {265, "the colour group window's edit with small dialogs set",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {278, "command 32041 on the loom", nullptr},
+    {282, "opening a design protected by a password",
+     "the walk opens unprotected designs only"},
+    {284, "command 32069 on the loom", nullptr},
+    {288, "command 32080 on the loom", nullptr},
+    {289, "command 32080 on the loom", nullptr},
+    {291, "command 32080 on the loom", nullptr},
+    {293, "command 32080 on the loom", nullptr},
+    {295, "command 32068 on the loom - loom - 302 Свойства дизайна - 1 Атрибуты - Размер бусины...", nullptr},
+    {296, "command 32080 on the loom", nullptr},
+    {540, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
+    {555, "command 32058 on the loom", nullptr},
+    {556, "showing only chosen colours with small dialogs set",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {796, "the author search of the design properties",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {797, "command 32075 on the triangle", nullptr},
+    {798, "command 32075 on the honeycomb", nullptr},
+    {882, "the big bead picture export's chooser panel",
+     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
+    {883, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
+    {884, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
+    {885, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
+    {886, "command 32048 on the loom - loom - Настройка символов цветов палитры - 3 Символы по умолчанию - Новый...", nullptr},
+    {888, "the colour list's palette replacement",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {889, "command 32000 on the loom - loom - Мастер нового дизайна - 4 Палитра - Поиск...", nullptr},
+    {915, "command 32079 on the loom", nullptr},
+    {925, "command 32104 on the loom", nullptr},
+    {937, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
+    {952, "command 32056 on the loom", nullptr},
+    {983, "the bead selector's forbidden zone",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {1033, "command 32063 on the loom", nullptr},
+    {1039, "a design export that fails",
+     "the walk's exports do not fail"},
+    {1040, "command 32109 on the loom", nullptr},
+    {1041, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
+    {1042, "cropping the design's original picture",
+     "the walk's designs carry no original picture"},
+    {1100, "command 32083 on the loom", nullptr},
+    {1106, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
+    {1118, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
+    {1119, "command 32098 on the 3d ball", nullptr},
+    {1125, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
+    {1135, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Цвет фона...", nullptr},
+    {1257, "the colour list's window view settings",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {1267, "\"Что именно...\" of the palette window view (1257)",
+     "the view's button is not shown until it is mended on branch windows"},
+    {1268, "the PDF sheet's colour map format",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {1272, "the colour list's nearest colours",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {1276, "command 32081 on the loom", nullptr},
+    {1286, "command 32075 on the loom", nullptr},
+    {1287, "command 32075 on the pod", nullptr},
+    {1292, "command 32075 on the loom - loom - Симметричное рисование - Центр...", nullptr},
+    {1295, "command 32118 on the loom", nullptr},
+    {1300, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
+    {2012, "command 32065 on the star - star - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Квадратов 6...", nullptr},
+    {2014, "command 32075 on the star", nullptr},
+    {2032, "command 32065 on the 3d ball - 3d ball - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Вывести #...", nullptr},
+    {2036, "exporting a picture larger than the warning size",
+     "the walk's designs are small"},
+    {2037, "making a 3D ball from a triangle",
+     "the triangle walk opens symmetric drawing only"},
+    {2041, "command 32073 on the loom", nullptr},
+    {2044, "the star word chart's side choice",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2053, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
+    {2095, "command 32130 on the star", nullptr},
+    {2097, "the wizard's bell", nullptr},
+    {2105, "command 32075 on the bell", nullptr},
+    {2107, "the bell word chart's legend button",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2119, "the word chart's legend button",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2121, "the bell's bead shape caption",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2132, "command 32044 on the loom", nullptr},
+    {2134, "command 32044 on the star", nullptr},
+    {2145, "command 32118 on the loom", nullptr},
+    {2149, "command 32118 on the loom - loom - Импорт цветов картинки - Фильтр...", nullptr},
+    {2156, "command 32073 on the star", nullptr},
+    {2162, "command 32118 on the star - star - Импорт цветов картинки - Локация...", nullptr},
+    {2164, "command 32104 on the loom - loom - 925 Выбор цветов дизайна - Захватить цвет под мышью...", nullptr},
+    {2171, "the colour capture's hot key button",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2172, "command 32140 on the star", nullptr},
+    {2178, "the figure word chart's bead marking",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2185, "the double star word chart's bead placement",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+};
+
+const std::vector<layoutcheck::TemplateRoute> kTintariumTemplates = {
+    {100, "command 57664", nullptr},
+    {136, "File > Open: the palette chooser's preview panel",
+     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
+    {139, "command 22774", nullptr},
+    {144, "command 22789", nullptr},
+    {213, "command 22791", nullptr},
+    {236, "command 22802 - 1001 Объем и цена упаковки бисера - Колонки...", nullptr},
+    {237, "command 22797", nullptr},
+    {343, "command 22776", nullptr},
+    {379, "command 22804", nullptr},
+    {1001, "command 22802", nullptr},
+    {1008, "command 22780", nullptr},
+    {1075, "command 22803", nullptr},
+    {1135, "command 22791 - 213 Экспорт палитры в PDF документ - Цвет...", nullptr},
+    {2171, "the colour capture's hot key button",
+     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+};
+
+const std::vector<layoutcheck::TemplateRoute> kSetupTemplates = {
+    {103, "starting the set-up", nullptr},
+    {105, "starting the set-up", nullptr},
+    {109, "starting the set-up", nullptr},
+    {111, "starting the set-up", nullptr},
+    {114, "starting the set-up", nullptr},
+};
+
+const std::vector<layoutcheck::TemplateRoute> kUnInstallTemplates = {
+    {103, "starting the uninstaller", nullptr},
 };
 
 template <size_t N> void MarkKnown(CLayoutCheck& check, const KnownLayout (&known)[N]) {
@@ -132,6 +451,17 @@ bool SkipStitchoraCommand(int id) {
     return skipped.count(id) != 0 || (id >= 32004 && id <= 32025) || id == 32061 || id == 32062;
 }
 
+// A 3D ball of 20 faces, made from a triangle as the ball's window makes it.
+CPattern Ball() {
+    const CPattern triangle = wiring::Geometric(KIND_PEYOTE_TRIANGLE, 3);
+    CPattern ball;
+    EXPECT_TRUE(triangle.Build3dBall(0, 0, 0, ball));
+    ball.m_name = "Ball";
+    ball.m_renderPixelBudget = 400 * 400;
+    ball.m_withoutOriginal = 1;
+    return ball;
+}
+
 // Stitchora started on the design `file` as its user starts it: its main window, or null.
 CMainFrame* StartStitchoraOn(platform::HookSet& hooks, const CString& file) {
     if (!StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")))
@@ -157,6 +487,7 @@ void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& 
     CMainFrame* frame = StartStitchoraOn(hooks, file);
     ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
     check.SetDesign(design);
+    check.SetRoute("the main window of the " + design);
     check.Inspect(frame, "main window");
     for (int id : MenuCommands("Stitchora_RU", 128)) {
         if (SkipStitchoraCommand(id))
@@ -167,6 +498,7 @@ void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& 
             continue;
         }
         std::cout << "[ command ] " << id << std::endl;
+        check.SetRoute("command " + std::to_string(id) + " on the " + design);
         check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
     }
     QuitStitchora(frame, hooks);
@@ -220,6 +552,7 @@ void WalkBell(CLayoutCheck& check, const CString& file) {
     ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
     CTabView* view = frame->GetTabView();
     check.SetDesign("bell");
+    check.SetRoute("the wizard's bell");
     check.OpenAndInspect([view] { kMsg3DBellDlgStart.Post(view); });
     // Made again, now to build the bell with it.
     kMsg3DBellDlgStart.Post(view);
@@ -237,6 +570,7 @@ void WalkBell(CLayoutCheck& check, const CString& file) {
     PumpEvents();
     frame->UpdateCommandUI();
     EXPECT_TRUE(wiring::Enabled(frame, 32075)) << "symmetric drawing on the bell";
+    check.SetRoute("command 32075 on the bell");
     check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32075); });
     QuitStitchora(frame, hooks);
 }
@@ -249,6 +583,7 @@ void WalkSymmetricDrawing(CLayoutCheck& check, const CString& file, const std::s
     check.SetDesign(design);
     frame->UpdateCommandUI();
     EXPECT_TRUE(wiring::Enabled(frame, 32075)) << design;
+    check.SetRoute("command 32075 on the " + design);
     check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32075); });
     QuitStitchora(frame, hooks);
 }
@@ -263,6 +598,7 @@ void WalkCompactPdfSheet(CLayoutCheck& check, const CString& file, const std::st
     const bool small = app->bSmallDialogs;
     app->bSmallDialogs = true;
     check.SetDesign(design);
+    check.SetRoute("command 32065 with small dialogs on the " + design);
     check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32065); });
     app->bSmallDialogs = small;
     QuitStitchora(frame, hooks);
@@ -277,6 +613,7 @@ TEST(Layout, Stitchora) {
     PrepareStitchoraButtons(check);
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), "loom");
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "Star.wvd"), "star");
+    WalkStitchora(check, wiring::WriteDesign(home, Ball(), "Ball.wvd"), "3d ball");
     WalkBell(check, wiring::WriteDesign(home, wiring::Loom(), "Bell.wvd"));
     WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_POD, 4), "Pod.wvd"), "pod");
     WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_HONEYCOMB, 5), "Honeycomb.wvd"),
@@ -286,6 +623,7 @@ TEST(Layout, Stitchora) {
     WalkCompactPdfSheet(check, wiring::WriteDesign(home, wiring::Loom(), "LoomSmall.wvd"), "loom, small dialogs");
     WalkCompactPdfSheet(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "StarSmall.wvd"),
                         "star, small dialogs");
+    check.CheckTemplates("Stitchora_RU", kStitchoraTemplates);
     check.Report();
 }
 
@@ -311,10 +649,14 @@ TEST(Layout, Tintarium) {
         if (auto* f = dynamic_cast<tintarium::CMainFrame*>(window))
             frame = f;
     ASSERT_NE(frame, nullptr);
+    check.SetRoute("the main window");
     check.Inspect(frame, "main window");
     for (int id : MenuCommands("QZ_RU", 127))
-        if (!SkipTintariumCommand(id))
+        if (!SkipTintariumCommand(id)) {
+            check.SetRoute("command " + std::to_string(id));
             check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
+        }
+    check.CheckTemplates("QZ_RU", kTintariumTemplates);
     check.Report();
     frame->Destroy();
     PumpEvents();
@@ -331,9 +673,11 @@ TEST(Layout, StitchoraSetup) {
     platform::HookSet hooks = LayoutSystemHooks();
     ProgramStartOptions start;
     start.systemWindowHooks = false;
+    check.SetRoute("starting the set-up");
     EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
     PumpEvents();
     EXPECT_FALSE(check.Seen().empty()) << "the set-up showed its wizard";
+    check.CheckTemplates("Stitchora_Setup", kSetupTemplates);
     check.Report();
 }
 
@@ -345,10 +689,71 @@ TEST(Layout, UnInstall) {
     platform::HookSet hooks = LayoutSystemHooks();
     ProgramStartOptions start;
     start.systemWindowHooks = false;
+    check.SetRoute("starting the uninstaller");
     EXPECT_TRUE(StartUnInstallWith(hooks, start));
     PumpEvents();
     EXPECT_FALSE(check.Seen().empty()) << "the uninstaller showed its window";
+    check.CheckTemplates("UnInstall", kUnInstallTemplates);
     check.Report();
+}
+
+// A list whose column is narrowed below its texts fails the check, whether our DC paints it or GTK does; the same
+// list with room passes.
+TEST(Layout, ANarrowedListColumnFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    struct Case {
+        const char* name;
+        bool painted;
+        int width;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"painted list, narrowed", true, 40, true},
+        {"painted list, with room", true, 260, false},
+        {"GTK list, narrowed", false, 40, true},
+        {"GTK list, with room", false, 260, false},
+    };
+    for (const Case& k : cases) {
+        CLayoutCheck check("narrowed column");
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Список"));
+        const CString heading = platform::Utf8ToCp1251("Использованные цвета");
+        const CString code = platform::Utf8ToCp1251("DB0001 Цилиндр");
+        wxWindow* list = nullptr;
+        if (k.painted) {
+            auto* painted = new COwnerDrawList(dialog, 1000, wxDefaultPosition, wxSize(300, 120), true);
+            painted->InsertColumn(0, heading, LVCFMT_LEFT, k.width);
+            painted->InsertItem(0, code);
+            list = painted;
+        } else {
+            auto* gtk = new wxListCtrl(dialog, wxID_ANY, wxDefaultPosition, wxSize(300, 120), wxLC_REPORT);
+            gtk->InsertColumn(0, wxString::FromUTF8(platform::Cp1251ToUtf8(heading)), wxLIST_FORMAT_LEFT, k.width);
+            gtk->InsertItem(0, wxString::FromUTF8(platform::Cp1251ToUtf8(code)));
+            list = gtk;
+        }
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(list, 1, wxEXPAND | wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        dialog->Show();
+        check.Inspect(dialog, k.name);
+        testing::TestPartResultArray failures;
+        {
+            testing::ScopedFakeTestPartResultReporter intercept(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            check.Report();
+        }
+        EXPECT_EQ(failures.size() != 0, k.fails) << k.name;
+        const auto found = check.Findings().find(k.name);
+        std::string all;
+        if (found != check.Findings().end())
+            for (const std::string& finding : found->second)
+                all += finding + "\n";
+        if (k.fails)
+            EXPECT_NE(all.find(k.painted ? "drawn cut" : "column 0"), std::string::npos) << k.name << ":\n" << all;
+        else
+            EXPECT_EQ(all, "") << k.name;
+        dialog->Destroy();
+        PumpEvents();
+    }
 }
 
 // The X window of a shown top-level window, 0 before it has one.

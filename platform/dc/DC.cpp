@@ -546,6 +546,7 @@ void CDC::RegionToDevice(const Region& logical, Region& device) const {
 }
 
 int CDC::SelectClipRgn(CRgn* region) {
+    m_s.hasTextRoom = false;
     if (region == nullptr || region->GetRegion() == nullptr) {
         m_s.hasClip = false;
         m_s.clip.SetEmpty();
@@ -577,7 +578,20 @@ int CDC::SelectClipRgn(CRgn* region, int mode) {
 int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
     CRgn r;
     r.CreateRectRgn(left, top, right, bottom);
-    return SelectClipRgn(&r, RGN_AND);
+    const int type = SelectClipRgn(&r, RGN_AND);
+    if (type != ERROR) {
+        double x0, y0, x1, y1;
+        ToDevice(left, top, x0, y0);
+        ToDevice(right, bottom, x1, y1);
+        const CRect room(int(std::lround(std::min(x0, x1))), int(std::lround(std::min(y0, y1))),
+                         int(std::lround(std::max(x0, x1))), int(std::lround(std::max(y0, y1))));
+        if (m_s.hasTextRoom)
+            m_s.textRoom.IntersectRect(m_s.textRoom, room);
+        else
+            m_s.textRoom = room;
+        m_s.hasTextRoom = true;
+    }
+    return type;
 }
 
 int CDC::ExcludeClipRect(int left, int top, int right, int bottom) {

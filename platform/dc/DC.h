@@ -7,12 +7,27 @@
 #include "platform/dc/GdiRecords.h"
 #include "platform/dc/Raster.h"
 
+#include "platform/Hook.h"
+
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 struct FontFace;
 struct TextRun;
+
+// A text drawn into a cell, a rectangle or a clip the drawing set that does not fit it: what a person sees cut.
+// Device pixels of the surface it was drawn on.
+struct CutText {
+    std::string utf8;
+    CRect ink;  // where the text's ink would lie
+    CRect room; // the room it was given
+};
+using CutTextReporter = std::function<void(const CutText&)>;
+// While installed, every cut text is told to the reporter; nothing is measured for it otherwise.
+ScopedHook<CutTextReporter> InstallCutTextReporter(CutTextReporter reporter);
 } // namespace platform
 
 // A line of a batch: from (x0, y0) towards (x1, y1), the end point left out, in its own colour.
@@ -257,6 +272,9 @@ private:
         Matrix world;
         bool hasClip = false;
         platform::Region clip; // device pixels, within the surface
+        // The rectangles the drawing itself cut the clip to (device pixels): the room its texts are given.
+        bool hasTextRoom = false;
+        CRect textRoom;
         bool smoothing = false;
         int lineStyleStep = 0;
     };
@@ -298,6 +316,8 @@ private:
     const platform::FontFace* Face() const;
     const platform::TextRun* Run(std::string_view bytes, bool wide, bool forDrawing) const;
     BOOL DrawRun(int x, int y, UINT options, const RECT* rect, std::string_view bytes, bool wide);
+    void CheckTextRoom(const platform::TextRun& run, int dx, int dy, const CRect* rect, std::string_view bytes,
+                       bool wide) const;
     int DrawTextImpl(std::string_view bytes, bool wide, RECT* rect, UINT format);
     CSize Extent(std::string_view bytes, bool wide) const;
 

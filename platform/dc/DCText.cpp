@@ -2,6 +2,9 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/Text.h"
 
+#include "platform/CodePage.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -32,7 +35,49 @@ struct Units {
     }
 };
 
+Hook<CutTextReporter> g_cutTextReporter;
+
+// Pango's ink and the room's edge may differ by a pixel of smoothing.
+constexpr int kCutSlack = 1;
+// Accents and descenders may touch a row's edges without a letter being lost.
+constexpr int kCutSlackY = 2;
+
 } // namespace
+
+ScopedHook<CutTextReporter> platform::InstallCutTextReporter(CutTextReporter reporter) {
+    return ScopedHook<CutTextReporter>(g_cutTextReporter, std::move(reporter));
+}
+
+void CDC::CheckTextRoom(const TextRun& run, int dx, int dy, const CRect* rect, std::string_view bytes,
+                        bool wide) const {
+    if (!rect && !m_s.hasTextRoom)
+        return;
+    CRect room = rect ? *rect : m_s.textRoom;
+    if (rect && m_s.hasTextRoom)
+        room.IntersectRect(room, m_s.textRoom);
+    // The mask keeps a margin around the letters: the ink is where it covers anything.
+    int left = run.maskWidth, top = run.maskHeight, right = 0, bottom = 0;
+    for (int y = 0; y < run.maskHeight; ++y) {
+        const uint8_t* row = run.mask.data() + size_t(y) * size_t(run.maskWidth);
+        for (int x = 0; x < run.maskWidth; ++x)
+            if (row[x] != 0) {
+                left = std::min(left, x), right = std::max(right, x + 1);
+                top = std::min(top, y), bottom = std::max(bottom, y + 1);
+            }
+    }
+    const CRect ink = left < right ? CRect(dx + left, dy + top, dx + right, dy + bottom) : CRect();
+    if (ink.IsRectEmpty() || room.IsRectEmpty())
+        return;
+    if (ink.left >= room.left - kCutSlack && ink.right <= room.right + kCutSlack && ink.top >= room.top - kCutSlackY &&
+        ink.bottom <= room.bottom + kCutSlackY)
+        return;
+    CutText cut;
+    cut.utf8 = wide ? Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2))
+                    : Cp1251ToUtf8(bytes);
+    cut.ink = ink;
+    cut.room = room;
+    g_cutTextReporter.Get()(cut);
+}
 
 const FontFace* CDC::Face() const {
     FontRecord* font = m_s.font.Get();
@@ -94,6 +139,7 @@ BOOL CDC::DrawRun(int x, int y, UINT options, const RECT* rect, std::string_view
         return FALSE;
     const bool clipped = (options & ETO_CLIPPED) && rect != nullptr;
     CRect limit = m_surface->Bounds();
+    CRect given;
     if (clipped) {
         CRect r(*rect);
         r.NormalizeRect();
@@ -103,6 +149,7 @@ BOOL CDC::DrawRun(int x, int y, UINT options, const RECT* rect, std::string_view
         CRect d(int(std::lround(std::min(x0, x1))), int(std::lround(std::min(y0, y1))),
                 int(std::lround(std::max(x0, x1))), int(std::lround(std::max(y0, y1))));
         limit.IntersectRect(limit, d);
+        given = d;
     }
     if ((options & ETO_OPAQUE) && rect != nullptr)
         FillLogicalRect(CRect(*rect), CopyInk(ToPixel(m_s.bkColor)));
@@ -116,6 +163,9 @@ BOOL CDC::DrawRun(int x, int y, UINT options, const RECT* rect, std::string_view
     ToDevice(x, y, ox, oy);
     const int dx = static_cast<int>(std::lround(ox)) + run->maskLeft;
     const int dy = static_cast<int>(std::lround(oy)) + run->maskTop;
+    if (g_cutTextReporter.Get()) {
+        CheckTextRoom(*run, dx, dy, clipped ? &given : nullptr, bytes, wide);
+    }
     const uint32_t pixel = ToPixel(m_s.textColor);
     const Ink ink = CopyInk(pixel);
     Painter p = MakePainter();

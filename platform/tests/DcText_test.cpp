@@ -9,7 +9,10 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -527,4 +530,117 @@ TEST(DcText, Utf16ToUtf8KeepsPairsAndReplacesLoneSurrogates) {
     EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(u"\U0001F600")), "\xF0\x9F\x98\x80");
     const char16_t lone[] = {0xD800, u'x', 0};
     EXPECT_EQ(platform::Utf16ToUtf8(lone), "\xEF\xBF\xBDx");
+}
+
+// A text given less room than its ink is told to the installed reporter, whichever way the room was given; a
+// paint's clip (an update region) gives no room, and nothing is told once the reporter is gone.
+TEST(DcText, TextCutByItsRoomIsReported) {
+    CFont f;
+    const LOGFONT lf = Font("Arial", 16);
+    f.CreateFontIndirect(&lf);
+    std::vector<platform::CutText> cuts;
+    auto reporter = std::make_unique<platform::ScopedHook<platform::CutTextReporter>>(
+        platform::InstallCutTextReporter([&cuts](const platform::CutText& cut) { cuts.push_back(cut); }));
+    TestCanvas probe(10, 10);
+    probe.dc.SelectObject(&f);
+    const int width = probe.dc.GetTextExtent(kBiser).cx;
+    struct Case {
+        const char* what;
+        std::function<void(CDC&)> draw;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"cell wide enough",
+         [&](CDC& dc) {
+             CRect r(10, 10, 14 + width, 40);
+             dc.DrawText(kBiser, &r, DT_SINGLELINE);
+         },
+         false},
+        {"cell too narrow",
+         [&](CDC& dc) {
+             CRect r(10, 10, 10 + width / 2, 40);
+             dc.DrawText(kBiser, &r, DT_SINGLELINE);
+         },
+         true},
+        {"right-aligned past the left",
+         [&](CDC& dc) {
+             CRect r(10, 10, 10 + width / 2, 40);
+             dc.DrawText(kBiser, &r, DT_SINGLELINE | DT_RIGHT);
+         },
+         true},
+        {"row too low",
+         [&](CDC& dc) {
+             CRect r(10, 10, 200, 16);
+             dc.DrawText(kBiser, &r, DT_SINGLELINE);
+         },
+         true},
+        {"not clipped",
+         [&](CDC& dc) {
+             CRect r(10, 10, 12, 12);
+             dc.DrawText(kBiser, &r, DT_SINGLELINE | DT_NOCLIP);
+         },
+         false},
+        {"clipped ExtTextOut",
+         [&](CDC& dc) {
+             CRect r(10, 10, 10 + width - 6, 40);
+             dc.ExtTextOut(10, 10, ETO_CLIPPED, &r, kBiser);
+         },
+         true},
+        {"unclipped ExtTextOut",
+         [&](CDC& dc) {
+             CRect r(10, 10, 12, 40);
+             dc.ExtTextOut(10, 10, 0, &r, kBiser);
+         },
+         false},
+        {"clip the drawing set",
+         [&](CDC& dc) {
+             dc.IntersectClipRect(10, 10, 10 + width / 2, 40);
+             dc.TextOut(10, 10, kBiser);
+         },
+         true},
+        {"a region selected as clip",
+         [&](CDC& dc) {
+             CRgn rgn;
+             rgn.CreateRectRgn(10, 10, 10 + width / 2, 40);
+             dc.SelectClipRgn(&rgn);
+             dc.TextOut(10, 10, kBiser);
+         },
+         false},
+        {"clip restored",
+         [&](CDC& dc) {
+             const int saved = dc.SaveDC();
+             dc.IntersectClipRect(10, 10, 12, 40);
+             dc.RestoreDC(saved);
+             dc.TextOut(10, 10, kBiser);
+         },
+         false},
+        {"wide text cut",
+         [&](CDC& dc) {
+             CRect r(10, 10, 10 + width / 2, 40);
+             dc.DrawText(u"Бисер", &r, DT_SINGLELINE);
+         },
+         true},
+    };
+    for (const Case& k : cases) {
+        cuts.clear();
+        TestCanvas c(300, 60);
+        c.dc.SelectObject(&f);
+        k.draw(c.dc);
+        EXPECT_EQ(cuts.size(), k.cut ? 1u : 0u) << k.what;
+        if (k.cut && cuts.size() == 1) {
+            EXPECT_EQ(cuts[0].utf8, "Бисер") << k.what;
+            const CRect& ink = cuts[0].ink;
+            const CRect& room = cuts[0].room;
+            EXPECT_FALSE(room.left <= ink.left && ink.right <= room.right && room.top <= ink.top &&
+                         ink.bottom <= room.bottom)
+                << k.what;
+        }
+    }
+    reporter.reset();
+    cuts.clear();
+    TestCanvas c(300, 60);
+    c.dc.SelectObject(&f);
+    CRect r(10, 10, 12, 40);
+    c.dc.DrawText(kBiser, &r, DT_SINGLELINE);
+    EXPECT_TRUE(cuts.empty());
 }

@@ -129,6 +129,29 @@ TEST_F(ResourceLibrary, OtherKinds) {
     EXPECT_FALSE(s_library->Dialog(146));
 }
 
+// A picture asked for and not held is told to the installed reporter, once per look-up and with its kind; pictures
+// held, probes of sizes and other kinds are not, nor anything once the reporter is gone.
+TEST_F(ResourceLibrary, MissingPicturesAreReported) {
+    std::vector<std::pair<ResourceKind, UINT>> missing;
+    {
+        const auto reporter = InstallMissingPictureReporter(
+            [&missing](ResourceKind kind, UINT id) { missing.emplace_back(kind, id); });
+        EXPECT_TRUE(s_library->Icon(100, 24));
+        EXPECT_TRUE(s_library->Bitmap(200));
+        EXPECT_TRUE(s_library->Cursor(300));
+        EXPECT_TRUE(s_library->IconSizes(101).empty());
+        EXPECT_FALSE(s_library->RcData(1));
+        EXPECT_TRUE(missing.empty());
+        EXPECT_FALSE(s_library->Icon(101, 16));
+        EXPECT_FALSE(s_library->Bitmap(100));
+        EXPECT_FALSE(s_library->Cursor(200));
+    }
+    EXPECT_FALSE(s_library->Icon(102, 16));
+    const std::vector<std::pair<ResourceKind, UINT>> expected = {
+        {ResourceKind::Icon, 101}, {ResourceKind::Bitmap, 100}, {ResourceKind::Cursor, 200}};
+    EXPECT_EQ(missing, expected);
+}
+
 TEST_F(ResourceLibrary, MenusKeepTheirTree) {
     const auto menu = s_library->Menu(128);
     ASSERT_TRUE(menu);

@@ -113,6 +113,7 @@ BOOL CDisplayOnlyColorsDialog::OnInitDialog() {
     IMainFrame* frame = GetMainFrameInterface();
     if (wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr)
         PositionWindowBeside(this, pane, true, 2);
+    SetIcon(kSmallIcon);
     m_refreshEnabled = true;
     return TRUE;
 }

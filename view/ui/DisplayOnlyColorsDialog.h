@@ -18,6 +18,7 @@ class CTabView;
 
 class CDisplayOnlyColorsDialog : public CDialog, public CToolWindow {
 public:
+    static constexpr UINT kSmallIcon = 677;
     enum : UINT {
         IDC_HINT = 1315,
         IDC_COLORS = 1320,

@@ -1,5 +1,6 @@
 #include "view/ui/NavigationDlg.h"
 
+#include "controls/ui/ResourceBitmaps.h"
 #include "foundation/AppData.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/ui/RegisteredMessages.h"
@@ -96,7 +97,15 @@ void CNavigationPreview::OnButtonUp() {
 }
 
 void CNavigationPreview::UpdateCursor() {
-    SetCursor(m_dragging ? wxCursor(wxCURSOR_SIZING) : m_hovering ? wxCursor(wxCURSOR_HAND) : wxNullCursor);
+    if (m_dragging) {
+        SetCursor(wxCursor(wxCURSOR_SIZING));
+    } else if (m_hovering) {
+        if (!m_hoverCursor)
+            m_hoverCursor = LoadResourceCursor(kHoverCursorId, wxCURSOR_HAND);
+        SetCursor(*m_hoverCursor);
+    } else {
+        SetCursor(wxNullCursor);
+    }
 }
 
 CNavigationDlg::CNavigationDlg(CTabView* view, wxWindow* parent)
@@ -158,6 +167,7 @@ int CNavigationDlg::GetZoomPercent() const {
 
 BOOL CNavigationDlg::OnInitDialog() {
     CDialog::OnInitDialog();
+    SetIcon(kSmallIcon);
     m_scale->Init(true);
     if (UpdateThumbnail())
         m_preview->SetImage(m_thumbnail.get());

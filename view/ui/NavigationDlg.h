@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <wx/cursor.h>
+
 class CImage;
 class CScaleCombo;
 class CTabView;
@@ -57,6 +59,9 @@ private:
     bool m_hovering = false;
     bool m_dragging = false;
     CPoint m_last;
+    // The resource library's hand over the draggable frame, loaded when first shown.
+    static constexpr UINT kHoverCursorId = 610;
+    std::unique_ptr<wxCursor> m_hoverCursor;
 };
 
 class CNavigationDlg : public CDialog {
@@ -64,6 +69,7 @@ public:
     static constexpr UINT IDD = 952;
     static constexpr UINT IDC_PREVIEW = 909;
     static constexpr UINT IDC_SCALE = 1527;
+    static constexpr UINT kSmallIcon = 816;
 
     CNavigationDlg(CTabView* view, wxWindow* parent);
     ~CNavigationDlg() override;
