@@ -134,7 +134,7 @@ void StarWordChart(benchmark::State& state) {
         state.SkipWithError("star not made");
         return;
     }
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i)
         for (CBeadSubCell& sub : beads[i].m_subCells)
             sub.m_colorIndex = static_cast<int>(i / 3 % 8);

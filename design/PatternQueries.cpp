@@ -32,7 +32,7 @@ public:
 
 private:
     std::vector<CDesignPart>& m_parts;
-    std::vector<std::vector<CBeadCell>> m_beads;
+    std::vector<CBeadCells> m_beads;
 };
 
 } // namespace
@@ -72,7 +72,7 @@ void CPattern::SetVisibleStarSide(int side) {
     if (!HasParts())
         return;
     const bool star = IsStar();
-    std::vector<CBeadCell>& beads = GetPart(0).m_beads;
+    CBeadCells& beads = GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i) {
         const int index = static_cast<int>(i);
         const bool hidden = star ? m_starCellMap.IsHidden(index) : m_doubleStarCellMap.IsHidden(index);
@@ -94,7 +94,7 @@ std::unique_ptr<CPattern> CPattern::ExtractRowBand(double top, double bottom) {
     if (!rule.LoadFromRegistry())
         rule.Clear();
     for (size_t p = 0; p < m_parts.size(); ++p) {
-        std::vector<CBeadCell>& target = band->m_parts[p].m_beads;
+        CBeadCells& target = band->m_parts[p].m_beads;
         for (const CBeadCell& bead : m_parts[p].m_beads) {
             if (bead.m_y < top || bead.m_y > bottom)
                 continue;
@@ -127,8 +127,8 @@ bool FindBeadOfColorCode(const CString& code, const CDesignPart& part, CBeadCell
 bool CPattern::PasteStarSide(const CPattern& source) {
     if (source.m_kind != m_kind || !IsAnyStar() || !HasParts() || !source.HasParts())
         return false;
-    std::vector<CBeadCell>& beads = GetPart(0).m_beads;
-    const std::vector<CBeadCell>& from = source.GetPart(0).m_beads;
+    CBeadCells& beads = GetPart(0).m_beads;
+    const CBeadCells& from = source.GetPart(0).m_beads;
     if (beads.size() != from.size())
         return false;
     for (size_t i = 0; i < beads.size(); ++i)

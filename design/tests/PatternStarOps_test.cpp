@@ -43,7 +43,7 @@ TEST_P(SharedBeads, MirrorEveryButTheFirstWhenTheSideTurns) {
     const SharedCase& c = GetParam();
     CPattern design = StarOfSides(c.kind, c.sides);
     design.MirrorSharedStarBeads(c.side);
-    const std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    const CBeadCells& beads = design.GetPart(0).m_beads;
     bool first = true;
     for (size_t i = 0; i < beads.size(); ++i) {
         const bool moved = c.mirrored && c.sides[i] == 3 && !first;
@@ -138,7 +138,7 @@ TEST_P(PasteStarSideCases, CopiesOnlyTheVisibleSideOfTheSameLayout) {
     source.m_visibleSide = c.sourceSide;
     CPattern target = StarOfSides(c.targetKind, c.targetSides);
     EXPECT_EQ(target.PasteStarSide(source), c.pasted);
-    const std::vector<CBeadCell>& beads = target.GetPart(0).m_beads;
+    const CBeadCells& beads = target.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i) {
         const bool copied = std::find(c.copied.begin(), c.copied.end(), static_cast<int>(i)) != c.copied.end();
         EXPECT_EQ(beads[i].m_subCells[0].m_colorIndex, static_cast<int>(i) + (copied ? 10 : 0)) << i;

@@ -125,7 +125,7 @@ CPattern MakeGeometric(int kind, int rings) {
     design.m_renderPixelBudget = 700 * 700;
     design.m_withoutOriginal = 1;
     design.m_backgroundColor = kBack;
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i) {
         beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % kPaletteSize);
     }
