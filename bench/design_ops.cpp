@@ -82,7 +82,7 @@ CPattern& FlatDesign() {
 // The step a whole-design recolouring gives: every record before and after.
 CUndoStep RecolourStep(CPattern& design, int from, int to) {
     CUndoStep step(UNDO_RECORDS);
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     step.m_entries.reserve(beads.size());
     for (int i = 0; i < static_cast<int>(beads.size()); ++i) {
         CUndoEntry& entry = step.m_entries.emplace_back(design, i, 0);
@@ -162,7 +162,7 @@ CPattern BuildStar(int rings) {
     CFillSpec fill;
     fill.m_effect = 1;
     star.CreateFromParams(params, Palette(), fill);
-    std::vector<CBeadCell>& beads = star.GetPart(0).m_beads;
+    CBeadCells& beads = star.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i)
         beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % 60);
     return star;

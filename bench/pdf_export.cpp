@@ -156,7 +156,7 @@ void StarWordChart(benchmark::State& state) {
         state.SkipWithError("star not made");
         return;
     }
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     if (!design.IsStar() || beads.size() < 100) {
         state.SkipWithError("not a star with beads");
         return;

@@ -171,7 +171,7 @@ void ReduceLoom1600To40(benchmark::State& state) {
     const std::vector<CPaletteColor>& colours = loom.GetPart(0).m_palette.m_colors;
     for (auto _ : state) {
         state.PauseTiming();
-        std::vector<CBeadCell> beads = loom.GetPart(0).m_beads;
+        CBeadCells beads = loom.GetPart(0).m_beads;
         state.ResumeTiming();
         benchmark::DoNotOptimize(ReduceMarkedBeadColors(beads, colours, 0, 40, 1, CString(), 0));
     }

@@ -36,7 +36,7 @@ CPattern Peyote(uint32_t columns, uint32_t rows) {
     CPattern design;
     if (!design.CreatePeyote(size, Palette(12), 0, 1, 1))
         return design;
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     // Runs of one to four beads, so the lines hold many groups.
     for (size_t i = 0; i < beads.size(); ++i)
         beads[i].m_subCells[0].m_colorIndex = static_cast<int>((i / (1 + i % 4)) % 12);

@@ -3,6 +3,7 @@
 // an alternation flag, the star side, an int carried with the design and a rotation angle. A bead is shown when
 // any sub-cell is; beads are hidden, never removed, while a design is edited.
 
+#include "platform/LargeBlocks.h"
 #include "platform/WinTypes.h"
 
 #include <vector>
@@ -177,7 +178,10 @@ public:
 
 static_assert(sizeof(CBeadCell) <= 48);
 
-inline bool IsBeadIndex(int index, const std::vector<CBeadCell>& beads) {
+// A part's beads: a million of them make a block of tens of megabytes.
+using CBeadCells = std::vector<CBeadCell, platform::LargeBlockAllocator<CBeadCell>>;
+
+inline bool IsBeadIndex(int index, const CBeadCells& beads) {
     return index >= 0 && static_cast<size_t>(index) < beads.size();
 }
 

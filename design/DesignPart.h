@@ -52,7 +52,7 @@ public:
     double m_beadHeight = 0;
     int32_t m_unitCode = 3; // of the spacing text: 0 inches, 1 bead sizes, 2 centimetres, 3 millimetres
     CString m_spacingText;
-    std::vector<CBeadCell> m_beads;
+    CBeadCells m_beads;
     CColorSet m_palette;
     CSymbolSet m_symbolSet;
     BYTE m_percent = 50; // hole size of the sequin effect, 10..90

@@ -11,7 +11,7 @@ namespace {
 // point, 1 only the upper, 2 only the lower one, other types none.
 class CDoubleStarBeadPlacer {
 public:
-    CDoubleStarBeadPlacer(std::vector<CBeadCell>& beads, const CDoubleStarGeometry& geometry)
+    CDoubleStarBeadPlacer(CBeadCells& beads, const CDoubleStarGeometry& geometry)
         : m_beads(beads), m_quarter(geometry.rowHeight / 4) {
         CBeadSubCell subCell;
         subCell.m_rgb = geometry.color;
@@ -38,20 +38,20 @@ private:
         m_beads.push_back(m_template);
     }
 
-    std::vector<CBeadCell>& m_beads;
+    CBeadCells& m_beads;
     CBeadCell m_template;
     double m_quarter;
 };
 
 } // namespace
 
-void WalkDoubleStarHalfRay(const CDoubleStarGeometry& geometry, int side, std::vector<CBeadCell>& beads,
+void WalkDoubleStarHalfRay(const CDoubleStarGeometry& geometry, int side, CBeadCells& beads,
                            std::vector<CDoubleStarCellLocation>& list, CDoubleStarCellLocation* tip) {
     CDoubleStarBeadPlacer placer(beads, geometry);
     WalkDoubleStarRay(geometry, side, placer, list, tip);
 }
 
-void RotateDoubleStarRays(int rays, int first, int count, std::vector<CBeadCell>& beads) {
+void RotateDoubleStarRays(int rays, int first, int count, CBeadCells& beads) {
     if (rays < 2 || first < 0 || count < 1 || static_cast<size_t>(first) + count > beads.size())
         return;
     beads.reserve(beads.size() + static_cast<size_t>(rays - 1) * count);
@@ -85,7 +85,7 @@ bool CPattern::BuildDoubleStar(const CDesignParams& params, const CColorSet&, co
 
     EnsurePart();
     CDesignPart& part = GetPart(0);
-    std::vector<CBeadCell>& beads = part.m_beads;
+    CBeadCells& beads = part.m_beads;
     beads.clear();
     std::vector<CDoubleStarCellLocation> locations;
     CDoubleStarCellLocation tip;

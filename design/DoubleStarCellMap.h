@@ -4,13 +4,12 @@
 // of a new double star or records the locations of the double-star cell map, which translates between bead indices
 // and (ray, position, row, half). Look-ups give the answers of a first-match search of the lists, through an index.
 
+#include "design/BeadCell.h"
 #include "platform/WinTypes.h"
 
 #include <climits>
 #include <cstdint>
 #include <vector>
-
-class CBeadCell;
 
 struct CDoubleStarGeometry {
     double step = 0;      // across a row
@@ -49,10 +48,10 @@ int MirrorIndex(int ray, int count);
 
 // Appends the beads and locations of ray 0 of a side (0 front, 1 back); the front's tip location goes to `tip`
 // (untouched when the walk makes none).
-void WalkDoubleStarHalfRay(const CDoubleStarGeometry& geometry, int side, std::vector<CBeadCell>& beads,
+void WalkDoubleStarHalfRay(const CDoubleStarGeometry& geometry, int side, CBeadCells& beads,
                            std::vector<CDoubleStarCellLocation>& list, CDoubleStarCellLocation* tip);
 // For ray i = 1 .. rays - 1, copies of the `count` beads from `first` turned by -i 2 pi / rays, angle i 2 pi / rays.
-void RotateDoubleStarRays(int rays, int first, int count, std::vector<CBeadCell>& beads);
+void RotateDoubleStarRays(int rays, int first, int count, CBeadCells& beads);
 // Copies of the first `perRay` entries for rays 1 .. rays - 1, their bead indices moved on by perRay a ray.
 void ReplicateDoubleStarLocations(std::vector<CDoubleStarCellLocation>& list, int rays, int perRay);
 // One shared tip per ray.

@@ -280,16 +280,13 @@ public:
     bool CanRotate() const;
     bool Rotate(bool clockwise);
     bool RotatePolygon(bool clockwise);
-    bool CopyPolygonSide(int from, int to, const std::vector<CBeadCell>& source, std::vector<CBeadCell>& target);
+    bool CopyPolygonSide(int from, int to, const CBeadCells& source, CBeadCells& target);
     bool RotateStar(bool clockwise);
     bool RotateDoubleStar(bool clockwise);
-    bool CopyStarRay(int side, int from, int to, const std::vector<CBeadCell>& source, std::vector<CBeadCell>& target);
-    bool CopyDoubleStarRay(int side, int from, int to, const std::vector<CBeadCell>& source,
-                           std::vector<CBeadCell>& target);
-    bool CopyStarRayTip(int side, int from, int to, const std::vector<CBeadCell>& source,
-                        std::vector<CBeadCell>& target);
-    bool CopyDoubleStarRayTip(int side, int from, int to, const std::vector<CBeadCell>& source,
-                              std::vector<CBeadCell>& target);
+    bool CopyStarRay(int side, int from, int to, const CBeadCells& source, CBeadCells& target);
+    bool CopyDoubleStarRay(int side, int from, int to, const CBeadCells& source, CBeadCells& target);
+    bool CopyStarRayTip(int side, int from, int to, const CBeadCells& source, CBeadCells& target);
+    bool CopyDoubleStarRayTip(int side, int from, int to, const CBeadCells& source, CBeadCells& target);
     bool MirrorStarRayLeftRight(int side, int ray);
     bool MirrorDoubleStarRayLeftRight(int side, int ray);
     bool MirrorStarRayTopBottom(int side, int ray);

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-void AppendShiftedBeads(const std::vector<CBeadCell>& source, double dx, double dy, std::vector<CBeadCell>& target) {
+void AppendShiftedBeads(const CBeadCells& source, double dx, double dy, CBeadCells& target) {
     for (const CBeadCell& bead : source) {
         target.push_back(bead);
         target.back().m_x += dx;
@@ -21,7 +21,7 @@ namespace {
 // drawn cut in half at the picture's bottom edge. The sheet grows downwards (area, physical size and sheet height
 // alike, so that a face keeps its size) until the bottom keeps the margin the top has.
 void KeepBottomMargin(CPattern& ball) {
-    std::vector<CBeadCell>& beads = ball.GetPart(0).m_beads;
+    CBeadCells& beads = ball.GetPart(0).m_beads;
     if (beads.empty())
         return;
     double top = beads[0].m_y, bottom = top;
@@ -74,7 +74,7 @@ bool CPattern::Build3dBall(double edgeRowGap, double middleRowGap, double column
     part.m_symbolSet = triangle.m_symbolSet;
     part.m_percent = triangle.m_percent;
 
-    std::vector<CBeadCell> upright = triangle.m_beads, turned = triangle.m_beads;
+    CBeadCells upright = triangle.m_beads, turned = triangle.m_beads;
     for (CBeadCell& bead : upright) {
         bead.m_x /= sheetWidth;
         bead.m_y /= sheetHeight;
@@ -118,7 +118,7 @@ bool CPattern::Build3dBall(double edgeRowGap, double middleRowGap, double column
 }
 
 void CPattern::FitBeadsIntoUnit(int part) {
-    std::vector<CBeadCell>& beads = GetPart(part).m_beads;
+    CBeadCells& beads = GetPart(part).m_beads;
     double maxY = 0, maxX = 0;
     for (const CBeadCell& bead : beads)
         maxY = std::max(maxY, bead.m_y);
@@ -159,7 +159,7 @@ int CPattern::Get3dBallEdgeFill(int face, int edge) const {
     int start = 0, length = 0;
     if (!Get3dBallEdge(face, edge, start, length) || length < 1)
         return 5;
-    const std::vector<CBeadCell>& beads = m_parts[0].m_beads;
+    const CBeadCells& beads = m_parts[0].m_beads;
     int shown = 0;
     for (int i = start; i < start + length; ++i)
         shown += beads[i].IsShown() ? 1 : 0;
@@ -189,7 +189,7 @@ void CPattern::Apply3dBallFaceFill(int face, int edge, int code, std::vector<int
         changed.push_back(i);
     if (code < 0 || code > 4 || length < 1)
         return;
-    std::vector<CBeadCell>& beads = m_parts[0].m_beads;
+    CBeadCells& beads = m_parts[0].m_beads;
     const bool keepOne = code == 1 || code == 3;
     for (int i = start; i < start + length; ++i)
         beads[i].SetShown(!keepOne);

@@ -50,7 +50,7 @@ void LayOutColumnRows(CPattern& built, const CFlatDesignSize& size, int beadRows
                       BYTE effect, const Drop& drop) {
     const int columns = static_cast<int>(size.m_columns);
     const double bw = size.m_beadWidth, bh = size.m_beadHeight, g = size.m_spacing;
-    std::vector<CBeadCell>& beads = built.GetPart(0).m_beads;
+    CBeadCells& beads = built.GetPart(0).m_beads;
     beads.reserve(static_cast<size_t>(columns) * beadRows);
     for (int i = 0; i < beadRows; ++i) {
         const double y = bh / 2 + i * (bh + g);
@@ -168,7 +168,7 @@ bool CPattern::LayOutFlat(const CDesignParams& params, const CColorSet& palette,
     const bool centreOnly = m_samplingMode == 2 || m_samplingMode == 3;
 
     const double bw = params.m_beadWidth, bh = params.m_beadHeight, g = params.m_spacing;
-    std::vector<CBeadCell>& beads = m_parts[0].m_beads;
+    CBeadCells& beads = m_parts[0].m_beads;
     beads.reserve(static_cast<size_t>(columns) * rows);
     for (int r = 0; r < rows; ++r) {
         const double y = bh / 2 + r * (bh + g);
@@ -245,7 +245,7 @@ bool CPattern::CreateBrick(const CFlatDesignSize& size, const CColorSet& palette
         const int rows = static_cast<int>(size.m_rows);
         built.StartFlatDesign(size, palette, width, rows * bh + (rows - 1) * g);
 
-        std::vector<CBeadCell>& beads = built.m_parts[0].m_beads;
+        CBeadCells& beads = built.m_parts[0].m_beads;
         beads.reserve(static_cast<size_t>(perRow) * size.m_rows);
         bool shifted = IsBrickRowShifted(size.m_kind, 0);
         for (int i = 0; i < rows; ++i, shifted = !shifted) {
@@ -307,7 +307,7 @@ bool CPattern::CreateSacredPeyote(const CFlatDesignSize& size, const CColorSet& 
 void CPattern::SmoothColors(const CColorSet& palette, int columns, int rows) {
     if (!HasParts() || columns < 3 || rows < 3)
         return;
-    std::vector<CBeadCell>& beads = m_parts[0].m_beads;
+    CBeadCells& beads = m_parts[0].m_beads;
     if (static_cast<int64_t>(columns) * rows > static_cast<int64_t>(beads.size()))
         return;
     auto colorOf = [&beads](int64_t i) { return beads[i].m_subCells.empty() ? 0 : beads[i].m_subCells[0].m_rgb; };

@@ -237,7 +237,7 @@ int CPattern::SetBeadsShown(const std::vector<CIntPair>& beads, bool hide) {
     for (const CIntPair& pair : beads) {
         if (pair.m_first < 0 || pair.m_first >= GetPartCount())
             continue;
-        std::vector<CBeadCell>& partBeads = m_parts[pair.m_first].m_beads;
+        CBeadCells& partBeads = m_parts[pair.m_first].m_beads;
         if (pair.m_second < 0 || pair.m_second >= static_cast<int>(partBeads.size()))
             continue;
         for (CBeadSubCell& s : partBeads[pair.m_second].m_subCells) {

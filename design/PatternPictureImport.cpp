@@ -275,7 +275,7 @@ public:
     static constexpr int32_t kEnd = -1;
 
     // None when some number would not fit in a colour index.
-    static std::optional<SubBeadNumbers> For(std::vector<CBeadCell>& beads) {
+    static std::optional<SubBeadNumbers> For(CBeadCells& beads) {
         int most = 1;
         for (const CBeadCell& bead : beads)
             most = std::max(most, bead.m_subCells.size());
@@ -302,10 +302,9 @@ public:
     static uint32_t NumberOf(int32_t link) { return static_cast<uint32_t>(-2 - link); }
 
 private:
-    SubBeadNumbers(std::vector<CBeadCell>& beads, int shift)
-        : m_beads(&beads), m_shift(shift), m_mask((1u << shift) - 1) {}
+    SubBeadNumbers(CBeadCells& beads, int shift) : m_beads(&beads), m_shift(shift), m_mask((1u << shift) - 1) {}
 
-    std::vector<CBeadCell>* m_beads;
+    CBeadCells* m_beads;
     int m_shift;
     uint32_t m_mask;
 };
@@ -448,7 +447,7 @@ private:
 };
 
 template <class ForEachBead>
-CString ReduceBeadColors(std::vector<CBeadCell>& beads, ForEachBead&& forEachBead, int count,
+CString ReduceBeadColors(CBeadCells& beads, ForEachBead&& forEachBead, int count,
                          const std::vector<CPaletteColor>& palette, int colorKind, int maxColors, int mode,
                          const CString& caption, int metric, IProgress* progress) {
     const CString firstCaption = caption.empty() ? caption : FormatString("%s 1/2", caption.c_str());
@@ -557,7 +556,7 @@ void CPattern::SampleBeadsFromPicture(const CPictureImportRequest& request, cons
     }
 }
 
-CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette, int colorKind,
+CString ReduceMarkedBeadColors(CBeadCells& beads, const std::vector<CPaletteColor>& palette, int colorKind,
                                int maxColors, int mode, const CString& caption, int metric, IProgress* progress) {
     const auto all = [&beads](auto&& f) {
         for (CBeadCell& bead : beads)
@@ -567,9 +566,8 @@ CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<
                             metric, progress);
 }
 
-CString ReduceImportMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette,
-                                     int colorKind, int maxColors, int mode, const CString& caption, int metric,
-                                     IProgress* progress) {
+CString ReduceImportMarkedBeadColors(CBeadCells& beads, const std::vector<CPaletteColor>& palette, int colorKind,
+                                     int maxColors, int mode, const CString& caption, int metric, IProgress* progress) {
     const auto marked = [&beads](auto&& f) {
         for (CBeadCell& bead : beads)
             if (IsImportMarked(bead))

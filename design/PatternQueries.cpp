@@ -33,7 +33,7 @@ public:
 
 private:
     std::vector<CDesignPart>& m_parts;
-    std::vector<std::vector<CBeadCell>> m_beads;
+    std::vector<CBeadCells> m_beads;
 };
 
 } // namespace
@@ -89,7 +89,7 @@ void CPattern::SetVisibleStarSide(int side) {
     if (!HasParts())
         return;
     const bool star = IsStar();
-    std::vector<CBeadCell>& beads = GetPart(0).m_beads;
+    CBeadCells& beads = GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i) {
         const int index = static_cast<int>(i);
         const bool hidden = star ? m_starCellMap.IsHidden(index) : m_doubleStarCellMap.IsHidden(index);
@@ -111,7 +111,7 @@ std::unique_ptr<CPattern> CPattern::ExtractRowBand(double top, double bottom) {
     if (!rule.LoadFromRegistry())
         rule.Clear();
     for (size_t p = 0; p < m_parts.size(); ++p) {
-        std::vector<CBeadCell>& target = band->m_parts[p].m_beads;
+        CBeadCells& target = band->m_parts[p].m_beads;
         for (const CBeadCell& bead : m_parts[p].m_beads) {
             if (bead.m_y < top || bead.m_y > bottom)
                 continue;

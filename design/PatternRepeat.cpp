@@ -35,7 +35,7 @@ bool CPattern::RepeatDesign(int nx, int ny, bool mirrorAcross, bool mirrorDown) 
         built.m_physicalHeight *= ny;
         built.m_areaWidth = built.m_physicalWidth;
         built.m_areaHeight = built.m_physicalHeight;
-        std::vector<CBeadCell> saved;
+        CBeadCells saved;
         saved.swap(built.m_parts[0].m_beads);
 
         if (IsFlatGridKind(built.m_kind)) {
@@ -57,7 +57,7 @@ bool CPattern::RepeatDesign(int nx, int ny, bool mirrorAcross, bool mirrorDown) 
                 return false;
 
             // The fitted grid can differ from the counted one: neither list is read or written past its end.
-            std::vector<CBeadCell>& beads = built.m_parts[0].m_beads;
+            CBeadCells& beads = built.m_parts[0].m_beads;
             size_t next = 0;
             bool down = false;
             for (int i = 0; i < ny; ++i) {
@@ -83,7 +83,7 @@ bool CPattern::RepeatDesign(int nx, int ny, bool mirrorAcross, bool mirrorDown) 
             const int64_t total = static_cast<int64_t>(saved.size()) * nx * ny;
             if (!FitsInt32(total))
                 return false;
-            std::vector<CBeadCell>& beads = built.m_parts[0].m_beads;
+            CBeadCells& beads = built.m_parts[0].m_beads;
             beads.reserve(static_cast<size_t>(total));
             bool down = false;
             for (int m = 0; m < ny; ++m) {
@@ -143,10 +143,10 @@ bool CPattern::RepeatColumns(int n) {
         return false;
     try {
         // Every part is built aside first, so a failure leaves all of them as they were.
-        std::vector<std::vector<CBeadCell>> rebuilt(m_parts.size());
+        std::vector<CBeadCells> rebuilt(m_parts.size());
         for (size_t p = 0; p < m_parts.size(); ++p) {
-            const std::vector<CBeadCell>& beads = m_parts[p].m_beads;
-            std::vector<CBeadCell>& target = rebuilt[p];
+            const CBeadCells& beads = m_parts[p].m_beads;
+            CBeadCells& target = rebuilt[p];
             target.reserve(static_cast<size_t>(columns) * rows * n);
             for (int i = 0; i < rows; ++i) {
                 for (int j = 0; j < n; ++j) {
@@ -204,7 +204,7 @@ bool CPattern::AppendColumn(int columns, bool shown) {
         const CRect region(0, 0, oldColumns, built.GetRowCount());
         if (!CopyRegion(*this, region, built, region))
             return false;
-        std::vector<CBeadCell>& beads = built.m_parts[0].m_beads;
+        CBeadCells& beads = built.m_parts[0].m_beads;
         const int64_t width = static_cast<int64_t>(oldColumns) + 1;
         for (int64_t row = 0; row < built.GetRowCount(); ++row) {
             const int64_t last = width * (row + 1) - 1;
@@ -223,8 +223,8 @@ bool CPattern::AppendColumn(int columns, bool shown) {
 void CPattern::CopyGridRecords(CPattern& other) const {
     if (!HasParts() || !other.HasParts() || !m_topologyDetails.IsBuilt() || !other.m_topologyDetails.IsBuilt())
         return;
-    const std::vector<CBeadCell>& beads = m_parts[0].m_beads;
-    std::vector<CBeadCell>& targets = other.m_parts[0].m_beads;
+    const CBeadCells& beads = m_parts[0].m_beads;
+    CBeadCells& targets = other.m_parts[0].m_beads;
     for (int i = 0; i < static_cast<int>(beads.size()); ++i) {
         CGridPos pos;
         int target = -1;
@@ -243,8 +243,8 @@ bool CopyRegion(const CPattern& source, const CRect& sourceRect, CPattern& targe
         return false;
     if (!source.HasParts() || !target.HasParts())
         return false;
-    const std::vector<CBeadCell>& from = source.GetPart(0).m_beads;
-    std::vector<CBeadCell>& to = target.GetPart(0).m_beads;
+    const CBeadCells& from = source.GetPart(0).m_beads;
+    CBeadCells& to = target.GetPart(0).m_beads;
     const auto sourceIndex = [&](int i, int j) { return static_cast<int64_t>(sourceRows - i - 1) * sourceColumns + j; };
     const auto targetIndex = [&](int i, int j) {
         return static_cast<int64_t>(targetRows - (targetRect.top + i - sourceRect.top) - 1) * targetColumns +

@@ -54,8 +54,8 @@ bool CPattern::ResizeStarRings(int rings, int hiddenRows, COLORREF color, int co
     const int m = std::min(m_ringCount, rings);
     const int h = m / 2 + m % 2;
     const int dS = std::max((m_ringCount - rings) / 2, 0), dT = std::max((rings - m_ringCount) / 2, 0);
-    const std::vector<CBeadCell>& source = m_parts[0].m_beads;
-    std::vector<CBeadCell>& beads = target.m_parts[0].m_beads;
+    const CBeadCells& source = m_parts[0].m_beads;
+    CBeadCells& beads = target.m_parts[0].m_beads;
     for (int side : {0, 1}) {
         for (int ray = 0; ray < rays; ++ray) {
             for (int k = 0; k <= h; ++k) {
@@ -85,8 +85,8 @@ bool CPattern::ResizeDoubleStarRings(int rings, int hiddenRows, COLORREF color, 
     // Walk the smaller star's rows; its tip row reads (growing) or writes (shrinking) half 0 both times.
     const int walked = growing ? R : rings;
     const int shift = growing ? rings - R : R - rings;
-    const std::vector<CBeadCell>& source = m_parts[0].m_beads;
-    std::vector<CBeadCell>& beads = target.m_parts[0].m_beads;
+    const CBeadCells& source = m_parts[0].m_beads;
+    CBeadCells& beads = target.m_parts[0].m_beads;
     for (int side : {0, 1}) {
         for (int ray = 0; ray < rays; ++ray) {
             for (int row = 1 - walked; row <= walked - 1; ++row) {
@@ -124,8 +124,8 @@ bool CPattern::ResizeRingDesign(int rings, COLORREF color, int colorIndex, CPatt
         return false;
     const int m = std::min(m_ringCount, rings);
     const int sectors = m_kind == KIND_PEYOTE_TRIANGLE ? 3 : 4;
-    const std::vector<CBeadCell>& source = m_parts[0].m_beads;
-    std::vector<CBeadCell>& beads = target.m_parts[0].m_beads;
+    const CBeadCells& source = m_parts[0].m_beads;
+    CBeadCells& beads = target.m_parts[0].m_beads;
     for (int sector = 0; sector < sectors; ++sector) {
         for (int ring = m - 1; ring >= 0; --ring) {
             for (int p = -ring; p <= ring; p += 2) {
@@ -159,8 +159,8 @@ bool CPattern::ExtractStarRay(CPattern& square, int ray) const {
     int rays = 0;
     if (!IsStar(&rays) || ray < 0 || ray >= rays || !square.HasParts())
         return false;
-    std::vector<CBeadCell>& beads = square.m_parts[0].m_beads;
-    const std::vector<CBeadCell>& star = m_parts[0].m_beads;
+    CBeadCells& beads = square.m_parts[0].m_beads;
+    const CBeadCells& star = m_parts[0].m_beads;
     const size_t n = beads.size();
     const size_t first = static_cast<size_t>(ray) * n;
     for (size_t i = 0; i < n && first + i < star.size(); ++i) {
@@ -195,8 +195,8 @@ bool CPattern::ExtractDoubleStarRay(CPattern& piece, int ray) const {
     if (!IsDoubleStar(&rays) || ray < 0 || ray >= rays || !piece.HasParts())
         return false;
     const CStarRayRing cursor(m_doubleStarCellMap);
-    const std::vector<CBeadCell>& star = m_parts[0].m_beads;
-    std::vector<CBeadCell>& beads = piece.m_parts[0].m_beads;
+    const CBeadCells& star = m_parts[0].m_beads;
+    CBeadCells& beads = piece.m_parts[0].m_beads;
     size_t next = 0;
     for (int k = 0; k < m_ringCount; ++k) {
         std::vector<int> cells;
@@ -266,7 +266,7 @@ void CPattern::MakeHexagonFromTriangle(CPattern& target) const {
 bool CPattern::SwapBeadContents(int part, int a, int b) {
     if (part < 0 || part >= GetPartCount())
         return false;
-    std::vector<CBeadCell>& beads = m_parts[part].m_beads;
+    CBeadCells& beads = m_parts[part].m_beads;
     if (!IsBeadIndex(a, beads) || !IsBeadIndex(b, beads) || beads[a].m_subCells.size() != beads[b].m_subCells.size())
         return false;
     beads[a].SwapSubCells(beads[b]);
@@ -276,7 +276,7 @@ bool CPattern::SwapBeadContents(int part, int a, int b) {
 bool CPattern::CopyBeadContents(int part, int source, int target) {
     if (part < 0 || part >= GetPartCount())
         return false;
-    std::vector<CBeadCell>& beads = m_parts[part].m_beads;
+    CBeadCells& beads = m_parts[part].m_beads;
     if (!IsBeadIndex(source, beads) || !IsBeadIndex(target, beads) ||
         beads[source].m_subCells.size() != beads[target].m_subCells.size())
         return false;
@@ -287,7 +287,7 @@ bool CPattern::CopyBeadContents(int part, int source, int target) {
 void CPattern::MirrorSharedStarBeads(int side) {
     if (!IsAnyStar() || side == 2 || !HasParts())
         return;
-    std::vector<CBeadCell>& beads = m_parts[0].m_beads;
+    CBeadCells& beads = m_parts[0].m_beads;
     std::vector<size_t> shared;
     for (size_t i = 0; i < beads.size(); ++i) {
         if (beads[i].m_side == 3)

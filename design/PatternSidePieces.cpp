@@ -9,8 +9,7 @@ namespace {
 constexpr int32_t kPodPieceKinds[4] = {990, 991, 992, 994};
 
 // Loop i of the piece round the running position, 2i + 4 cells.
-void AddPodPieceLoop(int i, double x, double y, double xStep, double dy, const CBeadCell& bead,
-                     std::vector<CBeadCell>& cells) {
+void AddPodPieceLoop(int i, double x, double y, double xStep, double dy, const CBeadCell& bead, CBeadCells& cells) {
     auto add = [&] {
         CBeadCell cell = bead;
         cell.m_x = x;
@@ -64,7 +63,7 @@ bool CPattern::MakePodSidePiece(const CPattern& pod, int side) {
     subCell.m_effect = 0;
     bead.m_subCells.push_back(subCell);
 
-    std::vector<CBeadCell>& cells = part.m_beads;
+    CBeadCells& cells = part.m_beads;
     double x = 0.5;
     double y = 0;
     if (n < 3) {

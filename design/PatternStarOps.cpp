@@ -57,7 +57,7 @@ bool CPattern::FindRingBead(int sector, int offset, int ring, int& index) const 
 }
 
 bool CPattern::SwapPart0SubCells(int a, int b) {
-    std::vector<CBeadCell>& beads = GetPart(0).m_beads;
+    CBeadCells& beads = GetPart(0).m_beads;
     beads[a].SwapSubCells(beads[b]);
     return true;
 }
@@ -82,7 +82,7 @@ bool CPattern::RotatePolygon(bool clockwise) {
     const int sides = GetPolygonSides();
     if (!m_ringCellMap.IsValid() || sides < 0 || !HasParts())
         return false;
-    const std::vector<CBeadCell> snapshot = m_parts[0].m_beads;
+    const CBeadCells snapshot = m_parts[0].m_beads;
     for (int i = 0; i < sides; ++i) {
         const int t = (i + (clockwise ? 1 : sides - 1)) % sides;
         if (!CopyPolygonSide(i, t, snapshot, m_parts[0].m_beads))
@@ -91,7 +91,7 @@ bool CPattern::RotatePolygon(bool clockwise) {
     return true;
 }
 
-bool CPattern::CopyPolygonSide(int from, int to, const std::vector<CBeadCell>& source, std::vector<CBeadCell>& target) {
+bool CPattern::CopyPolygonSide(int from, int to, const CBeadCells& source, CBeadCells& target) {
     for (int ring = 0; ring < m_ringCount; ++ring) {
         for (int p = -ring; p <= ring; p += 2) {
             int s = -1, t = -1;
@@ -132,7 +132,7 @@ bool CPattern::RotateStar(bool clockwise) {
     int rays = 0;
     if (!IsStar(&rays) || !HasParts())
         return false;
-    const std::vector<CBeadCell> snapshot = m_parts[0].m_beads;
+    const CBeadCells snapshot = m_parts[0].m_beads;
     for (int i = 0; i < rays; ++i) {
         const int forward = (i + 1) % rays, backward = (i + rays - 1) % rays;
         if (!CopyStarRay(0, i, clockwise ? forward : backward, snapshot, m_parts[0].m_beads) ||
@@ -146,7 +146,7 @@ bool CPattern::RotateDoubleStar(bool clockwise) {
     int rays = 0;
     if (!IsDoubleStar(&rays) || !HasParts())
         return false;
-    const std::vector<CBeadCell> snapshot = m_parts[0].m_beads;
+    const CBeadCells snapshot = m_parts[0].m_beads;
     for (int i = 0; i < rays; ++i) {
         const int forward = (i + 1) % rays, backward = (i + rays - 1) % rays;
         if (!CopyDoubleStarRay(0, i, clockwise ? forward : backward, snapshot, m_parts[0].m_beads) ||
@@ -158,8 +158,7 @@ bool CPattern::RotateDoubleStar(bool clockwise) {
 
 // Ray copies.
 
-bool CPattern::CopyStarRay(int side, int from, int to, const std::vector<CBeadCell>& source,
-                           std::vector<CBeadCell>& target) {
+bool CPattern::CopyStarRay(int side, int from, int to, const CBeadCells& source, CBeadCells& target) {
     return ForEachRayCell(GetStarHalfHeight(true), [&](int p, int y) {
         int s = -1, t = -1;
         if (!FindStarBead(side, from, p, y, s) || !FindStarBead(side, to, p, y, t) || !IsBeadIndex(s, source) ||
@@ -170,8 +169,7 @@ bool CPattern::CopyStarRay(int side, int from, int to, const std::vector<CBeadCe
     });
 }
 
-bool CPattern::CopyDoubleStarRay(int side, int from, int to, const std::vector<CBeadCell>& source,
-                                 std::vector<CBeadCell>& target) {
+bool CPattern::CopyDoubleStarRay(int side, int from, int to, const CBeadCells& source, CBeadCells& target) {
     return ForEachRayCell(m_ringCount - 1, [&](int p, int y) {
         for (int half : {1, 0}) {
             int s = -1, t = -1;
@@ -185,8 +183,7 @@ bool CPattern::CopyDoubleStarRay(int side, int from, int to, const std::vector<C
     });
 }
 
-bool CPattern::CopyStarRayTip(int side, int from, int to, const std::vector<CBeadCell>& source,
-                              std::vector<CBeadCell>& target) {
+bool CPattern::CopyStarRayTip(int side, int from, int to, const CBeadCells& source, CBeadCells& target) {
     const int h = GetStarHalfHeight(true);
     int s = -1, t = -1;
     if (!FindStarBead(side, from, 0, h, s) || !FindStarBead(side, to, 0, h, t) || !IsBeadIndex(s, source) ||
@@ -196,8 +193,7 @@ bool CPattern::CopyStarRayTip(int side, int from, int to, const std::vector<CBea
     return true;
 }
 
-bool CPattern::CopyDoubleStarRayTip(int side, int from, int to, const std::vector<CBeadCell>& source,
-                                    std::vector<CBeadCell>& target) {
+bool CPattern::CopyDoubleStarRayTip(int side, int from, int to, const CBeadCells& source, CBeadCells& target) {
     const int h = m_ringCount - 1;
     for (int half : {1, 0}) {
         int s = -1, t = -1;
@@ -331,7 +327,7 @@ void CPattern::CopyStarToOtherSide(bool reflect) {
     if (!IsAnyStar(&rays) || !HasParts())
         return;
     const int from = m_visibleSide, to = m_visibleSide == 0 ? 1 : 0;
-    std::vector<CBeadCell>& beads = m_parts[0].m_beads;
+    CBeadCells& beads = m_parts[0].m_beads;
     for (int r = 0; r < rays; ++r) {
         const int targetRay = reflect ? MirrorIndex(r, rays) : r;
         if (IsStar()) {

@@ -38,7 +38,7 @@ void UpgradeBead(CBeadCell& bead, int version) {
         bead.m_y = 1 - bead.m_y;
 }
 
-bool ReadOldBeads(CMemoryStream& s, int version, std::vector<CBeadCell>& beads) {
+bool ReadOldBeads(CMemoryStream& s, int version, CBeadCells& beads) {
     uint32_t count = 0;
     if (!s.ReadDword(count) || uint64_t{count} * kMinBeadRecordSize > s.GetRemaining())
         return false;

@@ -2,11 +2,11 @@
 // Picture colours into beads: the sampling of a picture laid over the design on the screen, and the reduction of
 // the sampled beads to a few palette colours.
 
+#include "design/BeadCell.h"
 #include "platform/WinTypes.h"
 
 #include <vector>
 
-class CBeadCell;
 class CColorFilterData;
 class CImage;
 class CPaletteColor;
@@ -51,11 +51,11 @@ void SetImportMark(CBeadCell& bead, bool marked);
 // Colour metric codes are those of CRgbColor::GetDistanceBy.
 // Reduces the marked bead copies to at most `maxColors` colours of the kind and answers the status line. Progress
 // goes to `progress` when a caption is given.
-CString ReduceMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette, int colorKind,
+CString ReduceMarkedBeadColors(CBeadCells& beads, const std::vector<CPaletteColor>& palette, int colorKind,
                                int maxColors, int mode, const CString& caption, int metric,
                                IProgress* progress = nullptr);
 // The same on the import-marked beads of the list where they stand, in order, without copying them: the result
 // is what copies of them reduced and written back would give.
-CString ReduceImportMarkedBeadColors(std::vector<CBeadCell>& beads, const std::vector<CPaletteColor>& palette,
-                                     int colorKind, int maxColors, int mode, const CString& caption, int metric,
+CString ReduceImportMarkedBeadColors(CBeadCells& beads, const std::vector<CPaletteColor>& palette, int colorKind,
+                                     int maxColors, int mode, const CString& caption, int metric,
                                      IProgress* progress = nullptr);

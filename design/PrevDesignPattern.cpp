@@ -22,7 +22,7 @@ constexpr size_t kPasswordField = 33;
 // The bead count and beads of the record form; B short (legacy) records, or B stream records inside the
 // version-5 blob.
 template <class ReadBead>
-bool ReadRecordBeads(int32_t count, uint64_t left, uint32_t minSize, ReadBead readBead, std::vector<CBeadCell>& beads) {
+bool ReadRecordBeads(int32_t count, uint64_t left, uint32_t minSize, ReadBead readBead, CBeadCells& beads) {
     if (count <= 0 || uint64_t(count) * minSize > left)
         return false;
     beads.reserve(static_cast<size_t>(count));
@@ -61,7 +61,7 @@ bool ReadBlobSection(const std::vector<BYTE>& blob, CPattern& design) {
     int32_t count = 0;
     CRecordSizes z;
     int32_t dropped = 0;
-    std::vector<CBeadCell>& beads = design.m_parts[0].m_beads;
+    CBeadCells& beads = design.m_parts[0].m_beads;
     return s.ReadDword(count) &&
            ReadRecordBeads(
                count, s.GetRemaining(), 29, [&](CBeadCell& bead) { return bead.ReadStream(s); }, beads) &&

@@ -119,7 +119,7 @@ int CRingLayout::GetMirrorImage(int index) const {
 }
 
 CDoublePoint CRingLayout::AxisEndPoints(size_t first, size_t end, std::vector<CDoublePoint>& points) const {
-    const std::vector<CBeadCell>& beads = m_design->GetPart(0).m_beads;
+    const CBeadCells& beads = m_design->GetPart(0).m_beads;
     const size_t s = static_cast<size_t>(m_sectors), r = static_cast<size_t>(m_rings);
     CDoublePoint centre;
     for (size_t i = first; i < first + s; ++i) {

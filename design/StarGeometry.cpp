@@ -58,7 +58,7 @@ CPoint GetStarCenterPoint(const CPattern& design, const CRect& rect) {
     if (!design.IsStar(&rays) || !design.HasParts())
         return CPoint();
     const CRectMapper mapper(rect);
-    const std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    const CBeadCells& beads = design.GetPart(0).m_beads;
     double x = 0, y = 0;
     for (int ray = 0; ray < rays; ++ray) {
         int bead = -1;
@@ -231,7 +231,7 @@ void CSymmetryAxes::BuildStarCellLocations(std::vector<CStarCellLocation>& front
         [&tips](const CStarCellLocation& loc) { tips.push_back(loc); });
 }
 
-void CSymmetryAxes::BuildStar(std::vector<CBeadCell>& beads) const {
+void CSymmetryAxes::BuildStar(CBeadCells& beads) const {
     beads.clear();
     const CStarFaces faces(m_params.ringCount, m_sectors, m_params.beadWidth, m_params.beadHeight);
     if (!faces.IsValid())

@@ -238,8 +238,7 @@ void CSymmetryAxes::BuildPod(std::vector<CLayoutBead>& beads, int podSides, doub
     }
 }
 
-void NormalizeBeadPositions(std::vector<CBeadCell>& beads, double& width, double& height, double beadWidth,
-                            double beadHeight) {
+void NormalizeBeadPositions(CBeadCells& beads, double& width, double& height, double beadWidth, double beadHeight) {
     width = height = 0;
     if (beads.empty())
         return;
@@ -272,7 +271,7 @@ CBeadCell CSymmetryAxes::MakeBead(double x, double y, bool shown) const {
     return bead;
 }
 
-void CSymmetryAxes::GetMirroredPositions(std::vector<CBeadCell>& beads, double& width, double& height, int podSides,
+void CSymmetryAxes::GetMirroredPositions(CBeadCells& beads, double& width, double& height, int podSides,
                                          bool ringStart) {
     beads.clear();
     width = height = 0;
@@ -303,7 +302,7 @@ void CSymmetryAxes::GetMirroredPositions(std::vector<CBeadCell>& beads, double& 
         RespaceTwistedSquare(beads, height, 1);
 }
 
-void CSymmetryAxes::RespaceTwistedSquare(std::vector<CBeadCell>& beads, double designHeight, int mode) const {
+void CSymmetryAxes::RespaceTwistedSquare(CBeadCells& beads, double designHeight, int mode) const {
     const int n = 4, rings = m_params.ringCount;
     const auto ringStart = [](int ring) { return static_cast<size_t>(2) * ring * (ring + 1); };
     if (m_kind != 22 || rings < 1 || !(designHeight > 0) || beads.size() < ringStart(rings))

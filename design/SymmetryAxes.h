@@ -4,12 +4,12 @@
 // x to the right and y upward, centred on the design's centre; side 0 of a polygon lies above the centre. The beads
 // leave the builder in relative positions (0..1 of the design's width and height, y downward).
 
+#include "design/BeadCell.h"
 #include "foundation/DoublePoint.h"
 
 #include <cstdint>
 #include <vector>
 
-class CBeadCell;
 class CStarCellLocation;
 
 // The number of symmetry sectors of a round kind; false (and 3) for a kind without rings.
@@ -38,8 +38,7 @@ struct CLayoutBead {
 
 // The bounding box of the bead centres widened by half the bead diagonal becomes the design area; positions become
 // relative to it with y downward. An empty vector gives 0 x 0.
-void NormalizeBeadPositions(std::vector<CBeadCell>& beads, double& width, double& height, double beadWidth,
-                            double beadHeight);
+void NormalizeBeadPositions(CBeadCells& beads, double& width, double& height, double beadWidth, double beadHeight);
 
 class CSymmetryAxes {
 public:
@@ -53,15 +52,14 @@ public:
 
     // Replaces the beads with the new design's beads in their final order and gives the design's physical size.
     // The pod side count serves kind 61, the ring-start flag kind 130. A ring count below 1 builds nothing.
-    void GetMirroredPositions(std::vector<CBeadCell>& beads, double& width, double& height, int podSides,
-                              bool ringStart);
+    void GetMirroredPositions(CBeadCells& beads, double& width, double& height, int podSides, bool ringStart);
     // The layout alone, in builder coordinates (the pod already relative, with its size).
     void BuildLayout(std::vector<CLayoutBead>& beads, int podSides, bool ringStart, double& podWidth,
                      double& podHeight);
 
     // Kind 22, on relative positions: side 0 of every inner ring one (mode 0) or half (mode 1) a bead height inside
     // the next ring, the other sides turned copies of it. Nothing changes when the beads do not hold the rings.
-    void RespaceTwistedSquare(std::vector<CBeadCell>& beads, double designHeight, int mode) const;
+    void RespaceTwistedSquare(CBeadCells& beads, double designHeight, int mode) const;
 
     // Stars: every bead with its location, as the star cell map lists them.
     void BuildStarCellLocations(std::vector<CStarCellLocation>& front, std::vector<CStarCellLocation>& back,
@@ -73,7 +71,7 @@ private:
     void BuildHoneycomb(std::vector<CLayoutBead>& beads) const;
     void BuildDoubleStarPiece(std::vector<CLayoutBead>& beads, bool ringStart) const;
     void BuildPod(std::vector<CLayoutBead>& beads, int podSides, double& width, double& height) const;
-    void BuildStar(std::vector<CBeadCell>& beads) const;
+    void BuildStar(CBeadCells& beads) const;
     // A bead record with one sub-cell of the fill values.
     CBeadCell MakeBead(double x, double y, bool shown) const;
 

@@ -74,7 +74,7 @@ bool CUndoPattern::WriteRecords(const CUndoStep& step, bool after, std::vector<C
     // Everything that allocates happens before the design changes, so a failure leaves it as it was. A record
     // goes over its target without allocating unless it brings more sub-cells than the target has room for;
     // only such records are copied aside first, so a step over a whole design needs no second copy of it.
-    std::vector<CBeadCell> aside;
+    CBeadCells aside;
     std::vector<size_t> asideAt;
     sameLook = true;
     try {

@@ -23,6 +23,9 @@ public:
     CBeadCell m_after;
 };
 
+// A step's records: one per bead an edit touched, up to a whole design's.
+using CUndoEntries = std::vector<CUndoEntry, platform::LargeBlockAllocator<CUndoEntry>>;
+
 // Step kinds.
 constexpr int UNDO_RECORDS = 0;      // bead records changed
 constexpr int UNDO_BEADS_HIDDEN = 1; // beads removed in the bead view
@@ -33,7 +36,7 @@ public:
     explicit CUndoStep(int kind = UNDO_RECORDS) : m_kind(kind) {}
 
     int32_t m_kind;
-    std::vector<CUndoEntry> m_entries; // in the order the owner appended them
+    CUndoEntries m_entries; // in the order the owner appended them
 };
 
 class CUndoPattern {

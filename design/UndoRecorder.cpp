@@ -54,7 +54,7 @@ bool CUndoRecorder::TouchFrom(const CPattern& before) {
             places += std::min(before.GetPart(p).GetBeadCount(), m_design.GetPart(p).GetBeadCount());
         m_entries.reserve(places);
         for (int p = 0; p < parts; ++p) {
-            const std::vector<CBeadCell>& records = before.GetPart(p).m_beads;
+            const CBeadCells& records = before.GetPart(p).m_beads;
             const int beads = std::min(static_cast<int>(records.size()), m_design.GetPart(p).GetBeadCount());
             for (int b = 0; b < beads; ++b)
                 Keep(p, b, records[b]);
@@ -70,7 +70,7 @@ bool CUndoRecorder::Commit(CUndoPattern& history) {
     step.m_entries.swap(m_entries);
     m_touched.clear();
     // The changed entries move up in place: a step over a whole design needs no second list.
-    std::vector<CUndoEntry>& entries = step.m_entries;
+    CUndoEntries& entries = step.m_entries;
     size_t kept = 0;
     try {
         for (CUndoEntry& entry : entries) {

@@ -35,6 +35,6 @@ private:
 
     const CPattern& m_design;
     int m_kind;
-    std::vector<CUndoEntry> m_entries;        // before records only, in the order of the first touches
+    CUndoEntries m_entries;                   // before records only, in the order of the first touches
     std::vector<std::vector<bool>> m_touched; // per part and bead, made at the part's first touch
 };

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool IsFirstSubCellShown(const std::vector<CBeadCell>& beads, int i) {
+bool IsFirstSubCellShown(const CBeadCells& beads, int i) {
     return i >= 0 && static_cast<size_t>(i) < beads.size() && !beads[i].m_subCells.empty() &&
            beads[i].m_subCells[0].m_shown;
 }
@@ -18,7 +18,7 @@ CRingRows::CRingRows(const CPattern* design)
 bool CRingRows::GetRingRow(int ring, std::vector<int>& colors, std::vector<int>& indices) const {
     if (!IsValid() || ring < 0 || ring >= GetRingCount() || !m_rowDesign->HasParts())
         return false;
-    const std::vector<CBeadCell>& beads = m_rowDesign->GetPart(0).m_beads;
+    const CBeadCells& beads = m_rowDesign->GetPart(0).m_beads;
     const int s = GetRingStart(ring), e = s + (ring + 1) * GetSectorCount();
     const int m = s + (ring + 1) * (GetSectorCount() / 2 + 1);
     auto visit = [&](int i) {
@@ -77,7 +77,7 @@ bool CPattern::BuildRingWordChart(std::vector<std::vector<int>>& rows, BYTE dire
 bool CWordChartRows::GetRow(int row, std::vector<int>& colors, std::vector<int>& indices) const {
     if (row < 0 || row >= GetRowCount())
         return false;
-    const std::vector<CBeadCell>* beads = m_design && m_design->HasParts() ? &m_design->GetPart(0).m_beads : nullptr;
+    const CBeadCells* beads = m_design && m_design->HasParts() ? &m_design->GetPart(0).m_beads : nullptr;
     for (int index : (*m_rows)[row]) {
         const bool present =
             beads && index >= 0 && static_cast<size_t>(index) < beads->size() && !(*beads)[index].m_subCells.empty();
@@ -139,8 +139,7 @@ bool CStarRayRing::GetCell(int ring, int ray, std::vector<int>& beads) const {
     return true;
 }
 
-bool CStarRayRing::GetCellIndices(int ring, int ray, const std::vector<CBeadCell>& beads,
-                                  std::vector<int>& colors) const {
+bool CStarRayRing::GetCellIndices(int ring, int ray, const CBeadCells& beads, std::vector<int>& colors) const {
     std::vector<int> cells;
     if (!GetCell(ring, ray, cells))
         return false;

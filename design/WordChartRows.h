@@ -3,11 +3,11 @@
 // holder of prepared rows, and the rings of a double-star ray, each a closed path through two neighbouring rays on
 // the front and the back side.
 
+#include "design/BeadCell.h"
 #include "design/RingLayout.h"
 
 #include <vector>
 
-class CBeadCell;
 class CDoubleStarCellMap;
 class CPattern;
 
@@ -62,7 +62,7 @@ public:
     // The ray count of the map.
     int GetRayLength() const;
     // Per bead of the ring: its first colour index, or -1 when the map hides it (or it has no sub-cell).
-    bool GetCellIndices(int ring, int ray, const std::vector<CBeadCell>& beads, std::vector<int>& colors) const;
+    bool GetCellIndices(int ring, int ray, const CBeadCells& beads, std::vector<int>& colors) const;
 
 private:
     struct Walk {

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -47,6 +48,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static const auto limits = platform::InstallLimits(platform::Limits{512, 1 << 16});
     g_folder = std::filesystem::temp_directory_path() / ("collage-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(g_folder);
+    // libFuzzer ends a run with exit(), so the folder goes with the process (a crash leaves it for a look).
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(g_folder, ignored);
+    });
     WritePictures();
     return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -60,9 +61,9 @@ void CHslPixel::FromRgb() {
     hue = static_cast<float>(h);
 }
 
-void CHslPixel::Adjust(int hueShift, float lightnessFactor, float saturationFactor) {
+void CHslPixel::Adjust(int64_t hueShift, float lightnessFactor, float saturationFactor) {
     const float r = hueShift > 0 ? 360 - hue : hue;
-    hue += static_cast<float>(static_cast<int>(r) * hueShift / 180);
+    hue += static_cast<float>(static_cast<int64_t>(r) * hueShift / 180);
     lightness += lightnessFactor > 0 ? lightnessFactor * (1 - lightness) : lightnessFactor * lightness;
     saturation += saturationFactor > 0 ? saturationFactor * (1 - saturation) : saturationFactor * saturation;
 }
@@ -100,9 +101,10 @@ void CHslPixel::ToRgb() {
 
 bool ApplyLayerHsl(CImage& picture, int hue, int saturation, int lightness, IProgress* progress,
                    const CString& caption) {
-    const float l = static_cast<float>(lightness * 2 * 0.01);
+    // The values come from the file as they stand: the products are taken wide enough for any of them.
+    const float l = static_cast<float>(lightness * 2.0 * 0.01);
     const float s = static_cast<float>(saturation) * 2 * 0.01f;
-    const int d = hue * 4;
+    const int64_t d = int64_t{hue} * 4;
     const CImageRGBContainer copy(picture);
     const int width = picture.GetWidth(), height = picture.GetHeight();
     platform::ScopedProgress report(progress, height, FormatLayerText("%s - HSL effecting", caption));
@@ -142,7 +144,11 @@ bool ApplyLayerBrightnessContrast(CImage& picture, int brightness, int contrast)
     if (brightness == 0 && contrast == 0) {
         return true;
     }
-    return picture.AdjustBrightnessContrast(brightness * 8, contrast * 8);
+    // The values come from the file as they stand: an eightfold beyond an int is taken at the int's end.
+    const auto eightfold = [](int v) {
+        return static_cast<int>(std::clamp<int64_t>(int64_t{v} * 8, INT32_MIN, INT32_MAX));
+    };
+    return picture.AdjustBrightnessContrast(eightfold(brightness), eightfold(contrast));
 }
 
 void RotateLayerPicture(CImage& picture, int angle, BYTE mode, CTransparencyData* mask) {

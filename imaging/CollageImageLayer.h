@@ -20,7 +20,7 @@ struct CHslPixel {
 
     void FromRgb();
     // Hue shift d (integer degrees per 180), lightness and saturation factors -1..1.
-    void Adjust(int hueShift, float lightnessFactor, float saturationFactor);
+    void Adjust(int64_t hueShift, float lightnessFactor, float saturationFactor);
     void ToRgb();
 };
 

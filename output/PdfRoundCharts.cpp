@@ -121,7 +121,7 @@ bool CPdfExport::WriteBallWordChart(bool table, int columns) {
     const size_t n = static_cast<size_t>(count / C3dBallBlock::kFaces);
     const C3dBallBlock& options = design->m_3dBallBlock;
     // Every triangle takes the upright positions of the first face, which lies turned on the sheet.
-    std::vector<CBeadCell> reference(ball.m_beads.begin(), ball.m_beads.begin() + static_cast<std::ptrdiff_t>(n));
+    CBeadCells reference(ball.m_beads.begin(), ball.m_beads.begin() + static_cast<std::ptrdiff_t>(n));
     const double w = design->m_sheetWidth > 0 ? design->m_sheetWidth : 1;
     const double h = design->m_sheetHeight > 0 ? design->m_sheetHeight : 1;
     for (CBeadCell& bead : reference)
@@ -139,7 +139,7 @@ bool CPdfExport::WriteBallWordChart(bool table, int columns) {
         if (triangle.selected == 0)
             continue;
         CPattern piece = *design;
-        std::vector<CBeadCell>& beads = piece.GetPart(0).m_beads;
+        CBeadCells& beads = piece.GetPart(0).m_beads;
         beads.assign(ball.m_beads.begin() + static_cast<std::ptrdiff_t>(face * n),
                      ball.m_beads.begin() + static_cast<std::ptrdiff_t>((face + 1) * n));
         for (size_t j = 0; j < n; ++j) {

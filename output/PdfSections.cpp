@@ -293,8 +293,8 @@ bool CPdfExport::WriteColorMapPage(CPattern& working, int partIndex, int positio
     const CString title = PdfFormat(Str(232).c_str(), caption.c_str(), color.m_mfgCode.c_str(), color.m_count);
     // A bead shows on the page when it was shown in the design and has the page's colour.
     for (int i = 0; i < working.GetPartCount(); ++i) {
-        const std::vector<CBeadCell>& beads = design->GetPart(i).m_beads;
-        std::vector<CBeadCell>& shown = working.GetPart(i).m_beads;
+        const CBeadCells& beads = design->GetPart(i).m_beads;
+        CBeadCells& shown = working.GetPart(i).m_beads;
         for (size_t b = 0; b < shown.size(); ++b)
             for (size_t k = 0; k < shown[b].m_subCells.size(); ++k) {
                 const CBeadSubCell& sub = beads[b].m_subCells[k];

@@ -627,7 +627,7 @@ bool CPdfExport::WriteRoundWordChart(bool table, int columns) {
     if (design->m_kind == KIND_HONEYCOMB) {
         if (!design->HasParts())
             return false;
-        const std::vector<CBeadCell>& beads = design->GetPart(0).m_beads;
+        const CBeadCells& beads = design->GetPart(0).m_beads;
         if (beads.empty() || beads.size() % 6 != 0)
             return false;
         const size_t n = beads.size() / 6;
@@ -635,7 +635,7 @@ bool CPdfExport::WriteRoundWordChart(bool table, int columns) {
         KindGuard kind(*design, KIND_PEYOTE_TRIANGLE);
         for (size_t k = 0; k < 6; ++k) {
             CPattern piece = *design;
-            std::vector<CBeadCell>& pieceBeads = piece.GetPart(0).m_beads;
+            CBeadCells& pieceBeads = piece.GetPart(0).m_beads;
             pieceBeads.assign(beads.begin() + static_cast<std::ptrdiff_t>(k * n),
                               beads.begin() + static_cast<std::ptrdiff_t>((k + 1) * n));
             const CString caption = PdfFormat(Str(206).c_str(), static_cast<int>(k + 1), 6);

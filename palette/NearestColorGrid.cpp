@@ -157,9 +157,10 @@ namespace {
 
 // Every lane the least of the four.
 GridFloats GridLeast(GridFloats v) {
-    typedef int32_t GridOrder __attribute__((vector_size(16)));
-    v = v < __builtin_shuffle(v, GridOrder{2, 3, 0, 1}) ? v : __builtin_shuffle(v, GridOrder{2, 3, 0, 1});
-    return v < __builtin_shuffle(v, GridOrder{1, 0, 3, 2}) ? v : __builtin_shuffle(v, GridOrder{1, 0, 3, 2});
+    const GridFloats halves = __builtin_shufflevector(v, v, 2, 3, 0, 1);
+    v = v < halves ? v : halves;
+    const GridFloats pairs = __builtin_shufflevector(v, v, 1, 0, 3, 2);
+    return v < pairs ? v : pairs;
 }
 
 } // namespace

@@ -19,5 +19,5 @@ public:
 
 private:
     CPattern* m_design; // not owned
-    std::vector<std::vector<CBeadCell>> m_parts;
+    std::vector<CBeadCells> m_parts;
 };

@@ -1,17 +1,12 @@
 // Large blocks on huge pages. A design of a million beads, its undo steps and its copies are blocks of tens of
 // megabytes; touching such a block for the first time costs a page fault for every 4 KB page, which on some
-// machines is most of the work of a copy or an edit. Blocks from 4 MB up ask the kernel for 2 MB pages (where it
-// gives them only on request), so a fresh block costs a fault per 2 MB. Everything else is the standard
-// allocation: malloc underneath, freed by the standard delete.
-//
-// The definition is weak, so that a program or test that replaces operator new itself (or a sanitiser's runtime)
-// keeps its own.
+// machines is most of the work of a copy or an edit. The code that makes such a block asks the kernel for 2 MB
+// pages (where it gives them only on request) before the block is first touched, so a fresh block costs a fault
+// per 2 MB. The global allocator stays the standard one: replacing it fights the sanitisers' own.
 
 #include "platform/LargeBlocks.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <sys/mman.h>
 #include <utility>
 
@@ -76,23 +71,3 @@ void PageBlock::Swap(PageBlock& other) noexcept {
 }
 
 } // namespace platform
-
-__attribute__((weak)) void* operator new(std::size_t size) {
-    if (size == 0)
-        size = 1;
-    void* block = std::malloc(size);
-    while (block == nullptr) {
-        const std::new_handler handler = std::get_new_handler();
-        if (handler == nullptr)
-            throw std::bad_alloc();
-        handler();
-        block = std::malloc(size);
-    }
-    if (size >= platform::kLargeBlockBytes)
-        platform::AskForHugePages(block, size);
-    return block;
-}
-
-__attribute__((weak)) void* operator new[](std::size_t size) {
-    return ::operator new(size);
-}

@@ -162,6 +162,22 @@ bool SetAside(const std::string& path, std::string& aside, std::string& why) {
     return true;
 }
 
+// A path as the file: URI's path, every byte a URI gives a meaning escaped.
+std::string UriPath(const std::string& path) {
+    std::string out;
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c >= 0x7F) {
+            static const char kHex[] = "0123456789ABCDEF";
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 // Holds the folder's lock while a database is opened, checked and perhaps set aside: two programs finding the
 // same damaged database must not both move it (the second would move the first one's new database).
 class FolderLock {
@@ -279,17 +295,31 @@ struct SettingsStore::Impl {
         return OpenResult::Ok;
     }
 
+    bool InWal() {
+        sqlite3_stmt* raw = nullptr;
+        bool wal = false;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &raw, nullptr) == SQLITE_OK &&
+            sqlite3_step(raw) == SQLITE_ROW) {
+            const unsigned char* mode = sqlite3_column_text(raw, 0);
+            wal = mode != nullptr && std::string_view(reinterpret_cast<const char*>(mode)) == "wal";
+        }
+        sqlite3_finalize(raw);
+        return wal;
+    }
+
+    // A database already in the log's mode stays as it is: switching writes to the file.
     OpenResult UseWal(std::string& why, bool waitForDisk = true) {
-        int rc = Exec("PRAGMA journal_mode = WAL");
+        int rc = InWal() ? SQLITE_OK : Exec("PRAGMA journal_mode = WAL");
         if (rc == SQLITE_OK && waitForDisk) {
             rc = Exec("PRAGMA synchronous = NORMAL");
         }
         return rc == SQLITE_OK ? OpenResult::Ok : Fail(rc, why);
     }
 
-    // A new database gets the schema; any other must be ours, whole and of our version.
-    OpenResult CheckSchema(std::string& why) {
-        int rc = Exec("BEGIN IMMEDIATE");
+    // A new database gets the schema; any other must be ours, whole and of our version. Only a new one is
+    // written: reading the others asks for no room on the disk.
+    OpenResult CheckSchema(std::string& why, bool mayBeNew) {
+        int rc = Exec(mayBeNew ? "BEGIN IMMEDIATE" : "BEGIN");
         if (rc != SQLITE_OK) {
             return Fail(rc, why);
         }
@@ -297,10 +327,13 @@ struct SettingsStore::Impl {
         int64_t version = -1, objects = -1;
         {
             sqlite3_stmt* raw = nullptr;
-            sqlite3_prepare_v2(
+            // A file that is no database fails here already, its header read for the statement.
+            rc = sqlite3_prepare_v2(
                 db, "SELECT (SELECT user_version FROM pragma_user_version), (SELECT count(*) FROM sqlite_master)", -1,
                 &raw, nullptr);
-            rc = sqlite3_step(raw);
+            if (rc == SQLITE_OK) {
+                rc = sqlite3_step(raw);
+            }
             if (rc == SQLITE_ROW) {
                 version = sqlite3_column_int64(raw, 0);
                 objects = sqlite3_column_int64(raw, 1);
@@ -310,7 +343,10 @@ struct SettingsStore::Impl {
         if (rc != SQLITE_ROW) {
             result = Fail(rc, why);
         } else if (version == 0 && objects == 0) {
-            if ((rc = Exec(kSchema)) != SQLITE_OK) {
+            if (sqlite3_db_readonly(db, "main") == 1) {
+                why = "no settings are stored yet";
+                result = OpenResult::Failed;
+            } else if ((rc = Exec(kSchema)) != SQLITE_OK) {
                 result = Fail(rc, why);
             }
         } else if (version != kSchemaVersion) {
@@ -366,13 +402,40 @@ struct SettingsStore::Impl {
         }
         // Checked before anything is changed, so a database set aside is left exactly as it was found.
         if (r == OpenResult::Ok) {
-            r = CheckSchema(why);
+            r = CheckSchema(why, inMemory || empty);
         }
         if (r == OpenResult::Ok) {
             r = CheckWhole(why);
         }
         if (r == OpenResult::Ok && !inMemory) {
             r = UseWal(why);
+        }
+        return r;
+    }
+
+    // The stored settings as they stand when the file cannot be written (a read-only file system, a full disk):
+    // read without changing anything, every write refused. Without room for the log's index beside the file,
+    // the file is read as it is, which the last program to close it left whole.
+    OpenResult OpenForReading(const std::string& path, std::string& why) {
+        OpenResult r = OpenResult::Failed;
+        for (const char* mode : {"mode=ro", "immutable=1"}) {
+            if (db != nullptr) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+            }
+            const std::string uri = "file:" + UriPath(path) + "?" + mode;
+            const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            r = rc == SQLITE_OK ? OpenResult::Ok : Fail(rc, why);
+            if (r == OpenResult::Ok) {
+                sqlite3_busy_timeout(db, kBusyTimeoutMs);
+                r = CheckSchema(why, false);
+            }
+            if (r == OpenResult::Ok) {
+                r = CheckWhole(why);
+            }
+            if (r != OpenResult::Failed) {
+                break;
+            }
         }
         return r;
     }
@@ -574,7 +637,15 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath
                 return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
             }
             impl.reset();
-            if (result == OpenResult::Failed || !aside.empty() || !SetAside(osPath, aside, why)) {
+            if (result == OpenResult::Failed) {
+                auto reading = std::make_unique<Impl>();
+                std::string unread;
+                if (reading->OpenForReading(osPath, unread) == OpenResult::Ok) {
+                    return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(reading)));
+                }
+                break;
+            }
+            if (!aside.empty() || !SetAside(osPath, aside, why)) {
                 break;
             }
         }

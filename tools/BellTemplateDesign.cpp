@@ -9,7 +9,7 @@ namespace {
 constexpr int kBellRepeat = 5;
 
 void SetShown(CPattern& design, int64_t index, bool shown, std::vector<int>* changed) {
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     if (index < 0 || index >= static_cast<int64_t>(beads.size()))
         return;
     beads[index].SetShown(shown);

@@ -109,8 +109,8 @@ bool CRepeatDesignPart::RepeatRay() {
         return false;
     }
     SavePreviousVariant();
-    std::vector<CBeadCell>& beads = m_design.GetPart(0).m_beads;
-    const std::vector<CBeadCell> source = beads;
+    CBeadCells& beads = m_design.GetPart(0).m_beads;
+    const CBeadCells source = beads;
     bool ok = false;
     if (IsStarKind(m_design.m_kind)) {
         ok = m_design.CopyStarRay(Visible(), m_what, m_where, source, beads) &&
@@ -183,7 +183,7 @@ bool CRepeatDesignPart::CopyToBack(bool mirrored) {
 }
 
 bool CRepeatDesignPart::PreviousVariant() {
-    std::vector<CBeadCell>& beads = m_design.GetPart(0).m_beads;
+    CBeadCells& beads = m_design.GetPart(0).m_beads;
     if (m_previous.empty() || m_previous.size() != beads.size()) {
         Beep();
         return false;

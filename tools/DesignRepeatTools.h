@@ -88,8 +88,8 @@ private:
     bool Succeeded(bool ok);
 
     CPattern& m_design;
-    std::vector<CBeadCell> m_starting;
-    std::vector<CBeadCell> m_previous;
+    CBeadCells m_starting;
+    CBeadCells m_previous;
     int m_rays = -1;
     int m_what = 0;
     int m_where = 1;

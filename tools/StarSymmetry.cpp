@@ -94,7 +94,7 @@ struct CRayAxisEnds {
 };
 
 std::optional<CPoint> BeadPoint(const CPattern& design, const CRectMapper& mapper, std::optional<int> bead) {
-    const std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    const CBeadCells& beads = design.GetPart(0).m_beads;
     if (!bead || *bead < 0 || *bead >= static_cast<int>(beads.size()))
         return std::nullopt;
     return mapper.RelToPoint(CDoublePoint(beads[*bead].m_x, beads[*bead].m_y));

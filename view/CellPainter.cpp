@@ -6,7 +6,7 @@
 #include <cmath>
 
 CCellPainter::CCellPainter(CPattern& design, const CColorSet& palette, int effect, int colorIndex,
-                           std::vector<CUndoEntry>& entries)
+                           CUndoEntries& entries)
     : m_design(design), m_entries(entries), m_colorIndex(colorIndex) {
     if (effect == EFFECT_OF_PALETTE_COLOR && colorIndex >= 0 && colorIndex < palette.GetColorCount())
         effect = palette.GetBeadShapeAt(colorIndex);

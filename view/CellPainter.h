@@ -12,8 +12,7 @@ class CPattern;
 class CCellPainter {
 public:
     // Effect 37 takes the bead shape of the painted colour from the palette.
-    CCellPainter(CPattern& design, const CColorSet& palette, int effect, int colorIndex,
-                 std::vector<CUndoEntry>& entries);
+    CCellPainter(CPattern& design, const CColorSet& palette, int effect, int colorIndex, CUndoEntries& entries);
 
     // True when the bead changed; onlyColor tells whether colours were all that changed.
     bool PaintCell(int bead, int part, bool& onlyColor);
@@ -23,7 +22,7 @@ public:
 
 private:
     CPattern& m_design;
-    std::vector<CUndoEntry>& m_entries;
+    CUndoEntries& m_entries;
     BYTE m_effect;
     int m_colorIndex;
 };

@@ -281,7 +281,7 @@ bool CFreeBeadMarks::Make(int part, const CDesignPart& beads, Code&& code, std::
     if (m_parts.size() <= static_cast<size_t>(part))
         m_parts.resize(static_cast<size_t>(part) + 1);
     Part& kept = m_parts[static_cast<size_t>(part)];
-    const std::vector<CBeadCell>& cells = beads.m_beads;
+    const CBeadCells& cells = beads.m_beads;
     const size_t count = cells.size(), blocks = (count + kBlock - 1) / kBlock;
     kept.centres.resize(blocks * 2 * kBlock);
     kept.codes.resize(count), kept.shows.resize(count);

@@ -174,7 +174,7 @@ public:
     bool PaintCells(const std::vector<CIntPair>& beads, int colorIndex);
     bool ShowHideBeads(const std::vector<CIntPair>& beads, int beadViewMode);
     bool FloodFill(const CBeadHit& hit, int colorIndex, bool flag, bool shift);
-    void AddUndoStep(int kind, std::vector<CUndoEntry> entries);
+    void AddUndoStep(int kind, CUndoEntries entries);
     // One step of the given kind holding every bead that differs from the copy taken before the edit.
     void AddUndoStepByDiff(const CPattern& before, int kind);
     void SetModifiedAndRefresh();

@@ -19,7 +19,7 @@ namespace {
 constexpr UINT kBeadsRemovedText = 235;
 constexpr UINT kBeadsRestoredText = 236;
 
-std::vector<CIntPair> CellsOf(const std::vector<CUndoEntry>& entries) {
+std::vector<CIntPair> CellsOf(const CUndoEntries& entries) {
     std::vector<CIntPair> cells;
     cells.reserve(entries.size());
     for (const CUndoEntry& entry : entries)
@@ -101,7 +101,7 @@ bool CTabViewCore::PaintCells(const std::vector<CIntPair>& list, int colorIndex)
         m_pattern.SetModified(true);
         return true;
     }
-    std::vector<CUndoEntry> entries;
+    CUndoEntries entries;
     CCellPainter painter(m_pattern, GetCurPartPaletteConst(), effect, colorIndex, entries);
     bool onlyColor = true;
     if (!painter.Apply(beads, onlyColor))
@@ -121,7 +121,7 @@ bool CTabViewCore::PaintCells(const std::vector<CIntPair>& list, int colorIndex)
 bool CTabViewCore::ShowHideBeads(const std::vector<CIntPair>& beads, int mode) {
     if (mode != BEAD_VIEW_REMOVE && mode != BEAD_VIEW_RESTORE)
         return false;
-    std::vector<CUndoEntry> entries;
+    CUndoEntries entries;
     entries.reserve(beads.size());
     for (const CIntPair& pair : beads)
         if (FindCell(m_pattern, pair) != nullptr)
@@ -181,7 +181,7 @@ bool CTabViewCore::FloodFill(const CBeadHit& hit, int colorIndex, bool, bool shi
         effect = palette.GetBeadShapeAt(colorIndex);
     const BYTE effectByte = static_cast<BYTE>(effect + 1);
     const int paintMode = GetDesignAppSettings().GetBeadPaintMode();
-    std::vector<CUndoEntry> entries;
+    CUndoEntries entries;
     entries.reserve(region.size());
     bool onlyColor = true;
     std::vector<CIntPair> changed;
@@ -227,7 +227,7 @@ bool CTabViewCore::FloodFill(const CBeadHit& hit, int colorIndex, bool, bool shi
     return true;
 }
 
-void CTabViewCore::AddUndoStep(int kind, std::vector<CUndoEntry> entries) {
+void CTabViewCore::AddUndoStep(int kind, CUndoEntries entries) {
     CUndoStep step(kind);
     step.m_entries = std::move(entries);
     m_undo[m_activeUndo].AddStep(std::move(step));

@@ -127,7 +127,7 @@ TEST_F(BallSheetTest, TwentyFacesInFourRowsWithTheDefaultEdgeFills) {
     EXPECT_EQ(ball.m_sheetWidth, W);
     EXPECT_EQ(ball.m_sheetHeight, H);
     ASSERT_EQ(ball.GetPartCount(), 1);
-    const std::vector<CBeadCell>& beads = ball.GetPart(0).m_beads;
+    const CBeadCells& beads = ball.GetPart(0).m_beads;
     ASSERT_EQ(beads.size(), 360u);
     EXPECT_EQ(ball.m_kind, KIND_3D_BALL);
     EXPECT_TRUE(ball.Is3dBall());
@@ -192,7 +192,7 @@ TEST_F(BallSheetTest, EdgesAndTheirFillCodes) {
         EXPECT_EQ(changed, (std::vector<int>{51, 52, 53}));
         EXPECT_EQ(ball.Get3dBallEdgeFill(2, 1), code);
     }
-    const std::vector<CBeadCell> before = ball.GetPart(0).m_beads;
+    const CBeadCells before = ball.GetPart(0).m_beads;
     std::vector<int> changed{7};
     ball.Apply3dBallFaceFill(2, 1, 5, changed);
     EXPECT_EQ(changed, (std::vector<int>{7, 51, 52, 53}));
@@ -243,7 +243,7 @@ TEST_F(BallSheetTest, FaceBordersNeedWholeFaces) {
 
 TEST_F(BallSheetTest, BeadsBeyondTheUnitAreScaledBack) {
     CPattern design = HandTriangle(1, 3);
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     beads[0].m_x = 0.5, beads[0].m_y = 2;
     beads[1].m_x = 4, beads[1].m_y = 1;
     beads[2].m_x = 0.5, beads[2].m_y = 0.5;

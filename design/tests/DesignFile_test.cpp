@@ -371,7 +371,7 @@ TEST_F(DesignFiles, TheExtensionDecidesTheKind) {
 
 TEST_F(DesignFiles, ShownBeadsOutsideTheCanvasAreRemovedAndCounted) {
     CPattern design = Loom(1, 1);
-    std::vector<CBeadCell>& beads = design.m_parts[0].m_beads;
+    CBeadCells& beads = design.m_parts[0].m_beads;
     beads = {Bead(1.2, 0.5, 0),    Bead(0, 0.5, 1),    Bead(1.2, 0.1, 1), Bead(1, 1, 2),
              Bead(1.2, 0.5, 2, 0), Bead(0.5, -0.5, 0), Bead(0.5, 0.5, 1)};
     CDesignSaveResult saved;

@@ -270,7 +270,7 @@ TEST_F(LayoutMaps, EveryLayoutOperationLeavesTheMapsOfItsLayout) {
 TEST_F(LayoutMaps, ANewOrLoadedStarShowsItsFrontWithoutTheHiddenBeads) {
     for (bool load : {false, true}) {
         const CPattern star = load ? Loaded(Star(), "front.wvd") : Star();
-        const std::vector<CBeadCell>& beads = star.GetPart(0).m_beads;
+        const CBeadCells& beads = star.GetPart(0).m_beads;
         ASSERT_FALSE(star.m_starCellMap.GetHiddenList().empty());
         EXPECT_EQ(star.m_visibleSide, 0);
         for (size_t i = 0; i < beads.size(); ++i) {

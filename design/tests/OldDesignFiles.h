@@ -19,7 +19,7 @@ template <class Record> std::vector<BYTE> Rec(const Record& record) {
 
 // The old layout of the pattern stream.
 struct OldStream {
-    std::vector<CBeadCell> beads;
+    CBeadCells beads;
     double spacing = 0.25;
     int32_t kind = 3;
     int32_t settingsVersion = 8;
@@ -106,7 +106,7 @@ struct OldStream {
 
 // The record form of versions 0 to 5; the bead positions are given as they read back.
 struct RecordForm {
-    std::vector<CBeadCell> beads;
+    CBeadCells beads;
     double beadWidth = 0.1;
     double physicalWidth = 0.3;
     BYTE withoutOriginal = 1;

@@ -86,12 +86,12 @@ TEST_F(Repetition, OtherKindsKeepEveryRecordAtTheBlockPositions) {
     CPattern star = design_test::DesignOfColours(40, 3, 5);
     star.m_physicalWidth = star.m_areaWidth = 2;
     star.m_physicalHeight = star.m_areaHeight = 3;
-    const std::vector<CBeadCell> before = star.GetPart(0).m_beads;
+    const CBeadCells before = star.GetPart(0).m_beads;
     ASSERT_TRUE(star.RepeatDesign(2, 2, false, false));
     EXPECT_EQ(star.m_kind, 100);
     EXPECT_DOUBLE_EQ(star.m_physicalWidth, 4);
     EXPECT_DOUBLE_EQ(star.m_areaHeight, 6);
-    const std::vector<CBeadCell>& beads = star.GetPart(0).m_beads;
+    const CBeadCells& beads = star.GetPart(0).m_beads;
     ASSERT_EQ(beads.size(), 4 * before.size());
     for (size_t block = 0; block < 4; ++block) {
         const double left = (block % 2) * 0.5, top = (block / 2) * 0.5;
@@ -105,7 +105,7 @@ TEST_F(Repetition, OtherKindsKeepEveryRecordAtTheBlockPositions) {
 
     CPattern mirrored = design_test::DesignOfColours(40, 3, 5);
     ASSERT_TRUE(mirrored.RepeatDesign(2, 2, true, true));
-    const std::vector<CBeadCell>& m = mirrored.GetPart(0).m_beads;
+    const CBeadCells& m = mirrored.GetPart(0).m_beads;
     // Block (row 0, column 1) is mirrored across, block (row 1, column 0) down.
     EXPECT_DOUBLE_EQ(m[5 + 1].m_x, 0.5 + (1 - before[1].m_x) / 2);
     EXPECT_DOUBLE_EQ(m[5 + 1].m_y, before[1].m_y / 2);

@@ -44,7 +44,7 @@ TEST_P(SharedBeads, MirrorEveryButTheFirstWhenTheSideTurns) {
     const SharedCase& c = GetParam();
     CPattern design = StarOfSides(c.kind, c.sides);
     design.MirrorSharedStarBeads(c.side);
-    const std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    const CBeadCells& beads = design.GetPart(0).m_beads;
     bool first = true;
     for (size_t i = 0; i < beads.size(); ++i) {
         const bool moved = c.mirrored && c.sides[i] == 3 && !first;

@@ -245,7 +245,7 @@ TEST_F(PatternTopology, AxisEndPoints) {
     for (int t = 0; t < 6; ++t) {
         const CDoublePoint centre = layout.GetTriangleAxisEndPoints(t, points);
         ASSERT_EQ(points.size(), 3u);
-        const std::vector<CBeadCell>& beads = honeycomb.GetPart(0).m_beads;
+        const CBeadCells& beads = honeycomb.GetPart(0).m_beads;
         EXPECT_NEAR(centre.x, (beads[t * 18].m_x + beads[t * 18 + 1].m_x + beads[t * 18 + 2].m_x) / 3, 1e-12);
         // The middle bead of side 0 of the triangle's last ring.
         EXPECT_EQ(points[0].x, beads[t * 18 + 9 + 1].m_x);
@@ -292,7 +292,7 @@ TEST_F(PatternTopology, DoubleStarBeads) {
     CPattern star;
     star.Clear(CColorSet(), true);
     ASSERT_TRUE(star.BuildDoubleStar(params, CColorSet(), fill));
-    const std::vector<CBeadCell>& beads = star.GetPart(0).m_beads;
+    const CBeadCells& beads = star.GetPart(0).m_beads;
     const int b = 16, rays = 8;
     ASSERT_EQ(beads.size(), static_cast<size_t>(rays * b + rays * (b - 1)));
     EXPECT_EQ(star.m_ringCount, 3);
@@ -357,7 +357,7 @@ TEST_F(PatternTopology, DoubleStarWalkPlacesHalfBeads) {
     geometry.originY = 0.5;
     geometry.ringCount = 2;
     geometry.effect = 9;
-    std::vector<CBeadCell> beads;
+    CBeadCells beads;
     std::vector<CDoubleStarCellLocation> list;
     CDoubleStarCellLocation tip;
     WalkDoubleStarHalfRay(geometry, 0, beads, list, &tip);

@@ -215,7 +215,7 @@ CBeadCell Sampled(COLORREF rgb, int index, BYTE shown = 1) {
     return bead;
 }
 
-std::vector<int> IndicesOf(const std::vector<CBeadCell>& beads) {
+std::vector<int> IndicesOf(const CBeadCells& beads) {
     std::vector<int> indices;
     for (const CBeadCell& bead : beads)
         for (const CBeadSubCell& subCell : bead.m_subCells)
@@ -229,8 +229,8 @@ TEST_F(ColorReduction, ClustersFoldIntoTheLargest) {
     const auto palette = ListOf({kRed, RGB(200, 0, 0), kBlue, kWhite});
     // Three reds, one dark red, one blue; each sampled to its own entry.
     const auto beads = [] {
-        return std::vector<CBeadCell>{Sampled(kRed, 0), Sampled(kRed, 0), Sampled(kRed, 0), Sampled(RGB(200, 0, 0), 1),
-                                      Sampled(kBlue, 2)};
+        return CBeadCells{Sampled(kRed, 0), Sampled(kRed, 0), Sampled(kRed, 0), Sampled(RGB(200, 0, 0), 1),
+                          Sampled(kBlue, 2)};
     };
     struct Case {
         int maxColors;
@@ -244,7 +244,7 @@ TEST_F(ColorReduction, ClustersFoldIntoTheLargest) {
         {1, {0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        std::vector<CBeadCell> list = beads();
+        CBeadCells list = beads();
         ReduceMarkedBeadColors(list, palette, 0, c.maxColors, 0, "", 1);
         EXPECT_EQ(IndicesOf(list), c.indices) << c.maxColors;
     }
@@ -253,7 +253,7 @@ TEST_F(ColorReduction, ClustersFoldIntoTheLargest) {
 TEST_F(ColorReduction, EnoughRoomStillTakesTheNearestKey) {
     // A bead sampled to white whose picture colour lies nearer the red key moves to red.
     const auto palette = ListOf({kRed, kWhite});
-    std::vector<CBeadCell> list = {Sampled(kRed, 0), Sampled(RGB(250, 40, 40), 1)};
+    CBeadCells list = {Sampled(kRed, 0), Sampled(RGB(250, 40, 40), 1)};
     ReduceMarkedBeadColors(list, palette, 0, 10, 0, "", 1);
     EXPECT_EQ(IndicesOf(list), (std::vector<int>{0, 0}));
 }
@@ -263,7 +263,7 @@ TEST_F(ColorReduction, ModesKindsAndStatusText) {
     palette[2].m_kind = 1;
     // A hidden blue, a shown red, a needle colour and an index outside the palette.
     const auto beads = [] {
-        return std::vector<CBeadCell>{Sampled(kRed, 1, 0), Sampled(kRed, 0), Sampled(kBlue, 2), Sampled(kBlue, 7)};
+        return CBeadCells{Sampled(kRed, 1, 0), Sampled(kRed, 0), Sampled(kBlue, 2), Sampled(kBlue, 7)};
     };
     struct Case {
         int mode;
@@ -276,7 +276,7 @@ TEST_F(ColorReduction, ModesKindsAndStatusText) {
         {2, {0, 0, 2, 7}, "Режим обе стороны, бусинок всего 4, видимых 3, поменяли 2"},
     };
     for (const Case& c : cases) {
-        std::vector<CBeadCell> list = beads();
+        CBeadCells list = beads();
         const CString status = ReduceMarkedBeadColors(list, palette, 0, 2, c.mode, "", 1);
         EXPECT_EQ(IndicesOf(list), c.indices) << c.mode;
         EXPECT_EQ(status, Cp(c.status)) << c.mode;
@@ -295,7 +295,7 @@ TEST_F(ColorReduction, ProgressRunsTwiceOverTheBeads) {
         int last = 0;
     } recorder;
     const auto palette = ListOf({kRed});
-    std::vector<CBeadCell> list = {Sampled(kRed, 0), Sampled(kRed, 0)};
+    CBeadCells list = {Sampled(kRed, 0), Sampled(kRed, 0)};
     ReduceMarkedBeadColors(list, palette, 0, 2, 0, "Caption", 1, &recorder);
     EXPECT_EQ(recorder.begun, (std::vector<CString>{"Caption 1/2:2", "Caption 2/2:2"}));
     EXPECT_EQ(recorder.ended, 2);
@@ -310,8 +310,8 @@ namespace {
 
 // The reduction written out plainly from its rules, one sub-bead and one member at a time: the yardstick for
 // the fast one.
-std::vector<int> PlainReduction(std::vector<CBeadCell> beads, const std::vector<CPaletteColor>& palette, int kind,
-                                int maxColors, int mode, int metric) {
+std::vector<int> PlainReduction(CBeadCells beads, const std::vector<CPaletteColor>& palette, int kind, int maxColors,
+                                int mode, int metric) {
     const auto inKind = [&](int index) {
         return index >= 0 && static_cast<size_t>(index) < palette.size() &&
                palette[static_cast<size_t>(index)].m_kind == kind;
@@ -365,7 +365,7 @@ TEST_F(ColorReduction, PhotoLikeBeadsReduceAsThePlainRulesDo) {
         seed = seed * 1103515245u + 12345u;
         return static_cast<int>((seed >> 16) % 41) - 20;
     };
-    std::vector<CBeadCell> beads;
+    CBeadCells beads;
     for (int i = 0; i < 3000; ++i) {
         const auto channel = [&](int v) { return static_cast<BYTE>(std::clamp(v + noise(), 0, 255)); };
         const COLORREF rgb = RGB(channel(i % 256), channel(i / 12), channel(255 - i % 200));
@@ -381,19 +381,19 @@ TEST_F(ColorReduction, PhotoLikeBeadsReduceAsThePlainRulesDo) {
         for (const int mode : {0, 1, 2})
             for (const int metric : {0, 1, 2})
                 for (const int kind : {0, 1}) {
-                    std::vector<CBeadCell> list = beads;
+                    CBeadCells list = beads;
                     ReduceMarkedBeadColors(list, palette, kind, maxColors, mode, "", metric);
                     EXPECT_EQ(IndicesOf(list), PlainReduction(beads, palette, kind, maxColors, mode, metric))
                         << maxColors << " " << mode << " " << metric << " " << kind;
 
-                    std::vector<CBeadCell> inPlace = beads, marked;
+                    CBeadCells inPlace = beads, marked;
                     for (const CBeadCell& bead : beads)
                         if (IsImportMarked(bead))
                             marked.push_back(bead);
                     const CString status = ReduceMarkedBeadColors(marked, palette, kind, maxColors, mode, "", metric);
                     EXPECT_EQ(ReduceImportMarkedBeadColors(inPlace, palette, kind, maxColors, mode, "", metric),
                               status);
-                    std::vector<CBeadCell> back;
+                    CBeadCells back;
                     for (const CBeadCell& bead : inPlace)
                         if (IsImportMarked(bead))
                             back.push_back(bead);
@@ -454,7 +454,7 @@ TEST_F(ColorReduction, EveryWayOfKeepingMembersReducesAsThePlainRulesDo) {
         {"a kind without an enabled colour", &small, [](int, CBeadSubCell&) {}, &disabled},
     };
     for (const Case& c : cases) {
-        std::vector<CBeadCell> beads;
+        CBeadCells beads;
         for (int i = 0; i < 3000; ++i) {
             const COLORREF rgb = c.palette == &large ? (*c.palette)[static_cast<size_t>(i % 1100)].GetColorRef()
                                                      : colour(i);
@@ -465,7 +465,7 @@ TEST_F(ColorReduction, EveryWayOfKeepingMembersReducesAsThePlainRulesDo) {
         const std::vector<CPaletteColor>& reduceWith = c.reduceWith != nullptr ? *c.reduceWith : *c.palette;
         for (const int mode : {0, 1})
             for (const int maxColors : {3, 12}) {
-                std::vector<CBeadCell> list = beads;
+                CBeadCells list = beads;
                 ReduceMarkedBeadColors(list, reduceWith, 0, maxColors, mode, "", 1);
                 EXPECT_EQ(IndicesOf(list), PlainReduction(beads, reduceWith, 0, maxColors, mode, 1))
                     << c.name << ", mode " << mode << ", " << maxColors << " colours";
@@ -485,7 +485,7 @@ TEST_F(ColorReduction, ProgressIsToldAboutAThousandTimesARunAndAtItsEnd) {
         int last = 0;
     } recorder;
     const auto palette = ListOf({kRed});
-    std::vector<CBeadCell> list(100000, Sampled(kRed, 0));
+    CBeadCells list(100000, Sampled(kRed, 0));
     ReduceMarkedBeadColors(list, palette, 0, 2, 0, "Caption", 1, &recorder);
     EXPECT_EQ(recorder.last, 100000);
     EXPECT_GE(recorder.told, 2 * 1000);
@@ -496,7 +496,7 @@ TEST_F(ColorReduction, AColourMetManyTimesMovesWithItsWholeCount) {
     // The darkest cluster, one colour 100 times, is folded first, into the dark red key: 110 + 100 beads there
     // outweigh the blue cluster's 190, so blue goes next and the dark red key stays beside white.
     const auto palette = ListOf({RGB(0, 0, 0), RGB(100, 0, 0), RGB(0, 0, 200), kWhite});
-    std::vector<CBeadCell> list;
+    CBeadCells list;
     const struct {
         COLORREF rgb;
         int index;
@@ -504,7 +504,7 @@ TEST_F(ColorReduction, AColourMetManyTimesMovesWithItsWholeCount) {
     } groups[] = {{RGB(60, 0, 0), 0, 100}, {RGB(100, 0, 0), 1, 110}, {RGB(0, 0, 200), 2, 190}, {kWhite, 3, 300}};
     for (const auto& group : groups)
         list.insert(list.end(), static_cast<size_t>(group.times), Sampled(group.rgb, group.index));
-    const std::vector<CBeadCell> sampled = list;
+    const CBeadCells sampled = list;
     ReduceMarkedBeadColors(list, palette, 0, 2, 0, "", 1);
     std::vector<int> expected(400, 1);
     expected.resize(700, 3);
@@ -529,14 +529,14 @@ TEST_F(ColorReduction, ABeadOfManySubBeadsReducesAsThePlainRulesDo) {
                        i % 5 == 1 ? 0 : 1);
     };
     for (const int beadCount : {20000, 40000}) {
-        std::vector<CBeadCell> beads;
+        CBeadCells beads;
         for (int i = 0; i < beadCount; ++i)
             beads.push_back(sampled(i));
         for (int i = 1; i < 40000; ++i)
             beads[7].m_subCells.push_back(sampled(i + 3).m_subCells[0]);
         for (const int mode : {0, 1})
             for (const int maxColors : {2, 3, 5, 7}) {
-                std::vector<CBeadCell> list = beads;
+                CBeadCells list = beads;
                 ReduceMarkedBeadColors(list, palette, 0, maxColors, mode, "", 1);
                 EXPECT_EQ(IndicesOf(list), PlainReduction(beads, palette, 0, maxColors, mode, 1))
                     << beadCount << " beads, mode " << mode << ", " << maxColors << " colours";

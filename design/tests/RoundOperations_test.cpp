@@ -41,7 +41,7 @@ protected:
         return design;
     }
     static void Number(CPattern& design) {
-        std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+        CBeadCells& beads = design.GetPart(0).m_beads;
         for (size_t i = 0; i < beads.size(); ++i) {
             for (CBeadSubCell& subCell : beads[i].m_subCells)
                 subCell.m_colorIndex = static_cast<int>(i);
@@ -458,11 +458,11 @@ TEST_F(RoundOperations, PastingAnotherStarMatchesColoursToThisPalette) {
 TEST_F(RoundOperations, TheTwistedSquareTogglesBetweenItsTwoSpacings) {
     CPattern design = Geometric(KIND_TWISTED_SQUARE, 4);
     ASSERT_TRUE(design.HasTwistedSquareHalfSpacing()) << "built with the half spacing";
-    const std::vector<CBeadCell> half = design.GetPart(0).m_beads;
+    const CBeadCells half = design.GetPart(0).m_beads;
     ASSERT_TRUE(design.ToggleTwistedSquareSpacing());
     EXPECT_FALSE(design.HasTwistedSquareHalfSpacing());
     EXPECT_TRUE(design.IsModified());
-    const std::vector<CBeadCell>& whole = design.GetPart(0).m_beads;
+    const CBeadCells& whole = design.GetPart(0).m_beads;
     ASSERT_EQ(whole.size(), half.size());
     double moved = 0;
     for (size_t i = 0; i < half.size(); ++i)

@@ -35,7 +35,7 @@ protected:
         fill.m_effect = 1;
         fill.m_pod = podSides;
         EXPECT_TRUE(design.CreateFromParams(params, BlackWhiteRedPalette(), fill)) << kind;
-        std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+        CBeadCells& beads = design.GetPart(0).m_beads;
         for (size_t i = 0; i < beads.size(); ++i) {
             for (CBeadSubCell& subCell : beads[i].m_subCells)
                 subCell.m_colorIndex = static_cast<int>(i) + 1;

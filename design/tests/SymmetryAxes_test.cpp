@@ -199,7 +199,7 @@ TEST(SymmetryAxes, PodSides) {
 }
 
 TEST(SymmetryAxes, NormalisationIntoTheArea) {
-    std::vector<CBeadCell> beads{CBeadCell(-1, 2), CBeadCell(3, -1)};
+    CBeadCells beads{CBeadCell(-1, 2), CBeadCell(3, -1)};
     double width = 0, height = 0;
     NormalizeBeadPositions(beads, width, height, 3, 4); // half diagonal 2.5
     EXPECT_DOUBLE_EQ(width, 9);
@@ -209,7 +209,7 @@ TEST(SymmetryAxes, NormalisationIntoTheArea) {
     EXPECT_DOUBLE_EQ(beads[1].m_x, 6.5 / 9);
     EXPECT_DOUBLE_EQ(beads[1].m_y, 1 - 2.5 / 8);
 
-    std::vector<CBeadCell> none;
+    CBeadCells none;
     width = height = 5;
     NormalizeBeadPositions(none, width, height, 1, 1);
     EXPECT_EQ(width, 0);
@@ -221,7 +221,7 @@ TEST(SymmetryAxes, NormalisationIntoTheArea) {
 namespace {
 
 struct Built {
-    std::vector<CBeadCell> beads;
+    CBeadCells beads;
     double width = 0;
     double height = 0;
 };
@@ -315,7 +315,7 @@ TEST(SymmetryAxes, TwistedSquareRespacing) {
     CSymmetryParams params = Params(4, 1, 1);
     const Built plain = Build(22, params);
     CSymmetryAxes axes(22, params);
-    std::vector<CBeadCell> once = plain.beads, twice;
+    CBeadCells once = plain.beads, twice;
     axes.RespaceTwistedSquare(once, plain.height, 1);
     twice = once;
     axes.RespaceTwistedSquare(twice, plain.height, 1);
@@ -333,7 +333,7 @@ TEST(SymmetryAxes, TwistedSquareRespacing) {
         EXPECT_NEAR(twice[i].m_x, once[i].m_x, 1e-9) << i;
         EXPECT_NEAR(twice[i].m_y, once[i].m_y, 1e-9) << i;
     }
-    std::vector<CBeadCell> whole = plain.beads;
+    CBeadCells whole = plain.beads;
     axes.RespaceTwistedSquare(whole, plain.height, 0);
     EXPECT_NEAR(whole[12].m_y, plain.beads[24].m_y + 2 * g, 1e-12);
 
@@ -344,8 +344,8 @@ TEST(SymmetryAxes, TwistedSquareRespacing) {
         EXPECT_NEAR(twisted.beads[i].m_y, once[i].m_y, 1e-12);
 
     // Beads that do not hold the rings stay as they are.
-    std::vector<CBeadCell> part(plain.beads.begin(), plain.beads.begin() + 39);
-    const std::vector<CBeadCell> before = part;
+    CBeadCells part(plain.beads.begin(), plain.beads.begin() + 39);
+    const CBeadCells before = part;
     axes.RespaceTwistedSquare(part, plain.height, 1);
     for (size_t i = 0; i < part.size(); ++i)
         EXPECT_EQ(part[i].m_y, before[i].m_y);

@@ -122,7 +122,7 @@ class UndoLookTest : public UndoTest, public ::testing::WithParamInterface<LookC
 TEST_P(UndoLookTest, UndoAndRedoRestoreTheRecordsAndTellWhetherTheLookChanged) {
     const LookCase& c = GetParam();
     Bead(2).m_value = 7;
-    const std::vector<CBeadCell> before = m_design.GetPart(0).m_beads;
+    const CBeadCells before = m_design.GetPart(0).m_beads;
     m_history.AddStep(PaintStep({2, 4}, c.colorIndex, c.shown, c.effect));
     Bead(2).m_value = 9; // the entry's after record keeps 7
     const CBeadCell after4 = Bead(4);
@@ -272,7 +272,7 @@ namespace {
 TEST_F(UndoTest, RecordsOfEveryGridSizeComeBackWhole) {
     // Beads split into sub-cell grids of 4, 9 and 100, a grid merged back to one sub-cell, and a bead listed twice
     // in one step: Undo and Redo write every record back bit for bit, whether it fits in its target's room or not.
-    const std::vector<CBeadCell> start = m_design.GetPart(0).m_beads;
+    const CBeadCells start = m_design.GetPart(0).m_beads;
     CUndoStep step(UNDO_RECORDS);
     const int sizes[] = {4, 9, 100, 1, 4, 1};
     for (int i = 0; i < 6; ++i) {
@@ -288,7 +288,7 @@ TEST_F(UndoTest, RecordsOfEveryGridSizeComeBackWhole) {
     CUndoEntry twice(m_design, 1, 0);
     twice.m_before = start[1];
     step.m_entries.push_back(twice);
-    const std::vector<CBeadCell> edited = m_design.GetPart(0).m_beads;
+    const CBeadCells edited = m_design.GetPart(0).m_beads;
     m_history.AddStep(std::move(step));
 
     for (int round = 0; round < 2; ++round) {

@@ -37,18 +37,18 @@ protected:
 
     CBeadCell& Bead(int part, int bead) { return m_design.GetPart(part).GetBead(bead); }
 
-    std::vector<std::vector<CBeadCell>> Records() const {
-        std::vector<std::vector<CBeadCell>> records;
+    std::vector<CBeadCells> Records() const {
+        std::vector<CBeadCells> records;
         for (const CDesignPart& part : m_design.m_parts)
             records.push_back(part.m_beads);
         return records;
     }
 
     // Every record of the design the same as in the snapshot, field by field.
-    void ExpectRecords(const std::vector<std::vector<CBeadCell>>& expected) const {
+    void ExpectRecords(const std::vector<CBeadCells>& expected) const {
         ASSERT_EQ(m_design.GetPartCount(), static_cast<int>(expected.size()));
         for (int p = 0; p < m_design.GetPartCount(); ++p) {
-            const std::vector<CBeadCell>& beads = m_design.GetPart(p).m_beads;
+            const CBeadCells& beads = m_design.GetPart(p).m_beads;
             ASSERT_EQ(beads.size(), expected[p].size()) << p;
             for (size_t b = 0; b < beads.size(); ++b)
                 EXPECT_TRUE(beads[b].IsSameRecord(expected[p][b])) << p << " " << b;

@@ -312,7 +312,7 @@ TEST_F(RingRowsTest, DoubleStarRingsCoverEveryBeadOnceAndStartAtTheSeam) {
     EXPECT_EQ(ring[0], index);
 
     // Colours per bead; the hidden list (the inner points and the lower beads next to them) reads -1.
-    std::vector<CBeadCell> beads(rays * b + rays * (b - 1));
+    CBeadCells beads(rays * b + rays * (b - 1));
     for (size_t i = 0; i < beads.size(); ++i) {
         CBeadSubCell subCell;
         subCell.m_colorIndex = static_cast<int>(i);

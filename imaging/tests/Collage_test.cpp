@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <set>
 
 using namespace imaging_test;
@@ -277,6 +279,46 @@ TEST(CollageImageLayer, ColourStepsWorkOnThePreparedPicture) {
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
                 EXPECT_EQ(PixelTopDown(picture, x, y), c.white ? kWhite : Distinct(x, y));
+            }
+        }
+    }
+}
+
+// The colour values come from the file unchecked: the largest either way act as the strongest adjustment
+// (lightness and brightness all white or all black), and none of them overflows (the sanitizer build checks).
+TEST(CollageImageLayer, ColourValuesAtTheEndsOfTheirRangeActAsTheStrongest) {
+    TempFolder folder;
+    const std::string path = SavePicture(folder, "p.bmp", 5, 3);
+    constexpr int kMost = INT32_MAX, kLeast = INT32_MIN;
+    struct Case {
+        const char* name;
+        int hue, saturation, lightness, brightness, contrast;
+        std::optional<COLORREF> every; // the colour of every pixel, when one
+    };
+    for (const Case& c :
+         {Case{"lightness most", 0, 0, kMost, 0, 0, kWhite}, Case{"lightness least", 0, 0, kLeast, 0, 0, kBlack},
+          Case{"brightness most", 0, 0, 0, kMost, 0, kWhite}, Case{"brightness least", 0, 0, 0, kLeast, 0, kBlack},
+          Case{"hue and contrast most", kMost, 0, 0, 0, kMost, std::nullopt},
+          Case{"hue and contrast least", kLeast, 0, 0, 0, kLeast, std::nullopt},
+          Case{"all most", kMost, kMost, kMost, kMost, kMost, kWhite}}) {
+        SCOPED_TRACE(c.name);
+        CLayerImage layer;
+        layer.m_path = path;
+        layer.m_hue = c.hue;
+        layer.m_saturation = c.saturation;
+        layer.m_lightness = c.lightness;
+        layer.m_brightness = c.brightness;
+        layer.m_contrast = c.contrast;
+        CTransparencyData mask;
+        ASSERT_TRUE(layer.PreparePicture(mask, nullptr, "c"));
+        const CImage& picture = *layer.GetPicture();
+        ASSERT_EQ(picture.GetWidth(), 5);
+        ASSERT_EQ(picture.GetHeight(), 3);
+        if (c.every) {
+            for (int y = 0; y < 3; ++y) {
+                for (int x = 0; x < 5; ++x) {
+                    EXPECT_EQ(PixelTopDown(picture, x, y), *c.every) << x << "," << y;
+                }
             }
         }
     }

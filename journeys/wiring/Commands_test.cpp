@@ -147,11 +147,11 @@ TEST(Wiring, TheTwistedSquareChangesItsSpacingBothWays) {
     CTabView* view = square.run.View();
     ASSERT_TRUE(Enabled(square.run.Frame(), 32128));
     const bool half = view->m_pattern.HasTwistedSquareHalfSpacing();
-    const std::vector<CBeadCell> before = view->m_pattern.GetPart(0).m_beads;
+    const CBeadCells before = view->m_pattern.GetPart(0).m_beads;
     square.run.Command(32128);
     EXPECT_NE(view->m_pattern.HasTwistedSquareHalfSpacing(), half);
     EXPECT_TRUE(view->m_pattern.IsModified());
-    const std::vector<CBeadCell>& after = view->m_pattern.GetPart(0).m_beads;
+    const CBeadCells& after = view->m_pattern.GetPart(0).m_beads;
     ASSERT_EQ(after.size(), before.size());
     bool moved = false;
     for (size_t i = 0; i < after.size(); ++i)

@@ -52,7 +52,7 @@ CColorSet KindsPalette() {
 // Colours by bead index in runs of one, two and three beads, so rows carry counts and groups.
 void PaintRuns(CPattern& design) {
     for (int p = 0; p < design.GetPartCount(); ++p) {
-        std::vector<CBeadCell>& beads = design.GetPart(p).m_beads;
+        CBeadCells& beads = design.GetPart(p).m_beads;
         int color = 0, left = 1, length = 1;
         for (CBeadCell& bead : beads) {
             for (CBeadSubCell& sub : bead.m_subCells)

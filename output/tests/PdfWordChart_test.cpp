@@ -70,7 +70,7 @@ CPattern Peyote(uint32_t columns, uint32_t rows) {
     size.m_beadWidth = size.m_beadHeight = 0.1;
     CPattern design;
     EXPECT_TRUE(design.CreatePeyote(size, Palette(), 0, 1, 1));
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i)
         beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % 3);
     return design;

@@ -63,7 +63,7 @@ CColorSet NumberedPalette(int count) {
 
 // Every bead its own colour: the colour index is the bead's index in part 0.
 void PaintEachBead(CPattern& design) {
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     design.GetPart(0).m_palette = NumberedPalette(static_cast<int>(beads.size()));
     for (size_t i = 0; i < beads.size(); ++i)
         for (CBeadCell& bead = beads[i]; CBeadSubCell & sub : bead.m_subCells)
@@ -73,7 +73,7 @@ void PaintEachBead(CPattern& design) {
 // Colours by bead index in threes, so runs of several beads form where neighbours in a row share a colour; as many
 // colours as there are symbols, taken again from the first for larger designs.
 void PaintInThrees(CPattern& design) {
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     const int colors = std::min(static_cast<int>(beads.size() / 3 + 1), kSymbolCount);
     design.GetPart(0).m_palette = NumberedPalette(colors);
     for (size_t i = 0; i < beads.size(); ++i)

@@ -72,7 +72,7 @@ inline CPattern Bell(const CColorSet& palette) {
     EXPECT_TRUE(design.CreateBell(bell));
     // The template as the bell window opens it: the gap between the top and the bottom, every other bead of
     // the last row away.
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     const int width = bell.m_columns, rows = bell.m_topRows + bell.m_middleRows + bell.m_bottomRows;
     for (int i = 0; i < bell.m_middleRows * width; ++i)
         beads[static_cast<size_t>(bell.m_topRows * width + i)].SetShown(false);

@@ -73,7 +73,7 @@ protected:
     }
 
     static void Paint(CPattern& design) {
-        std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+        CBeadCells& beads = design.GetPart(0).m_beads;
         for (size_t i = 0; i < beads.size(); ++i)
             beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i);
     }

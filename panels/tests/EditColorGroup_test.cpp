@@ -115,7 +115,7 @@ TEST_F(EditColorGroupTest, StarWithBothSidesOffEditsAndCountsTheVisibleSideOnly)
     host.design.m_visibleSide = 0;
     // Sides: front, back, both, front, back, front; the view shows the front side's beads.
     const BYTE sides[] = {1, 2, 3, 1, 2, 1};
-    std::vector<CBeadCell>& beads = host.design.GetPart(0).m_beads;
+    CBeadCells& beads = host.design.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i) {
         beads[i].m_side = sides[i];
         beads[i].SetShown(sides[i] != 2);

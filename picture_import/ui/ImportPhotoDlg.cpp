@@ -543,7 +543,8 @@ bool CImportPhotoDlg::LoadPicture(const CString& path) {
     m_picture.reset();
     bool ok = false;
     auto picture = std::make_unique<CImage>(path, &ok);
-    if (!ok) {
+    // A GIF of a header alone reads as ok without a picture.
+    if (!ok || !picture->IsValid()) {
         EnablePictureControls();
         return false;
     }

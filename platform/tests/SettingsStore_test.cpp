@@ -652,3 +652,35 @@ TEST_F(SettingsFileTest, AStoreThatCannotBeWrittenIsToldOncePerRun) {
     EXPECT_EQ(Set(key, "small", "1"), ERROR_SUCCESS);
     EXPECT_TRUE(Get(key, "v0"));
 }
+
+// On a full disk the stored settings are read as they stand (no room even for the log's index beside the file);
+// writing is refused, told once, and nothing stored is lost.
+TEST_F(SettingsFileTest, AFullDiskStillReadsTheStoredSettings) {
+    int told = 0;
+    const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
+    const std::string path = m_folder / "kept.db";
+    MakeDatabase(path, 3);
+    const std::string before = ReadAll(path);
+    {
+        platform::testing::ScopedFileSizeLimit full(0);
+        std::string why;
+        const auto store = SettingsStore::OpenFile(path, &why);
+        ASSERT_TRUE(store) << why;
+        const auto installed = InstallSettingsStore(store);
+        SettingsKey key;
+        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
+        EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
+        EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"v0", "v1", "v2"}));
+        SettingsKey writing;
+        ASSERT_EQ(writing.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS); // there: nothing to write
+        EXPECT_EQ(Set(writing, "v3", "now"), ERROR_CANTWRITE);
+        EXPECT_EQ(told, 1);
+    }
+    EXPECT_EQ(ReadAll(path), before);
+    const auto reopened = InstallSettingsStore(SettingsStore::OpenFile(path));
+    SettingsKey key;
+    ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    EXPECT_EQ(Set(key, "v3", "later"), ERROR_SUCCESS);
+    EXPECT_EQ(Get(key, "v1"), Bytes(1000, 1));
+}

@@ -162,7 +162,7 @@ bool PaintPicture(CPattern& design, const std::vector<Spot>& spots, const Pictur
         }
         byColour[found->second].push_back(CIntPair(0, static_cast<int>(i)));
     }
-    std::vector<CUndoEntry> entries;
+    CUndoEntries entries;
     for (const auto& [index, beads] : byColour) {
         CCellPainter painter(design, palette, effect, index, entries);
         bool onlyColour = true;

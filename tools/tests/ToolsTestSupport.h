@@ -32,7 +32,7 @@ inline CPattern Geometric(int kind, int rings, int hiddenRows = 0) {
     fill.m_effect = 1;
     fill.m_side = kind == KIND_TWISTED_SQUARE ? 1 : 0;
     EXPECT_TRUE(design.CreateFromParams(params, Palette(), fill)) << kind;
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i)
         for (CBeadSubCell& subCell : beads[i].m_subCells)
             subCell.m_colorIndex = static_cast<int>(i);
@@ -40,8 +40,8 @@ inline CPattern Geometric(int kind, int rings, int hiddenRows = 0) {
 }
 
 inline bool SameBeads(const CPattern& a, const CPattern& b) {
-    const std::vector<CBeadCell>& x = a.GetPart(0).m_beads;
-    const std::vector<CBeadCell>& y = b.GetPart(0).m_beads;
+    const CBeadCells& x = a.GetPart(0).m_beads;
+    const CBeadCells& y = b.GetPart(0).m_beads;
     if (x.size() != y.size())
         return false;
     for (size_t i = 0; i < x.size(); ++i)

@@ -127,7 +127,7 @@ CPattern MakeGeometric(int kind, int rings) {
     design.m_renderPixelBudget = 700 * 700;
     design.m_withoutOriginal = 1;
     design.m_backgroundColor = kBack;
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i) {
         beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % kPaletteSize);
     }
@@ -203,7 +203,7 @@ TEST_F(ArtefactsTest, BallKeepsItsFirstAndLastRowsWholeInsideItsPicture) {
         EXPECT_DOUBLE_EQ(face.x, triangle.m_areaWidth) << rings;
         EXPECT_DOUBLE_EQ(face.y, triangle.m_areaHeight) << rings;
         const CRect picture(0, 0, 1200, RoundToInt(1200 * ball.m_areaHeight / ball.m_areaWidth));
-        const std::vector<CBeadCell>& beads = ball.GetPart(0).m_beads;
+        const CBeadCells& beads = ball.GetPart(0).m_beads;
         int outside = 0;
         for (const CBeadCell& bead : beads) {
             const CRect r = ball.GetBeadRect(bead, picture, 0);

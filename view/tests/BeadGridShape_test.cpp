@@ -46,7 +46,7 @@ TEST(BeadGridShape, FindsRowsAndColumnsOfAFewClassesToTheBitAndNothingElse) {
          [](int r, int c) { return 0.5 + r * std::sin(c * 0.5) / 20; }, 96, false, 0, 0},
     };
     for (const Layout& layout : layouts) {
-        std::vector<CBeadCell> cells;
+        CBeadCells cells;
         for (int b = 0; b < layout.beads; ++b)
             cells.emplace_back(layout.x(b / 12, b % 12), layout.y(b / 12, b % 12));
         CBeadGridShape shape;
@@ -80,7 +80,7 @@ TEST(BeadGridShape, FindsRowsAndColumnsOfAFewClassesToTheBitAndNothingElse) {
 
 // A bead the caller turns down (as the view does one of other divisions) leaves no shape.
 TEST(BeadGridShape, ABeadTurnedDownLeavesNoShape) {
-    std::vector<CBeadCell> cells;
+    CBeadCells cells;
     for (int b = 0; b < 96; ++b)
         cells.emplace_back((b % 12 + 0.5) / 12, (b / 12 + 0.5) / 8);
     CBeadGridShape shape;

@@ -196,7 +196,7 @@ CPattern MakeWoven(int kind) {
     design.m_renderPixelBudget = 500 * 500;
     design.m_withoutOriginal = 1;
     design.m_backgroundColor = kBack;
-    std::vector<CBeadCell>& beads = design.GetPart(0).m_beads;
+    CBeadCells& beads = design.GetPart(0).m_beads;
     EXPECT_GT(beads.size(), 20u) << kind;
     for (size_t i = 0; i < beads.size(); ++i) {
         beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % kPaletteSize);

@@ -833,7 +833,7 @@ TEST(KeptBeadsSweep, SeesEveryBeadThatMovedOrMayShowAnotherMark) {
     for (const bool oneHeight : {false, true})
         for (const size_t at : {size_t{0}, size_t{29}, kBeads - 1})
             for (const Change& change : changes) {
-                std::vector<CBeadCell> beads(kBeads);
+                CBeadCells beads(kBeads);
                 std::vector<double> xs(kBeads), ys(kBeads);
                 std::vector<uint8_t> kept(kBeads);
                 for (size_t i = 0; i < kBeads; ++i) {

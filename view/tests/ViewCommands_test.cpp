@@ -320,7 +320,7 @@ CPattern ThreeColourStar(int kind, int rings, bool reversed) {
     fill.m_effect = 1;
     CPattern star;
     EXPECT_TRUE(star.CreateFromParams(params, palette, fill));
-    std::vector<CBeadCell>& beads = star.GetPart(0).m_beads;
+    CBeadCells& beads = star.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i)
         beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % 3);
     return star;

@@ -226,7 +226,7 @@ TEST_F(PdfExportProgram, PeyoteWordChartReadsBackRowByRow) {
     size.m_beadWidth = size.m_beadHeight = 0.1;
     CPattern peyote;
     ASSERT_TRUE(peyote.CreatePeyote(size, Design().GetPart(0).m_palette, 0, 1, 1));
-    std::vector<CBeadCell>& beads = peyote.GetPart(0).m_beads;
+    CBeadCells& beads = peyote.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i)
         beads[i].m_subCells[0].m_colorIndex = static_cast<int>(i % 3);
     const CString path = platform::FromOsPath((m_folders.Folder() / "Peyote.wvd").string());
@@ -257,7 +257,7 @@ TEST_F(PdfExportProgram, StarWordChartWritesTheSquaresChosenInItsOptions) {
     fill.m_effect = 1;
     CPattern star;
     ASSERT_TRUE(star.CreateFromParams(params, Design().GetPart(0).m_palette, fill));
-    std::vector<CBeadCell>& beads = star.GetPart(0).m_beads;
+    CBeadCells& beads = star.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i)
         for (CBeadSubCell& sub : beads[i].m_subCells)
             sub.m_colorIndex = static_cast<int>(i / 2 % 3);

@@ -92,7 +92,7 @@ TEST_F(EditColorGroupWindow, VisibleSideChangeRecountsUnlessBothSidesAreEdited) 
     host.design.m_visibleSide = 0;
     // Colour 0 on the front only, colour 1 on both sides, colour 2 on the back.
     const BYTE sides[] = {1, 3, 2, 3};
-    std::vector<CBeadCell>& beads = host.design.GetPart(0).m_beads;
+    CBeadCells& beads = host.design.GetPart(0).m_beads;
     for (size_t i = 0; i < beads.size(); ++i)
         beads[i].m_side = sides[i];
     CEditColorGroup* dialog = Open();

@@ -180,6 +180,28 @@ protected:
     CString m_path;
 };
 
+// A GIF of a header alone reads as ok without a picture: the window takes it as a file it cannot open.
+TEST_F(ImportOverView, AGifWithoutAPictureIsNotTaken) {
+    const CString gif = CString(::testing::TempDir()) + "header_" + std::to_string(getpid()) + ".gif";
+    const BYTE header[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 2, 0, 0, 0, 0, ';'};
+    std::FILE* file = std::fopen(gif.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(header, 1, sizeof header, file), sizeof header);
+    std::fclose(file);
+    CPictureImportServices services;
+    ASSERT_TRUE(services.TogglePictureImport(*m_view, m_frame));
+    auto* dialog = dynamic_cast<CImportPhotoDlg*>(m_view->m_pImportPhotoDlg);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->LoadPicture(gif));
+    EXPECT_EQ(dialog->GetPicture(), nullptr);
+    EXPECT_EQ(dialog->GetPictureWindow(), nullptr);
+    EXPECT_TRUE(dialog->LoadPicture(m_path));
+    EXPECT_NE(dialog->GetPicture(), nullptr);
+    ClickButton(dialog->GetDlgItem(IDCANCEL));
+    PumpEvents();
+    std::remove(gif.c_str());
+}
+
 TEST_F(ImportOverView, ImportThenCancelThenOk) {
     const auto leftAndRight = [this] {
         const CDesignPart& part = m_view->m_pattern.GetPart(0);

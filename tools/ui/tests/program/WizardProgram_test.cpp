@@ -289,7 +289,7 @@ TEST_F(WizardProgram, BellAppliedFinishesAndOpensTheBellWindow) {
 }
 
 TEST_F(WizardProgram, CancelAfterApplyBringsTheDesignBack) {
-    const std::vector<CBeadCell> before = m_view->m_pattern.GetPart(0).m_beads;
+    const CBeadCells before = m_view->m_pattern.GetPart(0).m_beads;
     const int kind = m_view->m_pattern.m_kind;
     CWizardSheet* sheet = OpenWizard();
     ASSERT_NE(sheet, nullptr);
@@ -301,7 +301,7 @@ TEST_F(WizardProgram, CancelAfterApplyBringsTheDesignBack) {
     Press(*sheet, IDCANCEL);
     EXPECT_EQ(m_view->m_pWizardSheet, nullptr);
     EXPECT_EQ(m_view->m_pattern.m_kind, kind);
-    const std::vector<CBeadCell>& after = m_view->m_pattern.GetPart(0).m_beads;
+    const CBeadCells& after = m_view->m_pattern.GetPart(0).m_beads;
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(after[i].HasSameSubCells(before[i])) << i;
