@@ -31,6 +31,21 @@ public:
         return records.File(width, height, placeable);
     }
 
+    // An ellipse filling the picture `width` x `height` units in `fill`, drawn with a black pen of `pen` units
+    // (none when 0), on the white ground.
+    static std::vector<BYTE> EllipsePicture(int width, int height, COLORREF fill, int pen) {
+        CWmfWriter records;
+        records.Record(0x020B, {0, 0});
+        records.Record(0x020C, {height, width});
+        records.Record(0x02FA, {pen > 0 ? 0 : 5, pen, 0, 0, 0});          // CREATEPENINDIRECT solid or null -> 0
+        records.Record(0x012D, {0});
+        records.Brush(fill);                                              // -> 1
+        records.Record(0x012D, {1});
+        records.Record(0x0418, {height - 1, width - 1, 0, 0});            // ELLIPSE bottom, right, top, left
+        records.Record(0x0000, {});
+        return records.File(width, height, true);
+    }
+
 private:
     void Word(std::vector<BYTE>& out, int value) const {
         out.push_back(static_cast<BYTE>(value));

@@ -43,6 +43,26 @@ TEST(WmfPictures, ReadByPathWithOrWithoutThePlaceableHeader) {
     }
 }
 
+// A filled ellipse is filled inside its outline, with or without a pen, like the rectangles: the picture's centre
+// and the points halfway to its sides have the brush's colour, the corners keep the white ground.
+TEST(WmfPictures, EllipsesAreFilled) {
+    constexpr COLORREF kFill = RGB(0, 160, 0), kWhite = RGB(255, 255, 255);
+    for (const int pen : {0, 1, 3}) {
+        platform::KitImage kit;
+        ASSERT_TRUE(DecodePictureBySignature(CWmfWriter::EllipsePicture(200, 100, kFill, pen), kit)) << pen;
+        ASSERT_EQ(kit.GetWidth(), 200);
+        const auto pixel = [&kit](int x, int y) {
+            const BYTE* p = kit.GetBits() + static_cast<size_t>(kit.GetHeight() - 1 - y) * kit.GetRowBytes() + x * 3;
+            return RGB(p[2], p[1], p[0]);
+        };
+        for (const auto& [x, y] : {std::pair{100, 50}, std::pair{50, 50}, std::pair{150, 50}, std::pair{100, 25},
+                                   std::pair{100, 75}})
+            EXPECT_EQ(pixel(x, y), kFill) << "pen " << pen << " at " << x << "," << y;
+        for (const auto& [x, y] : {std::pair{2, 2}, std::pair{197, 2}, std::pair{2, 97}, std::pair{197, 97}})
+            EXPECT_EQ(pixel(x, y), kWhite) << "pen " << pen << " at " << x << "," << y;
+    }
+}
+
 // A damaged or truncated metafile, or one larger than the limits allow, is refused and leaves no picture.
 TEST(WmfPictures, DamagedOrOversizedMetafilesAreRefused) {
     TempFolder folder;
