@@ -746,7 +746,7 @@ void CWiz_2B_SelectPalette::OnOpen() {
     dialog.SetTitle(LoadResString(512));
     dialog.SetFilterIndex(PaletteKind + 1);
     CString folder;
-    if (GetPaletteKindFolder(folder, PaletteKind) && FolderExists(folder))
+    if (GetPaletteOpenFolder(folder, PaletteKind) && FolderExists(folder))
         dialog.SetInitialFolder(folder);
     if (dialog.DoModal() != IDOK)
         return;
