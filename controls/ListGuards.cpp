@@ -2,8 +2,6 @@
 
 namespace {
 
-constexpr int kListBoxViewMode = 2;
-
 // The selected row and the top row, and the selected colour's code when the list is a colour list.
 void SavePosition(IListCtrlCalls& list, int& top, int& selected, CString& code) {
     selected = list.GetNextSelectedItem(-1);
@@ -47,30 +45,4 @@ CStorePositionListCtrl::CStorePositionListCtrl(IListCtrlCalls* list) : m_list(li
 CStorePositionListCtrl::~CStorePositionListCtrl() {
     if (m_list)
         RestorePosition(*m_list, m_top, m_selected, m_code);
-}
-
-CStorePositionListCtrlEx::CStorePositionListCtrlEx(IPaletteViewHost* palette) : m_palette(palette) {
-    if (!m_palette)
-        return;
-    m_listBoxMode = m_palette->GetViewMode() == kListBoxViewMode;
-    if (m_listBoxMode) {
-        m_selected = m_palette->GetListBoxCurSel();
-        if (m_selected >= 0)
-            m_key = m_palette->GetListBoxText(m_selected);
-        return;
-    }
-    SavePosition(m_palette->GetListCtrl(), m_top, m_selected, m_key);
-    if (m_selected < 0)
-        m_top = -1;
-}
-
-CStorePositionListCtrlEx::~CStorePositionListCtrlEx() {
-    if (!m_palette)
-        return;
-    if (m_listBoxMode) {
-        if (m_selected >= 0)
-            m_palette->SetListBoxCurSel(m_selected);
-        return;
-    }
-    RestorePosition(m_palette->GetListCtrl(), m_top, m_selected, m_key);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Scope guards that keep a list's place while it is filled again: made on the stack before the refill, they
-// remember the selected row, the top row and the selected colour's code, and at the end of the scope bring the
+// A scope guard that keeps a list's place while it is filled again: made on the stack before the refill, it
+// remembers the selected row, the top row and the selected colour's code, and at the end of the scope brings the
 // list back to the same colour and scroll position.
 
 #include "controls/ColorListAccess.h"
@@ -17,19 +17,4 @@ private:
     int m_top = -1;
     int m_selected = -1;
     CString m_code;
-};
-
-class CStorePositionListCtrlEx {
-public:
-    explicit CStorePositionListCtrlEx(IPaletteViewHost* palette);
-    virtual ~CStorePositionListCtrlEx();
-    CStorePositionListCtrlEx(const CStorePositionListCtrlEx&) = delete;
-    CStorePositionListCtrlEx& operator=(const CStorePositionListCtrlEx&) = delete;
-
-private:
-    IPaletteViewHost* m_palette;
-    int m_top = -1;
-    int m_selected = -1;
-    CString m_key;
-    bool m_listBoxMode = false;
 };

@@ -12,9 +12,14 @@ void CLineReader::SkipLineBreaks() {
 }
 
 bool CLineReader::ReadLine(CString& line) {
-    SkipLineBreaks();
     if (m_position >= m_length)
         return false;
+    // A break where a line should start ends the reading: it steps over that one break and yields nothing. Reads
+    // stop at the first failure, so a text that begins with a line break gives no lines.
+    if (IsLineBreak((*m_text)[m_position])) {
+        ++m_position;
+        return false;
+    }
     size_t end = m_position;
     while (end < m_length && !IsLineBreak((*m_text)[end]))
         ++end;

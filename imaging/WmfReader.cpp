@@ -3,13 +3,16 @@
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/imagekit/Limits.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 #include <vector>
 
 // libwmf's headers define GDI names (PS_NULL, BS_SOLID...) as macros; this file is compiled on its own.
 #include <libwmf/api.h>
 #include <libwmf/gd.h>
+#include <libwmf/ipa.h>
 
 namespace {
 
@@ -26,6 +29,24 @@ int GatherWmfPng(void* context, char* buffer, int length) {
     auto* png = static_cast<std::vector<BYTE>*>(context);
     png->insert(png->end(), reinterpret_cast<const BYTE*>(buffer), reinterpret_cast<const BYTE*>(buffer) + length);
     return length;
+}
+
+// libwmf's gd device draws an ellipse's outline only, whatever the brush; its polygons are filled and outlined as
+// GDI does. An ellipse is handed to the polygon drawing as the polygon of its outline instead.
+void DrawEllipseAsPolygon(wmfAPI* api, wmfDrawArc_t* arc) {
+    auto* functions = static_cast<wmfFunctionReference*>(api->function_reference);
+    const double cx = (arc->TL.x + arc->BR.x) / 2.0, cy = (arc->TL.y + arc->BR.y) / 2.0;
+    const double rx = std::fabs(arc->BR.x - arc->TL.x) / 2.0, ry = std::fabs(arc->BR.y - arc->TL.y) / 2.0;
+    // Points a few units apart along the outline, never more than a polygon record could hold.
+    const int count = std::clamp(static_cast<int>(std::ceil((rx + ry) * 1.6)), 8, 2048);
+    std::vector<wmfD_Coord> points(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double angle = 2 * M_PI * i / count;
+        points[static_cast<size_t>(i)] = {static_cast<float>(cx + rx * std::cos(angle)),
+                                          static_cast<float>(cy + ry * std::sin(angle))};
+    }
+    wmfPolyLine_t polygon{arc->dc, points.data(), static_cast<U16>(count)};
+    functions->draw_polygon(api, &polygon);
 }
 
 } // namespace
@@ -45,6 +66,7 @@ bool DecodeWmf(std::span<const BYTE> bytes, platform::KitImage& kit) {
     std::unique_ptr<wmfAPI, WmfApiDeleter> api(raw);
     if (created != wmf_E_None || api == nullptr)
         return false;
+    static_cast<wmfFunctionReference*>(api->function_reference)->draw_ellipse = DrawEllipseAsPolygon;
     if (wmf_mem_open(api.get(), input.data(), static_cast<long>(input.size())) != wmf_E_None)
         return false;
     wmfD_Rect box{};

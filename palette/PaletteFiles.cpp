@@ -69,6 +69,27 @@ bool GetInstalledPaletteKindFolder(CString& path, int kind) {
     return true;
 }
 
+bool GetPaletteOpenFolder(CString& path, int kind) {
+    CString user, installed;
+    const bool hasUser = GetPaletteKindFolder(user, kind);
+    if (hasUser) {
+        std::set<CString> titles;
+        std::vector<CString> files;
+        AppendPaletteFiles(user, GetPaletteExtension(kind), titles, files);
+        if (!files.empty()) {
+            path = user;
+            return true;
+        }
+    }
+    if (GetInstalledPaletteKindFolder(installed, kind)) {
+        path = installed;
+        return true;
+    }
+    if (hasUser)
+        path = user;
+    return hasUser;
+}
+
 void ListPaletteFiles(std::vector<CString>& files) {
     files.clear();
     const CString extension = GetPaletteExtension(PaletteKind);

@@ -19,6 +19,11 @@ bool GetPaletteKindFolder(CString& path, int kind);
 // The same folder among what is installed in the program folder; false when it is not there.
 bool GetInstalledPaletteKindFolder(CString& path, int kind);
 
+// Where an open dialog for palettes of the kind starts: the user's folder when it holds a palette file of the kind,
+// otherwise the installed folder when it is there (a fresh install has only the shipped palettes), otherwise the
+// user's folder. False, the path untouched, when there is none of them.
+bool GetPaletteOpenFolder(CString& path, int kind);
+
 // The palette files of the current kind: the user's, then the installed ones the user has none of the same
 // title, sorted by file title. Extensions match without regard to case; folders are skipped.
 void ListPaletteFiles(std::vector<CString>& files);

@@ -10,6 +10,9 @@
 
 bool CDesignFilePreview::Load(const CString& path, CString& error) {
     const bool loaded = m_design.Load(path);
+    // The rows name the file previewed, wherever the design was first saved and under whatever name.
+    if (loaded)
+        m_design.SetFilePath(path);
     error = loaded ? CString() : GetDesignFileLoaderError();
     return loaded;
 }

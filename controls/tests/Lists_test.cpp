@@ -215,17 +215,6 @@ std::vector<CString> Codes(int n, bool reversed = false) {
     return codes;
 }
 
-class CFakePalette : public IPaletteViewHost {
-public:
-    int GetViewMode() const override { return mode; }
-    IListCtrlCalls& GetListCtrl() override { return list; }
-    int GetListBoxCurSel() const override { return boxSelection; }
-    void SetListBoxCurSel(int row) override { boxSelection = row; }
-    CString GetListBoxText(int row) const override { return "row " + std::to_string(row); }
-    int mode = 0;
-    int boxSelection = -1;
-    CFakeColorList list;
-};
 
 } // namespace
 
@@ -318,41 +307,4 @@ TEST(ListGuards, PlainListKeepsTheIndex) {
     }
     EXPECT_EQ(list.selected, 2);
     CStorePositionListCtrl none(nullptr); // no list: nothing to do
-}
-
-TEST(ListGuards, PaletteControlInListBoxModeRestoresTheRow) {
-    CFakePalette palette;
-    palette.mode = 2;
-    palette.boxSelection = 3;
-    {
-        CStorePositionListCtrlEx guard(&palette);
-        palette.boxSelection = -1;
-    }
-    EXPECT_EQ(palette.boxSelection, 3);
-    palette.boxSelection = -1;
-    {
-        CStorePositionListCtrlEx guard(&palette);
-        palette.boxSelection = 0;
-    }
-    EXPECT_EQ(palette.boxSelection, 0);
-}
-
-TEST(ListGuards, PaletteControlInListModeRestoresLikeTheListGuard) {
-    CFakePalette palette;
-    palette.list.codes = Codes(30);
-    palette.list.top = 10;
-    palette.list.selected = 12;
-    {
-        CStorePositionListCtrlEx guard(&palette);
-        palette.list.Refill(Codes(30, true));
-    }
-    EXPECT_EQ(palette.list.codes[palette.list.selected], "C12");
-    EXPECT_EQ(palette.list.top, 13);
-    palette.list.top = 0;
-    palette.list.selected = -1;
-    {
-        CStorePositionListCtrlEx guard(&palette);
-        palette.list.Refill(Codes(30, true));
-    }
-    EXPECT_EQ(palette.list.selected, -1);
 }

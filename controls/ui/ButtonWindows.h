@@ -12,6 +12,8 @@ public:
                   bool tracksHover, UINT hoverMessage = 0);
 
     void SetCaption(const CString& caption);
+    // A dialog's text of the control (SetDlgItemText) is the caption the button paints.
+    void SetLabel(const wxString& label) override;
     const CString& GetCaption() const { return m_caption; }
     bool Enable(bool enable = true) override;
     bool AcceptsFocus() const override { return true; }

@@ -382,7 +382,7 @@ TEST(LineReader, YieldsNonEmptyLines) {
     };
     const Case cases[] = {
         {"blank lines between", "a\r\n\r\nb\n", {"a", "b"}},
-        {"leading line break", "\r\nabc", {"abc"}},
+        {"leading line break", "\r\nabc", {}},
         {"lone CR", "x\ry", {"x", "y"}},
         {"no break", "one", {"one"}},
         {"only breaks", "\n\r\n", {}},

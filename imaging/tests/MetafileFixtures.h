@@ -1,7 +1,8 @@
 #pragma once
 // Metafiles written record by record for the tests, each a picture of two upright halves in two colours: Windows
 // metafiles with the placeable header (its size in inches at 96 per inch) or without it (its size from the window
-// extent), and enhanced metafiles (their size from the bounds in pixels).
+// extent), and enhanced metafiles (their size from the frame in 0.01 mm, their records in the reference device's
+// pixels).
 
 #include "platform/WinTypes.h"
 
@@ -28,6 +29,21 @@ public:
         records.Record(0x041B, {height, width, 0, width / 2});
         records.Record(0x0000, {});                                       // EOF
         return records.File(width, height, placeable);
+    }
+
+    // An ellipse filling the picture `width` x `height` units in `fill`, drawn with a black pen of `pen` units
+    // (none when 0), on the white ground.
+    static std::vector<BYTE> EllipsePicture(int width, int height, COLORREF fill, int pen) {
+        CWmfWriter records;
+        records.Record(0x020B, {0, 0});
+        records.Record(0x020C, {height, width});
+        records.Record(0x02FA, {pen > 0 ? 0 : 5, pen, 0, 0, 0});          // CREATEPENINDIRECT solid or null -> 0
+        records.Record(0x012D, {0});
+        records.Brush(fill);                                              // -> 1
+        records.Record(0x012D, {1});
+        records.Record(0x0418, {height - 1, width - 1, 0, 0});            // ELLIPSE bottom, right, top, left
+        records.Record(0x0000, {});
+        return records.File(width, height, true);
     }
 
 private:
@@ -86,10 +102,12 @@ private:
 
 class CEmfWriter {
 public:
-    // `width` x `height` pixels at 96 per inch; the stock null pen, then each half filled with its own brush.
-    static std::vector<BYTE> SplitPicture(int width, int height, COLORREF left, COLORREF right) {
+    // `width` x `height` pixels at 96 per inch, recorded for a reference device of `deviceDpi` dots per inch: the
+    // records and the bounds in the device's pixels, the frame in 0.01 mm. The stock null pen, then each half
+    // filled with its own brush.
+    static std::vector<BYTE> SplitPicture(int width, int height, COLORREF left, COLORREF right, int deviceDpi = 96) {
         CEmfWriter records;
-        const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
+        const auto w = static_cast<uint32_t>(width * deviceDpi / 96), h = static_cast<uint32_t>(height * deviceDpi / 96);
         records.Record(37, {0x80000008});                 // SELECTOBJECT NULL_PEN
         records.Record(39, {1, 0, left, 0});              // CREATEBRUSHINDIRECT 1, solid
         records.Record(37, {1});                          // SELECTOBJECT 1
@@ -103,16 +121,18 @@ public:
         std::vector<BYTE> out;
         Dword(out, 1);  // HEADER
         Dword(out, 88); // its size
-        for (uint32_t v : {0u, 0u, w, h}) // bounds in pixels
+        for (uint32_t v : {0u, 0u, w, h}) // bounds in the device's pixels
             Dword(out, v);
-        for (uint32_t v : {0u, 0u, w * 2540 / 96, h * 2540 / 96}) // frame in 0.01 mm
-            Dword(out, v);
+        for (uint32_t v : {0u, 0u, static_cast<uint32_t>(width * 2540 / 96), static_cast<uint32_t>(height * 2540 / 96)})
+            Dword(out, v); // frame in 0.01 mm
         Dword(out, 0x464D4520); // " EMF"
         Dword(out, 0x10000);    // version
         Dword(out, static_cast<uint32_t>(88 + records.m_records.size()));
         Dword(out, records.m_count + 1);
         Dword(out, 2); // handles, reserved
-        for (uint32_t v : {0u, 0u, 0u, 1920u, 1080u, 508u, 286u}) // no description or palette; the device
+        // No description or palette; the device: an A4 sheet in its pixels and in millimetres.
+        for (uint32_t v : {0u, 0u, 0u, static_cast<uint32_t>(210 * deviceDpi * 10 / 254),
+                           static_cast<uint32_t>(297 * deviceDpi * 10 / 254), 210u, 297u})
             Dword(out, v);
         out.insert(out.end(), records.m_records.begin(), records.m_records.end());
         return out;

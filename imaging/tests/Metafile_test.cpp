@@ -14,6 +14,11 @@ using namespace imaging_test;
 
 constexpr COLORREF kLeft = RGB(255, 0, 0), kRight = RGB(0, 0, 255);
 
+// Bytes read as the picture loading reads a file named ".emf".
+bool DecodeEmfFile(const std::vector<BYTE>& bytes, platform::KitImage& kit) {
+    return DecodeKitFile(bytes, FindPictureFormat(".emf"), kit);
+}
+
 // With the placeable header at 96 units per inch the picture has the header's size; without it libwmf takes the
 // window extent at 72 units per inch. Either way the halves keep their colours and sides, on any extension.
 TEST(WmfPictures, ReadByPathWithOrWithoutThePlaceableHeader) {
@@ -35,6 +40,26 @@ TEST(WmfPictures, ReadByPathWithOrWithoutThePlaceableHeader) {
         EXPECT_EQ(image.GetTypeCode(), -1) << c.name;
         EXPECT_EQ(PixelTopDown(image, 5, 5), kLeft) << c.name;
         EXPECT_EQ(PixelTopDown(image, c.width - 6, c.height - 6), kRight) << c.name;
+    }
+}
+
+// A filled ellipse is filled inside its outline, with or without a pen, like the rectangles: the picture's centre
+// and the points halfway to its sides have the brush's colour, the corners keep the white ground.
+TEST(WmfPictures, EllipsesAreFilled) {
+    constexpr COLORREF kFill = RGB(0, 160, 0), kWhite = RGB(255, 255, 255);
+    for (const int pen : {0, 1, 3}) {
+        platform::KitImage kit;
+        ASSERT_TRUE(DecodePictureBySignature(CWmfWriter::EllipsePicture(200, 100, kFill, pen), kit)) << pen;
+        ASSERT_EQ(kit.GetWidth(), 200);
+        const auto pixel = [&kit](int x, int y) {
+            const BYTE* p = kit.GetBits() + static_cast<size_t>(kit.GetHeight() - 1 - y) * kit.GetRowBytes() + x * 3;
+            return RGB(p[2], p[1], p[0]);
+        };
+        for (const auto& [x, y] : {std::pair{100, 50}, std::pair{50, 50}, std::pair{150, 50}, std::pair{100, 25},
+                                   std::pair{100, 75}})
+            EXPECT_EQ(pixel(x, y), kFill) << "pen " << pen << " at " << x << "," << y;
+        for (const auto& [x, y] : {std::pair{2, 2}, std::pair{197, 2}, std::pair{2, 97}, std::pair{197, 97}})
+            EXPECT_EQ(pixel(x, y), kWhite) << "pen " << pen << " at " << x << "," << y;
     }
 }
 
@@ -60,8 +85,8 @@ TEST(WmfPictures, DamagedOrOversizedMetafilesAreRefused) {
     EXPECT_FALSE(kit.IsValid());
 }
 
-// An enhanced metafile is read by its name, at the size of its bounds; one without the header record or cut
-// short is refused.
+// An enhanced metafile is read by its name, at 96 dots per inch from its frame; one without the header record or
+// cut short is refused.
 TEST(EmfPictures, ReadByTheirExtensionAndRefusedWhenDamaged) {
     TempFolder folder;
     const std::vector<BYTE> emf = CEmfWriter::SplitPicture(200, 100, kLeft, kRight);
@@ -91,6 +116,64 @@ TEST(EmfPictures, ReadByTheirExtensionAndRefusedWhenDamaged) {
     ok = true;
     const CImage unnamed(folder / "halves.dat", &ok);
     EXPECT_FALSE(ok);
+}
+
+// A page recorded for a printer opens at its screen size: records and bounds in the printer's dots, the frame
+// giving 2 x 1 inches, is a picture of 192 x 96 with its halves where they were drawn.
+TEST(EmfPictures, PrinterRecordingsOpenAtTheirScreenSize) {
+    for (const int dpi : {96, 600, 1200}) {
+        platform::KitImage kit;
+        ASSERT_TRUE(DecodeEmfFile(CEmfWriter::SplitPicture(192, 96, kLeft, kRight, dpi), kit)) << dpi;
+        EXPECT_EQ(kit.GetWidth(), 192) << dpi;
+        EXPECT_EQ(kit.GetHeight(), 96) << dpi;
+        const auto pixel = [&kit](int x, int y) {
+            const BYTE* p = kit.GetBits() + static_cast<size_t>(kit.GetHeight() - 1 - y) * kit.GetRowBytes() + x * 3;
+            return RGB(p[2], p[1], p[0]);
+        };
+        EXPECT_EQ(pixel(3, 48), kLeft) << dpi;
+        EXPECT_EQ(pixel(92, 48), kLeft) << dpi;
+        EXPECT_EQ(pixel(100, 48), kRight) << dpi;
+        EXPECT_EQ(pixel(188, 48), kRight) << dpi;
+    }
+}
+
+// The frame empty, the size comes from the bounds in the device's dots; a frame beyond the limits is drawn scaled
+// down to them, halves kept; records that break the file's structure are refused before anything is drawn.
+TEST(EmfPictures, SizeFromBoundsScaledToTheLimitsAndBrokenRecordsRefused) {
+    std::vector<BYTE> noFrame = CEmfWriter::SplitPicture(192, 96, kLeft, kRight, 1200);
+    std::fill(noFrame.begin() + 24, noFrame.begin() + 40, BYTE{0});
+    platform::KitImage kit;
+    ASSERT_TRUE(DecodeEmfFile(noFrame, kit));
+    EXPECT_NEAR(kit.GetWidth(), 192, 1);
+    EXPECT_NEAR(kit.GetHeight(), 96, 1);
+
+    {
+        const auto limits = platform::InstallLimits(platform::Limits{150, 1 << 20});
+        ASSERT_TRUE(DecodeEmfFile(CEmfWriter::SplitPicture(400, 200, kLeft, kRight, 600), kit));
+        EXPECT_EQ(kit.GetWidth(), 150);
+        EXPECT_EQ(kit.GetHeight(), 75);
+    }
+
+    const std::vector<BYTE> whole = CEmfWriter::SplitPicture(192, 96, kLeft, kRight, 1200);
+    const auto put = [](std::vector<BYTE> bytes, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<BYTE>(value >> (8 * i));
+        return bytes;
+    };
+    std::vector<BYTE> noEnd = whole;
+    noEnd.resize(noEnd.size() - 20);
+    const std::pair<const char*, std::vector<BYTE>> broken[] = {
+        {"a record of 3 bytes", put(whole, 88 + 4, 3)},
+        {"a record past the end", put(whole, 88 + 4, 0x7FFFFFF0)},
+        {"a record of an odd size", put(whole, 88 + 4, 14)},
+        {"no end record", noEnd},
+        {"neither frame nor bounds", put(put(put(put(noFrame, 8, 0), 12, 0), 16, 0), 20, 0)},
+    };
+    for (const auto& [what, bytes] : broken) {
+        platform::KitImage refused;
+        EXPECT_FALSE(DecodeEmfFile(bytes, refused)) << what;
+        EXPECT_FALSE(refused.IsValid()) << what;
+    }
 }
 
 // The preview of the open dialogs shows a metafile too.

@@ -167,6 +167,8 @@ TEST(StartedControls, OpenDialogListsTheDesignFacts) {
     CPattern read;
     CDesignLoadResult loaded;
     ASSERT_TRUE(LoadDesignFromFile(file, read, CSymbolSet(), loaded));
+    // The rows name the file previewed: its own name and folder.
+    read.SetFilePath(file);
     std::vector<CDesignInfoItem> expected;
     BuildDesignInfoList(read, read.GetPart(0).m_palette, expected, true, ".wvd", 0);
     ASSERT_FALSE(rows.empty());

@@ -104,6 +104,8 @@ void CPdfLayoutPage::CreateControls() {
 
 BOOL CPdfLayoutPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
+    m_ruleCount.SubclassDlgItem(IDC_RULE_COUNT, *this);
+    m_ruleCount.SetRange(0, 100);
     m_fonts->SetCrossedItems({3, 5, 6, 7, 8});
     const CRect fontsRect(0, 0, m_fonts->GetClientSize().x, 0);
     const std::vector<int> widths = CPdfLayoutRules::FontColumnWidths(fontsRect.Width());

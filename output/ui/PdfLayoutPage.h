@@ -4,6 +4,7 @@
 // the rule that shortens colour codes. Font and orientation choices are written at once; the rest when the
 // sheet stores the page.
 
+#include "controls/ui/NumEdits.h"
 #include "platform/dc/Icon.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -62,5 +63,6 @@ private:
     COwnerDrawList* m_orientations = nullptr;
     // The sections' pictures of both lists: properties, colour list, design image, colour map, word chart.
     CImageList m_images;
+    CNumEdit m_ruleCount{false, false};
     bool m_ready = false;
 };

@@ -48,6 +48,9 @@ void CPDFPageSizePage::CreateControls() {
 
 BOOL CPDFPageSizePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
+    m_widthEdit.SubclassDlgItem(IDC_WIDTH, *this);
+    m_heightEdit.SubclassDlgItem(IDC_HEIGHT, *this);
+    m_zoomEdit.SubclassDlgItem(IDC_ZOOM, *this);
     for (int i = 0; i < 3; ++i) {
         const int item = AddListItem(IDC_UNIT, LoadResString(kUnits[i]));
         SetListItemData(IDC_UNIT, item, static_cast<ULONG_PTR>(i));

@@ -2,8 +2,11 @@
 // CPDFPageSizePage: the preferences page of the PDF page size: width and height in inches, centimetres or
 // millimetres, the A2..A5 shortcuts and a reset to A4. Apply stores them in the application settings in inches.
 
+#include "controls/ui/NumEdits.h"
 #include "output/PdfPageRules.h"
 #include "platform/ui/PropertySheet.h"
+
+#include <climits>
 
 class CPDFPageSizePage : public CPropertyPage {
 public:
@@ -34,6 +37,8 @@ private:
     void Show(const CPdfPageSizeValues& values);
     CPdfPageSizeValues Read() const;
 
+    // Decimal numbers of at most three decimals, of any size.
+    CFloatEdit m_widthEdit{3, UINT_MAX}, m_heightEdit{3, UINT_MAX}, m_zoomEdit{3, UINT_MAX};
     bool m_ready = false;
     double m_zoom = 100.0;
 };

@@ -65,6 +65,29 @@ TEST_F(PaletteFolders, KindFolderThatCannotBeMade) {
     EXPECT_TRUE(files.empty());
 }
 
+// On a fresh install the open dialogs start among the shipped palettes; once the user has a palette of the kind,
+// in the user's folder; with nothing installed, in the user's folder.
+TEST_F(PaletteFolders, OpenDialogsStartWhereThereArePalettes) {
+    const CString user = platform::FromOsPath(User("Bead")), installed = platform::FromOsPath(Installed("Bead"));
+    CString folder;
+    ASSERT_TRUE(GetPaletteOpenFolder(folder, 0));
+    EXPECT_EQ(folder, user) << "nothing installed";
+
+    Touch(Installed("Bead/Delica.bpl"));
+    Touch(User("Bead/notes.txt"));
+    Touch(User("Bead/floss.npl"));
+    ASSERT_TRUE(GetPaletteOpenFolder(folder, 0));
+    EXPECT_EQ(folder, installed) << "no bead palette of the user's";
+
+    Touch(User("Bead/Mine.BPL"));
+    ASSERT_TRUE(GetPaletteOpenFolder(folder, 0));
+    EXPECT_EQ(folder, user) << "the user's own palette";
+
+    // Floss palettes: none installed, the user's folder though it is empty.
+    ASSERT_TRUE(GetPaletteOpenFolder(folder, 1));
+    EXPECT_EQ(folder, platform::FromOsPath(User("Needle")));
+}
+
 TEST_F(PaletteFolders, ListsUserAndInstalledPalettes) {
     Touch(User("Bead/Czech.bpl"));
     Touch(User("Bead/B.BPL"));

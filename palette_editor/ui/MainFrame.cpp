@@ -8,6 +8,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "palette/PaletteFiles.h"
 #include "palette_editor/EditorCommands.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
@@ -479,7 +480,7 @@ void CMainFrame::OnOpen() {
         std::filesystem::is_regular_file(platform::ToOsPath(m_settings.m_lastPalette), ec))
         folder = m_settings.m_lastPalette.substr(0, platform::FileNameStart(m_settings.m_lastPalette));
     else
-        m_work.GetPalette().GetPaletteFolder(folder);
+        GetPaletteOpenFolder(folder, m_work.GetPalette().m_kind);
     dialog.SetInitialFolder(folder);
     if (dialog.DoModal() == IDOK)
         OpenPalettePath(dialog.GetPathName());

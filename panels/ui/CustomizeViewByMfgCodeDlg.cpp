@@ -2,6 +2,7 @@
 
 #include "controls/ui/ColorStatic.h"
 #include "design/BeadHit.h"
+#include "foundation/ui/ListServices.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "palette/SymbolSet.h"
 #include "panels/ColorImageList.h"
@@ -134,12 +135,11 @@ void CCustomizeViewByMfgCodeDlg::ShowColors() {
     CPattern& design = m_host.GetDesign();
     if (!design.HasParts())
         return;
-    const int top = m_colors->GetTopIndex();
+    // The selected rows and the top row stay as they were.
+    const CListSelectionKeeper keeper(static_cast<IListItemsView&>(*m_colors));
     // The rows' beads are drawn in their colours' shapes, and a colour's picture is kept by its colour alone.
     m_colors->ClearImageList();
     m_colors->Fill(design.GetPart(m_model.GetPart()).m_palette, LIST_MODE_USED, &design);
-    if (top > 0 && top < m_colors->GetItemCount())
-        m_colors->EnsureVisible(top, false);
 }
 
 void CCustomizeViewByMfgCodeDlg::ChooseShape(int shape) {

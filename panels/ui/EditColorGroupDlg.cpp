@@ -2,6 +2,7 @@
 
 #include "controls/ui/ColorStatic.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "foundation/ui/DialogTexts.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "foundation/ui/WindowPlacement.h"
@@ -36,8 +37,6 @@ constexpr UINT kColorGroupIcon = 631;
 constexpr UINT kApplyIcon = 839;
 constexpr UINT kGroupUndoBitmap = 267;
 constexpr UINT kRedoBitmap = 268;
-constexpr UINT kUndoText = 57643;
-constexpr UINT kRedoText = 57644;
 constexpr UINT kGroupAllColorsText = 258;
 constexpr UINT kGroupUsedColorsText = 261;
 constexpr int kMarkPeriod = 300;
@@ -45,12 +44,6 @@ constexpr int kGroupListWidth = 300;
 constexpr int kGroupListHeight = 150;
 const CString kUpperValueName = "EditColorGroupUpList_18_May_2021";
 const CString kLowerValueName = "EditColorGroupDownList_18_May_2021";
-
-// The part of a menu string after its newline: "…\nОтмена" gives "Отмена".
-CString AfterNewline(const CString& text) {
-    const size_t newline = text.find('\n');
-    return newline == CString::npos ? text : text.substr(newline + 1);
-}
 
 } // namespace
 
@@ -90,8 +83,8 @@ void CEditColorGroup::CreateControls() {
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     for (UINT id : {IDC_APPLY, IDC_UNDO, IDC_REDO}) {
-        const CString caption = id == IDC_APPLY ? GetDialogText(id).value_or(CString())
-                                                : AfterNewline(LoadResString(id == IDC_UNDO ? kUndoText : kRedoText));
+        // Undo and Redo get their captions with the dialog's texts.
+        const CString caption = id == IDC_APPLY ? GetDialogText(id).value_or(CString()) : CString();
         auto* button = new CIButton(this, static_cast<int>(id), caption, wxDefaultPosition,
                                     wxSize(layout.DluX(id == IDC_APPLY ? 70 : 50), layout.DluY(14)));
         AddDlgItem(id, button);
@@ -142,6 +135,7 @@ BOOL CEditColorGroup::OnInitDialog() {
     SetListCurSel(IDC_VIEW_MODE, 0);
     FillLists();
     CheckDlgButton(IDC_SHOW_SELECTED, m_model.m_showSelected ? 1 : 0);
+    SetUndoRedoTexts(this, IDC_UNDO, IDC_REDO);
     if (auto* undo = dynamic_cast<CIButton*>(GetDlgItem(IDC_UNDO)))
         undo->SetBitmap(kGroupUndoBitmap, 16, 15, RGB(192, 192, 192));
     if (auto* redo = dynamic_cast<CIButton*>(GetDlgItem(IDC_REDO)))

@@ -3,6 +3,7 @@
 #include "app/ui/PrefsControls.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "design/Pattern.h"
+#include "foundation/ui/DialogTexts.h"
 #include "foundation/AppData.h"
 #include "foundation/MainFrameInterfaces.h"
 #include "foundation/StringResources.h"
@@ -49,13 +50,6 @@ constexpr UINT kPaletteViewIcons[] = {650, 851, 847};
 
 bool IsCompact() {
     return GetAppData() != nullptr && GetAppData()->bSmallDialogs;
-}
-
-// The part of a command string after its line break (its tool-tip text).
-CString TipPart(UINT id) {
-    const CString text = LoadResString(id);
-    const size_t brk = text.find('\n');
-    return brk == CString::npos ? text : text.substr(brk + 1);
 }
 
 } // namespace
@@ -199,19 +193,25 @@ void CAdjustSheet::CreateControls() {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     const int height = layout.DluY(14);
     // Wide enough for the caption and, with one, the picture at its left.
+    const auto fit = [&](CIButton* b, UINT bitmap) {
+        const int textWidth = GetTextExtent(b->GetLabel()).x;
+        b->SetMinSize(wxSize(textWidth + (bitmap != 0 ? 16 + 8 : 0) + 20, height));
+    };
     const auto button = [&](UINT id, const CString& text, UINT bitmap) {
         auto* b = new CIButton(this, static_cast<int>(id), text);
         if (bitmap != 0)
             b->SetBitmap(bitmap, 16, 15, kBitmapMask);
-        const int textWidth = GetTextExtent(platform::ToWx(text)).x;
-        b->SetMinSize(wxSize(textWidth + (bitmap != 0 ? 16 + 8 : 0) + 20, height));
+        fit(b, bitmap);
         AddDlgItem(id, b);
         row->Add(b, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
         return b;
     };
     button(IDC_BACK_TO_ORIGINAL, LoadResString(kBackToOriginalText), 0);
-    button(IDC_UNDO, TipPart(IDC_UNDO), compact ? 0 : kUndoBitmap);
-    button(IDC_REDO, TipPart(IDC_REDO), compact ? 0 : kRedoBitmap);
+    CIButton* undo = button(IDC_UNDO, CString(), compact ? 0 : kUndoBitmap);
+    CIButton* redo = button(IDC_REDO, CString(), compact ? 0 : kRedoBitmap);
+    SetUndoRedoTexts(this, IDC_UNDO, IDC_REDO);
+    fit(undo, compact ? 0 : kUndoBitmap);
+    fit(redo, compact ? 0 : kRedoBitmap);
     auto* zone = new wxStaticBoxSizer(wxHORIZONTAL, this, platform::ToWx(" " + LoadResString(kZoneText) + " "));
     auto* count = new wxStaticText(zone->GetStaticBox(), wxID_ANY, wxString());
     count->SetForegroundColour(wxColour(0, 0, 0xC0));

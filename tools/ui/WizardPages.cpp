@@ -746,7 +746,7 @@ void CWiz_2B_SelectPalette::OnOpen() {
     dialog.SetTitle(LoadResString(512));
     dialog.SetFilterIndex(PaletteKind + 1);
     CString folder;
-    if (GetPaletteKindFolder(folder, PaletteKind) && FolderExists(folder))
+    if (GetPaletteOpenFolder(folder, PaletteKind) && FolderExists(folder))
         dialog.SetInitialFolder(folder);
     if (dialog.DoModal() != IDOK)
         return;
@@ -1043,6 +1043,13 @@ BOOL CWiz_3_SelectPatternParameters::OnSetActive() {
 
 BOOL CWiz_3_SelectPatternParameters::OnInitDialog() {
     CWizardParamsPage::OnInitDialog();
+    m_widthEdit.SubclassDlgItem(IDC_WIZ_WIDTH, *this);
+    m_heightEdit.SubclassDlgItem(IDC_WIZ_HEIGHT, *this);
+    m_gapEdit.SubclassDlgItem(IDC_WIZ_GAP, *this);
+    m_beadWidthEdit.SubclassDlgItem(IDC_WIZ_BEAD_WIDTH, *this);
+    m_beadHeightEdit.SubclassDlgItem(IDC_WIZ_BEAD_HEIGHT, *this);
+    m_maxColorsEdit.SubclassDlgItem(IDC_MAX_COLORS, *this);
+    m_maxColorsEdit.SetRange(0, 1000);
     CWizardData& record = GetWizardData();
     if (GetSheet()->GetDesignCopy().HasBeads())
         record.CopyFromDesign(GetSheet()->GetDesignCopy());
@@ -1304,6 +1311,10 @@ void CWiz_3_SelectCGBParameters::CreateControls() {
 
 BOOL CWiz_3_SelectCGBParameters::OnInitDialog() {
     CWizardParamsPage::OnInitDialog();
+    m_rowsEdit.SubclassDlgItem(IDC_WIZ_WIDTH_BEADS, *this);
+    m_holeEdit.SubclassDlgItem(IDC_WIZ_HOLE, *this);
+    m_beadWidthEdit.SubclassDlgItem(IDC_WIZ_BEAD_WIDTH, *this);
+    m_beadHeightEdit.SubclassDlgItem(IDC_WIZ_BEAD_HEIGHT, *this);
     CWizardData& record = GetWizardData();
     auto* tree = dynamic_cast<wxTreeCtrl*>(GetDlgItem(IDC_WIZ_TREE));
     auto* images = new wxImageList(16, 16, true, static_cast<int>(kTopologyTreeIcons.size()));

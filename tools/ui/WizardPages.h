@@ -2,6 +2,7 @@
 // The six pages of the new-design wizard and their base. The rules they apply live headless in
 // tools/Wizard*Rules; the pages read and write their controls and call them.
 
+#include "controls/ui/NumEdits.h"
 #include "foundation/SerializeValue.h"
 #include "palette/ColorSet.h"
 #include "platform/ui/PropertySheet.h"
@@ -200,6 +201,8 @@ private:
     void OnApplyDesign();
     int m_maxColorCount = 40;
     std::unique_ptr<CSerializeValue<int>> m_maxColorValue;
+    CFloatEdit m_widthEdit{5, 900}, m_heightEdit{5, 900}, m_gapEdit{5, 20};
+    CNumEdit m_beadWidthEdit{true, false}, m_beadHeightEdit{true, false}, m_maxColorsEdit{false, false};
 };
 
 class CWiz_3_SelectCGBParameters : public CWizardParamsPage {
@@ -219,4 +222,6 @@ private:
     void UpdateStarWidth();
     void OnApplyDesign();
     CString m_infoFormat;
+    CNumEditNotifyKillFocus m_rowsEdit{false, false};
+    CNumEdit m_holeEdit{false, false}, m_beadWidthEdit{true, false}, m_beadHeightEdit{true, false};
 };

@@ -2,11 +2,14 @@
 
 #include "design/DesignFile.h"
 #include "design/tests/DesignTestSupport.h"
+#include "foundation/StringResources.h"
 #include "platform/dc/System.h"
 #include "platform/tests/DcTestUtil.h"
 #include "platform/tests/TestSupport.h"
 #include "view/DesignFilePreview.h"
 #include "view/tests/RenderTestSupport.h"
+
+#include <filesystem>
 
 using platform::testing::ScopedEnv;
 using platform::testing::TempFolder;
@@ -77,6 +80,28 @@ TEST_F(DesignPreviewFiles, ADamagedFileFailsWithTheReadersText) {
     TestCanvas canvas(20, 20, RGB(1, 2, 3));
     preview.Paint(&canvas.dc, CRect(0, 0, 20, 20));
     EXPECT_EQ(canvas.Count(GetSysColor(COLOR_BTNFACE)), 400);
+}
+
+// A copy renamed and moved into another folder is described as the file it is: its own name and its own folder.
+TEST_F(DesignPreviewFiles, TheRowsNameTheFilePreviewedAndItsFolder) {
+    const std::string original = WriteLoom("bug.wvd");
+    const std::string copies = m_folder / "copies";
+    ASSERT_TRUE(std::filesystem::create_directory(copies));
+    const CString copyName = design_test::Cp("Жучок копия.wvd");
+    const CString copy = copies + "/" + copyName;
+    ASSERT_TRUE(std::filesystem::copy_file(original, copies + "/Жучок копия.wvd"));
+    CDesignFilePreview preview;
+    CString error;
+    ASSERT_TRUE(preview.Load(copy, error)) << error;
+    const auto rows = preview.GetInfoRows(copy);
+    const auto value = [&rows](UINT caption) {
+        for (const auto& [name, text] : rows)
+            if (name == LoadResString(caption))
+                return text;
+        return CString("(no row)");
+    };
+    EXPECT_EQ(value(416), copyName);
+    EXPECT_EQ(value(415), copies + "/");
 }
 
 TEST_F(DesignPreviewFiles, TheFactoryHandsOutTheDesignPreview) {

@@ -9,6 +9,7 @@
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/XKeys.h"
 
 #include <gtest/gtest.h>
 #include <wx/window.h>
@@ -79,6 +80,37 @@ TEST_F(PdfLayoutPage, FixedColourRowsGridLinkAndStoredControls) {
     EXPECT_EQ(data.headerText, "Head");
     EXPECT_EQ(data.mfgCodeOmit.m_count, 3);
     EXPECT_EQ(data.mfgCodeOmit.m_mode, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Keys typed into the count of the shortening rule: letters and signs do nothing, a number above 100 becomes 100.
+TEST_F(PdfLayoutPage, TheRuleCountTakesOnlyNumbersUpTo100) {
+    if (!platform::uitest::CanTypeThroughX())
+        GTEST_SKIP() << "no XTest";
+    CPdfData data;
+    CPdfLayoutPage page(&data);
+    CPropertySheet sheet(kSheetCaption);
+    sheet.AddPage(&page);
+    CString typed, clamped;
+    CDialogScript script;
+    script.When(kSheetCaption)
+        .Type(CPdfLayoutPage::IDC_RULE_COUNT, "")
+        .Then([](IModalWindow& w) {
+            EXPECT_TRUE(platform::uitest::TypeThroughX(ScriptControl(w, CPdfLayoutPage::IDC_RULE_COUNT), "zz-1.x5"));
+        })
+        .Read(CPdfLayoutPage::IDC_RULE_COUNT, typed)
+        .Type(CPdfLayoutPage::IDC_RULE_COUNT, "")
+        .Then([](IModalWindow& w) {
+            EXPECT_TRUE(platform::uitest::TypeThroughX(ScriptControl(w, CPdfLayoutPage::IDC_RULE_COUNT), "913"));
+        })
+        .Read(CPdfLayoutPage::IDC_RULE_COUNT, clamped)
+        .Press(IDCANCEL);
+    sheet.DoModal();
+    EXPECT_EQ(typed, "15");
+    EXPECT_EQ(clamped, "100");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "output/tests/OutputTestSupport.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/XKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,31 @@ TEST_F(PdfPageSizePage, AZeroWidthIsRefusedOnItsField) {
         .Press(IDCANCEL);
     EXPECT_EQ(Run(), IDCANCEL);
     EXPECT_EQ(m_app.dPageWidth, 5);
+}
+
+} // namespace
+
+namespace {
+
+// Keys typed into the page's sizes: letters and signs do nothing, a fourth decimal is taken back.
+TEST_F(PdfPageSizePage, SizesTakeOnlyNumbersOfThreeDecimals) {
+    if (!platform::uitest::CanTypeThroughX())
+        GTEST_SKIP() << "no XTest";
+    CString width, height;
+    CDialogScript script;
+    script.When(kSheetCaption)
+        .Type(CPDFPageSizePage::IDC_WIDTH, "")
+        .Type(CPDFPageSizePage::IDC_HEIGHT, "")
+        .Then([](IModalWindow& w) {
+            EXPECT_TRUE(platform::uitest::TypeThroughX(ScriptControl(w, CPDFPageSizePage::IDC_WIDTH), "ab-21.0456x"));
+            EXPECT_TRUE(platform::uitest::TypeThroughX(ScriptControl(w, CPDFPageSizePage::IDC_HEIGHT), "zz2.9.7"));
+        })
+        .Read(CPDFPageSizePage::IDC_WIDTH, width)
+        .Read(CPDFPageSizePage::IDC_HEIGHT, height)
+        .Press(IDCANCEL);
+    Run();
+    EXPECT_EQ(width, "21.045");
+    EXPECT_EQ(height, "2.97");
 }
 
 } // namespace

@@ -67,6 +67,9 @@ TEST_F(ViewByMfgCodeWindow, ShapeToSelectedRowsIndividualApplyAndOk) {
     EXPECT_EQ(palette.GetColor(1)->m_beadShape, 7);
     EXPECT_EQ(palette.GetColor(2)->m_beadShape, 7);
     EXPECT_EQ(palette.GetColor(0)->m_beadShape, 0);
+    selected = dialog->GetColorList()->GetSelectedIndices();
+    std::sort(selected.begin(), selected.end());
+    EXPECT_EQ(selected, (std::vector<int>{1, 2})) << "the rows stay selected once they are shown again";
 
     ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_APPLY_INDIVIDUALLY));
     EXPECT_EQ(host.design.m_beadEffect, EFFECT_INDIVIDUAL);

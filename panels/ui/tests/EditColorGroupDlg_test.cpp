@@ -2,7 +2,9 @@
 // a right click on a bead, OK and Cancel, the star's side turned over, the sorted targets, marking, and the
 // lists' column chooser and finders.
 
+#include "controls/ui/ButtonWindows.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "platform/CodePage.h"
 #include "panels/tests/PanelsTestSupport.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/EditColorGroupDlg.h"
@@ -46,6 +48,13 @@ TEST_F(EditColorGroupWindow, ApplyUndoRedoThenCancelRestores) {
     EXPECT_EQ(dialog->GetUpperList()->GetItemCount(), 3) << "the used colours";
     EXPECT_EQ(dialog->GetLowerList().GetCount(), 4) << "every colour";
     EXPECT_FALSE(dialog->GetDlgItem(CEditColorGroup::IDC_UNDO)->IsEnabled());
+    // The buttons paint the short Undo and Redo texts.
+    for (const auto& [id, caption] :
+         {std::pair{CEditColorGroup::IDC_UNDO, "Отмена"}, std::pair{CEditColorGroup::IDC_REDO, "Повтор"}}) {
+        auto* button = dynamic_cast<CButtonWindow*>(dialog->GetDlgItem(id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetCaption(), platform::Utf8ToCp1251(caption));
+    }
 
     ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
     EXPECT_EQ(BoxTexts(), (std::vector<CString>{Cp("Пожалуйста выделите цвет в верхнем списке")}));

@@ -21,6 +21,7 @@
 #include "view/PictureImportServices.h"
 #include "view/TabViewCore.h"
 #include "view/ui/FindBeadDlg.h"
+#include "platform/ui/testing/XKeys.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -232,6 +233,45 @@ TEST_F(WizardSheetWindow, StarBuiltThenItsSideWindowOpens) {
     m_view.m_pattern = tools_test::Geometric(21, 3);
     services.OnNewDesignWizardFinished(m_view, m_windows, m_frame);
     EXPECT_EQ(m_windows.m_pVisibleStarSideDlg, nullptr);
+}
+
+// Keys typed into the parameters pages' number fields: letters and signs do nothing, a second point is refused,
+// a gap above 20 is taken back. Each row: the field, what is typed into it emptied, what it then holds.
+TEST_F(WizardSheetWindow, NumberFieldsTakeOnlyNumbers) {
+    if (!platform::uitest::CanTypeThroughX())
+        GTEST_SKIP() << "no XTest";
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    struct Case {
+        UINT field;
+        const char* typed;
+        const char* held;
+    };
+    const auto typeInto = [](CPropertyPage* page, const Case& c) {
+        page->SetDlgItemText(c.field, "");
+        EXPECT_TRUE(platform::uitest::TypeThroughX(page->GetDlgItem(c.field), c.typed));
+        EXPECT_EQ(page->GetDlgItemText(c.field), c.held) << c.field << " " << c.typed;
+    };
+    CPropertyPage* classic = WalkToParameters(sheet, IDC_WIZ_TYPE_CLASSIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
+    Choose(classic, IDC_WIZ_SIZE_PHYSICAL);
+    for (const Case& c : {Case{IDC_WIZ_WIDTH, "ab-1.2.3x", "1.23"}, Case{IDC_WIZ_HEIGHT, "zz9", "9"},
+                          Case{IDC_WIZ_BEAD_WIDTH, "ab-1.2.3x", "1.23"}, Case{IDC_WIZ_BEAD_HEIGHT, "x1.6", "1.6"},
+                          Case{IDC_WIZ_GAP, "q0.25", "0.25"}, Case{IDC_WIZ_GAP, "25", "2"}})
+        typeInto(classic, c);
+
+    Press(*sheet, ID_WIZBACK);
+    Press(*sheet, ID_WIZBACK);
+    CPropertyPage* geometric = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(geometric->GetDlgItem(IDC_WIZ_TREE));
+    ASSERT_NE(tree, nullptr);
+    wxTreeItemIdValue cookie;
+    tree->SelectItem(tree->GetFirstChild(tree->GetRootItem(), cookie)); // a star: rows and hole
+    platform::uitest::PumpEvents();
+    for (const Case& c : {Case{IDC_WIZ_WIDTH_BEADS, "zz-9.x", "9"}, Case{IDC_WIZ_HOLE, "a1b", "1"},
+                          Case{IDC_WIZ_BEAD_HEIGHT, "ab1.6.x", "1.6"}})
+        typeInto(geometric, c);
 }
 
 TEST_F(WizardSheetWindow, CancelAfterApplyPutsTheDesignBack) {
