@@ -9,7 +9,7 @@
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/XKeys.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 #include <wx/window.h>
@@ -88,7 +88,7 @@ namespace {
 
 // Keys typed into the count of the shortening rule: letters and signs do nothing, a number above 100 becomes 100.
 TEST_F(PdfLayoutPage, TheRuleCountTakesOnlyNumbersUpTo100) {
-    if (!platform::uitest::CanTypeThroughX())
+    if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "no XTest";
     CPdfData data;
     CPdfLayoutPage page(&data);

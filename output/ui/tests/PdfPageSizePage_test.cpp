@@ -8,7 +8,7 @@
 #include "output/tests/OutputTestSupport.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/testing/XKeys.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -90,7 +90,7 @@ namespace {
 
 // Keys typed into the page's sizes: letters and signs do nothing, a fourth decimal is taken back.
 TEST_F(PdfPageSizePage, SizesTakeOnlyNumbersOfThreeDecimals) {
-    if (!platform::uitest::CanTypeThroughX())
+    if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "no XTest";
     CString width, height;
     CDialogScript script;

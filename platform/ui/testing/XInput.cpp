@@ -170,6 +170,14 @@ void XType(const std::string& text) {
         XPressKey(static_cast<unsigned char>(c));
 }
 
+bool TypeThroughX(wxWindow* window, const std::string& text) {
+    if (window == nullptr || !HasXInput())
+        return false;
+    XFocus(window);
+    XType(text);
+    return true;
+}
+
 bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (!done()) {

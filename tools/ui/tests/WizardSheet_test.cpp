@@ -21,7 +21,7 @@
 #include "view/PictureImportServices.h"
 #include "view/TabViewCore.h"
 #include "view/ui/FindBeadDlg.h"
-#include "platform/ui/testing/XKeys.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -238,7 +238,7 @@ TEST_F(WizardSheetWindow, StarBuiltThenItsSideWindowOpens) {
 // Keys typed into the parameters pages' number fields: letters and signs do nothing, a second point is refused,
 // a gap above 20 is taken back. Each row: the field, what is typed into it emptied, what it then holds.
 TEST_F(WizardSheetWindow, NumberFieldsTakeOnlyNumbers) {
-    if (!platform::uitest::CanTypeThroughX())
+    if (!platform::uitest::HasXInput())
         GTEST_SKIP() << "no XTest";
     WritePalette();
     CWizardSheet* sheet = Open();
