@@ -153,7 +153,7 @@ CCmdState OwnState(UINT id, const CFrameCommandState& s) {
     case 32145:
         return Enabled(s.hasDesign && IsAnyStarKind(kind));
     case 32146:
-        return Enabled(s.hasDesign && IsAnyStarKind(kind) && s.starSideCopyKind >= 0 && s.starSideCopyKind == kind);
+        return Enabled(s.hasDesign && IsAnyStarKind(kind) && s.starSideCopyFits);
     case 32075:
         // Every flat design with beads too: their symmetric dialog is the classic one.
         return Enabled(IsDesignIdle(s) && HasBeads(s) && kind != KIND_3D_BALL);

@@ -46,8 +46,8 @@ struct CFrameCommandState {
     bool starMarkersShown = false;
     // One of the oval shapes is offered: their display settings are.
     bool ovalsOffered = false;
-    // A copied star side and its kind (-1 none).
-    int starSideCopyKind = -1;
+    // A star side is copied and fits the open design (same kind and ray count).
+    bool starSideCopyFits = false;
     // The frame's own.
     bool rulersShown = false;
     bool navigationOpen = false;

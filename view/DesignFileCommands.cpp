@@ -118,7 +118,13 @@ bool CTabViewCore::SaveDesignAs() {
     CString path;
     if (!ChooseDesignFile(path, false, CString()))
         return false;
-    return SaveDesignToFile(path, true);
+    // The design is known by its new file from here on, in the recent list first of all.
+    const CString title = m_designTitle;
+    m_designTitle = platform::GetFileTitle(path);
+    if (SaveDesignToFile(path, true))
+        return true;
+    m_designTitle = title;
+    return false;
 }
 
 bool CTabViewCore::SaveDesignToFile(const CString& path, bool addToRecent) {
@@ -203,6 +209,7 @@ bool CTabViewCore::OpenCheckedDesign(const CString& path, const CString& recentP
     if (recent != nullptr)
         recent->FinishRecentDesign();
     if (LoadDesignGuarded(path, detail, keepBackups)) {
+        m_designTitle = platform::GetFileTitle(recentPath);
         if (recent != nullptr && m_pPatternImage && m_pPatternImage->GetBitmap() != nullptr)
             recent->AddRecentDesign(recentPath, m_designTitle, *m_pPatternImage->GetBitmap());
         return true;

@@ -103,14 +103,14 @@ TEST(FrameCommands, ShapeCommandsSwapTheSquareAndRhombusPairs) {
         EXPECT_EQ(BeadEffectOfCommand(id), effect) << id;
 }
 
-TEST(FrameCommands, StarSidesPasteOnlyOntoTheSameKind) {
+TEST(FrameCommands, StarSidesPasteOnlyWhenTheCopyFits) {
     CFrameCommandState s = Design(kStar);
-    s.starSideCopyKind = kStar;
+    s.starSideCopyFits = true;
     EXPECT_TRUE(GetCommandState(32146, s).enabled);
-    s.starSideCopyKind = 41;
+    s.starSideCopyFits = false;
     EXPECT_FALSE(GetCommandState(32146, s).enabled);
     s = Design(KIND_LOOM);
-    s.starSideCopyKind = KIND_LOOM;
+    s.starSideCopyFits = true;
     EXPECT_FALSE(GetCommandState(32146, s).enabled);
 }
 

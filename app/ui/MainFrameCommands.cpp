@@ -190,8 +190,7 @@ CFrameCommandState CMainFrame::GetCommandStateRecord() const {
     state.toolDialogOpen = IsToolDialogOpen();
     if (state.hasDesign)
         FillDesignState(m_view->m_pattern, state);
-    if (m_view != nullptr && m_view->m_pStarSideCopy)
-        state.starSideCopyKind = m_view->m_pStarSideCopy->m_kind;
+    state.starSideCopyFits = m_view != nullptr && m_view->CanPasteStarSide();
     state.rulersShown = m_settings.bShowRulers;
     state.navigationOpen = m_view != nullptr && m_view->GetNavigationWindow() != nullptr;
     state.designSheetAvailable = GetAppData() != nullptr;

@@ -134,6 +134,25 @@ TEST(Wiring, StarMarkersAreAStarsOwnSwitch) {
     }
 }
 
+TEST(Wiring, StarSidePasteIsOfferedOnlyWhileACopyFits) {
+    CJourneyHome home("wiring-star-side-paste");
+    CStrictBoxes boxes;
+    StartedOn star(home, Geometric(40, 5), "Star.wvd");
+    ASSERT_TRUE(star.started);
+    CMainFrame* frame = star.run.Frame();
+    EXPECT_FALSE(Enabled(frame, 32146)) << "nothing copied yet";
+    star.run.Command(32145);
+    ASSERT_NE(star.run.View()->m_pStarSideCopy, nullptr);
+    EXPECT_TRUE(Enabled(frame, 32146));
+    // A copy that no longer fits the design, as when another star is opened in its place.
+    star.run.View()->m_pStarSideCopy->m_kind = 41;
+    EXPECT_FALSE(Enabled(frame, 32146)) << "a star of another ray count takes nothing";
+    star.run.View()->m_pStarSideCopy->m_kind = 40;
+    ASSERT_TRUE(Enabled(frame, 32146));
+    star.run.Command(32146);
+    EXPECT_FALSE(Enabled(frame, 32146)) << "the copy is used up by its paste";
+}
+
 TEST(Wiring, TheTwistedSquareChangesItsSpacingBothWays) {
     CJourneyHome home("wiring-twisted-square");
     CStrictBoxes boxes;

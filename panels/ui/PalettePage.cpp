@@ -101,7 +101,8 @@ BOOL CPalettePage::OnInitDialog() {
     const int part = ChosenPart();
     if (part >= 0 && !m_design.GetPart(part).m_palette.m_listOrderA.empty())
         SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kPickedColorsText)), 2);
-    SetListCurSel(IDC_VIEW_MODE, 0);
+    // The mode the control pane shows; its fourth (picking colours) and an absent picked list fall to the last.
+    SetListCurSel(IDC_VIEW_MODE, std::clamp(static_cast<int>(m_design.m_viewMode), 0, GetListCount(IDC_VIEW_MODE) - 1));
     m_list->ApplyViewParameters();
     OnPartChanged();
     m_summary = std::make_unique<CColorStatic>(RGB(0, 0, 192), "Arial", 15, false, false);

@@ -399,8 +399,10 @@ BOOL CSymPaintAllDlg::OnInitDialog() {
         CallAfter([this] { OnCancel(); });
         return TRUE;
     }
-    if (HasModeCombo())
-        m_sMode.emplace("SerializeSymPaintAllDlgMainMode", &m_mode, MODE_REPEAT);
+    m_sMode.emplace("SerializeSymPaintAllDlgMainMode", &m_mode, MODE_REPEAT);
+    // The honeycomb has no mode choice: it always repeats, and that is what it leaves stored.
+    if (!HasModeCombo())
+        m_mode = MODE_REPEAT;
     CSymPaintData& settings = m_layout.GetSettings();
     if (!settings.Load())
         settings.SetDefaults();

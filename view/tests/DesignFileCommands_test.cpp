@@ -187,6 +187,8 @@ TEST_F(DesignFileCommands, OpensADesignAndPutsItFirstInTheRecentList) {
     EXPECT_EQ(m_view.m_pattern.m_filePath, m_file);
     EXPECT_EQ(m_settings.strLastDesign, m_file);
     EXPECT_EQ(m_recent.added, std::vector<CString>{m_file});
+    EXPECT_EQ(m_recent.texts, std::vector<CString>{"d"}) << "listed by its file's name";
+    EXPECT_EQ(m_view.m_designTitle, "d") << "the name a picture export proposes";
     EXPECT_TRUE(m_boxes.Boxes().empty());
     // The crash guard named the file while it was read and is cleared now.
     EXPECT_EQ(m_view.markerDuringRead, m_file);
@@ -363,6 +365,7 @@ TEST_F(DesignFileCommands, SaveWritesTheOpenedFileAndSaveAsAsksForAPath) {
     EXPECT_EQ(m_view.m_pattern.m_filePath, Path("copy.wvd"));
     EXPECT_TRUE(fs::exists(m_dir / "copy.wvd"));
     EXPECT_FALSE(fs::exists(m_dir / "copy.txt"));
+    EXPECT_EQ(m_recent.texts.back(), "copy") << "the design goes by its new file";
 }
 
 TEST_F(DesignFileCommands, ANewDesignRunsSaveAsEvenWhenTheDefaultFileExists) {

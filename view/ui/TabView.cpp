@@ -190,6 +190,8 @@ void CTabView::OnNewDesignWizardFinished() {
         }
     if (!m_pattern.HasParts())
         return;
+    // A new design has no file yet: it goes by the name the wizard gave it, not the last file's.
+    m_designTitle = m_pattern.m_name;
     // The visible-side window of stars comes with the design tools' windows.
     if (!m_pattern.IsAnyStar())
         m_pattern.m_starCellMap.Clear();

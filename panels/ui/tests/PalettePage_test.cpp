@@ -120,6 +120,40 @@ TEST_F(PalettePageWindow, SummaryAndAPartChangeSwitchThePane) {
     EXPECT_EQ(host.switches.back(), 1);
 }
 
+TEST_F(PalettePageWindow, StartsInThePanesViewMode) {
+    // Pane mode, whether the part's palette has picked colours, the page's chosen entry and the list's rows
+    // (-1: the picked view, whose rows are its own page's matter).
+    struct Case {
+        int paneMode;
+        bool picked;
+        int entry;
+        int rows;
+    };
+    const Case cases[] = {{0, false, 0, 5}, {1, false, 1, 3}, {2, true, 2, -1}, {2, false, 1, 3}, {3, true, 2, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paneMode);
+        design.m_viewMode = c.paneMode;
+        design.GetPart(0).m_palette.m_listOrderA.clear();
+        if (c.picked)
+            design.GetPart(0).m_palette.m_listOrderA = {0, 1};
+        int entry = -1, rows = -1;
+        CPalettePage page(design, host);
+        CPropertySheet sheet(kPalettePageSheet);
+        sheet.AddPage(&page);
+        CDialogScript script;
+        script.When(kPalettePageSheet)
+            .Then([&](IModalWindow&) {
+                entry = page.GetListCurSel(CPalettePage::IDC_VIEW_MODE);
+                rows = page.GetList()->GetItemCount();
+            })
+            .Press(IDOK);
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        EXPECT_EQ(entry, c.entry);
+        if (c.rows >= 0)
+            EXPECT_EQ(rows, c.rows);
+    }
+}
+
 TEST_F(PalettePageWindow, ExportsFollowTheListAndTheExportPassword) {
     CScriptedCommonDialogs files;
     files.ChooseFile("/tmp/palette-page.xls");

@@ -153,6 +153,22 @@ TEST_F(SymPaintWindows, ARingDesignMissingBeadsIsRefusedAndNothingIsStored) {
     EXPECT_FALSE(design_test::ReadProgramValue("SerializeSymPaintAllDlgMainMode", bytes));
 }
 
+TEST_F(SymPaintWindows, TheHoneycombRepeatsAndLeavesRepeatStored) {
+    const int32_t mirror = 1;
+    ASSERT_TRUE(design_test::WriteProgramValue("SerializeSymPaintAllDlgMainMode", &mirror, sizeof mirror));
+    Show(tools_test::Geometric(KIND_HONEYCOMB, 3));
+    ASSERT_TRUE(GetToolsServices()->ToggleSymmetricPaint());
+    auto* dialog = dynamic_cast<CSymPaintHexagonDlg*>(view->m_pSymPaintAllDlg);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->GetMode(), CSymPaintAllDlg::MODE_REPEAT);
+    dialog->CloseToolWindow();
+    PumpEvents();
+    std::vector<BYTE> bytes;
+    ASSERT_TRUE(design_test::ReadProgramValue("SerializeSymPaintAllDlgMainMode", bytes));
+    ASSERT_EQ(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], 0) << "the round window opens in repeat after a honeycomb";
+}
+
 TEST_F(SymPaintWindows, ForbiddenZoneMarksAndHandsTheZoneBackOnOk) {
     Show(design_file_test::Loom(4, 3));
     CBeadSelector::SetCurrentTool(SELECTOR_TOOL_PENCIL);
