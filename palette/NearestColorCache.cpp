@@ -1,5 +1,4 @@
 #include "foundation/CieLab.h"
-#include "foundation/CpuFeatures.h"
 #include "palette/ColorDistance.h"
 #include "palette/ColorSet.h"
 #include "palette/HslColor.h"
@@ -82,9 +81,6 @@ void AnswerMap::Grow() {
             Insert(slot.key, slot.answer);
 }
 
-int ScanWeightedAvx2(const float* red, const float* green, const float* blue, size_t padded, float r, float g, float b,
-                     float start, float* sums);
-
 // ---- WeightedScan: the enabled colours as float channel arrays, searched among a grid cell's candidates ----
 
 class WeightedScan {
@@ -123,11 +119,6 @@ public:
             const CNearestColorGrid::Nearest nearest = m_grid->Find(RGB(r, g, b), true);
             return nearest.position >= 0 && color_distance::Root(nearest.sum) < kStart ? nearest.position : -1;
         }
-#if defined(__x86_64__) || defined(__i386__)
-        if (CpuHasAvx2())
-            return ScanWeightedAvx2(m_red.data(), m_green.data(), m_blue.data(), m_red.size(), fr, fg, fb, kStart,
-                                    m_sums.data());
-#endif
         return ScanWeighted(m_red.data(), m_green.data(), m_blue.data(), m_red.size(), fr, fg, fb, kStart,
                             m_sums.data());
     }

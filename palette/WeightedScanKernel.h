@@ -1,6 +1,5 @@
 #pragma once
-// The nearest-colour scan of CNearestColorCache, written once over GCC vector types and compiled twice: for
-// the baseline instruction set and for AVX2 (WeightedScanAvx2.cpp), picked when the processor has it.
+// The nearest-colour scan of CNearestColorCache, written over GCC vector types.
 //
 // It answers exactly what the plain scan answers: the first colour of smallest float distance, where a distance
 // is the root of the weighted sum of squares. Pass 1 finds the first smallest sum without any root. The root

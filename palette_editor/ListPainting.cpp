@@ -69,7 +69,8 @@ CStorePositionListCtrl::~CStorePositionListCtrl() {
     }
 }
 
-void PaintSwatchColumn(CDC& dc, const CColorListModel& list, const IReportRows& rows, int scrollX) {
+void ForEachSwatchCell(const CColorListModel& list, const IReportRows& rows, int scrollX,
+                       const std::function<void(const RECT& cell, COLORREF color)>& fill) {
     int left = 0, right = 0;
     if (!list.GetColumnExtent(list.GetSwatchColumnPosition(), left, right))
         return;
@@ -79,8 +80,14 @@ void PaintSwatchColumn(CDC& dc, const CColorListModel& list, const IReportRows& 
         if (!row)
             continue;
         const RECT r = rows.GetItemRect(item);
-        dc.FillSolidRect(left - scrollX, r.top, right - left, r.bottom - r.top - 1, row->GetColorRef());
+        fill(RECT{left - scrollX, r.top, right - scrollX, r.bottom - 1}, row->GetColorRef());
     }
+}
+
+void PaintSwatchColumn(CDC& dc, const CColorListModel& list, const IReportRows& rows, int scrollX) {
+    ForEachSwatchCell(list, rows, scrollX, [&](const RECT& cell, COLORREF color) {
+        dc.FillSolidRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, color);
+    });
 }
 
 void CLayoutList::PaintColorColumn(CDC& dc, const std::vector<int>& columnWidths, const IReportRows& rows, int scrollX,

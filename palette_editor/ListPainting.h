@@ -72,6 +72,9 @@ private:
 };
 
 // The swatch column of the colour list: each visible item's label height less one pixel, in its row's colour.
+// The cells are handed to `fill` in the rows' client coordinates; the window paints them with its own device.
+void ForEachSwatchCell(const CColorListModel& list, const IReportRows& rows, int scrollX,
+                       const std::function<void(const RECT& cell, COLORREF color)>& fill);
 void PaintSwatchColumn(CDC& dc, const CColorListModel& list, const IReportRows& rows, int scrollX);
 
 // The fourth column of the PDF layout list over each visible item's whole row, in the colour its item gives

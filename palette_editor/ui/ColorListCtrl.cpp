@@ -192,18 +192,15 @@ void CColorListCtrl::PaintSwatchCells(wxWindow* rows) {
         return;
     wxPaintDC dc(rows);
     dc.SetPen(*wxTRANSPARENT_PEN);
-    // Only the rows at least partly in view.
-    const long last = std::min<long>(GetItemCount() - 1, GetTopItem() + GetCountPerPage());
-    for (long item = GetTopItem(); item <= last; ++item) {
-        const CPaletteColor* row = m_model.GetItemEntry(static_cast<int>(item));
-        wxRect cell = GetSwatchCell(item);
-        if (row == nullptr || cell.IsEmpty())
-            continue;
-        cell.SetPosition(rows->ScreenToClient(ClientToScreen(cell.GetPosition())));
-        const COLORREF color = row->GetColorRef();
+    // Item rectangles come in the list's client coordinates, shifted left by the sideways scroll; the rows'
+    // window sits below the header.
+    wxRect top;
+    const int scrollX = GetItemRect(GetTopItem(), top) ? -top.GetLeft() : 0;
+    const wxPoint offset = rows->ScreenToClient(ClientToScreen(wxPoint(0, 0)));
+    ForEachSwatchCell(m_model, CColorListRows(*this), scrollX, [&](const RECT& cell, COLORREF color) {
         dc.SetBrush(wxBrush(wxColour(GetRValue(color), GetGValue(color), GetBValue(color))));
-        dc.DrawRectangle(cell);
-    }
+        dc.DrawRectangle(cell.left + offset.x, cell.top + offset.y, cell.right - cell.left, cell.bottom - cell.top);
+    });
 }
 
 void CColorListCtrl::OnSelected(wxListEvent& event) {
