@@ -23,14 +23,21 @@ bool NumEditAcceptsChar(const CString& text, int ch, bool allowDecimalPoint) {
     return ch == '.' && allowDecimalPoint && text.find('.') == CString::npos;
 }
 
-bool NumEditAcceptsPaste(const CString& text, const CString& pasted, bool allowDecimalPoint) {
+bool EditAcceptsPaste(const CString& text, const CString& pasted,
+                      const std::function<bool(const CString&, int)>& accepts) {
     CString sofar = text;
     for (const char c : pasted) {
-        if (c == kBackspaceChar || !NumEditAcceptsChar(sofar, static_cast<unsigned char>(c), allowDecimalPoint))
+        if (c == kBackspaceChar || !accepts(sofar, static_cast<unsigned char>(c)))
             return false;
         sofar += c;
     }
     return true;
+}
+
+bool NumEditAcceptsPaste(const CString& text, const CString& pasted, bool allowDecimalPoint) {
+    return EditAcceptsPaste(text, pasted, [allowDecimalPoint](const CString& sofar, int ch) {
+        return NumEditAcceptsChar(sofar, ch, allowDecimalPoint);
+    });
 }
 
 std::optional<CString> CheckNumRange(const CString& text, int minimum, int maximum) {

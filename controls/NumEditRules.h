@@ -4,6 +4,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <functional>
 #include <optional>
 
 constexpr int kBackspaceChar = 8;
@@ -13,7 +14,10 @@ long long ReadLeadingNumber(const CString& text);
 
 // Digits and backspace pass; '.' only when allowed and the text has none yet.
 bool NumEditAcceptsChar(const CString& text, int ch, bool allowDecimalPoint);
-// A pasted text passes when each of its characters would, typed in turn after the current text.
+// A pasted text passes when each of its characters would, typed in turn after the current text (a backspace
+// never does); `accepts` is the box's rule for one typed character.
+bool EditAcceptsPaste(const CString& text, const CString& pasted,
+                      const std::function<bool(const CString&, int)>& accepts);
 bool NumEditAcceptsPaste(const CString& text, const CString& pasted, bool allowDecimalPoint);
 
 // The range check: the text to show instead, or nothing when it stays (an empty text stays).

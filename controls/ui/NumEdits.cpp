@@ -89,12 +89,8 @@ void CEditFilterBase::OnPaste(wxClipboardTextEvent& event) {
         event.Skip();
         return;
     }
-    CString sofar = GetText();
-    for (const char c : pasted) {
-        if (!Accepts(sofar, static_cast<unsigned char>(c)) || c == kBackspaceChar)
-            return; // refused as a whole
-        sofar += c;
-    }
+    if (!EditAcceptsPaste(GetText(), pasted, [this](const CString& sofar, int ch) { return Accepts(sofar, ch); }))
+        return; // refused as a whole
     OnAccepted();
     event.Skip();
 }

@@ -61,6 +61,15 @@ void ColourHelpText(wxWindow* text, COLORREF color) {
         text->SetForegroundColour(wxColour(GetRValue(color), GetGValue(color), GetBValue(color)));
 }
 
+// The window's help line (control 1362) in its colour at the top of the content, wrapped when `wrap` is given.
+void AddHelpLine(platform::CDialogLayout& layout, wxSizer* content, COLORREF color = kHelpColor, int wrap = 0) {
+    wxStaticText* help = layout.Label(1362);
+    ColourHelpText(help, color);
+    if (wrap > 0)
+        help->Wrap(wrap);
+    content->Add(help, 0, wxBOTTOM, layout.DluY(4));
+}
+
 // Fills a drop list with texts and item data, then selects the item whose data is `selected` (else the first).
 void FillChoice(platform::CDlgHost& host, UINT id, std::initializer_list<std::pair<UINT, int>> items, int selected) {
     host.ResetListContent(id);
@@ -203,9 +212,7 @@ long CLegendDlgClassic::GetDialogStyle() const {
 void CLegendDlgClassic::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    wxStaticText* help = layout.Label(IDC_HELP);
-    ColourHelpText(help, kHelpColor);
-    content->Add(help, 0, wxBOTTOM, layout.DluY(4));
+    AddHelpLine(layout, content);
     content->Add(MakeRowList(IDC_ROWS, 150, 160), 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
     content->Add(
         layout.Line({static_cast<wxObject*>(layout.Label(IDC_MEMORY_TEXT)), layout.Button(IDC_MORE_MEMORY, 50)}), 0,
@@ -339,20 +346,12 @@ void CLegendDlgClassic::CloseDialog() {
 // ---- Rings
 
 CLegendDlgCommon::CLegendDlgCommon(CTabView& view, wxWindow* parent)
-    : CWordChartDlg(IDD, view, view.m_pLegendDlgCommon, parent) {
-    m_data.Load();
-}
-
-CLegendDlgCommon::~CLegendDlgCommon() {
-    m_data.Save();
-}
+    : CWordChartDlgKeeping(IDD, view, view.m_pLegendDlgCommon, parent) {}
 
 void CLegendDlgCommon::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    wxStaticText* help = layout.Label(IDC_HELP);
-    ColourHelpText(help, kHelpColor);
-    content->Add(help, 0, wxBOTTOM, layout.DluY(4));
+    AddHelpLine(layout, content);
     content->Add(layout.RadioGroup({IDC_CLOCKWISE, IDC_COUNTER}, wxHORIZONTAL), 0, wxBOTTOM, layout.DluY(4));
     content->Add(layout.Line({static_cast<wxObject*>(layout.Check(IDC_MARKERS)), layout.DropList(IDC_STYLE, 60)}), 0,
                  wxBOTTOM, layout.DluY(4));
@@ -452,21 +451,12 @@ void CLegendDlgCommon::SaveChoices() {
 // ---- The bell
 
 CLegendDlgBell::CLegendDlgBell(CTabView& view, wxWindow* parent)
-    : CWordChartDlg(IDD, view, view.m_pLegendDlgBell, parent) {
-    m_data.Load();
-}
-
-CLegendDlgBell::~CLegendDlgBell() {
-    m_data.Save();
-}
+    : CWordChartDlgKeeping(IDD, view, view.m_pLegendDlgBell, parent) {}
 
 void CLegendDlgBell::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    wxStaticText* help = layout.Label(IDC_HELP);
-    ColourHelpText(help, kHelpColor);
-    help->Wrap(layout.DluX(220));
-    content->Add(help, 0, wxBOTTOM, layout.DluY(4));
+    AddHelpLine(layout, content, kHelpColor, layout.DluX(220));
     content->Add(layout.RadioGroup({IDC_CLOCKWISE, IDC_COUNTER}, wxHORIZONTAL), 0, wxBOTTOM, layout.DluY(4));
     content->Add(layout.Line({static_cast<wxObject*>(layout.Check(IDC_MARKERS)), layout.DropList(IDC_STYLE, 60)}), 0,
                  wxBOTTOM, layout.DluY(4));
@@ -728,9 +718,7 @@ CLegendDlg2DropStar::~CLegendDlg2DropStar() = default;
 void CLegendDlg2DropStar::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    wxStaticText* help = layout.Label(IDC_HELP);
-    ColourHelpText(help, RGB(64, 32, 0));
-    content->Add(help, 0, wxBOTTOM, layout.DluY(4));
+    AddHelpLine(layout, content, RGB(64, 32, 0));
     wxStaticText* count = layout.Label(IDC_COUNT);
     ColourHelpText(count, RGB(0, 0, 192));
     count->SetMinSize(wxSize(layout.DluX(200), -1));

@@ -66,6 +66,21 @@ private:
     bool m_closing = false;
 };
 
+// A word-chart window whose choices outlive it: read when it is made, stored when it goes.
+template <class Data>
+class CWordChartDlgKeeping : public CWordChartDlg {
+public:
+    using CData = Data;
+    CWordChartDlgKeeping(UINT templateId, CTabView& view, CWordChartWindow*& slot, wxWindow* parent)
+        : CWordChartDlg(templateId, view, slot, parent) {
+        m_data.Load();
+    }
+    ~CWordChartDlgKeeping() override { m_data.Save(); }
+
+protected:
+    Data m_data;
+};
+
 // Flat designs: the rows of the word chart, numbered bead by bead as the view paints them.
 class CLegendDlgClassic : public CWordChartDlg {
 public:
@@ -104,9 +119,8 @@ private:
 };
 
 // Ring designs (kinds 21 and 22): one row per ring in the design's direction.
-class CLegendDlgCommon : public CWordChartDlg {
+class CLegendDlgCommon : public CWordChartDlgKeeping<CLegendCommonData> {
 public:
-    using CData = CLegendCommonData;
     enum : UINT {
         IDD = 2119,
         IDC_ROWS = 2135,
@@ -119,7 +133,6 @@ public:
     };
 
     CLegendDlgCommon(CTabView& view, wxWindow* parent);
-    ~CLegendDlgCommon() override;
 
     void DrawSelection(CDC* dc, const CRect& drawRect) override;
     void OnBeadRightClick(int beadIndex) override { SelectRowOfBead(beadIndex); }
@@ -137,14 +150,12 @@ private:
     void BuildRows();
     void OnRefreshGUI();
 
-    CData m_data;
     CWordChartRowList m_rows;
 };
 
 // The 3D bell: the upper and lower descriptions, corner beads in red.
-class CLegendDlgBell : public CWordChartDlg {
+class CLegendDlgBell : public CWordChartDlgKeeping<CLegendBellData> {
 public:
-    using CData = CLegendBellData;
     enum : UINT {
         IDD = 2107,
         IDC_UPPER = 2110,
@@ -160,7 +171,6 @@ public:
     };
 
     CLegendDlgBell(CTabView& view, wxWindow* parent);
-    ~CLegendDlgBell() override;
 
     void DrawSelection(CDC* dc, const CRect& drawRect) override;
     void OnBeadRightClick(int beadIndex) override;
@@ -178,7 +188,6 @@ protected:
 private:
     void BuildRows();
 
-    CData m_data;
     CWordChartRowList m_upper;
     CWordChartRowList m_lower;
 };

@@ -137,6 +137,33 @@ void CSymPaintWindow::RedrawView() {
     m_view.Invalidate(false);
 }
 
+bool CSymPaintWindow::OnAxisLookCommand(UINT id, CSymPaintData& settings,
+                                        const std::function<void()>& colorTypeChanged) {
+    // The same control ids in every dialog that shows the axes' look.
+    constexpr UINT kColorType = 1987, kColor = 1461, kWidth = 1985;
+    switch (id) {
+    case kColor: {
+        COLORREF color = settings.m_axisColor;
+        if (PickColor(this, color)) {
+            settings.m_axisColor = color;
+            ShowColor(*this, kColor, color);
+            RedrawView();
+        }
+        return true;
+    }
+    case kWidth:
+        settings.m_axisWidth = SelectedData(*this, kWidth, settings.m_axisWidth);
+        RedrawView();
+        return true;
+    case kColorType:
+        settings.m_axisColorType = SelectedData(*this, kColorType, 1);
+        colorTypeChanged();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void CSymPaintWindow::CloseWindow() {
     if (m_closing)
         return;
@@ -450,24 +477,9 @@ BOOL CSymPaintAllDlg::OnCommand(UINT id, UINT code) {
     case IDC_MODE:
         UpdateControls();
         return TRUE;
-    case IDC_COLOR: {
-        COLORREF color = settings.m_axisColor;
-        if (PickColor(this, color)) {
-            settings.m_axisColor = color;
-            ShowColor(*this, IDC_COLOR, color);
-            RedrawView();
-        }
-        return TRUE;
-    }
-    case IDC_WIDTH:
-        settings.m_axisWidth = SelectedData(*this, IDC_WIDTH, settings.m_axisWidth);
-        RedrawView();
-        return TRUE;
-    case IDC_COLOR_TYPE:
-        settings.m_axisColorType = SelectedData(*this, IDC_COLOR_TYPE, 1);
-        UpdateControls();
-        return TRUE;
     default:
+        if (OnAxisLookCommand(id, settings, [this] { UpdateControls(); }))
+            return TRUE;
         return CSymPaintWindow::OnCommand(id, code);
     }
 }
@@ -661,23 +673,6 @@ BOOL CSymPaintStarDlg::OnCommand(UINT id, UINT code) {
     case IDC_SHOW_AXES:
         ApplyShowAxes();
         return TRUE;
-    case IDC_COLOR: {
-        COLORREF color = settings.m_axisColor;
-        if (PickColor(this, color)) {
-            settings.m_axisColor = color;
-            ShowColor(*this, IDC_COLOR, color);
-            RedrawView();
-        }
-        return TRUE;
-    }
-    case IDC_WIDTH:
-        settings.m_axisWidth = SelectedData(*this, IDC_WIDTH, settings.m_axisWidth);
-        RedrawView();
-        return TRUE;
-    case IDC_COLOR_TYPE:
-        settings.m_axisColorType = SelectedData(*this, IDC_COLOR_TYPE, 1);
-        ApplyShowAxes();
-        return TRUE;
     case IDC_COPY_MIRRORED:
     case IDC_COPY: {
         wxBusyCursor wait;
@@ -687,6 +682,8 @@ BOOL CSymPaintStarDlg::OnCommand(UINT id, UINT code) {
         return TRUE;
     }
     default:
+        if (OnAxisLookCommand(id, settings, [this] { ApplyShowAxes(); }))
+            return TRUE;
         return CSymPaintWindow::OnCommand(id, code);
     }
 }

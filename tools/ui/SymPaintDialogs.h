@@ -13,6 +13,7 @@
 #include "view/ViewToolHost.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -40,6 +41,9 @@ protected:
     CPattern& Design();
     // The view shows the design again with the current axes.
     void RedrawView();
+    // The axes' colour, width and colour kind controls of the dialogs that show them, into the settings;
+    // `colorTypeChanged` runs after the colour kind changed. False for any other control.
+    bool OnAxisLookCommand(UINT id, CSymPaintData& settings, const std::function<void()>& colorTypeChanged);
     // Stores what outlives the window; the close path calls it first.
     virtual void SaveOptions() {}
     // Forgets the view's pointers and ends the window.
