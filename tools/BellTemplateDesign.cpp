@@ -63,9 +63,13 @@ EBellTemplateBuild MakeBellTemplateDesign(CBellTemplate& bell, const CWizardData
     bell.m_beadWidth = wizard.m_designParams.m_beadWidth;
     bell.m_beadHeight = wizard.m_designParams.m_beadHeight;
     // The colour chosen on the geometric page. Its index is not kept with the settings, so it is found again in
-    // the palette by its value.
+    // the palette by its value; a colour this palette lacks leaves the wizard's fill colour.
     bell.m_fillColor = wizard.m_geometricColor;
     bell.m_colorIndex = FindGeometricColour(palette, wizard);
+    if (bell.m_colorIndex < 0) {
+        bell.m_fillColor = wizard.m_fillColor;
+        bell.m_colorIndex = wizard.m_fillColorIndex;
+    }
     bell.m_effect = wizard.m_beadShape;
     bell.RebuildLabelSymbols();
     if (resetColumns)
