@@ -457,13 +457,15 @@ bool CPdfExport::WriteRoundRow(CRoundRowWriter& writer) {
     writer.m_flow = pdf->add_textflow(writer.m_flow, writer.m_label, writer.m_bodyOptions);
     if (writer.m_flow < 0)
         return false;
-    // Two numbers must not run together: the row number and a count, or a count and a digit symbol would read as
-    // one larger number. A blank goes between them.
-    bool endsInDigit = !writer.m_label.empty() && IsDigitByte(writer.m_label.back());
-    auto separated = [&endsInDigit](CString text) {
+    // A blank keeps apart what would read as one: the row number and what follows it (a colour right after it
+    // reads as that many beads of the colour), or a count and a digit symbol (one larger number).
+    bool afterLabel = !writer.m_label.empty();
+    bool endsInDigit = false;
+    auto separated = [&afterLabel, &endsInDigit](CString text) {
         if (!text.empty()) {
-            if (endsInDigit && IsDigitByte(text.front()))
+            if (afterLabel || (endsInDigit && IsDigitByte(text.front())))
                 text.insert(text.begin(), ' ');
+            afterLabel = false;
             endsInDigit = IsDigitByte(text.back());
         }
         return text;

@@ -275,11 +275,13 @@ bool DrawDoubleStarRow(CDC* dc, const CPattern& design, const CRect& drawRect, c
         if (!painter.GetBeadRect(beads[k], rect))
             continue;
         const CBeadCell& cell = design.GetPart(0).GetBead(beads[k]);
-        if (cell.m_side == 1)
+        // A bead of the hole is not woven: it keeps its place in the numbering but is no bead of the row.
+        const int side = design.m_doubleStarCellMap.IsHidden(beads[k]) ? 0 : cell.m_side;
+        if (side == 1)
             ++counts.face;
-        else if (cell.m_side == 2)
+        else if (side == 2)
             ++counts.back;
-        else if (cell.m_side == 3)
+        else if (side == 3)
             ++counts.both;
         if (cell.IsShown())
             painter.DrawTop(beads[k], rect, static_cast<int>(k) + 1);

@@ -103,8 +103,8 @@ struct CDoubleStarCounts {
     int back = 0;
     int both = 0;
 };
-// Numbers the row's shown beads with their running number and counts every bead by side; false when the ring
-// refuses the square or row.
+// Numbers the row's shown beads with their running number and counts every bead by side, the hole's beads
+// left out; false when the ring refuses the square or row.
 bool DrawDoubleStarRow(CDC* dc, const CPattern& design, const CRect& drawRect, const CStarRayRing& ring, int square,
                        int row, CDoubleStarCounts& counts);
 // "Всего бусин %d, лицо %d, обратно %d, общие %d".

@@ -181,8 +181,9 @@ TEST_F(PdfWordChart, RingTextGroupsTheFirstRingAndLabelsEachRingOnce) {
     job.m_font = m_data.wordChartFont;
     ASSERT_TRUE(exporter->WriteRingWordChart(job));
     const std::vector<std::string> texts = FlowTexts();
-    // Ring 1: three beads of one colour, one group. Ring 2: three sides of two beads, each a pair group.
-    const std::vector<std::string> expected = {"1", "(", "3", "C0", ")", "\n", "2", "(", "2", "C0", ")", "\n",
+    // Ring 1: three beads of one colour, one group. Ring 2: three sides of two beads, each a pair group. A blank
+    // sets the ring number apart from the ring.
+    const std::vector<std::string> expected = {"1", " (", "3", "C0", ")", "\n", "2", " (", "2", "C0", ")", "\n",
                                                "",  "(", "2", "C0", ")", "\n", "",  "(", "2", "C0", ")", "\n"};
     EXPECT_EQ(texts, expected);
     const auto calls = m_recorder->CallsNamed("add_textflow");
@@ -249,7 +250,7 @@ TEST_F(PdfWordChart, RealDocumentsCarryTheChart) {
     };
     std::vector<Case> cases;
     cases.push_back({"peyote", Peyote(4, 6), 0, "Строка 1 2, справа налево"});
-    cases.push_back({"ring text", Rings(24, 3), 1, "3(2C0), C0"});
+    cases.push_back({"ring text", Rings(24, 3), 1, "3 (2C0), C0"});
     cases.push_back({"ring table", Rings(24, 3), 3, "№ ряда"});
     for (Case& c : cases) {
         auto unused = Make(c.design);

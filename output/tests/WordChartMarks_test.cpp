@@ -459,20 +459,28 @@ TEST_F(WordChartMarks, DoubleStarCountsTheSidesOfItsRow) {
     counts.both = 2;
     EXPECT_EQ(FormatDoubleStarCount(counts), platform::Utf8ToCp1251("Всего бусин 6, лицо 2, обратно 2, общие 2"));
 
+    // A star with a hole: its last row runs through the hole, whose beads are not woven and so not counted.
     const CPattern star = Geometric(110, 3, 1);
     CStarRayRing ring(star.m_doubleStarCellMap);
     ASSERT_GT(ring.GetRayLength(), 0);
     std::vector<int> beads;
-    ASSERT_TRUE(ring.GetCell(1, 0, beads));
-    int sides[4] = {0, 0, 0, 0};
-    for (int b : beads)
-        ++sides[star.GetPart(0).GetBead(b).m_side & 3];
     Canvas canvas(400, 400);
     CDoubleStarCounts drawn;
-    ASSERT_TRUE(DrawDoubleStarRow(&canvas.dc, star, CRect(0, 0, 400, 400), ring, 0, 1, drawn));
-    EXPECT_EQ(drawn.face, sides[1]);
-    EXPECT_EQ(drawn.back, sides[2]);
-    EXPECT_EQ(drawn.both, sides[3]);
+    for (const int row : {1, 2}) {
+        beads.clear();
+        ASSERT_TRUE(ring.GetCell(row, 0, beads));
+        int sides[4] = {0, 0, 0, 0}, hole = 0;
+        for (int b : beads)
+            ++(star.m_doubleStarCellMap.IsHidden(b) ? hole : sides[star.GetPart(0).GetBead(b).m_side & 3]);
+        EXPECT_EQ(hole, row == 2 ? 2 : 0) << row;
+        ASSERT_TRUE(DrawDoubleStarRow(&canvas.dc, star, CRect(0, 0, 400, 400), ring, 0, row, drawn));
+        EXPECT_EQ(drawn.face, sides[1]) << row;
+        EXPECT_EQ(drawn.back, sides[2]) << row;
+        EXPECT_EQ(drawn.both, sides[3]) << row;
+        EXPECT_EQ(drawn.face + drawn.back + drawn.both + hole, static_cast<int>(beads.size())) << row;
+    }
+    beads.clear();
+    ASSERT_TRUE(ring.GetCell(1, 0, beads));
     EXPECT_FALSE(DrawDoubleStarRow(&canvas.dc, star, CRect(0, 0, 400, 400), ring, 99, 1, drawn));
     int row = -1, square = -1;
     ASSERT_TRUE(FindDoubleStarRowOfBead(ring, beads.front(), row, square));

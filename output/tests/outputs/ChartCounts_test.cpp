@@ -11,6 +11,7 @@
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
 #include "design/PdfData.h"
+#include "design/WordChartRows.h"
 #include "foundation/Texts.h"
 #include "palette/ColorUsageStats.h"
 #include "palette/PaletteColor.h"
@@ -150,23 +151,20 @@ protected:
         return platform::testing::PdfText(target);
     }
 
-    // `chartKnownWrong`: the chart of this design does not yet name what is woven (see the callers); its legend is
-    // checked all the same.
-    void Check(CPattern design, const std::string& name, bool chartKnownWrong = false) {
+    void Check(CPattern design, const std::string& name) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(design.HasParts());
         const Counts woven = WovenBeads(design);
         ASSERT_FALSE(woven.empty());
-        // Flat charts write "2(DB0101)"; double stars "2 DB0101"; the round charts "2DB0101".
+        // Flat charts write "2(DB0101)"; double stars "2 DB0101", where a line may end between the count and its
+        // code; the other round charts "2DB0101", their row number set apart by a blank.
         const std::string code = "(DB[0-9]{4})";
         const std::regex naming = !design.IsRound()      ? std::regex("([0-9]+)\\(" + code + "\\)")
-                                  : design.IsDoubleStar() ? std::regex("(?:([0-9]+) )?" + code)
+                                  : design.IsDoubleStar() ? std::regex("(?:([0-9]+)\\s+)?" + code)
                                                           : std::regex("([0-9]*)" + code);
         const Counts charted = NamedBeads(Export(design, false), naming);
-        if (!chartKnownWrong)
-            EXPECT_EQ(Show(charted), Show(woven)) << "the chart";
-        else if (Show(charted) == Show(woven))
-            ADD_FAILURE() << "the chart now agrees: check it as every other";
+        EXPECT_EQ(Show(charted), Show(woven)) << "the chart";
+        CheckWalkedRows(design);
         // The legend: each colour's row gives its code, then its count.
         const std::string legend = Export(design, true);
         Counts listed;
@@ -180,6 +178,39 @@ protected:
         for (size_t i = m_boxesSeen; i < m_boxes.Boxes().size(); ++i)
             ADD_FAILURE() << "message box: " << Utf8(m_boxes.Boxes()[i].text);
         m_boxesSeen = m_boxes.Boxes().size();
+    }
+
+    // A bell's and a double star's rows are found by walking the design, and the windows number the same rows: each
+    // bead they weave lies in exactly one row (a double star's hole as a skip), in either direction of the bell.
+    // Equal counts alone would miss a bead named twice and another of its colour left out.
+    static void CheckWalkedRows(const CPattern& design) {
+        const CBeadCells& beads = design.GetPart(0).m_beads;
+        std::vector<std::vector<std::vector<int>>> walks;
+        if (design.m_kind == KIND_BELL) {
+            for (const bool rightward : {false, true}) {
+                std::vector<std::vector<int>> upper, lower;
+                EXPECT_TRUE(design.BuildBellWordChart(upper, lower, rightward));
+                upper.insert(upper.end(), lower.begin(), lower.end());
+                walks.push_back(std::move(upper));
+            }
+        } else if (design.IsDoubleStar()) {
+            const CStarRayRing ring(design.m_doubleStarCellMap);
+            walks.emplace_back();
+            for (int square = 0; square < ring.GetRayLength(); ++square)
+                for (int row = 0; row < ring.GetRayCount(); ++row)
+                    EXPECT_TRUE(ring.GetCell(row, square, walks.back().emplace_back()));
+        }
+        for (const auto& rows : walks) {
+            std::vector<int> named(beads.size(), 0);
+            for (const std::vector<int>& row : rows)
+                for (int b : row)
+                    ++named.at(static_cast<size_t>(b));
+            std::string wrong;
+            for (size_t b = 0; b < beads.size(); ++b)
+                if (named[b] != (design.IsDoubleStar() || beads[b].IsShown() ? 1 : 0))
+                    wrong += " " + std::to_string(b) + ":" + std::to_string(named[b]);
+            EXPECT_EQ(wrong, "") << "beads named other than once (bead:times)";
+        }
     }
 
     platform::HookSet m_hooks;
@@ -204,14 +235,12 @@ TEST_F(ChartCounts, EveryKindTheWizardMakes) {
         Check(Coded(wordchart_test::Geometric(kind, 5)), "star " + std::to_string(kind));
     for (int kind = 110; kind <= 118; ++kind)
         Check(Coded(wordchart_test::Geometric(kind, 4)), "double star " + std::to_string(kind));
-    // A bell's chart names some beads of its lower piece twice.
-    Check(Coded(wordchart_test::Bell(CodedPalette())), "bell", true);
+    Check(Coded(wordchart_test::Bell(CodedPalette())), "bell");
 }
 
 TEST_F(ChartCounts, StarsWithAHole) {
     Check(Coded(wordchart_test::Geometric(40, 7, 2)), "star with a hole");
-    // A double star's chart leaves out some beads beside its hole.
-    Check(Coded(wordchart_test::Geometric(112, 5, 1)), "double star with a hole", true);
+    Check(Coded(wordchart_test::Geometric(112, 5, 1)), "double star with a hole");
 }
 
 TEST_F(ChartCounts, PodsOfTwoToFourSides) {
@@ -232,9 +261,8 @@ TEST_F(ChartCounts, TheSamples) {
         CPattern design;
         CDesignLoadResult result;
         ASSERT_TRUE(LoadDesignFromFile(platform::Utf8ToCp1251(entry.path().string()), design, CSymbolSet(), result));
-        // The samples' own colours, named by their makers' codes; the bell's chart as every bell's.
-        const bool bell = design.m_kind == KIND_BELL;
-        Check(std::move(design), entry.path().stem().string(), bell);
+        // The samples' own colours, named by their makers' codes.
+        Check(std::move(design), entry.path().stem().string());
         ++samples;
     }
     EXPECT_EQ(samples, 11);
