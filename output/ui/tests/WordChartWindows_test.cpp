@@ -209,6 +209,82 @@ TEST_F(WordChartWindows, PodShowsItsSidesAndARightClickSelectsSideAndRow) {
     EXPECT_EQ(m_view->m_pLegendDlgPod, nullptr);
 }
 
+// The row of the list that holds the bead, -1 when none does.
+int RowOf(const CWordChartRowList& rows, int bead) {
+    for (size_t r = 0; r < rows.size(); ++r)
+        if (std::find(rows[r].begin(), rows[r].end(), bead) != rows[r].end())
+            return static_cast<int>(r);
+    return -1;
+}
+
+TEST_F(WordChartWindows, BellRowsNameEachBeadOnceAndARightClickFindsItsPiece) {
+    CPattern bell;
+    CDesignLoadResult loaded;
+    ASSERT_TRUE(LoadDesignFromFile(
+        platform::Utf8ToCp1251(STITCHORA_BIN_DIR "/Design/Samples/Новогодний колокольчик от Ортинеллы.wvd"), bell,
+        CSymbolSet(), loaded));
+    bell.m_withoutOriginal = 1;
+    bell.m_renderPixelBudget = 600 * 600;
+    Start(&bell);
+    Toggle();
+    auto* dialog = dynamic_cast<CLegendDlgBell*>(m_view->m_pLegendDlgBell);
+    ASSERT_NE(dialog, nullptr);
+    PumpEvents();
+    const CWordChartRowList& upper = dialog->GetUpperRows();
+    const CWordChartRowList& lower = dialog->GetLowerRows();
+    ASSERT_GT(upper.size(), 3u);
+    ASSERT_FALSE(lower.empty());
+    // The rows of both pieces, as the chart writes them, hold every shown bead once and no hidden one.
+    const CBeadCells& beads = m_view->m_pattern.GetPart(0).m_beads;
+    std::vector<int> named(beads.size(), 0);
+    for (const CWordChartRowList* rows : {&upper, &lower})
+        for (const std::vector<int>& row : *rows)
+            for (int b : row)
+                ++named.at(static_cast<size_t>(b));
+    int wrong = 0;
+    for (size_t b = 0; b < beads.size(); ++b)
+        wrong += named[b] != (beads[b].IsShown() ? 1 : 0) ? 1 : 0;
+    EXPECT_EQ(wrong, 0);
+
+    // A bead of the lower piece numbers its row of the lower list; one of the upper piece goes back up.
+    const std::vector<int>& lowerRow = lower[lower.size() / 2];
+    const int lowerBead = lowerRow[lowerRow.size() / 2];
+    RightClick(lowerBead);
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgBell::IDC_LOWER), RowOf(lower, lowerBead));
+    EXPECT_EQ(dialog->IsDlgButtonChecked(CLegendDlgBell::IDC_LOWER_NUMBERS), 1u);
+    EXPECT_EQ(dialog->IsDlgButtonChecked(CLegendDlgBell::IDC_UPPER_NUMBERS), 0u);
+    const int upperBead = upper[3][upper[3].size() / 2];
+    RightClick(upperBead);
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlgBell::IDC_UPPER), 3);
+    EXPECT_EQ(dialog->IsDlgButtonChecked(CLegendDlgBell::IDC_UPPER_NUMBERS), 1u);
+    EXPECT_EQ(dialog->IsDlgButtonChecked(CLegendDlgBell::IDC_LOWER_NUMBERS), 0u);
+    Toggle();
+    EXPECT_EQ(m_view->m_pLegendDlgBell, nullptr);
+}
+
+TEST_F(WordChartWindows, DoubleStarRowCountLeavesOutTheHole) {
+    const CPattern star = Geometric(112, 5, 1);
+    Start(&star);
+    Toggle();
+    auto* dialog = dynamic_cast<CLegendDlg2DropStar*>(m_view->m_pLegendDlg2DropStar);
+    ASSERT_NE(dialog, nullptr);
+    PumpEvents();
+    // The last row of square 2 has 15 places, the first of them and the eighth the hole's: the chart writes
+    // those two as skips, and the window counts the 13 beads woven.
+    const CDoubleStarCellMap& map = m_view->m_pattern.m_doubleStarCellMap;
+    std::vector<int> row;
+    ASSERT_TRUE(CStarRayRing(map).GetCell(4, 1, row));
+    ASSERT_EQ(row.size(), 15u);
+    EXPECT_TRUE(map.IsHidden(row[0]) && map.IsHidden(row[7]));
+    RightClick(row[2]);
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlg2DropStar::IDC_SQUARES), 1);
+    EXPECT_EQ(dialog->GetSelectedRow(CLegendDlg2DropStar::IDC_ROWS), 4);
+    EXPECT_EQ(platform::Cp1251ToUtf8(dialog->GetDlgItemText(CLegendDlg2DropStar::IDC_COUNT)),
+              "Всего бусин 13, лицо 6, обратно 6, общие 1");
+    Toggle();
+    EXPECT_EQ(m_view->m_pLegendDlg2DropStar, nullptr);
+}
+
 TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsDesign) {
     const CPattern star = Geometric(41, 5, 1);
     Start(&star);
