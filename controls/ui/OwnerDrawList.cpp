@@ -199,6 +199,32 @@ int COwnerDrawList::GetHeaderHeight() const {
     return m_header && !m_listLayout ? m_rowHeight + 4 : 0;
 }
 
+int COwnerDrawList::HeightForRows(int rows) const {
+    return GetSize().y - GetClientSize().y + GetHeaderHeight() + rows * m_rowHeight;
+}
+
+int COwnerDrawList::ColumnWidthToFit(int column) {
+    if (column < 0 || column >= GetColumnCount())
+        return 0;
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    measure.SelectObject(m_headerFont ? m_headerFont : GetRowFont());
+    int need = static_cast<int>(measure.GetTextExtent(m_columns[static_cast<size_t>(column)].heading).cx) +
+               2 * (kTextIndent + 2);
+    measure.SelectObject(GetRowFont());
+    int picture = 0;
+    if (column == 0 && m_images != nullptr) {
+        int cx = 0, cy = 0;
+        ImageList_GetIconSize(*m_images, &cx, &cy);
+        picture = cx + kTextIndent;
+    }
+    // As the rows are drawn: the text between indents on both sides, after the picture.
+    for (int item = 0; item < GetItemCount(); ++item)
+        need = std::max(need, static_cast<int>(measure.GetTextExtent(GetItemText(item, column)).cx) + picture +
+                                  2 * kTextIndent);
+    return need;
+}
+
 int COwnerDrawList::InsertItem(int index, const CString& text) {
     index = std::clamp(index, 0, GetItemCount());
     Row row;

@@ -53,6 +53,10 @@ public:
     int GetColumnsWidth() const;
     bool HasHeader() const { return m_header; }
     int GetHeaderHeight() const;
+    // The window height that shows the header and `rows` whole rows, with the border and scroll bars it has now.
+    int HeightForRows(int rows) const;
+    // The width a column needs to show its heading and every row's text whole, a row's picture included.
+    int ColumnWidthToFit(int column);
 
     // Rows.
     int InsertItem(int index, const CString& text);

@@ -75,16 +75,6 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {"3d ball - 1276 Копировать изображения дизайна в буфер обмена",
-     "a text cut by its room, not yet mended"},
-    {"3d ball - 2032 Параметры словесного описания отдельных треугольников",
-     "a text cut by its room, not yet mended"},
-    {"3d ball - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные",
-     "a text cut by its room, not yet mended"},
-    {"3d ball - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - ready",
-     "a text cut by its room, not yet mended"},
-    {"3d ball - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц",
-     "a text cut by its room, not yet mended"},
     {"3d ball - 302 Свойства дизайна - 1 Атрибуты",
      "a text cut by its room, not yet mended"},
     {"3d ball - 602 Параметры приложения - 2 Панель инструментов",
@@ -98,16 +88,6 @@ const KnownLayout kStitchoraKnown[] = {
     {"3d ball - Настройка символов цветов палитры - 3 Символы по умолчанию",
      "found by the check, not yet mended: wxChoice (138 px) cuts its shown item \" (2.54 x 2.54 мм)\" (107 px)"},
     {"3d ball - Параметры дизайна",
-     "a text cut by its room, not yet mended"},
-    {"3d ball - Экспорт в графический файл - panel",
-     "a text cut by its room, not yet mended"},
-    {"loom - 1276 Копировать изображения дизайна в буфер обмена",
-     "a text cut by its room, not yet mended"},
-    {"loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные",
-     "a text cut by its room, not yet mended"},
-    {"loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - ready",
-     "a text cut by its room, not yet mended"},
-    {"loom - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц",
      "a text cut by its room, not yet mended"},
     {"loom - 302 Свойства дизайна - 1 Атрибуты",
      "a text cut by its room, not yet mended"},
@@ -127,29 +107,11 @@ const KnownLayout kStitchoraKnown[] = {
      "found by the check, not yet mended: wxChoice (138 px) cuts its shown item \" (2.54 x 2.54 мм)\" (107 px)"},
     {"loom - Параметры дизайна",
      "a text cut by its room, not yet mended"},
-    {"loom - Экспорт в графический файл - panel",
-     "a text cut by its room, not yet mended"},
-    {"loom, small dialogs - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные",
-     "a text cut by its room, not yet mended"},
-    {"loom, small dialogs - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - ready",
-     "a text cut by its room, not yet mended"},
-    {"loom, small dialogs - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц",
-     "a text cut by its room, not yet mended"},
     {"loom, small dialogs - Настройка символов цветов палитры",
      "a text cut by its room, not yet mended"},
     {"loom, small dialogs - Настройка символов цветов палитры - 3 Символы по умолчанию",
      "found by the check, not yet mended: wxChoice (138 px) cuts its shown item \" (2.54 x 2.54 мм)\" (107 px)"},
     {"main window",
-     "a text cut by its room, not yet mended"},
-    {"star - 1276 Копировать изображения дизайна в буфер обмена",
-     "a text cut by its room, not yet mended"},
-    {"star - 2012 Квадраты плетения звезды",
-     "a text cut by its room, not yet mended"},
-    {"star - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные",
-     "a text cut by its room, not yet mended"},
-    {"star - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - ready",
-     "a text cut by its room, not yet mended"},
-    {"star - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц",
      "a text cut by its room, not yet mended"},
     {"star - 302 Свойства дизайна - 1 Атрибуты",
      "a text cut by its room, not yet mended"},
@@ -161,23 +123,11 @@ const KnownLayout kStitchoraKnown[] = {
      "a text cut by its room, not yet mended"},
     {"star - Импорт цветов картинки - ready",
      "a text cut by its room, not yet mended"},
-    {"star - Легенда звезды",
-     "a text cut by its room, not yet mended"},
     {"star - Мастер нового дизайна - 5 Параметры классического дизайна",
      "a text cut by its room, not yet mended"},
     {"star - Настройка символов цветов палитры",
      "a text cut by its room, not yet mended"},
     {"star - Параметры дизайна",
-     "a text cut by its room, not yet mended"},
-    {"star - Экспорт в графический файл - panel",
-     "a text cut by its room, not yet mended"},
-    {"star, small dialogs - 2012 Квадраты плетения звезды",
-     "a text cut by its room, not yet mended"},
-    {"star, small dialogs - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные",
-     "a text cut by its room, not yet mended"},
-    {"star, small dialogs - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - ready",
-     "a text cut by its room, not yet mended"},
-    {"star, small dialogs - 299 Экспорт дизайна в PDF файл - 2 Оформление страниц",
      "a text cut by its room, not yet mended"},
     {"star, small dialogs - Настройка символов цветов палитры",
      "a text cut by its room, not yet mended"},
@@ -320,10 +270,8 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {2095, "command 32130 on the star", nullptr},
     {2097, "the wizard's bell", nullptr},
     {2105, "command 32075 on the bell", nullptr},
-    {2107, "the bell word chart's legend button",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
-    {2119, "the word chart's legend button",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2107, "command 32044 on the bell", nullptr},
+    {2119, "command 32044 on the ring", nullptr},
     {2121, "the bell's bead shape caption",
      "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
     {2132, "command 32044 on the loom", nullptr},
@@ -336,10 +284,8 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {2171, "the colour capture's hot key button",
      "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
     {2172, "command 32140 on the star", nullptr},
-    {2178, "the figure word chart's bead marking",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
-    {2185, "the double star word chart's bead placement",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2178, "command 32044 on the pod", nullptr},
+    {2185, "command 32044 on the double star", nullptr},
 };
 
 const std::vector<layoutcheck::TemplateRoute> kTintariumTemplates = {
@@ -542,19 +488,24 @@ void WalkBell(CLayoutCheck& check, const CString& file) {
     EXPECT_TRUE(wiring::Enabled(frame, 32075)) << "symmetric drawing on the bell";
     check.SetRoute("command 32075 on the bell");
     check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32075); });
+    check.SetRoute("command 32044 on the bell");
+    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32044); });
     QuitStitchora(frame, hooks);
 }
 
-// The symmetric drawing window of a round design kind, opened by its command.
-void WalkSymmetricDrawing(CLayoutCheck& check, const CString& file, const std::string& design) {
+// The windows a round design kind's commands open (symmetric drawing, its word chart).
+void WalkRoundCommands(CLayoutCheck& check, const CString& file, const std::string& design,
+                       std::initializer_list<UINT> commands) {
     platform::HookSet hooks = LayoutSystemHooks();
     CMainFrame* frame = StartStitchoraOn(hooks, file);
     ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
     check.SetDesign(design);
-    frame->UpdateCommandUI();
-    EXPECT_TRUE(wiring::Enabled(frame, 32075)) << design;
-    check.SetRoute("command 32075 on the " + design);
-    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32075); });
+    for (const UINT command : commands) {
+        frame->UpdateCommandUI();
+        EXPECT_TRUE(wiring::Enabled(frame, command)) << design << ": command " << command;
+        check.SetRoute("command " + std::to_string(command) + " on the " + design);
+        check.OpenAndInspect([frame, command] { platform::uitest::PostCommand(frame, command); });
+    }
     QuitStitchora(frame, hooks);
 }
 
@@ -585,11 +536,15 @@ TEST(Layout, Stitchora) {
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "Star.wvd"), "star");
     WalkStitchora(check, wiring::WriteDesign(home, Ball(), "Ball.wvd"), "3d ball");
     WalkBell(check, wiring::WriteDesign(home, wiring::Loom(), "Bell.wvd"));
-    WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_POD, 4), "Pod.wvd"), "pod");
-    WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_HONEYCOMB, 5), "Honeycomb.wvd"),
-                         "honeycomb");
-    WalkSymmetricDrawing(check, wiring::WriteDesign(home, wiring::Geometric(KIND_PEYOTE_TRIANGLE, 6), "Triangle.wvd"),
-                         "triangle");
+    WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(KIND_POD, 4), "Pod.wvd"), "pod",
+                      {32075, 32044});
+    WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(KIND_HONEYCOMB, 5), "Honeycomb.wvd"),
+                      "honeycomb", {32075});
+    WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(KIND_PEYOTE_TRIANGLE, 6), "Triangle.wvd"),
+                      "triangle", {32075});
+    WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(21, 5), "Ring.wvd"), "ring", {32044});
+    WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(112, 4), "DoubleStar.wvd"), "double star",
+                      {32044});
     WalkCompactPdfSheet(check, wiring::WriteDesign(home, wiring::Loom(), "LoomSmall.wvd"), "loom, small dialogs");
     WalkCompactPdfSheet(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "StarSmall.wvd"),
                         "star, small dialogs");

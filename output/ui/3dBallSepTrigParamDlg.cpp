@@ -37,6 +37,12 @@ wxFont RowFont() {
     return wxFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Tahoma")));
 }
 
+// A group at least as wide as its caption and the box's corners.
+void FitGroupToCaption(wxStaticBoxSizer* group, int corners) {
+    wxStaticBox* box = group->GetStaticBox();
+    group->SetMinSize(wxSize(box->GetTextExtent(box->GetLabel()).x + corners, -1));
+}
+
 } // namespace
 
 C3dBallSepTrigParamDlg::C3dBallSepTrigParamDlg(CPattern* design, CDoublePoint pictureSize, CDoublePoint beadSize,
@@ -56,6 +62,7 @@ void C3dBallSepTrigParamDlg::CreateControls() {
     content->Add(layout.Line({layout.Button(IDC_CLEAR_ALL, 60), layout.Button(IDC_CHECK_ALL, 60)}), 0, wxBOTTOM,
                  layout.DluY(4));
 
+    // Side by side, each group at least as wide as its caption: the window has more room across than down.
     auto* groups = new wxBoxSizer(wxHORIZONTAL);
     wxStaticBoxSizer* picture = layout.BeginGroup(IDC_PICTURE_GROUP);
     picture->Add(layout.Line({layout.Check(IDC_PICTURE), layout.Check(IDC_SYMBOLS)}));
@@ -65,6 +72,7 @@ void C3dBallSepTrigParamDlg::CreateControls() {
     picture->Add(pixels, 0, wxTOP | wxEXPAND, layout.DluY(4));
     picture->Add(layout.Line({layout.Label(IDC_DPI_LABEL), layout.Edit(IDC_DPI, 40)}), 0, wxTOP, layout.DluY(4));
     layout.EndGroup();
+    FitGroupToCaption(picture, layout.DluX(12));
     groups->Add(picture, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
 
     wxStaticBoxSizer* names = layout.BeginGroup(IDC_NAMES_GROUP);
@@ -80,6 +88,7 @@ void C3dBallSepTrigParamDlg::CreateControls() {
     names->Add(face, 0, wxTOP | wxEXPAND, layout.DluY(4));
     names->Add(layout.Line({layout.Label(3002), layout.Edit(IDC_HEIGHT, 30)}), 0, wxTOP, layout.DluY(4));
     layout.EndGroup();
+    FitGroupToCaption(names, layout.DluX(12));
     groups->Add(names, 1, wxEXPAND);
     content->Add(groups, 0, wxEXPAND | wxBOTTOM, layout.DluY(7));
 
@@ -91,31 +100,84 @@ void C3dBallSepTrigParamDlg::CreateControls() {
     layout.Finish(content);
 }
 
+// The rows keep the template's arrangement (five groups to a row, the lower two rows shifted right), each group
+// grown to GTK's sizes of its check box, label and edit: at the template's pixel sizes they overlap and cut.
 void C3dBallSepTrigParamDlg::CreateRows(wxWindow* parent) {
+    m_rows = parent;
     const wxFont font = RowFont();
     const CString triangle = LoadResString(kTriangle);
     for (int i = 0; i < C3dBallBlock::kFaces; ++i) {
-        const CRect r = PictureExportRules::TriangleGroupRect(i);
-        auto* box = new wxStaticBox(parent, wxID_ANY, platform::ToWx(PdfFormat("%s %d", triangle.c_str(), i + 1)),
-                                    wxPoint(r.left, r.top), wxSize(r.Width(), r.Height()));
+        auto* box = new wxStaticBox(parent, wxID_ANY, platform::ToWx(PdfFormat("%s %d", triangle.c_str(), i + 1)));
         box->SetFont(font);
         AddDlgItem(static_cast<UINT>(IDC_ROW_GROUP_FIRST + i), box);
-        const int x = r.left, y = r.top;
-        auto* check = new wxCheckBox(parent, wxID_ANY, platform::ToWx(LoadResString(kOutput)), wxPoint(x + 4, y + 16),
-                                     wxSize(103, -1));
+        auto* check = new wxCheckBox(parent, wxID_ANY, platform::ToWx(LoadResString(kOutput)));
         check->SetFont(font);
         AddDlgItem(static_cast<UINT>(IDC_ROW_CHECK_FIRST + i), check);
-        auto* label = new wxStaticText(parent, wxID_ANY, platform::ToWx(LoadResString(kName)), wxPoint(x + 4, y + 34),
-                                       wxSize(34, 18));
+        auto* label = new wxStaticText(parent, wxID_ANY, platform::ToWx(LoadResString(kName)));
         label->SetFont(font);
-        auto* name = new wxTextCtrl(parent, wxID_ANY, wxString(), wxPoint(x + 40, y + 34), wxSize(60, 18),
-                                    wxBORDER_SIMPLE | wxHSCROLL);
+        AddDlgItem(static_cast<UINT>(IDC_ROW_LABEL_FIRST + i), label);
+        auto* name =
+            new wxTextCtrl(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxBORDER_SIMPLE | wxHSCROLL);
         name->SetFont(font);
         AddDlgItem(static_cast<UINT>(IDC_ROW_NAME_FIRST + i), name);
     }
     // The frame round all rows.
-    new wxStaticBox(parent, wxID_ANY, wxString(), wxPoint(2, 0), wxSize(644, 330));
-    parent->SetMinSize(wxSize(648, 332));
+    m_rowsFrame = new wxStaticBox(parent, wxID_ANY, wxString());
+    PlaceRows();
+    // GTK settles a control's size once the window is shown: the rows are placed again then.
+    GetHostWindow()->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        if (event.IsShown() && PlaceRows())
+            platform::GrowToControls(GetHostWindow());
+        event.Skip();
+    });
+}
+
+bool C3dBallSepTrigParamDlg::PlaceRows() {
+    const CRect first = PictureExportRules::TriangleGroupRect(0);
+    const CRect next = PictureExportRules::TriangleGroupRect(1), below = PictureExportRules::TriangleGroupRect(5);
+    const CRect shifted = PictureExportRules::TriangleGroupRect(10);
+    const int gapX = next.left - first.right, gapY = below.top - first.bottom;
+    const int shift = shifted.left - first.left;
+    constexpr int kInner = 4;
+    // One size for every group: the largest any of them needs.
+    wxSize check, label, name(60, 0);
+    int captionTop = 0, width = first.Width();
+    for (UINT id = IDC_ROW_GROUP_FIRST; id < IDC_ROW_LABEL_FIRST + C3dBallBlock::kFaces; ++id)
+        if (wxWindow* control = GetDlgItem(id))
+            control->InvalidateBestSize();
+    for (int i = 0; i < C3dBallBlock::kFaces; ++i) {
+        auto* box = dynamic_cast<wxStaticBox*>(GetDlgItem(static_cast<UINT>(IDC_ROW_GROUP_FIRST + i)));
+        int top = 0, side = 0;
+        box->GetBordersForSizer(&top, &side);
+        captionTop = std::max(captionTop, top);
+        width = std::max(width, box->GetBestSize().x);
+        check.IncTo(GetDlgItem(static_cast<UINT>(IDC_ROW_CHECK_FIRST + i))->GetBestSize());
+        label.IncTo(GetDlgItem(static_cast<UINT>(IDC_ROW_LABEL_FIRST + i))->GetBestSize());
+        name.IncTo(wxSize(60, GetDlgItem(static_cast<UINT>(IDC_ROW_NAME_FIRST + i))->GetBestSize().y));
+    }
+    width = std::max({width, kInner + check.x + kInner, kInner + label.x + kInner + name.x + kInner});
+    const int height = captionTop + check.y + 2 + name.y + kInner + 2;
+    CRect extent(0, 0, 0, 0);
+    for (int i = 0; i < C3dBallBlock::kFaces; ++i) {
+        const int row = i / 5, column = i % 5;
+        const int x = first.left + (width + gapX) * column + (row == 2 || row == 3 ? shift * width / first.Width() : 0);
+        const int y = first.top + (height + gapY) * row;
+        GetDlgItem(static_cast<UINT>(IDC_ROW_GROUP_FIRST + i))->SetSize(x, y, width, height);
+        GetDlgItem(static_cast<UINT>(IDC_ROW_CHECK_FIRST + i))->SetSize(x + kInner, y + captionTop, check.x, check.y);
+        const int nameTop = y + captionTop + check.y + 2;
+        GetDlgItem(static_cast<UINT>(IDC_ROW_LABEL_FIRST + i))
+            ->SetSize(x + kInner, nameTop + (name.y - label.y) / 2, label.x, label.y);
+        GetDlgItem(static_cast<UINT>(IDC_ROW_NAME_FIRST + i))
+            ->SetSize(x + kInner + label.x + kInner, nameTop, name.x, name.y);
+        extent.right = std::max(extent.right, x + width);
+        extent.bottom = std::max(extent.bottom, y + height);
+    }
+    m_rowsFrame->SetSize(2, 0, extent.right + first.left - 4, extent.bottom + 10);
+    const wxSize size(extent.right + first.left, extent.bottom + 12);
+    const bool changed = m_rows->GetMinSize() != size;
+    m_rows->SetMinSize(size);
+    m_rows->InvalidateBestSize();
+    return changed;
 }
 
 BOOL C3dBallSepTrigParamDlg::OnInitDialog() {
@@ -139,6 +201,7 @@ BOOL C3dBallSepTrigParamDlg::OnInitDialog() {
     m_initialized = true;
     m_sizeTemplate = GetDialogText(IDC_PIXELS).value_or("");
     UpdateSizeText();
+    platform::FitDropListsToItems(GetHostWindow());
     return TRUE;
 }
 

@@ -27,10 +27,11 @@ public:
     static constexpr UINT IDC_FACE = 887;
     static constexpr UINT IDC_HEIGHT = 1524;
     static constexpr UINT IDC_DEFAULTS = 1555;
-    // The rows' own controls: triangle i's box, check box and name edit.
+    // The rows' own controls: triangle i's box, check box, name edit and its label.
     static constexpr UINT IDC_ROW_GROUP_FIRST = 4100;
     static constexpr UINT IDC_ROW_CHECK_FIRST = 4200;
     static constexpr UINT IDC_ROW_NAME_FIRST = 4300;
+    static constexpr UINT IDC_ROW_LABEL_FIRST = 4400;
 
     // The triangle picture's size and the bead size of the design's first part, in inches.
     C3dBallSepTrigParamDlg(CPattern* design, CDoublePoint pictureSize, CDoublePoint beadSize, wxWindow* parent);
@@ -47,6 +48,8 @@ protected:
 
 private:
     void CreateRows(wxWindow* parent);
+    // Places the rows by the sizes GTK gives their controls; true when the rows' panel changed its size.
+    bool PlaceRows();
     void RefreshFromData();
     void UpdateEnables();
     void ShowPictureChoice();
@@ -57,6 +60,8 @@ private:
     CDoublePoint m_beadSize;
     CString m_sizeTemplate;
     bool m_initialized = false;
+    wxWindow* m_rows = nullptr;
+    wxWindow* m_rowsFrame = nullptr;
 };
 
 // The window over a 3D ball's triangle record, sized from the design's triangle picture and first part's beads.

@@ -152,6 +152,7 @@ BOOL CColorMapLayoutDlg::OnInitDialog() {
     SetDlgItemText(IDC_GAP_SWATCH_CODE, OneDecimal(p.m_gapSwatchToCode));
     SetDlgItemText(IDC_GAP_CODE_USE, OneDecimal(p.m_gapCodeToConsumption));
     SetDlgItemText(IDC_COLUMNS, std::to_string(p.m_columnsPerBlock));
+    platform::FitDropListsToItems(GetHostWindow());
     return TRUE;
 }
 

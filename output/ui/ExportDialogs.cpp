@@ -152,9 +152,20 @@ void CClipboardParamDlg::CreateControls() {
 
 void CClipboardParamDlg::SetupColumns() {
     auto* list = static_cast<wxListCtrl*>(GetDlgItem(IDC_LIST));
+    const wxString headers[] = {platform::ToWx(LoadResString(kSizeColumn)),
+                                platform::ToWx(LoadResString(kResolutionColumn))};
+    // The columns share the width; the list grows until each header fits its half, GTK's padding included.
+    constexpr int kHeaderPaddingPx = 16;
+    int need = 0;
+    for (const wxString& header : headers)
+        need = std::max(need, list->GetTextExtent(header).x + kHeaderPaddingPx);
+    if (const int missing = 2 * need + 20 - list->GetClientSize().x; missing > 0) {
+        list->SetMinSize(wxSize(list->GetSize().x + missing, list->GetMinSize().y));
+        platform::GrowToControls(GetHostWindow());
+    }
     const int width = (list->GetClientSize().x - 20) / 2;
-    list->InsertColumn(0, platform::ToWx(LoadResString(kSizeColumn)), wxLIST_FORMAT_LEFT, std::max(width, 80));
-    list->InsertColumn(1, platform::ToWx(LoadResString(kResolutionColumn)), wxLIST_FORMAT_LEFT, std::max(width, 80));
+    list->InsertColumn(0, headers[0], wxLIST_FORMAT_LEFT, std::max(width, 80));
+    list->InsertColumn(1, headers[1], wxLIST_FORMAT_LEFT, std::max(width, 80));
 }
 
 BOOL CClipboardParamDlg::OnInitDialog() {

@@ -143,6 +143,7 @@ BOOL COpenExportBigBeadImageFileDlg::OnInitDialog() {
     }
     UpdateFontText();
     UpdateLayoutText();
+    platform::FitDropListsToItems(GetHostWindow());
     m_timer = SetTimer(kSizeTimer, kTimerPeriod);
     if (m_focusResolution) {
         m_focusResolution = false;

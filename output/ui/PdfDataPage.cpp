@@ -28,6 +28,8 @@
 #include "view/DesignViewWindow.h"
 #include "view/PanelsServices.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -237,6 +239,10 @@ BOOL CPdfDataPage::OnInitDialog() {
     }
     if (star && side != 2)
         m_design.SetVisibleStarSide(side);
+    // Whole rows, at least two, whatever the rows' font makes of the list's height: the page has to fit a small
+    // screen.
+    const int rows = (m_list->GetClientSize().y - m_list->GetHeaderHeight()) / std::max(1, m_list->GetRowHeight());
+    m_list->SetMinSize(wxSize(m_list->GetMinSize().x, m_list->HeightForRows(std::max(2, rows))));
 
     CheckDlgButton(IDC_COLOR_MAP, data.exportColorMap != 0 ? 1 : 0);
     if (data.targetFile.empty())
@@ -326,6 +332,8 @@ BOOL CPdfDataPage::OnInitDialog() {
     }
     if (m_sample != nullptr)
         m_sample->Update(data);
+    platform::FitDropListsToItems(GetHostWindow());
+    platform::GrowToControls(GetHostWindow());
     m_initialised = true;
     return TRUE;
 }

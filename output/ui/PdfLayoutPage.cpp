@@ -5,6 +5,7 @@
 #include "controls/ui/ListControls.h"
 #include "controls/ui/MyColorDialog.h"
 #include "controls/ui/OwnerDrawList.h"
+#include "controls/ui/ResourceBitmaps.h"
 #include "design/PdfData.h"
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/StringResources.h"
@@ -13,12 +14,15 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/Messages.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
+#include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -75,7 +79,18 @@ void CPdfLayoutPage::CreateControls() {
                                         wxSize(layout.DluX(150), layout.DluY(56)), true);
     AddDlgItem(IDC_ORIENTATIONS, m_orientations);
     sides->Add(m_orientations, 1, wxEXPAND);
-    sides->Add(layout.RadioGroup({IDC_UPRIGHT, IDC_TURNED}, wxHORIZONTAL), 0, wxTOP, layout.DluY(3));
+    // Each orientation's picture stands beside its button; made after both buttons, which stay one group.
+    wxRadioButton* const upright = layout.Radio(IDC_UPRIGHT, true);
+    wxRadioButton* const turned = layout.Radio(IDC_TURNED, false);
+    const auto picture = [&](UINT icon) {
+        return new wxStaticBitmap(sides->GetStaticBox(), wxID_ANY, LoadResourceIconBitmap(icon, 16));
+    };
+    auto* radios = new wxBoxSizer(wxHORIZONTAL);
+    radios->Add(upright, 0, wxALIGN_CENTER_VERTICAL);
+    radios->Add(picture(627), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, layout.DluX(2));
+    radios->Add(turned, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, layout.DluX(8));
+    radios->Add(picture(629), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, layout.DluX(2));
+    sides->Add(radios, 0, wxTOP, layout.DluY(3));
     sides->Add(layout.Check(IDC_BOOKMARKS), 0, wxTOP, layout.DluY(3));
     layout.EndGroup();
     middle->Add(sides, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
@@ -100,29 +115,31 @@ void CPdfLayoutPage::CreateControls() {
     content->Add(layout.Line({layout.DropList(IDC_RULE_MODE, 50), layout.Edit(IDC_RULE_COUNT, 24),
                               layout.DropList(IDC_RULE_SIDE, 50), layout.Label(kRuleLabel)}));
     layout.Finish(content);
+    // The lists and drop lists get their texts now, while the sheet measures its pages: a page that grew when first
+    // shown would make the sheet change its size.
+    m_fonts->SetCrossedItems({3, 5, 6, 7, 8});
+    for (int c = 0; c < 4; ++c)
+        m_fonts->InsertColumn(c, LoadResString(static_cast<UINT>(59086 + c)), LVCFMT_LEFT, 0);
+    m_orientations->InsertColumn(0, LoadResString(59086), LVCFMT_LEFT, 0);
+    m_orientations->InsertColumn(1, LoadResString(59090), LVCFMT_LEFT, 0);
+    BuildImages();
+    FillRows();
+    FitListsToRows();
+    AddListItem(IDC_RULE_MODE, LoadResString(1112));
+    AddListItem(IDC_RULE_MODE, LoadResString(1113));
+    AddListItem(IDC_RULE_SIDE, LoadResString(1114));
+    AddListItem(IDC_RULE_SIDE, LoadResString(1115));
+    for (int i = 0; i < GetPdfFontNameCount(); ++i)
+        AddListItem(IDC_FACE, GetPdfFontName(i));
+    platform::FitDropListsToItems(GetHostWindow());
 }
 
 BOOL CPdfLayoutPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     m_ruleCount.SubclassDlgItem(IDC_RULE_COUNT, *this);
     m_ruleCount.SetRange(0, 100);
-    m_fonts->SetCrossedItems({3, 5, 6, 7, 8});
-    const CRect fontsRect(0, 0, m_fonts->GetClientSize().x, 0);
-    const std::vector<int> widths = CPdfLayoutRules::FontColumnWidths(fontsRect.Width());
-    for (int c = 0; c < 4; ++c)
-        m_fonts->InsertColumn(c, LoadResString(static_cast<UINT>(59086 + c)), LVCFMT_LEFT,
-                              widths[static_cast<size_t>(c)]);
-    const int half = m_orientations->GetClientSize().x / 2;
-    m_orientations->InsertColumn(0, LoadResString(59086), LVCFMT_LEFT, half);
-    m_orientations->InsertColumn(1, LoadResString(59090), LVCFMT_LEFT, half);
-    BuildImages();
-    FillRows();
     SetDlgItemText(IDC_REMOVED, m_data->removedBeadsText);
-    AddListItem(IDC_RULE_MODE, LoadResString(1112));
-    AddListItem(IDC_RULE_MODE, LoadResString(1113));
     SetListCurSel(IDC_RULE_MODE, m_data->mfgCodeOmit.m_mode != 0 ? 1 : 0);
-    AddListItem(IDC_RULE_SIDE, LoadResString(1114));
-    AddListItem(IDC_RULE_SIDE, LoadResString(1115));
     SetListCurSel(IDC_RULE_SIDE, m_data->mfgCodeOmit.m_side != 0 ? 1 : 0);
     SetDlgItemText(IDC_RULE_COUNT, std::to_string(m_data->mfgCodeOmit.m_count));
     const std::pair<UINT, int> margins[] = {{IDC_LEFT, m_data->marginLeft},
@@ -132,8 +149,6 @@ BOOL CPdfLayoutPage::OnInitDialog() {
     for (const auto& [id, value] : margins)
         dynamic_cast<wxSpinCtrl*>(GetDlgItem(id))->SetValue(value);
     CheckDlgButton(IDC_BOOKMARKS, m_data->createBookmarks != 0 ? 1 : 0);
-    for (int i = 0; i < GetPdfFontNameCount(); ++i)
-        AddListItem(IDC_FACE, GetPdfFontName(i));
     SetDlgItemText(IDC_HEADER, m_data->headerText);
     SetDlgItemText(IDC_FOOTER, m_data->footerText);
     kMsgLinkGridFont.SetHandler(GetHostWindow(), [this](WPARAM, LPARAM) { return OnLinkGridFont(); });
@@ -157,6 +172,30 @@ void CPdfLayoutPage::BuildImages() {
     }
     m_fonts->SetImageList(&m_images);
     m_orientations->SetImageList(&m_images);
+}
+
+// The lists show whole rows and whole texts: they grow until the columns, kept in their shares of the width, hold
+// their longest texts. The font list keeps as many whole rows as its height holds (the page has to fit a small
+// screen), the orientation list shows all of its few rows.
+void CPdfLayoutPage::FitListsToRows() {
+    const auto fit = [](COwnerDrawList& list, const std::vector<int>& percent, int rows) {
+        int client = list.GetClientSize().x;
+        for (size_t c = 0; c < percent.size(); ++c)
+            client = std::max(client, (list.ColumnWidthToFit(static_cast<int>(c)) * 100 + percent[c] - 1) / percent[c]);
+        const wxSize frame = list.GetSize() - list.GetClientSize();
+        list.SetMinSize(wxSize(std::max(list.GetMinSize().x, client + frame.x), list.HeightForRows(rows)));
+        return client;
+    };
+    const int fontRows =
+        std::clamp((m_fonts->GetClientSize().y - m_fonts->GetHeaderHeight()) / std::max(1, m_fonts->GetRowHeight()), 1,
+                   m_fonts->GetItemCount());
+    const std::vector<int> widths = CPdfLayoutRules::FontColumnWidths(fit(*m_fonts, {52, 24, 14, 10}, fontRows));
+    for (int c = 0; c < 4; ++c)
+        m_fonts->SetColumnWidth(c, widths[static_cast<size_t>(c)]);
+    const int half = fit(*m_orientations, {50, 50}, m_orientations->GetItemCount()) / 2;
+    m_orientations->SetColumnWidth(0, half);
+    m_orientations->SetColumnWidth(1, half);
+    platform::GrowToControls(GetHostWindow());
 }
 
 void CPdfLayoutPage::FillRows() {

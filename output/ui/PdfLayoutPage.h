@@ -56,6 +56,7 @@ private:
     void OnFontRowSelected();
     void OnOrientationRowSelected();
     void FillRows();
+    void FitListsToRows();
     void BuildImages();
 
     CPdfData* m_data;

@@ -130,6 +130,7 @@ BOOL CStarPdfParamDlg::OnInitDialog() {
     if (m_doubleStar)
         CheckDlgButton(IDC_ARROW, 0);
     SetIcon(881);
+    platform::FitDropListsToItems(GetHostWindow());
     return TRUE;
 }
 

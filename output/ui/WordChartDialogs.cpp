@@ -164,6 +164,29 @@ wxListCtrl* CWordChartDlg::MakeRowList(UINT id, int widthDlu, int heightDlu) {
     return list;
 }
 
+void CWordChartDlg::FitToTexts() {
+    // GTK's padding round a column heading.
+    constexpr int kHeaderPaddingPx = 16;
+    bool grew = false;
+    for (wxWindow* child : GetChildren()) {
+        auto* list = dynamic_cast<wxListCtrl*>(child);
+        if (list == nullptr || list->GetColumnCount() == 0)
+            continue;
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(0, column);
+        const int need = list->GetTextExtent(column.GetText()).x + kHeaderPaddingPx;
+        if (const int more = need - list->GetColumnWidth(0); !column.GetText().empty() && more > 0) {
+            list->SetMinSize(wxSize(list->GetSize().x + more, list->GetMinSize().y));
+            list->SetColumnWidth(0, need);
+            grew = true;
+        }
+    }
+    if (grew)
+        platform::GrowToControls(this);
+    platform::FitDropListsToItems(this);
+}
+
 wxListCtrl* CWordChartDlg::GetList(UINT id) const {
     return dynamic_cast<wxListCtrl*>(GetDlgItem(id));
 }
@@ -257,6 +280,7 @@ void CLegendDlgClassic::BuildRows() {
 BOOL CLegendDlgClassic::OnInitDialog() {
     CDialog::OnInitDialog();
     BuildRows();
+    FitToTexts();
     PlaceBesideControlPane(true);
     SetIcon(kIcon);
     m_initialised = true;
@@ -381,6 +405,7 @@ BOOL CLegendDlgCommon::OnInitDialog() {
     SetIcon(kIcon);
     CheckDlgButton(IDC_MARKERS, m_data.showStartMarkers != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_NUMBERS, m_data.showNumbers != 0 ? BST_CHECKED : BST_UNCHECKED);
+    FitToTexts();
     PlaceBesideControlPane(false);
     m_initialised = true;
     kMsgRefreshGUI.Post(this);
@@ -496,6 +521,7 @@ BOOL CLegendDlgBell::OnInitDialog() {
     CheckDlgButton(IDC_UPPER_NUMBERS, m_data.showUpperNumbers != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_LOWER_NUMBERS, m_data.showLowerNumbers != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_CORNERS, m_data.markCorners != 0 ? BST_CHECKED : BST_UNCHECKED);
+    FitToTexts();
     PlaceBesideControlPane(false);
     m_initialised = true;
     kMsgRefreshGUI.Post(this);
@@ -624,6 +650,7 @@ BOOL CLegendDlgPod::OnInitDialog() {
                m_design.m_pdfData.counterClockwise != 0 ? 1 : 0);
     const CPodSideWalker walker(m_design);
     FillNumberedList(IDC_ROWS, std::max(0, walker.GetRowCount()));
+    FitToTexts();
     SetIcon(kIcon);
     m_initialised = true;
     kMsgInitData_Pod.Post(this);
@@ -746,6 +773,7 @@ BOOL CLegendDlg2DropStar::OnInitDialog() {
     GetList(IDC_ROWS)->SetColumn(0, column);
     FillNumberedList(IDC_SQUARES, m_ring.GetRayLength());
     FillNumberedList(IDC_ROWS, m_ring.GetRayCount());
+    FitToTexts();
     PlaceBesideControlPane(false);
     m_initialised = true;
     return TRUE;
@@ -901,6 +929,7 @@ BOOL CLegendDlgStar::OnInitDialog() {
     FillNumberedList(IDC_ROWS, m_impl->rings);
     FillChoice(*this, IDC_DIRECTION, {{kClockwiseText, 0}, {kCounterClockwiseText, 1}}, 0);
     FillChoice(*this, IDC_MODE, {{kStarModeTexts[0], 0}, {kStarModeTexts[1], 1}, {kStarModeTexts[2], 2}}, 0);
+    FitToTexts();
     PlaceBesideControlPane(true);
     ComputePreviewRect();
     UpdateControls();

@@ -48,6 +48,8 @@ protected:
     // Called when an item of the list is selected or unselected.
     virtual void OnListChanged(UINT /*id*/) {}
     void PlaceBesideControlPane(bool keepLeft);
+    // Drop lists as wide as their widest item and row lists as wide as their headings, once they are filled.
+    void FitToTexts();
     void RedrawView();
     // "MsgRefreshGUI" to the window once it is initialised.
     void PostRefreshGUI();

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include <map>
@@ -26,6 +27,28 @@ bool AskedAgainFromOutside(UINT templateId, wxWindow* parent) {
             if (w == it->second)
                 return false;
     return first != last;
+}
+
+// The window manager's title bar shows the whole caption beside the window's icon and its buttons: a window
+// narrower than that grows. The title font is the window manager's; a bold face of the system's size stands in.
+void WidenForCaption(wxDialog& dialog) {
+    const wxString caption = dialog.GetTitle();
+    if (caption.empty())
+        return;
+    constexpr int kTitleBarButtonsPx = 96;
+    const wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    int width = 0, height = 0;
+    dialog.GetTextExtent(caption, &width, &height, nullptr, nullptr, &bold);
+    const int need = width + kTitleBarButtonsPx;
+    if (need <= dialog.GetSize().x)
+        return;
+    // Only the width changes: the window's height before it is shown may not count its frame yet.
+    const int more = need - dialog.GetSize().x;
+    const wxSize client = dialog.GetClientSize();
+    if (const wxSize min = dialog.GetMinSize(); min.x != wxDefaultCoord)
+        dialog.SetMinSize(wxSize(min.x + more, min.y));
+    dialog.SetClientSize(wxSize(client.x + more, client.y));
+    dialog.Layout();
 }
 
 } // namespace
@@ -60,6 +83,7 @@ bool CDialog::BuildWindow(wxWindow* parent) {
     }
     CreateControls();
     OnInitDialog();
+    WidenForCaption(*this);
     return true;
 }
 
@@ -70,6 +94,7 @@ void CDialog::RebuildControls() {
     DestroyChildren();
     CreateControls();
     OnInitDialog();
+    WidenForCaption(*this);
 }
 
 int CDialog::DoModal() {

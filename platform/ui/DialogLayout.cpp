@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textwrapper.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 
@@ -44,6 +45,31 @@ private:
 
 // GTK draws its texts wider than the templates' font: a long text breaks into lines instead of widening the
 // whole window.
+// Grows every drop list under `parent` to its widest item; true when one grew.
+bool GrowDropLists(wxWindow* parent) {
+    bool grew = false;
+    for (wxWindow* child : parent->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (auto* list = dynamic_cast<wxChoice*>(child); list != nullptr && list->GetCount() > 0) {
+            int widest = 0;
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                widest = std::max(widest, list->GetTextExtent(list->GetString(i)).x);
+            // GTK's own measure of the arrow and the padding, never less than a plain allowance for them.
+            constexpr int kArrowRoomPx = 40;
+            const int need = std::max(list->GetSizeFromTextSize(widest).x, widest + kArrowRoomPx);
+            const wxSize now = list->GetMinSize();
+            if (need > std::max(now.x, list->GetSize().x)) {
+                list->SetMinSize(wxSize(need, now.y));
+                list->InvalidateBestSize();
+                grew = true;
+            }
+        }
+        grew = GrowDropLists(child) || grew;
+    }
+    return grew;
+}
+
 template <class T> T* BreakLongText(T* control, int width) {
     const wxString text = control->GetLabel();
     if (control->GetTextExtent(wxControl::RemoveMnemonics(text)).x > width) {
@@ -192,6 +218,36 @@ void CDialogLayout::Finish(wxSizer* content) {
     auto* outer = new wxBoxSizer(wxVERTICAL);
     outer->Add(content, 1, wxEXPAND | wxALL, DluX(kMarginDlu));
     m_parents.front()->SetSizerAndFit(outer);
+}
+
+void FitDropListsToItems(wxWindow* window) {
+    if (window != nullptr && GrowDropLists(window))
+        GrowToControls(window);
+}
+
+void GrowToControls(wxWindow* window) {
+    if (window == nullptr)
+        return;
+    // The window's own minimum was fixed when it was fitted; the grown controls raise it.
+    for (wxWindow* w = window; w != nullptr; w = w->IsTopLevel() ? nullptr : w->GetParent()) {
+        if (wxSizer* sizer = w->GetSizer()) {
+            const wxSize need = sizer->GetMinSize();
+            const wxSize min = w->GetMinSize();
+            if (min != wxDefaultSize)
+                w->SetMinSize(wxSize(std::max(min.x, need.x), std::max(min.y, need.y)));
+        }
+        w->InvalidateBestSize();
+    }
+    wxWindow* const top = wxGetTopLevelParent(window);
+    if (top != nullptr && top->GetSizer() != nullptr) {
+        const wxSize need = top->GetSizer()->GetMinSize();
+        const wxSize now = top->GetClientSize();
+        if (need.x > now.x || need.y > now.y)
+            top->SetClientSize(wxSize(std::max(need.x, now.x), std::max(need.y, now.y)));
+    }
+    if (top != nullptr)
+        top->Layout();
+    window->Layout();
 }
 
 } // namespace platform

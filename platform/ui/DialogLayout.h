@@ -67,4 +67,11 @@ private:
     std::vector<wxWindow*> m_parents;
 };
 
+// Drop lists are filled after their window is laid out: each one in `window` grows to show its widest item whole
+// (GTK's arrow and padding included), and the window and its top-level window grow with them when needed.
+void FitDropListsToItems(wxWindow* window);
+// After a control of `window` asked for more room than it had when the window was fitted: the window and its
+// top-level window grow to their sizers' new minimum (they never shrink) and are laid out again.
+void GrowToControls(wxWindow* window);
+
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "controls/ListPainting.h"
 #include "controls/ui/ListControls.h"
 #include "foundation/ui/ListServices.h"
+#include "platform/dc/DC.h"
 #include "platform/dc/System.h"
 #include "platform/ui/testing/WindowDrivers.h"
 
@@ -216,6 +217,35 @@ TEST_F(PaintedLists, WideColumnsScrollSideways) {
     // Narrower columns than the window leave nothing to scroll.
     list->SetColumnWidth(1, 10);
     EXPECT_EQ(list->GetScrollX(), std::max(0, 160 - width));
+}
+
+// A column as wide as ColumnWidthToFit draws each row's text whole, its picture beside it; a narrower one cuts it.
+// A list as high as HeightForRows shows that many whole rows under its header.
+TEST_F(PaintedLists, AColumnFittedToItsTextsDrawsThemWhole) {
+    auto* list = new COwnerDrawList(panel, 1320, wxPoint(0, 0), wxSize(120, 100), true);
+    CImageList images;
+    ASSERT_TRUE(images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 1, 0));
+    list->SetImageList(&images);
+    list->InsertColumn(0, "A", LVCFMT_LEFT, 40);
+    list->InsertItem(0, "short");
+    list->InsertItem(1, "a much longer row text");
+    list->InsertItem(2, "the third");
+    list->SetItemImage(1, 0);
+    std::vector<std::string> cut;
+    const auto reporter = platform::InstallCutTextReporter([&](const platform::CutText& c) { cut.push_back(c.utf8); });
+    Show();
+    platform::uitest::WindowPixels(list);
+    EXPECT_NE(std::find(cut.begin(), cut.end(), "a much longer row text"), cut.end()) << "the narrow column cuts";
+
+    list->SetColumnWidth(0, list->ColumnWidthToFit(0));
+    // Wide enough for the column first: a list that scrolls sideways loses height to its scroll bar.
+    list->SetSize(wxSize(list->ColumnWidthToFit(0) + list->GetSize().x - list->GetClientSize().x, 100));
+    cut.clear();
+    list->SetSize(wxSize(list->GetSize().x, list->HeightForRows(3)));
+    list->Refresh();
+    platform::uitest::WindowPixels(list);
+    EXPECT_TRUE(cut.empty()) << cut.front();
+    EXPECT_EQ(list->GetClientSize().y, list->GetHeaderHeight() + 3 * list->GetRowHeight());
 }
 
 TEST_F(PaintedLists, MenuListSelectsTheRowUnderTheMouse) {

@@ -23,6 +23,7 @@
 #include "view/OutputServices.h"
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/utils.h>
 #include <wx/window.h>
@@ -47,6 +48,16 @@ std::string ReadAll(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// Every drop list under `window` is as wide as its widest item with GTK's arrow beside it.
+void ExpectDropListsShowTheirItems(wxWindow* window) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* list = dynamic_cast<wxChoice*>(child))
+            for (unsigned i = 0; i < list->GetCount(); ++i)
+                EXPECT_GE(list->GetSize().x, list->GetTextExtent(list->GetString(i)).x + 36) << list->GetString(i);
+        ExpectDropListsShowTheirItems(child);
+    }
 }
 
 // A loom of columns x rows beads of 0.1 inch in `colours` colours.
@@ -223,6 +234,7 @@ TEST_F(PictureExportWindows, LayoutOpensFromTheSettingsAndStoresOnOk) {
             EXPECT_EQ(host->IsDlgButtonChecked(CColorMapLayoutDlg::IDC_BELOW), 1u) << "no map opens as below";
             EXPECT_EQ(host->GetDlgItemText(CColorMapLayoutDlg::IDC_SWATCH), "30") << "a bead of 0.1 inch at 300 dpi";
             consumption = host->GetListCount(CColorMapLayoutDlg::IDC_CONSUMPTION);
+            ExpectDropListsShowTheirItems(host->GetHostWindow());
         })
         .Read(CColorMapLayoutDlg::IDC_DESCRIPTION_FONT, descriptionFont)
         .Press(IDOK);
@@ -288,10 +300,23 @@ TEST_F(BallTriangles, RowsStandInPlaceAndOkNeedsATriangle) {
     CDialogScript script;
     script.When(C3dBallSepTrigParamDlg::IDD)
         .Then([fitted](IModalWindow& w) {
-            wxWindow* box = ScriptControl(w, C3dBallSepTrigParamDlg::IDC_ROW_GROUP_FIRST + 12);
-            ASSERT_NE(box, nullptr);
-            EXPECT_EQ(box->GetPosition(), wxPoint(294, 160));
-            EXPECT_EQ(box->GetSize(), wxSize(110, 60));
+            // Five groups to a row, the lower two rows further right; each group holds its check box and its
+            // name edit apart, at GTK's own heights.
+            const auto control = [&w](int id) { return ScriptControl(w, static_cast<UINT>(id)); };
+            const int groups = C3dBallSepTrigParamDlg::IDC_ROW_GROUP_FIRST;
+            ASSERT_NE(control(groups + 12), nullptr);
+            EXPECT_GT(control(groups + 10)->GetPosition().x, control(groups + 5)->GetPosition().x);
+            EXPECT_EQ(control(groups + 12)->GetPosition().y, control(groups + 10)->GetPosition().y);
+            EXPECT_GT(control(groups + 12)->GetPosition().x, control(groups + 11)->GetRect().GetRight());
+            for (int i = 0; i < C3dBallBlock::kFaces; ++i) {
+                const wxRect group = control(groups + i)->GetRect();
+                wxWindow* check = control(C3dBallSepTrigParamDlg::IDC_ROW_CHECK_FIRST + i);
+                wxWindow* name = control(C3dBallSepTrigParamDlg::IDC_ROW_NAME_FIRST + i);
+                EXPECT_TRUE(group.Contains(check->GetRect()) && group.Contains(name->GetRect())) << i;
+                EXPECT_FALSE(check->GetRect().Intersects(name->GetRect())) << i;
+                EXPECT_GE(name->GetSize().y, name->GetBestSize().y) << i;
+                EXPECT_GE(check->GetSize().y, check->GetBestSize().y) << i;
+            }
             platform::CDlgHost* host = ScriptHost(w, C3dBallSepTrigParamDlg::IDC_DPI);
             EXPECT_EQ(host->GetDlgItemText(C3dBallSepTrigParamDlg::IDC_ROW_NAME_FIRST + 19), "20");
             EXPECT_EQ(host->IsDlgButtonChecked(C3dBallSepTrigParamDlg::IDC_ROW_CHECK_FIRST + 19), 1u);

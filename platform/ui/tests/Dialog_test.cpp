@@ -19,6 +19,7 @@
 #include <wx/choice.h>
 #include <wx/frame.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -363,6 +364,48 @@ TEST_F(Dialogs, AnOwnerGoingFirstTakesItsModelessWindowsWithoutTellingItself) {
     EXPECT_TRUE(deleted);
     EXPECT_EQ(notices, 0) << "the owner is not called while it goes";
     RunLoopFor(50); // a timer of the gone window would call into freed memory here
+}
+
+// A one-button window with a long caption and a narrow drop list filled when the window opens.
+class CSmallDialog : public CDialog {
+public:
+    static constexpr UINT IDD = 530;
+    CSmallDialog() : CDialog(IDD, nullptr) {}
+
+protected:
+    void CreateControls() override {
+        CDialogLayout layout(*this);
+        layout.Finish(layout.Line(
+            {layout.Row(IDC_COLOR_LABEL, layout.DropList(IDC_COLOR, 20)), layout.ButtonRow({IDOK})}, wxVERTICAL));
+    }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        for (const char* c : {"Красный", "Тёмно-зелёный с синим отливом"})
+            AddListItem(IDC_COLOR, U(c));
+        SetListCurSel(IDC_COLOR, 1);
+        FitDropListsToItems(this);
+        return TRUE;
+    }
+};
+
+TEST_F(Dialogs, AWindowShowsItsWholeCaptionAndItsDropListsTheirWholeItems) {
+    auto* dialog = new CSmallDialog();
+    ASSERT_TRUE(dialog->Create(CSmallDialog::IDD));
+    RunLoopFor(50);
+    const wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
+    int caption = 0, height = 0;
+    dialog->GetTextExtent(dialog->GetTitle(), &caption, &height, nullptr, nullptr, &bold);
+    // Beside the caption the title bar holds the window's icon and three buttons.
+    EXPECT_GE(dialog->GetSize().x, caption + 3 * 16);
+
+    auto* list = dynamic_cast<wxChoice*>(dialog->GetDlgItem(IDC_COLOR));
+    ASSERT_NE(list, nullptr);
+    const int item = list->GetTextExtent(list->GetString(1)).x;
+    // The item and GTK's arrow beside it.
+    EXPECT_GE(list->GetSize().x, item + 36);
+    EXPECT_TRUE(wxRect(dialog->GetClientSize()).Contains(list->GetRect())) << "the grown list lies in the window";
+    dialog->DestroyWindow();
+    FlushDeletions();
 }
 
 TEST(DataExchangeStrings, BothProgramLibrariesHoldTheMessages) {
