@@ -94,47 +94,53 @@ void CStartupOptPage::CreateControls() {
 
     auto* left = new wxBoxSizer(wxVERTICAL);
     auto* right = new wxBoxSizer(wxVERTICAL);
+    // A group's lines keep clear of its right border: the widest ran into it.
+    const int inset = layout.DluX(4);
     wxStaticBoxSizer* group = layout.BeginGroup(IDC_GROUP_START);
-    group->Add(layout.Check(IDC_REOPEN));
-    group->Add(spinLine(group, IDC_RECENT_BEFORE, m_recent, IDC_RECENT, IDC_RECENT_SPIN, IDC_RECENT_AFTER));
-    group->Add(layout.Check(IDC_HIDE_MISSING));
-    group->Add(layout.Check(IDC_ASK_SAVE));
-    group->Add(layout.Check(IDC_CONFIRM_OVERWRITE));
+    group->Add(layout.Check(IDC_REOPEN), 0, wxRIGHT, inset);
+    group->Add(spinLine(group, IDC_RECENT_BEFORE, m_recent, IDC_RECENT, IDC_RECENT_SPIN, IDC_RECENT_AFTER), 0, wxRIGHT,
+               inset);
+    group->Add(layout.Check(IDC_HIDE_MISSING), 0, wxRIGHT, inset);
+    group->Add(layout.Check(IDC_ASK_SAVE), 0, wxRIGHT, inset);
+    group->Add(layout.Check(IDC_CONFIRM_OVERWRITE), 0, wxRIGHT, inset);
     layout.EndGroup();
     left->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
 
     group = layout.BeginGroup(IDC_GROUP_CREATE);
-    group->Add(layout.Label(IDC_MAX_BEADS_LABEL));
-    group->Add(layout.Edit(IDC_MAX_BEADS, 60));
-    group->Add(layout.Check(IDC_SYM_PAINT));
+    group->Add(layout.Label(IDC_MAX_BEADS_LABEL), 0, wxRIGHT, inset);
+    group->Add(layout.Edit(IDC_MAX_BEADS, 60), 0, wxRIGHT, inset);
+    group->Add(layout.Check(IDC_SYM_PAINT), 0, wxRIGHT, inset);
     layout.EndGroup();
     left->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
 
     group = layout.BeginGroup(IDC_GROUP_EXPORT);
-    group->Add(layout.Line({layout.Label(IDC_MAX_IMAGE_LABEL), layout.Edit(IDC_MAX_IMAGE, 40)}));
+    group->Add(layout.Line({layout.Label(IDC_MAX_IMAGE_LABEL), layout.Edit(IDC_MAX_IMAGE, 40)}), 0, wxRIGHT, inset);
     layout.EndGroup();
     left->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
 
     group = layout.BeginGroup(IDC_GROUP_LOADED);
-    group->Add(spinLine(group, IDC_BACKUPS_BEFORE, m_backups, IDC_BACKUPS, IDC_BACKUPS_SPIN, IDC_BACKUPS_AFTER));
+    group->Add(spinLine(group, IDC_BACKUPS_BEFORE, m_backups, IDC_BACKUPS, IDC_BACKUPS_SPIN, IDC_BACKUPS_AFTER), 0,
+               wxRIGHT, inset);
     layout.EndGroup();
     left->Add(group, 0, wxEXPAND);
 
     group = layout.BeginGroup(IDC_GROUP_LIST);
-    group->Add(layout.Check(IDC_COLOR_CURSOR));
-    group->Add(spinLine(group, IDC_ENLARGE_BEFORE, m_enlarge, IDC_ENLARGE, IDC_ENLARGE_SPIN, 0));
+    group->Add(layout.Check(IDC_COLOR_CURSOR), 0, wxRIGHT, inset);
+    group->Add(spinLine(group, IDC_ENLARGE_BEFORE, m_enlarge, IDC_ENLARGE, IDC_ENLARGE_SPIN, 0), 0, wxRIGHT, inset);
     group->Add(
-        layout.Line({layout.Label(IDC_SIMILAR_BEFORE), layout.Edit(IDC_SIMILAR, 30), layout.Label(IDC_SIMILAR_AFTER)}));
+        layout.Line({layout.Label(IDC_SIMILAR_BEFORE), layout.Edit(IDC_SIMILAR, 30), layout.Label(IDC_SIMILAR_AFTER)}),
+        0, wxRIGHT, inset);
     layout.EndGroup();
     right->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
 
     group = layout.BeginGroup(IDC_GROUP_HISTORY);
-    group->Add(spinLine(group, IDC_HISTORY_BEFORE, m_history, IDC_HISTORY, IDC_HISTORY_SPIN, IDC_HISTORY_AFTER));
+    group->Add(spinLine(group, IDC_HISTORY_BEFORE, m_history, IDC_HISTORY, IDC_HISTORY_SPIN, IDC_HISTORY_AFTER), 0,
+               wxRIGHT, inset);
     layout.EndGroup();
     right->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
 
     group = layout.BeginGroup(IDC_GROUP_TITLE);
-    group->Add(layout.RadioGroup({IDC_TITLE_LOGICAL, IDC_TITLE_FILE}));
+    group->Add(layout.RadioGroup({IDC_TITLE_LOGICAL, IDC_TITLE_FILE}), 0, wxRIGHT, inset);
     layout.EndGroup();
     right->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
 
@@ -143,7 +149,7 @@ void CStartupOptPage::CreateControls() {
           std::pair{IDC_GROUP_PANE, IDC_HIDE_CLICK_HELP}}) {
         group = layout.BeginGroup(groupId);
         wxCheckBox* check = layout.Check(checkId);
-        group->Add(check);
+        group->Add(check, 0, wxRIGHT, inset);
         layout.EndGroup();
         right->Add(group, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
     }

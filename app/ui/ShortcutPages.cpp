@@ -13,6 +13,7 @@
 #include "platform/dc/System.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/ListColumns.h"
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WxString.h"
@@ -512,7 +513,8 @@ void CCustTbBtnPage::CreateControls() {
     left->Add(m_tabs, 0, wxEXPAND);
     left->Add(m_tree, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
     left->Add(layout.Label(IDC_DESCRIPTION), 0, wxEXPAND);
-    left->Add(layout.Label(IDC_ALREADY_THERE), 0, wxEXPAND);
+    // Its place is kept while hidden: shown later, it would otherwise sit unplaced at the top left over the tree.
+    left->Add(layout.Label(IDC_ALREADY_THERE), 0, wxEXPAND | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
     auto* right = new wxBoxSizer(wxVERTICAL);
     right->Add(layout.Label(IDC_INSTRUCTIONS), 0, wxBOTTOM, layout.DluY(2));
     right->Add(m_list, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
@@ -563,6 +565,8 @@ BOOL CCustTbBtnPage::OnInitDialog() {
     FillTree(tab);
     m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, m_list->GetClientSize().GetWidth() - 1);
     FillEntryList(-1);
+    // The column fills the list and is never narrower than its longest command name.
+    platform::KeepListColumnsFitted(*m_list, 0);
     m_separatorSpin->SetRange(1, 5);
     m_separatorSpin->SetValue(m_toolbar.GetSeparatorWidth());
     SetDlgItemText(IDC_SEPARATOR_WIDTH, FormatString("%d", m_separatorSpin->GetValue()));
@@ -659,6 +663,8 @@ void CCustTbBtnPage::FillEntryList(int index) {
                              wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         m_list->SetFocus();
     }
+    if (m_list->GetColumnCount() > 0)
+        platform::FitListColumns(*m_list, 0);
     RefreshDescription();
 }
 

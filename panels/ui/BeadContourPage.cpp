@@ -17,6 +17,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/button.h>
 
@@ -63,6 +64,11 @@ void CBeadContourPage::CreateControls() {
     m_list = new CColorListCtrl(page, IDC_COLORS, wxDefaultPosition, wxSize(layout.DluX(170), layout.DluY(130)),
                                 kContourListValueName, true, kContourListKind);
     AddDlgItem(IDC_COLORS, m_list);
+    // The list as wide as its columns, known before the sheet takes its size: the last column ran past the
+    // list's edge and its counts were drawn cut.
+    m_list->ApplyViewParameters();
+    const int columns = m_list->GetColumnsWidth() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_list) + 4;
+    m_list->SetMinSize(wxSize(std::max(layout.DluX(170), columns), layout.DluY(130)));
     auto* pickerArea = new wxPanel(page, wxID_ANY, wxDefaultPosition, wxSize(480, 220));
     auto* fromSymbols = new CSoftButton(page, IDC_FROM_SYMBOLS, CString(), wxDefaultPosition, wxSize(26, 24));
     auto* toSymbols = new CSoftButton(page, IDC_TO_SYMBOLS, CString(), wxDefaultPosition, wxSize(26, 24));

@@ -416,7 +416,14 @@ void CImportPhotoDlg::CreateControls() {
             m_pictureWindow->SetAlpha(m_opacity);
     });
     column->Add(opacity, 0, wxEXPAND | wxBOTTOM, 4);
-    column->Add(layout.Row(919, layout.DropList(IDC_VARIANT, 100)), 0, wxBOTTOM, 4);
+    // The label above and the list as wide as its longest item: a fixed width cut the first item.
+    column->Add(layout.Label(919), 0, wxBOTTOM, 2);
+    wxChoice* variant = layout.DropList(IDC_VARIANT);
+    int widest = 0;
+    for (UINT id : kVariantTexts)
+        widest = std::max(widest, variant->GetTextExtent(platform::ToWx(LoadResString(id))).x);
+    variant->SetMinSize(wxSize(widest + layout.DluX(24), -1));
+    column->Add(variant, 0, wxEXPAND | wxBOTTOM, 4);
     auto* import = new CSoftButton(this, IDC_IMPORT, GetDialogText(IDC_IMPORT).value_or(CString()), wxDefaultPosition,
                                    wxSize(layout.DluX(50), layout.DluY(14)));
     AddDlgItem(IDC_IMPORT, import);

@@ -28,6 +28,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+
 namespace {
 
 constexpr UINT kIconStatic = 1008;
@@ -110,6 +112,28 @@ void ShowWebLink(CHyperLink& link, UINT id, platform::CDlgHost& page) {
     link.EnableNotify();
 }
 
+// The texts stand on the page's own colour, as a static control fills its room: the waves behind them would
+// otherwise run through their letters.
+void ClearTextsOfWaves(wxWindow* parent, const wxColour& face) {
+    for (wxWindow* child : parent->GetChildren()) {
+        if (dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxCheckBox*>(child) != nullptr ||
+            dynamic_cast<wxRadioButton*>(child) != nullptr)
+            child->SetBackgroundColour(face);
+        else if (auto* box = dynamic_cast<wxStaticBox*>(child); box != nullptr && GTK_IS_FRAME(box->GetHandle()))
+            // Only the group's caption: the waves go on inside its frame.
+            if (GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(box->GetHandle())); caption != nullptr) {
+                GtkCssProvider* css = gtk_css_provider_new();
+                const std::string rule =
+                    "* { background-color: " + face.GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + "; }";
+                gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+                gtk_style_context_add_provider(gtk_widget_get_style_context(caption), GTK_STYLE_PROVIDER(css),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+                g_object_unref(css);
+            }
+        ClearTextsOfWaves(child, face);
+    }
+}
+
 } // namespace
 
 CSetupPropertySheet::CSetupPropertySheet() : CPropertySheet(CString()) {
@@ -166,6 +190,7 @@ BOOL CBasePage::OnInitDialog() {
         dc.FillRect(&all, &face);
         PaintWaves(dc, all);
     });
+    ClearTextsOfWaves(host, *wxWHITE);
     return TRUE;
 }
 

@@ -9,6 +9,7 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -58,6 +59,14 @@ bool FillFlatKindList(wxListCtrl& list, int kind) {
     }
     list.SetItemState(FindFlatKindItem(kind), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
     return true;
+}
+
+int FlatKindColumnWidth(const wxListCtrl& list) {
+    int widest = 0;
+    for (const auto& item : GetFlatKindItems())
+        widest = std::max(widest, list.GetTextExtent(platform::ToWx(GetKindName(item.m_value))).x);
+    // The image and the gaps GTK puts around it and the text.
+    return widest + kChooserImageWidth + 24;
 }
 
 bool FillSamplingModeCombo(wxBitmapComboBox& combo, int mode) {

@@ -9,6 +9,7 @@
 #include "platform/MessageBox.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/ListColumns.h"
 #include "platform/ui/WxString.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "tools/ToolErrors.h"
@@ -19,6 +20,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -89,6 +92,10 @@ void CAttrPage::CreateControls() {
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
     AddDlgItem(IDC_STATISTICS, list);
     list->Bind(wxEVT_LIST_ITEM_RIGHT_CLICK, &CAttrPage::OnRightClick, this);
+    // The page as wide as the longest caption and value need side by side.
+    FillStatistics();
+    list->SetMinSize(wxSize(std::max(layout.DluX(260), platform::ListWidthNeed(*list)), layout.DluY(90)));
+    platform::KeepListColumnsFitted(*list, 1);
     content->Add(list, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(layout.Button(IDC_BEAD_SIZE, 80), 0, wxRIGHT, layout.DluX(4));
@@ -134,6 +141,7 @@ void CAttrPage::FillStatistics() {
         const long row = list->InsertItem(static_cast<long>(i), platform::ToWx(rows[i].m_caption));
         list->SetItem(row, 1, platform::ToWx(rows[i].m_value));
     }
+    platform::FitListColumns(*list, 1);
 }
 
 void CAttrPage::CopyStatisticsRow(int row) {

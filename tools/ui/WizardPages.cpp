@@ -981,8 +981,9 @@ void CWiz_3_SelectPatternParameters::CreateControls() {
     sizes->Add(layout.Edit(IDC_WIZ_WIDTH_BEADS, 40));
     sizes->Add(layout.Edit(IDC_WIZ_HEIGHT_BEADS, 40));
     sizes->Add(layout.Radio(IDC_WIZ_SIZE_PHYSICAL, false));
-    sizes->Add(layout.Edit(IDC_WIZ_WIDTH, 40));
-    sizes->Add(layout.Edit(IDC_WIZ_HEIGHT, 40));
+    // Lengths are shown with five decimals: "480.00000" needs the wider edit.
+    sizes->Add(layout.Edit(IDC_WIZ_WIDTH, 56));
+    sizes->Add(layout.Edit(IDC_WIZ_HEIGHT, 56));
     sizes->AddSpacer(0);
     sizes->Add(layout.DropList(IDC_WIZ_SIZE_UNIT, 40));
     sizes->AddSpacer(0);
@@ -996,10 +997,12 @@ void CWiz_3_SelectPatternParameters::CreateControls() {
     sizes->Add(layout.DropList(IDC_WIZ_BEAD_SIZES, 80));
     top->Add(sizes, 0, wxRIGHT, layout.DluX(6));
 
-    const wxSize kindsSize(layout.DluX(110), layout.DluY(100));
-    auto* kinds =
-        new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, kindsSize, wxLC_REPORT | wxLC_SINGLE_SEL);
-    kinds->InsertColumn(0, platform::ToWx(LoadResString(IDS_KIND_COLUMN)), wxLIST_FORMAT_LEFT, kindsSize.x - 20);
+    auto* kinds = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition,
+                                 wxSize(layout.DluX(110), layout.DluY(100)), wxLC_REPORT | wxLC_SINGLE_SEL);
+    // Wide enough for the longest kind name beside the vertical scroll bar.
+    const int kindsColumn = std::max(layout.DluX(110) - 20, FlatKindColumnWidth(*kinds));
+    kinds->SetMinSize(wxSize(kindsColumn + 20, layout.DluY(100)));
+    kinds->InsertColumn(0, platform::ToWx(LoadResString(IDS_KIND_COLUMN)), wxLIST_FORMAT_LEFT, kindsColumn);
     AddDlgItem(IDC_WIZ_KINDS, kinds);
     kinds->Bind(wxEVT_LIST_ITEM_SELECTED, [this](wxListEvent&) {
         if (m_reacting)

@@ -380,6 +380,12 @@ TEST_F(ToolbarPage, TreeHasTheZoomListOnTheThirdTabAndMarksPresentButtons) {
             }
             ASSERT_TRUE(found);
             EXPECT_TRUE(page->IsAlreadyThereShown());
+            // Shown in its own place under the tree, not over it.
+            wxYield();
+            const wxRect mark = page->GetDlgItem(CCustTbBtnPage::IDC_ALREADY_THERE)->GetRect();
+            const wxRect tree = page->GetDlgItem(CCustTbBtnPage::IDC_TREE)->GetRect();
+            EXPECT_GE(mark.y, tree.GetBottom()) << "the mark at " << mark.y << ", the tree's foot at " << tree.GetBottom();
+            EXPECT_GT(mark.width, 0);
             page->ChooseCommand(kTreeSeparatorData);
             EXPECT_FALSE(page->IsAlreadyThereShown());
         })

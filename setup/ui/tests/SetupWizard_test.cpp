@@ -3,6 +3,7 @@
 #include "platform/Link.h"
 #include "platform/Resources.h"
 #include "platform/testing/RecordingOpener.h"
+#include "platform/ui/ScreenGrab.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "setup/tests/SetupFixture.h"
 #include "setup/ui/SetupWizard.h"
@@ -10,7 +11,16 @@
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <wx/checkbox.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/window.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include <gtk/gtk.h>
 
 extern "C" const platform::ResourceDirectory* StitchoraResources_SetupTextResources();
 
@@ -101,6 +111,80 @@ TEST_F(SetupWindow, InstallsThroughThePages) {
     EXPECT_TRUE(fs::exists(Os("home/.local/share/applications/stitchora.desktop")));
     ASSERT_FALSE(script.Recorder().Boxes().empty());
     EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text), "Установка программы успешно завершена");
+}
+
+// A pixel of the waves behind the pages: their colours run from RGB(167, 165, 176) to about RGB(199, 185, 186).
+bool WaveColoured(COLORREF c) {
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    if (r < 166 || r > 200)
+        return false;
+    const double t = (r - 167) / 32.0;
+    return std::abs(g - (165 + 20 * t)) <= 3 && std::abs(b - (176 + 10 * t)) <= 3;
+}
+
+// The wave pixels seen on the screen inside the page's texts: labels, boxes and group captions.
+int WavesThroughTexts(wxWindow* parent) {
+    int waves = 0;
+    for (wxWindow* child : parent->GetChildren()) {
+        waves += WavesThroughTexts(child);
+        const bool text = dynamic_cast<wxStaticText*>(child) != nullptr ||
+                          dynamic_cast<wxCheckBox*>(child) != nullptr || dynamic_cast<wxRadioButton*>(child) != nullptr;
+        wxRect room = child->GetScreenRect();
+        if (auto* box = dynamic_cast<wxStaticBox*>(child)) {
+            // Its caption only, where GTK put it in the frame.
+            GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(box->GetHandle()));
+            if (caption == nullptr || gtk_widget_get_window(caption) == nullptr)
+                continue;
+            GtkAllocation at{};
+            gtk_widget_get_allocation(caption, &at);
+            int x = 0, y = 0;
+            gdk_window_get_origin(gtk_widget_get_window(caption), &x, &y);
+            room = wxRect(x + at.x, y + at.y, at.width, at.height);
+        } else if (!text || !child->IsShownOnScreen())
+            continue;
+        const wxRect part = room.Intersect(child->GetParent()->GetScreenRect());
+        if (part.IsEmpty())
+            continue;
+        std::vector<COLORREF> pixels;
+        if (!platform::GrabScreenRect(CRect(part.x, part.y, part.GetRight() + 1, part.GetBottom() + 1), pixels))
+            return -1;
+        waves += static_cast<int>(std::count_if(pixels.begin(), pixels.end(), WaveColoured));
+    }
+    return waves;
+}
+
+// The waves are painted behind the pages' texts, never through their letters.
+TEST_F(SetupWindow, TheWavesStayBehindThePagesTexts) {
+    CDialogScript script;
+    int welcome = -1, folder = -1, background = 0;
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i)
+            wxYield();
+    };
+    script.When(kSetupSheetId)
+        .Then([&](IModalWindow& w) {
+            settle();
+            wxWindow* page = SheetOf(w)->GetActivePage()->GetHostWindow();
+            welcome = WavesThroughTexts(page);
+            // The waves are there, beside the texts.
+            std::vector<COLORREF> pixels;
+            const wxRect all = page->GetScreenRect();
+            if (platform::GrabScreenRect(CRect(all.x, all.y, all.GetRight() + 1, all.GetBottom() + 1), pixels))
+                background = static_cast<int>(std::count_if(pixels.begin(), pixels.end(), WaveColoured));
+        })
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            settle();
+            folder = WavesThroughTexts(SheetOf(w)->GetActivePage()->GetHostWindow());
+        })
+        .Press(IDCANCEL);
+    script.Answers({IDYES});
+    RunSetupWizard();
+    EXPECT_GT(background, 100) << "the welcome page shows its waves";
+    EXPECT_EQ(welcome, 0) << "the welcome page's texts";
+    EXPECT_EQ(folder, 0) << "the folder page's texts and group captions";
 }
 
 TEST_F(SetupWindow, ARunningDesignProgramRefusedOnTheLastPageEndsIt) {
