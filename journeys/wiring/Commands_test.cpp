@@ -10,6 +10,8 @@
 #include "foundation/AppData.h"
 #include "foundation/ProgramNames.h"
 #include "output/ui/PdfSheet.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/CtrlPane.h"
@@ -258,6 +260,57 @@ TEST(Wiring, IdleCommandsWaitForABusyToolWindow) {
     PumpEvents();
     for (UINT id : idle)
         EXPECT_TRUE(Enabled(frame, id)) << id;
+}
+
+// The File menu's imports of the sibling programs' designs: each item is there under its program's name, asks for
+// that program's files under its own title, and opens the chosen one.
+TEST(Wiring, TheFileMenuImportsEachSiblingProgramsDesigns) {
+    struct Case {
+        UINT id;
+        const char* item;
+        const char* title;
+        const char* pattern;
+        const char* file;
+    };
+    const Case cases[] = {
+        {32084, "Glasswright...", "Импорт дизайна Glasswright", "*.pw", "Sibling.pw"},
+        {32112, "Бисер и мулине...", "Импорт дизайна бисер и мулине", "*.dl", "Sibling.dl"},
+        {32113, "Бисерная гладь...", "Импорт дизайна для вышивки бисером", "*.sw", "Sibling.sw"},
+    };
+    CJourneyHome home("wiring-siblings");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // The menu is built again for each design opened.
+        CMSOfficeMenu* file = run.Frame()->GetMainMenu()->GetSubMenu(0);
+        ASSERT_NE(file, nullptr);
+        int position = -1;
+        for (int i = 0; i < file->GetMenuItemCount(); ++i)
+            if (file->GetMenuItemID(i) == c.id)
+                position = i;
+        ASSERT_GE(position, 0) << "in the File menu";
+        std::string label = platform::Cp1251ToUtf8(file->GetItem(position)->GetTextA());
+        label = label.substr(0, label.find('\t'));
+        EXPECT_EQ(label.substr(0, label.find_last_not_of(' ') + 1), c.item);
+        // A design as this program writes it, under the sibling's extension.
+        const CString path = CJourneyHome::Cp(home.Files() / c.file);
+        fs::copy_file(platform::ToOsPath(WriteDesign(home, Loom(), "Written.wvd")), platform::ToOsPath(path),
+                      fs::copy_options::overwrite_existing);
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(platform::Cp1251ToUtf8(path));
+        run.Command(c.id);
+        ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+        const platform::FileDialogRequest& asked = dialogs.FileRequests()[0];
+        EXPECT_EQ(platform::Cp1251ToUtf8(asked.title), c.title);
+        ASSERT_FALSE(asked.filters.empty());
+        EXPECT_EQ(asked.filters[0].patterns, std::vector<CString>{c.pattern});
+        EXPECT_TRUE(run.View()->HasDesign());
+        EXPECT_EQ(run.View()->m_pattern.m_filePath, path);
+        EXPECT_EQ(run.View()->m_pattern.GetPart(0).m_beads.size(), Loom().GetPart(0).m_beads.size());
+        EXPECT_TRUE(boxes.Shown().empty());
+    }
 }
 
 TEST(Wiring, ToolWindowsMakeWayForThePdfSettings) {
