@@ -1,17 +1,21 @@
 // What a person's mouse and keyboard do in the started Stitchora, sent through the X server: a typed zoom and
-// Enter, a click outside a pop-up.
+// Enter, a click outside a pop-up, a tab and a button of a sheet.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "app/ui/DesignPreferences.h"
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/BmToolbar.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "tools/ui/BallParamPage.h"
 #include "view/DesignViewWindow.h"
 #include "view/ui/NavigationDlg.h"
 #include "view/ui/ScaleCombo.h"
 #include "view/ui/TabView.h"
+
+#include <wx/bookctrl.h>
 
 namespace wiring_xinput_test {
 
@@ -82,6 +86,44 @@ TEST_F(XInput, AClickOutsideTheRecentDesignsPopupClosesIt) {
     EXPECT_TRUE(shown) << "the arrow of the Open button shows the recent designs";
     EXPECT_TRUE(closedByTheClick) << "a click outside the pop-up closes it";
     EXPECT_TRUE(view->HasDesign()) << "and opens nothing";
+}
+
+TEST_F(XInput, TheBallsTriangleLabelsGoWhenItsSheetIsCancelled) {
+    CJourneyHome home("wiring-x-ball");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Ball(), "Ball.wvd")}));
+    CTabView* view = run.View();
+    ASSERT_TRUE(view->m_pattern.Is3dBall());
+    const wxImage unlabelled = ui::WindowPixels(view);
+
+    run.Command(32085);
+    auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
+    ASSERT_NE(sheet, nullptr);
+    int ballPage = -1;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (dynamic_cast<C3dBallParam*>(sheet->GetPage(i)) != nullptr)
+            ballPage = i;
+    ASSERT_GE(ballPage, 0) << "a ball's sheet has its triangle sides page";
+    // The tab strip's right arrow clicked until the page shows, as a person reaches a tab scrolled out of sight.
+    wxBookCtrlBase* book = sheet->GetBookCtrl();
+    for (int i = 0; i < sheet->GetPageCount() && sheet->GetActiveIndex() != ballPage; ++i) {
+        const int before = sheet->GetActiveIndex();
+        ui::XClickAt(ui::ScreenPoint(book, CPoint(book->GetClientSize().x - 12, 16)));
+        ui::PumpUntil([&] { return sheet->GetActiveIndex() != before; }, 1000);
+    }
+    ASSERT_EQ(sheet->GetActiveIndex(), ballPage);
+    EXPECT_TRUE(ui::PumpUntil([&] { return !SamePixels(ui::WindowPixels(view), unlabelled); }))
+        << "the triangles are labelled while the page shows";
+
+    wxWindow* cancel = sheet->GetDlgItem(IDCANCEL);
+    ASSERT_NE(cancel, nullptr);
+    ui::XClickAt(ui::ScreenPoint(cancel));
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pDesignParamSheet == nullptr; })) << "Cancel closes the sheet";
+    EXPECT_EQ(view->m_pattern.m_storedFlags[1], 0) << "the labels are off in the design";
+    EXPECT_TRUE(ui::PumpUntil([&] { return SamePixels(ui::WindowPixels(view), unlabelled); }))
+        << "and gone from the view";
+    view->m_pattern.SetModified(false);
 }
 
 } // namespace wiring_xinput_test
