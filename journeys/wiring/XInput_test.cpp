@@ -126,4 +126,44 @@ TEST_F(XInput, TheBallsTriangleLabelsGoWhenItsSheetIsCancelled) {
     view->m_pattern.SetModified(false);
 }
 
+// Cancel in the new-design wizard, wherever the user leaves it, shows the design as the user had it: its zoom too.
+TEST_F(XInput, CancellingTheNewDesignWizardKeepsTheViewsZoom) {
+    struct Case {
+        const char* name;
+        bool toPalette; // the project type chosen and Next pressed before Cancel
+    };
+    for (const Case& c : {Case{"first page", false}, Case{"palette page", true}}) {
+        SCOPED_TRACE(c.name);
+        CJourneyHome home(std::string("wiring-x-wizard-") + (c.toPalette ? "p" : "f"));
+        CStrictBoxes boxes;
+        CStitchoraRun run;
+        ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+        CTabView* view = run.View();
+        wxComboBox* zoomBox = run.Frame()->GetToolbar()->GetZoomBox();
+        ASSERT_NE(zoomBox, nullptr);
+        ui::XFocus(zoomBox);
+        ui::XPressKey(WXK_END);
+        for (int i = 0; i < 8; ++i)
+            ui::XPressKey(WXK_BACK);
+        ui::XType("150");
+        ui::XPressKey(WXK_RETURN);
+        ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 150; })) << Zoom(view);
+        const wxImage before = ui::WindowPixels(view);
+
+        run.Command(32000);
+        CWizardSheet* sheet = OpenedWizard(view);
+        ASSERT_NE(sheet, nullptr);
+        if (c.toPalette)
+            ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
+        wxWindow* cancel = sheet->GetDlgItem(IDCANCEL);
+        ASSERT_NE(cancel, nullptr);
+        ui::XClickAt(ui::ScreenPoint(cancel));
+        ASSERT_TRUE(ui::PumpUntil([&] { return OpenedWizard(view) == nullptr; })) << "Cancel closes the wizard";
+        EXPECT_EQ(Zoom(view), 150);
+        EXPECT_TRUE(ui::PumpUntil([&] { return SamePixels(ui::WindowPixels(view), before); }))
+            << "the design shows as it did";
+        view->m_pattern.SetModified(false);
+    }
+}
+
 } // namespace wiring_xinput_test
