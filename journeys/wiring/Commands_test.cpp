@@ -9,7 +9,10 @@
 #include "design/PatternKind.h"
 #include "foundation/AppData.h"
 #include "foundation/ProgramNames.h"
+#include "output/ui/PdfDataPage.h"
 #include "output/ui/PdfSheet.h"
+#include "palette/ColorListData.h"
+#include "panels/ui/ColorListCtrl.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -22,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace wiring_commands_test {
@@ -310,6 +314,62 @@ TEST(Wiring, TheFileMenuImportsEachSiblingProgramsDesigns) {
         EXPECT_EQ(run.View()->m_pattern.m_filePath, path);
         EXPECT_EQ(run.View()->m_pattern.GetPart(0).m_beads.size(), Loom().GetPart(0).m_beads.size());
         EXPECT_TRUE(boxes.Shown().empty());
+    }
+}
+
+// The maker's code and count of each row of the PDF sheet's colour list, read while the sheet is up.
+std::map<std::string, std::string> PdfSheetCounts(CStitchoraRun& run) {
+    std::map<std::string, std::string> counts;
+    platform::uitest::CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Then([&](platform::IModalWindow& sheet) {
+            auto* list = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(sheet, CPdfDataPage::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            const std::vector<int> columns = list->GetShownColumns();
+            int code = -1, count = -1;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const std::string title = platform::Cp1251ToUtf8(GetColumnTitle(columns[i]));
+                if (title == "Число")
+                    count = int(i);
+                else if (title == "Mfg код")
+                    code = int(i);
+            }
+            ASSERT_GE(count, 0) << "the list shows the count";
+            ASSERT_GE(code, 0) << "the list shows the maker's code";
+            for (int row = 0; row < list->GetRowCount(); ++row) {
+                CString codeText, countText;
+                list->GetRowText(row, code, codeText);
+                list->GetRowText(row, count, countText);
+                counts[platform::Cp1251ToUtf8(codeText)] = platform::Cp1251ToUtf8(countText);
+            }
+        })
+        .Press(IDCANCEL);
+    run.Command(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    return counts;
+}
+
+// The PDF sheet of a design just opened, from the command line or the Open command, lists each used colour with
+// its bead count, as the written PDF has it.
+TEST(Wiring, ThePdfSheetCountsTheBeadsOfADesignJustOpened) {
+    CJourneyHome home("wiring-pdf-counts");
+    CStrictBoxes boxes;
+    const CString file = WriteDesign(home, Loom(), "Loom.wvd");
+    // The loom has one colour per column, four columns of three beads.
+    const std::map<std::string, std::string> expected = {{"C0", "3"}, {"C1", "3"}, {"C2", "3"}, {"C3", "3"}};
+    {
+        CStitchoraRun run;
+        ASSERT_TRUE(run.Start({file}));
+        EXPECT_EQ(PdfSheetCounts(run), expected) << "started on the design";
+    }
+    {
+        CStitchoraRun run;
+        ASSERT_TRUE(run.Start());
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(platform::Cp1251ToUtf8(file));
+        run.Command(32001);
+        ASSERT_TRUE(run.View()->HasDesign());
+        EXPECT_EQ(PdfSheetCounts(run), expected) << "opened with the Open command";
     }
 }
 
