@@ -2,9 +2,12 @@
 // Enter, a click outside a pop-up, a tab and a button of a sheet.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "app/ui/AboutDlg.h"
 #include "app/ui/DesignPreferences.h"
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/BmToolbar.h"
+#include "controls/ui/OfficeMenuPopup.h"
+#include "platform/Clipboard.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -16,6 +19,7 @@
 #include "view/ui/TabView.h"
 
 #include <wx/bookctrl.h>
+#include <wx/timer.h>
 
 namespace wiring_xinput_test {
 
@@ -164,6 +168,61 @@ TEST_F(XInput, CancellingTheNewDesignWizardKeepsTheViewsZoom) {
             << "the design shows as it did";
         view->m_pattern.SetModified(false);
     }
+}
+
+// The About box's data menu, opened by a click on its button while the box is modal, takes the mouse: a click on
+// an entry copies the version identifier. A menu that ignores the mouse is closed after a while, so the test
+// never waits for a person.
+TEST_F(XInput, TheAboutBoxsDataMenuIsPickedByMouse) {
+    CJourneyHome home("wiring-x-about");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start());
+    platform::CMemoryClipboard clipboard;
+    bool menuShown = false;
+    bool entryClicked = false;
+    bool timedOut = false;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CAboutDlg::IDD)
+            .Then([&](platform::IModalWindow& about) {
+                wxWindow* button = platform::uitest::ScriptControl(about, CAboutDlg::IDC_DATA);
+                ASSERT_NE(button, nullptr);
+                // Runs inside the menu's own loop once the menu is up: the entry clicked through the server.
+                wxTimer clicker;
+                clicker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                    COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive();
+                    COfficeMenuPopup* popup = tracker != nullptr ? tracker->GetLevelWindow(0) : nullptr;
+                    if (popup == nullptr || !popup->IsShown() || entryClicked)
+                        return;
+                    menuShown = true;
+                    entryClicked = true;
+                    const wxRect row = popup->GetRowRect(2); // "Копировать идентификатор версии в буфер обмена"
+                    ui::XClickAt(ui::ScreenPoint(popup, CPoint(row.x + row.width / 2, row.y + row.height / 2)));
+                });
+                wxTimer giveUp;
+                giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                    if (COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive()) {
+                        timedOut = true;
+                        tracker->Close(0);
+                    }
+                });
+                clicker.Start(200);
+                giveUp.StartOnce(8000);
+                ui::XFocus(button);
+                ui::XClickAt(ui::ScreenPoint(button));
+                ui::PumpUntil([&] { return entryClicked && COfficeMenuTracker::GetActive() == nullptr; }, 10000);
+                clicker.Stop();
+                giveUp.Stop();
+                about.EndModalWindow(IDOK);
+            });
+        run.Command(57664);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_TRUE(menuShown) << "the button shows its menu";
+    EXPECT_FALSE(timedOut) << "the menu took the click";
+    CString copied;
+    EXPECT_TRUE(clipboard.GetText(copied) && !copied.empty()) << "the version identifier is on the clipboard";
 }
 
 } // namespace wiring_xinput_test
