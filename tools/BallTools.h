@@ -50,6 +50,7 @@ public:
     // While the page is active the view labels the triangles.
     void Activate() { m_ball.m_storedFlags[1] = 1; }
     void Deactivate() { m_ball.m_storedFlags[1] = 0; }
+    bool IsActive() const { return m_ball.m_storedFlags[1] != 0; }
 
 private:
     CPattern& m_ball;

@@ -105,7 +105,7 @@ void CancelWizard(bool applied, const CPattern& designCopy, const CImage* imageC
         if (imageCopy != nullptr)
             host.RestoreOriginalImage(*imageCopy);
         else
-            host.RenderAndFitZoom();
+            host.RenderAsOpened();
     }
     record.Save();
     host.ClearWizardPointer();

@@ -62,13 +62,16 @@ public:
     virtual void RebuildMainMenu() = 0;
     // Renders the design with no palette change, fits the zoom and repaints.
     virtual void RenderAndFitZoom() = 0;
+    // Cancel: renders the design back at the zoom and place the view had when the wizard opened.
+    virtual void RenderAsOpened() = 0;
     virtual void ClearWizardPointer() = 0;
     virtual void RefreshBeadShapes() = 0;
     virtual void PostViewMessage(const char* name) = 0;
     virtual void PostFrameCommand(UINT id) = 0;
     virtual bool IsSymmetricPaintAfterCreate() = 0;
     virtual void UpdateToolbarForKind() = 0;
-    // Cancel: the original-image window rebuilt from the copy, the design redrawn at fit zoom, the pane re-synced.
+    // Cancel: the original-image window rebuilt from the copy, the design redrawn as it was shown at the wizard's
+    // opening, the pane re-synced.
     virtual void RestoreOriginalImage(const CImage& image) = 0;
 };
 

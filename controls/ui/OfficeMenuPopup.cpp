@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <gtk/gtk.h>
+
 namespace {
 constexpr int kBorder = 1;
 COfficeMenuTracker* g_active = nullptr;
@@ -115,6 +117,14 @@ UINT COfficeMenuTracker::Track(const wxPoint& screenPoint) {
         m_hookWindow->Bind(wxEVT_CHAR_HOOK, &COfficeMenuTracker::OnCharHook, this);
         m_hookWindow->Bind(wxEVT_ACTIVATE, &COfficeMenuTracker::OnActivate, this);
     }
+    // A modal window's toolkit grab keeps every click from the pop-ups, which are windows of their own; while the
+    // menu is up the window stops being the toolkit's modal one (the program's other windows stay disabled).
+    GtkWindow* suspendedModal = nullptr;
+    if (m_hookWindow && m_hookWindow->GetHandle() != nullptr && GTK_IS_WINDOW(m_hookWindow->GetHandle()) &&
+        gtk_window_get_modal(GTK_WINDOW(m_hookWindow->GetHandle()))) {
+        suspendedModal = GTK_WINDOW(m_hookWindow->GetHandle());
+        gtk_window_set_modal(suspendedModal, FALSE);
+    }
     OpenLevel(m_menu, screenPoint);
     if (m_selectFirst)
         Move(1);
@@ -140,6 +150,8 @@ UINT COfficeMenuTracker::Track(const wxPoint& screenPoint) {
         m_hookWindow->Unbind(wxEVT_ACTIVATE, &COfficeMenuTracker::OnActivate, this);
     }
     CloseLevelsAfter(-1);
+    if (suspendedModal != nullptr && m_hookWindow)
+        gtk_window_set_modal(suspendedModal, TRUE);
     g_active = previous;
     return m_chosen;
 }

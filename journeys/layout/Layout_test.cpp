@@ -335,17 +335,6 @@ bool SkipStitchoraCommand(int id) {
     return skipped.count(id) != 0 || (id >= 32004 && id <= 32025) || id == 32061 || id == 32062;
 }
 
-// A 3D ball of 20 faces, made from a triangle as the ball's window makes it.
-CPattern Ball() {
-    const CPattern triangle = wiring::Geometric(KIND_PEYOTE_TRIANGLE, 3);
-    CPattern ball;
-    EXPECT_TRUE(triangle.Build3dBall(0, 0, 0, ball));
-    ball.m_name = "Ball";
-    ball.m_renderPixelBudget = 400 * 400;
-    ball.m_withoutOriginal = 1;
-    return ball;
-}
-
 // Stitchora started on the design `file` as its user starts it: its main window, or null.
 CMainFrame* StartStitchoraOn(platform::HookSet& hooks, const CString& file) {
     if (!StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")))
@@ -502,7 +491,7 @@ TEST(Layout, Stitchora) {
     PrepareStitchoraButtons(check);
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), "loom");
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "Star.wvd"), "star");
-    WalkStitchora(check, wiring::WriteDesign(home, Ball(), "Ball.wvd"), "3d ball");
+    WalkStitchora(check, wiring::WriteDesign(home, wiring::Ball(), "Ball.wvd"), "3d ball");
     WalkBell(check, wiring::WriteDesign(home, wiring::Loom(), "Bell.wvd"));
     WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(KIND_POD, 4), "Pod.wvd"), "pod",
                       {32075, 32044});

@@ -9,7 +9,12 @@
 #include "design/PatternKind.h"
 #include "foundation/AppData.h"
 #include "foundation/ProgramNames.h"
+#include "output/ui/PdfDataPage.h"
 #include "output/ui/PdfSheet.h"
+#include "palette/ColorListData.h"
+#include "panels/ui/ColorListCtrl.h"
+#include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/CtrlPane.h"
@@ -20,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 namespace wiring_commands_test {
@@ -258,6 +264,113 @@ TEST(Wiring, IdleCommandsWaitForABusyToolWindow) {
     PumpEvents();
     for (UINT id : idle)
         EXPECT_TRUE(Enabled(frame, id)) << id;
+}
+
+// The File menu's imports of the sibling programs' designs: each item is there under its program's name, asks for
+// that program's files under its own title, and opens the chosen one.
+TEST(Wiring, TheFileMenuImportsEachSiblingProgramsDesigns) {
+    struct Case {
+        UINT id;
+        const char* item;
+        const char* title;
+        const char* pattern;
+        const char* file;
+    };
+    const Case cases[] = {
+        {32084, "Glasswright...", "Импорт дизайна Glasswright", "*.pw", "Sibling.pw"},
+        {32112, "Бисер и мулине...", "Импорт дизайна бисер и мулине", "*.dl", "Sibling.dl"},
+        {32113, "Бисерная гладь...", "Импорт дизайна для вышивки бисером", "*.sw", "Sibling.sw"},
+    };
+    CJourneyHome home("wiring-siblings");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // The menu is built again for each design opened.
+        CMSOfficeMenu* file = run.Frame()->GetMainMenu()->GetSubMenu(0);
+        ASSERT_NE(file, nullptr);
+        int position = -1;
+        for (int i = 0; i < file->GetMenuItemCount(); ++i)
+            if (file->GetMenuItemID(i) == c.id)
+                position = i;
+        ASSERT_GE(position, 0) << "in the File menu";
+        std::string label = platform::Cp1251ToUtf8(file->GetItem(position)->GetTextA());
+        label = label.substr(0, label.find('\t'));
+        EXPECT_EQ(label.substr(0, label.find_last_not_of(' ') + 1), c.item);
+        // A design as this program writes it, under the sibling's extension.
+        const CString path = CJourneyHome::Cp(home.Files() / c.file);
+        fs::copy_file(platform::ToOsPath(WriteDesign(home, Loom(), "Written.wvd")), platform::ToOsPath(path),
+                      fs::copy_options::overwrite_existing);
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(platform::Cp1251ToUtf8(path));
+        run.Command(c.id);
+        ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+        const platform::FileDialogRequest& asked = dialogs.FileRequests()[0];
+        EXPECT_EQ(platform::Cp1251ToUtf8(asked.title), c.title);
+        ASSERT_FALSE(asked.filters.empty());
+        EXPECT_EQ(asked.filters[0].patterns, std::vector<CString>{c.pattern});
+        EXPECT_TRUE(run.View()->HasDesign());
+        EXPECT_EQ(run.View()->m_pattern.m_filePath, path);
+        EXPECT_EQ(run.View()->m_pattern.GetPart(0).m_beads.size(), Loom().GetPart(0).m_beads.size());
+        EXPECT_TRUE(boxes.Shown().empty());
+    }
+}
+
+// The maker's code and count of each row of the PDF sheet's colour list, read while the sheet is up.
+std::map<std::string, std::string> PdfSheetCounts(CStitchoraRun& run) {
+    std::map<std::string, std::string> counts;
+    platform::uitest::CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Then([&](platform::IModalWindow& sheet) {
+            auto* list = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(sheet, CPdfDataPage::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            const std::vector<int> columns = list->GetShownColumns();
+            int code = -1, count = -1;
+            for (size_t i = 0; i < columns.size(); ++i) {
+                const std::string title = platform::Cp1251ToUtf8(GetColumnTitle(columns[i]));
+                if (title == "Число")
+                    count = int(i);
+                else if (title == "Mfg код")
+                    code = int(i);
+            }
+            ASSERT_GE(count, 0) << "the list shows the count";
+            ASSERT_GE(code, 0) << "the list shows the maker's code";
+            for (int row = 0; row < list->GetRowCount(); ++row) {
+                CString codeText, countText;
+                list->GetRowText(row, code, codeText);
+                list->GetRowText(row, count, countText);
+                counts[platform::Cp1251ToUtf8(codeText)] = platform::Cp1251ToUtf8(countText);
+            }
+        })
+        .Press(IDCANCEL);
+    run.Command(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    return counts;
+}
+
+// The PDF sheet of a design just opened, from the command line or the Open command, lists each used colour with
+// its bead count, as the written PDF has it.
+TEST(Wiring, ThePdfSheetCountsTheBeadsOfADesignJustOpened) {
+    CJourneyHome home("wiring-pdf-counts");
+    CStrictBoxes boxes;
+    const CString file = WriteDesign(home, Loom(), "Loom.wvd");
+    // The loom has one colour per column, four columns of three beads.
+    const std::map<std::string, std::string> expected = {{"C0", "3"}, {"C1", "3"}, {"C2", "3"}, {"C3", "3"}};
+    {
+        CStitchoraRun run;
+        ASSERT_TRUE(run.Start({file}));
+        EXPECT_EQ(PdfSheetCounts(run), expected) << "started on the design";
+    }
+    {
+        CStitchoraRun run;
+        ASSERT_TRUE(run.Start());
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(platform::Cp1251ToUtf8(file));
+        run.Command(32001);
+        ASSERT_TRUE(run.View()->HasDesign());
+        EXPECT_EQ(PdfSheetCounts(run), expected) << "opened with the Open command";
+    }
 }
 
 TEST(Wiring, ToolWindowsMakeWayForThePdfSettings) {

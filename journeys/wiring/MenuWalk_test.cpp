@@ -1,4 +1,5 @@
-// Every item of the started Stitchora's main menu and toolbar, for no design, a loom, a star and a triangle: what
+// Every item of the started Stitchora's main menu and toolbar, for no design, a loom, a star, a triangle and a 3D
+// ball: what
 // the frame's own update pass shows (the pass the menu bar runs before it opens a menu) against the rule each
 // command has, and each item that shows enabled, sent as its menu sends it, does something a person notices.
 #include "journeys/wiring/WiringSupport.h"
@@ -11,7 +12,10 @@
 #include "app/ui/AppStatusBar.h"
 #include "design/PatternKind.h"
 #include "foundation/AppData.h"
+#include "platform/Clipboard.h"
+#include "platform/Files.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/ModalDriver.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -20,6 +24,7 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 
+#include <chrono>
 #include <map>
 #include <set>
 #include <sstream>
@@ -221,7 +226,13 @@ public:
           m_shell(InstallProgramShell(this)) {}
     void Drive(platform::IModalWindow& window) override {
         ++events;
-        window.EndModalWindow(IDCANCEL);
+        if (window.GetModalTemplateId() == pressOk)
+            if (wxWindow* ok = platform::uitest::ScriptControl(window, IDOK)) {
+                ui::ClickButton(ok);
+                ui::PumpEvents();
+            }
+        if (window.IsModalRunning())
+            window.EndModalWindow(IDCANCEL);
     }
     int Show(wxWindow*, const CString&, const CString&, UINT flags) override {
         ++events;
@@ -239,6 +250,7 @@ public:
         return true;
     }
     int events = 0;
+    UINT pressOk = 0; // the window answered with its OK button
 
 private:
     platform::ScopedHook<platform::IModalDriver*> m_modal;
@@ -275,15 +287,23 @@ bool IsRadioCommand(UINT id) {
            id == 32139 || (id >= 32101 && id <= 32103);
 }
 
-// Commands a person sees act elsewhere than the looks above, or that have nothing to act on.
-bool ActsUnseen(UINT id, const Facts& facts) {
-    if (id == 32133 && !facts.design)
-        return true; // nothing to clear
+// The clipboard copy's window, answered with OK so the picture is copied.
+constexpr UINT kClipboardWindow = 1276;
+
+// What a command does away from the looks above: Save writes the file again, the clipboard copy puts the
+// picture on the clipboard.
+struct Elsewhere {
+    fs::path file;
+    fs::file_time_type written;
+    platform::CMemoryClipboard clipboard;
+};
+
+bool ActedElsewhere(UINT id, Elsewhere& before) {
     switch (id) {
-    case 32002: // the file on disk is written again
-    case 32081: // the clipboard holds the picture
-    case 57665: // the walk keeps the program; quitting has its own test
-        return true;
+    case 32002:
+        return fs::last_write_time(before.file) != before.written;
+    case 32081:
+        return before.clipboard.HasPicture();
     default:
         return false;
     }
@@ -295,6 +315,7 @@ TEST(MenuWalk, EveryItemShowsItsRuleAndActs) {
         {"loom", [] { return std::optional<CPattern>(Loom()); }},
         {"star", [] { return std::optional<CPattern>(Geometric(41, 5)); }},
         {"peyote triangle", [] { return std::optional<CPattern>(Geometric(KIND_PEYOTE_TRIANGLE, 4)); }},
+        {"3d ball", [] { return std::optional<CPattern>(Ball()); }},
     };
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
@@ -329,18 +350,33 @@ TEST(MenuWalk, EveryItemShowsItsRuleAndActs) {
 
         // Each enabled item sent as its menu sends it, in a fresh program when the one before changed the design.
         for (const auto& [id, shown] : items) {
-            if (!shown.enabled || ActsUnseen(id, facts) || (IsRadioCommand(id) && shown.check == 1))
+            // The walk keeps the program; quitting has its own test.
+            if (!shown.enabled || id == 57665 || (IsRadioCommand(id) && shown.check == 1))
                 continue;
             const std::string before = Look(*run);
             const int events = noticer.events;
+            Elsewhere elsewhere;
+            if (!file.empty()) {
+                elsewhere.file = fs::path(platform::ToOsPath(file));
+                fs::last_write_time(elsewhere.file, fs::last_write_time(elsewhere.file) - std::chrono::hours(1));
+                elsewhere.written = fs::last_write_time(elsewhere.file);
+            }
+            noticer.pressOk = id == 32081 ? kClipboardWindow : 0;
             ui::CScriptedCommonDialogs files;
             files.CancelFileDialog();
             files.CancelFileDialog();
             files.CancelFolderDialog();
             ui::PostCommand(run->Frame(), id);
             ui::PumpEvents();
-            const bool acted = noticer.events != events || !files.FileRequests().empty() || Look(*run) != before;
-            EXPECT_TRUE(acted) << "menu item " << id << " did nothing a person sees";
+            const bool seen = noticer.events != events || !files.FileRequests().empty() || Look(*run) != before;
+            if (id == 32133 && !facts.design) {
+                // Nothing to clear: nothing asked, nothing changed.
+                EXPECT_FALSE(seen) << "clearing no design";
+            } else if (id == 32002 || id == 32081) {
+                EXPECT_TRUE(ActedElsewhere(id, elsewhere)) << "menu item " << id << " did not do its work";
+            } else {
+                EXPECT_TRUE(seen) << "menu item " << id << " did nothing a person sees";
+            }
             // Back to the state the walk started from.
             if (run->Frame() != nullptr && run->View() != nullptr)
                 run->View()->m_pattern.SetModified(false);

@@ -10,6 +10,7 @@
 #include "design/DesignFile.h"
 #include "design/DesignParams.h"
 #include "design/Pattern.h"
+#include "design/PatternKind.h"
 #include "platform/CmdUI.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 
@@ -51,6 +52,17 @@ inline CPattern Geometric(int kind, int rings) {
     d.m_renderPixelBudget = 400 * 400;
     d.m_withoutOriginal = 1;
     return d;
+}
+
+// A 3D ball of 20 faces, made from a triangle as the ball's window makes it.
+inline CPattern Ball() {
+    const CPattern triangle = Geometric(KIND_PEYOTE_TRIANGLE, 3);
+    CPattern ball;
+    EXPECT_TRUE(triangle.Build3dBall(0, 0, 0, ball));
+    ball.m_name = "Ball";
+    ball.m_renderPixelBudget = 400 * 400;
+    ball.m_withoutOriginal = 1;
+    return ball;
 }
 
 // The design written into the home's files as `name`; the path as the program takes it.

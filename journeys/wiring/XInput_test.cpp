@@ -1,17 +1,25 @@
 // What a person's mouse and keyboard do in the started Stitchora, sent through the X server: a typed zoom and
-// Enter, a click outside a pop-up.
+// Enter, a click outside a pop-up, a tab and a button of a sheet.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "app/ui/AboutDlg.h"
+#include "app/ui/DesignPreferences.h"
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/BmToolbar.h"
+#include "controls/ui/OfficeMenuPopup.h"
+#include "platform/Clipboard.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "tools/ui/BallParamPage.h"
 #include "view/DesignViewWindow.h"
 #include "view/ui/NavigationDlg.h"
 #include "view/ui/ScaleCombo.h"
 #include "view/ui/TabView.h"
+
+#include <wx/bookctrl.h>
+#include <wx/timer.h>
 
 namespace wiring_xinput_test {
 
@@ -82,6 +90,139 @@ TEST_F(XInput, AClickOutsideTheRecentDesignsPopupClosesIt) {
     EXPECT_TRUE(shown) << "the arrow of the Open button shows the recent designs";
     EXPECT_TRUE(closedByTheClick) << "a click outside the pop-up closes it";
     EXPECT_TRUE(view->HasDesign()) << "and opens nothing";
+}
+
+TEST_F(XInput, TheBallsTriangleLabelsGoWhenItsSheetIsCancelled) {
+    CJourneyHome home("wiring-x-ball");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Ball(), "Ball.wvd")}));
+    CTabView* view = run.View();
+    ASSERT_TRUE(view->m_pattern.Is3dBall());
+    const wxImage unlabelled = ui::WindowPixels(view);
+
+    run.Command(32085);
+    auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
+    ASSERT_NE(sheet, nullptr);
+    int ballPage = -1;
+    for (int i = 0; i < sheet->GetPageCount(); ++i)
+        if (dynamic_cast<C3dBallParam*>(sheet->GetPage(i)) != nullptr)
+            ballPage = i;
+    ASSERT_GE(ballPage, 0) << "a ball's sheet has its triangle sides page";
+    // The tab strip's right arrow clicked until the page shows, as a person reaches a tab scrolled out of sight.
+    wxBookCtrlBase* book = sheet->GetBookCtrl();
+    for (int i = 0; i < sheet->GetPageCount() && sheet->GetActiveIndex() != ballPage; ++i) {
+        const int before = sheet->GetActiveIndex();
+        ui::XClickAt(ui::ScreenPoint(book, CPoint(book->GetClientSize().x - 12, 16)));
+        ui::PumpUntil([&] { return sheet->GetActiveIndex() != before; }, 1000);
+    }
+    ASSERT_EQ(sheet->GetActiveIndex(), ballPage);
+    EXPECT_TRUE(ui::PumpUntil([&] { return !SamePixels(ui::WindowPixels(view), unlabelled); }))
+        << "the triangles are labelled while the page shows";
+
+    wxWindow* cancel = sheet->GetDlgItem(IDCANCEL);
+    ASSERT_NE(cancel, nullptr);
+    ui::XClickAt(ui::ScreenPoint(cancel));
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pDesignParamSheet == nullptr; })) << "Cancel closes the sheet";
+    EXPECT_EQ(view->m_pattern.m_storedFlags[1], 0) << "the labels are off in the design";
+    EXPECT_TRUE(ui::PumpUntil([&] { return SamePixels(ui::WindowPixels(view), unlabelled); }))
+        << "and gone from the view";
+    view->m_pattern.SetModified(false);
+}
+
+// Cancel in the new-design wizard, wherever the user leaves it, shows the design as the user had it: its zoom too.
+TEST_F(XInput, CancellingTheNewDesignWizardKeepsTheViewsZoom) {
+    struct Case {
+        const char* name;
+        bool toPalette; // the project type chosen and Next pressed before Cancel
+    };
+    for (const Case& c : {Case{"first page", false}, Case{"palette page", true}}) {
+        SCOPED_TRACE(c.name);
+        CJourneyHome home(std::string("wiring-x-wizard-") + (c.toPalette ? "p" : "f"));
+        CStrictBoxes boxes;
+        CStitchoraRun run;
+        ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+        CTabView* view = run.View();
+        wxComboBox* zoomBox = run.Frame()->GetToolbar()->GetZoomBox();
+        ASSERT_NE(zoomBox, nullptr);
+        ui::XFocus(zoomBox);
+        ui::XPressKey(WXK_END);
+        for (int i = 0; i < 8; ++i)
+            ui::XPressKey(WXK_BACK);
+        ui::XType("150");
+        ui::XPressKey(WXK_RETURN);
+        ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 150; })) << Zoom(view);
+        const wxImage before = ui::WindowPixels(view);
+
+        run.Command(32000);
+        CWizardSheet* sheet = OpenedWizard(view);
+        ASSERT_NE(sheet, nullptr);
+        if (c.toPalette)
+            ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
+        wxWindow* cancel = sheet->GetDlgItem(IDCANCEL);
+        ASSERT_NE(cancel, nullptr);
+        ui::XClickAt(ui::ScreenPoint(cancel));
+        ASSERT_TRUE(ui::PumpUntil([&] { return OpenedWizard(view) == nullptr; })) << "Cancel closes the wizard";
+        EXPECT_EQ(Zoom(view), 150);
+        EXPECT_TRUE(ui::PumpUntil([&] { return SamePixels(ui::WindowPixels(view), before); }))
+            << "the design shows as it did";
+        view->m_pattern.SetModified(false);
+    }
+}
+
+// The About box's data menu, opened by a click on its button while the box is modal, takes the mouse: a click on
+// an entry copies the version identifier. A menu that ignores the mouse is closed after a while, so the test
+// never waits for a person.
+TEST_F(XInput, TheAboutBoxsDataMenuIsPickedByMouse) {
+    CJourneyHome home("wiring-x-about");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start());
+    platform::CMemoryClipboard clipboard;
+    bool menuShown = false;
+    bool entryClicked = false;
+    bool timedOut = false;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CAboutDlg::IDD)
+            .Then([&](platform::IModalWindow& about) {
+                wxWindow* button = platform::uitest::ScriptControl(about, CAboutDlg::IDC_DATA);
+                ASSERT_NE(button, nullptr);
+                // Runs inside the menu's own loop once the menu is up: the entry clicked through the server.
+                wxTimer clicker;
+                clicker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                    COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive();
+                    COfficeMenuPopup* popup = tracker != nullptr ? tracker->GetLevelWindow(0) : nullptr;
+                    if (popup == nullptr || !popup->IsShown() || entryClicked)
+                        return;
+                    menuShown = true;
+                    entryClicked = true;
+                    const wxRect row = popup->GetRowRect(2); // "Копировать идентификатор версии в буфер обмена"
+                    ui::XClickAt(ui::ScreenPoint(popup, CPoint(row.x + row.width / 2, row.y + row.height / 2)));
+                });
+                wxTimer giveUp;
+                giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                    if (COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive()) {
+                        timedOut = true;
+                        tracker->Close(0);
+                    }
+                });
+                clicker.Start(200);
+                giveUp.StartOnce(8000);
+                ui::XFocus(button);
+                ui::XClickAt(ui::ScreenPoint(button));
+                ui::PumpUntil([&] { return entryClicked && COfficeMenuTracker::GetActive() == nullptr; }, 10000);
+                clicker.Stop();
+                giveUp.Stop();
+                about.EndModalWindow(IDOK);
+            });
+        run.Command(57664);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_TRUE(menuShown) << "the button shows its menu";
+    EXPECT_FALSE(timedOut) << "the menu took the click";
+    CString copied;
+    EXPECT_TRUE(clipboard.GetText(copied) && !copied.empty()) << "the version identifier is on the clipboard";
 }
 
 } // namespace wiring_xinput_test

@@ -32,6 +32,7 @@ public:
     CPattern& GetViewDesign() override { return m_design; }
     void RebuildMainMenu() override { m_calls.push_back("menu"); }
     void RenderAndFitZoom() override { m_calls.push_back("render"); }
+    void RenderAsOpened() override { m_calls.push_back("render as opened"); }
     void ClearWizardPointer() override { m_calls.push_back("clear"); }
     void RefreshBeadShapes() override { m_calls.push_back("shapes"); }
     void PostViewMessage(const char* name) override { m_calls.push_back(name); }
@@ -148,7 +149,7 @@ TEST_F(WizardSheet, CancelPutsTheDesignBackWhenApplied) {
         bool applied, image;
         bool restored;
         const char* imageCall;
-    } cases[] = {{false, false, false, nullptr}, {true, false, true, "render"}, {true, true, true, "image"}};
+    } cases[] = {{false, false, false, nullptr}, {true, false, true, "render as opened"}, {true, true, true, "image"}};
     for (const auto& c : cases) {
         FakeHost host;
         host.m_design = built;

@@ -22,7 +22,11 @@ enum : UINT { IDC_RIGHT_LABEL = 1812 };
 C3dBallParam::C3dBallParam(CPattern& ball) : CPropertyPage(IDD), m_sides(ball) {}
 
 C3dBallParam::~C3dBallParam() {
-    m_sides.Deactivate();
+    // A sheet closed on this page (Cancel, the close box) leaves it without a kill-active: the labels go here.
+    if (m_sides.IsActive()) {
+        m_sides.Deactivate();
+        Redraw();
+    }
 }
 
 void C3dBallParam::CreateControls() {

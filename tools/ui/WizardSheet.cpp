@@ -28,8 +28,9 @@ constexpr platform::RegisteredMessage kBellStartMessage{kBellStartMessageName};
 // What Finish and Cancel reach: the view, and the frame through what it gave the sheet.
 class CSheetHost : public IWizardHost {
 public:
-    CSheetHost(CTabViewCore& view, CTabViewToolWindows& windows, const CNewDesignWizardFrame& frame)
-        : m_view(view), m_windows(windows), m_frame(frame) {}
+    CSheetHost(CTabViewCore& view, CTabViewToolWindows& windows, const CNewDesignWizardFrame& frame,
+               const CWizardSheet::CViewLook& opened = {})
+        : m_view(view), m_windows(windows), m_frame(frame), m_opened(opened) {}
 
     CPattern& GetViewDesign() override { return m_view.m_pattern; }
     void RebuildMainMenu() override {
@@ -40,6 +41,22 @@ public:
         m_view.RecountColorUsage();
         m_view.SetZoomRestoreMode(CTabViewCore::kZoomFit);
         m_view.RedrawDesign(false, CString());
+        if (m_view.GetWindow() != nullptr)
+            m_view.GetWindow()->Invalidate(true);
+    }
+    void RenderAsOpened() override {
+        IPatternImageView* image = m_view.GetPatternImageView();
+        if (!m_opened.shown || image == nullptr) {
+            RenderAndFitZoom();
+            return;
+        }
+        // The redraw keeps the look the picture has, so the picture takes the opened look first.
+        if (m_opened.fitted)
+            image->SetFitToWindow(true, false);
+        else
+            image->SetZoomPercent(m_opened.zoom, false, false);
+        image->SetDrawRect(m_opened.drawRect);
+        m_view.RedrawDesign(true, CString());
         if (m_view.GetWindow() != nullptr)
             m_view.GetWindow()->Invalidate(true);
     }
@@ -68,13 +85,14 @@ public:
     }
     void RestoreOriginalImage(const CImage& image) override {
         m_view.m_pOriginalImage = std::make_unique<CImage>(image);
-        RenderAndFitZoom();
+        RenderAsOpened();
     }
 
 private:
     CTabViewCore& m_view;
     CTabViewToolWindows& m_windows;
     const CNewDesignWizardFrame& m_frame;
+    CWizardSheet::CViewLook m_opened;
 };
 
 } // namespace
@@ -86,6 +104,8 @@ CWizardSheet::CWizardSheet(CTabViewCore& view, CTabViewToolWindows& windows, con
     SetWizardMode();
     if (view.m_pOriginalImage != nullptr)
         m_imageCopy = std::make_unique<CImage>(*view.m_pOriginalImage);
+    if (IPatternImageView* image = view.HasDesign() ? view.GetPatternImageView() : nullptr)
+        m_openedLook = {true, image->IsFitToWindow(), image->GetZoomPercent(), image->GetDrawRect()};
     m_record.Load();
     AddPage(&m_typePage);
     AddPage(&m_existingPage);
@@ -269,7 +289,7 @@ void CWizardSheet::DoFinish(int page) {
 void CWizardSheet::DoCancel() {
     if (m_ending)
         return;
-    CSheetHost host(m_view, m_windows, m_frame);
+    CSheetHost host(m_view, m_windows, m_frame, m_openedLook);
     CancelWizard(m_applied, m_designCopy, m_imageCopy.get(), m_record, host);
     End();
 }

@@ -22,6 +22,14 @@ class wxStaticText;
 
 class CWizardSheet : public CPropertySheet, public CToolWindow {
 public:
+    // How the view showed its design when the wizard opened: Cancel shows the design put back the same way.
+    struct CViewLook {
+        bool shown = false;
+        bool fitted = true;
+        int zoom = 0;
+        CRect drawRect;
+    };
+
     // Builds and shows the sheet; the view's wizard pointer names it until it ends.
     CWizardSheet(CTabViewCore& view, CTabViewToolWindows& windows, const CNewDesignWizardFrame& frame,
                  UINT captionId = IDS_WIZARD_CAPTION);
@@ -65,6 +73,7 @@ private:
     CNewDesignWizardFrame m_frame;
     CPattern m_designCopy;
     std::unique_ptr<CImage> m_imageCopy;
+    CViewLook m_openedLook;
     CWiz_1_ProjectTypePage m_typePage;
     CWiz_2C_SelectExistedProjectPage m_existingPage;
     CWiz_2A_SelectOriginalImage m_imagePage;
