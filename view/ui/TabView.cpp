@@ -155,7 +155,7 @@ void CTabView::ShowRayMenu(const CPoint& point) {
             menu.Append(platform::WxCommandId(id), platform::ToWx(text))->Enable(enabled);
         }
     }
-    menu.Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnRayCommand(platform::CommandIdOfWx(event.GetId())); });
+    // The picked item goes up to the frame, which runs the commands of its windows.
     PopupMenu(&menu, point.x, point.y);
 }
 
