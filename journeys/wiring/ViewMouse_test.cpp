@@ -1,0 +1,78 @@
+// The design view under a person's mouse in the started Stitchora, through the X server: the colour cursor, the
+// status bar's bead text after a click, the pane list's place after an edit; and a repaired design written back.
+#include "journeys/wiring/WiringSupport.h"
+
+#include "app/ui/AppStatusBar.h"
+#include "foundation/AppData.h"
+#include "palette/SymbolSet.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
+#include "view/DesignViewWindow.h"
+#include "view/ui/ColorCursorWindows.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/TabView.h"
+
+#include <wx/image.h>
+
+namespace wiring_view_mouse_test {
+
+using namespace journey;
+using namespace wiring;
+namespace ui = platform::uitest;
+
+class ViewMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ui::HasXInput())
+            GTEST_SKIP() << "the display takes no XTest input";
+    }
+};
+
+CPoint BeadOnScreen(CTabView* view, int bead) {
+    return ui::ScreenPoint(view, BeadCentre(view, bead));
+}
+
+// The loom's colour of the pane's selected row.
+COLORREF SelectedColour(CMainFrame* frame) {
+    CPaletteColor entry{CRgbColor(), CString()};
+    int index = -1;
+    return frame->GetCtrlPane()->GetCurColor(entry, index) ? entry.m_color.GetColorRef() : COLORREF(-1);
+}
+
+bool ShowsColourCursor(CTabView* view, COLORREF colour) {
+    const wxCursor* coloured = GetColorCursor(colour, 1);
+    return coloured != nullptr && view->GetCursor().IsOk() && view->GetCursor().IsSameAs(*coloured);
+}
+
+TEST_F(ViewMouse, TheColourCursorGivesWayToTheArrowWhileAToolWindowIsOpen) {
+    CJourneyHome home("wiring-view-cursor");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CTabView* view = run.View();
+    // The preferences' "coloured cursor", as a user who chose it starts with.
+    GetAppData()->bColorCursor = true;
+    const COLORREF colour = SelectedColour(run.Frame());
+    ASSERT_NE(colour, COLORREF(-1)) << "the pane has a colour chosen";
+    ui::XMoveTo(BeadOnScreen(view, 5));
+    ui::XMoveTo(BeadOnScreen(view, 6));
+    EXPECT_TRUE(ShowsColourCursor(view, colour)) << "over the design the arrow shows the chosen colour";
+
+    // "Показать только заданные цвета" takes the mouse: right clicks pick colours, nothing is painted.
+    run.Command(32058);
+    ASSERT_TRUE(view->IsToolDialogOpen());
+    bool moved = false;
+    for (int bead = 0; bead < view->m_pattern.GetPart(0).GetBeadCount() && !moved; ++bead) {
+        const CPoint at = BeadOnScreen(view, bead);
+        if (wxFindWindowAtPoint(wxPoint(at.x, at.y)) != view)
+            continue; // under the dialog
+        ui::XMoveTo(CPoint(at.x + 1, at.y));
+        ui::XMoveTo(at);
+        moved = true;
+    }
+    ASSERT_TRUE(moved) << "some bead is not under the dialog";
+    EXPECT_FALSE(ShowsColourCursor(view, colour)) << "the plain arrow while the dialog is open";
+}
+
+} // namespace wiring_view_mouse_test
