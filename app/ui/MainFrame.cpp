@@ -170,6 +170,10 @@ bool CMainFrame::Create() {
     m_view->SetDesignChangedHandler([this](int) {
         UpdateFrameTitle();
         UpdateStatusTexts();
+        // The bead under the mouse may have changed its colour and the colours their counts: a click paints
+        // without moving the mouse, so its text is drawn again now.
+        if (m_statusBar->IsShown() && m_statusBar->Strip().IsBeadInfoShown())
+            m_statusBar->Repaint();
     });
     if (!m_settings.bShowToolbar)
         CallAfter([this] { ExecuteCommand(ID_VIEW_TOOLBAR); });

@@ -75,4 +75,34 @@ TEST_F(ViewMouse, TheColourCursorGivesWayToTheArrowWhileAToolWindowIsOpen) {
     EXPECT_FALSE(ShowsColourCursor(view, colour)) << "the plain arrow while the dialog is open";
 }
 
+TEST_F(ViewMouse, TheStatusBarShowsTheClickedBeadsNewColourAndCountAtOnce) {
+    CJourneyHome home("wiring-view-status");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CTabView* view = run.View();
+    CAppStatusBar* bar = run.Frame()->GetAppStatusBar();
+    ASSERT_TRUE(bar->IsShown());
+    // Bead 4 is of the first column's colour; the pane's second colour is the one painted.
+    run.Frame()->GetCtrlPane()->GetColorList()->SelectRow(1);
+    ui::PumpEvents();
+    const int before = view->m_pattern.GetPart(0).GetBead(4).m_subCells[0].m_colorIndex;
+    ui::XMoveTo(BeadOnScreen(view, 0));
+    ui::XMoveTo(BeadOnScreen(view, 4));
+    ASSERT_TRUE(ui::PumpUntil([&] { return bar->Strip().IsBeadInfoShown(); })) << "the bead under the mouse";
+    const wxImage hovering = ui::WindowPixels(bar);
+
+    ui::XClickAt(BeadOnScreen(view, 4));
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pattern.GetPart(0).GetBead(4).m_subCells[0].m_colorIndex != before; }))
+        << "the click painted the bead";
+    Settle();
+    const wxImage clicked = ui::WindowPixels(bar);
+    // What the bar shows when it is drawn afresh now, the mouse still on the bead.
+    bar->Repaint();
+    Settle();
+    const wxImage fresh = ui::WindowPixels(bar);
+    EXPECT_FALSE(SamePixels(hovering, fresh)) << "the bead's colour and count changed";
+    EXPECT_TRUE(SamePixels(clicked, fresh)) << "the bar shows them without the mouse moving";
+}
+
 } // namespace wiring_view_mouse_test
