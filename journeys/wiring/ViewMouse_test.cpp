@@ -105,4 +105,48 @@ TEST_F(ViewMouse, TheStatusBarShowsTheClickedBeadsNewColourAndCountAtOnce) {
     EXPECT_TRUE(SamePixels(clicked, fresh)) << "the bar shows them without the mouse moving";
 }
 
+// A loom of four columns over a palette of many colours, so the pane's list scrolls.
+CPattern LoomOfManyColours() {
+    CPattern d = Loom();
+    CColorSet& palette = d.GetPart(0).m_palette;
+    for (int i = palette.GetColorCount(); i < 48; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(RGB(40 + i * 4, 200 - i * 3, (i * 37) % 256)), "M" + std::to_string(i)));
+    return d;
+}
+
+TEST_F(ViewMouse, ThePaneListKeepsItsPlaceWhenAClickPaintsWithItsColour) {
+    CJourneyHome home("wiring-view-pane-place");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, LoomOfManyColours(), "Many.wvd")}));
+    CTabView* view = run.View();
+    IPaneColorList* list = run.Frame()->GetCtrlPane()->GetColorList();
+    IListCtrlCalls* rows = list->GetPositionCalls();
+    ASSERT_NE(rows, nullptr) << "the pane shows its colours as a list";
+    ASSERT_GE(rows->GetItemCount(), 40) << "every colour of the palette is listed";
+    // Scrolled down with the wheel, a colour a few rows below the top picked with the mouse.
+    wxWindow* window = list->GetFindList()->GetListWindow();
+    for (int i = 0; i < 4; ++i)
+        ui::XClickAt(ui::ScreenPoint(window), 5);
+    ASSERT_TRUE(ui::PumpUntil([&] { return rows->GetTopIndex() > 0; })) << "the wheel scrolled the list";
+    const int top = rows->GetTopIndex();
+    ASSERT_GT(rows->GetCountPerPage(), 6);
+    const int picked = top + 2;
+    const CRect rect = list->GetFindList()->GetRowScreenRect(picked);
+    ui::XClickAt(CPoint(rect.left + rect.Width() / 2, (rect.top + rect.bottom) / 2));
+    ASSERT_TRUE(ui::PumpUntil([&] { return list->GetSelectedRow() == picked; })) << "the click picked the row";
+    CPaletteColor entry{CRgbColor(), CString()};
+    int index = -1;
+    ASSERT_TRUE(list->GetSelectedEntry(entry, index));
+
+    for (const int bead : {1, 6}) {
+        ui::XClickAt(BeadOnScreen(view, bead));
+        ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pattern.GetPart(0).GetBead(bead).m_subCells[0].m_colorIndex == index; }))
+            << "bead " << bead << " painted with the picked colour";
+        Settle();
+        EXPECT_EQ(rows->GetTopIndex(), top) << "the list did not scroll after painting bead " << bead;
+        EXPECT_EQ(list->GetSelectedRow(), picked) << "the picked colour stays on its row";
+    }
+}
+
 } // namespace wiring_view_mouse_test
