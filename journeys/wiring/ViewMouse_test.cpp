@@ -149,4 +149,27 @@ TEST_F(ViewMouse, ThePaneListKeepsItsPlaceWhenAClickPaintsWithItsColour) {
     }
 }
 
+TEST_F(ViewMouse, ADesignRepairedOnOpeningIsSavedBack) {
+    CJourneyHome home("wiring-view-repair");
+    CStrictBoxes boxes;
+    CPattern loom = Loom();
+    loom.GetPart(0).GetBead(0).m_x = 1.5; // outside the canvas
+    const int beads = loom.GetPart(0).GetBeadCount();
+    const CString file = WriteDesign(home, loom, "Repaired.wvd");
+    boxes.Expect("Удалено 1 бусин за пределами канвы");
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({file}));
+    EXPECT_TRUE(boxes.Done());
+    CTabView* view = run.View();
+    EXPECT_TRUE(ui::PumpUntil([&] { return !view->m_pattern.IsModified(); })) << "the repaired design was saved";
+    EXPECT_EQ(view->m_pattern.GetPart(0).GetBeadCount(), beads - 1);
+
+    CPattern saved;
+    CSymbolSet symbols;
+    CDesignLoadResult result;
+    ASSERT_TRUE(LoadDesignFromFile(file, saved, symbols, result));
+    EXPECT_EQ(result.m_removedBeads, 0u) << "the file on disk is the repaired design";
+    EXPECT_EQ(saved.GetPart(0).GetBeadCount(), beads - 1);
+}
+
 } // namespace wiring_view_mouse_test
