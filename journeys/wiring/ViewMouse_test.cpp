@@ -3,6 +3,7 @@
 #include "journeys/wiring/WiringSupport.h"
 
 #include "app/ui/AppStatusBar.h"
+#include "app/ui/DesignPreferences.h"
 #include "foundation/AppData.h"
 #include "palette/SymbolSet.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -170,6 +171,47 @@ TEST_F(ViewMouse, ADesignRepairedOnOpeningIsSavedBack) {
     ASSERT_TRUE(LoadDesignFromFile(file, saved, symbols, result));
     EXPECT_EQ(result.m_removedBeads, 0u) << "the file on disk is the repaired design";
     EXPECT_EQ(saved.GetPart(0).GetBeadCount(), beads - 1);
+}
+
+// A loom rendered much larger than the window, so the fitted view shows it shrunk.
+CPattern LargeRenderLoom() {
+    CPattern d = Loom();
+    d.ShowContour(true);
+    d.m_renderPixelBudget = 3000 * 2250;
+    return d;
+}
+
+TEST_F(ViewMouse, TheDisplayPagesFastOutputPaintsTheShrunkDesignBySampling) {
+    CJourneyHome home("wiring-view-careful");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, LargeRenderLoom(), "Large.wvd")}));
+    CTabView* view = run.View();
+    ASSERT_NE(view->GetPatternImageView(), nullptr);
+    ASSERT_LT(view->GetPatternImageView()->GetZoomPercent(), 50) << "the design is shown shrunk";
+    ASSERT_EQ(view->m_pattern.m_carefulDrawing, 1);
+    CScreenshots shots("wiring-view-careful");
+    shots.Take("careful");
+    const wxImage careful = ui::WindowPixels(view);
+
+    // "Быстрый вывод на экран" on the display page, and OK, with the mouse.
+    run.Command(32085);
+    auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
+    ASSERT_NE(sheet, nullptr);
+    CVirtualScreenSizePage& page = sheet->GetDisplayPage();
+    ASSERT_EQ(sheet->GetActivePage(), &page);
+    Settle();
+    wxWindow* fast = page.GetDlgItem(CVirtualScreenSizePage::IDC_FAST);
+    ASSERT_NE(fast, nullptr);
+    ui::XClickAt(ui::ScreenPoint(fast, CPoint(6, fast->GetClientSize().y / 2)));
+    ASSERT_TRUE(ui::PumpUntil([&] { return page.IsDlgButtonChecked(CVirtualScreenSizePage::IDC_FAST) == BST_CHECKED; }))
+        << "the click chose fast output";
+    ui::XClickAt(ui::ScreenPoint(sheet->GetDlgItem(IDOK)));
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pDesignParamSheet == nullptr; })) << "OK closed the sheet";
+    EXPECT_EQ(view->m_pattern.m_carefulDrawing, 0);
+    shots.Take("fast");
+    const wxImage sampled = ui::WindowPixels(view);
+    EXPECT_FALSE(SamePixels(careful, sampled)) << "the contours' thin lines are sampled, not averaged, now";
 }
 
 } // namespace wiring_view_mouse_test
