@@ -266,7 +266,6 @@ bool CTabViewCore::LoadDesignFromFile(const CString& path, CString& detail) {
     }
     if (result.m_messageId != 0)
         MessageBoxText(LoadResString(result.m_messageId) + result.m_messagePath, MB_ICONHAND);
-    // A repaired design stays modified: the user decides whether it is saved.
     if (result.m_removedBeads != 0)
         MessageBoxText(FormatString(LoadResString(IDS_BEADS_OUTSIDE_REMOVED).c_str(), result.m_removedBeads), 0);
     m_pOriginalImage = std::move(result.m_originalImage);
@@ -275,6 +274,9 @@ bool CTabViewCore::LoadDesignFromFile(const CString& path, CString& detail) {
     RecountColorUsage();
     if (settings != nullptr)
         settings->strLastDesign = path;
+    // Repaired (beads outside the canvas dropped) or converted from an old version: saved back at once.
+    if (IDesignFileHost* host = GetDesignFileHost(); host != nullptr && m_pattern.IsModified())
+        host->PostSaveCommand();
     SetZoomRestoreMode(kZoomFit);
     RenderPattern(nullptr, true, CString());
     RequestViewStateApply();

@@ -17,6 +17,9 @@ public:
     virtual void FinishRecentDesign() {}
     // A file the design reader wrote beside the design (an old design's picture), deleted when the frame closes.
     virtual void RegisterTempFile(const CString& path) = 0;
+    // Queues the frame's save command: a design the reader repaired or converted is written back at once, the
+    // way its user would save it.
+    virtual void PostSaveCommand() {}
 
 protected:
     ~IDesignFileHost() = default;

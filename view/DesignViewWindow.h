@@ -45,6 +45,9 @@ public:
     // area, and keeps where it went as the drawing rectangle; false when there is nothing to paint. `source` is
     // the DC the bitmap is selected into (a bitmap draws in one DC at a time), or null when it is in none.
     virtual bool Paint(CDC* dc, const CPoint& scroll, CDC* source) = 0;
+    // Careful painting averages what a shrink leaves out, so thin lines and frames stay visible; fast painting
+    // samples one source pixel for each window pixel.
+    virtual void SetCarefulDrawing(bool careful) = 0;
     // The bitmap's pixels changed: the next paint shows them.
     virtual void PictureRepainted() {}
 };

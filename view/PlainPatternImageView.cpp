@@ -100,9 +100,9 @@ bool CPlainPatternImageView::Paint(CDC* dc, const CPoint& scroll, CDC* source) {
         const int srcTop = static_cast<int>((visible.top - y) * sy);
         const int srcRight = std::min(w, static_cast<int>(std::ceil((visible.right - x) * sx)));
         const int srcBottom = std::min(h, static_cast<int>(std::ceil((visible.bottom - y) * sy)));
-        Shrink shrink{visible, CRect(srcLeft, srcTop, srcRight, srcBottom), painted};
+        Shrink shrink{visible, CRect(srcLeft, srcTop, srcRight, srcBottom), painted, m_careful};
         if (!PaintShrunk(dc, memDC, shrink)) {
-            const int oldMode = dc->SetStretchBltMode(COLORONCOLOR);
+            const int oldMode = dc->SetStretchBltMode(StretchMode());
             dc->StretchBlt(visible.left, visible.top, visible.Width(), visible.Height(), &memDC, srcLeft, srcTop,
                            srcRight - srcLeft, srcBottom - srcTop, SRCCOPY);
             dc->SetStretchBltMode(oldMode);
@@ -138,7 +138,7 @@ bool CPlainPatternImageView::PaintShrunk(CDC* dc, CDC& memDC, const Shrink& shri
     ShrinkRoom& room = *m_room;
     if (!room.MakeFor(CSize(width, height)))
         return false;
-    const int oldMode = room.dc->SetStretchBltMode(COLORONCOLOR);
+    const int oldMode = room.dc->SetStretchBltMode(StretchMode());
     room.dc->StretchBlt(0, 0, width, height, &memDC, from.left, from.top, from.Width(), from.Height(), SRCCOPY);
     room.dc->SetStretchBltMode(oldMode);
     m_shrink.kept = true;

@@ -40,6 +40,7 @@ public:
     bool TakeAfterDrawNotice() override { return std::exchange(m_afterDrawNotice, false); }
     bool Paint(CDC* dc, const CPoint& scroll, CDC* source) override;
     void PictureRepainted() override { m_shrink = {}; }
+    void SetCarefulDrawing(bool careful) override { m_careful = careful; }
     // The picture's painted size at the zoom, or fitted into the client area.
     CSize GetPaintedSize();
 
@@ -50,18 +51,22 @@ private:
     int m_zoom = 100;
     CRect m_drawRect;
     bool m_afterDrawNotice = false;
+    bool m_careful = true;
     // A picture shrunk to the window is read whole for every paint. Once the same shrink is painted a second time
     // (marks that changed, a change the view was not told of), it is kept, and the paints after it copy what it
     // gave while the picture, its size and the part shown stay the same.
     struct Shrink {
         CRect visible, source;
         CSize painted;
+        bool careful = true;
         bool kept = false;
         bool operator==(const Shrink& other) const {
-            return visible == other.visible && source == other.source && painted == other.painted;
+            return visible == other.visible && source == other.source && painted == other.painted &&
+                   careful == other.careful;
         }
     };
     bool PaintShrunk(CDC* dc, CDC& memDC, const Shrink& shrink);
+    int StretchMode() const { return m_careful ? HALFTONE : COLORONCOLOR; }
     Shrink m_shrink;
     ShrinkRoom m_ownRoom;
     ShrinkRoom* m_room;

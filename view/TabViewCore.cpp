@@ -199,6 +199,7 @@ void CTabViewCore::DrawView(CDC* dc, const CRect& owed) {
         const CRect drawRect = m_pPatternImage->PlaceDrawRect(m_scroll);
         bool drawn = false, placed = false;
         m_markOverlay.PaintOver(dc, m_pattern, drawRect, m_pattern.m_colorGroups, [&] {
+            m_pPatternImage->SetCarefulDrawing(m_pattern.m_carefulDrawing != 0);
             drawn = m_pPatternImage->Paint(dc, m_scroll, source);
             placed = drawn && m_pPatternImage->GetDrawRect() == drawRect;
             // The background left to the picture where it did not cover it, before anything is drawn over.

@@ -170,6 +170,10 @@ bool CMainFrame::Create() {
     m_view->SetDesignChangedHandler([this](int) {
         UpdateFrameTitle();
         UpdateStatusTexts();
+        // The bead under the mouse may have changed its colour and the colours their counts: a click paints
+        // without moving the mouse, so its text is drawn again now.
+        if (m_statusBar->IsShown() && m_statusBar->Strip().IsBeadInfoShown())
+            m_statusBar->Repaint();
     });
     if (!m_settings.bShowToolbar)
         CallAfter([this] { ExecuteCommand(ID_VIEW_TOOLBAR); });
@@ -205,6 +209,19 @@ void CMainFrame::RegisterCommands() {
                    [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanUndo()); });
     table.OnUpdate(57644,
                    [this](CCmdUI* ui) { ui->Enable(m_view->HasDesign() && !IsToolDialogOpen() && m_view->CanRedo()); });
+    // The star's ray menu pops up over the view; its items come here like every other command and the view
+    // answers for them, so the update pass shows the view's rule instead of greying ids the frame does not own.
+    for (const UINT id : {1283u, 1285u, 1288u}) {
+        table.OnCommand(id, [this](UINT commandId) { m_view->OnRayCommand(commandId); });
+        table.OnUpdate(id, [this](CCmdUI* ui) {
+            bool enabled = false;
+            CString text;
+            if (m_view->GetRayCommandState(ui->m_nID, enabled, text)) {
+                ui->Enable(enabled ? TRUE : FALSE);
+                ui->SetText(text);
+            }
+        });
+    }
     table.OnCommand(ID_APP_EXIT, [this](UINT) { Close(); });
     // The zoom field follows the picture's zoom, a fitted one too, unless the user is typing into it.
     table.OnUpdate(CBmToolbar::kZoomBoxId, [this](CCmdUI* ui) {

@@ -153,6 +153,7 @@ public:
     void RemoveRecentDesign(const CString& path) override;
     void FinishRecentDesign() override;
     void RegisterTempFile(const CString& path) override { AddTempFile(path); }
+    void PostSaveCommand() override;
     // The list with every thumbnail made.
     CRecentFiles& GetRecentDesignList();
     CRecentFileLst& GetRecentOriginalList() { return m_recentOriginals; }

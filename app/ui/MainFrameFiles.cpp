@@ -111,6 +111,11 @@ void CMainFrame::FinishRecentDesign() {
         m_recentDesigns.Add(pending.path, *image->GetBitmap(), &pending.text);
 }
 
+void CMainFrame::PostSaveCommand() {
+    // As the menu sends it, after the load has finished: the command's own gate and save road apply.
+    PostMessage(this, WM_COMMAND, ID_FILE_SAVE);
+}
+
 void CMainFrame::RemoveRecentDesign(const CString& path) {
     FinishRecentDesign();
     m_recentDesigns.Remove(path);

@@ -106,6 +106,10 @@ void CPanePaletteList::AppendEntry(const CPaletteColor& entry, int index) {
     list->FillFromItems(rows, items, static_cast<int>(items.size()) - 1);
 }
 
+IListCtrlCalls* CPanePaletteList::GetPositionCalls() {
+    return m_palette->GetListCtrlIfShown() != nullptr ? &m_palette->GetListCtrl() : nullptr;
+}
+
 void CPanePaletteList::SelectRow(int row) {
     m_palette->SelectPosition(row);
 }

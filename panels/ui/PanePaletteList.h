@@ -36,6 +36,7 @@ public:
     void SetBackgroundShade(int shade) override { m_palette->SetBackgroundShade(shade); }
     void ChooseColumns() override;
     IFindBeadList* GetFindList() override { return this; }
+    IListCtrlCalls* GetPositionCalls() override;
     int GetDisabledRowAt(const CPoint& screen) override;
     const IColorListRows* GetListRows() const override { return this; }
     void GetDisplayedEntries(std::vector<CPaletteColor>& entries) const override;

@@ -1,8 +1,10 @@
 // Device context: blits between surfaces and from DIBs.
 #include "platform/dc/DC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 using namespace platform;
 using namespace platform::detail;
@@ -76,6 +78,49 @@ void RopRow(DWORD rop, uint32_t* d, const uint32_t* s, int n, uint32_t pat) {
     }
 }
 
+// A shrink that averages every source pixel each destination pixel covers (the halftone mode), so a line
+// narrower than the shrink fades instead of vanishing between the sampled columns. `from` lies in the source.
+void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, int dx0, int dy0, int dw, int dh) {
+    const int sw = from.Width(), sh = from.Height();
+    thread_local std::vector<int> columnStart;
+    thread_local std::vector<uint32_t> sums;
+    thread_local std::vector<uint32_t> averaged;
+    columnStart.resize(size_t(dw) + 1);
+    for (int i = 0; i <= dw; ++i)
+        columnStart[size_t(i)] = static_cast<int>(int64_t(i) * sw / dw);
+    averaged.resize(size_t(dw));
+    for (int j = 0; j < dh; ++j) {
+        const int y0 = from.top + static_cast<int>(int64_t(j) * sh / dh);
+        const int y1 = std::max(y0 + 1, from.top + static_cast<int>(int64_t(j + 1) * sh / dh));
+        // Each source column's channel sums over the rows this destination row covers.
+        sums.assign(size_t(sw) * 3, 0);
+        for (int y = y0; y < y1; ++y) {
+            const uint32_t* srow = source.Row(y) + from.left;
+            for (int x = 0; x < sw; ++x) {
+                const uint32_t p = srow[x];
+                sums[size_t(x) * 3] += p & 0xFF;
+                sums[size_t(x) * 3 + 1] += (p >> 8) & 0xFF;
+                sums[size_t(x) * 3 + 2] += (p >> 16) & 0xFF;
+            }
+        }
+        for (int i = 0; i < dw; ++i) {
+            const int x0 = columnStart[size_t(i)];
+            const int x1 = std::max(x0 + 1, columnStart[size_t(i) + 1]);
+            uint32_t c0 = 0, c1 = 0, c2 = 0;
+            for (int x = x0; x < x1; ++x) {
+                c0 += sums[size_t(x) * 3];
+                c1 += sums[size_t(x) * 3 + 1];
+                c2 += sums[size_t(x) * 3 + 2];
+            }
+            const uint32_t n = uint32_t(x1 - x0) * uint32_t(y1 - y0);
+            averaged[size_t(i)] = ((c0 + n / 2) / n) | (((c1 + n / 2) / n) << 8) | (((c2 + n / 2) / n) << 16);
+        }
+        painter.ForVisible(dy0 + j, dx0, dx0 + dw, [&](uint32_t* d, int a, int b) {
+            std::memcpy(d + a, averaged.data() + (a - dx0), size_t(b - a) * 4);
+        });
+    }
+}
+
 } // namespace
 
 bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* source, int xs, int ys, int ws, int hs,
@@ -122,6 +167,12 @@ bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* sou
         const bool flipX = x1 < x0, flipY = y1 < y0;
         const bool plain = needSource && dw == sw && dh == sh && !mirrorX && !flipX && !mirrorY && !flipY;
         const bool sameSurface = needSource && source == m_surface;
+        if (m_s.stretchMode == HALFTONE && rop == SRCCOPY && needSource && !sameSurface && (dw < sw || dh < sh) &&
+            !mirrorX && !flipX && !mirrorY && !flipY && sLeft >= 0 && sTop >= 0 && sLeft + sw <= source->Width() &&
+            sTop + sh <= source->Height()) {
+            HalftoneShrink(painter, *source, CRect(sLeft, sTop, sLeft + sw, sTop + sh), dx0, dy0, dw, dh);
+            return true;
+        }
         // The source column of every destination column, -1 off the source.
         thread_local std::vector<int> columns;
         bool allColumns = true;

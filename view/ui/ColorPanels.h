@@ -4,6 +4,7 @@
 // implements IColorPanels and the program registers it at start-up; until then the pane shows a plain list of
 // the part's colours, hand-pick answers Cancel and the eyedropper is greyed.
 
+#include "controls/ColorListAccess.h"
 #include "palette/PaletteColor.h"
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
@@ -50,6 +51,9 @@ public:
     virtual void SetBackgroundShade(int /*shade*/) {}
     virtual void ChooseColumns() {}
     virtual IFindBeadList* GetFindList() = 0;
+    // The shown list's scroll and selection calls, to keep its place over a refill; null where the list keeps
+    // no rows of its own (tiles, the plain list).
+    virtual IListCtrlCalls* GetPositionCalls() { return nullptr; }
     // The row under a screen point while the list is disabled and shows rows rather than tiles; else -1.
     virtual int GetDisabledRowAt(const CPoint& /*screen*/) { return -1; }
     // The shown rows in order, as a palette stores a list's order after a sort; null when the list has none.

@@ -1,5 +1,7 @@
 #include "view/ui/CtrlPane.h"
 
+#include "controls/ListGuards.h"
+
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/ColorStatic.h"
 #include "controls/ui/ResourceBitmaps.h"
@@ -25,6 +27,8 @@
 #include "view/ui/FindBeadDlg.h"
 #include "view/ui/SSGroupBox.h"
 #include "view/ui/TabView.h"
+
+#include <optional>
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -445,17 +449,23 @@ int CCtrlPane::FillColorList(bool keepPosition, bool refreshShapes) {
         m_colorList->Clear();
         return 0;
     }
-    const int row = keepPosition ? m_colorList->GetSelectedRow() : -1;
-    // The selected colour stays selected, though a recount may move its row.
-    CPaletteColor selected{CRgbColor(), CString()};
-    int selectedIndex = -1;
-    const bool hadColor = row >= 0 && m_colorList->GetSelectedEntry(selected, selectedIndex);
-    m_colorList->Clear();
-    const int part = std::min(GetCurPartIndex(), m_design->GetPartCount() - 1);
-    m_design->m_viewMode = m_viewModeSelection;
-    m_colorList->Fill(*m_design, part, m_viewModeSelection);
-    if (row >= 0 && !(hadColor && m_colorList->SelectByMfgCode(selected.m_mfgCode)))
-        m_colorList->SelectRow(row);
+    {
+        // The rows stay where they were on the screen, so the next click picks the colour it aims at.
+        std::optional<CStorePositionListCtrl> place;
+        if (keepPosition)
+            place.emplace(m_colorList->GetPositionCalls());
+        const int row = keepPosition ? m_colorList->GetSelectedRow() : -1;
+        // The selected colour stays selected, though a recount may move its row.
+        CPaletteColor selected{CRgbColor(), CString()};
+        int selectedIndex = -1;
+        const bool hadColor = row >= 0 && m_colorList->GetSelectedEntry(selected, selectedIndex);
+        m_colorList->Clear();
+        const int part = std::min(GetCurPartIndex(), m_design->GetPartCount() - 1);
+        m_design->m_viewMode = m_viewModeSelection;
+        m_colorList->Fill(*m_design, part, m_viewModeSelection);
+        if (row >= 0 && !(hadColor && m_colorList->SelectByMfgCode(selected.m_mfgCode)))
+            m_colorList->SelectRow(row);
+    }
     if (m_colorList->GetSelectedRow() < 0)
         m_colorList->SelectRow(0);
     if (refreshShapes)

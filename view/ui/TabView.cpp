@@ -155,7 +155,7 @@ void CTabView::ShowRayMenu(const CPoint& point) {
             menu.Append(platform::WxCommandId(id), platform::ToWx(text))->Enable(enabled);
         }
     }
-    menu.Bind(wxEVT_MENU, [this](wxCommandEvent& event) { OnRayCommand(platform::CommandIdOfWx(event.GetId())); });
+    // The picked item goes up to the frame, which runs the commands of its windows.
     PopupMenu(&menu, point.x, point.y);
 }
 
@@ -347,13 +347,14 @@ void CTabView::BeforeDesignWrite() {
 }
 
 void CTabView::UpdateToolCursor(const CPoint& point) {
-    // A drawing tool with a chosen colour shows the colour under the arrow over the picture.
+    // A drawing tool with a chosen colour shows the colour under the arrow over the picture; while a tool window
+    // that takes the mouse is open, nothing is drawn, so the plain arrow shows.
     const CAppData* settings = GetAppData();
     CPaletteColor color{CRgbColor(), CString()};
     int index = -1;
     const wxCursor* cursor = nullptr;
-    if ((settings == nullptr || settings->bColorCursor) && GetToolHost() != nullptr && IsPointInImage(point) &&
-        GetToolHost()->GetCurColor(color, index))
+    if ((settings == nullptr || settings->bColorCursor) && !IsToolDialogOpen() && GetToolHost() != nullptr &&
+        IsPointInImage(point) && GetToolHost()->GetCurColor(color, index))
         cursor = GetColorCursor(color.m_color.GetColorRef(), 1);
     SetCursor(cursor != nullptr ? *cursor : wxNullCursor);
 }

@@ -125,6 +125,24 @@ void XClickAt(CPoint screen, int button, KeyState keys) {
     Deliver(display);
 }
 
+void XQuickClickAt(CPoint screen, int button, KeyState keys) {
+    Display* display = XDisplay();
+    if (display == nullptr)
+        return;
+    if (keys.control)
+        FakeKey(display, XK_Control_L, true);
+    if (keys.shift)
+        FakeKey(display, XK_Shift_L, true);
+    XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+    XTestFakeButtonEvent(display, unsigned(button), True, CurrentTime);
+    XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
+    if (keys.shift)
+        FakeKey(display, XK_Shift_L, false);
+    if (keys.control)
+        FakeKey(display, XK_Control_L, false);
+    Deliver(display);
+}
+
 void XFocus(wxWindow* window) {
     Display* display = XDisplay();
     wxWindow* top = wxGetTopLevelParent(window);

@@ -23,6 +23,9 @@ CPoint ScreenPoint(wxWindow* window, CPoint client);
 // The pointer moved to a screen point; a click (button 1 left, 3 right) there.
 void XMoveTo(CPoint screen);
 void XClickAt(CPoint screen, int button = 1, KeyState keys = {});
+// A click whose press and release reach the server before the program runs again: what the press opens (a pop-up
+// menu with its own loop) comes up after the release, as after a person's quick click.
+void XQuickClickAt(CPoint screen, int button = 1, KeyState keys = {});
 
 // The window's top-level window gets the X input focus and the window the keyboard focus, as a click on its
 // title bar and then on the control would give them.

@@ -1,0 +1,217 @@
+// The design view under a person's mouse in the started Stitchora, through the X server: the colour cursor, the
+// status bar's bead text after a click, the pane list's place after an edit; and a repaired design written back.
+#include "journeys/wiring/WiringSupport.h"
+
+#include "app/ui/AppStatusBar.h"
+#include "app/ui/DesignPreferences.h"
+#include "foundation/AppData.h"
+#include "palette/SymbolSet.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
+#include "view/DesignViewWindow.h"
+#include "view/ui/ColorCursorWindows.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
+#include "view/ui/TabView.h"
+
+#include <wx/image.h>
+
+namespace wiring_view_mouse_test {
+
+using namespace journey;
+using namespace wiring;
+namespace ui = platform::uitest;
+
+class ViewMouse : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!ui::HasXInput())
+            GTEST_SKIP() << "the display takes no XTest input";
+    }
+};
+
+CPoint BeadOnScreen(CTabView* view, int bead) {
+    return ui::ScreenPoint(view, BeadCentre(view, bead));
+}
+
+// The loom's colour of the pane's selected row.
+COLORREF SelectedColour(CMainFrame* frame) {
+    CPaletteColor entry{CRgbColor(), CString()};
+    int index = -1;
+    return frame->GetCtrlPane()->GetCurColor(entry, index) ? entry.m_color.GetColorRef() : COLORREF(-1);
+}
+
+bool ShowsColourCursor(CTabView* view, COLORREF colour) {
+    const wxCursor* coloured = GetColorCursor(colour, 1);
+    return coloured != nullptr && view->GetCursor().IsOk() && view->GetCursor().IsSameAs(*coloured);
+}
+
+TEST_F(ViewMouse, TheColourCursorGivesWayToTheArrowWhileAToolWindowIsOpen) {
+    CJourneyHome home("wiring-view-cursor");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CTabView* view = run.View();
+    // The preferences' "coloured cursor", as a user who chose it starts with.
+    GetAppData()->bColorCursor = true;
+    const COLORREF colour = SelectedColour(run.Frame());
+    ASSERT_NE(colour, COLORREF(-1)) << "the pane has a colour chosen";
+    ui::XMoveTo(BeadOnScreen(view, 5));
+    ui::XMoveTo(BeadOnScreen(view, 6));
+    EXPECT_TRUE(ShowsColourCursor(view, colour)) << "over the design the arrow shows the chosen colour";
+
+    // "Показать только заданные цвета" takes the mouse: right clicks pick colours, nothing is painted.
+    run.Command(32058);
+    ASSERT_TRUE(view->IsToolDialogOpen());
+    bool moved = false;
+    for (int bead = 0; bead < view->m_pattern.GetPart(0).GetBeadCount() && !moved; ++bead) {
+        const CPoint at = BeadOnScreen(view, bead);
+        if (wxFindWindowAtPoint(wxPoint(at.x, at.y)) != view)
+            continue; // under the dialog
+        ui::XMoveTo(CPoint(at.x + 1, at.y));
+        ui::XMoveTo(at);
+        moved = true;
+    }
+    ASSERT_TRUE(moved) << "some bead is not under the dialog";
+    EXPECT_FALSE(ShowsColourCursor(view, colour)) << "the plain arrow while the dialog is open";
+}
+
+TEST_F(ViewMouse, TheStatusBarShowsTheClickedBeadsNewColourAndCountAtOnce) {
+    CJourneyHome home("wiring-view-status");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CTabView* view = run.View();
+    CAppStatusBar* bar = run.Frame()->GetAppStatusBar();
+    ASSERT_TRUE(bar->IsShown());
+    // Bead 4 is of the first column's colour; the pane's second colour is the one painted.
+    run.Frame()->GetCtrlPane()->GetColorList()->SelectRow(1);
+    ui::PumpEvents();
+    const int before = view->m_pattern.GetPart(0).GetBead(4).m_subCells[0].m_colorIndex;
+    ui::XMoveTo(BeadOnScreen(view, 0));
+    ui::XMoveTo(BeadOnScreen(view, 4));
+    ASSERT_TRUE(ui::PumpUntil([&] { return bar->Strip().IsBeadInfoShown(); })) << "the bead under the mouse";
+    const wxImage hovering = ui::WindowPixels(bar);
+
+    ui::XClickAt(BeadOnScreen(view, 4));
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pattern.GetPart(0).GetBead(4).m_subCells[0].m_colorIndex != before; }))
+        << "the click painted the bead";
+    Settle();
+    const wxImage clicked = ui::WindowPixels(bar);
+    // What the bar shows when it is drawn afresh now, the mouse still on the bead.
+    bar->Repaint();
+    Settle();
+    const wxImage fresh = ui::WindowPixels(bar);
+    EXPECT_FALSE(SamePixels(hovering, fresh)) << "the bead's colour and count changed";
+    EXPECT_TRUE(SamePixels(clicked, fresh)) << "the bar shows them without the mouse moving";
+}
+
+// A loom of four columns over a palette of many colours, so the pane's list scrolls.
+CPattern LoomOfManyColours() {
+    CPattern d = Loom();
+    CColorSet& palette = d.GetPart(0).m_palette;
+    for (int i = palette.GetColorCount(); i < 48; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(RGB(40 + i * 4, 200 - i * 3, (i * 37) % 256)), "M" + std::to_string(i)));
+    return d;
+}
+
+TEST_F(ViewMouse, ThePaneListKeepsItsPlaceWhenAClickPaintsWithItsColour) {
+    CJourneyHome home("wiring-view-pane-place");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, LoomOfManyColours(), "Many.wvd")}));
+    CTabView* view = run.View();
+    IPaneColorList* list = run.Frame()->GetCtrlPane()->GetColorList();
+    IListCtrlCalls* rows = list->GetPositionCalls();
+    ASSERT_NE(rows, nullptr) << "the pane shows its colours as a list";
+    ASSERT_GE(rows->GetItemCount(), 40) << "every colour of the palette is listed";
+    // Scrolled down with the wheel, a colour a few rows below the top picked with the mouse.
+    wxWindow* window = list->GetFindList()->GetListWindow();
+    for (int i = 0; i < 4; ++i)
+        ui::XClickAt(ui::ScreenPoint(window), 5);
+    ASSERT_TRUE(ui::PumpUntil([&] { return rows->GetTopIndex() > 0; })) << "the wheel scrolled the list";
+    const int top = rows->GetTopIndex();
+    ASSERT_GT(rows->GetCountPerPage(), 6);
+    const int picked = top + 2;
+    const CRect rect = list->GetFindList()->GetRowScreenRect(picked);
+    ui::XClickAt(CPoint(rect.left + rect.Width() / 2, (rect.top + rect.bottom) / 2));
+    ASSERT_TRUE(ui::PumpUntil([&] { return list->GetSelectedRow() == picked; })) << "the click picked the row";
+    CPaletteColor entry{CRgbColor(), CString()};
+    int index = -1;
+    ASSERT_TRUE(list->GetSelectedEntry(entry, index));
+
+    for (const int bead : {1, 6}) {
+        ui::XClickAt(BeadOnScreen(view, bead));
+        ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pattern.GetPart(0).GetBead(bead).m_subCells[0].m_colorIndex == index; }))
+            << "bead " << bead << " painted with the picked colour";
+        Settle();
+        EXPECT_EQ(rows->GetTopIndex(), top) << "the list did not scroll after painting bead " << bead;
+        EXPECT_EQ(list->GetSelectedRow(), picked) << "the picked colour stays on its row";
+    }
+}
+
+TEST_F(ViewMouse, ADesignRepairedOnOpeningIsSavedBack) {
+    CJourneyHome home("wiring-view-repair");
+    CStrictBoxes boxes;
+    CPattern loom = Loom();
+    loom.GetPart(0).GetBead(0).m_x = 1.5; // outside the canvas
+    const int beads = loom.GetPart(0).GetBeadCount();
+    const CString file = WriteDesign(home, loom, "Repaired.wvd");
+    boxes.Expect("Удалено 1 бусин за пределами канвы");
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({file}));
+    EXPECT_TRUE(boxes.Done());
+    CTabView* view = run.View();
+    EXPECT_TRUE(ui::PumpUntil([&] { return !view->m_pattern.IsModified(); })) << "the repaired design was saved";
+    EXPECT_EQ(view->m_pattern.GetPart(0).GetBeadCount(), beads - 1);
+
+    CPattern saved;
+    CSymbolSet symbols;
+    CDesignLoadResult result;
+    ASSERT_TRUE(LoadDesignFromFile(file, saved, symbols, result));
+    EXPECT_EQ(result.m_removedBeads, 0u) << "the file on disk is the repaired design";
+    EXPECT_EQ(saved.GetPart(0).GetBeadCount(), beads - 1);
+}
+
+// A loom rendered much larger than the window, so the fitted view shows it shrunk.
+CPattern LargeRenderLoom() {
+    CPattern d = Loom();
+    d.ShowContour(true);
+    d.m_renderPixelBudget = 3000 * 2250;
+    return d;
+}
+
+TEST_F(ViewMouse, TheDisplayPagesFastOutputPaintsTheShrunkDesignBySampling) {
+    CJourneyHome home("wiring-view-careful");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, LargeRenderLoom(), "Large.wvd")}));
+    CTabView* view = run.View();
+    ASSERT_NE(view->GetPatternImageView(), nullptr);
+    ASSERT_LT(view->GetPatternImageView()->GetZoomPercent(), 50) << "the design is shown shrunk";
+    ASSERT_EQ(view->m_pattern.m_carefulDrawing, 1);
+    CScreenshots shots("wiring-view-careful");
+    shots.Take("careful");
+    const wxImage careful = ui::WindowPixels(view);
+
+    // "Быстрый вывод на экран" on the display page, and OK, with the mouse.
+    run.Command(32085);
+    auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
+    ASSERT_NE(sheet, nullptr);
+    CVirtualScreenSizePage& page = sheet->GetDisplayPage();
+    ASSERT_EQ(sheet->GetActivePage(), &page);
+    Settle();
+    wxWindow* fast = page.GetDlgItem(CVirtualScreenSizePage::IDC_FAST);
+    ASSERT_NE(fast, nullptr);
+    ui::XClickAt(ui::ScreenPoint(fast, CPoint(6, fast->GetClientSize().y / 2)));
+    ASSERT_TRUE(ui::PumpUntil([&] { return page.IsDlgButtonChecked(CVirtualScreenSizePage::IDC_FAST) == BST_CHECKED; }))
+        << "the click chose fast output";
+    ui::XClickAt(ui::ScreenPoint(sheet->GetDlgItem(IDOK)));
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pDesignParamSheet == nullptr; })) << "OK closed the sheet";
+    EXPECT_EQ(view->m_pattern.m_carefulDrawing, 0);
+    shots.Take("fast");
+    const wxImage sampled = ui::WindowPixels(view);
+    EXPECT_FALSE(SamePixels(careful, sampled)) << "the contours' thin lines are sampled, not averaged, now";
+}
+
+} // namespace wiring_view_mouse_test
