@@ -10,6 +10,10 @@
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/EyeDropperDlg.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/PdfLayoutDlg.h"
+#include "palette_editor/PaletteExportData.h"
+#include "controls/ui/MyColorDialog.h"
+#include "controls/ui/ColorSelector.h"
 #include "palette_editor/ui/PaletteDialogs.h"
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
@@ -19,6 +23,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -527,6 +532,75 @@ TEST(Journeys, TintariumOpenDialogLeavesTheWindowsIcon) {
     EXPECT_TRUE(dialogs.Done());
     EXPECT_EQ(chooserIcon, 16);
     EXPECT_EQ(IconWidth(editor.Get()), windowIcon);
+}
+
+// The PDF layout's colour column shows each element's colour over the whole cell, and a colour chosen with
+// "Цвет..." shows in the selected row's cell.
+TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
+    CJourneyHome home("tintarium-pdf-layout-colours");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-pdf-layout-colours");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    {
+        tintarium::CPaletteExportData layout;
+        layout.Load();
+        for (int e = 0; e < tintarium::CPaletteExportData::ElementCount; ++e)
+            layout.m_elements[static_cast<size_t>(e)].m_color = RGB(kJourneyColors[e].r, kJourneyColors[e].g,
+                                                                    kJourneyColors[e].b);
+        ASSERT_TRUE(layout.Save());
+    }
+    // Each row's colour cell as the screen shows it, near both of its ends.
+    auto expectCells = [&shots](platform::IModalWindow& window, const std::vector<COLORREF>& colors,
+                                const std::string& step) {
+        auto* list = dynamic_cast<wxListCtrl*>(
+            platform::uitest::ScriptControl(window, tintarium::CPdfLayoutDlg::IDC_ELEMENTS));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), static_cast<int>(colors.size()));
+        wxImage screen;
+        ASSERT_TRUE(screen.LoadFile(wxString::FromUTF8(shots.Take(step).string()), wxBITMAP_TYPE_PNG));
+        for (int item = 0; item < list->GetItemCount(); ++item) {
+            SCOPED_TRACE(step + " row " + std::to_string(item));
+            wxRect cell;
+            ASSERT_TRUE(list->GetSubItemRect(item, 3, cell));
+            EXPECT_GT(cell.width, 40) << "the whole cell, not a small picture";
+            for (const wxPoint inside : {wxPoint(cell.x + 3, cell.y + 2), wxPoint(cell.GetRight() - 3, cell.y + 2),
+                                         wxPoint(cell.x + cell.width / 2, cell.GetBottom() - 1)}) {
+                const wxPoint at = list->ClientToScreen(inside);
+                EXPECT_EQ(RGB(screen.GetRed(at.x, at.y), screen.GetGreen(at.x, at.y), screen.GetBlue(at.x, at.y)),
+                          colors[static_cast<size_t>(item)]);
+            }
+        }
+    };
+    std::vector<COLORREF> colors;
+    for (int e = 0; e < tintarium::CPaletteExportData::ElementCount; ++e)
+        colors.push_back(RGB(kJourneyColors[e].r, kJourneyColors[e].g, kJourneyColors[e].b));
+    COLORREF chosen = 0;
+    CDialogScript script;
+    script.When(tintarium::CPdfLayoutDlg::kTemplate)
+        .Then([&](platform::IModalWindow& window) { expectCells(window, colors, "opened"); })
+        .Press(tintarium::CPdfLayoutDlg::IDC_COLOR)
+        .Then([&](platform::IModalWindow& window) {
+            PumpEvents();
+            colors[0] = chosen;
+            expectCells(window, colors, "colour-chosen");
+        })
+        .Press(IDCANCEL);
+    script.When(CMyColorDialog::kTemplateId)
+        .Then([&](platform::IModalWindow& window) {
+            auto* dialog = dynamic_cast<CMyColorDialog*>(&window);
+            ASSERT_NE(dialog, nullptr);
+            CBtnContainer* palette = dialog->Selector().GetPalette();
+            ASSERT_NE(palette, nullptr);
+            chosen = palette->Button(5)->GetColor();
+            ASSERT_TRUE(platform::uitest::HasXInput());
+            platform::uitest::XClickAt(platform::uitest::ScreenPoint(palette->Button(5), CPoint(3, 3)));
+            EXPECT_TRUE(platform::uitest::PumpUntil([&] { return dialog->Selector().GetColor() == chosen; }));
+        })
+        .Press(IDOK);
+    platform::uitest::PostCommand(editor.Get(), 22791);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_NE(chosen, colors[1]);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace tintarium {
 
@@ -41,6 +42,37 @@ wxWindow* ListRowsWindow(wxListCtrl& list) {
         if (wxString(child->GetClassInfo()->GetClassName()) != wxASCII_STR("wxListHeaderWindow"))
             return child;
     return &list;
+}
+
+void PaintOverListRows(wxListCtrl& list, std::function<void(wxDC& dc, wxPoint offset, int scrollX)> over) {
+    wxWindow* rows = ListRowsWindow(list);
+    auto inPaint = std::make_shared<bool>(false);
+    rows->Bind(wxEVT_PAINT, [&list, rows, inPaint, over = std::move(over)](wxPaintEvent& event) {
+        if (*inPaint) {
+            event.Skip(); // the list's own painting
+            return;
+        }
+        // The list paints itself first; the painting goes over what it drew.
+        *inPaint = true;
+        rows->GetEventHandler()->ProcessEvent(event);
+        *inPaint = false;
+        if (list.GetItemCount() == 0)
+            return;
+        wxPaintDC dc(rows);
+        // Item rectangles come in the list's client coordinates, shifted left by the sideways scroll; the rows'
+        // window sits below the header.
+        wxRect top;
+        const int scrollX = list.GetItemRect(list.GetTopItem(), top) ? -top.GetLeft() : 0;
+        over(dc, rows->ScreenToClient(list.ClientToScreen(wxPoint(0, 0))), scrollX);
+    });
+}
+
+std::function<void(const RECT& cell, COLORREF color)> FillListCells(wxDC& dc, wxPoint offset) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    return [&dc, offset](const RECT& cell, COLORREF color) {
+        dc.SetBrush(wxBrush(wxColour(GetRValue(color), GetGValue(color), GetBValue(color))));
+        dc.DrawRectangle(cell.left + offset.x, cell.top + offset.y, cell.right - cell.left, cell.bottom - cell.top);
+    };
 }
 
 wxWindow* CColorListCtrl::MainWindow() const {
@@ -77,7 +109,7 @@ CColorListCtrl::CColorListCtrl(wxWindow* parent, int id, CColorListModel& model)
     main->Bind(wxEVT_LEFT_DOWN, &CColorListCtrl::OnLeftDown, this);
     main->Bind(wxEVT_LEFT_UP, &CColorListCtrl::OnLeftUp, this);
     main->Bind(wxEVT_MOTION, &CColorListCtrl::OnMotion, this);
-    main->Bind(wxEVT_PAINT, &CColorListCtrl::OnRowsPaint, this);
+    PaintOverListRows(*this, [this](wxDC& dc, wxPoint offset, int scrollX) { PaintSwatchCells(dc, offset, scrollX); });
     SetDropTarget(new CPaletteDropTarget(*this));
 }
 
@@ -174,33 +206,10 @@ wxRect CColorListCtrl::GetSwatchCell(long item) const {
     return cell;
 }
 
-void CColorListCtrl::OnRowsPaint(wxPaintEvent& event) {
-    if (m_inRowsPaint) {
-        event.Skip(); // the list's own painting
+void CColorListCtrl::PaintSwatchCells(wxDC& dc, wxPoint offset, int scrollX) {
+    if (m_model.GetSwatchColumnPosition() < 0)
         return;
-    }
-    // The list paints itself first; the colour cells go over what it drew.
-    wxWindow* rows = static_cast<wxWindow*>(event.GetEventObject());
-    m_inRowsPaint = true;
-    rows->GetEventHandler()->ProcessEvent(event);
-    m_inRowsPaint = false;
-    PaintSwatchCells(rows);
-}
-
-void CColorListCtrl::PaintSwatchCells(wxWindow* rows) {
-    if (m_model.GetSwatchColumnPosition() < 0 || GetItemCount() == 0)
-        return;
-    wxPaintDC dc(rows);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    // Item rectangles come in the list's client coordinates, shifted left by the sideways scroll; the rows'
-    // window sits below the header.
-    wxRect top;
-    const int scrollX = GetItemRect(GetTopItem(), top) ? -top.GetLeft() : 0;
-    const wxPoint offset = rows->ScreenToClient(ClientToScreen(wxPoint(0, 0)));
-    ForEachSwatchCell(m_model, CColorListRows(*this), scrollX, [&](const RECT& cell, COLORREF color) {
-        dc.SetBrush(wxBrush(wxColour(GetRValue(color), GetGValue(color), GetBValue(color))));
-        dc.DrawRectangle(cell.left + offset.x, cell.top + offset.y, cell.right - cell.left, cell.bottom - cell.top);
-    });
+    ForEachSwatchCell(m_model, CColorListRows(*this), scrollX, FillListCells(dc, offset));
 }
 
 void CColorListCtrl::OnSelected(wxListEvent& event) {
@@ -323,28 +332,47 @@ void CColorListCtrl::OnLeftUp(wxMouseEvent& event) {
     event.Skip();
 }
 
-int CColorListRows::GetItemCount() const {
-    return m_list.GetModel().GetItemCount();
+int CReportListRows::GetItemCount() const {
+    return m_wxList.GetItemCount();
 }
 
-int CColorListRows::GetTopIndex() const {
-    return m_list.GetItemCount() > 0 ? m_list.GetTopItem() : 0;
+int CReportListRows::GetTopIndex() const {
+    return m_wxList.GetItemCount() > 0 ? m_wxList.GetTopItem() : 0;
 }
 
-int CColorListRows::GetCountPerPage() const {
-    return m_list.GetCountPerPage();
+int CReportListRows::GetCountPerPage() const {
+    return m_wxList.GetCountPerPage();
 }
 
-RECT CColorListRows::GetItemRect(int item) const {
+RECT CReportListRows::GetItemRect(int item) const {
     wxRect r;
-    if (!m_list.GetItemRect(item, r))
+    if (!m_wxList.GetItemRect(item, r))
         return RECT{0, 0, 0, 0};
     return RECT{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
 }
 
-RECT CColorListRows::GetClientRect() const {
-    const wxSize size = m_list.GetClientSize();
+RECT CReportListRows::GetClientRect() const {
+    const wxSize size = m_wxList.GetClientSize();
     return RECT{0, 0, size.GetWidth(), size.GetHeight()};
+}
+
+int CReportListRows::GetSelectedItem() const {
+    return static_cast<int>(m_wxList.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+void CReportListRows::SelectItem(int item) {
+    m_wxList.SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+void CReportListRows::EnsureVisible(int item) {
+    m_wxList.EnsureVisible(item);
+}
+
+CColorListRows::CColorListRows(CColorListCtrl& list) : CReportListRows(list), m_list(list) {}
+
+int CColorListRows::GetItemCount() const {
+    return m_list.GetModel().GetItemCount();
 }
 
 int CColorListRows::GetSelectedItem() const {
