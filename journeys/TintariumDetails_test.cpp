@@ -603,4 +603,60 @@ TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
     EXPECT_NE(chosen, colors[1]);
 }
 
+// A colour captured with the hot key: the capture window hides for the colour dialog and shows again. Until the
+// pointer moves on, the new row stays selected and the remembered colour stays the one that was added.
+TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
+    CJourneyHome home("tintarium-capture-again");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-capture-again");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    ASSERT_TRUE(platform::uitest::HasXInput());
+    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    // The colour column first: the capture window stands over the list's right part.
+    model.SetColumns(
+        {{tintarium::COLUMN_SWATCH, -7}, {tintarium::COLUMN_MFG, -7}, {tintarium::COLUMN_DESCRIPTION, -7}});
+    editor->GetList()->ApplyViewParameters();
+    editor->ListChanged();
+    editor->SelectRow(0);
+    PumpEvents();
+    platform::uitest::PostCommand(editor.Get(), 22776);
+    ASSERT_NE(editor->GetEyeDropper(), nullptr);
+    PumpEvents();
+    // The pointer over the blue row's colour cell.
+    const wxRect cell = editor->GetList()->GetSwatchCell(2);
+    ASSERT_FALSE(cell.IsEmpty());
+    const wxPoint at = editor->GetList()->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
+    ASSERT_FALSE(editor->GetEyeDropper()->GetScreenRect().Contains(at));
+    const COLORREF blue = RGB(kJourneyColors[2].r, kJourneyColors[2].g, kJourneyColors[2].b);
+    platform::uitest::XMoveTo(CPoint(at.x, at.y));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetLastCapturedColor() == blue; }));
+    EXPECT_EQ(model.GetSelectedMfgCode(), "B3");
+    shots.Take("sampled");
+    CDialogScript script;
+    script.When(tintarium::CColorDlg::kTemplate)
+        .Type(tintarium::CColorDlg::IDC_MFG, "N6")
+        .Then([&](platform::IModalWindow& window) {
+            shots.Take("dialog");
+            // OK clicked with the mouse: the pointer is left where the button was.
+            wxWindow* ok = platform::uitest::ScriptControl(window, IDOK);
+            ASSERT_NE(ok, nullptr);
+            platform::uitest::XClickAt(platform::uitest::ScreenPoint(ok));
+            platform::uitest::PumpUntil([&] { return !window.IsModalRunning(); });
+        });
+    // The colour is the blue row's: the editor asks whether to add it all the same.
+    script.Answers({IDYES});
+    platform::uitest::XPressKey(WXK_F1);
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return model.GetItemCount() == 6; }));
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+    EXPECT_NE(Utf8(script.Recorder().Boxes()[0].text).find("<B3>"), std::string::npos);
+    platform::uitest::PumpUntil([] { return false; }, 500);
+    shots.Take("shown-again");
+    EXPECT_EQ(model.GetSelectedItem(), 3);
+    EXPECT_EQ(editor->GetLastCapturedColor(), blue);
+    platform::uitest::PostCommand(editor.Get(), 22776);
+    PumpEvents();
+}
+
 } // namespace
