@@ -478,7 +478,7 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
 
 // Columns that share the width fill the list as wide as the window is, and follow it, until the user sets a
 // column's width.
-TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidth) {
+TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidthHoldingTheirTexts) {
     CJourneyHome home("tintarium-column-widths");
     CStrictBoxes boxes;
     CScreenshots shots("tintarium-column-widths");
@@ -489,10 +489,21 @@ TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidth) {
         SCOPED_TRACE(when);
         Settle();
         const int rowsWidth = tintarium::ListRowsWindow(*list)->GetClientSize().x;
-        std::vector<int> widths;
-        for (int i = 0; i < list->GetColumnCount(); ++i)
-            widths.push_back(list->GetColumnWidth(i));
-        EXPECT_EQ(widths, std::vector<int>(5, rowsWidth / 5));
+        // The columns fill the rows' width between them, each wide enough for its header and its cells.
+        ASSERT_EQ(list->GetColumnCount(), 5);
+        int total = 0;
+        for (int i = 0; i < list->GetColumnCount(); ++i) {
+            const int width = list->GetColumnWidth(i);
+            total += width;
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(i, column);
+            EXPECT_GE(width, list->GetTextExtent(column.GetText()).x + 12) << i;
+            for (int item = 0; item < list->GetItemCount(); ++item)
+                EXPECT_GE(width, list->GetTextExtent(list->GetItemText(item, i)).x + 8) << i << " " << item;
+        }
+        EXPECT_LE(total, rowsWidth);
+        EXPECT_GT(total, rowsWidth - 5);
     };
     expectShared("as started");
     shots.Take("started");

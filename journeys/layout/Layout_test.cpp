@@ -184,10 +184,7 @@ const KnownLayout kStitchoraKnown[] = {
 };
 
 const KnownLayout kTintariumKnown[] = {
-    {"1001 Объем и цена упаковки бисера",
-     "found by the check, not yet mended: the package list's colour name column is narrower than its names"},
-    {"main window",
-     "found by the check, not yet mended: wxListCtrl column 1 (273 px) cuts \"Transparent Light Marine Blue Gold Luster\" (280 px)"},
+    {nullptr, nullptr},
 };
 
 const KnownLayout kSetupKnown[] = {

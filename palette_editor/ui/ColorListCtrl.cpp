@@ -4,6 +4,7 @@
 
 #include <wx/dcclient.h>
 #include <wx/dnd.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/weakref.h>
 
@@ -122,6 +123,8 @@ void CColorListCtrl::ApplyViewParameters() {
         AppendColumn(platform::ToWx(m_model.GetHeaderText(static_cast<int>(i))),
                      i == 0 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT, widths[i]);
     m_widthsSetByUser = false;
+    m_columnNeeds.clear();
+    ShareWidth();
 }
 
 void CColorListCtrl::OnSize(wxSizeEvent& event) {
@@ -140,14 +143,47 @@ void CColorListCtrl::ShareWidth() {
     const int count = GetColumnCount();
     if (!shared || m_widthsSetByUser || count == 0)
         return;
-    const int width = ListRowsWindow(*this)->GetClientSize().GetWidth() / count;
-    if (width <= 0)
+    const int room = ListRowsWindow(*this)->GetClientSize().GetWidth();
+    if (room / count <= 0)
         return;
+    GetNeededRowsWidth();
+    const std::vector<int> widths = ShareColumnWidths(room, m_columnNeeds);
     for (int i = 0; i < count; ++i) {
+        const int width = widths[static_cast<size_t>(i)];
         if (GetColumnWidth(i) != width)
             SetColumnWidth(i, width);
         m_model.SetHeaderWidth(i, width);
     }
+}
+
+int CColorListCtrl::GetNeededRowsWidth() {
+    if (m_columnNeeds.size() != static_cast<size_t>(GetColumnCount()))
+        m_columnNeeds = MeasureColumnNeeds();
+    int total = 0;
+    for (int need : m_columnNeeds)
+        total += need;
+    return total;
+}
+
+std::vector<int> CColorListCtrl::MeasureColumnNeeds() const {
+    // The room GTK and the list draw around a header's and a cell's text, and the row's small swatch.
+    constexpr int kHeaderPadding = 12, kCellPadding = 8, kIconGap = 4;
+    std::vector<int> needs;
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        int need = GetTextExtent(platform::ToWx(m_model.GetHeaderText(c))).x + kHeaderPadding;
+        int widest = 0;
+        for (int item = 0; item < m_model.GetItemCount(); ++item)
+            if (const CPaletteColor* row = m_model.GetItemEntry(item))
+                widest = std::max(widest, GetTextExtent(platform::ToWx(m_model.FormatColorCell(*row, c))).x);
+        int before = OnGetItemColumnImage(0, c) >= 0 ? m_icons.GetImageList().GetSize().x + kIconGap : 0;
+        // A list with check boxes draws each row's box in front of the first column's text.
+        if (c == 0 && HasCheckBoxes())
+            before += wxRendererNative::Get().GetCheckBoxSize(const_cast<CColorListCtrl*>(this)).x + 5 * kIconGap;
+        if (widest > 0)
+            need = std::max(need, widest + kCellPadding + before);
+        needs.push_back(need);
+    }
+    return needs;
 }
 
 void CColorListCtrl::UpdateHeaders() {
@@ -161,6 +197,8 @@ void CColorListCtrl::UpdateHeaders() {
 
 void CColorListCtrl::Sync() {
     m_syncing = true;
+    // Other rows: the shared widths are measured again on their texts.
+    const bool otherRows = GetItemCount() != m_model.GetItemCount();
     SetItemCount(m_model.GetItemCount());
     for (int item = 0; item < m_model.GetItemCount(); ++item) {
         const bool selected = m_model.IsItemSelected(item);
@@ -168,6 +206,10 @@ void CColorListCtrl::Sync() {
             SetItemState(item, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
     }
     m_syncing = false;
+    if (otherRows) {
+        m_columnNeeds.clear();
+        ShareWidth();
+    }
     Refresh(false);
 }
 

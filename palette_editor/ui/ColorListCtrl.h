@@ -12,6 +12,7 @@
 #include <wx/listctrl.h>
 
 #include <functional>
+#include <vector>
 
 namespace tintarium {
 
@@ -104,6 +105,13 @@ private:
     void OnSize(wxSizeEvent& event);
     // Columns that share the width: each as wide as the rows' window divided by their number.
     void ShareWidth();
+public:
+    // The rows' width at which every shared column shows its header and its widest cell whole.
+    int GetNeededRowsWidth();
+
+private:
+    // What each column needs to show its header and its widest cell whole.
+    std::vector<int> MeasureColumnNeeds() const;
     int HitItem(const wxPoint& point) const;
     wxWindow* MainWindow() const;
     void PaintSwatchCells(wxDC& dc, wxPoint offset, int scrollX);
@@ -115,6 +123,8 @@ private:
     int m_dragSource = -1;
     // The user set a column's width since the columns were made: the widths no longer follow the window's.
     bool m_widthsSetByUser = false;
+    // Measured when the shared widths are first set for the rows shown.
+    std::vector<int> m_columnNeeds;
 };
 
 // The colour list as the position guard sees it: the model's selection, the window's rows and scrolling.
