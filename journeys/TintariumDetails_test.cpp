@@ -10,6 +10,10 @@
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/EyeDropperDlg.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "palette_editor/ui/PdfLayoutDlg.h"
+#include "palette_editor/PaletteExportData.h"
+#include "controls/ui/MyColorDialog.h"
+#include "controls/ui/ColorSelector.h"
 #include "palette_editor/ui/PaletteDialogs.h"
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
@@ -19,6 +23,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -473,7 +478,7 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
 
 // Columns that share the width fill the list as wide as the window is, and follow it, until the user sets a
 // column's width.
-TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidth) {
+TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidthHoldingTheirTexts) {
     CJourneyHome home("tintarium-column-widths");
     CStrictBoxes boxes;
     CScreenshots shots("tintarium-column-widths");
@@ -484,10 +489,21 @@ TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidth) {
         SCOPED_TRACE(when);
         Settle();
         const int rowsWidth = tintarium::ListRowsWindow(*list)->GetClientSize().x;
-        std::vector<int> widths;
-        for (int i = 0; i < list->GetColumnCount(); ++i)
-            widths.push_back(list->GetColumnWidth(i));
-        EXPECT_EQ(widths, std::vector<int>(5, rowsWidth / 5));
+        // The columns fill the rows' width between them, each wide enough for its header and its cells.
+        ASSERT_EQ(list->GetColumnCount(), 5);
+        int total = 0;
+        for (int i = 0; i < list->GetColumnCount(); ++i) {
+            const int width = list->GetColumnWidth(i);
+            total += width;
+            wxListItem column;
+            column.SetMask(wxLIST_MASK_TEXT);
+            list->GetColumn(i, column);
+            EXPECT_GE(width, list->GetTextExtent(column.GetText()).x + 12) << i;
+            for (int item = 0; item < list->GetItemCount(); ++item)
+                EXPECT_GE(width, list->GetTextExtent(list->GetItemText(item, i)).x + 8) << i << " " << item;
+        }
+        EXPECT_LE(total, rowsWidth);
+        EXPECT_GT(total, rowsWidth - 5);
     };
     expectShared("as started");
     shots.Take("started");
@@ -527,6 +543,131 @@ TEST(Journeys, TintariumOpenDialogLeavesTheWindowsIcon) {
     EXPECT_TRUE(dialogs.Done());
     EXPECT_EQ(chooserIcon, 16);
     EXPECT_EQ(IconWidth(editor.Get()), windowIcon);
+}
+
+// The PDF layout's colour column shows each element's colour over the whole cell, and a colour chosen with
+// "Цвет..." shows in the selected row's cell.
+TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
+    CJourneyHome home("tintarium-pdf-layout-colours");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-pdf-layout-colours");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    {
+        tintarium::CPaletteExportData layout;
+        layout.Load();
+        for (int e = 0; e < tintarium::CPaletteExportData::ElementCount; ++e)
+            layout.m_elements[static_cast<size_t>(e)].m_color = RGB(kJourneyColors[e].r, kJourneyColors[e].g,
+                                                                    kJourneyColors[e].b);
+        ASSERT_TRUE(layout.Save());
+    }
+    // Each row's colour cell as the screen shows it, near both of its ends.
+    auto expectCells = [&shots](platform::IModalWindow& window, const std::vector<COLORREF>& colors,
+                                const std::string& step) {
+        auto* list = dynamic_cast<wxListCtrl*>(
+            platform::uitest::ScriptControl(window, tintarium::CPdfLayoutDlg::IDC_ELEMENTS));
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetItemCount(), static_cast<int>(colors.size()));
+        wxImage screen;
+        ASSERT_TRUE(screen.LoadFile(wxString::FromUTF8(shots.Take(step).string()), wxBITMAP_TYPE_PNG));
+        for (int item = 0; item < list->GetItemCount(); ++item) {
+            SCOPED_TRACE(step + " row " + std::to_string(item));
+            wxRect cell;
+            ASSERT_TRUE(list->GetSubItemRect(item, 3, cell));
+            EXPECT_GT(cell.width, 40) << "the whole cell, not a small picture";
+            for (const wxPoint inside : {wxPoint(cell.x + 3, cell.y + 2), wxPoint(cell.GetRight() - 3, cell.y + 2),
+                                         wxPoint(cell.x + cell.width / 2, cell.GetBottom() - 1)}) {
+                const wxPoint at = list->ClientToScreen(inside);
+                EXPECT_EQ(RGB(screen.GetRed(at.x, at.y), screen.GetGreen(at.x, at.y), screen.GetBlue(at.x, at.y)),
+                          colors[static_cast<size_t>(item)]);
+            }
+        }
+    };
+    std::vector<COLORREF> colors;
+    for (int e = 0; e < tintarium::CPaletteExportData::ElementCount; ++e)
+        colors.push_back(RGB(kJourneyColors[e].r, kJourneyColors[e].g, kJourneyColors[e].b));
+    COLORREF chosen = 0;
+    CDialogScript script;
+    script.When(tintarium::CPdfLayoutDlg::kTemplate)
+        .Then([&](platform::IModalWindow& window) { expectCells(window, colors, "opened"); })
+        .Press(tintarium::CPdfLayoutDlg::IDC_COLOR)
+        .Then([&](platform::IModalWindow& window) {
+            PumpEvents();
+            colors[0] = chosen;
+            expectCells(window, colors, "colour-chosen");
+        })
+        .Press(IDCANCEL);
+    script.When(CMyColorDialog::kTemplateId)
+        .Then([&](platform::IModalWindow& window) {
+            auto* dialog = dynamic_cast<CMyColorDialog*>(&window);
+            ASSERT_NE(dialog, nullptr);
+            CBtnContainer* palette = dialog->Selector().GetPalette();
+            ASSERT_NE(palette, nullptr);
+            chosen = palette->Button(5)->GetColor();
+            ASSERT_TRUE(platform::uitest::HasXInput());
+            platform::uitest::XClickAt(platform::uitest::ScreenPoint(palette->Button(5), CPoint(3, 3)));
+            EXPECT_TRUE(platform::uitest::PumpUntil([&] { return dialog->Selector().GetColor() == chosen; }));
+        })
+        .Press(IDOK);
+    platform::uitest::PostCommand(editor.Get(), 22791);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_NE(chosen, colors[1]);
+}
+
+// A colour captured with the hot key: the capture window hides for the colour dialog and shows again. Until the
+// pointer moves on, the new row stays selected and the remembered colour stays the one that was added.
+TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
+    CJourneyHome home("tintarium-capture-again");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-capture-again");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    ASSERT_TRUE(platform::uitest::HasXInput());
+    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    // The colour column first: the capture window stands over the list's right part.
+    model.SetColumns(
+        {{tintarium::COLUMN_SWATCH, -7}, {tintarium::COLUMN_MFG, -7}, {tintarium::COLUMN_DESCRIPTION, -7}});
+    editor->GetList()->ApplyViewParameters();
+    editor->ListChanged();
+    editor->SelectRow(0);
+    PumpEvents();
+    platform::uitest::PostCommand(editor.Get(), 22776);
+    ASSERT_NE(editor->GetEyeDropper(), nullptr);
+    PumpEvents();
+    // The pointer over the blue row's colour cell.
+    const wxRect cell = editor->GetList()->GetSwatchCell(2);
+    ASSERT_FALSE(cell.IsEmpty());
+    const wxPoint at = editor->GetList()->ClientToScreen(wxPoint(cell.x + 20, cell.y + cell.height / 2));
+    ASSERT_FALSE(editor->GetEyeDropper()->GetScreenRect().Contains(at));
+    const COLORREF blue = RGB(kJourneyColors[2].r, kJourneyColors[2].g, kJourneyColors[2].b);
+    platform::uitest::XMoveTo(CPoint(at.x, at.y));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetLastCapturedColor() == blue; }));
+    EXPECT_EQ(model.GetSelectedMfgCode(), "B3");
+    shots.Take("sampled");
+    CDialogScript script;
+    script.When(tintarium::CColorDlg::kTemplate)
+        .Type(tintarium::CColorDlg::IDC_MFG, "N6")
+        .Then([&](platform::IModalWindow& window) {
+            shots.Take("dialog");
+            // OK clicked with the mouse: the pointer is left where the button was.
+            wxWindow* ok = platform::uitest::ScriptControl(window, IDOK);
+            ASSERT_NE(ok, nullptr);
+            platform::uitest::XClickAt(platform::uitest::ScreenPoint(ok));
+            platform::uitest::PumpUntil([&] { return !window.IsModalRunning(); });
+        });
+    // The colour is the blue row's: the editor asks whether to add it all the same.
+    script.Answers({IDYES});
+    platform::uitest::XPressKey(WXK_F1);
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return model.GetItemCount() == 6; }));
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+    EXPECT_NE(Utf8(script.Recorder().Boxes()[0].text).find("<B3>"), std::string::npos);
+    platform::uitest::PumpUntil([] { return false; }, 500);
+    shots.Take("shown-again");
+    EXPECT_EQ(model.GetSelectedItem(), 3);
+    EXPECT_EQ(editor->GetLastCapturedColor(), blue);
+    platform::uitest::PostCommand(editor.Get(), 22776);
+    PumpEvents();
 }
 
 } // namespace

@@ -120,11 +120,17 @@ std::optional<COLORREF> DrawMirrorImage(CDC* dc, const CRect& client, const CMir
     return RGB(sums[0] / count, sums[1] / count, sums[2] / count);
 }
 
-bool CCaptureTick::ShouldSample(const POINT& pointer, bool sampling, bool insideWindow) {
-    if (!sampling || (pointer.x == m_last.x && pointer.y == m_last.y) || insideWindow)
+bool CCaptureTick::ShouldSample(const POINT& pointer, bool sampling, bool insideWindow, bool shown) {
+    if (!sampling || !shown || (pointer.x == m_last.x && pointer.y == m_last.y) || insideWindow)
         return false;
     m_last = pointer;
     return true;
+}
+
+void CCaptureTick::ShownAgain(const POINT& pointer) {
+    if (m_hidden)
+        m_last = pointer;
+    m_hidden = false;
 }
 
 int FindReadoutColor(const ::CColorSet& palette, COLORREF color, bool searchOn) {

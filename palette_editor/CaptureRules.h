@@ -40,14 +40,20 @@ std::optional<COLORREF> DrawMirrorImage(CDC* dc, const CRect& client, const CMir
 // Where the centre of the magnified image lies, on both axes.
 int GetMirrorCentre(const CMirrorParams& params = {});
 
-// Whether a timer tick samples the pointer: only while sampling, when the pointer moved, and outside the
-// capture window.
+// Whether a timer tick samples the pointer: only while sampling, while the capture window is shown, when the
+// pointer moved, and outside the capture window.
 class CCaptureTick {
 public:
-    bool ShouldSample(const POINT& pointer, bool sampling, bool insideWindow);
+    bool ShouldSample(const POINT& pointer, bool sampling, bool insideWindow, bool shown = true);
+    // The window shows again after it was hidden (for the colour dialog of an added colour): the pointer stays
+    // where it was left, over what that dialog covered, and is not sampled until it moves on; the added row
+    // keeps its selection.
+    void Hidden() { m_hidden = true; }
+    void ShownAgain(const POINT& pointer);
 
 private:
     POINT m_last{-7, -7};
+    bool m_hidden = false;
 };
 
 // The readout's lines of the colour in print and hue terms: "CYMK  c  m  y  k" in percent and

@@ -351,6 +351,21 @@ CString CColorListModel::GetHeaderText(int position) const {
     return text;
 }
 
+std::vector<int> ShareColumnWidths(int room, const std::vector<int>& needs) {
+    const int count = static_cast<int>(needs.size());
+    if (count == 0)
+        return {};
+    int total = 0;
+    for (int need : needs)
+        total += std::max(need, 0);
+    if (total > room)
+        return std::vector<int>(needs.size(), room / count);
+    std::vector<int> widths;
+    for (int need : needs)
+        widths.push_back(std::max(need, 0) + (room - total) / count);
+    return widths;
+}
+
 void CColorListModel::RebuildColumns(int clientWidth) {
     m_headerWidths = GetBuildWidths(clientWidth);
     m_headerTitles.clear();

@@ -51,6 +51,10 @@ struct CColumnInfo {
 };
 constexpr int32_t kSharedWidth = -7;
 
+// Shared widths that show every column's widest text whole: when the needs fit the room together, each column
+// gets its need and an equal part of what is left; otherwise every column an equal part of the room.
+std::vector<int> ShareColumnWidths(int room, const std::vector<int>& needs);
+
 using ColorCompare = bool (*)(const CPaletteColor& a, const CPaletteColor& b);
 
 class CColorListModel {

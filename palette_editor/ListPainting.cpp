@@ -69,6 +69,15 @@ CStorePositionListCtrl::~CStorePositionListCtrl() {
     }
 }
 
+namespace {
+// The painters' cells filled solidly on a device.
+std::function<void(const RECT&, COLORREF)> FillOn(CDC& dc) {
+    return [&dc](const RECT& cell, COLORREF color) {
+        dc.FillSolidRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, color);
+    };
+}
+} // namespace
+
 void ForEachSwatchCell(const CColorListModel& list, const IReportRows& rows, int scrollX,
                        const std::function<void(const RECT& cell, COLORREF color)>& fill) {
     int left = 0, right = 0;
@@ -85,13 +94,12 @@ void ForEachSwatchCell(const CColorListModel& list, const IReportRows& rows, int
 }
 
 void PaintSwatchColumn(CDC& dc, const CColorListModel& list, const IReportRows& rows, int scrollX) {
-    ForEachSwatchCell(list, rows, scrollX, [&](const RECT& cell, COLORREF color) {
-        dc.FillSolidRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top, color);
-    });
+    ForEachSwatchCell(list, rows, scrollX, FillOn(dc));
 }
 
-void CLayoutList::PaintColorColumn(CDC& dc, const std::vector<int>& columnWidths, const IReportRows& rows, int scrollX,
-                                   const std::function<std::optional<COLORREF>(int item)>& itemColor) {
+void CLayoutList::ForEachColorCell(const std::vector<int>& columnWidths, const IReportRows& rows, int scrollX,
+                                   const std::function<std::optional<COLORREF>(int item)>& itemColor,
+                                   const std::function<void(const RECT& cell, COLORREF color)>& fill) {
     if (columnWidths.size() < 4)
         return;
     const int left = columnWidths[0] + columnWidths[1] + columnWidths[2];
@@ -101,8 +109,13 @@ void CLayoutList::PaintColorColumn(CDC& dc, const std::vector<int>& columnWidths
         if (!color)
             continue;
         const RECT r = rows.GetItemRect(item);
-        dc.FillSolidRect(left - scrollX, r.top, columnWidths[3], r.bottom - r.top, *color);
+        fill(RECT{left - scrollX, r.top, left - scrollX + columnWidths[3], r.bottom}, *color);
     }
+}
+
+void CLayoutList::PaintColorColumn(CDC& dc, const std::vector<int>& columnWidths, const IReportRows& rows, int scrollX,
+                                   const std::function<std::optional<COLORREF>(int item)>& itemColor) {
+    ForEachColorCell(columnWidths, rows, scrollX, itemColor, FillOn(dc));
 }
 
 void DrawAboutSpirals(CDC& dc, int width, int height) {

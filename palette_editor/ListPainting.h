@@ -81,6 +81,10 @@ void PaintSwatchColumn(CDC& dc, const CColorListModel& list, const IReportRows& 
 // (none: nothing painted).
 class CLayoutList {
 public:
+    // The cells in the rows' client coordinates with their colours; the window paints them with its own device.
+    static void ForEachColorCell(const std::vector<int>& columnWidths, const IReportRows& rows, int scrollX,
+                                 const std::function<std::optional<COLORREF>(int item)>& itemColor,
+                                 const std::function<void(const RECT& cell, COLORREF color)>& fill);
     static void PaintColorColumn(CDC& dc, const std::vector<int>& columnWidths, const IReportRows& rows, int scrollX,
                                  const std::function<std::optional<COLORREF>(int item)>& itemColor);
 };

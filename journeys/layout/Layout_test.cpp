@@ -102,12 +102,7 @@ const KnownLayout kStitchoraKnown[] = {
 };
 
 const KnownLayout kTintariumKnown[] = {
-    {"1001 Объем и цена упаковки бисера",
-     "found by the check, not yet mended: the package list's colour name column is narrower than its names"},
-    {"213 Экспорт палитры в PDF документ",
-     "a text cut by its room, not yet mended"},
-    {"main window",
-     "found by the check, not yet mended: wxListCtrl column 1 (273 px) cuts \"Transparent Light Marine Blue Gold Luster\" (280 px)"},
+    {nullptr, nullptr},
 };
 
 const KnownLayout kSetupKnown[] = {

@@ -137,13 +137,22 @@ TEST(CaptureRules, MirrorMarks) {
     }
 }
 
-TEST(CaptureRules, TickSamplesOnlyAMovedPointerOutsideTheWindow) {
+TEST(CaptureRules, TickSamplesOnlyAMovedPointerOutsideTheShownWindow) {
     CCaptureTick tick;
     EXPECT_TRUE(tick.ShouldSample({10, 10}, true, false));
     EXPECT_FALSE(tick.ShouldSample({10, 10}, true, false));
     EXPECT_FALSE(tick.ShouldSample({11, 10}, true, true));
     EXPECT_FALSE(tick.ShouldSample({12, 10}, false, false));
     EXPECT_TRUE(tick.ShouldSample({12, 10}, true, false));
+    // Hidden, nothing is sampled; shown again, the pointer's place counts as sampled until it moves.
+    tick.Hidden();
+    EXPECT_FALSE(tick.ShouldSample({13, 10}, true, false, false));
+    tick.ShownAgain({14, 10});
+    EXPECT_FALSE(tick.ShouldSample({14, 10}, true, false, true));
+    EXPECT_TRUE(tick.ShouldSample({15, 10}, true, false, true));
+    // Shown without having been hidden (the first showing) takes no place.
+    tick.ShownAgain({16, 10});
+    EXPECT_TRUE(tick.ShouldSample({16, 10}, true, false, true));
 }
 
 using CaptureReadout = EditorTest;

@@ -209,3 +209,21 @@ TEST_F(ColorList, WidthsSharedUntilStored) {
     EXPECT_EQ(left, 140);
     EXPECT_EQ(right, 240);
 }
+
+TEST(ColorListWidths, SharedWidthsHoldEachColumnsWidestText) {
+    const struct {
+        int room;
+        std::vector<int> needs;
+        std::vector<int> widths;
+    } cases[] = {
+        // Room to spare: each its need and an equal part of the rest.
+        {1000, {100, 290, 60, 60, 40}, {190, 380, 150, 150, 130}},
+        // Exactly enough.
+        {300, {100, 200}, {100, 200}},
+        // Not enough for every need: equal parts, as before.
+        {300, {250, 250}, {150, 150}},
+        {0, {}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tintarium::ShareColumnWidths(c.room, c.needs), c.widths) << c.room;
+}

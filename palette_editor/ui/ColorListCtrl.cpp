@@ -4,10 +4,12 @@
 
 #include <wx/dcclient.h>
 #include <wx/dnd.h>
+#include <wx/renderer.h>
 #include <wx/settings.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace tintarium {
 
@@ -41,6 +43,37 @@ wxWindow* ListRowsWindow(wxListCtrl& list) {
         if (wxString(child->GetClassInfo()->GetClassName()) != wxASCII_STR("wxListHeaderWindow"))
             return child;
     return &list;
+}
+
+void PaintOverListRows(wxListCtrl& list, std::function<void(wxDC& dc, wxPoint offset, int scrollX)> over) {
+    wxWindow* rows = ListRowsWindow(list);
+    auto inPaint = std::make_shared<bool>(false);
+    rows->Bind(wxEVT_PAINT, [&list, rows, inPaint, over = std::move(over)](wxPaintEvent& event) {
+        if (*inPaint) {
+            event.Skip(); // the list's own painting
+            return;
+        }
+        // The list paints itself first; the painting goes over what it drew.
+        *inPaint = true;
+        rows->GetEventHandler()->ProcessEvent(event);
+        *inPaint = false;
+        if (list.GetItemCount() == 0)
+            return;
+        wxPaintDC dc(rows);
+        // Item rectangles come in the list's client coordinates, shifted left by the sideways scroll; the rows'
+        // window sits below the header.
+        wxRect top;
+        const int scrollX = list.GetItemRect(list.GetTopItem(), top) ? -top.GetLeft() : 0;
+        over(dc, rows->ScreenToClient(list.ClientToScreen(wxPoint(0, 0))), scrollX);
+    });
+}
+
+std::function<void(const RECT& cell, COLORREF color)> FillListCells(wxDC& dc, wxPoint offset) {
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    return [&dc, offset](const RECT& cell, COLORREF color) {
+        dc.SetBrush(wxBrush(wxColour(GetRValue(color), GetGValue(color), GetBValue(color))));
+        dc.DrawRectangle(cell.left + offset.x, cell.top + offset.y, cell.right - cell.left, cell.bottom - cell.top);
+    };
 }
 
 wxWindow* CColorListCtrl::MainWindow() const {
@@ -77,7 +110,7 @@ CColorListCtrl::CColorListCtrl(wxWindow* parent, int id, CColorListModel& model)
     main->Bind(wxEVT_LEFT_DOWN, &CColorListCtrl::OnLeftDown, this);
     main->Bind(wxEVT_LEFT_UP, &CColorListCtrl::OnLeftUp, this);
     main->Bind(wxEVT_MOTION, &CColorListCtrl::OnMotion, this);
-    main->Bind(wxEVT_PAINT, &CColorListCtrl::OnRowsPaint, this);
+    PaintOverListRows(*this, [this](wxDC& dc, wxPoint offset, int scrollX) { PaintSwatchCells(dc, offset, scrollX); });
     SetDropTarget(new CPaletteDropTarget(*this));
 }
 
@@ -90,6 +123,8 @@ void CColorListCtrl::ApplyViewParameters() {
         AppendColumn(platform::ToWx(m_model.GetHeaderText(static_cast<int>(i))),
                      i == 0 ? wxLIST_FORMAT_LEFT : wxLIST_FORMAT_RIGHT, widths[i]);
     m_widthsSetByUser = false;
+    m_columnNeeds.clear();
+    ShareWidth();
 }
 
 void CColorListCtrl::OnSize(wxSizeEvent& event) {
@@ -108,14 +143,47 @@ void CColorListCtrl::ShareWidth() {
     const int count = GetColumnCount();
     if (!shared || m_widthsSetByUser || count == 0)
         return;
-    const int width = ListRowsWindow(*this)->GetClientSize().GetWidth() / count;
-    if (width <= 0)
+    const int room = ListRowsWindow(*this)->GetClientSize().GetWidth();
+    if (room / count <= 0)
         return;
+    GetNeededRowsWidth();
+    const std::vector<int> widths = ShareColumnWidths(room, m_columnNeeds);
     for (int i = 0; i < count; ++i) {
+        const int width = widths[static_cast<size_t>(i)];
         if (GetColumnWidth(i) != width)
             SetColumnWidth(i, width);
         m_model.SetHeaderWidth(i, width);
     }
+}
+
+int CColorListCtrl::GetNeededRowsWidth() {
+    if (m_columnNeeds.size() != static_cast<size_t>(GetColumnCount()))
+        m_columnNeeds = MeasureColumnNeeds();
+    int total = 0;
+    for (int need : m_columnNeeds)
+        total += need;
+    return total;
+}
+
+std::vector<int> CColorListCtrl::MeasureColumnNeeds() const {
+    // The room GTK and the list draw around a header's and a cell's text, and the row's small swatch.
+    constexpr int kHeaderPadding = 12, kCellPadding = 8, kIconGap = 4;
+    std::vector<int> needs;
+    for (int c = 0; c < GetColumnCount(); ++c) {
+        int need = GetTextExtent(platform::ToWx(m_model.GetHeaderText(c))).x + kHeaderPadding;
+        int widest = 0;
+        for (int item = 0; item < m_model.GetItemCount(); ++item)
+            if (const CPaletteColor* row = m_model.GetItemEntry(item))
+                widest = std::max(widest, GetTextExtent(platform::ToWx(m_model.FormatColorCell(*row, c))).x);
+        int before = OnGetItemColumnImage(0, c) >= 0 ? m_icons.GetImageList().GetSize().x + kIconGap : 0;
+        // A list with check boxes draws each row's box in front of the first column's text.
+        if (c == 0 && HasCheckBoxes())
+            before += wxRendererNative::Get().GetCheckBoxSize(const_cast<CColorListCtrl*>(this)).x + 5 * kIconGap;
+        if (widest > 0)
+            need = std::max(need, widest + kCellPadding + before);
+        needs.push_back(need);
+    }
+    return needs;
 }
 
 void CColorListCtrl::UpdateHeaders() {
@@ -129,6 +197,8 @@ void CColorListCtrl::UpdateHeaders() {
 
 void CColorListCtrl::Sync() {
     m_syncing = true;
+    // Other rows: the shared widths are measured again on their texts.
+    const bool otherRows = GetItemCount() != m_model.GetItemCount();
     SetItemCount(m_model.GetItemCount());
     for (int item = 0; item < m_model.GetItemCount(); ++item) {
         const bool selected = m_model.IsItemSelected(item);
@@ -136,6 +206,10 @@ void CColorListCtrl::Sync() {
             SetItemState(item, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
     }
     m_syncing = false;
+    if (otherRows) {
+        m_columnNeeds.clear();
+        ShareWidth();
+    }
     Refresh(false);
 }
 
@@ -174,33 +248,10 @@ wxRect CColorListCtrl::GetSwatchCell(long item) const {
     return cell;
 }
 
-void CColorListCtrl::OnRowsPaint(wxPaintEvent& event) {
-    if (m_inRowsPaint) {
-        event.Skip(); // the list's own painting
+void CColorListCtrl::PaintSwatchCells(wxDC& dc, wxPoint offset, int scrollX) {
+    if (m_model.GetSwatchColumnPosition() < 0)
         return;
-    }
-    // The list paints itself first; the colour cells go over what it drew.
-    wxWindow* rows = static_cast<wxWindow*>(event.GetEventObject());
-    m_inRowsPaint = true;
-    rows->GetEventHandler()->ProcessEvent(event);
-    m_inRowsPaint = false;
-    PaintSwatchCells(rows);
-}
-
-void CColorListCtrl::PaintSwatchCells(wxWindow* rows) {
-    if (m_model.GetSwatchColumnPosition() < 0 || GetItemCount() == 0)
-        return;
-    wxPaintDC dc(rows);
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    // Item rectangles come in the list's client coordinates, shifted left by the sideways scroll; the rows'
-    // window sits below the header.
-    wxRect top;
-    const int scrollX = GetItemRect(GetTopItem(), top) ? -top.GetLeft() : 0;
-    const wxPoint offset = rows->ScreenToClient(ClientToScreen(wxPoint(0, 0)));
-    ForEachSwatchCell(m_model, CColorListRows(*this), scrollX, [&](const RECT& cell, COLORREF color) {
-        dc.SetBrush(wxBrush(wxColour(GetRValue(color), GetGValue(color), GetBValue(color))));
-        dc.DrawRectangle(cell.left + offset.x, cell.top + offset.y, cell.right - cell.left, cell.bottom - cell.top);
-    });
+    ForEachSwatchCell(m_model, CColorListRows(*this), scrollX, FillListCells(dc, offset));
 }
 
 void CColorListCtrl::OnSelected(wxListEvent& event) {
@@ -323,28 +374,47 @@ void CColorListCtrl::OnLeftUp(wxMouseEvent& event) {
     event.Skip();
 }
 
-int CColorListRows::GetItemCount() const {
-    return m_list.GetModel().GetItemCount();
+int CReportListRows::GetItemCount() const {
+    return m_wxList.GetItemCount();
 }
 
-int CColorListRows::GetTopIndex() const {
-    return m_list.GetItemCount() > 0 ? m_list.GetTopItem() : 0;
+int CReportListRows::GetTopIndex() const {
+    return m_wxList.GetItemCount() > 0 ? m_wxList.GetTopItem() : 0;
 }
 
-int CColorListRows::GetCountPerPage() const {
-    return m_list.GetCountPerPage();
+int CReportListRows::GetCountPerPage() const {
+    return m_wxList.GetCountPerPage();
 }
 
-RECT CColorListRows::GetItemRect(int item) const {
+RECT CReportListRows::GetItemRect(int item) const {
     wxRect r;
-    if (!m_list.GetItemRect(item, r))
+    if (!m_wxList.GetItemRect(item, r))
         return RECT{0, 0, 0, 0};
     return RECT{r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1};
 }
 
-RECT CColorListRows::GetClientRect() const {
-    const wxSize size = m_list.GetClientSize();
+RECT CReportListRows::GetClientRect() const {
+    const wxSize size = m_wxList.GetClientSize();
     return RECT{0, 0, size.GetWidth(), size.GetHeight()};
+}
+
+int CReportListRows::GetSelectedItem() const {
+    return static_cast<int>(m_wxList.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED));
+}
+
+void CReportListRows::SelectItem(int item) {
+    m_wxList.SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+}
+
+void CReportListRows::EnsureVisible(int item) {
+    m_wxList.EnsureVisible(item);
+}
+
+CColorListRows::CColorListRows(CColorListCtrl& list) : CReportListRows(list), m_list(list) {}
+
+int CColorListRows::GetItemCount() const {
+    return m_list.GetModel().GetItemCount();
 }
 
 int CColorListRows::GetSelectedItem() const {

@@ -7,16 +7,41 @@
 #include "palette_editor/ColorListModel.h"
 #include "palette_editor/ListPainting.h"
 
+#include <wx/dc.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 
 #include <functional>
+#include <vector>
 
 namespace tintarium {
 
 // The window that shows a report list's rows, below its header: the list's hit test takes points in its
 // coordinates, not in the list's.
 wxWindow* ListRowsWindow(wxListCtrl& list);
+
+// Paints over a report list's rows after the list has painted them itself. `over` gets a paint device of the
+// rows' window, the offset from the list's client coordinates to that window's and the sideways scroll.
+void PaintOverListRows(wxListCtrl& list, std::function<void(wxDC& dc, wxPoint offset, int scrollX)> over);
+// Fills the painters' cells, given in the list's client coordinates, on the rows' paint device.
+std::function<void(const RECT& cell, COLORREF color)> FillListCells(wxDC& dc, wxPoint offset);
+
+// A report list's rows as the painters and the position guard see them.
+class CReportListRows : public IReportRows {
+public:
+    explicit CReportListRows(wxListCtrl& list) : m_wxList(list) {}
+    int GetItemCount() const override;
+    int GetTopIndex() const override;
+    int GetCountPerPage() const override;
+    RECT GetItemRect(int item) const override;
+    RECT GetClientRect() const override;
+    int GetSelectedItem() const override;
+    void SelectItem(int item) override;
+    void EnsureVisible(int item) override;
+
+private:
+    wxListCtrl& m_wxList;
+};
 
 // The list's small images: the swatch cache's images, mirrored into a wx image list as they are made.
 class CSwatchImages {
@@ -80,30 +105,33 @@ private:
     void OnSize(wxSizeEvent& event);
     // Columns that share the width: each as wide as the rows' window divided by their number.
     void ShareWidth();
+public:
+    // The rows' width at which every shared column shows its header and its widest cell whole.
+    int GetNeededRowsWidth();
+
+private:
+    // What each column needs to show its header and its widest cell whole.
+    std::vector<int> MeasureColumnNeeds() const;
     int HitItem(const wxPoint& point) const;
     wxWindow* MainWindow() const;
-    void OnRowsPaint(wxPaintEvent& event);
-    void PaintSwatchCells(wxWindow* rows);
+    void PaintSwatchCells(wxDC& dc, wxPoint offset, int scrollX);
 
     CColorListModel& m_model;
     mutable CSwatchImages m_icons;
     bool m_syncing = false;
-    bool m_inRowsPaint = false;
     bool m_dragging = false;
     int m_dragSource = -1;
     // The user set a column's width since the columns were made: the widths no longer follow the window's.
     bool m_widthsSetByUser = false;
+    // Measured when the shared widths are first set for the rows shown.
+    std::vector<int> m_columnNeeds;
 };
 
 // The colour list as the position guard sees it: the model's selection, the window's rows and scrolling.
-class CColorListRows : public IReportRows {
+class CColorListRows : public CReportListRows {
 public:
-    explicit CColorListRows(CColorListCtrl& list) : m_list(list) {}
+    explicit CColorListRows(CColorListCtrl& list);
     int GetItemCount() const override;
-    int GetTopIndex() const override;
-    int GetCountPerPage() const override;
-    RECT GetItemRect(int item) const override;
-    RECT GetClientRect() const override;
     int GetSelectedItem() const override;
     void SelectItem(int item) override;
     void EnsureVisible(int item) override;

@@ -194,6 +194,15 @@ BOOL CEyeDropperAreaDlg::OnInitDialog() {
         return LRESULT(0);
     });
     m_timer = SetTimer(kTimerId, kTimerPeriod);
+    GetHostWindow()->Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
+        event.Skip();
+        if (!event.IsShown()) {
+            m_tick.Hidden();
+            return;
+        }
+        const wxPoint pointer = wxGetMousePosition();
+        m_tick.ShownAgain(POINT{pointer.x, pointer.y});
+    });
     SetDlgItemText(IDC_HOT_KEY, GetHotKeyName(static_cast<UINT>(m_settings.m_captureHotKey),
                                               static_cast<UINT>(m_settings.m_captureHotKeyModifiers)));
     CheckDlgButton(IDC_SEARCH, m_settings.m_searchInPalette);
@@ -214,7 +223,7 @@ void CEyeDropperAreaDlg::RegisterHotKey() {
 bool CEyeDropperAreaDlg::Sample(const POINT& pointer) {
     const wxPoint client = ScreenToClient(wxPoint(pointer.x, pointer.y));
     const bool inside = GetClientRect().Contains(client);
-    if (!m_tick.ShouldSample(pointer, m_sampling, inside))
+    if (!m_tick.ShouldSample(pointer, m_sampling, inside, GetHostWindow()->IsShown()))
         return false;
     const COLORREF color = m_mirror->CapturePoint(pointer);
     m_readout->SetPointerColor(color);

@@ -16,6 +16,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/display.h>
+#include <wx/gdicmn.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
@@ -23,6 +24,7 @@
 #include <wx/textctrl.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -228,6 +230,15 @@ BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
     SetDlgItemText(IDC_BEADS, FormatString("%d", m_values.m_beadsTube));
     m_list->ApplyViewParameters();
     m_list->Refill(m_work.GetPalette());
+    // The list widens, the window with it and within the screen, until every column shows its widest text.
+    const int missing = m_list->GetNeededRowsWidth() - ListRowsWindow(*m_list)->GetClientSize().x;
+    wxWindow* window = GetHostWindow();
+    if (missing > 0 && window != nullptr && window->GetSizer() != nullptr) {
+        const int room = std::max(0, wxGetDisplaySize().x - window->GetSize().x);
+        m_list->SetMinSize(m_list->GetMinSize() + wxSize(std::min(missing, room), 0));
+        window->GetSizer()->SetSizeHints(window);
+        window->Layout();
+    }
     SetDlgItemText(1065, LoadResString(270));
     SetDlgItemText(1067, LoadResString(268));
     SetDlgItemText(1069, LoadResString(269));

@@ -2,6 +2,8 @@
 
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/MyColorDialog.h"
+#include "controls/ui/ResourceBitmaps.h"
+#include "palette_editor/ListPainting.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
 #include "palette_editor/PdfGen.h"
@@ -15,14 +17,17 @@
 #include "platform/ui/WxString.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include <wx/button.h>
 #include <wx/choice.h>
-#include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/radiobut.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/spinbutt.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -32,8 +37,6 @@ namespace tintarium {
 namespace {
 constexpr UINT kColumnTitles[] = {337, 338, 339, 322};
 constexpr UINT kCommandChooseFile = CPdfLayoutDlg::IDC_CHOOSE_FILE;
-constexpr int kSwatchWidth = 40;
-constexpr int kSwatchHeight = 12;
 } // namespace
 
 CPdfLayoutDlg::CPdfLayoutDlg(CPaletteExportData& data, wxWindow* parent) : CDialog(kTemplate, parent), m_data(data) {}
@@ -51,7 +54,17 @@ void CPdfLayoutDlg::CreateControls() {
     content->Add(texts, 0, wxEXPAND);
 
     wxStaticBoxSizer* orientation = layout.BeginGroup(1102, wxHORIZONTAL);
-    orientation->Add(layout.RadioGroup({IDC_PORTRAIT, IDC_LANDSCAPE}, wxHORIZONTAL));
+    // Each orientation's picture beside its radio button.
+    auto picture = [&](UINT id, UINT icon) -> wxObject* {
+        auto* bitmap = new wxStaticBitmap(orientation->GetStaticBox(), wxID_ANY, LoadResourceIconBitmap(icon, 32));
+        AddDlgItem(id, bitmap);
+        return bitmap;
+    };
+    wxObject* portraitPicture = picture(IDC_PORTRAIT_PICTURE, 161);
+    wxObject* portrait = layout.Radio(IDC_PORTRAIT, true);
+    wxObject* landscapePicture = picture(IDC_LANDSCAPE_PICTURE, 162);
+    wxObject* landscape = layout.Radio(IDC_LANDSCAPE, false);
+    orientation->Add(layout.Line({portraitPicture, portrait, landscapePicture, landscape}));
     layout.EndGroup();
     auto* marginText = new wxStaticText(parent, wxID_ANY, wxASCII_STR("30"), wxDefaultPosition,
                                         wxSize(layout.DluX(20), -1), wxBORDER_SUNKEN | wxALIGN_RIGHT);
@@ -71,6 +84,19 @@ void CPdfLayoutDlg::CreateControls() {
     wxWindow* box = fonts->GetStaticBox();
     m_elements = new wxListCtrl(box, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(240), layout.DluY(62)),
                                 wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES | wxBORDER_SUNKEN);
+    // The colour column is painted over the list's own rows: each row's whole cell in its element's colour.
+    PaintOverListRows(*m_elements, [this](wxDC& dc, wxPoint offset, int scrollX) {
+        std::vector<int> widths;
+        for (int c = 0; c < m_elements->GetColumnCount(); ++c)
+            widths.push_back(m_elements->GetColumnWidth(c));
+        CLayoutList::ForEachColorCell(
+            widths, CReportListRows(*m_elements), scrollX,
+            [this](int item) -> std::optional<COLORREF> {
+                const auto* style = reinterpret_cast<const CPdfTextStyle*>(m_elements->GetItemData(item));
+                return style ? std::optional<COLORREF>(style->m_color) : std::nullopt;
+            },
+            FillListCells(dc, offset));
+    });
     // Wide enough that the first column, a quarter of the list, holds the longest element name whole.
     int widestName = 0;
     for (int e = 0; e < CPaletteExportData::ElementCount; ++e)
@@ -141,13 +167,21 @@ BOOL CPdfLayoutDlg::OnInitDialog() {
     for (int c = 0; c < 4; ++c)
         m_elements->InsertColumn(c, platform::ToWx(LoadResString(kColumnTitles[c])),
                                  c == 2 ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, widths[static_cast<size_t>(c)]);
-    m_swatches = std::make_unique<wxImageList>(kSwatchWidth, kSwatchHeight, false, CPaletteExportData::ElementCount);
-    for (int e = 0; e < CPaletteExportData::ElementCount; ++e)
-        m_swatches->Add(wxBitmap(wxImage(kSwatchWidth, kSwatchHeight)));
-    m_elements->SetImageList(m_swatches.get(), wxIMAGE_LIST_SMALL);
     for (int e = 0; e < CPaletteExportData::ElementCount; ++e) {
-        m_elements->InsertItem(e, platform::ToWx(GetLayoutElementName(e)), -1);
+        m_elements->InsertItem(e, platform::ToWx(GetLayoutElementName(e)));
+        m_elements->SetItemPtrData(e, reinterpret_cast<wxUIntPtr>(&m_data.m_elements[static_cast<size_t>(e)]));
         RefreshRow(e);
+    }
+    // All five rows show without scrolling: the list grows to its last row, the window with it.
+    wxRect last;
+    if (m_elements->GetItemRect(CPaletteExportData::ElementCount - 1, last)) {
+        const int missing = last.GetBottom() + 2 - m_elements->GetClientSize().y;
+        wxWindow* window = GetHostWindow();
+        if (missing > 0 && window != nullptr && window->GetSizer() != nullptr) {
+            m_elements->SetMinSize(m_elements->GetMinSize() + wxSize(0, missing));
+            window->GetSizer()->SetSizeHints(window);
+            window->Layout();
+        }
     }
     const int row = std::clamp(GetRememberedLayoutRow(), 0, CPaletteExportData::ElementCount - 1);
     m_elements->SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
@@ -171,12 +205,8 @@ void CPdfLayoutDlg::RefreshRow(int row) {
     const CPdfTextStyle& style = m_data.m_elements[static_cast<size_t>(row)];
     m_elements->SetItem(row, 1, platform::ToWx(GetLayoutFaceText(style)));
     m_elements->SetItem(row, 2, platform::ToWx(GetLayoutSizeText(style)));
-    // The colour column shows a swatch of the element's colour as the cell's image.
-    wxImage swatch(kSwatchWidth, kSwatchHeight);
-    swatch.SetRGB(wxRect(0, 0, kSwatchWidth, kSwatchHeight), GetRValue(style.m_color), GetGValue(style.m_color),
-                  GetBValue(style.m_color));
-    m_swatches->Replace(row, wxBitmap(swatch));
-    m_elements->SetItemColumnImage(row, 3, row);
+    // The colour column shows the element's colour when the list paints again.
+    ListRowsWindow(*m_elements)->Refresh();
 }
 
 void CPdfLayoutDlg::SelectRow(int row) {

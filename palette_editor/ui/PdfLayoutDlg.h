@@ -9,7 +9,6 @@
 #include <memory>
 
 class CColorSoftButton;
-class wxImageList;
 class wxListCtrl;
 class wxSpinButton;
 
@@ -25,6 +24,8 @@ public:
         IDC_FOOTER = 215,
         IDC_PORTRAIT = 226,
         IDC_LANDSCAPE = 228,
+        IDC_PORTRAIT_PICTURE = 224,
+        IDC_LANDSCAPE_PICTURE = 227,
         IDC_MARGIN_TEXT = 217,
         IDC_MARGIN = 218,
         IDC_ELEMENTS = 138,
@@ -62,7 +63,6 @@ private:
     wxSpinButton* m_margin = nullptr;
     wxSpinButton* m_size = nullptr;
     CColorSoftButton* m_color = nullptr;
-    std::unique_ptr<wxImageList> m_swatches;
 };
 
 // The PDF command: layout dialog, then the document of the list written and opened.

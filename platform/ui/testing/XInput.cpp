@@ -52,9 +52,9 @@ KeySym KeySymOf(int keyCode) {
         return XK_Up;
     case WXK_DOWN:
         return XK_Down;
-    case WXK_F4:
-        return XK_F4;
     default:
+        if (keyCode >= WXK_F1 && keyCode <= WXK_F24)
+            return XK_F1 + static_cast<KeySym>(keyCode - WXK_F1);
         // Latin-1 key symbols are the characters themselves.
         return keyCode > 0x20 && keyCode < 0x7f ? KeySym(keyCode) : keyCode == ' ' ? XK_space : NoSymbol;
     }
