@@ -75,6 +75,8 @@ std::string SavedPath(int side = kSide) {
 }
 
 void Bytes(benchmark::State& state, const std::string& path, int side = kSide) {
+    RequireInput(std::filesystem::file_size(path) >= static_cast<uintmax_t>(side) * side,
+                 path + " holds less than a byte a bead");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
     state.SetItemsProcessed(state.iterations() * side * side);
 }
