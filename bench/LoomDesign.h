@@ -3,6 +3,7 @@
 // repeating diagonal pattern over the given palette, each bead with bead effect 1 unless the design's own effect
 // should paint it. The settings store is an in-memory one.
 
+#include "InputCheck.h"
 #include "design/Pattern.h"
 #include "platform/SettingsStore.h"
 
@@ -28,5 +29,8 @@ inline CPattern MakeLoomDesign(int side, const CColorSet& palette, bool beadEffe
             part.m_beads.push_back(bead);
         }
     }
+    RequireInput(colors > 0 && d.GetPart(0).GetBeadCount() == side * side && d.GetBeadCount() == side * side,
+                 "the loom of side " + std::to_string(side) + " holds " + std::to_string(d.GetBeadCount()) +
+                     " beads in " + std::to_string(colors) + " colours");
     return d;
 }

@@ -10,6 +10,8 @@
 #include "view/OvalBeadPainters.h"
 #include "view/RingMaskCache.h"
 
+#include "InputCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -47,13 +49,16 @@ struct Bench {
         dc.CreateCompatibleDC(nullptr);
         bitmap.CreateCompatibleBitmap(&dc, 512, 512);
         dc.SelectObject(&bitmap);
+        dc.FillSolidRect(0, 0, 512, 512, kBlank);
         CColorSet palette;
         for (COLORREF c : kColors)
             palette.AddColor(CPaletteColor(CRgbColor(c), "c"));
         pattern.Clear(palette, true);
         pattern.m_symbolMode = mode;
         pattern.ShowContour(contour);
+        RequireInput(pattern.GetPart(0).m_palette.GetColorCount() == 5, "the design's palette lacks its five colours");
     }
+    static constexpr COLORREF kBlank = RGB(1, 2, 3);
     CDC dc;
     CBitmap bitmap;
     CPattern pattern;
@@ -70,6 +75,18 @@ void BeadsPerSecond(benchmark::State& state, const Family* family) {
     for (size_t c = 0; c < codes; ++c)
         for (int i = 0; i < 5; ++i)
             DrawBeadEffect(context, CRect(0, 0, side, side), kColors[i], family->codes[c], *part.m_palette.GetColor(i));
+    // Each effect of the family paints its cell.
+    for (size_t c = 0; c < codes; ++c) {
+        const int cell = static_cast<int>(c) + 1, x = (cell % across) * side, y = (cell / across) * side;
+        DrawBeadEffect(context, CRect(x, y, x + side, y + side), kColors[0], family->codes[c],
+                       *part.m_palette.GetColor(0));
+        int painted = 0;
+        for (int py = y; py < y + side; ++py)
+            for (int px = x; px < x + side; ++px)
+                painted += b.dc.GetPixel(px, py) != Bench::kBlank;
+        RequireInput(painted > 0, std::string(family->name) + ": effect " + std::to_string(family->codes[c]) +
+                                      " painted nothing at " + std::to_string(side) + " px");
+    }
     size_t n = 0;
     for (auto _ : state) {
         const int cell = static_cast<int>(n % (across * across));

@@ -16,9 +16,12 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 
+#include "InputCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <set>
 
 namespace {
 
@@ -36,6 +39,7 @@ CColorSet MakePalette() {
         c.m_beadShape = static_cast<BYTE>(i % 37);
         set.AddColor(c);
     }
+    RequireInput(set.GetColorCount() == kColors, "the palette holds " + std::to_string(set.GetColorCount()) + " colours");
     return set;
 }
 
@@ -62,6 +66,9 @@ void FillReport(CColorListModel& model, CColorSet& set, std::vector<CString>& te
         for (int column = 0; column < static_cast<int>(Columns().size()); ++column)
             texts.push_back(FormatColorCellByColumn(set.m_colors[static_cast<size_t>(index)], Columns(), column));
     }
+    RequireInput(model.GetItemCount() == kColors && !Columns().empty() &&
+                     texts.size() == static_cast<size_t>(kColors) * Columns().size(),
+                 "the report does not list every colour in every column");
 }
 
 void BM_ReportFillCold(benchmark::State& state) {
@@ -123,6 +130,11 @@ void BM_PaintFortyRows(benchmark::State& state) {
         }
         benchmark::ClobberMemory();
     }
+    // Forty rows of cells in their own colours.
+    std::set<COLORREF> cells;
+    for (int row = 0; row < 40; ++row)
+        cells.insert(dc.GetPixel(160, row * 17 + 8));
+    RequireInput(cells.size() >= 30, "the forty rows painted " + std::to_string(cells.size()) + " cell colours");
 }
 BENCHMARK(BM_PaintFortyRows)->Unit(benchmark::kMicrosecond);
 
@@ -144,6 +156,7 @@ void BM_TileFill(benchmark::State& state) {
         for (const CPaletteColor& row : box.Rows())
             laid += LayoutTileTexts(&dc, CRect(0, 0, 150, 20), row, params.m_textColumns).size();
         benchmark::DoNotOptimize(laid);
+        RequireInput(box.Rows().size() == kColors && laid >= kColors, "the tiles do not show every colour's texts");
     }
 }
 BENCHMARK(BM_TileFill)->Unit(benchmark::kMillisecond);

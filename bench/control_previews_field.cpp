@@ -2,7 +2,11 @@
 #include "controls/ColorFields.h"
 #include "platform/dc/DC.h"
 
+#include "InputCheck.h"
+
 #include <benchmark/benchmark.h>
+
+#include <set>
 
 namespace {
 
@@ -15,6 +19,13 @@ void ColorFieldPaint(benchmark::State& state) {
     dc.SelectObject(&bitmap);
     CMirrorSelectorFace field(RGB(40, 120, 200));
     const CRect client(0, 0, side, side);
+    // A hue/saturation field: a different colour every few pixels along its diagonal, not one fill.
+    field.Paint(&dc, client);
+    std::set<COLORREF> diagonal;
+    for (int i = 0; i < side; ++i)
+        diagonal.insert(dc.GetPixel(i, i));
+    RequireInput(static_cast<int>(diagonal.size()) >= side / 4, "the field painted " + std::to_string(diagonal.size()) +
+                                                                  " colours along its diagonal");
     for (auto _ : state) {
         field.Paint(&dc, client);
         benchmark::DoNotOptimize(dc.GetPixel(side / 2, side / 2));

@@ -1,6 +1,8 @@
 // Speed of the device context's primitives on a 2000 x 2000 memory DC, one core.
 #include "platform/dc/DC.h"
 
+#include "InputCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -15,7 +17,18 @@ struct Canvas {
         bitmap.CreateCompatibleBitmap(&dc, w, h);
         dc.SelectObject(&bitmap);
         dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+        width = w;
+        height = h;
     }
+    // A primitive that draws nothing times nothing: after the runs, some pixels must have left the white.
+    void RequireDrawn(const char* what) {
+        int64_t drawn = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                drawn += dc.GetPixel(x, y) != RGB(255, 255, 255);
+        RequireInput(drawn > 0, std::string(what) + " left the canvas white");
+    }
+    int width = 0, height = 0;
     CDC dc;
     CBitmap bitmap;
 };
@@ -33,6 +46,7 @@ void FillSolidRect(benchmark::State& state) {
         c.dc.FillSolidRect(Px(i, 1980), Px(i * 3, 1980), side, side, RGB(i & 255, 10, 20));
         ++i;
     }
+    c.RequireDrawn(__func__);
     state.SetItemsProcessed(i);
 }
 BENCHMARK(FillSolidRect)->Arg(3)->Arg(16);
@@ -50,6 +64,7 @@ void EllipsePenBrush(benchmark::State& state) {
         c.dc.Ellipse(x, y, x + side, y + side);
         ++i;
     }
+    c.RequireDrawn(__func__);
     state.SetItemsProcessed(i);
 }
 BENCHMARK(EllipsePenBrush)->Arg(8)->Arg(16);
@@ -71,6 +86,7 @@ void Hexagon16(benchmark::State& state) {
         c.dc.Polygon(pts, 6);
         ++i;
     }
+    c.RequireDrawn(__func__);
     state.SetItemsProcessed(i);
 }
 BENCHMARK(Hexagon16);
@@ -87,6 +103,7 @@ void LineTo16(benchmark::State& state) {
         c.dc.LineTo(x + 16, y + 9);
         ++i;
     }
+    c.RequireDrawn(__func__);
     state.SetItemsProcessed(i);
 }
 BENCHMARK(LineTo16)->Arg(1)->Arg(5);
@@ -98,6 +115,7 @@ void SetPixelV(benchmark::State& state) {
         c.dc.SetPixelV(static_cast<int>(i % 2000), static_cast<int>((i >> 11) % 2000), RGB(1, 2, 3));
         ++i;
     }
+    c.RequireDrawn(__func__);
     state.SetItemsProcessed(i);
 }
 BENCHMARK(SetPixelV);
@@ -113,6 +131,7 @@ void FillRgnEllipse16(benchmark::State& state) {
         c.dc.FillRgn(&rgn, &brush);
         ++i;
     }
+    c.RequireDrawn(__func__);
     state.SetItemsProcessed(i);
 }
 BENCHMARK(FillRgnEllipse16);
@@ -151,6 +170,7 @@ void SymbolTextOut(benchmark::State& state) {
         }
         ++i;
     }
+    c.RequireDrawn(__func__);
     state.SetItemsProcessed(i);
 }
 BENCHMARK(SymbolTextOut)->Arg(0)->Arg(30);
@@ -166,6 +186,7 @@ void MillionEllipses(benchmark::State& state) {
             c.dc.Ellipse(x, y, x + side, y + side);
         }
     }
+    c.RequireDrawn(__func__);
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(MillionEllipses)->Unit(benchmark::kMillisecond);
@@ -183,15 +204,19 @@ void FullHdBlit(benchmark::State& state) {
             dst.dc.StretchBlt(0, 0, 1920, 1080, &src.dc, 0, 0, 1920 * 100 / percent, 1080 * 100 / percent, SRCCOPY);
         benchmark::DoNotOptimize(dst.dc.GetPixel(5, 5));
     }
+    dst.RequireDrawn(__func__);
 }
 BENCHMARK(FullHdBlit)->Arg(100)->Arg(250)->Unit(benchmark::kMillisecond);
 
 void FullHdStretchSame(benchmark::State& state) {
     Canvas dst(1920, 1080), src(1920, 1080);
+    for (int y = 0; y < 1080; y += 7)
+        src.dc.FillSolidRect(0, y, 1920, 3, RGB(y & 255, 0, 90));
     for (auto _ : state) {
         dst.dc.StretchBlt(0, 0, 1920, 1080, &src.dc, 0, 0, 1920, 1080, SRCCOPY);
         benchmark::DoNotOptimize(dst.dc.GetPixel(5, 5));
     }
+    dst.RequireDrawn(__func__);
 }
 BENCHMARK(FullHdStretchSame)->Unit(benchmark::kMillisecond);
 

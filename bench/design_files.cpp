@@ -14,6 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -75,6 +78,8 @@ std::string SavedPath(int side = kSide) {
 }
 
 void Bytes(benchmark::State& state, const std::string& path, int side = kSide) {
+    RequireInput(std::filesystem::file_size(path) >= static_cast<uintmax_t>(side) * side,
+                 path + " holds less than a byte a bead");
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(std::filesystem::file_size(path)));
     state.SetItemsProcessed(state.iterations() * side * side);
 }
@@ -271,6 +276,76 @@ void PrintPeakMemory(int side) {
     line("open", figures[2], figures[3]);
 }
 
+double Milliseconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The bytes written to a temporary, flushed and renamed over the target.
+bool WriteRaw(const std::vector<char>& bytes, const std::string& path) {
+    const std::string temp = path + ".tmp";
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const bool written = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+                         fsync(fd) == 0;
+    return fd >= 0 && close(fd) == 0 && written && rename(temp.c_str(), path.c_str()) == 0;
+}
+
+// The first save of a process against the later ones: each run a new process makes the design, saves it twice and
+// writes the saved bytes raw; the figures of the runs and their medians.
+int FirstSaves(int runs) {
+    std::vector<std::array<double, 3>> figures;
+    for (int run = 0; run < runs; ++run) {
+        int ends[2];
+        if (pipe(ends) != 0)
+            return 1;
+        const pid_t child = fork();
+        if (child == 0) {
+            close(ends[0]);
+            std::array<double, 3> times{};
+            CPattern design = MakeDesign(kSide);
+            const std::string path = Folder() + "/first" + std::to_string(run) + DesignExtension;
+            for (int k = 0; k < 2; ++k) {
+                CDesignSaveResult result;
+                const auto start = std::chrono::steady_clock::now();
+                if (!WriteDesignFile(design, path, nullptr, result))
+                    _exit(1);
+                times[static_cast<size_t>(k)] = Milliseconds(start);
+            }
+            std::ifstream in(path, std::ios::binary);
+            std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            RequireInput(bytes.size() >= static_cast<size_t>(kSide) * kSide, "the saved design is short");
+            const auto start = std::chrono::steady_clock::now();
+            if (!WriteRaw(bytes, path + ".raw"))
+                _exit(1);
+            times[2] = Milliseconds(start);
+            std::filesystem::remove(path);
+            std::filesystem::remove(path + ".raw");
+            _exit(write(ends[1], times.data(), sizeof times) == static_cast<ssize_t>(sizeof times) ? 0 : 1);
+        }
+        close(ends[1]);
+        std::array<double, 3> times{};
+        const bool got = child > 0 && read(ends[0], times.data(), sizeof times) == static_cast<ssize_t>(sizeof times);
+        close(ends[0]);
+        if (child > 0)
+            waitpid(child, nullptr, 0);
+        if (!got)
+            return 1;
+        std::printf("run %d: first save %.1f ms, second save %.1f ms, raw write %.1f ms: %.2fx / %.2fx\n", run + 1,
+                    times[0], times[1], times[2], times[0] / times[2], times[1] / times[2]);
+        figures.push_back(times);
+    }
+    const auto median = [&](size_t k) {
+        std::vector<double> v;
+        for (const auto& f : figures)
+            v.push_back(f[k]);
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::printf("median of %d processes: first save %.1f ms, second %.1f ms, raw write %.1f ms: %.2fx / %.2fx\n",
+                runs, median(0), median(1), median(2), median(0) / median(2), median(1) / median(2));
+    std::filesystem::remove_all(Folder());
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(SaveDesignFile)->Arg(kSide)->Arg(kLargeSide)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -279,6 +354,9 @@ BENCHMARK(OpenDesignFile)->Arg(kSide)->Arg(kLargeSide)->Unit(benchmark::kMillise
 BENCHMARK(RawReadBytes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
+    // design_files first-saves [runs]: only the first save of each of several processes.
+    if (argc >= 2 && std::string(argv[1]) == "first-saves")
+        return FirstSaves(argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

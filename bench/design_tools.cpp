@@ -6,6 +6,8 @@
 #include "LoomDesign.h"
 #include "tools/DesignRepeatTools.h"
 
+#include "InputCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -28,10 +30,13 @@ CPattern Loom(int side, int colours) {
 
 void RepeatLoom16x16(benchmark::State& state) {
     const CPattern loom = Loom(100, 60);
+    int beads = 0;
     for (auto _ : state) {
         CPattern design = loom;
         benchmark::DoNotOptimize(design.RepeatDesign(16, 16, true, true));
+        beads = design.GetBeadCount();
     }
+    RequireInput(beads == 16 * 16 * 100 * 100, "the repeat holds " + std::to_string(beads) + " beads");
 }
 BENCHMARK(RepeatLoom16x16)->Unit(benchmark::kMillisecond);
 

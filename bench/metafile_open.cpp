@@ -6,6 +6,7 @@
 //   metafile_open <folder>        opens every ".emf" of a folder
 // Target: every file opened or refused within a second and 300 MB, as a photo of screen size is.
 
+#include "InputCheck.h"
 #include "imaging/Image.h"
 
 #include <algorithm>
@@ -320,7 +321,9 @@ Opened OpenInChild(const fs::path& path) {
     return result;
 }
 
-int OpenFolder(const fs::path& folder) {
+// ownSet: the folder is the set written here, whose undamaged files all open; a refusal there would time a
+// refusal under a drawing's name.
+int OpenFolder(const fs::path& folder, bool ownSet = false) {
     std::vector<fs::path> paths;
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string extension = entry.path().extension().string();
@@ -341,6 +344,8 @@ int OpenFolder(const fs::path& folder) {
                     opened.crashed ? "CRASHED" : opened.ok ? "opened" : "refused", opened.width, opened.height,
                     opened.ms, opened.peakMb);
         crashes += opened.crashed ? 1 : 0;
+        RequireInput(!ownSet || opened.name.rfind("damaged_", 0) == 0 || (opened.ok && opened.width > 0),
+                     opened.name + " did not open");
         if (opened.ms > slowest.ms)
             slowest = opened;
         if (opened.peakMb > largest.peakMb)
@@ -361,7 +366,7 @@ int main(int argc, char** argv) {
     const fs::path folder = fs::temp_directory_path() / ("stitchora-emf-" + std::to_string(getpid()));
     if (!WriteSet(folder))
         return 1;
-    const int result = OpenFolder(folder);
+    const int result = OpenFolder(folder, true);
     std::error_code error;
     fs::remove_all(folder, error);
     return result;

@@ -5,6 +5,8 @@
 #include "palette/ColorSet.h"
 #include "palette/NearestColor.h"
 
+#include "InputCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,18 @@
 namespace {
 
 constexpr int kSide = 1600;
+
+size_t DistinctColors(const std::vector<COLORREF>& pixels) {
+    std::vector<bool> seen(1u << 24);
+    size_t count = 0;
+    for (COLORREF c : pixels) {
+        if (!seen[c & 0xFFFFFF]) {
+            seen[c & 0xFFFFFF] = true;
+            ++count;
+        }
+    }
+    return count;
+}
 
 const std::vector<COLORREF>& Picture() {
     static const std::vector<COLORREF> picture = [] {
@@ -32,21 +46,11 @@ const std::vector<COLORREF>& Picture() {
                 pixels.push_back(RGB(r, g, b));
             }
         }
+        const size_t distinct = DistinctColors(pixels);
+        RequireInput(distinct >= 500000, "the noisy picture has only " + std::to_string(distinct) + " colours");
         return pixels;
     }();
     return picture;
-}
-
-size_t DistinctColors(const std::vector<COLORREF>& pixels) {
-    std::vector<bool> seen(1u << 24);
-    size_t count = 0;
-    for (COLORREF c : pixels) {
-        if (!seen[c & 0xFFFFFF]) {
-            seen[c & 0xFFFFFF] = true;
-            ++count;
-        }
-    }
-    return count;
 }
 
 const CColorSet& Palette() {
@@ -60,6 +64,7 @@ const CColorSet& Palette() {
             c.m_beadShape = static_cast<BYTE>(i % 22);
             set.AddColor(c);
         }
+        RequireInput(set.GetColorCount() == 461, "the palette holds " + std::to_string(set.GetColorCount()) + " colours");
         return set;
     }();
     return palette;
@@ -84,6 +89,15 @@ void CachedMatch(benchmark::State& state) {
             std::abort();
         }
     }
+    // Gradients over the whole cube reach most of the palette, not a handful of its colours.
+    std::vector<bool> used(static_cast<size_t>(palette.GetColorCount()));
+    size_t reached = 0;
+    for (int answer : answers)
+        if (answer >= 0 && answer < palette.GetColorCount() && !used[static_cast<size_t>(answer)]) {
+            used[static_cast<size_t>(answer)] = true;
+            ++reached;
+        }
+    RequireInput(reached >= 200, "the picture matched only " + std::to_string(reached) + " palette colours");
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * pixels.size()));
     state.counters["distinct_colours"] = static_cast<double>(DistinctColors(pixels));
 }

@@ -5,6 +5,8 @@
 #include "palette_editor/PaletteWork.h"
 #include "platform/Files.h"
 
+#include "InputCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -60,6 +62,8 @@ void OpenAndList(benchmark::State& state) {
             for (int column = 0; column < static_cast<int>(work.GetList().GetColumns().size()); ++column)
                 length += work.GetList().FormatColorCell(*work.GetList().GetItemEntry(item), column).size();
         benchmark::DoNotOptimize(length);
+        RequireInput(work.GetList().GetItemCount() == kColors && work.GetPalette().GetColorCount() == kColors,
+                     "the palette file did not open with every colour listed");
     }
 }
 BENCHMARK(OpenAndList)->Unit(benchmark::kMillisecond);
@@ -70,6 +74,7 @@ void SortByHue(benchmark::State& state) {
     work.OpenPaletteFile(PalettePath());
     work.GetList().SetColumns({{tintarium::COLUMN_MFG}, {tintarium::COLUMN_HUE}});
     work.GetList().RebuildColumns(800);
+    RequireInput(work.GetList().GetItemCount() == kColors, "the list does not show every colour");
     for (auto _ : state)
         work.GetList().OnColumnClick(1);
 }
@@ -80,6 +85,7 @@ void UndoStep(benchmark::State& state) {
     tintarium::CPaletteWork work(host);
     work.OpenPaletteFile(PalettePath());
     work.GetPalette().SetNameText(PalettePath());
+    RequireInput(work.GetPalette().GetColorCount() == kColors, "the open palette does not hold every colour");
     tintarium::CCommonUndo undo(platform::FromOsPath((Folder() / "UndoQZ").string()));
     for (auto _ : state) {
         undo.BeginStep(work);

@@ -2,6 +2,7 @@
 // rendered (target 3 s) with three image layers (one turned 30 degrees, one with HSL and a fisheye) under a
 // two-line 96-pixel text layer with a shadow of 5 and a gradient.
 
+#include "InputCheck.h"
 #include "imaging/Image.h"
 #include "imaging/tests/CollageFixtures.h"
 
@@ -97,7 +98,41 @@ void BM_RenderCollage(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
+// A small collage file asking for far more work than any picture: 256 text layers of a 4000-pixel font, or 1,000
+// layers of one 4000 x 3000 picture. Each layer alone is allowed; together they are refused once their pixels pass
+// the picture bound (target: refused within 3 s, as a damaged file is).
+void BM_RefuseHeavyCollage(benchmark::State& state) {
+    const bool text = state.range(0) != 0;
+    const std::string folder = BenchPath("heavy");
+    std::filesystem::create_directories(folder);
+    bool ok = false;
+    CImage picture(4000, 3000, &ok);
+    picture.SaveAs(folder + "/p.bmp");
+    CLayerImage image;
+    image.m_path = "p.bmp";
+    image.m_width = 4000;
+    image.m_height = 3000;
+    CLayerText words("WWWW");
+    words.m_font.lfHeight = 4000;
+    std::strcpy(words.m_font.lfFaceName, "Arial");
+    const CLayer* layer = text ? static_cast<const CLayer*>(&words) : &image;
+    const std::string path = folder + "/c.clc";
+    const std::vector<BYTE> bytes = CollageFileBytes({}, std::vector<const CLayer*>(text ? 256 : 1000, layer));
+    WriteAll(path, bytes);
+    RequireInput(bytes.size() < 200000, "the collage file is not small");
+    for (auto _ : state) {
+        CImage collage(path, &ok);
+        if (ok) {
+            state.SkipWithError("rendered rather than refused");
+            break;
+        }
+    }
+    state.counters["file_bytes"] = static_cast<double>(bytes.size());
+    std::filesystem::remove_all(folder);
+}
+
 BENCHMARK(BM_LoadPsdPackBits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RefuseHeavyCollage)->ArgName("text")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_RenderCollage)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "imaging/Resample.h"
 
+#include "InputCheck.h"
+
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -17,6 +19,9 @@ const RgbBuffer& Source() {
         for (BYTE& v : b.data) {
             v = static_cast<BYTE>(random());
         }
+        RequireInput(b.width == 4000 && b.height == 3000 &&
+                         b.data.size() >= static_cast<size_t>(b.rowBytes) * 3000 && b.rowBytes >= 4000 * 3,
+                     "the source is not a 4000 x 3000 picture");
         return b;
     }();
     return source;

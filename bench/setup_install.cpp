@@ -6,6 +6,8 @@
 #include "setup/ResourcePayload.h"
 #include "uninstall/UninstallSteps.h"
 
+#include "InputCheck.h"
+
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -28,8 +30,29 @@ struct Payload {
     std::string root;
 };
 
+// The files under a folder and their bytes.
+std::pair<int, uintmax_t> FilesUnder(const std::string& folder) {
+    std::pair<int, uintmax_t> found{0, 0};
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        if (entry.is_regular_file()) {
+            ++found.first;
+            found.second += entry.file_size();
+        }
+    return found;
+}
+
+// The payload installed once: the program files, megabytes of them, all written.
+void RequireWholePayload(const Payload& p) {
+    RequireInput(InstallPayloadItems(p.root + "/inst", CInstallData(), nullptr), "the payload did not install");
+    const auto [files, bytes] = FilesUnder(p.root + "/inst");
+    RequireInput(files >= 4 && bytes >= (uintmax_t{1} << 20),
+                 "the payload installed " + std::to_string(files) + " files of " + std::to_string(bytes) + " bytes");
+}
+
 void BM_InstallPayload(benchmark::State& state) {
     Payload p;
+    RequireWholePayload(p);
     for (auto _ : state)
         benchmark::DoNotOptimize(InstallPayloadItems(p.root + "/inst", CInstallData(), nullptr));
 }
@@ -39,6 +62,7 @@ void BM_UninstallFiles(benchmark::State& state) {
     Payload p;
     UninstallView view;
     view.filePause = view.folderPause = std::chrono::milliseconds(0);
+    RequireWholePayload(p);
     for (auto _ : state) {
         state.PauseTiming();
         InstallPayloadItems(p.root + "/inst", CInstallData(), nullptr);
@@ -46,6 +70,11 @@ void BM_UninstallFiles(benchmark::State& state) {
         CString error;
         benchmark::DoNotOptimize(DeleteInstalledFiles(p.root + "/inst", error, view));
     }
+    // The uninstaller keeps only itself, which is still running.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(p.root + "/inst", error))
+        RequireInput(!entry.is_regular_file() || entry.path().filename() == "UnInstall",
+                     "the uninstaller left " + entry.path().string());
 }
 BENCHMARK(BM_UninstallFiles)->Unit(benchmark::kMillisecond);
 

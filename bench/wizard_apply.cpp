@@ -1,10 +1,13 @@
-// The model steps of the wizard's Apply (the build, symbols by usage, a new identity): a 1000 x 1000 peyote from
-// the classic page and a 16-ray star of 300 rows from the geometric page. Target for the peyote: 500 ms.
+// The model steps of the wizard's Apply (the build, symbols by usage, a new identity): a peyote of 1000 columns by
+// 1000 peyote rows from the classic page (two rows to a bead row: 500,000 beads) and a 16-ray star of 300 rows from
+// the geometric page. Target for the peyote: 500 ms.
 
 #include "design/Pattern.h"
 #include "palette/ColorSet.h"
 #include "tools/WizardData.h"
 #include "tools/WizardParameterRules.h"
+
+#include "InputCheck.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +40,7 @@ void ApplyPeyote1000(benchmark::State& state) {
             break;
         }
     }
+    RequireInput(beads == 1000 * 500, "the peyote holds " + std::to_string(beads) + " beads");
     // The figure says how many beads it built.
     state.counters["beads"] = beads;
 }

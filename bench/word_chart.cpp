@@ -1,5 +1,6 @@
-// The word chart: the PDF word chart of a 200 x 300-bead peyote-1 design written in three columns over libharu
-// (target under 2 s), and the rows of a 1000 x 1000-bead loom (target under 0.2 s).
+// The word chart: the PDF word chart of a peyote-1 design of 200 columns by 300 peyote rows (two rows to a bead
+// row: 30,000 beads) written in three columns over libharu (target under 2 s), and the rows of a 1000 x 1000-bead
+// loom (target under 0.2 s).
 
 #include "bench/LoomDesign.h"
 #include "design/FlatLayout.h"
@@ -41,6 +42,8 @@ CPattern Peyote(uint32_t columns, uint32_t rows) {
     for (size_t i = 0; i < beads.size(); ++i)
         beads[i].m_subCells[0].m_colorIndex = static_cast<int>((i / (1 + i % 4)) % 12);
     design.m_withoutOriginal = 1;
+    RequireInput(design.GetBeadCount() == static_cast<int>(columns * (rows / 2 + rows % 2)),
+                 "the peyote holds " + std::to_string(design.GetBeadCount()) + " beads");
     return design;
 }
 
@@ -62,16 +65,20 @@ void PdfWordChartThreeColumns(benchmark::State& state) {
             break;
         }
     }
+    std::error_code error;
+    RequireInput(std::filesystem::file_size(target, error) > 20000, "the word chart PDF is nearly empty");
     std::remove(target.c_str());
 }
 
 void LoomRows(benchmark::State& state) {
     const CPattern design = MakeLoomDesign(1000, Palette(20));
     const CWordChartOptions options;
+    size_t rows = 0;
     for (auto _ : state) {
         const CWordChart chart(design, options);
-        benchmark::DoNotOptimize(chart.GetRows().size());
+        benchmark::DoNotOptimize(rows = chart.GetRows().size());
     }
+    RequireInput(rows == 1000, "the loom's chart has " + std::to_string(rows) + " rows");
 }
 
 BENCHMARK(PdfWordChartThreeColumns)->Unit(benchmark::kMillisecond)->Iterations(3);

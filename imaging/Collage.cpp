@@ -130,9 +130,19 @@ bool CCollageBase::RenderCollage(CImage& target, const CString& path) {
     if (!LoadCollage(path) || !target.CreateBlank(m_width, m_height, m_background)) {
         return false;
     }
+    const platform::Limits outer = platform::Limits::Current();
+    int64_t left = outer.maxPixels;
     const int n = static_cast<int>(m_layers.size());
     for (int k = 1; k <= n; ++k) {
+        if (left <= 0) {
+            return false;
+        }
+        // No raster of the layer may be larger than what is left of the bound.
+        platform::Limits narrowed = outer;
+        narrowed.maxPixels = left;
+        const auto limits = platform::InstallLimits(narrowed);
         CLayer& layer = *m_layers[static_cast<size_t>(n - k)];
+        layer.SetWorkBound(left);
         char caption[96];
         std::snprintf(caption, sizeof caption, "%sLayer Creation (#%d from %d)", layer.IsText() ? "Text " : "Image ", k,
                       n);
@@ -140,6 +150,7 @@ bool CCollageBase::RenderCollage(CImage& target, const CString& path) {
         if (!layer.Render(target, error, m_progress, caption)) {
             return false;
         }
+        left -= layer.GetWork();
     }
     return true;
 }

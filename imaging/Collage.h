@@ -6,6 +6,7 @@
 
 #include "platform/WinTypes.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -71,6 +72,14 @@ public:
     bool IsImage() const { return m_type == kImage; }
     bool IsText() const { return m_type == kText; }
 
+    // The pixels the next rendering may touch (rasters made, pixels read, points painted), counted afresh.
+    void SetWorkBound(int64_t pixels) {
+        m_workBound = pixels;
+        m_work = 0;
+    }
+    // The pixels the last rendering touched, up to the first count past its bound.
+    int64_t GetWork() const { return m_work; }
+
     int32_t m_type;
     int32_t m_width = 100;
     int32_t m_height = 100;
@@ -78,6 +87,21 @@ public:
     int32_t m_y = 0;
     BYTE m_transparency = 0;
     int32_t m_angle = 0;
+
+protected:
+    // Counts pixels about to be touched; false, with nothing more to do, once they pass the bound.
+    bool Charge(int64_t pixels) {
+        if (pixels < 0 || pixels > m_workBound - m_work) {
+            m_work = m_workBound + 1;
+            return false;
+        }
+        m_work += pixels;
+        return true;
+    }
+
+private:
+    int64_t m_workBound = INT64_MAX;
+    int64_t m_work = 0;
 };
 
 class CCollageBase {
@@ -89,7 +113,9 @@ public:
     CCollageBase(const CCollageBase&) = delete;
     CCollageBase& operator=(const CCollageBase&) = delete;
 
-    // Loads the file and renders it into the target, a new 24-bit canvas of the collage's size and colour.
+    // Loads the file and renders it into the target, a new 24-bit canvas of the collage's size and colour. All the
+    // layers together may touch as many pixels as the largest picture has: a small file of many large layers is
+    // refused as a damaged one is, rather than rendering for minutes.
     bool RenderCollage(CImage& target, const CString& path);
     // Reads, de-scrambles and parses the file; on success keeps the path.
     bool LoadCollage(const CString& path);

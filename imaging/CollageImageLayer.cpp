@@ -334,7 +334,9 @@ bool CLayerImage::PreparePicture(CTransparencyData& mask, IProgress* progress, c
     }
     bool ok = false;
     auto picture = std::make_unique<CImage>(path, &ok);
-    if (!ok || !picture->IsValid()) {
+    // The picture as read, then the prepared one, once for each step that walks it.
+    const auto pixels = [](const CImage& image) { return int64_t{image.GetWidth()} * image.GetHeight(); };
+    if (!ok || !picture->IsValid() || !Charge(pixels(*picture))) {
         return false;
     }
     m_picture = std::move(picture);
@@ -352,6 +354,10 @@ bool CLayerImage::PreparePicture(CTransparencyData& mask, IProgress* progress, c
         mask.SetAllOpaque();
     }
     RotateLayerPicture(*m_picture, m_rotationAngle, m_rotationMode, &mask);
+    if (!Charge(pixels(*m_picture))) {
+        m_picture.reset();
+        return false;
+    }
     m_picture->ApplyFilter(&m_filter);
     return true;
 }

@@ -35,7 +35,7 @@ void UpdateBounds(const POINT& point, POINT& minimum, POINT& maximum) {
 }
 
 bool RasteriseText(const CString& text, const LOGFONT& font, int angle, POINT position, CTextPoints& points,
-                   IProgress* progress, const CString& caption) {
+                   IProgress* progress, const CString& caption, int64_t* rasterPixels) {
     points.clear();
     std::vector<CString> lines;
     CLineReader reader(text);
@@ -47,7 +47,7 @@ bool RasteriseText(const CString& text, const LOGFONT& font, int angle, POINT po
     if (screen.GetSafeHdc() == nullptr) {
         return false;
     }
-    return RasteriseTextInDC(screen, lines, font, angle, position, points, progress, caption);
+    return RasteriseTextInDC(screen, lines, font, angle, position, points, progress, caption, rasterPixels);
 }
 
 CSize MeasureTextLines(CDC& dc, const std::vector<CString>& lines) {
@@ -61,8 +61,11 @@ CSize MeasureTextLines(CDC& dc, const std::vector<CString>& lines) {
 }
 
 bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOGFONT& font, int angle, POINT position,
-                       CTextPoints& points, IProgress* progress, const CString& caption) {
+                       CTextPoints& points, IProgress* progress, const CString& caption, int64_t* rasterPixels) {
     points.clear();
+    if (rasterPixels != nullptr) {
+        *rasterPixels = 0;
+    }
     if (lines.empty()) {
         return true;
     }
@@ -89,8 +92,12 @@ bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOG
     if (!DrawTextToPoints(screen, lines, textFont, size, points, progress, caption)) {
         return false;
     }
+    int64_t pixels = int64_t{size.cx} * size.cy * static_cast<int64_t>(lines.size());
     if (angle != 0) {
-        RotateTextPoints(angle, size, points, progress, caption);
+        pixels += RotateTextPoints(angle, size, points, progress, caption);
+    }
+    if (rasterPixels != nullptr) {
+        *rasterPixels = pixels;
     }
     for (POINT& p : points) {
         p.x += position.x;
@@ -139,7 +146,7 @@ bool DrawTextToPoints(CDC& screen, const std::vector<CString>& lines, CFont& fon
     return drawn;
 }
 
-void RotateTextPoints(int angle, CSize size, CTextPoints& points, IProgress* progress, const CString& caption) {
+int64_t RotateTextPoints(int angle, CSize size, CTextPoints& points, IProgress* progress, const CString& caption) {
     const double theta = DegreesToRadians(angle);
     const double cx = size.cx / 2, cy = size.cy / 2;
     POINT minimum{0, 0}, maximum{0, 0};
@@ -175,7 +182,7 @@ void RotateTextPoints(int angle, CSize size, CTextPoints& points, IProgress* pro
     const int64_t wide = int64_t{maximum.x} - minimum.x + 2, high = int64_t{maximum.y} - minimum.y + 2;
     if (!platform::Limits::Current().Allows(wide, high)) {
         points.clear();
-        return;
+        return 0;
     }
     const int width = static_cast<int>(wide), height = static_cast<int>(high);
     std::vector<BYTE> raster(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
@@ -205,6 +212,7 @@ void RotateTextPoints(int angle, CSize size, CTextPoints& points, IProgress* pro
             }
         }
     }
+    return wide * high;
 }
 
 CTextPoints BuildShadowOutline(const CTextPoints& points) {
@@ -249,14 +257,19 @@ bool CLayerText::Read(CMemoryStream& stream) {
 
 bool CLayerText::Render(CImage& canvas, CString&, IProgress* progress, const CString& caption) {
     CTextPoints points;
-    if (!RasteriseText(m_text, m_font, m_angle, POINT{m_x, m_y}, points, progress, caption)) {
+    int64_t raster = 0;
+    if (!RasteriseText(m_text, m_font, m_angle, POINT{m_x, m_y}, points, progress, caption, &raster) ||
+        !Charge(raster)) {
         return false;
     }
     return PaintEffects(points, canvas, progress, caption);
 }
 
 bool CLayerText::PaintEffects(const CTextPoints& points, CImage& canvas, IProgress* progress,
-                              const CString& caption) const {
+                              const CString& caption) {
+    if (!Charge(2 * static_cast<int64_t>(points.size()))) {
+        return false;
+    }
     // A negative depth draws no shadow; the pass transparency stops at 255 rather than wrapping to opaque.
     if (m_shadowDepth > 0) {
         const CTextPoints outline = BuildShadowOutline(points);
@@ -278,6 +291,9 @@ bool CLayerText::PaintEffects(const CTextPoints& points, CImage& canvas, IProgre
             }
         }
         last = std::min<int64_t>(last, m_shadowDepth);
+        if (first < last && !Charge((last - first) * static_cast<int64_t>(outline.size()))) {
+            return false;
+        }
         for (int64_t k = first; k < last; ++k) {
             const int64_t a = std::min<int64_t>(m_transparency + (k + 1) * step, 255);
             if (a >= 255) {

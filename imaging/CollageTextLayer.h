@@ -15,17 +15,20 @@ using CTextPoints = std::vector<POINT>;
 void UpdateBounds(const POINT& point, POINT& minimum, POINT& maximum);
 
 // The text's lit pixels, turned by angle and moved by position; false without a screen or when text output fails.
+// rasterPixels, when given, receives the size of the rasters made on the way.
 bool RasteriseText(const CString& text, const LOGFONT& font, int angle, POINT position, CTextPoints& points,
-                   IProgress* progress, const CString& caption);
+                   IProgress* progress, const CString& caption, int64_t* rasterPixels = nullptr);
 bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOGFONT& font, int angle, POINT position,
-                       CTextPoints& points, IProgress* progress, const CString& caption);
+                       CTextPoints& points, IProgress* progress, const CString& caption,
+                       int64_t* rasterPixels = nullptr);
 // The largest extent of any line followed by three spaces; (0, 0) without lines.
 CSize MeasureTextLines(CDC& dc, const std::vector<CString>& lines);
 // The lit pixels of the lines drawn one line height apart, column by column.
 bool DrawTextToPoints(CDC& screen, const std::vector<CString>& lines, CFont& font, CSize size, CTextPoints& points,
                       IProgress* progress, const CString& caption);
-// The points turned about the middle of the first line, holes closed, row by row from the new raster's corner.
-void RotateTextPoints(int angle, CSize size, CTextPoints& points, IProgress* progress, const CString& caption);
+// The points turned about the middle of the first line, holes closed, row by row from the new raster's corner;
+// returns the size of that raster (0 when it cannot be made, the points then cleared).
+int64_t RotateTextPoints(int angle, CSize size, CTextPoints& points, IProgress* progress, const CString& caption);
 // Each point moved one pixel right and down, unless the moved point is itself one of the points; same order.
 CTextPoints BuildShadowOutline(const CTextPoints& points);
 
@@ -40,8 +43,9 @@ public:
     bool Write(CMemoryStream& stream) const override;
     bool Read(CMemoryStream& stream) override;
 
-    // Points already moved by the layer's position.
-    bool PaintEffects(const CTextPoints& points, CImage& canvas, IProgress* progress, const CString& caption) const;
+    // Points already moved by the layer's position; false, the canvas untouched, when the painting would pass the
+    // layer's work bound.
+    bool PaintEffects(const CTextPoints& points, CImage& canvas, IProgress* progress, const CString& caption);
     void PaintPoints(const CTextPoints& points, COLORREF colour, POINT offset, BYTE transparency, CImage& canvas,
                      IProgress* progress, const CString& text) const;
     void PaintGradient(const CTextPoints& points, CImage& canvas, IProgress* progress, const CString& text) const;

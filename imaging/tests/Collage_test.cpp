@@ -615,3 +615,40 @@ TEST(CollageImageLayer, ManyLayersHoldOnePictureAtATime) {
     const int64_t result = int64_t{kWidth} * kHeight * 3;
     EXPECT_LT(peak, 12 * result) << "peak " << peak << " bytes for a result of " << result;
 }
+
+// All the layers of a collage together may touch as many pixels as the largest picture has; each layer alone, and
+// as many as fit, still render.
+TEST(CollageFile, TheLayersTogetherMayTouchNoMorePixelsThanThePictureBound) {
+    TempFolder folder;
+    SavePicture(folder, "p.bmp", 30, 30);
+    CLayerImage image;
+    image.m_path = "p.bmp";
+    CLayerText text("Ab");
+    UseTestFont(text);
+    text.m_shadowDepth = 3;
+    text.m_shadowFade = 30;
+    text.m_angle = 20;
+    constexpr int64_t kBound = 300 * 300;
+    const auto limits = platform::InstallLimits(platform::Limits{300, kBound});
+    for (CLayer* layer : std::initializer_list<CLayer*>{&image, &text}) {
+        SCOPED_TRACE(layer->IsText() ? "text layers" : "image layers");
+        // What one layer touches, rendered alone.
+        ASSERT_TRUE(WriteBytes(folder / "one.clc", CollageFileBytes({}, {layer})));
+        CCollageBase one;
+        CImage canvas;
+        ASSERT_TRUE(one.RenderCollage(canvas, folder / "one.clc"));
+        const int64_t work = one.GetLayers().front()->GetWork();
+        ASSERT_GT(work, 0);
+        const int64_t fit = kBound / work;
+        ASSERT_GE(fit, 4);
+        for (const auto& [count, renders] : {std::pair{fit, true}, std::pair{fit + 1, false},
+                                             std::pair{4 * fit, false}}) {
+            SCOPED_TRACE(count);
+            const std::vector<const CLayer*> records(static_cast<size_t>(count), layer);
+            ASSERT_TRUE(WriteBytes(folder / "many.clc", CollageFileBytes({}, records)));
+            bool ok = !renders;
+            const CImage collage(folder / "many.clc", &ok);
+            EXPECT_EQ(ok, renders);
+        }
+    }
+}
