@@ -521,10 +521,10 @@ TEST(DcText, WebdingsCodesDrawTheirPictographs) {
         const char* bytes;
         std::u16string_view pictograph;
     } cases[] = {
-        {"Y", u"\U0001F394"},  // heart with tip on the left
-        {"a", u"\u2714"},      // heavy check mark
+        {"Y", u"\U0001F394"},    // heart with tip on the left
+        {"a", u"\u2714"},        // heavy check mark
         {"\xD0", u"\U0001F513"}, // open lock
-        {"%", u"\U0001F3C6"},  // trophy
+        {"%", u"\U0001F3C6"},    // trophy
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
