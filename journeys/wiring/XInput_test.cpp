@@ -2,6 +2,7 @@
 // Enter, a click outside a pop-up.
 #include "journeys/wiring/WiringSupport.h"
 
+#include "app/ui/AboutDlg.h"
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/BmToolbar.h"
 #include "platform/ui/CommandIds.h"
@@ -82,6 +83,40 @@ TEST_F(XInput, AClickOutsideTheRecentDesignsPopupClosesIt) {
     EXPECT_TRUE(shown) << "the arrow of the Open button shows the recent designs";
     EXPECT_TRUE(closedByTheClick) << "a click outside the pop-up closes it";
     EXPECT_TRUE(view->HasDesign()) << "and opens nothing";
+}
+
+// A toolbar button's tooltip shows while the pointer rests on it, and goes when the pointer leaves or a
+// modal dialog opens over the frame.
+TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
+    CJourneyHome home("wiring-x-tooltip");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32001));
+    ASSERT_NE(open, nullptr);
+    const auto restOnOpen = [&] {
+        ui::XFocus(open);
+        ui::XMoveTo(ui::ScreenPoint(open, CPoint(4, 4)));
+        ui::XMoveTo(ui::ScreenPoint(open));
+        return ui::PumpUntil([] { return ui::IsTooltipShown(); }, 5000);
+    };
+    ASSERT_TRUE(restOnOpen()) << "the pointer resting on the Open button shows its tooltip";
+    CTabView* view = run.View();
+    const wxSize size = view->GetClientSize();
+    ui::XMoveTo(ui::ScreenPoint(view, CPoint(size.x / 2, size.y / 2)));
+    EXPECT_TRUE(ui::PumpUntil([] { return !ui::IsTooltipShown(); })) << "the pointer left the button";
+
+    ASSERT_TRUE(restOnOpen());
+    bool tipOverDialog = true;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CAboutDlg::IDD).Then([&](platform::IModalWindow&) {
+            tipOverDialog = !ui::PumpUntil([] { return !ui::IsTooltipShown(); });
+        }).Key(WXK_ESCAPE);
+        run.Command(57664);
+        ui::PumpUntil([&] { return script.Pending() == 0; });
+    }
+    EXPECT_FALSE(tipOverDialog) << "a modal dialog opened over the frame hides the tooltip";
 }
 
 } // namespace wiring_xinput_test
