@@ -29,19 +29,18 @@ int DefaultRenderPixelBudget() {
 }
 
 // How many beads of size `bead` with gaps `gap` between them fit across `length`: the most whose n beads and
-// n - 1 gaps are no longer than it (give or take `tolerance`), never more than it takes to cover it without gaps,
-// and at least 1.
-int CountBeadsAcross(double length, double bead, double gap, double tolerance) {
+// n - 1 gaps are no longer than it, never more than it takes to cover it without gaps, and at least 1.
+int CountBeadsAcross(double length, double bead, double gap) {
     const double pitch = bead + gap;
     if (!(bead > 0) || !std::isfinite(bead) || !(pitch > 0) || !std::isfinite(pitch) || !std::isfinite(length))
         return 1;
-    const auto tooLong = [&](long long n) { return n * bead + (n - 1) * gap > length + tolerance; };
+    const auto tooLong = [&](long long n) { return n * bead + (n - 1) * gap > length + kCountTolerance; };
     long long n = RoundToInt(length / bead);
     if (n * bead < length)
         ++n;
     // Steps down one bead at a time from where the pitch allows at most, never from far above it.
     if (n > 0 && tooLong(n))
-        n = std::min(n, static_cast<long long>(std::floor((length + tolerance + gap) / pitch)) + 1);
+        n = std::min(n, static_cast<long long>(std::floor((length + kCountTolerance + gap) / pitch)) + 1);
     while (n > 0 && tooLong(n))
         --n;
     return n > 0 ? static_cast<int>(std::min<long long>(n, INT_MAX)) : 1;
@@ -193,7 +192,7 @@ CSize CPattern::GetScaledSize(int factor) const {
 int CPattern::GetColumnCount() const {
     if (!HasParts())
         return 1;
-    return CountBeadsAcross(m_physicalWidth, m_parts[0].m_beadWidth, GetBeadSpacing(0), kCountTolerance);
+    return CountBeadsAcross(m_physicalWidth, m_parts[0].m_beadWidth, GetBeadSpacing(0));
 }
 
 int CPattern::GetAreaColumnCount(int part) const {
@@ -209,8 +208,7 @@ int CPattern::GetAreaRowCount(int part) const {
 int CPattern::GetRowCount() const {
     if (!HasParts())
         return 1;
-    // Rows are counted strictly: a column of beads longer than the height by any amount loses its last bead.
-    return CountBeadsAcross(m_physicalHeight, m_parts[0].m_beadHeight, GetBeadSpacing(0), 0.0);
+    return CountBeadsAcross(m_physicalHeight, m_parts[0].m_beadHeight, GetBeadSpacing(0));
 }
 
 int CPattern::FitColumnsToArea(double& width) const {

@@ -389,8 +389,7 @@ TEST_F(Pattern, BeadCountsOfFlatDesigns) {
     } cases[] = {
         {7.0, 7.0, 2.0, 2.0, "", 3, 3}, // round(3.5) = 4 beads do not fit
         {0.0, 0.0, 2.0, 2.0, "", 1, 1}, // nothing fits: 1
-        {0.3, 0.3, 0.1, 0.1, "", 3, 2}, // 3 x 0.1 exceeds 0.3 by less than the columns' tolerance: rows have none
-        {9.999995, 9.999995, 1.0, 1.0, "", 10, 9},
+        {0.3, 0.3, 0.1, 0.1, "", 3, 3}, // 3 x 0.1 exceeds 0.3 by less than the tolerance
         {8.0, 8.0, 2.0, 2.0, "", 4, 4},      {5.0, 4.0, 1.0, 1.0, "", 5, 4},
         {1.0, 1.0, 0.0, 0.0, "", 1, 1},      // no bead size
         {10.0, 1.0, 0.001, 1.0, "1", 10, 1}, // steps down from the bead count the gaps allow
