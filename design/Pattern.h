@@ -80,7 +80,7 @@ private:
     T m_value{};
 };
 
-class CPattern : public IPatternBase, public IPaletteDesign, public ICellSamplingDesign {
+class CPattern : public IPatternBase, public IPaletteDesign {
 public:
     // A new design: kind unset, no parts, a new identity, the user's default effect list and star marks.
     CPattern();
@@ -138,8 +138,8 @@ public:
 
     // Size and bead counts.
     void GetPhysicalSize(double& width, double& height) const override;
-    // The bead size of part 0, for picture sampling; false without parts.
-    bool GetFirstPartBeadSize(double& width, double& height) const override;
+    // The bead size of part 0; false without parts.
+    bool GetFirstPartBeadSize(double& width, double& height) const;
     // The physical size times the factor, each rounded.
     CSize GetScaledSize(int factor) const;
     // Beads across and down of a flat design: at least 1.
@@ -184,13 +184,13 @@ public:
     // The design area, part's bead size and without-original flag of the parameters; marks the design modified.
     CPattern& ApplyDesignParams(const CDesignParams& params, int part);
     // One part of columns x rows beads (the given size, else what fits the area), coloured with the fill colour
-    // or sampled from the picture and matched to the palette, whose colours are all enabled. False, changing
-    // nothing, when a picture copy cannot be made or the count cannot be held.
-    bool CreateFlat(const CDesignParams& params, CColorSet& palette, const CImage* picture, CSize* sizeOut,
-                    COLORREF fillColor, BYTE effect, const CSize* givenSize, bool assignSymbols);
+    // matched to the palette, whose colours are all enabled. False, changing nothing, when the count cannot be
+    // held.
+    bool CreateFlat(const CDesignParams& params, CColorSet& palette, CSize* sizeOut, COLORREF fillColor, BYTE effect,
+                    const CSize* givenSize, bool assignSymbols);
     // CreateFlat, then the effect byte as the design bead effect; a failure shows string 458.
-    bool CreateLoom(const CDesignParams& params, CColorSet& palette, const CImage* picture, COLORREF fillColor,
-                    BYTE effect, const CSize* givenSize);
+    bool CreateLoom(const CDesignParams& params, CColorSet& palette, COLORREF fillColor, BYTE effect,
+                    const CSize* givenSize);
     // The wizard's creators; false, changing nothing, only when memory runs out.
     bool CreateBrick(const CFlatDesignSize& size, const CColorSet& palette, COLORREF fillColor, int colorIndex,
                      BYTE effect);
@@ -630,8 +630,8 @@ private:
     // stays.
     void AdoptBuilt(CPattern&& built);
     void ClearTopologyMaps();
-    bool LayOutFlat(const CDesignParams& params, const CColorSet& palette, const CImage* picture, CSize* sizeOut,
-                    COLORREF fillColor, BYTE effect, const CSize* givenSize);
+    bool LayOutFlat(const CDesignParams& params, const CColorSet& palette, CSize* sizeOut, COLORREF fillColor,
+                    BYTE effect, const CSize* givenSize);
     // The part, size and state every wizard creator starts from.
     void StartFlatDesign(const CFlatDesignSize& size, const CColorSet& palette, double areaWidth, double areaHeight);
     template <class LayOut> bool BuildFlatAtomically(const LayOut& layOut);

@@ -7,7 +7,6 @@
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
-#include "imaging/ColorSampling.h"
 #include "imaging/Image.h"
 #include "palette/NearestColor.h"
 #include "platform/MessageBox.h"
@@ -115,12 +114,12 @@ CPattern& CPattern::ApplyDesignParams(const CDesignParams& params, int part) {
     return SetModified(true);
 }
 
-bool CPattern::CreateFlat(const CDesignParams& params, CColorSet& palette, const CImage* picture, CSize* sizeOut,
-                          COLORREF fillColor, BYTE effect, const CSize* givenSize, bool assignSymbols) {
+bool CPattern::CreateFlat(const CDesignParams& params, CColorSet& palette, CSize* sizeOut, COLORREF fillColor,
+                          BYTE effect, const CSize* givenSize, bool assignSymbols) {
     palette.EnableAllColors(1);
     try {
         CPattern built = MakeBuildTarget();
-        if (!built.LayOutFlat(params, palette, picture, sizeOut, fillColor, effect, givenSize))
+        if (!built.LayOutFlat(params, palette, sizeOut, fillColor, effect, givenSize))
             return false;
         AdoptBuilt(std::move(built));
     } catch (const std::exception&) {
@@ -131,8 +130,8 @@ bool CPattern::CreateFlat(const CDesignParams& params, CColorSet& palette, const
     return true;
 }
 
-bool CPattern::LayOutFlat(const CDesignParams& params, const CColorSet& palette, const CImage* picture, CSize* sizeOut,
-                          COLORREF fillColor, BYTE effect, const CSize* givenSize) {
+bool CPattern::LayOutFlat(const CDesignParams& params, const CColorSet& palette, CSize* sizeOut, COLORREF fillColor,
+                          BYTE effect, const CSize* givenSize) {
     m_withoutOriginal = params.m_withoutOriginal;
     if (params.m_clearFirst)
         Clear(palette, true);
@@ -152,20 +151,12 @@ bool CPattern::LayOutFlat(const CDesignParams& params, const CColorSet& palette,
     if (columns < 0 || rows < 0 || static_cast<int64_t>(columns) * rows > INT32_MAX)
         return false;
 
-    std::unique_ptr<CImage> scaled;
-    if (picture && picture->GetWidth() > columns && picture->GetHeight() > rows) {
-        scaled = picture->CreateScaledCopy(columns, rows);
-        if (!scaled)
-            return false;
-        picture = scaled.get();
-    }
-
     m_physicalWidth = m_areaWidth;
     m_physicalHeight = m_areaHeight;
     AddStaggerToPhysicalSize(m_kind);
     m_samplingMode = params.m_samplingMode;
-    CNearestColorCache cache(palette);
-    const bool centreOnly = m_samplingMode == 2 || m_samplingMode == 3;
+    BYTE shape = 0;
+    const int index = CNearestColorCache(palette).FindNearest(fillColor, shape);
 
     const double bw = params.m_beadWidth, bh = params.m_beadHeight, g = params.m_spacing;
     CBeadCells& beads = m_parts[0].m_beads;
@@ -180,12 +171,7 @@ bool CPattern::LayOutFlat(const CDesignParams& params, const CColorSet& palette,
             else if (m_kind == KIND_SACRED_PEYOTE)
                 dy = (bh + g) * GetSacredPeyoteOffset(c);
             const double rx = x / m_physicalWidth, ry = (y + dy) / m_physicalHeight;
-            const COLORREF color = m_withoutOriginal || !picture
-                                       ? fillColor
-                                       : AverageImageColorForCell(rx, ry, *this, *picture, centreOnly);
-            BYTE shape = 0;
-            const int index = cache.FindNearest(color, shape);
-            beads.push_back(MakeFlatBead(rx, ry, c % 2 == 0 ? 1 : 0, color, index, effect, 1));
+            beads.push_back(MakeFlatBead(rx, ry, c % 2 == 0 ? 1 : 0, fillColor, index, effect, 1));
         }
     }
     if (m_samplingMode == 1)
@@ -193,10 +179,10 @@ bool CPattern::LayOutFlat(const CDesignParams& params, const CColorSet& palette,
     return true;
 }
 
-bool CPattern::CreateLoom(const CDesignParams& params, CColorSet& palette, const CImage* picture, COLORREF fillColor,
-                          BYTE effect, const CSize* givenSize) {
+bool CPattern::CreateLoom(const CDesignParams& params, CColorSet& palette, COLORREF fillColor, BYTE effect,
+                          const CSize* givenSize) {
     CSize size(0, 0);
-    if (CreateFlat(params, palette, picture, &size, fillColor, effect, givenSize, true)) {
+    if (CreateFlat(params, palette, &size, fillColor, effect, givenSize, true)) {
         m_beadEffect = effect;
         return true;
     }
@@ -349,7 +335,7 @@ bool CPattern::CreateBell(const CBellTemplate& bell) {
     params.m_withoutOriginal = 1;
     params.m_clearFirst = 1;
     const CSize size(bell.m_columns, rows);
-    return CreateFlat(params, *bell.m_palette, nullptr, nullptr, bell.m_fillColor, bell.m_effect, &size, false);
+    return CreateFlat(params, *bell.m_palette, nullptr, bell.m_fillColor, bell.m_effect, &size, false);
 }
 
 CSize CPattern::GetBellGridSize(int part) const {

@@ -53,7 +53,7 @@ bool CPattern::RepeatDesign(int nx, int ny, bool mirrorAcross, bool mirrorDown) 
             params.m_withoutOriginal = built.m_withoutOriginal;
             CColorSet palette = part.m_palette;
             const CSize size(static_cast<int>(newColumns), static_cast<int>(newRows));
-            if (!built.CreateLoom(params, palette, nullptr, 0, static_cast<BYTE>(built.m_beadEffect), &size))
+            if (!built.CreateLoom(params, palette, 0, static_cast<BYTE>(built.m_beadEffect), &size))
                 return false;
 
             // The fitted grid can differ from the counted one: neither list is read or written past its end.
@@ -198,7 +198,7 @@ bool CPattern::AppendColumn(int columns, bool shown) {
         if (!FitsInt32(gridRows) || !FitsInt32(static_cast<int64_t>(m_bellTemplate.m_columns) + 1))
             return false;
         const CSize grid(m_bellTemplate.m_columns + 1, static_cast<int>(gridRows));
-        if (!built.CreateLoom(params, palette, nullptr, 0, effect, &grid))
+        if (!built.CreateLoom(params, palette, 0, effect, &grid))
             return false;
 
         const CRect region(0, 0, oldColumns, built.GetRowCount());

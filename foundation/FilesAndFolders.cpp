@@ -1,4 +1,6 @@
 #include "foundation/FilesAndFolders.h"
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
 
 #include "foundation/StringResources.h"
 #include "platform/Files.h"
@@ -197,5 +199,19 @@ bool MakeUuidFileName(const CString& extension, CString& path) {
 
 bool GetDownloadFolder(CString& folder) {
     const CString name = LoadResString(IDS_DOWNLOAD_FOLDER);
-    return !name.empty() && platform::GetUserFolder(name, folder);
+    if (name.empty())
+        return false;
+    // The one the set-up made in the installation folder, where this user may write into it; an installation
+    // for all users (or a run from the build) has its pictures in the user's own data folder.
+    CString installed;
+    if (CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).GetInstallPath(installed)) {
+        const CString made = installed + "/" + name;
+        const std::string os = platform::ToOsPath(made);
+        struct stat st;
+        if (stat(os.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && access(os.c_str(), W_OK | X_OK) == 0) {
+            folder = made;
+            return true;
+        }
+    }
+    return platform::GetUserFolder(name, folder);
 }

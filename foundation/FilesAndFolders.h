@@ -60,7 +60,8 @@ bool MakeBackupCopies(const CString& path, int copies);
 // file is not created. False when there is no data folder.
 bool MakeUuidFileName(const CString& extension, CString& path);
 
-// The folder of downloaded pictures in the user's data folder (named by string 130), made on first use.
+// The folder of downloaded pictures (named by string 130): the one in the installation folder ("InstallPath")
+// where it exists and the user may write into it, else the one in the user's data folder, made on first use.
 // False only when it cannot be made.
 bool GetDownloadFolder(CString& folder);
 

@@ -14,46 +14,6 @@ double Squared(double dx, double dy) {
 }
 } // namespace
 
-CLine2D::CLine2D(const POINT& first, const POINT& second)
-    : m_x1(first.x), m_y1(-static_cast<double>(first.y)), m_x2(second.x), m_y2(-static_cast<double>(second.y)) {
-    const double det = m_x1 * m_y2 - m_x2 * m_y1;
-    if (det != 0) {
-        m_a = (m_y1 - m_y2) / det;
-        m_b = (m_x1 - m_x2) / det;
-        m_c = 1;
-        m_valid = true;
-    }
-    m_length = PointDistance(first, second);
-}
-
-double CLine2D::DistanceTo(const POINT& p) const {
-    if (m_valid)
-        return std::fabs(m_a * p.x + m_b * p.y + m_c) / std::sqrt(m_a * m_a + m_b * m_b);
-    // The line passes through the origin, or the points coincide: measure without coefficients.
-    const double px = p.x, py = -static_cast<double>(p.y);
-    if (m_length == 0)
-        return std::sqrt(Squared(px - m_x1, py - m_y1));
-    const double cross = (m_x2 - m_x1) * (py - m_y1) - (m_y2 - m_y1) * (px - m_x1);
-    return std::fabs(cross) / m_length;
-}
-
-bool CLine2D::GetSegmentParam(const POINT& p, double& t) const {
-    if (m_length == 0)
-        return false;
-    const double d = DistanceTo(p);
-    const double px = p.x, py = -static_cast<double>(p.y);
-    const double t1 = FootDistance(Squared(px - m_x1, py - m_y1), d);
-    const double t2 = FootDistance(Squared(px - m_x2, py - m_y2), d);
-    if (std::fabs(m_length - (t1 + t2)) >= 0.1)
-        return false;
-    t = t1 / m_length;
-    return true;
-}
-
-double PointDistance(const POINT& a, const POINT& b) {
-    return std::sqrt(Squared(static_cast<double>(a.x) - b.x, static_cast<double>(a.y) - b.y));
-}
-
 CSegment2D::CSegment2D(const CDoublePoint& first, const CDoublePoint& second) : m_first(first), m_second(second) {
     m_valid = LineFromPoints(first.x, first.y, second.x, second.y, m_a, m_b, m_c, m_norm);
 }

@@ -4,27 +4,6 @@
 #include "foundation/DoublePoint.h"
 #include "platform/WinTypes.h"
 
-// A straight line through two integer screen points.
-class CLine2D {
-public:
-    CLine2D(const POINT& first, const POINT& second);
-    // The distance of the point from the line; for two equal points, from that point.
-    double DistanceTo(const POINT& p) const;
-    // Where the point's foot lies along the segment, 0 at the first point and 1 at the second; false when the
-    // foot lies outside the segment or the points are equal.
-    bool GetSegmentParam(const POINT& p, double& t) const;
-    bool IsValid() const { return m_valid; }
-
-private:
-    bool m_valid = false;
-    // a x + b y + c = 0 in screen coordinates, found with the y axis turned upwards; only while valid.
-    double m_a = 0, m_b = 0, m_c = 1;
-    double m_x1, m_y1, m_x2, m_y2; // the points as x and -y
-    double m_length;
-};
-
-double PointDistance(const POINT& a, const POINT& b);
-
 // A segment between two double points.
 class CSegment2D {
 public:

@@ -31,15 +31,6 @@ void ExpandToSquare(CRect& rect);
 double MmToInches(double millimetres);
 int MmToPixels(double millimetres, double dotsPerInch);
 
-// The target becomes the source's items without repeats, in source order.
-template <class T> void AppendMissingItems(const std::vector<T>& source, std::vector<T>& target) {
-    target.clear();
-    for (const T& item : source) {
-        if (std::find(target.begin(), target.end(), item) == target.end())
-            target.push_back(item);
-    }
-}
-
 // The index of the first group that holds the value; -1 when none does.
 int FindListContainingItem(int value, const std::vector<std::vector<int>>& groups);
 

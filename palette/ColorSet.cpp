@@ -304,11 +304,6 @@ void CColorSet::FillEmptyPaletteNames(const CString& name) {
             c.m_paletteName = name;
 }
 
-void CColorSet::SetAllUnknown() {
-    for (CPaletteColor& c : m_colors)
-        c.SetUnknown();
-}
-
 bool CColorSet::ApplyOmitName(const COmitName& omit) {
     bool allKept = true;
     for (CPaletteColor& c : m_colors) {

@@ -118,7 +118,6 @@ public:
     void SetAllBeadShapes(BYTE shape);
     void SetAllPaletteNames(const CString& name);
     void FillEmptyPaletteNames(const CString& name);
-    void SetAllUnknown();
     // False when at least one code became empty; every colour is rewritten all the same.
     bool ApplyOmitName(const COmitName& omit);
     // The rows of the list, top to bottom, become the stored order of the list's mode (0 C, 1 B, other A).

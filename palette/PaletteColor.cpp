@@ -212,12 +212,6 @@ void CPaletteColor::GetLegendTexts(int style, int mode, int runningNumber, const
     }
 }
 
-void CPaletteColor::SetUnknown() {
-    m_mfgCode = "?";
-    m_nick = "?";
-    m_symbolCode = 63;
-}
-
 CString GetBeadShapeName(int shape) {
     for (const ShapeName& name : kShapeNames)
         if (name.shape == shape)

@@ -83,9 +83,6 @@ public:
     // The colour's element of the XML export, its texts escaped; the bead count only when asked for.
     void FormatXmlElement(CString& text, bool withCount) const;
 
-    // Anonymous legends: code and nick "?", symbol '?'.
-    void SetUnknown();
-
     // The members, in the order of the shared colour record.
     CRgbColor m_color;
     CString m_mfgCode;

@@ -12,6 +12,7 @@ PACKAGES=(
     xvfb xauth openbox clang libclang-rt-14-dev lld
     poppler-utils qpdf xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin x11-apps netpbm
     fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito fonts-urw-base35
+    fonts-symbola  # the pictographs of the "Webdings" symbol set
     python3-pil  # the picture bench sets its JPEG save against Pillow's
 )
 

@@ -247,8 +247,10 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
     constexpr int kByPieces = -3, kByFreePieces = -4;
     const auto forMarkedBeads = [&](const CRect& area, const CMarkLines& ln,
                                     std::vector<std::pair<int32_t, int32_t>>& runs, int pass, auto&& visit,
-                                    auto* runPen) {
-        const bool gridsKnown = runPen != nullptr && AreBandsFor(design);
+                                    auto runPen) {
+        // Without a pen (nullptr) the beads are only visited: the pen's walks are left out of that copy.
+        constexpr bool kPen = !std::is_null_pointer_v<decltype(runPen)>;
+        const bool gridsKnown = kPen && AreBandsFor(design);
         // Part by part; by pieces, the pieces in their order, those of one part one after another at once.
         const bool byPieceList = pass == kByPieces, byFreePieceList = pass == kByFreePieces;
         const size_t segments = byPieceList       ? m_pieces.size()
@@ -277,8 +279,7 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
             const CBeadCell* cells = beads[static_cast<size_t>(p)];
             const int count = std::min(static_cast<int>(list->size()), design.GetPart(p).GetBeadCount());
             const uint8_t* bytes = list->data();
-            const uint64_t* tailBits =
-                tailed && pass >= -1 ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
+            const uint64_t* tailBits = tailed && pass >= -1 ? m_tailBits[static_cast<size_t>(p)].data() : nullptr;
             const uint8_t* passes = pass >= 0 ? groups.GetBeadPasses(p)->data() : nullptr;
             const uint32_t* orders = pass == kEveryPass ? groups.GetBeadOrders(p)->data() : nullptr;
             const uint8_t passByte = static_cast<uint8_t>(std::max(pass, 0));
@@ -314,18 +315,26 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
                                     ln.HalfWidth(p),
                                     ln.HalfHeight(p)};
             const BeadGrid* grid = gridsKnown ? &m_grids[static_cast<size_t>(p)] : nullptr;
-            if (grid != nullptr && grid->usable && std::fabs(span.halfWidth) < kMarkPlainRange &&
-                std::fabs(span.halfHeight) < kMarkPlainRange) {
-                const CMarkGrid view{
-                    grid->rows,          grid->columns,           grid->xs.data(),         grid->ys.data(),
-                    grid->colors.data(), grid->markColors.data(), grid->markColors.size(), grid->divisions,
-                    grid->rowClassCount > 1 ? grid->rowClasses.data() : nullptr,
-                    grid->columnClassCount > 1 ? grid->columnClasses.data() : nullptr, grid->columnClassCount};
-                if (byPieceList ? !runPen->LayGridPieces(p, view, bytes, count, pieces, pieceCount, span, visitBead)
-                                : !runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, orders, span,
-                                                   visitBead))
-                    return false;
-                continue;
+            if constexpr (kPen) {
+                if (grid != nullptr && grid->usable && std::fabs(span.halfWidth) < kMarkPlainRange &&
+                    std::fabs(span.halfHeight) < kMarkPlainRange) {
+                    const CMarkGrid view{grid->rows,
+                                         grid->columns,
+                                         grid->xs.data(),
+                                         grid->ys.data(),
+                                         grid->colors.data(),
+                                         grid->markColors.data(),
+                                         grid->markColors.size(),
+                                         grid->divisions,
+                                         grid->rowClassCount > 1 ? grid->rowClasses.data() : nullptr,
+                                         grid->columnClassCount > 1 ? grid->columnClasses.data() : nullptr,
+                                         grid->columnClassCount};
+                    if (byPieceList ? !runPen->LayGridPieces(p, view, bytes, count, pieces, pieceCount, span, visitBead)
+                                    : !runPen->LayGrid(p, view, bytes, count, tailBits, passes, passByte, orders, span,
+                                                       visitBead))
+                        return false;
+                    continue;
+                }
             }
             const CFreeBeadMarks::Part* free = AreBandsFor(design) ? m_freeBeads.Find(p) : nullptr;
             if (free != nullptr &&
@@ -340,7 +349,7 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
             if (free != nullptr) {
                 const int from = freePiece != nullptr ? freePiece->from : 0;
                 const int to = std::min(freePiece != nullptr ? freePiece->to : count, count);
-                if (runPen != nullptr) {
+                if constexpr (kPen) {
                     if (!runPen->LayFree(*free, m_grids[static_cast<size_t>(p)].markColors, bytes, tailBits, passes,
                                          passByte, from, to, span, visitBead))
                         return false;
@@ -358,7 +367,7 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
             }
             for (const auto& [first, end] : runs) {
                 // Laying, the plain marks of the run are laid in one tight walk.
-                if (runPen != nullptr) {
+                if constexpr (kPen) {
                     if (!runPen->LayRun(p, cells, bytes, tailBits, passes, passByte, first, std::min(end, count), span,
                                         visitBead))
                         return false;
@@ -390,7 +399,7 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
                                                 group->m_subCells[i]});
                 return true;
             },
-            static_cast<CMarkLayerPen*>(nullptr));
+            nullptr);
         // Found bead by bead: back into the groups' order.
         if (!std::is_sorted(m_found.begin(), m_found.end()))
             std::sort(m_found.begin(), m_found.end());
@@ -402,7 +411,7 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
     // (the beads read in their order, or pass after pass, then the last groups); with a pen the plain marks of the
     // beads read are laid by runs instead. False when a call says so.
     const auto forMarks = [&](const CRect& area, const CMarkLines& ln, std::vector<std::pair<int32_t, int32_t>>& runs,
-                              auto&& mark, auto* runPen) {
+                              auto&& mark, auto runPen) {
         if (way == Way::beadsGathered) {
             for (const FoundMark& found : m_found) {
                 const CBeadCell& cell = beads[found.part][found.bead];
@@ -616,7 +625,7 @@ void CMarkOverlay::PaintOver(CDC* dc, const CPattern& design, const CRect& drawR
                 }
                 return true;
             },
-            static_cast<CMarkLayerPen*>(nullptr));
+            nullptr);
         dc->DrawColorLines(m_lines.data(), lines.Count());
         lines.Clear();
     };

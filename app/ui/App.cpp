@@ -122,14 +122,13 @@ bool CApp::InitInstance(const Options& options) {
     }
     wxTheApp->SetTopWindow(m_frame);
 
+    // The last run ended inside a design load: that design is not opened again, and the user is told once the
+    // main window is on the screen.
     CString marker;
     time_t when = 0;
-    if (CAppRegistryKey().GetLatestNonLoadedDesign(marker, when) && !marker.empty()) {
+    const bool crashedInLoad = CAppRegistryKey().GetLatestNonLoadedDesign(marker, when) && !marker.empty();
+    if (crashedInLoad)
         open = false;
-        SetClipboardText(marker, m_frame);
-        MessageBoxText(FormatText(kCrashMarkerMessage, marker), MB_ICONHAND);
-        CAppRegistryKey().ClearLatestNonLoadedDesign();
-    }
 
     m_frame->UpdateFrameTitle();
     // A design named on the command line opens on a first run too; the remembered one needs loaded settings.
@@ -141,6 +140,11 @@ bool CApp::InitInstance(const Options& options) {
         m_frame->UpdateCommandUI();
     PlaceMainWindow(options.screen);
     m_frame->Update();
+    if (crashedInLoad) {
+        SetClipboardText(marker, m_frame);
+        MessageBoxText(FormatText(kCrashMarkerMessage, marker), MB_ICONHAND);
+        CAppRegistryKey().ClearLatestNonLoadedDesign();
+    }
 
     if (opening) {
         const CString path = m_settings.strLastDesign;

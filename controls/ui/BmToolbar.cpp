@@ -10,6 +10,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/StillStyle.h"
+#include "platform/ui/Tooltips.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
 #include "resources/ids/Stitchora_RU.h"
@@ -89,6 +90,8 @@ CBmToolbar::CBmToolbar(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     platform::WindowBacking::Of(this).SetPainter([this] { Paint(); });
     Bind(wxEVT_BUTTON, &CBmToolbar::OnButton, this);
+    // A button's tip would stay over the dialog the button opens.
+    platform::HideTooltipsWhenModal();
     Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
         e.Skip();
         OnBarMouseMove();

@@ -2,6 +2,7 @@
 
 #include "controls/ListPainting.h"
 #include "foundation/LogFont.h"
+#include "foundation/ui/ListServices.h"
 #include "platform/dc/DC.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/System.h"
@@ -88,12 +89,10 @@ void CListCtrlMngFont::SetCrossedItems(const std::vector<int>& items) {
 }
 
 void CListCtrlMngFont::PaintOverRows(CDC* dc) {
-    const CRect rows = GetRowsRect();
-    for (int item = GetTopIndex(); item < GetItemCount(); ++item) {
+    CVisibleListItems visible(static_cast<IListItemsView&>(*this));
+    for (long item = 0; visible.GetNext(item);) {
         CRect bounds;
-        GetItemRect(item, &bounds);
-        if (bounds.top >= rows.bottom)
-            break;
+        GetItemRect(static_cast<int>(item), &bounds);
         const CRect box = GetFontRowBoxRect(bounds, GetColumnWidth(0), GetColumnWidth(1), GetColumnWidth(2));
         const bool crossed = std::find(m_crossed.begin(), m_crossed.end(), item) != m_crossed.end();
         DrawFontRowBox(dc, box, crossed, crossed || !m_color ? 0 : m_color(GetItemData(item)));

@@ -252,7 +252,7 @@ TEST_F(LayoutMaps, EveryLayoutOperationLeavesTheMapsOfItsLayout) {
              params.m_withoutOriginal = 1;
              const CSize size(4, 3);
              CColorSet palette = BlackWhiteRedPalette();
-             EXPECT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
+             EXPECT_TRUE(design.CreateLoom(params, palette, 0, 1, &size));
              return design;
          },
          [](const CPattern& d) { return !d.m_starCellMap.IsBuilt() && !d.IsTopologyBuilt(); }},

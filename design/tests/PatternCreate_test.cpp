@@ -2,7 +2,6 @@
 #include "design/Pattern.h"
 #include "design/tests/DesignTestSupport.h"
 
-#include "imaging/ColorSampling.h"
 #include "imaging/Image.h"
 
 #include <gtest/gtest.h>
@@ -241,8 +240,7 @@ TEST_F(FlatCreation, GeneralBuilderShiftsTheSameColumnsAndRows) {
         ASSERT_TRUE(Create(creator, FlatSize(c.kind, c.columns, c.rows)));
         CColorSet palette = FiveColourPalette();
         const CSize size(c.flatColumns, c.flatRows);
-        ASSERT_TRUE(
-            flat.CreateFlat(FlatParams(c.kind, 1, 1), palette, nullptr, nullptr, RGB(255, 0, 0), 5, &size, false));
+        ASSERT_TRUE(flat.CreateFlat(FlatParams(c.kind, 1, 1), palette, nullptr, RGB(255, 0, 0), 5, &size, false));
         const std::vector<Centre> a = Centres(creator), b = Centres(flat);
         ASSERT_EQ(a.size(), b.size()) << c.kind;
         for (size_t i = 0; i < a.size(); ++i) {
@@ -259,7 +257,7 @@ TEST_F(FlatCreation, GeneralBuilderFitsTheAreaAndAddsTheStagger) {
     palette.m_colors[3].m_enabled = 0;
     CSize size;
     const CDesignParams params = FlatParams(10, 4 * kW + 3 * kGap, 2 * kH + kGap);
-    ASSERT_TRUE(design.CreateFlat(params, palette, nullptr, &size, RGB(0, 250, 0), 7, nullptr, true));
+    ASSERT_TRUE(design.CreateFlat(params, palette, &size, RGB(0, 250, 0), 7, nullptr, true));
     EXPECT_EQ(size, CSize(4, 2));
     EXPECT_EQ(palette.m_colors[3].m_enabled, 1);
     EXPECT_NEAR(design.m_physicalWidth, params.m_areaWidth + kW / 2, 1e-12);
@@ -271,60 +269,20 @@ TEST_F(FlatCreation, GeneralBuilderFitsTheAreaAndAddsTheStagger) {
     EXPECT_EQ(first.m_rgb, RGB(0, 250, 0));
 }
 
-// A picture whose colour tells its pixel.
-std::unique_ptr<CImage> GradientPicture(int width, int height) {
-    bool ok = false;
-    auto picture = std::make_unique<CImage>(width, height, &ok);
-    EXPECT_TRUE(ok);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x)
-            picture->SetPixelColor(x, y, RGB(x * 255 / width, y * 255 / height, (x * y) % 256));
-    }
-    return picture;
-}
-
-struct PictureCase {
-    int width, height;
-    bool scaled;
-};
-
-TEST_F(FlatCreation, PictureIsScaledOnlyWhenLargerThanTheBeadCountsBothWays) {
-    const PictureCase cases[] = {{100, 80, false}, {240, 100, true}, {240, 50, false}};
-    for (const PictureCase& c : cases) {
-        const std::unique_ptr<CImage> picture = GradientPicture(c.width, c.height);
-        const std::unique_ptr<CImage> scaled = picture->CreateScaledCopy(120, 50);
-        CDesignParams params = FlatParams(0, 1, 1, 0);
-        params.m_withoutOriginal = 0;
-        params.m_samplingMode = 3;
-        CColorSet palette = FiveColourPalette();
-        CPattern design;
-        const CSize size(120, 50);
-        ASSERT_TRUE(design.CreateFlat(params, palette, picture.get(), nullptr, 0, 1, &size, false));
-        const CImage& sampled = c.scaled ? *scaled : *picture;
-        int differentFromOther = 0;
-        for (const CBeadCell& bead : design.GetPart(0).m_beads) {
-            ASSERT_EQ(bead.m_subCells[0].m_rgb, AverageImageColorForCell(bead.m_x, bead.m_y, design, sampled, true));
-            const CImage& other = c.scaled ? *picture : *scaled;
-            differentFromOther +=
-                bead.m_subCells[0].m_rgb != AverageImageColorForCell(bead.m_x, bead.m_y, design, other, true);
-        }
-        EXPECT_GT(differentFromOther, 0) << c.width;
-        EXPECT_EQ(picture->GetWidth(), c.width);
-    }
-}
-
 TEST_F(FlatCreation, SmoothingTakesTheNearestColourOfTheNineBeadMean) {
-    CDesignParams params = FlatParams(0, 1, 1, 0);
-    params.m_withoutOriginal = 0;
-    params.m_samplingMode = 1;
-    // Red everywhere but one blue pixel per bead in the middle column.
-    bool ok = false;
-    CImage picture(3, 3, &ok, RGB(255, 0, 0));
-    picture.SetPixelColor(1, 1, RGB(0, 0, 255));
     CColorSet palette = FiveColourPalette();
+    // Red beads but a blue one in the middle of each 3 x 3 block.
+    const auto paint = [&](CPattern& design, const CSize& size) {
+        CDesignParams params = FlatParams(0, 1, 1, 0);
+        ASSERT_TRUE(design.CreateFlat(params, palette, nullptr, RGB(255, 0, 0), 1, &size, false));
+        CBeadCells& beads = design.GetPart(0).m_beads;
+        for (size_t i = 0; i < beads.size(); ++i)
+            if (i == static_cast<size_t>(size.cx + 1))
+                beads[i].m_subCells[0].m_rgb = RGB(0, 0, 255), beads[i].m_subCells[0].m_colorIndex = 4;
+    };
     CPattern design;
-    const CSize size(3, 3);
-    ASSERT_TRUE(design.CreateFlat(params, palette, &picture, nullptr, 0, 1, &size, false));
+    paint(design, CSize(3, 3));
+    design.SmoothColors(palette, 3, 3);
     // The middle bead: (8 red + 1 blue) / 9 is nearest to red.
     const CBeadSubCell& middle = design.GetPart(0).GetBead(4).m_subCells[0];
     EXPECT_EQ(middle.m_colorIndex, 2);
@@ -332,11 +290,11 @@ TEST_F(FlatCreation, SmoothingTakesTheNearestColourOfTheNineBeadMean) {
     EXPECT_EQ(design.GetPart(0).GetBead(0).m_subCells[0].m_colorIndex, 2);
 
     // One or two rows or columns: nothing to smooth.
-    for (const CSize& small : {CSize(3, 2), CSize(2, 3), CSize(1, 3)}) {
+    for (const CSize& small : {CSize(3, 2), CSize(2, 3)}) {
         CPattern narrow;
-        ASSERT_TRUE(narrow.CreateFlat(params, palette, &picture, nullptr, 0, 1, &small, false));
-        for (const CBeadCell& bead : narrow.GetPart(0).m_beads)
-            EXPECT_EQ(bead.m_subCells[0].m_rgb, AverageImageColorForCell(bead.m_x, bead.m_y, narrow, picture, true));
+        paint(narrow, small);
+        narrow.SmoothColors(palette, small.cx, small.cy);
+        EXPECT_EQ(narrow.GetPart(0).GetBead(small.cx + 1).m_subCells[0].m_rgb, RGB(0, 0, 255));
     }
 }
 
@@ -344,14 +302,14 @@ TEST_F(FlatCreation, LoomTakesTheEffectAsDesignEffectAndReportsWhatItCannotBuild
     CPattern design;
     CColorSet palette = FiveColourPalette();
     const CSize size(3, 2);
-    ASSERT_TRUE(design.CreateLoom(FlatParams(0, 1, 1), palette, nullptr, RGB(0, 0, 255), 9, &size));
+    ASSERT_TRUE(design.CreateLoom(FlatParams(0, 1, 1), palette, RGB(0, 0, 255), 9, &size));
     EXPECT_EQ(design.m_beadEffect, 9);
     EXPECT_EQ(design.GetPart(0).GetBeadCount(), 6);
     EXPECT_TRUE(m_boxes.Boxes().empty());
 
     const CPattern before = design;
     const CSize huge(100000, 100000);
-    EXPECT_FALSE(design.CreateLoom(FlatParams(12, 1, 1), palette, nullptr, RGB(0, 0, 255), 3, &huge));
+    EXPECT_FALSE(design.CreateLoom(FlatParams(12, 1, 1), palette, RGB(0, 0, 255), 3, &huge));
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text,
               design_test::Cp("Проблемы с памятью при создании схемы размером\n100000 x 100000 бусинок"));

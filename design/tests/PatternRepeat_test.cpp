@@ -31,7 +31,7 @@ CPattern Loom(int kind, int columns, int rows) {
     params.m_clearFirst = 1;
     CColorSet palette = Palette(columns * rows);
     const CSize size(columns, rows);
-    EXPECT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
+    EXPECT_TRUE(design.CreateLoom(params, palette, 0, 1, &size));
     for (int i = 0; i < design.GetPart(0).GetBeadCount(); ++i)
         design.GetPart(0).GetBead(i).m_subCells[0].m_colorIndex = i;
     return design;

@@ -1,5 +1,4 @@
 #include "design/DoubleStarCellMap.h"
-#include "design/FlatGridIndex.h"
 #include "design/Pattern.h"
 #include "design/RingLayout.h"
 #include "design/StarGeometry.h"
@@ -202,14 +201,6 @@ TEST_F(PatternTopology, StarSymmetricCells) {
     square.AddStarRepeatOnAllRays(beads);
     square.AddStarOtherSide(beads, true);
     EXPECT_EQ(beads, (std::vector<int>{1, 2}));
-}
-
-TEST_F(PatternTopology, FlatGridIndexOfADesign) {
-    CFlatGridIndex grid;
-    const CPattern flat = Flat(0, 4, 3);
-    grid.Init(flat.GetColumnCount(), flat.GetRowCount());
-    EXPECT_EQ(grid.FlipVertical(1), 9);
-    EXPECT_EQ(grid.FlipVertical(12), -1);
 }
 
 TEST_F(PatternTopology, AxisEndPoints) {

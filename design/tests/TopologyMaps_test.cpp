@@ -1,5 +1,4 @@
 #include "design/BeadHit.h"
-#include "design/FlatGridIndex.h"
 #include "design/PodCellMap.h"
 #include "design/RingCellMap.h"
 #include "design/SixBlockCellTable.h"
@@ -303,21 +302,6 @@ TEST(SixBlockCellTable, Blocks) {
         EXPECT_EQ(other.Build(31, 3, c.beads), c.valid) << c.beads;
         EXPECT_EQ(other.IsValid(), c.valid);
     }
-}
-
-TEST(FlatGridIndex, FlipVertical) {
-    CFlatGridIndex grid;
-    grid.Init(4, 3);
-    struct Case {
-        int index;
-        int flipped;
-    } cases[] = {{1, 9}, {9, 1}, {0, 8}, {5, 5}, {11, 3}, {12, -1}, {-1, -1}};
-    for (const Case& c : cases)
-        EXPECT_EQ(grid.FlipVertical(c.index), c.flipped) << c.index;
-    CFlatGridIndex empty;
-    EXPECT_EQ(empty.FlipVertical(0), -1);
-    empty.Init(0, 3);
-    EXPECT_EQ(empty.FlipVertical(0), -1);
 }
 
 } // namespace

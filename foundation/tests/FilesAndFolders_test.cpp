@@ -1,8 +1,11 @@
 #include "foundation/FilesAndFolders.h"
 
+#include "foundation/ProgramNames.h"
+#include "foundation/RegistryKey.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
+#include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -179,7 +182,7 @@ TEST(FileNames, UuidNamesLieAtTheTopOfTheDataFolder) {
     EXPECT_FALSE(fs::exists(first));
 }
 
-TEST(FileNames, DownloadFolderIsMadeInTheDataFolder) {
+TEST(FileNames, DownloadFolderIsTheInstallationsOrMadeInTheDataFolder) {
     CString folder;
     const auto none = platform::InstallResourceLibrary(nullptr);
     EXPECT_FALSE(GetDownloadFolder(folder)); // no name without the resource library
@@ -191,6 +194,24 @@ TEST(FileNames, DownloadFolderIsMadeInTheDataFolder) {
     ASSERT_TRUE(GetDownloadFolder(folder));
     EXPECT_EQ(folder, platform::GetUserDataFolder() + "/Download");
     EXPECT_TRUE(fs::is_directory(platform::ToOsPath(folder)));
+
+    // With the installation folder the set-up recorded: its Download folder, while the user may write there.
+    const auto store = platform::InstallSettingsStore(platform::SettingsStore::OpenMemory());
+    const fs::path install = fs::path(platform::ToOsPath(platform::GetUserDataFolder())) / "Installed";
+    fs::create_directories(install / "Download");
+    ASSERT_TRUE(CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).SetInstallPath(install.string()));
+    ASSERT_TRUE(GetDownloadFolder(folder));
+    EXPECT_EQ(folder, install.string() + "/Download");
+    fs::permissions(install / "Download", fs::perms::owner_write, fs::perm_options::remove);
+    if (access((install / "Download").c_str(), W_OK) != 0) { // root may write anyway
+        ASSERT_TRUE(GetDownloadFolder(folder));
+        EXPECT_EQ(folder, platform::GetUserDataFolder() + "/Download") << "a folder the user cannot write to";
+    }
+    fs::permissions(install / "Download", fs::perms::owner_write, fs::perm_options::add);
+    fs::remove_all(install / "Download");
+    ASSERT_TRUE(GetDownloadFolder(folder));
+    EXPECT_EQ(folder, platform::GetUserDataFolder() + "/Download") << "an installation without the folder";
+    fs::remove_all(install);
 }
 
 TEST_F(FilesAndFolders, BackupCopiesRotate) {

@@ -118,53 +118,6 @@ TEST(ContrastColors, Rules) {
     }
 }
 
-TEST(Line2D, DistancesFromLines) {
-    struct Case {
-        const char* name;
-        CPoint a, b, p;
-        bool valid;
-        double distance;
-    };
-    const Case cases[] = {
-        {"horizontal", {0, 5}, {10, 5}, {3, 8}, true, 3},
-        {"sloped", {0, 10}, {10, 0}, {0, 0}, true, 7.0710678118654755},
-        {"through the origin", {0, 0}, {10, 10}, {10, 0}, false, 7.0710678118654755},
-        {"vertical through the origin", {0, 0}, {0, 10}, {4, 3}, false, 4},
-        {"horizontal through the origin", {-3, 0}, {5, 0}, {4, -3}, false, 3},
-        {"equal points", {3, 3}, {3, 3}, {6, 7}, false, 5},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const CLine2D line(c.a, c.b);
-        EXPECT_EQ(line.IsValid(), c.valid);
-        EXPECT_NEAR(line.DistanceTo(c.p), c.distance, 1e-9);
-    }
-    EXPECT_EQ(PointDistance(CPoint(1, 1), CPoint(4, 5)), 5.0);
-}
-
-TEST(Line2D, SegmentParameter) {
-    struct Case {
-        const char* name;
-        CPoint a, b, p;
-        bool ok;
-        double t;
-    };
-    const Case cases[] = {
-        {"over the middle", {0, 5}, {10, 5}, {5, 9}, true, 0.5},
-        {"on the line", {2, 1}, {12, 1}, {4, 1}, true, 0.2},
-        {"at the second end", {2, 1}, {12, 1}, {12, 1}, true, 1.0},
-        {"beyond the end", {0, 5}, {10, 5}, {13, 5}, false, -1},
-        {"through the origin", {0, 0}, {10, 10}, {10, 0}, true, 0.5},
-        {"equal points", {3, 3}, {3, 3}, {3, 3}, false, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        double t = -1;
-        EXPECT_EQ(CLine2D(c.a, c.b).GetSegmentParam(c.p, t), c.ok);
-        EXPECT_NEAR(t, c.t, 1e-9);
-    }
-}
-
 TEST(Segment2D, DistancesFromSegments) {
     struct Case {
         const char* name;

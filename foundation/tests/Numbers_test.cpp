@@ -120,9 +120,6 @@ TEST(Numbers, Millimetres) {
 }
 
 TEST(Numbers, ContainerServices) {
-    std::vector<int> target{42};
-    AppendMissingItems(std::vector<int>{3, 1, 3, 2, 1}, target);
-    EXPECT_EQ(target, (std::vector<int>{3, 1, 2}));
     const std::vector<std::vector<int>> groups{{1, 2}, {}, {3, 2}};
     EXPECT_EQ(FindListContainingItem(2, groups), 0);
     EXPECT_EQ(FindListContainingItem(3, groups), 2);

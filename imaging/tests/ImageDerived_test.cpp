@@ -314,53 +314,13 @@ TEST(DerivedImages, ScaledSizeAndRgbContainer) {
     EXPECT_EQ(RGB(r, g, b), RGB(0, 0, 0));
 }
 
-class FakeDesign : public ICellSamplingDesign {
-public:
-    FakeDesign(double width, double height, double beadWidth, double beadHeight, bool parts = true)
-        : m_width(width), m_height(height), m_beadWidth(beadWidth), m_beadHeight(beadHeight), m_parts(parts) {}
-    void GetPhysicalSize(double& width, double& height) const override {
-        width = m_width;
-        height = m_height;
-    }
-    bool GetFirstPartBeadSize(double& width, double& height) const override {
-        width = m_beadWidth;
-        height = m_beadHeight;
-        return m_parts;
-    }
-
-private:
-    double m_width, m_height, m_beadWidth, m_beadHeight;
-    bool m_parts;
-};
-
-TEST(ColourSampling, BeadCellsAndRelativePoints) {
+TEST(ColourSampling, RelativePoints) {
     // 10 x 10: red = column, green = row counted from the bottom.
     const CImage picture = Painted(10, 10, [](int x, int y) { return RGB(x * 10, (9 - y) * 10, 0); });
     EXPECT_EQ(GetImagePixelAtRelativePoint(picture, 0, 1), RGB(0, 0, 0) | RGB(0, 0, 0)); // bottom-left: (0, 0)
     EXPECT_EQ(GetImagePixelAtRelativePoint(picture, 0.35, 0.75), RGB(30, 20, 0));
     EXPECT_EQ(GetImagePixelAtRelativePoint(picture, 0, 0), RGB(0, 0, 0)); // row 10: outside, black
     EXPECT_EQ(GetImagePixelAtRelativePoint(picture, 0.95, 0.95), RGB(90, 0, 0));
-
-    struct Case {
-        const char* name;
-        double x, y, bead;
-        bool centreOnly;
-        COLORREF expected;
-    };
-    const FakeDesign design(10, 10, 0, 0);
-    for (const Case& c : {
-             Case{"larger than the picture: all", 0.5, 0.5, 30, false, RGB(45, 45, 0)},
-             Case{"two by two", 0.25, 0.75, 1, false, RGB(25, 25, 0)}, // columns 2..3, rows 2..3 from the bottom
-             Case{"right edge clipped", 1.0, 0.5, 2, false, RGB(90, 50, 0)},
-             Case{"centre only: middle of the clipped area", 1.0, 0.55, 2, true, RGB(90, 40, 0)},
-             Case{"centre only inside", 0.5, 0.5, 4, true, RGB(50, 50, 0)},
-         }) {
-        const FakeDesign bead(10, 10, c.bead, c.bead);
-        EXPECT_EQ(AverageImageColorForCell(c.x, c.y, bead, picture, c.centreOnly), c.expected) << c.name;
-    }
-    EXPECT_EQ(AverageImageColorForCell(0.5, 0.5, FakeDesign(0, 10, 1, 1), picture, false), 0u);
-    EXPECT_EQ(AverageImageColorForCell(0.5, 0.5, FakeDesign(10, 10, 1, 1, false), picture, false), 0u);
-    EXPECT_EQ(AverageImageColorForCell(0.5, 0.5, FakeDesign(10, 10, 1, 1), CImage(), false), 0u);
 }
 
 TEST(ZoomMapping, CornersAspectAndContains) {

@@ -223,6 +223,38 @@ TEST_F(XInput, TheAboutBoxsDataMenuIsPickedByMouse) {
     EXPECT_FALSE(timedOut) << "the menu took the click";
     CString copied;
     EXPECT_TRUE(clipboard.GetText(copied) && !copied.empty()) << "the version identifier is on the clipboard";
+// A toolbar button's tooltip shows while the pointer rests on it, and goes when the pointer leaves or a
+// modal dialog opens over the frame.
+TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
+    CJourneyHome home("wiring-x-tooltip");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32001));
+    ASSERT_NE(open, nullptr);
+    const auto restOnOpen = [&] {
+        ui::XFocus(open);
+        ui::XMoveTo(ui::ScreenPoint(open, CPoint(4, 4)));
+        ui::XMoveTo(ui::ScreenPoint(open));
+        return ui::PumpUntil([] { return ui::IsTooltipShown(); }, 5000);
+    };
+    ASSERT_TRUE(restOnOpen()) << "the pointer resting on the Open button shows its tooltip";
+    CTabView* view = run.View();
+    const wxSize size = view->GetClientSize();
+    ui::XMoveTo(ui::ScreenPoint(view, CPoint(size.x / 2, size.y / 2)));
+    EXPECT_TRUE(ui::PumpUntil([] { return !ui::IsTooltipShown(); })) << "the pointer left the button";
+
+    ASSERT_TRUE(restOnOpen());
+    bool tipOverDialog = true;
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CAboutDlg::IDD).Then([&](platform::IModalWindow&) {
+            tipOverDialog = !ui::PumpUntil([] { return !ui::IsTooltipShown(); });
+        }).Key(WXK_ESCAPE);
+        run.Command(57664);
+        ui::PumpUntil([&] { return script.Pending() == 0; });
+    }
+    EXPECT_FALSE(tipOverDialog) << "a modal dialog opened over the frame hides the tooltip";
 }
 
 } // namespace wiring_xinput_test

@@ -42,7 +42,7 @@ inline CPattern Flat(int kind, int columns, int rows, CColorSet palette) {
         params.m_withoutOriginal = 1;
         params.m_areaWidth = columns * 0.1, params.m_areaHeight = rows * 0.1;
         const CSize size(columns, rows);
-        EXPECT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
+        EXPECT_TRUE(design.CreateLoom(params, palette, 0, 1, &size));
     } else {
         CFlatDesignSize size;
         size.m_kind = kind;

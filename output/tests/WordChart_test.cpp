@@ -67,7 +67,7 @@ protected:
         params.m_areaHeight = rows * 0.1;
         const CSize size(columns, rows);
         CColorSet palette = BlackWhiteRedPalette();
-        EXPECT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
+        EXPECT_TRUE(design.CreateLoom(params, palette, 0, 1, &size));
         Paint(design);
         return design;
     }

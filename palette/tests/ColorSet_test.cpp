@@ -255,10 +255,6 @@ TEST(ColorSet, CountsAndEditing) {
     for (CPaletteColor& c : set.m_colors)
         c.m_kind = 1;
     EXPECT_TRUE(set.IsNeedlePalette());
-
-    set.SetAllUnknown();
-    EXPECT_EQ(set.m_colors[2].m_mfgCode, "?");
-    EXPECT_EQ(set.m_colors[2].m_symbolCode, '?');
 }
 
 TEST(ColorSet, ApplyOmitNameGoesOnPastAnEmptyCode) {

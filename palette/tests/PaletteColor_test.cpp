@@ -120,10 +120,6 @@ TEST(PaletteColorEntry, ColorFiguresAndTexts) {
     EXPECT_TRUE(c.IsSymbolColorSameAsColor());
     c.SetContourColorToColor();
     EXPECT_TRUE(c.IsContourColorSameAsColor());
-    c.SetUnknown();
-    EXPECT_EQ(c.m_mfgCode, "?");
-    EXPECT_EQ(c.m_nick, "?");
-    EXPECT_EQ(c.m_symbolCode, 63);
 
     const std::vector<CPaletteColor> colors = {CPaletteColor(CRgbColor(), "A"), CPaletteColor(CRgbColor(), "B"),
                                                CPaletteColor(CRgbColor(1, 1, 1), "B")};

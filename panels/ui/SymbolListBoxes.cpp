@@ -1,6 +1,7 @@
 #include "panels/ui/SymbolListBoxes.h"
 
 #include "foundation/LogFont.h"
+#include "foundation/ui/ListServices.h"
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/Resources.h"
 #include "platform/dc/DC.h"
@@ -441,13 +442,12 @@ void CUsedSymbolsListCtrl::PaintOverRows(CDC* dc) {
         return;
     const bool focused = FindFocus() == this;
     const int width0 = GetColumnWidth(0), width1 = GetColumnWidth(1);
-    const CRect rows = GetRowsRect();
-    for (int item = GetTopIndex(); item < GetItemCount(); ++item) {
+    CVisibleListItems visible(static_cast<IListItemsView&>(*this));
+    for (long item = 0; visible.GetNext(item);) {
         CRect rect;
-        if (!GetItemRect(item, &rect) || rect.top >= rows.bottom)
-            break;
-        if (const CPaletteColor* color = GetRowColor(item))
-            DrawUsedSymbolTexts(dc, rect, *color, focused && GetItemState(item, LVIS_SELECTED) != 0, m_font,
-                                GetRowFont(), width0, width1);
+        GetItemRect(static_cast<int>(item), &rect);
+        if (const CPaletteColor* color = GetRowColor(static_cast<int>(item)))
+            DrawUsedSymbolTexts(dc, rect, *color, focused && GetItemState(static_cast<int>(item), LVIS_SELECTED) != 0,
+                                m_font, GetRowFont(), width0, width1);
     }
 }

@@ -13,6 +13,10 @@ typedef struct _PangoFontDescription PangoFontDescription;
 
 namespace platform {
 
+// Which characters a symbol face's one-byte codes stand for: the bytes themselves, Adobe's Symbol encoding or
+// Webdings'.
+enum class SymbolCodes { none, symbol, webdings };
+
 struct FontFace {
     LOGFONT lf{};
     PangoFontDescription* desc = nullptr;
@@ -23,7 +27,7 @@ struct FontFace {
     int cellHeight = 0;
     int weight = 400;
     bool smooth = false;
-    bool symbolCodes = false;      // charset 2 on the symbol face
+    SymbolCodes symbolCodes = SymbolCodes::none; // how charset 2's one-byte codes read
     mutable int averageWidth = -1; // read when first asked for (AverageCharWidth)
     int maxWidth = 0;
 };

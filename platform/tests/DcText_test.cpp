@@ -509,6 +509,38 @@ TEST(DcText, SymbolCharsetReadsTheFacesCodes) {
     EXPECT_GT(a.Count(kBlack), 10);
 }
 
+// Webdings' bytes draw the pictographs they stand for, never the letters of the same bytes.
+TEST(DcText, WebdingsCodesDrawTheirPictographs) {
+    LOGFONT lf = Font("Webdings", 24);
+    lf.lfCharSet = SYMBOL_CHARSET;
+    CFont webdings, plain;
+    webdings.CreateFontIndirect(&lf);
+    const LOGFONT plainLf = Font("Webdings", 24);
+    plain.CreateFontIndirect(&plainLf);
+    const struct {
+        const char* bytes;
+        std::u16string_view pictograph;
+    } cases[] = {
+        {"Y", u"\U0001F394"},    // heart with tip on the left
+        {"a", u"\u2714"},        // heavy check mark
+        {"\xD0", u"\U0001F513"}, // open lock
+        {"%", u"\U0001F3C6"},    // trophy
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TestCanvas coded(60, 40), drawn(60, 40), letter(60, 40);
+        coded.dc.SelectObject(&webdings);
+        coded.dc.TextOut(2, 2, c.bytes);
+        drawn.dc.SelectObject(&webdings);
+        drawn.dc.TextOut(2, 2, c.pictograph);
+        letter.dc.SelectObject(&plain);
+        letter.dc.TextOut(2, 2, c.bytes);
+        EXPECT_TRUE(coded.SameAs(drawn));
+        EXPECT_FALSE(coded.SameAs(letter));
+        EXPECT_GT(coded.Count(kBlack), 10);
+    }
+}
+
 TEST(DcText, RotatedTextTurnsWithTheTransform) {
     TestCanvas c(80, 80);
     CFont f;

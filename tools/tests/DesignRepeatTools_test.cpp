@@ -24,7 +24,7 @@ CPattern Loom(int columns, int rows) {
     params.m_withoutOriginal = 1;
     CColorSet palette = tools_test::Palette();
     const CSize size(columns, rows);
-    EXPECT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
+    EXPECT_TRUE(design.CreateLoom(params, palette, 0, 1, &size));
     for (int i = 0; i < design.GetPart(0).GetBeadCount(); ++i)
         design.GetPart(0).GetBead(i).m_subCells[0].m_colorIndex = i;
     return design;

@@ -185,7 +185,7 @@ CPattern MakeWoven(int kind) {
         params.m_beadHeight = 0.08;
         params.m_withoutOriginal = params.m_clearFirst = 1;
         const CSize size(14, 11);
-        EXPECT_TRUE(design.CreateFlat(params, palette, nullptr, nullptr, kPaletteColors[0], 0, &size, false)) << kind;
+        EXPECT_TRUE(design.CreateFlat(params, palette, nullptr, kPaletteColors[0], 0, &size, false)) << kind;
     } else {
         CDesignParams params;
         params.m_kind = kind;

@@ -424,13 +424,24 @@ TEST_F(Shell, CrashMarkerIsReportedCopiedAndClearedAndNoDesignOpens) {
     ASSERT_TRUE(saved.Save());
     ASSERT_TRUE(CAppRegistryKey().SetLatestNonLoadedDesign(m_design));
 
+    // The message shows over the main window, once it is on the screen.
+    struct CFrameWatch : platform::CMessageBoxRecorder {
+        std::vector<bool> frameShown;
+        int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override {
+            wxWindow* top = wxTheApp->GetTopWindow();
+            frameShown.push_back(top != nullptr && top->IsShown());
+            return platform::CMessageBoxRecorder::Show(owner, text, caption, flags);
+        }
+    } boxes;
     CApp shell;
     ASSERT_TRUE(shell.InitInstance(Options()));
     PumpEvents();
-    ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_NE(m_boxes.Boxes()[0].text.find(m_design), CString::npos);
-    EXPECT_EQ(m_boxes.Boxes()[0].text.substr(0, 20), LoadResString(1148).substr(0, 20));
-    EXPECT_EQ(m_boxes.Boxes()[0].flags, MB_ICONHAND | MB_SYSTEMMODAL);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.frameShown, std::vector<bool>{true});
+    EXPECT_EQ(boxes.Boxes()[0].owner, shell.GetMainFrame());
+    EXPECT_NE(boxes.Boxes()[0].text.find(m_design), CString::npos);
+    EXPECT_EQ(boxes.Boxes()[0].text.substr(0, 20), LoadResString(1148).substr(0, 20));
+    EXPECT_EQ(boxes.Boxes()[0].flags, MB_ICONHAND | MB_SYSTEMMODAL);
     CString copied;
     ASSERT_TRUE(GetClipboardText(copied));
     EXPECT_EQ(copied, m_design);

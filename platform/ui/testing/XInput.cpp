@@ -207,4 +207,17 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
     return true;
 }
 
+bool IsTooltipShown() {
+    GList* windows = gtk_window_list_toplevels();
+    bool shown = false;
+    for (GList* w = windows; w != nullptr; w = w->next) {
+        GtkWindow* window = GTK_WINDOW(w->data);
+        if (gtk_widget_get_mapped(GTK_WIDGET(window)) &&
+            gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP)
+            shown = true;
+    }
+    g_list_free(windows);
+    return shown;
+}
+
 } // namespace platform::uitest

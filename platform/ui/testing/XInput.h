@@ -38,6 +38,9 @@ void XType(const std::string& text);
 // The window focused as XFocus does and the text typed into it; false without XTest or without a window.
 bool TypeThroughX(wxWindow* window, const std::string& text);
 
+// A tooltip window of the program is on screen.
+bool IsTooltipShown();
+
 // Runs the loop until `done` answers true or about `milliseconds` went by; its last answer.
 bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000);
 

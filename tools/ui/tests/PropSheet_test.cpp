@@ -25,7 +25,7 @@ CPattern Loom10() {
     params.m_beadWidth = params.m_beadHeight = 0.1;
     CColorSet palette = tools_test::Palette();
     const CSize size(10, 10);
-    EXPECT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
+    EXPECT_TRUE(design.CreateLoom(params, palette, 0, 1, &size));
     design.m_gridColumns = design.m_gridRows = 10;
     return design;
 }

@@ -59,7 +59,7 @@ TEST_F(ToolWindows, SampleRepeatsAndCancelRestores) {
         params.m_beadWidth = params.m_beadHeight = 1;
         CColorSet palette = tools_test::Palette();
         const CSize size(3, 2);
-        ASSERT_TRUE(design.CreateLoom(params, palette, nullptr, 0, 1, &size));
+        ASSERT_TRUE(design.CreateLoom(params, palette, 0, 1, &size));
     }
     const CPattern start = design;
     int redraws = 0;

@@ -1,0 +1,11 @@
+#pragma once
+// Tooltips that go when a modal window opens.
+
+namespace platform {
+
+// From the first call on, every modal dialog, message box and file chooser of the process hides a tooltip that
+// is on screen as it opens: GTK leaves the tip of the control under the pointer standing over the new window,
+// since the pointer's next moves go to that window and never tell the control the pointer left.
+void HideTooltipsWhenModal();
+
+} // namespace platform
