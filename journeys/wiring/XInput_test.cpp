@@ -223,6 +223,8 @@ TEST_F(XInput, TheAboutBoxsDataMenuIsPickedByMouse) {
     EXPECT_FALSE(timedOut) << "the menu took the click";
     CString copied;
     EXPECT_TRUE(clipboard.GetText(copied) && !copied.empty()) << "the version identifier is on the clipboard";
+}
+
 // A toolbar button's tooltip shows while the pointer rests on it, and goes when the pointer leaves or a
 // modal dialog opens over the frame.
 TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
