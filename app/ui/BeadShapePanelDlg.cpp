@@ -105,7 +105,8 @@ BOOL CCustBeadShapePaneDlg::OnInitDialog() {
     int widest = 0;
     for (int code = 0; code < m_list->GetItemCount(); ++code)
         widest = std::max(widest, m_list->GetTextExtent(m_list->GetItemText(code)).x);
-    const int need = widest + 16 + 4 + wxRendererNative::Get().GetCheckBoxSize(m_list).x + 4 + 12;
+    // GTK ellipsizes a name a little before its cell ends: some spare room after it.
+    const int need = widest + 16 + 4 + wxRendererNative::Get().GetCheckBoxSize(m_list).x + 4 + 36;
     if (need > m_list->GetColumnWidth(0)) {
         m_list->SetColumnWidth(0, need);
         const int edges = m_list->GetSize().x - m_list->GetClientSize().x + 16;
