@@ -137,8 +137,10 @@ CLumSelectorFace::CLumSelectorFace(COLORREF color) : m_base(color) {
 }
 
 CRect CLumSelectorFace::HandleRect(const CRect& client, int lightness) {
+    // The 12 x 12 handle stays whole on its track at the right edge, at the ends of the scale too.
     const int y = client.bottom - ScaledPart(client.Height(), lightness, kHslScale);
-    return CRect(client.right - 11, y - 6, client.right + 1, y + 6);
+    const int centre = client.Height() >= 12 ? std::clamp(y, client.top + 6, client.bottom - 6) : y;
+    return CRect(client.right - 12, centre - 6, client.right, centre + 6);
 }
 
 void CLumSelectorFace::Paint(CDC* dc, const CRect& client) const {

@@ -296,7 +296,10 @@ void CIButtonFace::DrawItemAction(CDC* dc, const CRect& rect, UINT state, UINT a
                 p.y = (height - extent.cy) / 2;
             p.x += pushed;
             p.y += centredY ? pushed - 1 : pushed;
-            dc->DrawState(p, CSize(0, 0), text.c_str(), DST_PREFIXTEXT | flag, TRUE, static_cast<int>(text.size()));
+            // The caption's room ends inside the face's frame: a caption longer than that is cut.
+            const CSize room(std::max(1, static_cast<int>(rect.right) - 2 - p.x),
+                             std::max(1, static_cast<int>(extent.cy)));
+            dc->DrawState(p, room, text.c_str(), DST_PREFIXTEXT | flag, TRUE, static_cast<int>(text.size()));
         }
     }
     const bool focus = (state & ODS_FOCUS) != 0;

@@ -6,6 +6,7 @@
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CMemoryStream;
@@ -13,8 +14,19 @@ class CMemoryStream;
 class CPatternTexture {
 public:
     CPatternTexture() { Reset(); }
+    // A default record that then takes the other's fields and working picture.
+    CPatternTexture(const CPatternTexture& other);
+    // Copies the stored fields and the own picture; the working picture is the other's, tinted when tint is set.
+    CPatternTexture& operator=(const CPatternTexture& other);
 
+    // Every field to its default, the working picture the built-in texture of the resources (none when they
+    // lack it).
     void Reset();
+
+    // The picture that would be laid over a design; null when there is none.
+    const CImage* GetWorkingPicture() const { return m_working.get(); }
+    // Moves the working picture's mean colour to `color`, passing it through JPEG first.
+    void Tint(COLORREF color);
 
     uint32_t GetStreamSize() const;
     bool WriteStream(CMemoryStream& stream) const;
@@ -43,4 +55,10 @@ private:
     // not encoded again at every save. Empty for a picture that was set, not read.
     CString m_ownFormat;
     std::vector<BYTE> m_ownBytes;
+    // Shared between copies until one is tinted: the pictures are never changed in place.
+    std::shared_ptr<const CImage> m_working;
 };
+
+// The built-in texture picture (bitmap 277 of the program's resources), decoded once per library; null when the
+// library lacks it or none is installed.
+std::shared_ptr<const CImage> GetBuiltInTexture();

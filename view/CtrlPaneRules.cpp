@@ -83,9 +83,10 @@ CPaneLayout CalcCtrlPaneLayout(int w, int h, const CPaneLayoutState& state) {
     // Buttons beside a drop-down stand centred on its row.
     const int by = y + (field - 20) / 2;
     // The drop-downs take the room up to the buttons beside them, so that their texts show whole.
-    layout.rects[IDC_PANE_VIEW_MODE] = CRect(list.left, y, std::max(list.left + 165, w - 122), y + field);
+    const int search = w - 62 - std::max(56, state.searchWidth);
+    layout.rects[IDC_PANE_VIEW_MODE] = CRect(list.left, y, std::max(list.left + 165, search - 4), y + field);
     layout.rects[IDC_PANE_COLUMNS] = CRect(w - 60, by, w - 2, by + 20);
-    layout.rects[IDC_PANE_SEARCH] = CRect(w - 118, by, w - 62, by + 20);
+    layout.rects[IDC_PANE_SEARCH] = CRect(search, by, w - 62, by + 20);
     const int b = y + field;
 
     const int toolX[] = {5, 30, 55, 75, 100};

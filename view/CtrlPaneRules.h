@@ -67,6 +67,8 @@ struct CPaneLayoutState {
     int panelHeight = 100;
     // The height of a one-line drop-down as the toolkit draws it (its list drops below, outside the layout).
     int fieldHeight = 20;
+    // The width the search button needs for its picture and caption.
+    int searchWidth = 56;
 };
 
 struct CPaneLayout {

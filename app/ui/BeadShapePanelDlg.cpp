@@ -15,10 +15,13 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/renderer.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+
+#include <algorithm>
 
 namespace {
 enum : UINT { IDC_VIEW_GROUP = 3971, IDC_HEIGHT_LABEL = 3972 };
@@ -41,6 +44,13 @@ void CCustBeadShapePaneDlg::CreateControls() {
     m_list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(150), layout.DluY(150)),
                             wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
     AddDlgItem(IDC_LIST, m_list);
+    // Room for the longest shape name beside its check box and picture, and for the scroll bar.
+    int widest = 0;
+    for (int code = 0; code < kDepthShapeCount; ++code)
+        widest = std::max(widest, m_list->GetTextExtent(platform::ToWx(LoadResString(ShapeNameStringId(code)))).x);
+    m_nameColumnWidth = widest + 16 + 4 + wxRendererNative::Get().GetCheckBoxSize(m_list).x + 4 + 12;
+    const int frame = m_list->GetSize().x - m_list->GetClientSize().x;
+    m_list->SetMinSize(wxSize(std::max(m_list->GetSize().x, m_nameColumnWidth + 16 + frame), m_list->GetSize().y));
     m_spin = new wxSpinButton(this, wxID_ANY);
     AddDlgItem(IDC_HEIGHT_SPIN, m_spin);
     auto* right = new wxBoxSizer(wxVERTICAL);
@@ -85,10 +95,24 @@ BOOL CCustBeadShapePaneDlg::OnInitDialog() {
     for (int code = 0; code < kDepthShapeCount; ++code)
         prefs_ui::AddResourceIcon(*images, ShapePanelIconId(code));
     m_list->AssignImageList(images, wxIMAGE_LIST_SMALL);
-    m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, m_list->GetClientSize().GetWidth() - 16);
+    m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT,
+                         std::max(m_nameColumnWidth, m_list->GetClientSize().GetWidth() - 16));
     for (int code = 0; code < kDepthShapeCount; ++code) {
         m_list->InsertItem(code, platform::ToWx(LoadResString(ShapeNameStringId(code))), code);
         m_list->CheckItem(code, IsShapeRowChecked(m_ctx.design->m_enabledEffects, code));
+    }
+    // The names as the list draws them, in its font now: the dialog grows when the longest needs more room.
+    int widest = 0;
+    for (int code = 0; code < m_list->GetItemCount(); ++code)
+        widest = std::max(widest, m_list->GetTextExtent(m_list->GetItemText(code)).x);
+    // GTK ellipsizes a name a little before its cell ends: some spare room after it.
+    const int need = widest + 16 + 4 + wxRendererNative::Get().GetCheckBoxSize(m_list).x + 4 + 36;
+    if (need > m_list->GetColumnWidth(0)) {
+        m_list->SetColumnWidth(0, need);
+        const int edges = m_list->GetSize().x - m_list->GetClientSize().x + 16;
+        m_list->SetMinSize(wxSize(need + edges, m_list->GetSize().y));
+        if (GetSizer() != nullptr)
+            GetSizer()->SetSizeHints(this);
     }
     if (m_ctx.view != nullptr)
         PositionWindowBeside(this, m_ctx.view, false, 2);

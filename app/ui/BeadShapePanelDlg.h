@@ -65,6 +65,8 @@ private:
     std::vector<int32_t> m_savedShapes;
     wxListCtrl* m_list = nullptr;
     wxSpinButton* m_spin = nullptr;
+    // The shape names' column as wide as the longest name needs.
+    int m_nameColumnWidth = 0;
     std::unique_ptr<CNumEdit> m_height;
     bool m_settingsChanged = false;
     bool m_shapesChanged = false;

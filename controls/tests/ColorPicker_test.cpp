@@ -154,7 +154,10 @@ TEST(LumSelectorFace, DragsOnlyFromTheHandle) {
     CLumSelectorFace slider(RGB(128, 128, 128));
     slider.SetLightness(120);
     const CRect handle = CLumSelectorFace::HandleRect(client, 120);
-    EXPECT_RECT(handle, 18, 94, 30, 106);
+    EXPECT_RECT(handle, 17, 94, 29, 106);
+    // At the ends of the scale the handle stays whole inside the slider.
+    EXPECT_RECT(CLumSelectorFace::HandleRect(client, 240), 17, 0, 29, 12);
+    EXPECT_RECT(CLumSelectorFace::HandleRect(client, 0), 17, 188, 29, 200);
     // Beside the handle nothing starts.
     EXPECT_FALSE(slider.OnButtonDown(client, CPoint(5, 100)));
     EXPECT_FALSE(slider.OnMouseMove(client, CPoint(5, 50), true).has_value());
@@ -192,7 +195,7 @@ TEST(LumSelectorFace, PaintsGradientHandleAndDisabledTrack) {
         EXPECT_EQ(canvas.At(2, row), expected.GetColorRef()) << row;
         EXPECT_EQ(canvas.At(16, row), expected.GetColorRef()) << row;
     }
-    EXPECT_EQ(canvas.At(17, 50), face);
+    EXPECT_EQ(canvas.At(17, 20), face); // the track above the handle
     EXPECT_EQ(canvas.At(20, 10), face); // the handle's track
     const CRect handle = CLumSelectorFace::HandleRect(client, slider.GetLightness());
     EXPECT_EQ(canvas.At(handle.left + 3, handle.top + 3), RGB(0, 0, 255));

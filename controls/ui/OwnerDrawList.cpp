@@ -481,6 +481,14 @@ CFont* COwnerDrawList::GetRowFont() {
     return m_rowFont ? m_rowFont : &m_ownFont;
 }
 
+int COwnerDrawList::GetHeadingWidth(const CString& heading) {
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    measure.SelectObject(m_headerFont ? m_headerFont : GetRowFont());
+    // The heading is drawn inside the cell's raised edge, indented on both sides.
+    return static_cast<int>(measure.GetTextExtent(heading).cx) + 2 * (kTextIndent + 2) + 2;
+}
+
 int COwnerDrawList::GetCountPerPage() const {
     if (m_listLayout)
         return GetRowsPerColumn() * std::max(1, GetClientSize().x / m_listColumnWidth);

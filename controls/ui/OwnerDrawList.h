@@ -90,6 +90,8 @@ public:
     void SetRowFont(CFont* font);
     CFont* GetRowFont();
     void SetHeaderFont(CFont* font) { m_headerFont = font; }
+    // The column width that shows a heading whole in the header's font.
+    int GetHeadingWidth(const CString& heading);
     // Small pictures left of the first column's text (the list is borrowed); an item's image index, -1 for none.
     void SetImageList(CImageList* images);
     BOOL SetItemImage(int item, int image);

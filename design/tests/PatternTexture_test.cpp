@@ -1,6 +1,8 @@
 #include "design/PatternTexture.h"
 #include "design/tests/DesignTestSupport.h"
 
+#include <array>
+
 namespace {
 
 using design_test::GetInt;
@@ -107,6 +109,54 @@ TEST(PatternTexture, PictureThatDoesNotDecodeFailsTheRead) {
     design_test::PutInt(bytes, data - 4, 0x7FFFFFFF);
     CMemoryStream longStream(bytes.data(), static_cast<uint32_t>(bytes.size()));
     EXPECT_FALSE(read.ReadStream(longStream));
+}
+
+using BuiltInTexture = WithProgramStrings;
+
+// The working picture comes from the program's resources, is shared by plain copies and tinted ones move its mean
+// colour to the tint, whatever the record held.
+TEST_F(BuiltInTexture, WorkingPictureIsTheResourcesTextureAndACopyIsTinted) {
+    const auto library = platform::GetResourceLibrary()->Bitmap(277);
+    ASSERT_TRUE(library);
+    CPatternTexture texture;
+    const CImage* working = texture.GetWorkingPicture();
+    ASSERT_NE(working, nullptr);
+    ASSERT_EQ(working->GetWidth(), library->width);
+    ASSERT_EQ(working->GetHeight(), library->height);
+    // The top-left pixel of the bitmap is the raster's top-left pixel (its rows count from the bottom).
+    BYTE r = 0, g = 0, b = 0;
+    ASSERT_TRUE(working->GetPixelRGB(0, working->GetHeight() - 1, r, g, b));
+    EXPECT_EQ(RGB(r, g, b), RGB(library->rgba[0], library->rgba[1], library->rgba[2]));
+
+    CPatternTexture plain = texture;
+    EXPECT_EQ(plain.GetWorkingPicture(), working);
+
+    const auto mean = [](const CImage& picture) {
+        long sums[3] = {};
+        for (int y = 0; y < picture.GetHeight(); ++y)
+            for (int x = 0; x < picture.GetWidth(); ++x) {
+                BYTE pr = 0, pg = 0, pb = 0;
+                picture.GetPixelRGB(x, y, pr, pg, pb);
+                sums[0] += pr, sums[1] += pg, sums[2] += pb;
+            }
+        const long count = static_cast<long>(picture.GetWidth()) * picture.GetHeight();
+        return std::array<long, 3>{sums[0] / count, sums[1] / count, sums[2] / count};
+    };
+    for (const COLORREF tint : {RGB(128, 40, 200), RGB(30, 160, 90)}) {
+        texture.m_tint = 1;
+        texture.m_tintColor = tint;
+        CPatternTexture tinted = texture;
+        ASSERT_NE(tinted.GetWorkingPicture(), nullptr);
+        EXPECT_NE(tinted.GetWorkingPicture(), working);
+        const std::array<long, 3> now = mean(*tinted.GetWorkingPicture());
+        EXPECT_NEAR(now[0], GetRValue(tint), 3);
+        EXPECT_NEAR(now[1], GetGValue(tint), 3);
+        EXPECT_NEAR(now[2], GetBValue(tint), 3);
+        // The source keeps its picture.
+        EXPECT_EQ(texture.GetWorkingPicture(), working);
+    }
+    texture.Reset();
+    EXPECT_EQ(texture.GetWorkingPicture(), working);
 }
 
 } // namespace

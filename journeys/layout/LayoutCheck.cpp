@@ -28,6 +28,7 @@
 #include <wx/image.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/renderer.h>
 #include <wx/imagpng.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
@@ -311,6 +312,9 @@ void CheckListColumns(wxListCtrl* list, std::vector<std::string>& findings) {
                 list->GetImageList(wxIMAGE_LIST_SMALL)->GetSize(0, iw, ih);
                 need += iw + 4;
             }
+            // A check box before the first column's text takes its room too.
+            if (c == 0 && list->HasCheckBoxes())
+                need += wxRendererNative::Get().GetCheckBoxSize(list).x + 4;
             if (!text.empty() && need > room + 2) {
                 findings.push_back(ControlName(list) + " column " + std::to_string(c) + " (" + std::to_string(room) +
                                    " px) cuts \"" + Utf8(text) + "\" (" + std::to_string(need) + " px)");

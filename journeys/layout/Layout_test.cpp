@@ -75,30 +75,7 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {"3d ball - 915 Объем и цена упаковки бисера",
-     "a text cut by its room, not yet mended"},
-    {"3d ball - Настройка символов цветов палитры",
-     "a text cut by its room, not yet mended"},
-    {"3d ball - Настройка символов цветов палитры - 3 Символы по умолчанию",
-     "found by the check, not yet mended: wxChoice (138 px) cuts its shown item \" (2.54 x 2.54 мм)\" (107 px)"},
-    {"loom - 915 Объем и цена упаковки бисера",
-     "a text cut by its room, not yet mended"},
-    {"loom - Настройка символов цветов палитры",
-     "a text cut by its room, not yet mended"},
-    {"loom - Настройка символов цветов палитры - 3 Символы по умолчанию",
-     "found by the check, not yet mended: wxChoice (138 px) cuts its shown item \" (2.54 x 2.54 мм)\" (107 px)"},
-    {"loom, small dialogs - Настройка символов цветов палитры",
-     "a text cut by its room, not yet mended"},
-    {"loom, small dialogs - Настройка символов цветов палитры - 3 Символы по умолчанию",
-     "found by the check, not yet mended: wxChoice (138 px) cuts its shown item \" (2.54 x 2.54 мм)\" (107 px)"},
-    {"main window",
-     "a text cut by its room, not yet mended"},
-    {"star - 915 Объем и цена упаковки бисера",
-     "a text cut by its room, not yet mended"},
-    {"star - Настройка символов цветов палитры",
-     "a text cut by its room, not yet mended"},
-    {"star, small dialogs - Настройка символов цветов палитры",
-     "a text cut by its room, not yet mended"},
+    {nullptr, nullptr},
 };
 
 const KnownLayout kTintariumKnown[] = {

@@ -17,6 +17,8 @@
 #include "resources/ids/Stitchora_RU.h"
 #include "view/ui/FindBeadDlg.h"
 
+#include <wx/settings.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -56,7 +58,12 @@ void CColorListCtrl::ApplyViewParameters() {
     for (int i = 0; i < count; ++i) {
         const CColumnInfo& column = m_viewParams.m_columns[static_cast<size_t>(i)];
         titles.push_back(GetColumnTitle(column.m_id));
-        const int titled = static_cast<int>(measure.GetTextExtent(titles.back()).cx) + 16;
+        int titled = static_cast<int>(measure.GetTextExtent(titles.back()).cx) + 16;
+        // The first column also holds the row's marks beside its text.
+        if (i == 0) {
+            const CFirstColumnMarks marks = GetFirstColumnMarks(CRect(0, 0, 0, GetRowHeight()));
+            titled += marks.left + marks.right;
+        }
         InsertColumn(i, titles.back(), LVCFMT_LEFT, defaults ? std::max(shared, titled) : column.m_width);
     }
     m_marks.Reset(std::move(titles));
@@ -66,6 +73,14 @@ void CColorListCtrl::ApplyViewParameters() {
 void CColorListCtrl::StoreColumnWidths() {
     for (int i = 0; i < GetColumnCount() && i < static_cast<int>(m_viewParams.m_columns.size()); ++i)
         m_viewParams.m_columns[static_cast<size_t>(i)].m_width = GetColumnWidth(i);
+}
+
+int CColorListCtrl::GetWidthForColumns(int most) const {
+    int width = 0;
+    for (int i = 0; i < GetColumnCount(); ++i)
+        width += GetColumnWidth(i);
+    const int frame = GetSize().x - GetClientSize().x;
+    return std::min(most, width + frame + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this));
 }
 
 std::vector<int> CColorListCtrl::GetColumnWidths() const {
@@ -530,6 +545,7 @@ void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) 
                            ? m_viewParams.m_columns[static_cast<size_t>(column)].m_id
                            : -1;
         const CRect cell(left, rect.top, left + width, rect.bottom - 1);
+        const CFirstColumnMarks marks = column == 0 ? GetFirstColumnMarks(rect) : CFirstColumnMarks();
         if (row && id == COLUMN_SYMBOL_ID && m_hasSymbolFont) {
             CRect label = cell;
             const int image = column == 0 ? SwatchImage(row->GetColorRef()) : -1;
@@ -538,6 +554,8 @@ void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) 
                                  ILD_NORMAL);
                 label.left += m_imageList.GetWidth() + 2;
             }
+            label.left += marks.left;
+            label.right -= marks.right;
             const bool focused = selected && (state & LVIS_FOCUSED) != 0;
             const COLORREF textBack = GetSymbolCellBack(focused, selected, GetSysColor(COLOR_HIGHLIGHT), m_backColor);
             PaintSymbolCell(dc, label, CString(1, static_cast<char>(row->m_symbolCode)), textBack, m_backColor,
@@ -554,6 +572,8 @@ void CColorListCtrl::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) 
                 m_imageList.Draw(dc, image, CPoint(left + 1, top), ILD_NORMAL);
                 textRect.left = left + m_imageList.GetWidth() + 2 * kTextIndent;
             }
+            textRect.left += marks.left;
+            textRect.right -= marks.right;
             dc->DrawText(GetItemText(item, column), &textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_RIGHT);
         }
         left += width;

@@ -38,6 +38,8 @@ public:
     void ApplyViewParameters();
     // Keeps the current widths in the view settings.
     void StoreColumnWidths();
+    // The window width that shows every column whole beside a vertical scroll bar, at most `most`.
+    int GetWidthForColumns(int most) const;
 
     // Fills by the list mode from the palette (the list keeps its own copy) and, for mode 0, the design.
     void FillList(const CColorSet& set, const IPaletteDesign* design);
@@ -128,6 +130,13 @@ protected:
     wxWindow* GetNotifyWindow() const { return m_notifyWindow; }
     // Off: the contour, colour and symbol columns show as text, the rest as the list paints it.
     void SetPaintOverColumns(bool paint) { m_paintOverColumns = paint; }
+    // The room a row's own marks (a check box, an icon) take in the first column, left after the swatch and at the
+    // right end: its text is drawn between them, never under them.
+    struct CFirstColumnMarks {
+        int left = 0;
+        int right = 0;
+    };
+    virtual CFirstColumnMarks GetFirstColumnMarks(const CRect&) const { return {}; }
 
 private:
     // Mirrors the model's items into the window's rows.

@@ -39,3 +39,8 @@ void CColorListCtrlEx::DrawItem(CDC* dc, const CRect& rect, int item, UINT state
     const CRect square = GetBeadIconRect(rect, GetColumnWidth(0));
     m_beadIcons.Draw(dc, m_imageOf[static_cast<size_t>(shape)], CPoint(square.left, square.top), ILD_NORMAL);
 }
+
+CColorListCtrl::CFirstColumnMarks CColorListCtrlEx::GetFirstColumnMarks(const CRect& row) const {
+    // The icon's square at the column's right end, and a gap before it.
+    return {0, row.Height() + 2};
+}

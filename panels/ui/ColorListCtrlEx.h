@@ -19,6 +19,7 @@ public:
 
 protected:
     void DrawItem(CDC* dc, const CRect& rect, int item, UINT state) override;
+    CFirstColumnMarks GetFirstColumnMarks(const CRect& row) const override;
 
 private:
     CImageList m_beadIcons;

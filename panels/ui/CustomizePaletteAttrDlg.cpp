@@ -16,6 +16,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -63,6 +64,8 @@ void CCustomizePaletteAttrDlg::CreateControls() {
 BOOL CCustomizePaletteAttrDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_list->ApplyViewParameters();
+    // Every column shown whole, as far as the screen lets the dialog grow.
+    m_list->SetMinSize(wxSize(std::max(m_list->GetSize().x, m_list->GetWidthForColumns(1100)), -1));
     SetDlgItemText(IDC_PACKAGE_PRICE, FormatMoney(m_model.m_typed.m_price));
     SetDlgItemText(IDC_PACKAGE_GRAMS, FormatMoney(m_model.m_typed.m_grams));
     SetDlgItemText(IDC_PACKAGE_BEADS, platform::FormatDdxInt(m_model.m_typed.m_beadsTube));

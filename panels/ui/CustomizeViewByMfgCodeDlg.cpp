@@ -25,9 +25,12 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/radiobut.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -76,7 +79,11 @@ void CCustomizeViewByMfgCodeDlg::CreateControls() {
     if (auto* colors = dynamic_cast<CColorListCtrlEx*>(m_colors))
         colors->LoadBeadIcons();
     AddDlgItem(IDC_COLORS, m_colors);
-    m_shapes = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(190, 260), wxLC_ICON | wxLC_SINGLE_SEL);
+    // One shape a row, its picture beside its whole name: GTK's icon view lays long names out in columns cut by
+    // the list's edge.
+    m_shapes = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(190, 260),
+                              wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
+    m_shapes->InsertColumn(0, wxString());
     AddDlgItem(IDC_SHAPES, m_shapes);
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     lists->Add(m_colors, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
@@ -106,13 +113,23 @@ BOOL CCustomizeViewByMfgCodeDlg::OnInitDialog() {
     if (m_colors->GetItemCount() > 0)
         m_colors->SelectIndex(m_colors->GetIndexOfItem(0), false);
     m_shapePictures = std::make_unique<wxImageList>(kShapeSide, kShapeSide, true, 12);
-    m_shapes->SetImageList(m_shapePictures.get(), wxIMAGE_LIST_NORMAL);
+    m_shapes->SetImageList(m_shapePictures.get(), wxIMAGE_LIST_SMALL);
     for (int shape : GetOfferedBeadShapes(m_host.GetDesign())) {
         const int picture = m_shapePictures->Add(ShapePicture(m_host.GetDesign(), shape));
         const long item =
             m_shapes->InsertItem(m_shapes->GetItemCount(), platform::ToWx(GetBeadShapeName(shape)), picture);
         m_shapes->SetItemData(item, shape);
     }
+    // As wide as the longest shape name beside its picture.
+    int widest = 0;
+    for (int item = 0; item < m_shapes->GetItemCount(); ++item)
+        widest = std::max(widest, m_shapes->GetTextExtent(m_shapes->GetItemText(item)).x);
+    const int column = std::max(widest + kShapeSide + 16, m_shapes->GetClientSize().x);
+    m_shapes->SetColumnWidth(0, column);
+    const int edges =
+        m_shapes->GetSize().x - m_shapes->GetClientSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_shapes);
+    m_shapes->SetMinSize(wxSize(std::max(m_shapes->GetSize().x, column + edges), -1));
+    m_colors->SetMinSize(wxSize(std::max(m_colors->GetSize().x, m_colors->GetWidthForColumns(700)), -1));
     SetIcon(kMfgCodeViewIcon);
     CheckDlgButton(IDC_ADD_TO_SELECTION, m_model.m_addToSelection ? 1 : 0);
     m_hint = std::make_unique<CColorStatic>(RGB(0, 0, 0), "Tahoma", 13, false, false);

@@ -220,6 +220,10 @@ CRect CCheckColorList::GetCheckBoxRect(const CRect& row) const {
     return CRect(left, top, left + kBox, top + kBox);
 }
 
+CColorListCtrl::CFirstColumnMarks CCheckColorList::GetFirstColumnMarks(const CRect& row) const {
+    return {GetCheckBoxRect(row).right - (row.left + GetSwatchWidth()), 0};
+}
+
 void CCheckColorList::DrawItem(CDC* dc, const CRect& rect, int item, UINT state) {
     CColorListCtrl::DrawItem(dc, rect, item, state);
     const CRect box = GetCheckBoxRect(rect);

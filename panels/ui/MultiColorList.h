@@ -74,6 +74,7 @@ public:
 protected:
     void DrawItem(CDC* dc, const CRect& rect, int item, UINT state) override;
     void OnRowClick(const CPoint& point, int item) override;
+    CFirstColumnMarks GetFirstColumnMarks(const CRect& row) const override;
 
 private:
     int GetIndexOfItem(int item) const;

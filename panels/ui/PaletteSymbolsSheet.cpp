@@ -23,6 +23,7 @@
 #include <wx/font.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/slider.h>
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
@@ -50,6 +51,7 @@ constexpr UINT kMarkTip = 1627;
 constexpr UINT kUsedSymbolsTitle = 1654;
 constexpr UINT kSymbolCodeTitle = 1656;
 constexpr UINT kSymbolCountTitle = 497;
+constexpr UINT kUsedColumnTitles[] = {kUsedSymbolsTitle, kSymbolCodeTitle, kSymbolCountTitle};
 constexpr UINT kSheetFontCaption = 1632;
 constexpr UINT kPreviewId = 10;
 const char* const kSizesListValueName = "PaletteSymbolsCustomizeColorPage_18_May_2021";
@@ -93,6 +95,12 @@ void CPaletteSymbolsByTablesPage1::CreateControls() {
     wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
     m_used = new CUsedSymbolsListCtrl(page, IDC_USED, wxDefaultPosition, wxSize(280, 300));
+    // Wide enough for every heading whole beside the scroll bar.
+    int headings = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_used) + m_used->GetSize().x -
+                   m_used->GetClientSize().x;
+    for (const UINT title : kUsedColumnTitles)
+        headings += m_used->GetHeadingWidth(LoadResString(title));
+    m_used->SetMinSize(wxSize(std::max(280, headings), 300));
     m_free = new CFreeSymbolListBox(page, IDC_FREE, wxDefaultPosition, wxSize(220, 300));
     AddDlgItem(IDC_USED, m_used);
     AddDlgItem(IDC_FREE, m_free);
@@ -116,9 +124,22 @@ BOOL CPaletteSymbolsByTablesPage1::OnInitDialog() {
     const int width = m_used->GetClientSize().x;
     // Few rows need no scroll bar: the first column takes its room.
     const int widen = m_sheet.Model().GetCurPartColorSet().CountColorsInUse() <= 20 ? 16 : 0;
-    m_used->InsertColumn(0, LoadResString(kUsedSymbolsTitle), LVCFMT_LEFT, width / 3 + widen);
-    m_used->InsertColumn(1, LoadResString(kSymbolCodeTitle), LVCFMT_LEFT, width / 3);
-    m_used->InsertColumn(2, LoadResString(kSymbolCountTitle), LVCFMT_LEFT, width / 3 - 16);
+    // A third of the room each, every column holding its heading whole: the first takes from the others what its
+    // heading needs, as far as theirs let them give.
+    int need[std::size(kUsedColumnTitles)];
+    for (size_t i = 0; i < std::size(need); ++i)
+        need[i] = m_used->GetHeadingWidth(LoadResString(kUsedColumnTitles[i]));
+    int widths[] = {0, std::max(need[1], width / 3), std::max(need[2], width / 3 - 16)};
+    const int room = width - 16 + widen;
+    int lacking = need[0] - (room - widths[1] - widths[2]);
+    for (size_t i = 1; i < std::size(widths) && lacking > 0; ++i) {
+        const int give = std::min(lacking, widths[i] - need[i]);
+        widths[i] -= give;
+        lacking -= give;
+    }
+    widths[0] = std::max(need[0], room - widths[1] - widths[2]);
+    for (size_t i = 0; i < std::size(widths); ++i)
+        m_used->InsertColumn(static_cast<int>(i), LoadResString(kUsedColumnTitles[i]), LVCFMT_LEFT, widths[i]);
     m_swatches.Create(16, 16, ILC_COLOR24, 64, 64);
     m_used->SetImageList(&m_swatches);
     const std::pair<UINT, COLORREF> statics[] = {
@@ -567,7 +588,10 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     m_spin = made(IDC_SIZE_SPIN,
                   new wxSpinButton(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_ARROW_KEYS));
     auto* parts = made(IDC_PART, new wxChoice(this, wxID_ANY));
-    parts->SetMinSize(wxSize(138, -1));
+    // The parts are named with their bead sizes: the list is as wide as the longest name needs.
+    FillDesignPartCombo(m_host.GetDesign(), parts, m_model.GetCurPartIndex());
+    parts->InvalidateBestSize();
+    parts->SetMinSize(wxSize(std::max(138, parts->GetBestSize().x), -1));
     auto* mark = made(IDC_MARK, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMarkText))));
     auto* preview = made(kPreviewId, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(34, 34),
                                                       wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
@@ -614,7 +638,6 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     m_spin->SetValue(design.m_symbolSize);
     SetDlgItemText(IDC_SIZE_VALUE, FormatString("%u", static_cast<unsigned>(design.m_symbolSize)));
     m_spin->Bind(wxEVT_SPIN, [this](wxSpinEvent&) { OnSizeSpin(); });
-    FillDesignPartCombo(design, parts, m_model.GetCurPartIndex());
     EnableDlgItem(IDC_PART, GetListCount(IDC_PART) > 1);
     CheckDlgButton(IDC_MARK, m_model.m_markFlag ? 1 : 0);
     CheckDlgButton(IDC_MULTI, m_multi ? 1 : 0);

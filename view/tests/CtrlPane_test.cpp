@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 using view_test::MakeLoom;
@@ -55,9 +58,15 @@ TEST(CtrlPaneLayout, ToolsListAndBeadShapePanel) {
 }
 
 TEST(CtrlPaneLayout, DropDownsTakeTheRoomUpToTheirButtons) {
-    for (const int w : {346, 420}) {
-        CPaneLayout layout = CalcCtrlPaneLayout(w, 600, CPaneLayoutState());
+    // The search button as wide as its picture and caption need, the drop-down beside it giving way.
+    const std::pair<int, int> cases[] = {{346, 0}, {420, 0}, {346, 56}, {346, 88}, {420, 88}};
+    for (const auto& [w, searchWidth] : cases) {
+        CPaneLayoutState state;
+        state.searchWidth = searchWidth;
+        CPaneLayout layout = CalcCtrlPaneLayout(w, 600, state);
         ASSERT_TRUE(layout.complete) << w;
+        EXPECT_EQ(layout.rects[IDC_PANE_SEARCH].Width(), std::max(56, searchWidth)) << w;
+        EXPECT_EQ(layout.rects[IDC_PANE_SEARCH].right, layout.rects[IDC_PANE_COLUMNS].left - 2) << w;
         const CRect rclick = layout.rects[IDC_PANE_RCLICK_MODE], mode = layout.rects[IDC_PANE_VIEW_MODE];
         EXPECT_LE(rclick.right, layout.rects[IDC_PANE_CLEAR_MARKS].left) << w;
         EXPECT_GE(rclick.right, layout.rects[IDC_PANE_CLEAR_MARKS].left - 8) << w;

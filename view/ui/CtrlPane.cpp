@@ -30,6 +30,7 @@
 
 #include <optional>
 
+#include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -40,12 +41,16 @@
 #include <wx/stattext.h>
 #include <wx/tglbtn.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kGroupColor = 0x608080;
 constexpr UINT kStringDescription = 434;
 constexpr UINT kStringNoOriginal = 437;
 constexpr UINT kViewModeTexts[] = {258, 261, 262, 263};
+constexpr UINT kViewModeIcons[] = {650, 851, 847, 810};
+constexpr UINT kSearchIcon = 782;
 constexpr int kColorSourceCombo = 1944;
 
 // The pane's settings while no settings record is installed (tests, early start).
@@ -188,15 +193,18 @@ void CCtrlPane::CreateControls() {
 
     m_colorList = CreatePaneColorList(this);
     Register(IDC_PANE_PALETTE_LIST, m_colorList->GetWindow());
-    m_viewMode = new wxChoice(this, wxID_ANY);
-    for (const UINT text : kViewModeTexts)
-        m_viewMode->Append(Text(text));
+    m_viewMode = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                      wxCB_READONLY);
+    for (size_t mode = 0; mode < std::size(kViewModeTexts); ++mode)
+        m_viewMode->Append(Text(kViewModeTexts[mode]), LoadResourceIconBitmap(kViewModeIcons[mode], 16));
     m_viewMode->SetSelection(0);
     m_viewMode->SetToolTip(Text(266));
     Register(IDC_PANE_VIEW_MODE, m_viewMode);
     const wxFont buttonFont = platform::PixelSizedFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Arial")));
-    m_search = new wxButton(this, wxID_ANY, FormText(1385));
+    m_search = new CIButton(this, IDC_PANE_SEARCH, platform::FromWx(FormText(1385)));
     m_search->SetFont(buttonFont);
+    // The finder's own picture beside the caption.
+    m_search->SetIcon(kSearchIcon, CSize(16, 16));
     m_search->SetToolTip(Text(287));
     Register(IDC_PANE_SEARCH, m_search);
     m_columns = new wxButton(this, wxID_ANY, FormText(1348));
@@ -219,7 +227,13 @@ void CCtrlPane::CreateControls() {
         else
             g_fallback.rclickMode = mode;
     });
-    m_viewMode->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnViewModeChoice(); });
+    m_viewMode->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnViewModeChoice(); });
+    // The search button holds its picture and caption; each drop list shows its longest item beside the buttons of
+    // its row.
+    m_searchWidth = std::max(56, m_search->GetTextExtent(m_search->GetLabel()).x + 16 + 24);
+    const int widest =
+        std::max(m_rclickMode->GetBestSize().x + 139, m_viewMode->GetBestSize().x + 69 + m_searchWidth);
+    SetMinSize(wxSize(std::max(GetMinSize().x, widest), GetMinSize().y));
 }
 
 void CCtrlPane::MakeControl(UINT id) {
@@ -715,6 +729,7 @@ void CCtrlPane::RecalcLayout(int width, int height) {
     CPaneLayoutState state = ReadLayoutState();
     if (m_viewMode != nullptr)
         state.fieldHeight = m_viewMode->GetBestSize().y;
+    state.searchWidth = m_searchWidth;
     const CPaneLayout layout = CalcCtrlPaneLayout(width, height, state);
     // The controls of a mode shown for the first time are made now.
     for (const auto& [id, rect] : layout.rects)

@@ -16,12 +16,14 @@
 #include <wx/timer.h>
 
 class wxCheckBox;
+class wxBitmapComboBox;
 class wxChoice;
 class wxListCtrl;
 class wxSlider;
 class wxStaticText;
 class wxToggleButton;
 class wxButton;
+class CIButton;
 class CToolbarButton;
 class CColorStatic;
 class CPaletteColor;
@@ -156,8 +158,9 @@ private:
     wxChoice* m_rclickMode = nullptr;
     wxCheckBox* m_linkSelection = nullptr;
     std::unique_ptr<IPaneColorList> m_colorList;
-    wxChoice* m_viewMode = nullptr;
-    wxButton* m_search = nullptr;
+    wxBitmapComboBox* m_viewMode = nullptr;
+    CIButton* m_search = nullptr;
+    int m_searchWidth = 56;
     wxButton* m_columns = nullptr;
     CBmSplitterCtrl* m_splitterBar = nullptr;
     CCaptionBeadShape* m_caption = nullptr;

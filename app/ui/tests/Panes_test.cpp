@@ -268,6 +268,7 @@ TEST_F(Panes, EachModeShowsItsControlsAtTheirPlacesInTabOrder) {
         state.descriptionHidden = mode.helpHidden;
         state.panelHeight = GetAppData()->nPanelSize;
         state.fieldHeight = m_pane->GetControl(IDC_PANE_VIEW_MODE)->GetBestSize().y;
+        state.searchWidth = m_pane->GetControl(IDC_PANE_SEARCH)->GetSize().x;
         const wxSize client = m_pane->GetClientSize();
         const CPaneLayout layout = CalcCtrlPaneLayout(client.x, client.y, state);
         ASSERT_TRUE(layout.complete);

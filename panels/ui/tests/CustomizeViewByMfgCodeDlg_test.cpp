@@ -97,7 +97,7 @@ TEST_F(ViewByMfgCodeWindow, ShapesHaveTheirPicturesAndTryShowsTheDesignByColourC
     CCustomizeViewByMfgCodeDlg* dialog = Open();
     const wxListCtrl* shapes = dialog->GetShapeList();
     ASSERT_GT(shapes->GetItemCount(), 0);
-    const wxImageList* pictures = shapes->GetImageList(wxIMAGE_LIST_NORMAL);
+    const wxImageList* pictures = shapes->GetImageList(wxIMAGE_LIST_SMALL);
     ASSERT_NE(pictures, nullptr);
     EXPECT_EQ(pictures->GetImageCount(), shapes->GetItemCount());
     int width = 0, height = 0;
