@@ -413,6 +413,15 @@ void CTabViewCore::FinishRectangle(const CPoint& point, int mode) {
     CDoublePoint a, b;
     if (!CellFromPoint(press, a) || !CellFromPoint(point, b))
         return;
+    // The press was snapped to its bead's centre rounded to a pixel: the box takes in that pixel's width, so the
+    // bead pressed on is inside it at any zoom.
+    const CRect drawRect = m_pPatternImage->GetDrawRect();
+    const double slackX = drawRect.Width() > 0 ? 1.0 / drawRect.Width() : 0.0;
+    const double slackY = drawRect.Height() > 0 ? 1.0 / drawRect.Height() : 0.0;
+    const CDoublePoint low(std::min(a.x, b.x) - slackX, std::min(a.y, b.y) - slackY);
+    const CDoublePoint high(std::max(a.x, b.x) + slackX, std::max(a.y, b.y) + slackY);
+    a = low;
+    b = high;
     std::vector<CIntPair> beads;
     if (mode == BEAD_VIEW_RESTORE) {
         // Removed beads and shown ones alike.
