@@ -29,6 +29,9 @@ public:
     // `lib` null: the real writer.
     CPdfGen(const CColorListModel& list, const CPaletteExportData& layout, const CString& title,
             std::unique_ptr<platform::pdf::IPdfLib> lib = nullptr);
+    // The layout is kept by reference: a temporary one would be gone before Export reads it.
+    CPdfGen(const CColorListModel& list, CPaletteExportData&& layout, const CString& title,
+            std::unique_ptr<platform::pdf::IPdfLib> lib = nullptr) = delete;
     virtual ~CPdfGen();
 
     // The whole document; false on any failure, and then no file is written (an older one stays as it was).

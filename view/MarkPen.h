@@ -706,24 +706,26 @@ private:
                 if (smallColumns && cb[j] - ca[j] <= 2) {
                     // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its
                     // sizes, which change from bead to bead as the edges round: what a line has not goes spare.
-                    const auto put = [&](bool laid, Cell* at, uint32_t* depthAt) {
-                        Cell* const cell = laid ? at : &spare;
+                    // Offsets are added only for a laid cell: a line the mark misses may have no row at all.
+                    const auto put = [&](bool laid, Cell* row, uint32_t* depthRow, ptrdiff_t at, ptrdiff_t depthAt) {
+                        Cell* const cell = laid ? row + at : &spare;
                         if constexpr (kDepth) {
-                            uint32_t* const depth = laid ? depthAt : &spareDepth;
+                            uint32_t* const depth = laid ? depthRow + depthAt : &spareDepth;
                             const bool over = beadOrder >= *depth;
                             *cell = over ? number : *cell;
                             *depth = over ? beadOrder : *depth;
                         } else {
+                            (void)depthRow;
                             (void)depthAt;
                             *cell = number;
                         }
                     };
                     const int a = cut[1], upright = cut[3];
-                    put(rowShown[j] && a < cut[2], rowCells[j] + a, rowDepth[j] + a);
-                    put(rowShown[j] && a + 1 < cut[2], rowCells[j] + a + 1, rowDepth[j] + a + 1);
-                    put(upright >= 0 && ca[j] < cb[j], firstCells[j] + upright, firstDepth[j] + upright);
-                    put(upright >= 0 && ca[j] + 1 < cb[j], firstCells[j] + stride + upright,
-                        firstDepth[j] + m_depthStride + upright);
+                    put(rowShown[j] && a < cut[2], rowCells[j], rowDepth[j], a, a);
+                    put(rowShown[j] && a + 1 < cut[2], rowCells[j], rowDepth[j], a + 1, a + 1);
+                    put(upright >= 0 && ca[j] < cb[j], firstCells[j], firstDepth[j], upright, upright);
+                    put(upright >= 0 && ca[j] + 1 < cb[j], firstCells[j], firstDepth[j], stride + upright,
+                        m_depthStride + upright);
                     continue;
                 }
                 if constexpr (kDepth) {

@@ -114,7 +114,8 @@ TEST(PictureFormats, FileExtensionComesFromTheLastComponentOnly) {
     for (const Case& c :
          {Case{"a.b.Png", "Png"}, Case{"dir.x/photo.JPG", "JPG"}, Case{"a.b/c", nullptr}, Case{"a.b\\c", nullptr},
           Case{"x.", nullptr}, Case{"x", nullptr}, Case{".gif", "gif"}, Case{"a.tar.gz", "gz"}}) {
-        const char* extension = GetFileExtension(c.name);
+        const CString name = c.name;
+        const char* extension = GetFileExtension(name);
         if (c.extension == nullptr) {
             EXPECT_EQ(extension, nullptr) << c.name;
         } else {

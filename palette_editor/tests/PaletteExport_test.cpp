@@ -214,7 +214,8 @@ TEST_F(PaletteExport, RealDocumentHeadersOnEveryPageAndOldFileKeptOnFailure) {
     EXPECT_EQ(ReadFile(m_folder / "real.pdf"), before);
 
     // A folder that is not there: the file and the system's reason, in words.
-    CPdfGen nowhere(m_list, CPaletteExportData{}, "pal");
+    const CPaletteExportData defaults;
+    CPdfGen nowhere(m_list, defaults, "pal");
     nowhere.m_progress = nullptr;
     EXPECT_FALSE(nowhere.Export(Path("no such folder/x.pdf")));
     const std::string told =
@@ -233,7 +234,8 @@ TEST_F(PaletteExport, AFullDiskIsToldWithItsReason) {
         mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
         GTEST_SKIP() << "no private mount of a small disk here";
     Fill(1000);
-    CPdfGen gen(m_list, CPaletteExportData{}, "pal");
+    const CPaletteExportData defaults;
+    CPdfGen gen(m_list, defaults, "pal");
     gen.m_progress = nullptr;
     const CString target = platform::FromOsPath((disk / "full.pdf").string());
     EXPECT_FALSE(gen.Export(target));
@@ -293,7 +295,8 @@ TEST_F(PaletteExport, RealDocumentWithPropertiesAndNarrowColumns) {
 TEST_F(PaletteExport, FourThousandColoursReadBackWhole) {
     constexpr int kColours = 4000;
     Fill(kColours);
-    CPdfGen gen(m_list, CPaletteExportData{}, "pal");
+    const CPaletteExportData defaults;
+    CPdfGen gen(m_list, defaults, "pal");
     gen.m_progress = nullptr;
     const CString target = Path("large.pdf");
     ASSERT_TRUE(gen.Export(target)) << gen.GetErrorNumber() << " " << gen.GetErrorText();
