@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DlgHost.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -65,6 +66,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace layoutcheck {
 
@@ -986,28 +988,36 @@ int CLayoutCheck::Show(wxWindow*, const CString& text, const CString& caption, U
 
 platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const platform::FileDialogRequest& request,
                                                        CFileDialog& dialog) {
-    if (!m_nextFile.empty()) {
-        platform::FileDialogAnswer answer;
+    const std::string chosen = std::exchange(m_nextFile, std::string());
+    const std::function<void(CFileDialog&)> fill = std::exchange(m_fillPanel, nullptr);
+    if (dialog.HasExtraPanel()) {
+        // The panel in a stand-in of the chooser, at the size GTK's chooser gives it (its own best size); the
+        // template it is built from is noted as the panel's.
+        auto* host = new wxDialog(owner, wxID_ANY, wxString::FromUTF8(platform::Cp1251ToUtf8(request.title)));
+        if (wxWindow* panel = dialog.CreateExtraPanel(host)) {
+            if (auto* templated = dynamic_cast<platform::CDlgHost*>(&dialog))
+                NoteTemplate(templated->GetTemplateId());
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            sizer->Add(panel, 1, wxEXPAND);
+            host->SetSizerAndFit(sizer);
+            host->Show();
+            // The file the person is about to choose is the chooser's selection: the panel shows it.
+            if (!chosen.empty())
+                dialog.SelectionChanged(chosen);
+            InspectOne(panel, host, NameOf(host, 0) + " - panel");
+            if (fill)
+                fill(dialog);
+        }
+        // Gone as the chooser closes: the panel hands what it shows to its dialog.
+        host->Destroy();
+        PumpEvents();
+    }
+    platform::FileDialogAnswer answer;
+    if (!chosen.empty()) {
         answer.ok = true;
-        answer.paths.push_back(m_nextFile);
-        m_nextFile.clear();
-        return answer;
+        answer.paths.push_back(chosen);
     }
-    if (!dialog.HasExtraPanel())
-        return {};
-    // The panel in a stand-in of the chooser, as wide as GTK's chooser shows it.
-    auto* host = new wxDialog(owner, wxID_ANY, wxString::FromUTF8(platform::Cp1251ToUtf8(request.title)));
-    if (wxWindow* panel = dialog.CreateExtraPanel(host)) {
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(panel, 1, wxEXPAND);
-        host->SetSizerAndFit(sizer);
-        host->Show();
-        const std::string name = NameOf(host, 0) + " - panel";
-        InspectOne(panel, host, name);
-    }
-    host->Destroy();
-    PumpEvents();
-    return {};
+    return answer;
 }
 
 void CLayoutCheck::Report() {

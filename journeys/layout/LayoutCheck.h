@@ -79,8 +79,12 @@ public:
     void BeforeButtons(const std::string& window, std::function<void(wxWindow*)> step) {
         m_beforeButtons[window] = std::move(step);
     }
-    // The next file chooser answers with this file (UTF-8) instead of being cancelled.
-    void AnswerNextFile(std::string path) { m_nextFile = std::move(path); }
+    // The next file chooser answers with this file (UTF-8) instead of being cancelled; `fill` is what the person
+    // types into the chooser's extra panel first (its controls reached through the dialog, the panel shown).
+    void AnswerNextFile(std::string path, std::function<void(CFileDialog& dialog)> fill = {}) {
+        m_nextFile = std::move(path);
+        m_fillPanel = std::move(fill);
+    }
 
     // Fails the test for every template of the resource folder's dialogs.txt that the table does not name, for
     // every template the table says a command opens that no window looked at showed, and for every template the
@@ -100,7 +104,8 @@ public:
     // IMessageBoxHandler: recorded and closed without a button.
     int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override;
     void Beep(UINT) override {}
-    // ICommonDialogs: cancelled; an extra panel is looked at in a stand-in of the chooser.
+    // ICommonDialogs: cancelled unless answered; an extra panel is looked at in a stand-in of the chooser, where
+    // GTK's chooser puts it (its template noted).
     platform::FileDialogAnswer RunFileDialog(wxWindow* owner, const platform::FileDialogRequest& request,
                                              CFileDialog& dialog) override;
     platform::FolderDialogAnswer RunFolderDialog(wxWindow*, const platform::FolderDialogRequest&) override {
@@ -128,6 +133,7 @@ private:
     std::set<std::string> m_skipButtons;
     std::map<std::string, std::function<void(wxWindow*)>> m_beforeButtons;
     std::string m_nextFile;
+    std::function<void(CFileDialog&)> m_fillPanel;
     std::map<std::string, std::vector<std::string>> m_findings;
     std::map<std::string, std::string> m_known;
     std::set<std::string> m_seen;

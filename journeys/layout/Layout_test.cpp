@@ -3,6 +3,7 @@
 // by page, the windows behind their "..." buttons too), then closed. See LayoutCheck.h for what fails a window;
 // the screenshots are in build/artifacts/windows/<program>/.
 #include "journeys/layout/LayoutCheck.h"
+#include "journeys/layout/WalkStates.h"
 
 #include "journeys/JourneySupport.h"
 #include "journeys/wiring/WiringSupport.h"
@@ -97,8 +98,7 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
      "the pane is a panel built from the template's texts, not a window that carries the id"},
     {133, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
     {135, "command 32000 on the loom - loom - Мастер нового дизайна - 4 Палитра - Колонки...", nullptr},
-    {137, "File > Open: the design chooser's preview panel",
-     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
+    {137, "command 32001 on the loom: the design chooser's preview panel, in a stand-in of GTK's chooser", nullptr},
     {139, "command 32080 on the loom", nullptr},
     {161, "the drop-down arrow of the toolbar's Open button",
      "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
@@ -108,12 +108,13 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {180, "command 32000 on the loom", nullptr},
     {184, "command 32000 on the loom", nullptr},
     {188, "command 32000 on the loom", nullptr},
-    {193, "the picture choosers' preview panel (File > import of a picture)",
-     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
-    {199, "the picture export chooser's preview panel",
-     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
-    {205, "the palette choosers' preview panel",
-     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
+    {193, "command 32000 on the loom - Мастер нового дизайна - 3 Оригинальное изображение - Открыть...: the picture "
+          "chooser's preview panel, in a stand-in of GTK's chooser", nullptr},
+    {199, nullptr,
+     "the picture chooser's panel in save mode: no command shows a picture chooser to save (the picture export has "
+     "its own panel, 882)"},
+    {205, "command 32000 on the loom - Мастер нового дизайна - 4 Палитра - Открыть...: the palette chooser's preview "
+          "panel, in a stand-in of GTK's chooser", nullptr},
     {229, "command 32068 on the loom", nullptr},
     {233, "command 32068 on the loom", nullptr},
     {240, "command 32065 on the star", nullptr},
@@ -127,18 +128,14 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {252, "command 32076 on the loom", nullptr},
     {253, "command 32076 on the loom", nullptr},
     {254, "command 32076 on the loom", nullptr},
-    {255, "the picture import's colour adjustment sheet",
-     "the walk opens no picture to adjust"},
-    {256, "the picture import's colour adjustment sheet",
-     "the walk opens no picture to adjust"},
-    {257, "the picture import's colour adjustment sheet",
-     "the walk opens no picture to adjust"},
+    {255, "command 32076 with small dialogs on the loom, small dialogs", nullptr},
+    {256, "command 32076 with small dialogs on the loom, small dialogs", nullptr},
+    {257, "command 32076 with small dialogs on the loom, small dialogs", nullptr},
     {264, "command 32071 on the loom", nullptr},
     {265, "the colour group window's edit with small dialogs set",
      "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
     {278, "command 32041 on the loom", nullptr},
-    {282, "opening a design protected by a password",
-     "the walk opens unprotected designs only"},
+    {282, "command 32069 on a design saved with an edit password, opened again", nullptr},
     {284, "command 32069 on the loom", nullptr},
     {288, "command 32080 on the loom", nullptr},
     {289, "command 32080 on the loom", nullptr},
@@ -154,8 +151,7 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
      "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
     {797, "command 32075 on the triangle", nullptr},
     {798, "command 32075 on the honeycomb", nullptr},
-    {882, "the big bead picture export's chooser panel",
-     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
+    {882, "command 32066 on the loom: the picture export chooser's panel, in a stand-in of GTK's chooser", nullptr},
     {883, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
     {884, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
     {885, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
@@ -170,12 +166,11 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {983, "the bead selector's forbidden zone",
      "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
     {1033, "command 32063 on the loom", nullptr},
-    {1039, "a design export that fails",
-     "the walk's exports do not fail"},
+    {1039, "command 32066 on the loom, saving the picture into /sys, where no one may write", nullptr},
     {1040, "command 32109 on the loom", nullptr},
     {1041, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
-    {1042, "cropping the design's original picture",
-     "the walk's designs carry no original picture"},
+    {1042, "command 32000 on the loom - Мастер нового дизайна - 3 Оригинальное изображение - Обрезать..., a picture "
+           "opened", nullptr},
     {1100, "command 32083 on the loom", nullptr},
     {1106, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
     {1118, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
@@ -199,10 +194,8 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {2012, "command 32065 on the star - star - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Квадратов 6...", nullptr},
     {2014, "command 32075 on the star", nullptr},
     {2032, "command 32065 on the 3d ball - 3d ball - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Вывести #...", nullptr},
-    {2036, "exporting a picture larger than the warning size",
-     "the walk's designs are small"},
-    {2037, "making a 3D ball from a triangle",
-     "the triangle walk opens symmetric drawing only"},
+    {2036, "command 32066 on the loom, 60000 DPI typed in its chooser's panel", nullptr},
+    {2037, "command 32119 on the triangle", nullptr},
     {2041, "command 32073 on the loom", nullptr},
     {2044, "the star word chart's side choice",
      "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
@@ -230,8 +223,7 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
 
 const std::vector<layoutcheck::TemplateRoute> kTintariumTemplates = {
     {100, "command 57664", nullptr},
-    {136, "File > Open: the palette chooser's preview panel",
-     "the check shows a file chooser's extra panel in a stand-in that carries no template id"},
+    {136, "command 22772: the palette chooser's preview panel, in a stand-in of GTK's chooser", nullptr},
     {139, "command 22774", nullptr},
     {144, "command 22789", nullptr},
     {213, "command 22791", nullptr},
@@ -265,13 +257,16 @@ template <size_t N> void MarkKnown(CLayoutCheck& check, const KnownLayout (&know
             check.Known(k.window, k.why);
 }
 
-// The hooks a started program has from its system, but for the message boxes the check answers.
+} // namespace
+
 platform::HookSet LayoutSystemHooks() {
     platform::HookSet hooks;
     hooks.Add(platform::InstallGuiClipboard());
     hooks.Add(platform::InstallDisplayMetrics());
     return hooks;
 }
+
+namespace {
 
 // The command ids of a program's main menu, in menu order, as its resource table lists them ("MENU <id>" at the
 // left edge starts a menu, "ITEM <tab> <id>" an item).
@@ -307,7 +302,8 @@ bool SkipStitchoraCommand(int id) {
     return skipped.count(id) != 0 || (id >= 32004 && id <= 32025) || id == 32061 || id == 32062;
 }
 
-// Stitchora started on the design `file` as its user starts it: its main window, or null.
+} // namespace
+
 CMainFrame* StartStitchoraOn(platform::HookSet& hooks, const CString& file) {
     if (!StartStitchoraWith(hooks, LayoutStart({file}, "libStitchora_RU.so")))
         return nullptr;
@@ -315,7 +311,6 @@ CMainFrame* StartStitchoraOn(platform::HookSet& hooks, const CString& file) {
     return dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
 }
 
-// Closes Stitchora's main window on its design left as it was; the program ends with its hooks.
 void QuitStitchora(CMainFrame* frame, platform::HookSet& hooks) {
     frame->GetTabView()->m_pattern.SetModified(false);
     wxWeakRef<wxWindow> alive(frame);
@@ -325,6 +320,8 @@ void QuitStitchora(CMainFrame* frame, platform::HookSet& hooks) {
     PumpEvents();
     EXPECT_FALSE(alive) << "the main window went";
 }
+
+namespace {
 
 // Every command of Stitchora's menus on the design `file`, the windows named after `design`.
 void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& design) {
@@ -438,22 +435,6 @@ void WalkRoundCommands(CLayoutCheck& check, const CString& file, const std::stri
     QuitStitchora(frame, hooks);
 }
 
-// The PDF sheet as the "small dialogs" preference makes it, on the design `file`.
-void WalkCompactPdfSheet(CLayoutCheck& check, const CString& file, const std::string& design) {
-    platform::HookSet hooks = LayoutSystemHooks();
-    CMainFrame* frame = StartStitchoraOn(hooks, file);
-    ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
-    CAppData* app = GetAppData();
-    ASSERT_NE(app, nullptr);
-    const bool small = app->bSmallDialogs;
-    app->bSmallDialogs = true;
-    check.SetDesign(design);
-    check.SetRoute("command 32065 with small dialogs on the " + design);
-    check.OpenAndInspect([frame] { platform::uitest::PostCommand(frame, 32065); });
-    app->bSmallDialogs = small;
-    QuitStitchora(frame, hooks);
-}
-
 TEST(Layout, Stitchora) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
     CJourneyHome home("layout-stitchora");
@@ -461,6 +442,7 @@ TEST(Layout, Stitchora) {
     MarkKnown(check, kStitchoraKnown);
     // Every "..." button is clicked: the check closes pop-up menus and the system font chooser itself.
     PrepareStitchoraButtons(check);
+    layoutwalk::PrepareStateSteps(check, home);
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), "loom");
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "Star.wvd"), "star");
     WalkStitchora(check, wiring::WriteDesign(home, wiring::Ball(), "Ball.wvd"), "3d ball");
@@ -470,13 +452,15 @@ TEST(Layout, Stitchora) {
     WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(KIND_HONEYCOMB, 5), "Honeycomb.wvd"),
                       "honeycomb", {32075});
     WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(KIND_PEYOTE_TRIANGLE, 6), "Triangle.wvd"),
-                      "triangle", {32075});
+                      "triangle", {32075, 32119});
     WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(21, 5), "Ring.wvd"), "ring", {32044});
     WalkRoundCommands(check, wiring::WriteDesign(home, wiring::Geometric(112, 4), "DoubleStar.wvd"), "double star",
                       {32044});
-    WalkCompactPdfSheet(check, wiring::WriteDesign(home, wiring::Loom(), "LoomSmall.wvd"), "loom, small dialogs");
-    WalkCompactPdfSheet(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "StarSmall.wvd"),
-                        "star, small dialogs");
+    layoutwalk::WalkWithSmallDialogs(check, wiring::WriteDesign(home, wiring::Loom(), "LoomSmall.wvd"),
+                                     "loom, small dialogs", {32065, 32076});
+    layoutwalk::WalkWithSmallDialogs(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "StarSmall.wvd"),
+                                     "star, small dialogs", {32065});
+    layoutwalk::WalkStitchoraStates(check, home);
     check.CheckTemplates("Stitchora_RU", kStitchoraTemplates);
     check.Report();
 }

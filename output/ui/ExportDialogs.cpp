@@ -104,7 +104,8 @@ BOOL CErrorDesignExportDlg::OnInitDialog() {
     SetDlgItemText(IDC_SYSTEM, m_system);
     SetDlgItemText(IDC_ADVICE, m_advice);
     EnableDlgItem(IDC_SAVE, !(m_location.empty() && m_system.empty()));
-    GetHostWindow()->Fit();
+    // The advice is longer than the empty label the window was fitted to: the window grows, its buttons whole.
+    platform::GrowToControls(GetHostWindow());
     return TRUE;
 }
 
