@@ -991,15 +991,16 @@ platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const pl
     const std::string chosen = std::exchange(m_nextFile, std::string());
     const std::function<void(CFileDialog&)> fill = std::exchange(m_fillPanel, nullptr);
     if (dialog.HasExtraPanel()) {
-        // The panel in a stand-in of the chooser, at the size GTK's chooser gives it (its own best size); the
-        // template it is built from is noted as the panel's.
+        // The panel in a stand-in of the chooser that gives it the room GTK's chooser gives it: the panel's own
+        // size once it is made, never laid out by the window around it (wx's chooser keeps its size events from
+        // its layout). The template it is built from is noted as the panel's.
         auto* host = new wxDialog(owner, wxID_ANY, wxString::FromUTF8(platform::Cp1251ToUtf8(request.title)));
+        host->Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
         if (wxWindow* panel = dialog.CreateExtraPanel(host)) {
             if (auto* templated = dynamic_cast<platform::CDlgHost*>(&dialog))
                 NoteTemplate(templated->GetTemplateId());
-            auto* sizer = new wxBoxSizer(wxVERTICAL);
-            sizer->Add(panel, 1, wxEXPAND);
-            host->SetSizerAndFit(sizer);
+            panel->Move(0, 0);
+            host->SetClientSize(panel->GetSize());
             host->Show();
             // The file the person is about to choose is the chooser's selection: the panel shows it.
             if (!chosen.empty())

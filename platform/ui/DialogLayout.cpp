@@ -244,9 +244,18 @@ void GrowToControls(wxWindow* window) {
         const wxSize now = top->GetClientSize();
         if (need.x > now.x || need.y > now.y)
             top->SetClientSize(wxSize(std::max(need.x, now.x), std::max(need.y, now.y)));
-    }
-    if (top != nullptr)
         top->Layout();
+    } else if (top != nullptr && top != window) {
+        // A window that places its child itself (GTK's file chooser and its extra panel) gives the child the room
+        // of the child's own size: the child takes its new minimum. Laying that window out would squeeze the child
+        // into what wx takes for the window's client area.
+        wxWindow* child = window;
+        while (child->GetParent() != nullptr && child->GetParent() != top)
+            child = child->GetParent();
+        const wxSize min = child->GetMinSize();
+        const wxSize now = child->GetSize();
+        child->SetSize(wxSize(std::max(min.x, now.x), std::max(min.y, now.y)));
+    }
     window->Layout();
 }
 
