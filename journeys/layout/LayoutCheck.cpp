@@ -357,6 +357,13 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
             CheckDropList(child, findings);
         if (auto* list = dynamic_cast<wxListCtrl*>(child))
             CheckListColumns(list, findings);
+        // GTK draws a group box's frame line at the edge of the room it gives its controls: a text that runs to
+        // that edge has its last letter under the line.
+        const bool text = dynamic_cast<wxStaticText*>(child) != nullptr ||
+                          dynamic_cast<wxCheckBox*>(child) != nullptr || dynamic_cast<wxRadioButton*>(child) != nullptr;
+        if (IsGroupBox(parent) && text && r.x + std::min(r.width, best.x) > client.x - 2)
+            findings.push_back(ControlName(child) + " " + RectText(r) + " runs its text under the frame of the group " +
+                               ControlName(parent) + " (" + std::to_string(client.x) + " px wide)");
     }
     for (size_t i = 0; i < shown.size(); ++i) {
         if (IsGroupBox(shown[i]))
@@ -875,7 +882,7 @@ void CLayoutCheck::Inspect(wxWindow* window, const std::string& name) {
 void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
     const std::string prefix = m_design.empty() ? std::string() : m_design + " - ";
     const std::string bare = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
-    if (auto step = m_beforeButtons.find(bare); step != m_beforeButtons.end()) {
+    if (auto step = m_beforeButtons.find(bare); step != m_beforeButtons.end() && step->second) {
         std::set<wxWindow*> before;
         for (wxWindow* w : wxTopLevelWindows)
             if (w->IsShown())
@@ -995,19 +1002,27 @@ platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const pl
     }
     if (!dialog.HasExtraPanel())
         return {};
-    // The panel in a stand-in of the chooser, as wide as GTK's chooser shows it.
+    wxWindow* panel = nullptr;
+    wxDialog* host = ShowChooserPanel(owner, request, dialog, panel);
+    if (panel != nullptr)
+        InspectOne(panel, host, NameOf(host, 0) + " - panel");
+    host->Destroy();
+    PumpEvents();
+    return {};
+}
+
+wxDialog* ShowChooserPanel(wxWindow* owner, const platform::FileDialogRequest& request, CFileDialog& dialog,
+                           wxWindow*& panel) {
+    // As wide as GTK's chooser shows it.
     auto* host = new wxDialog(owner, wxID_ANY, wxString::FromUTF8(platform::Cp1251ToUtf8(request.title)));
-    if (wxWindow* panel = dialog.CreateExtraPanel(host)) {
+    panel = dialog.CreateExtraPanel(host);
+    if (panel != nullptr) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(panel, 1, wxEXPAND);
         host->SetSizerAndFit(sizer);
         host->Show();
-        const std::string name = NameOf(host, 0) + " - panel";
-        InspectOne(panel, host, name);
     }
-    host->Destroy();
-    PumpEvents();
-    return {};
+    return host;
 }
 
 void CLayoutCheck::Report() {
