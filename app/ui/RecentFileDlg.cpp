@@ -20,6 +20,8 @@ namespace {
 
 constexpr int kListWidth = 144;
 constexpr int kPictureSide = 228;
+// The popup is 36 pixels taller than the picture.
+constexpr int kPathHeight = 35;
 
 wxImage ToWxImage(const CImage& picture) {
     const int width = picture.GetWidth(), height = picture.GetHeight();
@@ -63,8 +65,10 @@ void CRecentFileDlg::CreateControls() {
     AddDlgItem(IDC_LIST, m_list);
     m_picture = new wxPanel(this, wxID_ANY, wxPoint(kListWidth, 0), wxSize(kPictureSide, kPictureSide));
     m_picture->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
-    auto* path = new wxStaticText(this, wxID_ANY, wxString(), wxPoint(0, kPictureSide + 1),
-                                  wxSize(kListWidth + kPictureSide - 6, 29), wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
+    // The path takes the room under the picture: two lines of it.
+    auto* path =
+        new wxStaticText(this, wxID_ANY, wxString(), wxPoint(0, kPictureSide + 1),
+                         wxSize(kListWidth + kPictureSide - 6, kPathHeight), wxST_NO_AUTORESIZE | wxBORDER_SUNKEN);
     AddDlgItem(IDC_PATH, path);
     m_path.SubclassWindow(path);
     m_picture->Bind(wxEVT_PAINT, [this](wxPaintEvent&) { PaintPicture(); });

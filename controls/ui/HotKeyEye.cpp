@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
+#include "platform/ui/Dialog.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WxString.h"
 
@@ -53,6 +54,7 @@ CHotKeyEye::CHotKeyEye(const CHotKey& hotKey, wxWindow* parent)
     sizer->Add(m_field, 0, wxALL | wxEXPAND, 10);
     sizer->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxEXPAND, 10);
     SetSizerAndFit(sizer);
+    platform::WidenForCaption(*this);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { OnOK(); }, wxID_OK);
     Bind(

@@ -359,6 +359,13 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
             CheckDropList(child, findings);
         if (auto* list = dynamic_cast<wxListCtrl*>(child))
             CheckListColumns(list, findings);
+        // GTK draws a group box's frame line at the edge of the room it gives its controls: a text that runs to
+        // that edge has its last letter under the line.
+        const bool text = dynamic_cast<wxStaticText*>(child) != nullptr ||
+                          dynamic_cast<wxCheckBox*>(child) != nullptr || dynamic_cast<wxRadioButton*>(child) != nullptr;
+        if (IsGroupBox(parent) && text && r.x + std::min(r.width, best.x) > client.x - 2)
+            findings.push_back(ControlName(child) + " " + RectText(r) + " runs its text under the frame of the group " +
+                               ControlName(parent) + " (" + std::to_string(client.x) + " px wide)");
     }
     for (size_t i = 0; i < shown.size(); ++i) {
         if (IsGroupBox(shown[i]))
@@ -877,7 +884,7 @@ void CLayoutCheck::Inspect(wxWindow* window, const std::string& name) {
 void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
     const std::string prefix = m_design.empty() ? std::string() : m_design + " - ";
     const std::string bare = name.rfind(prefix, 0) == 0 ? name.substr(prefix.size()) : name;
-    if (auto step = m_beforeButtons.find(bare); step != m_beforeButtons.end()) {
+    if (auto step = m_beforeButtons.find(bare); step != m_beforeButtons.end() && step->second) {
         std::set<wxWindow*> before;
         for (wxWindow* w : wxTopLevelWindows)
             if (w->IsShown())
@@ -991,17 +998,12 @@ platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const pl
     const std::string chosen = std::exchange(m_nextFile, std::string());
     const std::function<void(CFileDialog&)> fill = std::exchange(m_fillPanel, nullptr);
     if (dialog.HasExtraPanel()) {
-        // The panel in a stand-in of the chooser that gives it the room GTK's chooser gives it: the panel's own
-        // size once it is made, never laid out by the window around it (wx's chooser keeps its size events from
-        // its layout). The template it is built from is noted as the panel's.
-        auto* host = new wxDialog(owner, wxID_ANY, wxString::FromUTF8(platform::Cp1251ToUtf8(request.title)));
-        host->Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
-        if (wxWindow* panel = dialog.CreateExtraPanel(host)) {
+        wxWindow* panel = nullptr;
+        wxDialog* host = ShowChooserPanel(owner, request, dialog, panel);
+        if (panel != nullptr) {
+            // The template it is built from is noted as the panel's.
             if (auto* templated = dynamic_cast<platform::CDlgHost*>(&dialog))
                 NoteTemplate(templated->GetTemplateId());
-            panel->Move(0, 0);
-            host->SetClientSize(panel->GetSize());
-            host->Show();
             // The file the person is about to choose is the chooser's selection: the panel shows it.
             if (!chosen.empty())
                 dialog.SelectionChanged(chosen);
@@ -1019,6 +1021,21 @@ platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const pl
         answer.paths.push_back(chosen);
     }
     return answer;
+}
+
+wxDialog* ShowChooserPanel(wxWindow* owner, const platform::FileDialogRequest& request, CFileDialog& dialog,
+                           wxWindow*& panel) {
+    // A stand-in of the chooser that gives the panel the room GTK's chooser gives it: the panel's own size once it
+    // is made, never laid out by the window around it (wx's chooser keeps its size events from its layout).
+    auto* host = new wxDialog(owner, wxID_ANY, wxString::FromUTF8(platform::Cp1251ToUtf8(request.title)));
+    host->Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
+    panel = dialog.CreateExtraPanel(host);
+    if (panel != nullptr) {
+        panel->Move(0, 0);
+        host->SetClientSize(panel->GetSize());
+        host->Show();
+    }
+    return host;
 }
 
 void CLayoutCheck::Report() {

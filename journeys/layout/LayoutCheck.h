@@ -2,8 +2,8 @@
 // The layout check: each window of a started program, as a person on a 1366 x 768 screen under a window manager
 // sees it at its first size. A window fails when it is larger than the screen or leaves it, a control lies outside
 // its parent's client area, two sibling controls overlap (group boxes aside), a control is narrower or lower than
-// its text needs, a drop-down is as tall as a list, or GTK complains while the window opens. Every window looked at
-// is saved as build/artifacts/windows/<program>/<window>.png.
+// its text needs, a text runs under its group box's frame, a drop-down is as tall as a list, or GTK complains while
+// the window opens. Every window looked at is saved as build/artifacts/windows/<program>/<window>.png.
 
 #include "platform/Hook.h"
 #include "platform/MessageBox.h"
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class wxDialog;
 class wxWindow;
 class wxEventFilter;
 class wxLog;
@@ -75,7 +76,7 @@ public:
     void SkipButtons(std::set<std::string> texts) { m_skipButtons = std::move(texts); }
     // A step a person takes in a window before its "..." buttons can act (a picture opened, a box ticked): run on
     // the window of that name (a sheet's page by its page name; without the design's prefix) before its buttons are
-    // clicked. The windows it shows are looked at and left to the window that opened them.
+    // clicked. The windows it shows are looked at and left to the window that opened them. An empty step is none.
     void BeforeButtons(const std::string& window, std::function<void(wxWindow*)> step) {
         m_beforeButtons[window] = std::move(step);
     }
@@ -159,6 +160,11 @@ private:
     std::map<wxWindow*, std::string> m_lookedAtAs;
     std::vector<std::string> m_missing;
 };
+
+// A file chooser's extra panel in a stand-in of the chooser with its title, shown; `panel` null when the chooser
+// makes none. The caller destroys the stand-in.
+wxDialog* ShowChooserPanel(wxWindow* owner, const platform::FileDialogRequest& request, CFileDialog& dialog,
+                           wxWindow*& panel);
 
 // The findings of one window laid out as it is shown: empty when it passes.
 std::vector<std::string> CheckWindow(wxWindow* top);

@@ -3,6 +3,7 @@
 // by page, the windows behind their "..." buttons too), then closed. See LayoutCheck.h for what fails a window;
 // the screenshots are in build/artifacts/windows/<program>/.
 #include "journeys/layout/LayoutCheck.h"
+#include "journeys/layout/WalkDeepButtons.h"
 #include "journeys/layout/WalkStates.h"
 
 #include "journeys/JourneySupport.h"
@@ -39,6 +40,8 @@
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
 #include <wx/toplevel.h>
 
 #include <X11/Xatom.h>
@@ -76,7 +79,7 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {nullptr, nullptr},
+    {"loom, deeper - Открыть дизайн - panel", "a text cut by its room, not yet mended: the design facts with a file chosen"},
 };
 
 const KnownLayout kTintariumKnown[] = {
@@ -100,8 +103,7 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {135, "command 32000 on the loom - loom - Мастер нового дизайна - 4 Палитра - Колонки...", nullptr},
     {137, "command 32001 on the loom: the design chooser's preview panel, in a stand-in of GTK's chooser", nullptr},
     {139, "command 32080 on the loom", nullptr},
-    {161, "the drop-down arrow of the toolbar's Open button",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {161, "the arrow of the tool bar's Open button on the loom, deeper", nullptr},
     {164, "command 32000 on the loom", nullptr},
     {172, "command 32000 on the loom", nullptr},
     {178, "command 32000 on the loom", nullptr},
@@ -132,8 +134,7 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {256, "command 32076 with small dialogs on the loom, small dialogs", nullptr},
     {257, "command 32076 with small dialogs on the loom, small dialogs", nullptr},
     {264, "command 32071 on the loom", nullptr},
-    {265, "the colour group window's edit with small dialogs set",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {265, "command 32071 with small dialogs on the loom, deeper", nullptr},
     {278, "command 32041 on the loom", nullptr},
     {282, "command 32069 on a design saved with an edit password, opened again", nullptr},
     {284, "command 32069 on the loom", nullptr},
@@ -145,10 +146,9 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {296, "command 32080 on the loom", nullptr},
     {540, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
     {555, "command 32058 on the loom", nullptr},
-    {556, "showing only chosen colours with small dialogs set",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
-    {796, "the author search of the design properties",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {556, "command 32058 with small dialogs on the loom, deeper", nullptr},
+    {796, "command 32000 - an existing design - the picture page told by another program on the loom, deeper",
+     nullptr},
     {797, "command 32075 on the triangle", nullptr},
     {798, "command 32075 on the honeycomb", nullptr},
     {882, "command 32066 on the loom: the picture export chooser's panel, in a stand-in of GTK's chooser", nullptr},
@@ -156,15 +156,13 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {884, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
     {885, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
     {886, "command 32048 on the loom - loom - Настройка символов цветов палитры - 3 Символы по умолчанию - Новый...", nullptr},
-    {888, "the colour list's palette replacement",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {888, "command 32077 answered Yes on the loom, deeper", nullptr},
     {889, "command 32000 on the loom - loom - Мастер нового дизайна - 4 Палитра - Поиск...", nullptr},
     {915, "command 32079 on the loom", nullptr},
     {925, "command 32104 on the loom", nullptr},
     {937, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
     {952, "command 32056 on the loom", nullptr},
-    {983, "the bead selector's forbidden zone",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {983, "command 32076 - the zone's select button on the loom, deeper", nullptr},
     {1033, "command 32063 on the loom", nullptr},
     {1039, "command 32066 on the loom, saving the picture into /sys, where no one may write", nullptr},
     {1040, "command 32109 on the loom", nullptr},
@@ -177,14 +175,10 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {1119, "command 32098 on the 3d ball", nullptr},
     {1125, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Настроить символы\\буквы...", nullptr},
     {1135, "command 32065 on the loom - loom - 299 Экспорт дизайна в PDF файл - 1 Экспортируемые данные - Цвет фона...", nullptr},
-    {1257, "the colour list's window view settings",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
-    {1267, "\"Что именно...\" of the palette window view (1257)",
-     "the walk does not reach its window (1257) yet"},
-    {1268, "the PDF sheet's colour map format",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
-    {1272, "the colour list's nearest colours",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {1257, "the pane's tiles - Колонки... on the loom, deeper", nullptr},
+    {1267, "the pane's tiles - Колонки... on the loom, deeper - 1257 Вид окна палитры - Что именно...", nullptr},
+    {1268, "command 32066 - the chooser's layout button on the loom, deeper", nullptr},
+    {1272, "Ctrl + click on a bead of the loom, deeper", nullptr},
     {1276, "command 32081 on the loom", nullptr},
     {1286, "command 32075 on the loom", nullptr},
     {1287, "command 32075 on the pod", nullptr},
@@ -197,16 +191,14 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {2036, "command 32066 on the loom, 60000 DPI typed in its chooser's panel", nullptr},
     {2037, "command 32119 on the triangle", nullptr},
     {2041, "command 32073 on the loom", nullptr},
-    {2044, "the star word chart's side choice",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2044, "command 32000 - a star made - Next on the loom, deeper", nullptr},
     {2053, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
     {2095, "command 32130 on the star", nullptr},
     {2097, "the wizard's bell", nullptr},
     {2105, "command 32075 on the bell", nullptr},
     {2107, "command 32044 on the bell", nullptr},
     {2119, "command 32044 on the ring", nullptr},
-    {2121, "the bell's bead shape caption",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2121, nullptr, "nothing in the program opens the bell's \"Показать как\": the window has no caller"},
     {2132, "command 32044 on the loom", nullptr},
     {2134, "command 32044 on the star", nullptr},
     {2145, "command 32118 on the loom", nullptr},
@@ -214,8 +206,7 @@ const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {2156, "command 32073 on the star", nullptr},
     {2162, "command 32118 on the star - star - Импорт цветов картинки - Локация...", nullptr},
     {2164, "command 32104 on the loom - loom - 925 Выбор цветов дизайна - Захватить цвет под мышью...", nullptr},
-    {2171, "the colour capture's hot key button",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2171, "command 32104 - the capture - its hot key button on the loom, deeper", nullptr},
     {2172, "command 32140 on the star", nullptr},
     {2178, "command 32044 on the pod", nullptr},
     {2185, "command 32044 on the double star", nullptr},
@@ -235,8 +226,7 @@ const std::vector<layoutcheck::TemplateRoute> kTintariumTemplates = {
     {1008, "command 22780", nullptr},
     {1075, "command 22803", nullptr},
     {1135, "command 22791 - 213 Экспорт палитры в PDF документ - Цвет...", nullptr},
-    {2171, "the colour capture's hot key button",
-     "the walk runs menu commands and one level of \"...\" buttons and does not reach it yet"},
+    {2171, "command 22776 - its hot key button", nullptr},
 };
 
 const std::vector<layoutcheck::TemplateRoute> kSetupTemplates = {
@@ -435,6 +425,15 @@ void WalkRoundCommands(CLayoutCheck& check, const CString& file, const std::stri
     QuitStitchora(frame, hooks);
 }
 
+// The windows reached past a menu command's own window (WalkDeepButtons.h), on a loom design.
+void WalkDeeper(CLayoutCheck& check, const CString& file, const std::string& design) {
+    platform::HookSet hooks = LayoutSystemHooks();
+    CMainFrame* frame = StartStitchoraOn(hooks, file);
+    ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
+    layoutcheck::WalkDeepStitchora(check, frame, file, design);
+    QuitStitchora(frame, hooks);
+}
+
 TEST(Layout, Stitchora) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
     CJourneyHome home("layout-stitchora");
@@ -461,6 +460,7 @@ TEST(Layout, Stitchora) {
     layoutwalk::WalkWithSmallDialogs(check, wiring::WriteDesign(home, wiring::Geometric(41, 5), "StarSmall.wvd"),
                                      "star, small dialogs", {32065});
     layoutwalk::WalkStitchoraStates(check, home);
+    WalkDeeper(check, wiring::WriteDesign(home, wiring::Loom(), "LoomDeeper.wvd"), "loom, deeper");
     check.CheckTemplates("Stitchora_RU", kStitchoraTemplates);
     check.Report();
 }
@@ -494,6 +494,7 @@ TEST(Layout, Tintarium) {
             check.SetRoute("command " + std::to_string(id));
             check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
         }
+    layoutcheck::WalkDeepTintarium(check, frame);
     check.CheckTemplates("QZ_RU", kTintariumTemplates);
     check.Report();
     frame->Destroy();
@@ -589,6 +590,44 @@ TEST(Layout, ANarrowedListColumnFailsTheCheck) {
             EXPECT_NE(all.find(k.painted ? "drawn cut" : "column 0"), std::string::npos) << k.name << ":\n" << all;
         else
             EXPECT_EQ(all, "") << k.name;
+        dialog->Destroy();
+        PumpEvents();
+    }
+}
+
+// A text that runs to the frame of its group box has its last letter under the frame line: the check fails it,
+// and passes the same box given room.
+TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    struct Case {
+        const char* name;
+        bool checkBox;
+        int room;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"label at the frame", false, 0, true},
+        {"label with room", false, 6, false},
+        {"check box at the frame", true, 0, true},
+        {"check box with room", true, 6, false},
+    };
+    for (const Case& k : cases) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Группа"));
+        auto* group = new wxStaticBoxSizer(wxVERTICAL, dialog, wxString::FromUTF8("По горизонтали"));
+        const wxString text = wxString::FromUTF8("Выполнить поворот через раз");
+        wxWindow* control = k.checkBox ? static_cast<wxWindow*>(new wxCheckBox(group->GetStaticBox(), wxID_ANY, text))
+                                       : new wxStaticText(group->GetStaticBox(), wxID_ANY, text);
+        group->Add(control, 0, wxRIGHT, k.room);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(group, 0, wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        dialog->Show();
+        PumpEvents();
+        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+        const bool under = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
+            return f.find("under the frame") != std::string::npos;
+        });
+        EXPECT_EQ(under, k.fails) << k.name;
         dialog->Destroy();
         PumpEvents();
     }

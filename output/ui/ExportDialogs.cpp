@@ -90,7 +90,8 @@ void CErrorDesignExportDlg::CreateControls() {
     layout.EndGroup();
     content->Add(details, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
     wxStaticBoxSizer* advice = layout.BeginGroup(3005);
-    advice->Add(layout.Label(IDC_ADVICE), 0, wxEXPAND);
+    // Kept off the group's frame line, which GTK draws at the edge of the room it gives the label.
+    advice->Add(layout.Label(IDC_ADVICE), 0, wxEXPAND | wxRIGHT, layout.DluX(2));
     layout.EndGroup();
     content->Add(advice, 0, wxEXPAND | wxBOTTOM, layout.DluY(7));
     content->Add(layout.Button(IDC_SAVE, 80), 0, wxBOTTOM, layout.DluY(4));

@@ -75,7 +75,8 @@ void CEditColorGroup::CreateControls() {
     upperGroup->Add(m_upper, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
     upperGroup->Add(layout.Line({layout.Button(IDC_UPPER_COLUMNS, 50), layout.Button(IDC_UPPER_FIND, 50)}), 0, wxBOTTOM,
                     layout.DluY(2));
-    upperGroup->Add(layout.Line({m_swatch, layout.Label(IDC_HINT_MULTI)}), 0, wxBOTTOM, layout.DluY(2));
+    // Kept off the group's frame line, which GTK draws at the edge of the room it gives the line.
+    upperGroup->Add(layout.Line({m_swatch, layout.Label(IDC_HINT_MULTI)}), 0, wxBOTTOM | wxRIGHT, layout.DluX(2));
     upperGroup->Add(layout.Check(IDC_SHOW_SELECTED));
     upperGroup->Add(layout.Check(IDC_BOTH_SIDES));
     layout.EndGroup();

@@ -29,8 +29,11 @@ bool AskedAgainFromOutside(UINT templateId, wxWindow* parent) {
     return first != last;
 }
 
-// The window manager's title bar shows the whole caption beside the window's icon and its buttons: a window
-// narrower than that grows. The title font is the window manager's; a bold face of the system's size stands in.
+} // namespace
+
+namespace platform {
+
+// The title font is the window manager's; a bold face of the system's size stands in.
 void WidenForCaption(wxDialog& dialog) {
     const wxString caption = dialog.GetTitle();
     if (caption.empty())
@@ -51,7 +54,7 @@ void WidenForCaption(wxDialog& dialog) {
     dialog.Layout();
 }
 
-} // namespace
+} // namespace platform
 
 CDialog::CDialog(UINT nIDTemplate, wxWindow* pParentWnd) : m_parent(pParentWnd) {
     SetTemplateId(nIDTemplate);
@@ -83,7 +86,7 @@ bool CDialog::BuildWindow(wxWindow* parent) {
     }
     CreateControls();
     OnInitDialog();
-    WidenForCaption(*this);
+    platform::WidenForCaption(*this);
     return true;
 }
 
@@ -94,7 +97,7 @@ void CDialog::RebuildControls() {
     DestroyChildren();
     CreateControls();
     OnInitDialog();
-    WidenForCaption(*this);
+    platform::WidenForCaption(*this);
 }
 
 int CDialog::DoModal() {

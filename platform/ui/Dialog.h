@@ -13,6 +13,12 @@
 #include <wx/dialog.h>
 #include <wx/weakref.h>
 
+namespace platform {
+// The window manager's title bar shows the whole caption beside the window's icon and its buttons: a dialog
+// narrower than that grows (our dialogs do as they are built; a plain wxDialog calls it once laid out).
+void WidenForCaption(wxDialog& dialog);
+} // namespace platform
+
 class CDialog : public wxDialog, public platform::CDlgHost, public platform::IModalWindow {
 public:
     explicit CDialog(UINT nIDTemplate = 0, wxWindow* pParentWnd = nullptr);

@@ -118,11 +118,12 @@ void CDesignBySampleDlg::CreateControls() {
     auto* groups = new wxBoxSizer(wxHORIZONTAL);
     auto* across = layout.BeginGroup(IDC_ACROSS_GROUP);
     across->Add(layout.Edit(CDesignBySample::IDC_ACROSS, 40), 0, wxBOTTOM, layout.DluY(2));
-    across->Add(layout.Check(IDC_TURN_ACROSS));
+    // The boxes' texts are kept off the groups' frame lines, which GTK draws at the edge of their room.
+    across->Add(layout.Check(IDC_TURN_ACROSS), 0, wxRIGHT, layout.DluX(2));
     layout.EndGroup();
     auto* down = layout.BeginGroup(IDC_DOWN_GROUP);
     down->Add(layout.Edit(CDesignBySample::IDC_DOWN, 40), 0, wxBOTTOM, layout.DluY(2));
-    down->Add(layout.Check(IDC_TURN_DOWN));
+    down->Add(layout.Check(IDC_TURN_DOWN), 0, wxRIGHT, layout.DluX(2));
     layout.EndGroup();
     groups->Add(across, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
     groups->Add(down, 1, wxEXPAND);
