@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include <gdk/gdkx.h>
@@ -36,6 +37,7 @@
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
 #include <wx/modalhook.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/timer.h>
@@ -767,4 +769,85 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
         EXPECT_EQ(list.GetGreen(at.x, at.y), imported[item].g);
         EXPECT_EQ(list.GetBlue(at.x, at.y), imported[item].b);
     }
+}
+
+// The line under the palette chooser's preview that tells the selected palette's kind, count and head.
+wxStaticText* PreviewLine(wxWindow* window) {
+    if (auto* label = dynamic_cast<wxStaticText*>(window);
+        label != nullptr && label->GetLabel().utf8_string().find("цветов") != std::string::npos)
+        return label;
+    for (wxWindow* child : window->GetChildren())
+        if (wxStaticText* label = PreviewLine(child))
+            return label;
+    return nullptr;
+}
+
+// The palette chooser the program shows, a long palette selected in it with the keyboard: the line under its
+// preview shows its whole text, on as many lines as it needs.
+TEST(Journeys, TintariumOpenPreviewLineShowsItsWholeText) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("tintarium-open-preview");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-open-preview");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    // Beside the opened palette, where the chooser starts, and first in its list.
+    const std::string folder = Utf8(editor.Palette().substr(0, editor.Palette().rfind('/')));
+    fs::copy_file(fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl", fs::path(folder) / "Delica.bpl");
+    const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
+    CChooserSpy spy;
+    std::string line;
+    bool whole = false;
+    int lines = 0;
+    bool done = false;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxFileDialog* chooser = spy.Chooser();
+        if (done || chooser == nullptr || !chooser->IsShown())
+            return;
+        done = true;
+        driver.Stop();
+        if (GdkWindow* gdk = gtk_widget_get_window(chooser->GetHandle()))
+            XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+        Settle();
+        wxWindow* panel = chooser->GetExtraControl();
+        wxStaticText* label = nullptr;
+        for (int key = 0; key < 6 && line.find("1103") == std::string::npos; ++key) {
+            platform::uitest::XPressKey(key == 0 ? WXK_HOME : WXK_DOWN);
+            platform::uitest::PumpUntil([&] {
+                label = panel != nullptr ? PreviewLine(panel) : nullptr;
+                line = label != nullptr ? label->GetLabel().utf8_string() : std::string();
+                return line.find("1103") != std::string::npos;
+            }, 1000);
+        }
+        if (label != nullptr) {
+            Settle();
+            shots.Take("delica-selected");
+            // Every line of the label fits its width, and the label is as high as its lines.
+            whole = true;
+            const wxString text = label->GetLabel();
+            wxArrayString parts = wxSplit(text, '\n', '\0');
+            lines = static_cast<int>(parts.size());
+            for (const wxString& part : parts)
+                whole = whole && label->GetTextExtent(part).x <= label->GetClientSize().x;
+            whole = whole && lines * label->GetCharHeight() <= label->GetClientSize().y;
+            whole = whole && panel->GetScreenRect().Contains(label->GetScreenRect());
+        }
+        platform::uitest::XPressKey(WXK_ESCAPE);
+    });
+    wxTimer rescue;
+    rescue.Bind(wxEVT_TIMER, [&spy](wxTimerEvent&) {
+        if (wxFileDialog* chooser = spy.Chooser())
+            chooser->EndModal(wxID_CANCEL);
+    });
+    driver.Start(300);
+    rescue.StartOnce(30000);
+    platform::uitest::PostCommand(editor.Get(), 22772);
+    rescue.Stop();
+    ASSERT_TRUE(done) << "the chooser never showed";
+    // The head text of the palette, up to its version, the line's breaks read as the spaces they stand for.
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    EXPECT_NE(line.find("Mireli and spool palette. 5.01. 22 Jule 2012"), std::string::npos) << line;
+    EXPECT_TRUE(whole) << lines << " lines: " << line;
 }
