@@ -104,6 +104,14 @@ TEST_F(TintariumDialogs, PropertiesGiveEveryRowTheShape) {
         .Then([](platform::IModalWindow& window) {
             auto* dialog = dynamic_cast<CPalettePropDlg*>(&window);
             ASSERT_NE(dialog, nullptr);
+            // Every shape's name whole beside its icon, inside the list's visible width.
+            auto* shapes = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(CPalettePropDlg::IDC_SHAPES));
+            ASSERT_NE(shapes, nullptr);
+            ASSERT_EQ(shapes->GetItemCount(), 22);
+            EXPECT_LE(shapes->GetColumnWidth(0), shapes->GetClientSize().x);
+            for (long item = 0; item < shapes->GetItemCount(); ++item)
+                EXPECT_LE(24 + shapes->GetTextExtent(shapes->GetItemText(item)).x, shapes->GetColumnWidth(0))
+                    << shapes->GetItemText(item).utf8_string();
             dialog->SelectShape(3);
         })
         .Press(IDOK);
