@@ -229,24 +229,38 @@ std::string ReadOnlyFolder(const fs::path& folder) {
     return folder.string();
 }
 
-TEST_F(TintariumDialogs, PdfExportIntoAReadOnlyFolderNamesTheFileAndTheReason) {
+// A PDF exported and the palette saved into a folder that cannot be written: the message names the file and says
+// why in Russian, and nothing is written there.
+TEST_F(TintariumDialogs, WritingIntoAReadOnlyFolderNamesTheFileAndTheReason) {
     const std::string folder = ReadOnlyFolder(m_dir / "read-only");
     if (folder.empty())
         GTEST_SKIP() << "no private read-only mount here";
-    const fs::path target = fs::path(folder) / "palette.pdf";
-    platform::uitest::CScriptedCommonDialogs dialogs;
-    CDialogScript script;
-    script.When(CPdfLayoutDlg::kTemplate)
-        .Then([&](platform::IModalWindow&) { dialogs.ChooseFile(target.string()); })
-        .Press(CPdfLayoutDlg::IDC_CHOOSE_FILE)
-        .Press(IDOK);
-    platform::uitest::PostCommand(m_frame, 22791);
-    EXPECT_EQ(script.Pending(), 0u);
-    EXPECT_FALSE(fs::exists(target));
-    ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
-    const std::string text = platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text);
-    EXPECT_NE(text.find(target.string()), std::string::npos) << text;
-    EXPECT_NE(text.find("Папка находится на носителе только для чтения"), std::string::npos) << text;
+    const struct {
+        UINT command;
+        const char* name;
+        bool layoutDialog;
+    } cases[] = {{22791, "palette.pdf", true}, {22779, "t.bpl", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = fs::path(folder) / c.name;
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        CDialogScript script;
+        if (c.layoutDialog)
+            script.When(CPdfLayoutDlg::kTemplate)
+                .Then([&](platform::IModalWindow&) { dialogs.ChooseFile(target.string()); })
+                .Press(CPdfLayoutDlg::IDC_CHOOSE_FILE)
+                .Press(IDOK);
+        else
+            dialogs.ChooseFile(target.string());
+        platform::uitest::PostCommand(m_frame, c.command);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(dialogs.Done());
+        EXPECT_FALSE(fs::exists(target));
+        ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+        const std::string text = platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text);
+        EXPECT_NE(text.find(target.string()), std::string::npos) << text;
+        EXPECT_NE(text.find("Папка находится на носителе только для чтения"), std::string::npos) << text;
+    }
     umount2(folder.c_str(), MNT_DETACH);
 }
 
