@@ -39,16 +39,49 @@ CString ProductTitle() {
     return LoadResString(IDS_APP_TITLE);
 }
 
+CString GetFileErrorText(int error) {
+    static const struct {
+        int error;
+        const char* text;
+    } kReasons[] = {
+        {EACCES, "Нет прав доступа к файлу или папке"},
+        {EPERM, "Операция не разрешена"},
+        {EROFS, "Папка находится на носителе только для чтения"},
+        {ENOSPC, "На диске нет свободного места"},
+        {EDQUOT, "Исчерпана квота на диске"},
+        {ENOENT, "Нет такого файла или папки"},
+        {ENOTDIR, "Часть пути не является папкой"},
+        {EISDIR, "Это папка, а не файл"},
+        {ENOTEMPTY, "Папка не пуста"},
+        {ENAMETOOLONG, "Слишком длинное имя файла"},
+        {EEXIST, "Файл уже существует"},
+        {EBUSY, "Файл занят другой программой"},
+        {ETXTBSY, "Файл занят другой программой"},
+        {EMFILE, "Открыто слишком много файлов"},
+        {ENFILE, "Открыто слишком много файлов"},
+        {EFBIG, "Файл слишком велик"},
+        {EIO, "Ошибка ввода-вывода на диске"},
+        {ELOOP, "Слишком много символических ссылок в пути"},
+        {EXDEV, "Файл нельзя перенести на другой диск"},
+        {ENOMEM, "Недостаточно памяти"},
+    };
+    for (const auto& r : kReasons)
+        if (r.error == error)
+            return platform::Utf8ToCp1251(r.text);
+    char buffer[512];
+    // The GNU form answers a pointer that may or may not be the buffer.
+    const char* message = strerror_r(error, buffer, sizeof buffer);
+    return message != nullptr ? platform::Utf8ToCp1251(message) : CString();
+}
+
 bool GetLastErrorText(CString& text) {
     const int error = errno;
     if (error == 0)
         return false;
-    char buffer[512];
-    // The GNU form answers a pointer that may or may not be the buffer.
-    const char* message = strerror_r(error, buffer, sizeof buffer);
-    if (message == nullptr || *message == '\0')
+    const CString reason = GetFileErrorText(error);
+    if (reason.empty())
         return false;
-    text = platform::Utf8ToCp1251(message);
+    text = reason;
     return true;
 }
 

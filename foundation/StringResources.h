@@ -14,5 +14,8 @@ int LoadStringStd(UINT id, std::string& text);
 CString GetUndoTipText();
 CString GetRedoTipText();
 
-// The system's text for the last failed call (errno); false when there is none.
+// The reason of a failed call (an errno value) in the user's words: in Russian for the failures a file or a folder
+// meets (no right, read-only, full, missing...), the system's own text otherwise.
+CString GetFileErrorText(int error);
+// The same reason for the last failed call (errno); false when there is none.
 bool GetLastErrorText(CString& text);

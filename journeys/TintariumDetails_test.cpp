@@ -19,6 +19,7 @@
 #include "palette_editor/ui/SmallDialogs.h"
 #include "platform/CodePage.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -27,11 +28,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <wx/filedlg.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
+#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 namespace {
@@ -671,3 +680,174 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
 }
 
 } // namespace
+
+// The file chooser a modal run shows, while it is shown.
+class CChooserSpy : public wxModalDialogHook {
+public:
+    CChooserSpy() { Register(); }
+    ~CChooserSpy() override { Unregister(); }
+    wxFileDialog* Chooser() const { return m_chooser; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+            m_chooser = chooser;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == m_chooser)
+            m_chooser = nullptr;
+    }
+
+private:
+    wxFileDialog* m_chooser = nullptr;
+};
+
+// The import's own chooser, the one the program shows: the file's name typed into it and Return pressed through the
+// X server, as a person does it. The list shows the imported colours at once, with no mouse moved over it.
+TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("tintarium-csv-return");
+    CStrictBoxes boxes;
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    const PaletteEntry imported[] = {{"1", 10, 120, 250}, {"2", 250, 120, 10}, {"3", 90, 200, 90}};
+    const fs::path csv = home.Files() / "imported.csv";
+    {
+        std::ofstream file(csv, std::ios::binary);
+        for (const PaletteEntry& e : imported)
+            file << int(e.r) << ';' << int(e.g) << ';' << int(e.b) << ";\n";
+    }
+    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    model.SetColumns(
+        {{tintarium::COLUMN_MFG, -7}, {tintarium::COLUMN_SWATCH, -7}, {tintarium::COLUMN_DESCRIPTION, -7}});
+    editor->GetList()->ApplyViewParameters();
+    editor->ListChanged();
+    Settle();
+
+    // The chooser GTK shows, not the test's stand-in. It is no wx top-level window: the modal hook tells it.
+    const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
+    CChooserSpy spy;
+    bool typed = false;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxFileDialog* chooser = spy.Chooser();
+        if (typed || chooser == nullptr || !chooser->IsShown())
+            return;
+        typed = true;
+        driver.Stop();
+        // The keyboard goes to the chooser, as a click on its frame gives it.
+        if (GdkWindow* gdk = gtk_widget_get_window(chooser->GetHandle()))
+            XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+        Settle();
+        platform::uitest::XType(csv.string());
+        platform::uitest::XPressKey(WXK_RETURN);
+    });
+    // A chooser that never takes the keys is closed, so the journey fails rather than waits.
+    wxTimer rescue;
+    rescue.Bind(wxEVT_TIMER, [&spy](wxTimerEvent&) {
+        if (wxFileDialog* chooser = spy.Chooser())
+            chooser->EndModal(wxID_CANCEL);
+    });
+    driver.Start(300);
+    rescue.StartOnce(20000);
+    platform::uitest::PostCommand(editor.Get(), 22799);
+    rescue.Stop();
+    ASSERT_TRUE(typed) << "the chooser never showed";
+    ASSERT_EQ(editor->GetList()->GetItemCount(), 3) << "the chooser did not take the typed name";
+    const wxImage list = WindowOnScreen(editor->GetList(), home);
+    ASSERT_TRUE(list.IsOk());
+    for (int item = 0; item < 3; ++item) {
+        SCOPED_TRACE(item);
+        const wxRect cell = editor->GetList()->GetSwatchCell(item);
+        ASSERT_FALSE(cell.IsEmpty());
+        // The list window's own picture: its client area starts at its border.
+        const wxPoint at = editor->GetList()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2)) -
+                           editor->GetList()->GetScreenPosition();
+        EXPECT_EQ(list.GetRed(at.x, at.y), imported[item].r);
+        EXPECT_EQ(list.GetGreen(at.x, at.y), imported[item].g);
+        EXPECT_EQ(list.GetBlue(at.x, at.y), imported[item].b);
+    }
+}
+
+// The line under the palette chooser's preview that tells the selected palette's kind, count and head.
+wxStaticText* PreviewLine(wxWindow* window) {
+    if (auto* label = dynamic_cast<wxStaticText*>(window);
+        label != nullptr && label->GetLabel().utf8_string().find("цветов") != std::string::npos)
+        return label;
+    for (wxWindow* child : window->GetChildren())
+        if (wxStaticText* label = PreviewLine(child))
+            return label;
+    return nullptr;
+}
+
+// The palette chooser the program shows, a long palette selected in it with the keyboard: the line under its
+// preview shows its whole text, on as many lines as it needs.
+TEST(Journeys, TintariumOpenPreviewLineShowsItsWholeText) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("tintarium-open-preview");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-open-preview");
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    // Beside the opened palette, where the chooser starts, and first in its list.
+    const std::string folder = Utf8(editor.Palette().substr(0, editor.Palette().rfind('/')));
+    fs::copy_file(fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl", fs::path(folder) / "Delica.bpl");
+    const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
+    CChooserSpy spy;
+    std::string line;
+    bool whole = false;
+    int lines = 0;
+    bool done = false;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxFileDialog* chooser = spy.Chooser();
+        if (done || chooser == nullptr || !chooser->IsShown())
+            return;
+        done = true;
+        driver.Stop();
+        if (GdkWindow* gdk = gtk_widget_get_window(chooser->GetHandle()))
+            XSetInputFocus(GDK_WINDOW_XDISPLAY(gdk), GDK_WINDOW_XID(gdk), RevertToParent, CurrentTime);
+        Settle();
+        wxWindow* panel = chooser->GetExtraControl();
+        wxStaticText* label = nullptr;
+        for (int key = 0; key < 6 && line.find("1103") == std::string::npos; ++key) {
+            platform::uitest::XPressKey(key == 0 ? WXK_HOME : WXK_DOWN);
+            platform::uitest::PumpUntil([&] {
+                label = panel != nullptr ? PreviewLine(panel) : nullptr;
+                line = label != nullptr ? label->GetLabel().utf8_string() : std::string();
+                return line.find("1103") != std::string::npos;
+            }, 1000);
+        }
+        if (label != nullptr) {
+            Settle();
+            shots.Take("delica-selected");
+            // Every line of the label fits its width, and the label is as high as its lines.
+            whole = true;
+            const wxString text = label->GetLabel();
+            wxArrayString parts = wxSplit(text, '\n', '\0');
+            lines = static_cast<int>(parts.size());
+            for (const wxString& part : parts)
+                whole = whole && label->GetTextExtent(part).x <= label->GetClientSize().x;
+            whole = whole && lines * label->GetCharHeight() <= label->GetClientSize().y;
+            whole = whole && panel->GetScreenRect().Contains(label->GetScreenRect());
+        }
+        platform::uitest::XPressKey(WXK_ESCAPE);
+    });
+    wxTimer rescue;
+    rescue.Bind(wxEVT_TIMER, [&spy](wxTimerEvent&) {
+        if (wxFileDialog* chooser = spy.Chooser())
+            chooser->EndModal(wxID_CANCEL);
+    });
+    driver.Start(300);
+    rescue.StartOnce(30000);
+    platform::uitest::PostCommand(editor.Get(), 22772);
+    rescue.Stop();
+    ASSERT_TRUE(done) << "the chooser never showed";
+    // The head text of the palette, up to its version, the line's breaks read as the spaces they stand for.
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    EXPECT_NE(line.find("Mireli and spool palette. 5.01. 22 Jule 2012"), std::string::npos) << line;
+    EXPECT_TRUE(whole) << lines << " lines: " << line;
+}

@@ -391,16 +391,16 @@ bool CPdfExport::WriteTableCaption(const CPdfTableInfo& info, bool firstPage) {
 
 bool CPdfExport::CanReplace(const CString& path, CString& reason) {
     if (FolderExists(path)) {
-        reason = std::strerror(EISDIR);
+        reason = GetFileErrorText(EISDIR);
         return false;
     }
     bool readOnly = false;
     if (GetReadOnly(path, readOnly) && readOnly) {
-        reason = std::strerror(EACCES);
+        reason = GetFileErrorText(EACCES);
         return false;
     }
     if (access(Folder(path).c_str(), W_OK | X_OK) != 0) {
-        reason = std::strerror(errno);
+        reason = GetFileErrorText(errno);
         return false;
     }
     return true;

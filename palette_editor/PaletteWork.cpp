@@ -11,6 +11,7 @@
 #include "resources/ids/Shared.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 
@@ -479,9 +480,13 @@ bool CPaletteWork::Save() {
     m_palette.SetNameText(m_path);
     if (!CollectPaletteFromList(true))
         return false;
+    errno = 0;
     if (!m_palette.SaveFile(m_path)) {
         // The file on disk is the one before this save; the palette stays modified.
-        EditorMessageBox(FormatString(LoadResString(kSaveFailed).c_str(), m_path.c_str()), MB_ICONSTOP);
+        CString text = FormatString(LoadResString(kSaveFailed).c_str(), m_path.c_str());
+        if (CString reason; GetLastErrorText(reason))
+            text += "\n" + reason;
+        EditorMessageBox(text, MB_ICONSTOP);
         return false;
     }
     RefillList(true);

@@ -27,11 +27,7 @@ constexpr UINT kPdfNotWritten = 401;
 
 // The file's failure with the system's reason, in the user's words.
 CString FileFailure(UINT stringId, const CString& path, int error) {
-    CString reason;
-    if (error != 0) {
-        char buffer[256];
-        reason = platform::Utf8ToCp1251(strerror_r(error, buffer, sizeof buffer));
-    }
+    const CString reason = error != 0 ? GetFileErrorText(error) : CString();
     return FormatString(LoadResString(stringId).c_str(), path.c_str(), reason.c_str());
 }
 constexpr UINT kCellProgress = 329;

@@ -100,7 +100,7 @@ TEST_F(InstallServices, ReportLastErrorAddsTheSystemText) {
     errno = 0;
     ReportLastError("plain");
     ASSERT_EQ(boxes.Boxes().size(), 2u);
-    EXPECT_EQ(platform::Cp1251ToUtf8(boxes.Boxes()[0].text), "text\nСистемный код ошибки 2\nNo such file or directory");
+    EXPECT_EQ(platform::Cp1251ToUtf8(boxes.Boxes()[0].text), "text\nСистемный код ошибки 2\nНет такого файла или папки");
     EXPECT_EQ(boxes.Boxes()[1].text, "plain");
     EXPECT_EQ(boxes.Boxes()[1].flags & MB_ICONMASK, MB_ICONERROR);
 }

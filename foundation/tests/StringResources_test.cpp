@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -50,8 +51,24 @@ TEST(LastErrorText, TellsErrnoAndNothingWithoutError) {
     EXPECT_EQ(text, "old");
     errno = ENOENT;
     EXPECT_TRUE(GetLastErrorText(text));
-    EXPECT_FALSE(text.empty());
-    EXPECT_NE(text, "old");
+    EXPECT_EQ(platform::Cp1251ToUtf8(text), "Нет такого файла или папки");
+}
+
+// The failures a file or a folder meets are told in Russian; any other keeps the system's own words.
+TEST(LastErrorText, FileFailuresInRussian) {
+    const struct {
+        int error;
+        const char* text;
+    } cases[] = {
+        {EACCES, "Нет прав доступа к файлу или папке"},
+        {EROFS, "Папка находится на носителе только для чтения"},
+        {ENOSPC, "На диске нет свободного места"},
+        {ENOTEMPTY, "Папка не пуста"},
+        {EISDIR, "Это папка, а не файл"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::Cp1251ToUtf8(GetFileErrorText(c.error)), c.text) << c.error;
+    EXPECT_EQ(GetFileErrorText(EPROTO), platform::Utf8ToCp1251(std::strerror(EPROTO)));
 }
 
 } // namespace

@@ -242,7 +242,7 @@ TEST_F(PaletteExport, AFullDiskIsToldWithItsReason) {
     const std::string told = platform::Cp1251ToUtf8(FormatPdfExportError(gen.GetErrorNumber(), gen.GetErrorText()));
     umount(disk.c_str());
     EXPECT_EQ(told.rfind("Не удалось записать файл PDF\n" + (disk / "full.pdf").string() + "\n", 0), 0u) << told;
-    EXPECT_NE(told.find(std::strerror(ENOSPC)), std::string::npos) << told;
+    EXPECT_NE(told.find("На диске нет свободного места"), std::string::npos) << told;
 }
 
 // The document properties set with the layout are written (they once failed every palette PDF), and column

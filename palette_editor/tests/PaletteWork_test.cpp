@@ -153,7 +153,8 @@ TEST_F(PaletteWork, AFailedSaveSaysSoAndKeepsTheOldFile) {
         EXPECT_FALSE(m_work->Save());
     }
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
-    EXPECT_EQ(m_boxes.Boxes()[0].text, FormatString(LoadResString(392).c_str(), path.c_str()));
+    EXPECT_EQ(m_boxes.Boxes()[0].text, FormatString(LoadResString(392).c_str(), path.c_str()) + "\n" +
+                                           platform::Utf8ToCp1251("Файл слишком велик"));
     std::ifstream again(platform::ToOsPath(path), std::ios::binary);
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), old);
     EXPECT_TRUE(m_work->IsModified());

@@ -20,6 +20,7 @@
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+#include <wx/settings.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -97,9 +98,16 @@ void CPalettePropDlg::CreateControls() {
     file->Add(layout.Edit(IDC_FILE, 200, wxTE_READONLY), 0, wxEXPAND);
     layout.EndGroup();
     wxStaticBoxSizer* shapes = layout.BeginGroup(1009);
-    auto* list =
-        new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(200), layout.DluY(110)),
-                       wxLC_ICON | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    // One shape a row, its icon before its name: the icon view's columns cut the long names at their edges.
+    auto* list = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
+    int widest = 0;
+    for (int shape = 0; shape < kShapeItemCount; ++shape)
+        widest = std::max(widest, list->GetTextExtent(platform::ToWx(GetBeadShapeName(shape))).x);
+    const int column = kShapeIconSide + widest + layout.DluX(12);
+    list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, column);
+    const int scrollBar = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list);
+    list->SetMinSize(wxSize(std::max(layout.DluX(200), column + std::max(scrollBar, 16) + 4), layout.DluY(110)));
     AddDlgItem(IDC_SHAPES, list);
     shapes->Add(list, 1, wxEXPAND);
     layout.EndGroup();
@@ -121,7 +129,7 @@ BOOL CPalettePropDlg::OnInitDialog() {
         m_images = std::make_unique<wxImageList>(kShapeIconSide, kShapeIconSide, true, 12);
         for (UINT icon : GetBeadShapeIcons())
             m_images->Add(ShapeIcon(icon));
-        list->SetImageList(m_images.get(), wxIMAGE_LIST_NORMAL);
+        list->SetImageList(m_images.get(), wxIMAGE_LIST_SMALL);
         for (int shape = 0; shape < kShapeItemCount; ++shape)
             list->InsertItem(shape, platform::ToWx(GetBeadShapeName(shape)), shape);
     }

@@ -16,6 +16,7 @@ constexpr UINT kTimerPeriod = 100;
 constexpr UINT kColumnTitle = 322;
 constexpr int kPreviewWidth = 160;
 constexpr int kPreviewHeight = 120;
+constexpr int kLineRows = 3;
 } // namespace
 
 CPrvPalFileDlg::CPrvPalFileDlg(BOOL open, const CString& defaultExtension, const CString& fileName, DWORD flags,
@@ -40,7 +41,11 @@ void CPrvPalFileDlg::CreateControls(platform::CDlgHost& host, wxWindow* panel) {
     host.AddDlgItem(IDC_LIST, list);
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(frame, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    content->Add(layout.Label(IDC_LINE), 0, wxEXPAND);
+    // The line may be longer than the panel is wide: it breaks onto the lines kept free under the frame.
+    wxStaticText* line = layout.Label(IDC_LINE);
+    line->SetWindowStyleFlag(line->GetWindowStyleFlag() | wxST_NO_AUTORESIZE);
+    line->SetMinSize(wxSize(-1, kLineRows * line->GetCharHeight()));
+    content->Add(line, 0, wxEXPAND);
     layout.Finish(content);
 }
 
@@ -79,12 +84,26 @@ void CPrvPalFileDlg::ShowPalette(const CColorSet& palette) {
     if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW)))
         area->ShowPainted([](CDC* dc, const CRect& client) { dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE)); });
     SetDlgItemText(IDC_LINE, FormatPreviewLine(palette));
+    ShowLineWhole();
     if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(IDC_LIST))) {
         list->DeleteAllItems();
         for (int i = 0; i < palette.GetColorCount(); ++i) {
             const int row = list->InsertItem(i, CString());
             list->SetItemData(row, palette.GetColor(i)->GetColorRef());
         }
+    }
+}
+
+void CPrvPalFileDlg::ShowLineWhole() {
+    auto* line = dynamic_cast<wxStaticText*>(GetDlgItem(IDC_LINE));
+    if (line == nullptr || line->GetClientSize().x <= 0)
+        return;
+    line->Wrap(line->GetClientSize().x);
+    // More lines than were kept free: the panel grows under the chooser's list.
+    const int need = line->GetBestSize().y;
+    if (need > line->GetSize().y) {
+        line->SetMinSize(wxSize(-1, need));
+        platform::GrowToControls(GetPanel());
     }
 }
 

@@ -33,6 +33,8 @@ protected:
 private:
     void DrawEmptyPreview();
     void ShowPalette(const CColorSet& palette);
+    // The line broken at the panel's width, the panel grown when it needs more lines than it has.
+    void ShowLineWhole();
 
     CPalettePreview m_preview;
     wxIcon m_icon;

@@ -336,7 +336,7 @@ TEST_F(ViewExport, AFailedWriteShowsItsOwnReason) {
     output.typed = Path("gone/x.png");
     EXPECT_EQ(view.ExportImage(), CString());
     EXPECT_EQ(view.errors, 1);
-    EXPECT_EQ(settings.GetSystemErrorText(), platform::Utf8ToCp1251(std::strerror(ENOENT)));
+    EXPECT_EQ(settings.GetSystemErrorText(), platform::Utf8ToCp1251("Нет такого файла или папки"));
     EXPECT_NE(settings.GetErrorText(), "earlier");
     EXPECT_EQ(TemporaryBitmaps(), 0);
 }

@@ -28,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <sched.h>
+#include <sys/mount.h>
 #include <filesystem>
 
 #include <wx/listctrl.h>
@@ -102,6 +104,14 @@ TEST_F(TintariumDialogs, PropertiesGiveEveryRowTheShape) {
         .Then([](platform::IModalWindow& window) {
             auto* dialog = dynamic_cast<CPalettePropDlg*>(&window);
             ASSERT_NE(dialog, nullptr);
+            // Every shape's name whole beside its icon, inside the list's visible width.
+            auto* shapes = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(CPalettePropDlg::IDC_SHAPES));
+            ASSERT_NE(shapes, nullptr);
+            ASSERT_EQ(shapes->GetItemCount(), 22);
+            EXPECT_LE(shapes->GetColumnWidth(0), shapes->GetClientSize().x);
+            for (long item = 0; item < shapes->GetItemCount(); ++item)
+                EXPECT_LE(24 + shapes->GetTextExtent(shapes->GetItemText(item)).x, shapes->GetColumnWidth(0))
+                    << shapes->GetItemText(item).utf8_string();
             dialog->SelectShape(3);
         })
         .Press(IDOK);
@@ -204,6 +214,54 @@ TEST_F(TintariumDialogs, PdfExportWritesTheCodes) {
     const std::string text = platform::testing::PdfText(target.string());
     for (const char* code : {"C1", "B2", "A3", "D4"})
         EXPECT_NE(text.find(code), std::string::npos) << code;
+}
+
+// A folder the user may not write to, as a read-only mount shows it even to the superuser the tests run as: a
+// private mount namespace of this process binds the folder over itself read-only. Empty when the system does
+// not let the test make one.
+std::string ReadOnlyFolder(const fs::path& folder) {
+    fs::create_directories(folder);
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string();
+    if (mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+        mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+        return std::string();
+    return folder.string();
+}
+
+// A PDF exported and the palette saved into a folder that cannot be written: the message names the file and says
+// why in Russian, and nothing is written there.
+TEST_F(TintariumDialogs, WritingIntoAReadOnlyFolderNamesTheFileAndTheReason) {
+    const std::string folder = ReadOnlyFolder(m_dir / "read-only");
+    if (folder.empty())
+        GTEST_SKIP() << "no private read-only mount here";
+    const struct {
+        UINT command;
+        const char* name;
+        bool layoutDialog;
+    } cases[] = {{22791, "palette.pdf", true}, {22779, "t.bpl", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = fs::path(folder) / c.name;
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        CDialogScript script;
+        if (c.layoutDialog)
+            script.When(CPdfLayoutDlg::kTemplate)
+                .Then([&](platform::IModalWindow&) { dialogs.ChooseFile(target.string()); })
+                .Press(CPdfLayoutDlg::IDC_CHOOSE_FILE)
+                .Press(IDOK);
+        else
+            dialogs.ChooseFile(target.string());
+        platform::uitest::PostCommand(m_frame, c.command);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(dialogs.Done());
+        EXPECT_FALSE(fs::exists(target));
+        ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+        const std::string text = platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text);
+        EXPECT_NE(text.find(target.string()), std::string::npos) << text;
+        EXPECT_NE(text.find("Папка находится на носителе только для чтения"), std::string::npos) << text;
+    }
+    umount2(folder.c_str(), MNT_DETACH);
 }
 
 TEST_F(TintariumDialogs, CaptureReadsThePointerAndTheHotKeyAddsAColour) {
