@@ -93,7 +93,6 @@ CMainFrame::CMainFrame(CAppData& settings)
 }
 
 CMainFrame::~CMainFrame() {
-    m_recentWork.reset();
     CloseLink();
     m_timer.Stop();
     m_progress.reset();
