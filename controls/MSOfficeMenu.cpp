@@ -184,9 +184,11 @@ void CMSOfficeMenu::Release() {
         m_subMenus.pop_back();
     m_items.clear();
     m_created = false;
+    m_alignPending = false;
 }
 
 bool CMSOfficeMenu::AppendItem(std::u16string_view text, UINT flags, UINT command, CMSOfficeMenu* subMenu) {
+    AlignPendingShortcuts();
     auto item = std::make_unique<CMSOfficeMenuItem>();
     if (command == 0 && subMenu == nullptr)
         flags = MF_SEPARATOR | MF_OWNERDRAW;
@@ -204,6 +206,7 @@ bool CMSOfficeMenu::AppendItem(std::u16string_view text, UINT flags, UINT comman
 }
 
 bool CMSOfficeMenu::RemoveMenu(int position) {
+    // A pending column is measured with the entry still there, as when the menu was aligned.
     if (GetItem(position) == nullptr)
         return false;
     m_items.erase(m_items.begin() + position);
@@ -260,6 +263,13 @@ HICON CMSOfficeMenu::GetCommandIcon(UINT command) const {
 }
 
 void CMSOfficeMenu::AlignShortcutColumn() {
+    m_alignPending = true;
+}
+
+void CMSOfficeMenu::AlignPendingShortcuts() const {
+    if (!m_alignPending)
+        return;
+    m_alignPending = false;
     // Only entries with a shortcut change: a menu without one needs no font.
     if (std::none_of(m_items.begin(), m_items.end(),
                      [](const auto& item) { return item->m_text.find(u'\t') != std::u16string::npos; }))
@@ -308,10 +318,12 @@ void CMSOfficeMenu::AppendShortcutTexts(IControlsHost& table) {
 }
 
 CMSOfficeMenuItem* CMSOfficeMenu::GetItem(int position) {
+    AlignPendingShortcuts();
     return Entry(position);
 }
 
 const CMSOfficeMenuItem* CMSOfficeMenu::GetItem(int position) const {
+    AlignPendingShortcuts();
     return Entry(position);
 }
 

@@ -65,7 +65,8 @@ public:
     // Depth-first in position order; false (menu null, position -1) when absent.
     bool FindCommand(UINT command, CMSOfficeMenu*& menu, int& position);
     void SetCommandIcons(const std::vector<std::pair<UINT, UINT>>& commandIcons);
-    // Pads the labels so the shortcut texts start in one column, measured in the menu font.
+    // Pads the labels so the shortcut texts start in one column. The padding is measured in the menu font when
+    // the entries are next read, added to or taken out: a menu nobody opened measures nothing.
     void AlignShortcutColumn();
     void AppendShortcutTexts(IControlsHost& table);
     // A copy the caller destroys, or null.
@@ -93,6 +94,8 @@ public:
 private:
     void Release();
     bool Build(std::span<const BYTE> menuTemplate);
+    void AlignPendingShortcuts() const;
+    // The entry as it is, its column not aligned first (for what needs no text).
     CMSOfficeMenuItem* Entry(int position) const;
 
     std::weak_ptr<IMenuOwner> m_owner;
@@ -100,6 +103,7 @@ private:
     std::vector<std::unique_ptr<CMSOfficeMenuItem>> m_items;
     std::vector<std::unique_ptr<CMSOfficeMenu>> m_subMenus;
     bool m_created = false;
+    mutable bool m_alignPending = false;
 };
 
 // A standard menu template of the resource library's menu (separators as entries of id 0 and no text).

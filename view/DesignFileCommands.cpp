@@ -206,6 +206,8 @@ bool CTabViewCore::OpenCheckedDesign(const CString& path, const CString& recentP
     }
     CString detail;
     IDesignFileHost* recent = GetDesignFileHost();
+    if (recent != nullptr)
+        recent->FinishRecentDesign();
     if (LoadDesignGuarded(path, detail, keepBackups)) {
         m_designTitle = platform::GetFileTitle(recentPath);
         if (recent != nullptr && m_pPatternImage && m_pPatternImage->GetBitmap() != nullptr)

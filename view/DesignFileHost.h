@@ -12,6 +12,9 @@ public:
     // Puts the path first with the text and a thumbnail of the picture.
     virtual void AddRecentDesign(const CString& path, const CString& text, CBitmap& picture) = 0;
     virtual void RemoveRecentDesign(const CString& path) = 0;
+    // A host may make the thumbnail of the design last added later, from the view's picture: before that
+    // picture is replaced, this makes it.
+    virtual void FinishRecentDesign() {}
     // A file the design reader wrote beside the design (an old design's picture), deleted when the frame closes.
     virtual void RegisterTempFile(const CString& path) = 0;
     // Queues the frame's save command: a design the reader repaired or converted is written back at once, the

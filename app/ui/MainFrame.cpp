@@ -93,6 +93,7 @@ CMainFrame::CMainFrame(CAppData& settings)
 }
 
 CMainFrame::~CMainFrame() {
+    m_recentWork.reset();
     CloseLink();
     m_timer.Stop();
     m_progress.reset();

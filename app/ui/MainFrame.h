@@ -13,6 +13,7 @@
 #include "foundation/MainFrameInterfaces.h"
 #include "platform/Link.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/SettledWork.h"
 #include "view/DesignFileHost.h"
 #include "view/ToolsServices.h"
 #include "view/ViewToolHost.h"
@@ -21,6 +22,7 @@
 #include <wx/timer.h>
 
 #include <memory>
+#include <optional>
 
 class wxSplitterWindow;
 class wxFlexGridSizer;
@@ -149,6 +151,7 @@ public:
     // IDesignFileHost
     void AddRecentDesign(const CString& path, const CString& text, CBitmap& picture) override;
     void RemoveRecentDesign(const CString& path) override;
+    void FinishRecentDesign() override;
     void RegisterTempFile(const CString& path) override { AddTempFile(path); }
     void PostSaveCommand() override;
     // The list with every thumbnail made.
@@ -231,6 +234,15 @@ private:
     int m_cursorMode = 0;
     CDesignPasswordList m_passwords;
     CRecentFiles m_recentDesigns{"RecentDesignMenu_11_Jan_2013", 20000, 16};
+    // The design last opened or saved, entered in m_recentDesigns with its thumbnail once the windows have
+    // settled (the thumbnail is not seen before): sooner when the list is used, the picture is to be replaced or
+    // user input comes first.
+    struct CPendingRecent {
+        CString path;
+        CString text;
+    };
+    std::optional<CPendingRecent> m_pendingRecent;
+    std::unique_ptr<platform::CSettledWork> m_recentWork;
     CRecentFileLst m_recentOriginals{20100, "RecentOriginalMenu_11_Jan_2013", 16};
     platform::HookSet m_interfaces;
     platform::Link::Endpoint m_link;

@@ -17,6 +17,7 @@
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
+#include <chrono>
 
 namespace {
 
@@ -25,6 +26,10 @@ constexpr UINT ID_FILE_SAVE = 32002;
 constexpr UINT ID_FILE_SAVE_AS = 32003;
 constexpr UINT kFirstRecentDesign = 20000;
 constexpr UINT kLastRecentDesign = 20024;
+
+// The windows have settled once nothing was painted for this long (the paints of a design just opened, the tool
+// bar's animation of the boxes it enables or greys).
+constexpr auto kSettledAfter = std::chrono::milliseconds(100);
 
 } // namespace
 
@@ -85,8 +90,25 @@ void CMainFrame::OnDesignLoaded() {
     m_beadViewMode = 0;
 }
 
-void CMainFrame::AddRecentDesign(const CString& path, const CString& text, CBitmap& picture) {
-    m_recentDesigns.Add(path, picture, &text);
+// The thumbnail, resampled from the whole picture, takes tens of milliseconds for a picture of a few megabytes:
+// it is made once the windows have settled, from the view's picture as it was drawn for the design.
+void CMainFrame::AddRecentDesign(const CString& path, const CString& text, CBitmap&) {
+    FinishRecentDesign();
+    m_pendingRecent = CPendingRecent{path, text};
+    if (!m_recentWork)
+        m_recentWork = std::make_unique<platform::CSettledWork>([this] { FinishRecentDesign(); }, kSettledAfter);
+    m_recentWork->Schedule();
+}
+
+void CMainFrame::FinishRecentDesign() {
+    if (!m_pendingRecent)
+        return;
+    const CPendingRecent pending = std::move(*m_pendingRecent);
+    m_pendingRecent.reset();
+    m_recentWork->Cancel();
+    IPatternImageView* image = m_view != nullptr ? m_view->GetPatternImageView() : nullptr;
+    if (image != nullptr && image->GetBitmap() != nullptr)
+        m_recentDesigns.Add(pending.path, *image->GetBitmap(), &pending.text);
 }
 
 void CMainFrame::PostSaveCommand() {
@@ -95,9 +117,11 @@ void CMainFrame::PostSaveCommand() {
 }
 
 void CMainFrame::RemoveRecentDesign(const CString& path) {
+    FinishRecentDesign();
     m_recentDesigns.Remove(path);
 }
 
 CRecentFiles& CMainFrame::GetRecentDesignList() {
+    FinishRecentDesign();
     return m_recentDesigns;
 }

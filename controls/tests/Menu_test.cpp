@@ -191,8 +191,8 @@ TEST(MSOfficeMenu, ShortcutTextsLineUpAndStayTheSameWhenRefreshed) {
     EXPECT_EQ(Text(&menu, 0), u"File");
 }
 
-// The column is measured when asked; an entry added or taken out afterwards leaves it where the entries it was
-// asked for put it.
+// The column is measured when the entries are next read; an entry added or taken out before then leaves it where
+// the entries it was asked for put it.
 TEST(MSOfficeMenu, ShortcutColumnKeepsTheEntriesItWasAskedForWith) {
     CFakeHost host;
     host.m_shortcuts = {{100, "Ctrl+O"}};

@@ -1,5 +1,6 @@
-// The started Stitchora's main menu shows what a menu built from the template shows once its shape menus are pruned
-// for the design and the stored shortcuts are added: the same texts, the shortcut columns' padding included.
+// The started Stitchora's main menu measures its shortcut columns when a menu is first read, not while the window
+// comes up. What the menus then show is what they showed when every level was measured as it was built: the same
+// texts, padding included, after the shape menus were pruned for the design and the stored shortcuts were added.
 #include "journeys/wiring/WiringSupport.h"
 
 #include "app/AcceleratorStore.h"
@@ -30,9 +31,10 @@ MenuTexts Texts(const CMSOfficeMenu& menu) {
     return texts;
 }
 
-// The started frame's menu built again: each level read from the template, the shape menus pruned for the frame's
-// design, the frame's shortcuts added.
-MenuTexts BuiltAgain(CMainFrame* frame) {
+// The started frame's menu built again the way the start-up built it before its columns waited: each level
+// measured as soon as it was read from the template, the shape menus pruned for the frame's design, the frame's
+// shortcuts added.
+MenuTexts MeasuredAtOnce(CMainFrame* frame) {
     CMSOfficeMenu menu;
     EXPECT_TRUE(menu.LoadMenuById(CMainFrame::kMainMenu));
     Texts(menu);
@@ -43,7 +45,7 @@ MenuTexts BuiltAgain(CMainFrame* frame) {
     return Texts(menu);
 }
 
-TEST(StartMenus, ShortcutColumnsShowWhatAMenuBuiltAgainShows) {
+TEST(StartMenus, ShortcutColumnsMeasuredWhenFirstReadShowWhatTheStartUpMeasured) {
     CJourneyHome home("start-menus");
     // Stored shortcuts for commands of the file, edit and view menus and of the shape menus.
     CAcceleratorStore keys;
@@ -62,7 +64,7 @@ TEST(StartMenus, ShortcutColumnsShowWhatAMenuBuiltAgainShows) {
         ASSERT_NE(frame->GetMainMenu(), nullptr);
         EXPECT_EQ(run.View()->HasDesign(), withDesign);
         const MenuTexts shown = Texts(*frame->GetMainMenu());
-        ASSERT_EQ(shown, BuiltAgain(frame)) << withDesign;
+        ASSERT_EQ(shown, MeasuredAtOnce(frame)) << withDesign;
         // The columns are there to line up: some entries carry a shortcut after padding.
         int padded = 0;
         for (const auto& level : shown)

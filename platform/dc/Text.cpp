@@ -6,6 +6,7 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <hb.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -350,6 +351,7 @@ public:
     std::mutex& Lock() { return m_lock; }
 
     const FontFace* Resolve(const LOGFONT& lf);
+    int AverageWidth(const FontFace* face) const;
     const TextRun* Run(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear,
                        bool ink);
 
@@ -399,39 +401,56 @@ FontSystem::FontSystem() {
 }
 
 void FontSystem::Measure(FontFace& face) const {
-    // A face's ascent, descent and average width at a size, as pango's hinted metrics give them.
-    auto metricsAt = [&](double px, double& ascent, double& descent) {
+    // A face's ascent and descent at a size as pango's hinted metrics give them: its extents rounded up to whole
+    // pixels. Read from the extents alone, since pango's metrics also lay out a sample text, shaping and hinting
+    // each of its glyphs at that size (some 3 million instructions a face); the average width, which needs
+    // that text, is read when first asked for.
+    auto extentsAt = [&](double px, double& ascent, double& descent) {
         pango_font_description_set_absolute_size(face.desc, px * PANGO_SCALE);
         PangoFont* font = pango_font_map_load_font(m_map, m_aliased, face.desc);
         ascent = descent = 0;
         if (font == nullptr)
             return;
-        PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
-        ascent = double(pango_font_metrics_get_ascent(m)) / PANGO_SCALE;
-        descent = double(pango_font_metrics_get_descent(m)) / PANGO_SCALE;
-        face.averageWidth = (pango_font_metrics_get_approximate_char_width(m) + PANGO_SCALE / 2) / PANGO_SCALE;
-        pango_font_metrics_unref(m);
+        hb_font_extents_t extents{};
+        if (hb_font_t* shaper = pango_font_get_hb_font(font))
+            hb_font_get_extents_for_direction(shaper, HB_DIRECTION_LTR, &extents);
         g_object_unref(font);
+        ascent = std::ceil(double(extents.ascender) / PANGO_SCALE);
+        descent = std::ceil(double(-extents.descender) / PANGO_SCALE);
     };
     double a = 0, d = 0;
     // Positive heights are cells (ascent + descent), negative ones the em; 0 is our 16-pixel cell.
     const int height = face.lf.lfHeight == 0 ? 16 : face.lf.lfHeight;
     if (height > 0) {
         double up = 0, down = 0;
-        metricsAt(256, up, down);
+        extentsAt(256, up, down);
         const double ratio = up + down > 0 ? (up + down) / 256 : 1.15;
         face.emPixels = height / ratio;
-        metricsAt(face.emPixels, a, d);
+        extentsAt(face.emPixels, a, d);
         face.cellHeight = height;
         face.ascent = std::min(height, static_cast<int>(std::lround(a * height / std::max(a + d, 1e-9))));
     } else {
         face.emPixels = -static_cast<double>(height);
-        metricsAt(face.emPixels, a, d);
+        extentsAt(face.emPixels, a, d);
         face.ascent = static_cast<int>(std::lround(a));
         face.cellHeight = static_cast<int>(std::lround(a + d));
     }
     face.descent = face.cellHeight - face.ascent;
     face.maxWidth = static_cast<int>(std::lround(face.emPixels * 1.5));
+}
+
+int FontSystem::AverageWidth(const FontFace* face) const {
+    if (face->averageWidth >= 0)
+        return face->averageWidth;
+    face->averageWidth = 0;
+    pango_font_description_set_absolute_size(face->desc, face->emPixels * PANGO_SCALE);
+    if (PangoFont* font = pango_font_map_load_font(m_map, m_aliased, face->desc)) {
+        PangoFontMetrics* m = pango_font_get_metrics(font, nullptr);
+        face->averageWidth = (pango_font_metrics_get_approximate_char_width(m) + PANGO_SCALE / 2) / PANGO_SCALE;
+        pango_font_metrics_unref(m);
+        g_object_unref(font);
+    }
+    return face->averageWidth;
 }
 
 const FontFace* FontSystem::Resolve(const LOGFONT& source) {
@@ -627,7 +646,9 @@ const FontFace* ResolveFont(const LOGFONT& lf) {
 }
 
 int AverageCharWidth(const FontFace* face) {
-    return face != nullptr ? face->averageWidth : 0;
+    FontSystem& fs = FontSystem::Get();
+    std::lock_guard<std::mutex> hold(fs.Lock());
+    return face != nullptr && fs.Ok() ? fs.AverageWidth(face) : 0;
 }
 
 const TextRun* GetTextRun(const FontFace* face, std::string_view bytes, bool wide, bool smooth, const double* linear,

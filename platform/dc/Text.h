@@ -28,7 +28,7 @@ struct FontFace {
     int weight = 400;
     bool smooth = false;
     SymbolCodes symbolCodes = SymbolCodes::none; // how charset 2's one-byte codes read
-    int averageWidth = 0;
+    mutable int averageWidth = -1; // read when first asked for (AverageCharWidth)
     int maxWidth = 0;
 };
 

@@ -427,9 +427,9 @@ CRecentFiles ThumbnailNow(CTabView* view, const CString& path) {
     return list;
 }
 
-// An opened design's thumbnail is of the picture drawn for it: kept through the settings store, one for each of
-// two designs opened one after the other, and not changed by a later repaint.
-TEST_F(DesignFiles, TheThumbnailOfAnOpenedDesignIsTheOneItsPictureGave) {
+// An opened design's thumbnail is made once the program is idle, or sooner where it is needed (the list read,
+// another design opened, user input, the program closed), always of the picture drawn for the design.
+TEST_F(DesignFiles, TheThumbnailOfAnOpenedDesignIsTheOneItsPictureGaveWhenEverItIsMade) {
     const CString other = platform::FromOsPath((m_dir / "Other.wvd").string());
     CPattern design = MakeIrisLoom();
     for (int bead = 0; bead < 6; ++bead)
@@ -437,7 +437,7 @@ TEST_F(DesignFiles, TheThumbnailOfAnOpenedDesignIsTheOneItsPictureGave) {
     CDesignSaveResult result;
     ASSERT_TRUE(WriteDesignFile(design, other, nullptr, result));
     {
-        // Closed at once: the stored list has the thumbnail.
+        // Closed before it was ever idle: the stored list has the thumbnail.
         CApp shell;
         ASSERT_TRUE(shell.InitInstance(Options({m_design})));
         CMainFrame* frame = shell.GetMainFrame();
@@ -466,7 +466,7 @@ TEST_F(DesignFiles, TheThumbnailOfAnOpenedDesignIsTheOneItsPictureGave) {
     const CRecentFiles second = ThumbnailNow(view, other);
     ASSERT_TRUE(view->OpenDesignFile(m_design));
     const CRecentFiles third = ThumbnailNow(view, m_design);
-    // A click, and a bead repainted in the picture after it.
+    // A click, and a bead repainted in the picture after it, before the window settled.
     platform::uitest::SendMouse(view, wxEVT_LEFT_DOWN, CPoint(1, 1));
     platform::uitest::SendMouse(view, wxEVT_LEFT_UP, CPoint(1, 1));
     view->m_pattern.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex = 3;
