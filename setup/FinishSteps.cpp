@@ -29,7 +29,7 @@ bool CFinishSteps::OnActivate(const InstallChoices& choices, platform::IProgress
     m_installed = RunInstallSteps(choices, progress);
     if (!m_installed) {
         // The file types were registered on first display; they must not open programs that are not there.
-        UnregisterFileAssociation(".wvd", choices.folder, "Stitchora");
+        UnregisterFileAssociation(DesignExtension, choices.folder, "Stitchora");
         UnregisterFileAssociation(".bpl", choices.folder, "Tintarium");
         MessageBox(nullptr, platform::Utf8ToCp1251("Ошибка установки программы"), ProductTitleRu(),
                    MB_OK | MB_ICONERROR);

@@ -178,7 +178,7 @@ void RunUninstall(const CString& folder, const CString& uninstaller, const Unins
     if (!DeleteInstalledFiles(folder, error, view))
         ReportLastError(error);
     // File types must not open programs that are gone, nor make the next set-up propose their folder.
-    UnregisterFileAssociation(".wvd", WithoutSlash(folder), "Stitchora");
+    UnregisterFileAssociation(DesignExtension, WithoutSlash(folder), "Stitchora");
     UnregisterFileAssociation(".bpl", WithoutSlash(folder), "Tintarium");
     errno = 0;
     if (!DeleteInstalledFolders(folder, error, view))

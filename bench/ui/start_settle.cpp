@@ -2,9 +2,10 @@
 // folder's Stitchora runs it, with a fresh user: no settings, no design) in a process of its own, watched by an
 // event filter that notes every paint, show and size event; once more with a shipped sample design named on the
 // command line. Settled is the last of them before a quiet second.
-// Printed: the time from the start to the last event, how often the design view drew itself (rather than only
-// put its kept picture back), its paint events (full ones cover its whole client area), the paint events over
-// the whole frame, the paint events of every window and the most shows any one window had. The yardstick is a bare
+// Printed: the time from the start to the last event, the process's processor time up to then, how often the
+// design view drew itself (rather than only put its kept picture back), its paint events (full ones cover its
+// whole client area), the paint events over the whole frame, the paint events of every window and the most shows
+// any one window had. The yardstick is a bare
 // wxWidgets frame with a panel of the same size, started the same way in a process of its own.
 // Target: the view drawn once, one full paint of the frame, and settled within 1.5 times the bare frame's time
 // (at least 100 ms).
@@ -34,6 +35,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -70,12 +72,22 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The processor time of the whole process (every thread), in milliseconds: on a loaded machine the settled time
+// grows with what other processes take, this one with the work the start-up itself does.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 constexpr int kQuietMs = 1000;
 constexpr int kGiveUpMs = 10000;
 
 struct Settling {
     Clock::time_point start = Clock::now();
     Clock::time_point last = start;
+    double cpuStart = ProcessCpuMs();
+    double cpuLast = cpuStart;
     int paints = 0;
     int viewPaints = 0;
     int viewFullPaints = 0;
@@ -112,6 +124,7 @@ public:
             return Event_Skip;
         auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
         m_s.last = Clock::now();
+        m_s.cpuLast = ProcessCpuMs();
         if (m_log && window != nullptr) {
             const wxRect box = window->GetUpdateRegion().GetBox();
             const platform::WindowBacking* backing = platform::WindowBacking::Find(window);
@@ -162,9 +175,9 @@ void Report(const char* what, const Settling& s) {
         if (write(g_resultPipe, &ms, sizeof ms) != static_cast<ssize_t>(sizeof ms))
             std::perror("start_settle: result pipe");
     }
-    std::printf("%-10s settled_ms=%.0f view_draws=%d view_paints=%d view_full_paints=%d frame_full_paints=%d paints=%d "
+    std::printf("%-10s settled_ms=%.0f settled_cpu_ms=%.0f view_draws=%d view_paints=%d view_full_paints=%d frame_full_paints=%d paints=%d "
                 "most_shows_of_a_window=%d\n",
-                what, s.LastMs(), s.viewDraws, s.viewPaints, s.viewFullPaints, s.frameFullPaints, s.paints,
+                what, s.LastMs(), s.cpuLast - s.cpuStart, s.viewDraws, s.viewPaints, s.viewFullPaints, s.frameFullPaints, s.paints,
                 s.MostShows());
     std::fflush(stdout);
 }

@@ -363,29 +363,25 @@ bool CBmToolbar::GetDropDownRect(int id, CRect& rect) {
     return GetButtonScreenRect(id, rect);
 }
 
+// The bead appearances' pictures, one image each in appearance order.
 bool CBmToolbar::CreateImageList() {
     if (m_appearanceImages.GetSafeHandle() != nullptr)
         return true;
-    return m_appearanceImages.Create(24, 24, ILC_COLOR24 | ILC_MASK, 24, 1) != FALSE;
+    if (!m_appearanceImages.Create(24, 24, ILC_COLOR24 | ILC_MASK, 24, 1))
+        return false;
+    for (const int id : kBeadAppearanceIcons) {
+        HICON icon = LoadIconResource(static_cast<UINT>(id), 24);
+        m_appearancePositions.push_back(icon != nullptr ? m_appearanceImages.Add(icon) : -1);
+        if (icon != nullptr)
+            DestroyIcon(icon);
+    }
+    return true;
 }
 
-// An appearance's picture is read when the button first shows it: a start shows one of the 39 or none, and
-// reading them all cost the start their decoding.
 int CBmToolbar::AppearanceImage(int appearanceIndex) {
-    const auto it = m_appearanceMap.find(appearanceIndex);
-    if (it != m_appearanceMap.end())
-        return it->second;
-    if (appearanceIndex < 0 || appearanceIndex >= static_cast<int>(std::size(kBeadAppearanceIcons)) ||
-        !CreateImageList())
+    if (!CreateImageList() || appearanceIndex < 0 || appearanceIndex >= static_cast<int>(m_appearancePositions.size()))
         return -1;
-    HICON icon = LoadIconResource(static_cast<UINT>(kBeadAppearanceIcons[appearanceIndex]), 24);
-    if (icon == nullptr)
-        return -1;
-    const int position = m_appearanceImages.Add(icon);
-    DestroyIcon(icon);
-    if (position >= 0)
-        m_appearanceMap[appearanceIndex] = position;
-    return position;
+    return m_appearancePositions[static_cast<size_t>(appearanceIndex)];
 }
 
 void CBmToolbar::SetToolButtonIcon(int appearanceIndex) {

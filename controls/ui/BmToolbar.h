@@ -10,7 +10,7 @@
 #include <wx/panel.h>
 #include <wx/treectrl.h>
 
-#include <map>
+#include <vector>
 #include <memory>
 
 class wxComboBox;
@@ -77,7 +77,7 @@ private:
     wxBitmapComboBox* m_modeBox = nullptr;
     bool m_zoomFocused = false;
     CImageList m_appearanceImages;
-    std::map<int, int> m_appearanceMap; // appearance -> image, filled as the button shows them
+    std::vector<int> m_appearancePositions; // appearance -> image, -1 where its picture is missing
     mutable int m_minBoxWidth[3] = {-1, -1, -1};
     mutable int m_boxHeight = -1;
     // The boxes measured, which the first CreateControls places rather than making its own.

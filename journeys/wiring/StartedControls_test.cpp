@@ -57,7 +57,7 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
-namespace wiring_standins_test {
+namespace wiring_started_controls_test {
 
 using namespace journey;
 using namespace wiring;
@@ -114,7 +114,7 @@ TEST(StartedControls, DisplayOnlyColoursTakeSeveralRowsAndSaveThePicture) {
             kept.push_back(i);
     std::sort(chosen.begin(), chosen.end());
     EXPECT_EQ(kept, chosen) << "only the chosen colours keep their colour";
-    CScreenshots("standins").Take("display-only-two-rows");
+    CScreenshots("started-controls").Take("display-only-two-rows");
     ClickRow(list, 3, {.shift = true});
     dialog->GetColorList()->GetSelectedEntryIndices(chosen);
     EXPECT_EQ(chosen.size(), 2u) << "rows 2 and 3";
@@ -202,7 +202,7 @@ TEST(StartedControls, PaletteReplacementListsTheFilesByNameAndTriesTheChosenOne)
             painted = list != nullptr;
             for (int i = 0; list != nullptr && i < list->GetItemCount(); ++i)
                 rows.push_back(list->GetRowText(i));
-            CScreenshots("standins").Take("palette-replacement");
+            CScreenshots("started-controls").Take("palette-replacement");
         })
         .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
         .Press(CChangePaletteDlg::IDC_TRY)
@@ -267,7 +267,7 @@ TEST(StartedControls, TheShapeListShowsItsPicturesInEveryStyle) {
             for (int x = 0; x < picture.GetWidth(); ++x)
                 opaque += !picture.HasAlpha() || picture.GetAlpha(x, y) > 0 ? 1 : 0;
         EXPECT_GT(opaque, 30);
-        CScreenshots("standins").Take(c.shot);
+        CScreenshots("started-controls").Take(c.shot);
     }
 }
 
@@ -314,7 +314,7 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
         ASSERT_NE(button, nullptr) << id;
         EXPECT_NE(button->GetIcon(), nullptr) << id;
     }
-    CScreenshots("standins").Take("star-word-chart");
+    CScreenshots("started-controls").Take("star-word-chart");
 
     // Mode 1: a square picked in the list shows at once.
     chart->SetMode(1);
@@ -325,7 +325,7 @@ TEST(StartedControls, TheStarWordChartShowsThePickedOrRightClickedSquare) {
     EXPECT_EQ(chart->GetSelectedSquare(), 3);
     EXPECT_TRUE(chart->HasPreview());
     EXPECT_GT(DrawnShare(chart), 0.5);
-    CScreenshots("standins").Take("star-word-chart-square");
+    CScreenshots("started-controls").Take("star-word-chart-square");
     stitchora.Command(32044);
     PumpEvents();
 }
@@ -377,7 +377,7 @@ TEST(StartedControls, ToolbarPageNamesEveryButton) {
             sheet.SetActivePage(sheet.GetToolbarPage());
             PumpEvents();
             rows = sheet.GetToolbarPage()->GetEntryTexts();
-            CScreenshots("standins").Take("toolbar-page");
+            CScreenshots("started-controls").Take("toolbar-page");
         })
         .Press(IDCANCEL);
     stitchora.Command(32080);
@@ -411,7 +411,7 @@ TEST(StartedControls, TheDesignWindowOpensBesideThePaneWithItsCopyPicture) {
     EXPECT_NE(rect.GetTopLeft(), wxPoint(0, 0));
     EXPECT_LE(rect.GetRight(), frameRect.GetRight() + 2);
     EXPECT_GT(rect.y, paneRect.y);
-    CScreenshots("standins").Take("design-window");
+    CScreenshots("started-controls").Take("design-window");
     window->Close(true);
     PumpEvents();
 }
@@ -437,7 +437,7 @@ TEST(StartedControls, PaletteToolWindowsOpenBesideThePaneNotOverTheDesign) {
         EXPECT_TRUE(rect.x >= paneRect.x - 2 || std::abs(rect.GetRight() - paneRect.GetRight()) <= 4)
             << command << " opens at " << rect.x << "," << rect.y << ", the pane at " << paneRect.x;
         EXPECT_GT(rect.x, static_cast<wxWindow*>(stitchora.View())->GetScreenRect().x + 8) << command;
-        CScreenshots("standins").Take("beside-pane-" + std::to_string(command));
+        CScreenshots("started-controls").Take("beside-pane-" + std::to_string(command));
         window->Close(true);
         PumpEvents();
     }
@@ -465,12 +465,12 @@ TEST(StartedControls, TheTilesLookWindowShowsItsControlsAndReachesTheTextChooser
                 EXPECT_TRUE(control->IsShownOnScreen()) << id;
                 EXPECT_NE(control->GetContainingSizer(), nullptr) << id;
             }
-            CScreenshots("standins").Take("tiles-look");
+            CScreenshots("started-controls").Take("tiles-look");
         })
         .Press(D::IDC_CHOOSE_TEXT)
         .Press(IDCANCEL);
     script.When(CSelectDisplayingColumnsDlg::IDD_TEXT_ATTRIBUTES)
-        .Then([](platform::IModalWindow&) { CScreenshots("standins").Take("tiles-text-attributes"); })
+        .Then([](platform::IModalWindow&) { CScreenshots("started-controls").Take("tiles-text-attributes"); })
         .Press(IDCANCEL);
     // The pane's "Колонки..." button over the tiles.
     platform::uitest::ClickButton(pane->GetControl(IDC_PANE_COLUMNS));
@@ -499,7 +499,7 @@ TEST(StartedControls, ShapesByCodeListShowsShapesAndItsButtonsAct) {
     for (UINT id : {CCustomizeViewByMfgCodeDlg::IDC_FIND, CCustomizeViewByMfgCodeDlg::IDC_COLUMNS,
                     CCustomizeViewByMfgCodeDlg::IDC_TRY})
         EXPECT_TRUE(dialog->GetDlgItem(id)->IsEnabled()) << id;
-    CScreenshots("standins").Take("shapes-by-code");
+    CScreenshots("started-controls").Take("shapes-by-code");
     // "Попробовать..." shows the design in a window of its own.
     const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
     platform::uitest::ClickButton(dialog->GetDlgItem(CCustomizeViewByMfgCodeDlg::IDC_TRY));
@@ -549,7 +549,7 @@ TEST(StartedControls, WizardListsRecentDesignsUnderTheirColumnBelowAnEmbossedTit
     ASSERT_NE(apply, nullptr);
     EXPECT_EQ(apply->GetBitmap().GetSize(), wxSize(12, 12));
     EXPECT_GE(apply->GetSize().x, apply->GetBestSize().x);
-    CScreenshots("standins").Take("wizard-existing-design");
+    CScreenshots("started-controls").Take("wizard-existing-design");
     platform::uitest::ClickButton(sheet->GetDlgItem(IDCANCEL));
     PumpEvents();
 }
@@ -569,7 +569,7 @@ TEST(StartedControls, HandPickListsHaveCornerButtonsAndDragTheirRows) {
                 ASSERT_NE(list, nullptr) << id;
                 corners += list->GetCornerButton() != nullptr && list->GetCornerButton()->IsShown() ? 1 : 0;
             }
-            CScreenshots("standins").Take("hand-pick");
+            CScreenshots("started-controls").Take("hand-pick");
             // A row dragged from the used list to the other one goes there, its picture following the pointer.
             auto* used = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(w, CHandPickColorDlg::IDC_USED));
             auto* other = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(w, CHandPickColorDlg::IDC_OTHER));
@@ -639,7 +639,7 @@ TEST(StartedControls, TheDepthPageShowsTheBeadEffectPreview) {
     // The bead fills the square preview: its middle is not the button face.
     const wxSize size = preview->GetClientSize();
     EXPECT_NE(platform::uitest::WindowPixel(preview, size.x / 2, size.y / 2), GetSysColor(COLOR_BTNFACE));
-    CScreenshots("standins").Take("effect-depth-page");
+    CScreenshots("started-controls").Take("effect-depth-page");
     sheet->CloseToolWindow();
     PumpEvents();
 }
@@ -659,7 +659,7 @@ TEST(StartedControls, ThePasswordPromptShowsTheAuthorsMailAsALink) {
         .Then([&](platform::IModalWindow& w) {
             wxWindow* label = platform::uitest::ScriptControl(w, CAskPasswordDlg::IDC_MAIL_LINK);
             link = dynamic_cast<wxStaticText*>(label) != nullptr && label->GetFont().GetUnderlined();
-            CScreenshots("standins").Take("password-prompt");
+            CScreenshots("started-controls").Take("password-prompt");
         })
         .Press(IDCANCEL);
     // Editing asks for the design's edit password.
@@ -668,4 +668,4 @@ TEST(StartedControls, ThePasswordPromptShowsTheAuthorsMailAsALink) {
     EXPECT_TRUE(link);
 }
 
-} // namespace wiring_standins_test
+} // namespace wiring_started_controls_test

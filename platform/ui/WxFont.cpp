@@ -9,10 +9,7 @@
 #include <string>
 #include <tuple>
 
-#include <pango/pangocairo.h>
 #include <wx/dcscreen.h>
-#include <wx/fontutil.h>
-#include <wx/graphics.h>
 
 namespace platform {
 
@@ -47,26 +44,9 @@ LOGFONT WxFontToLogFont(const wxFont& font) {
 
 namespace {
 
-// The character height wx's screen DC gives the font: the pixel height of a layout of "g" in the screen's font
-// options. That layout's height is the font's logical extents, which pango hands out for the empty glyph as
-// well, so the font is only loaded here: not shaped, nor "g" hinted, at sizes the search then throws away.
+// The character height wx's screen DC gives the font.
 int CharHeight(const wxFont& font) {
     wxScreenDC dc;
-    wxGraphicsContext* gc = dc.GetGraphicsContext();
-    auto* cr = gc != nullptr ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    if (cr != nullptr) {
-        PangoContext* context = pango_cairo_create_context(cr);
-        PangoFont* loaded = pango_context_load_font(context, font.GetNativeFontInfo()->description);
-        PangoRectangle logical{};
-        if (loaded != nullptr) {
-            pango_font_get_glyph_extents(loaded, PANGO_GLYPH_EMPTY, nullptr, &logical);
-            g_object_unref(loaded);
-        }
-        g_object_unref(context);
-        pango_extents_to_pixels(&logical, nullptr);
-        if (logical.height > 0)
-            return logical.height;
-    }
     dc.SetFont(font);
     return dc.GetCharHeight();
 }
