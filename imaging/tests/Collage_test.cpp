@@ -652,3 +652,40 @@ TEST(CollageFile, TheLayersTogetherMayTouchNoMorePixelsThanThePictureBound) {
         }
     }
 }
+
+// What the layers ask for (their pictures' sizes, their texts' rasters) is known before any of them is drawn: a
+// file asking for more than the bound is refused before its canvas is made, and no layer asks for more than its
+// rendering counts, so whatever renders within the bound still does.
+TEST(CollageFile, WhatTheLayersAskForIsRefusedBeforeAnythingIsDrawn) {
+    TempFolder folder;
+    SavePicture(folder, "p.bmp", 30, 20);
+    CLayerImage image;
+    image.m_path = "p.bmp";
+    image.m_rotationAngle = 30;
+    image.m_crop = {2, 2, 12, 9};
+    CLayerText text("Ab\r\ncd");
+    UseTestFont(text);
+    text.m_angle = 20;
+    text.m_shadowDepth = 3;
+    constexpr int64_t kBound = 300 * 300;
+    const auto limits = platform::InstallLimits(platform::Limits{300, kBound});
+    for (CLayer* layer : std::initializer_list<CLayer*>{&image, &text}) {
+        SCOPED_TRACE(layer->IsText() ? "text layers" : "image layers");
+        ASSERT_TRUE(WriteBytes(folder / "one.clc", CollageFileBytes({}, {layer})));
+        CCollageBase one;
+        CImage canvas;
+        ASSERT_TRUE(one.RenderCollage(canvas, folder / "one.clc"));
+        const int64_t asked = one.GetLayers().front()->EstimateWork();
+        EXPECT_GT(asked, 0);
+        EXPECT_LE(asked, one.GetLayers().front()->GetWork());
+        if (layer->IsImage()) {
+            EXPECT_EQ(asked, 30 * 20); // the picture as its file holds it, before the crop
+        }
+        const std::vector<const CLayer*> records(static_cast<size_t>(kBound / asked + 1), layer);
+        ASSERT_TRUE(WriteBytes(folder / "many.clc", CollageFileBytes({}, records)));
+        CCollageBase many;
+        CImage refused;
+        EXPECT_FALSE(many.RenderCollage(refused, folder / "many.clc"));
+        EXPECT_FALSE(refused.IsValid());
+    }
+}
