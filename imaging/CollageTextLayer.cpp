@@ -11,6 +11,7 @@
 #include "platform/imagekit/Limits.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,10 +142,16 @@ bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOG
     if (rasterPixels != nullptr) {
         *rasterPixels = pixels;
     }
-    for (POINT& p : points) {
-        p.x += position.x;
-        p.y += position.y;
-    }
+    // The placement adds the position once more, so a point the position carries past the int's end lies beyond
+    // any canvas: it is left out rather than wrapped round onto it.
+    std::erase_if(points, [position](POINT& p) {
+        const int64_t x = int64_t{p.x} + position.x, y = int64_t{p.y} + position.y;
+        if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) {
+            return true;
+        }
+        p = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+        return false;
+    });
     return true;
 }
 
@@ -266,6 +273,9 @@ CTextPoints BuildShadowOutline(const CTextPoints& points) {
     CTextPoints outline;
     for (const POINT& p : points) {
         const int64_t x = int64_t{p.x} + 1, y = int64_t{p.y} + 1;
+        if (x > INT32_MAX || y > INT32_MAX) {
+            continue; // beyond any canvas
+        }
         if (lit.count(PointKey(x, y)) == 0) {
             outline.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
         }

@@ -427,6 +427,28 @@ TEST(CollageTextLayer, ThePositionMovesTheRasterAndAgainTheCanvasPlacement) {
     }
 }
 
+// A position near the int's end puts the text far beyond the canvas, plain, shadowed or in a gradient: nothing of
+// it wraps round onto the canvas.
+TEST(CollageTextLayer, APositionAtTheIntsEndDrawsNothing) {
+    for (const POINT position : {POINT{INT32_MAX - 5, 0}, POINT{0, INT32_MAX - 5}, POINT{INT32_MAX, INT32_MAX}}) {
+        for (const char* look : {"plain", "shadow", "gradient"}) {
+            SCOPED_TRACE(::testing::Message() << position.x << "," << position.y << " " << look);
+            CLayerText placed("WW\r\nWW");
+            UseTestFont(placed);
+            placed.m_x = position.x, placed.m_y = position.y;
+            if (std::string(look) == "shadow") {
+                placed.m_shadowDepth = 40, placed.m_shadowFade = 1;
+            } else if (std::string(look) == "gradient") {
+                placed.m_gradient = 1, placed.m_gradientColor = RGB(0, 0, 255);
+            }
+            CImage canvas = Canvas(100, 80);
+            CString error;
+            ASSERT_TRUE(placed.Render(canvas, error, nullptr, "c"));
+            EXPECT_EQ(DistinctColours(canvas), std::set<COLORREF>{kWhite});
+        }
+    }
+}
+
 TEST(CollageTextLayer, RotationTurnsPointsClockwise) {
     // A horizontal line with a mark under its right end: at 90 degrees the line stands and the mark lies beside
     // its lower end.
