@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -112,6 +113,24 @@ bool HeadSize(CByteSource& source, size_t bytes, int64_t& width, int64_t& height
     return Answer(w, h, width, height);
 }
 
+// The format whose reader the loader hands the file to: the image kit goes by its own formats' first bytes, then
+// by a name without first bytes of its own; TIFF and PSD files by their names; the others by their first bytes.
+const PictureFormat* FindPicturesReader(const CString& path, std::span<const BYTE> first) {
+    const PictureFormat* named = FindPictureFormat(platform::GetDottedExtension(path));
+    const PictureLoader loader = named != nullptr ? named->loader : PictureLoader::ByType;
+    if (loader == PictureLoader::Tiff || loader == PictureLoader::Psd) {
+        return named;
+    }
+    const PictureFormat* told = FindPictureFormatOfBytes(first);
+    if (loader != PictureLoader::Kit) {
+        return told;
+    }
+    if (told != nullptr && told->reader == PictureCodec::Kit) {
+        return told;
+    }
+    return named->HasSignature() ? nullptr : named;
+}
+
 } // namespace
 
 bool ReadPictureSize(const CString& path, int64_t& width, int64_t& height) {
@@ -124,11 +143,7 @@ bool ReadPictureSize(const CString& path, int64_t& width, int64_t& height) {
     if (!source.Seek(0)) {
         return false;
     }
-    const PictureFormat* format = FindPictureFormatOfBytes(std::span<const BYTE>(first, got));
-    if (format == nullptr) {
-        const PictureFormat* named = FindPictureFormat(platform::GetDottedExtension(path));
-        format = named != nullptr && !named->HasSignature() ? named : nullptr;
-    }
+    const PictureFormat* format = FindPicturesReader(path, std::span<const BYTE>(first, got));
     if (format == nullptr) {
         return false;
     }

@@ -41,7 +41,7 @@ std::vector<BYTE> TopDownBmp() {
 } // namespace
 
 // Whatever the format, the head gives the size the loader makes of the file, without the loading.
-TEST(PictureSize, TheHeadTellsTheSizeTheLoaderMakes) {
+TEST(PictureHead, TheHeadTellsTheSizeTheLoaderMakes) {
     TempFolder folder;
     PsdLayout psd;
     psd.width = 6;
@@ -89,7 +89,7 @@ TEST(PictureSize, TheHeadTellsTheSizeTheLoaderMakes) {
     }
 }
 
-TEST(PictureSize, HeadsThatTellNothingGiveNoSize) {
+TEST(PictureHead, HeadsThatTellNothingGiveNoSize) {
     TempFolder folder;
     std::vector<BYTE> png = Saved(folder, 8, 8, "p.png");
     std::vector<BYTE> jpeg = Saved(folder, 8, 8, "p.jpg");
@@ -106,6 +106,8 @@ TEST(PictureSize, HeadsThatTellNothingGiveNoSize) {
         std::vector<BYTE> bytes;
     } cases[] = {
         {"icon.ico", IconFile({{16, RGB(1, 2, 3)}})},
+        // A Targa by its name is read as one, whatever its first bytes say; these tell no Targa's size.
+        {"bitmap-inside.tga", Saved(folder, 4, 6, "x.bmp")},
         {"unknown.xyz", std::vector<BYTE>(64, 0x55)},
         {"cut.png", std::vector<BYTE>(png.begin(), png.begin() + 20)},
         {"no-frame.jpg", std::vector<BYTE>(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(frame))},
