@@ -99,8 +99,9 @@ void BM_RenderCollage(benchmark::State& state) {
 }
 
 // A small collage file asking for far more work than any picture: 256 text layers of a 4000-pixel font, or 1,000
-// layers of one 4000 x 3000 picture. Each layer alone is allowed; together they are refused once their pixels pass
-// the picture bound (target: refused within 3 s, as a damaged file is).
+// layers of one 4000 x 3000 picture. Each layer alone is allowed; together they ask for more pixels than the
+// picture bound, which is known from the texts' measured rasters and the picture's head before anything is drawn
+// (target: refused well under a second, as a damaged file is).
 void BM_RefuseHeavyCollage(benchmark::State& state) {
     const bool text = state.range(0) != 0;
     const std::string folder = BenchPath("heavy");

@@ -1,9 +1,10 @@
 // Seeds for the picture fuzz targets, made by the writers and by hand: picture_seeds <folder> writes one
 // sub-folder per target (png_decoder, jpeg_decoder, tiff_reader, tga_decoder, pcx_decoder, ico_reader,
-// signature_fallback, embedded_block).
+// signature_fallback, embedded_block, picture_head).
 
 #include "foundation/MemoryStream.h"
 #include "imaging/ImageMemBlock.h"
+#include "imaging/tests/CollageFixtures.h"
 #include "imaging/tests/PictureFixtures.h"
 #include "platform/imagekit/KitCodecs.h"
 
@@ -112,6 +113,26 @@ int main(int argc, char** argv) {
     blocks.push_back(ByteImage().text(".bmp").u8(0).le32(0).v);
     const std::vector<BYTE> bare = Encoded(small, ".png");
     blocks.push_back(ByteImage().text(".png").u8(0).le32(static_cast<int64_t>(bare.size())).append(bare).v);
+
+    // The extension's number (in picture_head's order) first, then the file.
+    std::vector<std::vector<BYTE>>& heads = seeds["picture_head"];
+    const auto add = [&heads](int extension, const std::vector<BYTE>& file) {
+        heads.push_back(ByteImage().u8(extension).append(file).v);
+    };
+    add(0, Encoded(small, ".bmp"));
+    add(1, Encoded(wide, ".gif"));
+    add(2, Encoded(small, ".jpg"));
+    add(3, Encoded(wide, ".png"));
+    add(4, tiff[2]); // stored turned: its columns are rows
+    PsdLayout psd;
+    psd.width = 3;
+    psd.height = 2;
+    psd.planes = PsdPlanes(3, 3, 2, [](int k, int x, int y) { return k * 60 + x * 9 + y; });
+    add(5, MakePsd(psd));
+    add(6, tga[0]);
+    add(7, pcx[1]);
+    add(8, IconFile({{4, RGB(1, 2, 3)}}));
+    add(0, Encoded(small, ".png")); // a PNG named as a bitmap
 
     bool ok = true;
     for (const auto& [target, files] : seeds) {

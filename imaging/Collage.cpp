@@ -8,6 +8,7 @@
 #include "platform/Files.h"
 #include "platform/imagekit/Limits.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 
@@ -127,10 +128,20 @@ bool CCollageBase::ParseCollage(CMemoryStream& stream) {
 }
 
 bool CCollageBase::RenderCollage(CImage& target, const CString& path) {
-    if (!LoadCollage(path) || !target.CreateBlank(m_width, m_height, m_background)) {
+    if (!LoadCollage(path)) {
         return false;
     }
     const platform::Limits outer = platform::Limits::Current();
+    int64_t asked = 0;
+    for (const auto& layer : m_layers) {
+        asked += std::clamp<int64_t>(layer->EstimateWork(), 0, outer.maxPixels + 1);
+        if (asked > outer.maxPixels) {
+            return false;
+        }
+    }
+    if (!target.CreateBlank(m_width, m_height, m_background)) {
+        return false;
+    }
     int64_t left = outer.maxPixels;
     const int n = static_cast<int>(m_layers.size());
     for (int k = 1; k <= n; ++k) {

@@ -63,6 +63,9 @@ public:
     // Draws the layer into the canvas; on failure the layer may put a message into error. The caption prefixes
     // the layer's progress texts.
     virtual bool Render(CImage& canvas, CString& error, IProgress* progress, const CString& caption) = 0;
+    // At most the pixels the next rendering will count, found without drawing anything: what the file asks of the
+    // layer before any of it is done.
+    virtual int64_t EstimateWork() const { return 0; }
     virtual int GetStreamSize() const { return kBaseRecordSize; }
     // The record in the file's layout, type first, reserved bytes as zeros; false as soon as a part does not fit.
     virtual bool Write(CMemoryStream& stream) const;
@@ -115,7 +118,8 @@ public:
 
     // Loads the file and renders it into the target, a new 24-bit canvas of the collage's size and colour. All the
     // layers together may touch as many pixels as the largest picture has: a small file of many large layers is
-    // refused as a damaged one is, rather than rendering for minutes.
+    // refused as a damaged one is, rather than rendering for minutes, and at once when what the layers ask for
+    // (their pictures' sizes, their texts' rasters) passes that before anything is drawn.
     bool RenderCollage(CImage& target, const CString& path);
     // Reads, de-scrambles and parses the file; on success keeps the path.
     bool LoadCollage(const CString& path);

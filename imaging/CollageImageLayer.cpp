@@ -7,6 +7,7 @@
 #include "foundation/Rotation.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
+#include "imaging/PictureSize.h"
 #include "platform/FileNames.h"
 #include "platform/Progress.h"
 
@@ -321,6 +322,15 @@ CString CLayerImage::ResolvePicturePath() const {
     const CString name = platform::GetFileName(path);
     const CString beside = m_pictureFolder + "/" + name;
     return !name.empty() && FileExists(beside) ? beside : path;
+}
+
+int64_t CLayerImage::EstimateWork() const {
+    const CString path = ResolvePicturePath();
+    int64_t width = 0, height = 0;
+    if (path.empty() || NamesACollage(path) || !ReadPictureSize(path, width, height)) {
+        return 0;
+    }
+    return width * height;
 }
 
 bool CLayerImage::PreparePicture(CTransparencyData& mask, IProgress* progress, const CString& caption) {

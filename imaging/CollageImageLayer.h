@@ -33,6 +33,8 @@ public:
     ~CLayerImage() override;
 
     bool Render(CImage& canvas, CString& error, IProgress* progress, const CString& caption) override;
+    // The picture's size from its file's head: loading it counts that many pixels before anything else.
+    int64_t EstimateWork() const override;
     int GetStreamSize() const override;
     bool Write(CMemoryStream& stream) const override;
     bool Read(CMemoryStream& stream) override;

@@ -11,6 +11,7 @@
 #include "platform/imagekit/Limits.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,15 +35,24 @@ void UpdateBounds(const POINT& point, POINT& minimum, POINT& maximum) {
     maximum.y = std::max(maximum.y, point.y);
 }
 
-bool RasteriseText(const CString& text, const LOGFONT& font, int angle, POINT position, CTextPoints& points,
-                   IProgress* progress, const CString& caption, int64_t* rasterPixels) {
-    points.clear();
+namespace {
+
+std::vector<CString> SplitTextLines(const CString& text) {
     std::vector<CString> lines;
     CLineReader reader(text);
     CString line;
     while (reader.ReadLine(line)) {
         lines.push_back(line);
     }
+    return lines;
+}
+
+} // namespace
+
+bool RasteriseText(const CString& text, const LOGFONT& font, int angle, POINT position, CTextPoints& points,
+                   IProgress* progress, const CString& caption, int64_t* rasterPixels) {
+    points.clear();
+    const std::vector<CString> lines = SplitTextLines(text);
     CScreenDC screen;
     if (screen.GetSafeHdc() == nullptr) {
         return false;
@@ -60,15 +70,13 @@ CSize MeasureTextLines(CDC& dc, const std::vector<CString>& lines) {
     return size;
 }
 
-bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOGFONT& font, int angle, POINT position,
-                       CTextPoints& points, IProgress* progress, const CString& caption, int64_t* rasterPixels) {
-    points.clear();
-    if (rasterPixels != nullptr) {
-        *rasterPixels = 0;
-    }
-    if (lines.empty()) {
-        return true;
-    }
+namespace {
+
+// The font made from the LOGFONT and the size of one line's cell of the raster; false for a font no picture could
+// hold or that cannot be made.
+bool MeasureTextRaster(CDC& screen, const std::vector<CString>& lines, const LOGFONT& font, CFont& textFont,
+                       CSize& size) {
+    size = CSize(0, 0);
     // The raster is at least one cell high per line: a font no picture could hold (a damaged height) is refused
     // before anything is measured or drawn.
     const platform::Limits& limits = platform::Limits::Current();
@@ -80,15 +88,50 @@ bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOG
     // Aliased glyphs, so that every lit pixel is exactly white.
     LOGFONT aliased = font;
     aliased.lfQuality = NONANTIALIASED_QUALITY;
-    CFont textFont;
     if (!textFont.CreateFontIndirect(&aliased)) {
         return false;
     }
     CDC measure;
     measure.CreateCompatibleDC(&screen);
     CFont* previous = measure.SelectObject(&textFont);
-    const CSize size = MeasureTextLines(measure, lines);
+    size = MeasureTextLines(measure, lines);
     measure.SelectObject(previous);
+    return true;
+}
+
+} // namespace
+
+int64_t EstimateTextRaster(const CString& text, const LOGFONT& font) {
+    const std::vector<CString> lines = SplitTextLines(text);
+    if (lines.empty()) {
+        return 0;
+    }
+    CScreenDC screen;
+    if (screen.GetSafeHdc() == nullptr) {
+        return 0;
+    }
+    CFont textFont;
+    CSize size;
+    if (!MeasureTextRaster(screen, lines, font, textFont, size)) {
+        return INT64_MAX;
+    }
+    return std::max<int64_t>(int64_t{size.cx} * size.cy, 0) * static_cast<int64_t>(lines.size());
+}
+
+bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOGFONT& font, int angle, POINT position,
+                       CTextPoints& points, IProgress* progress, const CString& caption, int64_t* rasterPixels) {
+    points.clear();
+    if (rasterPixels != nullptr) {
+        *rasterPixels = 0;
+    }
+    if (lines.empty()) {
+        return true;
+    }
+    CFont textFont;
+    CSize size;
+    if (!MeasureTextRaster(screen, lines, font, textFont, size)) {
+        return false;
+    }
     if (!DrawTextToPoints(screen, lines, textFont, size, points, progress, caption)) {
         return false;
     }
@@ -99,10 +142,16 @@ bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOG
     if (rasterPixels != nullptr) {
         *rasterPixels = pixels;
     }
-    for (POINT& p : points) {
-        p.x += position.x;
-        p.y += position.y;
-    }
+    // The placement adds the position once more, so a point the position carries past the int's end lies beyond
+    // any canvas: it is left out rather than wrapped round onto it.
+    std::erase_if(points, [position](POINT& p) {
+        const int64_t x = int64_t{p.x} + position.x, y = int64_t{p.y} + position.y;
+        if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX) {
+            return true;
+        }
+        p = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+        return false;
+    });
     return true;
 }
 
@@ -224,6 +273,9 @@ CTextPoints BuildShadowOutline(const CTextPoints& points) {
     CTextPoints outline;
     for (const POINT& p : points) {
         const int64_t x = int64_t{p.x} + 1, y = int64_t{p.y} + 1;
+        if (x > INT32_MAX || y > INT32_MAX) {
+            continue; // beyond any canvas
+        }
         if (lit.count(PointKey(x, y)) == 0) {
             outline.push_back(POINT{static_cast<LONG>(x), static_cast<LONG>(y)});
         }
@@ -253,6 +305,10 @@ bool CLayerText::Read(CMemoryStream& stream) {
            stream.ReadDword(m_textColor) && stream.ReadDword(m_gradientColor) && stream.ReadByte(m_gradient) &&
            stream.ReadDword(m_shadowDepth) && stream.ReadByte(m_shadowFade) && stream.ReadDword(m_shadowColor) &&
            stream.Skip(kTextReserved);
+}
+
+int64_t CLayerText::EstimateWork() const {
+    return EstimateTextRaster(m_text, m_font);
 }
 
 bool CLayerText::Render(CImage& canvas, CString&, IProgress* progress, const CString& caption) {

@@ -21,6 +21,9 @@ bool RasteriseText(const CString& text, const LOGFONT& font, int angle, POINT po
 bool RasteriseTextInDC(CDC& screen, const std::vector<CString>& lines, const LOGFONT& font, int angle, POINT position,
                        CTextPoints& points, IProgress* progress, const CString& caption,
                        int64_t* rasterPixels = nullptr);
+// The size of the raster the text's lines are drawn into, measured without drawing them: what rasterising the text
+// costs at least. INT64_MAX for a font rasterising refuses; 0 without a screen or lines.
+int64_t EstimateTextRaster(const CString& text, const LOGFONT& font);
 // The largest extent of any line followed by three spaces; (0, 0) without lines.
 CSize MeasureTextLines(CDC& dc, const std::vector<CString>& lines);
 // The lit pixels of the lines drawn one line height apart, column by column.
@@ -39,6 +42,7 @@ public:
     explicit CLayerText(const CString& text = CString());
 
     bool Render(CImage& canvas, CString& error, IProgress* progress, const CString& caption) override;
+    int64_t EstimateWork() const override;
     int GetStreamSize() const override;
     bool Write(CMemoryStream& stream) const override;
     bool Read(CMemoryStream& stream) override;

@@ -427,6 +427,28 @@ TEST(CollageTextLayer, ThePositionMovesTheRasterAndAgainTheCanvasPlacement) {
     }
 }
 
+// A position near the int's end puts the text far beyond the canvas, plain, shadowed or in a gradient: nothing of
+// it wraps round onto the canvas.
+TEST(CollageTextLayer, APositionAtTheIntsEndDrawsNothing) {
+    for (const POINT position : {POINT{INT32_MAX - 5, 0}, POINT{0, INT32_MAX - 5}, POINT{INT32_MAX, INT32_MAX}}) {
+        for (const char* look : {"plain", "shadow", "gradient"}) {
+            SCOPED_TRACE(::testing::Message() << position.x << "," << position.y << " " << look);
+            CLayerText placed("WW\r\nWW");
+            UseTestFont(placed);
+            placed.m_x = position.x, placed.m_y = position.y;
+            if (std::string(look) == "shadow") {
+                placed.m_shadowDepth = 40, placed.m_shadowFade = 1;
+            } else if (std::string(look) == "gradient") {
+                placed.m_gradient = 1, placed.m_gradientColor = RGB(0, 0, 255);
+            }
+            CImage canvas = Canvas(100, 80);
+            CString error;
+            ASSERT_TRUE(placed.Render(canvas, error, nullptr, "c"));
+            EXPECT_EQ(DistinctColours(canvas), std::set<COLORREF>{kWhite});
+        }
+    }
+}
+
 TEST(CollageTextLayer, RotationTurnsPointsClockwise) {
     // A horizontal line with a mark under its right end: at 90 degrees the line stands and the mark lies beside
     // its lower end.
@@ -650,5 +672,42 @@ TEST(CollageFile, TheLayersTogetherMayTouchNoMorePixelsThanThePictureBound) {
             const CImage collage(folder / "many.clc", &ok);
             EXPECT_EQ(ok, renders);
         }
+    }
+}
+
+// What the layers ask for (their pictures' sizes, their texts' rasters) is known before any of them is drawn: a
+// file asking for more than the bound is refused before its canvas is made, and no layer asks for more than its
+// rendering counts, so whatever renders within the bound still does.
+TEST(CollageFile, WhatTheLayersAskForIsRefusedBeforeAnythingIsDrawn) {
+    TempFolder folder;
+    SavePicture(folder, "p.bmp", 30, 20);
+    CLayerImage image;
+    image.m_path = "p.bmp";
+    image.m_rotationAngle = 30;
+    image.m_crop = {2, 2, 12, 9};
+    CLayerText text("Ab\r\ncd");
+    UseTestFont(text);
+    text.m_angle = 20;
+    text.m_shadowDepth = 3;
+    constexpr int64_t kBound = 300 * 300;
+    const auto limits = platform::InstallLimits(platform::Limits{300, kBound});
+    for (CLayer* layer : std::initializer_list<CLayer*>{&image, &text}) {
+        SCOPED_TRACE(layer->IsText() ? "text layers" : "image layers");
+        ASSERT_TRUE(WriteBytes(folder / "one.clc", CollageFileBytes({}, {layer})));
+        CCollageBase one;
+        CImage canvas;
+        ASSERT_TRUE(one.RenderCollage(canvas, folder / "one.clc"));
+        const int64_t asked = one.GetLayers().front()->EstimateWork();
+        EXPECT_GT(asked, 0);
+        EXPECT_LE(asked, one.GetLayers().front()->GetWork());
+        if (layer->IsImage()) {
+            EXPECT_EQ(asked, 30 * 20); // the picture as its file holds it, before the crop
+        }
+        const std::vector<const CLayer*> records(static_cast<size_t>(kBound / asked + 1), layer);
+        ASSERT_TRUE(WriteBytes(folder / "many.clc", CollageFileBytes({}, records)));
+        CCollageBase many;
+        CImage refused;
+        EXPECT_FALSE(many.RenderCollage(refused, folder / "many.clc"));
+        EXPECT_FALSE(refused.IsValid());
     }
 }

@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <optional>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -683,4 +685,35 @@ TEST_F(SettingsFileTest, AFullDiskStillReadsTheStoredSettings) {
     ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
     EXPECT_EQ(Set(key, "v3", "later"), ERROR_SUCCESS);
     EXPECT_EQ(Get(key, "v1"), Bytes(1000, 1));
+}
+
+// On a read-only file system the program reads the settings stored there as it starts; writing is refused, told
+// once, and the file stays as it was.
+TEST_F(SettingsFileTest, AReadOnlyFileSystemStillReadsTheStoredSettings) {
+    MakeDatabase(DbPath(), 3);
+    const std::string before = ReadAll(DbPath());
+    // The settings' folder mounted read-only, for this test process only.
+    const std::string config = m_folder / "config";
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        mount(config.c_str(), config.c_str(), nullptr, MS_BIND | MS_REC, nullptr) != 0) {
+        GTEST_SKIP() << "no private mount here";
+    }
+    ASSERT_EQ(mount(nullptr, config.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    int told = 0;
+    {
+        const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
+        ScopedEnv home("XDG_CONFIG_HOME", config.c_str());
+        const auto users = InstallSettingsStore(nullptr);
+        SettingsKey key;
+        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
+        EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
+        SettingsKey writing;
+        ASSERT_EQ(writing.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS); // there: nothing to write
+        EXPECT_EQ(Set(writing, "v3", "now"), ERROR_CANTWRITE);
+        EXPECT_EQ(Set(writing, "v4", "again"), ERROR_CANTWRITE);
+        EXPECT_EQ(told, 1);
+    }
+    ASSERT_EQ(umount(config.c_str()), 0);
+    EXPECT_EQ(ReadAll(DbPath()), before);
 }

@@ -15,7 +15,9 @@
 #include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "platform/Files.h"
 #include "platform/ui/Messages.h"
+#include "platform/CodePage.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/TabView.h"
 
@@ -195,6 +197,19 @@ TEST_F(ImportOverView, AGifWithoutAPictureIsNotTaken) {
     EXPECT_FALSE(dialog->LoadPicture(gif));
     EXPECT_EQ(dialog->GetPicture(), nullptr);
     EXPECT_EQ(dialog->GetPictureWindow(), nullptr);
+    // Chosen with the Open button, the file is refused with the message that names it.
+    {
+        platform::uitest::CDialogScript script;
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(gif);
+        ClickButton(dialog->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+        PumpEvents();
+        EXPECT_TRUE(dialogs.Done());
+        ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
+        EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes()[0].text),
+                  "Не могу открыть графический файл\n" + platform::Cp1251ToUtf8(gif));
+        EXPECT_EQ(dialog->GetPicture(), nullptr);
+    }
     EXPECT_TRUE(dialog->LoadPicture(m_path));
     EXPECT_NE(dialog->GetPicture(), nullptr);
     ClickButton(dialog->GetDlgItem(IDCANCEL));
