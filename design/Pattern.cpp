@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -28,22 +29,42 @@ int DefaultRenderPixelBudget() {
     return 4 * GetSystemMetrics(SM_CXSCREEN) * GetSystemMetrics(SM_CYSCREEN);
 }
 
+// A length at the precision lengths are entered and kept in (single precision: the wizard's fields and the
+// bead-size table): 3 x 0.1 inch summed in doubles is 0.3 inch again, not a hair more.
+double AtStoredPrecision(double length) {
+    return std::fabs(length) < std::numeric_limits<float>::max() ? static_cast<float>(length) : length;
+}
+
 // How many beads of size `bead` with gaps `gap` between them fit across `length`: the most whose n beads and
-// n - 1 gaps are no longer than it, never more than it takes to cover it without gaps, and at least 1.
-int CountBeadsAcross(double length, double bead, double gap) {
+// n - 1 gaps are not too long for it, never more than it takes to cover it without gaps, and at least 1.
+// `slack` is how far the estimate of the most that can fit looks past the length.
+template <class TooLong> int CountBeadsAcross(double length, double bead, double gap, double slack, TooLong tooLong) {
     const double pitch = bead + gap;
     if (!(bead > 0) || !std::isfinite(bead) || !(pitch > 0) || !std::isfinite(pitch) || !std::isfinite(length))
         return 1;
-    const auto tooLong = [&](long long n) { return n * bead + (n - 1) * gap > length + kCountTolerance; };
     long long n = RoundToInt(length / bead);
     if (n * bead < length)
         ++n;
     // Steps down one bead at a time from where the pitch allows at most, never from far above it.
     if (n > 0 && tooLong(n))
-        n = std::min(n, static_cast<long long>(std::floor((length + kCountTolerance + gap) / pitch)) + 1);
+        n = std::min(n, static_cast<long long>(std::floor((length + slack + gap) / pitch)) + 1);
     while (n > 0 && tooLong(n))
         --n;
     return n > 0 ? static_cast<int>(std::min<long long>(n, INT_MAX)) : 1;
+}
+
+// Beads across are allowed a hundred-thousandth of an inch past the width.
+int CountColumns(double width, double bead, double gap) {
+    return CountBeadsAcross(width, bead, gap, kCountTolerance,
+                            [&](long long n) { return n * bead + (n - 1) * gap > width + kCountTolerance; });
+}
+
+// Beads down are not: a column of beads longer than the height at the precision lengths are kept in loses its
+// last bead.
+int CountRows(double height, double bead, double gap) {
+    const double kept = AtStoredPrecision(height);
+    return CountBeadsAcross(height, bead, gap, 0.0,
+                            [&](long long n) { return AtStoredPrecision(n * bead + (n - 1) * gap) > kept; });
 }
 
 } // namespace
@@ -192,7 +213,7 @@ CSize CPattern::GetScaledSize(int factor) const {
 int CPattern::GetColumnCount() const {
     if (!HasParts())
         return 1;
-    return CountBeadsAcross(m_physicalWidth, m_parts[0].m_beadWidth, GetBeadSpacing(0));
+    return CountColumns(m_physicalWidth, m_parts[0].m_beadWidth, GetBeadSpacing(0));
 }
 
 int CPattern::GetAreaColumnCount(int part) const {
@@ -208,7 +229,7 @@ int CPattern::GetAreaRowCount(int part) const {
 int CPattern::GetRowCount() const {
     if (!HasParts())
         return 1;
-    return CountBeadsAcross(m_physicalHeight, m_parts[0].m_beadHeight, GetBeadSpacing(0));
+    return CountRows(m_physicalHeight, m_parts[0].m_beadHeight, GetBeadSpacing(0));
 }
 
 int CPattern::FitColumnsToArea(double& width) const {
