@@ -29,12 +29,6 @@ int DefaultRenderPixelBudget() {
     return 4 * GetSystemMetrics(SM_CXSCREEN) * GetSystemMetrics(SM_CYSCREEN);
 }
 
-// A length at the precision lengths are entered and kept in (single precision: the wizard's fields and the
-// bead-size table): 3 x 0.1 inch summed in doubles is 0.3 inch again, not a hair more.
-double AtStoredPrecision(double length) {
-    return std::fabs(length) < std::numeric_limits<float>::max() ? static_cast<float>(length) : length;
-}
-
 // How many beads of size `bead` with gaps `gap` between them fit across `length`: the most whose n beads and
 // n - 1 gaps are not too long for it, never more than it takes to cover it without gaps, and at least 1.
 // `slack` is how far the estimate of the most that can fit looks past the length.
@@ -59,12 +53,10 @@ int CountColumns(double width, double bead, double gap) {
                             [&](long long n) { return n * bead + (n - 1) * gap > width + kCountTolerance; });
 }
 
-// Beads down are not: a column of beads longer than the height at the precision lengths are kept in loses its
-// last bead.
+// Beads down are not: a column of beads longer than the height loses its last bead.
 int CountRows(double height, double bead, double gap) {
-    const double kept = AtStoredPrecision(height);
     return CountBeadsAcross(height, bead, gap, 0.0,
-                            [&](long long n) { return AtStoredPrecision(n * bead + (n - 1) * gap) > kept; });
+                            [&](long long n) { return RunsPast(n * bead + (n - 1) * gap, height); });
 }
 
 } // namespace
@@ -325,6 +317,15 @@ CString MakeDefaultDesignPath(const CPattern& design) {
 
 bool HasDesignExtension(const CString& path) {
     return platform::HasExtension(path, DesignExtension);
+}
+
+// Lengths are compared as single-precision numbers, the precision of the wizard's fields and the bead-size table:
+// 3 x 0.1 inch summed in doubles is 0.3 inch again, not a hair more.
+bool RunsPast(double length, double limit) {
+    const auto kept = [](double x) {
+        return std::fabs(x) < std::numeric_limits<float>::max() ? static_cast<double>(static_cast<float>(x)) : x;
+    };
+    return kept(length) > kept(limit);
 }
 
 int FitBeadCount(double length, double bead, double gap, double& used) {
