@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -29,21 +30,33 @@ int DefaultRenderPixelBudget() {
 }
 
 // How many beads of size `bead` with gaps `gap` between them fit across `length`: the most whose n beads and
-// n - 1 gaps are no longer than it, never more than it takes to cover it without gaps, and at least 1.
-int CountBeadsAcross(double length, double bead, double gap) {
+// n - 1 gaps are not too long for it, never more than it takes to cover it without gaps, and at least 1.
+// `slack` is how far the estimate of the most that can fit looks past the length.
+template <class TooLong> int CountBeadsAcross(double length, double bead, double gap, double slack, TooLong tooLong) {
     const double pitch = bead + gap;
     if (!(bead > 0) || !std::isfinite(bead) || !(pitch > 0) || !std::isfinite(pitch) || !std::isfinite(length))
         return 1;
-    const auto tooLong = [&](long long n) { return n * bead + (n - 1) * gap > length + kCountTolerance; };
     long long n = RoundToInt(length / bead);
     if (n * bead < length)
         ++n;
     // Steps down one bead at a time from where the pitch allows at most, never from far above it.
     if (n > 0 && tooLong(n))
-        n = std::min(n, static_cast<long long>(std::floor((length + kCountTolerance + gap) / pitch)) + 1);
+        n = std::min(n, static_cast<long long>(std::floor((length + slack + gap) / pitch)) + 1);
     while (n > 0 && tooLong(n))
         --n;
     return n > 0 ? static_cast<int>(std::min<long long>(n, INT_MAX)) : 1;
+}
+
+// Beads across are allowed a hundred-thousandth of an inch past the width.
+int CountColumns(double width, double bead, double gap) {
+    return CountBeadsAcross(width, bead, gap, kCountTolerance,
+                            [&](long long n) { return n * bead + (n - 1) * gap > width + kCountTolerance; });
+}
+
+// Beads down are not: a column of beads longer than the height loses its last bead.
+int CountRows(double height, double bead, double gap) {
+    return CountBeadsAcross(height, bead, gap, 0.0,
+                            [&](long long n) { return RunsPast(n * bead + (n - 1) * gap, height); });
 }
 
 } // namespace
@@ -192,7 +205,7 @@ CSize CPattern::GetScaledSize(int factor) const {
 int CPattern::GetColumnCount() const {
     if (!HasParts())
         return 1;
-    return CountBeadsAcross(m_physicalWidth, m_parts[0].m_beadWidth, GetBeadSpacing(0));
+    return CountColumns(m_physicalWidth, m_parts[0].m_beadWidth, GetBeadSpacing(0));
 }
 
 int CPattern::GetAreaColumnCount(int part) const {
@@ -208,7 +221,7 @@ int CPattern::GetAreaRowCount(int part) const {
 int CPattern::GetRowCount() const {
     if (!HasParts())
         return 1;
-    return CountBeadsAcross(m_physicalHeight, m_parts[0].m_beadHeight, GetBeadSpacing(0));
+    return CountRows(m_physicalHeight, m_parts[0].m_beadHeight, GetBeadSpacing(0));
 }
 
 int CPattern::FitColumnsToArea(double& width) const {
@@ -304,6 +317,15 @@ CString MakeDefaultDesignPath(const CPattern& design) {
 
 bool HasDesignExtension(const CString& path) {
     return platform::HasExtension(path, DesignExtension);
+}
+
+// Lengths are compared as single-precision numbers, the precision of the wizard's fields and the bead-size table:
+// 3 x 0.1 inch summed in doubles is 0.3 inch again, not a hair more.
+bool RunsPast(double length, double limit) {
+    const auto kept = [](double x) {
+        return std::fabs(x) < std::numeric_limits<float>::max() ? static_cast<double>(static_cast<float>(x)) : x;
+    };
+    return kept(length) > kept(limit);
 }
 
 int FitBeadCount(double length, double bead, double gap, double& used) {

@@ -661,6 +661,9 @@ private:
 CString MakeDefaultDesignPath(const CPattern& design);
 // The extension is the design extension in any letter case.
 bool HasDesignExtension(const CString& path);
+// Whether beads `length` long together run past `limit` at the precision lengths are entered and kept in
+// (single precision): the test by which rows are counted and old files' beads are checked against their size.
+bool RunsPast(double length, double limit);
 // round((length + gap) / (bead + gap)) beads and the length they take; 0 when bead + gap is not a positive number.
 int FitBeadCount(double length, double bead, double gap, double& used);
 // The symbol codes of the part's symbol set, handed out along the order of colour indices and cycled; then each

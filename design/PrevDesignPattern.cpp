@@ -210,8 +210,9 @@ bool CPrevDesign::ExchangePattern(const CString& path, CPattern& design) {
     if (!ReadRecordBeadSection(design))
         return false;
     const CDesignPart& part = design.m_parts[0];
-    if (design.GetColumnCount() * part.m_beadWidth > design.m_physicalWidth ||
-        design.GetRowCount() * part.m_beadHeight > design.m_physicalHeight) {
+    // Compared as the rows are counted: 3 x 0.1 inch fills 0.3 inch, though it is a hair over it in doubles.
+    if (RunsPast(design.GetColumnCount() * part.m_beadWidth, design.m_physicalWidth) ||
+        RunsPast(design.GetRowCount() * part.m_beadHeight, design.m_physicalHeight)) {
         design.m_parts[0].m_beads.clear();
         return false;
     }

@@ -587,6 +587,30 @@ TEST_F(DesignFiles, RecordFormsThatCannotHoldTheirBeadsFail) {
     }
 }
 
+// Beads that fill the design's size exactly fit it: three 0.1-inch beads fill 0.3 inch, though 3 x 0.1 is a hair
+// over 0.3 in doubles.
+TEST_F(DesignFiles, RecordFormsWhoseBeadsFillTheirSizeOpen) {
+    const struct {
+        double width, height;
+        int columns, rows;
+    } cases[] = {{0.3, 0.3, 3, 3}, {0.7, 0.7, 7, 7}, {0.39, 0.39, 3, 3}, {0.3, 0.2, 3, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        SCOPED_TRACE(c.height);
+        RecordFormFile file = SmallRecordFile(3);
+        file.form.spacing = 0;
+        file.form.physicalWidth = c.width;
+        file.form.physicalHeight = c.height;
+        WriteAll(Path("rows.wvd"), Str(file.Bytes(3)));
+        CPattern read;
+        CDesignLoadResult result;
+        ASSERT_TRUE(Load(Path("rows.wvd"), read, result));
+        EXPECT_EQ(read.GetColumnCount(), c.columns);
+        EXPECT_EQ(read.GetRowCount(), c.rows);
+        EXPECT_EQ(read.m_parts[0].m_beads.size(), 3u);
+    }
+}
+
 TEST_F(DesignFiles, RecordFormPicturesGoIntoTheDesignFolderUnderTheirBaseName) {
     CImage picture = Picture(5, 4);
     ASSERT_TRUE(picture.SaveAs(Path("p.bmp")));

@@ -109,6 +109,9 @@ struct RecordForm {
     CBeadCells beads;
     double beadWidth = 0.1;
     double physicalWidth = 0.3;
+    double beadHeight = 0.1;
+    double spacing = 0.125;
+    double physicalHeight = 0.2;
     BYTE withoutOriginal = 1;
     int32_t settingsVersion = 0;
     int32_t mustBeZero = 0;
@@ -144,7 +147,7 @@ struct RecordForm {
             w.Dword(bead.m_subCells[0].m_rgb).Dword(static_cast<uint32_t>(bead.m_subCells[0].m_colorIndex));
             w.Byte(0).Byte(bead.m_alternation);
         }
-        OldStream::Doubles(w, {0.3, 0.2, beadWidth, 0.1, 0.125, physicalWidth, 0.2});
+        OldStream::Doubles(w, {0.3, 0.2, beadWidth, beadHeight, spacing, physicalWidth, physicalHeight});
         w.Byte(withoutOriginal).Dword(77).Zeros(4);
         return w.Get();
     }

@@ -389,7 +389,16 @@ TEST_F(Pattern, BeadCountsOfFlatDesigns) {
     } cases[] = {
         {7.0, 7.0, 2.0, 2.0, "", 3, 3}, // round(3.5) = 4 beads do not fit
         {0.0, 0.0, 2.0, 2.0, "", 1, 1}, // nothing fits: 1
-        {0.3, 0.3, 0.1, 0.1, "", 3, 3}, // 3 x 0.1 exceeds 0.3 by less than the tolerance
+        // 3 x 0.1 and 10 x 0.1 run past 0.3 and 1.0 in doubles, by less than the columns' slack and by nothing
+        // at the precision lengths are kept in; a centimetre pair converted to inches counts the same.
+        {0.3, 0.3, 0.1, 0.1, "", 3, 3},
+        {1.0, 1.0, 0.1, 0.1, "", 10, 10},
+        {2.54 / 2.54, 2.54 / 2.54, 0.254 / 2.54, 0.254 / 2.54, "", 10, 10},
+        {1.0, 1.0, 0.1f, 0.1f, "", 10, 10},
+        {0.7, 0.7, 0.1, 0.1, "", 7, 7},
+        // Rows are counted strictly: a height short by what the columns forgive loses a row.
+        {9.999995, 9.999995, 1.0, 1.0, "", 10, 9},
+        {2.99999, 2.99999, 0.1, 0.1, "", 30, 29},
         {8.0, 8.0, 2.0, 2.0, "", 4, 4},      {5.0, 4.0, 1.0, 1.0, "", 5, 4},
         {1.0, 1.0, 0.0, 0.0, "", 1, 1},      // no bead size
         {10.0, 1.0, 0.001, 1.0, "1", 10, 1}, // steps down from the bead count the gaps allow

@@ -4,8 +4,13 @@
 
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/DesignPreferences.h"
+#include "controls/ui/OwnerDrawList.h"
+#include "controls/ui/StyleButtonWindows.h"
 #include "foundation/AppData.h"
 #include "palette/SymbolSet.h"
+#include "panels/ui/ColorListBox.h"
+#include "panels/ui/ColorListCtrl.h"
+#include "panels/ui/PanePaletteList.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 #include "view/DesignViewWindow.h"
@@ -106,36 +111,44 @@ TEST_F(ViewMouse, TheStatusBarShowsTheClickedBeadsNewColourAndCountAtOnce) {
     EXPECT_TRUE(SamePixels(clicked, fresh)) << "the bar shows them without the mouse moving";
 }
 
-// A loom of four columns over a palette of many colours, so the pane's list scrolls.
-CPattern LoomOfManyColours() {
+// A loom of four columns over a palette of many colours, so the pane's list scrolls (the tiles show some
+// eighty at once).
+CPattern LoomOfManyColours(int colours) {
     CPattern d = Loom();
     CColorSet& palette = d.GetPart(0).m_palette;
-    for (int i = palette.GetColorCount(); i < 48; ++i)
-        palette.AddColor(CPaletteColor(CRgbColor(RGB(40 + i * 4, 200 - i * 3, (i * 37) % 256)), "M" + std::to_string(i)));
+    for (int i = palette.GetColorCount(); i < colours; ++i)
+        palette.AddColor(CPaletteColor(CRgbColor(RGB((40 + i * 4) % 256, (200 + i * 3) % 256, (i * 37) % 256)),
+                                       "M" + std::to_string(i)));
     return d;
 }
 
-TEST_F(ViewMouse, ThePaneListKeepsItsPlaceWhenAClickPaintsWithItsColour) {
-    CJourneyHome home("wiring-view-pane-place");
-    CStrictBoxes boxes;
-    CStitchoraRun run;
-    ASSERT_TRUE(run.Start({WriteDesign(home, LoomOfManyColours(), "Many.wvd")}));
+// What of the pane's colours is in view: the list's top row, or the tiles' first column.
+int FirstInView(IPaneColorList* list) {
+    wxWindow* window = list->GetFindList()->GetListWindow();
+    if (auto* tiles = dynamic_cast<CColorListBox*>(window))
+        return tiles->GetFirstColumn();
+    auto* rows = dynamic_cast<COwnerDrawList*>(window);
+    return rows != nullptr ? rows->GetTopIndex() : -1;
+}
+
+// Scrolled on with the wheel, a colour well inside the view picked with the mouse and two beads painted with it:
+// after each click the same colours are in view and the picked one is still selected.
+void PaintingKeepsThePanesPlace(CStitchoraRun& run, IPaneColorList* list) {
     CTabView* view = run.View();
-    IPaneColorList* list = run.Frame()->GetCtrlPane()->GetColorList();
-    IListCtrlCalls* rows = list->GetPositionCalls();
-    ASSERT_NE(rows, nullptr) << "the pane shows its colours as a list";
-    ASSERT_GE(rows->GetItemCount(), 40) << "every colour of the palette is listed";
-    // Scrolled down with the wheel, a colour a few rows below the top picked with the mouse.
+    IListCtrlCalls* place = list->GetPositionCalls();
+    ASSERT_NE(place, nullptr) << "the pane's colours keep their place";
+    ASSERT_GE(place->GetItemCount(), 40) << "every colour of the palette is listed";
     wxWindow* window = list->GetFindList()->GetListWindow();
     for (int i = 0; i < 4; ++i)
         ui::XClickAt(ui::ScreenPoint(window), 5);
-    ASSERT_TRUE(ui::PumpUntil([&] { return rows->GetTopIndex() > 0; })) << "the wheel scrolled the list";
-    const int top = rows->GetTopIndex();
-    ASSERT_GT(rows->GetCountPerPage(), 6);
-    const int picked = top + 2;
+    ASSERT_TRUE(ui::PumpUntil([&] { return FirstInView(list) > 0; })) << "the wheel scrolled the colours";
+    const int first = FirstInView(list);
+    const int top = place->GetTopIndex();
+    ASSERT_GT(place->GetCountPerPage(), 6);
+    const int picked = top + 2; // in the first column of tiles in view
     const CRect rect = list->GetFindList()->GetRowScreenRect(picked);
     ui::XClickAt(CPoint(rect.left + rect.Width() / 2, (rect.top + rect.bottom) / 2));
-    ASSERT_TRUE(ui::PumpUntil([&] { return list->GetSelectedRow() == picked; })) << "the click picked the row";
+    ASSERT_TRUE(ui::PumpUntil([&] { return list->GetSelectedRow() == picked; })) << "the click picked the colour";
     CPaletteColor entry{CRgbColor(), CString()};
     int index = -1;
     ASSERT_TRUE(list->GetSelectedEntry(entry, index));
@@ -145,9 +158,44 @@ TEST_F(ViewMouse, ThePaneListKeepsItsPlaceWhenAClickPaintsWithItsColour) {
         ASSERT_TRUE(ui::PumpUntil([&] { return view->m_pattern.GetPart(0).GetBead(bead).m_subCells[0].m_colorIndex == index; }))
             << "bead " << bead << " painted with the picked colour";
         Settle();
-        EXPECT_EQ(rows->GetTopIndex(), top) << "the list did not scroll after painting bead " << bead;
-        EXPECT_EQ(list->GetSelectedRow(), picked) << "the picked colour stays on its row";
+        EXPECT_EQ(FirstInView(list), first) << "the colours did not scroll after painting bead " << bead;
+        EXPECT_EQ(list->GetSelectedRow(), picked) << "the picked colour stays where it was";
     }
+}
+
+TEST_F(ViewMouse, ThePaneListKeepsItsPlaceWhenAClickPaintsWithItsColour) {
+    CJourneyHome home("wiring-view-pane-place");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, LoomOfManyColours(48), "Many.wvd")}));
+    IPaneColorList* list = run.Frame()->GetCtrlPane()->GetColorList();
+    ASSERT_NE(dynamic_cast<COwnerDrawList*>(list->GetFindList()->GetListWindow()), nullptr) << "the pane starts with a list";
+    PaintingKeepsThePanesPlace(run, list);
+}
+
+TEST_F(ViewMouse, ThePanesTilesKeepTheirPlaceWhenAClickPaintsWithTheirColour) {
+    CJourneyHome home("wiring-view-pane-tiles");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, LoomOfManyColours(240), "Many.wvd")}));
+    IPaneColorList* list = run.Frame()->GetCtrlPane()->GetColorList();
+    auto* pane = dynamic_cast<CPanePaletteList*>(list);
+    ASSERT_NE(pane, nullptr);
+    // The list's corner button steps through its views: the short list, then the tiles.
+    CStyleButton* corner = pane->GetPaletteCtrl().GetColorListCtrl()->GetCornerButton();
+    ASSERT_NE(corner, nullptr);
+    ASSERT_TRUE(corner->IsShownOnScreen());
+    for (int i = 0; i < 2 && dynamic_cast<CColorListBox*>(list->GetFindList()->GetListWindow()) == nullptr; ++i) {
+        ui::XClickAt(ui::ScreenPoint(corner));
+        Settle();
+    }
+    auto* tiles = dynamic_cast<CColorListBox*>(list->GetFindList()->GetListWindow());
+    ASSERT_NE(tiles, nullptr) << "the corner button brought the tiles";
+    ASSERT_TRUE(tiles->IsShownOnScreen());
+    CScreenshots shots("wiring-view-pane-tiles");
+    shots.Take("tiles");
+    PaintingKeepsThePanesPlace(run, list);
+    shots.Take("painted");
 }
 
 TEST_F(ViewMouse, ADesignRepairedOnOpeningIsSavedBack) {

@@ -31,6 +31,8 @@ public:
     // The tile's rectangle in client coordinates (possibly outside the client when scrolled away).
     CRect GetTileRect(int tile) const;
     int GetTilesPerColumn() const;
+    // Whole columns that fit across the client, at least 1.
+    int GetVisibleColumns() const;
     int GetFirstColumn() const { return m_firstColumn; }
     void ScrollToColumn(int column);
     void EnsureVisible(int tile);
@@ -64,7 +66,6 @@ private:
     void OnScroll(wxScrollWinEvent& event);
     void UpdateScrollBar();
     int GetColumnCount() const;
-    int GetVisibleColumns() const;
     int GetTileWidth() const;
     void MakeSwatches();
     wxWindow* MessageWindow() const { return m_messageWindow != nullptr ? m_messageWindow : GetParent(); }

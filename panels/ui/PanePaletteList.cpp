@@ -9,6 +9,7 @@
 #include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColumnChooserDlg.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -50,12 +51,60 @@ CRect ToScreen(wxWindow* window, const CRect& rect) {
 
 } // namespace
 
+// The tiles seen as a list whose place can be kept: the top row is the first tile of the first column in view
+// and a page is the columns in view, so keeping the top row keeps the same columns on the screen.
+class CPaneTilePlace : public IListCtrlCalls, public IColorListAccess {
+public:
+    explicit CPaneTilePlace(CPaletteCtrl& palette) : m_palette(palette) {}
+
+    int GetItemCount() const override { return Tiles().GetCount(); }
+    int GetNextSelectedItem(int after) const override {
+        for (const int tile : Tiles().GetModel().GetSelectedPositions())
+            if (tile > after)
+                return tile;
+        return -1;
+    }
+    int GetTopIndex() const override { return Tiles().GetFirstColumn() * Tiles().GetTilesPerColumn(); }
+    int GetCountPerPage() const override { return Tiles().GetVisibleColumns() * Tiles().GetTilesPerColumn(); }
+    // The last column may be short: a tile past the end stands for the last one, which is in that column.
+    void EnsureVisible(int row, bool /*partialOK*/) override {
+        Tiles().EnsureVisible(std::min(row, Tiles().GetCount() - 1));
+    }
+    void SelectItem(int row) override { Tiles().SetSelection(row); }
+    IColorListAccess* GetColorListAccess() override { return this; }
+
+    bool GetItemMfgCode(int row, CString& code) const override {
+        const CPaletteColor* entry = Tiles().GetModel().GetItemEntry(row);
+        if (entry == nullptr)
+            return false;
+        code = entry->m_mfgCode;
+        return true;
+    }
+    int FindItemByMfgCode(const CString& code) const override {
+        const std::vector<CPaletteColor>& rows = Tiles().GetModel().Rows();
+        for (size_t tile = 0; tile < rows.size(); ++tile)
+            if (rows[tile].m_mfgCode == code)
+                return static_cast<int>(tile);
+        return -1;
+    }
+    // The view and swatch switches are the colour list's, which the tiles share.
+    void CycleViewMode() override { m_palette.GetColorListCtrl()->CycleViewMode(); }
+    void ToggleSwatchStyle() override { m_palette.GetColorListCtrl()->ToggleSwatchStyle(); }
+    IPaletteViewHost* GetPaletteHost() override { return &m_palette; }
+
+private:
+    CColorListBox& Tiles() const { return *m_palette.GetListBox(); }
+
+    CPaletteCtrl& m_palette;
+};
+
 CPanePaletteList::CPanePaletteList(wxWindow* parent, const CString& valueName)
     : m_palette(std::make_unique<CPaletteCtrl>(valueName, true, 0, false)) {
     m_holder = CreatePaletteHolder(parent, *m_palette, 1338, wxSize(200, 200));
     m_palette->CreateCornerButtonAt(CRect(0, 0, 200, 200));
     m_palette->SetMessageWindow(parent);
     m_palette->SetNotifyWindow(parent);
+    m_tilePlace = std::make_unique<CPaneTilePlace>(*m_palette);
 }
 
 void CPanePaletteList::Fill(const CPattern& design, int part, int mode) {
@@ -107,7 +156,9 @@ void CPanePaletteList::AppendEntry(const CPaletteColor& entry, int index) {
 }
 
 IListCtrlCalls* CPanePaletteList::GetPositionCalls() {
-    return m_palette->GetListCtrlIfShown() != nullptr ? &m_palette->GetListCtrl() : nullptr;
+    if (m_palette->GetListCtrlIfShown() != nullptr)
+        return &m_palette->GetListCtrl();
+    return m_palette->GetListBox() != nullptr ? m_tilePlace.get() : nullptr;
 }
 
 void CPanePaletteList::SelectRow(int row) {

@@ -14,6 +14,8 @@
 // area; the palette control's windows are made inside it at `size`.
 wxWindow* CreatePaletteHolder(wxWindow* parent, CPaletteCtrl& palette, UINT listId, const wxSize& size);
 
+class CPaneTilePlace;
+
 class CPanePaletteList : public IPaneColorList, public IFindBeadList, private IColorListRows {
 public:
     // `valueName`: the stored view settings of the pane's list.
@@ -58,4 +60,6 @@ private:
 
     wxWindow* m_holder;
     std::unique_ptr<CPaletteCtrl> m_palette;
+    // The tiles' place as the pane keeps it across a refill.
+    std::unique_ptr<CPaneTilePlace> m_tilePlace;
 };

@@ -68,19 +68,20 @@ TEST_F(ShippedContent, TheDelicaPalettesReadBackWithEveryColouredBead) {
 struct SampleCase {
     const char* title;
     int kind; // -1: any flat peyote kind
+    int columns, rows; // the bead counts across and down the saved size gives
 };
 
-const SampleCase kSamples[] = {{"Треугольник мозаики", KIND_PEYOTE_TRIANGLE},
-                               {"Снежинки", -1},
-                               {"Семиугольник", 25},
-                               {"Снежная королева", 24},
-                               {"OM", -1},
-                               {"Женщина в шляпке", -1},
-                               {"Будда", -1},
-                               {"Солнце как 6-ти конечная звезда", 41},
-                               {"Жучок", -1},
-                               {"Новогодний колокольчик от Ортинеллы", KIND_BELL},
-                               {"Звезда с отверстием", 40}};
+const SampleCase kSamples[] = {{"Треугольник мозаики", KIND_PEYOTE_TRIANGLE, 32, 28},
+                               {"Снежинки", -1, 44, 56},
+                               {"Семиугольник", 25, 62, 61},
+                               {"Снежная королева", 24, 63, 56},
+                               {"OM", -1, 56, 64},
+                               {"Женщина в шляпке", -1, 48, 60},
+                               {"Будда", -1, 44, 58},
+                               {"Солнце как 6-ти конечная звезда", 41, 27, 36},
+                               {"Жучок", -1, 40, 48},
+                               {"Новогодний колокольчик от Ортинеллы", KIND_BELL, 90, 32},
+                               {"Звезда с отверстием", 40, 26, 37}};
 
 TEST_F(ShippedContent, EverySampleOpensInItsTopologyWithAPicture) {
     const fs::path artifacts = platform::testing::ArtifactsFolder("content");
@@ -114,6 +115,21 @@ TEST_F(ShippedContent, EverySampleOpensInItsTopologyWithAPicture) {
             << sample.title;
         CImage picture(bitmap.get());
         EXPECT_TRUE(picture.SaveAs(Cp(artifacts / (std::string(sample.title) + ".png")), ImageTypeCode::Png));
+    }
+}
+
+// The bead counts come from the saved physical size and bead size: a change in how they are counted must not
+// move a saved design's beads to other rows and columns.
+TEST_F(ShippedContent, EverySampleKeepsTheBeadCountsOfItsSavedSize) {
+    for (const SampleCase& sample : kSamples) {
+        CPattern design;
+        CSymbolSet symbols;
+        CDesignLoadResult result;
+        ASSERT_TRUE(LoadDesignFromFile(Cp(kProgramFolder / "Design/Samples" / (std::string(sample.title) + ".wvd")),
+                                       design, symbols, result))
+            << sample.title;
+        EXPECT_EQ(design.GetColumnCount(), sample.columns) << sample.title;
+        EXPECT_EQ(design.GetRowCount(), sample.rows) << sample.title;
     }
 }
 

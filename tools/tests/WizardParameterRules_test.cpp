@@ -64,6 +64,44 @@ TEST_F(WizardParameters, LengthsAndFitting) {
     EXPECT_EQ(FitHeightInBeads(10, 0.09, 0.01, 1.0), 10);
 }
 
+// Lengths typed into the wizard go through single precision; a design built over them counts every row they
+// hold, as the wizard's own fit does.
+TEST_F(WizardParameters, TypedLengthsCountEveryRowTheyHold) {
+    const struct {
+        const char *size, *bead;
+        int unit, count;
+    } cases[] = {
+        {"0.3", "0.1", UNIT_INCH, 3},         {"1.0", "0.1", UNIT_INCH, 10},
+        {"0.7", "0.1", UNIT_INCH, 7},         {"2.54", "0.254", UNIT_CENTIMETRE, 10},
+        {"25.4", "2.54", UNIT_MILLIMETRE, 10},
+    };
+    for (const auto& c : cases) {
+        const double size = ReadWizardLength(c.size, c.unit), bead = ReadWizardLength(c.bead, c.unit);
+        double used = 0;
+        EXPECT_EQ(FitBeadCount(size, bead, 0, used), c.count) << c.size << " / " << c.bead;
+
+        CDesignParams params;
+        params.m_areaWidth = params.m_areaHeight = size;
+        params.m_beadWidth = params.m_beadHeight = bead;
+        params.m_kind = KIND_LOOM;
+        params.m_withoutOriginal = params.m_clearFirst = 1;
+        CColorSet palette = tools_test::Palette();
+        CPattern loom;
+        ASSERT_TRUE(loom.CreateLoom(params, palette, RGB(250, 0, 0), 1, nullptr)) << c.size;
+        EXPECT_EQ(loom.GetColumnCount(), c.count) << c.size << " / " << c.bead;
+        EXPECT_EQ(loom.GetRowCount(), c.count) << c.size << " / " << c.bead;
+        EXPECT_EQ(loom.GetPart(0).GetBeadCount(), c.count * c.count) << c.size << " / " << c.bead;
+
+        CWizardData record;
+        record.m_designParams.m_kind = 10;
+        record.m_designParams.m_beadWidth = record.m_designParams.m_beadHeight = bead;
+        record.m_designName = "Rose";
+        CPattern brick;
+        ASSERT_TRUE(BuildClassicDesign(brick, record, palette, RGB(250, 0, 0), 2, c.count, c.count)) << c.size;
+        EXPECT_EQ(brick.GetRowCount(), c.count) << c.size << " / " << c.bead;
+    }
+}
+
 TEST_F(WizardParameters, ClassicChecks) {
     struct Case {
         const char* what;
