@@ -211,6 +211,9 @@ void CLumSelectorFace::SetBaseColor(COLORREF color) {
 }
 
 void CSampleColorFace::Paint(CDC* dc, const CRect& client) const {
+    // The window ends at its client area: a value that passes it is cut, and told as cut.
+    dc->SaveDC();
+    dc->IntersectClipRect(&client);
     dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE));
     LOGFONT lf{};
     lf.lfHeight = 14;
@@ -248,4 +251,5 @@ void CSampleColorFace::Paint(CDC* dc, const CRect& client) const {
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldFont);
     dc->Draw3dRect(&client, kEdgeDark, kEdgeLight);
+    dc->RestoreDC(-1);
 }

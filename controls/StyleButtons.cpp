@@ -298,7 +298,7 @@ void CIButtonFace::DrawItemAction(CDC* dc, const CRect& rect, UINT state, UINT a
             p.y += centredY ? pushed - 1 : pushed;
             // The caption's room ends inside the face's frame: a caption longer than that is cut.
             const CSize room(std::max(1, static_cast<int>(rect.right) - 2 - p.x),
-                             std::max(1, static_cast<int>(extent.cy)));
+                             std::max({1, static_cast<int>(extent.cy), static_cast<int>(rect.bottom) - 2 - p.y}));
             dc->DrawState(p, room, text.c_str(), DST_PREFIXTEXT | flag, TRUE, static_cast<int>(text.size()));
         }
     }

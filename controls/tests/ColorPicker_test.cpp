@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -237,6 +238,20 @@ TEST(SampleColorFace, ShowsTheSwatchAndTheRgbNumbers) {
     const CRect blue = c3.Box(0x660000u);
     ASSERT_FALSE(blue.IsRectEmpty());
     EXPECT_LT(blue.right, 219) << "the last number ends inside the sample";
+}
+
+// The sample's numbers end inside its window: one too narrow for them tells the text drawn cut, one with room none.
+TEST(SampleColorFace, NumbersPastTheWindowAreToldAsCut) {
+    std::vector<std::string> cuts;
+    const auto reporter =
+        platform::InstallCutTextReporter([&cuts](const platform::CutText& cut) { cuts.push_back(cut.utf8); });
+    for (const int width : {220, 60}) {
+        cuts.clear();
+        CSampleColorFace sample(RGB(255, 0, 16));
+        TestCanvas canvas(width, 16, kRed);
+        sample.Paint(&canvas.dc, CRect(0, 0, width, 16));
+        EXPECT_EQ(cuts.empty(), width == 220) << width << " px: " << ::testing::PrintToString(cuts);
+    }
 }
 
 TEST(ColorSelectorCore, FieldPicksKeepLightnessAndMoveTheSliderBase) {

@@ -164,8 +164,9 @@ TEST(IButtonFace, CaptionPlacement) {
             DestroyIcon(icon);
         }
         const int y = (30 - extent.cy) / 2 - 1;
-        expected.dc.DrawState(CPoint(x, y), CSize(0, 0), caption.c_str(), DST_PREFIXTEXT, TRUE,
-                              static_cast<int>(caption.size()));
+        // The caption's room is the face inside its frame.
+        expected.dc.DrawState(CPoint(x, y), CSize(c.width - 2 - x, 30 - 2 - y), caption.c_str(), DST_PREFIXTEXT,
+                              TRUE, static_cast<int>(caption.size()));
         EXPECT_TRUE(p->SameAs(expected)) << c.what;
     }
 }

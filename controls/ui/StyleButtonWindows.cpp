@@ -63,8 +63,10 @@ CPoint CIButton::SetIconPos(CPoint pos) {
 }
 
 void CIButton::PaintClient(CDC* dc, const CRect& client) {
-    // The caption in the window's own font.
-    const LOGFONT lf = platform::WxFontToLogFont(GetFont());
+    // The caption in the window's own font, smoothed as the toolkit draws its own buttons' captions: drawn
+    // aliased, a dot after a letter's tail runs into it and "..." reads as "..".
+    LOGFONT lf = platform::WxFontToLogFont(GetFont());
+    lf.lfQuality = ANTIALIASED_QUALITY;
     CFont font;
     font.CreateFontIndirect(&lf);
     CFont* old = dc->SelectObject(&font);

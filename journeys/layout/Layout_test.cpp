@@ -27,6 +27,8 @@
 #include "tools/ui/JungleBellDlg.h"
 
 #include "controls/ui/OwnerDrawList.h"
+#include "controls/ui/StyleButtonWindows.h"
+#include "platform/dc/Icon.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -536,41 +538,61 @@ TEST(Layout, UnInstall) {
     check.Report();
 }
 
-// A list whose column is narrowed below its texts fails the check, whether our DC paints it or GTK does; the same
-// list with room passes.
-TEST(Layout, ANarrowedListColumnFailsTheCheck) {
+// A list whose column is narrowed below its texts, or a painted button narrowed below its caption, fails the check,
+// whether our DC paints it or GTK does; the same control with room passes.
+TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    enum class Kind { PaintedList, GtkList, PaintedButton };
     struct Case {
         const char* name;
-        bool painted;
+        Kind kind;
         int width;
         bool fails;
     };
     const Case cases[] = {
-        {"painted list, narrowed", true, 40, true},
-        {"painted list, with room", true, 260, false},
-        {"GTK list, narrowed", false, 40, true},
-        {"GTK list, with room", false, 260, false},
+        {"painted list, narrowed", Kind::PaintedList, 40, true},
+        {"painted list, with room", Kind::PaintedList, 260, false},
+        {"GTK list, narrowed", Kind::GtkList, 40, true},
+        {"GTK list, with room", Kind::GtkList, 260, false},
+        {"painted button, narrowed", Kind::PaintedButton, 60, true},
+        {"painted button, with room", Kind::PaintedButton, 160, false},
     };
     for (const Case& k : cases) {
         CLayoutCheck check("narrowed column");
         auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Список"));
         const CString heading = platform::Utf8ToCp1251("Использованные цвета");
         const CString code = platform::Utf8ToCp1251("DB0001 Цилиндр");
-        wxWindow* list = nullptr;
-        if (k.painted) {
+        wxWindow* control = nullptr;
+        switch (k.kind) {
+        case Kind::PaintedList: {
             auto* painted = new COwnerDrawList(dialog, 1000, wxDefaultPosition, wxSize(300, 120), true);
             painted->InsertColumn(0, heading, LVCFMT_LEFT, k.width);
             painted->InsertItem(0, code);
-            list = painted;
-        } else {
+            control = painted;
+            break;
+        }
+        case Kind::GtkList: {
             auto* gtk = new wxListCtrl(dialog, wxID_ANY, wxDefaultPosition, wxSize(300, 120), wxLC_REPORT);
             gtk->InsertColumn(0, wxString::FromUTF8(platform::Cp1251ToUtf8(heading)), wxLIST_FORMAT_LEFT, k.width);
             gtk->InsertItem(0, wxString::FromUTF8(platform::Cp1251ToUtf8(code)));
-            list = gtk;
+            control = gtk;
+            break;
+        }
+        case Kind::PaintedButton: {
+            // The control pane's search button: a picture beside its caption.
+            auto* button = new CIButton(dialog, 1001, platform::Utf8ToCp1251("Поиск..."), wxDefaultPosition,
+                                        wxSize(k.width, 24));
+            const std::vector<uint32_t> picture(16 * 16, 0xFF2060A0);
+            button->TakeIcon(CreateIconFromArgb(16, 16, picture.data()), 16, 16);
+            control = button;
+            break;
+        }
         }
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(list, 1, wxEXPAND | wxALL, 10);
+        sizer->Add(control, k.kind == Kind::PaintedButton ? 0 : 1, k.kind == Kind::PaintedButton ? 0 : wxEXPAND | wxALL,
+                   10);
+        // Wide enough for its title.
+        sizer->SetMinSize(wxSize(240, 0));
         dialog->SetSizerAndFit(sizer);
         dialog->Show();
         check.Inspect(dialog, k.name);
@@ -587,7 +609,9 @@ TEST(Layout, ANarrowedListColumnFailsTheCheck) {
             for (const std::string& finding : found->second)
                 all += finding + "\n";
         if (k.fails)
-            EXPECT_NE(all.find(k.painted ? "drawn cut" : "column 0"), std::string::npos) << k.name << ":\n" << all;
+            EXPECT_NE(all.find(k.kind == Kind::GtkList ? "column 0" : "drawn cut"), std::string::npos)
+                << k.name << ":\n"
+                << all;
         else
             EXPECT_EQ(all, "") << k.name;
         dialog->Destroy();

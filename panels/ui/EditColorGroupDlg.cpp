@@ -157,11 +157,11 @@ BOOL CEditColorGroup::OnInitDialog() {
     FillMetricCombo(*this, IDC_METRIC, GetColorGroupMetric());
     Layout();
     Fit();
-    // Each list's corner button at the top-right corner of its box.
-    if (wxWindow* box = m_upper->GetParent())
-        if (CStyleButton* corner =
-                m_upper->CreateCornerButtonAt(CRect(0, 0, box->GetClientSize().x, box->GetClientSize().y)))
-            corner->Raise();
+    // Each list's corner button at the top-right corner of the list.
+    const wxRect upper = m_upper->GetRect();
+    if (CStyleButton* corner = m_upper->CreateCornerButtonAt(
+            CRect(upper.GetLeft(), upper.GetTop(), upper.GetRight() + 1, upper.GetBottom() + 1)))
+        corner->Raise();
     if (wxWindow* holder = m_lower->GetShownWindow() != nullptr ? m_lower->GetShownWindow()->GetParent() : nullptr)
         m_lower->CreateCornerButtonAt(CRect(0, 0, holder->GetClientSize().x, holder->GetClientSize().y));
     // Beside the control pane, clear of the design.

@@ -193,10 +193,12 @@ BOOL CDC::DrawState(CPoint pt, CSize size, const char* text, UINT flags, BOOL pr
     if (text == nullptr)
         return FALSE;
     const int n = textLength > 0 ? textLength : static_cast<int>(std::strlen(text));
-    const UINT format = DT_SINGLELINE | DT_NOCLIP | (prefixText ? 0 : DT_NOPREFIX);
+    // A size given is the text's room: what passes it is cut, as GDI draws the state into an image of that size.
+    const bool sized = size.cx > 0 && size.cy > 0;
+    const UINT format = DT_SINGLELINE | (sized ? 0 : DT_NOCLIP) | (prefixText ? 0 : DT_NOPREFIX);
     const int oldMode = SetBkMode(TRANSPARENT);
     const COLORREF oldColor = m_s.textColor;
-    CRect r(pt, size.cx > 0 && size.cy > 0 ? size : Extent(std::string_view(text, size_t(n)), false));
+    CRect r(pt, sized ? size : Extent(std::string_view(text, size_t(n)), false));
     if (flags & DSS_DISABLED) {
         CRect shifted(r);
         shifted.OffsetRect(1, 1);

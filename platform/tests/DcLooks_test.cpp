@@ -161,6 +161,18 @@ TEST(DcLooks, MappedBitmapReplacesColours) {
     EXPECT_EQ(platform::ToColorRef(mapped.GetSurface()->Row(0)[1]), kRed);
 }
 
+// A state text given a size stays inside it; with no size it is drawn whole.
+TEST(DcLooks, StateTextStaysInItsSize) {
+    TestCanvas whole(120, 30, kFace);
+    whole.dc.DrawState(CPoint(2, 2), CSize(0, 0), "Wide caption", 0, TRUE);
+    const CRect ink = whole.Box(kBlack);
+    ASSERT_GT(ink.Width(), 20);
+    TestCanvas cut(120, 30, kFace);
+    cut.dc.DrawState(CPoint(2, 2), CSize(12, 20), "Wide caption", 0, TRUE);
+    EXPECT_LE(cut.Box(kBlack).right, 14);
+    EXPECT_GT(cut.Count(kBlack), 0);
+}
+
 TEST(DcLooks, DisabledPrefixTextIsEngraved) {
     TestCanvas c(80, 30, kFace);
     c.dc.DrawState(CPoint(2, 2), CSize(0, 0), "&Ok", DSS_DISABLED, TRUE);

@@ -646,6 +646,15 @@ TEST(DcText, TextCutByItsRoomIsReported) {
              dc.TextOut(10, 10, kBiser);
          },
          false},
+        {"state text past its size",
+         [&](CDC& dc) { dc.DrawState(CPoint(10, 10), CSize(width / 2, 30), kBiser.c_str(), DST_PREFIXTEXT); },
+         true},
+        {"state text in its size",
+         [&](CDC& dc) { dc.DrawState(CPoint(10, 10), CSize(width + 4, 30), kBiser.c_str(), DST_PREFIXTEXT); },
+         false},
+        {"state text with no size",
+         [&](CDC& dc) { dc.DrawState(CPoint(10, 10), CSize(0, 0), kBiser.c_str(), DST_PREFIXTEXT); },
+         false},
         {"wide text cut",
          [&](CDC& dc) {
              CRect r(10, 10, 10 + width / 2, 40);

@@ -24,6 +24,10 @@ namespace {
 constexpr int kMarginDlu = 7; // around the content
 constexpr int kGapXDlu = 4;   // between controls side by side
 constexpr int kGapYDlu = 3;   // between rows
+// Between a group's side frames and its controls; GTK's box already keeps them off its top and bottom, and a group
+// grown in height would push the tallest windows past a small screen.
+constexpr int kGroupMarginXDlu = 3;
+constexpr int kGroupMarginYDlu = 0;
 constexpr int kButtonHeightDlu = 14;
 constexpr int kTextWidthDlu = 200; // a longer label, check box or radio text breaks into lines
 
@@ -41,6 +45,49 @@ protected:
 
 private:
     wxString m_broken;
+};
+
+// A group box whose controls keep a margin from its frame: GTK's own box puts them against it.
+class CGroupSizer : public wxStaticBoxSizer {
+public:
+    CGroupSizer(wxStaticBox* box, int orient, int marginX, int marginY)
+        : wxStaticBoxSizer(box, orient), m_marginX(marginX), m_marginY(marginY) {}
+
+    wxSize CalcMin() override {
+        const wxSize inner = wxStaticBoxSizer::CalcMin();
+        return wxSize(inner.x + 2 * m_marginX, inner.y + 2 * m_marginY);
+    }
+
+    // The box takes the whole rectangle; its controls the rectangle less its borders and the margin. Controls made
+    // inside the box are placed relative to its own client area, others relative to the box's parent.
+    void RepositionChildren(const wxSize& minSize) override {
+        int top = 0, other = 0;
+        m_staticBox->GetBordersForSizer(&top, &other);
+        m_staticBox->SetSize(m_position.x, m_position.y, m_size.x, m_size.y);
+        // A window laid out before it has a size leaves its controls where they are: squeezed to nothing, GTK's
+        // lists complain of their scroll bars.
+        if (m_size.x <= 0 || m_size.y <= 0)
+            return;
+        const wxPoint position = m_position;
+        const wxSize size = m_size;
+        // The margin comes out of spare room only: a box laid out smaller than its minimum (before its window is
+        // fitted) gives its controls what a plain box would.
+        const int marginX = std::clamp((size.x - minSize.x) / 2 + m_marginX, 0, m_marginX);
+        const int marginY = std::clamp((size.y - minSize.y) / 2 + m_marginY, 0, m_marginY);
+        const bool inside = m_staticBox->GetChildren().GetCount() > 0;
+        m_position = inside ? wxPoint(marginX, marginY)
+                            : wxPoint(position.x + other + marginX, position.y + top + marginY);
+        m_size = wxSize(size.x - 2 * other - 2 * marginX, size.y - top - other - 2 * marginY);
+        // The controls' own minimum: the box's less its borders and the margin.
+        wxBoxSizer::RepositionChildren(
+            wxSize(minSize.x - 2 * other - 2 * m_marginX, minSize.y - top - other - 2 * m_marginY));
+        m_position = position;
+        m_size = size;
+    }
+
+private:
+    int m_marginX;
+    int m_marginY;
 };
 
 // GTK draws its texts wider than the templates' font: a long text breaks into lines instead of widening the
@@ -177,7 +224,9 @@ wxSizer* CDialogLayout::Line(std::initializer_list<wxObject*> items, int orient)
 }
 
 wxStaticBoxSizer* CDialogLayout::BeginGroup(UINT groupId, int orient) {
-    auto* group = new wxStaticBoxSizer(orient, Parent(), Text(groupId));
+    auto* group =
+        new CGroupSizer(new wxStaticBox(Parent(), wxID_ANY, Text(groupId)), orient, DluX(kGroupMarginXDlu),
+                        DluY(kGroupMarginYDlu));
     Register(groupId, group->GetStaticBox());
     m_parents.push_back(group->GetStaticBox());
     return group;

@@ -408,6 +408,37 @@ TEST_F(Dialogs, AWindowShowsItsWholeCaptionAndItsDropListsTheirWholeItems) {
     FlushDeletions();
 }
 
+// A group whose control takes its whole width: the control keeps a margin from the frame on either side.
+class CGroupDialog : public CDialog {
+public:
+    CGroupDialog() : CDialog(IDD_TEST, nullptr) {}
+
+protected:
+    void CreateControls() override {
+        CDialogLayout layout(*this);
+        wxStaticBoxSizer* const group = layout.BeginGroup(IDC_SHAPE);
+        group->Add(layout.Edit(IDC_NAME, 120), 0, wxEXPAND);
+        layout.EndGroup();
+        layout.Finish(group);
+    }
+};
+
+TEST_F(Dialogs, AGroupsControlsKeepClearOfItsFrame) {
+    auto* dialog = new CGroupDialog();
+    ASSERT_TRUE(dialog->Create(IDD_TEST));
+    RunLoopFor(50);
+    wxWindow* edit = dialog->GetDlgItem(IDC_NAME);
+    ASSERT_NE(edit, nullptr);
+    wxWindow* box = edit->GetParent();
+    ASSERT_NE(dynamic_cast<wxStaticBox*>(box), nullptr) << "the control is made inside its group";
+    const wxRect r = edit->GetRect();
+    EXPECT_GE(r.x, 4) << "room at the left";
+    EXPECT_GE(box->GetSize().x - r.GetRight() - 1, 4) << "room at the right";
+    EXPECT_GE(r.width, 100) << "the control still takes the group's width";
+    dialog->DestroyWindow();
+    FlushDeletions();
+}
+
 TEST(DataExchangeStrings, BothProgramLibrariesHoldTheMessages) {
     for (const char* name : {"Stitchora_RU", "QZ_RU"}) {
         std::string error;
