@@ -1,6 +1,7 @@
 // The file dialogs with previews under the X server, driven by the scripted common dialogs: what the panel
 // shows for each selection, what OK takes and what it refuses.
 
+#include "controls/ui/DesignInfoList.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/PreviewFileDialogs.h"
 #include "foundation/StringResources.h"
