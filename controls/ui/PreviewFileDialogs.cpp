@@ -444,7 +444,16 @@ void CPreViewPaletteFileDlg::FillPreview() {
             list->SetItemData(row, m_palette.GetColor(i)->GetColorRef());
         }
     }
-    SetDlgItemText(kPaletteInfo, FormatPaletteInfo(m_palette));
+    // The palette's head line may be longer than the panel is wide: it wraps, the panel growing down.
+    if (auto* info = dynamic_cast<wxStaticText*>(GetDlgItem(kPaletteInfo))) {
+        const int width = info->GetSize().x;
+        info->SetLabel(platform::ToWx(FormatPaletteInfo(m_palette)));
+        info->Wrap(width);
+        info->SetMinSize(info->GetBestSize());
+        platform::GrowToControls(info);
+    } else {
+        SetDlgItemText(kPaletteInfo, FormatPaletteInfo(m_palette));
+    }
 }
 
 // Designs.
@@ -596,6 +605,11 @@ void CPreViewDesignFileDlg::CreateControls(platform::CDlgHost& host, wxWindow* p
     platform::CDialogLayout layout(host);
     auto* preview = new CPreViewDesign(panel, kPreview, wxSize(kPreviewSide, kPreviewSide));
     auto* list = new CDesignInfoList(panel, kInfoList, wxSize(kInfoListWidth, kPreviewSide));
+    // Whole rows only: the last one shown is never cut by the list's bottom edge.
+    int rows = 1;
+    while (list->HeightForRows(rows) < kPreviewSide)
+        ++rows;
+    list->SetMinSize(wxSize(kInfoListWidth, list->HeightForRows(rows)));
     host.AddDlgItem(kPreview, preview);
     host.AddDlgItem(kInfoList, list);
     auto* content = new wxBoxSizer(wxHORIZONTAL);

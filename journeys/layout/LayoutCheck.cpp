@@ -990,6 +990,7 @@ platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const pl
                                                        CFileDialog& dialog) {
     const std::string chosen = std::exchange(m_nextFile, std::string());
     const std::function<void(CFileDialog&)> fill = std::exchange(m_fillPanel, nullptr);
+    const std::string picked = std::exchange(m_pickedFile, std::string());
     if (dialog.HasExtraPanel()) {
         // The panel in a stand-in of the chooser that gives it the room GTK's chooser gives it: the panel's own
         // size once it is made, never laid out by the window around it (wx's chooser keeps its size events from
@@ -1003,8 +1004,8 @@ platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const pl
             host->SetClientSize(panel->GetSize());
             host->Show();
             // The file the person is about to choose is the chooser's selection: the panel shows it.
-            if (!chosen.empty())
-                dialog.SelectionChanged(chosen);
+            if (!chosen.empty() || !picked.empty())
+                dialog.SelectionChanged(chosen.empty() ? picked : chosen);
             InspectOne(panel, host, NameOf(host, 0) + " - panel");
             if (fill)
                 fill(dialog);
