@@ -1,11 +1,13 @@
 #include "controls/ui/PreviewFileDialogs.h"
 
+#include "controls/ui/DesignInfoList.h"
 #include "controls/ui/ListControls.h"
 #include "foundation/FilesAndFolders.h"
 #include "foundation/Numbers.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "platform/dc/DC.h"
+#include "platform/FileNames.h"
 #include "platform/dc/System.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/DialogLayout.h"
@@ -16,6 +18,7 @@
 #include <cstdlib>
 
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -55,7 +58,7 @@ constexpr UINT kSizeTimer = 777;
 constexpr UINT kSizeTimerPeriod = 500;
 
 constexpr int kPreviewSide = 200;
-constexpr int kInfoListWidth = 280;
+constexpr int kInfoListWidth = 400;
 
 // Both "%d" of the format replaced in order (formats come from the resource library).
 CString FillTwoNumbers(CString format, int first, int second) {
@@ -87,6 +90,30 @@ bool IsCollagePath(const CString& path) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return extension == ".clc";
+}
+
+// The words of `text` in lines that `need` finds no wider than `room`, the spaces between words kept; a word wider
+// than the room is a line of its own.
+std::vector<CString> WrapWords(const CString& text, int room, const std::function<int(const CString&)>& need) {
+    std::vector<CString> lines;
+    CString line;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t word = std::min(text.find_first_not_of(' ', at), text.size());
+        const size_t end = std::min(text.find(' ', word), text.size());
+        const CString gap = text.substr(at, word - at);
+        const CString next = text.substr(word, end - word);
+        if (!line.empty() && need(line + gap + next) > room) {
+            lines.push_back(line);
+            line = next;
+        } else {
+            line += (line.empty() ? CString() : gap) + next;
+        }
+        at = end;
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 } // namespace
@@ -417,7 +444,16 @@ void CPreViewPaletteFileDlg::FillPreview() {
             list->SetItemData(row, m_palette.GetColor(i)->GetColorRef());
         }
     }
-    SetDlgItemText(kPaletteInfo, FormatPaletteInfo(m_palette));
+    // The palette's head line may be longer than the panel is wide: it wraps, the panel growing down.
+    if (auto* info = dynamic_cast<wxStaticText*>(GetDlgItem(kPaletteInfo))) {
+        const int width = info->GetSize().x;
+        info->SetLabel(platform::ToWx(FormatPaletteInfo(m_palette)));
+        info->Wrap(width);
+        info->SetMinSize(info->GetBestSize());
+        platform::GrowToControls(info);
+    } else {
+        SetDlgItemText(kPaletteInfo, FormatPaletteInfo(m_palette));
+    }
 }
 
 // Designs.
@@ -486,6 +522,77 @@ void CPreViewDesign::PaintClient(CDC* dc, const CRect& client) {
     memory.SelectObject(old);
 }
 
+CDesignInfoList::CDesignInfoList(wxWindow* parent, UINT controlId, const wxSize& size)
+    : COwnerDrawList(parent, controlId, wxDefaultPosition, size, true) {
+    SetMinSize(size);
+}
+
+void CDesignInfoList::FitRows(const std::function<bool(const CString&)>& isPath) {
+    m_full.clear();
+    UnsetToolTip();
+    if (GetColumnCount() < 2)
+        return;
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    measure.SelectObject(GetRowFont());
+    // As the list draws a cell: the text between indents on both sides.
+    constexpr int kIndent = 2;
+    const auto need = [&measure](const CString& text) {
+        return static_cast<int>(measure.GetTextExtent(text).cx) + 2 * kIndent;
+    };
+    // The room of the rows, a scroll bar kept aside: the wrapped rows may need one.
+    const int width = std::max(GetSize().x - 2 - wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), 40);
+    // A word is never cut: the captions' column holds their widest word.
+    int widestWord = GetHeadingWidth(GetColumnHeading(0));
+    for (int item = 0; item < GetItemCount(); ++item)
+        for (const CString& word : WrapWords(GetItemText(item, 0), 0, need))
+            widestWord = std::max(widestWord, need(word));
+    const int names = std::max(std::min(ColumnWidthToFit(0), width * 2 / 5), widestWord);
+    const int values = std::max(width - names, GetHeadingWidth(GetColumnHeading(1)));
+    SetColumnWidth(0, names);
+    SetColumnWidth(1, values);
+
+    std::vector<std::pair<CString, CString>> rows;
+    for (int item = 0; item < GetItemCount(); ++item)
+        rows.emplace_back(GetItemText(item, 0), GetItemText(item, 1));
+    DeleteAllItems();
+    for (const auto& [caption, value] : rows) {
+        const std::vector<CString> captionLines = WrapWords(caption, names, need);
+        std::vector<CString> valueLines;
+        if (isPath(value) && need(value) > values) {
+            // A path keeps its head and tail around "\x85", as much of both as the room holds.
+            size_t keep = value.size();
+            CString shortened;
+            do {
+                --keep;
+                const size_t head = (keep + 1) / 2;
+                shortened = value.substr(0, head) + "\x85" + value.substr(value.size() - (keep - head));
+            } while (keep > 0 && need(shortened) > values);
+            valueLines.push_back(shortened);
+            m_full[GetItemCount()] = value;
+        } else {
+            valueLines = WrapWords(value, values, need);
+        }
+        for (size_t line = 0; line < std::max(captionLines.size(), valueLines.size()); ++line) {
+            const int row = InsertItem(GetItemCount(), line < captionLines.size() ? captionLines[line] : CString());
+            SetItemText(row, 1, line < valueLines.size() ? valueLines[line] : CString());
+        }
+    }
+}
+
+CString CDesignInfoList::GetShortenedFullText(int item) const {
+    const auto full = m_full.find(item);
+    return full == m_full.end() ? CString() : full->second;
+}
+
+void CDesignInfoList::OnPointerMove(const CPoint& point) {
+    const CString full = GetShortenedFullText(HitTest(point));
+    if (full.empty())
+        UnsetToolTip();
+    else if (GetToolTipText() != platform::ToWx(full))
+        SetToolTip(platform::ToWx(full));
+}
+
 CPreViewDesignFileDlg::CPreViewDesignFileDlg(BOOL bOpenFileDialog, const CString& defaultExtension,
                                              const CString& fileName, DWORD flags, const CString& filter,
                                              wxWindow* parent)
@@ -497,8 +604,12 @@ CPreViewDesignFileDlg::CPreViewDesignFileDlg(BOOL bOpenFileDialog, const CString
 void CPreViewDesignFileDlg::CreateControls(platform::CDlgHost& host, wxWindow* panel) {
     platform::CDialogLayout layout(host);
     auto* preview = new CPreViewDesign(panel, kPreview, wxSize(kPreviewSide, kPreviewSide));
-    auto* list = new COwnerDrawList(panel, kInfoList, wxDefaultPosition, wxSize(kInfoListWidth, kPreviewSide), true);
-    list->SetMinSize(wxSize(kInfoListWidth, kPreviewSide));
+    auto* list = new CDesignInfoList(panel, kInfoList, wxSize(kInfoListWidth, kPreviewSide));
+    // Whole rows only: the last one shown is never cut by the list's bottom edge.
+    int rows = 1;
+    while (list->HeightForRows(rows) < kPreviewSide)
+        ++rows;
+    list->SetMinSize(wxSize(kInfoListWidth, list->HeightForRows(rows)));
     host.AddDlgItem(kPreview, preview);
     host.AddDlgItem(kInfoList, list);
     auto* content = new wxBoxSizer(wxHORIZONTAL);
@@ -523,8 +634,8 @@ CPreViewDesign* CPreViewDesignFileDlg::GetPreviewControl() const {
     return dynamic_cast<CPreViewDesign*>(GetDlgItem(kPreview));
 }
 
-COwnerDrawList* CPreViewDesignFileDlg::GetInfoList() const {
-    return dynamic_cast<COwnerDrawList*>(GetDlgItem(kInfoList));
+CDesignInfoList* CPreViewDesignFileDlg::GetInfoList() const {
+    return dynamic_cast<CDesignInfoList*>(GetDlgItem(kInfoList));
 }
 
 void CPreViewDesignFileDlg::DrawPreviewMessage(const CString& text) {
@@ -538,9 +649,11 @@ bool CPreViewDesignFileDlg::LoadPreview(const CString& path, CString& error) {
     if (preview == nullptr)
         return false;
     const bool loaded = preview->Load(path, error);
-    COwnerDrawList* list = GetInfoList();
-    if (list)
+    CDesignInfoList* list = GetInfoList();
+    if (list) {
         list->DeleteAllItems();
+        list->FitRows([](const CString&) { return false; });
+    }
     IDesignPreview* design = preview->GetDesign();
     if (!loaded || design == nullptr || list == nullptr)
         return loaded;
@@ -554,6 +667,10 @@ bool CPreViewDesignFileDlg::LoadPreview(const CString& path, CString& error) {
         const int row = list->InsertItem(list->GetItemCount(), caption);
         list->SetItemText(row, 1, value);
     }
+    // The file's name and folder are the rows that may be shortened.
+    const size_t nameStart = platform::FileNameStart(path);
+    const CString name = path.substr(nameStart), folder = path.substr(0, nameStart);
+    list->FitRows([&](const CString& value) { return !value.empty() && (value == name || value == folder); });
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include <wx/icon.h>
 
 class COwnerDrawList;
+class CDesignInfoList;
 class CListPal;
 class wxTextCtrl;
 
@@ -182,7 +183,7 @@ public:
     BOOL OnFileNameOK() override;
     void DrawPreviewMessage(const CString& text);
     CPreViewDesign* GetPreviewControl() const;
-    COwnerDrawList* GetInfoList() const;
+    CDesignInfoList* GetInfoList() const;
 
 protected:
     void CreateControls(platform::CDlgHost& host, wxWindow* panel) override;

@@ -997,6 +997,7 @@ platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const pl
                                                        CFileDialog& dialog) {
     const std::string chosen = std::exchange(m_nextFile, std::string());
     const std::function<void(CFileDialog&)> fill = std::exchange(m_fillPanel, nullptr);
+    const std::string picked = std::exchange(m_pickedFile, std::string());
     if (dialog.HasExtraPanel()) {
         wxWindow* panel = nullptr;
         wxDialog* host = ShowChooserPanel(owner, request, dialog, panel);
@@ -1005,8 +1006,8 @@ platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const pl
             if (auto* templated = dynamic_cast<platform::CDlgHost*>(&dialog))
                 NoteTemplate(templated->GetTemplateId());
             // The file the person is about to choose is the chooser's selection: the panel shows it.
-            if (!chosen.empty())
-                dialog.SelectionChanged(chosen);
+            if (!chosen.empty() || !picked.empty())
+                dialog.SelectionChanged(chosen.empty() ? picked : chosen);
             InspectOne(panel, host, NameOf(host, 0) + " - panel");
             if (fill)
                 fill(dialog);

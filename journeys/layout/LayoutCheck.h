@@ -86,6 +86,8 @@ public:
         m_nextFile = std::move(path);
         m_fillPanel = std::move(fill);
     }
+    // The next file chooser shows this file (UTF-8) picked, its extra panel showing it, and is then cancelled.
+    void PickInNextChooser(std::string path) { m_pickedFile = std::move(path); }
 
     // Fails the test for every template of the resource folder's dialogs.txt that the table does not name, for
     // every template the table says a command opens that no window looked at showed, and for every template the
@@ -134,6 +136,7 @@ private:
     std::set<std::string> m_skipButtons;
     std::map<std::string, std::function<void(wxWindow*)>> m_beforeButtons;
     std::string m_nextFile;
+    std::string m_pickedFile;
     std::function<void(CFileDialog&)> m_fillPanel;
     std::map<std::string, std::vector<std::string>> m_findings;
     std::map<std::string, std::string> m_known;

@@ -139,6 +139,14 @@ void PrepareStateSteps(CLayoutCheck& check, const CJourneyHome& home) {
         check.AnswerNextFile(picture);
         platform::uitest::ClickButton(open);
     });
+    // The wizard's design and palette choosers, the first to show their panels, are looked at with a shipped
+    // sample design and the shipped palette picked in them.
+    const std::string sample = (fs::path(STITCHORA_BIN_DIR) / "Design/Samples/OM.wvd").string();
+    check.BeforeButtons("Мастер нового дизайна - 2 Существующий дизайн",
+                        [&check, sample](wxWindow*) { check.PickInNextChooser(sample); });
+    const std::string palette = (fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl").string();
+    check.BeforeButtons("Мастер нового дизайна - 4 Палитра",
+                        [&check, palette](wxWindow*) { check.PickInNextChooser(palette); });
 }
 
 void WalkStitchoraStates(CLayoutCheck& check, const CJourneyHome& home) {

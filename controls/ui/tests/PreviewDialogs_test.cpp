@@ -1,6 +1,7 @@
 // The file dialogs with previews under the X server, driven by the scripted common dialogs: what the panel
 // shows for each selection, what OK takes and what it refuses.
 
+#include "controls/ui/DesignInfoList.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/PreviewFileDialogs.h"
 #include "foundation/StringResources.h"
@@ -15,6 +16,8 @@
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -205,8 +208,10 @@ TEST_F(PreviewDialogs, PaletteShowsItsSwatchesAndLine) {
             EXPECT_TRUE(list->IsShown());
             ASSERT_EQ(list->GetItemCount(), 3);
             EXPECT_EQ(list->GetItemData(1), RGB(10, 250, 10));
-            EXPECT_EQ(dialog.GetDlgItemText(1426),
-                      Utf8ToCp1251("Бисер, 3 цветов. Mireli and spool palette. 5.01. 22 Jule 2012, #12"));
+            // The line wraps where the panel ends: its words as they are, whatever the breaks.
+            CString line = dialog.GetDlgItemText(1426);
+            std::replace(line.begin(), line.end(), '\n', ' ');
+            EXPECT_EQ(line, Utf8ToCp1251("Бисер, 3 цветов. Mireli and spool palette. 5.01. 22 Jule 2012, #12"));
             CRect row;
             list->GetItemRect(0, &row);
             WaitPainted(list);

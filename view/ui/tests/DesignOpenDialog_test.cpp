@@ -1,5 +1,6 @@
 // The design open dialog with the design view's preview: files written by the test, previewed bead by bead.
 
+#include "controls/ui/DesignInfoList.h"
 #include "controls/ui/OwnerDrawList.h"
 #include "controls/ui/PreviewFileDialogs.h"
 #include "design/DesignFile.h"
@@ -8,12 +9,15 @@
 #include "platform/CodePage.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WxString.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/DesignFilePreview.h"
 #include "view/tests/RenderTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 using platform::testing::ScopedEnv;
 using platform::testing::TempFolder;
@@ -85,4 +89,62 @@ TEST_F(DesignOpenDialog, ADamagedFileShowsItsTextAndAGoodOneItsBeads) {
     EXPECT_EQ(seen, (std::vector<std::string>{"beads", "message", "beads"}));
     EXPECT_EQ(dialog.GetPathName(), good);
     EXPECT_TRUE(m_files.Done());
+}
+
+// The information list of the chooser's panel shows every caption and value whole within its column: a long one
+// goes on in the rows below, a file's folder too long for its column is drawn shortened in its middle and shown
+// whole in its row's tooltip.
+TEST_F(DesignOpenDialog, InformationRowsAreWholeInTheirColumnsAndALongFolderIsInItsTooltip) {
+    std::filesystem::path inner;
+    for (int i = 0; i < 8; ++i)
+        inner /= "a folder with a rather long name " + std::to_string(i);
+    const std::filesystem::path folder = std::filesystem::path(m_folder.Path()) / inner;
+    std::filesystem::create_directories(folder);
+    const CString folderText = platform::Utf8ToCp1251(folder.string() + "/");
+    const std::string path = WriteLoom((inner / "design.wvd").string());
+
+    CPreViewDesignFileDlg dialog(TRUE);
+    bool looked = false;
+    m_files.ChooseFiles({path}, 0, {path}, [&](wxWindow*, const std::string&) {
+        ASSERT_TRUE(dialog.IsLoaded());
+        CDesignInfoList* list = dialog.GetInfoList();
+        ASSERT_NE(list, nullptr);
+        CDC measure;
+        measure.CreateCompatibleDC(nullptr);
+        measure.SelectObject(list->GetRowFont());
+        CString values, shortenedRow;
+        int shortened = -1;
+        for (int item = 0; item < list->GetItemCount(); ++item) {
+            for (int column = 0; column < 2; ++column) {
+                const CString text = list->GetItemText(item, column);
+                EXPECT_LE(measure.GetTextExtent(text).cx + 4, list->GetColumnWidth(column))
+                    << platform::Cp1251ToUtf8(text);
+            }
+            if (!list->GetShortenedFullText(item).empty()) {
+                shortened = item;
+                shortenedRow = list->GetItemText(item, 1);
+            }
+            values += list->GetItemText(item, 1) + "|";
+        }
+        EXPECT_LE(list->GetColumnWidth(0) + list->GetColumnWidth(1), list->GetClientSize().x);
+        // The bead size's value, wrapped, keeps every word.
+        EXPECT_NE(values.find(platform::Utf8ToCp1251("дюймы:")), CString::npos);
+        ASSERT_GE(shortened, 0) << "the folder is shortened";
+        EXPECT_EQ(list->GetShortenedFullText(shortened), folderText);
+        EXPECT_NE(shortenedRow.find('\x85'), CString::npos);
+        EXPECT_EQ(shortenedRow.substr(0, 4), folderText.substr(0, 4));
+        EXPECT_EQ(shortenedRow.substr(shortenedRow.size() - 4), folderText.substr(folderText.size() - 4));
+        // The pointer over the row shows the whole folder; over another row, no tooltip.
+        CRect rect;
+        list->EnsureVisible(shortened, false);
+        ASSERT_TRUE(list->GetItemRect(shortened, &rect));
+        platform::uitest::SendMouse(list, wxEVT_MOTION, rect.CenterPoint());
+        EXPECT_EQ(list->GetToolTipText(), platform::ToWx(folderText));
+        ASSERT_TRUE(list->GetItemRect(list->GetTopIndex(), &rect));
+        platform::uitest::SendMouse(list, wxEVT_MOTION, rect.CenterPoint());
+        EXPECT_TRUE(list->GetToolTipText().empty());
+        looked = true;
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(looked);
 }
