@@ -62,6 +62,8 @@ public:
 
     // Looks at a shown top-level window (a sheet page by page) and its screenshot under `name`.
     void Inspect(wxWindow* window, const std::string& name);
+    // Counts template `id` as opened: for a panel built from a template's texts inside a window looked at.
+    void NoteTemplate(unsigned id);
     // Runs `open` (a command, a click); the windows it shows are looked at and closed: modal ones as they run,
     // modeless ones once it returns. A window is known by its template id and caption, after the design it
     // shows (SetDesign), and looked at once.
@@ -124,7 +126,6 @@ private:
     void Add(const std::string& window, const std::string& finding);
     void Screenshot(wxWindow* window, const std::string& name);
     void NoteTemplates(wxWindow* window);
-    void NoteTemplate(unsigned id);
     void TakeDrawnFindings(wxWindow* top, const std::string& name);
     void CutTextDrawn(const platform::CutText& cut);
     void Forget(wxWindow* window);

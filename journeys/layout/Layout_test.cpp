@@ -81,7 +81,7 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {"loom, deeper - Открыть дизайн - panel", "a text cut by its room, not yet mended: the design facts with a file chosen"},
+    {nullptr, nullptr},
 };
 
 const KnownLayout kTintariumKnown[] = {
@@ -99,8 +99,7 @@ const KnownLayout kUnInstallKnown[] = {
 // Every dialog template of each program with the command that opens it, or why no person can open it.
 const std::vector<layoutcheck::TemplateRoute> kStitchoraTemplates = {
     {100, "command 57664 on the loom", nullptr},
-    {129, "the main window: its control pane",
-     "the pane is a panel built from the template's texts, not a window that carries the id"},
+    {129, "the main window of the loom: its control pane, built from the template's texts", nullptr},
     {133, "command 32044 on the loom - loom - Легенда \\ расшифровка словесного описания - Увеличить...", nullptr},
     {135, "command 32000 on the loom - loom - Мастер нового дизайна - 4 Палитра - Колонки...", nullptr},
     {137, "command 32001 on the loom: the design chooser's preview panel, in a stand-in of GTK's chooser", nullptr},
@@ -323,6 +322,7 @@ void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& 
     check.SetDesign(design);
     check.SetRoute("the main window of the " + design);
     check.Inspect(frame, "main window");
+    check.NoteTemplate(129);
     for (int id : MenuCommands("Stitchora_RU", 128)) {
         if (SkipStitchoraCommand(id))
             continue;
