@@ -30,6 +30,7 @@
 
 #include <optional>
 
+#include <gtk/gtk.h>
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -198,6 +199,9 @@ void CCtrlPane::CreateControls() {
     for (size_t mode = 0; mode < std::size(kViewModeTexts); ++mode)
         m_viewMode->Append(Text(kViewModeTexts[mode]), LoadResourceIconBitmap(kViewModeIcons[mode], 16));
     m_viewMode->SetSelection(0);
+    // GTK lays its menu pop-up over the combo with the chosen item on it; at the screen's bottom that leaves the
+    // other items scrolled out above a blank. A one-column grid opens whole below or above the combo.
+    gtk_combo_box_set_wrap_width(GTK_COMBO_BOX(m_viewMode->GetHandle()), 1);
     m_viewMode->SetToolTip(Text(266));
     Register(IDC_PANE_VIEW_MODE, m_viewMode);
     const wxFont buttonFont = platform::PixelSizedFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Arial")));
