@@ -3,6 +3,7 @@
 // layers on the small pictures that lie beside the collage (the seeds name them). What the parser read is also
 // written back and compared.
 
+#include "fuzz/ProcessFolder.h"
 #include "foundation/MemoryStream.h"
 #include "imaging/Collage.h"
 #include "imaging/Image.h"
@@ -18,8 +19,6 @@
 #include <vector>
 
 namespace {
-
-std::filesystem::path g_folder;
 
 bool WriteFile(const std::filesystem::path& path, const uint8_t* data, size_t size) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
@@ -38,7 +37,7 @@ void WritePictures() {
         for (int x = 0; x < 12; ++x) {
             picture.SetPixelColor(x, x % 9, RGB(x * 20, 255 - x * 20, 7));
         }
-        picture.SaveAs((g_folder / name).string());
+        picture.SaveAs((ProcessFolder() / name).string());
     }
 }
 
@@ -46,13 +45,7 @@ void WritePictures() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static const auto limits = platform::InstallLimits(platform::Limits{512, 1 << 16});
-    g_folder = std::filesystem::temp_directory_path() / ("collage-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(g_folder);
-    // libFuzzer ends a run with exit(), so the folder goes with the process (a crash leaves it for a look).
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
+    MakeProcessFolder("collage-fuzz");
     WritePictures();
     return 0;
 }
@@ -71,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    const std::filesystem::path path = g_folder / "c.clc";
+    const std::filesystem::path path = ProcessFolder() / "c.clc";
     if (!WriteFile(path, data, size)) {
         return 0;
     }

@@ -2,6 +2,7 @@
 // under the same name. The first byte picks the name's extension, the rest is the file. A collage counts on that
 // size to refuse work before doing it, so a head that tells one size of a file that loads at another traps.
 
+#include "fuzz/ProcessFolder.h"
 #include "imaging/Image.h"
 #include "imaging/PictureSize.h"
 #include "platform/imagekit/Limits.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-std::filesystem::path g_folder;
-
 // The names the loader tells formats by; metafiles and collages have no head of a size.
 constexpr const char* kExtensions[] = {".bmp", ".gif", ".jpg", ".png", ".tif", ".psd", ".tga", ".pcx", ".ico"};
 
@@ -25,13 +24,7 @@ constexpr const char* kExtensions[] = {".bmp", ".gif", ".jpg", ".png", ".tif", "
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static const auto limits = platform::InstallLimits(platform::Limits{512, 1 << 16});
-    g_folder = std::filesystem::temp_directory_path() / ("picture-head-fuzz-" + std::to_string(getpid()));
-    std::filesystem::create_directories(g_folder);
-    // libFuzzer ends a run with exit(), so the folder goes with the process (a crash leaves it for a look).
-    std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(g_folder, ignored);
-    });
+    MakeProcessFolder("picture-head-fuzz");
     return 0;
 }
 
@@ -40,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     const char* extension = kExtensions[data[0] % std::size(kExtensions)];
-    const std::filesystem::path path = g_folder / (std::string("p") + extension);
+    const std::filesystem::path path = ProcessFolder() / (std::string("p") + extension);
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
         return 0;
