@@ -1,6 +1,8 @@
-// Counted by hand: a new user's designs checked bead by bead against what the program writes. A loom made in the
-// wizard is painted in three colours, undone and redone, saved and opened again; its PDF's colour list and word
-// chart are read back with pdftotext and compared with counts and rows taken from the design's own beads.
+// Counted by hand: a new user's designs checked bead by bead against what the program writes. A peyote made in
+// the wizard is painted in three colours, undone and redone, saved and opened again; its PDF's colour list and
+// word chart are read back with pdftotext and compared with counts and lines worked out from where the beads lie.
+// A brick and a star from the wizard go out the same way: the brick's columns are read, the star's five squares
+// must name every bead of both its sides once.
 #include "journeys/JourneySupport.h"
 #include "journeys/WizardSteps.h"
 
@@ -8,6 +10,7 @@
 #include "design/PatternKind.h"
 #include "output/ui/PdfDataPage.h"
 #include "output/ui/PdfSheet.h"
+#include "output/ui/StarPdfParamDlg.h"
 #include "panels/ColorListPainting.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "view/CtrlPaneRules.h"
@@ -120,6 +123,87 @@ std::vector<std::string> Words(const std::string& line) {
 }
 
 
+// The wizard from the menu to its end on the priced palette opened from its file: a flat design of `width` x
+// `height` or, with `hole` given, a round one of `width` rows; filled with white.
+void MakeInWizard(CStitchoraRun& run, const fs::path& palette, int kind, int width, int height,
+                  const char* hole = nullptr) {
+    run.Command(32000);
+    CWizardSheet* sheet = OpenedWizard(run.View());
+    ASSERT_NE(sheet, nullptr);
+    ChooseProjectType(sheet, hole != nullptr ? IDC_WIZ_TYPE_GEOMETRIC : IDC_WIZ_TYPE_CLASSIC);
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(palette.string());
+        PressOnPage(sheet, IDC_OPEN_PALETTE);
+        EXPECT_TRUE(dialogs.Done());
+    }
+    EXPECT_EQ(ShownPaletteColors(sheet), 4);
+    PressNext(sheet);
+    if (hole != nullptr)
+        FillGeometricPage(sheet, kind, std::to_string(width).c_str(), hole, "Counted", 3);
+    else
+        FillClassicPage(sheet, "Counted", kind, width, height, 3);
+    if (OpenedWizard(run.View()) != nullptr)
+        PressNext(sheet);
+    ASSERT_EQ(OpenedWizard(run.View()), nullptr);
+    ASSERT_TRUE(run.View()->HasDesign());
+    EXPECT_EQ(run.View()->m_pattern.m_kind, kind);
+}
+
+// Beads painted one by one with the pencil in the colour of a code.
+void Paint(CStitchoraRun& run, const char* code, const std::vector<int>& beads) {
+    ChooseTool(run.Frame(), IDC_PANE_TOOL_PENCIL);
+    ChooseColor(run.Frame(), code);
+    for (int bead : beads)
+        ClickBead(run.View(), bead);
+}
+
+// The PDF with its colour list (count, packages and total cost shown) and its word chart in makers' codes,
+// read back with pdftotext.
+std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false) {
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CPdfSheet::IDS_CAPTION)
+            .Tick(CPdfDataPage::IDC_COLOR_LIST)
+            .Tick(CPdfDataPage::IDC_WORD_CHART)
+            .Choose(CPdfDataPage::IDC_CODING, 1)
+            .Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(pdf))
+            .Press(CPdfDataPage::IDC_COLUMNS)
+            .Press(IDOK);
+        // A star's square picture too large for the default resolution: the first OK opens the square options
+        // instead of exporting; after them a second OK exports.
+        if (star)
+            script.Then([](platform::IModalWindow&) { PumpEvents(); }).Press(IDOK);
+        // The columns chooser: the count, the packages and the total cost dragged into the shown columns.
+        script.When(CSelectDisplayingColumnsDlg::IDD)
+            .Then([](platform::IModalWindow& w) {
+                auto* chooser = dynamic_cast<CSelectDisplayingColumnsDlg*>(w.GetModalWindow());
+                ASSERT_NE(chooser, nullptr);
+                for (int id : {COLUMN_MFG_CODE, COLUMN_COUNT, COLUMN_TUBE_COUNT, COLUMN_TOTAL_PRICE}) {
+                    const auto& other = chooser->GetModel().Other();
+                    auto found =
+                        std::find_if(other.begin(), other.end(), [id](const CColumnInfo& c) { return c.m_id == id; });
+                    if (found == other.end())
+                        continue;
+                    chooser->BeginDrag(CColumnChooserModel::OTHER, static_cast<int>(found - other.begin()));
+                    wxListCtrl* used = chooser->GetList(CColumnChooserModel::USED);
+                    chooser->EndDragAt(used->ClientToScreen(wxPoint(5, used->GetClientSize().y - 3)));
+                }
+            })
+            .Press(IDOK);
+        // A star asks which of its squares the word chart describes: all, as it offers.
+        if (star)
+            script.When(CStarPdfParamDlg::IDD).Press(IDOK);
+        run.Command(32065);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(script.Recorder().Boxes().empty());
+    }
+    EXPECT_TRUE(fs::exists(pdf));
+    fs::copy_file(pdf, fs::path(STITCHORA_ARTIFACTS_DIR) / "journeys" / pdf.filename(),
+                  fs::copy_options::overwrite_existing);
+    return PdfText(pdf);
+}
+
 // One line of a word chart as a reader takes it: its header and the colour of every bead, runs spelled out.
 struct ReadLine {
     std::string header;
@@ -132,7 +216,9 @@ std::vector<ReadLine> ReadWordChart(const std::string& text) {
     std::vector<ReadLine> lines;
     std::istringstream in(text);
     for (std::string row; std::getline(in, row);) {
-        const size_t header = row.find("Строка ");
+        size_t header = row.find("Строка ");
+        if (header == std::string::npos)
+            header = row.find("Столбец ");
         if (header != std::string::npos && row.find(',', header) != std::string::npos) {
             lines.push_back({row.substr(header), {}});
             while (!lines.back().header.empty() && std::isspace(static_cast<unsigned char>(lines.back().header.back())))
@@ -190,6 +276,46 @@ std::vector<ReadLine> PeyoteChartByHand(const CPattern& design) {
     return lines;
 }
 
+// The codes of beads in order.
+std::vector<std::string> Codes(const CDesignPart& part, const std::vector<int>& beads) {
+    std::vector<std::string> codes;
+    for (int bead : beads)
+        codes.push_back(platform::Cp1251ToUtf8(part.m_palette.GetColor(part.GetBead(bead).GetColorIndex())->m_mfgCode));
+    return codes;
+}
+
+// The word chart of a brick design worked out from where its beads lie: its half-bead columns from the left,
+// the first two read together from the top as "1 2", each later one a line of its own, turning at each and
+// starting from the bottom.
+std::vector<ReadLine> BrickChartByHand(const CPattern& design) {
+    const CDesignPart& part = design.GetPart(0);
+    std::map<long, std::vector<int>> byX;
+    for (int bead = 0; bead < part.GetBeadCount(); ++bead)
+        byX[std::lround(part.GetBead(bead).m_x * 100000)].push_back(bead);
+    std::vector<std::vector<int>> columns;
+    for (auto& [x, beads] : byX) {
+        std::sort(beads.begin(), beads.end(),
+                  [&](int a, int b) { return part.GetBead(a).m_y < part.GetBead(b).m_y; });
+        columns.push_back(beads);
+    }
+    std::vector<ReadLine> lines;
+    if (columns.size() < 2)
+        return lines;
+    std::vector<int> first = columns[0];
+    first.insert(first.end(), columns[1].begin(), columns[1].end());
+    std::sort(first.begin(), first.end(), [&](int a, int b) { return part.GetBead(a).m_y < part.GetBead(b).m_y; });
+    lines.push_back({"Столбец 1 2, сверху вниз", Codes(part, first)});
+    for (size_t c = 2; c < columns.size(); ++c) {
+        std::vector<int> beads = columns[c];
+        const bool upwards = c % 2 == 0;
+        if (upwards)
+            std::reverse(beads.begin(), beads.end());
+        lines.push_back({"Столбец " + std::to_string(c + 1) + (upwards ? ", снизу вверх" : ", сверху вниз"),
+                         Codes(part, beads)});
+    }
+    return lines;
+}
+
 // The colour list's row of a code in a PDF's text: the count, the packages and the total cost after the code.
 void ExpectListedRow(const std::string& text, const PricedColor& color, int count) {
     const std::vector<std::string> words = Words(LineWith(text, color.code));
@@ -218,26 +344,10 @@ TEST(Journeys, CountedByHandPeyote) {
         CMainFrame* frame = stitchora.Frame();
         frame->SetSize(wxRect(40, 30, 1200, 860));
 
-        stitchora.Command(32000);
-        CWizardSheet* sheet = OpenedWizard(stitchora.View());
-        ASSERT_NE(sheet, nullptr);
-        ChooseProjectType(sheet, IDC_WIZ_TYPE_CLASSIC);
-        {
-            platform::uitest::CScriptedCommonDialogs dialogs;
-            dialogs.ChooseFile(palette.string());
-            PressOnPage(sheet, IDC_OPEN_PALETTE);
-            EXPECT_TRUE(dialogs.Done());
-        }
-        EXPECT_EQ(ShownPaletteColors(sheet), 4);
-        PressNext(sheet);
-        ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_CLASSIC);
-        FillClassicPage(sheet, "Counted", 1, 20, 30, 3);
-        PressNext(sheet);
-        ASSERT_EQ(OpenedWizard(stitchora.View()), nullptr);
+        MakeInWizard(stitchora, palette, 1, 20, 30);
         CTabView* view = stitchora.View();
         ASSERT_TRUE(view->HasDesign());
         CPattern& design = view->m_pattern;
-        EXPECT_EQ(design.m_kind, 1);
         EXPECT_EQ(design.GetColumnCount(), 20);
         const int beads = design.GetPart(0).GetBeadCount();
         ASSERT_EQ(beads, 20 * 30 / 2);
@@ -324,41 +434,7 @@ TEST(Journeys, CountedByHandPeyote) {
         EXPECT_EQ(color->GetColorRef(), RGB(kPriced[i].r, kPriced[i].g, kPriced[i].b)) << kPriced[i].code;
     }
 
-    // The PDF with its colour list (the total cost column added) and the word chart in makers' codes.
-    const fs::path pdf = home.Files() / "Counted.pdf";
-    {
-        platform::uitest::CDialogScript script;
-        script.When(CPdfSheet::IDS_CAPTION);
-        for (UINT id : {CPdfDataPage::IDC_COLOR_LIST, CPdfDataPage::IDC_WORD_CHART})
-            script.Tick(id);
-        script.Choose(CPdfDataPage::IDC_CODING, 1)
-            .Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(pdf))
-            .Press(CPdfDataPage::IDC_COLUMNS)
-            .Press(IDOK);
-        // The columns chooser: the count, the packages and the total cost dragged into the shown columns.
-        script.When(CSelectDisplayingColumnsDlg::IDD)
-            .Then([](platform::IModalWindow& w) {
-                auto* chooser = dynamic_cast<CSelectDisplayingColumnsDlg*>(w.GetModalWindow());
-                ASSERT_NE(chooser, nullptr);
-                for (int id : {COLUMN_MFG_CODE, COLUMN_COUNT, COLUMN_TUBE_COUNT, COLUMN_TOTAL_PRICE}) {
-                    const auto& other = chooser->GetModel().Other();
-                    auto found =
-                        std::find_if(other.begin(), other.end(), [id](const CColumnInfo& c) { return c.m_id == id; });
-                    if (found == other.end())
-                        continue;
-                    chooser->BeginDrag(CColumnChooserModel::OTHER, static_cast<int>(found - other.begin()));
-                    wxListCtrl* used = chooser->GetList(CColumnChooserModel::USED);
-                    chooser->EndDragAt(used->ClientToScreen(wxPoint(5, used->GetClientSize().y - 3)));
-                }
-            })
-            .Press(IDOK);
-        again.Command(32065);
-        EXPECT_EQ(script.Pending(), 0u);
-    }
-    ASSERT_TRUE(fs::exists(pdf));
-    const std::string text = PdfText(pdf);
-    fs::copy_file(pdf, fs::path(STITCHORA_ARTIFACTS_DIR) / "journeys" / "counted-peyote.pdf",
-                  fs::copy_options::overwrite_existing);
+    const std::string text = ExportPdf(again, home.Files() / "counted-peyote.pdf");
     std::map<int, int> counts;
     for (int color : painted)
         ++counts[color];
@@ -376,6 +452,103 @@ TEST(Journeys, CountedByHandPeyote) {
     boxes.Expect("Текущий дизайн был изменен", IDNO);
     EXPECT_TRUE(again.Quit());
     EXPECT_TRUE(boxes.Done());
+}
+
+// The counts of a design's shown beads by colour index.
+std::map<int, int> ShownCounts(const CPattern& design) {
+    std::map<int, int> counts;
+    const CDesignPart& part = design.GetPart(0);
+    for (int bead = 0; bead < part.GetBeadCount(); ++bead)
+        if (part.GetBead(bead).IsShown())
+            ++counts[part.GetBead(bead).GetColorIndex()];
+    return counts;
+}
+
+TEST(Journeys, CountedByHandBrick) {
+    CJourneyHome home("counted-brick");
+    CStrictBoxes boxes;
+    CScreenshots shots("counted-brick");
+    const fs::path palette = home.Files() / "Priced.txt";
+    ASSERT_TRUE(WritePricedPalette(palette));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start());
+    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
+    MakeInWizard(stitchora, palette, KIND_BRICK, 12, 10);
+    CTabView* view = stitchora.View();
+    const int beads = view->m_pattern.GetPart(0).GetBeadCount();
+    ASSERT_GT(beads, 30);
+    if (view->m_pSymPaintClassicDlg != nullptr)
+        stitchora.Command(32075);
+    Paint(stitchora, "RD11", {0, 1, beads / 2});
+    Paint(stitchora, "GN22", {2, 13, 14, 15, beads - 1});
+    Paint(stitchora, "BL33", {5, beads - 3});
+    shots.Take("painted");
+    const std::map<int, int> counts = ShownCounts(view->m_pattern);
+    EXPECT_EQ(counts.at(0), 3);
+    EXPECT_EQ(counts.at(1), 5);
+    EXPECT_EQ(counts.at(2), 2);
+
+    const std::string text = ExportPdf(stitchora, home.Files() / "counted-brick.pdf");
+    for (int i = 0; i < 4; ++i)
+        ExpectListedRow(text, kPriced[i], counts.count(i) != 0 ? counts.at(i) : 0);
+    const std::vector<ReadLine> read = ReadWordChart(text);
+    const std::vector<ReadLine> byHand = BrickChartByHand(view->m_pattern);
+    ASSERT_EQ(read.size(), byHand.size()) << text;
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].header, byHand[i].header);
+        EXPECT_EQ(read[i].beads, byHand[i].beads) << byHand[i].header;
+    }
+    view->m_pattern.SetModified(false);
+    EXPECT_TRUE(stitchora.Quit());
+}
+
+TEST(Journeys, CountedByHandStar) {
+    CJourneyHome home("counted-star");
+    CStrictBoxes boxes;
+    CScreenshots shots("counted-star");
+    const fs::path palette = home.Files() / "Priced.txt";
+    ASSERT_TRUE(WritePricedPalette(palette));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start());
+    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
+    MakeInWizard(stitchora, palette, 40, 4, 0, "0");
+    CTabView* view = stitchora.View();
+    // One bead at a time: the symmetric drawing window the new star opens with is closed.
+    if (view->m_pSymPaintStarDlg != nullptr)
+        stitchora.Command(32075);
+    ASSERT_EQ(view->m_pSymPaintStarDlg, nullptr);
+    const int beads = view->m_pattern.GetPart(0).GetBeadCount();
+    ASSERT_GT(beads, 30);
+    Paint(stitchora, "RD11", {0, 1, beads / 2});
+    Paint(stitchora, "GN22", {2, 13, 14, 15});
+    Paint(stitchora, "BL33", {5, beads / 3});
+    shots.Take("painted");
+    // A star's beads are counted over both its sides, as they are woven.
+    const int side = view->m_pattern.m_visibleSide;
+    view->m_pattern.SetVisibleStarSide(2);
+    const std::map<int, int> counts = ShownCounts(view->m_pattern);
+    view->m_pattern.SetVisibleStarSide(side);
+
+    const std::string text = ExportPdf(stitchora, home.Files() / "counted-star.pdf", true);
+    for (int i = 0; i < 4; ++i)
+        if (counts.count(i) != 0)
+            ExpectListedRow(text, kPriced[i], counts.at(i));
+    // The word chart of the five squares names every bead once: "2WH44" is two beads, "Пропуск" none.
+    const size_t chart = text.find("словесное описание");
+    ASSERT_NE(chart, std::string::npos) << text;
+    for (int i = 0; i < 4; ++i) {
+        const std::string code = kPriced[i].code;
+        int named = 0;
+        for (size_t at = text.find(code, chart); at != std::string::npos; at = text.find(code, at + 1)) {
+            size_t digits = at;
+            while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1])))
+                --digits;
+            named += digits < at ? std::stoi(text.substr(digits, at - digits)) : 1;
+        }
+        EXPECT_EQ(named, counts.count(i) != 0 ? counts.at(i) : 0) << code;
+    }
+    view->m_pattern.SetModified(false);
+    EXPECT_TRUE(stitchora.Quit());
 }
 
 } // namespace counted
