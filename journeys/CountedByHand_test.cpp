@@ -11,6 +11,8 @@
 #include "output/ui/PdfDataPage.h"
 #include "output/ui/PdfSheet.h"
 #include "output/ui/StarPdfParamDlg.h"
+#include "picture_import/ui/ImportPhotoDlg.h"
+#include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "panels/ColorListPainting.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "view/CtrlPaneRules.h"
@@ -25,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+#include <wx/imagpng.h>
 #include <wx/listctrl.h>
 
 #include <algorithm>
@@ -547,6 +551,79 @@ TEST(Journeys, CountedByHandStar) {
         }
         EXPECT_EQ(named, counts.count(i) != 0 ? counts.at(i) : 0) << code;
     }
+    view->m_pattern.SetModified(false);
+    EXPECT_TRUE(stitchora.Quit());
+}
+
+// A picture of two known colours, left red and right blue, imported into a new peyote laid over it: the beads
+// over each half take its colour from the palette, and no other colour comes in.
+TEST(Journeys, CountedByHandFromAPicture) {
+    CJourneyHome home("counted-picture");
+    CStrictBoxes boxes;
+    CScreenshots shots("counted-picture");
+    const fs::path palette = home.Files() / "Priced.txt";
+    ASSERT_TRUE(WritePricedPalette(palette));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start());
+    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
+    MakeInWizard(stitchora, palette, 1, 20, 30);
+    CTabView* view = stitchora.View();
+    if (view->m_pSymPaintClassicDlg != nullptr)
+        stitchora.Command(32075);
+    view->Update();
+    PumpEvents();
+
+    // The picture, of the design's shape on the screen.
+    const fs::path picture = home.Files() / "Halves.png";
+    {
+        if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
+            wxImage::AddHandler(new wxPNGHandler);
+        const CRect drawn = view->GetDrawRect();
+        const int width = drawn.Width() / 2 * 2, height = drawn.Height();
+        wxImage halves(width, height);
+        halves.SetRGB(wxRect(0, 0, width / 2, height), kPriced[0].r, kPriced[0].g, kPriced[0].b);
+        halves.SetRGB(wxRect(width / 2, 0, width / 2, height), kPriced[2].r, kPriced[2].g, kPriced[2].b);
+        ASSERT_TRUE(halves.SaveFile(wxString::FromUTF8(picture.string()), wxBITMAP_TYPE_PNG));
+    }
+
+    // The picture opened in the colour import window, laid over the design and imported in as many colours
+    // as the palette has.
+    stitchora.Command(32118);
+    {
+        auto* import = dynamic_cast<CImportPhotoDlg*>(view->m_pImportPhotoDlg);
+        ASSERT_NE(import, nullptr);
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            dialogs.ChooseFile(picture.string());
+            platform::uitest::ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_OPEN));
+            PumpEvents();
+            EXPECT_TRUE(dialogs.Done());
+        }
+        ASSERT_NE(import->GetPicture(), nullptr);
+        import->SetDlgItemText(CImportPhotoDlg::IDC_COLOR_COUNT, "4");
+        import_test::LayPictureWindowOver(*import, *view);
+        platform::uitest::ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
+        PumpEvents();
+        shots.Take("imported");
+        platform::uitest::ClickButton(import->GetDlgItem(IDOK));
+        PumpEvents();
+    }
+    EXPECT_EQ(view->m_pImportPhotoDlg, nullptr);
+    const CPattern& design = view->m_pattern;
+    const CDesignPart& part = design.GetPart(0);
+    ASSERT_GT(part.GetBeadCount(), 0);
+    std::map<std::string, int> codes;
+    for (int bead = 0; bead < part.GetBeadCount(); ++bead) {
+        const CBeadCell& cell = part.GetBead(bead);
+        const CPaletteColor* color = part.m_palette.GetColor(cell.GetColorIndex());
+        ASSERT_NE(color, nullptr) << bead;
+        const std::string code = platform::Cp1251ToUtf8(color->m_mfgCode);
+        ++codes[code];
+        // Beads clear of the middle take the colour of their half.
+        if (cell.m_x < 0.45 || cell.m_x > 0.55)
+            EXPECT_EQ(code, cell.m_x < 0.5 ? kPriced[0].code : kPriced[2].code) << "bead " << bead << " at " << cell.m_x;
+    }
+    EXPECT_EQ(codes.size(), 2u) << "only the picture's two colours";
     view->m_pattern.SetModified(false);
     EXPECT_TRUE(stitchora.Quit());
 }
