@@ -14,6 +14,7 @@
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "panels/ColorListPainting.h"
+#include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "view/CtrlPaneRules.h"
 #include "view/ui/ColorPanels.h"
@@ -624,6 +625,83 @@ TEST(Journeys, CountedByHandFromAPicture) {
             EXPECT_EQ(code, cell.m_x < 0.5 ? kPriced[0].code : kPriced[2].code) << "bead " << bead << " at " << cell.m_x;
     }
     EXPECT_EQ(codes.size(), 2u) << "only the picture's two colours";
+    view->m_pattern.SetModified(false);
+    EXPECT_TRUE(stitchora.Quit());
+}
+
+// The colours of a design's beads as the eye sees them: the palette colour of each bead.
+std::vector<COLORREF> SeenColors(const CPattern& design) {
+    std::vector<COLORREF> seen;
+    const CDesignPart& part = design.GetPart(0);
+    for (int bead = 0; bead < part.GetBeadCount(); ++bead) {
+        const CPaletteColor* color = part.m_palette.GetColor(part.GetBead(bead).GetColorIndex());
+        seen.push_back(color != nullptr ? color->GetColorRef() : COLORREF(-1));
+    }
+    return seen;
+}
+
+// The palette replaced through its dialog: a try taken back leaves the design as it was, Cancel changes
+// nothing, OK maps every bead to the nearest colour of the new palette and leaves no undo step behind.
+TEST(Journeys, CountedByHandPaletteReplaced) {
+    CJourneyHome home("counted-palette");
+    CStrictBoxes boxes;
+    CScreenshots shots("counted-palette");
+    const fs::path palette = home.Files() / "Priced.txt";
+    ASSERT_TRUE(WritePricedPalette(palette));
+    ASSERT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start());
+    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
+    MakeInWizard(stitchora, palette, 1, 20, 30);
+    CTabView* view = stitchora.View();
+    if (view->m_pSymPaintClassicDlg != nullptr)
+        stitchora.Command(32075);
+    Paint(stitchora, "RD11", {0, 1, 2});
+    Paint(stitchora, "GN22", {10, 11});
+    Paint(stitchora, "BL33", {20, 21, 22, 23});
+    const std::vector<COLORREF> before = SeenColors(view->m_pattern);
+    const std::vector<int> indices = BeadColors(view->m_pattern);
+
+    // Tried and taken back, then cancelled: nothing changes.
+    {
+        platform::uitest::CDialogScript script;
+        script.Answers({IDYES})
+            .When(CChangePaletteDlg::IDD)
+            .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
+            .Press(CChangePaletteDlg::IDC_TRY)
+            .Press(CChangePaletteDlg::IDC_UNDO_TRY)
+            .Press(IDCANCEL);
+        stitchora.Command(32077);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_EQ(SeenColors(view->m_pattern), before);
+    EXPECT_EQ(BeadColors(view->m_pattern), indices);
+    EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColorCount(), 4);
+
+    // Tried and kept: every bead takes the journeys' colour nearest to its own.
+    {
+        platform::uitest::CDialogScript script;
+        script.Answers({IDYES})
+            .When(CChangePaletteDlg::IDD)
+            .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
+            .Press(CChangePaletteDlg::IDC_TRY)
+            .Press(IDOK);
+        stitchora.Command(32077);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    shots.Take("replaced");
+    const std::map<COLORREF, COLORREF> nearest{
+        {RGB(200, 30, 30), RGB(200, 30, 30)}, {RGB(30, 160, 40), RGB(30, 160, 40)},
+        {RGB(40, 60, 210), RGB(40, 60, 210)}, {RGB(250, 250, 250), RGB(250, 250, 250)}};
+    const std::vector<COLORREF> replaced = SeenColors(view->m_pattern);
+    ASSERT_EQ(replaced.size(), before.size());
+    for (size_t bead = 0; bead < before.size(); ++bead)
+        EXPECT_EQ(replaced[bead], nearest.at(before[bead])) << bead;
+    EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColorCount(), 5);
+
+    // The question said a replacement cannot be undone: Edit > Undo offers nothing that would put the old
+    // colour numbers back over the new palette.
+    EXPECT_FALSE(stitchora.IsEnabled(57643));
     view->m_pattern.SetModified(false);
     EXPECT_TRUE(stitchora.Quit());
 }
