@@ -706,4 +706,56 @@ TEST(Journeys, CountedByHandPaletteReplaced) {
     EXPECT_TRUE(stitchora.Quit());
 }
 
+// Quitting with unsaved beads, answered each way: Yes saves them, No leaves the file as it was, Cancel keeps the
+// program and the beads; with the word chart, navigation and symmetric drawing windows open it still ends.
+TEST(Journeys, CountedByHandQuitQuestions) {
+    CJourneyHome home("counted-quit");
+    CStrictBoxes boxes;
+    const fs::path palette = home.Files() / "Priced.txt";
+    ASSERT_TRUE(WritePricedPalette(palette));
+    const fs::path saved = home.Files() / "Kept.wvd";
+    std::vector<int> first;
+    {
+        CStitchoraRun stitchora;
+        ASSERT_TRUE(stitchora.Start());
+        MakeInWizard(stitchora, palette, 1, 20, 30);
+        if (stitchora.View()->m_pSymPaintClassicDlg != nullptr)
+            stitchora.Command(32075);
+        Paint(stitchora, "RD11", {0, 1});
+        first = BeadColors(stitchora.View()->m_pattern);
+        // Yes on a design without a name asks where to save it.
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(saved.string());
+        boxes.Expect("Текущий дизайн был изменен", IDYES);
+        EXPECT_TRUE(stitchora.Quit());
+        EXPECT_TRUE(dialogs.Done());
+        EXPECT_TRUE(boxes.Done());
+    }
+    ASSERT_TRUE(fs::exists(saved));
+    {
+        CStitchoraRun stitchora;
+        ASSERT_TRUE(stitchora.Start({CJourneyHome::Cp(saved)}));
+        ASSERT_EQ(BeadColors(stitchora.View()->m_pattern), first);
+        Paint(stitchora, "BL33", {5});
+        // Cancel: the program and the beads stay.
+        boxes.Expect("Текущий дизайн был изменен", IDCANCEL);
+        stitchora.Frame()->Close();
+        PumpEvents();
+        EXPECT_TRUE(boxes.Done());
+        ASSERT_NE(stitchora.View(), nullptr);
+        EXPECT_TRUE(stitchora.View()->m_pattern.IsModified());
+        EXPECT_EQ(stitchora.View()->m_pattern.GetPart(0).GetBead(5).GetColorIndex(), 2);
+        // No, with modeless windows open: the program ends and the file keeps the first beads.
+        for (UINT id : {32044u, 32056u, 32075u})
+            stitchora.Command(id);
+        boxes.Expect("Текущий дизайн был изменен", IDNO);
+        EXPECT_TRUE(stitchora.Exit());
+        EXPECT_TRUE(boxes.Done());
+    }
+    CStitchoraRun again;
+    ASSERT_TRUE(again.Start({CJourneyHome::Cp(saved)}));
+    EXPECT_EQ(BeadColors(again.View()->m_pattern), first);
+    EXPECT_TRUE(again.Quit());
+}
+
 } // namespace counted
