@@ -14,6 +14,8 @@
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "panels/ColorListPainting.h"
+#include "palette_editor/ui/ColorDlg.h"
+#include "palette_editor/ui/MainFrame.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "view/CtrlPaneRules.h"
@@ -756,6 +758,83 @@ TEST(Journeys, CountedByHandQuitQuestions) {
     ASSERT_TRUE(again.Start({CJourneyHome::Cp(saved)}));
     EXPECT_EQ(BeadColors(again.View()->m_pattern), first);
     EXPECT_TRUE(again.Quit());
+}
+
+// The colours of an editor's palette in list order: code and colour.
+std::vector<std::pair<std::string, COLORREF>> EditorColors(tintarium::CMainFrame* editor) {
+    std::vector<std::pair<std::string, COLORREF>> colors;
+    for (const CPaletteColor& c : editor->GetWork().GetList().GetColorsInListOrder())
+        colors.emplace_back(platform::Cp1251ToUtf8(c.m_mfgCode), c.GetColorRef());
+    return colors;
+}
+
+// Tintarium on a palette: a colour edited, undone, redone, the palette saved under a new name; opened again it
+// holds the edited colour and every other as it was, and the first file is untouched.
+TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
+    CJourneyHome home("counted-tintarium");
+    CStrictBoxes boxes;
+    CScreenshots shots("counted-tintarium");
+    ASSERT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
+    CString folder;
+    ASSERT_TRUE(GetPaletteKindFolder(folder, 0));
+    const CString palette = folder + "/Kelvra.bpl";
+    const fs::path copy = home.Files() / "Edited.bpl";
+    std::vector<std::pair<std::string, COLORREF>> original, edited;
+    {
+        platform::HookSet hooks;
+        tintarium::CMainFrame* editor = StartTintariumOn(hooks, palette);
+        ASSERT_NE(editor, nullptr);
+        original = EditorColors(editor);
+        ASSERT_EQ(original.size(), 5u);
+        editor->SelectRow(1);
+        {
+            platform::uitest::CDialogScript script;
+            script.When(tintarium::CColorDlg::kTemplate)
+                .Type(tintarium::CColorDlg::IDC_MFG, "Q7")
+                .Type(tintarium::CColorDlg::IDC_RED, "10")
+                .Type(tintarium::CColorDlg::IDC_GREEN, "20")
+                .Type(tintarium::CColorDlg::IDC_BLUE, "30")
+                .Press(IDOK);
+            platform::uitest::PostCommand(editor, 22773);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        edited = original;
+        edited[1] = {"Q7", RGB(10, 20, 30)};
+        EXPECT_EQ(EditorColors(editor), edited);
+        shots.Take("edited");
+        platform::uitest::PostCommand(editor, 57643);
+        PumpEvents();
+        EXPECT_EQ(EditorColors(editor), original) << "undo";
+        platform::uitest::PostCommand(editor, 57644);
+        PumpEvents();
+        EXPECT_EQ(EditorColors(editor), edited) << "redo";
+        {
+            platform::uitest::CScriptedCommonDialogs dialogs;
+            dialogs.ChooseFile(copy.string());
+            // The colours name the palette they came from: Yes renames them after the new file.
+            boxes.Expect("Цвет <R1> связан с палитрой <Kelvra>", IDYES);
+            platform::uitest::PostCommand(editor, 22779);
+            PumpEvents();
+            EXPECT_TRUE(dialogs.Done());
+            EXPECT_TRUE(boxes.Done());
+        }
+        ASSERT_TRUE(fs::exists(copy));
+        EXPECT_FALSE(editor->GetWork().IsModified());
+        editor->Close();
+        PumpEvents();
+        hooks.Clear();
+        PumpEvents();
+    }
+    for (const auto& [path, expected] : {std::pair{CJourneyHome::Cp(copy), edited}, std::pair{palette, original}}) {
+        platform::HookSet hooks;
+        tintarium::CMainFrame* editor = StartTintariumOn(hooks, path);
+        ASSERT_NE(editor, nullptr) << path;
+        EXPECT_EQ(EditorColors(editor), expected) << path;
+        editor->Close();
+        PumpEvents();
+        hooks.Clear();
+        PumpEvents();
+    }
 }
 
 } // namespace counted
