@@ -1,12 +1,14 @@
 // Counted by hand: a new user's designs checked bead by bead against what the program writes. A peyote made in
 // the wizard is painted in three colours, undone and redone, saved and opened again; its PDF's colour list and
 // word chart are read back with pdftotext and compared with counts and lines worked out from where the beads lie.
-// A brick and a star from the wizard go out the same way: the brick's columns are read, the star's five squares
-// must name every bead of both its sides once.
+// Bricks, sacred peyote, a loom read from its file and a star go out the same way: their lines are worked out from
+// the beads, the star's five squares must name every bead of both its sides once. Then a picture imported, the
+// palette replaced, the quit question answered each way, and Tintarium's edit, undo and save as.
 #include "journeys/JourneySupport.h"
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
+#include "design/DesignFile.h"
 #include "design/PatternKind.h"
 #include "output/ui/PdfDataPage.h"
 #include "output/ui/PdfSheet.h"
@@ -39,6 +41,7 @@
 #include <cstdio>
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -294,15 +297,18 @@ std::vector<std::string> Codes(const CDesignPart& part, const std::vector<int>& 
 // The word chart of a brick design worked out from where its beads lie: its half-bead columns from the left,
 // the first two read together from the top as "1 2", each later one a line of its own, turning at each and
 // starting from the bottom.
-std::vector<ReadLine> BrickChartByHand(const CPattern& design) {
+std::vector<ReadLine> BrickChartByHand(const CPattern& design, bool reverse) {
     const CDesignPart& part = design.GetPart(0);
+    // A reverse brick is read from its last row: its "top" is the bottom of the picture.
+    const auto above = [&](int a, int b) {
+        return reverse ? part.GetBead(a).m_y > part.GetBead(b).m_y : part.GetBead(a).m_y < part.GetBead(b).m_y;
+    };
     std::map<long, std::vector<int>> byX;
     for (int bead = 0; bead < part.GetBeadCount(); ++bead)
         byX[std::lround(part.GetBead(bead).m_x * 100000)].push_back(bead);
     std::vector<std::vector<int>> columns;
     for (auto& [x, beads] : byX) {
-        std::sort(beads.begin(), beads.end(),
-                  [&](int a, int b) { return part.GetBead(a).m_y < part.GetBead(b).m_y; });
+        std::sort(beads.begin(), beads.end(), above);
         columns.push_back(beads);
     }
     std::vector<ReadLine> lines;
@@ -310,7 +316,7 @@ std::vector<ReadLine> BrickChartByHand(const CPattern& design) {
         return lines;
     std::vector<int> first = columns[0];
     first.insert(first.end(), columns[1].begin(), columns[1].end());
-    std::sort(first.begin(), first.end(), [&](int a, int b) { return part.GetBead(a).m_y < part.GetBead(b).m_y; });
+    std::sort(first.begin(), first.end(), above);
     lines.push_back({"Столбец 1 2, сверху вниз", Codes(part, first)});
     for (size_t c = 2; c < columns.size(); ++c) {
         std::vector<int> beads = columns[c];
@@ -318,6 +324,59 @@ std::vector<ReadLine> BrickChartByHand(const CPattern& design) {
         if (upwards)
             std::reverse(beads.begin(), beads.end());
         lines.push_back({"Столбец " + std::to_string(c + 1) + (upwards ? ", снизу вверх" : ", сверху вниз"),
+                         Codes(part, beads)});
+    }
+    return lines;
+}
+
+// The word chart of a loom worked out from where its beads lie: a line per row from the bottom row up, the
+// first read left to right and turning at each.
+std::vector<ReadLine> LoomChartByHand(const CPattern& design) {
+    const CDesignPart& part = design.GetPart(0);
+    std::map<long, std::vector<int>, std::greater<>> byRow;
+    for (int bead = 0; bead < part.GetBeadCount(); ++bead)
+        byRow[std::lround(part.GetBead(bead).m_y * 100000)].push_back(bead);
+    std::vector<ReadLine> lines;
+    for (auto& [y, beads] : byRow) {
+        const bool rightToLeft = lines.size() % 2 == 1;
+        std::sort(beads.begin(), beads.end(), [&](int a, int b) {
+            return rightToLeft ? part.GetBead(a).m_x > part.GetBead(b).m_x : part.GetBead(a).m_x < part.GetBead(b).m_x;
+        });
+        lines.push_back({"Строка " + std::to_string(lines.size() + 1) + (rightToLeft ? ", справа налево" : ", слева направо"),
+                         Codes(part, beads)});
+    }
+    return lines;
+}
+
+// The word chart of a sacred peyote worked out from where its beads lie: depths counted from the top bead, each
+// line takes every column's bead among three depths, the first left to right and turning at each.
+std::vector<ReadLine> SacredChartByHand(const CPattern& design) {
+    const CDesignPart& part = design.GetPart(0);
+    std::map<long, int> depthOf;
+    std::map<long, std::vector<int>> byX;
+    for (int bead = 0; bead < part.GetBeadCount(); ++bead) {
+        depthOf[std::lround(part.GetBead(bead).m_y * 100000)] = 0;
+        byX[std::lround(part.GetBead(bead).m_x * 100000)].push_back(bead);
+    }
+    int depth = 0;
+    for (auto& [y, d] : depthOf)
+        d = depth++;
+    std::vector<ReadLine> lines;
+    for (int g = 0; 3 * g < depth; ++g) {
+        std::vector<int> beads;
+        for (const auto& [x, column] : byX)
+            for (int bead : column) {
+                const int d = depthOf.at(std::lround(part.GetBead(bead).m_y * 100000));
+                if (d >= 3 * g && d < 3 * g + 3)
+                    beads.push_back(bead);
+            }
+        if (beads.empty())
+            continue;
+        const bool rightToLeft = lines.size() % 2 == 1;
+        if (rightToLeft)
+            std::reverse(beads.begin(), beads.end());
+        lines.push_back({"Строка " + std::to_string(3 * g + 1) + " " + std::to_string(3 * g + 2) + " " +
+                             std::to_string(3 * g + 3) + (rightToLeft ? ", справа налево" : ", слева направо"),
                          Codes(part, beads)});
     }
     return lines;
@@ -471,16 +530,28 @@ std::map<int, int> ShownCounts(const CPattern& design) {
     return counts;
 }
 
-TEST(Journeys, CountedByHandBrick) {
-    CJourneyHome home("counted-brick");
+// The wizard's bricks, plain and reverse, and its sacred peyote, painted and read back from their PDFs.
+constexpr int kBrickReverse = 12;
+
+struct FlatCase {
+    const char* name;
+    int kind;
+    int width, height;
+};
+
+class CountedByHandFlat : public ::testing::TestWithParam<FlatCase> {};
+
+TEST_P(CountedByHandFlat, PdfListAndWordChartMatchTheBeads) {
+    const FlatCase& c = GetParam();
+    CJourneyHome home(std::string("counted-") + c.name);
     CStrictBoxes boxes;
-    CScreenshots shots("counted-brick");
+    CScreenshots shots(std::string("counted-") + c.name);
     const fs::path palette = home.Files() / "Priced.txt";
     ASSERT_TRUE(WritePricedPalette(palette));
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.Start());
     stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
-    MakeInWizard(stitchora, palette, KIND_BRICK, 12, 10);
+    MakeInWizard(stitchora, palette, c.kind, c.width, c.height);
     CTabView* view = stitchora.View();
     const int beads = view->m_pattern.GetPart(0).GetBeadCount();
     ASSERT_GT(beads, 30);
@@ -495,11 +566,14 @@ TEST(Journeys, CountedByHandBrick) {
     EXPECT_EQ(counts.at(1), 5);
     EXPECT_EQ(counts.at(2), 2);
 
-    const std::string text = ExportPdf(stitchora, home.Files() / "counted-brick.pdf");
+    const std::string text = ExportPdf(stitchora, home.Files() / (std::string("counted-") + c.name + ".pdf"));
     for (int i = 0; i < 4; ++i)
         ExpectListedRow(text, kPriced[i], counts.count(i) != 0 ? counts.at(i) : 0);
     const std::vector<ReadLine> read = ReadWordChart(text);
-    const std::vector<ReadLine> byHand = BrickChartByHand(view->m_pattern);
+    const std::vector<ReadLine> byHand = c.kind == KIND_SACRED_PEYOTE
+                                             ? SacredChartByHand(view->m_pattern)
+                                             : BrickChartByHand(view->m_pattern, c.kind == kBrickReverse);
+    ASSERT_FALSE(byHand.empty());
     ASSERT_EQ(read.size(), byHand.size()) << text;
     for (size_t i = 0; i < read.size(); ++i) {
         EXPECT_EQ(read[i].header, byHand[i].header);
@@ -508,6 +582,16 @@ TEST(Journeys, CountedByHandBrick) {
     view->m_pattern.SetModified(false);
     EXPECT_TRUE(stitchora.Quit());
 }
+
+INSTANTIATE_TEST_SUITE_P(Journeys, CountedByHandFlat,
+                         ::testing::Values(FlatCase{"brick", KIND_BRICK, 12, 10},
+                                           FlatCase{"brick-reverse", kBrickReverse, 12, 10},
+                                           FlatCase{"sacred", KIND_SACRED_PEYOTE, 12, 12}),
+                         [](const ::testing::TestParamInfo<FlatCase>& info) {
+                             std::string name = info.param.name;
+                             name.erase(std::remove(name.begin(), name.end(), '-'), name.end());
+                             return name;
+                         });
 
 TEST(Journeys, CountedByHandStar) {
     CJourneyHome home("counted-star");
@@ -835,6 +919,59 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
         hooks.Clear();
         PumpEvents();
     }
+}
+
+// A loom read from its file (the wizard makes none) goes out with its rows read from the bottom up.
+TEST(Journeys, CountedByHandLoom) {
+    CJourneyHome home("counted-loom");
+    CStrictBoxes boxes;
+    CScreenshots shots("counted-loom");
+    const fs::path palette = home.Files() / "Priced.txt";
+    ASSERT_TRUE(WritePricedPalette(palette));
+    const fs::path file = home.Files() / "Loom.wvd";
+    {
+        CColorSet colors;
+        CString error;
+        ASSERT_TRUE(colors.ReadPaletteFile(CJourneyHome::Cp(palette), error)) << error;
+        CDesignParams params;
+        params.m_kind = 0;
+        params.m_areaWidth = 1.2;
+        params.m_areaHeight = 0.8;
+        params.m_beadWidth = 0.1;
+        params.m_beadHeight = 0.1;
+        params.m_withoutOriginal = 1;
+        params.m_clearFirst = 1;
+        const CSize size(12, 8);
+        CPattern loom;
+        ASSERT_TRUE(loom.CreateLoom(params, colors, RGB(250, 250, 250), 1, &size));
+        loom.m_name = "Loom";
+        CDesignSaveResult result;
+        ASSERT_TRUE(WriteDesignFile(loom, CJourneyHome::Cp(file), nullptr, result));
+    }
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({CJourneyHome::Cp(file)}));
+    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
+    CTabView* view = stitchora.View();
+    ASSERT_TRUE(view->HasDesign());
+    ASSERT_EQ(view->m_pattern.GetPart(0).GetBeadCount(), 96);
+    Paint(stitchora, "RD11", {0, 1, 13});
+    Paint(stitchora, "GN22", {11, 50});
+    Paint(stitchora, "BL33", {95});
+    shots.Take("painted");
+    const std::map<int, int> counts = ShownCounts(view->m_pattern);
+    const std::string text = ExportPdf(stitchora, home.Files() / "counted-loom.pdf");
+    for (int i = 0; i < 4; ++i)
+        ExpectListedRow(text, kPriced[i], counts.count(i) != 0 ? counts.at(i) : 0);
+    const std::vector<ReadLine> read = ReadWordChart(text);
+    const std::vector<ReadLine> byHand = LoomChartByHand(view->m_pattern);
+    ASSERT_EQ(read.size(), 8u) << text;
+    ASSERT_EQ(byHand.size(), 8u);
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i].header, byHand[i].header);
+        EXPECT_EQ(read[i].beads, byHand[i].beads) << byHand[i].header;
+    }
+    view->m_pattern.SetModified(false);
+    EXPECT_TRUE(stitchora.Quit());
 }
 
 } // namespace counted
