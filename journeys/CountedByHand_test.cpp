@@ -20,6 +20,8 @@
 #include "palette_editor/ui/MainFrame.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/ColumnChooserDlg.h"
+#include "panels/ui/EditColorGroupDlg.h"
+#include "panels/ui/MultiColorList.h"
 #include "view/CtrlPaneRules.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
@@ -970,6 +972,65 @@ TEST(Journeys, CountedByHandLoom) {
         EXPECT_EQ(read[i].header, byHand[i].header);
         EXPECT_EQ(read[i].beads, byHand[i].beads) << byHand[i].header;
     }
+    view->m_pattern.SetModified(false);
+    EXPECT_TRUE(stitchora.Quit());
+}
+
+// One colour replaced by another in the colour replacement window: Apply, Undo and Redo move the beads between
+// the two colours and no other bead or palette colour changes; Cancel gives back the design as it was opened,
+// OK keeps the replacement and leaves Edit > Undo nothing to take back past it.
+TEST(Journeys, CountedByHandColourReplaced) {
+    CJourneyHome home("counted-replace");
+    CStrictBoxes boxes;
+    const fs::path palette = home.Files() / "Priced.txt";
+    ASSERT_TRUE(WritePricedPalette(palette));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start());
+    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
+    MakeInWizard(stitchora, palette, 1, 20, 30);
+    CTabView* view = stitchora.View();
+    if (view->m_pSymPaintClassicDlg != nullptr)
+        stitchora.Command(32075);
+    Paint(stitchora, "RD11", {0, 1, 2});
+    Paint(stitchora, "GN22", {10, 11});
+    const std::vector<int> painted = BeadColors(view->m_pattern);
+    const std::vector<COLORREF> paletteBefore = [&] {
+        std::vector<COLORREF> colors;
+        const CColorSet& p = view->m_pattern.GetPart(0).m_palette;
+        for (int i = 0; i < p.GetColorCount(); ++i)
+            colors.push_back(p.GetColor(i)->GetColorRef());
+        return colors;
+    }();
+    std::vector<int> replaced = painted;
+    for (int& color : replaced)
+        if (color == 0)
+            color = 2;
+
+    for (const UINT close : {IDCANCEL, IDOK}) {
+        stitchora.Command(32071);
+        auto* dialog = dynamic_cast<CEditColorGroup*>(view->m_pColorGroupDlg);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->GetUpperList()->SelectIndex(0, false));
+        ASSERT_TRUE(dialog->SelectTarget(2));
+        platform::uitest::ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_APPLY));
+        PumpEvents();
+        EXPECT_EQ(BeadColors(view->m_pattern), replaced) << "applied";
+        platform::uitest::ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_UNDO));
+        PumpEvents();
+        EXPECT_EQ(BeadColors(view->m_pattern), painted) << "undone";
+        platform::uitest::ClickButton(dialog->GetDlgItem(CEditColorGroup::IDC_REDO));
+        PumpEvents();
+        EXPECT_EQ(BeadColors(view->m_pattern), replaced) << "redone";
+        platform::uitest::ClickButton(dialog->GetDlgItem(close));
+        PumpEvents();
+        EXPECT_EQ(view->m_pColorGroupDlg, nullptr);
+        EXPECT_EQ(BeadColors(view->m_pattern), close == IDOK ? replaced : painted) << close;
+        const CColorSet& p = view->m_pattern.GetPart(0).m_palette;
+        ASSERT_EQ(p.GetColorCount(), static_cast<int>(paletteBefore.size()));
+        for (int i = 0; i < p.GetColorCount(); ++i)
+            EXPECT_EQ(p.GetColor(i)->GetColorRef(), paletteBefore[static_cast<size_t>(i)]) << i;
+    }
+    EXPECT_FALSE(stitchora.IsEnabled(57643));
     view->m_pattern.SetModified(false);
     EXPECT_TRUE(stitchora.Quit());
 }
