@@ -606,7 +606,22 @@ TEST(Journeys, CountedByHandStar) {
     stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
     MakeInWizard(stitchora, palette, 40, 4, 0, "0");
     CTabView* view = stitchora.View();
-    // One bead at a time: the symmetric drawing window the new star opens with is closed.
+    // With the symmetric drawing window the new star opens with, one click paints the bead on every ray and
+    // both sides; one undo takes all of them back.
+    ASSERT_NE(view->m_pSymPaintStarDlg, nullptr);
+    {
+        const std::vector<int> white = BeadColors(view->m_pattern);
+        Paint(stitchora, "BL33", {7});
+        const std::vector<int> after = BeadColors(view->m_pattern);
+        const long changed = std::count(after.begin(), after.end(), 2);
+        EXPECT_GE(changed, 5) << "a bead on each of the five rays";
+        stitchora.Command(57643);
+        EXPECT_EQ(BeadColors(view->m_pattern), white) << "one undo";
+        stitchora.Command(57644);
+        EXPECT_EQ(BeadColors(view->m_pattern), after) << "one redo";
+        stitchora.Command(57643);
+    }
+    // One bead at a time: the symmetric drawing window is closed.
     if (view->m_pSymPaintStarDlg != nullptr)
         stitchora.Command(32075);
     ASSERT_EQ(view->m_pSymPaintStarDlg, nullptr);
