@@ -12,6 +12,7 @@
 #include "design/PatternKind.h"
 #include "output/ui/PdfDataPage.h"
 #include "output/ui/PdfSheet.h"
+#include "output/ui/PromptPrintDlg.h"
 #include "output/ui/StarPdfParamDlg.h"
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "picture_import/ui/tests/ImportWindowSupport.h"
@@ -172,9 +173,12 @@ void Paint(CStitchoraRun& run, const char* code, const std::vector<int>& beads) 
 
 // The PDF with its colour list (count, packages and total cost shown) and its word chart in makers' codes,
 // read back with pdftotext.
-std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false) {
+std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false, bool viaPrint = false) {
     {
         platform::uitest::CDialogScript script;
+        // Файл > Печать asks how to print: as a PDF document.
+        if (viaPrint)
+            script.When(CPromptPrintDlg::IDD).Tick(CPromptPrintDlg::IDC_TO_PDF).Press(IDOK);
         script.When(CPdfSheet::IDS_CAPTION)
             .Tick(CPdfDataPage::IDC_COLOR_LIST)
             .Tick(CPdfDataPage::IDC_WORD_CHART)
@@ -206,7 +210,12 @@ std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false
         // A star asks which of its squares the word chart describes: all, as it offers.
         if (star)
             script.When(CStarPdfParamDlg::IDD).Press(IDOK);
-        run.Command(32065);
+        if (viaPrint) {
+            run.Command(32083);
+            PumpEvents();
+        } else {
+            run.Command(32065);
+        }
         EXPECT_EQ(script.Pending(), 0u);
         EXPECT_TRUE(script.Recorder().Boxes().empty());
     }
@@ -938,7 +947,7 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
     }
 }
 
-// A loom read from its file (the wizard makes none) goes out with its rows read from the bottom up.
+// A loom read from its file (the wizard makes none) is printed as a PDF, its rows read from the bottom up.
 TEST(Journeys, CountedByHandLoom) {
     CJourneyHome home("counted-loom");
     CStrictBoxes boxes;
@@ -976,7 +985,7 @@ TEST(Journeys, CountedByHandLoom) {
     Paint(stitchora, "BL33", {95});
     shots.Take("painted");
     const std::map<int, int> counts = ShownCounts(view->m_pattern);
-    const std::string text = ExportPdf(stitchora, home.Files() / "counted-loom.pdf");
+    const std::string text = ExportPdf(stitchora, home.Files() / "counted-loom.pdf", false, true);
     for (int i = 0; i < 4; ++i)
         ExpectListedRow(text, kPriced[i], counts.count(i) != 0 ? counts.at(i) : 0);
     const std::vector<ReadLine> read = ReadWordChart(text);
