@@ -173,7 +173,8 @@ void Paint(CStitchoraRun& run, const char* code, const std::vector<int>& beads) 
 
 // The PDF with its colour list (count, packages and total cost shown) and its word chart in makers' codes,
 // read back with pdftotext.
-std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false, bool viaPrint = false) {
+std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false, bool viaPrint = false,
+                      int coding = 1) {
     {
         platform::uitest::CDialogScript script;
         // Файл > Печать asks how to print: as a PDF document.
@@ -182,7 +183,7 @@ std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false
         script.When(CPdfSheet::IDS_CAPTION)
             .Tick(CPdfDataPage::IDC_COLOR_LIST)
             .Tick(CPdfDataPage::IDC_WORD_CHART)
-            .Choose(CPdfDataPage::IDC_CODING, 1)
+            .Choose(CPdfDataPage::IDC_CODING, coding)
             .Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(pdf))
             .Press(CPdfDataPage::IDC_COLUMNS)
             .Press(IDOK);
@@ -878,8 +879,9 @@ std::vector<std::pair<std::string, COLORREF>> EditorColors(tintarium::CMainFrame
     return colors;
 }
 
-// Tintarium on a palette: a colour edited, undone, redone, the palette saved under a new name; opened again it
-// holds the edited colour and every other as it was, and the first file is untouched.
+// Tintarium on a palette: a colour edited, undone, redone, the palette saved under a new name; a second edit is
+// kept by Cancel at the close and dropped by No. Opened again the new file holds the first edit and every other
+// colour as it was, and the file first opened is untouched.
 TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
     CJourneyHome home("counted-tintarium");
     CStrictBoxes boxes;
@@ -930,8 +932,28 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
         }
         ASSERT_TRUE(fs::exists(copy));
         EXPECT_FALSE(editor->GetWork().IsModified());
+
+        // Another edit, then closing: Cancel keeps the window and the edit, No closes without saving it.
+        editor->SelectRow(0);
+        {
+            platform::uitest::CDialogScript script;
+            script.When(tintarium::CColorDlg::kTemplate).Type(tintarium::CColorDlg::IDC_MFG, "Z9").Press(IDOK);
+            platform::uitest::PostCommand(editor, 22773);
+            EXPECT_EQ(script.Pending(), 0u);
+        }
+        ASSERT_EQ(EditorColors(editor)[0].first, "Z9");
+        wxWeakRef<wxWindow> alive(editor);
+        boxes.Expect("Палитра была модифицирована", IDCANCEL);
         editor->Close();
         PumpEvents();
+        EXPECT_TRUE(boxes.Done());
+        ASSERT_TRUE(alive) << "Cancel keeps the editor";
+        EXPECT_EQ(EditorColors(editor)[0].first, "Z9");
+        boxes.Expect("Палитра была модифицирована", IDNO);
+        editor->Close();
+        PumpEvents();
+        EXPECT_TRUE(boxes.Done());
+        EXPECT_FALSE(alive) << "No closes the editor";
         hooks.Clear();
         PumpEvents();
     }
@@ -1058,5 +1080,6 @@ TEST(Journeys, CountedByHandColourReplaced) {
     view->m_pattern.SetModified(false);
     EXPECT_TRUE(stitchora.Quit());
 }
+
 
 } // namespace counted
