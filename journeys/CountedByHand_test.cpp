@@ -10,6 +10,7 @@
 #include "app/ui/MainFrame.h"
 #include "design/DesignFile.h"
 #include "design/PatternKind.h"
+#include "design/StarCellMap.h"
 #include "output/ui/PdfDataPage.h"
 #include "output/ui/PdfSheet.h"
 #include "output/ui/PromptPrintDlg.h"
@@ -47,6 +48,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 namespace counted {
 
@@ -1081,5 +1083,53 @@ TEST(Journeys, CountedByHandColourReplaced) {
     EXPECT_TRUE(stitchora.Quit());
 }
 
+
+// The colours of a star's front beads, keyed by their place in the star.
+std::map<std::tuple<int, int, int>, int> FrontColors(const CPattern& design) {
+    std::map<std::tuple<int, int, int>, int> colors;
+    const CDesignPart& part = design.GetPart(0);
+    for (const CStarCellLocation& cell : design.m_starCellMap.GetFrontList())
+        if (cell.m_beadIndex >= 0 && cell.m_beadIndex < part.GetBeadCount())
+            colors[{cell.m_ray, cell.m_position, cell.m_row}] = part.GetBead(cell.m_beadIndex).GetColorIndex();
+    return colors;
+}
+
+// A star's side copied and pasted into a new star of the same kind: every front bead takes the colour of the
+// bead at its place in the first star.
+TEST(Journeys, CountedByHandStarSidePasted) {
+    CJourneyHome home("counted-star-side");
+    CStrictBoxes boxes;
+    CScreenshots shots("counted-star-side");
+    const fs::path palette = home.Files() / "Priced.txt";
+    ASSERT_TRUE(WritePricedPalette(palette));
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start());
+    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
+    MakeInWizard(stitchora, palette, 40, 4, 0, "0");
+    CTabView* view = stitchora.View();
+    if (view->m_pSymPaintStarDlg != nullptr)
+        stitchora.Command(32075);
+    const int beads = view->m_pattern.GetPart(0).GetBeadCount();
+    Paint(stitchora, "RD11", {0, 1, beads / 2});
+    Paint(stitchora, "GN22", {2, 13, 14, 15});
+    Paint(stitchora, "BL33", {5, beads / 3});
+    const auto copied = FrontColors(view->m_pattern);
+    ASSERT_FALSE(copied.empty());
+    stitchora.Command(32145);
+
+    boxes.Expect("Текущий дизайн был изменен", IDNO);
+    MakeInWizard(stitchora, palette, 40, 4, 0, "0");
+    EXPECT_TRUE(boxes.Done());
+    if (view->m_pSymPaintStarDlg != nullptr)
+        stitchora.Command(32075);
+    const auto fresh = FrontColors(view->m_pattern);
+    EXPECT_NE(fresh, copied);
+    stitchora.Command(32146);
+    shots.Take("pasted");
+    EXPECT_EQ(FrontColors(view->m_pattern), copied);
+    EXPECT_TRUE(view->m_pattern.IsModified());
+    view->m_pattern.SetModified(false);
+    EXPECT_TRUE(stitchora.Quit());
+}
 
 } // namespace counted
