@@ -33,6 +33,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -165,12 +166,27 @@ void MakeInWizard(CStitchoraRun& run, const fs::path& palette, int kind, int wid
     EXPECT_EQ(run.View()->m_pattern.m_kind, kind);
 }
 
-// Beads painted one by one with the pencil in the colour of a code.
+// Beads painted one by one with the pencil in the colour of a code, clicked through the X server where it takes
+// faked input.
 void Paint(CStitchoraRun& run, const char* code, const std::vector<int>& beads) {
     ChooseTool(run.Frame(), IDC_PANE_TOOL_PENCIL);
     ChooseColor(run.Frame(), code);
-    for (int bead : beads)
-        ClickBead(run.View(), bead);
+    CTabView* view = run.View();
+    const CDesignPart& part = view->m_pattern.GetPart(0);
+    for (int bead : beads) {
+        if (!platform::uitest::HasXInput()) {
+            ClickBead(view, bead);
+            continue;
+        }
+        view->Update();
+        PumpEvents();
+        platform::uitest::XClickAt(platform::uitest::ScreenPoint(view, BeadCentre(view, bead)));
+        const CString wanted = code;
+        EXPECT_TRUE(platform::uitest::PumpUntil([&] {
+            const CPaletteColor* color = part.m_palette.GetColor(part.GetBead(bead).GetColorIndex());
+            return color != nullptr && color->m_mfgCode == wanted;
+        })) << "bead " << bead << " clicked through the X server";
+    }
 }
 
 // The PDF with its colour list (count, packages and total cost shown) and its word chart in makers' codes,
@@ -534,6 +550,23 @@ TEST(Journeys, CountedByHandPeyote) {
     EXPECT_TRUE(boxes.Done());
 }
 
+// Front beads of a star, farthest from its middle first: what a person clicks on, clear of the small side window
+// that opens over the middle.
+std::vector<int> OuterFrontBeads(const CPattern& design) {
+    const CDesignPart& part = design.GetPart(0);
+    std::vector<int> beads;
+    for (const CStarCellLocation& cell : design.m_starCellMap.GetFrontList())
+        if (cell.m_beadIndex >= 0 && cell.m_beadIndex < part.GetBeadCount() &&
+            std::find(beads.begin(), beads.end(), cell.m_beadIndex) == beads.end())
+            beads.push_back(cell.m_beadIndex);
+    const auto far = [&](int bead) {
+        const double dx = part.GetBead(bead).m_x - 0.5, dy = part.GetBead(bead).m_y - 0.5;
+        return dx * dx + dy * dy;
+    };
+    std::stable_sort(beads.begin(), beads.end(), [&](int a, int b) { return far(a) > far(b); });
+    return beads;
+}
+
 // The counts of a design's shown beads by colour index.
 std::map<int, int> ShownCounts(const CPattern& design) {
     std::map<int, int> counts;
@@ -618,12 +651,14 @@ TEST(Journeys, CountedByHandStar) {
     stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
     MakeInWizard(stitchora, palette, 40, 4, 0, "0");
     CTabView* view = stitchora.View();
+    const std::vector<int> outer = OuterFrontBeads(view->m_pattern);
+    ASSERT_GT(outer.size(), 30u);
     // With the symmetric drawing window the new star opens with, one click paints the bead on every ray and
     // both sides; one undo takes all of them back.
     ASSERT_NE(view->m_pSymPaintStarDlg, nullptr);
     {
         const std::vector<int> white = BeadColors(view->m_pattern);
-        Paint(stitchora, "BL33", {7});
+        Paint(stitchora, "BL33", {outer[7]});
         const std::vector<int> after = BeadColors(view->m_pattern);
         const long changed = std::count(after.begin(), after.end(), 2);
         EXPECT_GE(changed, 5) << "a bead on each of the five rays";
@@ -637,11 +672,9 @@ TEST(Journeys, CountedByHandStar) {
     if (view->m_pSymPaintStarDlg != nullptr)
         stitchora.Command(32075);
     ASSERT_EQ(view->m_pSymPaintStarDlg, nullptr);
-    const int beads = view->m_pattern.GetPart(0).GetBeadCount();
-    ASSERT_GT(beads, 30);
-    Paint(stitchora, "RD11", {0, 1, beads / 2});
-    Paint(stitchora, "GN22", {2, 13, 14, 15});
-    Paint(stitchora, "BL33", {5, beads / 3});
+    Paint(stitchora, "RD11", {outer[0], outer[1], outer[20]});
+    Paint(stitchora, "GN22", {outer[2], outer[13], outer[14], outer[15]});
+    Paint(stitchora, "BL33", {outer[5], outer[25]});
     shots.Take("painted");
     // A star's beads are counted over both its sides, as they are woven.
     const int side = view->m_pattern.m_visibleSide;
@@ -1109,10 +1142,11 @@ TEST(Journeys, CountedByHandStarSidePasted) {
     CTabView* view = stitchora.View();
     if (view->m_pSymPaintStarDlg != nullptr)
         stitchora.Command(32075);
-    const int beads = view->m_pattern.GetPart(0).GetBeadCount();
-    Paint(stitchora, "RD11", {0, 1, beads / 2});
-    Paint(stitchora, "GN22", {2, 13, 14, 15});
-    Paint(stitchora, "BL33", {5, beads / 3});
+    const std::vector<int> outer = OuterFrontBeads(view->m_pattern);
+    ASSERT_GT(outer.size(), 30u);
+    Paint(stitchora, "RD11", {outer[0], outer[1], outer[20]});
+    Paint(stitchora, "GN22", {outer[2], outer[13], outer[14], outer[15]});
+    Paint(stitchora, "BL33", {outer[5], outer[25]});
     const auto copied = FrontColors(view->m_pattern);
     ASSERT_FALSE(copied.empty());
     stitchora.Command(32145);
