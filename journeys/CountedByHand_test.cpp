@@ -1166,4 +1166,45 @@ TEST(Journeys, CountedByHandStarSidePasted) {
     EXPECT_TRUE(stitchora.Quit());
 }
 
+// Quitting with one more window open, each as its command opens it over an unsaved design: the question is
+// answered No and the program ends.
+TEST(Journeys, CountedByHandQuitWithAToolWindowOpen) {
+    const struct {
+        UINT command;
+        const char* window;
+    } cases[] = {{32000, "the new-design wizard"},      {32118, "the picture colour import"},
+                 {32076, "the colour adjustment"},     {32071, "the colour replacement"},
+                 {32048, "the symbol settings"},       {32058, "the show-only-colours window"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        CJourneyHome home("counted-quit-open");
+        CStrictBoxes boxes;
+        const fs::path palette = home.Files() / "Priced.txt";
+        ASSERT_TRUE(WritePricedPalette(palette));
+        CStitchoraRun stitchora;
+        ASSERT_TRUE(stitchora.Start());
+        MakeInWizard(stitchora, palette, 1, 20, 30);
+        if (stitchora.View()->m_pSymPaintClassicDlg != nullptr)
+            stitchora.Command(32075);
+        Paint(stitchora, "RD11", {0});
+        // The wizard asks first whether to keep the design it replaces: No, and the design stays unsaved.
+        if (c.command == 32000)
+            boxes.Expect("Текущий дизайн был изменен", IDNO);
+        stitchora.Command(c.command);
+        PumpEvents();
+        EXPECT_TRUE(boxes.Done());
+        const auto shown = [&] {
+            int windows = 0;
+            for (wxWindow* top : wxTopLevelWindows)
+                windows += top != stitchora.Frame() && top->IsShown() ? 1 : 0;
+            return windows;
+        };
+        EXPECT_GT(shown(), 0) << "the window opened";
+        if (stitchora.View()->m_pattern.IsModified())
+            boxes.Expect("Текущий дизайн был изменен", IDNO);
+        EXPECT_TRUE(stitchora.Exit());
+        EXPECT_TRUE(boxes.Done());
+    }
+}
+
 } // namespace counted
