@@ -513,6 +513,8 @@ TEST(Journeys, CountedByHandPeyote) {
             EXPECT_TRUE(dialogs.Done());
         }
         ASSERT_TRUE(fs::exists(saved));
+        fs::copy_file(saved, fs::path(STITCHORA_ARTIFACTS_DIR) / "journeys" / "counted-peyote.wvd",
+                      fs::copy_options::overwrite_existing);
         EXPECT_TRUE(stitchora.Quit());
     }
 
