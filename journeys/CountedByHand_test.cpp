@@ -15,15 +15,15 @@
 #include "output/ui/PdfSheet.h"
 #include "output/ui/PromptPrintDlg.h"
 #include "output/ui/StarPdfParamDlg.h"
-#include "picture_import/ui/ImportPhotoDlg.h"
-#include "picture_import/ui/tests/ImportWindowSupport.h"
-#include "panels/ColorListPainting.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/MainFrame.h"
+#include "panels/ColorListPainting.h"
 #include "panels/ui/ChangePaletteDlg.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/EditColorGroupDlg.h"
 #include "panels/ui/MultiColorList.h"
+#include "picture_import/ui/ImportPhotoDlg.h"
+#include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "view/CtrlPaneRules.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/CtrlPane.h"
@@ -43,8 +43,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -105,8 +105,7 @@ std::vector<std::vector<int>> BeadColumns(const CPattern& design) {
         byX[std::lround(part.GetBead(bead).m_x * 100000)].push_back(bead);
     std::vector<std::vector<int>> columns;
     for (auto& [x, beads] : byX) {
-        std::sort(beads.begin(), beads.end(),
-                  [&](int a, int b) { return part.GetBead(a).m_y < part.GetBead(b).m_y; });
+        std::sort(beads.begin(), beads.end(), [&](int a, int b) { return part.GetBead(a).m_y < part.GetBead(b).m_y; });
         columns.push_back(beads);
     }
     return columns;
@@ -137,7 +136,6 @@ std::vector<std::string> Words(const std::string& line) {
         words.push_back(word);
     return words;
 }
-
 
 // The wizard from the menu to its end on the priced palette opened from its file: a flat design of `width` x
 // `height` or, with `hole` given, a round one of `width` rows; filled with white.
@@ -185,7 +183,8 @@ void Paint(CStitchoraRun& run, const char* code, const std::vector<int>& beads) 
         EXPECT_TRUE(platform::uitest::PumpUntil([&] {
             const CPaletteColor* color = part.m_palette.GetColor(part.GetBead(bead).GetColorIndex());
             return color != nullptr && color->m_mfgCode == wanted;
-        })) << "bead " << bead << " clicked through the X server";
+        })) << "bead "
+            << bead << " clicked through the X server";
     }
 }
 
@@ -295,8 +294,8 @@ std::vector<ReadLine> PeyoteChartByHand(const CPattern& design) {
         });
         std::vector<std::string> codes;
         for (int bead : beads)
-            codes.push_back(platform::Cp1251ToUtf8(
-                part.m_palette.GetColor(part.GetBead(bead).GetColorIndex())->m_mfgCode));
+            codes.push_back(
+                platform::Cp1251ToUtf8(part.m_palette.GetColor(part.GetBead(bead).GetColorIndex())->m_mfgCode));
         return codes;
     };
     std::vector<std::vector<int>> depths;
@@ -353,8 +352,8 @@ std::vector<ReadLine> BrickChartByHand(const CPattern& design, bool reverse) {
         const bool upwards = c % 2 == 0;
         if (upwards)
             std::reverse(beads.begin(), beads.end());
-        lines.push_back({"Столбец " + std::to_string(c + 1) + (upwards ? ", снизу вверх" : ", сверху вниз"),
-                         Codes(part, beads)});
+        lines.push_back(
+            {"Столбец " + std::to_string(c + 1) + (upwards ? ", снизу вверх" : ", сверху вниз"), Codes(part, beads)});
     }
     return lines;
 }
@@ -372,8 +371,9 @@ std::vector<ReadLine> LoomChartByHand(const CPattern& design) {
         std::sort(beads.begin(), beads.end(), [&](int a, int b) {
             return rightToLeft ? part.GetBead(a).m_x > part.GetBead(b).m_x : part.GetBead(a).m_x < part.GetBead(b).m_x;
         });
-        lines.push_back({"Строка " + std::to_string(lines.size() + 1) + (rightToLeft ? ", справа налево" : ", слева направо"),
-                         Codes(part, beads)});
+        lines.push_back(
+            {"Строка " + std::to_string(lines.size() + 1) + (rightToLeft ? ", справа налево" : ", слева направо"),
+             Codes(part, beads)});
     }
     return lines;
 }
@@ -771,8 +771,10 @@ TEST(Journeys, CountedByHandFromAPicture) {
         const std::string code = platform::Cp1251ToUtf8(color->m_mfgCode);
         ++codes[code];
         // Beads clear of the middle take the colour of their half.
-        if (cell.m_x < 0.45 || cell.m_x > 0.55)
-            EXPECT_EQ(code, cell.m_x < 0.5 ? kPriced[0].code : kPriced[2].code) << "bead " << bead << " at " << cell.m_x;
+        if (cell.m_x < 0.45 || cell.m_x > 0.55) {
+            EXPECT_EQ(code, cell.m_x < 0.5 ? kPriced[0].code : kPriced[2].code)
+                << "bead " << bead << " at " << cell.m_x;
+        }
     }
     EXPECT_EQ(codes.size(), 2u) << "only the picture's two colours";
     view->m_pattern.SetModified(false);
@@ -840,9 +842,10 @@ TEST(Journeys, CountedByHandPaletteReplaced) {
         EXPECT_EQ(script.Pending(), 0u);
     }
     shots.Take("replaced");
-    const std::map<COLORREF, COLORREF> nearest{
-        {RGB(200, 30, 30), RGB(200, 30, 30)}, {RGB(30, 160, 40), RGB(30, 160, 40)},
-        {RGB(40, 60, 210), RGB(40, 60, 210)}, {RGB(250, 250, 250), RGB(250, 250, 250)}};
+    const std::map<COLORREF, COLORREF> nearest{{RGB(200, 30, 30), RGB(200, 30, 30)},
+                                               {RGB(30, 160, 40), RGB(30, 160, 40)},
+                                               {RGB(40, 60, 210), RGB(40, 60, 210)},
+                                               {RGB(250, 250, 250), RGB(250, 250, 250)}};
     const std::vector<COLORREF> replaced = SeenColors(view->m_pattern);
     ASSERT_EQ(replaced.size(), before.size());
     for (size_t bead = 0; bead < before.size(); ++bead)
@@ -1118,7 +1121,6 @@ TEST(Journeys, CountedByHandColourReplaced) {
     EXPECT_TRUE(stitchora.Quit());
 }
 
-
 // The colours of a star's front beads, keyed by their place in the star.
 std::map<std::tuple<int, int, int>, int> FrontColors(const CPattern& design) {
     std::map<std::tuple<int, int, int>, int> colors;
@@ -1174,9 +1176,9 @@ TEST(Journeys, CountedByHandQuitWithAToolWindowOpen) {
     const struct {
         UINT command;
         const char* window;
-    } cases[] = {{32000, "the new-design wizard"},      {32118, "the picture colour import"},
-                 {32076, "the colour adjustment"},     {32071, "the colour replacement"},
-                 {32048, "the symbol settings"},       {32058, "the show-only-colours window"}};
+    } cases[] = {{32000, "the new-design wizard"}, {32118, "the picture colour import"},
+                 {32076, "the colour adjustment"}, {32071, "the colour replacement"},
+                 {32048, "the symbol settings"},   {32058, "the show-only-colours window"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         CJourneyHome home("counted-quit-open");
