@@ -546,10 +546,26 @@ TEST(Journeys, CountedByHandPeyote) {
         EXPECT_EQ(read[i].beads, byHand[i].beads) << byHand[i].header;
     }
 
-    // The PDF settings are the design's: quitting asks to keep them.
-    boxes.Expect("Текущий дизайн был изменен", IDNO);
+    // The PDF settings are the design's: saved with it, they give the same document when it is opened again and
+    // exported with a plain OK.
+    EXPECT_TRUE(design.IsModified());
+    again.Command(32002);
+    EXPECT_FALSE(design.IsModified());
     EXPECT_TRUE(again.Quit());
-    EXPECT_TRUE(boxes.Done());
+    CStitchoraRun third;
+    ASSERT_TRUE(third.Start({CJourneyHome::Cp(saved)}));
+    const fs::path second = home.Files() / "counted-peyote-again.pdf";
+    {
+        platform::uitest::CDialogScript script;
+        script.When(CPdfSheet::IDS_CAPTION).Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(second)).Press(IDOK);
+        third.Command(32065);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    ASSERT_TRUE(fs::exists(second));
+    const std::string repeated = PdfText(second);
+    EXPECT_EQ(repeated, text);
+    third.View()->m_pattern.SetModified(false);
+    EXPECT_TRUE(third.Quit());
 }
 
 // Front beads of a star, farthest from its middle first: what a person clicks on, clear of the small side window
