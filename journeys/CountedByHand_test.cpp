@@ -1013,16 +1013,22 @@ TEST(Journeys, CountedByHandTintariumEditUndoSaveAs) {
         hooks.Clear();
         PumpEvents();
     }
-    for (const auto& [path, expected] : {std::pair{CJourneyHome::Cp(copy), edited}, std::pair{palette, original}}) {
-        platform::HookSet hooks;
-        tintarium::CMainFrame* editor = StartTintariumOn(hooks, path);
-        ASSERT_NE(editor, nullptr) << path;
-        EXPECT_EQ(EditorColors(editor), expected) << path;
-        editor->Close();
-        PumpEvents();
-        hooks.Clear();
-        PumpEvents();
+    // Started again on the first palette, which is untouched; the new file opened through Файл > Открыть.
+    platform::HookSet hooks;
+    tintarium::CMainFrame* editor = StartTintariumOn(hooks, palette);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(EditorColors(editor), original);
+    {
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        dialogs.ChooseFile(copy.string());
+        platform::uitest::PostCommand(editor, 22772);
+        EXPECT_TRUE(dialogs.Done());
     }
+    EXPECT_EQ(EditorColors(editor), edited);
+    editor->Close();
+    PumpEvents();
+    hooks.Clear();
+    PumpEvents();
 }
 
 // A loom read from its file (the wizard makes none) is printed as a PDF, its rows read from the bottom up.
