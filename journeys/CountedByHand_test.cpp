@@ -140,7 +140,7 @@ std::vector<std::string> Words(const std::string& line) {
 // The wizard from the menu to its end on the priced palette opened from its file: a flat design of `width` x
 // `height` or, with `hole` given, a round one of `width` rows; filled with white.
 void MakeInWizard(CStitchoraRun& run, const fs::path& palette, int kind, int width, int height,
-                  const char* hole = nullptr) {
+                  const char* hole = nullptr, int colors = 4) {
     run.Command(32000);
     CWizardSheet* sheet = OpenedWizard(run.View());
     ASSERT_NE(sheet, nullptr);
@@ -151,7 +151,7 @@ void MakeInWizard(CStitchoraRun& run, const fs::path& palette, int kind, int wid
         PressOnPage(sheet, IDC_OPEN_PALETTE);
         EXPECT_TRUE(dialogs.Done());
     }
-    EXPECT_EQ(ShownPaletteColors(sheet), 4);
+    EXPECT_EQ(ShownPaletteColors(sheet), colors);
     PressNext(sheet);
     if (hole != nullptr)
         FillGeometricPage(sheet, kind, std::to_string(width).c_str(), hole, "Counted", 3);
@@ -1143,18 +1143,20 @@ TEST(Journeys, CountedByHandColourReplaced) {
     EXPECT_TRUE(stitchora.Quit());
 }
 
-// The colours of a star's front beads, keyed by their place in the star.
-std::map<std::tuple<int, int, int>, int> FrontColors(const CPattern& design) {
-    std::map<std::tuple<int, int, int>, int> colors;
+// The colours of a star's front beads as the eye sees them, keyed by their place in the star.
+std::map<std::tuple<int, int, int>, COLORREF> FrontColors(const CPattern& design) {
+    std::map<std::tuple<int, int, int>, COLORREF> colors;
     const CDesignPart& part = design.GetPart(0);
     for (const CStarCellLocation& cell : design.m_starCellMap.GetFrontList())
-        if (cell.m_beadIndex >= 0 && cell.m_beadIndex < part.GetBeadCount())
-            colors[{cell.m_ray, cell.m_position, cell.m_row}] = part.GetBead(cell.m_beadIndex).GetColorIndex();
+        if (cell.m_beadIndex >= 0 && cell.m_beadIndex < part.GetBeadCount()) {
+            const CPaletteColor* color = part.m_palette.GetColor(part.GetBead(cell.m_beadIndex).GetColorIndex());
+            colors[{cell.m_ray, cell.m_position, cell.m_row}] = color != nullptr ? color->GetColorRef() : COLORREF(-1);
+        }
     return colors;
 }
 
-// A star's side copied and pasted into a new star of the same kind: every front bead takes the colour of the
-// bead at its place in the first star.
+// A star's side copied and pasted into a new star of the same kind made from another palette: every front bead
+// takes the colour of the bead at its place in the first star, found in the new star's palette.
 TEST(Journeys, CountedByHandStarSidePasted) {
     CJourneyHome home("counted-star-side");
     CStrictBoxes boxes;
@@ -1178,8 +1180,10 @@ TEST(Journeys, CountedByHandStarSidePasted) {
     stitchora.Command(32145);
 
     boxes.Expect("Текущий дизайн был изменен", IDNO);
-    MakeInWizard(stitchora, palette, 40, 4, 0, "0");
+    ASSERT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
+    MakeInWizard(stitchora, home.Files() / "Journey.txt", 40, 4, 0, "0", 5);
     EXPECT_TRUE(boxes.Done());
+    ASSERT_EQ(view->m_pattern.GetPart(0).m_palette.GetColorCount(), 5);
     if (view->m_pSymPaintStarDlg != nullptr)
         stitchora.Command(32075);
     const auto fresh = FrontColors(view->m_pattern);
