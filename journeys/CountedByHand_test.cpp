@@ -332,14 +332,10 @@ std::vector<ReadLine> BrickChartByHand(const CPattern& design, bool reverse) {
     const auto above = [&](int a, int b) {
         return reverse ? part.GetBead(a).m_y > part.GetBead(b).m_y : part.GetBead(a).m_y < part.GetBead(b).m_y;
     };
-    std::map<long, std::vector<int>> byX;
-    for (int bead = 0; bead < part.GetBeadCount(); ++bead)
-        byX[std::lround(part.GetBead(bead).m_x * 100000)].push_back(bead);
-    std::vector<std::vector<int>> columns;
-    for (auto& [x, beads] : byX) {
-        std::sort(beads.begin(), beads.end(), above);
-        columns.push_back(beads);
-    }
+    std::vector<std::vector<int>> columns = BeadColumns(design);
+    if (reverse)
+        for (std::vector<int>& column : columns)
+            std::reverse(column.begin(), column.end());
     std::vector<ReadLine> lines;
     if (columns.size() < 2)
         return lines;
