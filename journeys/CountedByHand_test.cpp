@@ -190,8 +190,7 @@ void Paint(CStitchoraRun& run, const char* code, const std::vector<int>& beads) 
 
 // The PDF with its colour list (count, packages and total cost shown) and its word chart in makers' codes,
 // read back with pdftotext.
-std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false, bool viaPrint = false,
-                      int coding = 1) {
+std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false, bool viaPrint = false) {
     {
         platform::uitest::CDialogScript script;
         // Файл > Печать asks how to print: as a PDF document.
@@ -200,7 +199,7 @@ std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false
         script.When(CPdfSheet::IDS_CAPTION)
             .Tick(CPdfDataPage::IDC_COLOR_LIST)
             .Tick(CPdfDataPage::IDC_WORD_CHART)
-            .Choose(CPdfDataPage::IDC_CODING, coding)
+            .Choose(CPdfDataPage::IDC_CODING, 1)
             .Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(pdf))
             .Press(CPdfDataPage::IDC_COLUMNS)
             .Press(IDOK);
@@ -280,6 +279,22 @@ std::vector<ReadLine> ReadWordChart(const std::string& text) {
     return lines;
 }
 
+// The codes of beads in order.
+std::vector<std::string> Codes(const CDesignPart& part, const std::vector<int>& beads) {
+    std::vector<std::string> codes;
+    for (int bead : beads)
+        codes.push_back(platform::Cp1251ToUtf8(part.m_palette.GetColor(part.GetBead(bead).GetColorIndex())->m_mfgCode));
+    return codes;
+}
+
+// The codes of a row of beads read across: left to right, or right to left.
+std::vector<std::string> Across(const CDesignPart& part, std::vector<int> beads, bool rightToLeft) {
+    std::sort(beads.begin(), beads.end(), [&](int a, int b) {
+        return rightToLeft ? part.GetBead(a).m_x > part.GetBead(b).m_x : part.GetBead(a).m_x < part.GetBead(b).m_x;
+    });
+    return Codes(part, beads);
+}
+
 // The word chart of a peyote-one design worked out from where its beads lie: depth 0 is the highest bead
 // centre; "1 2" takes each column's first bead from right to left, then every deeper level is a line, the
 // first left to right and turning at each.
@@ -288,16 +303,6 @@ std::vector<ReadLine> PeyoteChartByHand(const CPattern& design) {
     std::map<long, std::vector<int>> byDepth;
     for (int bead = 0; bead < part.GetBeadCount(); ++bead)
         byDepth[std::lround(part.GetBead(bead).m_y * 100000)].push_back(bead);
-    auto byX = [&](std::vector<int> beads, bool rightToLeft) {
-        std::sort(beads.begin(), beads.end(), [&](int a, int b) {
-            return rightToLeft ? part.GetBead(a).m_x > part.GetBead(b).m_x : part.GetBead(a).m_x < part.GetBead(b).m_x;
-        });
-        std::vector<std::string> codes;
-        for (int bead : beads)
-            codes.push_back(
-                platform::Cp1251ToUtf8(part.m_palette.GetColor(part.GetBead(bead).GetColorIndex())->m_mfgCode));
-        return codes;
-    };
     std::vector<std::vector<int>> depths;
     for (auto& [y, beads] : byDepth)
         depths.push_back(beads);
@@ -306,21 +311,13 @@ std::vector<ReadLine> PeyoteChartByHand(const CPattern& design) {
         return lines;
     std::vector<int> first = depths[0];
     first.insert(first.end(), depths[1].begin(), depths[1].end());
-    lines.push_back({"Строка 1 2, справа налево", byX(first, true)});
+    lines.push_back({"Строка 1 2, справа налево", Across(part, first, true)});
     for (size_t d = 2; d < depths.size(); ++d) {
         const bool rightToLeft = d % 2 == 1;
         lines.push_back({"Строка " + std::to_string(d + 1) + (rightToLeft ? ", справа налево" : ", слева направо"),
-                         byX(depths[d], rightToLeft)});
+                         Across(part, depths[d], rightToLeft)});
     }
     return lines;
-}
-
-// The codes of beads in order.
-std::vector<std::string> Codes(const CDesignPart& part, const std::vector<int>& beads) {
-    std::vector<std::string> codes;
-    for (int bead : beads)
-        codes.push_back(platform::Cp1251ToUtf8(part.m_palette.GetColor(part.GetBead(bead).GetColorIndex())->m_mfgCode));
-    return codes;
 }
 
 // The word chart of a brick design worked out from where its beads lie: its half-bead columns from the left,
@@ -364,12 +361,9 @@ std::vector<ReadLine> LoomChartByHand(const CPattern& design) {
     std::vector<ReadLine> lines;
     for (auto& [y, beads] : byRow) {
         const bool rightToLeft = lines.size() % 2 == 1;
-        std::sort(beads.begin(), beads.end(), [&](int a, int b) {
-            return rightToLeft ? part.GetBead(a).m_x > part.GetBead(b).m_x : part.GetBead(a).m_x < part.GetBead(b).m_x;
-        });
         lines.push_back(
             {"Строка " + std::to_string(lines.size() + 1) + (rightToLeft ? ", справа налево" : ", слева направо"),
-             Codes(part, beads)});
+             Across(part, beads, rightToLeft)});
     }
     return lines;
 }
