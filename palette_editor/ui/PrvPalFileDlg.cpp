@@ -53,7 +53,7 @@ BOOL CPrvPalFileDlg::OnInitDialog() {
     CPreViewFileDlg::OnInitDialog();
     SetTimer(kTimerId, kTimerPeriod);
     if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(IDC_LIST)))
-        list->InsertColumn(0, LoadResString(kColumnTitle), LVCFMT_LEFT, list->GetClientSize().x - 18);
+        list->InsertSwatchColumn(LoadResString(kColumnTitle), 18);
     DrawEmptyPreview();
     // The icon goes to the chooser that holds the panel, not to the chooser's owner.
     if (m_icon.IsOk() && GetPanel())
