@@ -75,14 +75,28 @@ void CPrvPalFileDlg::UpdatePreview() {
 }
 
 void CPrvPalFileDlg::DrawEmptyPreview() {
-    if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW)))
+    if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW))) {
         area->ShowFrame(nullptr);
+        ShowArea(area, true);
+    }
     m_preview.ForgetPath();
 }
 
+// The crossed area beside the list says that nothing is previewed; while a palette is, its blank room goes to the
+// swatches.
+void CPrvPalFileDlg::ShowArea(wxWindow* area, bool show) {
+    if (area->IsShown() == show)
+        return;
+    area->Show(show);
+    if (GetPanel())
+        GetPanel()->Layout();
+}
+
 void CPrvPalFileDlg::ShowPalette(const CColorSet& palette) {
-    if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW)))
+    if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW))) {
         area->ShowPainted([](CDC* dc, const CRect& client) { dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE)); });
+        ShowArea(area, false);
+    }
     SetDlgItemText(IDC_LINE, FormatPreviewLine(palette));
     ShowLineWhole();
     if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(IDC_LIST))) {
