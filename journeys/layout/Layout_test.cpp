@@ -496,6 +496,9 @@ TEST(Layout, Tintarium) {
     for (int id : MenuCommands("QZ_RU", 127))
         if (!SkipTintariumCommand(id)) {
             check.SetRoute("command " + std::to_string(id));
+            // The palette chooser's panel is looked at with a palette previewed.
+            if (id == 22772)
+                check.PickInNextChooser((fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl").string());
             check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
         }
     layoutcheck::WalkDeepTintarium(check, frame);
