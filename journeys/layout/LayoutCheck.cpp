@@ -185,6 +185,12 @@ std::string RectText(const wxRect& r) {
 
 // A control's class and text (or id), as a finding names it.
 std::string ControlName(wxWindow* w) {
+    // Our painted lists have no class of wx's own: named by their first heading.
+    if (auto* painted = dynamic_cast<COwnerDrawList*>(w))
+        return std::string("painted list") + (w->GetId() > 0 ? " #" + std::to_string(w->GetId()) : std::string()) +
+               (painted->GetColumnCount() > 0
+                    ? " \"" + platform::Cp1251ToUtf8(painted->GetColumnHeading(0)).substr(0, 60) + "\""
+                    : std::string());
     std::string name = Utf8(w->GetClassInfo()->GetClassName());
     const wxString label = w->GetLabel();
     if (!label.empty() && !dynamic_cast<wxTextCtrl*>(w) && !dynamic_cast<wxComboBox*>(w))
