@@ -97,7 +97,7 @@ void ChooseTool(CMainFrame* frame, UINT button) {
     Click(frame->GetCtrlPane()->GetControl(button));
 }
 
-// The beads of part 0 by column, left to right, each column from top to bottom.
+// The beads of the design's first part by column, left to right, each column from top to bottom.
 std::vector<std::vector<int>> BeadColumns(const CPattern& design) {
     const CDesignPart& part = design.GetPart(0);
     std::map<long, std::vector<int>> byX;
