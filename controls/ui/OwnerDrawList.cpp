@@ -545,11 +545,7 @@ void COwnerDrawList::UpdateScrollBar() {
 }
 
 void COwnerDrawList::Invalidate() {
-    platform::WindowBacking& backing = platform::WindowBacking::Of(this);
-    // Rows set one after another (a palette's colours) ask once for the paint that draws them all.
-    if (backing.WhollyInvalid())
-        return;
-    backing.InvalidateAll();
+    platform::WindowBacking::Of(this).InvalidateAll();
     Refresh(false);
 }
 

@@ -210,7 +210,7 @@ TEST(StartPaint, ADesignOpenedAtTheStartFillsThePaneListsOnceWithTheSameResult) 
 
 // The pane's colour list shows what a paint of the whole list draws afresh, once a design's colours filled it at
 // the start, once every row's texts were set anew while it shows (its columns chosen again) and once two rows
-// swapped places: the rows set one after another ask for one paint, and that paint leaves none of them out.
+// swapped places: the paint after rows set one after another leaves none of them out.
 TEST(StartPaint, TheColourListShowsWhatAFreshPaintOfItDraws) {
     CJourneyHome home("start-list-paint");
     CStrictBoxes boxes;
@@ -223,9 +223,12 @@ TEST(StartPaint, TheColourListShowsWhatAFreshPaintOfItDraws) {
     ASSERT_TRUE(list->IsShownOnScreen());
     platform::WindowBacking& backing = platform::WindowBacking::Of(list);
     EXPECT_TRUE(backing.InvalidRegion().IsEmpty());
+    const auto whollyInvalid = [&] {
+        return backing.InvalidRegion().Contains(wxRect(list->GetClientSize())) == wxInRegion;
+    };
     const auto paintedAfresh = [&] {
         backing.InvalidateAll();
-        EXPECT_TRUE(backing.WhollyInvalid());
+        EXPECT_TRUE(whollyInvalid());
         return WindowOnScreen(list, home);
     };
     const wxImage opened = WindowOnScreen(list, home);
@@ -235,7 +238,7 @@ TEST(StartPaint, TheColourListShowsWhatAFreshPaintOfItDraws) {
     ASSERT_GT(columns.size(), 1u);
     std::reverse(columns.begin(), columns.end());
     list->SetColumns(columns);
-    EXPECT_TRUE(backing.WhollyInvalid());
+    EXPECT_TRUE(whollyInvalid());
     const wxImage reordered = WindowOnScreen(list, home);
     EXPECT_TRUE(backing.InvalidRegion().IsEmpty());
     EXPECT_FALSE(SamePixels(reordered, opened));

@@ -162,16 +162,8 @@ void WindowBacking::Invalidate(const CRect& rect) {
     if (rect.IsRectEmpty())
         return;
     const wxRect area(rect.left, rect.top, rect.Width(), rect.Height());
-    // Waiting for the next paint already (a list setting its rows' texts one after another asks for the same
-    // paint a thousand times): nothing more to ask for.
-    if (m_invalid.Contains(area) == wxInRegion)
-        return;
     m_invalid.Union(area);
     m_window->RefreshRect(area, false);
-}
-
-bool WindowBacking::WhollyInvalid() const {
-    return m_invalid.Contains(wxRect(m_size)) == wxInRegion;
 }
 
 void WindowBacking::InvalidateAll() {

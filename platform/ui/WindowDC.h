@@ -45,8 +45,6 @@ public:
     void Invalidate(const CRect& rect);
     void InvalidateAll();
     const wxRegion& InvalidRegion() const { return m_invalid; }
-    // The whole client waits for the next paint.
-    bool WhollyInvalid() const;
     void Validate() { m_invalid.Clear(); }
     // Puts the backing's pixels in the device rectangle on the screen, without repainting the window.
     void Show(const CRect& rect);

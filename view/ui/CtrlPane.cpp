@@ -43,6 +43,8 @@
 #include <wx/tglbtn.h>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,7 @@ constexpr UINT kViewModeTexts[] = {258, 261, 262, 263};
 constexpr UINT kViewModeIcons[] = {650, 851, 847, 810};
 constexpr UINT kSearchIcon = 782;
 constexpr int kColorSourceCombo = 1944;
+constexpr int kOpacityStart = 15;
 
 // The pane's settings while no settings record is installed (tests, early start).
 struct CPaneSettings {
@@ -140,8 +143,6 @@ CCtrlPane* GetControlPaneWindow() {
 
 CCtrlPane::CCtrlPane(wxWindow* parent) : wxPanel(parent, wxID_ANY), m_timer(this, kLayerTimer) {
     g_pane = this;
-    const int stored = GetDesignEditMode();
-    m_captionMode = stored >= 0 && stored <= 3 ? stored : 1;
     CreateControls();
     BindMessages();
     FillBeadShapeList();
@@ -158,6 +159,9 @@ CCtrlPane::~CCtrlPane() {
 
 void CCtrlPane::CreateControls() {
     SetMinSize(GetPaneMinSize());
+    // Made in tab order: the original picture's group, the palette group with the tools and the colour list,
+    // the bead-shape panel.
+    CreateOriginalControls();
     const LOGFONT captionFont = GroupCaptionFont();
     m_paletteGroup = new CSSGroupBox(this, IDC_PANE_PALETTE_GROUP, kGroupColor);
     m_paletteGroup->SetCaptionFont(&captionFont);
@@ -232,6 +236,7 @@ void CCtrlPane::CreateControls() {
             g_fallback.rclickMode = mode;
     });
     m_viewMode->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent&) { OnViewModeChoice(); });
+    CreateShapePanel();
     // The search button holds its picture and caption; each drop list shows its longest item beside the buttons of
     // its row.
     m_searchWidth = std::max(56, m_search->GetTextExtent(m_search->GetLabel()).x + 16 + 24);
@@ -240,77 +245,42 @@ void CCtrlPane::CreateControls() {
     SetMinSize(wxSize(std::max(GetMinSize().x, widest), GetMinSize().y));
 }
 
-void CCtrlPane::MakeControl(UINT id) {
-    switch (id) {
-    case IDC_PANE_ORIGINAL_GROUP:
-    case IDC_PANE_OPACITY:
-    case IDC_PANE_SHOW_ORIGINAL:
-        MakeOriginalControls();
-        break;
-    case IDC_PANE_SPLITTER:
-    case IDC_PANE_CAPTION_BAR:
-    case IDC_PANE_SHAPE_LIST:
-        MakeShapePanel();
-        break;
-    default:
-        break;
-    }
-}
-
-void CCtrlPane::MakeOriginalControls() {
-    if (m_originalGroup != nullptr)
-        return;
+void CCtrlPane::CreateOriginalControls() {
     const LOGFONT captionFont = GroupCaptionFont();
     m_originalGroup = new CSSGroupBox(this, IDC_PANE_ORIGINAL_GROUP, kGroupColor);
-    m_originalGroup->Hide();
     m_originalGroup->SetCaptionFont(&captionFont);
     m_originalGroup->SetColors(0x800000, 0xF0F0DC, false);
     m_originalGroup->SetIcon(674);
     m_originalGroup->CreateCloseButton(CRect(0, 0, 16, 15), ID_PANE_CLOSE_ORIGINAL);
     Register(IDC_PANE_ORIGINAL_GROUP, m_originalGroup);
-    m_opacity = new wxSlider(this, wxID_ANY, m_opacityPosition, 0, 31);
-    m_opacity->Hide();
+    m_opacity = new wxSlider(this, wxID_ANY, kOpacityStart, 0, 31);
     m_opacity->SetToolTip(Text(1075));
-    m_opacity->Enable(m_opacityEnabled);
+    m_opacity->Disable();
     Register(IDC_PANE_OPACITY, m_opacity);
     m_showOriginal = new wxToggleButton(this, wxID_ANY, wxString());
-    m_showOriginal->Hide();
     m_showOriginal->SetToolTip(Text(1074));
-    m_showOriginal->SetValue(m_showOriginalChecked);
-    m_showOriginal->Enable(m_showOriginalEnabled);
+    m_showOriginal->Disable();
     Register(IDC_PANE_SHOW_ORIGINAL, m_showOriginal);
-    // Before the palette group in tab order.
-    for (wxWindow* window : {static_cast<wxWindow*>(m_originalGroup), static_cast<wxWindow*>(m_opacity),
-                             static_cast<wxWindow*>(m_showOriginal)})
-        window->MoveBeforeInTabOrder(m_paletteGroup);
 
-    m_showOriginal->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) {
-        m_showOriginalChecked = m_showOriginal->GetValue();
-        OnPaneCommand(IDC_PANE_SHOW_ORIGINAL);
-    });
+    m_showOriginal->Bind(wxEVT_TOGGLEBUTTON, [this](wxCommandEvent&) { OnPaneCommand(IDC_PANE_SHOW_ORIGINAL); });
     m_opacity->Bind(wxEVT_SLIDER, [this](wxCommandEvent&) {
-        m_opacityPosition = m_opacity->GetValue();
         if (m_layer != nullptr) {
-            m_layer->SetOpacity(OpacityFromSlider(m_opacityPosition));
+            m_layer->SetOpacity(OpacityFromSlider(m_opacity->GetValue()));
             if (CTabView* view = GetView())
                 view->Invalidate(false);
         }
     });
 }
 
-void CCtrlPane::MakeShapePanel() {
-    if (m_caption != nullptr)
-        return;
+void CCtrlPane::CreateShapePanel() {
     m_splitterBar = new CBmSplitterCtrl(this);
-    m_splitterBar->Hide();
     m_splitterBar->m_drawTracker = [this](int y) { DrawSplitterTracker(y); };
     m_splitterBar->m_moved = [this](int delta) { OnSplitterMoved(delta); };
     m_splitterBar->m_panelHeight = [] { return ReadLayoutState().panelHeight; };
     Register(IDC_PANE_SPLITTER, m_splitterBar);
     m_caption = new CCaptionBeadShape(this);
-    m_caption->Hide();
-    m_caption->ShowMode(m_captionMode);
-    m_caption->EnableModeCombo(m_captionModeEnabled);
+    const int stored = GetDesignEditMode();
+    m_caption->ShowMode(stored >= 0 && stored <= 3 ? stored : 1);
     m_caption->SetModeHandler([this](int mode) { ApplyCaptionMode(mode); });
     // The set-up of the panel is the application's window, on the view's design.
     m_caption->SetSetupHandler([this] {
@@ -320,15 +290,8 @@ void CCtrlPane::MakeShapePanel() {
     Register(IDC_PANE_CAPTION_BAR, m_caption);
     m_shapeList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
-    m_shapeList->Hide();
-    m_shapeList->Enable(m_shapeListEnabled);
     Register(IDC_PANE_SHAPE_LIST, m_shapeList);
     m_shapeList->Bind(wxEVT_LIST_ITEM_SELECTED, [](wxListEvent& event) { event.Skip(); });
-    FillShapeListWindow();
-    // Last in tab order, after the colour list's buttons.
-    m_splitterBar->MoveAfterInTabOrder(m_columns);
-    m_caption->MoveAfterInTabOrder(m_splitterBar);
-    m_shapeList->MoveAfterInTabOrder(m_caption);
 }
 
 void CCtrlPane::SetupDrawToolButtons() {
@@ -369,8 +332,9 @@ void CCtrlPane::BindMessages() {
         CTabView* view = GetView();
         if (m_originalShown || view == nullptr || !view->HasDesign() || view->m_pattern.m_withoutOriginal != 0)
             return 1;
-        SetShowOriginal(true, m_showOriginalEnabled);
-        SetOpacity(28, true);
+        m_showOriginal->SetValue(true);
+        m_opacity->SetValue(28);
+        m_opacity->Enable();
         Update();
         OnShowOriginal();
         return 1;
@@ -498,30 +462,14 @@ void CCtrlPane::OnViewModeChoice() {
 
 void CCtrlPane::FillBeadShapeList() {
     const int selected = GetSelectedBeadShape();
-    m_shapeListStyle = GetAppData() != nullptr ? GetAppData()->nBeadShapeListStyle : g_fallback.listStyle;
-    m_shapeItems.clear();
+    const int style = GetAppData() != nullptr ? GetAppData()->nBeadShapeListStyle : g_fallback.listStyle;
+    std::vector<std::pair<CString, int>> items;
     if (m_design != nullptr) {
         const bool noText =
             GetAppData() != nullptr ? GetAppData()->bBeadShapeListOption : g_fallback.iconsWithoutText;
-        GetBeadShapeItems(*m_design, m_shapeListStyle, noText, m_shapeItems);
+        GetBeadShapeItems(*m_design, style, noText, items);
     }
-    // The shape selected stays selected while the list has it; else the first is.
-    m_shapeSelection = m_shapeItems.empty() ? -1 : m_shapeItems.front().second;
-    for (const auto& item : m_shapeItems)
-        if (item.second == selected)
-            m_shapeSelection = selected;
-    if (m_shapeList != nullptr)
-        FillShapeListWindow();
-    if (m_design == nullptr)
-        return;
-    const int mode = GetDesignEditMode();
-    if (mode != 3)
-        ApplyShade(mode);
-}
-
-void CCtrlPane::FillShapeListWindow() {
     m_shapeList->DeleteAllItems();
-    const int style = m_shapeListStyle;
     // The table is a report of one column; the icon styles flow the pictures, large or small.
     const long kind = style == 0 ? (wxLC_REPORT | wxLC_NO_HEADER) : wxLC_LIST;
     if ((m_shapeList->GetWindowStyleFlag() & wxLC_MASK_TYPE) != kind)
@@ -538,30 +486,33 @@ void CCtrlPane::FillShapeListWindow() {
     m_shapeList->AssignImageList(images, wxIMAGE_LIST_SMALL);
     if (style == 0 && m_shapeList->GetColumnCount() == 0)
         m_shapeList->InsertColumn(0, Text(1027), wxLIST_FORMAT_LEFT, std::max(20, m_shapeList->GetClientSize().x - 16));
-    for (size_t i = 0; i < m_shapeItems.size(); ++i) {
-        const int shape = m_shapeItems[i].second;
-        const long item = m_shapeList->InsertItem(static_cast<long>(i), platform::ToWx(m_shapeItems[i].first),
+    for (size_t i = 0; i < items.size(); ++i) {
+        const int shape = items[i].second;
+        const long item = m_shapeList->InsertItem(static_cast<long>(i), platform::ToWx(items[i].first),
                                                   shape >= 0 && shape < 22 ? shape : -1);
         m_shapeList->SetItemData(item, shape);
     }
-    SelectBeadShapeItem(m_shapeSelection);
+    // The shape selected stays selected while the list has it; else the first is.
+    SelectBeadShapeItem(selected);
+    if (m_shapeList->GetSelectedItemCount() == 0 && m_shapeList->GetItemCount() > 0)
+        SelectBeadShapeItem(static_cast<int>(m_shapeList->GetItemData(0)));
+    if (m_design == nullptr)
+        return;
+    const int mode = GetDesignEditMode();
+    if (mode != 3)
+        ApplyShade(mode);
 }
 
 int CCtrlPane::GetSelectedBeadShape() const {
-    if (m_shapeList == nullptr)
-        return std::max(0, m_shapeSelection);
     const long item = m_shapeList->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     return item < 0 ? 0 : static_cast<int>(m_shapeList->GetItemData(item));
 }
 
 void CCtrlPane::SelectBeadShapeItem(int shape) {
-    for (size_t i = 0; i < m_shapeItems.size(); ++i)
-        if (m_shapeItems[i].second == shape) {
-            m_shapeSelection = shape;
-            if (m_shapeList != nullptr) {
-                m_shapeList->SetItemState(static_cast<long>(i), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-                m_shapeList->EnsureVisible(static_cast<long>(i));
-            }
+    for (int i = 0; i < m_shapeList->GetItemCount(); ++i)
+        if (static_cast<int>(m_shapeList->GetItemData(i)) == shape) {
+            m_shapeList->SetItemState(i, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+            m_shapeList->EnsureVisible(i);
             return;
         }
 }
@@ -607,9 +558,7 @@ void CCtrlPane::ResetEditMode() {
 }
 
 void CCtrlPane::ApplyCaptionMode(int mode) {
-    m_captionMode = mode;
-    if (m_caption != nullptr)
-        m_caption->ShowMode(mode);
+    m_caption->ShowMode(mode);
     SetEditMode(mode);
 }
 
@@ -639,13 +588,7 @@ int CCtrlPane::AskYesNo(UINT text) {
 
 void CCtrlPane::ApplyShade(int mode) {
     m_colorList->SetBackgroundShade(mode == 2 ? 1 : 0);
-    SetShapeListEnabled(mode != 1);
-}
-
-void CCtrlPane::SetShapeListEnabled(bool enable) {
-    m_shapeListEnabled = enable;
-    if (m_shapeList != nullptr)
-        m_shapeList->Enable(enable);
+    m_shapeList->Enable(mode != 1);
 }
 
 void CCtrlPane::OnEditModeApplied(int mode) {
@@ -653,9 +596,7 @@ void CCtrlPane::OnEditModeApplied(int mode) {
 }
 
 void CCtrlPane::OnCaptionModeReset() {
-    m_captionMode = 1;
-    if (m_caption != nullptr)
-        m_caption->ShowMode(1);
+    m_caption->ShowMode(1);
 }
 
 bool CCtrlPane::RunHandPick(std::vector<int>& chosen) {
@@ -670,10 +611,8 @@ void CCtrlPane::EnableControls() {
     }
     const bool lists = m_colorSource ? m_beadViewMode == 0 : (m_beadViewMode != 1 && m_beadViewMode != 2);
     m_colorList->GetWindow()->Enable(lists);
-    SetShapeListEnabled(lists && GetDesignEditMode() != 1);
-    m_captionModeEnabled = lists;
-    if (m_caption != nullptr)
-        m_caption->EnableModeCombo(lists);
+    m_shapeList->Enable(lists && GetDesignEditMode() != 1);
+    m_caption->EnableModeCombo(lists);
 }
 
 void CCtrlPane::EnableToolButtons() {
@@ -731,14 +670,9 @@ void CCtrlPane::OnPaneCommand(UINT id) {
 
 void CCtrlPane::RecalcLayout(int width, int height) {
     CPaneLayoutState state = ReadLayoutState();
-    if (m_viewMode != nullptr)
-        state.fieldHeight = m_viewMode->GetBestSize().y;
+    state.fieldHeight = m_viewMode->GetBestSize().y;
     state.searchWidth = m_searchWidth;
     const CPaneLayout layout = CalcCtrlPaneLayout(width, height, state);
-    // The controls of a mode shown for the first time are made now.
-    for (const auto& [id, rect] : layout.rects)
-        if (!rect.IsRectEmpty() && layout.hidden.count(id) == 0 && GetControl(id) == nullptr)
-            MakeControl(id);
     for (const auto& [id, rect] : layout.rects)
         if (wxWindow* window = GetControl(id); window != nullptr && !rect.IsRectEmpty())
             window->SetSize(rect.left, rect.top, rect.Width(), rect.Height());
@@ -800,17 +734,17 @@ void CCtrlPane::OnShowOriginal() {
     } else if (!ShowOriginalLayer()) {
         MessageBoxById(kStringNoOriginal, MB_OK | MB_ICONERROR);
     }
-    SetOpacity(m_opacityPosition, m_originalShown);
-    SetShowOriginal(m_originalShown, m_showOriginalEnabled);
+    m_opacity->Enable(m_originalShown);
+    m_showOriginal->SetValue(m_originalShown);
 }
 
 bool CCtrlPane::ShowOriginalLayer() {
-    SetOpacity(m_opacityPosition, true);
+    m_opacity->Enable();
     CTabView* view = GetView();
     if (view == nullptr || view->m_pOriginalImage == nullptr || !view->m_pOriginalImage->IsValid())
         return false;
     CreateLayerView(*view->m_pOriginalImage);
-    m_layer->SetOpacity(OpacityFromSlider(m_opacityPosition));
+    m_layer->SetOpacity(OpacityFromSlider(m_opacity->GetValue()));
     m_originalShown = true;
     view->Invalidate(false);
     return true;
@@ -820,7 +754,7 @@ void CCtrlPane::CreateLayerView(const CImage& picture) {
     CloseLayerView();
     bool ok = false;
     auto copy = std::make_unique<CImage>(picture, &ok);
-    m_layer = std::make_unique<CLayerOverlay>(std::move(copy), OpacityFromSlider(m_opacityPosition));
+    m_layer = std::make_unique<CLayerOverlay>(std::move(copy), OpacityFromSlider(m_opacity->GetValue()));
     if (CTabView* view = GetView())
         view->SetLayerOverlay(m_layer.get());
     RefreshLayerView(true);
@@ -828,7 +762,7 @@ void CCtrlPane::CreateLayerView(const CImage& picture) {
 
 void CCtrlPane::CloseLayerView() {
     m_originalShown = false;
-    SetOpacity(m_opacityPosition, false);
+    m_opacity->Disable();
     if (m_layer == nullptr)
         return;
     if (CTabView* view = GetView(); view != nullptr && view->GetLayerOverlay() == m_layer.get())
@@ -839,34 +773,17 @@ void CCtrlPane::CloseLayerView() {
 void CCtrlPane::HideOriginalImage() {
     if (!m_originalShown)
         return;
-    SetShowOriginal(false, m_showOriginalEnabled);
+    m_showOriginal->SetValue(false);
     OnShowOriginal();
 }
 
 void CCtrlPane::UpdateOriginalImageControls() {
     CTabView* view = GetView();
     const bool possible = view != nullptr && view->HasDesign() && view->m_pattern.m_withoutOriginal == 0;
-    SetShowOriginal(false, possible);
-    SetOpacity(m_opacityPosition, possible && m_layer != nullptr);
+    m_showOriginal->SetValue(false);
+    m_showOriginal->Enable(possible);
+    m_opacity->Enable(possible && m_layer != nullptr);
     EnableControls();
-}
-
-void CCtrlPane::SetOpacity(int position, bool enabled) {
-    m_opacityPosition = position;
-    m_opacityEnabled = enabled;
-    if (m_opacity != nullptr) {
-        m_opacity->SetValue(position);
-        m_opacity->Enable(enabled);
-    }
-}
-
-void CCtrlPane::SetShowOriginal(bool checked, bool enabled) {
-    m_showOriginalChecked = checked;
-    m_showOriginalEnabled = enabled;
-    if (m_showOriginal != nullptr) {
-        m_showOriginal->SetValue(checked);
-        m_showOriginal->Enable(enabled);
-    }
 }
 
 void CCtrlPane::RefreshLayerView(bool forgetPlacement) {

@@ -9,7 +9,6 @@
 
 #include <map>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include <wx/panel.h>
@@ -87,27 +86,14 @@ public:
     // The pane's commands (777, 778, 779, 935, 1334, 1348, 1385, 1356, 1360) as the buttons send them.
     void OnPaneCommand(UINT id);
 
-    // A control of the form; null for one no mode has shown yet (they are made when first shown).
+    // A control of the form; null for an id the pane does not have.
     wxWindow* GetControl(UINT id) const;
     IPaneColorList* GetColorList() const { return m_colorList.get(); }
     CSSGroupBox* GetPaletteGroup() const { return m_paletteGroup; }
-    // The bead-shape panel's and the original group's controls, made (hidden) if no mode has shown them yet.
-    CCaptionBeadShape* GetCaptionBar() {
-        MakeShapePanel();
-        return m_caption;
-    }
-    CBmSplitterCtrl* GetSplitterBar() {
-        MakeShapePanel();
-        return m_splitterBar;
-    }
-    wxListCtrl* GetBeadShapeList() {
-        MakeShapePanel();
-        return m_shapeList;
-    }
-    wxSlider* GetOpacitySlider() {
-        MakeOriginalControls();
-        return m_opacity;
-    }
+    CCaptionBeadShape* GetCaptionBar() const { return m_caption; }
+    CBmSplitterCtrl* GetSplitterBar() const { return m_splitterBar; }
+    wxListCtrl* GetBeadShapeList() const { return m_shapeList; }
+    wxSlider* GetOpacitySlider() const { return m_opacity; }
 
 protected:
     bool HasDesign() const override;
@@ -122,15 +108,10 @@ protected:
 
 private:
     void CreateControls();
-    // The controls only some modes show are made when a mode first shows them: the original picture's group
-    // with its slider and toggle, the bead-shape panel (splitter, caption bar, list). Until then the pane
-    // keeps what they would show.
-    void MakeControl(UINT id);
-    void MakeOriginalControls();
-    void MakeShapePanel();
-    void FillShapeListWindow();
-    void SetOpacity(int position, bool enabled);
-    void SetShowOriginal(bool checked, bool enabled);
+    // The original picture's group with its slider and toggle.
+    void CreateOriginalControls();
+    // The bead-shape panel: splitter, caption bar, list.
+    void CreateShapePanel();
     // The caption's edit mode chosen, shown and applied.
     void ApplyCaptionMode(int mode);
     void SetupDrawToolButtons();
@@ -138,18 +119,13 @@ private:
     void Register(UINT id, wxWindow* window) { m_controls[id] = window; }
     void OnViewModeChoice();
     CTabView* GetView() const;
-    void SetShapeListEnabled(bool enable);
     void ApplyShade(int mode);
 
     std::map<UINT, wxWindow*> m_controls;
     bool m_colorSource = true;
     CSSGroupBox* m_originalGroup = nullptr;
     wxSlider* m_opacity = nullptr;
-    int m_opacityPosition = 15;
-    bool m_opacityEnabled = false;
     wxToggleButton* m_showOriginal = nullptr;
-    bool m_showOriginalChecked = false;
-    bool m_showOriginalEnabled = false;
     CSSGroupBox* m_paletteGroup = nullptr;
     CToolbarButton* m_tools[5] = {};
     wxStaticText* m_description = nullptr;
@@ -164,14 +140,7 @@ private:
     wxButton* m_columns = nullptr;
     CBmSplitterCtrl* m_splitterBar = nullptr;
     CCaptionBeadShape* m_caption = nullptr;
-    int m_captionMode = 1;
-    bool m_captionModeEnabled = true;
     wxListCtrl* m_shapeList = nullptr;
-    // The list's items as last filled, its style then and the shape selected (-1 none).
-    std::vector<std::pair<CString, int>> m_shapeItems;
-    int m_shapeListStyle = 0;
-    int m_shapeSelection = -1;
-    bool m_shapeListEnabled = true;
     wxWindow* m_tracker = nullptr;
     int m_trackerY = -1;
     wxTimer m_timer;
