@@ -137,7 +137,8 @@ inline bool ChooseByMouse(COfficeMenuBar* bar, const MenuEntry& entry) {
         }
         platform::uitest::XMoveTo(RowCentre(&popup, entry.row));
         if (WaitForMenuLevels(2))
-            platform::uitest::XQuickClickAt(RowCentre(COfficeMenuTracker::GetActive()->GetLevelWindow(1), entry.subRow));
+            platform::uitest::XQuickClickAt(
+                RowCentre(COfficeMenuTracker::GetActive()->GetLevelWindow(1), entry.subRow));
     });
 }
 

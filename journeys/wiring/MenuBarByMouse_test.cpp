@@ -11,8 +11,8 @@
 #include "platform/ui/testing/XInput.h"
 #include "view/ui/TabView.h"
 
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <sstream>
 
 namespace wiring_menu_bar_mouse_test {
@@ -104,24 +104,21 @@ class CommandsChosen : public MenuBarByMouse, public ::testing::WithParamInterfa
 
 TEST_P(MenusShown, EachOpensByClickShowingWhatTheHandlersSay) {
     const Design& design = GetParam();
-    {
-        CJourneyHome home(std::string("wiring-bar-") + design.name);
-        CAskedOfDesktop asked;
-        CStitchoraRun run;
-        ASSERT_TRUE(run.Start({design.write(home)}));
-        ASSERT_TRUE(run.View()->HasDesign());
-        const std::vector<MenuEntry> entries =
-            OpenEveryMenu(run.Frame()->GetOfficeMenuBar(), *run.Frame()->GetMainMenu());
-        for (const MenuEntry& entry : entries) {
-            EXPECT_EQ(entry.enabled, Enabled(run.Frame(), entry.id)) << "command " << entry.id;
-            const int check = Check(run.Frame(), entry.id);
-            if (check >= 0) {
-                EXPECT_EQ(int(entry.check), check) << "command " << entry.id << "'s mark";
-            }
+    CJourneyHome home(std::string("wiring-bar-") + design.name);
+    CAskedOfDesktop asked;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({design.write(home)}));
+    ASSERT_TRUE(run.View()->HasDesign());
+    const std::vector<MenuEntry> entries = OpenEveryMenu(run.Frame()->GetOfficeMenuBar(), *run.Frame()->GetMainMenu());
+    for (const MenuEntry& entry : entries) {
+        EXPECT_EQ(entry.enabled, Enabled(run.Frame(), entry.id)) << "command " << entry.id;
+        const int check = Check(run.Frame(), entry.id);
+        if (check >= 0) {
+            EXPECT_EQ(int(entry.check), check) << "command " << entry.id << "'s mark";
         }
-        EXPECT_EQ(asked.asked, 0) << "opening the menus asks nothing";
-        run.View()->m_pattern.SetModified(false);
     }
+    EXPECT_EQ(asked.asked, 0) << "opening the menus asks nothing";
+    run.View()->m_pattern.SetModified(false);
 }
 
 constexpr UINT kRefreshCommand = 32111;
@@ -134,50 +131,47 @@ bool Wrote(const fs::path& file, fs::file_time_type before) {
 // The kinds the walk through the frame leaves out.
 TEST_P(CommandsChosen, EachOfferedCommandClickedActs) {
     const Design& design = GetParam();
-    {
-        CJourneyHome home(std::string("wiring-bar-choose-") + design.name);
-        const CString file = design.write(home);
-        const fs::path path(platform::ToOsPath(file));
-        CAskedOfDesktop asked;
-        auto run = std::make_unique<CStitchoraRun>();
-        ASSERT_TRUE(run->Start({file}));
-        const std::vector<MenuEntry> entries =
-            OpenEveryMenu(run->Frame()->GetOfficeMenuBar(), *run->Frame()->GetMainMenu());
-        for (const MenuEntry& entry : entries) {
-            // Quitting has its own tests; a radio entry already marked is chosen already; refreshing a design
-            // that shows as it is draws the same picture again.
-            if (!entry.enabled || entry.id == 57665 || entry.check || entry.id == kRefreshCommand)
-                continue;
-            SCOPED_TRACE(entry.id);
-            fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
-            const fs::file_time_type written = fs::last_write_time(path);
-            const std::string before = Seen(*run);
-            const int askedBefore = asked.asked;
-            bool changed = false;
-            {
-                ui::CScriptedCommonDialogs files;
-                files.CancelFileDialog();
-                files.CancelFileDialog();
-                files.CancelFolderDialog();
-                ASSERT_TRUE(ChooseByMouse(run->Frame()->GetOfficeMenuBar(), entry)) << "the menu opened and closed";
-                ui::PumpUntil([&] { return asked.asked != askedBefore || Seen(*run) != before; }, 1500);
-                changed = Seen(*run) != before;
-                EXPECT_TRUE(changed || asked.asked != askedBefore || !files.FileRequests().empty() ||
-                            Wrote(path, written))
-                    << "command " << entry.id << " clicked in its menu did nothing a person notices";
-            }
-            if (changed) {
-                // Back to the design as it was.
-                if (run->Frame() != nullptr && run->View() != nullptr)
-                    run->View()->m_pattern.SetModified(false);
-                run.reset();
-                run = std::make_unique<CStitchoraRun>();
-                ASSERT_TRUE(run->Start({file}));
-            }
+    CJourneyHome home(std::string("wiring-bar-choose-") + design.name);
+    const CString file = design.write(home);
+    const fs::path path(platform::ToOsPath(file));
+    CAskedOfDesktop asked;
+    auto run = std::make_unique<CStitchoraRun>();
+    ASSERT_TRUE(run->Start({file}));
+    const std::vector<MenuEntry> entries =
+        OpenEveryMenu(run->Frame()->GetOfficeMenuBar(), *run->Frame()->GetMainMenu());
+    for (const MenuEntry& entry : entries) {
+        // Quitting has its own tests; a radio entry already marked is chosen already; refreshing a design
+        // that shows as it is draws the same picture again.
+        if (!entry.enabled || entry.id == 57665 || entry.check || entry.id == kRefreshCommand)
+            continue;
+        SCOPED_TRACE(entry.id);
+        fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
+        const fs::file_time_type written = fs::last_write_time(path);
+        const std::string before = Seen(*run);
+        const int askedBefore = asked.asked;
+        bool changed = false;
+        {
+            ui::CScriptedCommonDialogs files;
+            files.CancelFileDialog();
+            files.CancelFileDialog();
+            files.CancelFolderDialog();
+            ASSERT_TRUE(ChooseByMouse(run->Frame()->GetOfficeMenuBar(), entry)) << "the menu opened and closed";
+            ui::PumpUntil([&] { return asked.asked != askedBefore || Seen(*run) != before; }, 1500);
+            changed = Seen(*run) != before;
+            EXPECT_TRUE(changed || asked.asked != askedBefore || !files.FileRequests().empty() || Wrote(path, written))
+                << "command " << entry.id << " clicked in its menu did nothing a person notices";
         }
-        if (run->Frame() != nullptr && run->View() != nullptr)
-            run->View()->m_pattern.SetModified(false);
+        if (changed) {
+            // Back to the design as it was.
+            if (run->Frame() != nullptr && run->View() != nullptr)
+                run->View()->m_pattern.SetModified(false);
+            run.reset();
+            run = std::make_unique<CStitchoraRun>();
+            ASSERT_TRUE(run->Start({file}));
+        }
     }
+    if (run->Frame() != nullptr && run->View() != nullptr)
+        run->View()->m_pattern.SetModified(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MenusShown, ::testing::Values(kLoom, kStar, kDoubleStar, kBall, kPod, kBell),
