@@ -146,8 +146,8 @@ CCmdState OwnState(UINT id, const CFrameCommandState& s) {
         return Enabled(IsDesignIdle(s) &&
                        (IsAnyStarKind(kind) || kind == KIND_PEYOTE_TRIANGLE || kind == KIND_TWISTED_SQUARE));
     case 32140:
-        return Enabled(HasBeads(s) &&
-                       (IsAnyStarKind(kind) || (IsPolygonKind(kind) && s.validRingMap) || kind == KIND_POD));
+        // A pod has nothing the dialog could turn: offered, the command would do nothing.
+        return Enabled(HasBeads(s) && (IsAnyStarKind(kind) || (IsPolygonKind(kind) && s.validRingMap)));
     case 32128:
         return Enabled(s.hasDesign && IsIdle(s) && kind == KIND_TWISTED_SQUARE);
     case 32145:

@@ -49,7 +49,7 @@ TEST(FrameCommands, EnabledStatesByDesignKindAndFrameState) {
         {32069, "01011111111"}, {32119, "11011111111"}, {32120, "11011111111"},
         {32128, "00001000000"}, // the twisted square only
         {32073, "01100000100"},                         // not round, or round and can rotate (none of these can)
-        {32130, "00011000011"}, {32140, "00000010011"}, // stars, double stars and pods; polygons need a valid ring map
+        {32130, "00011000011"}, {32140, "00000000011"}, // stars and double stars; polygons need a valid ring map
         {32145, "00000000011"}, {32146, "00000000000"}, // nothing copied
         {32075, "01011011111"},                         // every kind with beads but the ball
         {32071, "01011111111"}, {32118, "11111111111"}, {32065, "01011111011"}, // not for kind 100

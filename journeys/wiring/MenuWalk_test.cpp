@@ -144,7 +144,7 @@ std::optional<Shown> Rule(UINT id, const Facts& f) {
     case 32130:
         return on(f.design && (f.anyStar || f.kind == KIND_PEYOTE_TRIANGLE || f.kind == KIND_TWISTED_SQUARE));
     case 32140:
-        return on(f.beads && (f.anyStar || (GetPolygonSidesOfKind(f.kind) > 0 && f.validRings) || f.kind == KIND_POD));
+        return on(f.beads && (f.anyStar || (GetPolygonSidesOfKind(f.kind) > 0 && f.validRings)));
     case 32145:
         return on(f.design && f.anyStar);
     case 32146:

@@ -1,0 +1,182 @@
+#pragma once
+// A program's menu bar used with the mouse through the X server: a title clicked opens its menu, a row pointed at
+// opens its sub-menu, an entry clicked is chosen. What the open pop-ups drew is read back from the menu they show.
+
+#include "journeys/JourneySupport.h"
+
+#include "controls/MSOfficeMenu.h"
+#include "controls/ui/OfficeMenuBar.h"
+#include "controls/ui/OfficeMenuPopup.h"
+#include "platform/ui/ModalDriver.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
+
+#include <wx/timer.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace journey {
+
+// The centre of a title of the menu bar, on the screen.
+inline CPoint TitleCentre(COfficeMenuBar* bar, int title) {
+    const wxSize size = bar->GetClientSize();
+    int first = -1;
+    int last = -1;
+    for (int x = 0; x < size.x; ++x)
+        if (bar->HitTest(x) == title) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    return platform::uitest::ScreenPoint(bar, CPoint((first + last) / 2, size.y / 2));
+}
+
+inline CPoint RowCentre(COfficeMenuPopup* popup, int row) {
+    const wxRect r = popup->GetRowRect(row);
+    return platform::uitest::ScreenPoint(popup, CPoint(r.x + r.width / 2, r.y + r.height / 2));
+}
+
+// Opens the menu of a title with a click and, once its first level has been up a moment, runs `act` inside the
+// menu's own loop. A menu still open some seconds later is closed, so the test never waits for a person. True when
+// the menu came up and went.
+inline bool WithMenu(COfficeMenuBar* bar, int title, const std::function<void(COfficeMenuPopup&)>& act) {
+    bool acted = false;
+    int seen = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive();
+        COfficeMenuPopup* popup = tracker != nullptr ? tracker->GetLevelWindow(0) : nullptr;
+        if (popup == nullptr || !popup->IsShown() || acted || ++seen < 2)
+            return;
+        acted = true;
+        act(*popup);
+    });
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive())
+            tracker->Close(0);
+    });
+    timer.Start(100);
+    giveUp.StartOnce(10000);
+    // The menu closes when its window goes inactive: the frame has the focus first, as a person's would.
+    platform::uitest::XFocus(bar);
+    platform::uitest::XQuickClickAt(TitleCentre(bar, title));
+    const bool closed =
+        platform::uitest::PumpUntil([&] { return acted && COfficeMenuTracker::GetActive() == nullptr; }, 12000);
+    timer.Stop();
+    giveUp.Stop();
+    return acted && closed;
+}
+
+// Runs the loop until the open menu shows `levels` levels.
+inline bool WaitForMenuLevels(int levels) {
+    return platform::uitest::PumpUntil([&] {
+        COfficeMenuTracker* tracker = COfficeMenuTracker::GetActive();
+        COfficeMenuPopup* last = tracker != nullptr ? tracker->GetLevelWindow(levels - 1) : nullptr;
+        return last != nullptr && last->IsShown();
+    });
+}
+
+// A command entry as its open pop-up drew it.
+struct MenuEntry {
+    UINT id = 0;
+    int title = 0;
+    int row = 0;
+    int subRow = -1; // the row in the sub-menu that `row` opens; -1 for an entry of the first level
+    bool enabled = false;
+    bool check = false;
+};
+
+inline void ReadMenuLevel(CMSOfficeMenu& menu, int title, int row, std::vector<MenuEntry>& entries) {
+    for (int i = 0; i < menu.GetMenuItemCount(); ++i) {
+        const CMSOfficeMenuItem* item = menu.GetItem(i);
+        const UINT id = menu.GetMenuItemID(i);
+        if (item == nullptr || item->IsSeparator() || id == 0 || id == UINT(-1) || menu.GetSubMenu(i) != nullptr)
+            continue;
+        entries.push_back({id, title, row < 0 ? i : row, row < 0 ? -1 : i, !item->IsGrayed(), item->IsChecked()});
+    }
+}
+
+// Every title's menu opened by a click, with the sub-menus its rows open: the entries as they were drawn.
+inline std::vector<MenuEntry> OpenEveryMenu(COfficeMenuBar* bar, CMSOfficeMenu& menus) {
+    std::vector<MenuEntry> entries;
+    for (int title = 0; title < menus.GetMenuItemCount(); ++title) {
+        CMSOfficeMenu* menu = menus.GetSubMenu(title);
+        if (menu == nullptr)
+            continue;
+        const bool opened = WithMenu(bar, title, [&](COfficeMenuPopup& popup) {
+            const size_t before = entries.size();
+            ReadMenuLevel(*menu, title, -1, entries);
+            for (int row = 0; row < menu->GetMenuItemCount(); ++row) {
+                CMSOfficeMenu* sub = menu->GetSubMenu(row);
+                if (sub == nullptr)
+                    continue;
+                platform::uitest::XMoveTo(RowCentre(&popup, row));
+                if (!WaitForMenuLevels(2)) {
+                    ADD_FAILURE() << "row " << row << " of menu " << title << " opens no sub-menu";
+                    continue;
+                }
+                ReadMenuLevel(*sub, title, row, entries);
+            }
+            EXPECT_GT(entries.size(), before) << "menu " << title << " shows commands";
+            platform::uitest::XPressKey(WXK_ESCAPE);
+        });
+        EXPECT_TRUE(opened) << "a click on title " << title << " opens its menu, and Esc closes it";
+    }
+    return entries;
+}
+
+// A command chosen with the mouse: its title clicked, the row of its sub-menu pointed at, the entry clicked.
+inline bool ChooseByMouse(COfficeMenuBar* bar, const MenuEntry& entry) {
+    return WithMenu(bar, entry.title, [&](COfficeMenuPopup& popup) {
+        if (entry.subRow < 0) {
+            platform::uitest::XQuickClickAt(RowCentre(&popup, entry.row));
+            return;
+        }
+        platform::uitest::XMoveTo(RowCentre(&popup, entry.row));
+        if (WaitForMenuLevels(2))
+            platform::uitest::XQuickClickAt(
+                RowCentre(COfficeMenuTracker::GetActive()->GetLevelWindow(1), entry.subRow));
+    });
+}
+
+// The program's shown windows and the shown state of every window under its frame, as a person sees them.
+inline void WriteShownWindows(wxWindow* frame, std::ostream& seen) {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() && !window->IsBeingDeleted())
+            seen << window << ' ';
+    const std::function<void(wxWindow*)> shown = [&](wxWindow* window) {
+        seen << window->IsShown();
+        for (wxWindow* child : window->GetChildren())
+            shown(child);
+    };
+    shown(frame);
+    seen << ' ';
+}
+
+// What a program asks of the person while a command runs: modal windows (closed with Cancel) and message boxes
+// (answered No or Cancel), each counted.
+class CAskedCounter : public platform::IModalDriver, public platform::IMessageBoxHandler {
+public:
+    CAskedCounter() : m_modal(platform::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)) {}
+    void Drive(platform::IModalWindow& window) override {
+        ++asked;
+        if (window.IsModalRunning())
+            window.EndModalWindow(IDCANCEL);
+    }
+    int Show(wxWindow*, const CString&, const CString&, UINT flags) override {
+        ++asked;
+        const UINT buttons = flags & 0x0F;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDCANCEL;
+    }
+    void Beep(UINT) override {}
+    int asked = 0;
+
+private:
+    platform::ScopedHook<platform::IModalDriver*> m_modal;
+    platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
+};
+
+} // namespace journey
