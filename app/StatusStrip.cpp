@@ -16,6 +16,7 @@
 #include "view/BeadPaintContext.h"
 #include "view/BeadShading.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -40,6 +41,8 @@ constexpr UINT kInfoPictures = 210;
 constexpr int kPictureSize = 16;
 // The window's frame borders the strip's left edge: texts start a few pixels in, where the bar's own fields do.
 constexpr int kTextInset = 3;
+// The bead sample stays within the band the information items' frames take, off the strip's edges.
+constexpr int kSampleInset = 1;
 
 CString FormatText(const CString& pattern, auto... args) {
     char text[512];
@@ -193,11 +196,29 @@ void CStatusStrip::DrawMarkedMessage(CDC* dc, const CRect& client, int marker, c
 void CStatusStrip::PaintPanes(CDC* dc, const CRect& client, const CString& text, const CAppData& settings,
                               const IStatusStripSource& source) {
     DrawFaceGradient(dc, client, 32, false, 1);
+    BeadInfo info;
+    const bool describing = m_bBeadInfoShown && settings.bStatusBeadInfo &&
+                            MeasureBeadInfo(dc, client.Height(), source, info);
+    const CString designText = settings.bStatusDesignInfo ? source.FormatStatusText(1) : CString();
+    const CString paletteText = settings.bStatusPaletteInfo ? source.FormatStatusText(2) : CString();
+    bool showDesign = settings.bStatusDesignInfo, showPalette = settings.bStatusPaletteInfo;
+    if (describing) {
+        // The bead pointed at is what the user looks for: the information items give way, the one beside the
+        // text first, rather than have the description drawn over them.
+        const auto room = [&] {
+            return client.Width() - 1 - (showDesign ? InfoItemWidth(dc, designText) + 2 : 0) -
+                   (showPalette ? InfoItemWidth(dc, paletteText) + 2 : 0);
+        };
+        if (showPalette && room() < info.width)
+            showPalette = false;
+        if (showDesign && room() < info.width)
+            showDesign = false;
+    }
     m_textRight = client.right - 1;
-    if (settings.bStatusDesignInfo)
-        m_textRight = DrawInfoItem(m_textRight, dc, client, RGB(0, 92, 0), source.FormatStatusText(1), 1) - 2;
-    if (settings.bStatusPaletteInfo)
-        m_textRight = DrawInfoItem(m_textRight, dc, client, RGB(64, 0, 0), source.FormatStatusText(2), 2) - 2;
+    if (showDesign)
+        m_textRight = DrawInfoItem(m_textRight, dc, client, RGB(0, 92, 0), designText, 1) - 2;
+    if (showPalette)
+        m_textRight = DrawInfoItem(m_textRight, dc, client, RGB(64, 0, 0), paletteText, 2) - 2;
     CRect area = client;
     area.right = m_textRight;
     if (!m_bBeadInfoShown) {
@@ -210,8 +231,14 @@ void CStatusStrip::PaintPanes(CDC* dc, const CRect& client, const CString& text,
         dc->SetTextColor(oldColor);
         dc->SelectObject(oldFont);
     } else if (settings.bStatusBeadInfo) {
-        DrawBeadInfo(area, dc, source);
+        dc->FillSolidRect(&area, GetSysColor(COLOR_BTNFACE));
+        if (describing)
+            DrawBeadInfo(area, dc, info);
     }
+}
+
+int CStatusStrip::InfoItemWidth(CDC* dc, const CString& text) {
+    return 3 + dc->GetTextExtent(text).cx + 18 + 3;
 }
 
 int CStatusStrip::DrawInfoItem(int x, CDC* dc, const CRect& client, COLORREF color, const CString& text, int image) {
@@ -233,59 +260,74 @@ int CStatusStrip::DrawInfoItem(int x, CDC* dc, const CRect& client, COLORREF col
     return x;
 }
 
-void CStatusStrip::DrawBeadInfo(const CRect& area, CDC* dc, const IStatusStripSource& source) {
-    dc->FillSolidRect(&area, GetSysColor(COLOR_BTNFACE));
+bool CStatusStrip::MeasureBeadInfo(CDC* dc, int height, const IStatusStripSource& source, BeadInfo& info) const {
     const CPattern* design = source.GetStatusPattern();
-    if (!m_bBeadInfoShown || design == nullptr || m_beadHit.m_part < 0 || m_beadHit.m_part >= design->GetPartCount())
-        return;
+    if (design == nullptr || m_beadHit.m_part < 0 || m_beadHit.m_part >= design->GetPartCount())
+        return false;
     const CDesignPart& part = design->GetPart(m_beadHit.m_part);
     if (m_beadHit.m_beadIndex < 0 || m_beadHit.m_beadIndex >= part.GetBeadCount())
-        return;
+        return false;
     const CBeadCell& bead = part.GetBead(m_beadHit.m_beadIndex);
     if (m_beadHit.m_subCellIndex < 0 || m_beadHit.m_subCellIndex >= static_cast<int>(bead.m_subCells.size()))
-        return;
+        return false;
     const CBeadSubCell& sub = bead.m_subCells[m_beadHit.m_subCellIndex];
     const CPaletteColor* color = part.m_palette.GetColor(sub.m_colorIndex);
     if (color == nullptr)
-        return;
+        return false;
+    info.design = design;
+    info.part = &part;
+    info.bead = &bead;
+    info.color = color;
+    info.effect = design->m_beadEffect;
+    if (info.effect == 38)
+        info.effect = sub.m_effect == 0 ? 37 : sub.m_effect - 1;
+    info.place = FormatPlaceText(*design, m_beadHit);
+    info.code = " " + color->m_mfgCode + ", ";
+    info.count = Format(kColorCountText, Grouped(color->m_count).c_str());
 
-    CFont* oldFont = dc->SelectObject(&m_messageFont);
-    const COLORREF oldText = dc->SetTextColor(0);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const CString place = FormatPlaceText(*design, m_beadHit);
-    dc->ExtTextOut(area.left + kTextInset, area.top + 1, ETO_CLIPPED, &area, place);
-    const int w1 = kTextInset + dc->GetTextExtent(place).cx;
-
-    // The sample keeps the part's bead proportions at the strip's height.
-    const int h = area.Height();
+    // The sample keeps the part's bead proportions within the band the information items' frames take.
+    const int h = std::max(0, height - 2 * kSampleInset);
     double width = h;
     if (part.m_beadWidth > part.m_beadHeight && part.m_beadHeight > 0)
         width = h * part.m_beadWidth / part.m_beadHeight;
     else if (part.m_beadWidth < part.m_beadHeight && part.m_beadWidth > 0)
         width = h / part.m_beadWidth * part.m_beadHeight;
-    const CRect sample(area.left + w1, area.top, area.left + w1 + RoundToInt(width), area.bottom);
-    int effect = design->m_beadEffect;
-    if (effect == 38)
-        effect = sub.m_effect == 0 ? 37 : sub.m_effect - 1;
-    CBeadPaintContext context(dc, design, part, design->m_beadEffect, 0, 1, 0);
-    context.m_cell = bead;
+    info.sampleWidth = RoundToInt(width);
+
+    CFont* oldFont = dc->SelectObject(const_cast<CFont*>(&m_messageFont));
+    info.width = kTextInset + dc->GetTextExtent(info.place).cx + info.sampleWidth + 2 +
+                 dc->GetTextExtent(info.code).cx + dc->GetTextExtent(info.count).cx;
+    dc->SelectObject(oldFont);
+    return true;
+}
+
+void CStatusStrip::DrawBeadInfo(const CRect& area, CDC* dc, const BeadInfo& info) {
+    // Nothing of the description reaches past its area, over the information items.
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(&area);
+    dc->SelectObject(&m_messageFont);
+    dc->SetTextColor(0);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    dc->ExtTextOut(area.left + kTextInset, area.top + 1, ETO_CLIPPED, &area, info.place);
+    const int w1 = kTextInset + dc->GetTextExtent(info.place).cx;
+
+    const CRect sample(area.left + w1, area.top + kSampleInset, area.left + w1 + info.sampleWidth,
+                       area.bottom - kSampleInset);
+    CBeadPaintContext context(dc, info.design, *info.part, info.design->m_beadEffect, 0, 1, 0);
+    context.m_cell = *info.bead;
     context.m_rect = sample;
-    DrawBeadEffect(context, sample, color->GetColorRef(), effect, *color);
+    DrawBeadEffect(context, sample, info.color->GetColorRef(), info.effect, *info.color);
 
     int x = sample.right;
     dc->SetBkMode(oldMode);
-    const COLORREF oldBack = dc->SetBkColor(color->GetColorRef());
-    dc->SetTextColor(GetBlackOrWhiteTextColor(color->GetColorRef()));
-    const CString code = " " + color->m_mfgCode + ", ";
-    dc->ExtTextOut(x + 1, area.top + 1, ETO_CLIPPED, &area, code);
-    x += 2 + dc->GetTextExtent(code).cx;
-    dc->SetBkColor(oldBack);
+    dc->SetBkColor(info.color->GetColorRef());
+    dc->SetTextColor(GetBlackOrWhiteTextColor(info.color->GetColorRef()));
+    dc->ExtTextOut(x + 1, area.top + 1, ETO_CLIPPED, &area, info.code);
+    x += 2 + dc->GetTextExtent(info.code).cx;
     dc->SetTextColor(0);
     dc->SetBkMode(TRANSPARENT);
-    dc->TextOut(x, area.top + 1, Format(kColorCountText, Grouped(color->m_count).c_str()));
-    dc->SetBkMode(oldMode);
-    dc->SetTextColor(oldText);
-    dc->SelectObject(oldFont);
+    dc->TextOut(x, area.top + 1, info.count);
+    dc->RestoreDC(saved);
 }
 
 bool CStatusStrip::ShowBeadInfo(const CBeadHit& hit, const CAppData& settings) {

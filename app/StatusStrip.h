@@ -11,6 +11,9 @@
 class CDC;
 class CAppData;
 class CPattern;
+class CDesignPart;
+class CPaletteColor;
+class CBeadCell;
 
 // What the strip asks of the design view for each paint.
 class IStatusStripSource {
@@ -60,7 +63,22 @@ private:
     void PaintPanes(CDC* dc, const CRect& client, const CString& text, const CAppData& settings,
                     const IStatusStripSource& source);
     int DrawInfoItem(int x, CDC* dc, const CRect& client, COLORREF color, const CString& text, int image);
-    void DrawBeadInfo(const CRect& area, CDC* dc, const IStatusStripSource& source);
+    static int InfoItemWidth(CDC* dc, const CString& text);
+
+    // The description of the bead under the mouse, measured for a strip of the height: the place text, the bead
+    // sample's width, the colour's code and count texts and the room all of them take from the text's start.
+    struct BeadInfo {
+        const CPattern* design = nullptr;
+        const CDesignPart* part = nullptr;
+        const CBeadCell* bead = nullptr;
+        const CPaletteColor* color = nullptr;
+        int effect = 0;
+        CString place, code, count;
+        int sampleWidth = 0;
+        int width = 0;
+    };
+    bool MeasureBeadInfo(CDC* dc, int height, const IStatusStripSource& source, BeadInfo& info) const;
+    void DrawBeadInfo(const CRect& area, CDC* dc, const BeadInfo& info);
 
     CFont m_messageFont;
     CFont m_textFont;

@@ -167,6 +167,7 @@ void PaintEffect(const CPattern& pattern, CDC* dc, const CRect& r, COLORREF colo
 void DrawBeadEffect(CBeadPaintContext& context, const CRect& r, COLORREF color, int code, const CPaletteColor& entry) {
     const CPattern& pattern = *context.m_pPattern;
     CDC* dc = context.m_pDC;
+    dc->CheckPictureRoom(r, "bead picture");
     if (code == 37)
         code = entry.GetBeadShape();
     const int width =

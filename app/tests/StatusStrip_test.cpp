@@ -222,4 +222,89 @@ TEST_F(BeadPlaces, DescribeTheBeadByTheDesignsTopology) {
     }
 }
 
+// The description of the bead under the mouse on every topology, with long information items and a long colour
+// code: drawn whole, its sample within the band of the items' frames, nothing of it over the items; the items
+// give way only when the description needs their room.
+TEST_F(BeadPlaces, TheBeadDescriptionSitsWholeInItsArea) {
+    settings.bStatusDesignInfo = settings.bStatusPaletteInfo = settings.bStatusBeadInfo = true;
+    source.design = platform::Utf8ToCp1251("Реальный размер 134.68 x 141.46 см, 3 900 бусинок");
+    source.palette = platform::Utf8ToCp1251(", цветов: отмеченно для использования 4 из 4, использованно 1");
+    const auto loom = [] {
+        CColorSet palette;
+        palette.AddColor(CPaletteColor(CRgbColor(RGB(200, 0, 0)), "C1"));
+        CPattern design;
+        CDesignParams params;
+        params.m_beadWidth = 0.1, params.m_beadHeight = 0.15;
+        const CSize size(10, 10);
+        EXPECT_TRUE(design.CreateLoom(params, palette, RGB(200, 0, 0), 1, &size));
+        return design;
+    };
+    const auto ball = [] {
+        CPattern made;
+        EXPECT_TRUE(Make(KIND_PEYOTE_TRIANGLE, 3).Build3dBall(0, 0, 0, made));
+        made.RebuildTopologyMaps();
+        return made;
+    };
+    const struct Case {
+        const char* name;
+        std::function<CPattern()> make;
+    } designs[] = {
+        {"loom", loom},
+        {"star", [] { return Make(41, 5); }},
+        {"double star", [] { return Make(112, 4); }},
+        {"3d ball", ball},
+    };
+    // The palette's item, beside the text, gives way first.
+    const struct Width {
+        int width;
+        bool design, palette;
+    } widths[] = {{1600, true, true}, {1024, true, false}, {500, false, false}};
+    std::vector<platform::CutText> cuts;
+    const auto reporter =
+        platform::InstallCutTextReporter([&cuts](const platform::CutText& cut) { cuts.push_back(cut); });
+    for (const Case& c : designs) {
+        CPattern design = c.make();
+        design.GetPart(0).m_palette.GetColor(0)->m_mfgCode = platform::Utf8ToCp1251("DB-0123 Длинное имя цвета");
+        source.pattern = &design;
+        CBeadHit hit;
+        hit.m_part = 0, hit.m_beadIndex = 0, hit.m_subCellIndex = 0;
+        CDoubleStarCellLocation doubleAt;
+        while (design.IsDoubleStar() && hit.m_beadIndex < design.GetBeadCount() &&
+               !design.m_doubleStarCellMap.FindLocation(design.m_visibleSide, hit.m_beadIndex, doubleAt))
+            ++hit.m_beadIndex;
+        ASSERT_LT(hit.m_beadIndex, design.GetBeadCount()) << c.name;
+        strip.ShowBeadInfo(hit, settings);
+        for (const Width& w : widths) {
+            const std::string what = std::string(c.name) + " at " + std::to_string(w.width);
+            CScreenDC screen;
+            CDC dc;
+            dc.CreateCompatibleDC(&screen);
+            CBitmap bitmap;
+            bitmap.CreateCompatibleBitmap(&screen, w.width, 22);
+            dc.SelectObject(&bitmap);
+            cuts.clear();
+            strip.Paint(&dc, CRect(0, 0, w.width, 22), "", settings, source);
+            for (const platform::CutText& cut : cuts)
+                ADD_FAILURE() << what << ": " << (cut.picture ? "picture " : "text ") << cut.utf8 << " cut";
+            int sample = 0, onEdges = 0, pastArea = 0, designInk = 0, paletteInk = 0;
+            for (int y = 0; y < 22; ++y)
+                for (int x = 0; x < w.width; ++x) {
+                    const COLORREF p = dc.GetPixel(x, y);
+                    designInk += p == RGB(0, 92, 0);
+                    paletteInk += p == RGB(64, 0, 0);
+                    if (GetRValue(p) < 120 || GetGValue(p) > 60 || GetBValue(p) > 60)
+                        continue;
+                    ++sample;
+                    onEdges += y == 0 || y == 21;
+                    pastArea += x >= strip.GetTextRight();
+                }
+            EXPECT_GT(sample, 20) << what << ": the sample is shown";
+            EXPECT_EQ(onEdges, 0) << what << ": the sample keeps off the strip's edges";
+            EXPECT_EQ(pastArea, 0) << what << ": the sample stays in its area";
+            EXPECT_EQ(designInk > 0, w.design) << what << ": the design's item";
+            EXPECT_EQ(paletteInk > 0, w.palette) << what << ": the palette's item";
+        }
+    }
+}
+
 } // namespace

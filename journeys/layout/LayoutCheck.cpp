@@ -713,8 +713,11 @@ void CLayoutCheck::Add(const std::string& window, const std::string& finding) {
 void CLayoutCheck::CutTextDrawn(const platform::CutText& cut) {
     if (m_painting == nullptr)
         return;
-    const std::string finding = "the text \"" + cut.utf8 + "\" is drawn cut: its ink " + CRectText(cut.ink) +
-                                ", its room " + CRectText(cut.room);
+    const std::string finding =
+        cut.picture ? "a " + cut.utf8 + " is drawn past its room: at " + CRectText(cut.ink) + ", its room " +
+                          CRectText(cut.room)
+                    : "the text \"" + cut.utf8 + "\" is drawn cut: its ink " + CRectText(cut.ink) + ", its room " +
+                          CRectText(cut.room);
     if (auto as = m_lookedAtAs.find(m_painting); as != m_lookedAtAs.end()) {
         Add(as->second, finding);
         return;

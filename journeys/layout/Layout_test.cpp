@@ -10,7 +10,9 @@
 #include "journeys/wiring/WiringSupport.h"
 
 #include "foundation/AppData.h"
+#include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
+#include "platform/ui/testing/XInput.h"
 #include "view/ui/TabView.h"
 #include "palette_editor/ui/MainFrame.h"
 #include "platform/CodePage.h"
@@ -29,6 +31,9 @@
 #include "controls/ui/OwnerDrawList.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "platform/dc/Icon.h"
+#include "platform/ui/WindowDC.h"
+#include "view/BeadEffect.h"
+#include "view/BeadPaintContext.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
@@ -316,6 +321,41 @@ void QuitStitchora(CMainFrame* frame, platform::HookSet& hooks) {
 
 namespace {
 
+// The status bar describing the bead under the mouse in a main window as wide as a small screen: the
+// description, its bead sample and the information items beside it are drawn while the check listens.
+void DescribeBeads(CLayoutCheck& check, CMainFrame* frame, const std::string& design) {
+    namespace ui = platform::uitest;
+    if (!ui::HasXInput()) {
+        ADD_FAILURE() << "the display takes no XTest input";
+        return;
+    }
+    const wxRect was = frame->GetRect();
+    const bool maximized = frame->IsMaximized();
+    frame->Maximize(false);
+    frame->SetSize(0, 0, 1024, 768);
+    journey::Settle();
+    CTabView* view = frame->GetTabView();
+    const int count = view->m_pattern.GetPart(0).GetBeadCount();
+    const wxRect shown(wxPoint(0, 0), view->GetClientSize());
+    // Beads spread over the design, until the last one pointed at is described (a star's hidden side is not).
+    CAppStatusBar* bar = frame->GetAppStatusBar();
+    for (int step = 0, described = 0; step < 16 && count > 0 && described < 3; ++step) {
+        const CPoint at = journey::BeadCentre(view, step * (count - 1) / 15);
+        if (!shown.Contains(at.x, at.y))
+            continue;
+        ui::XMoveTo(ui::ScreenPoint(view, CPoint(at.x + 1, at.y)));
+        ui::XMoveTo(ui::ScreenPoint(view, at));
+        journey::Settle();
+        described += bar->Strip().IsBeadInfoShown() ? 1 : 0;
+    }
+    EXPECT_TRUE(bar->Strip().IsBeadInfoShown()) << design << ": a bead under the mouse is described";
+    check.Inspect(bar, "status bar of the " + design + ", 1024 wide, a bead described");
+    ui::XMoveTo(ui::ScreenPoint(frame, CPoint(-20, -20)));
+    frame->SetSize(was);
+    frame->Maximize(maximized);
+    journey::Settle();
+}
+
 // Every command of Stitchora's menus on the design `file`, the windows named after `design`.
 void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& design) {
     platform::HookSet hooks = LayoutSystemHooks();
@@ -324,6 +364,7 @@ void WalkStitchora(CLayoutCheck& check, const CString& file, const std::string& 
     check.SetDesign(design);
     check.SetRoute("the main window of the " + design);
     check.Inspect(frame, "main window");
+    DescribeBeads(check, frame, design);
     check.NoteTemplate(129);
     for (int id : MenuCommands("Stitchora_RU", 128)) {
         if (SkipStitchoraCommand(id))
@@ -420,6 +461,7 @@ void WalkRoundCommands(CLayoutCheck& check, const CString& file, const std::stri
     CMainFrame* frame = StartStitchoraOn(hooks, file);
     ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
     check.SetDesign(design);
+    DescribeBeads(check, frame, design);
     for (const UINT command : commands) {
         frame->UpdateCommandUI();
         EXPECT_TRUE(wiring::Enabled(frame, command)) << design << ": command " << command;
@@ -619,6 +661,54 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
                 << all;
         else
             EXPECT_EQ(all, "") << k.name;
+        dialog->Destroy();
+        PumpEvents();
+    }
+}
+
+// A bead sample painted taller than the pane its window cut the clip to fails the check, named as a picture; the
+// same sample inside the pane passes.
+TEST(Layout, ABeadPicturePastItsPaneFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    const CPattern design = wiring::Loom();
+    for (const bool fits : {true, false}) {
+        const std::string name = fits ? "sample in its pane" : "sample taller than its pane";
+        CLayoutCheck check("bead picture");
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Образец бусинки"));
+        auto* pane = new wxWindow(dialog, wxID_ANY, wxDefaultPosition, wxSize(200, 40));
+        pane->SetBackgroundStyle(wxBG_STYLE_PAINT);
+        platform::WindowBacking::Of(pane).SetPainter([pane, &design, fits] {
+            CPaintDC dc(pane);
+            dc.FillSolidRect(0, 0, 200, 40, RGB(240, 240, 240));
+            const CRect room(10, 10, 190, 30);
+            dc.IntersectClipRect(&room);
+            const CRect sample(20, fits ? 11 : 2, 44, fits ? 29 : 38);
+            const CDesignPart& part = design.GetPart(0);
+            const CPaletteColor& colour = *part.m_palette.GetColor(0);
+            CBeadPaintContext context(&dc, &design, part, design.m_beadEffect, 0, 1, 0);
+            context.m_rect = sample;
+            DrawBeadEffect(context, sample, colour.GetColorRef(), 1, colour);
+        });
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(pane, 0, wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        dialog->Show();
+        check.Inspect(dialog, name);
+        testing::TestPartResultArray failures;
+        {
+            testing::ScopedFakeTestPartResultReporter intercept(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            check.Report();
+        }
+        EXPECT_EQ(failures.size() != 0, !fits) << name;
+        std::string all;
+        if (const auto found = check.Findings().find(name); found != check.Findings().end())
+            for (const std::string& finding : found->second)
+                all += finding + "\n";
+        if (fits)
+            EXPECT_EQ(all, "") << name;
+        else
+            EXPECT_NE(all.find("bead picture is drawn past its room"), std::string::npos) << name << ":\n" << all;
         dialog->Destroy();
         PumpEvents();
     }

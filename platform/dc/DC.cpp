@@ -437,6 +437,14 @@ CPoint CDC::ToDevicePoint(int x, int y) const {
     return CPoint(static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)));
 }
 
+CRect CDC::ToDeviceRect(const CRect& logical) const {
+    double x0, y0, x1, y1;
+    ToDevice(logical.left, logical.top, x0, y0);
+    ToDevice(logical.right, logical.bottom, x1, y1);
+    return CRect(int(std::lround(std::min(x0, x1))), int(std::lround(std::min(y0, y1))),
+                 int(std::lround(std::max(x0, x1))), int(std::lround(std::max(y0, y1))));
+}
+
 void CDC::LPtoDP(POINT* points, int count) const {
     for (int i = 0; points && i < count; ++i)
         points[i] = ToDevicePoint(points[i].x, points[i].y);
@@ -580,11 +588,7 @@ int CDC::IntersectClipRect(int left, int top, int right, int bottom) {
     r.CreateRectRgn(left, top, right, bottom);
     const int type = SelectClipRgn(&r, RGN_AND);
     if (type != ERROR) {
-        double x0, y0, x1, y1;
-        ToDevice(left, top, x0, y0);
-        ToDevice(right, bottom, x1, y1);
-        const CRect room(int(std::lround(std::min(x0, x1))), int(std::lround(std::min(y0, y1))),
-                         int(std::lround(std::max(x0, x1))), int(std::lround(std::max(y0, y1))));
+        const CRect room = ToDeviceRect(CRect(left, top, right, bottom));
         if (m_s.hasTextRoom)
             m_s.textRoom.IntersectRect(m_s.textRoom, room);
         else

@@ -24,6 +24,8 @@ struct CutText {
     std::string utf8;
     CRect ink;  // where the text's ink would lie
     CRect room; // the room it was given
+    // A picture placed whole at a rectangle (a bead sample, an icon) rather than a text; utf8 names it.
+    bool picture = false;
 };
 using CutTextReporter = std::function<void(const CutText&)>;
 // While installed, every cut text is told to the reporter; nothing is measured for it otherwise.
@@ -236,6 +238,9 @@ public:
     bool GetDirectPixels(DirectPixels& target) const;
     // Counts a device rectangle written through GetDirectPixels as drawn.
     void AddDrawnRect(const CRect& device);
+    // A picture about to be painted whole at the logical rectangle: told to the cut-text reporter, as `what`,
+    // when it reaches past the room the drawing cut its clip to.
+    void CheckPictureRoom(const CRect& logical, const char* what) const;
 
 protected:
     // Points this DC at a surface it does not own (window backings); no bitmap is selected.
@@ -288,6 +293,8 @@ private:
     // Logical to device.
     void ToDevice(double x, double y, double& ox, double& oy) const { m_xf.Apply(x, y, ox, oy); }
     CPoint ToDevicePoint(int x, int y) const;
+    // The device pixels a logical rectangle covers under the current transform, normalised.
+    CRect ToDeviceRect(const CRect& logical) const;
     bool IsOffsetOnly() const { return m_offsetOnly; }
     // The region in device pixels under the current transform.
     void RegionToDevice(const platform::Region& logical, platform::Region& device) const;

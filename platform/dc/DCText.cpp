@@ -79,6 +79,22 @@ void CDC::CheckTextRoom(const TextRun& run, int dx, int dy, const CRect* rect, s
     g_cutTextReporter.Get()(cut);
 }
 
+void CDC::CheckPictureRoom(const CRect& logical, const char* what) const {
+    if (!g_cutTextReporter.Get() || !m_s.hasTextRoom)
+        return;
+    const CRect box = ToDeviceRect(logical);
+    const CRect& room = m_s.textRoom;
+    if (box.IsRectEmpty() || room.IsRectEmpty() ||
+        (box.left >= room.left && box.right <= room.right && box.top >= room.top && box.bottom <= room.bottom))
+        return;
+    CutText cut;
+    cut.utf8 = what != nullptr ? what : "";
+    cut.ink = box;
+    cut.room = room;
+    cut.picture = true;
+    g_cutTextReporter.Get()(cut);
+}
+
 const FontFace* CDC::Face() const {
     FontRecord* font = m_s.font.Get();
     if (font->face == nullptr)
@@ -143,11 +159,7 @@ BOOL CDC::DrawRun(int x, int y, UINT options, const RECT* rect, std::string_view
     if (clipped) {
         CRect r(*rect);
         r.NormalizeRect();
-        double x0, y0, x1, y1;
-        ToDevice(r.left, r.top, x0, y0);
-        ToDevice(r.right, r.bottom, x1, y1);
-        CRect d(int(std::lround(std::min(x0, x1))), int(std::lround(std::min(y0, y1))),
-                int(std::lround(std::max(x0, x1))), int(std::lround(std::max(y0, y1))));
+        const CRect d = ToDeviceRect(r);
         limit.IntersectRect(limit, d);
         given = d;
     }

@@ -685,3 +685,56 @@ TEST(DcText, TextCutByItsRoomIsReported) {
     c.dc.DrawText(kBiser, &r, DT_SINGLELINE);
     EXPECT_TRUE(cuts.empty());
 }
+
+// A picture placed whole at a rectangle past the room the drawing cut its clip to is told as a picture; one inside
+// it, one with no such room and one under a moved origin that fits are not.
+TEST(DcText, PicturePastItsRoomIsReported) {
+    std::vector<platform::CutText> cuts;
+    const auto reporter =
+        platform::InstallCutTextReporter([&cuts](const platform::CutText& cut) { cuts.push_back(cut); });
+    const struct Case {
+        const char* what;
+        std::function<void(CDC&)> draw;
+        bool cut;
+    } cases[] = {
+        {"inside its room",
+         [](CDC& dc) {
+             dc.IntersectClipRect(10, 10, 60, 30);
+             dc.CheckPictureRoom(CRect(12, 11, 40, 29), "sample");
+         },
+         false},
+        {"taller than its room",
+         [](CDC& dc) {
+             dc.IntersectClipRect(10, 10, 60, 30);
+             dc.CheckPictureRoom(CRect(12, 8, 40, 32), "sample");
+         },
+         true},
+        {"past its room's right",
+         [](CDC& dc) {
+             dc.IntersectClipRect(10, 10, 60, 30);
+             dc.CheckPictureRoom(CRect(50, 12, 70, 28), "sample");
+         },
+         true},
+        {"no room set",
+         [](CDC& dc) { dc.CheckPictureRoom(CRect(-5, -5, 400, 400), "sample"); },
+         false},
+        {"origin moved, inside",
+         [](CDC& dc) {
+             dc.SetViewportOrg(100, 0);
+             dc.IntersectClipRect(10, 10, 60, 30);
+             dc.CheckPictureRoom(CRect(12, 11, 40, 29), "sample");
+         },
+         false},
+    };
+    for (const Case& k : cases) {
+        cuts.clear();
+        TestCanvas c(300, 60);
+        k.draw(c.dc);
+        ASSERT_EQ(cuts.size(), k.cut ? 1u : 0u) << k.what;
+        if (k.cut) {
+            EXPECT_TRUE(cuts[0].picture) << k.what;
+            EXPECT_EQ(cuts[0].utf8, "sample") << k.what;
+            EXPECT_EQ(cuts[0].room, CRect(10, 10, 60, 30)) << k.what;
+        }
+    }
+}
