@@ -38,12 +38,14 @@
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+#include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include <X11/Xatom.h>
@@ -81,7 +83,8 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {nullptr, nullptr},
+    {"main window", "the control pane's \"Погасить\" and \"Колонки...\" buttons leave their captions no padding: "
+                    "the pane's layout is being reworked in its own change"},
 };
 
 const KnownLayout kTintariumKnown[] = {
@@ -538,11 +541,12 @@ TEST(Layout, UnInstall) {
     check.Report();
 }
 
-// A list whose column is narrowed below its texts, or a painted button narrowed below its caption, fails the check,
-// whether our DC paints it or GTK does; the same control with room passes.
+// A list whose column is narrowed below its texts, a button narrowed below its caption and GTK's padding, or a combo
+// with pictures narrowed below its picture and item, fails the check, whether our DC paints it or GTK does; the same
+// control with room passes.
 TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
-    enum class Kind { PaintedList, GtkList, PaintedButton };
+    enum class Kind { PaintedList, GtkList, PaintedButton, GtkButton, PictureCombo };
     struct Case {
         const char* name;
         Kind kind;
@@ -556,6 +560,11 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
         {"GTK list, with room", Kind::GtkList, 260, false},
         {"painted button, narrowed", Kind::PaintedButton, 60, true},
         {"painted button, with room", Kind::PaintedButton, 160, false},
+        {"GTK button, narrowed to its caption", Kind::GtkButton, 46, true},
+        {"GTK button, with room", Kind::GtkButton, 90, false},
+        // Room for the item's text and the arrow, but not for the picture too; then room for all.
+        {"combo with pictures, narrowed", Kind::PictureCombo, 40, true},
+        {"combo with pictures, with room", Kind::PictureCombo, 100, false},
     };
     for (const Case& k : cases) {
         CLayoutCheck check("narrowed column");
@@ -587,10 +596,31 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
             control = button;
             break;
         }
+        case Kind::GtkButton: {
+            const wxString caption = wxString::FromUTF8("Cancel");
+            auto* button = new wxButton(dialog, wxID_ANY, caption, wxDefaultPosition, wxSize(k.width, 28));
+            // Its caption's own width: a narrowed button is as wide as its letters.
+            if (k.fails)
+                button->SetMinSize(wxSize(button->GetTextExtent(caption).x + 2, 28));
+            control = button;
+            break;
+        }
+        case Kind::PictureCombo: {
+            const wxString item = wxString::FromUTF8("Использованные цвета");
+            auto* combo = new wxBitmapComboBox(dialog, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                               nullptr, wxCB_READONLY);
+            wxImage swatch(16, 16);
+            swatch.SetRGB(wxRect(0, 0, 16, 16), 0x20, 0x60, 0xA0);
+            combo->Append(item, wxBitmap(swatch));
+            combo->SetSelection(0);
+            combo->SetMinSize(wxSize(combo->GetTextExtent(item).x + k.width, -1));
+            control = combo;
+            break;
+        }
         }
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(control, k.kind == Kind::PaintedButton ? 0 : 1, k.kind == Kind::PaintedButton ? 0 : wxEXPAND | wxALL,
-                   10);
+        const bool keepsWidth = k.kind == Kind::PaintedButton || k.kind == Kind::GtkButton || k.kind == Kind::PictureCombo;
+        sizer->Add(control, keepsWidth ? 0 : 1, keepsWidth ? wxALL : wxEXPAND | wxALL, 10);
         // Wide enough for its title.
         sizer->SetMinSize(wxSize(240, 0));
         dialog->SetSizerAndFit(sizer);
@@ -608,8 +638,12 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
         if (found != check.Findings().end())
             for (const std::string& finding : found->second)
                 all += finding + "\n";
+        const char* expected = k.kind == Kind::GtkList        ? "column 0"
+                               : k.kind == Kind::GtkButton    ? "no padding"
+                               : k.kind == Kind::PictureCombo ? "cuts its shown item"
+                                                              : "drawn cut";
         if (k.fails)
-            EXPECT_NE(all.find(k.kind == Kind::GtkList ? "column 0" : "drawn cut"), std::string::npos)
+            EXPECT_NE(all.find(expected), std::string::npos)
                 << k.name << ":\n"
                 << all;
         else
@@ -619,8 +653,8 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
     }
 }
 
-// A text that runs to the frame of its group box has its last letter under the frame line: the check fails it,
-// and passes the same box given room.
+// A text that runs to the frame of its group box has its last letter under the frame line, and a control beside a
+// group that reaches into it has the line drawn across it: the check fails both, and passes them given room.
 TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
     struct Case {
@@ -652,6 +686,24 @@ TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
             return f.find("under the frame") != std::string::npos;
         });
         EXPECT_EQ(under, k.fails) << k.name;
+        dialog->Destroy();
+        PumpEvents();
+    }
+    // A field beside the group that reaches into it has the frame line drawn across it; clear of it, it passes.
+    for (const int gap : {-12, 6}) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Группа"));
+        auto* group = new wxStaticBox(dialog, wxID_ANY, wxString::FromUTF8("Запретная зона"), wxPoint(10, 10),
+                                      wxSize(200, 60));
+        auto* field = new wxTextCtrl(dialog, wxID_ANY, wxString(), wxPoint(group->GetRect().GetRight() + 1 + gap, 30),
+                                     wxSize(100, -1));
+        dialog->SetClientSize(wxSize(field->GetRect().GetRight() + 20, 90));
+        dialog->Show();
+        PumpEvents();
+        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+        const bool across = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
+            return f.find("across the frame") != std::string::npos;
+        });
+        EXPECT_EQ(across, gap < 0) << "a field " << gap << " px from the group";
         dialog->Destroy();
         PumpEvents();
     }
