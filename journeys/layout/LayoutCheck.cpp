@@ -334,6 +334,13 @@ void CheckListColumns(wxListCtrl* list, std::vector<std::string>& findings) {
 constexpr int kFrameLine = 2;
 constexpr int kButtonPadding = 10;
 
+// The height of a group box's caption, above the room its controls are placed in.
+int CaptionRoom(wxWindow* group) {
+    int top = 0, other = 0;
+    static_cast<wxStaticBox*>(group)->GetBordersForSizer(&top, &other);
+    return top;
+}
+
 void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
     std::vector<wxWindow*> shown;
     for (wxWindow* child : parent->GetChildren())
@@ -374,11 +381,13 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
         if (IsGroupBox(parent) && text && r.x + std::min(r.width, best.x) > client.x - 2)
             findings.push_back(ControlName(child) + " " + RectText(r) + " runs its text under the frame of the group " +
                                ControlName(parent) + " (" + std::to_string(client.x) + " px wide)");
-        // A control that reaches the group's bottom or right edge has the frame line drawn through it.
-        else if (IsGroupBox(parent) && (r.GetBottom() > client.y - kFrameLine || r.GetRight() > client.x - kFrameLine))
+        // A control that reaches the group's bottom or right edge has the frame line drawn through it. GTK places a
+        // group's controls below its caption: their positions start there.
+        else if (IsGroupBox(parent) && (r.GetBottom() > client.y - CaptionRoom(parent) - kFrameLine ||
+                                        r.GetRight() > client.x - kFrameLine))
             findings.push_back(ControlName(child) + " " + RectText(r) + " lies on the frame line of the group " +
                                ControlName(parent) + " (" + std::to_string(client.x) + "x" +
-                               std::to_string(client.y) + ")");
+                               std::to_string(client.y - CaptionRoom(parent)) + " below its caption)");
         // A push button's caption needs GTK's padding on both sides, or its letters touch the button's edges.
         if (auto* button = dynamic_cast<wxButton*>(child); button != nullptr && ShowsItsText(child)) {
             const int width = child->GetTextExtent(wxControl::RemoveMnemonics(button->GetLabel())).x;

@@ -653,8 +653,9 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
     }
 }
 
-// A text that runs to the frame of its group box has its last letter under the frame line, and a control beside a
-// group that reaches into it has the line drawn across it: the check fails both, and passes them given room.
+// A text that runs to the frame of its group box has its last letter under the frame line, a field at the group's
+// foot lies on its bottom line, and a control beside a group that reaches into it has the line drawn across it: the
+// check fails each, and passes them given room.
 TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
     struct Case {
@@ -686,6 +687,25 @@ TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
             return f.find("under the frame") != std::string::npos;
         });
         EXPECT_EQ(under, k.fails) << k.name;
+        dialog->Destroy();
+        PumpEvents();
+    }
+    // A field at the foot of its group lies on the frame's bottom line; with room below it, it passes.
+    for (const int room : {0, 6}) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Группа"));
+        auto* group = new wxStaticBoxSizer(wxVERTICAL, dialog, wxString::FromUTF8("Зазоры"));
+        group->Add(new wxTextCtrl(group->GetStaticBox(), wxID_ANY, wxString::FromUTF8("1.0")), 0,
+                   wxLEFT | wxRIGHT | wxBOTTOM, room);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(group, 0, wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        dialog->Show();
+        PumpEvents();
+        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+        const bool onLine = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
+            return f.find("on the frame line") != std::string::npos;
+        });
+        EXPECT_EQ(onLine, room == 0) << "a field " << room << " px above the frame's foot";
         dialog->Destroy();
         PumpEvents();
     }
