@@ -17,6 +17,8 @@
 #include <wx/textwrapper.h>
 #include <wx/toplevel.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -276,6 +278,19 @@ void CDialogLayout::Finish(wxSizer* content) {
 void FitDropListsToItems(wxWindow* window) {
     if (window != nullptr && GrowDropLists(window))
         GrowToControls(window);
+}
+
+int TabsWidth(wxWindow* book) {
+    GtkWidget* widget = book != nullptr ? book->GetHandle() : nullptr;
+    if (widget == nullptr || !GTK_IS_NOTEBOOK(widget))
+        return 0;
+    GtkNotebook* notebook = GTK_NOTEBOOK(widget);
+    const bool scrollable = gtk_notebook_get_scrollable(notebook);
+    gtk_notebook_set_scrollable(notebook, FALSE);
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(widget, &minimum, &natural);
+    gtk_notebook_set_scrollable(notebook, scrollable);
+    return minimum;
 }
 
 void GrowToControls(wxWindow* window) {
