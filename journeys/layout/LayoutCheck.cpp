@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/DlgHost.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -33,6 +34,7 @@
 #include <wx/renderer.h>
 #include <wx/imagpng.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -341,6 +343,15 @@ int CaptionRoom(wxWindow* group) {
     return top;
 }
 
+// A tabbed book shows every tab: GTK hides the tabs that do not fit behind scroll arrows.
+void CheckTabs(wxNotebook* book, std::vector<std::string>& findings) {
+    const int need = book->GetPageCount() > 1 ? platform::TabsWidth(book) : 0;
+    const int width = book->GetSize().x;
+    if (need > width + 2)
+        findings.push_back(ControlName(book) + " (" + std::to_string(width) + " px) hides some of its " +
+                           std::to_string(book->GetPageCount()) + " tabs, which need " + std::to_string(need) + " px");
+}
+
 void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
     std::vector<wxWindow*> shown;
     for (wxWindow* child : parent->GetChildren())
@@ -374,6 +385,8 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
             CheckDropList(child, findings);
         if (auto* list = dynamic_cast<wxListCtrl*>(child))
             CheckListColumns(list, findings);
+        if (auto* book = dynamic_cast<wxNotebook*>(child))
+            CheckTabs(book, findings);
         // GTK draws a group box's frame line at the edge of the room it gives its controls: a text that runs to
         // that edge has its last letter under the line.
         const bool text = dynamic_cast<wxStaticText*>(child) != nullptr ||

@@ -15,6 +15,7 @@
 #include "palette_editor/ui/MainFrame.h"
 #include "platform/CodePage.h"
 #include "platform/ui/DCImage.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/GuiClipboard.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/WxWindowHandle.h"
@@ -42,6 +43,8 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -83,8 +86,9 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {"main window", "the control pane's \"Погасить\" and \"Колонки...\" buttons leave their captions no padding: "
-                    "the pane's layout is being reworked in its own change"},
+    {"main window", "the control pane's \"Погасить\" and \"Колонки...\" buttons leave their captions no padding and "
+                    "its colour-mode combo is too narrow for its pictures and items: the pane's layout is being "
+                    "reworked in its own change"},
 };
 
 const KnownLayout kTintariumKnown[] = {
@@ -724,6 +728,31 @@ TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
             return f.find("across the frame") != std::string::npos;
         });
         EXPECT_EQ(across, gap < 0) << "a field " << gap << " px from the group";
+        dialog->Destroy();
+        PumpEvents();
+    }
+}
+
+// A tabbed book too narrow for its tabs hides some behind GTK's scroll arrows: the check fails it, and passes the
+// same book given the room its tabs need.
+TEST(Layout, ABookHidingTabsFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    for (const bool room : {false, true}) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Параметры"));
+        auto* book = new wxNotebook(dialog, wxID_ANY);
+        for (const char* tab : {"Отображение", "Маркеры звезды", "Глубина эффектов", "Контур", "Фон окна"})
+            book->AddPage(new wxPanel(book, wxID_ANY, wxDefaultPosition, wxSize(1, 1)), wxString::FromUTF8(tab));
+        book->SetMinSize(wxSize(room ? platform::TabsWidth(book) : 200, 60));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(book, 0, wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        dialog->Show();
+        PumpEvents();
+        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+        const bool hides = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
+            return f.find("hides some of its") != std::string::npos;
+        });
+        EXPECT_EQ(hides, !room) << (room ? "with room" : "narrowed");
         dialog->Destroy();
         PumpEvents();
     }
