@@ -657,6 +657,17 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
     }
 }
 
+// Shows `dialog`, tells whether one of the check's findings in it holds `words`, and closes it.
+bool CheckFindsIn(wxDialog* dialog, const char* words) {
+    dialog->Show();
+    PumpEvents();
+    const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+    dialog->Destroy();
+    PumpEvents();
+    return std::any_of(findings.begin(), findings.end(),
+                       [words](const std::string& f) { return f.find(words) != std::string::npos; });
+}
+
 // A text that runs to the frame of its group box has its last letter under the frame line, a field at the group's
 // foot lies on its bottom line, and a control beside a group that reaches into it has the line drawn across it: the
 // check fails each, and passes them given room.
@@ -684,15 +695,8 @@ TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(group, 0, wxALL, 10);
         dialog->SetSizerAndFit(sizer);
-        dialog->Show();
-        PumpEvents();
-        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
-        const bool under = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
-            return f.find("under the frame") != std::string::npos;
-        });
+        const bool under = CheckFindsIn(dialog, "under the frame");
         EXPECT_EQ(under, k.fails) << k.name;
-        dialog->Destroy();
-        PumpEvents();
     }
     // A field at the foot of its group lies on the frame's bottom line; with room below it, it passes.
     for (const int room : {0, 6}) {
@@ -703,15 +707,8 @@ TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(group, 0, wxALL, 10);
         dialog->SetSizerAndFit(sizer);
-        dialog->Show();
-        PumpEvents();
-        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
-        const bool onLine = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
-            return f.find("on the frame line") != std::string::npos;
-        });
+        const bool onLine = CheckFindsIn(dialog, "on the frame line");
         EXPECT_EQ(onLine, room == 0) << "a field " << room << " px above the frame's foot";
-        dialog->Destroy();
-        PumpEvents();
     }
     // A field beside the group that reaches into it has the frame line drawn across it; clear of it, it passes.
     for (const int gap : {-12, 6}) {
@@ -721,15 +718,8 @@ TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
         auto* field = new wxTextCtrl(dialog, wxID_ANY, wxString(), wxPoint(group->GetRect().GetRight() + 1 + gap, 30),
                                      wxSize(100, -1));
         dialog->SetClientSize(wxSize(field->GetRect().GetRight() + 20, 90));
-        dialog->Show();
-        PumpEvents();
-        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
-        const bool across = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
-            return f.find("across the frame") != std::string::npos;
-        });
+        const bool across = CheckFindsIn(dialog, "across the frame");
         EXPECT_EQ(across, gap < 0) << "a field " << gap << " px from the group";
-        dialog->Destroy();
-        PumpEvents();
     }
 }
 
@@ -746,15 +736,8 @@ TEST(Layout, ABookHidingTabsFailsTheCheck) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(book, 0, wxALL, 10);
         dialog->SetSizerAndFit(sizer);
-        dialog->Show();
-        PumpEvents();
-        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
-        const bool hides = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
-            return f.find("hides some of its") != std::string::npos;
-        });
+        const bool hides = CheckFindsIn(dialog, "hides some of its");
         EXPECT_EQ(hides, !room) << (room ? "with room" : "narrowed");
-        dialog->Destroy();
-        PumpEvents();
     }
 }
 
