@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/DlgHost.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -17,6 +18,7 @@
 
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
+#include <wx/bmpcbox.h>
 #include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -34,6 +36,7 @@
 #include <wx/renderer.h>
 #include <wx/imagpng.h>
 #include <wx/log.h>
+#include <wx/notebook.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -278,15 +281,18 @@ void CheckDropList(wxWindow* w, std::vector<std::string>& findings) {
     const wxRect r = w->GetRect();
     // Room for GTK's arrow button and the padding around the item.
     constexpr int kArrowRoom = 36;
+    // A combo with pictures shows the picture before the item's text.
+    const auto* pictures = dynamic_cast<wxBitmapComboBox*>(w);
+    const int pictureRoom = pictures != nullptr ? pictures->GetBitmapSize().x + 4 : 0;
     wxString widest;
     int widestWidth = 0;
     for (unsigned i = 0; i < items->GetCount(); ++i) {
-        const int width = w->GetTextExtent(items->GetString(i)).x;
+        const int width = w->GetTextExtent(items->GetString(i)).x + pictureRoom;
         if (width > widestWidth)
             widestWidth = width, widest = items->GetString(i);
     }
     const wxString shown = items->GetStringSelection();
-    const int shownWidth = shown.empty() ? 0 : w->GetTextExtent(shown).x;
+    const int shownWidth = shown.empty() ? 0 : w->GetTextExtent(shown).x + pictureRoom;
     if (shownWidth + kArrowRoom > r.width + 2)
         findings.push_back(ControlName(w) + " (" + std::to_string(r.width) + " px) cuts its shown item \"" +
                            Utf8(shown) + "\" (" + std::to_string(shownWidth) + " px)");
@@ -379,6 +385,26 @@ void CheckListInFrame(wxStaticBox* box, const std::vector<wxWindow*>& siblings, 
                            ", the rest left empty");
 }
 
+// GTK's group frame line and the margin inside it, and the padding a push button keeps around its caption.
+constexpr int kFrameLine = 2;
+constexpr int kButtonPadding = 10;
+
+// The height of a group box's caption, above the room its controls are placed in.
+int CaptionRoom(wxWindow* group) {
+    int top = 0, other = 0;
+    static_cast<wxStaticBox*>(group)->GetBordersForSizer(&top, &other);
+    return top;
+}
+
+// A tabbed book shows every tab: GTK hides the tabs that do not fit behind scroll arrows.
+void CheckTabs(wxNotebook* book, std::vector<std::string>& findings) {
+    const int need = book->GetPageCount() > 1 ? platform::TabsWidth(book) : 0;
+    const int width = book->GetSize().x;
+    if (need > width + 2)
+        findings.push_back(ControlName(book) + " (" + std::to_string(width) + " px) hides some of its " +
+                           std::to_string(book->GetPageCount()) + " tabs, which need " + std::to_string(need) + " px");
+}
+
 void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
     std::vector<wxWindow*> shown;
     for (wxWindow* child : parent->GetChildren())
@@ -412,6 +438,8 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
             CheckDropList(child, findings);
         if (auto* list = dynamic_cast<wxListCtrl*>(child))
             CheckListColumns(list, findings);
+        if (auto* book = dynamic_cast<wxNotebook*>(child))
+            CheckTabs(book, findings);
         // GTK draws a group box's frame line at the edge of the room it gives its controls: a text that runs to
         // that edge has its last letter under the line.
         const bool text = dynamic_cast<wxStaticText*>(child) != nullptr ||
@@ -419,10 +447,37 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
         if (IsGroupBox(parent) && text && r.x + std::min(r.width, best.x) > client.x - 2)
             findings.push_back(ControlName(child) + " " + RectText(r) + " runs its text under the frame of the group " +
                                ControlName(parent) + " (" + std::to_string(client.x) + " px wide)");
+        // A control that reaches the group's bottom or right edge has the frame line drawn through it. GTK places a
+        // group's controls below its caption: their positions start there.
+        else if (IsGroupBox(parent) && (r.GetBottom() > client.y - CaptionRoom(parent) - kFrameLine ||
+                                        r.GetRight() > client.x - kFrameLine))
+            findings.push_back(ControlName(child) + " " + RectText(r) + " lies on the frame line of the group " +
+                               ControlName(parent) + " (" + std::to_string(client.x) + "x" +
+                               std::to_string(client.y - CaptionRoom(parent)) + " below its caption)");
+        // A push button's caption needs GTK's padding on both sides, or its letters touch the button's edges.
+        if (auto* button = dynamic_cast<wxButton*>(child); button != nullptr && ShowsItsText(child)) {
+            const int width = child->GetTextExtent(wxControl::RemoveMnemonics(button->GetLabel())).x;
+            if (r.width < width + kButtonPadding)
+                findings.push_back(ControlName(child) + " (" + std::to_string(r.width) +
+                                   " px) leaves its caption no padding (" + std::to_string(width) + " px)");
+        }
     }
     for (size_t i = 0; i < shown.size(); ++i) {
-        if (IsGroupBox(shown[i]))
+        if (IsGroupBox(shown[i])) {
+            // A control beside a group box stays clear of its frame: one partly inside has the line drawn over it
+            // (a larger group around the box holds it whole).
+            const wxRect box = shown[i]->GetRect();
+            for (wxWindow* other : shown) {
+                const wxRect r = other->GetRect();
+                const wxRect both = box.Intersect(r);
+                if (other != shown[i] && both.width > 1 && both.height > 1 && !box.Contains(r) &&
+                    !(IsGroupBox(other) && r.Contains(box)))
+                    findings.push_back(ControlName(other) + " " + RectText(r) +
+                                       " lies across the frame of the group " + ControlName(shown[i]) + " " +
+                                       RectText(box));
+            }
             continue;
+        }
         for (size_t j = i + 1; j < shown.size(); ++j) {
             if (IsGroupBox(shown[j]))
                 continue;

@@ -17,6 +17,7 @@
 #include "palette_editor/ui/MainFrame.h"
 #include "platform/CodePage.h"
 #include "platform/ui/DCImage.h"
+#include "platform/ui/DialogLayout.h"
 #include "platform/ui/GuiClipboard.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/WxWindowHandle.h"
@@ -45,12 +46,16 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 
 #include <X11/Xatom.h>
@@ -88,7 +93,9 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {nullptr, nullptr},
+    {"main window", "the control pane's \"Погасить\" and \"Колонки...\" buttons leave their captions no padding and "
+                    "its colour-mode combo is too narrow for its pictures and items: the pane's layout is being "
+                    "reworked in its own change"},
 };
 
 const KnownLayout kTintariumKnown[] = {
@@ -585,11 +592,12 @@ TEST(Layout, UnInstall) {
     check.Report();
 }
 
-// A list whose column is narrowed below its texts, or a painted button narrowed below its caption, fails the check,
-// whether our DC paints it or GTK does; the same control with room passes.
+// A list whose column is narrowed below its texts, a button narrowed below its caption and GTK's padding, or a combo
+// with pictures narrowed below its picture and item, fails the check, whether our DC paints it or GTK does; the same
+// control with room passes.
 TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
-    enum class Kind { PaintedList, GtkList, PaintedButton };
+    enum class Kind { PaintedList, GtkList, PaintedButton, GtkButton, PictureCombo };
     struct Case {
         const char* name;
         Kind kind;
@@ -603,6 +611,11 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
         {"GTK list, with room", Kind::GtkList, 260, false},
         {"painted button, narrowed", Kind::PaintedButton, 60, true},
         {"painted button, with room", Kind::PaintedButton, 160, false},
+        {"GTK button, narrowed to its caption", Kind::GtkButton, 46, true},
+        {"GTK button, with room", Kind::GtkButton, 90, false},
+        // Room for the item's text and the arrow, but not for the picture too; then room for all.
+        {"combo with pictures, narrowed", Kind::PictureCombo, 40, true},
+        {"combo with pictures, with room", Kind::PictureCombo, 100, false},
     };
     for (const Case& k : cases) {
         CLayoutCheck check("narrowed column");
@@ -634,10 +647,31 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
             control = button;
             break;
         }
+        case Kind::GtkButton: {
+            const wxString caption = wxString::FromUTF8("Cancel");
+            auto* button = new wxButton(dialog, wxID_ANY, caption, wxDefaultPosition, wxSize(k.width, 28));
+            // Its caption's own width: a narrowed button is as wide as its letters.
+            if (k.fails)
+                button->SetMinSize(wxSize(button->GetTextExtent(caption).x + 2, 28));
+            control = button;
+            break;
+        }
+        case Kind::PictureCombo: {
+            const wxString item = wxString::FromUTF8("Использованные цвета");
+            auto* combo = new wxBitmapComboBox(dialog, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                               nullptr, wxCB_READONLY);
+            wxImage swatch(16, 16);
+            swatch.SetRGB(wxRect(0, 0, 16, 16), 0x20, 0x60, 0xA0);
+            combo->Append(item, wxBitmap(swatch));
+            combo->SetSelection(0);
+            combo->SetMinSize(wxSize(combo->GetTextExtent(item).x + k.width, -1));
+            control = combo;
+            break;
+        }
         }
         auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(control, k.kind == Kind::PaintedButton ? 0 : 1, k.kind == Kind::PaintedButton ? 0 : wxEXPAND | wxALL,
-                   10);
+        const bool keepsWidth = k.kind == Kind::PaintedButton || k.kind == Kind::GtkButton || k.kind == Kind::PictureCombo;
+        sizer->Add(control, keepsWidth ? 0 : 1, keepsWidth ? wxALL : wxEXPAND | wxALL, 10);
         // Wide enough for its title.
         sizer->SetMinSize(wxSize(240, 0));
         dialog->SetSizerAndFit(sizer);
@@ -655,8 +689,12 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
         if (found != check.Findings().end())
             for (const std::string& finding : found->second)
                 all += finding + "\n";
+        const char* expected = k.kind == Kind::GtkList        ? "column 0"
+                               : k.kind == Kind::GtkButton    ? "no padding"
+                               : k.kind == Kind::PictureCombo ? "cuts its shown item"
+                                                              : "drawn cut";
         if (k.fails)
-            EXPECT_NE(all.find(k.kind == Kind::GtkList ? "column 0" : "drawn cut"), std::string::npos)
+            EXPECT_NE(all.find(expected), std::string::npos)
                 << k.name << ":\n"
                 << all;
         else
@@ -714,8 +752,20 @@ TEST(Layout, ABeadPicturePastItsPaneFailsTheCheck) {
     }
 }
 
-// A text that runs to the frame of its group box has its last letter under the frame line: the check fails it,
-// and passes the same box given room.
+// Shows `dialog`, tells whether one of the check's findings in it holds `words`, and closes it.
+bool CheckFindsIn(wxDialog* dialog, const char* words) {
+    dialog->Show();
+    PumpEvents();
+    const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+    dialog->Destroy();
+    PumpEvents();
+    return std::any_of(findings.begin(), findings.end(),
+                       [words](const std::string& f) { return f.find(words) != std::string::npos; });
+}
+
+// A text that runs to the frame of its group box has its last letter under the frame line, a field at the group's
+// foot lies on its bottom line, and a control beside a group that reaches into it has the line drawn across it: the
+// check fails each, and passes them given room.
 TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
     struct Case {
@@ -740,15 +790,49 @@ TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(group, 0, wxALL, 10);
         dialog->SetSizerAndFit(sizer);
-        dialog->Show();
-        PumpEvents();
-        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
-        const bool under = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
-            return f.find("under the frame") != std::string::npos;
-        });
+        const bool under = CheckFindsIn(dialog, "under the frame");
         EXPECT_EQ(under, k.fails) << k.name;
-        dialog->Destroy();
-        PumpEvents();
+    }
+    // A field at the foot of its group lies on the frame's bottom line; with room below it, it passes.
+    for (const int room : {0, 6}) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Группа"));
+        auto* group = new wxStaticBoxSizer(wxVERTICAL, dialog, wxString::FromUTF8("Зазоры"));
+        group->Add(new wxTextCtrl(group->GetStaticBox(), wxID_ANY, wxString::FromUTF8("1.0")), 0,
+                   wxLEFT | wxRIGHT | wxBOTTOM, room);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(group, 0, wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        const bool onLine = CheckFindsIn(dialog, "on the frame line");
+        EXPECT_EQ(onLine, room == 0) << "a field " << room << " px above the frame's foot";
+    }
+    // A field beside the group that reaches into it has the frame line drawn across it; clear of it, it passes.
+    for (const int gap : {-12, 6}) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Группа"));
+        auto* group = new wxStaticBox(dialog, wxID_ANY, wxString::FromUTF8("Запретная зона"), wxPoint(10, 10),
+                                      wxSize(200, 60));
+        auto* field = new wxTextCtrl(dialog, wxID_ANY, wxString(), wxPoint(group->GetRect().GetRight() + 1 + gap, 30),
+                                     wxSize(100, -1));
+        dialog->SetClientSize(wxSize(field->GetRect().GetRight() + 20, 90));
+        const bool across = CheckFindsIn(dialog, "across the frame");
+        EXPECT_EQ(across, gap < 0) << "a field " << gap << " px from the group";
+    }
+}
+
+// A tabbed book too narrow for its tabs hides some behind GTK's scroll arrows: the check fails it, and passes the
+// same book given the room its tabs need.
+TEST(Layout, ABookHidingTabsFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    for (const bool room : {false, true}) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Параметры"));
+        auto* book = new wxNotebook(dialog, wxID_ANY);
+        for (const char* tab : {"Отображение", "Маркеры звезды", "Глубина эффектов", "Контур", "Фон окна"})
+            book->AddPage(new wxPanel(book, wxID_ANY, wxDefaultPosition, wxSize(1, 1)), wxString::FromUTF8(tab));
+        book->SetMinSize(wxSize(room ? platform::TabsWidth(book) : 200, 60));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(book, 0, wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        const bool hides = CheckFindsIn(dialog, "hides some of its");
+        EXPECT_EQ(hides, !room) << (room ? "with room" : "narrowed");
     }
 }
 

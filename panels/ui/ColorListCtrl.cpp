@@ -466,6 +466,24 @@ CStyleButton* CColorListCtrl::CreateCornerButtonAt(const CRect& control) {
     return m_cornerButton;
 }
 
+CStyleButton* CColorListCtrl::CreateCornerButtonOnList() {
+    const auto corner = [this] {
+        const wxRect list = GetRect();
+        return GetCornerButtonRect(CRect(list.GetLeft(), list.GetTop(), list.GetRight() + 1, list.GetBottom() + 1));
+    };
+    CStyleButton* button = CreateCornerButtonAt(corner());
+    const auto follow = [this, corner](wxEvent& event) {
+        event.Skip();
+        if (m_cornerButton != nullptr) {
+            const CRect r = corner();
+            m_cornerButton->Move(r.left, r.top);
+        }
+    };
+    Bind(wxEVT_SIZE, follow);
+    Bind(wxEVT_MOVE, follow);
+    return button;
+}
+
 void CColorListCtrl::SetBackgroundShade(int shade) {
     m_backColor = shade == 0 ? RGB(0xF2, 0xF2, 0xF2) : shade == 1 ? RGB(0xEE, 0xEE, 0xEE) : RGB(255, 255, 255);
     Invalidate();

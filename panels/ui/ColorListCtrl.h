@@ -72,6 +72,9 @@ public:
     // The 16 x 15 corner button at the top-right corner of a rectangle of the parent: right edge 3 pixels in,
     // top 1 pixel down.
     CStyleButton* CreateCornerButtonAt(const CRect& control);
+    // The corner button at the list's own top-right corner, kept there as the list is laid out anew (a sheet's page
+    // grows after its page is made).
+    CStyleButton* CreateCornerButtonOnList();
     CStyleButton* GetCornerButton() const { return m_cornerButton; }
     // Inside a palette control mode 2 is its tile view; alone, mode 2 stands for 0.
     void SetViewMode(int mode);

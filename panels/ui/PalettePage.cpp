@@ -14,6 +14,7 @@
 #include "platform/Shell.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/WxString.h"
 #include "resources/ids/Stitchora_RU.h"
 #include "view/OutputServices.h"
 #include "view/TabViewCore.h"
@@ -83,7 +84,11 @@ void CPalettePage::CreateControls() {
     middle->Add(right);
     content->Add(middle, 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
     wxStaticBoxSizer* group = layout.BeginGroup(IDC_EXPORT_GROUP, wxHORIZONTAL);
-    group->Add(layout.Button(IDC_EXPORT_PALETTE, 110), 0, wxRIGHT, layout.DluX(4));
+    // Named after the program, not the template's placeholder: sized for that name with GTK's padding.
+    wxButton* own = layout.Button(IDC_EXPORT_PALETTE, 110);
+    own->SetLabel(platform::ToWx(LoadResString(IDS_APP_TITLE) + "..."));
+    own->SetMinSize(wxSize(std::max(own->GetMinSize().x, own->GetBestSize().x), own->GetMinSize().y));
+    group->Add(own, 0, wxRIGHT, layout.DluX(4));
     group->Add(layout.Button(IDC_EXPORT_EXCEL), 0, wxRIGHT, layout.DluX(4));
     group->Add(layout.Button(IDC_EXPORT_XML));
     layout.EndGroup();
@@ -93,7 +98,6 @@ void CPalettePage::CreateControls() {
 
 BOOL CPalettePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
-    SetDlgItemText(IDC_EXPORT_PALETTE, LoadResString(IDS_APP_TITLE) + "...");
     FillDesignPartCombo(m_design, dynamic_cast<wxChoice*>(GetDlgItem(IDC_PART)), m_host.GetCurPartIndex());
     ResetListContent(IDC_VIEW_MODE);
     SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kPageAllColorsText)), 0);

@@ -433,8 +433,7 @@ BOOL CPaletteSymbolsCustomizeColorPage5::OnInitDialog() {
     if (m_colors->GetItemCount() > 0)
         m_colors->SelectItem(0);
     OnRowSelected();
-    const wxRect list = m_colors->GetRect();
-    m_colors->CreateCornerButtonAt(CRect(list.GetLeft(), list.GetTop(), list.GetRight() + 1, list.GetBottom() + 1));
+    m_colors->CreateCornerButtonOnList();
     SetDlgItemText(IDC_ALL_SIZES, "100");
     return TRUE;
 }

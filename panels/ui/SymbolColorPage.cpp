@@ -98,9 +98,7 @@ BOOL CPaletteSymbolsCustomizeColorPage4::OnInitDialog() {
             button->SetIcon(looks.first, 16, 16, 4, 0);
             button->SetToolTip(platform::ToWx(LoadResString(looks.second)));
         }
-    const wxRect listRect = m_list->GetRect();
-    m_list->CreateCornerButtonAt(
-        CRect(listRect.GetLeft(), listRect.GetTop(), listRect.GetRight() + 1, listRect.GetBottom() + 1));
+    m_list->CreateCornerButtonOnList();
     UpdateSelectorButtons();
     return TRUE;
 }

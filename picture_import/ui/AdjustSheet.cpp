@@ -29,6 +29,8 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace {
 
 // The page last active when a sheet closed, for the next sheet of this run.
@@ -260,6 +262,16 @@ void CAdjustSheet::FillPaletteViewCombo() {
         combo->Append(platform::ToWx(LoadResString(kPaletteViewTexts[i])),
                       prefs_ui::ResourceIconBitmap(kPaletteViewIcons[i], 16));
     combo->SetSelection(std::clamp(m_paletteViewMode, 0, count - 1));
+    // Made empty, the combo was measured without its items: it takes the width of its widest item, picture, GTK's
+    // arrow and padding included, or GTK draws it cut at its left.
+    int widest = 0;
+    for (unsigned i = 0; i < combo->GetCount(); ++i)
+        widest = std::max(widest, combo->GetTextExtent(combo->GetString(i)).x);
+    combo->InvalidateBestSize();
+    constexpr int kPictureAndArrowPx = 16 + 8 + 48;
+    const int need = std::max(combo->GetBestSize().x, widest + kPictureAndArrowPx);
+    if (need > combo->GetMinSize().x)
+        combo->SetMinSize(wxSize(need, combo->GetMinSize().y));
 }
 
 BOOL CAdjustSheet::OnInitDialog() {

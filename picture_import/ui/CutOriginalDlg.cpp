@@ -8,6 +8,8 @@
 #include "platform/ui/Messages.h"
 #include "resources/ids/Stitchora_RU.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kCropIcon = 844;
@@ -103,9 +105,13 @@ void CCutOriginalDlg::LayoutControls(int cx, int cy) {
     };
     place(IDC_CROP, CRect(0, 0, cx, cy - 28));
     m_crop->Invalidate();
-    const CRect cancel(cx - 49, cy - 27, cx - 1, cy - 1);
-    CRect ok = cancel;
-    ok.OffsetRect(-50, 0);
+    // 48 pixels each, or what GTK needs to show a caption whole.
+    const auto width = [this](UINT id) {
+        const wxWindow* w = GetDlgItem(id);
+        return std::max(48, w != nullptr ? w->GetBestSize().x : 0);
+    };
+    const CRect cancel(cx - 1 - width(IDCANCEL), cy - 27, cx - 1, cy - 1);
+    const CRect ok(cancel.left - 2 - width(IDOK), cancel.top, cancel.left - 2, cancel.bottom);
     place(IDCANCEL, cancel);
     place(IDOK, ok);
     place(IDC_HINT, CRect(1, cy - 27, ok.left - 1, cy - 1));

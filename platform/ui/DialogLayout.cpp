@@ -17,6 +17,8 @@
 #include <wx/textwrapper.h>
 #include <wx/toplevel.h>
 
+#include <gtk/gtk.h>
+
 #include <algorithm>
 
 namespace platform {
@@ -28,6 +30,8 @@ constexpr int kGapYDlu = 3;   // between rows
 // grown in height would push the tallest windows past a small screen.
 constexpr int kGroupMarginXDlu = 3;
 constexpr int kGroupMarginYDlu = 0;
+// GTK draws the frame's bottom line at the box's foot: the last row of controls keeps clear of it.
+constexpr int kGroupMarginBottomDlu = 2;
 constexpr int kButtonHeightDlu = 14;
 constexpr int kTextWidthDlu = 200; // a longer label, check box or radio text breaks into lines
 
@@ -50,12 +54,12 @@ private:
 // A group box whose controls keep a margin from its frame: GTK's own box puts them against it.
 class CGroupSizer : public wxStaticBoxSizer {
 public:
-    CGroupSizer(wxStaticBox* box, int orient, int marginX, int marginY)
-        : wxStaticBoxSizer(box, orient), m_marginX(marginX), m_marginY(marginY) {}
+    CGroupSizer(wxStaticBox* box, int orient, int marginX, int marginY, int marginBottom)
+        : wxStaticBoxSizer(box, orient), m_marginX(marginX), m_marginY(marginY), m_marginBottom(marginBottom) {}
 
     wxSize CalcMin() override {
         const wxSize inner = wxStaticBoxSizer::CalcMin();
-        return wxSize(inner.x + 2 * m_marginX, inner.y + 2 * m_marginY);
+        return wxSize(inner.x + 2 * m_marginX, inner.y + 2 * m_marginY + m_marginBottom);
     }
 
     // The box takes the whole rectangle; its controls the rectangle less its borders and the margin. Controls made
@@ -74,13 +78,14 @@ public:
         // fitted) gives its controls what a plain box would.
         const int marginX = std::clamp((size.x - minSize.x) / 2 + m_marginX, 0, m_marginX);
         const int marginY = std::clamp((size.y - minSize.y) / 2 + m_marginY, 0, m_marginY);
+        const int marginBottom = std::clamp(size.y - minSize.y + m_marginBottom, 0, m_marginBottom);
         const bool inside = m_staticBox->GetChildren().GetCount() > 0;
         m_position = inside ? wxPoint(marginX, marginY)
                             : wxPoint(position.x + other + marginX, position.y + top + marginY);
-        m_size = wxSize(size.x - 2 * other - 2 * marginX, size.y - top - other - 2 * marginY);
+        m_size = wxSize(size.x - 2 * other - 2 * marginX, size.y - top - other - 2 * marginY - marginBottom);
         // The controls' own minimum: the box's less its borders and the margin.
-        wxBoxSizer::RepositionChildren(
-            wxSize(minSize.x - 2 * other - 2 * m_marginX, minSize.y - top - other - 2 * m_marginY));
+        wxBoxSizer::RepositionChildren(wxSize(minSize.x - 2 * other - 2 * m_marginX,
+                                              minSize.y - top - other - 2 * m_marginY - m_marginBottom));
         m_position = position;
         m_size = size;
     }
@@ -88,6 +93,7 @@ public:
 private:
     int m_marginX;
     int m_marginY;
+    int m_marginBottom;
 };
 
 // GTK draws its texts wider than the templates' font: a long text breaks into lines instead of widening the
@@ -226,7 +232,7 @@ wxSizer* CDialogLayout::Line(std::initializer_list<wxObject*> items, int orient)
 wxStaticBoxSizer* CDialogLayout::BeginGroup(UINT groupId, int orient) {
     auto* group =
         new CGroupSizer(new wxStaticBox(Parent(), wxID_ANY, Text(groupId)), orient, DluX(kGroupMarginXDlu),
-                        DluY(kGroupMarginYDlu));
+                        DluY(kGroupMarginYDlu), DluY(kGroupMarginBottomDlu));
     Register(groupId, group->GetStaticBox());
     m_parents.push_back(group->GetStaticBox());
     return group;
@@ -272,6 +278,19 @@ void CDialogLayout::Finish(wxSizer* content) {
 void FitDropListsToItems(wxWindow* window) {
     if (window != nullptr && GrowDropLists(window))
         GrowToControls(window);
+}
+
+int TabsWidth(wxWindow* book) {
+    GtkWidget* widget = book != nullptr ? book->GetHandle() : nullptr;
+    if (widget == nullptr || !GTK_IS_NOTEBOOK(widget))
+        return 0;
+    GtkNotebook* notebook = GTK_NOTEBOOK(widget);
+    const bool scrollable = gtk_notebook_get_scrollable(notebook);
+    gtk_notebook_set_scrollable(notebook, FALSE);
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(widget, &minimum, &natural);
+    gtk_notebook_set_scrollable(notebook, scrollable);
+    return minimum;
 }
 
 void GrowToControls(wxWindow* window) {

@@ -73,5 +73,8 @@ void FitDropListsToItems(wxWindow* window);
 // After a control of `window` asked for more room than it had when the window was fitted: the window and its
 // top-level window grow to their sizers' new minimum (they never shrink) and are laid out again.
 void GrowToControls(wxWindow* window);
+// The width a tabbed book needs to show all of its tabs, as GTK measures them (it hides the tabs that do not fit
+// behind scroll arrows).
+int TabsWidth(wxWindow* book);
 
 } // namespace platform

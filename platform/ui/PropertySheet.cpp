@@ -233,6 +233,9 @@ void CPropertySheet::CreateControls() {
         ReserveLargestPage();
         ActivatePage(std::clamp(m_startPage, 0, GetPageCount() - 1));
     }
+    // Every tab in sight: GTK hides those that do not fit behind scroll arrows.
+    if (!m_wizard)
+        m_book->SetMinSize(wxSize(platform::TabsWidth(m_book), -1));
     Fit();
 }
 

@@ -169,6 +169,8 @@ void CSelectForbiddenDlg::CreateControls() {
         m_tabs->AddPage(new wxPanel(m_tabs, wxID_ANY, wxDefaultPosition, wxSize(1, 1)),
                         platform::ToWx(LoadResString(tab)));
     AddDlgItem(IDC_TABS, m_tabs);
+    // All three tabs in sight: GTK would hide the last behind scroll arrows.
+    m_tabs->SetMinSize(wxSize(platform::TabsWidth(m_tabs), -1));
     m_tabs->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& event) {
         if (event.GetEventObject() == m_tabs && event.GetSelection() >= 0)
             CForbiddenZoneSelector::SetCurrentTab(event.GetSelection());
