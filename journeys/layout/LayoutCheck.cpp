@@ -333,6 +333,13 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
             shown.push_back(child);
     const wxSize client = parent->GetClientSize();
     const wxRect area(wxPoint(0, 0), client);
+    // A group box's controls lie below its caption: the room they get is its height less the caption's.
+    wxSize inside = client;
+    if (IsGroupBox(parent)) {
+        int top = 0, other = 0;
+        static_cast<wxStaticBox*>(parent)->GetBordersForSizer(&top, &other);
+        inside.y -= top;
+    }
     for (wxWindow* child : shown) {
         const wxRect r = child->GetRect();
         if (r.width <= 0 || r.height <= 0) {
@@ -366,6 +373,11 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
         if (IsGroupBox(parent) && text && r.x + std::min(r.width, best.x) > client.x - 2)
             findings.push_back(ControlName(child) + " " + RectText(r) + " runs its text under the frame of the group " +
                                ControlName(parent) + " (" + std::to_string(client.x) + " px wide)");
+        // Its controls are placed below its caption, but it lets the last of them reach its bottom line, which then
+        // runs through that control's edge or text.
+        if (IsGroupBox(parent) && r.y + r.height > inside.y - 2)
+            findings.push_back(ControlName(child) + " " + RectText(r) + " sits on the bottom line of the group " +
+                               ControlName(parent) + " (" + std::to_string(inside.y) + " px high below its caption)");
     }
     for (size_t i = 0; i < shown.size(); ++i) {
         if (IsGroupBox(shown[i]))

@@ -657,6 +657,43 @@ TEST(Layout, ATextUnderItsGroupFrameFailsTheCheck) {
     }
 }
 
+// GTK lets a group's last control reach the group's bottom line, which then runs through the control's edge.
+TEST(Layout, AControlOnItsGroupBottomLineFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    struct Case {
+        const char* name;
+        bool field;
+        int room;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"field on the line", true, 0, true},
+        {"field with room", true, 4, false},
+        {"button on the line", false, 0, true},
+        {"button with room", false, 4, false},
+    };
+    for (const Case& k : cases) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Группа"));
+        auto* group = new wxStaticBoxSizer(wxVERTICAL, dialog, wxString::FromUTF8("Свойства документа"));
+        const wxString text = wxString::FromUTF8("Создатель");
+        wxWindow* control = k.field ? static_cast<wxWindow*>(new wxTextCtrl(group->GetStaticBox(), wxID_ANY, text))
+                                    : new wxButton(group->GetStaticBox(), wxID_ANY, text);
+        group->Add(control, 0, wxLEFT | wxRIGHT | wxBOTTOM, k.room);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(group, 0, wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        dialog->Show();
+        PumpEvents();
+        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+        const bool onLine = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
+            return f.find("bottom line") != std::string::npos;
+        });
+        EXPECT_EQ(onLine, k.fails) << k.name;
+        dialog->Destroy();
+        PumpEvents();
+    }
+}
+
 // The X window of a shown top-level window, 0 before it has one.
 unsigned long XWindowOf(wxWindow* window) {
     GdkWindow* gdk = window->GetHandle() != nullptr ? gtk_widget_get_window(window->GetHandle()) : nullptr;
@@ -800,3 +837,4 @@ TEST(Layout, StitchoraSetupOpensInTheMiddleOfTheScreen) {
 }
 
 } // namespace
+

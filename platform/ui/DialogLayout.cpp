@@ -24,10 +24,12 @@ namespace {
 constexpr int kMarginDlu = 7; // around the content
 constexpr int kGapXDlu = 4;   // between controls side by side
 constexpr int kGapYDlu = 3;   // between rows
-// Between a group's side frames and its controls; GTK's box already keeps them off its top and bottom, and a group
+// Between a group's frames and its controls. GTK's box keeps them below its caption but lets the last row reach its
+// bottom line, which then runs through a field's or a button's edge; the bottom room is kept small, since a group
 // grown in height would push the tallest windows past a small screen.
 constexpr int kGroupMarginXDlu = 3;
 constexpr int kGroupMarginYDlu = 0;
+constexpr int kGroupMarginBottomDlu = 2;
 constexpr int kButtonHeightDlu = 14;
 constexpr int kTextWidthDlu = 200; // a longer label, check box or radio text breaks into lines
 
@@ -50,12 +52,12 @@ private:
 // A group box whose controls keep a margin from its frame: GTK's own box puts them against it.
 class CGroupSizer : public wxStaticBoxSizer {
 public:
-    CGroupSizer(wxStaticBox* box, int orient, int marginX, int marginY)
-        : wxStaticBoxSizer(box, orient), m_marginX(marginX), m_marginY(marginY) {}
+    CGroupSizer(wxStaticBox* box, int orient, int marginX, int marginY, int marginBottom)
+        : wxStaticBoxSizer(box, orient), m_marginX(marginX), m_marginY(marginY), m_marginBottom(marginBottom) {}
 
     wxSize CalcMin() override {
         const wxSize inner = wxStaticBoxSizer::CalcMin();
-        return wxSize(inner.x + 2 * m_marginX, inner.y + 2 * m_marginY);
+        return wxSize(inner.x + 2 * m_marginX, inner.y + 2 * m_marginY + m_marginBottom);
     }
 
     // The box takes the whole rectangle; its controls the rectangle less its borders and the margin. Controls made
@@ -74,13 +76,14 @@ public:
         // fitted) gives its controls what a plain box would.
         const int marginX = std::clamp((size.x - minSize.x) / 2 + m_marginX, 0, m_marginX);
         const int marginY = std::clamp((size.y - minSize.y) / 2 + m_marginY, 0, m_marginY);
+        const int marginBottom = std::clamp(size.y - minSize.y + m_marginBottom, 0, m_marginBottom);
         const bool inside = m_staticBox->GetChildren().GetCount() > 0;
         m_position = inside ? wxPoint(marginX, marginY)
                             : wxPoint(position.x + other + marginX, position.y + top + marginY);
-        m_size = wxSize(size.x - 2 * other - 2 * marginX, size.y - top - other - 2 * marginY);
+        m_size = wxSize(size.x - 2 * other - 2 * marginX, size.y - top - other - 2 * marginY - marginBottom);
         // The controls' own minimum: the box's less its borders and the margin.
         wxBoxSizer::RepositionChildren(
-            wxSize(minSize.x - 2 * other - 2 * m_marginX, minSize.y - top - other - 2 * m_marginY));
+            wxSize(minSize.x - 2 * other - 2 * m_marginX, minSize.y - top - other - 2 * m_marginY - m_marginBottom));
         m_position = position;
         m_size = size;
     }
@@ -88,6 +91,7 @@ public:
 private:
     int m_marginX;
     int m_marginY;
+    int m_marginBottom;
 };
 
 // GTK draws its texts wider than the templates' font: a long text breaks into lines instead of widening the
@@ -226,7 +230,7 @@ wxSizer* CDialogLayout::Line(std::initializer_list<wxObject*> items, int orient)
 wxStaticBoxSizer* CDialogLayout::BeginGroup(UINT groupId, int orient) {
     auto* group =
         new CGroupSizer(new wxStaticBox(Parent(), wxID_ANY, Text(groupId)), orient, DluX(kGroupMarginXDlu),
-                        DluY(kGroupMarginYDlu));
+                        DluY(kGroupMarginYDlu), DluY(kGroupMarginBottomDlu));
     Register(groupId, group->GetStaticBox());
     m_parents.push_back(group->GetStaticBox());
     return group;
