@@ -42,6 +42,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/dataview.h>
+#include <wx/treelist.h>
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
 
@@ -326,6 +328,35 @@ void CheckListColumns(wxListCtrl* list, std::vector<std::string>& findings) {
     }
 }
 
+// A tree list's entries show their whole texts in the room GTK gives their cells (its indent of a level left out),
+// beside their icons.
+void CheckTreeListColumns(wxTreeListCtrl* tree, std::vector<std::string>& findings) {
+    constexpr int kCellPadding = 8;
+    wxDataViewCtrl* view = tree->GetDataView();
+    if (view == nullptr)
+        return;
+    int iconWidth = 0, iconHeight = 0;
+    if (wxImageList* images = tree->GetImageList(); images != nullptr && images->GetImageCount() > 0)
+        images->GetSize(0, iconWidth, iconHeight);
+    for (unsigned c = 0; c < tree->GetColumnCount() && c < view->GetColumnCount(); ++c) {
+        int rows = 0;
+        for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk() && rows < 500;
+             item = tree->GetNextItem(item), ++rows) {
+            const wxString text = tree->GetItemText(item, c);
+            const wxRect cell = view->GetItemRect(wxDataViewItem(item.GetID()), view->GetColumn(c));
+            if (text.empty() || cell.width <= 0)
+                continue;
+            const int need = tree->GetTextExtent(text).x + kCellPadding + (c == 0 && iconWidth > 0 ? iconWidth + 4 : 0);
+            if (need > cell.width + 2) {
+                findings.push_back(ControlName(tree) + " column " + std::to_string(c) + " (" +
+                                   std::to_string(cell.width) + " px) cuts \"" + Utf8(text) + "\" (" +
+                                   std::to_string(need) + " px)");
+                break;
+            }
+        }
+    }
+}
+
 void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
     std::vector<wxWindow*> shown;
     for (wxWindow* child : parent->GetChildren())
@@ -366,6 +397,8 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
             CheckDropList(child, findings);
         if (auto* list = dynamic_cast<wxListCtrl*>(child))
             CheckListColumns(list, findings);
+        if (auto* tree = dynamic_cast<wxTreeListCtrl*>(child))
+            CheckTreeListColumns(tree, findings);
         // GTK draws a group box's frame line at the edge of the room it gives its controls: a text that runs to
         // that edge has its last letter under the line.
         const bool text = dynamic_cast<wxStaticText*>(child) != nullptr ||

@@ -37,6 +37,7 @@
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/treelist.h>
 #include <wx/sizer.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -542,7 +543,7 @@ TEST(Layout, UnInstall) {
 // whether our DC paints it or GTK does; the same control with room passes.
 TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
-    enum class Kind { PaintedList, GtkList, PaintedButton };
+    enum class Kind { PaintedList, GtkList, TreeList, PaintedButton };
     struct Case {
         const char* name;
         Kind kind;
@@ -554,6 +555,8 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
         {"painted list, with room", Kind::PaintedList, 260, false},
         {"GTK list, narrowed", Kind::GtkList, 40, true},
         {"GTK list, with room", Kind::GtkList, 260, false},
+        {"tree list, narrowed", Kind::TreeList, 80, true},
+        {"tree list, with room", Kind::TreeList, 260, false},
         {"painted button, narrowed", Kind::PaintedButton, 60, true},
         {"painted button, with room", Kind::PaintedButton, 160, false},
     };
@@ -576,6 +579,15 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
             gtk->InsertColumn(0, wxString::FromUTF8(platform::Cp1251ToUtf8(heading)), wxLIST_FORMAT_LEFT, k.width);
             gtk->InsertItem(0, wxString::FromUTF8(platform::Cp1251ToUtf8(code)));
             control = gtk;
+            break;
+        }
+        case Kind::TreeList: {
+            auto* tree = new wxTreeListCtrl(dialog, wxID_ANY, wxDefaultPosition, wxSize(400, 120), wxTL_SINGLE);
+            tree->AppendColumn(wxString::FromUTF8(platform::Cp1251ToUtf8(heading)), k.width);
+            // GTK gives the last column the rest of the list.
+            tree->AppendColumn(wxString::FromUTF8("Клавиша"), 100);
+            tree->AppendItem(tree->GetRootItem(), wxString::FromUTF8(platform::Cp1251ToUtf8(code)));
+            control = tree;
             break;
         }
         case Kind::PaintedButton: {
@@ -609,7 +621,8 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
             for (const std::string& finding : found->second)
                 all += finding + "\n";
         if (k.fails)
-            EXPECT_NE(all.find(k.kind == Kind::GtkList ? "column 0" : "drawn cut"), std::string::npos)
+            EXPECT_NE(all.find(k.kind == Kind::GtkList || k.kind == Kind::TreeList ? "column 0" : "drawn cut"),
+                      std::string::npos)
                 << k.name << ":\n"
                 << all;
         else
