@@ -738,9 +738,31 @@ void CLayoutCheck::NoteTemplate(unsigned id) {
                   << (m_depth > 0 ? " - " + m_opening : std::string()) << std::endl;
 }
 
+namespace {
+
+// A group caption as a person reads it: no mnemonic, no spaces at its ends.
+std::string BareCaption(const wxString& text) {
+    return Utf8(wxControl::RemoveMnemonics(text).Strip(wxString::both));
+}
+
+void CollectGroupCaptions(wxWindow* window, std::set<std::string>& captions) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (IsGroupBox(child) && child->IsShown())
+            captions.insert(BareCaption(child->GetLabel()));
+        CollectGroupCaptions(child, captions);
+    }
+}
+
+} // namespace
+
 void CLayoutCheck::NoteTemplates(wxWindow* window) {
-    if (auto* host = dynamic_cast<platform::CDlgHost*>(window); host != nullptr)
+    if (auto* host = dynamic_cast<platform::CDlgHost*>(window); host != nullptr) {
         NoteTemplate(host->GetTemplateId());
+        if (host->GetTemplateId() != 0)
+            CollectGroupCaptions(window, m_groupCaptions[host->GetTemplateId()]);
+    }
     for (wxWindow* child : window->GetChildren())
         if (!child->IsTopLevel())
             NoteTemplates(child);
@@ -750,11 +772,17 @@ void CLayoutCheck::CheckTemplates(const std::string& resourceFolder, const std::
     std::ifstream in(fs::path(STITCHORA_SOURCE_DIR) / "resources" / resourceFolder / "dialogs.txt");
     EXPECT_TRUE(in.good()) << resourceFolder;
     std::map<unsigned, std::string> captions;
+    // The group boxes each template names (those without an id of their own say so in their line's note).
+    std::vector<std::pair<unsigned, std::string>> groups;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#' || !std::isdigit(static_cast<unsigned char>(line[0])))
             continue;
         const unsigned id = static_cast<unsigned>(std::stoul(line));
+        if (line.find("# ours: the group box has no id") != std::string::npos) {
+            const size_t text = line.find('\t', line.find('\t') + 1) + 1;
+            groups.emplace_back(id, BareCaption(wxString::FromUTF8(line.substr(text, line.find('\t', text) - text))));
+        }
         std::string& caption = captions[id];
         const size_t at = line.find("\tCAPTION\t");
         if (at != std::string::npos)
@@ -812,6 +840,13 @@ void CLayoutCheck::CheckTemplates(const std::string& resourceFolder, const std::
             EXPECT_FALSE(seen) << m_program << ": template " << id << " \"" << caption
                                << "\" was opened, though the table says no person can (" << r.why << ")";
         }
+    }
+    for (const auto& [id, group] : groups) {
+        const auto shown = m_groupCaptions.find(id);
+        if (shown != m_groupCaptions.end() && !group.empty())
+            EXPECT_TRUE(shown->second.count(group) != 0)
+                << m_program << ": template " << id << " \"" << captions[id] << "\" names the group \"" << group
+                << "\", which its window does not show";
     }
     std::cout << "[ templates ] " << m_program << ": " << opened << " of " << captions.size()
               << " dialog templates opened, " << unopenable << " with a reason no person can open them, "
