@@ -707,6 +707,60 @@ TEST(Layout, AControlOnItsGroupBottomLineFailsTheCheck) {
     }
 }
 
+// A window that lacks a group box its template names (the pod's word-chart window, whose help text asks for the
+// side, the direction and the row by their groups' names) fails the check; the window with all three passes.
+class CGroupsWindow : public CDialog {
+public:
+    explicit CGroupsWindow(std::vector<const char*> groups) : CDialog(2178), m_groups(std::move(groups)) {}
+
+protected:
+    void CreateControls() override {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        for (const char* group : m_groups) {
+            auto* box = new wxStaticBoxSizer(wxVERTICAL, GetHostWindow(), wxString::FromUTF8(group));
+            box->Add(new wxRadioButton(box->GetStaticBox(), wxID_ANY, wxString::FromUTF8("1")), 0, wxALL, 4);
+            sizer->Add(box, 0, wxEXPAND | wxALL, 6);
+        }
+        GetHostWindow()->SetSizerAndFit(sizer);
+    }
+
+private:
+    std::vector<const char*> m_groups;
+};
+
+TEST(Layout, AWindowWithoutAGroupItsTemplateNamesFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    struct Case {
+        const char* name;
+        std::vector<const char*> groups;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"all three groups", {" Сторона ", " Направление ", " Строка "}, false},
+        {"the row group missing", {" Сторона ", " Направление "}, true},
+    };
+    for (const Case& k : cases) {
+        CLayoutCheck check("groups");
+        auto* window = new CGroupsWindow(k.groups);
+        ASSERT_TRUE(window->Create(2178, nullptr)) << k.name;
+        window->Show();
+        check.Inspect(window, k.name);
+        testing::TestPartResultArray failures;
+        {
+            testing::ScopedFakeTestPartResultReporter intercept(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            check.CheckTemplates("Stitchora_RU", {});
+        }
+        bool missing = false;
+        for (int i = 0; i < failures.size(); ++i)
+            missing = missing || std::string(failures.GetTestPartResult(i).message()).find("names the group") !=
+                                     std::string::npos;
+        EXPECT_EQ(missing, k.fails) << k.name;
+        window->DestroyWindow();
+        PumpEvents();
+    }
+}
+
 // The X window of a shown top-level window, 0 before it has one.
 unsigned long XWindowOf(wxWindow* window) {
     GdkWindow* gdk = window->GetHandle() != nullptr ? gtk_widget_get_window(window->GetHandle()) : nullptr;
