@@ -383,6 +383,14 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
             findings.push_back(ControlName(child) + " " + RectText(r) + " lies outside its parent " +
                                ControlName(parent) + "'s client area " + RectText(area));
         const wxSize best = child->GetBestSize();
+        // A push button, radio or check box of GTK with neither text nor picture tells the person nothing: its text
+        // was not found (a string missing from the program's table).
+        auto* button = dynamic_cast<wxButton*>(child);
+        const bool blank = child->GetLabel().empty() &&
+                           ((button != nullptr && !dynamic_cast<wxBitmapButton*>(child) && !button->GetBitmap().IsOk()) ||
+                            dynamic_cast<wxRadioButton*>(child) != nullptr);
+        if (blank)
+            findings.push_back(ControlName(child) + " " + RectText(r) + " shows no text");
         const wxSize room = ShowsItsText(child) ? TextRoom(child, r.width) : wxSize();
         if (ShowsItsText(child) && (r.width + 2 < room.x || r.height + 2 < room.y))
             findings.push_back(ControlName(child) + " cuts its text: " + std::to_string(r.width) + "x" +

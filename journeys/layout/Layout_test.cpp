@@ -761,6 +761,43 @@ TEST(Layout, AWindowWithoutAGroupItsTemplateNamesFailsTheCheck) {
     }
 }
 
+// A push button or radio button whose text was not found shows a blank face: the check fails it, and passes the
+// same control with its text.
+TEST(Layout, AButtonOrRadioWithoutTextFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    struct Case {
+        const char* name;
+        bool radio;
+        const char* text;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"blank button", false, "", true},
+        {"button with its text", false, "Добавить", false},
+        {"blank radio", true, "", true},
+        {"radio with its text", true, "Ваши цвета", false},
+    };
+    for (const Case& k : cases) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Выбор цвета"));
+        const wxString text = wxString::FromUTF8(k.text);
+        wxWindow* control = k.radio ? static_cast<wxWindow*>(new wxRadioButton(dialog, wxID_ANY, text))
+                                    : new wxButton(dialog, wxID_ANY, text, wxDefaultPosition, wxSize(100, -1));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(control, 0, wxALL, 10);
+        sizer->SetMinSize(wxSize(240, 0));
+        dialog->SetSizerAndFit(sizer);
+        dialog->Show();
+        PumpEvents();
+        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+        const bool blank = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
+            return f.find("shows no text") != std::string::npos;
+        });
+        EXPECT_EQ(blank, k.fails) << k.name;
+        dialog->Destroy();
+        PumpEvents();
+    }
+}
+
 // The X window of a shown top-level window, 0 before it has one.
 unsigned long XWindowOf(wxWindow* window) {
     GdkWindow* gdk = window->GetHandle() != nullptr ? gtk_widget_get_window(window->GetHandle()) : nullptr;
