@@ -73,7 +73,26 @@ void CListCtrlMenu::OnMouseMove(wxMouseEvent& event) {
 }
 
 CListPal::CListPal(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size)
-    : COwnerDrawList(parent, controlId, pos, size, true) {}
+    : COwnerDrawList(parent, controlId, pos, size, true) {
+    // A chooser's panel grows with its texts and the chooser: the swatches grow with the list.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        FitSwatchColumn();
+    });
+}
+
+void CListPal::InsertSwatchColumn(const CString& title, int margin) {
+    m_margin = margin;
+    InsertColumn(0, title, LVCFMT_LEFT, std::max(1, GetClientSize().x - margin));
+}
+
+void CListPal::FitSwatchColumn() {
+    if (m_margin < 0 || GetColumnCount() == 0)
+        return;
+    const int width = std::max(1, GetClientSize().x - m_margin);
+    if (width != GetColumnWidth(0))
+        SetColumnWidth(0, width);
+}
 
 void CListPal::DrawItem(CDC* dc, const CRect& rect, int item, UINT) {
     DrawPaletteRow(dc, rect, GetColumnWidth(0), static_cast<COLORREF>(GetItemData(item)));

@@ -39,9 +39,15 @@ private:
 class CListPal : public COwnerDrawList {
 public:
     CListPal(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size);
+    // The swatch column: titled, as wide as the client area less `margin`, and kept so as the list is resized.
+    void InsertSwatchColumn(const CString& title, int margin);
 
 protected:
     void DrawItem(CDC* dc, const CRect& rect, int item, UINT state) override;
+
+private:
+    void FitSwatchColumn();
+    int m_margin = -1;
 };
 
 // Report rows painted as a list paints them, then from the fourth column on a box in the colour of the row's

@@ -393,10 +393,8 @@ void CPreViewPaletteFileDlg::CreateControls(platform::CDlgHost& host, wxWindow* 
 
 BOOL CPreViewPaletteFileDlg::OnInitDialog() {
     CPreViewFileDlg::OnInitDialog();
-    if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(kInfoList))) {
-        const int width = list->GetClientSize().x - 12;
-        list->InsertColumn(0, LoadResString(kColumnColor), LVCFMT_LEFT, width);
-    }
+    if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(kInfoList)))
+        list->InsertSwatchColumn(LoadResString(kColumnColor), 12);
     ShowList(false);
     DrawPreviewArea(GetDlgItem(kPreview), nullptr);
     GiveIconToDialog(m_icon);

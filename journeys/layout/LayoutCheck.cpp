@@ -10,6 +10,7 @@
 #include "platform/ui/testing/WindowDrivers.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/OfficeMenuPopup.h"
+#include "controls/ui/OwnerDrawList.h"
 #include "view/ToolWindows.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/imaglist.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/renderer.h>
 #include <wx/imagpng.h>
@@ -185,6 +187,12 @@ std::string RectText(const wxRect& r) {
 
 // A control's class and text (or id), as a finding names it.
 std::string ControlName(wxWindow* w) {
+    // Our painted lists have no class of wx's own: named by their first heading.
+    if (auto* painted = dynamic_cast<COwnerDrawList*>(w))
+        return std::string("painted list") + (w->GetId() > 0 ? " #" + std::to_string(w->GetId()) : std::string()) +
+               (painted->GetColumnCount() > 0
+                    ? " \"" + platform::Cp1251ToUtf8(painted->GetColumnHeading(0)).substr(0, 60) + "\""
+                    : std::string());
     std::string name = Utf8(w->GetClassInfo()->GetClassName());
     const wxString label = w->GetLabel();
     if (!label.empty() && !dynamic_cast<wxTextCtrl*>(w) && !dynamic_cast<wxComboBox*>(w))
@@ -357,6 +365,51 @@ void CheckTreeListColumns(wxTreeListCtrl* tree, std::vector<std::string>& findin
     }
 }
 
+// The width a list fills with what it draws: its columns' when it has them, else its own; -1 for a control that is
+// no list.
+int ListWidthUsed(wxWindow* w) {
+    const int own = w->GetSize().x;
+    int columns = 0;
+    if (auto* painted = dynamic_cast<COwnerDrawList*>(w)) {
+        for (int c = 0; c < painted->GetColumnCount(); ++c)
+            columns += painted->GetColumnWidth(c);
+        return painted->GetColumnCount() == 0 ? own : std::min(columns, own);
+    }
+    if (auto* list = dynamic_cast<wxListCtrl*>(w)) {
+        if (!list->InReportView() || list->GetColumnCount() == 0)
+            return own;
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            columns += list->GetColumnWidth(c);
+        return std::min(columns, own);
+    }
+    return dynamic_cast<wxListBox*>(w) != nullptr ? own : -1;
+}
+
+// A list alone in a group box is given the frame's room to show its rows: what it draws covers most of the frame's
+// inside, not a strip at its left with the rest of the frame empty. Its controls are the box's children, or its
+// siblings that lie on it (painted controls, which GTK does not show inside a frame).
+void CheckListInFrame(wxStaticBox* box, const std::vector<wxWindow*>& siblings, std::vector<std::string>& findings) {
+    std::vector<wxWindow*> inside;
+    for (wxWindow* child : box->GetChildren())
+        if (!child->IsTopLevel() && child->IsShown())
+            inside.push_back(child);
+    const wxRect frame = box->GetRect();
+    for (wxWindow* sibling : siblings)
+        if (sibling != box && !IsGroupBox(sibling) && frame.Contains(sibling->GetRect()))
+            inside.push_back(sibling);
+    if (inside.size() != 1)
+        return;
+    const int used = ListWidthUsed(inside.front());
+    int top = 0, other = 0;
+    box->GetBordersForSizer(&top, &other);
+    const int room = frame.width - 2 * other;
+    constexpr int kLeastShare = 60; // per cent of the inside
+    if (used >= 0 && room > 0 && used * 100 < room * kLeastShare)
+        findings.push_back(ControlName(inside.front()) + " fills " + std::to_string(used) + " px of the " +
+                           std::to_string(room) + " px inside its frame " + ControlName(box) +
+                           ", the rest left empty");
+}
+
 void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
     std::vector<wxWindow*> shown;
     for (wxWindow* child : parent->GetChildren())
@@ -437,6 +490,9 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
                                    " " + RectText(b));
         }
     }
+    for (wxWindow* child : shown)
+        if (auto* box = dynamic_cast<wxStaticBox*>(child))
+            CheckListInFrame(box, shown, findings);
     // A status bar's panes show their whole texts.
     if (auto* bar = dynamic_cast<wxStatusBar*>(parent)) {
         for (int i = 0; i < bar->GetFieldsCount(); ++i) {

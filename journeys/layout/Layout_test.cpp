@@ -36,7 +36,9 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/panel.h>
 #include <wx/treelist.h>
 #include <wx/sizer.h>
 #include <wx/button.h>
@@ -495,6 +497,9 @@ TEST(Layout, Tintarium) {
     for (int id : MenuCommands("QZ_RU", 127))
         if (!SkipTintariumCommand(id)) {
             check.SetRoute("command " + std::to_string(id));
+            // The palette chooser's panel is looked at with a palette previewed.
+            if (id == 22772)
+                check.PickInNextChooser((fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl").string());
             check.OpenAndInspect([frame, id] { platform::uitest::PostCommand(frame, UINT(id)); });
         }
     layoutcheck::WalkDeepTintarium(check, frame);
@@ -793,6 +798,58 @@ TEST(Layout, AButtonOrRadioWithoutTextFailsTheCheck) {
             return f.find("shows no text") != std::string::npos;
         });
         EXPECT_EQ(blank, k.fails) << k.name;
+        dialog->Destroy();
+        PumpEvents();
+    }
+}
+
+// A list alone in a group box whose rows fill only a strip of the frame fails the check; the same list drawing
+// across its frame passes, and so does a frame that holds more than the list.
+TEST(Layout, AListLeavingMostOfItsFrameEmptyFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    enum class Kind { PaintedOnTheFrame, GtkInTheFrame, PaintedBesideAPicture };
+    struct Case {
+        const char* name;
+        Kind kind;
+        int column; // the list's column, or for a GTK list box its own width
+        bool fails;
+    };
+    const Case cases[] = {
+        {"painted swatches, column at the left", Kind::PaintedOnTheFrame, 150, true},
+        {"painted swatches, column across", Kind::PaintedOnTheFrame, 370, false},
+        {"GTK list box at the left", Kind::GtkInTheFrame, 120, true},
+        {"GTK list box across", Kind::GtkInTheFrame, 380, false},
+        {"painted swatches beside a picture", Kind::PaintedBesideAPicture, 150, false},
+    };
+    for (const Case& k : cases) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Просмотр палитры"));
+        auto* group = new wxStaticBoxSizer(wxHORIZONTAL, dialog, wxString::FromUTF8(" Просмотр "));
+        if (k.kind == Kind::GtkInTheFrame) {
+            const wxString rows[] = {wxString::FromUTF8("DB0001 Цилиндр"), wxString::FromUTF8("DB0002")};
+            auto* list = new wxListBox(group->GetStaticBox(), wxID_ANY, wxDefaultPosition, wxSize(k.column, 120), 2,
+                                       rows);
+            group->Add(list, 0, wxFIXED_MINSIZE);
+            group->AddSpacer(400 - k.column);
+        } else {
+            // As the palette chooser's panel places it: on the frame, a sibling of the box.
+            auto* list = new COwnerDrawList(dialog, 1320, wxDefaultPosition, wxSize(300, 120), true);
+            list->InsertColumn(0, platform::Utf8ToCp1251("Цвет"), LVCFMT_LEFT, k.column);
+            list->InsertItem(0, CString());
+            group->Add(list, 1, wxEXPAND);
+            if (k.kind == Kind::PaintedBesideAPicture)
+                group->Add(new wxPanel(dialog, wxID_ANY, wxDefaultPosition, wxSize(60, 120)), 0, wxLEFT, 4);
+        }
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(group, 1, wxEXPAND | wxALL, 10);
+        sizer->SetMinSize(wxSize(420, 0));
+        dialog->SetSizerAndFit(sizer);
+        dialog->Show();
+        PumpEvents();
+        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+        std::string all;
+        for (const std::string& f : findings)
+            all += f + "\n";
+        EXPECT_EQ(all.find("inside its frame") != std::string::npos, k.fails) << k.name << ":\n" << all;
         dialog->Destroy();
         PumpEvents();
     }

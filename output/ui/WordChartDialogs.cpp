@@ -155,7 +155,14 @@ wxListCtrl* CWordChartDlg::MakeRowList(UINT id, int widthDlu, int heightDlu, wxS
     auto* list =
         new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(widthDlu), layout.DluY(heightDlu)),
                        wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, std::max(20, layout.DluX(widthDlu) - 16));
+    const int column = std::max(20, layout.DluX(widthDlu) - 16);
+    list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, column);
+    // In its group the list takes the group's width: its rows run across it, not in a strip at its left.
+    if (group != nullptr)
+        list->Bind(wxEVT_SIZE, [list, column](wxSizeEvent& event) {
+            event.Skip();
+            list->SetColumnWidth(0, std::max(column, list->GetClientSize().x - 4));
+        });
     AddDlgItem(id, list);
     auto changed = [this, id](wxListEvent& event) {
         OnListChanged(id);

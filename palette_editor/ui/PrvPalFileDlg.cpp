@@ -53,7 +53,7 @@ BOOL CPrvPalFileDlg::OnInitDialog() {
     CPreViewFileDlg::OnInitDialog();
     SetTimer(kTimerId, kTimerPeriod);
     if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(IDC_LIST)))
-        list->InsertColumn(0, LoadResString(kColumnTitle), LVCFMT_LEFT, list->GetClientSize().x - 18);
+        list->InsertSwatchColumn(LoadResString(kColumnTitle), 18);
     DrawEmptyPreview();
     // The icon goes to the chooser that holds the panel, not to the chooser's owner.
     if (m_icon.IsOk() && GetPanel())
@@ -75,14 +75,28 @@ void CPrvPalFileDlg::UpdatePreview() {
 }
 
 void CPrvPalFileDlg::DrawEmptyPreview() {
-    if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW)))
+    if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW))) {
         area->ShowFrame(nullptr);
+        ShowArea(area, true);
+    }
     m_preview.ForgetPath();
 }
 
+// The crossed area beside the list says that nothing is previewed; while a palette is, its blank room goes to the
+// swatches.
+void CPrvPalFileDlg::ShowArea(wxWindow* area, bool show) {
+    if (area->IsShown() == show)
+        return;
+    area->Show(show);
+    if (GetPanel())
+        GetPanel()->Layout();
+}
+
 void CPrvPalFileDlg::ShowPalette(const CColorSet& palette) {
-    if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW)))
+    if (auto* area = dynamic_cast<CPreviewArea*>(GetDlgItem(IDC_PREVIEW))) {
         area->ShowPainted([](CDC* dc, const CRect& client) { dc->FillSolidRect(&client, GetSysColor(COLOR_BTNFACE)); });
+        ShowArea(area, false);
+    }
     SetDlgItemText(IDC_LINE, FormatPreviewLine(palette));
     ShowLineWhole();
     if (auto* list = dynamic_cast<CListPal*>(GetDlgItem(IDC_LIST))) {

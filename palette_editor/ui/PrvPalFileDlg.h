@@ -33,6 +33,7 @@ protected:
 private:
     void DrawEmptyPreview();
     void ShowPalette(const CColorSet& palette);
+    void ShowArea(wxWindow* area, bool show);
     // The line broken at the panel's width, the panel grown when it needs more lines than it has.
     void ShowLineWhole();
 

@@ -230,6 +230,38 @@ TEST_F(PreviewDialogs, PaletteShowsItsSwatchesAndLine) {
     EXPECT_EQ(dialog.GetPalette().GetColorCount(), 3); // the last palette that previewed
 }
 
+// The swatches run across the list, however wide the chooser makes its panel: when the palette's line widens the
+// panel and when the person widens the chooser.
+TEST_F(PreviewDialogs, PaletteSwatchesRunAcrossTheListAsTheChooserGrows) {
+    CColorSet palette;
+    palette.AddColor(CPaletteColor(CRgbColor(RGB(250, 10, 10)), "A1"));
+    palette.AddColor(CPaletteColor(CRgbColor(RGB(10, 250, 10)), "A2"));
+    const std::string path = m_folder / "two.pal";
+    ASSERT_TRUE(palette.CreateBinaryFile(path));
+    CPreViewPaletteFileDlg dialog(TRUE, "pal", "", OFN_HIDEREADONLY, "", nullptr);
+    int looked = 0;
+    m_files.ChooseFiles({path}, 0, {path}, [&](wxWindow* panel, const std::string&) {
+        auto* list = dynamic_cast<CListPal*>(dialog.GetDlgItem(1320));
+        ASSERT_NE(list, nullptr);
+        wxWindow* chooser = wxGetTopLevelParent(panel);
+        for (const int wider : {0, 300}) {
+            chooser->SetSize(chooser->GetSize() + wxSize(wider, 0));
+            PumpEvents();
+            const int client = list->GetClientSize().x;
+            EXPECT_EQ(list->GetColumnWidth(0), client - 12) << "widened by " << wider;
+            CRect row;
+            list->GetItemRect(1, &row);
+            WaitPainted(list);
+            // The swatch ends one pixel short of the column's edge, then the row's grey.
+            EXPECT_EQ(WindowPixel(list, client - 14, row.top + 2), RGB(10, 250, 10)) << "widened by " << wider;
+            EXPECT_EQ(WindowPixel(list, client - 4, row.top + 2), RGB(192, 192, 192)) << "widened by " << wider;
+            ++looked;
+        }
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(looked, 2);
+}
+
 namespace {
 
 // A design preview that loads every ".wvd" file whose first byte is 'D' and paints it green.

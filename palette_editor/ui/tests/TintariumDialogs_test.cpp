@@ -1,4 +1,5 @@
 // The editor's palette dialogs, find, group and capture windows and the PDF export through the real start-up.
+#include "controls/ui/ListControls.h"
 #include "palette_editor/ColorListModel.h"
 #include "palette_editor/ColorSet.h"
 #include "palette_editor/ColumnChoice.h"
@@ -96,6 +97,47 @@ TEST_F(TintariumDialogs, OpenPreviewsThePaletteOfTheSelection) {
     EXPECT_TRUE(dialogs.Done());
     EXPECT_NE(line.find(Cp("Бисер, 4 цветов.")), CString::npos) << line;
     EXPECT_EQ(Title(), Cp("Редактор палитры 1.3.09 - t.bpl"));
+}
+
+// The first control of the kind under the window.
+template <class T> T* FindUnder(wxWindow* window) {
+    if (auto* found = dynamic_cast<T*>(window))
+        return found;
+    for (wxWindow* child : window->GetChildren())
+        if (T* found = FindUnder<T>(child))
+            return found;
+    return nullptr;
+}
+
+// A previewed palette's swatches take the whole frame, as wide as the list less its margin; with nothing to preview
+// the crossed area comes back beside the list.
+TEST_F(TintariumDialogs, OpenPreviewGivesTheSwatchesTheFrame) {
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    const std::string palette = (m_dir / "t.bpl").string(), none = (m_dir / "none.bpl").string();
+    std::vector<std::string> seen;
+    dialogs.ChooseFiles({palette}, 0, {palette, none}, [&](wxWindow* panel, const std::string& selection) {
+        auto* list = FindUnder<CListPal>(panel);
+        auto* area = FindUnder<CPreviewArea>(panel);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(area, nullptr);
+        if (selection == palette) {
+            EXPECT_FALSE(area->IsShown());
+            EXPECT_EQ(list->GetItemCount(), 4);
+            EXPECT_EQ(list->GetColumnWidth(0), list->GetClientSize().x - 18);
+            // The list reaches across to the frame's right side, where the area was.
+            EXPECT_GT(list->GetRect().GetRight(), area->GetRect().GetLeft());
+            seen.push_back("swatches");
+        } else {
+            EXPECT_TRUE(area->IsShown());
+            EXPECT_EQ(area->GetFrameText(), CString());
+            EXPECT_LT(list->GetRect().GetRight(), area->GetRect().GetLeft());
+            EXPECT_EQ(list->GetColumnWidth(0), list->GetClientSize().x - 18);
+            seen.push_back("cross");
+        }
+    });
+    m_frame->ExecuteCommand(22772);
+    EXPECT_TRUE(dialogs.Done());
+    EXPECT_EQ(seen, (std::vector<std::string>{"swatches", "cross"}));
 }
 
 TEST_F(TintariumDialogs, PropertiesGiveEveryRowTheShape) {

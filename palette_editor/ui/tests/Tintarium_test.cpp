@@ -61,7 +61,7 @@ protected:
         return platform::FromWx(frame->GetList()->GetItemText(item, column));
     }
 
-    class COtherHost : public IPaletteViewHost {
+    class COtherHost : public tintarium::IPaletteViewHost {
     public:
         bool AskSavePath(UINT, CString&) override { return false; }
     };
