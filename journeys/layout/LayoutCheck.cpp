@@ -47,6 +47,8 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/toolbar.h>
+#include <wx/dataview.h>
+#include <wx/treelist.h>
 #include <wx/tglbtn.h>
 #include <wx/toplevel.h>
 
@@ -340,6 +342,35 @@ void CheckListColumns(wxListCtrl* list, std::vector<std::string>& findings) {
     }
 }
 
+// A tree list's entries show their whole texts in the room GTK gives their cells (its indent of a level left out),
+// beside their icons.
+void CheckTreeListColumns(wxTreeListCtrl* tree, std::vector<std::string>& findings) {
+    constexpr int kCellPadding = 8;
+    wxDataViewCtrl* view = tree->GetDataView();
+    if (view == nullptr)
+        return;
+    int iconWidth = 0, iconHeight = 0;
+    if (wxImageList* images = tree->GetImageList(); images != nullptr && images->GetImageCount() > 0)
+        images->GetSize(0, iconWidth, iconHeight);
+    for (unsigned c = 0; c < tree->GetColumnCount() && c < view->GetColumnCount(); ++c) {
+        int rows = 0;
+        for (wxTreeListItem item = tree->GetFirstItem(); item.IsOk() && rows < 500;
+             item = tree->GetNextItem(item), ++rows) {
+            const wxString text = tree->GetItemText(item, c);
+            const wxRect cell = view->GetItemRect(wxDataViewItem(item.GetID()), view->GetColumn(c));
+            if (text.empty() || cell.width <= 0)
+                continue;
+            const int need = tree->GetTextExtent(text).x + kCellPadding + (c == 0 && iconWidth > 0 ? iconWidth + 4 : 0);
+            if (need > cell.width + 2) {
+                findings.push_back(ControlName(tree) + " column " + std::to_string(c) + " (" +
+                                   std::to_string(cell.width) + " px) cuts \"" + Utf8(text) + "\" (" +
+                                   std::to_string(need) + " px)");
+                break;
+            }
+        }
+    }
+}
+
 // The width a list fills with what it draws: its columns' when it has them, else its own; -1 for a control that is
 // no list.
 int ListWidthUsed(wxWindow* w) {
@@ -424,6 +455,14 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
             findings.push_back(ControlName(child) + " " + RectText(r) + " lies outside its parent " +
                                ControlName(parent) + "'s client area " + RectText(area));
         const wxSize best = child->GetBestSize();
+        // A push button, radio or check box of GTK with neither text nor picture tells the person nothing: its text
+        // was not found (a string missing from the program's table).
+        auto* button = dynamic_cast<wxButton*>(child);
+        const bool blank = child->GetLabel().empty() &&
+                           ((button != nullptr && !dynamic_cast<wxBitmapButton*>(child) && !button->GetBitmap().IsOk()) ||
+                            dynamic_cast<wxRadioButton*>(child) != nullptr);
+        if (blank)
+            findings.push_back(ControlName(child) + " " + RectText(r) + " shows no text");
         const wxSize room = ShowsItsText(child) ? TextRoom(child, r.width) : wxSize();
         if (ShowsItsText(child) && (r.width + 2 < room.x || r.height + 2 < room.y))
             findings.push_back(ControlName(child) + " cuts its text: " + std::to_string(r.width) + "x" +
@@ -440,6 +479,8 @@ void CheckChildren(wxWindow* parent, std::vector<std::string>& findings) {
             CheckListColumns(list, findings);
         if (auto* book = dynamic_cast<wxNotebook*>(child))
             CheckTabs(book, findings);
+        if (auto* tree = dynamic_cast<wxTreeListCtrl*>(child))
+            CheckTreeListColumns(tree, findings);
         // GTK draws a group box's frame line at the edge of the room it gives its controls: a text that runs to
         // that edge has its last letter under the line.
         const bool text = dynamic_cast<wxStaticText*>(child) != nullptr ||
@@ -807,9 +848,31 @@ void CLayoutCheck::NoteTemplate(unsigned id) {
                   << (m_depth > 0 ? " - " + m_opening : std::string()) << std::endl;
 }
 
+namespace {
+
+// A group caption as a person reads it: no mnemonic, no spaces at its ends.
+std::string BareCaption(const wxString& text) {
+    return Utf8(wxControl::RemoveMnemonics(text).Strip(wxString::both));
+}
+
+void CollectGroupCaptions(wxWindow* window, std::set<std::string>& captions) {
+    for (wxWindow* child : window->GetChildren()) {
+        if (child->IsTopLevel())
+            continue;
+        if (IsGroupBox(child) && child->IsShown())
+            captions.insert(BareCaption(child->GetLabel()));
+        CollectGroupCaptions(child, captions);
+    }
+}
+
+} // namespace
+
 void CLayoutCheck::NoteTemplates(wxWindow* window) {
-    if (auto* host = dynamic_cast<platform::CDlgHost*>(window); host != nullptr)
+    if (auto* host = dynamic_cast<platform::CDlgHost*>(window); host != nullptr) {
         NoteTemplate(host->GetTemplateId());
+        if (host->GetTemplateId() != 0)
+            CollectGroupCaptions(window, m_groupCaptions[host->GetTemplateId()]);
+    }
     for (wxWindow* child : window->GetChildren())
         if (!child->IsTopLevel())
             NoteTemplates(child);
@@ -819,11 +882,17 @@ void CLayoutCheck::CheckTemplates(const std::string& resourceFolder, const std::
     std::ifstream in(fs::path(STITCHORA_SOURCE_DIR) / "resources" / resourceFolder / "dialogs.txt");
     EXPECT_TRUE(in.good()) << resourceFolder;
     std::map<unsigned, std::string> captions;
+    // The group boxes each template names (those without an id of their own say so in their line's note).
+    std::vector<std::pair<unsigned, std::string>> groups;
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty() || line[0] == '#' || !std::isdigit(static_cast<unsigned char>(line[0])))
             continue;
         const unsigned id = static_cast<unsigned>(std::stoul(line));
+        if (line.find("# ours: the group box has no id") != std::string::npos) {
+            const size_t text = line.find('\t', line.find('\t') + 1) + 1;
+            groups.emplace_back(id, BareCaption(wxString::FromUTF8(line.substr(text, line.find('\t', text) - text))));
+        }
         std::string& caption = captions[id];
         const size_t at = line.find("\tCAPTION\t");
         if (at != std::string::npos)
@@ -881,6 +950,13 @@ void CLayoutCheck::CheckTemplates(const std::string& resourceFolder, const std::
             EXPECT_FALSE(seen) << m_program << ": template " << id << " \"" << caption
                                << "\" was opened, though the table says no person can (" << r.why << ")";
         }
+    }
+    for (const auto& [id, group] : groups) {
+        const auto shown = m_groupCaptions.find(id);
+        if (shown != m_groupCaptions.end() && !group.empty())
+            EXPECT_TRUE(shown->second.count(group) != 0)
+                << m_program << ": template " << id << " \"" << captions[id] << "\" names the group \"" << group
+                << "\", which its window does not show";
     }
     std::cout << "[ templates ] " << m_program << ": " << opened << " of " << captions.size()
               << " dialog templates opened, " << unopenable << " with a reason no person can open them, "

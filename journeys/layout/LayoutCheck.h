@@ -92,8 +92,9 @@ public:
     void PickInNextChooser(std::string path) { m_pickedFile = std::move(path); }
 
     // Fails the test for every template of the resource folder's dialogs.txt that the table does not name, for
-    // every template the table says a command opens that no window looked at showed, and for every template the
-    // table says no person can open that was shown.
+    // every template the table says a command opens that no window looked at showed, for every template the
+    // table says no person can open that was shown, and for every group box a template names that its window
+    // did not show.
     void CheckTemplates(const std::string& resourceFolder, const std::vector<TemplateRoute>& table);
 
     // Fails the test for every window with findings that is not marked, and for stale marks.
@@ -153,6 +154,8 @@ private:
     void* m_foreignChooser = nullptr;
     std::string m_opening;
     std::set<unsigned> m_templates;
+    // The group boxes' captions (without mnemonics and edge spaces) shown in the windows of each template.
+    std::map<unsigned, std::set<std::string>> m_groupCaptions;
     std::string m_route;
     // Texts our DC drew cut and pictures the resources lacked, kept for the window they belong to until it is looked
     // at; after that they go straight to its findings.

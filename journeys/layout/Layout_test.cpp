@@ -45,6 +45,7 @@
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
+#include <wx/treelist.h>
 #include <wx/sizer.h>
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
@@ -597,7 +598,7 @@ TEST(Layout, UnInstall) {
 // control with room passes.
 TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
-    enum class Kind { PaintedList, GtkList, PaintedButton, GtkButton, PictureCombo };
+    enum class Kind { PaintedList, GtkList, TreeList, PaintedButton, GtkButton, PictureCombo };
     struct Case {
         const char* name;
         Kind kind;
@@ -609,6 +610,8 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
         {"painted list, with room", Kind::PaintedList, 260, false},
         {"GTK list, narrowed", Kind::GtkList, 40, true},
         {"GTK list, with room", Kind::GtkList, 260, false},
+        {"tree list, narrowed", Kind::TreeList, 80, true},
+        {"tree list, with room", Kind::TreeList, 260, false},
         {"painted button, narrowed", Kind::PaintedButton, 60, true},
         {"painted button, with room", Kind::PaintedButton, 160, false},
         {"GTK button, narrowed to its caption", Kind::GtkButton, 46, true},
@@ -636,6 +639,15 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
             gtk->InsertColumn(0, wxString::FromUTF8(platform::Cp1251ToUtf8(heading)), wxLIST_FORMAT_LEFT, k.width);
             gtk->InsertItem(0, wxString::FromUTF8(platform::Cp1251ToUtf8(code)));
             control = gtk;
+            break;
+        }
+        case Kind::TreeList: {
+            auto* tree = new wxTreeListCtrl(dialog, wxID_ANY, wxDefaultPosition, wxSize(400, 120), wxTL_SINGLE);
+            tree->AppendColumn(wxString::FromUTF8(platform::Cp1251ToUtf8(heading)), k.width);
+            // GTK gives the last column the rest of the list.
+            tree->AppendColumn(wxString::FromUTF8("Клавиша"), 100);
+            tree->AppendItem(tree->GetRootItem(), wxString::FromUTF8(platform::Cp1251ToUtf8(code)));
+            control = tree;
             break;
         }
         case Kind::PaintedButton: {
@@ -689,7 +701,7 @@ TEST(Layout, ANarrowedListColumnOrButtonFailsTheCheck) {
         if (found != check.Findings().end())
             for (const std::string& finding : found->second)
                 all += finding + "\n";
-        const char* expected = k.kind == Kind::GtkList        ? "column 0"
+        const char* expected = k.kind == Kind::GtkList || k.kind == Kind::TreeList ? "column 0"
                                : k.kind == Kind::GtkButton    ? "no padding"
                                : k.kind == Kind::PictureCombo ? "cuts its shown item"
                                                               : "drawn cut";
@@ -833,6 +845,134 @@ TEST(Layout, ABookHidingTabsFailsTheCheck) {
         dialog->SetSizerAndFit(sizer);
         const bool hides = CheckFindsIn(dialog, "hides some of its");
         EXPECT_EQ(hides, !room) << (room ? "with room" : "narrowed");
+    }
+}
+
+// GTK lets a group's last control reach the group's bottom line, which then runs through the control's edge.
+TEST(Layout, AControlOnItsGroupBottomLineFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    struct Case {
+        const char* name;
+        bool field;
+        int room;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"field on the line", true, 0, true},
+        {"field with room", true, 4, false},
+        {"button on the line", false, 0, true},
+        {"button with room", false, 4, false},
+    };
+    for (const Case& k : cases) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Группа"));
+        auto* group = new wxStaticBoxSizer(wxVERTICAL, dialog, wxString::FromUTF8("Свойства документа"));
+        const wxString text = wxString::FromUTF8("Создатель");
+        wxWindow* control = k.field ? static_cast<wxWindow*>(new wxTextCtrl(group->GetStaticBox(), wxID_ANY, text))
+                                    : new wxButton(group->GetStaticBox(), wxID_ANY, text);
+        group->Add(control, 0, wxLEFT | wxRIGHT | wxBOTTOM, k.room);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(group, 0, wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        dialog->Show();
+        PumpEvents();
+        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+        const bool onLine = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
+            return f.find("lies on the frame line") != std::string::npos;
+        });
+        EXPECT_EQ(onLine, k.fails) << k.name;
+        dialog->Destroy();
+        PumpEvents();
+    }
+}
+
+// A window that lacks a group box its template names (the pod's word-chart window, whose help text asks for the
+// side, the direction and the row by their groups' names) fails the check; the window with all three passes.
+class CGroupsWindow : public CDialog {
+public:
+    explicit CGroupsWindow(std::vector<const char*> groups) : CDialog(2178), m_groups(std::move(groups)) {}
+
+protected:
+    void CreateControls() override {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        for (const char* group : m_groups) {
+            auto* box = new wxStaticBoxSizer(wxVERTICAL, GetHostWindow(), wxString::FromUTF8(group));
+            box->Add(new wxRadioButton(box->GetStaticBox(), wxID_ANY, wxString::FromUTF8("1")), 0, wxALL, 4);
+            sizer->Add(box, 0, wxEXPAND | wxALL, 6);
+        }
+        GetHostWindow()->SetSizerAndFit(sizer);
+    }
+
+private:
+    std::vector<const char*> m_groups;
+};
+
+TEST(Layout, AWindowWithoutAGroupItsTemplateNamesFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    struct Case {
+        const char* name;
+        std::vector<const char*> groups;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"all three groups", {" Сторона ", " Направление ", " Строка "}, false},
+        {"the row group missing", {" Сторона ", " Направление "}, true},
+    };
+    for (const Case& k : cases) {
+        CLayoutCheck check("groups");
+        auto* window = new CGroupsWindow(k.groups);
+        ASSERT_TRUE(window->Create(2178, nullptr)) << k.name;
+        window->Show();
+        check.Inspect(window, k.name);
+        testing::TestPartResultArray failures;
+        {
+            testing::ScopedFakeTestPartResultReporter intercept(
+                testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+            check.CheckTemplates("Stitchora_RU", {});
+        }
+        bool missing = false;
+        for (int i = 0; i < failures.size(); ++i)
+            missing = missing || std::string(failures.GetTestPartResult(i).message()).find("names the group") !=
+                                     std::string::npos;
+        EXPECT_EQ(missing, k.fails) << k.name;
+        window->DestroyWindow();
+        PumpEvents();
+    }
+}
+
+// A push button or radio button whose text was not found shows a blank face: the check fails it, and passes the
+// same control with its text.
+TEST(Layout, AButtonOrRadioWithoutTextFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    struct Case {
+        const char* name;
+        bool radio;
+        const char* text;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"blank button", false, "", true},
+        {"button with its text", false, "Добавить", false},
+        {"blank radio", true, "", true},
+        {"radio with its text", true, "Ваши цвета", false},
+    };
+    for (const Case& k : cases) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Выбор цвета"));
+        const wxString text = wxString::FromUTF8(k.text);
+        wxWindow* control = k.radio ? static_cast<wxWindow*>(new wxRadioButton(dialog, wxID_ANY, text))
+                                    : new wxButton(dialog, wxID_ANY, text, wxDefaultPosition, wxSize(100, -1));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(control, 0, wxALL, 10);
+        sizer->SetMinSize(wxSize(240, 0));
+        dialog->SetSizerAndFit(sizer);
+        dialog->Show();
+        PumpEvents();
+        const std::vector<std::string> findings = layoutcheck::CheckWindow(dialog);
+        const bool blank = std::any_of(findings.begin(), findings.end(), [](const std::string& f) {
+            return f.find("shows no text") != std::string::npos;
+        });
+        EXPECT_EQ(blank, k.fails) << k.name;
+        dialog->Destroy();
+        PumpEvents();
     }
 }
 
@@ -1031,3 +1171,4 @@ TEST(Layout, StitchoraSetupOpensInTheMiddleOfTheScreen) {
 }
 
 } // namespace
+

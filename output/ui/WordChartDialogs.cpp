@@ -33,6 +33,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
+#include <wx/statbox.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
 #include <wx/sizer.h>
@@ -148,12 +149,20 @@ void CWordChartDlg::PlaceBesideControlPane(bool keepLeft) {
         PositionWindowBeside(this, pane, keepLeft, 2);
 }
 
-wxListCtrl* CWordChartDlg::MakeRowList(UINT id, int widthDlu, int heightDlu) {
+wxListCtrl* CWordChartDlg::MakeRowList(UINT id, int widthDlu, int heightDlu, wxStaticBoxSizer* group) {
     platform::CDialogLayout layout(*this);
+    wxWindow* parent = group != nullptr ? static_cast<wxWindow*>(group->GetStaticBox()) : this;
     auto* list =
-        new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(widthDlu), layout.DluY(heightDlu)),
+        new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(widthDlu), layout.DluY(heightDlu)),
                        wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, std::max(20, layout.DluX(widthDlu) - 16));
+    const int column = std::max(20, layout.DluX(widthDlu) - 16);
+    list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, column);
+    // In its group the list takes the group's width: its rows run across it, not in a strip at its left.
+    if (group != nullptr)
+        list->Bind(wxEVT_SIZE, [list, column](wxSizeEvent& event) {
+            event.Skip();
+            list->SetColumnWidth(0, std::max(column, list->GetClientSize().x - 4));
+        });
     AddDlgItem(id, list);
     auto changed = [this, id](wxListEvent& event) {
         OnListChanged(id);
@@ -488,8 +497,12 @@ void CLegendDlgBell::CreateControls() {
     content->Add(layout.Check(IDC_CORNERS), 0, wxBOTTOM, layout.DluY(4));
     content->Add(layout.Check(IDC_UPPER_NUMBERS), 0, wxBOTTOM, layout.DluY(2));
     content->Add(MakeRowList(IDC_UPPER, 110, 80), 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
-    content->Add(layout.Check(IDC_LOWER_NUMBERS), 0, wxBOTTOM, layout.DluY(2));
-    content->Add(MakeRowList(IDC_LOWER, 110, 80), 1, wxEXPAND);
+    // The lower description's list in its group, which tells it from the upper one.
+    wxStaticBoxSizer* lower = layout.BeginGroup(IDC_LOWER_GROUP);
+    lower->Add(layout.Check(IDC_LOWER_NUMBERS), 0, wxBOTTOM, layout.DluY(2));
+    lower->Add(MakeRowList(IDC_LOWER, 110, 80, lower), 1, wxEXPAND);
+    layout.EndGroup();
+    content->Add(lower, 1, wxEXPAND);
     layout.Finish(content);
     kMsgRefreshGUI.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
         RedrawView();
@@ -610,10 +623,19 @@ void CLegendDlgPod::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
     content->Add(layout.Label(IDC_HELP), 0, wxBOTTOM, layout.DluY(4));
-    content->Add(layout.RadioGroup({IDC_SIDE1, IDC_SIDE2, IDC_SIDE3, IDC_SIDE4}, wxHORIZONTAL), 0, wxBOTTOM,
-                 layout.DluY(4));
-    content->Add(layout.DropList(IDC_DIRECTION, 100), 0, wxBOTTOM, layout.DluY(4));
-    content->Add(MakeRowList(IDC_ROWS, 110, 120), 1, wxEXPAND);
+    // Side, direction and row each in the group the help text names.
+    wxStaticBoxSizer* sides = layout.BeginGroup(IDC_SIDE_GROUP);
+    sides->Add(layout.RadioGroup({IDC_SIDE1, IDC_SIDE2, IDC_SIDE3, IDC_SIDE4}, wxHORIZONTAL));
+    layout.EndGroup();
+    content->Add(sides, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    wxStaticBoxSizer* direction = layout.BeginGroup(IDC_DIRECTION_GROUP);
+    direction->Add(layout.DropList(IDC_DIRECTION, 100));
+    layout.EndGroup();
+    content->Add(direction, 0, wxEXPAND | wxBOTTOM, layout.DluY(4));
+    wxStaticBoxSizer* rows = layout.BeginGroup(IDC_ROW_GROUP);
+    rows->Add(MakeRowList(IDC_ROWS, 110, 120, rows), 1, wxEXPAND);
+    layout.EndGroup();
+    content->Add(rows, 1, wxEXPAND);
     layout.Finish(content);
     kMsgInitData_Pod.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
         if (GetListCurSel(IDC_DIRECTION) < 0)

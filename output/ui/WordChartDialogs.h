@@ -16,6 +16,7 @@ class CPattern;
 class CTabView;
 class CWordChartRow;
 class wxListCtrl;
+class wxStaticBoxSizer;
 class wxListEvent;
 
 // What the six windows share: the view's pointer, the place beside the control pane, the report lists whose
@@ -41,8 +42,8 @@ public:
 protected:
     void OnOK() override { CloseDialog(); }
     void OnCancel() override { CloseDialog(); }
-    // A report list with one column and full-row select.
-    wxListCtrl* MakeRowList(UINT id, int widthDlu, int heightDlu);
+    // A report list with one column and full-row select; in `group` (a group box) when given.
+    wxListCtrl* MakeRowList(UINT id, int widthDlu, int heightDlu, wxStaticBoxSizer* group = nullptr);
     // One item "%d" of 1.. per row, item data the row index.
     void FillNumberedList(UINT id, int count);
     // Called when an item of the list is selected or unselected.
@@ -167,6 +168,7 @@ public:
         IDC_MARKERS = 2108,
         IDC_UPPER_NUMBERS = 2109,
         IDC_LOWER_NUMBERS = 2112,
+        IDC_LOWER_GROUP = 2113,
         IDC_CORNERS = 1615,
         IDC_CLOCKWISE = 2116,
         IDC_COUNTER = 2117
@@ -205,7 +207,10 @@ public:
         IDC_SIDE1 = 2180,
         IDC_SIDE2 = 2182,
         IDC_SIDE3 = 2183,
-        IDC_SIDE4 = 2184
+        IDC_SIDE4 = 2184,
+        IDC_SIDE_GROUP = 2179,
+        IDC_DIRECTION_GROUP = 2187,
+        IDC_ROW_GROUP = 2188
     };
 
     CLegendDlgPod(CTabView& view, wxWindow* parent);

@@ -13,11 +13,13 @@
 #include <wx/imaglist.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treelist.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace tintarium {
@@ -67,6 +69,22 @@ void AddItems(wxTreeListCtrl* tree, wxTreeListItem parent, const std::vector<pla
     }
 }
 
+// The room the command column needs for its widest entry: its text, its icon and its level's indent.
+int CommandColumnRoom(wxWindow* tree, const std::vector<platform::ResourceMenuItem>& items, int depth) {
+    // GTK's indent of a level under its parent's expander, and the padding around a cell's icon and text.
+    constexpr int kLevelIndent = 24, kCellPadding = 16;
+    int room = 0;
+    for (const platform::ResourceMenuItem& item : items) {
+        if (item.type == platform::MenuItemType::Separator || item.text.empty())
+            continue;
+        const int text = tree->GetTextExtent(platform::ToWx(StripMenuText(item.text))).x;
+        room = std::max(room, depth * kLevelIndent + kTreeIconSize + kCellPadding + text);
+        if (item.type == platform::MenuItemType::Popup)
+            room = std::max(room, CommandColumnRoom(tree, item.items, depth + 1));
+    }
+    return room;
+}
+
 } // namespace
 
 CCustShortcutKeyDlg::CCustShortcutKeyDlg(UINT menuId, UINT acceleratorId, CMSOfficeMenu* iconMenu, wxWindow* parent)
@@ -82,8 +100,17 @@ void CCustShortcutKeyDlg::CreateControls() {
                                 wxSize(layout.DluX(220), layout.DluY(140)), wxTL_SINGLE);
     AddDlgItem(IDC_TREE, m_tree);
     const int width = layout.DluX(220);
-    m_tree->AppendColumn(wxASCII_STR("Command"), (width / 3) * 2 - 1);
-    m_tree->AppendColumn(wxASCII_STR("Hot key"), width / 3 + 5);
+    // The command column as wide as its longest command on any tab, the list and the dialog growing with it.
+    int commandWidth = (width / 3) * 2 - 1;
+    const platform::CResourceLibrary* library = platform::GetResourceLibrary();
+    if (const auto menu = library ? library->Menu(m_menuId) : std::nullopt)
+        for (const platform::ResourceMenuItem& tab : *menu)
+            commandWidth = std::max(commandWidth, CommandColumnRoom(m_tree, tab.items, 0));
+    const int keyWidth = width / 3 + 5;
+    m_tree->AppendColumn(wxASCII_STR("Command"), commandWidth);
+    m_tree->AppendColumn(wxASCII_STR("Hot key"), keyWidth);
+    m_tree->SetMinSize(wxSize(std::max(width, commandWidth + keyWidth + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 4),
+                              layout.DluY(140)));
     content->Add(m_tree, 1, wxEXPAND | wxTOP, layout.DluY(3));
     m_key = new CAccelHotKeyCtrl(GetHostWindow(), [this] { TakeKey(m_key->GetModifiers(), m_key->GetKey()); });
     m_key->SetMinSize(wxSize(layout.DluX(90), -1));

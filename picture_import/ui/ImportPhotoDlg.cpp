@@ -400,7 +400,10 @@ void CImportPhotoDlg::CreateControls() {
     column->Add(sides, 0, wxEXPAND | wxBOTTOM, 4);
     column->Add(layout.Row(1300, layout.Edit(IDC_COLOR_COUNT, 30)), 0, wxBOTTOM, 4);
     column->Add(layout.Row(917, layout.DropList(IDC_COLOR_MODEL, 60)), 0, wxBOTTOM, 4);
-    column->Add(layout.RadioGroup({IDC_SHOW, IDC_HIDE}, wxHORIZONTAL), 0, wxBOTTOM, 4);
+    wxStaticBoxSizer* pictureWindow = layout.BeginGroup(IDC_PICTURE_WINDOW_GROUP);
+    pictureWindow->Add(layout.RadioGroup({IDC_SHOW, IDC_HIDE}, wxHORIZONTAL), 0);
+    layout.EndGroup();
+    column->Add(pictureWindow, 0, wxEXPAND | wxBOTTOM, 4);
     auto* filter = new CColorFilterButton(this, IDC_FILTER, GetDialogText(IDC_FILTER).value_or(CString()),
                                           wxDefaultPosition, wxSize(layout.DluX(50), layout.DluY(14)));
     AddDlgItem(IDC_FILTER, filter);

@@ -128,6 +128,7 @@ public:
         IDC_MIRROR = 2113,
         IDC_COLOR_COUNT = 1299,
         IDC_COLOR_MODEL = 916,
+        IDC_PICTURE_WINDOW_GROUP = 2146,
         IDC_SHOW = 2147,
         IDC_HIDE = 2148,
         IDC_FILTER = 5,

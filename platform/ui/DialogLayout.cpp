@@ -26,7 +26,8 @@ namespace {
 constexpr int kMarginDlu = 7; // around the content
 constexpr int kGapXDlu = 4;   // between controls side by side
 constexpr int kGapYDlu = 3;   // between rows
-// Between a group's side frames and its controls; GTK's box already keeps them off its top and bottom, and a group
+// Between a group's frames and its controls. GTK's box keeps them below its caption but lets the last row reach its
+// bottom line, which then runs through a field's or a button's edge; the bottom room is kept small, since a group
 // grown in height would push the tallest windows past a small screen.
 constexpr int kGroupMarginXDlu = 3;
 constexpr int kGroupMarginYDlu = 0;
