@@ -83,10 +83,12 @@ CPaneLayout CalcCtrlPaneLayout(int w, int h, const CPaneLayoutState& state) {
     // Buttons beside a drop-down stand centred on its row.
     const int by = y + (field - 20) / 2;
     // The drop-downs take the room up to the buttons beside them, so that their texts show whole.
-    const int search = w - 62 - std::max(56, state.searchWidth);
-    layout.rects[IDC_PANE_VIEW_MODE] = CRect(list.left, y, std::max(list.left + 165, search - 4), y + field);
-    layout.rects[IDC_PANE_COLUMNS] = CRect(w - 60, by, w - 2, by + 20);
-    layout.rects[IDC_PANE_SEARCH] = CRect(search, by, w - 62, by + 20);
+    const int columns = w - 2 - std::max(58, state.columnsWidth);
+    const int search = columns - 2 - std::max(56, state.searchWidth);
+    layout.rects[IDC_PANE_VIEW_MODE] =
+        CRect(list.left, y, std::max(list.left + std::max(165, state.viewModeWidth), search - 4), y + field);
+    layout.rects[IDC_PANE_COLUMNS] = CRect(columns, by, w - 2, by + 20);
+    layout.rects[IDC_PANE_SEARCH] = CRect(search, by, columns - 2, by + 20);
     const int b = y + field;
 
     const int toolX[] = {5, 30, 55, 75, 100};
@@ -101,9 +103,10 @@ CPaneLayout CalcCtrlPaneLayout(int w, int h, const CPaneLayoutState& state) {
     } else {
         const int qy = q + 1 + (field - 20) / 2;
         layout.rects[IDC_PANE_DESCRIPTION] = CRect(3, p.top + 39, w - 2, q);
-        layout.rects[IDC_PANE_RCLICK_MODE] = CRect(3, q + 1, std::max(157, w - 136), q + 1 + field);
+        const int clear = w - 81 - std::max(51, state.clearWidth);
+        layout.rects[IDC_PANE_RCLICK_MODE] = CRect(3, q + 1, std::max(157, clear - 4), q + 1 + field);
         layout.rects[IDC_PANE_LINK_SELECTION] = CRect(w - 76, qy + 1, w - 2, qy + 21);
-        layout.rects[IDC_PANE_CLEAR_MARKS] = CRect(w - 132, qy, w - 81, qy + 20);
+        layout.rects[IDC_PANE_CLEAR_MARKS] = CRect(clear, qy, w - 81, qy + 20);
     }
 
     if (state.panelShown) {

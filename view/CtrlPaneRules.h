@@ -67,8 +67,12 @@ struct CPaneLayoutState {
     int panelHeight = 100;
     // The height of a one-line drop-down as the toolkit draws it (its list drops below, outside the layout).
     int fieldHeight = 20;
-    // The width the search button needs for its picture and caption.
+    // The widths the search, columns and clear-marks buttons need for their captions, and the colour-mode combo for
+    // its pictures and longest item; each is at least what the pane's plan gives it.
     int searchWidth = 56;
+    int columnsWidth = 58;
+    int clearWidth = 51;
+    int viewModeWidth = 165;
 };
 
 struct CPaneLayout {

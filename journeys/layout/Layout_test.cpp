@@ -94,9 +94,7 @@ struct KnownLayout {
 };
 
 const KnownLayout kStitchoraKnown[] = {
-    {"main window", "the control pane's \"Погасить\" and \"Колонки...\" buttons leave their captions no padding and "
-                    "its colour-mode combo is too narrow for its pictures and items: the pane's layout is being "
-                    "reworked in its own change"},
+    {nullptr, nullptr},
 };
 
 const KnownLayout kTintariumKnown[] = {

@@ -58,20 +58,30 @@ TEST(CtrlPaneLayout, ToolsListAndBeadShapePanel) {
 }
 
 TEST(CtrlPaneLayout, DropDownsTakeTheRoomUpToTheirButtons) {
-    // The search button as wide as its picture and caption need, the drop-down beside it giving way.
-    const std::pair<int, int> cases[] = {{346, 0}, {420, 0}, {346, 56}, {346, 88}, {420, 88}};
-    for (const auto& [w, searchWidth] : cases) {
+    // The buttons as wide as their pictures and captions need, the drop-downs beside them giving way; a width of 0
+    // stands for a caption shorter than the plan's button.
+    struct Case {
+        int w, search, columns, clear;
+    };
+    const Case cases[] = {{346, 0, 0, 0},  {420, 0, 0, 0},  {346, 56, 0, 0},
+                          {346, 88, 0, 0}, {420, 88, 0, 0}, {420, 56, 80, 70}};
+    for (const Case& k : cases) {
         CPaneLayoutState state;
-        state.searchWidth = searchWidth;
-        CPaneLayout layout = CalcCtrlPaneLayout(w, 600, state);
-        ASSERT_TRUE(layout.complete) << w;
-        EXPECT_EQ(layout.rects[IDC_PANE_SEARCH].Width(), std::max(56, searchWidth)) << w;
-        EXPECT_EQ(layout.rects[IDC_PANE_SEARCH].right, layout.rects[IDC_PANE_COLUMNS].left - 2) << w;
+        state.searchWidth = k.search;
+        state.columnsWidth = k.columns;
+        state.clearWidth = k.clear;
+        CPaneLayout layout = CalcCtrlPaneLayout(k.w, 600, state);
+        ASSERT_TRUE(layout.complete) << k.w;
+        EXPECT_EQ(layout.rects[IDC_PANE_SEARCH].Width(), std::max(56, k.search)) << k.w;
+        EXPECT_EQ(layout.rects[IDC_PANE_COLUMNS].Width(), std::max(58, k.columns)) << k.w;
+        EXPECT_EQ(layout.rects[IDC_PANE_COLUMNS].right, k.w - 2) << k.w;
+        EXPECT_EQ(layout.rects[IDC_PANE_CLEAR_MARKS].Width(), std::max(51, k.clear)) << k.w;
+        EXPECT_EQ(layout.rects[IDC_PANE_SEARCH].right, layout.rects[IDC_PANE_COLUMNS].left - 2) << k.w;
         const CRect rclick = layout.rects[IDC_PANE_RCLICK_MODE], mode = layout.rects[IDC_PANE_VIEW_MODE];
-        EXPECT_LE(rclick.right, layout.rects[IDC_PANE_CLEAR_MARKS].left) << w;
-        EXPECT_GE(rclick.right, layout.rects[IDC_PANE_CLEAR_MARKS].left - 8) << w;
-        EXPECT_LE(mode.right, layout.rects[IDC_PANE_SEARCH].left) << w;
-        EXPECT_GE(mode.right, layout.rects[IDC_PANE_SEARCH].left - 8) << w;
+        EXPECT_LE(rclick.right, layout.rects[IDC_PANE_CLEAR_MARKS].left) << k.w;
+        EXPECT_GE(rclick.right, layout.rects[IDC_PANE_CLEAR_MARKS].left - 8) << k.w;
+        EXPECT_LE(mode.right, layout.rects[IDC_PANE_SEARCH].left) << k.w;
+        EXPECT_GE(mode.right, layout.rects[IDC_PANE_SEARCH].left - 8) << k.w;
     }
 }
 

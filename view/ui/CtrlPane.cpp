@@ -240,8 +240,19 @@ void CCtrlPane::CreateControls() {
     // The search button holds its picture and caption; each drop list shows its longest item beside the buttons of
     // its row.
     m_searchWidth = std::max(56, m_search->GetTextExtent(m_search->GetLabel()).x + 16 + 24);
-    const int widest =
-        std::max(m_rclickMode->GetBestSize().x + 139, m_viewMode->GetBestSize().x + 69 + m_searchWidth);
+    // GTK's buttons keep padding around their captions.
+    constexpr int kButtonPadding = 12;
+    m_columnsWidth = std::max(58, m_columns->GetTextExtent(m_columns->GetLabel()).x + kButtonPadding);
+    m_clearWidth = std::max(51, m_clearMarks->GetTextExtent(m_clearMarks->GetLabel()).x + kButtonPadding);
+    // The combo shows a picture before its item, and its arrow button beside them.
+    constexpr int kArrowRoom = 36;
+    int widestMode = 0;
+    for (unsigned i = 0; i < m_viewMode->GetCount(); ++i)
+        widestMode = std::max(widestMode, m_viewMode->GetTextExtent(m_viewMode->GetString(i)).x);
+    m_viewModeWidth =
+        std::max({165, m_viewMode->GetBestSize().x, widestMode + m_viewMode->GetBitmapSize().x + 4 + kArrowRoom});
+    const int widest = std::max(m_rclickMode->GetBestSize().x + 88 + m_clearWidth,
+                                m_viewModeWidth + 11 + m_searchWidth + m_columnsWidth);
     SetMinSize(wxSize(std::max(GetMinSize().x, widest), GetMinSize().y));
 }
 
@@ -672,6 +683,9 @@ void CCtrlPane::RecalcLayout(int width, int height) {
     CPaneLayoutState state = ReadLayoutState();
     state.fieldHeight = m_viewMode->GetBestSize().y;
     state.searchWidth = m_searchWidth;
+    state.columnsWidth = m_columnsWidth;
+    state.clearWidth = m_clearWidth;
+    state.viewModeWidth = m_viewModeWidth;
     const CPaneLayout layout = CalcCtrlPaneLayout(width, height, state);
     for (const auto& [id, rect] : layout.rects)
         if (wxWindow* window = GetControl(id); window != nullptr && !rect.IsRectEmpty())

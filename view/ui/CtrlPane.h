@@ -75,7 +75,6 @@ public:
     bool IsOriginalShown() const { return m_originalShown; }
     CLayerOverlay* GetLayerView() const { return m_layer.get(); }
 
-
     // Layout.
     wxSize GetPaneMinSize() const;
     void RecalcLayout(int width, int height);
@@ -137,6 +136,9 @@ private:
     wxBitmapComboBox* m_viewMode = nullptr;
     CIButton* m_search = nullptr;
     int m_searchWidth = 56;
+    int m_columnsWidth = 58;
+    int m_clearWidth = 51;
+    int m_viewModeWidth = 165;
     wxButton* m_columns = nullptr;
     CBmSplitterCtrl* m_splitterBar = nullptr;
     CCaptionBeadShape* m_caption = nullptr;

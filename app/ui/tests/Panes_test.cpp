@@ -269,6 +269,9 @@ TEST_F(Panes, EachModeShowsItsControlsAtTheirPlacesInTabOrder) {
         state.panelHeight = GetAppData()->nPanelSize;
         state.fieldHeight = m_pane->GetControl(IDC_PANE_VIEW_MODE)->GetBestSize().y;
         state.searchWidth = m_pane->GetControl(IDC_PANE_SEARCH)->GetSize().x;
+        state.columnsWidth = m_pane->GetControl(IDC_PANE_COLUMNS)->GetSize().x;
+        if (!mode.helpHidden)
+            state.clearWidth = m_pane->GetControl(IDC_PANE_CLEAR_MARKS)->GetSize().x;
         const wxSize client = m_pane->GetClientSize();
         const CPaneLayout layout = CalcCtrlPaneLayout(client.x, client.y, state);
         ASSERT_TRUE(layout.complete);
