@@ -1,6 +1,10 @@
 #include "view/PlainPatternImageView.h"
 #include "view/TabViewCore.h"
+#include "view/PatternImageOverlay.h"
+#include "view/tests/RenderTestSupport.h"
 #include "view/tests/ViewTestWindow.h"
+
+#include "design/PatternKind.h"
 
 #include "platform/dc/DC.h"
 
@@ -89,6 +93,49 @@ TEST(Zoom, FittedZoomIsWhatShowsTheWholePicture) {
     ViewWithImage v(500, 300, 1000, 800);
     v.core.m_pPatternImage->SetFitToWindow(true, false);
     EXPECT_EQ(38, v.core.m_pPatternImage->GetZoomPercent()); // 300 / 800 = 37.5 %
+}
+
+// Pods of a few sizes, fitted into windows tall, wide and of odd sizes: every bead, the last row's too, lies
+// inside the window, whatever the bead shape draws beyond its cell's middle.
+class FittedPod : public design_test::WithStore {};
+
+TEST_F(FittedPod, EveryBeadInsideTheWindow) {
+    const CSize windows[] = {{1035, 884}, {1385, 963}, {1600, 400}, {300, 900}, {777, 333}, {101, 97}};
+    for (const int rings : {2, 3, 4, 7}) {
+        for (const int effect : {1, 13}) {
+            for (const CSize& size : windows) {
+                SCOPED_TRACE(::testing::Message() << rings << " rings, effect " << effect << ", window " << size.cx
+                                                  << " x " << size.cy);
+                RecordingWindow window(size.cx, size.cy);
+                CTabViewCore view(&window);
+                CDesignParams params;
+                params.m_kind = KIND_POD;
+                params.m_ringCount = rings;
+                params.m_beadWidth = params.m_beadHeight = 0.1;
+                CColorSet palette;
+                view_test::FillPalette(palette);
+                CFillSpec fill;
+                fill.m_colorIndex = 3;
+                fill.m_effect = effect;
+                ASSERT_TRUE(view.m_pattern.CreateFromParams(params, palette, fill));
+                view.m_pattern.m_renderPixelBudget = 400 * 400;
+                view.m_pattern.m_withoutOriginal = 1;
+                ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+                view.OnNewScaleRequest(true, 0);
+                IPatternImageView* image = view.GetPatternImageView();
+                ASSERT_TRUE(image->IsFitToWindow());
+                const CRect drawRect = image->PlaceDrawRect(CPoint(0, 0));
+                const CRect client = window.GetClientRect();
+                const CPattern& pod = view.m_pattern;
+                for (int bead = 0; bead < pod.GetPart(0).GetBeadCount(); ++bead) {
+                    const CRect r = GetBeadWindowRect(pod, drawRect, 0, bead);
+                    EXPECT_TRUE(r.left >= client.left && r.top >= client.top && r.right <= client.right &&
+                                r.bottom <= client.bottom)
+                        << "bead " << bead << " at " << r.left << "," << r.top << "-" << r.right << "," << r.bottom;
+                }
+            }
+        }
+    }
 }
 
 } // namespace
