@@ -594,34 +594,46 @@ struct FlatCase {
     int width, height;
 };
 
+// A fresh home with the priced palette and Stitchora started in the window size every counted journey uses.
+struct CCountedJourney {
+    explicit CCountedJourney(const std::string& name) : home("counted-" + name), shots("counted-" + name) {}
+    // Writes the palette, starts the program and sizes its window; false when either fails.
+    bool Start() {
+        if (!WritePricedPalette(palette) || !stitchora.Start())
+            return false;
+        stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
+        return true;
+    }
+
+    CJourneyHome home;
+    CStrictBoxes boxes;
+    CScreenshots shots;
+    const fs::path palette = home.Files() / "Priced.txt";
+    CStitchoraRun stitchora;
+};
+
 class CountedByHandFlat : public ::testing::TestWithParam<FlatCase> {};
 
 TEST_P(CountedByHandFlat, PdfListAndWordChartMatchTheBeads) {
     const FlatCase& c = GetParam();
-    CJourneyHome home(std::string("counted-") + c.name);
-    CStrictBoxes boxes;
-    CScreenshots shots(std::string("counted-") + c.name);
-    const fs::path palette = home.Files() / "Priced.txt";
-    ASSERT_TRUE(WritePricedPalette(palette));
-    CStitchoraRun stitchora;
-    ASSERT_TRUE(stitchora.Start());
-    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
-    MakeInWizard(stitchora, palette, c.kind, c.width, c.height);
-    CTabView* view = stitchora.View();
+    CCountedJourney run(c.name);
+    ASSERT_TRUE(run.Start());
+    MakeInWizard(run.stitchora, run.palette, c.kind, c.width, c.height);
+    CTabView* view = run.stitchora.View();
     const int beads = view->m_pattern.GetPart(0).GetBeadCount();
     ASSERT_GT(beads, 30);
     if (view->m_pSymPaintClassicDlg != nullptr)
-        stitchora.Command(32075);
-    Paint(stitchora, "RD11", {0, 1, beads / 2});
-    Paint(stitchora, "GN22", {2, 13, 14, 15, beads - 1});
-    Paint(stitchora, "BL33", {5, beads - 3});
-    shots.Take("painted");
+        run.stitchora.Command(32075);
+    Paint(run.stitchora, "RD11", {0, 1, beads / 2});
+    Paint(run.stitchora, "GN22", {2, 13, 14, 15, beads - 1});
+    Paint(run.stitchora, "BL33", {5, beads - 3});
+    run.shots.Take("painted");
     const std::map<int, int> counts = ShownCounts(view->m_pattern);
     EXPECT_EQ(counts.at(0), 3);
     EXPECT_EQ(counts.at(1), 5);
     EXPECT_EQ(counts.at(2), 2);
 
-    const std::string text = ExportPdf(stitchora, home.Files() / (std::string("counted-") + c.name + ".pdf"));
+    const std::string text = ExportPdf(run.stitchora, run.home.Files() / (std::string("counted-") + c.name + ".pdf"));
     for (int i = 0; i < 4; ++i)
         ExpectListedRow(text, kPriced[i], counts.count(i) != 0 ? counts.at(i) : 0);
     const std::vector<ReadLine> read = ReadWordChart(text);
@@ -635,7 +647,7 @@ TEST_P(CountedByHandFlat, PdfListAndWordChartMatchTheBeads) {
         EXPECT_EQ(read[i].beads, byHand[i].beads) << byHand[i].header;
     }
     view->m_pattern.SetModified(false);
-    EXPECT_TRUE(stitchora.Quit());
+    EXPECT_TRUE(run.stitchora.Quit());
 }
 
 INSTANTIATE_TEST_SUITE_P(Journeys, CountedByHandFlat,
@@ -649,16 +661,10 @@ INSTANTIATE_TEST_SUITE_P(Journeys, CountedByHandFlat,
                          });
 
 TEST(Journeys, CountedByHandStar) {
-    CJourneyHome home("counted-star");
-    CStrictBoxes boxes;
-    CScreenshots shots("counted-star");
-    const fs::path palette = home.Files() / "Priced.txt";
-    ASSERT_TRUE(WritePricedPalette(palette));
-    CStitchoraRun stitchora;
-    ASSERT_TRUE(stitchora.Start());
-    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
-    MakeInWizard(stitchora, palette, 40, 4, 0, "0");
-    CTabView* view = stitchora.View();
+    CCountedJourney run("star");
+    ASSERT_TRUE(run.Start());
+    MakeInWizard(run.stitchora, run.palette, 40, 4, 0, "0");
+    CTabView* view = run.stitchora.View();
     const std::vector<int> outer = OuterFrontBeads(view->m_pattern);
     ASSERT_GT(outer.size(), 30u);
     // With the symmetric drawing window the new star opens with, one click paints the bead on every ray and
@@ -666,31 +672,31 @@ TEST(Journeys, CountedByHandStar) {
     ASSERT_NE(view->m_pSymPaintStarDlg, nullptr);
     {
         const std::vector<int> white = BeadColors(view->m_pattern);
-        Paint(stitchora, "BL33", {outer[7]});
+        Paint(run.stitchora, "BL33", {outer[7]});
         const std::vector<int> after = BeadColors(view->m_pattern);
         const long changed = std::count(after.begin(), after.end(), 2);
         EXPECT_GE(changed, 5) << "a bead on each of the five rays";
-        stitchora.Command(57643);
+        run.stitchora.Command(57643);
         EXPECT_EQ(BeadColors(view->m_pattern), white) << "one undo";
-        stitchora.Command(57644);
+        run.stitchora.Command(57644);
         EXPECT_EQ(BeadColors(view->m_pattern), after) << "one redo";
-        stitchora.Command(57643);
+        run.stitchora.Command(57643);
     }
     // One bead at a time: the symmetric drawing window is closed.
     if (view->m_pSymPaintStarDlg != nullptr)
-        stitchora.Command(32075);
+        run.stitchora.Command(32075);
     ASSERT_EQ(view->m_pSymPaintStarDlg, nullptr);
-    Paint(stitchora, "RD11", {outer[0], outer[1], outer[20]});
-    Paint(stitchora, "GN22", {outer[2], outer[13], outer[14], outer[15]});
-    Paint(stitchora, "BL33", {outer[5], outer[25]});
-    shots.Take("painted");
+    Paint(run.stitchora, "RD11", {outer[0], outer[1], outer[20]});
+    Paint(run.stitchora, "GN22", {outer[2], outer[13], outer[14], outer[15]});
+    Paint(run.stitchora, "BL33", {outer[5], outer[25]});
+    run.shots.Take("painted");
     // A star's beads are counted over both its sides, as they are woven.
     const int side = view->m_pattern.m_visibleSide;
     view->m_pattern.SetVisibleStarSide(2);
     const std::map<int, int> counts = ShownCounts(view->m_pattern);
     view->m_pattern.SetVisibleStarSide(side);
 
-    const std::string text = ExportPdf(stitchora, home.Files() / "counted-star.pdf", true);
+    const std::string text = ExportPdf(run.stitchora, run.home.Files() / "counted-star.pdf", true);
     for (int i = 0; i < 4; ++i)
         if (counts.count(i) != 0)
             ExpectListedRow(text, kPriced[i], counts.at(i));
@@ -709,29 +715,23 @@ TEST(Journeys, CountedByHandStar) {
         EXPECT_EQ(named, counts.count(i) != 0 ? counts.at(i) : 0) << code;
     }
     view->m_pattern.SetModified(false);
-    EXPECT_TRUE(stitchora.Quit());
+    EXPECT_TRUE(run.stitchora.Quit());
 }
 
 // A picture of two known colours, left red and right blue, imported into a new peyote laid over it: the beads
 // over each half take its colour from the palette, and no other colour comes in.
 TEST(Journeys, CountedByHandFromAPicture) {
-    CJourneyHome home("counted-picture");
-    CStrictBoxes boxes;
-    CScreenshots shots("counted-picture");
-    const fs::path palette = home.Files() / "Priced.txt";
-    ASSERT_TRUE(WritePricedPalette(palette));
-    CStitchoraRun stitchora;
-    ASSERT_TRUE(stitchora.Start());
-    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
-    MakeInWizard(stitchora, palette, 1, 20, 30);
-    CTabView* view = stitchora.View();
+    CCountedJourney run("picture");
+    ASSERT_TRUE(run.Start());
+    MakeInWizard(run.stitchora, run.palette, 1, 20, 30);
+    CTabView* view = run.stitchora.View();
     if (view->m_pSymPaintClassicDlg != nullptr)
-        stitchora.Command(32075);
+        run.stitchora.Command(32075);
     view->Update();
     PumpEvents();
 
     // The picture, of the design's shape on the screen.
-    const fs::path picture = home.Files() / "Halves.png";
+    const fs::path picture = run.home.Files() / "Halves.png";
     {
         if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
             wxImage::AddHandler(new wxPNGHandler);
@@ -744,8 +744,8 @@ TEST(Journeys, CountedByHandFromAPicture) {
     }
 
     // The picture opened in the colour import window, laid over the design and imported in as many colours
-    // as the palette has.
-    stitchora.Command(32118);
+    // as the run.palette has.
+    run.stitchora.Command(32118);
     {
         auto* import = dynamic_cast<CImportPhotoDlg*>(view->m_pImportPhotoDlg);
         ASSERT_NE(import, nullptr);
@@ -761,7 +761,7 @@ TEST(Journeys, CountedByHandFromAPicture) {
         import_test::LayPictureWindowOver(*import, *view);
         platform::uitest::ClickButton(import->GetDlgItem(CImportPhotoDlg::IDC_IMPORT));
         PumpEvents();
-        shots.Take("imported");
+        run.shots.Take("imported");
         platform::uitest::ClickButton(import->GetDlgItem(IDOK));
         PumpEvents();
     }
@@ -784,7 +784,7 @@ TEST(Journeys, CountedByHandFromAPicture) {
     }
     EXPECT_EQ(codes.size(), 2u) << "only the picture's two colours";
     view->m_pattern.SetModified(false);
-    EXPECT_TRUE(stitchora.Quit());
+    EXPECT_TRUE(run.stitchora.Quit());
 }
 
 // The colours of a design's beads as the eye sees them: the palette colour of each bead.
@@ -801,22 +801,16 @@ std::vector<COLORREF> SeenColors(const CPattern& design) {
 // The palette replaced through its dialog: a try taken back leaves the design as it was, Cancel changes
 // nothing, OK maps every bead to the nearest colour of the new palette and leaves no undo step behind.
 TEST(Journeys, CountedByHandPaletteReplaced) {
-    CJourneyHome home("counted-palette");
-    CStrictBoxes boxes;
-    CScreenshots shots("counted-palette");
-    const fs::path palette = home.Files() / "Priced.txt";
-    ASSERT_TRUE(WritePricedPalette(palette));
-    ASSERT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
-    CStitchoraRun stitchora;
-    ASSERT_TRUE(stitchora.Start());
-    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
-    MakeInWizard(stitchora, palette, 1, 20, 30);
-    CTabView* view = stitchora.View();
+    CCountedJourney run("palette");
+    ASSERT_TRUE(WriteJourneyPalettes(run.home.Files() / "Journey.txt"));
+    ASSERT_TRUE(run.Start());
+    MakeInWizard(run.stitchora, run.palette, 1, 20, 30);
+    CTabView* view = run.stitchora.View();
     if (view->m_pSymPaintClassicDlg != nullptr)
-        stitchora.Command(32075);
-    Paint(stitchora, "RD11", {0, 1, 2});
-    Paint(stitchora, "GN22", {10, 11});
-    Paint(stitchora, "BL33", {20, 21, 22, 23});
+        run.stitchora.Command(32075);
+    Paint(run.stitchora, "RD11", {0, 1, 2});
+    Paint(run.stitchora, "GN22", {10, 11});
+    Paint(run.stitchora, "BL33", {20, 21, 22, 23});
     const std::vector<COLORREF> before = SeenColors(view->m_pattern);
     const std::vector<int> indices = BeadColors(view->m_pattern);
 
@@ -829,7 +823,7 @@ TEST(Journeys, CountedByHandPaletteReplaced) {
             .Press(CChangePaletteDlg::IDC_TRY)
             .Press(CChangePaletteDlg::IDC_UNDO_TRY)
             .Press(IDCANCEL);
-        stitchora.Command(32077);
+        run.stitchora.Command(32077);
         EXPECT_EQ(script.Pending(), 0u);
     }
     EXPECT_EQ(SeenColors(view->m_pattern), before);
@@ -844,10 +838,10 @@ TEST(Journeys, CountedByHandPaletteReplaced) {
             .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
             .Press(CChangePaletteDlg::IDC_TRY)
             .Press(IDOK);
-        stitchora.Command(32077);
+        run.stitchora.Command(32077);
         EXPECT_EQ(script.Pending(), 0u);
     }
-    shots.Take("replaced");
+    run.shots.Take("replaced");
     const std::map<COLORREF, COLORREF> nearest{{RGB(200, 30, 30), RGB(200, 30, 30)},
                                                {RGB(30, 160, 40), RGB(30, 160, 40)},
                                                {RGB(40, 60, 210), RGB(40, 60, 210)},
@@ -859,10 +853,10 @@ TEST(Journeys, CountedByHandPaletteReplaced) {
     EXPECT_EQ(view->m_pattern.GetPart(0).m_palette.GetColorCount(), 5);
 
     // The question said a replacement cannot be undone: Edit > Undo offers nothing that would put the old
-    // colour numbers back over the new palette.
-    EXPECT_FALSE(stitchora.IsEnabled(57643));
+    // colour numbers back over the new run.palette.
+    EXPECT_FALSE(run.stitchora.IsEnabled(57643));
     view->m_pattern.SetModified(false);
-    EXPECT_TRUE(stitchora.Quit());
+    EXPECT_TRUE(run.stitchora.Quit());
 }
 
 // Quitting with unsaved beads, answered each way: Yes saves them, No leaves the file as it was, Cancel keeps the
@@ -1148,42 +1142,36 @@ std::map<std::tuple<int, int, int>, COLORREF> FrontColors(const CPattern& design
 // A star's side copied and pasted into a new star of the same kind made from another palette: every front bead
 // takes the colour of the bead at its place in the first star, found in the new star's palette.
 TEST(Journeys, CountedByHandStarSidePasted) {
-    CJourneyHome home("counted-star-side");
-    CStrictBoxes boxes;
-    CScreenshots shots("counted-star-side");
-    const fs::path palette = home.Files() / "Priced.txt";
-    ASSERT_TRUE(WritePricedPalette(palette));
-    CStitchoraRun stitchora;
-    ASSERT_TRUE(stitchora.Start());
-    stitchora.Frame()->SetSize(wxRect(40, 30, 1200, 860));
-    MakeInWizard(stitchora, palette, 40, 4, 0, "0");
-    CTabView* view = stitchora.View();
+    CCountedJourney run("star-side");
+    ASSERT_TRUE(run.Start());
+    MakeInWizard(run.stitchora, run.palette, 40, 4, 0, "0");
+    CTabView* view = run.stitchora.View();
     if (view->m_pSymPaintStarDlg != nullptr)
-        stitchora.Command(32075);
+        run.stitchora.Command(32075);
     const std::vector<int> outer = OuterFrontBeads(view->m_pattern);
     ASSERT_GT(outer.size(), 30u);
-    Paint(stitchora, "RD11", {outer[0], outer[1], outer[20]});
-    Paint(stitchora, "GN22", {outer[2], outer[13], outer[14], outer[15]});
-    Paint(stitchora, "BL33", {outer[5], outer[25]});
+    Paint(run.stitchora, "RD11", {outer[0], outer[1], outer[20]});
+    Paint(run.stitchora, "GN22", {outer[2], outer[13], outer[14], outer[15]});
+    Paint(run.stitchora, "BL33", {outer[5], outer[25]});
     const auto copied = FrontColors(view->m_pattern);
     ASSERT_FALSE(copied.empty());
-    stitchora.Command(32145);
+    run.stitchora.Command(32145);
 
-    boxes.Expect("Текущий дизайн был изменен", IDNO);
-    ASSERT_TRUE(WriteJourneyPalettes(home.Files() / "Journey.txt"));
-    MakeInWizard(stitchora, home.Files() / "Journey.txt", 40, 4, 0, "0", 5);
-    EXPECT_TRUE(boxes.Done());
+    run.boxes.Expect("Текущий дизайн был изменен", IDNO);
+    ASSERT_TRUE(WriteJourneyPalettes(run.home.Files() / "Journey.txt"));
+    MakeInWizard(run.stitchora, run.home.Files() / "Journey.txt", 40, 4, 0, "0", 5);
+    EXPECT_TRUE(run.boxes.Done());
     ASSERT_EQ(view->m_pattern.GetPart(0).m_palette.GetColorCount(), 5);
     if (view->m_pSymPaintStarDlg != nullptr)
-        stitchora.Command(32075);
+        run.stitchora.Command(32075);
     const auto fresh = FrontColors(view->m_pattern);
     EXPECT_NE(fresh, copied);
-    stitchora.Command(32146);
-    shots.Take("pasted");
+    run.stitchora.Command(32146);
+    run.shots.Take("pasted");
     EXPECT_EQ(FrontColors(view->m_pattern), copied);
     EXPECT_TRUE(view->m_pattern.IsModified());
     view->m_pattern.SetModified(false);
-    EXPECT_TRUE(stitchora.Quit());
+    EXPECT_TRUE(run.stitchora.Quit());
 }
 
 // Quitting with one more window open, each as its command opens it over an unsaved design: the question is
