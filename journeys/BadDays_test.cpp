@@ -128,7 +128,7 @@ TEST(Journeys, BadDays) {
 
     // Without its resource library beside it (the tests' folder has none) the program says so and does not start.
     CStitchoraRun missing;
-    boxes.Expect("Нет модуля <" + (fs::path(STITCHORA_BIN_DIR).parent_path() / "tests/").string());
+    boxes.Expect("Нет модуля <" + platform::ToOsPath(platform::GetProgramFolder()) + "/");
     EXPECT_FALSE(missing.StartFromProgramFolder());
     EXPECT_TRUE(boxes.Done());
     EXPECT_EQ(missing.Frame(), nullptr);

@@ -216,7 +216,8 @@ fs::path CScreenshots::Take(const std::string& step) {
     if (wxImage::FindHandler(wxBITMAP_TYPE_PNG) == nullptr)
         wxImage::AddHandler(new wxPNGHandler);
     // The X server's own picture of the screen, as a person sees it, with this process's windows on it.
-    const fs::path dump = folder / (m_journey + ".xwd");
+    // The scratch file is the process's own: journeys of one name may run side by side.
+    const fs::path dump = fs::temp_directory_path() / (m_journey + ".xwd");
     std::string why;
     wxImage image = DumpWindow("root", dump, &why);
     EXPECT_TRUE(image.IsOk()) << "no screenshot for " << step << ": " << why;

@@ -725,6 +725,11 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
     editor->GetList()->ApplyViewParameters();
     editor->ListChanged();
     Settle();
+    // The program started from the user's files: the chooser opens there, among files. (A chooser opened on an
+    // empty folder did not take the typed path.)
+    const fs::path started = fs::current_path();
+    fs::current_path(home.Files());
+    const std::shared_ptr<void> back(nullptr, [&started](void*) { fs::current_path(started); });
 
     // The chooser GTK shows, not the test's stand-in. It is no wx top-level window: the modal hook tells it.
     const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());

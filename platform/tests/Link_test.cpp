@@ -308,10 +308,21 @@ public:
         m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
-        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
+        // A runtime folder deep in a temporary one is reached through a handle on the socket's folder.
+        std::string target = path;
+        if (path.size() >= sizeof addr.sun_path) {
+            const size_t slash = path.rfind('/');
+            m_folder = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+            target = "/proc/self/fd/" + std::to_string(m_folder) + path.substr(slash);
+        }
+        std::strncpy(addr.sun_path, target.c_str(), sizeof addr.sun_path - 1);
         m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
     }
-    ~RawClient() { close(m_fd); }
+    ~RawClient() {
+        close(m_fd);
+        if (m_folder >= 0)
+            close(m_folder);
+    }
     bool connected() const { return m_connected; }
     void Write(const std::string& bytes) {
         ASSERT_EQ(send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
@@ -335,6 +346,7 @@ public:
 
 private:
     int m_fd;
+    int m_folder = -1;
     bool m_connected = false;
 };
 
