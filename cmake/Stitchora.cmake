@@ -72,10 +72,15 @@ function(stitchora_test target srcs libs)
     target_compile_definitions(${target} PRIVATE STITCHORA_BIN_DIR="${STITCHORA_BIN_DIR}"
                                STITCHORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                STITCHORA_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    set(props TIMEOUT 600)
+    set(props TIMEOUT 600 FIXTURES_REQUIRED build_tree)
+    # Each test process runs in folders of its own (home, program folder view, working folder); a window test on
+    # an X server of its own too, so window tests run side by side.
+    set(sandbox ${CMAKE_BINARY_DIR}/tools/test_sandbox)
     if("gui" IN_LIST A_LABELS)
-        list(APPEND props RESOURCE_LOCK x11_clipboard)
+        list(APPEND sandbox --x11)
     endif()
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${sandbox}")
+    add_dependencies(${target} test_sandbox)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
     # Discovery flattens list values, so more than one label is set by a script run after it.
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command as the tests expect: a private home and XDG folders under the build folder, UTF-8 text,
-# UTC, X11 through a virtual display when none is given.
+# UTC, X11 through a virtual display when none is given. Each test process then gets folders of its own from
+# the build's test_sandbox; this home is only the run's, and no test may change it (the tree_unchanged test).
 set -euo pipefail
 caller=$PWD
 cd "$(dirname "$0")/.."
