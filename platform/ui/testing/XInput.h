@@ -38,6 +38,9 @@ void XType(const std::string& text);
 // The window focused as XFocus does and the text typed into it; false without XTest or without a window.
 bool TypeThroughX(wxWindow* window, const std::string& text);
 
+// The colour on the screen at a point, as the X server holds it; CLR_INVALID off the screen or without X.
+COLORREF ScreenPixel(CPoint screen);
+
 // A tooltip window of the program is on screen.
 bool IsTooltipShown();
 
