@@ -76,6 +76,10 @@ function(stitchora_test target srcs libs)
     if("gui" IN_LIST A_LABELS)
         list(APPEND props RESOURCE_LOCK x11_clipboard)
     endif()
+    # Each layout test starts a display and a window manager of its own: one at a time, beside the window tests.
+    if("layout" IN_LIST A_LABELS)
+        list(APPEND props RESOURCE_LOCK layout_display)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
     # Discovery flattens list values, so more than one label is set by a script run after it.
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)

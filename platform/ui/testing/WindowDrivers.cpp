@@ -18,6 +18,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <tuple>
 #include <vector>
@@ -93,17 +94,9 @@ std::string Awaited(std::vector<Placement>& placements) {
     return {};
 }
 
-// Paints what is invalid in the shown windows now, as GTK's frame clock would at its next tick.
-void PaintInvalid(Display* display) {
-    for (GtkWidget* widget : ShownGtkWindows())
-        if (GdkWindow* gdk = gtk_widget_get_window(widget); gdk != nullptr && gdk_window_is_viewable(gdk)) {
-            G_GNUC_BEGIN_IGNORE_DEPRECATIONS
-            gdk_window_process_updates(gdk, TRUE);
-            G_GNUC_END_IGNORE_DEPRECATIONS
-        }
-    if (display != nullptr)
-        XSync(display, False);
-}
+// Runs the loop until each shown window's frame clock has run a frame: GTK lays out and paints what is invalid in
+// its own order. False when a clock has not run one before `end`.
+bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end);
 
 // Waits a moment for the server to send something (a timer of the program may end the wait sooner).
 void WaitForInput(Display* display) {
@@ -111,6 +104,40 @@ void WaitForInput(Display* display) {
         return;
     pollfd connection{ConnectionNumber(display), POLLIN, 0};
     poll(&connection, 1, 5);
+}
+
+bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end) {
+    struct Clock {
+        GdkFrameClock* clock;
+        gulong handler;
+        bool painted;
+    };
+    std::vector<Clock> clocks;
+    for (GtkWidget* widget : ShownGtkWindows())
+        if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget)) {
+            if (std::any_of(clocks.begin(), clocks.end(), [clock](const Clock& c) { return c.clock == clock; }))
+                continue;
+            clocks.push_back({clock, 0, false});
+        }
+    for (Clock& c : clocks) {
+        c.handler = g_signal_connect(c.clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer painted) {
+                                         *static_cast<bool*>(painted) = true;
+                                     }),
+                                     &c.painted);
+        gdk_frame_clock_request_phase(c.clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+    }
+    const auto all = [&] { return std::all_of(clocks.begin(), clocks.end(), [](const Clock& c) { return c.painted; }); };
+    while (!all() && std::chrono::steady_clock::now() < end) {
+        RunQueued();
+        if (!all())
+            WaitForInput(display);
+    }
+    for (Clock& c : clocks)
+        g_signal_handler_disconnect(c.clock, c.handler);
+    // What was drawn has reached the server.
+    if (display != nullptr)
+        XSync(display, False);
+    return all();
 }
 
 int g_settling = 0;
@@ -152,9 +179,11 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
         std::vector<Placement> now;
         waiting = busy ? "events" : Awaited(now);
         if (waiting.empty() && quiet && now == before) {
-            PaintInvalid(display);
+            const bool painted = WaitForFrames(display, end);
             --g_settling;
-            return true;
+            if (!painted && awaited != nullptr)
+                *awaited = "a frame painted";
+            return painted;
         }
         quiet = waiting.empty();
         before = std::move(now);
@@ -163,7 +192,6 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
         if (!busy)
             WaitForInput(display);
     }
-    PaintInvalid(display);
     --g_settling;
     if (awaited != nullptr)
         *awaited = waiting;

@@ -21,7 +21,7 @@ void PumpEvents();
 
 // Runs the loop until every shown top-level window is mapped and has the size it asked for, as the X server and
 // the window manager report them, GTK has laid it out at that size, a round trip to the server brings nothing new
-// and nothing is queued; then paints what is invalid. False when that has not come within `milliseconds`, with
+// and nothing is queued; then until each window's frame clock has run a frame (GTK's layout and paint). False when that has not come within `milliseconds`, with
 // what was still awaited in `awaited`.
 bool WaitForSettledWindows(int milliseconds = 20000, std::string* awaited = nullptr);
 

@@ -44,7 +44,8 @@ COLORREF ScreenPixel(CPoint screen);
 // A tooltip window of the program is on screen.
 bool IsTooltipShown();
 
-// Runs the loop until `done` answers true or about `milliseconds` went by; its last answer.
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000);
+// Runs the loop until `done` answers true or about `milliseconds` went by (a limit that only keeps a broken test
+// from hanging); its last answer.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 20000);
 
 } // namespace platform::uitest
