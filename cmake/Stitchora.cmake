@@ -81,6 +81,11 @@ function(stitchora_test target srcs libs)
     endif()
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${sandbox}")
     add_dependencies(${target} test_sandbox)
+    # Each layout test starts a display and a window manager of its own: one at a time, beside the window tests.
+    # The walk of every window takes long on a busy two-core machine.
+    if("layout" IN_LIST A_LABELS)
+        list(APPEND props RESOURCE_LOCK layout_display TIMEOUT 1800)
+    endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
     # Discovery flattens list values, so more than one label is set by a script run after it.
     set(labels_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)

@@ -27,6 +27,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -319,10 +320,7 @@ TEST(Journeys, FromAPicture) {
             const auto shown = [&] {
                 return NumbersIn(platform::Cp1251ToUtf8(panel->GetDlgItemText(D::IDC_SIZE_TEXT)));
             };
-            for (int i = 0; i < 60 && (shown().size() != 4 || shown()[2] != 10); ++i) {
-                wxMilliSleep(50);
-                PumpEvents();
-            }
+            platform::uitest::PumpUntil([&] { return shown().size() == 4 && shown()[2] == 10; }, 20000);
             announced = NumbersIn(platform::Cp1251ToUtf8(panel->GetDlgItemText(D::IDC_SIZE_TEXT)));
             shots.Take("png-export");
         });

@@ -15,10 +15,8 @@
 #include "view/ui/TabView.h"
 
 #include <wx/app.h>
-#include <wx/evtloop.h>
 #include <wx/image.h>
 #include <wx/imagpng.h>
-#include <wx/timer.h>
 #include <wx/toplevel.h>
 
 #include <gdk/gdkx.h>
@@ -122,14 +120,8 @@ wxImage ReadPixmap(const std::string& pnm) {
 
 // --- screenshots --------------------------------------------------------------------------------------------
 
-// GTK paints newly shown windows on its frame clock, a little after they map: the loop runs a while first.
+// Newly shown windows mapped, sized and painted as the X server and the window manager report them.
 void Settle() {
-    PumpEvents();
-    wxGUIEventLoop loop;
-    wxTimer timer;
-    timer.Bind(wxEVT_TIMER, [&loop](wxTimerEvent&) { loop.Exit(); });
-    timer.StartOnce(300);
-    loop.Run();
     PumpEvents();
 }
 

@@ -82,7 +82,7 @@ private:
     platform::HookSet m_hooks;
 };
 
-// Runs the event loop a while, so that what was shown is painted on the display too.
+// Runs the event loop until what was shown is mapped, sized and painted on the display.
 void Settle();
 
 // The picture of an X window ("root" for the screen) as xwd reads it, through the scratch file `dump`; an

@@ -671,7 +671,6 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     EXPECT_EQ(script.Pending(), 0u);
     ASSERT_EQ(script.Recorder().Boxes().size(), 1u);
     EXPECT_NE(Utf8(script.Recorder().Boxes()[0].text).find("<B3>"), std::string::npos);
-    platform::uitest::PumpUntil([] { return false; }, 500);
     shots.Take("shown-again");
     EXPECT_EQ(model.GetSelectedItem(), 3);
     EXPECT_EQ(editor->GetLastCapturedColor(), blue);

@@ -126,7 +126,10 @@ TEST(TintariumMenus, EachOfferedCommandClickedActs) {
             files.CancelFileDialog();
             files.CancelFileDialog();
             ASSERT_TRUE(ChooseByMouse(editor->Bar(), entry)) << "the menu opened and closed";
-            ui::PumpUntil([&] { return asked.asked != askedBefore || Seen(editor->Frame()) != before; }, 1500);
+            ui::PumpUntil([&] {
+                return asked.asked != askedBefore || Seen(editor->Frame()) != before ||
+                       !files.FileRequests().empty() || fs::last_write_time(path) != written;
+            });
             changed = Seen(editor->Frame()) != before;
             EXPECT_TRUE(changed || asked.asked != askedBefore || !files.FileRequests().empty() ||
                         fs::last_write_time(path) != written)

@@ -5,22 +5,26 @@
 # 2. the fuzz targets built with clang and libFuzzer, replaying their seed files.
 # Prints the time of each step and of the whole.
 #   scripts/sanitize-check.sh [-jN] [work folder]      (default -j2, work folder under /tmp)
-#   scripts/sanitize-check.sh --replay <build folder>   the part the test suite runs: the fuzz targets built
-#                                                       with the sanitizers around a plain replay, over their seeds
+#   scripts/sanitize-check.sh --replay <build folder>   the part the test suite runs: the fuzz targets the build
+#                                                       made with the sanitizers around a plain replay (its
+#                                                       sanitize-replay/ folder), over their seeds in a folder
+#                                                       of their own
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=-j2
 if [ "${1:-}" = --replay ]; then
     build=$2
-    cmake -S "$root" -B "$build" -G Ninja -DSTITCHORA_SANITIZE=ON -DSTITCHORA_FUZZ_REPLAY=ON -DSTITCHORA_BENCH=OFF \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
-        "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
-    if ! cmake --build "$build" --target fuzz_all -- "$jobs" >"$build/build.log" 2>&1; then
-        grep -v '^\[' "$build/build.log" | tail -60
-        echo "sanitize-check: the replay build failed"
+    if [ ! -f "$build/fuzz/targets.txt" ]; then
+        echo "sanitize-check: no fuzz targets in $build: build the target sanitize_replay (a full build does)"
         exit 1
     fi
-    exec "$root/scripts/fuzz-replay.sh" "$build" "$build/corpus"
+    corpus=$(mktemp -d "${TMPDIR:-/tmp}/fuzz-replay.XXXXXX")
+    if "$root/scripts/fuzz-replay.sh" "$build" "$corpus"; then
+        rm -rf "$corpus"
+        exit 0
+    fi
+    echo "sanitize-check: the seeds and the logs are in $corpus"
+    exit 1
 fi
 case "${1:-}" in -j*) jobs=$1; shift ;; esac
 work=${1:-$(mktemp -d /tmp/sanitize-check.XXXXXX)}

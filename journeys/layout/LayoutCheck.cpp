@@ -1017,11 +1017,8 @@ void CLayoutCheck::InspectOne(wxWindow* window, wxWindow* shot, const std::strin
         return;
     if (auto* top = dynamic_cast<wxTopLevelWindow*>(shot))
         top->Raise();
-    // Mapped by the window manager, then painted.
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-         !LayoutWindowMapped(shot) && std::chrono::steady_clock::now() < until;)
-        SettleWindows(20);
-    SettleWindows(150);
+    // Mapped by the window manager, sized, then painted.
+    PumpEvents();
     SettleLayout(shot);
     for (const std::string& finding : CheckWindow(window))
         Add(name, finding);

@@ -156,7 +156,10 @@ TEST_P(CommandsChosen, EachOfferedCommandClickedActs) {
             files.CancelFileDialog();
             files.CancelFolderDialog();
             ASSERT_TRUE(ChooseByMouse(run->Frame()->GetOfficeMenuBar(), entry)) << "the menu opened and closed";
-            ui::PumpUntil([&] { return asked.asked != askedBefore || Seen(*run) != before; }, 1500);
+            ui::PumpUntil([&] {
+                return asked.asked != askedBefore || Seen(*run) != before || !files.FileRequests().empty() ||
+                       Wrote(path, written);
+            });
             changed = Seen(*run) != before;
             EXPECT_TRUE(changed || asked.asked != askedBefore || !files.FileRequests().empty() || Wrote(path, written))
                 << "command " << entry.id << " clicked in its menu did nothing a person notices";

@@ -177,7 +177,6 @@ TEST_F(RayMenu, CopiesARayAndPastesItOntoAnotherByMouseAndThroughTheFrame) {
     CScreenshots shots("wiring-ray-menu");
     ASSERT_TRUE(WithRayMenu(view, RayBead(view, 3), [&](const std::vector<Item>& items) {
         shown = items;
-        ui::PumpUntil([] { return false; }, 300);
         shots.Take("menu-over-ray-4");
         if (items.size() == 3 && items[1].enabled)
             ui::XClickAt(items[1].centre);

@@ -114,7 +114,7 @@ TEST_F(XInput, TheBallsTriangleLabelsGoWhenItsSheetIsCancelled) {
     for (int i = 0; i < sheet->GetPageCount() && sheet->GetActiveIndex() != ballPage; ++i) {
         const int before = sheet->GetActiveIndex();
         ui::XClickAt(ui::ScreenPoint(book, CPoint(book->GetClientSize().x - 12, 16)));
-        ui::PumpUntil([&] { return sheet->GetActiveIndex() != before; }, 1000);
+        ui::PumpUntil([&] { return sheet->GetActiveIndex() != before; });
     }
     ASSERT_EQ(sheet->GetActiveIndex(), ballPage);
     EXPECT_TRUE(ui::PumpUntil([&] { return !SamePixels(ui::WindowPixels(view), unlabelled); }))

@@ -16,6 +16,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -189,11 +190,7 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
     press(XK_Shift_L, false);
     press(XK_Control_L, false);
     XFlush(display);
-    for (int i = 0; i < 200 && runs == 0; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        wxMilliSleep(10);
-    }
+    platform::uitest::PumpUntil([&] { return runs != 0; }, 20000);
     EXPECT_EQ(runs, 1);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ using platform::testing::TempFolder;
 using platform::testing::WriteAll;
 using platform::uitest::CScriptedCommonDialogs;
 using platform::uitest::PumpEvents;
+using platform::uitest::PumpUntil;
 using platform::uitest::WindowPixel;
 
 namespace {
@@ -69,10 +71,9 @@ protected:
     static COLORREF At(wxWindow* preview, int x, int y) { return WindowPixel(preview, x, y); }
     // A window shown again after it was hidden is exposed only after GTK's next layout pass.
     static void WaitPainted(wxWindow* window) {
-        for (int i = 0; i < 200 && !platform::WindowBacking::Of(window).InvalidRegion().IsEmpty(); ++i) {
-            wxMilliSleep(10);
-            PumpEvents();
-        }
+        EXPECT_TRUE(PumpUntil([window] { return platform::WindowBacking::Of(window).InvalidRegion().IsEmpty(); },
+                              20000))
+            << "the window was not painted";
     }
 
     TempFolder m_folder;
@@ -119,26 +120,41 @@ TEST_F(PreviewDialogs, PictureOpenPreviewsAndShowsTheSize) {
     EXPECT_EQ(dialog.GetPathName(), png);
 }
 
+namespace {
+
+// The save dialog, counting the ticks at which it couples the two sides.
+class CTickedSaveDlg : public CPreViewImageFileDlg {
+public:
+    using CPreViewImageFileDlg::CPreViewImageFileDlg;
+    int Ticks() const { return m_ticks; }
+
+protected:
+    void OnTimer(UINT id) override {
+        CPreViewImageFileDlg::OnTimer(id);
+        ++m_ticks;
+    }
+
+private:
+    int m_ticks = 0;
+};
+
+} // namespace
+
 TEST_F(PreviewDialogs, PictureSaveKeepsTheProportion) {
     const std::string png = Picture("out.png", 4, 3);
-    CPreViewImageFileDlg dialog(FALSE, "png");
+    CTickedSaveDlg dialog(FALSE, "png");
     dialog.SetPixelSize(400, 300);
     m_files.ChooseFiles({m_folder / "saved.png"}, 0, {png}, [&](wxWindow* panel, const std::string&) {
         EXPECT_EQ(dialog.GetDlgItemText(907), "400");
         EXPECT_EQ(dialog.GetDlgItemText(908), "300");
         EXPECT_EQ(dialog.GetDlgItemText(1424), Utf8ToCp1251("Размер оригинала: 400 x 300"));
-        // Typing 0 changes nothing; 800 gives 600 at the next tick.
+        // Typing 0 changes nothing at the tick that reads it; 800 gives 600 at the next tick.
         dialog.SetDlgItemText(907, "0");
-        for (int i = 0; i < 8; ++i) {
-            wxMilliSleep(100);
-            PumpEvents();
-        }
+        const int typed = dialog.Ticks();
+        EXPECT_TRUE(PumpUntil([&] { return dialog.Ticks() > typed; }, 20000)) << "no tick came";
         EXPECT_EQ(dialog.GetDlgItemText(908), "300");
         dialog.SetDlgItemText(907, "800");
-        for (int i = 0; i < 40 && dialog.GetDlgItemText(908) != "600"; ++i) {
-            wxMilliSleep(50);
-            PumpEvents();
-        }
+        EXPECT_TRUE(PumpUntil([&] { return dialog.GetDlgItemText(908) == "600"; }, 20000));
         EXPECT_EQ(dialog.GetDlgItemText(908), "600");
         (void)panel;
     });

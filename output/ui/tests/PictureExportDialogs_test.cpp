@@ -20,6 +20,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "view/OutputServices.h"
 
 #include <gtest/gtest.h>
@@ -419,10 +420,8 @@ TEST_F(ExportFileWindow, OpensFromTheSettingsAndStoresOnAcceptance) {
         ClickButton(dialog.GetDlgItem(D::IDC_SPLIT));
         // The size text follows typing at the next tick.
         dialog.SetDlgItemText(D::IDC_RESOLUTION, "150");
-        for (int i = 0; i < 40 && dialog.GetDlgItemText(D::IDC_SIZE_TEXT).find("600 x 450") == CString::npos; ++i) {
-            wxMilliSleep(50);
-            PumpEvents();
-        }
+        platform::uitest::PumpUntil(
+            [&] { return dialog.GetDlgItemText(D::IDC_SIZE_TEXT).find("600 x 450") != CString::npos; }, 20000);
         EXPECT_NE(dialog.GetDlgItemText(D::IDC_SIZE_TEXT).find("600 x 450"), CString::npos);
         dialog.SetDlgItemText(D::IDC_ACROSS, "2");
         dialog.SetDlgItemText(D::IDC_DOWN, "2");

@@ -13,6 +13,8 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
+#include "platform/ui/tests/LoopHelpers.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/FindBeadDlg.h"
 #include "view/ui/TabView.h"
@@ -50,18 +52,16 @@ struct ClosedAtEnd {
     }
 };
 
-// Runs the event loop until the condition holds or about three seconds pass; `poke` runs on each round.
+// Runs the event loop until the condition holds (the limit only keeps a broken test from hanging); `poke` runs on
+// each round.
 bool WaitFor(const std::function<bool()>& done, const std::function<void()>& poke = {}) {
-    for (int i = 0; i < 300; ++i) {
-        if (poke)
-            poke();
-        wxTheApp->ProcessPendingEvents();
-        wxYield();
-        if (done())
-            return true;
-        wxMilliSleep(10);
-    }
-    return done();
+    return platform::uitest::PumpUntil(
+        [&] {
+            if (poke)
+                poke();
+            return done();
+        },
+        20000);
 }
 
 CString SelectedCode(CCtrlPane* pane) {
@@ -186,7 +186,9 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
     hotKey();
     ASSERT_TRUE(WaitFor([&] { return eye->IsPaused(); }));
     moveTo(green)();
-    WaitFor([] { return false; });
+    XSync(display, False);
+    // Ticks of the window's period: its own ticks since the move would have sampled the green.
+    ASSERT_TRUE(RunTimerTicks(CEyeDropperAreaDlg::kTimerPeriod));
     EXPECT_EQ(SelectedCode(m_pane), "C2");
     // Pressed again it resumes.
     hotKey();

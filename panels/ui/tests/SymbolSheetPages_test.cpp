@@ -13,6 +13,7 @@
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -52,10 +53,8 @@ protected:
     }
     // A loaded display may take a while to give a new window its size.
     static void WaitForSize(wxWindow* window, const wxSize& size) {
-        for (int round = 0; round < 20 && window->GetSize() != size; ++round) {
-            PumpEvents();
-            wxMilliSleep(10);
-        }
+        EXPECT_TRUE(platform::uitest::PumpUntil([&] { return window->GetSize() == size; }, 20000))
+            << window->GetSize().x << "x" << window->GetSize().y;
         PumpEvents();
     }
     CFont m_font;
@@ -136,8 +135,8 @@ TEST_F(SymbolListWindows, ListsPaintTheirItemsOnlyWithAFont) {
     ASSERT_TRUE(usedList->GetItemRect(0, &row));
     // The list's first paint reaches the window when the X server exposes it.
     const COLORREF swatch = palette.GetColor(1)->GetColorRef();
-    for (int round = 0; round < 50 && WindowPixel(usedList, row.left + 10, row.CenterPoint().y) != swatch; ++round)
-        wxMilliSleep(20);
+    platform::uitest::PumpUntil(
+        [&] { return WindowPixel(usedList, row.left + 10, row.CenterPoint().y) == swatch; }, 20000);
     EXPECT_EQ(WindowPixel(usedList, row.left + 10, row.CenterPoint().y), swatch) << "the colour's swatch";
     EXPECT_EQ(usedList->GetRowColor(0)->m_mfgCode, palette.GetColor(1)->m_mfgCode);
 }

@@ -3,6 +3,7 @@
 
 #include "picture_import/ui/ImportPhotoDlg.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,19 @@ inline void LayPictureWindowOver(CImportPhotoDlg& dialog, CTabView& view) {
     // The view took the control pane's width when the picture window opened: its picture is laid out anew
     // first, in the X server's time.
     CRect drawn = view.GetDrawRect();
-    for (int i = 0, same = 0; i < 100 && same < 3; ++i) {
-        view.Refresh();
-        view.Update();
-        platform::uitest::PumpEvents();
-        const CRect now = view.GetDrawRect();
-        same = now == drawn ? same + 1 : 0;
-        drawn = now;
-        if (same < 3)
-            wxMilliSleep(10);
-    }
+    // The same over a repaint of the settled windows.
+    ASSERT_TRUE(platform::uitest::PumpUntil(
+        [&] {
+            view.Refresh();
+            view.Update();
+            platform::uitest::PumpEvents();
+            const CRect now = view.GetDrawRect();
+            const bool same = now == drawn;
+            drawn = now;
+            return same;
+        },
+        20000))
+        << "the view's picture keeps moving";
     const wxPoint origin = view.ClientToScreen(wxPoint(drawn.left, drawn.top));
     window->SetClientSize(drawn.Width(), drawn.Height());
     window->Move(origin - window->GetClientAreaOrigin());
@@ -38,12 +42,14 @@ inline void LayPictureWindowOver(CImportPhotoDlg& dialog, CTabView& view) {
                std::abs(r.right - wanted.right) <= 2 && std::abs(r.bottom - wanted.bottom) <= 2;
     };
     // The X server places and sizes the window in its own time.
-    for (int i = 0; i < 100 && !near(); ++i) {
-        window->Refresh();
-        window->Update();
-        platform::uitest::PumpEvents();
-        wxMilliSleep(20);
-    }
+    platform::uitest::PumpUntil(
+        [&] {
+            window->Refresh();
+            window->Update();
+            platform::uitest::PumpEvents();
+            return near();
+        },
+        20000);
     const CRect r = window->GetPictureScreenRect();
     ASSERT_TRUE(near()) << r.left << "," << r.top << "," << r.right << "," << r.bottom << " wanted " << wanted.left
                         << "," << wanted.top << "," << wanted.right << "," << wanted.bottom;

@@ -6,7 +6,22 @@
 #include "platform/ui/WindowDC.h"
 
 #include <wx/app.h>
+#include <wx/toplevel.h>
 #include <wx/window.h>
+
+#include <gtest/gtest.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <X11/Xlib.h>
+
+#include <poll.h>
+
+#include <algorithm>
+#include <chrono>
+#include <tuple>
+#include <vector>
 
 namespace platform::uitest {
 namespace {
@@ -17,13 +32,176 @@ void SetKeys(wxKeyboardState& state, KeyState keys) {
     state.SetAltDown(keys.alt);
 }
 
+// What is queued: wx's pending events, then GTK's ready sources, wx's pending events again and its idle handlers.
+void RunQueued() {
+    wxTheApp->ProcessPendingEvents();
+    wxYieldIfNeeded();
+}
+
+// Where GTK keeps a shown top-level window, as the last configure event from the server told it.
+using Placement = std::tuple<GdkWindow*, int, int, int, int>;
+
+std::vector<GtkWidget*> ShownGtkWindows() {
+    std::vector<GtkWidget*> shown;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w != nullptr; w = w->next)
+        if (gtk_widget_get_visible(GTK_WIDGET(w->data)))
+            shown.push_back(GTK_WIDGET(w->data));
+    g_list_free(windows);
+    return shown;
+}
+
+// What the shown top-level windows still wait for, empty when nothing; their placements in `placements`.
+std::string Awaited(std::vector<Placement>& placements) {
+    for (wxWindow* window : wxTopLevelWindows) {
+        auto* top = dynamic_cast<wxTopLevelWindow*>(window);
+        if (top == nullptr || !top->IsShown() || top->IsIconized())
+            continue;
+        // wx may hold a window back until the window manager has told it the size of its frame.
+        GtkWidget* widget = top->GetHandle();
+        GdkWindow* gdk = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+        const std::string name = top->GetTitle().utf8_string();
+        if (gdk == nullptr || !gtk_widget_get_visible(widget))
+            return "\"" + name + "\" shown by GTK";
+        // The size wx asked of the window manager against the size the server gave.
+        int width = 0, height = 0;
+        top->GTKDoGetSize(&width, &height);
+        if ((gdk_window_get_state(gdk) & GDK_WINDOW_STATE_WITHDRAWN) == 0 &&
+            (width != gdk_window_get_width(gdk) || height != gdk_window_get_height(gdk)))
+            return "\"" + name + "\" at " + std::to_string(width) + "x" + std::to_string(height) + ", now " +
+                   std::to_string(gdk_window_get_width(gdk)) + "x" + std::to_string(gdk_window_get_height(gdk));
+    }
+    for (GtkWidget* widget : ShownGtkWindows()) {
+        GdkWindow* gdk = gtk_widget_get_window(widget);
+        const char* title = GTK_IS_WINDOW(widget) ? gtk_window_get_title(GTK_WINDOW(widget)) : nullptr;
+        const std::string name = std::string("\"") + (title != nullptr ? title : "") + "\"";
+        if (gdk == nullptr)
+            return name + " realized";
+        const GdkWindowState state = gdk_window_get_state(gdk);
+        if ((state & GDK_WINDOW_STATE_ICONIFIED) != 0)
+            continue;
+        if ((state & GDK_WINDOW_STATE_WITHDRAWN) != 0)
+            return name + " mapped";
+        // A layout GTK has not yet run (it runs on its frame clock) is run now, as the clock would.
+        gtk_container_check_resize(GTK_CONTAINER(widget));
+        if (gtk_widget_get_allocated_width(widget) != gdk_window_get_width(gdk) ||
+            gtk_widget_get_allocated_height(widget) != gdk_window_get_height(gdk))
+            return name + " laid out at its size";
+        int x = 0, y = 0;
+        gdk_window_get_position(gdk, &x, &y);
+        placements.emplace_back(gdk, x, y, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
+    }
+    return {};
+}
+
+// Runs the loop until each shown window's frame clock has run a frame: GTK lays out and paints what is invalid in
+// its own order. False when a clock has not run one before `end`.
+bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end);
+
+// Waits a moment for the server to send something (a timer of the program may end the wait sooner).
+void WaitForInput(Display* display) {
+    if (display == nullptr || XPending(display) > 0)
+        return;
+    pollfd connection{ConnectionNumber(display), POLLIN, 0};
+    poll(&connection, 1, 5);
+}
+
+bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end) {
+    struct Clock {
+        GdkFrameClock* clock;
+        gulong handler;
+        bool painted;
+    };
+    std::vector<Clock> clocks;
+    for (GtkWidget* widget : ShownGtkWindows())
+        if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget)) {
+            if (std::any_of(clocks.begin(), clocks.end(), [clock](const Clock& c) { return c.clock == clock; }))
+                continue;
+            clocks.push_back({clock, 0, false});
+        }
+    for (Clock& c : clocks) {
+        c.handler = g_signal_connect(c.clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer painted) {
+                                         *static_cast<bool*>(painted) = true;
+                                     }),
+                                     &c.painted);
+        gdk_frame_clock_request_phase(c.clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+    }
+    const auto all = [&] { return std::all_of(clocks.begin(), clocks.end(), [](const Clock& c) { return c.painted; }); };
+    while (!all() && std::chrono::steady_clock::now() < end) {
+        RunQueued();
+        if (!all())
+            WaitForInput(display);
+    }
+    for (Clock& c : clocks)
+        g_signal_handler_disconnect(c.clock, c.handler);
+    // What was drawn has reached the server.
+    if (display != nullptr)
+        XSync(display, False);
+    return all();
+}
+
+int g_settling = 0;
+
 } // namespace
 
-void PumpEvents() {
-    for (int round = 0; round < 5; ++round) {
-        wxTheApp->ProcessPendingEvents();
-        wxYieldIfNeeded();
+_XDisplay* ProgramXDisplay() {
+    GdkDisplay* gdk = gdk_display_get_default();
+    if (gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk))
+        return nullptr;
+    return GDK_DISPLAY_XDISPLAY(gdk);
+}
+
+bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
+    if (wxTheApp == nullptr)
+        return true;
+    // Called from a handler the outer wait runs: that wait goes on once the handler returns.
+    if (g_settling > 0) {
+        RunQueued();
+        return true;
     }
+    ++g_settling;
+    Display* display = ProgramXDisplay();
+    GdkDisplay* gdkDisplay = gdk_display_get_default();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    std::vector<Placement> before;
+    bool quiet = false; // the last round found nothing to wait for
+    std::string waiting;
+    for (;;) {
+        RunQueued();
+        // Whatever the server sent in answer to what the program asked so far is in by the end of a round trip.
+        if (display != nullptr)
+            XSync(display, False);
+        GdkEvent* queued = gdkDisplay != nullptr ? gdk_display_peek_event(gdkDisplay) : nullptr;
+        const bool busy = queued != nullptr || (display != nullptr && XPending(display) > 0) ||
+                          wxTheApp->HasPendingEvents();
+        if (queued != nullptr)
+            gdk_event_free(queued);
+        std::vector<Placement> now;
+        waiting = busy ? "events" : Awaited(now);
+        if (waiting.empty() && quiet && now == before) {
+            const bool painted = WaitForFrames(display, end);
+            --g_settling;
+            if (!painted && awaited != nullptr)
+                *awaited = "a frame painted";
+            return painted;
+        }
+        quiet = waiting.empty();
+        before = std::move(now);
+        if (std::chrono::steady_clock::now() > end)
+            break;
+        if (!busy)
+            WaitForInput(display);
+    }
+    --g_settling;
+    if (awaited != nullptr)
+        *awaited = waiting;
+    return false;
+}
+
+void PumpEvents() {
+    std::string awaited;
+    if (!WaitForSettledWindows(20000, &awaited))
+        ADD_FAILURE() << "the windows did not settle: waiting for " << awaited;
 }
 
 void PostCommand(wxWindow* window, UINT id) {

@@ -8,13 +8,25 @@
 #include <wx/event.h>
 #include <wx/image.h>
 
+#include <string>
+
 class wxWindow;
+struct _XDisplay;
 
 namespace platform::uitest {
 
-// Runs what is queued (posted messages, CallAfter, pending events) and what the display sent (paints), a few
-// rounds over.
+// Runs what is queued (posted messages, CallAfter, pending events) and what the display sent until the windows
+// have settled (see WaitForSettledWindows); a test whose windows never settle fails.
 void PumpEvents();
+
+// Runs the loop until every shown top-level window is mapped and has the size it asked for, as the X server and
+// the window manager report them, GTK has laid it out at that size, a round trip to the server brings nothing new
+// and nothing is queued; then until each window's frame clock has run a frame (GTK's layout and paint). False when that has not come within `milliseconds`, with
+// what was still awaited in `awaited`.
+bool WaitForSettledWindows(int milliseconds = 20000, std::string* awaited = nullptr);
+
+// The X display the program's windows are on; none when they are not on X11.
+_XDisplay* ProgramXDisplay();
 
 // Posts WM_COMMAND with the command id to the window, as a menu or an accelerator does, and runs it.
 void PostCommand(wxWindow* window, UINT id);

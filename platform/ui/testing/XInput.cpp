@@ -1,5 +1,6 @@
 #include "platform/ui/testing/XInput.h"
 
+#include "platform/dc/Gdi.h"
 #include "platform/ui/WxString.h"
 
 #include <wx/app.h>
@@ -20,10 +21,7 @@ namespace platform::uitest {
 namespace {
 
 Display* XDisplay() {
-    GdkDisplay* gdk = gdk_display_get_default();
-    if (gdk == nullptr || !GDK_IS_X11_DISPLAY(gdk))
-        return nullptr;
-    return GDK_DISPLAY_XDISPLAY(gdk);
+    return ProgramXDisplay();
 }
 
 KeySym KeySymOf(int keyCode) {
@@ -66,13 +64,10 @@ void FakeKey(Display* display, KeySym sym, bool down) {
         XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
 }
 
-// The server has seen the faked events and the program has had them.
+// The server has seen the faked events and the program has had them, and what they opened or moved has settled.
 void Deliver(Display* display) {
     XSync(display, False);
-    for (int i = 0; i < 5; ++i) {
-        wxMilliSleep(5);
-        PumpEvents();
-    }
+    PumpEvents();
 }
 
 } // namespace
@@ -110,13 +105,9 @@ void XClickAt(CPoint screen, int button, KeyState keys) {
     if (keys.shift)
         FakeKey(display, XK_Shift_L, true);
     XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
-    XSync(display, False);
-    wxMilliSleep(20);
-    PumpEvents();
+    Deliver(display);
     XTestFakeButtonEvent(display, unsigned(button), True, CurrentTime);
-    XSync(display, False);
-    wxMilliSleep(20);
-    PumpEvents();
+    Deliver(display);
     XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
     if (keys.shift)
         FakeKey(display, XK_Shift_L, false);
@@ -205,6 +196,32 @@ bool PumpUntil(const std::function<bool()>& done, int milliseconds) {
         PumpEvents();
     }
     return true;
+}
+
+COLORREF ScreenPixel(CPoint screen) {
+    Display* display = XDisplay();
+    if (display == nullptr)
+        return CLR_INVALID;
+    const Window root = DefaultRootWindow(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, root, &attributes) || screen.x < 0 || screen.y < 0 ||
+        screen.x >= attributes.width || screen.y >= attributes.height)
+        return CLR_INVALID;
+    XImage* image = XGetImage(display, root, screen.x, screen.y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return CLR_INVALID;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    const auto channel = [&](unsigned long mask) {
+        int shift = 0;
+        while (mask != 0 && (mask & 1) == 0) {
+            mask >>= 1;
+            ++shift;
+        }
+        return static_cast<BYTE>(mask == 0 ? 0 : ((pixel >> shift) & mask) * 255 / mask);
+    };
+    const COLORREF colour = RGB(channel(image->red_mask), channel(image->green_mask), channel(image->blue_mask));
+    XDestroyImage(image);
+    return colour;
 }
 
 bool IsTooltipShown() {

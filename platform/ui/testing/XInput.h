@@ -38,10 +38,14 @@ void XType(const std::string& text);
 // The window focused as XFocus does and the text typed into it; false without XTest or without a window.
 bool TypeThroughX(wxWindow* window, const std::string& text);
 
+// The colour on the screen at a point, as the X server holds it; CLR_INVALID off the screen or without X.
+COLORREF ScreenPixel(CPoint screen);
+
 // A tooltip window of the program is on screen.
 bool IsTooltipShown();
 
-// Runs the loop until `done` answers true or about `milliseconds` went by; its last answer.
-bool PumpUntil(const std::function<bool()>& done, int milliseconds = 3000);
+// Runs the loop until `done` answers true or about `milliseconds` went by (a limit that only keeps a broken test
+// from hanging); its last answer.
+bool PumpUntil(const std::function<bool()>& done, int milliseconds = 20000);
 
 } // namespace platform::uitest

@@ -9,6 +9,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/WindowDrivers.h"
 
 #include "LoopHelpers.h"
 
@@ -320,7 +321,7 @@ TEST_F(Dialogs, TimersCallOnTimerUntilKilled) {
     EXPECT_TRUE(dialog->KillTimer(77));
     EXPECT_FALSE(dialog->KillTimer(77));
     const size_t calls = dialog->m_timerCalls.size();
-    RunLoopFor(300);
+    ASSERT_TRUE(RunTimerTicks(50));
     EXPECT_EQ(dialog->m_timerCalls.size(), calls) << "no call after KillTimer";
     dialog->DestroyWindow();
     FlushDeletions();
@@ -363,7 +364,7 @@ TEST_F(Dialogs, AnOwnerGoingFirstTakesItsModelessWindowsWithoutTellingItself) {
     FlushDeletions();
     EXPECT_TRUE(deleted);
     EXPECT_EQ(notices, 0) << "the owner is not called while it goes";
-    RunLoopFor(50); // a timer of the gone window would call into freed memory here
+    ASSERT_TRUE(RunTimerTicks(10)); // a timer of the gone window would call into freed memory here
 }
 
 // A one-button window with a long caption and a narrow drop list filled when the window opens.
@@ -391,7 +392,7 @@ protected:
 TEST_F(Dialogs, AWindowShowsItsWholeCaptionAndItsDropListsTheirWholeItems) {
     auto* dialog = new CSmallDialog();
     ASSERT_TRUE(dialog->Create(CSmallDialog::IDD));
-    RunLoopFor(50);
+    platform::uitest::PumpEvents();
     const wxFont bold = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).Bold();
     int caption = 0, height = 0;
     dialog->GetTextExtent(dialog->GetTitle(), &caption, &height, nullptr, nullptr, &bold);
@@ -426,7 +427,7 @@ protected:
 TEST_F(Dialogs, AGroupsControlsKeepClearOfItsFrame) {
     auto* dialog = new CGroupDialog();
     ASSERT_TRUE(dialog->Create(IDD_TEST));
-    RunLoopFor(50);
+    platform::uitest::PumpEvents();
     wxWindow* edit = dialog->GetDlgItem(IDC_NAME);
     ASSERT_NE(edit, nullptr);
     wxWindow* box = edit->GetParent();

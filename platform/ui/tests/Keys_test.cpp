@@ -6,6 +6,7 @@
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WxFont.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -141,11 +142,7 @@ TEST(GlobalHotKey, RegisteredKeyReachesTheWindow) {
         press(XK_Shift_L, false);
         press(XK_Control_L, false);
         XFlush(display);
-        for (int i = 0; i < 200 && received == 0; ++i) {
-            wxTheApp->ProcessPendingEvents();
-            wxYield();
-            wxMilliSleep(10);
-        }
+        platform::uitest::PumpUntil([&] { return received != 0; }, 20000);
         EXPECT_EQ(received, 1);
         EXPECT_EQ(LOWORD(DWORD(keys)), MOD_CONTROL | MOD_SHIFT);
         EXPECT_EQ(HIWORD(DWORD(keys)), 'E');

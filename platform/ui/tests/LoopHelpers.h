@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/stopwatch.h>
@@ -43,11 +44,39 @@ inline bool RunLoopUntil(const std::function<bool()>& done, long limitMs = 20000
     return done();
 }
 
-// Runs the event loop for a while (timers and posted events get their turn).
-inline void RunLoopFor(long ms) {
-    wxStopWatch watch;
-    RunLoopUntil([&] { return watch.Time() >= ms; }, ms + 1000);
+// Runs the event loop until a timer of `periodMs` started now has fired `times` times: a timer of that period
+// started before it and still running has fired by then too, however slowly the machine runs.
+inline bool RunTimerTicks(long periodMs, int times = 3) {
+    wxTimer timer;
+    int fired = 0;
+    timer.Bind(wxEVT_TIMER, [&fired](wxTimerEvent&) { ++fired; });
+    timer.Start(static_cast<int>(periodMs));
+    const bool done = RunLoopUntil([&] { return fired >= times; });
+    timer.Stop();
+    return done;
 }
+
+// Runs the event loop until the window's frame clock has run `ms` of frames from now: what GTK animates over that
+// time (a fade, a transition) has had its frames, however slowly the machine draws them.
+inline bool RunFramesFor(wxWindow* window, long ms) {
+    struct Frames {
+        gint64 first = -1, last = 0;
+    } frames;
+    const guint tick = gtk_widget_add_tick_callback(
+        window->GetHandle(),
+        [](GtkWidget*, GdkFrameClock* clock, gpointer data) -> gboolean {
+            auto* seen = static_cast<Frames*>(data);
+            seen->last = gdk_frame_clock_get_frame_time(clock);
+            if (seen->first < 0)
+                seen->first = seen->last;
+            return G_SOURCE_CONTINUE;
+        },
+        &frames, nullptr);
+    const bool done = RunLoopUntil([&] { return frames.first >= 0 && frames.last - frames.first >= ms * 1000; });
+    gtk_widget_remove_tick_callback(window->GetHandle(), tick);
+    return done;
+}
+
 
 // Deletes the windows whose Destroy() was deferred.
 inline void FlushDeletions() {

@@ -67,7 +67,7 @@ TEST(StillStyle, EnableStillTakesTheSettledLookAtOnce) {
         }
         frame->SetSize(300, 200);
         frame->Show();
-        RunLoopFor(kPastTransitionsMs);
+        ASSERT_TRUE(RunFramesFor(frame, kPastTransitionsMs));
         const std::vector<unsigned char> before = Pixels(plain->GetHandle());
 
         plain->Enable(enable);
@@ -75,7 +75,7 @@ TEST(StillStyle, EnableStillTakesTheSettledLookAtOnce) {
         EXPECT_EQ(still->IsThisEnabled(), enable);
         const std::vector<unsigned char> plainAtOnce = Pixels(plain->GetHandle());
         const std::vector<unsigned char> stillAtOnce = Pixels(still->GetHandle());
-        RunLoopFor(kPastTransitionsMs);
+        ASSERT_TRUE(RunFramesFor(frame, kPastTransitionsMs));
         const std::vector<unsigned char> plainSettled = Pixels(plain->GetHandle());
         const std::vector<unsigned char> stillSettled = Pixels(still->GetHandle());
 
@@ -111,7 +111,7 @@ TEST(StillStyle, ScrollBarsTakeTheirOverlayLookAtOnce) {
     frame->SetSize(400, 300);
     frame->Show();
     ASSERT_TRUE(RunLoopUntil([&] { return draws[0] > 0 && draws[1] > 0; }));
-    RunLoopFor(kPastTransitionsMs);
+    ASSERT_TRUE(RunFramesFor(frame, kPastTransitionsMs));
 
     EXPECT_EQ(draws[1], 1);
     EXPECT_GT(draws[0], 1) << "GTK fades the scroll bars it leaves alone";

@@ -9,6 +9,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "view/CtrlPaneRules.h"
 #include "view/ui/CaptionBeadShape.h"
 #include "view/ui/FindBeadDlg.h"
@@ -52,11 +53,11 @@ TEST_F(PaneWindows, MagnifierShowsTheScreenAroundThePoint) {
         new CMirrorImage(host, 1, wxPoint(0, 0), wxSize(GetMagnifiedSide(settings), GetMagnifiedSide(settings)));
     host->Show();
     PumpEvents();
-    target->Update();
-    wxMilliSleep(100);
-    PumpEvents();
-
+    // The magnifier reads what the X server shows: the target must be on the screen first.
     const wxPoint centre = fill->ClientToScreen(wxPoint(100, 100));
+    ASSERT_TRUE(platform::uitest::PumpUntil(
+        [&] { return platform::uitest::ScreenPixel(CPoint(centre.x, centre.y)) == RGB(200, 40, 90); }, 20000))
+        << "the target is not on the screen";
     COLORREF color = 0;
     loupe->SetSource(centre.x, centre.y, color);
     EXPECT_EQ(color, RGB(200, 40, 90));

@@ -193,8 +193,9 @@ TEST_F(TabViewWindow, ScrollBarsShownWithTheFirstPaintTakeTheirLookAtOnce) {
     ASSERT_TRUE(RunLoopUntil([&] { return draws > 0; }));
     GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(zoomed->GetHandle()));
     ASSERT_TRUE(gtk_widget_get_mapped(bar));
-    // Longer than the theme's fade of the scroll bars (a third of a second), which draws the view every frame.
-    RunLoopFor(700);
+    // Frames of longer than the theme's fade of the scroll bars (a third of a second), which would draw the view
+    // every frame.
+    ASSERT_TRUE(RunFramesFor(shown, 700));
     EXPECT_LE(draws, 2);
     shown->Destroy();
     PumpEvents();
