@@ -293,7 +293,8 @@ void CAssociationRecord::Note(const CString& extension, const CString& program) 
     if (m_files.Empty() && m_defaults.empty())
         m_listExisted = access(list.c_str(), F_OK) == 0;
     m_files.Note(platform::FromOsPath(platform::Desktop::UserDataHome() + "/mime/packages/stitchora.xml"));
-    m_files.Note(platform::FromOsPath(platform::Desktop::ApplicationsFolder(false) + "/" + AssociationEntryId(program)));
+    m_files.Note(
+        platform::FromOsPath(platform::Desktop::ApplicationsFolder(false) + "/" + AssociationEntryId(program)));
     for (const DefaultLine& line : m_defaults)
         if (line.type == chosen->type)
             return;

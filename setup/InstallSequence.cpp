@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,18 +32,15 @@ std::vector<CString> FindOldManuals(const CString& folder) {
     static const char* const kBases[] = {"Stitchora_ru", "Tintarium_ru", "yb"};
     std::vector<CString> doomed;
     const CString doc = folder + "/DOC";
+    const std::vector<CString> names = FolderEntries(doc);
     for (const char* base : kBases) {
-        DIR* dir = opendir(platform::ToOsPath(doc).c_str());
-        if (dir == nullptr)
-            break;
         const CString lowBase = platform::Cp1251ToLower(base);
-        while (const dirent* entry = readdir(dir)) {
-            const CString name = platform::Cp1251ToLower(platform::FromOsPath(entry->d_name));
+        for (const CString& entry : names) {
+            const CString name = platform::Cp1251ToLower(entry);
             if (name.size() >= lowBase.size() + 4 && name.compare(0, lowBase.size(), lowBase) == 0 &&
                 name.compare(name.size() - 4, 4, ".doc") == 0)
-                doomed.push_back(doc + "/" + platform::FromOsPath(entry->d_name));
+                doomed.push_back(doc + "/" + entry);
         }
-        closedir(dir);
     }
     for (const char* base : kBases)
         if (FileExists(folder + "/" + base + ".doc"))
@@ -87,16 +83,10 @@ bool CInstallTrail::SetAside(const CString& path) {
 }
 
 void CInstallTrail::NoteFolder(const CString& folder) {
-    std::vector<CString> names;
-    if (DIR* dir = opendir(platform::ToOsPath(folder).c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            const CString name = platform::FromOsPath(entry->d_name);
-            names.push_back(name);
-            if (FileExists(folder + "/" + name))
-                m_noted.Note(folder + "/" + name);
-        }
-        closedir(dir);
-    }
+    std::vector<CString> names = FolderEntries(folder);
+    for (const CString& name : names)
+        if (FileExists(folder + "/" + name) && !FolderExists(folder + "/" + name))
+            m_noted.Note(folder + "/" + name);
     m_watched.emplace_back(folder, std::move(names));
 }
 
@@ -104,20 +94,10 @@ void CInstallTrail::TakeBack() {
     const int error = errno;
     for (auto it = m_files.rbegin(); it != m_files.rend(); ++it)
         unlink(platform::ToOsPath(*it).c_str());
-    for (const auto& [folder, names] : m_watched) {
-        DIR* dir = opendir(platform::ToOsPath(folder).c_str());
-        if (dir == nullptr)
-            continue;
-        std::vector<CString> added;
-        while (const dirent* entry = readdir(dir)) {
-            const CString name = platform::FromOsPath(entry->d_name);
-            if (std::find(names.begin(), names.end(), name) == names.end() && FileExists(folder + "/" + name))
-                added.push_back(folder + "/" + name);
-        }
-        closedir(dir);
-        for (const CString& file : added)
-            unlink(platform::ToOsPath(file).c_str());
-    }
+    for (const auto& [folder, names] : m_watched)
+        for (const CString& name : FolderEntries(folder))
+            if (!std::binary_search(names.begin(), names.end(), name) && !FolderExists(folder + "/" + name))
+                unlink(platform::ToOsPath(folder + "/" + name).c_str());
     m_noted.PutBack();
     for (auto it = m_folders.rbegin(); it != m_folders.rend(); ++it)
         rmdir(platform::ToOsPath(*it).c_str());
@@ -220,8 +200,7 @@ public:
     CEarlierValue(const CString& key, const char* name) : m_key(key), m_name(name) {
         platform::SettingsKey open;
         DWORD size = 0;
-        if (open.Open(HKEY_CURRENT_USER, m_key) != ERROR_SUCCESS ||
-            open.GetValueSize(m_name, &size) != ERROR_SUCCESS)
+        if (open.Open(HKEY_CURRENT_USER, m_key) != ERROR_SUCCESS || open.GetValueSize(m_name, &size) != ERROR_SUCCESS)
             return;
         m_bytes.resize(size);
         m_had = open.QueryValue(m_name, &m_type, m_bytes.data(), &size) == ERROR_SUCCESS;

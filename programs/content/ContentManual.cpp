@@ -16,8 +16,8 @@ bool Escape(const std::string& utf8, std::string& out, std::string& error) {
     std::string narrow;
     size_t bad = 0;
     if (!platform::Utf8ToCp1251Strict(utf8, narrow, &bad)) {
-        error = "broken UTF-8 or a letter outside code page 1251 at \"" + utf8.substr(bad, 12) + "\" in \"" + utf8 +
-                "\"";
+        error =
+            "broken UTF-8 or a letter outside code page 1251 at \"" + utf8.substr(bad, 12) + "\" in \"" + utf8 + "\"";
         return false;
     }
     for (char c : narrow) {

@@ -12,8 +12,8 @@
 #include "palette/ColorSet.h"
 #include "palette/SymbolSet.h"
 #include "platform/CodePage.h"
-#include "platform/testing/PdfReadBack.h"
 #include "platform/testing/Artifacts.h"
+#include "platform/testing/PdfReadBack.h"
 #include "programs/content/ContentManual.h"
 #include "programs/content/ContentPalettes.h"
 #include "setup/SetupTexts.h"
@@ -63,11 +63,11 @@ std::string Squeezed(const std::string& text) {
 // punctuation; another name stays as it is, so a check on it fails visibly).
 std::string HtmlText(const std::string& html) {
     static const std::map<std::string, char32_t> kNames = {
-        {"amp", '&'},       {"lt", '<'},         {"gt", '>'},         {"quot", '"'},       {"nbsp", ' '},
-        {"laquo", 0xAB},    {"raquo", 0xBB},     {"mdash", 0x2014},   {"ndash", 0x2013},   {"bull", 0x2022},
-        {"hellip", 0x2026}, {"ldquo", 0x201C},   {"rdquo", 0x201D},   {"bdquo", 0x201E},   {"lsquo", 0x2018},
-        {"rsquo", 0x2019},  {"deg", 0xB0},       {"times", 0xD7},     {"sect", 0xA7},      {"plusmn", 0xB1},
-        {"middot", 0xB7},   {"copy", 0xA9},      {"reg", 0xAE},       {"trade", 0x2122},   {"euro", 0x20AC}};
+        {"amp", '&'},       {"lt", '<'},       {"gt", '>'},       {"quot", '"'},     {"nbsp", ' '},
+        {"laquo", 0xAB},    {"raquo", 0xBB},   {"mdash", 0x2014}, {"ndash", 0x2013}, {"bull", 0x2022},
+        {"hellip", 0x2026}, {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"bdquo", 0x201E}, {"lsquo", 0x2018},
+        {"rsquo", 0x2019},  {"deg", 0xB0},     {"times", 0xD7},   {"sect", 0xA7},    {"plusmn", 0xB1},
+        {"middot", 0xB7},   {"copy", 0xA9},    {"reg", 0xAE},     {"trade", 0x2122}, {"euro", 0x20AC}};
     std::string out;
     for (size_t i = 0; i < html.size(); ++i) {
         if (html[i] == '<') {

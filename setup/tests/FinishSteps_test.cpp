@@ -1,8 +1,8 @@
 #include "foundation/ProgramNames.h"
-#include "platform/Link.h"
-#include "setup/FinishSteps.h"
 #include "foundation/RegistryKey.h"
+#include "platform/Link.h"
 #include "platform/testing/FileSizeLimit.h"
+#include "setup/FinishSteps.h"
 #include "setup/tests/SetupFixture.h"
 
 #include <map>
