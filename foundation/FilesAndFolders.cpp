@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <sys/stat.h>
@@ -38,6 +39,21 @@ bool FolderExists(const char* path) {
         folder.pop_back();
     struct stat st;
     return StatPath(folder, st) && S_ISDIR(st.st_mode);
+}
+
+std::vector<CString> FolderEntries(const CString& folder) {
+    std::vector<CString> names;
+    DIR* dir = opendir(platform::ToOsPath(folder).c_str());
+    if (dir == nullptr)
+        return names;
+    while (const dirent* entry = readdir(dir)) {
+        const CString name = platform::FromOsPath(entry->d_name);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 bool DriveExists(const CString& path) {

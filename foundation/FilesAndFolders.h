@@ -32,6 +32,8 @@ bool FolderExists(const char* path);
 inline bool FolderExists(const CString& path) {
     return FolderExists(path.c_str());
 }
+// The names in the folder ("." and ".." left out), sorted; none when it cannot be read.
+std::vector<CString> FolderEntries(const CString& folder);
 // There are no drives: every absolute path lies on one.
 bool DriveExists(const CString& path);
 // Creates every missing folder along the path; true when the folder exists at the end.

@@ -98,12 +98,12 @@ bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* e
     return true;
 }
 
-void DeleteOrgImgFiles(const CString& path) {
+std::vector<CString> FindOrgImgFiles(const CString& path) {
     const CString folder = FolderOf(path);
+    std::vector<CString> doomed;
     DIR* dir = opendir(platform::ToOsPath(folder).c_str());
     if (dir == nullptr)
-        return;
-    std::vector<CString> doomed;
+        return doomed;
     while (const dirent* entry = readdir(dir)) {
         const CString name = platform::FromOsPath(entry->d_name);
         const CString full = folder + "/" + name;
@@ -113,7 +113,11 @@ void DeleteOrgImgFiles(const CString& path) {
             doomed.push_back(full);
     }
     closedir(dir);
-    for (const auto& file : doomed)
+    return doomed;
+}
+
+void DeleteOrgImgFiles(const CString& path) {
+    for (const auto& file : FindOrgImgFiles(path))
         ForceDeleteFile(file);
 }
 
@@ -239,10 +243,88 @@ platform::Desktop::Entry AssociationEntry(const AssociationType& type, const CSt
 
 } // namespace
 
-bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program) {
+void CNotedFiles::Note(const CString& path) {
+    for (const State& state : m_files)
+        if (state.path == path)
+            return;
+    State state;
+    state.path = path;
+    const std::string os = platform::ToOsPath(path);
+    struct stat st;
+    state.existed = lstat(os.c_str(), &st) == 0;
+    if (state.existed) {
+        state.mode = st.st_mode & 07777;
+        platform::ReadFileBytes(path, state.bytes);
+    }
+    for (CString folder = FolderOf(path); folder.size() > 1 && !FolderExists(folder); folder = FolderOf(folder))
+        state.missingFolders.insert(state.missingFolders.begin(), folder);
+    m_files.push_back(std::move(state));
+}
+
+void CNotedFiles::PutBack(const std::function<void()>& beforeFolders) {
+    for (auto it = m_files.rbegin(); it != m_files.rend(); ++it) {
+        const std::string os = platform::ToOsPath(it->path);
+        if (it->existed) {
+            if (platform::CreateFoldersOs(platform::ToOsPath(FolderOf(it->path)), 0755) &&
+                platform::WriteFileBytes(it->path, it->bytes.data(), it->bytes.size()))
+                chmod(os.c_str(), static_cast<mode_t>(it->mode));
+        } else {
+            unlink(os.c_str());
+        }
+    }
+    if (beforeFolders)
+        beforeFolders();
+    // Deepest first; a folder that holds anything else stays.
+    for (auto it = m_files.rbegin(); it != m_files.rend(); ++it)
+        for (auto folder = it->missingFolders.rbegin(); folder != it->missingFolders.rend(); ++folder)
+            rmdir(platform::ToOsPath(*folder).c_str());
+    m_files.clear();
+}
+
+void CNotedFiles::Forget() {
+    m_files.clear();
+}
+
+void CAssociationRecord::Note(const CString& extension, const CString& program) {
+    const AssociationType* chosen = FindAssociationType(extension);
+    if (chosen == nullptr)
+        return;
+    const std::string list = platform::Desktop::UserConfigHome() + "/mimeapps.list";
+    if (m_files.Empty() && m_defaults.empty())
+        m_listExisted = access(list.c_str(), F_OK) == 0;
+    m_files.Note(platform::FromOsPath(platform::Desktop::UserDataHome() + "/mime/packages/stitchora.xml"));
+    m_files.Note(
+        platform::FromOsPath(platform::Desktop::ApplicationsFolder(false) + "/" + AssociationEntryId(program)));
+    for (const DefaultLine& line : m_defaults)
+        if (line.type == chosen->type)
+            return;
+    m_defaults.push_back(
+        {chosen->type, AssociationEntryId(program), platform::Desktop::GetDefaultApplication(chosen->type)});
+}
+
+void CAssociationRecord::PutBack() {
+    if (Empty())
+        return;
+    for (auto it = m_defaults.rbegin(); it != m_defaults.rend(); ++it) {
+        if (!it->earlier.empty())
+            platform::Desktop::SetDefaultApplication(it->type, it->earlier);
+        else
+            platform::Desktop::RemoveDefaultApplication(it->type, it->entryId);
+    }
+    if (!m_listExisted)
+        platform::Desktop::RemoveEmptyDefaultsList();
+    m_defaults.clear();
+    // The databases follow the files back, before the folders this registration made are removed.
+    m_files.PutBack([] { platform::Desktop::RefreshDatabases(); });
+}
+
+bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program,
+                             CAssociationRecord* record) {
     const AssociationType* chosen = FindAssociationType(extension);
     if (chosen == nullptr)
         return false;
+    if (record != nullptr)
+        record->Note(extension, program);
     std::vector<platform::Desktop::MimeType> types;
     for (const auto& type : kTypes)
         types.push_back({type.type, std::string("*") + type.extension, type.comment});

@@ -7,8 +7,11 @@
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "platform/SettingsStore.h"
 
@@ -38,7 +41,9 @@ size_t ResourceSize(int id);
 // (0 when the id is not carried) and errorText "Error <FindResource>" or "Error <Write>".
 bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* errorText, unsigned mode = 0644);
 
-// Deletes every file (not folder) whose extension is ".orgimg" in any letter case in the folder of the path.
+// Every file (not folder) whose extension is ".orgimg" in any letter case in the folder of the path, and their
+// deletion.
+std::vector<CString> FindOrgImgFiles(const CString& path);
 void DeleteOrgImgFiles(const CString& path);
 
 // Shows the text, and when errno is not 0 "\nСистемный код ошибки %d\n<system message>" after it, with the
@@ -69,10 +74,58 @@ private:
 bool DeleteUninstallKey();
 bool DeleteRegistryTree(HKEY root, const CString& subKey);
 
+// Small files an installation is about to change (desktop entries, menu files, MIME packages) as they were,
+// so that one that does not finish puts each back byte for byte and removes the ones it added, with the
+// folders it made for them.
+class CNotedFiles {
+public:
+    // The file's bytes and mode, or that there is none, and its missing folders; a path's first note counts.
+    void Note(const CString& path);
+    // Every noted file as it was, then `beforeFolders`, then the noted missing folders removed again when they
+    // are empty. The notes are spent.
+    void PutBack(const std::function<void()>& beforeFolders = {});
+    void Forget();
+    bool Empty() const { return m_files.empty(); }
+
+private:
+    struct State {
+        CString path;
+        bool existed = false;
+        std::vector<BYTE> bytes;
+        unsigned mode = 0644;
+        std::vector<CString> missingFolders; // deepest last
+    };
+    std::vector<State> m_files;
+};
+
+// What registering the file types replaces: the suite's MIME package, the desktop entries and the default
+// applications of the types as they were, so that a set-up that fails or is cancelled leaves the file types as
+// it found them (the ones an earlier installation registered included).
+class CAssociationRecord {
+public:
+    // Notes what registering the extension for the program changes; the first note of each thing counts.
+    void Note(const CString& extension, const CString& program);
+    // Puts back everything noted and refreshes the desktop's databases; the notes are spent.
+    void PutBack();
+    bool Empty() const { return m_files.Empty() && m_defaults.empty(); }
+
+private:
+    struct DefaultLine {
+        std::string type;
+        std::string entryId;
+        std::string earlier; // empty: the type had no default application
+    };
+    CNotedFiles m_files;
+    std::vector<DefaultLine> m_defaults;
+    bool m_listExisted = true;
+};
+
 // Registers the extension (".wvd" or ".bpl") for <folder>/<program>: the suite's MIME types, a hidden
 // desktop entry <program in lower case>.desktop opening "%f", and that entry as the type's default
-// application. False for another extension or when the type or entry could not be written.
-bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program);
+// application. False for another extension or when the type or entry could not be written. The record, when
+// given, learns first what this replaces.
+bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program,
+                             CAssociationRecord* record = nullptr);
 
 // Undoes RegisterFileAssociation when its entry opens <folder>/<program>: the entry, the default-application
 // line and, once no entry of the suite's types is left, the MIME types. An entry of another folder stays.

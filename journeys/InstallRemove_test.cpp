@@ -1,6 +1,7 @@
 // Install and remove: Stitchora_Setup's wizard to Finish into a temporary folder, the file type and the menu
-// entries as the desktop sees them, the installed Stitchora started from its desktop entry's Exec line, then
-// UnInstall removing what Setup wrote and leaving a file the user put into the folder.
+// entries as the desktop sees them, the installed Stitchora started from its desktop entry's Exec line, a second
+// set-up onto a full disk that leaves the first installation as it was, then UnInstall removing what Setup wrote
+// and leaving a file the user put into the folder.
 #include "journeys/JourneySupport.h"
 
 #include "foundation/InstallServices.h"
@@ -11,8 +12,10 @@
 #include "platform/Link.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "programs/ProgramRoots.h"
 #include "setup/ui/SetupWizard.h"
 #include "uninstall/UninstallSteps.h"
@@ -29,6 +32,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <set>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -119,6 +125,42 @@ std::vector<std::string> WindowTitlesOf(pid_t pid) {
     return titles;
 }
 
+// What the desktop knows of the suite's file types and menus, through its own tools and files: the default
+// application of each type by xdg-mime and gio, and the bytes of every entry, menu, MIME and link file.
+std::map<std::string, std::string> DesktopState(const CJourneyHome& home) {
+    std::map<std::string, std::string> state;
+    for (const char* type : {"application/x-stitchora-design", "application/x-tintarium-palette"}) {
+        state[std::string("xdg-mime ") + type] = RunTool({"xdg-mime", "query", "default", type}).output;
+        state[std::string("gio ") + type] = RunTool({"gio", "mime", type}).output;
+    }
+    for (const fs::path& root : {home.Data(), home.Root() / "config", home.Root() / "home/Desktop"}) {
+        std::error_code ec;
+        for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().string();
+            // The suite's own settings and data are not the desktop's.
+            if (name.find("/Stitchora/") != std::string::npos || !it->is_regular_file(ec))
+                continue;
+            std::ifstream in(it->path(), std::ios::binary);
+            state[name] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return state;
+}
+
+// Every file and folder below the journey's root but its private run-time folder, as paths below the root.
+std::set<std::string> Listing(const CJourneyHome& home) {
+    std::set<std::string> names;
+    std::error_code ec;
+    const std::string root = home.Root().string() + "/";
+    for (fs::recursive_directory_iterator it(home.Root(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().string().substr(root.size());
+        if (name.rfind("runtime", 0) == 0)
+            continue;
+        names.insert(name);
+    }
+    return names;
+}
+
 TEST(Journeys, InstallAndRemove) {
     CJourneyHome home("install");
     const char* oldHome = std::getenv("HOME");
@@ -198,6 +240,54 @@ TEST(Journeys, InstallAndRemove) {
     int status = 0;
     waitpid(pid, &status, 0);
 
+    // Set-up again, into another folder, on a disk too full for the programs: it fails, and the first
+    // installation opens its file types, shows its menu and keeps its desktop link as before.
+    const std::map<std::string, std::string> installed = DesktopState(home);
+    ASSERT_EQ(installed.at("xdg-mime application/x-stitchora-design"), "stitchora.desktop\n");
+    ASSERT_NE(installed.at("gio application/x-tintarium-palette").find("tintarium.desktop"), std::string::npos);
+    ASSERT_EQ(installed.count((home.Root() / "home/Desktop/Бисероплетение с Kelvra.desktop").string()), 1u);
+    const fs::path second = home.Files() / "Второе место";
+    {
+        CDialogScript script;
+        script.When(kSetupSheetId)
+            .Press(ID_WIZNEXT)
+            .Tick(1001)
+            .Press(ID_WIZNEXT)
+            .Type(1006, CJourneyHome::Cp(second))
+            .Press(ID_WIZNEXT)
+            .Press(ID_WIZNEXT)
+            .Then([](IModalWindow& window) {
+                // The installation runs once the page shows; Finish comes back when it is over.
+                auto* sheet = dynamic_cast<CSetupPropertySheet*>(&window);
+                ASSERT_NE(sheet, nullptr);
+                EXPECT_TRUE(platform::uitest::PumpUntil(
+                    [sheet] {
+                        wxWindow* finish = sheet->GetDlgItem(ID_WIZFINISH);
+                        return finish != nullptr && finish->IsEnabled();
+                    },
+                    120000));
+            })
+            .Press(ID_WIZFINISH);
+        script.Answers({IDYES});
+        platform::HookSet hooks;
+        ProgramStartOptions start;
+        start.systemWindowHooks = false;
+        {
+            // Room for the set-up's small files, none for the programs (nor for a screenshot).
+            platform::testing::ScopedFileSizeLimit full(2 << 20);
+            EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
+            platform::uitest::PumpEvents();
+        }
+        EXPECT_EQ(script.Pending(), 0u);
+        std::string texts;
+        for (const auto& box : script.Recorder().Boxes())
+            texts += platform::Cp1251ToUtf8(box.text) + "\n";
+        EXPECT_NE(texts.find("Ошибка установки программы"), std::string::npos) << texts;
+    }
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_EQ(DesktopState(home), installed);
+    EXPECT_TRUE(fs::exists(folder / "Stitchora"));
+
     // UnInstall in the installed folder removes the installation and keeps the user's own file.
     std::ofstream(folder / "mine.txt") << "kept";
     {
@@ -220,8 +310,10 @@ TEST(Journeys, InstallAndRemove) {
         SetRemoveFileFunction(nullptr);
         EXPECT_EQ(script.Pending(), 0u);
         ASSERT_FALSE(script.Recorder().Boxes().empty());
+        // The end, and the user's file that stayed, by name.
         EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text),
-                  "Удаление программы Бисероплетение с Kelvra завершено.");
+                  "Удаление программы Бисероплетение с Kelvra завершено.\n\nВаши файлы остались на месте:\n" +
+                      (folder / "mine.txt").string());
     }
     for (const char* program : {"Stitchora", "Tintarium", "UnInstall", "libStitchora_RU.so", "libQZ_RU.so"})
         EXPECT_FALSE(fs::exists(folder / program)) << program;
@@ -229,6 +321,11 @@ TEST(Journeys, InstallAndRemove) {
     EXPECT_FALSE(fs::exists(group));
     platform::SettingsKey key;
     EXPECT_NE(key.Open(HKEY_CURRENT_USER, UninstallKeyPath), ERROR_SUCCESS);
+    // Nothing of the suite is left in the home: its folders, data, settings, menus and file types are gone; the
+    // journey's own folders, the user's desktop folder and the user's file stay.
+    const std::set<std::string> expected = {"config", "data",        "files", "files/Kelvra", "files/Kelvra/mine.txt",
+                                            "home",   "home/Desktop"};
+    EXPECT_EQ(Listing(home), expected);
 
     if (oldHome != nullptr)
         setenv("HOME", savedHome.c_str(), 1);

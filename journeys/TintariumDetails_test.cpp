@@ -424,65 +424,86 @@ TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
     EXPECT_EQ(key, "Ctrl+S");
 }
 
-// A point inside a row of a report list, in the coordinates of `window`: where the pointer is over that row.
-wxPoint OverRow(wxListCtrl* list, int item, wxWindow* window) {
+// A point inside a row of a report list, on the screen: where the pointer is over that row.
+CPoint OverRow(wxListCtrl* list, int item) {
     wxRect row;
     EXPECT_TRUE(list->GetItemRect(item, row)) << item;
-    return window->ScreenToClient(list->ClientToScreen(wxPoint(row.x + 8, row.y + row.height / 2)));
+    const wxPoint at = list->ClientToScreen(wxPoint(row.x + 8, row.y + row.height / 2));
+    return CPoint(at.x, at.y);
 }
 
-// A row pressed and dragged by the left button, as the pointer gives it to the list's rows, and let go over a
-// row of `to`: the release goes to the window that caught the mouse when the drag began.
-void DragRowOnto(wxListCtrl* from, int item, wxListCtrl* to, int target, wxWindow* catcher) {
-    wxWindow* rows = tintarium::ListRowsWindow(*from);
-    const wxPoint start = OverRow(from, item, rows);
-    platform::uitest::SendMouse(rows, wxEVT_LEFT_DOWN, CPoint(start.x, start.y));
-    for (int step = 1; step <= 4; ++step) {
-        wxMouseEvent move(wxEVT_MOTION);
-        move.SetEventObject(rows);
-        move.SetPosition(start + wxPoint(0, step));
-        move.SetLeftDown(true);
-        rows->GetEventHandler()->ProcessEvent(move);
-    }
-    const wxPoint drop = OverRow(to, target, catcher);
-    platform::uitest::SendMouse(catcher, wxEVT_LEFT_UP, CPoint(drop.x, drop.y));
-    PumpEvents();
+// The titles a report list shows, top down.
+std::vector<std::string> RowTitles(wxListCtrl* list) {
+    std::vector<std::string> titles;
+    for (int item = 0; item < list->GetItemCount(); ++item)
+        titles.push_back(list->GetItemText(item).utf8_string());
+    return titles;
 }
 
-// A column dragged in the column chooser lands in front of the row it is let go over: from the other columns
-// onto the second used one, and the first used one onto the fourth.
+std::vector<std::string> ColumnTitles(std::initializer_list<int> ids) {
+    std::vector<std::string> titles;
+    for (int id : ids)
+        titles.push_back(platform::Cp1251ToUtf8(tintarium::CColorListModel::GetColumnTitle(id)));
+    return titles;
+}
+
+// A column dragged in the column chooser with the mouse, through the X server as a person's slow drag, lands in
+// front of the row it is let go over: from the other columns onto the second used one, and the first used one
+// onto the fourth. The dialog shows each move, and after OK the colour list shows the chosen columns.
 TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
     CJourneyHome home("tintarium-column-drop");
     CStrictBoxes boxes;
+    CScreenshots shots("tintarium-column-drop");
     CEditorOnPalette editor(home);
     ASSERT_NE(editor.Get(), nullptr);
     using Dlg = tintarium::CSelectDisplayingColumnsDlg;
+    const auto first = ColumnTitles({tintarium::COLUMN_MFG, tintarium::COLUMN_INDEX, tintarium::COLUMN_DESCRIPTION,
+                                     tintarium::COLUMN_GLOSS, tintarium::COLUMN_ARTICLE, tintarium::COLUMN_MARK});
+    const auto second = ColumnTitles({tintarium::COLUMN_INDEX, tintarium::COLUMN_DESCRIPTION, tintarium::COLUMN_MFG,
+                                      tintarium::COLUMN_GLOSS, tintarium::COLUMN_ARTICLE, tintarium::COLUMN_MARK});
+    std::vector<std::string> afterFirst, afterSecond;
     {
         CDialogScript script;
         script.When(Dlg::kTemplate)
-            .Then([](platform::IModalWindow& window) {
+            .Then([&](platform::IModalWindow& window) {
                 auto* dialog = dynamic_cast<Dlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 Settle();
                 auto* used = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_USED));
                 auto* other = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_OTHER));
                 ASSERT_TRUE(used != nullptr && other != nullptr);
-                // The rows lie below the list's header, where the row rectangles say.
-                wxRect first;
-                ASSERT_TRUE(used->GetItemRect(0, first));
-                EXPECT_GE(first.y, tintarium::ListRowsWindow(*used)->GetPosition().y);
-                DragRowOnto(other, 0, used, 1, dialog); // "Индекс" onto "Описание"
-                DragRowOnto(used, 0, used, 3, dialog);  // "MFG код" onto "Отблеск"
+                ASSERT_EQ(RowTitles(other).at(0), ColumnTitles({tintarium::COLUMN_INDEX}).at(0));
+                // "Индекс" onto "Описание".
+                platform::uitest::XDragTo(OverRow(other, 0), OverRow(used, 1));
+                platform::uitest::PumpUntil([&] { return RowTitles(used) == first; });
+                afterFirst = RowTitles(used);
+                const std::vector<std::string> others = RowTitles(other);
+                EXPECT_EQ(std::count(others.begin(), others.end(), first[1]), 0);
+                shots.Take("index-used");
+                // "MFG код" onto "Отблеск".
+                platform::uitest::XDragTo(OverRow(used, 0), OverRow(used, 3));
+                platform::uitest::PumpUntil([&] { return RowTitles(used) == second; });
+                afterSecond = RowTitles(used);
+                shots.Take("mfg-moved");
             })
             .Press(IDOK);
         platform::uitest::PostCommand(editor.Get(), 22795);
         EXPECT_EQ(script.Pending(), 0u);
     }
-    std::vector<int> ids;
-    for (const tintarium::CColumnInfo& column : editor->GetWork().GetList().GetColumns())
-        ids.push_back(column.id);
-    EXPECT_EQ(ids, (std::vector<int>{tintarium::COLUMN_INDEX, tintarium::COLUMN_DESCRIPTION, tintarium::COLUMN_MFG,
-                                     tintarium::COLUMN_GLOSS, tintarium::COLUMN_ARTICLE, tintarium::COLUMN_MARK}));
+    EXPECT_EQ(afterFirst, first);
+    EXPECT_EQ(afterSecond, second);
+    // The colour list's header, as the user reads it.
+    std::vector<std::string> header;
+    tintarium::CColorListCtrl* list = editor->GetList();
+    for (int i = 0; i < list->GetColumnCount(); ++i) {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(i, column);
+        header.push_back(column.GetText().utf8_string());
+    }
+    EXPECT_EQ(header, second);
 }
 
 // Columns that share the width fill the list as wide as the window is, and follow it, until the user sets a

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -289,6 +290,22 @@ bool SetDefaultApplication(const std::string& type, const std::string& entryId) 
     return WriteText(path, out, 0644);
 }
 
+std::string GetDefaultApplication(const std::string& type) {
+    std::string text;
+    if (!ReadText(UserConfigHome() + "/mimeapps.list", text))
+        return {};
+    std::istringstream lines(text);
+    std::string line;
+    bool inDefaults = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] == '[')
+            inDefaults = line == "[Default Applications]";
+        else if (inDefaults && line.rfind(type + "=", 0) == 0)
+            return line.substr(type.size() + 1);
+    }
+    return {};
+}
+
 bool RemoveDefaultApplication(const std::string& type, const std::string& entryId) {
     const std::string path = UserConfigHome() + "/mimeapps.list";
     std::string text;
@@ -314,10 +331,58 @@ bool RemoveMimePackage(const std::string& package) {
     return unlink(path.c_str()) == 0 || errno == ENOENT;
 }
 
+void RemoveEmptyDefaultsList() {
+    const std::string path = UserConfigHome() + "/mimeapps.list";
+    std::string text;
+    if (!ReadText(path, text))
+        return;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] != '[' && line.find_first_not_of(" \t\r") != std::string::npos)
+            return;
+    }
+    unlink(path.c_str());
+}
+
+namespace {
+
+// Whether a file whose name ends in the extension lies in the folder or, when `deep`, below it.
+bool HoldsFileEnding(const std::string& folder, const std::string& extension, bool deep) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto matches = [&](const fs::directory_entry& entry) {
+        const std::string name = entry.path().filename().string();
+        return entry.is_regular_file(ec) && name.size() > extension.size() &&
+               name.compare(name.size() - extension.size(), extension.size(), extension) == 0;
+    };
+    if (deep) {
+        for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (matches(*it))
+                return true;
+    } else {
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+            if (matches(*it))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool RefreshDatabases() {
     const std::string data = UserDataHome();
-    const bool mime = Shell::RunAndWait({"update-mime-database", data + "/mime"}) == 0;
-    const bool apps = Shell::RunAndWait({"update-desktop-database", data + "/applications"}) == 0;
+    bool mime = true, apps = true;
+    // What the tools write is derived from the packages and entries alone: without them it goes.
+    std::error_code ec;
+    if (HoldsFileEnding(data + "/mime/packages", ".xml", false))
+        mime = Shell::RunAndWait({"update-mime-database", data + "/mime"}) == 0;
+    else
+        std::filesystem::remove_all(data + "/mime", ec);
+    if (HoldsFileEnding(data + "/applications", ".desktop", true))
+        apps = Shell::RunAndWait({"update-desktop-database", data + "/applications"}) == 0;
+    else
+        std::filesystem::remove(data + "/applications/mimeinfo.cache", ec);
     return mime && apps;
 }
 

@@ -75,12 +75,18 @@ bool WriteMimePackage(const std::string& package, const std::vector<MimeType>& t
 // Sets "<type>=<entry id>" in [Default Applications] of $XDG_CONFIG_HOME/mimeapps.list, keeping every other
 // line and section.
 bool SetDefaultApplication(const std::string& type, const std::string& entryId);
+// The entry id that [Default Applications] of $XDG_CONFIG_HOME/mimeapps.list names for the type; empty when none.
+std::string GetDefaultApplication(const std::string& type);
 // Removes "<type>=<entry id>" from [Default Applications] of $XDG_CONFIG_HOME/mimeapps.list, keeping every
 // other line; a type that names another entry stays. True when the line is gone.
 bool RemoveDefaultApplication(const std::string& type, const std::string& entryId);
 // Removes <user data>/mime/packages/<package>.xml; true when it is gone.
 bool RemoveMimePackage(const std::string& package);
+// Removes $XDG_CONFIG_HOME/mimeapps.list when it holds nothing but section headers and blank lines.
+void RemoveEmptyDefaultsList();
 // Runs update-mime-database and update-desktop-database over the user's data folder; false when either failed.
+// A database with nothing left to index (no package in mime/packages, no desktop entry below applications) is
+// removed instead of written empty.
 bool RefreshDatabases();
 
 } // namespace platform::Desktop

@@ -245,6 +245,7 @@ struct SettingsStore::Impl {
     std::mutex mutex;
     std::unordered_map<const char*, sqlite3_stmt*> statements;
     std::string setAside;
+    std::string path;
 
     ~Impl() {
         for (auto& [sql, stmt] : statements) {
@@ -621,6 +622,10 @@ const std::string& SettingsStore::SetAsidePath() const {
     return m_impl->setAside;
 }
 
+const std::string& SettingsStore::FilePath() const {
+    return m_impl->path;
+}
+
 std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath, std::string* error) {
     std::string why;
     const std::string folder = ParentFolder(osPath);
@@ -634,6 +639,7 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath
             const OpenResult result = impl->Open(osPath, false, why);
             if (result == OpenResult::Ok) {
                 impl->setAside = aside;
+                impl->path = osPath;
                 return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
             }
             impl.reset();
@@ -641,6 +647,7 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath
                 auto reading = std::make_unique<Impl>();
                 std::string unread;
                 if (reading->OpenForReading(osPath, unread) == OpenResult::Ok) {
+                    reading->path = osPath;
                     return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(reading)));
                 }
                 break;

@@ -67,6 +67,8 @@ public:
 
     // Where a damaged database found by OpenFile was moved to; empty when none was.
     const std::string& SetAsidePath() const;
+    // The database file of a store OpenFile opened; empty for a store in memory.
+    const std::string& FilePath() const;
 
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;

@@ -7,7 +7,7 @@ PACKAGES=(
     cmake ninja-build g++ pkg-config ccache
     libwxgtk3.2-dev libgtk-3-dev libcairo2-dev libpango1.0-dev libfontconfig-dev
     libsqlite3-dev libhpdf-dev libpng-dev libjpeg-dev libtiff-dev zlib1g-dev libminizip-dev libdeflate-dev
-    libgsf-1-dev catdoc uuid-dev libx11-dev libxtst-dev libwmf-dev libemf2svg-dev librsvg2-dev
+    libgsf-1-dev catdoc unrtf uuid-dev libx11-dev libxtst-dev libwmf-dev libemf2svg-dev librsvg2-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth openbox clang libclang-rt-14-dev lld
     poppler-utils qpdf xdg-utils shared-mime-info desktop-file-utils libglib2.0-bin x11-apps netpbm

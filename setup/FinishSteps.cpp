@@ -17,9 +17,15 @@ bool CFinishSteps::OnFirstShow(const CString& folder) {
                    ProductTitleRu(), MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    RegisterFileAssociation(DesignExtension, folder, "Stitchora");
-    RegisterFileAssociation(".bpl", folder, "Tintarium");
+    RegisterFileAssociation(DesignExtension, folder, "Stitchora", &m_replaced);
+    RegisterFileAssociation(".bpl", folder, "Tintarium", &m_replaced);
     return true;
+}
+
+CFinishSteps::~CFinishSteps() {
+    // A set-up that ends without installing leaves the file types as it found them.
+    if (!m_installed)
+        m_replaced.PutBack();
 }
 
 bool CFinishSteps::OnActivate(const InstallChoices& choices, platform::IProgressSink* progress) {
@@ -28,9 +34,9 @@ bool CFinishSteps::OnActivate(const InstallChoices& choices, platform::IProgress
     m_ran = true;
     m_installed = RunInstallSteps(choices, progress);
     if (!m_installed) {
-        // The file types were registered on first display; they must not open programs that are not there.
-        UnregisterFileAssociation(DesignExtension, choices.folder, "Stitchora");
-        UnregisterFileAssociation(".bpl", choices.folder, "Tintarium");
+        // The file types were registered on first display; they must not open programs that are not there, and
+        // an earlier installation's must open its programs again.
+        m_replaced.PutBack();
         MessageBox(nullptr, platform::Utf8ToCp1251("Ошибка установки программы"), ProductTitleRu(),
                    MB_OK | MB_ICONERROR);
     }

@@ -3,6 +3,7 @@
 // and registers the file types; on activation it installs, once; on Finish it makes the desktop link and starts
 // the design program or says that the set-up is done.
 
+#include "foundation/InstallServices.h"
 #include "platform/Progress.h"
 #include "platform/WinTypes.h"
 #include "setup/InstallSequence.h"
@@ -15,10 +16,16 @@ struct FinishChoices {
 
 class CFinishSteps {
 public:
+    CFinishSteps() = default;
+    // Without a successful installation, the file types registered on first display are put back as they were.
+    ~CFinishSteps();
+    CFinishSteps(const CFinishSteps&) = delete;
+    CFinishSteps& operator=(const CFinishSteps&) = delete;
+
     // False when the user would not close a running program: the set-up then ends before anything is written.
     bool OnFirstShow(const CString& folder);
-    // Runs the installation the first time only; a failure takes back the file types and is told with message
-    // 36. The outcome.
+    // Runs the installation the first time only; a failure puts the file types back as they were before the
+    // set-up and is told with message 36. The outcome.
     bool OnActivate(const InstallChoices& choices, platform::IProgressSink* progress);
     // For the Finish button only, once, and only after a successful installation.
     void OnFinish(const CString& folder, const FinishChoices& choices);
@@ -29,4 +36,5 @@ private:
     bool m_ran = false;
     bool m_installed = false;
     bool m_finished = false;
+    CAssociationRecord m_replaced;
 };

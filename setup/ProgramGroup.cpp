@@ -14,16 +14,27 @@
 
 namespace {
 
-// Writes the group's sub-menu when the folder lies in one of the applications folders.
-void WriteMenuFor(const CString& groupFolder, const std::vector<std::string>& files) {
+// The group's name below the applications folder it lies in and whether that is the one of all users; false
+// for a folder outside both.
+bool MenuGroupOf(const CString& groupFolder, std::string& group, bool& common) {
     const std::string folder = platform::ToOsPath(groupFolder);
-    for (bool common : {false, true}) {
-        const std::string apps = platform::Desktop::ApplicationsFolder(common);
+    for (bool all : {false, true}) {
+        const std::string apps = platform::Desktop::ApplicationsFolder(all);
         if (!apps.empty() && folder.rfind(apps + "/", 0) == 0) {
-            platform::Desktop::WriteGroupMenu(common, folder.substr(apps.size() + 1), files);
-            return;
+            group = folder.substr(apps.size() + 1);
+            common = all;
+            return true;
         }
     }
+    return false;
+}
+
+// Writes the group's sub-menu when the folder lies in one of the applications folders.
+void WriteMenuFor(const CString& groupFolder, const std::vector<std::string>& files) {
+    std::string group;
+    bool common = false;
+    if (MenuGroupOf(groupFolder, group, common))
+        platform::Desktop::WriteGroupMenu(common, group, files);
 }
 
 } // namespace
@@ -51,16 +62,35 @@ bool GetSpecialFolderPath(int csidl, CString& path) {
     return !path.empty();
 }
 
-bool DeleteProgramGroupFolders(const CString& name) {
-    bool removed = false;
+std::vector<ProgramGroupFolder> FindProgramGroupFolders(const CString& name) {
+    std::vector<ProgramGroupFolder> groups;
     for (int csidl : {CSIDL_STARTMENU, CSIDL_COMMON_STARTMENU, CSIDL_PROGRAMS, CSIDL_COMMON_PROGRAMS}) {
         CString folder;
         if (!GetSpecialFolderPath(csidl, folder))
             continue;
         const CString group = folder + "/" + name;
-        if (FolderExists(group) && DeleteFolderTree(group)) {
-            platform::Desktop::RemoveGroupMenu(csidl == CSIDL_COMMON_STARTMENU || csidl == CSIDL_COMMON_PROGRAMS,
-                                               platform::Cp1251ToUtf8(name));
+        // The Start menu and Programs of one kind of user are the same folder here.
+        if (FolderExists(group) &&
+            std::none_of(groups.begin(), groups.end(), [&](const auto& known) { return known.folder == group; }))
+            groups.push_back({group, csidl == CSIDL_COMMON_STARTMENU || csidl == CSIDL_COMMON_PROGRAMS});
+    }
+    return groups;
+}
+
+std::vector<CString> GroupMenuFiles(const CString& groupFolder) {
+    std::string group;
+    bool common = false;
+    if (!MenuGroupOf(groupFolder, group, common))
+        return {};
+    return {platform::FromOsPath(platform::Desktop::MenuFilePath(common, group)),
+            platform::FromOsPath(platform::Desktop::DirectoryFilePath(common, group))};
+}
+
+bool DeleteProgramGroupFolders(const CString& name) {
+    bool removed = false;
+    for (const ProgramGroupFolder& group : FindProgramGroupFolders(name)) {
+        if (DeleteFolderTree(group.folder)) {
+            platform::Desktop::RemoveGroupMenu(group.common, platform::Cp1251ToUtf8(name));
             removed = true;
         }
     }

@@ -18,6 +18,16 @@ constexpr int CSIDL_COMMON_DESKTOPDIRECTORY = 25;
 
 bool GetSpecialFolderPath(int csidl, CString& path);
 
+// The existing groups of that name under the Start-menu folders, each once: its folder and whether it is the
+// group of all users.
+struct ProgramGroupFolder {
+    CString folder;
+    bool common = false;
+};
+std::vector<ProgramGroupFolder> FindProgramGroupFolders(const CString& name);
+// The menu and directory files that make the folder's links a sub-menu (none for a folder outside the
+// applications folders).
+std::vector<CString> GroupMenuFiles(const CString& groupFolder);
 // Removes the group of that name, its links and its menu, under every Start-menu folder; true when at least
 // one was removed.
 bool DeleteProgramGroupFolders(const CString& name);

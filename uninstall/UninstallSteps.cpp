@@ -3,8 +3,11 @@
 #include "foundation/FilesAndFolders.h"
 #include "foundation/InstallServices.h"
 #include "foundation/ProgramNames.h"
+#include "foundation/Texts.h"
 #include "platform/CodePage.h"
+#include "platform/Desktop.h"
 #include "platform/Files.h"
+#include "platform/SettingsStore.h"
 #include "setup/InstallData.h"
 #include "setup/InstallSequence.h"
 #include "setup/ProgramGroup.h"
@@ -13,6 +16,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <set>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -172,7 +176,7 @@ bool DeleteInstalledFolders(const CString& folder, CString& errorText, const Uni
     return firstError == 0;
 }
 
-void RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view) {
+std::vector<CString> RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view) {
     CString error;
     errno = 0;
     if (!DeleteInstalledFiles(folder, error, view))
@@ -192,6 +196,114 @@ void RunUninstall(const CString& folder, const CString& uninstaller, const Unins
     DeleteUninstallKey();
     ScheduleSelfDelete(uninstaller);
     RemoveInstallFolderIfEmpty(folder);
+    return RemoveEmptyTraces(folder);
+}
+
+namespace {
+
+// Removes the key and then each key above it, up to the root, while it holds no value and no key.
+void RemoveEmptyKeys(CString path) {
+    while (!path.empty()) {
+        platform::SettingsKey key;
+        std::string name;
+        if (key.Open(HKEY_CURRENT_USER, path, KEY_ALL_ACCESS) == ERROR_SUCCESS &&
+            (key.EnumKey(0, name) != ERROR_NO_MORE_ITEMS || key.EnumValue(0, name) != ERROR_NO_MORE_ITEMS))
+            return;
+        key.Close();
+        const auto cut = path.rfind('\\');
+        const CString parent = cut == CString::npos ? CString() : path.substr(0, cut);
+        platform::SettingsKey above;
+        if (above.Open(HKEY_CURRENT_USER, parent, KEY_ALL_ACCESS) == ERROR_SUCCESS)
+            above.DeleteKey(path.substr(cut == CString::npos ? 0 : cut + 1));
+        path = parent;
+    }
+}
+
+// The store's database, with its log and folder, once no root holds a key or a value.
+void RemoveEmptySettingsStore() {
+    const std::shared_ptr<platform::SettingsStore> store = platform::SettingsStore::Current();
+    if (!store || store->FilePath().empty())
+        return;
+    for (HKEY root : {HKEY_CLASSES_ROOT, HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE, HKEY_USERS}) {
+        platform::SettingsKey key;
+        std::string name;
+        if (key.Open(root, "") != ERROR_SUCCESS)
+            continue;
+        if (key.EnumKey(0, name) != ERROR_NO_MORE_ITEMS || key.EnumValue(0, name) != ERROR_NO_MORE_ITEMS)
+            return;
+    }
+    const std::string path = store->FilePath();
+    for (const char* tail : {"", "-wal", "-shm", "-journal"})
+        unlink((path + tail).c_str());
+    rmdir(path.substr(0, path.rfind('/')).c_str());
+}
+
+// Removes every folder below the user's data folder that holds no file, deepest first, and the folder itself
+// when it is left empty; collects the files that stay.
+void RemoveEmptyFoldersBelow(const CString& folder, std::vector<CString>& files) {
+    for (const CString& name : FolderEntries(folder)) {
+        const CString child = folder + "/" + name;
+        struct stat st;
+        // A link is never followed: it stays, as a file does.
+        if (lstat(platform::ToOsPath(child).c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            RemoveEmptyFoldersBelow(child, files);
+        else
+            files.push_back(child);
+    }
+    rmdir(platform::ToOsPath(folder).c_str());
+}
+
+// What stays in the install folder: the entries of the folders the set-up fills that are none of those folders.
+// Nothing else of the install folder is looked into: it may be a folder of the user's own.
+std::vector<CString> LeftInInstallFolder(const CString& top) {
+    std::set<CString> ours = {top, top + "/Download"};
+    CInstallData table;
+    for (unsigned i = 0; i < table.GetCount(); ++i) {
+        const InstallItem* item = nullptr;
+        if (table.GetItem(&item, i))
+            for (CString at = FolderOf(top + "/" + item->path); at.size() > top.size(); at = FolderOf(at))
+                ours.insert(at);
+    }
+    std::vector<CString> left;
+    for (const CString& folder : ours)
+        for (const CString& name : FolderEntries(folder))
+            if (!ours.count(folder + "/" + name))
+                left.push_back(folder + "/" + name);
+    return left;
+}
+
+} // namespace
+
+CString KeptFilesText(const std::vector<CString>& kept) {
+    if (kept.empty())
+        return {};
+    constexpr size_t kShown = 10;
+    CString text = Ru("\n\nВаши файлы остались на месте:");
+    for (size_t i = 0; i < kept.size() && i < kShown; ++i)
+        text += "\n" + kept[i];
+    if (kept.size() > kShown)
+        text += FormatString(Ru("\n...и еще %d").c_str(), static_cast<int>(kept.size() - kShown));
+    return text;
+}
+
+std::vector<CString> RemoveEmptyTraces(const CString& folder) {
+    RemoveEmptyKeys(ProgramKeyPath.substr(0, ProgramKeyPath.rfind('\\')));
+    RemoveEmptyKeys(UninstallKeyPath.substr(0, UninstallKeyPath.rfind('\\')));
+    RemoveEmptySettingsStore();
+    std::vector<CString> kept = LeftInInstallFolder(WithoutSlash(folder));
+    const CString data = platform::FromOsPath(platform::Desktop::UserDataHome()) + "/Stitchora";
+    if (FolderExists(data))
+        RemoveEmptyFoldersBelow(data, kept);
+    // The folders the set-up wrote its menus, types and links into, when nothing else is in them.
+    const std::string config = platform::Desktop::UserConfigHome();
+    const std::string share = platform::Desktop::UserDataHome();
+    platform::Desktop::RemoveEmptyDefaultsList();
+    // The program group went after the file types: the desktop's index of entries follows it.
+    platform::Desktop::RefreshDatabases();
+    for (const std::string& empty : {config + "/menus/applications-merged", config + "/menus",
+                                     share + "/desktop-directories", share + "/applications", share + "/mime"})
+        rmdir(empty.c_str());
+    return kept;
 }
 
 bool RemoveInstallFolderIfEmpty(const CString& folder) {

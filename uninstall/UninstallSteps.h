@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 // What the steps show and how long they pause between items, so the user can follow them.
 struct UninstallView {
@@ -29,12 +30,24 @@ bool DeleteProgramRegistryKey(CString& errorText);
 bool DeleteProgramGroup(CString& errorText);
 
 // Continue: the four steps, each failure told with its text and reason through ReportLastError, the file types
-// that open the removed programs, then the uninstall entry, the uninstaller's own file and the install folder
-// once it is empty.
-void RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view);
+// that open the removed programs, then the uninstall entry, the uninstaller's own file, the install folder once
+// it is empty and the empty traces (RemoveEmptyTraces). The files of the user's own that stay, for the final
+// message.
+std::vector<CString> RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view);
+
+// What the suite leaves once its keys and files are gone, when it holds nothing of the user's: the keys above
+// the program key and the uninstall entry that are left empty, the settings store when no key is left in it,
+// the folders of the user's data folder that hold no file, the menu and desktop folders the set-up wrote into
+// when they are empty. What stays in the install folder's suite folders and in the user's data folder: the
+// user's own.
+std::vector<CString> RemoveEmptyTraces(const CString& folder);
 
 // The install folder once nothing is left in it; true when it is gone.
 bool RemoveInstallFolderIfEmpty(const CString& folder);
+
+// The lines the final message adds for the user's files that stay (nothing when there are none): the first ten
+// paths, then how many more.
+CString KeptFilesText(const std::vector<CString>& kept);
 
 // Deletes every desktop link whose bytes contain the path's bytes (UTF-8); true when all of them went.
 bool RemoveShortcutsTo(const CString& path);

@@ -12,6 +12,8 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
 
+#include <cstdlib>
+
 #include <wx/checkbox.h>
 #include <wx/hyperlink.h>
 #include <wx/listctrl.h>
@@ -20,6 +22,7 @@
 #include <wx/spinbutt.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 namespace tintarium {
 
@@ -120,11 +123,29 @@ void CSelectDisplayingColumnsDlg::CreateControls() {
     content->Add(layout.Check(IDC_REMEMBER), 0, wxTOP, layout.DluY(5));
     content->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_RIGHT | wxTOP, layout.DluY(7));
     layout.Finish(content);
-    m_used->Bind(wxEVT_LIST_BEGIN_DRAG,
-                 [this](wxListEvent& e) { OnBeginDrag(CColumnChoice::USED, static_cast<int>(e.GetIndex())); });
-    m_other->Bind(wxEVT_LIST_BEGIN_DRAG,
-                  [this](wxListEvent& e) { OnBeginDrag(CColumnChoice::OTHER, static_cast<int>(e.GetIndex())); });
-    GetHostWindow()->Bind(wxEVT_LEFT_UP, &CSelectDisplayingColumnsDlg::OnLeftUp, this);
+    // The drag is told from the rows' own mouse events: the list's drag notice does not come for the first press
+    // into a list that had no current row. A drag holds the pointer in the rows it began in, where the press
+    // went, so the release comes there too.
+    for (wxListCtrl* list : {m_used, m_other}) {
+        wxWindow* rows = ListRowsWindow(*list);
+        const CColumnChoice::EList source = list == m_used ? CColumnChoice::USED : CColumnChoice::OTHER;
+        rows->Bind(wxEVT_LEFT_DOWN, [this, list, rows, source](wxMouseEvent& event) {
+            event.Skip();
+            int flags = 0;
+            m_pressSource = source;
+            m_pressIndex = static_cast<int>(list->HitTest(event.GetPosition(), flags));
+            m_pressAt = rows->ClientToScreen(event.GetPosition());
+        });
+        rows->Bind(wxEVT_MOTION, [this, rows, source](wxMouseEvent& event) {
+            event.Skip();
+            const wxPoint at = rows->ClientToScreen(event.GetPosition());
+            if (!m_dragging && event.LeftIsDown() && m_pressSource == source && m_pressIndex >= 0 &&
+                (std::abs(at.x - m_pressAt.x) > 3 || std::abs(at.y - m_pressAt.y) > 3))
+                OnBeginDrag(source, m_pressIndex);
+        });
+        rows->Bind(wxEVT_LEFT_UP, &CSelectDisplayingColumnsDlg::OnLeftUp, this);
+        rows->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
+    }
 }
 
 BOOL CSelectDisplayingColumnsDlg::OnInitDialog() {
@@ -167,19 +188,32 @@ void CSelectDisplayingColumnsDlg::OnBeginDrag(CColumnChoice::EList source, int i
     m_dragging = true;
     m_dragSource = source;
     m_dragIndex = index;
-    GetHostWindow()->SetCursor(wxCursor(wxCURSOR_HAND));
-    GetHostWindow()->CaptureMouse();
+    m_dragRows = ListRowsWindow(source == CColumnChoice::USED ? *m_used : *m_other);
+    m_dragRows->SetCursor(wxCursor(wxCURSOR_HAND));
+    if (!m_dragRows->HasCapture())
+        m_dragRows->CaptureMouse();
+}
+
+void CSelectDisplayingColumnsDlg::EndDrag() {
+    m_dragging = false;
+    if (m_dragRows == nullptr)
+        return;
+    if (m_dragRows->HasCapture())
+        m_dragRows->ReleaseMouse();
+    m_dragRows->SetCursor(wxNullCursor);
+    m_dragRows = nullptr;
 }
 
 void CSelectDisplayingColumnsDlg::OnLeftUp(wxMouseEvent& event) {
+    // The list finishes its own click first.
+    event.Skip();
+    m_pressIndex = -1;
     if (!m_dragging)
         return;
-    m_dragging = false;
-    wxWindow* host = GetHostWindow();
-    if (host->HasCapture())
-        host->ReleaseMouse();
-    host->SetCursor(wxNullCursor);
-    const wxPoint screen = host->ClientToScreen(event.GetPosition());
+    // Where the pointer is on the screen: with the pointer held, the release may name another window than the one
+    // its position is measured in.
+    const wxPoint screen = wxGetMousePosition();
+    EndDrag();
     CColumnChoice::EList target = CColumnChoice::NONE;
     wxListCtrl* list = nullptr;
     if (m_used->GetScreenRect().Contains(screen)) {
@@ -195,7 +229,10 @@ void CSelectDisplayingColumnsDlg::OnLeftUp(wxMouseEvent& event) {
         // Below the header: the rows' own window places the items.
         targetIndex = static_cast<int>(list->HitTest(ListRowsWindow(*list)->ScreenToClient(screen), flags));
     }
-    DropColumn(m_dragSource, m_dragIndex, target, targetIndex);
+    // Once the list is done with the release: the drop fills both lists again.
+    CallAfter([this, source = m_dragSource, index = m_dragIndex, target, targetIndex] {
+        DropColumn(source, index, target, targetIndex);
+    });
 }
 
 } // namespace tintarium

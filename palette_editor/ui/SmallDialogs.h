@@ -61,6 +61,7 @@ private:
     void Fill();
     void OnBeginDrag(CColumnChoice::EList source, int index);
     void OnLeftUp(wxMouseEvent& event);
+    void EndDrag();
 
     CColumnChoice m_choice;
     int m_remember;
@@ -69,6 +70,11 @@ private:
     bool m_dragging = false;
     CColumnChoice::EList m_dragSource = CColumnChoice::NONE;
     int m_dragIndex = -1;
+    wxWindow* m_dragRows = nullptr; // the rows that hold the pointer while a drag lasts
+    // The row the left button went down on, until it comes up.
+    CColumnChoice::EList m_pressSource = CColumnChoice::NONE;
+    int m_pressIndex = -1;
+    wxPoint m_pressAt;
 };
 
 } // namespace tintarium

@@ -8,57 +8,31 @@
 
 namespace content_manual {
 
-// The code points of a UTF-8 text; a broken sequence gives U+FFFD.
-std::vector<char32_t> CodePoints(const std::string& text) {
-    std::vector<char32_t> out;
-    for (size_t i = 0; i < text.size();) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size() + (extra == 0 ? 1 : 0)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        for (int k = 1; k <= extra; ++k)
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
+// Text for an RTF paragraph in the document's code page 1251: every byte above 127 and the three syntax
+// characters as a hex escape. Document readers differ on the rest of RTF: catdoc shows both halves of a
+// "\\uN\\'xx" pair and drops an escaped backslash or brace, while every reader takes a hex escape. False, with
+// the place named in `error`, for broken UTF-8 or a letter the code page lacks.
+bool Escape(const std::string& utf8, std::string& out, std::string& error) {
+    std::string narrow;
+    size_t bad = 0;
+    if (!platform::Utf8ToCp1251Strict(utf8, narrow, &bad)) {
+        error =
+            "broken UTF-8 or a letter outside code page 1251 at \"" + utf8.substr(bad, 12) + "\" in \"" + utf8 + "\"";
+        return false;
     }
-    return out;
-}
-
-// Text for an RTF paragraph: the syntax characters escaped, every other letter as Unicode with its cp1251 byte
-// for readers that know no Unicode.
-std::string Escape(const std::string& utf8) {
-    std::string out;
-    for (char32_t cp : CodePoints(utf8)) {
-        if (cp == '\\' || cp == '{' || cp == '}') {
-            out += '\\';
-            out += static_cast<char>(cp);
-        } else if (cp == '\t') {
+    for (char c : narrow) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\t') {
             out += "\\tab ";
-        } else if (cp < 0x80) {
-            out += static_cast<char>(cp);
+        } else if (byte >= 0x80 || c == '\\' || c == '{' || c == '}') {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\'%02x", byte);
+            out += hex;
         } else {
-            std::string one;
-            if (cp < 0x800) {
-                one += static_cast<char>(0xC0 | (cp >> 6));
-                one += static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-                one += static_cast<char>(0xE0 | (cp >> 12));
-                one += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                one += static_cast<char>(0x80 | (cp & 0x3F));
-            }
-            const std::string narrow = platform::Utf8ToCp1251(one);
-            const int value = cp > 0x7FFF ? static_cast<int>(cp) - 0x10000 : static_cast<int>(cp);
-            char fallback[8];
-            std::snprintf(fallback, sizeof fallback, "\\'%02x",
-                          narrow.size() == 1 ? static_cast<unsigned char>(narrow[0]) : '?');
-            out += "\\u" + std::to_string(value) + fallback;
+            out += c;
         }
     }
-    return out;
+    return true;
 }
 
 bool ReadPng(const std::filesystem::path& path, std::string& bytes, unsigned& width, unsigned& height) {
@@ -115,7 +89,7 @@ bool PictureParagraph(const std::filesystem::path& path, std::string& rtf, std::
 bool ConvertManualToRtf(const std::string& text, const std::filesystem::path& pictureFolder, std::string& rtf,
                         std::string& error) {
     using namespace content_manual;
-    rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\uc1\n"
+    rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0\n"
           "{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}{\\f1\\froman\\fcharset204 Times New Roman;}}\n"
           "{\\colortbl;\\red40\\green40\\blue110;}\n"
           "\\viewkind4\\paperw11906\\paperh16838\\margl1418\\margr1134\\margt1134\\margb1134\\f0\\fs22\n";
@@ -123,11 +97,15 @@ bool ConvertManualToRtf(const std::string& text, const std::filesystem::path& pi
     bool item = false;
     const auto flush = [&] {
         if (paragraph.empty())
-            return;
-        rtf += item ? "\\pard\\fi-283\\li567\\sa60\\f0\\fs22 \\u8226\\'95\\tab " : "\\pard\\sa120\\qj\\f0\\fs22 ";
-        rtf += Escape(paragraph) + "\\par\n";
+            return true;
+        // The bullet is cp1251's 0x95.
+        rtf += item ? "\\pard\\fi-283\\li567\\sa60\\f0\\fs22 \\'95\\tab " : "\\pard\\sa120\\qj\\f0\\fs22 ";
+        if (!Escape(paragraph, rtf, error))
+            return false;
+        rtf += "\\par\n";
         paragraph.clear();
         item = false;
+        return true;
     };
     std::istringstream in(text);
     std::string line;
@@ -135,11 +113,13 @@ bool ConvertManualToRtf(const std::string& text, const std::filesystem::path& pi
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty()) {
-            flush();
+            if (!flush())
+                return false;
             continue;
         }
         if (line[0] == '#') {
-            flush();
+            if (!flush())
+                return false;
             size_t level = 0;
             while (level < line.size() && line[level] == '#')
                 ++level;
@@ -148,24 +128,27 @@ bool ConvertManualToRtf(const std::string& text, const std::filesystem::path& pi
                                                   "\\pard\\sb360\\sa120\\keepn\\b\\fs30\\cf1 ",
                                                   "\\pard\\sb240\\sa80\\keepn\\b\\fs24 "};
             rtf += kStyles[std::min<size_t>(level, 3) - 1];
-            rtf += Escape(title) + "\\b0\\cf0\\par\n";
+            if (!Escape(title, rtf, error))
+                return false;
+            rtf += "\\b0\\cf0\\par\n";
             continue;
         }
         if (line.size() > 4 && line.compare(0, 2, "![") == 0 && line.back() == ']') {
-            flush();
-            if (!PictureParagraph(pictureFolder / line.substr(2, line.size() - 3), rtf, error))
+            if (!flush() || !PictureParagraph(pictureFolder / line.substr(2, line.size() - 3), rtf, error))
                 return false;
             continue;
         }
         if (line.compare(0, 2, "- ") == 0) {
-            flush();
+            if (!flush())
+                return false;
             item = true;
             paragraph = line.substr(2);
             continue;
         }
         paragraph += paragraph.empty() ? line : " " + line;
     }
-    flush();
+    if (!flush())
+        return false;
     rtf += "}\n";
     return true;
 }

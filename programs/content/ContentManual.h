@@ -9,7 +9,7 @@
 #include <string>
 
 // The RTF document of the text; pictures are looked for in `pictureFolder`. False with the reason in `error`
-// when a named picture is missing or not a PNG.
+// when a named picture is missing or not a PNG, or the text has a letter code page 1251 lacks.
 bool ConvertManualToRtf(const std::string& text, const std::filesystem::path& pictureFolder, std::string& rtf,
                         std::string& error);
 

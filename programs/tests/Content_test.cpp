@@ -13,6 +13,7 @@
 #include "palette/SymbolSet.h"
 #include "platform/CodePage.h"
 #include "platform/testing/Artifacts.h"
+#include "platform/testing/PdfReadBack.h"
 #include "programs/content/ContentManual.h"
 #include "programs/content/ContentPalettes.h"
 #include "setup/SetupTexts.h"
@@ -43,6 +44,75 @@ CString Cp(const fs::path& path) {
 }
 
 class ShippedContent : public design_test::WithStore {};
+
+// Runs of blanks and line breaks as one blank, none at either end.
+std::string Squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\r' || c == '\t';
+        if (blank && (out.empty() || out.back() == ' '))
+            continue;
+        out += blank ? ' ' : c;
+    }
+    if (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// unrtf's HTML as text: tags dropped, character references resolved (the named ones of code page 1251's
+// punctuation; another name stays as it is, so a check on it fails visibly).
+std::string HtmlText(const std::string& html) {
+    static const std::map<std::string, char32_t> kNames = {
+        {"amp", '&'},       {"lt", '<'},       {"gt", '>'},       {"quot", '"'},     {"nbsp", ' '},
+        {"laquo", 0xAB},    {"raquo", 0xBB},   {"mdash", 0x2014}, {"ndash", 0x2013}, {"bull", 0x2022},
+        {"hellip", 0x2026}, {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"bdquo", 0x201E}, {"lsquo", 0x2018},
+        {"rsquo", 0x2019},  {"deg", 0xB0},     {"times", 0xD7},   {"sect", 0xA7},    {"plusmn", 0xB1},
+        {"middot", 0xB7},   {"copy", 0xA9},    {"reg", 0xAE},     {"trade", 0x2122}, {"euro", 0x20AC}};
+    std::string out;
+    for (size_t i = 0; i < html.size(); ++i) {
+        if (html[i] == '<') {
+            const size_t end = html.find('>', i);
+            if (end == std::string::npos)
+                break;
+            // A line break or paragraph end reads as a blank between words.
+            out += ' ';
+            i = end;
+            continue;
+        }
+        const size_t semicolon = html[i] == '&' ? html.find(';', i) : std::string::npos;
+        if (semicolon != std::string::npos && semicolon - i < 10) {
+            const std::string name = html.substr(i + 1, semicolon - i - 1);
+            char32_t ch = 0;
+            if (name.size() > 1 && name[0] == '#')
+                ch = static_cast<char32_t>(std::stoul(name.substr(1)));
+            else if (const auto it = kNames.find(name); it != kNames.end())
+                ch = it->second;
+            if (ch != 0) {
+                platform::AppendUtf8Char(out, ch);
+                i = semicolon;
+                continue;
+            }
+        }
+        out += html[i];
+    }
+    return out;
+}
+
+// What two document readers of a Debian desktop show of a ".doc" manual, blanks squeezed: catdoc (the reader
+// behind wordview) and unrtf.
+struct ReadersText {
+    std::string catdoc;
+    std::string unrtf;
+};
+ReadersText ReadThroughReaders(const fs::path& document) {
+    int catdocCode = -1, unrtfCode = -1;
+    ReadersText text;
+    text.catdoc = Squeezed(platform::testing::RunTool({"catdoc", "-w", "-d", "utf-8", document.string()}, &catdocCode));
+    text.unrtf = Squeezed(HtmlText(platform::testing::RunTool({"unrtf", "--html", document.string()}, &unrtfCode)));
+    EXPECT_EQ(catdocCode, 0) << "catdoc on " << document;
+    EXPECT_EQ(unrtfCode, 0) << "unrtf on " << document;
+    return text;
+}
 
 TEST_F(ShippedContent, TheDelicaPalettesReadBackWithEveryColouredBead) {
     for (const char* name : {"Delica", "Miyuki Delica 11"}) {
@@ -151,18 +221,40 @@ TEST_F(ShippedContent, TheBellTemplatesLoadWithTheirSizesAndShapedEdges) {
 }
 
 TEST_F(ShippedContent, TheManualsAreRussianRtfDocuments) {
-    for (const char* manual : {"stitchora_ru.doc", "tintarium_ru.doc"}) {
-        const std::string rtf = ReadText(kProgramFolder / "DOC" / manual);
-        EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u) << manual;
+    for (const char* manual : {"stitchora_ru", "tintarium_ru"}) {
+        SCOPED_TRACE(manual);
+        const fs::path document = kProgramFolder / "DOC" / (std::string(manual) + ".doc");
+        const std::string rtf = ReadText(document);
+        EXPECT_EQ(rtf.rfind("{\\rtf1\\ansi\\ansicpg1251", 0), 0u);
         EXPECT_EQ(rtf.back(), '\n');
-        EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{'), std::count(rtf.begin(), rtf.end(), '}')) << manual;
+        EXPECT_EQ(std::count(rtf.begin(), rtf.end(), '{'), std::count(rtf.begin(), rtf.end(), '}'));
         // Read as the set-up reads its agreement: Russian text, the menu item both manuals explain among it, and no
         // picture data leaking into the text.
         std::string text;
         for (const RtfRun& run : ReadRtf(std::span(reinterpret_cast<const BYTE*>(rtf.data()), rtf.size())))
             text += run.text;
-        EXPECT_NE(text.find("«Описание программы»"), std::string::npos) << manual;
-        EXPECT_EQ(text.find("89504e47"), std::string::npos) << manual;
+        EXPECT_NE(text.find("«Описание программы»"), std::string::npos);
+        EXPECT_EQ(text.find("89504e47"), std::string::npos);
+
+        // Read as a desktop's document readers show it: every heading of the source as it was written, and the
+        // palette folder with its backslash.
+        const ReadersText shown = ReadThroughReaders(document);
+        std::ifstream source(fs::path(STITCHORA_SOURCE_DIR) / "resources/manuals" / (std::string(manual) + ".txt"));
+        std::string line;
+        int headings = 0;
+        while (std::getline(source, line)) {
+            if (line.empty() || line[0] != '#')
+                continue;
+            const std::string heading = Squeezed(line.substr(line.find(' ') + 1));
+            ++headings;
+            EXPECT_NE(shown.catdoc.find(heading), std::string::npos) << "catdoc: " << heading;
+            EXPECT_NE(shown.unrtf.find(heading), std::string::npos) << "unrtf: " << heading;
+        }
+        EXPECT_GT(headings, 0);
+        EXPECT_NE(shown.catdoc.find("Palettes\\Bead"), std::string::npos);
+        EXPECT_NE(shown.unrtf.find("Palettes\\Bead"), std::string::npos);
+        EXPECT_NE(shown.catdoc.find("«Описание программы»"), std::string::npos);
+        EXPECT_NE(shown.unrtf.find("«Описание программы»"), std::string::npos);
     }
 }
 
@@ -197,19 +289,39 @@ TEST(ContentSources, TheBeadListReaderNamesTheBadLine) {
     fs::remove_all(folder);
 }
 
-TEST(ContentSources, TheManualTextBecomesRtf) {
-    std::string rtf, error;
-    ASSERT_TRUE(ConvertManualToRtf("# Заголовок {1}\n\nПервая строка\nвторая строка.\n- пункт \\ один\n", ".", rtf, error));
-    EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u);
-    // Cyrillic letters as Unicode with their cp1251 byte; braces and backslashes escaped; lines joined.
-    EXPECT_NE(rtf.find("\\u1047\\'c7"), std::string::npos);
-    EXPECT_NE(rtf.find("\\{1\\}"), std::string::npos);
-    EXPECT_NE(rtf.find("\\'e0 \\u1074\\'e2"), std::string::npos); // "строка" and "вторая" joined by a blank
-    EXPECT_NE(rtf.find(" \\\\ "), std::string::npos);
-    EXPECT_NE(rtf.find("\\u8226"), std::string::npos); // the list item's bullet
+// Written manuals read in catdoc and unrtf as their text was written: no letter doubled, backslashes, braces
+// and the list's bullet kept, the lines of a paragraph joined.
+TEST(ContentSources, TheManualTextReadsRightInDocumentReaders) {
+    const fs::path folder = fs::temp_directory_path() / ("stitchora-manual-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"# Редактор {1}\n", "Редактор {1}"},
+        {"Первая строка\nвторая строка.\n", "Первая строка вторая строка."},
+        {"- палитры в папке Palettes\\Bead; «ё» — №5\n", "• палитры в папке Palettes\\Bead; «ё» — №5"},
+        {"## Путь C:\\Программы\\{x}\n", "Путь C:\\Программы\\{x}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string rtf, error;
+        ASSERT_TRUE(ConvertManualToRtf(c.text, folder, rtf, error)) << error;
+        const fs::path document = folder / "manual.doc";
+        std::ofstream(document, std::ios::binary | std::ios::trunc) << rtf;
+        const ReadersText shown = ReadThroughReaders(document);
+        EXPECT_EQ(shown.catdoc, c.shown);
+        EXPECT_EQ(shown.unrtf, c.shown);
+    }
 
-    EXPECT_FALSE(ConvertManualToRtf("![missing.png]\n", ".", rtf, error));
+    // What no reader could show right is refused with its place: a letter code page 1251 lacks, a missing picture.
+    std::string rtf, error;
+    EXPECT_FALSE(ConvertManualToRtf("Знак ☺ здесь\n", folder, rtf, error));
+    EXPECT_NE(error.find("☺"), std::string::npos) << error;
+    EXPECT_FALSE(ConvertManualToRtf("![missing.png]\n", folder, rtf, error));
     EXPECT_NE(error.find("missing.png"), std::string::npos);
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "setup/tests/SetupFixture.h"
 #include "uninstall/UninstallSteps.h"
 
+#include <set>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -132,6 +134,36 @@ TEST_F(Uninstall, ContinueRemovesEverythingWithTheFileTypes) {
     EXPECT_EQ(platform::Cp1251ToUtf8(m_boxes.Boxes()[1].text).rfind("Ошибка удаления главного меню.", 0), 0u);
     // The next set-up does not propose the removed folder.
     EXPECT_EQ(ProposeInstallFolder().find(Path("inst")), CString::npos);
+}
+
+// Of the suite nothing stays in the home but the user's own files, which the last message names: the data
+// folders the programs made and left empty, the keys above the suite's that held only them, the databases,
+// menus and type lists the set-up wrote into.
+TEST_F(Uninstall, NothingButTheUsersFilesStays) {
+    const std::string data = "home/.local/share/Stitchora/";
+    for (const char* empty : {"Palettes/Bead", "UndoQZ/1234", "PDF Export"})
+        fs::create_directories(Os(data + empty));
+    WriteFile(Os(data + "Design/Мой узор.wvd"), "the user's design");
+    WriteFile(Os("inst/notes.txt"), "the user's notes");
+    ASSERT_TRUE(RegisterFileAssociation(".wvd", Path("inst"), "Stitchora"));
+    CRegistryWriteKey("Software\\Other maker\\Tool", HKEY_CURRENT_USER).SetBinary("x", "1", 1);
+    const std::vector<CString> kept = RunUninstall(Path("inst/"), Path("inst/UnInstall"), m_view);
+    EXPECT_EQ(kept, (std::vector<CString>{Path("inst/notes.txt"), Path(data + "Design/Мой узор.wvd")}));
+    EXPECT_EQ(platform::Cp1251ToUtf8(KeptFilesText(kept)),
+              "\n\nВаши файлы остались на месте:\n" + Os("inst/notes.txt") + "\n" + Os(data + "Design/Мой узор.wvd"));
+    EXPECT_EQ(KeptFilesText({}), "");
+
+    std::set<std::string> left;
+    for (fs::recursive_directory_iterator it(Os("home")), end; it != end; ++it)
+        left.insert(it->path().string().substr(Os("home/").size()));
+    EXPECT_EQ(left, (std::set<std::string>{".config", ".local", ".local/share", ".local/share/Stitchora",
+                                           ".local/share/Stitchora/Design",
+                                           ".local/share/Stitchora/Design/Мой узор.wvd", "Desktop"}));
+    platform::SettingsKey key;
+    EXPECT_NE(key.Open(HKEY_CURRENT_USER, "SoftWare\\Emil Vardomirski"), ERROR_SUCCESS);
+    EXPECT_NE(key.Open(HKEY_CURRENT_USER, "Software\\Microsoft"), ERROR_SUCCESS);
+    // Another program's key keeps the keys above it.
+    EXPECT_EQ(key.Open(HKEY_CURRENT_USER, "Software\\Other maker\\Tool"), ERROR_SUCCESS);
 }
 
 TEST_F(Uninstall, RunningTwiceFindsNothingToDelete) {

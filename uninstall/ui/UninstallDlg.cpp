@@ -132,12 +132,12 @@ void CUninstallDlg::OnContinue() {
     view.filePause = m_filePause;
     view.folderPause = m_folderPause;
     view.wait = [this](std::chrono::milliseconds pause) { Wait(pause); };
-    RunUninstall(m_folder, m_uninstaller, view);
+    const std::vector<CString> kept = RunUninstall(m_folder, m_uninstaller, view);
     EnableDlgItem(IDCANCEL, TRUE);
     // The end is said in the window and in a box; only Exit is left.
     const CString done = FormatString(LoadResString(kDoneText).c_str(), ProductTitleRu().c_str());
     if (auto* gauge = static_cast<wxGauge*>(GetDlgItem(kProgress)))
         gauge->SetValue(gauge->GetRange());
     ShowStatus(done);
-    MessageBox(GetHostWindow(), done, GetWindowText(), MB_OK | MB_ICONINFORMATION);
+    MessageBox(GetHostWindow(), done + KeptFilesText(kept), GetWindowText(), MB_OK | MB_ICONINFORMATION);
 }

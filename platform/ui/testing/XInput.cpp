@@ -15,6 +15,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform::uitest {
@@ -131,6 +132,24 @@ void XQuickClickAt(CPoint screen, int button, KeyState keys) {
         FakeKey(display, XK_Shift_L, false);
     if (keys.control)
         FakeKey(display, XK_Control_L, false);
+    Deliver(display);
+}
+
+void XDragTo(CPoint from, CPoint to, int steps) {
+    Display* display = XDisplay();
+    if (display == nullptr)
+        return;
+    XTestFakeMotionEvent(display, -1, from.x, from.y, CurrentTime);
+    Deliver(display);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    Deliver(display);
+    steps = std::max(steps, 1);
+    for (int step = 1; step <= steps; ++step) {
+        XTestFakeMotionEvent(display, -1, from.x + (to.x - from.x) * step / steps,
+                             from.y + (to.y - from.y) * step / steps, CurrentTime);
+        Deliver(display);
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
     Deliver(display);
 }
 

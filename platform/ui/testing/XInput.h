@@ -27,6 +27,10 @@ void XClickAt(CPoint screen, int button = 1, KeyState keys = {});
 // menu with its own loop) comes up after the release, as after a person's quick click.
 void XQuickClickAt(CPoint screen, int button = 1, KeyState keys = {});
 
+// The left button pressed at `from`, the pointer moved to `to` in even steps (each one delivered before the
+// next, as a person's slow drag gives them) and the button let go there.
+void XDragTo(CPoint from, CPoint to, int steps = 15);
+
 // The window's top-level window gets the X input focus and the window the keyboard focus, as a click on its
 // title bar and then on the control would give them.
 void XFocus(wxWindow* window);
