@@ -3,6 +3,7 @@
 #include "foundation/Rotation.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 CRect ComputeWindowBesideRect(const CSize& windowSize, const CRect& referenceClient, const CRect& referenceWindow,
                               bool keepLeft, int divisor, const CRect& screen) {
@@ -22,6 +23,51 @@ CRect ComputeWindowBesideRect(const CSize& windowSize, const CRect& referenceCli
     if (left + width > screen.right)
         left = screen.right - width;
     return CRect(left, top, left + width, top + height);
+}
+
+namespace {
+
+int ClampSpan(int start, int length, int low, int high) {
+    return std::max(low, std::min(start, high - length));
+}
+
+bool CoversAny(const CRect& rect, const std::vector<CRect>& others) {
+    return std::any_of(others.begin(), others.end(), [&](const CRect& o) {
+        return rect.left < o.right && o.left < rect.right && rect.top < o.bottom && o.top < rect.bottom;
+    });
+}
+
+} // namespace
+
+CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area) {
+    const int width = rect.Width(), height = rect.Height();
+    const CRect inside(CPoint(ClampSpan(rect.left, width, area.left, area.right),
+                              ClampSpan(rect.top, height, area.top, area.bottom)),
+                       CSize(width, height));
+    if (!CoversAny(inside, others))
+        return inside;
+    std::vector<int> lefts{inside.left, area.left, area.right - width};
+    std::vector<int> tops{inside.top, area.top, area.bottom - height};
+    for (const CRect& o : others) {
+        lefts.insert(lefts.end(), {o.right, o.left - width, o.left});
+        tops.insert(tops.end(), {o.bottom, o.top - height, o.top});
+    }
+    CRect best = inside;
+    long bestDistance = -1;
+    for (int left : lefts) {
+        for (int top : tops) {
+            const CRect place(CPoint(left, top), CSize(width, height));
+            if (left < area.left || top < area.top || place.right > area.right || place.bottom > area.bottom ||
+                CoversAny(place, others))
+                continue;
+            const long distance = std::labs(long(left) - inside.left) + std::labs(long(top) - inside.top);
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = place;
+                bestDistance = distance;
+            }
+        }
+    }
+    return best;
 }
 
 std::vector<CRect> ComputeRadioButtonsInCircle(const CRect& frame, int count) {

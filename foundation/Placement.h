@@ -12,6 +12,12 @@
 CRect ComputeWindowBesideRect(const CSize& windowSize, const CRect& referenceClient, const CRect& referenceWindow,
                               bool keepLeft, int divisor, const CRect& screen);
 
+// The rectangle moved as little as it must to lie inside `area` (top first) without covering any of `others`
+// (the tool windows already open beside the pane): its left edge at its own place, at an edge of the area or of
+// another window or that far left of one, its top likewise; the nearest such place that covers none. When no place is clear, the
+// rectangle only kept inside the area.
+CRect PlaceClearOf(const CRect& rect, const std::vector<CRect>& others, const CRect& area);
+
 // The rectangles of n 32 x 12 radio buttons on a circle inside the frame (dialog coordinates): the first at the
 // top, each next a 1/n turn further clockwise, the point rounded to whole pixels at each step.
 std::vector<CRect> ComputeRadioButtonsInCircle(const CRect& frame, int count);

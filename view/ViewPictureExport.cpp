@@ -26,6 +26,7 @@ constexpr UINT kBitmapWriteFailed = 1093;
 constexpr UINT kCopiedToClipboard = 591;
 constexpr UINT kClipboardFailed = 593;
 constexpr const char* kSheetsFailed = "CImageSheetsExport::Export";
+constexpr UINT kNoViewer = 61868;
 
 CString ExtensionOfType(int type) {
     switch (type) {
@@ -100,10 +101,13 @@ bool CTabViewCore::ChooseExportFile(CString& path, const CString& title, UINT te
 }
 
 void OpenExportedDocument(const CString& path) {
-    if (const ExportedFileOpener& opener = g_opener.Get())
+    if (const ExportedFileOpener& opener = g_opener.Get()) {
         opener(path);
-    else
-        platform::Shell::Open(path);
+        return;
+    }
+    // The file is written either way; the user hears why it did not come up and where it is.
+    if (platform::Shell::Open(path) != platform::Shell::Result::Ok)
+        MessageBoxText(FormatString(LoadResString(kNoViewer).c_str(), path.c_str()), MB_ICONEXCLAMATION);
 }
 
 void CTabViewCore::OpenExportedFile(const CString& path) {

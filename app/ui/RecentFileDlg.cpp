@@ -14,6 +14,10 @@
 #include <wx/settings.h>
 #include <wx/stattext.h>
 
+#include <functional>
+#include <vector>
+
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 
 namespace {
@@ -42,8 +46,20 @@ gboolean OnPressNearPopup(GtkWidget*, GdkEventButton* event, gpointer data) {
     auto* popup = static_cast<CRecentFileDlg*>(data);
     if (popup->GetScreenRect().Contains(wxPoint(int(event->x_root), int(event->y_root))))
         return FALSE;
-    popup->ClosedByOutsideClick();
+    popup->ClosedByOutsideClick(reinterpret_cast<GdkEvent*>(event));
     return TRUE;
+}
+
+gboolean OnReleaseNearPopup(GtkWidget*, GdkEventButton* event, gpointer data) {
+    auto* popup = static_cast<CRecentFileDlg*>(data);
+    return popup->KeepOutsideRelease(reinterpret_cast<GdkEvent*>(event)) ? TRUE : FALSE;
+}
+
+// Where a window manager runs, it tells the pop-up of a click on another program by taking the activation away.
+bool WindowManagerRuns() {
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen != nullptr && GDK_IS_X11_SCREEN(screen) &&
+           gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_ACTIVE_WINDOW"));
 }
 
 } // namespace
@@ -89,6 +105,7 @@ void CRecentFileDlg::CreateControls() {
             EndDialog(IDCANCEL);
     });
     g_signal_connect(GetHandle(), "button-press-event", G_CALLBACK(OnPressNearPopup), this);
+    g_signal_connect(GetHandle(), "button-release-event", G_CALLBACK(OnReleaseNearPopup), this);
     Bind(wxEVT_SHOW, [this](wxShowEvent& event) {
         event.Skip();
         if (event.IsShown())
@@ -109,19 +126,64 @@ void CRecentFileDlg::GrabPointer(bool grab) {
         m_grabbed = false;
         return;
     }
-    if (m_grabbed || window == nullptr || !IsShown())
+    if (m_grabbed || window == nullptr || !IsShown() || WindowManagerRuns())
         return;
     // The program's own windows keep their events (the modal grab brings their presses here).
     m_grabbed = gdk_seat_grab(seat, window, GDK_SEAT_CAPABILITY_ALL_POINTING, TRUE, nullptr, nullptr, nullptr,
                               nullptr) == GDK_GRAB_SUCCESS;
 }
 
-void CRecentFileDlg::ClosedByOutsideClick() {
+CRecentFileDlg::~CRecentFileDlg() {
+    DropOutsideClick();
+}
+
+void CRecentFileDlg::DropOutsideClick() {
+    for (GdkEvent*& event : {std::ref(m_outsidePress), std::ref(m_outsideRelease)}) {
+        if (event != nullptr)
+            gdk_event_free(event);
+        event = nullptr;
+    }
+}
+
+void CRecentFileDlg::ClosedByOutsideClick(GdkEvent* press) {
+    // The click still reaches the window it was made on, once the pop-up is gone; one on the pop-up's own window
+    // (outside the program, under the pointer grab) has nowhere to go.
+    GdkWindow* own = GetHandle() != nullptr ? gtk_widget_get_window(GetHandle()) : nullptr;
+    if (press != nullptr && m_outsidePress == nullptr && press->button.window != own)
+        m_outsidePress = gdk_event_copy(press);
     if (IsModal())
         CallAfter([this] {
             if (IsModal())
                 EndDialog(IDCANCEL);
         });
+}
+
+bool CRecentFileDlg::KeepOutsideRelease(GdkEvent* release) {
+    if (m_outsidePress == nullptr || m_outsideRelease != nullptr ||
+        release->button.button != m_outsidePress->button.button)
+        return false;
+    m_outsideRelease = gdk_event_copy(release);
+    return true;
+}
+
+int CRecentFileDlg::DoModal() {
+    DropOutsideClick();
+    const int result = CDialog::DoModal();
+    if (m_outsidePress != nullptr) {
+        // Handed on in the order it was made, ahead of what GDK has queued since.
+        std::vector<GdkEvent*> queued;
+        while (GdkEvent* event = gdk_event_get())
+            queued.push_back(event);
+        gdk_event_put(m_outsidePress);
+        if (m_outsideRelease != nullptr)
+            gdk_event_put(m_outsideRelease);
+        for (GdkEvent* event : queued) {
+            gdk_event_put(event);
+            gdk_event_free(event);
+        }
+    }
+    DropOutsideClick();
+    return result;
 }
 
 BOOL CRecentFileDlg::OnInitDialog() {

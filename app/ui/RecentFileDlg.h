@@ -2,12 +2,13 @@
 // CRecentFileDlg: the recent-designs popup under the toolbar's Open button. A menu-like list of the entries
 // (the one under the mouse is selected) beside the thumbnail of the selected one, its full path below. A click opens
 // the entry (the command firstCommandId + index goes to the owner); Esc, or the popup losing activation (an outside
-// click), closes it.
+// click), closes it. An outside click on another window of the program reaches that window once the popup is gone.
 
 #include "controls/ui/ColorStatic.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/ui/Dialog.h"
 
+typedef union _GdkEvent GdkEvent;
 class CRecentFiles;
 class CListCtrlMenu;
 class wxPanel;
@@ -20,6 +21,9 @@ public:
 
     // The anchor is in screen coordinates; the owner receives the chosen command.
     CRecentFileDlg(CRecentFiles& files, const CPoint& anchor, wxWindow* parent);
+    ~CRecentFileDlg() override;
+
+    int DoModal() override;
 
     void RemoveMissingFiles();
     // The entry under the mouse or chosen with the keys; -1 for none.
@@ -27,8 +31,10 @@ public:
     void SelectIndex(int index);
     // What a click on the selected item does: the command is queued for the owner and the popup closes.
     void ChooseSelected();
-    // A press outside the pop-up closes it as Esc does.
-    void ClosedByOutsideClick();
+    // A press outside the pop-up closes it as Esc does; made on another window of the program, it is handed to
+    // that window when the pop-up has gone, with its release when that came first (true: kept).
+    void ClosedByOutsideClick(GdkEvent* press = nullptr);
+    bool KeepOutsideRelease(GdkEvent* release);
 
 protected:
     long GetDialogStyle() const override;
@@ -51,4 +57,8 @@ private:
     bool m_grabbed = false;
 
     void GrabPointer(bool grab);
+    void DropOutsideClick();
+
+    GdkEvent* m_outsidePress = nullptr;
+    GdkEvent* m_outsideRelease = nullptr;
 };

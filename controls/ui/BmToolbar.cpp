@@ -315,6 +315,7 @@ void CBmToolbar::OnButton(wxCommandEvent& event) {
         event.Skip();
         return;
     }
+    platform::HideTooltipUntilLeft(button);
     // A tool button is a command, as a menu item is.
     wxCommandEvent command(wxEVT_MENU, platform::WxCommandId(static_cast<UINT>(button->GetControlId())));
     command.SetEventObject(this);

@@ -258,6 +258,32 @@ TEST(Placement, WindowBesideReference) {
     }
 }
 
+TEST(Placement, AToolWindowKeepsClearOfTheOnesAlreadyBesideThePane) {
+    const CRect area(0, 40, 1366, 768);
+    const CRect chart(1000, 200, 1300, 500);
+    const CRect navigation(1066, 40, 1366, 240);
+    struct Case {
+        const char* name;
+        CRect rect;
+        std::vector<CRect> others;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {"nothing in the way", {1000, 250, 1300, 450}, {}, {1000, 250, 1300, 450}},
+        {"clear of a window elsewhere", {1000, 250, 1300, 450}, {{100, 100, 300, 300}}, {1000, 250, 1300, 450}},
+        {"over the title bar: down to the area", {1066, 0, 1366, 200}, {}, {1066, 40, 1366, 240}},
+        {"on another: the nearest clear place, under it", {1000, 250, 1300, 450}, {chart}, {1000, 500, 1300, 700}},
+        {"too tall to go under or over: beside it", {1000, 250, 1300, 750}, {chart}, {700, 250, 1000, 750}},
+        {"edges touching do not cover", {1000, 500, 1300, 700}, {chart}, {1000, 500, 1300, 700}},
+        {"two in the way: clear of both", {1066, 100, 1366, 300}, {chart, navigation}, {700, 100, 1000, 300}},
+        {"no clear place: kept inside the area", {0, 0, 500, 300}, {{0, 40, 1366, 768}}, {0, 40, 500, 340}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PlaceClearOf(c.rect, c.others, area), c.expected);
+    }
+}
+
 TEST(Placement, RadioButtonRing) {
     const std::vector<CRect> four = ComputeRadioButtonsInCircle(CRect(0, 0, 100, 100), 4);
     ASSERT_EQ(four.size(), 4u);

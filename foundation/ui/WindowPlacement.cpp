@@ -3,9 +3,12 @@
 #include "foundation/Placement.h"
 #include "platform/ui/WxCast.h"
 
+#include <algorithm>
+
 #include <wx/display.h>
 #include <wx/radiobut.h>
 #include <wx/toplevel.h>
+#include <wx/dialog.h>
 
 namespace {
 
@@ -24,6 +27,39 @@ CRect WorkAreaOf(wxWindow* window) {
     return ToCRect(wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea());
 }
 
+// The window at the top of the owner chain: the main window of a program's windows.
+wxWindow* RootOwner(wxWindow* window) {
+    while (window->GetParent() != nullptr)
+        window = window->GetParent();
+    return window;
+}
+
+bool IsOwnerOf(wxWindow* candidate, wxWindow* window) {
+    for (wxWindow* w = window->GetParent(); w != nullptr; w = w->GetParent())
+        if (w == candidate)
+            return true;
+    return false;
+}
+
+// The other tool windows of the reference's main window now on the screen: a window placed beside keeps clear of
+// them. The windows that own it (a dialog it was opened from) and modal ones, which go first, do not count.
+std::vector<CRect> OtherToolWindows(wxWindow* window, wxWindow* reference) {
+    wxWindow* const main = RootOwner(reference);
+    std::vector<CRect> rects;
+    for (wxWindow* other : wxTopLevelWindows) {
+        if (other == window || other == main || !other->IsShown() || other->IsBeingDeleted() ||
+            RootOwner(other) != main || IsOwnerOf(other, window))
+            continue;
+        if (auto* dialog = wxDynamicCast(other, wxDialog); dialog != nullptr && dialog->IsModal())
+            continue;
+        // A pixel round it, for the window manager's frame that the toolkit may not count yet.
+        CRect rect = ToCRect(other->GetScreenRect());
+        rect.InflateRect(1, 1);
+        rects.push_back(rect);
+    }
+    return rects;
+}
+
 void VetoClose(wxCloseEvent& event) {
     if (event.CanVeto())
         event.Veto();
@@ -35,9 +71,16 @@ void VetoClose(wxCloseEvent& event) {
 
 void PositionWindowBeside(wxWindow* window, wxWindow* reference, bool keepLeft, int divisor) {
     const wxSize size = window->GetSize();
-    const CRect rect =
-        ComputeWindowBesideRect(CSize(size.x, size.y), ScreenClientRect(reference), ToCRect(reference->GetScreenRect()),
-                                keepLeft, divisor, WorkAreaOf(reference));
+    CRect area = WorkAreaOf(reference);
+    CRect rect = ComputeWindowBesideRect(CSize(size.x, size.y), ScreenClientRect(reference),
+                                         ToCRect(reference->GetScreenRect()), keepLeft, divisor, area);
+    if (window->IsTopLevel()) {
+        // Not over the title bar and menu of the reference's main window, whose buttons the user needs, nor over
+        // another tool window standing beside it.
+        if (wxWindow* top = wxGetTopLevelParent(reference); top != nullptr && top != window)
+            area.top = std::max(area.top, ScreenClientRect(top).top);
+        rect = PlaceClearOf(rect, OtherToolWindows(window, reference), area);
+    }
     wxPoint position(rect.left, rect.top);
     if (!window->IsTopLevel() && window->GetParent() != nullptr)
         position = window->GetParent()->ScreenToClient(position);

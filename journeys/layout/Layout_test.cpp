@@ -1170,3 +1170,9 @@ TEST(Layout, StitchoraSetupOpensInTheMiddleOfTheScreen) {
 
 } // namespace
 
+namespace layoutcheck {
+// For the walk of the windows' order (WindowOrder_test.cpp), which opens the windows of the same table.
+const std::vector<TemplateRoute>& StitchoraTemplateTable() {
+    return kStitchoraTemplates;
+}
+} // namespace layoutcheck

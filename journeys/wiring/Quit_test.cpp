@@ -60,14 +60,12 @@ TEST(Quit, WithEveryModelessWindowOpen) {
         for (const wxWeakRef<wxWindow>& window : open)
             names.push_back(typeid(*window.get()).name());
         EXPECT_TRUE(run.Exit()) << "the frame went";
-        // The frame's windows went with it; a parentless one (the current-design window) goes as the program's
-        // end deletes the windows left, and refers to nothing of the frame's.
-        for (size_t i = 0; i < open.size(); ++i) {
-            if (open[i] && open[i]->GetParent() == nullptr)
-                open[i]->Destroy();
-            else
-                EXPECT_FALSE(open[i]) << names[i] << " outlived the frame";
-        }
+        // Every window the frame's commands opened has its owner and went with the frame: none keeps the program
+        // running after Exit.
+        wxTheApp->ProcessIdle();
+        PumpEvents();
+        for (size_t i = 0; i < open.size(); ++i)
+            EXPECT_FALSE(open[i]) << names[i] << " outlived the frame";
         wxTheApp->ProcessIdle();
         PumpEvents();
         EXPECT_TRUE(GetAppData() == nullptr || GetAppData()->bShowNavigation);

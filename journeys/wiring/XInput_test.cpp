@@ -62,7 +62,7 @@ TEST_F(XInput, AZoomTypedIntoTheNavigationWindowAndEnterZoomsTheView) {
     }
 }
 
-TEST_F(XInput, AClickOutsideTheRecentDesignsPopupClosesIt) {
+TEST_F(XInput, AClickOutsideTheRecentDesignsPopupClosesItAndReachesTheWindowUnderIt) {
     CJourneyHome home("wiring-x-recent");
     CStrictBoxes boxes;
     CStitchoraRun run;
@@ -70,15 +70,26 @@ TEST_F(XInput, AClickOutsideTheRecentDesignsPopupClosesIt) {
     CTabView* view = run.View();
     wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32001));
     ASSERT_NE(open, nullptr);
+    // The colour a click paints, and a bead of another colour for the click made while the pop-up is open.
+    const auto colour = [view](int bead) { return view->m_pattern.GetPart(0).GetBead(bead).m_subCells[0].m_colorIndex; };
+    ClickBead(view, 0);
+    const auto painted = colour(0);
+    // Well away from the pop-up under the toolbar: the lowest, rightmost such bead.
+    int target = -1;
+    for (int bead = 1; bead < view->m_pattern.GetPart(0).GetBeadCount(); ++bead) {
+        const CPoint at = BeadCentre(view, bead);
+        if (colour(bead) != painted &&
+            (target < 0 || at.x + at.y > BeadCentre(view, target).x + BeadCentre(view, target).y))
+            target = bead;
+    }
+    ASSERT_GE(target, 0);
     bool shown = false;
     bool closedByTheClick = false;
     {
         platform::uitest::CDialogScript script;
         script.When(CRecentFileDlg::IDD).Then([&](platform::IModalWindow& popup) {
             shown = true;
-            // On the design, well away from the pop-up under the toolbar.
-            const wxSize size = view->GetClientSize();
-            ui::XClickAt(ui::ScreenPoint(view, CPoint(size.x * 3 / 4, size.y * 3 / 4)));
+            ui::XClickAt(ui::ScreenPoint(view, BeadCentre(view, target)));
             closedByTheClick = ui::PumpUntil([&] { return !popup.IsModalRunning(); });
         });
         ui::XFocus(open);
@@ -90,6 +101,8 @@ TEST_F(XInput, AClickOutsideTheRecentDesignsPopupClosesIt) {
     EXPECT_TRUE(shown) << "the arrow of the Open button shows the recent designs";
     EXPECT_TRUE(closedByTheClick) << "a click outside the pop-up closes it";
     EXPECT_TRUE(view->HasDesign()) << "and opens nothing";
+    EXPECT_TRUE(ui::PumpUntil([&] { return colour(target) == painted; })) << "the click painted the bead under it";
+    view->m_pattern.SetModified(false);
 }
 
 TEST_F(XInput, TheBallsTriangleLabelsGoWhenItsSheetIsCancelled) {
@@ -257,6 +270,21 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
         ui::PumpUntil([&] { return script.Pending() == 0; });
     }
     EXPECT_FALSE(tipOverDialog) << "a modal dialog opened over the frame hides the tooltip";
+
+    // A click on the New button opens the wizard beside the pane, which is no modal window: the tip goes all the
+    // same.
+    wxWindow* create = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32000));
+    ASSERT_NE(create, nullptr);
+    ui::XFocus(create);
+    ui::XMoveTo(ui::ScreenPoint(create, CPoint(4, 4)));
+    ui::XMoveTo(ui::ScreenPoint(create));
+    ASSERT_TRUE(ui::PumpUntil([] { return ui::IsTooltipShown(); }, 5000));
+    ui::XClickAt(ui::ScreenPoint(create));
+    EXPECT_TRUE(ui::PumpUntil([&] { return view->m_pWizardSheet != nullptr; })) << "the wizard opened";
+    EXPECT_TRUE(ui::PumpUntil([] { return !ui::IsTooltipShown(); })) << "the tip went with the click";
+    if (view->m_pWizardSheet != nullptr)
+        view->m_pWizardSheet->CloseToolWindow();
+    ui::PumpEvents();
 }
 
 } // namespace wiring_xinput_test

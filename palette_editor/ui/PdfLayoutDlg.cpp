@@ -37,6 +37,7 @@ namespace tintarium {
 namespace {
 constexpr UINT kColumnTitles[] = {337, 338, 339, 322};
 constexpr UINT kCommandChooseFile = CPdfLayoutDlg::IDC_CHOOSE_FILE;
+constexpr UINT kNoPdfViewer = 61868;
 } // namespace
 
 CPdfLayoutDlg::CPdfLayoutDlg(CPaletteExportData& data, wxWindow* parent) : CDialog(kTemplate, parent), m_data(data) {}
@@ -299,7 +300,10 @@ void ExportPalettePdf(CPaletteWork& work, CColorListCtrl& list, wxWindow* parent
     list.StoreColumnWidths();
     CPdfGen gen(work.GetList(), data, platform::GetFileTitle(work.GetPath()));
     if (gen.Export(data.m_targetPath)) {
-        platform::Shell::Open(data.m_targetPath);
+        // The table is written either way; the user hears why it did not come up and where it is.
+        if (platform::Shell::Open(data.m_targetPath) != platform::Shell::Result::Ok)
+            EditorMessageBox(FormatString(LoadResString(kNoPdfViewer).c_str(), data.m_targetPath.c_str()),
+                             MB_ICONEXCLAMATION);
         return;
     }
     EditorMessageBox(FormatPdfExportError(gen.GetErrorNumber(), gen.GetErrorText()), MB_ICONSTOP);

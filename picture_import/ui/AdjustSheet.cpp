@@ -379,8 +379,9 @@ BOOL CAdjustSheet::OnCommand(UINT id, UINT code) {
         OnUndoRedo(id == IDC_UNDO);
         return TRUE;
     case IDC_DESIGN_WINDOW: {
-        auto* window = new CPhotoDlg(m_session.GetWorkingCopy(), nullptr);
-        window->Create(CPhotoDlg::IDD, nullptr);
+        // Owned by the sheet: above it, and gone with it and with the program.
+        auto* window = new CPhotoDlg(m_session.GetWorkingCopy(), this);
+        window->Create(CPhotoDlg::IDD, this);
         return TRUE;
     }
     case IDC_ZONE_MODE:

@@ -71,7 +71,8 @@ bool CPictureImportServices::ShowDesignWindow(const CPattern& design, wxWindow* 
 
 wxWindow* CPictureImportServices::OpenDesignWindow(const CPattern& design, wxWindow* parent) {
     auto* window = new CPhotoDlg(design, parent);
-    return window->Create(CPhotoDlg::IDD, nullptr) != FALSE ? window : nullptr;
+    // Owned, so it goes with the window that opened it and with the program.
+    return window->Create(CPhotoDlg::IDD, parent) != FALSE ? window : nullptr;
 }
 
 bool CPictureImportServices::CropPicture(const CImage& picture, std::unique_ptr<CImage>& cropped, wxWindow* parent) {

@@ -7,6 +7,8 @@
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
+#include <gtk/gtk.h>
+
 #include <map>
 
 namespace {
@@ -27,6 +29,40 @@ bool AskedAgainFromOutside(UINT templateId, wxWindow* parent) {
             if (w == it->second)
                 return false;
     return first != last;
+}
+
+bool AnyModalRunning() {
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal())
+            return true;
+    return false;
+}
+
+// An owned window stays above its owner as the window manager keeps a transient; kept above every window of the
+// desktop it would cover the program's own dialogs, choosers and message boxes too.
+long WithoutKeepAbove(long style, bool owned) {
+    return owned ? style & ~wxSTAY_ON_TOP : style;
+}
+
+// The owner was asked to show but the window manager has not mapped it yet: a window mapped before its owner
+// would not be taken for the owner's transient, and the owner would come up over it.
+bool OwnerNotOnScreenYet(wxWindow* owner) {
+    wxWindow* top = owner != nullptr ? wxGetTopLevelParent(owner) : nullptr;
+    GdkWindow* window = top != nullptr && top->GetHandle() != nullptr ? gtk_widget_get_window(top->GetHandle()) : nullptr;
+    return window != nullptr && top->IsShown() && (gdk_window_get_state(window) & GDK_WINDOW_STATE_WITHDRAWN) != 0;
+}
+
+gboolean ShowAfterOwner(GtkWidget* owner, GdkEvent*, gpointer data) {
+    auto* dialog = static_cast<wxWeakRef<wxWindow>*>(data);
+    if (*dialog && !(*dialog)->IsBeingDeleted())
+        (*dialog)->Show();
+    // Once: the connection's end frees the reference.
+    g_signal_handlers_disconnect_by_data(owner, data);
+    return FALSE;
+}
+
+void ForgetDialog(gpointer data, GClosure*) {
+    delete static_cast<wxWeakRef<wxWindow>*>(data);
 }
 
 } // namespace
@@ -68,7 +104,7 @@ bool CDialog::BuildWindow(wxWindow* parent) {
     if (m_built)
         return true;
     if (!wxDialog::Create(parent, wxID_ANY, platform::ToWx(GetDialogCaption().value_or(CString())), wxDefaultPosition,
-                          wxDefaultSize, GetDialogStyle()))
+                          wxDefaultSize, WithoutKeepAbove(GetDialogStyle(), parent != nullptr)))
         return false;
     m_built = true;
     m_owner = parent;
@@ -137,6 +173,18 @@ BOOL CDialog::Create(UINT nIDTemplate, wxWindow* pParentWnd) {
     m_modeless = true;
     if (!BuildWindow(pParentWnd))
         return FALSE;
+    // A modal window's grab would keep this one from every click and from its close button until the modal one
+    // ends: opened beside a modal window, it takes its input apart from it.
+    if (AnyModalRunning() && GetHandle() != nullptr) {
+        GtkWindowGroup* group = gtk_window_group_new();
+        gtk_window_group_add_window(group, GTK_WINDOW(GetHandle()));
+        g_object_unref(group);
+    }
+    if (OwnerNotOnScreenYet(pParentWnd)) {
+        g_signal_connect_data(wxGetTopLevelParent(pParentWnd)->GetHandle(), "map-event", G_CALLBACK(ShowAfterOwner),
+                              new wxWeakRef<wxWindow>(this), ForgetDialog, GConnectFlags(0));
+        return TRUE;
+    }
     Show();
     return TRUE;
 }

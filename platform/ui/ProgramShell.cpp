@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 #include <langinfo.h>
 #include <wx/app.h>
+#include <wx/translation.h>
 
 namespace platform {
 namespace {
@@ -15,7 +16,10 @@ public:
     explicit CShellApp(ProgramStart start) : m_start(std::move(start)) {}
 
     // The base class would parse the command line, which belongs to the program.
-    bool OnInit() override { return m_start(m_hooks); }
+    bool OnInit() override {
+        UseRussianWxTexts();
+        return m_start(m_hooks);
+    }
 
     int OnExit() override {
         m_hooks.Clear();
@@ -29,6 +33,23 @@ private:
 
 } // namespace
 
+void UseRussianWxTexts() {
+    auto* translations = new wxTranslations();
+    translations->SetLanguage(wxString::FromAscii("ru"));
+    translations->AddStdCatalog();
+    wxTranslations::Set(translations);
+}
+
+void UseRussianMessages() {
+    // gettext reads LANGUAGE only under a messages locale other than "C"; C.UTF-8 is always there.
+    if (setlocale(LC_MESSAGES, "ru_RU.UTF-8") == nullptr) {
+        const char* messages = setlocale(LC_MESSAGES, nullptr);
+        if (messages == nullptr || std::strcmp(messages, "C") == 0 || std::strcmp(messages, "POSIX") == 0)
+            setlocale(LC_MESSAGES, "C.UTF-8");
+    }
+    setenv("LANGUAGE", "ru", 1);
+}
+
 void PrepareProgramProcess() {
     setenv("GDK_BACKEND", "x11", 1);
     // GDK opens the system's OpenGL when it connects, only to pick GL-capable visuals; the programs draw
@@ -39,6 +60,7 @@ void PrepareProgramProcess() {
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
         setlocale(LC_CTYPE, "C.UTF-8");
     setlocale(LC_NUMERIC, "C");
+    UseRussianMessages();
     // GTK would otherwise set the locale again when it starts, numbers included.
     gtk_disable_setlocale();
 }

@@ -9,8 +9,14 @@
 namespace platform {
 
 // X11 through GDK (XWayland on a Wayland desktop) without its OpenGL, the user's locale with UTF-8 text and C
-// numbers. Call before wx starts.
+// numbers, and Russian messages (UseRussianMessages). Call before wx starts.
 void PrepareProgramProcess();
+
+// The programs speak Russian whatever the desktop's language: GTK's and GLib's own texts (the choosers' buttons,
+// their messages) come from their Russian catalogues. Call before the first text is translated.
+void UseRussianMessages();
+// wxWidgets' own texts (its file dialogs' messages) from its Russian catalogue. Call once wx is up.
+void UseRussianWxTexts();
 
 // The program's start-up, run once wx is up: installs the program's hooks into the set (they live until the
 // program ends) and shows its first window; false ends the program at once.

@@ -1,8 +1,10 @@
 #include "tools/ui/VisibleStarSideDlg.h"
 
 #include "design/Pattern.h"
+#include "foundation/MainFrameInterfaces.h"
 #include "foundation/ui/WindowPlacement.h"
 #include "platform/ui/DialogLayout.h"
+#include "platform/ui/WxWindowHandle.h"
 
 #include <wx/sizer.h>
 #include <wx/utils.h>
@@ -23,6 +25,10 @@ BOOL CVisibleStarSide::OnInitDialog() {
         CheckRadioButton(IDC_STAR_FRONT_SIDE, IDC_STAR_BACK_SIDE, GetStarSideRadio(*m_pDesign));
     SetIcon(IDI_STAR_SIDE);
     EnableCloseCommand(this, false);
+    // Beside the control pane, as the other tool windows, and clear of them.
+    IMainFrame* frame = GetMainFrameInterface();
+    if (wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr)
+        PositionWindowBeside(this, pane, true, 2);
     return TRUE;
 }
 

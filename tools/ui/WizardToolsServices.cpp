@@ -67,8 +67,8 @@ void CWizardToolsServices::OnNewDesignWizardFinished(CTabViewCore& view, CTabVie
         delete dialog;
         return;
     }
+    // Shown by its creation, after the main window when that is still coming up.
     windows.m_pVisibleStarSideDlg = dialog;
-    dialog->Show();
 }
 
 void CWizardToolsServices::UpdateWizardImagePage(CTabViewToolWindows& windows) {

@@ -14,6 +14,8 @@
 #include "platform/Clipboard.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
+#include "platform/testing/ProgramStrings.h"
 #include "view/ExportRenderer.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +421,64 @@ TEST_F(ViewExport, TheClipboardCopySaysHowItWent) {
     EXPECT_FALSE(view.CopyPatternImageToClipboard(CSize(80, 60)));
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text, LoadResString(593));
+}
+
+} // namespace
+
+namespace {
+
+// The desktop's opener on PATH replaced by a script of the test's (none at all when `script` is null).
+class OpenerOnPath {
+public:
+    OpenerOnPath(const fs::path& folder, const char* script) {
+        fs::create_directories(folder);
+        if (script != nullptr) {
+            std::ofstream(folder / "xdg-open") << "#!/bin/sh\n" << script << "\n";
+            fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+        }
+        const char* path = std::getenv("PATH");
+        m_saved = path != nullptr ? path : "";
+        setenv("PATH", folder.c_str(), 1);
+    }
+    ~OpenerOnPath() { setenv("PATH", m_saved.c_str(), 1); }
+
+private:
+    std::string m_saved;
+};
+
+class OpeningTheExportedFile : public WithProgramStrings {};
+
+TEST_F(OpeningTheExportedFile, WithNothingToShowItTheUserHearsWhereTheFileIs) {
+    const fs::path folder = fs::temp_directory_path() / ("stitchora-open-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const fs::path document = folder / "Дизайн.pdf";
+    std::ofstream(document) << "%PDF-1.4\n";
+    struct Case {
+        const char* name;
+        const char* opener;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a viewer opened it", "exit 0", false},
+        {"no program for its type", "exit 3", true},
+        {"the program failed", "exit 4", true},
+        {"no opener installed", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path bin = folder / (std::string("bin-") + (c.opener != nullptr ? c.opener + 5 : "none"));
+        OpenerOnPath opener(bin, c.opener);
+        platform::CMessageBoxRecorder boxes;
+        OpenExportedDocument(platform::FromOsPath(document.string()));
+        ASSERT_EQ(boxes.Boxes().size(), c.told ? 1u : 0u);
+        if (c.told) {
+            const std::string text = platform::Cp1251ToUtf8(boxes.Boxes()[0].text);
+            EXPECT_NE(text.find(document.string()), std::string::npos) << text;
+            EXPECT_NE(text.find("нет программы для просмотра"), std::string::npos) << text;
+        }
+    }
+    EXPECT_TRUE(fs::exists(document)) << "the written file stays";
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -140,13 +140,9 @@ BOOL CDisplayOnlyColorsDialog::OnCommand(UINT id, UINT code) {
     case IDC_SEARCH:
         ShowFindBeadDialog(m_list->GetFindList());
         return TRUE;
-    case IDC_SAVE: {
-        // The export's file dialog must not hide under this always-on-top window.
-        SetWindowStyleFlag(GetWindowStyleFlag() & ~wxSTAY_ON_TOP);
+    case IDC_SAVE:
         m_view->ExportImage();
-        SetWindowStyleFlag(GetWindowStyleFlag() | wxSTAY_ON_TOP);
         return TRUE;
-    }
     default:
         return CDialog::OnCommand(id, code);
     }

@@ -230,7 +230,8 @@ TEST_F(PrefsShell, DesignSheetRefusesTooLittleMemoryAndClosesWithTheView) {
     PumpEvents();
     auto* sheet = dynamic_cast<CCustParamDesignSheet*>(view->m_pDesignParamSheet);
     ASSERT_NE(sheet, nullptr);
-    EXPECT_TRUE(sheet->HasFlag(wxSTAY_ON_TOP));
+    EXPECT_FALSE(sheet->HasFlag(wxSTAY_ON_TOP)) << "above its main window only, not above every program's windows";
+    EXPECT_EQ(wxGetTopLevelParent(sheet->GetParent()), frame);
     sheet->SetActivePage(&sheet->GetDisplayPage());
     sheet->GetDisplayPage().SetDlgItemText(CVirtualScreenSizePage::IDC_PERCENT, "2");
     platform::CMessageBoxRecorder boxes;

@@ -86,6 +86,30 @@ TEST_F(WindowPlacementTest, PositionBesideKeepsTheWindowSizeAndOnScreen) {
     dialog->Destroy();
 }
 
+TEST_F(WindowPlacementTest, ToolWindowsBesideThePaneKeepClearOfEachOtherAndOfTheTitleBar) {
+    const auto tool = [this](const char* title) {
+        auto* dialog = new wxDialog(m_frame, wxID_ANY, wxString::FromUTF8(title), wxDefaultPosition, wxSize(150, 100));
+        PositionWindowBeside(dialog, m_panel, true, 2);
+        dialog->Show();
+        return dialog;
+    };
+    wxDialog* first = tool("first");
+    wxDialog* second = tool("second");
+    EXPECT_FALSE(first->GetScreenRect().Intersects(second->GetScreenRect()));
+    // A tool window that went is in nobody's way.
+    const wxPoint firstPlace = first->GetScreenPosition();
+    first->Destroy();
+    DeliverPosted();
+    wxDialog* third = tool("third");
+    EXPECT_EQ(third->GetScreenPosition(), firstPlace);
+    // Anchored near the pane's top, it stays below the main window's title bar and menus.
+    auto* high = new wxDialog(m_frame, wxID_ANY, wxASCII_STR("high"), wxDefaultPosition, wxSize(100, 200));
+    PositionWindowBeside(high, m_panel, false, 100);
+    EXPECT_GE(high->GetScreenPosition().y, m_frame->ClientToScreen(wxPoint(0, 0)).y);
+    for (wxDialog* d : {second, third, high})
+        d->Destroy();
+}
+
 TEST_F(WindowPlacementTest, FileDialogIconNeedsAParent) {
     const wxIcon icon;
     auto* orphan = new wxDialog(nullptr, wxID_ANY, wxASCII_STR("orphan"));

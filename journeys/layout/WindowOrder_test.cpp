@@ -1,0 +1,556 @@
+// The windows of Stitchora in their place and order, as the window manager shows them: every command of the layout
+// check's template table that opens a window by itself is given by the keys a user set for it, and the window it
+// opens must be shown, inside the screen, above its owner and not over the tool windows already open beside the
+// pane; a window opened from a dialog takes a click on its close button while the dialog is open; Exit with every
+// tool window open ends the program.
+#include "journeys/layout/LayoutCheck.h"
+#include "journeys/layout/WalkStates.h"
+#include "journeys/layout/WindowOrder.h"
+
+#include "journeys/JourneySupport.h"
+#include "journeys/wiring/WiringSupport.h"
+
+#include "app/AcceleratorStore.h"
+#include "app/ui/MainFrame.h"
+#include "foundation/AppData.h"
+#include "panels/ui/ChangePaletteDlg.h"
+#include "platform/CodePage.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
+#include "view/ui/TabView.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/weakref.h>
+
+#include <gdk/gdkx.h>
+
+#include <csignal>
+#include <map>
+#include <regex>
+#include <set>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+
+namespace layoutcheck {
+// The layout check's table of Stitchora's dialog templates and the commands that open them.
+const std::vector<TemplateRoute>& StitchoraTemplateTable();
+} // namespace layoutcheck
+
+extern char** environ;
+
+namespace window_order_test {
+
+using journey::CJourneyHome;
+using platform::uitest::PumpEvents;
+using windoworder::CheckOpened;
+using windoworder::Client;
+using windoworder::ReadStacking;
+using windoworder::XWindowOf;
+namespace ui = platform::uitest;
+
+const CSize kScreen(layoutcheck::kScreenWidth, layoutcheck::kScreenHeight);
+
+// The layout check's display, with its window manager, is made for the process before wx opens it.
+bool WindowManagerRuns() {
+    GdkScreen* screen = gdk_screen_get_default();
+    return screen != nullptr && GDK_IS_X11_SCREEN(screen) &&
+           gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_CLIENT_LIST_STACKING"));
+}
+
+std::string Utf8Title(wxWindow* window) {
+    return window->GetLabel().utf8_string();
+}
+
+// The commands the table names as opening a window on the loom by themselves.
+std::set<UINT> TableCommandsOnTheLoom() {
+    std::set<UINT> commands;
+    const std::regex simple("command ([0-9]+) on the loom");
+    for (const layoutcheck::TemplateRoute& route : layoutcheck::StitchoraTemplateTable()) {
+        std::cmatch match;
+        if (route.opens != nullptr && std::regex_match(route.opens, match, simple))
+            commands.insert(UINT(std::stoul(match[1].str())));
+    }
+    return commands;
+}
+
+// The program's shown top-level windows, weakly held.
+std::vector<wxWeakRef<wxWindow>> ShownWindows() {
+    std::vector<wxWeakRef<wxWindow>> shown;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (window->IsShown() && !window->IsBeingDeleted())
+            shown.emplace_back(window);
+    return shown;
+}
+
+bool Contains(const std::vector<wxWeakRef<wxWindow>>& windows, wxWindow* window) {
+    return std::any_of(windows.begin(), windows.end(), [&](const wxWeakRef<wxWindow>& w) { return w == window; });
+}
+
+// What a window is found to be, under its title.
+using Findings = std::map<std::string, std::vector<std::string>>;
+
+void Add(Findings& findings, const std::string& name, const std::vector<std::string>& found) {
+    if (!found.empty())
+        findings[name].insert(findings[name].end(), found.begin(), found.end());
+}
+
+std::string Describe(const Findings& findings) {
+    std::string text;
+    for (const auto& [window, found] : findings)
+        for (const std::string& f : found)
+            text += "\n  \"" + window + "\": " + f;
+    return text;
+}
+
+// The window checked in its place once the window manager shows it.
+std::vector<std::string> CheckShown(wxWindow* window, const std::vector<unsigned long>& tools) {
+    if (!windoworder::WaitUntilManaged(window))
+        return {"never shown by the window manager"};
+    return CheckOpened(ReadStacking(), XWindowOf(window), tools, kScreen);
+}
+
+// A click on the close button of the window's title bar, as a person closes it; true when the window went.
+bool CloseByItsButton(wxWindow* window) {
+    wxWeakRef<wxWindow> alive(window);
+    const std::vector<Client> stack = ReadStacking();
+    const Client* client = windoworder::Find(stack, XWindowOf(window));
+    if (client == nullptr)
+        return false;
+    ui::XClickAt(windoworder::CloseButtonPoint(*client));
+    return ui::PumpUntil([&] { return !alive || alive->IsBeingDeleted() || !alive->IsShown(); }, 3000);
+}
+
+// Modal windows as they come: each checked in its place, then closed with Esc as a person closes it. Message boxes
+// and file choosers are answered No or Cancel and counted.
+class CModalWalk : public platform::IModalDriver,
+                   public platform::IMessageBoxHandler,
+                   public platform::ICommonDialogs {
+public:
+    CModalWalk()
+        : m_driver(platform::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)),
+          m_dialogs(platform::InstallCommonDialogs(*this)) {}
+
+    void Drive(platform::IModalWindow& window) override {
+        ++driven;
+        wxWindow* shown = window.GetModalWindow();
+        if (onModal) {
+            onModal(window);
+        } else if (shown != nullptr) {
+            Add(findings, Utf8Title(shown), CheckShown(shown, tools));
+            ui::XFocus(shown);
+            ui::XPressKey(WXK_ESCAPE);
+            ui::PumpUntil([&] { return !window.IsModalRunning(); }, 2000);
+        }
+        if (window.IsModalRunning())
+            window.EndModalWindow(IDCANCEL);
+    }
+    int Show(wxWindow*, const CString&, const CString&, UINT flags) override {
+        ++boxes;
+        const UINT buttons = flags & 0x0F;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? yes : IDCANCEL;
+    }
+    void Beep(UINT) override {}
+    platform::FileDialogAnswer RunFileDialog(wxWindow*, const platform::FileDialogRequest&, CFileDialog&) override {
+        ++boxes;
+        return {};
+    }
+    platform::FolderDialogAnswer RunFolderDialog(wxWindow*, const platform::FolderDialogRequest&) override {
+        ++boxes;
+        return {};
+    }
+
+    Findings findings;
+    std::vector<unsigned long> tools;
+    std::function<void(platform::IModalWindow&)> onModal;
+    int boxes = 0;
+    int yes = IDNO; // what a question is answered
+    int driven = 0;
+
+private:
+    platform::ScopedHook<platform::IModalDriver*> m_driver;
+    platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
+    platform::CCommonDialogsGuard m_dialogs;
+};
+
+// The keys a user gave the commands on the shortcut page: Ctrl+Shift and a letter or a digit, GTK's own
+// Ctrl+Shift+U left out.
+std::map<UINT, int> StoreShortcuts(const std::set<UINT>& commands) {
+    static const char kKeys[] = "ABCDEFGHIJKLMNOPQRSTVWXYZ0123456789";
+    std::map<UINT, int> keys;
+    CAcceleratorStore store;
+    size_t next = 0;
+    for (UINT command : commands) {
+        if (next + 1 >= sizeof kKeys)
+            break;
+        keys[command] = kKeys[next++];
+        store.SetShortcut({3, WORD(keys[command]), WORD(command)});
+    }
+    EXPECT_TRUE(store.Save());
+    return keys;
+}
+
+// Stitchora started on a design for a walk, with a shortcut of the user's for each command it gives.
+struct Started {
+    platform::HookSet hooks = LayoutSystemHooks();
+    CMainFrame* frame = nullptr;
+    std::map<UINT, int> keys;
+
+    bool Start(const CString& design, std::set<UINT> commands) {
+        commands.insert(CMainFrame::ID_APP_EXIT);
+        keys = StoreShortcuts(commands);
+        frame = StartStitchoraOn(hooks, design);
+        return frame != nullptr && windoworder::WaitUntilManaged(frame);
+    }
+    // The command's keys pressed in the main window; the windows it left open (modal ones ran their course).
+    std::vector<wxWindow*> Choose(UINT id) {
+        const auto key = keys.find(id);
+        EXPECT_NE(key, keys.end()) << "command " << id << " has a shortcut";
+        if (key == keys.end())
+            return {};
+        const std::vector<wxWeakRef<wxWindow>> before = ShownWindows();
+        ui::XFocus(frame);
+        ui::XPressKey(key->second, {true, true, false});
+        std::vector<wxWindow*> opened;
+        ui::PumpUntil(
+            [&] {
+                opened.clear();
+                for (const wxWeakRef<wxWindow>& w : ShownWindows())
+                    if (!Contains(before, w.get()))
+                        opened.push_back(w.get());
+                return !opened.empty();
+            },
+            1500);
+        return opened;
+    }
+};
+
+// Exit by its keys: what of the program is still there once it is done.
+std::vector<std::string> LeftAfterExit(Started& run) {
+    run.frame->GetTabView()->m_pattern.SetModified(false);
+    run.Choose(CMainFrame::ID_APP_EXIT);
+    const auto left = [] {
+        std::vector<std::string> names;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (!window->IsBeingDeleted() && !wxTheApp->IsScheduledForDestruction(window))
+                names.push_back("\"" + Utf8Title(window) + "\" left open at Exit");
+        return names;
+    };
+    ui::PumpUntil(
+        [&] {
+            wxTheApp->ProcessIdle();
+            return left().empty();
+        },
+        3000);
+    run.hooks.Clear();
+    return left();
+}
+
+// The tool windows a person keeps beside the pane while painting, in the order they open them; the colour
+// replacement last, since it holds the design's other commands while it is open.
+constexpr UINT kToolCommands[] = {32056, 32075, 32044, 32041, 32071};
+
+TEST(WindowOrder, EachCommandsWindowIsShownOnScreenAboveItsOwnerAndBesideTheOtherToolWindows) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-walk");
+    const std::set<UINT> commands = TableCommandsOnTheLoom();
+    ASSERT_GT(commands.size(), 10u) << "the table names the commands that open windows";
+    CModalWalk modal;
+    Started run;
+    ASSERT_TRUE(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), commands));
+    for (UINT id : commands) {
+        SCOPED_TRACE(id);
+        const int asked = modal.driven + modal.boxes;
+        const std::vector<wxWindow*> opened = run.Choose(id);
+        EXPECT_TRUE(!opened.empty() || modal.driven + modal.boxes > asked) << "command " << id << " showed a window";
+        for (wxWindow* window : opened) {
+            const std::string name = std::to_string(id) + " " + Utf8Title(window);
+            Add(modal.findings, name, CheckShown(window, {}));
+            if (!CloseByItsButton(window) && window != nullptr)
+                window->Destroy();
+            PumpEvents();
+        }
+    }
+    EXPECT_TRUE(modal.findings.empty()) << "windows out of their place:" << Describe(modal.findings);
+    modal.findings.clear();
+
+    // The tool windows together: each one opened keeps clear of those open before it.
+    for (UINT id : kToolCommands) {
+        SCOPED_TRACE(id);
+        const std::vector<wxWindow*> opened = run.Choose(id);
+        EXPECT_FALSE(opened.empty()) << "command " << id << " opened a window";
+        for (wxWindow* window : opened) {
+            Add(modal.findings, std::to_string(id) + " " + Utf8Title(window), CheckShown(window, modal.tools));
+            modal.tools.push_back(XWindowOf(window));
+        }
+    }
+    EXPECT_TRUE(modal.findings.empty()) << "tool windows out of their place:" << Describe(modal.findings);
+    const std::vector<std::string> left = LeftAfterExit(run);
+    EXPECT_TRUE(left.empty()) << ::testing::PrintToString(left);
+}
+
+TEST(WindowOrder, APictureWindowOpenedFromTheReplacePaletteDialogAnswersWhileTheDialogIsOpen) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-replace");
+    CModalWalk modal;
+    Started run;
+    ASSERT_TRUE(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {32077}));
+    modal.yes = IDYES; // the replacement asks first whether to go on
+    bool ran = false, closed = false;
+    std::vector<std::string> found;
+    modal.onModal = [&](platform::IModalWindow& window) {
+        if (window.GetModalTemplateId() != CChangePaletteDlg::IDD)
+            return;
+        ran = true;
+        wxWindow* dialog = window.GetModalWindow();
+        wxWindow* button = nullptr;
+        if (auto* host = dynamic_cast<CChangePaletteDlg*>(dialog))
+            button = host->GetDlgItem(CChangePaletteDlg::IDC_SHOW_DESIGN);
+        if (button == nullptr || !windoworder::WaitUntilManaged(dialog))
+            return;
+        const std::vector<wxWeakRef<wxWindow>> before = ShownWindows();
+        ui::XClickAt(ui::ScreenPoint(button));
+        wxWindow* picture = nullptr;
+        ui::PumpUntil([&] {
+            for (const wxWeakRef<wxWindow>& w : ShownWindows())
+                if (!Contains(before, w.get()))
+                    picture = w.get();
+            return picture != nullptr;
+        });
+        if (picture == nullptr)
+            return;
+        found = CheckShown(picture, {});
+        closed = CloseByItsButton(picture);
+        ui::XFocus(dialog);
+        ui::XPressKey(WXK_ESCAPE);
+        ui::PumpUntil([&] { return !window.IsModalRunning(); }, 2000);
+    };
+    run.Choose(32077);
+    EXPECT_TRUE(ran) << "Правка -> Заменить палитру, by its keys, opened its dialog";
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+    EXPECT_TRUE(closed) << "the picture window took the click on its close button while the dialog was open";
+    EXPECT_TRUE(LeftAfterExit(run).empty());
+}
+
+TEST(WindowOrder, TheWalkFindsAnOwnerlessWindowOneUnderItsOwnerAndOneLeftOpenAtExit) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-faults");
+    CModalWalk modal;
+    Started run;
+    ASSERT_TRUE(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {}));
+    const auto has = [](const std::vector<std::string>& found, const std::string& what) {
+        return std::any_of(found.begin(), found.end(), [&](const std::string& f) { return f.rfind(what, 0) == 0; });
+    };
+
+    // An owned window in its place passes; the same window without an owner fails.
+    auto* owned = new wxDialog(run.frame, wxID_ANY, wxString::FromUTF8("Своя"), wxPoint(700, 300), wxSize(200, 150));
+    owned->Show();
+    const std::vector<std::string> ownedFound = CheckShown(owned, {});
+    EXPECT_TRUE(ownedFound.empty()) << ::testing::PrintToString(ownedFound);
+    auto* stray = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Ничья"), wxPoint(1000, 300), wxSize(200, 150));
+    stray->Show();
+    EXPECT_TRUE(has(CheckShown(stray, {}), "has no owner"));
+
+    // The owned window put under its owner in the stacking order fails; over another tool window too.
+    std::vector<Client> stack = ReadStacking();
+    const auto at = [&](wxWindow* w) {
+        return std::find_if(stack.begin(), stack.end(), [&](const Client& c) { return c.window == XWindowOf(w); });
+    };
+    ASSERT_TRUE(at(owned) != stack.end() && at(run.frame) != stack.end());
+    EXPECT_TRUE(CheckOpened(stack, XWindowOf(owned), {}, kScreen).empty());
+    std::iter_swap(at(owned), at(run.frame));
+    EXPECT_TRUE(has(CheckOpened(stack, XWindowOf(owned), {}, kScreen), "under its owner"));
+    // Away from the menus, which the walk opens: a window opened over a tool window of its owner covers it.
+    auto* tool = new wxDialog(run.frame, wxID_ANY, wxString::FromUTF8("Инструмент"), wxPoint(700, 500),
+                              wxSize(200, 150));
+    tool->Show();
+    ASSERT_TRUE(windoworder::WaitUntilManaged(tool));
+    auto* over = new wxDialog(run.frame, wxID_ANY, wxString::FromUTF8("Поверх"), wxPoint(750, 520), wxSize(200, 150));
+    over->Show();
+    EXPECT_TRUE(has(CheckShown(over, {XWindowOf(tool)}), "covers the tool"));
+    EXPECT_TRUE(CheckShown(tool, {XWindowOf(over)}).empty()) << "the one under it covers nothing";
+    over->Destroy();
+    tool->Destroy();
+    PumpEvents();
+
+    // The ownerless window outlives Exit; the owned one goes with the main window.
+    wxWeakRef<wxWindow> ownedAlive(owned);
+    const std::vector<std::string> left = LeftAfterExit(run);
+    EXPECT_FALSE(ownedAlive);
+    ASSERT_EQ(left.size(), 1u) << ::testing::PrintToString(left);
+    EXPECT_NE(left[0].find("Ничья"), std::string::npos);
+    stray->Destroy();
+    PumpEvents();
+}
+
+// ---- the started program, in its own process ----
+
+// A process of the built program, ended by its pid when the test leaves it running.
+class CProgramProcess {
+public:
+    bool Start(const std::vector<std::string>& argv) {
+        std::vector<char*> args;
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        return posix_spawn(&m_pid, args[0], nullptr, nullptr, args.data(), environ) == 0;
+    }
+    // Waits up to `timeout` for the end; its exit status, -1 when it still runs or was ended by a signal.
+    int WaitForEnd(std::chrono::milliseconds timeout) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        while (m_pid > 0) {
+            int status = 0;
+            const pid_t r = waitpid(m_pid, &status, WNOHANG);
+            if (r == m_pid) {
+                m_pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            if (std::chrono::steady_clock::now() >= until)
+                return -1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return -1;
+    }
+    pid_t Pid() const { return m_pid; }
+    ~CProgramProcess() {
+        if (m_pid > 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// The process's managed windows, bottom first.
+std::vector<Client> WindowsOf(int pid) {
+    std::vector<Client> windows;
+    for (const Client& client : ReadStacking())
+        if (client.pid == pid)
+            windows.push_back(client);
+    return windows;
+}
+
+std::vector<unsigned long> Ids(const std::vector<Client>& clients) {
+    std::vector<unsigned long> ids;
+    for (const Client& c : clients)
+        ids.push_back(c.window);
+    return ids;
+}
+
+// The windows of the process that came since `before`, once one came.
+std::vector<Client> NewWindows(int pid, const std::vector<Client>& before) {
+    std::vector<Client> fresh;
+    ui::PumpUntil(
+        [&] {
+            fresh.clear();
+            for (const Client& c : WindowsOf(pid))
+                if (windoworder::Find(before, c.window) == nullptr && c.viewable)
+                    fresh.push_back(c);
+            return !fresh.empty();
+        },
+        8000);
+    return fresh;
+}
+
+// A click on the title bar of the window, where a person takes hold of it to give it the keyboard.
+void ClickTitleBar(const Client& client) {
+    ui::XClickAt(CPoint(client.frame.left + client.frame.Width() / 3, client.frame.top + 6));
+}
+
+constexpr BYTE kCtrlShift = 3;
+constexpr UINT kExitKey = 'Q';
+
+TEST(WindowOrder, TheStartedProgramShowsTheStarSideOnTopAndExitWithEveryToolWindowOpenEndsIt) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-process");
+    // A user's settings: the last size of the window, the navigation window left open, shortcuts of their own.
+    {
+        CAppData settings;
+        settings.SetDefaults();
+        settings.bMaximized = false;
+        settings.rcWindow = CRect(0, 0, 1200, 720);
+        settings.bShowNavigation = true;
+        ASSERT_TRUE(settings.Save());
+        CAcceleratorStore keys;
+        const std::pair<UINT, char> shortcuts[] = {{32075, 'S'}, {32044, 'W'}, {32041, 'D'}, {57665, kExitKey}};
+        for (const auto& [command, key] : shortcuts)
+            keys.SetShortcut({kCtrlShift, WORD(key), WORD(command)});
+        ASSERT_TRUE(keys.Save());
+    }
+    const CString star = wiring::WriteDesign(home, wiring::Geometric(41, 5), "Звезда.wvd");
+    CProgramProcess program;
+    ASSERT_TRUE(program.Start({std::string(STITCHORA_BIN_DIR) + "/Stitchora", platform::Cp1251ToUtf8(star)}));
+
+    // Started on a star: its side window, the navigation window and the main window.
+    std::vector<Client> windows;
+    const auto titled = [&](const std::string& title) -> const Client* {
+        for (const Client& c : windows)
+            if (c.title == title && c.viewable)
+                return &c;
+        return nullptr;
+    };
+    ASSERT_TRUE(ui::PumpUntil(
+        [&] {
+            windows = WindowsOf(program.Pid());
+            return windows.size() >= 3 && titled("Сторона звезды") != nullptr;
+        },
+        30000))
+        << "the program shows its windows";
+    ui::PumpUntil([&] { return false; }, 300);
+    windows = WindowsOf(program.Pid());
+    const Client* side = titled("Сторона звезды");
+    ASSERT_NE(side, nullptr);
+    const Client* main = windoworder::Find(windows, side->owner);
+    ASSERT_NE(main, nullptr) << "the star side window belongs to the main window";
+    const std::vector<Client> all = ReadStacking();
+    EXPECT_TRUE(CheckOpened(all, side->window, {}, kScreen).empty())
+        << ::testing::PrintToString(CheckOpened(all, side->window, {}, kScreen));
+    // On top: no window above it hides any of it.
+    bool above = false;
+    for (const Client& c : all) {
+        if (above && c.viewable) {
+            const CRect& a = c.frame;
+            const CRect& b = side->frame;
+            EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                << "\"" << c.title << "\" hides \"Сторона звезды\"";
+        }
+        above = above || c.window == side->window;
+    }
+    const Client mainWindow = *main;
+
+    // The tool windows by their shortcuts, each clear of the ones before it.
+    std::vector<unsigned long> tools;
+    for (const Client& c : windows)
+        if (c.window != mainWindow.window)
+            tools.push_back(c.window);
+    for (const char key : {'S', 'W', 'D'}) {
+        SCOPED_TRACE(std::string(1, key));
+        const std::vector<Client> before = WindowsOf(program.Pid());
+        ClickTitleBar(mainWindow);
+        ui::XPressKey(key, {true, true, false});
+        const std::vector<Client> fresh = NewWindows(program.Pid(), before);
+        ASSERT_FALSE(fresh.empty()) << "Ctrl+Shift+" << key << " opened a window";
+        for (const Client& c : fresh) {
+            const std::vector<std::string> found = CheckOpened(ReadStacking(), c.window, tools, kScreen);
+            std::string shown;
+            for (const Client& w : WindowsOf(program.Pid()))
+                shown += "\n  " + w.title + " " + std::to_string(w.frame.left) + "," + std::to_string(w.frame.top) +
+                         " " + std::to_string(w.frame.Width()) + "x" + std::to_string(w.frame.Height());
+            EXPECT_TRUE(found.empty()) << c.title << ": " << ::testing::PrintToString(found) << shown;
+            tools.push_back(c.window);
+        }
+    }
+    EXPECT_GE(WindowsOf(program.Pid()).size(), 6u);
+
+    ClickTitleBar(mainWindow);
+    ui::XPressKey(kExitKey, {true, true, false});
+    EXPECT_EQ(program.WaitForEnd(std::chrono::seconds(5)), 0) << "Exit ended the program within 5 s, with status 0";
+}
+
+} // namespace window_order_test
