@@ -209,7 +209,8 @@ void CPattern::AssignSymbolsInOrder(int part, const std::vector<int>& order) {
 }
 
 void AssignSymbolCodes(const std::vector<int>& order, CDesignPart& part) {
-    const std::vector<int32_t>& codes = part.m_symbolSet.m_codes;
+    // Handed out without look-alikes, so that no two colours read as one in a chart.
+    const std::vector<int32_t> codes = part.m_symbolSet.GetDistinctCodes();
     if (codes.empty())
         return;
     CColorSet& palette = part.m_palette;
