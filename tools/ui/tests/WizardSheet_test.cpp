@@ -1,6 +1,7 @@
 #include "controls/ui/StyleButtonWindows.h"
 #include "design/tests/DesignTestSupport.h"
 #include "design/DesignParams.h"
+#include "design/PatternKind.h"
 #include "foundation/ProgramFolders.h"
 #include "foundation/Rotation.h"
 #include "foundation/ProgramNames.h"
@@ -305,6 +306,34 @@ TEST_F(WizardSheetWindow, ADoubleStarAndAHoneycombOfTypedBeadsShowTheirSize) {
     const auto comb16 = BuiltSize(31, 7, 1.6);
     EXPECT_NEAR(comb.first, comb16.first, 0.06);
     EXPECT_NEAR(comb.second, comb16.second, 0.06);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+}
+
+// The 3D figure's sides are clamped to 2..4 when it is built, and the field shows what was built.
+TEST_F(WizardSheetWindow, AFiguresSidesFieldShowsTheSidesBuilt) {
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(IDC_WIZ_TREE));
+    ASSERT_NE(tree, nullptr);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie))
+        if (tree->GetItemText(item) == wxString::FromUTF8("3D фигура"))
+            tree->SelectItem(item);
+    platform::uitest::PumpEvents();
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "5");
+    page->SetDlgItemText(IDC_WIZ_NAME, "Pod");
+    PickColor(page, 1);
+    for (const auto& [typed, built] : {std::pair<const char*, int>{"0", 2}, {"9", 4}, {"3", 3}}) {
+        SCOPED_TRACE(typed);
+        page->SetDlgItemText(IDC_WIZ_HOLE, typed);
+        Press(*page, IDC_WIZ_APPLY);
+        ASSERT_EQ(m_view.m_pattern.m_kind, KIND_POD);
+        EXPECT_EQ(m_view.m_pattern.m_podCellMap.GetSideCount(), built);
+        EXPECT_EQ(page->GetDlgItemText(IDC_WIZ_HOLE), std::to_string(built));
+    }
     EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
 }
 
