@@ -17,18 +17,35 @@ constexpr int kOwnFirst = 64;
 CSerializeColor::CSerializeColor() {
     if (!Load())
         SetDefaults();
+    m_builtPage = m_page;
+    m_builtColors = m_colors;
 }
 
 CSerializeColor::~CSerializeColor() {
-    Save();
+    SaveChanges();
+}
+
+bool CSerializeColor::SaveChanges() const {
+    int page = m_builtPage;
+    std::vector<COLORREF> colors = m_builtColors;
+    LoadRecord(page, colors);
+    if (m_page != m_builtPage)
+        page = m_page;
+    for (size_t i = 0; i < m_colors.size() && i < colors.size() && i < m_builtColors.size(); ++i)
+        if (m_colors[i] != m_builtColors[i])
+            colors[i] = m_colors[i];
+    return SaveRecord(page, colors);
 }
 
 std::vector<BYTE> CSerializeColor::Write() const {
-    std::vector<BYTE> bytes(72 + 4 * m_colors.size());
+    return WriteRecord(m_page, m_colors);
+}
+
+std::vector<BYTE> CSerializeColor::WriteRecord(int page, const std::vector<COLORREF>& colors) {
+    std::vector<BYTE> bytes(72 + 4 * colors.size());
     CMemoryStream stream(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    bool ok =
-        stream.WriteDword(static_cast<int32_t>(m_page)) && stream.WriteDword(static_cast<uint32_t>(m_colors.size()));
-    for (const COLORREF c : m_colors)
+    bool ok = stream.WriteDword(static_cast<int32_t>(page)) && stream.WriteDword(static_cast<uint32_t>(colors.size()));
+    for (const COLORREF c : colors)
         ok = ok && stream.WriteDword(static_cast<uint32_t>(c));
     ok = ok && stream.WriteZeros(kReservedBytes);
     if (!ok)
@@ -37,6 +54,10 @@ std::vector<BYTE> CSerializeColor::Write() const {
 }
 
 bool CSerializeColor::Read(const BYTE* bytes, size_t size) {
+    return ReadRecord(bytes, size, m_page, m_colors);
+}
+
+bool CSerializeColor::ReadRecord(const BYTE* bytes, size_t size, int& pageOut, std::vector<COLORREF>& colorsOut) {
     if (bytes == nullptr || size > 0xFFFFFFFFu)
         return false;
     std::vector<BYTE> copy(bytes, bytes + size);
@@ -55,8 +76,8 @@ bool CSerializeColor::Read(const BYTE* bytes, size_t size) {
     }
     if (!stream.Skip(kReservedBytes))
         return false;
-    m_page = page;
-    m_colors = std::move(colors);
+    pageOut = page;
+    colorsOut = std::move(colors);
     return true;
 }
 
@@ -82,6 +103,10 @@ void CSerializeColor::SetDefaults() {
 }
 
 bool CSerializeColor::Load() {
+    return LoadRecord(m_page, m_colors);
+}
+
+bool CSerializeColor::LoadRecord(int& page, std::vector<COLORREF>& colors) {
     const CRegistryReadKey key(ProgramKeyPath, HKEY_CURRENT_USER);
     DWORD size = 0;
     if (!key.IsOpen() || !key.GetValueSize(kValueName, size))
@@ -89,11 +114,15 @@ bool CSerializeColor::Load() {
     std::vector<BYTE> bytes(size);
     if (!key.QueryValue(kValueName, bytes.data(), size))
         return false;
-    return Read(bytes.data(), bytes.size());
+    return ReadRecord(bytes.data(), bytes.size(), page, colors);
 }
 
 bool CSerializeColor::Save() const {
-    const std::vector<BYTE> bytes = Write();
+    return SaveRecord(m_page, m_colors);
+}
+
+bool CSerializeColor::SaveRecord(int page, const std::vector<COLORREF>& colors) {
+    const std::vector<BYTE> bytes = WriteRecord(page, colors);
     if (bytes.empty())
         return false;
     CRegistryWriteKey key(ProgramKeyPath, HKEY_CURRENT_USER);

@@ -30,9 +30,21 @@ public:
     void SetDefaults();
     bool Load();
     bool Save() const;
+    // Saves what changed since this store was built over the record as it is stored now: two palettes open at
+    // once each keep the other's changes.
+    bool SaveChanges() const;
 
     int m_page = 0;
     std::vector<COLORREF> m_colors;
+
+private:
+    static std::vector<BYTE> WriteRecord(int page, const std::vector<COLORREF>& colors);
+    static bool ReadRecord(const BYTE* bytes, size_t size, int& page, std::vector<COLORREF>& colors);
+    static bool LoadRecord(int& page, std::vector<COLORREF>& colors);
+    static bool SaveRecord(int page, const std::vector<COLORREF>& colors);
+
+    int m_builtPage = 0;
+    std::vector<COLORREF> m_builtColors;
 };
 
 // The palette's controls in its own coordinates.

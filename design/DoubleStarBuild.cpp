@@ -95,9 +95,15 @@ bool CPattern::BuildDoubleStar(const CDesignParams& params, const CColorSet&, co
     WalkDoubleStarHalfRay(geometry, 1, beads, locations, nullptr);
     RotateDoubleStarRays(rays, rays * perRay, perRay - 1, beads);
 
-    part.m_beadWidth = geometry.step;
-    part.m_beadHeight = geometry.rowHeight / 2;
     NormalizeBeadPositions(beads, m_areaWidth, m_areaHeight, geometry.step, geometry.rowHeight);
+    // The walk lays the star out with rows one unit high; the design takes the bead height the user chose, the
+    // star's proportions kept, so that its size is that of the beads it is woven from.
+    const double unitBead = geometry.rowHeight / 2;
+    const double scale = params.m_beadHeight > 0 ? params.m_beadHeight / unitBead : 1.0;
+    part.m_beadWidth = geometry.step * scale;
+    part.m_beadHeight = unitBead * scale;
+    m_areaWidth *= scale;
+    m_areaHeight *= scale;
     m_physicalWidth = m_areaWidth;
     m_physicalHeight = m_areaHeight;
     m_ringCount = params.m_ringCount;

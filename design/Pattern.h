@@ -274,6 +274,9 @@ public:
     void CopyGridRecords(CPattern& other) const;
     // Colours of a star's beads of either side, counted by manufacturer code into the list.
     void CollectStarColors(std::vector<CPaletteColor>& colors) const;
+    // Colours of part 0's shown beads that a weaver threads, counted by manufacturer code into the list: the
+    // hole of a star and the second record of a shared bead are left out, as the control pane counts them.
+    void CollectUsedColors(std::vector<CPaletteColor>& colors) const;
 
     // Turning, reflecting and copying the contents of polygons, stars and double stars through the cell maps.
     // A failed step leaves what it already changed. Source and target are bead lists of part 0 (or its copy).

@@ -167,8 +167,12 @@ int CPattern::UpdateColorCounts(int part) {
     for (int k = 0; k < GetPartCount(); ++k) {
         std::vector<CPaletteColor>& colors = m_parts[k].m_palette.m_colors;
         const int colorCount = static_cast<int>(colors.size());
-        for (const CBeadCell& bead : m_parts[k].m_beads) {
-            for (const CBeadSubCell& s : bead.m_subCells) {
+        const CBeadCells& beads = m_parts[k].m_beads;
+        for (size_t b = 0; b < beads.size(); ++b) {
+            // A bead threaded once is counted once, also where two records draw it (a pod's seam).
+            if (!IsCellWoven(k, static_cast<int>(b)))
+                continue;
+            for (const CBeadSubCell& s : beads[b].m_subCells) {
                 if (s.m_shown == 0 || s.m_colorIndex < 0 || s.m_colorIndex >= colorCount)
                     continue;
                 ++colors[s.m_colorIndex].m_count;
@@ -209,7 +213,8 @@ void CPattern::AssignSymbolsInOrder(int part, const std::vector<int>& order) {
 }
 
 void AssignSymbolCodes(const std::vector<int>& order, CDesignPart& part) {
-    const std::vector<int32_t>& codes = part.m_symbolSet.m_codes;
+    // Handed out without look-alikes, so that no two colours read as one in a chart.
+    const std::vector<int32_t> codes = part.m_symbolSet.GetDistinctCodes();
     if (codes.empty())
         return;
     CColorSet& palette = part.m_palette;

@@ -305,6 +305,24 @@ void CPattern::MirrorSharedStarBeads(int side) {
     }
 }
 
+namespace {
+
+void CountColorByCode(const CColorSet& palette, int index, std::vector<CPaletteColor>& colors) {
+    if (index < 0 || index >= palette.GetColorCount())
+        return;
+    const CPaletteColor* color = palette.GetColor(index);
+    auto known = std::find_if(colors.begin(), colors.end(),
+                              [color](const CPaletteColor& c) { return c.m_mfgCode == color->m_mfgCode; });
+    if (known != colors.end()) {
+        ++known->m_count;
+    } else {
+        colors.push_back(*color);
+        colors.back().m_count = 1;
+    }
+}
+
+} // namespace
+
 void CPattern::CollectStarColors(std::vector<CPaletteColor>& colors) const {
     if (!HasParts())
         return;
@@ -312,18 +330,21 @@ void CPattern::CollectStarColors(std::vector<CPaletteColor>& colors) const {
     for (const CBeadCell& bead : m_parts[0].m_beads) {
         if ((bead.m_side & 3) == 0)
             continue;
-        for (const CBeadSubCell& subCell : bead.m_subCells) {
-            if (subCell.m_colorIndex < 0 || subCell.m_colorIndex >= palette.GetColorCount())
-                continue;
-            const CPaletteColor* color = palette.GetColor(subCell.m_colorIndex);
-            auto known = std::find_if(colors.begin(), colors.end(),
-                                      [color](const CPaletteColor& c) { return c.m_mfgCode == color->m_mfgCode; });
-            if (known != colors.end()) {
-                ++known->m_count;
-            } else {
-                colors.push_back(*color);
-                colors.back().m_count = 1;
-            }
-        }
+        for (const CBeadSubCell& subCell : bead.m_subCells)
+            CountColorByCode(palette, subCell.m_colorIndex, colors);
+    }
+}
+
+void CPattern::CollectUsedColors(std::vector<CPaletteColor>& colors) const {
+    if (!HasParts())
+        return;
+    const CColorSet& palette = m_parts[0].m_palette;
+    const CBeadCells& beads = m_parts[0].m_beads;
+    for (size_t i = 0; i < beads.size(); ++i) {
+        if (!IsCellWoven(0, static_cast<int>(i)))
+            continue;
+        for (const CBeadSubCell& subCell : beads[i].m_subCells)
+            if (subCell.m_shown != 0)
+                CountColorByCode(palette, subCell.m_colorIndex, colors);
     }
 }

@@ -44,6 +44,27 @@ bool DrawsNothing(int code) {
     return code == 0x7F || code == 0x98 || code == 0xA0 || code == 0xAD;
 }
 
+// Code page 1251 glyphs that a text font draws alike, each group in one line: the Latin letters and their Cyrillic
+// twins, the upright strokes, the zero and the round O, three and Ze, and the quotes and dashes of one shape.
+constexpr int kLookAlikeGroups[][5] = {
+    {'A', 0xC0},        {'B', 0xC2},        {'C', 0xD1},        {'E', 0xC5},          {'H', 0xCD},
+    {'K', 0xCA},        {'M', 0xCC},        {'O', 0xCE, '0'},   {'P', 0xD0},          {'T', 0xD2},
+    {'X', 0xD5},        {'a', 0xE0},        {'c', 0xF1},        {'e', 0xE5},          {'o', 0xEE},
+    {'p', 0xF0},        {'x', 0xF5},        {'y', 0xF3},        {'J', 0xA3},          {'j', 0xBC},
+    {'S', 0xBD},        {'s', 0xBE},        {'I', 0xB2, 'l', '|', 0xA6},              {'i', 0xB3},
+    {'3', 0xC7},        {'\'', 0x91, 0x92, '`'},                               {'"', 0x93, 0x94},
+    {',', 0x82},        {'-', 0x96, 0x97},
+};
+
+// The group a code belongs to, or -1.
+int LookAlikeGroup(int code) {
+    for (size_t g = 0; g < std::size(kLookAlikeGroups); ++g)
+        for (int member : kLookAlikeGroups[g])
+            if (member != 0 && member == code)
+                return static_cast<int>(g);
+    return -1;
+}
+
 CTextExtentCache& SymbolTextExtents() {
     static CTextExtentCache cache;
     return cache;
@@ -91,6 +112,23 @@ void CSymbolSet::InitArialSet() {
         if (!DrawsNothing(code) && std::find(m_codes.begin(), m_codes.end(), code) == m_codes.end())
             m_codes.push_back(code);
     }
+}
+
+bool CSymbolSet::AreLookAlikes(int a, int b) {
+    if (a == b)
+        return true;
+    const int group = LookAlikeGroup(a);
+    return group >= 0 && group == LookAlikeGroup(b);
+}
+
+std::vector<int32_t> CSymbolSet::GetDistinctCodes() const {
+    if (m_charset == kSymbolCharset)
+        return m_codes;
+    std::vector<int32_t> distinct;
+    for (int32_t code : m_codes)
+        if (std::none_of(distinct.begin(), distinct.end(), [code](int32_t kept) { return AreLookAlikes(code, kept); }))
+            distinct.push_back(code);
+    return distinct;
 }
 
 void CSymbolSet::InitSymbolFontSet() {

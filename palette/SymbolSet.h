@@ -36,6 +36,12 @@ public:
     // False on a short read; what was read stays.
     bool LoadFrom(CMemoryStream& stream);
 
+    // The codes in hand-out order without those whose glyph a weaver could take for an earlier one's (Latin and
+    // Cyrillic twins, I and l, quotes and dashes of one shape, blanks). Sets of a symbol charset keep every code.
+    std::vector<int32_t> GetDistinctCodes() const;
+    // Whether two codes of a text font draw glyphs that look alike (a code looks like itself).
+    static bool AreLookAlikes(int a, int b);
+
     bool operator==(const CSymbolSet& other) const = default;
 
     CString m_name;

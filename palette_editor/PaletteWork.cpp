@@ -89,8 +89,11 @@ public:
     // Whether reading stopped at an error rather than at the end of the file.
     bool Failed() const { return m_file != nullptr && std::ferror(m_file) != 0; }
 
-    bool ReadLine(CString& line) {
+    // `continued`: the piece goes on a line of the file that an earlier piece began.
+    bool ReadLine(CString& line, bool& continued) {
         line.clear();
+        continued = m_midLine;
+        m_midLine = false;
         int c = Get();
         if (c == EOF)
             return false;
@@ -100,6 +103,8 @@ public:
                 // A line break right after a full piece ends that piece.
                 if (Peek() == '\n')
                     Get();
+                else
+                    m_midLine = Peek() != EOF;
                 return true;
             }
             c = Get();
@@ -129,6 +134,7 @@ private:
     char m_buffer[65536];
     size_t m_at = 0;
     size_t m_size = 0;
+    bool m_midLine = false;
 };
 
 } // namespace
@@ -277,8 +283,11 @@ bool CPaletteWork::ImportCsv(const CString& path, CString* failure) {
     int n = 0;
     int lineNumber = 0;
     CString line;
-    while (reader.ReadLine(line)) {
-        ++lineNumber;
+    bool continued = false;
+    while (reader.ReadLine(line, continued)) {
+        // The message names the line of the file, also when a long one is read in pieces.
+        if (!continued)
+            ++lineNumber;
         // A blank line (the empty one many programs end a file with) holds no colour.
         if (line.find_first_not_of(" \t\r") == CString::npos)
             continue;
@@ -306,7 +315,9 @@ void CPaletteWork::InsertPaletteFile(const CString& path, int index) {
         EditorMessageBox(FormatString(LoadResString(kInsertFailed).c_str(), path.c_str(),
                                       ExplainPaletteReadError(path, error).c_str()),
                          MB_ICONSTOP);
-        return;
+        // The colours read before the damage are still the user's to keep.
+        if (read.GetColorCount() == 0)
+            return;
     }
     const int at = std::min(m_palette.GetColorCount(), std::max(index, 0));
     for (int i = 0; i < read.GetColorCount(); ++i)

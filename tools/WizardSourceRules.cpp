@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <filesystem>
 
 namespace {
@@ -114,11 +116,17 @@ int FindPathNoCase(const std::vector<CString>& paths, const CString& path, int o
 
 CString FormatFileDate(time_t time) {
     struct tm parts {};
-    if (localtime_r(&time, &parts) == nullptr)
+    if (localtime_r(&time, &parts) == nullptr || parts.tm_wday < 0 || parts.tm_wday > 6 || parts.tm_mon < 0 ||
+        parts.tm_mon > 11)
         return {};
-    char buffer[256];
-    const size_t length = std::strftime(buffer, sizeof buffer, "%A, %B %d, %Y", &parts);
-    return platform::Utf8ToCp1251(std::string_view(buffer, length));
+    // The day and month names of the interface's language, whatever locale the process runs in.
+    static constexpr const char* kDays[] = {"воскресенье", "понедельник", "вторник", "среда",
+                                            "четверг",     "пятница",     "суббота"};
+    static constexpr const char* kMonths[] = {"январь", "февраль", "март",     "апрель",  "май",    "июнь",
+                                              "июль",   "август",  "сентябрь", "октябрь", "ноябрь", "декабрь"};
+    char numbers[32];
+    std::snprintf(numbers, sizeof numbers, " %02d, %d", parts.tm_mday, parts.tm_year + 1900);
+    return platform::Utf8ToCp1251(std::string(kDays[parts.tm_wday]) + ", " + kMonths[parts.tm_mon] + numbers);
 }
 
 CString GetFileDateText(const CString& path) {

@@ -11,6 +11,7 @@
 #include "foundation/AppData.h"
 #include "platform/ui/CommandIds.h"
 #include "view/AppServices.h"
+#include "view/ui/CtrlPane.h"
 #include "view/ui/RulerBar.h"
 #include "view/ui/TabView.h"
 
@@ -156,6 +157,11 @@ void RunBeadShapePanelSetup(CMainFrame& frame, wxWindow* parent) {
     context.relayoutPane = [weak] {
         if (weak)
             weak->Layout();
+    };
+    // The pane shows each choice at once: the list style and the shapes switched on or off.
+    context.refillShapeList = [weak] {
+        if (weak && weak->GetCtrlPane() != nullptr)
+            weak->GetCtrlPane()->FillBeadShapeList();
     };
     context.view = view;
     CCustBeadShapePaneDlg dialog(context, parent != nullptr ? parent : &frame);

@@ -12,6 +12,7 @@
 #include "platform/tests/DcTestUtil.h"
 
 #include <gmock/gmock.h>
+#include <memory>
 
 #include <cstring>
 #include <string>
@@ -408,6 +409,35 @@ TEST_F(WithStore, RecordRoundTripsIn584Bytes) {
     CSerializeColor again;
     EXPECT_EQ(again.m_page, 1);
     EXPECT_EQ(again.m_colors[64], RGB(1, 2, 3));
+}
+
+// Two palettes open at once, as on the pages of one sheet: the one that goes last writes only its own changes over
+// the record the other left, so neither loses what the user added in the other.
+TEST_F(WithStore, TwoPalettesOpenAtOnceKeepEachOthersChanges) {
+    {
+        auto background = std::make_unique<CSerializeColor>();
+        auto contour = std::make_unique<CSerializeColor>();
+        auto third = std::make_unique<CSerializeColor>();
+        background->m_colors[64] = RGB(1, 2, 3);
+        background->m_page = 1;
+        third->m_colors[70] = RGB(7, 7, 7);
+        background.reset();
+        third.reset();
+        contour.reset(); // built first, unchanged, destroyed last
+    }
+    CSerializeColor stored;
+    EXPECT_EQ(stored.m_colors[64], RGB(1, 2, 3));
+    EXPECT_EQ(stored.m_colors[70], RGB(7, 7, 7));
+    EXPECT_EQ(stored.m_page, 1);
+    // A slot changed in both goes the way of the palette that went last.
+    {
+        CSerializeColor first, second;
+        first.m_colors[64] = RGB(4, 4, 4);
+        second.m_colors[64] = RGB(5, 5, 5);
+    }
+    CSerializeColor again;
+    EXPECT_EQ(again.m_colors[64], RGB(4, 4, 4));
+    EXPECT_EQ(again.m_colors[70], RGB(7, 7, 7));
 }
 
 TEST_F(WithStore, OtherCountsAndShortRecordsGiveTheDefaults) {

@@ -276,6 +276,23 @@ TEST_F(PatternTopology, DoubleStarBeads) {
     CDesignParams params;
     params.m_kind = 110; // 8 rays
     params.m_ringCount = 3;
+    // The walk's rows are one unit high and its beads half that; the design takes the bead height asked for.
+    double widthPerBead = 0;
+    for (const double asked : {0.0, 0.1}) {
+        params.m_beadHeight = asked;
+        CPattern sized;
+        sized.Clear(CColorSet(), true);
+        ASSERT_TRUE(sized.BuildDoubleStar(params, CColorSet(), CFillSpec()));
+        const double height = asked > 0 ? asked : 0.5;
+        EXPECT_DOUBLE_EQ(sized.GetPart(0).m_beadHeight, height) << asked;
+        EXPECT_NEAR(sized.GetPart(0).m_beadWidth, 4 * height * std::tan(GetPi() / 8), 1e-12) << asked;
+        // The star's proportions stay: its width goes with its bead.
+        if (widthPerBead == 0)
+            widthPerBead = sized.m_physicalWidth / height;
+        EXPECT_NEAR(sized.m_physicalWidth / height, widthPerBead, 1e-9) << asked;
+        EXPECT_EQ(sized.m_physicalWidth, sized.m_areaWidth);
+    }
+    params.m_beadHeight = 0.5;
     CFillSpec fill;
     fill.m_fillColor = 0x010203;
     fill.m_colorIndex = 4;

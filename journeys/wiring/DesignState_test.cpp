@@ -536,6 +536,41 @@ void ExpectPaneAndStatusTrue(CStitchoraRun& stitchora, const std::string& step) 
     EXPECT_EQ(StatusBarCount(stitchora.Frame()), counts.shownOfPart) << step << ": the status bar's count";
 }
 
+// A pod's sides share the beads of their seams: the status bar counts each bead once, as the pane does.
+TEST(Wiring, APodsStatusBarCountsTheBeadsThePaneCounts) {
+    CJourneyHome home("w-state-pod");
+    CStrictBoxes boxes;
+    CPattern pod;
+    CDesignParams params;
+    params.m_kind = KIND_POD;
+    params.m_ringCount = 5;
+    params.m_beadWidth = params.m_beadHeight = 0.1;
+    CFillSpec fill;
+    fill.m_colorIndex = 3;
+    fill.m_fillColor = RGB(230, 200, 20);
+    fill.m_effect = 1;
+    fill.m_pod = 3;
+    ASSERT_TRUE(pod.CreateFromParams(params, FourColours(), fill));
+    pod.m_name = "Pod";
+    pod.m_renderPixelBudget = 400 * 400;
+    pod.m_withoutOriginal = 1;
+    int records = 0, woven = 0;
+    for (int b = 0; b < pod.GetPart(0).GetBeadCount(); ++b) {
+        records += pod.GetPart(0).GetBead(b).IsShown() ? 1 : 0;
+        woven += pod.GetPart(0).GetBead(b).IsShown() && pod.IsCellWoven(0, b) ? 1 : 0;
+    }
+    ASSERT_LT(woven, records) << "the seams' second records";
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, pod, "Pod.wvd")}));
+    PumpEvents();
+    int paneTotal = 0;
+    for (const auto& [code, count] : PaneCounts(stitchora.Frame()))
+        paneTotal += count;
+    EXPECT_EQ(paneTotal, woven);
+    EXPECT_EQ(StatusBarCount(stitchora.Frame()), woven);
+    EXPECT_TRUE(boxes.Shown().empty());
+}
+
 TEST(Wiring, TheWizardsApplyAndTheBellWindowLeaveTheCountsTrue) {
     CJourneyHome home("w-state-wizard");
     CStrictBoxes boxes;

@@ -109,13 +109,39 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
             setup = child;
     ASSERT_NE(setup, nullptr);
     EXPECT_TRUE(setup->IsEnabled());
+    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+    wxListCtrl* shapes = pane->GetBeadShapeList();
+    ASSERT_NE(shapes, nullptr);
+    ASSERT_GT(shapes->GetItemCount(), 1);
+    const auto listed = [shapes] {
+        std::vector<int> codes;
+        for (int i = 0; i < shapes->GetItemCount(); ++i)
+            codes.push_back(static_cast<int>(shapes->GetItemData(i)));
+        return codes;
+    };
+    const std::vector<int> before = listed();
+    const int dropped = before.front();
+    // Large icons and one shape switched off, then OK: the pane follows without any other refill.
     platform::uitest::CDialogScript script;
-    script.When(CCustBeadShapePaneDlg::IDD).Press(IDCANCEL);
-    wxCommandEvent press(wxEVT_BUTTON, setup->GetId());
-    press.SetEventObject(setup);
-    setup->GetEventHandler()->ProcessEvent(press);
+    script.When(CCustBeadShapePaneDlg::IDD)
+        .Tick(CCustBeadShapePaneDlg::IDC_LARGE)
+        .Then([dropped](platform::IModalWindow& w) {
+            auto& dialog = *dynamic_cast<CCustBeadShapePaneDlg*>(w.GetModalWindow());
+            dialog.SetRowChecked(dropped, false);
+            dialog.OnListNotify();
+        })
+        .Press(IDOK);
+    platform::uitest::ClickButton(setup);
     PumpEvents();
     EXPECT_EQ(script.Pending(), 0u) << "the panel's set-up opened";
+    std::vector<int> expected(before.begin() + 1, before.end());
+    EXPECT_EQ(listed(), expected) << "the shape switched off is no longer offered";
+    EXPECT_FALSE(shapes->InReportView());
+    wxImageList* images = shapes->GetImageList(wxIMAGE_LIST_SMALL);
+    ASSERT_NE(images, nullptr);
+    int w = 0, h = 0;
+    images->GetSize(0, w, h);
+    EXPECT_EQ(w, 24) << "large icons";
 }
 
 // The pane's "Выделить" box, clicked.

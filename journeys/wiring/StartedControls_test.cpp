@@ -10,6 +10,7 @@
 #include "controls/FilePreviews.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/ButtonWindows.h"
+#include "controls/ui/ColorSelector.h"
 #include "controls/ui/ColorStatic3d.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "controls/ui/ListControls.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "tools/WizardSheetRules.h"
 #include "tools/WizardSourceRules.h"
 #include "tools/ui/WizardPages.h"
@@ -666,6 +668,61 @@ TEST(StartedControls, ThePasswordPromptShowsTheAuthorsMailAsALink) {
     EXPECT_FALSE(stitchora.Frame()->CheckDesignPassword(0));
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_TRUE(link);
+}
+
+// Own colours added on the design sheet's "Фон окна" page are kept whether the sheet closes by OK or by Cancel,
+// and a started program shows them again: the other pages' colour selectors, built with the sheet, must not write
+// their older copy of the colours over them.
+TEST(StartedControls, OwnColoursAddedOnTheBackgroundPageSurviveOkCancelAndARestart) {
+    namespace ui = platform::uitest;
+    CJourneyHome home("w-own-colours");
+    CStrictBoxes boxes;
+    const CString design = WriteDesign(home, Loom(), "Loom.wvd");
+    const auto openPalette = [](CStitchoraRun& run) -> CBtnContainer* {
+        run.Command(32085);
+        PumpEvents();
+        auto* sheet = dynamic_cast<CCustParamDesignSheet*>(run.View()->m_pDesignParamSheet);
+        if (sheet == nullptr)
+            return nullptr;
+        sheet->SetActivePage(&sheet->GetBackgroundPage());
+        PumpEvents();
+        return FindChild<CBtnContainer>(sheet->GetBackgroundPage().GetHostWindow());
+    };
+    COLORREF added[2] = {};
+    for (const int round : {0, 1}) {
+        SCOPED_TRACE(round == 0 ? "closed by OK" : "closed by Cancel");
+        CStitchoraRun run;
+        ASSERT_TRUE(run.Start({design}));
+        CBtnContainer* palette = openPalette(run);
+        ASSERT_NE(palette, nullptr);
+        // A standard colour becomes the picker's; the own page's next slot takes it by "Добавить".
+        ui::XClickAt(ui::ScreenPoint(palette->StandardRadio()));
+        ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(5 + round)->IsShownOnScreen(); }));
+        added[round] = palette->Button(5 + round)->GetColor();
+        ui::XClickAt(ui::ScreenPoint(palette->Button(5 + round)));
+        ui::XClickAt(ui::ScreenPoint(palette->OwnRadio()));
+        ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(64 + round)->IsShownOnScreen(); }));
+        ui::XClickAt(ui::ScreenPoint(palette->Button(64 + round)));
+        ui::XClickAt(ui::ScreenPoint(palette->AddButton()));
+        ASSERT_TRUE(ui::PumpUntil([&] { return palette->Button(64 + round)->GetColor() == added[round]; }));
+        auto* sheet = dynamic_cast<CCustParamDesignSheet*>(run.View()->m_pDesignParamSheet);
+        ASSERT_NE(sheet, nullptr);
+        wxWindow* close = sheet->GetDlgItem(round == 0 ? IDOK : IDCANCEL);
+        ASSERT_NE(close, nullptr);
+        ui::XClickAt(ui::ScreenPoint(close));
+        ASSERT_TRUE(ui::PumpUntil([&] { return run.View()->m_pDesignParamSheet == nullptr; }));
+        run.View()->m_pattern.SetModified(false);
+        ASSERT_TRUE(run.Quit());
+    }
+    EXPECT_NE(added[0], added[1]);
+    CStitchoraRun again;
+    ASSERT_TRUE(again.Start({design}));
+    CBtnContainer* palette = openPalette(again);
+    ASSERT_NE(palette, nullptr);
+    EXPECT_EQ(palette->Button(64)->GetColor(), added[0]) << "added before OK";
+    EXPECT_EQ(palette->Button(65)->GetColor(), added[1]) << "added before Cancel";
+    again.View()->m_pDesignParamSheet->CloseToolWindow();
+    PumpEvents();
 }
 
 } // namespace wiring_started_controls_test

@@ -223,14 +223,14 @@ BOOL CPdfDataPage::OnInitDialog() {
     EnableDlgItem(IDC_LIST, data.exportColorList != 0);
     EnableDlgItem(IDC_COLUMNS, data.exportColorList != 0);
 
-    // Stars list the colours of both sides.
+    // Stars list the colours of both sides, without the hole's cells.
     const int side = m_design.m_visibleSide;
     if (star && side != 2)
         m_design.SetVisibleStarSide(2);
     m_list->ApplyViewParameters();
     if (star) {
         std::vector<CPaletteColor> used;
-        m_design.CollectStarColors(used);
+        m_design.CollectUsedColors(used);
         m_list->SetRows(used);
     } else {
         // The colours the design uses, with their counts.

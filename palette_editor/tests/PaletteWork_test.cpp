@@ -109,10 +109,13 @@ TEST_F(PaletteWork, CsvImportStopsAtTheColourLimitInBoundedMemory) {
     } cases[] = {
         {"at the limit", lines(CPaletteWork::kMaxCsvColors, 6), true, "", CPaletteWork::kMaxCsvColors},
         {"one more", lines(CPaletteWork::kMaxCsvColors + 1, 6), false, tooMany, 1},
-        // 510 characters and the line break are one line; a longer line goes on as a line of its own.
+        // 510 characters and the line break are one line; the rest of a longer line is read as a piece of its
+        // own, and the message names the file's line it stands in.
         {"full pieces", lines(3, 510), true, "", 3},
-        {"a piece too long", lines(1, 511), false,
-         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 2."), 1},
+        {"a first line too long", lines(1, 511), false,
+         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 1."), 1},
+        {"a third line too long", lines(2, 6) + lines(1, 1200), false,
+         LoadResString(131) + "\n" + platform::Utf8ToCp1251("Ошибка в строке 3."), 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -282,6 +285,19 @@ TEST_F(PaletteWork, InsertingAnotherPaletteFile) {
     m_work->InsertPaletteFile(Path("missing.bpl"), 0);
     EXPECT_EQ(Codes(), "A X Y B X Y ");
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
+}
+
+TEST_F(PaletteWork, ADamagedPaletteGivesTheColoursReadBeforeTheDamage) {
+    // A text palette whose third colour line is broken.
+    WriteText("damaged.bpl", "Palette\n1 10 20 30 {P1} (x)\n2 40 50 60 {P2} (x)\n3 {P3} broken\n4 1 2 3 {P4} (x)\n");
+    m_work->GetPalette().AddColor(Color(2, 2, 2, "A"));
+    m_work->GetPalette().AddColor(Color(2, 2, 2, "B"));
+    m_work->RefillList();
+    m_work->OnDropFile(Path("damaged.bpl"), 0);
+    ASSERT_EQ(m_boxes.Boxes().size(), 1u) << "the damage is told";
+    EXPECT_EQ(Codes(), "A P1 P2 B ");
+    EXPECT_EQ(m_work->GetList().GetItemCount(), 4);
+    EXPECT_TRUE(m_work->IsModified());
 }
 
 TEST_F(PaletteWork, DroppedFiles) {

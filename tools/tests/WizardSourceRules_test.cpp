@@ -113,7 +113,7 @@ TEST_F(WizardSources, ExistingDesignList) {
     const CString date = FormatFileDate(1704499200); // 6 Jan 2024
     ::unsetenv("TZ");
     ::tzset();
-    EXPECT_EQ(date, "Saturday, January 06, 2024");
+    EXPECT_EQ(date, Cp("суббота, январь 06, 2024")) << "the interface's language, not the process's locale";
     const CPattern design = tools_test::Geometric(21, 3);
     double width = 0, height = 0;
     design.GetPhysicalSize(width, height);

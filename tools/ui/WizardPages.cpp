@@ -1450,6 +1450,9 @@ void CWiz_3_SelectCGBParameters::OnApplyDesign() {
     }
     int sides = 0;
     ReadPositiveInt(fields.m_hole, sides);
+    // The field shows the number of sides the figure is built with.
+    if (record.m_designParams.m_kind == KIND_POD)
+        SetDlgItemText(IDC_WIZ_HOLE, FormatInt(ClampPodSides(sides)));
     if (!BuildGeometricDesign(view.m_pattern, record, sheet->GetPalettePageColorSet(), fields.m_color,
                               fields.m_colorIndex, ClampPodSides(sides))) {
         sheet->EnableNext(false);

@@ -2,12 +2,15 @@
 // design the wizard makes, the 3D ball, pods of two to four sides and the shipped samples, the beads the word
 // chart names of each colour and the legend's count of each colour both equal the beads woven of that colour.
 // Woven: every shown bead, and of a star every bead on either face; never the hole of a star, nor the second record
-// of a bead two pod sides share (the pod's painting and its chart treat both records as one bead).
+// of a bead two pod sides share (the pod's painting and its chart treat both records as one bead). The legend
+// lists what the PDF sheet's colour list hands to the export when the user presses its OK.
 
 #include "output/PdfExport.h"
+#include "output/ui/PdfSheet.h"
 #include "output/tests/WordChartTestDesigns.h"
 
 #include "design/DesignFile.h"
+#include "design/DesignParams.h"
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
 #include "design/PdfData.h"
@@ -17,11 +20,13 @@
 #include "palette/PaletteColor.h"
 #include "palette/SymbolSet.h"
 #include "platform/CodePage.h"
+#include "platform/Files.h"
 #include "platform/MessageBox.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/tests/TestSupport.h"
+#include "platform/ui/testing/DialogScript.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +38,7 @@
 
 namespace {
 
+using platform::uitest::CDialogScript;
 using Counts = std::map<std::string, int>;
 
 // Five colours with codes of the makers' form, so a code never reads as part of a count.
@@ -137,18 +143,29 @@ protected:
         data.codeBrackets = 0;
         design.m_starRecord.m_pictureSizeCode = 0;
         design.m_3dBallBlock.m_pictureSizeCode = 0;
-        // The legend lists the colours the design uses with their counts, as the export sheet hands them over.
-        CColorSet counting = design.GetPart(0).m_palette;
-        CColorUsageStats stats(design);
-        counting.CountDesignUsage(stats);
-        std::vector<CPaletteColor> colors;
-        for (int i = 0; i < counting.GetColorCount(); ++i)
-            if (counting.GetColor(i)->m_count != 0)
-                colors.push_back(*counting.GetColor(i));
+        // The legend lists the rows the export sheet hands over when the user presses its OK.
+        std::vector<CPaletteColor> colors = SheetColors(design);
         const std::string target = m_folder / (legend ? "legend.pdf" : "chart.pdf");
         CPdfExport exporter(&design, &data, &colors);
         EXPECT_TRUE(exporter.Export(target)) << exporter.GetErrorText();
         return platform::testing::PdfText(target);
+    }
+
+    // The colour list of the PDF sheet's data page, as its OK hands it to the export.
+    std::vector<CPaletteColor> SheetColors(CPattern& design) {
+        const CPdfData before = design.m_pdfData;
+        CPdfData& data = design.m_pdfData;
+        data.exportColorList = 1;
+        data.exportProperties = data.exportDesignImage = data.exportWordChart = data.exportColorMap = 0;
+        data.targetFile = platform::FromOsPath(m_folder / "sheet.pdf");
+        std::vector<CPaletteColor> colors;
+        {
+            CDialogScript script;
+            script.When(CPdfSheet::IDS_CAPTION).Press(IDOK);
+            EXPECT_EQ(RunPdfSheet(design, design.GetPart(0).m_palette, colors, nullptr), IDOK);
+        }
+        design.m_pdfData = before;
+        return colors;
     }
 
     void Check(CPattern design, const std::string& name) {
@@ -241,6 +258,29 @@ TEST_F(ChartCounts, EveryKindTheWizardMakes) {
 TEST_F(ChartCounts, StarsWithAHole) {
     Check(Coded(wordchart_test::Geometric(40, 7, 2)), "star with a hole");
     Check(Coded(wordchart_test::Geometric(112, 5, 1)), "double star with a hole");
+}
+
+// The legend's heading gives the bead size the design was made with, whatever unit its builder lays it out in.
+TEST_F(ChartCounts, TheLegendPrintsTheBeadSizeChosen) {
+    for (const int kind : {112, 31}) {
+        SCOPED_TRACE(kind);
+        CPattern design = wordchart_test::Geometric(kind, 7);
+        CDesignParams params;
+        params.m_kind = kind;
+        params.m_ringCount = 7;
+        params.m_beadWidth = params.m_beadHeight = 1.6 / 25.4;
+        CFillSpec fill;
+        fill.m_effect = 1;
+        ASSERT_TRUE(design.CreateFromParams(params, design.GetPart(0).m_palette, fill));
+        design = Coded(std::move(design));
+        const std::string legend = Export(design, true);
+        std::smatch size;
+        ASSERT_TRUE(std::regex_search(legend, size, std::regex("\\(([0-9.]+) x ([0-9.]+) мм\\)"))) << legend;
+        EXPECT_EQ(size[2].str(), "1.60");
+        if (kind == 31) {
+            EXPECT_EQ(size[1].str(), "1.60");
+        }
+    }
 }
 
 TEST_F(ChartCounts, PodsOfTwoToFourSides) {

@@ -290,6 +290,38 @@ TEST_F(PdfExportProgram, StarWordChartWritesTheSquaresChosenInItsOptions) {
     EXPECT_EQ(Design().m_starRecord.m_pictureSizeCode, 0);
 }
 
+// A double star of 1.6 mm beads with its pieces' pictures chosen: one OK writes the document; the pieces are small
+// enough for their pictures, so the options dialog does not step in.
+TEST_F(PdfExportProgram, ADoubleStarOfSmallBeadsIsExportedByOneOk) {
+    CDesignParams params;
+    params.m_kind = 112; // ten rays
+    params.m_ringCount = 7;
+    params.m_beadWidth = params.m_beadHeight = 1.6 / 25.4;
+    CFillSpec fill;
+    fill.m_effect = 1;
+    CPattern star;
+    ASSERT_TRUE(star.CreateFromParams(params, Design().GetPart(0).m_palette, fill));
+    ASSERT_NE(star.m_starRecord.m_pictureSizeCode, 0) << "the pieces' pictures are chosen";
+    const CString path = platform::FromOsPath((m_folders.Folder() / "Double.wvd").string());
+    CDesignSaveResult saved;
+    ASSERT_TRUE(WriteDesignFile(star, path, nullptr, saved));
+    ASSERT_TRUE(m_view->OpenDesignFile(path));
+    ASSERT_EQ(Design().m_kind, 112);
+
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Tick(CPdfDataPage::IDC_WORD_CHART)
+        .Tick(CPdfDataPage::IDC_COLOR_LIST)
+        .Type(CPdfDataPage::IDC_TARGET, m_target)
+        .Press(IDOK);
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_TRUE(script.Recorder().Boxes().empty());
+    ASSERT_TRUE(TargetExists()) << "written by the first OK";
+    const std::string text = platform::testing::PdfText(Target());
+    EXPECT_NE(text.find("x 1.60 мм)"), std::string::npos) << text;
+}
+
 TEST_F(PdfExportProgram, SymbolsButtonLeavesTheSheetAndTheSymbolsSheetLeadsBack) {
     CDialogScript script;
     // The sheet is closed by a posted Cancel.

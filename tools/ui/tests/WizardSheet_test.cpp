@@ -1,6 +1,9 @@
 #include "controls/ui/StyleButtonWindows.h"
 #include "design/tests/DesignTestSupport.h"
+#include "design/DesignParams.h"
+#include "design/PatternKind.h"
 #include "foundation/ProgramFolders.h"
+#include "foundation/Rotation.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/StringResources.h"
@@ -33,6 +36,8 @@
 #include <wx/treectrl.h>
 #include <wx/weakref.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -233,6 +238,103 @@ TEST_F(WizardSheetWindow, StarBuiltThenItsSideWindowOpens) {
     m_view.m_pattern = tools_test::Geometric(21, 3);
     services.OnNewDesignWizardFinished(m_view, m_windows, m_frame);
     EXPECT_EQ(m_windows.m_pVisibleStarSideDlg, nullptr);
+}
+
+// The size the wizard shows after Apply, "%.1f x %.1f мм" taken from its information label.
+std::pair<double, double> ShownSize(CPropertyPage* page) {
+    const CString info = page->GetDlgItemText(IDC_WIZ_INFO);
+    double width = 0, height = 0;
+    EXPECT_EQ(std::sscanf(info.c_str(), "%lf x %lf", &width, &height), 2) << info;
+    return {width, height};
+}
+
+// A design of the same kind and rows built straight from a bead height, its size in millimetres.
+std::pair<double, double> BuiltSize(int kind, int rings, double beadMm) {
+    CDesignParams params;
+    params.m_kind = kind;
+    params.m_ringCount = rings;
+    params.m_beadHeight = beadMm / 25.4;
+    params.m_beadWidth = kind == 31 ? params.m_beadHeight : 2 * params.m_beadHeight * std::tan(GetPi() / (kind - 102));
+    CFillSpec fill;
+    fill.m_effect = 1;
+    CPattern design;
+    EXPECT_TRUE(design.CreateFromParams(params, tools_test::Palette(), fill));
+    double width = 0, height = 0;
+    design.GetPhysicalSize(width, height);
+    return {width * 25.4, height * 25.4};
+}
+
+// 1.6 mm beads give a double star and then a honeycomb the sizes of 1.6 mm beads: the size shown is the bead size
+// typed times the star's proportions, and the honeycomb made after the star keeps the bead size.
+TEST_F(WizardSheetWindow, ADoubleStarAndAHoneycombOfTypedBeadsShowTheirSize) {
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(IDC_WIZ_TREE));
+    ASSERT_NE(tree, nullptr);
+    const auto choose = [&](const char* text) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+             item = tree->GetNextChild(tree->GetRootItem(), cookie))
+            if (tree->GetItemText(item) == wxString::FromUTF8(text))
+                tree->SelectItem(item);
+        platform::uitest::PumpEvents();
+    };
+    choose("Двойная звезда"); // ten rays
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "7");
+    page->SetDlgItemText(IDC_WIZ_HOLE, "0");
+    page->SetDlgItemText(IDC_WIZ_BEAD_HEIGHT, "1.6");
+    page->SetDlgItemText(IDC_WIZ_NAME, "Double");
+    PickColor(page, 1);
+    Press(*page, IDC_WIZ_APPLY);
+    ASSERT_EQ(m_view.m_pattern.m_kind, 112);
+    EXPECT_NEAR(m_view.m_pattern.GetPart(0).m_beadHeight * 25.4, 1.6, 1e-6);
+    const auto star = ShownSize(page);
+    const auto star2mm = BuiltSize(112, 7, 2.0);
+    EXPECT_NEAR(star.first, star2mm.first * 0.8, 0.06) << "the shown size goes with the bead size";
+    EXPECT_NEAR(star.second, star2mm.second * 0.8, 0.06);
+    EXPECT_LT(star.first, 120.0) << "seven rows of 1.6 mm beads";
+
+    choose("Соты (6-угольник треугольников)");
+    EXPECT_EQ(page->GetDlgItemText(IDC_WIZ_BEAD_HEIGHT), "1.60000");
+    Press(*page, IDC_WIZ_APPLY);
+    ASSERT_EQ(m_view.m_pattern.m_kind, 31);
+    EXPECT_NEAR(m_view.m_pattern.GetPart(0).m_beadHeight * 25.4, 1.6, 1e-6);
+    EXPECT_NEAR(m_view.m_pattern.GetPart(0).m_beadWidth * 25.4, 1.6, 1e-6);
+    const auto comb = ShownSize(page);
+    const auto comb16 = BuiltSize(31, 7, 1.6);
+    EXPECT_NEAR(comb.first, comb16.first, 0.06);
+    EXPECT_NEAR(comb.second, comb16.second, 0.06);
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
+}
+
+// The 3D figure's sides are clamped to 2..4 when it is built, and the field shows what was built.
+TEST_F(WizardSheetWindow, AFiguresSidesFieldShowsTheSidesBuilt) {
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(IDC_WIZ_TREE));
+    ASSERT_NE(tree, nullptr);
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId item = tree->GetFirstChild(tree->GetRootItem(), cookie); item.IsOk();
+         item = tree->GetNextChild(tree->GetRootItem(), cookie))
+        if (tree->GetItemText(item) == wxString::FromUTF8("3D фигура"))
+            tree->SelectItem(item);
+    platform::uitest::PumpEvents();
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "5");
+    page->SetDlgItemText(IDC_WIZ_NAME, "Pod");
+    PickColor(page, 1);
+    for (const auto& [typed, built] : {std::pair<const char*, int>{"0", 2}, {"9", 4}, {"3", 3}}) {
+        SCOPED_TRACE(typed);
+        page->SetDlgItemText(IDC_WIZ_HOLE, typed);
+        Press(*page, IDC_WIZ_APPLY);
+        ASSERT_EQ(m_view.m_pattern.m_kind, KIND_POD);
+        EXPECT_EQ(m_view.m_pattern.m_podCellMap.GetSideCount(), built);
+        EXPECT_EQ(page->GetDlgItemText(IDC_WIZ_HOLE), std::to_string(built));
+    }
+    EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
 }
 
 // Keys typed into the parameters pages' number fields: letters and signs do nothing, a second point is refused,
