@@ -401,8 +401,10 @@ bool CreatePrivateFolderOs(const std::string& osPath) {
     if (stat(osPath.c_str(), &st) != 0) {
         return false;
     }
+    // On a read-only disk the folder cannot be made private, and nobody can write into it either: it is used
+    // as it is.
     if (st.st_uid == geteuid() && (st.st_mode & 077) != 0) {
-        return chmod(osPath.c_str(), st.st_mode & 07700) == 0;
+        return chmod(osPath.c_str(), st.st_mode & 07700) == 0 || errno == EROFS;
     }
     return true;
 }

@@ -695,6 +695,8 @@ TEST_F(SettingsFileTest, AFullDiskStillReadsTheStoredSettings) {
 TEST_F(SettingsFileTest, AReadOnlyFileSystemStillReadsTheStoredSettings) {
     MakeDatabase(DbPath(), 3);
     const std::string before = ReadAll(DbPath());
+    // A folder others may enter, which cannot be made private on the read-only disk, is used as it is.
+    ASSERT_EQ(chmod((m_folder / "config/Stitchora").c_str(), 0755), 0);
     // The settings' folder mounted read-only, for this test process only.
     const std::string config = m_folder / "config";
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
