@@ -14,6 +14,7 @@ PACKAGES=(
     fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito fonts-urw-base35
     fonts-symbola  # the pictographs of the "Webdings" symbol set
     python3-pil  # the picture bench sets its JPEG save against Pillow's
+    python3-reportlab  # the PDF bench sets the design document against reportlab's
 )
 
 missing=()
