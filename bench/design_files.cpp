@@ -362,25 +362,32 @@ int SavesBesideRaw(int rounds) {
     if (!WriteRaw(bytes, raw))
         return 1;
     std::vector<double> saves, writes;
-    for (int round = 0; round < rounds; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        if (!WriteDesignFile(design, path, nullptr, result))
-            return 1;
+    const auto save = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = WriteDesignFile(design, path, nullptr, result);
         saves.push_back(Milliseconds(start));
-        start = std::chrono::steady_clock::now();
-        if (!WriteRaw(bytes, raw))
-            return 1;
+        return saved;
+    };
+    const auto write = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool written = WriteRaw(bytes, raw);
         writes.push_back(Milliseconds(start));
+        return written;
+    };
+    // Each goes first in every other round: neither always meets what the other left the disk to do.
+    for (int round = 0; round < rounds; ++round) {
+        if (!(round % 2 == 0 ? save() && write() : write() && save()))
+            return 1;
         std::printf("round %d: save %.1f ms, raw write %.1f ms\n", round + 1, saves.back(), writes.back());
     }
     const auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
-    const double save = median(saves), write = median(writes);
+    const double saveMs = median(saves), writeMs = median(writes);
     std::printf("save of %zu bytes: median %.1f ms against %.1f ms for their write, flush and rename = %.2fx (target "
                 "1.3x or less: %s)\n",
-                bytes.size(), save, write, save / write, save <= 1.3 * write ? "met" : "NOT met");
+                bytes.size(), saveMs, writeMs, saveMs / writeMs, saveMs <= 1.3 * writeMs ? "met" : "NOT met");
     std::filesystem::remove_all(Folder());
     return 0;
 }

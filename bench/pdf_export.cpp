@@ -323,9 +323,8 @@ int RunPeer(int rounds, bool withMap) {
         }
         ourTimes.push_back(MillisecondsSince(start));
         double peer = 0;
-        const std::string command =
-            "/usr/bin/python3 '" + folder + "/peer.py' '" + folder + "' '" + theirs + "' " + (withMap ? "60" : "0") +
-            " > '" + answer + "'";
+        const std::string command = "/usr/bin/python3 '" + folder + "/peer.py' '" + folder + "' '" + theirs + "' " +
+                                    (withMap ? "60" : "0") + " > '" + answer + "'";
         if (std::system(command.c_str()) != 0 || !(std::ifstream(answer) >> peer) || peer <= 0) {
             std::fprintf(stderr, "reportlab (python3-reportlab) did not write the document\n");
             return 1;
@@ -336,7 +335,8 @@ int RunPeer(int rounds, bool withMap) {
     const double ourMedian = Median(ourTimes), peerMedian = Median(peerTimes);
     std::printf("design PDF, %s (%zu KB; reportlab's %zu KB): %.0f ms against reportlab's %.0f ms = %.2fx "
                 "(target 0.5x or less: %s)\n",
-                withMap ? "every section" : "every section but the colour map", static_cast<size_t>(std::filesystem::file_size(ours) / 1024),
+                withMap ? "every section" : "every section but the colour map",
+                static_cast<size_t>(std::filesystem::file_size(ours) / 1024),
                 static_cast<size_t>(std::filesystem::file_size(theirs) / 1024), ourMedian, peerMedian,
                 ourMedian / peerMedian, ourMedian <= 0.5 * peerMedian ? "met" : "NOT met");
     std::filesystem::remove_all(folder);

@@ -8,13 +8,7 @@
 #include "foundation/Texts.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <cstring>
-#include <functional>
-#include <mutex>
 #include <new>
-#include <thread>
-#include <vector>
 
 namespace {
 
@@ -24,74 +18,6 @@ constexpr int kFirstVersionWithSettings = 1;
 constexpr int kFirstVersionWithHeader = 2;
 constexpr size_t kTwoTexts80 = 160;
 constexpr size_t kPasswordField = 33;
-
-// Takes the chunks of a block and writes them on a thread of its own, one behind the one being made, so the
-// beads are turned into bytes while the chunk before them is checked and copied into the file. Each chunk is
-// copied into one of two buffers: the maker reuses its own as soon as it is handed over.
-class CChunkWriteBehind {
-public:
-    explicit CChunkWriteBehind(std::function<bool(const BYTE*, size_t)> write)
-        : m_write(std::move(write)), m_thread([this] { Run(); }) {}
-    ~CChunkWriteBehind() { Finish(); }
-    CChunkWriteBehind(const CChunkWriteBehind&) = delete;
-    CChunkWriteBehind& operator=(const CChunkWriteBehind&) = delete;
-
-    // False once a chunk before failed to be written: the block is then given up.
-    bool Queue(const BYTE* data, size_t size) {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_pending; });
-        if (!m_ok)
-            return false;
-        std::vector<BYTE>& buffer = m_buffers[m_next];
-        try {
-            buffer.assign(data, data + size);
-        } catch (const std::bad_alloc&) {
-            return m_ok = false;
-        }
-        m_pendingIndex = m_next;
-        m_next ^= 1;
-        m_pending = true;
-        m_changed.notify_all();
-        return true;
-    }
-    // Waits for the last chunk; true when every chunk was written.
-    bool Finish() {
-        {
-            std::unique_lock lock(m_mutex);
-            m_changed.wait(lock, [this] { return !m_pending; });
-            m_stopping = true;
-            m_changed.notify_all();
-        }
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_ok;
-    }
-
-private:
-    void Run() {
-        std::unique_lock lock(m_mutex);
-        for (;;) {
-            m_changed.wait(lock, [this] { return m_pending || m_stopping; });
-            if (!m_pending)
-                return;
-            const std::vector<BYTE>& buffer = m_buffers[m_pendingIndex];
-            lock.unlock();
-            const bool written = m_write(buffer.data(), buffer.size());
-            lock.lock();
-            m_ok = m_ok && written;
-            m_pending = false;
-            m_changed.notify_all();
-        }
-    }
-
-    std::function<bool(const BYTE*, size_t)> m_write;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<BYTE> m_buffers[2];
-    int m_next = 0, m_pendingIndex = 0;
-    bool m_pending = false, m_stopping = false, m_ok = true;
-    std::thread m_thread; // last: it starts once the rest is ready
-};
 
 // The bead count and beads of the record form; B short (legacy) records, or B stream records inside the
 // version-5 blob.
@@ -151,13 +77,10 @@ bool CPrevDesign::WritePatternStream(CPattern& design) {
     if (Failing(EDesignWriteStep::PatternBlock))
         return false;
     const uint32_t size = design.GetStreamSize();
-    // The block goes to the file through buffers of a few megabytes, never whole in memory beside the design.
-    if (size == 0 || !PutLength(size))
-        return false;
-    CChunkWriteBehind writer([this](const BYTE* data, size_t n) { return Put(data, n); });
-    const bool made =
-        design.WriteStreamInChunks(kPatternWriteChunk, [&writer](const BYTE* data, size_t n) { return writer.Queue(data, n); });
-    return writer.Finish() && made;
+    // The block goes to the file through a buffer of a few megabytes, never whole in memory beside the design.
+    return size > 0 && PutLength(size) &&
+           design.WriteStreamInChunks(
+               kPatternWriteChunk, [this](const BYTE* data, size_t n) { return Put(data, n); }, size);
 }
 
 bool CPrevDesign::ReadPatternStream(CPattern& design) {
