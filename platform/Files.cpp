@@ -267,9 +267,8 @@ bool IsSafeWriterTemporary(const std::string& entry) {
         return false;
     const size_t tagAt = entry.size() - kSuffix.size() - kTagLength;
     const std::string_view tag(entry.data() + tagAt, kTagLength);
-    return entry[tagAt - 1] == '.' && std::all_of(tag.begin(), tag.end(), [](char c) {
-               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-           });
+    return entry[tagAt - 1] == '.' &&
+           std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 // Removes the temporaries of the folder that were last written before this process began: a running save of

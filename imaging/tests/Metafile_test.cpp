@@ -190,7 +190,7 @@ TEST(EmfPictures, APageOfTenThousandShapesWithTextOpens) {
             const BYTE* row = kit.GetBits() + static_cast<size_t>(y) * kit.GetRowBytes();
             for (int x = 0; x < kit.GetWidth(); x += 3) {
                 const BYTE* p = row + x * 3;
-                const bool red = p[2] > 200 && p[1] < 60 && p[0] < 60, blue = p[0] > 200 && p[1] < 60 && p[2] < 60;
+                const bool red = p[2] > 200 && p[1] < 60 && p[0]<60, blue = p[0]> 200 && p[1] < 60 && p[2] < 60;
                 reds += red && x < 390 ? 1 : 0;
                 blues += blue && x > 410 ? 1 : 0;
                 EXPECT_FALSE((red && x > 410) || (blue && x < 390)) << x << "," << y;

@@ -148,9 +148,8 @@ bool WriteJpeg(jpeg_compress_struct& cinfo, JpegError& error, const KitPixels& i
     jpeg_start_compress(&cinfo, TRUE);
     const int height = image.height;
     while (cinfo.next_scanline < cinfo.image_height) {
-        auto row = const_cast<JSAMPROW>(image.bits +
-                                        static_cast<size_t>(height - 1 - static_cast<int>(cinfo.next_scanline)) *
-                                            image.rowBytes);
+        auto row = const_cast<JSAMPROW>(
+            image.bits + static_cast<size_t>(height - 1 - static_cast<int>(cinfo.next_scanline)) * image.rowBytes);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);

@@ -199,8 +199,7 @@ bool WritePng(png_structp png, png_infop info, const KitPixels& image, png_bytep
     const int width = image.width, height = image.height;
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_set_pHYs(png, info, DpiToDotsPerMetre(image.xDpi), DpiToDotsPerMetre(image.yDpi),
-                 PNG_RESOLUTION_METER);
+    png_set_pHYs(png, info, DpiToDotsPerMetre(image.xDpi), DpiToDotsPerMetre(image.yDpi), PNG_RESOLUTION_METER);
     // Level 3 writes files a few per cent larger than zlib's default, in a third of the time.
     png_set_compression_level(png, 3);
     png_write_info(png, info);

@@ -182,15 +182,12 @@ TEST(Files, StaleTemporariesOfTheFolderAreRemoved) {
         bool old;
         bool removed;
     } cases[] = {
-        {".p.bpl.0a1b2c3d.tmp", true, true},
-        {".q.bpl.0a1b2c3d.tmp", true, true}, // another file's
+        {".p.bpl.0a1b2c3d.tmp", true, true},   {".q.bpl.0a1b2c3d.tmp", true, true}, // another file's
         {".a.wvd.0a1b2c3d.tmp", true, true},   {".B.WVD.00000000.tmp", true, true},
         {".p.bpl.0a1b2c3e.tmp", false, false}, // another process may be writing it now
         {".p.bpl.0A1B2C3D.tmp", true, false},  // not a name we give
-        {".p.bpl.0a1b2c3.tmp", true, false},
-        {"p.bpl.0a1b2c3d.tmp", true, false},
-        {".p.bpl.0a1b2c3d.tmp~", true, false},
-        {"a.wvd", true, false},
+        {".p.bpl.0a1b2c3.tmp", true, false},   {"p.bpl.0a1b2c3d.tmp", true, false},
+        {".p.bpl.0a1b2c3d.tmp~", true, false}, {"a.wvd", true, false},
     };
     for (const bool bySave : {true, false}) {
         SCOPED_TRACE(bySave ? "a save into the folder" : "the sweep at the start");

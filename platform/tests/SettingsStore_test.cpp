@@ -380,6 +380,22 @@ void MakeDatabase(const std::string& path, int values) {
     }
 }
 
+// Through the current store: the three values MakeDatabase(..., 3) stored are read; writing is refused, told
+// once, and changes nothing.
+void ExpectReadButNotWritten(const int& told) {
+    SettingsKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
+    EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
+    EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"v0", "v1", "v2"}));
+    SettingsKey writing;
+    ASSERT_EQ(writing.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS); // there: nothing to write
+    EXPECT_EQ(Set(writing, "v3", "now"), ERROR_CANTWRITE);
+    EXPECT_EQ(Set(writing, "v0", "changed"), ERROR_CANTWRITE);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
+}
+
 } // namespace
 
 TEST_F(SettingsFileTest, KeepsValuesInAPrivateFile) {
@@ -672,15 +688,7 @@ TEST_F(SettingsFileTest, AFullDiskStillReadsTheStoredSettings) {
         const auto store = SettingsStore::OpenFile(path, &why);
         ASSERT_TRUE(store) << why;
         const auto installed = InstallSettingsStore(store);
-        SettingsKey key;
-        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-        EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
-        EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
-        EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"v0", "v1", "v2"}));
-        SettingsKey writing;
-        ASSERT_EQ(writing.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS); // there: nothing to write
-        EXPECT_EQ(Set(writing, "v3", "now"), ERROR_CANTWRITE);
-        EXPECT_EQ(told, 1);
+        ExpectReadButNotWritten(told);
     }
     EXPECT_EQ(ReadAll(path), before);
     const auto reopened = InstallSettingsStore(SettingsStore::OpenFile(path));
@@ -775,17 +783,7 @@ TEST_F(SettingsFileTest, AnotherUsersFileIsReadAndNeverSetAside) {
         const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
         ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
         const auto users = InstallSettingsStore(nullptr);
-        SettingsKey key;
-        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-        EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
-        EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
-        EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"v0", "v1", "v2"}));
-        SettingsKey writing;
-        ASSERT_EQ(writing.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS); // there: nothing to write
-        EXPECT_EQ(Set(writing, "v3", "now"), ERROR_CANTWRITE);
-        EXPECT_EQ(Set(writing, "v0", "changed"), ERROR_CANTWRITE);
-        EXPECT_EQ(told, 1);
-        EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
+        ExpectReadButNotWritten(told);
     }
     EXPECT_EQ(ReadAll(DbPath()), before);
     struct stat st;
