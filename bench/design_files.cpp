@@ -4,6 +4,8 @@
 // before, which costs no new pages; written, flushed and renamed into place), and at the end the ratios: open
 // within 5x of the read into a fresh buffer (its ratio to the read into a used buffer printed beside it), save
 // within 2x of the raw write, and the peak memory of each beside the design's own size (within 10 % more).
+// `design_files turns [rounds]` saves and writes the raw bytes in turn, which a loaded machine needs for a fair
+// ratio (target 1.3x or less).
 
 #include "LoomDesign.h"
 #include "design/DesignFile.h"
@@ -346,6 +348,50 @@ int FirstSaves(int runs) {
     return 0;
 }
 
+// Saves of the design and raw writes of its bytes in turn, `rounds` of each after one of each unmeasured, in this
+// one process: both replace a file of the same size beside them, so they meet the same disk and the same load.
+int SavesBesideRaw(int rounds) {
+    CPattern& design = Design(kSide);
+    const std::string path = Folder() + "/turns" + DesignExtension, raw = Folder() + "/turns.raw";
+    CDesignSaveResult result;
+    if (!WriteDesignFile(design, path, nullptr, result))
+        return 1;
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    RequireInput(bytes.size() >= static_cast<size_t>(kSide) * kSide, "the saved design is short");
+    if (!WriteRaw(bytes, raw))
+        return 1;
+    std::vector<double> saves, writes;
+    const auto save = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = WriteDesignFile(design, path, nullptr, result);
+        saves.push_back(Milliseconds(start));
+        return saved;
+    };
+    const auto write = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const bool written = WriteRaw(bytes, raw);
+        writes.push_back(Milliseconds(start));
+        return written;
+    };
+    // Each goes first in every other round: neither always meets what the other left the disk to do.
+    for (int round = 0; round < rounds; ++round) {
+        if (!(round % 2 == 0 ? save() && write() : write() && save()))
+            return 1;
+        std::printf("round %d: save %.1f ms, raw write %.1f ms\n", round + 1, saves.back(), writes.back());
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    const double saveMs = median(saves), writeMs = median(writes);
+    std::printf("save of %zu bytes: median %.1f ms against %.1f ms for their write, flush and rename = %.2fx (target "
+                "1.3x or less: %s)\n",
+                bytes.size(), saveMs, writeMs, saveMs / writeMs, saveMs <= 1.3 * writeMs ? "met" : "NOT met");
+    std::filesystem::remove_all(Folder());
+    return 0;
+}
+
 } // namespace
 
 BENCHMARK(SaveDesignFile)->Arg(kSide)->Arg(kLargeSide)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -357,6 +403,9 @@ int main(int argc, char** argv) {
     // design_files first-saves [runs]: only the first save of each of several processes.
     if (argc >= 2 && std::string(argv[1]) == "first-saves")
         return FirstSaves(argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    // design_files turns [rounds]: saves and raw writes of the same bytes in turn.
+    if (argc >= 2 && std::string(argv[1]) == "turns")
+        return SavesBesideRaw(argc >= 3 ? std::max(1, std::atoi(argv[2])) : 9);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,10 +1,20 @@
 // A real PDF document over libharu: a 200 x 300-bead loom on a 461-colour palette of which 60 are used, with the
 // properties page, the design preview at 150 dpi and the bead colour list (target under 1 s), and the same with
-// the colour map, one page for each of the 60 colours (target under 3 s for the whole document); and a colour list
-// table of 461 rows on its own (target under 0.3 s), and of 1,000 and 4,000 rows with the growth from the one to
-// the other (target at most 4.5 times for 4 times the rows, and at most 1 s at 4,000); and the word chart with the
-// colour list of a 16-ray star of 13 rings, without and with the squares' pictures (target under 2 s). Each case
-// checks first that its design holds the beads and colours it is named for.
+// the colour map, one page for each of the 60 colours (target under 3 s for the whole document); its word chart on
+// its own, bead by bead in two columns, where each row is one word wider than its column and broken in it
+// (before its text flow slowed down: 217 ms); and a colour list table of 461 rows on its own (target under 0.3 s),
+// and of 1,000 and 4,000 rows with the growth from the one to the other (target at most 4.5 times for 4 times the
+// rows, and at most 1 s at 4,000); and the word chart with the colour list of a 16-ray star of 13 rings, without and
+// with the squares' pictures (target under 2 s). Each case checks first that its design holds the beads and colours
+// it is named for.
+//   pdf_export [benchmark options]   the cases above
+//   pdf_export peer [rounds]         the document of every section but the colour map beside reportlab writing
+//                                    the same document: the same picture (taken from ours), properties, colour
+//                                    list and word chart texts, the two in turn for each round; medians and their
+//                                    ratio (target 0.5 or less); with 0 rounds only the peer's inputs are made and
+//                                    kept. Needs python3-reportlab and poppler-utils.
+//   pdf_export peer-map [rounds]     the same with the colour map's 60 pages: reportlab takes each of their 4-bit
+//                                    pictures as 24-bit, over a second each.
 
 #include "bench/Growth.h"
 #include "design/DesignParams.h"
@@ -17,8 +27,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -82,26 +97,49 @@ std::string Target() {
     return (std::filesystem::temp_directory_path() / "stitchora_bench.pdf").string();
 }
 
-// Argument: 1 with the colour map.
+// The sections of the loom's document.
+enum Sections { kListed = 0, kWithMap = 1, kWordChartAlone = 2, kEvery = 3, kEveryButMap = 4 };
+
+CPdfData SectionsData(const CPattern& design, int sections) {
+    CPdfData data = design.m_pdfData;
+    const bool listed = sections != kWordChartAlone;
+    data.exportProperties = data.exportDesignImage = data.exportColorList = listed ? 1 : 0;
+    data.exportColorMap = sections == kWithMap || sections == kEvery ? 1 : 0;
+    data.exportWordChart = sections == kWordChartAlone || sections == kEvery || sections == kEveryButMap ? 1 : 0;
+    return data;
+}
+
+bool ExportLoom(CPattern& design, int sections, const std::string& target, std::string& error) {
+    CPdfData data = SectionsData(design, sections);
+    std::vector<CPaletteColor> colors = UsedColors(design, kUsed);
+    CPdfExport exportObject(&design, &data, &colors);
+    if (!exportObject.Export(target)) {
+        error = exportObject.GetErrorText();
+        return false;
+    }
+    return true;
+}
+
+// Argument: the sections (Sections).
 void Export(benchmark::State& state) {
     CPattern design = MakeDesign(200, 300);
     if (!IsLoom(design, 200, 300, kPaletteSize)) {
         state.SkipWithError("not the 200 x 300 loom");
         return;
     }
-    CPdfData data = design.m_pdfData;
-    data.exportProperties = data.exportDesignImage = data.exportColorList = 1;
-    data.exportWordChart = 0;
-    data.exportColorMap = state.range(0) != 0 ? 1 : 0;
-    std::vector<CPaletteColor> colors = UsedColors(design, kUsed);
+    const int sections = static_cast<int>(state.range(0));
+    if (sections == kWordChartAlone && SectionsData(design, sections).wordChartStyle != 2) {
+        state.SkipWithError("the word chart is not bead by bead");
+        return;
+    }
     for (auto _ : state) {
-        CPdfExport exportObject(&design, &data, &colors);
-        if (!exportObject.Export(Target())) {
-            state.SkipWithError(exportObject.GetErrorText().c_str());
+        std::string error;
+        if (!ExportLoom(design, sections, Target(), error)) {
+            state.SkipWithError(error.c_str());
             break;
         }
     }
-    state.counters["target_ms"] = state.range(0) != 0 ? 3000 : 1000;
+    state.counters["target_ms"] = sections == kListed ? 1000 : sections == kWordChartAlone ? 217 : 3000;
     std::remove(Target().c_str());
 }
 
@@ -182,13 +220,134 @@ void StarWordChart(benchmark::State& state) {
     std::remove(Target().c_str());
 }
 
-BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(1);
+BENCHMARK(Export)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(kListed)->Arg(kWithMap)->Arg(kWordChartAlone);
 BENCHMARK(ColorListTable)->Unit(benchmark::kMillisecond)->Iterations(5)->Arg(kPaletteSize)->Arg(1000)->Arg(4000);
 BENCHMARK(StarWordChart)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(0)->Arg(3);
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// reportlab's build of the same document from the files beside it; prints the milliseconds of the build and its
+// write, the imports left out as our program's start is.
+constexpr char kPeerScript[] = R"(import glob, os, sys, time
+from xml.sax.saxutils import escape
+from reportlab.lib import colors
+from reportlab.lib.pagesizes import A4
+from reportlab.lib.styles import getSampleStyleSheet
+from reportlab.platypus import (BaseDocTemplate, Frame, Image, NextPageTemplate, PageBreak, PageTemplate, Paragraph,
+                                Table, TableStyle)
+
+folder, target, maps = sys.argv[1], sys.argv[2], int(sys.argv[3])
+start = time.perf_counter()
+width, height = A4
+margin, gap = 36, 12
+column = (width - 2 * margin - gap) / 2
+doc = BaseDocTemplate(target, pagesize=A4)
+doc.addPageTemplates([
+    PageTemplate('one', [Frame(margin, margin, width - 2 * margin, height - 2 * margin)]),
+    PageTemplate('two', [Frame(margin, margin, column, height - 2 * margin),
+                         Frame(margin + column + gap, margin, column, height - 2 * margin)])])
+body = getSampleStyleSheet()['BodyText']
+body.fontSize, body.leading = 9, 11
+texts = open(os.path.join(folder, 'listed.txt'), encoding='utf-8', errors='replace').read().split('\f')
+story = [Paragraph(escape(line), body) for line in texts[0].splitlines() if line.strip()]
+pictures = sorted(glob.glob(os.path.join(folder, 'img-*.png')))
+story += [PageBreak(), Image(pictures[0], width=width - 2 * margin, height=height - 2 * margin - 40,
+                             kind='proportional'), PageBreak()]
+rows, swatches = [['', 'Code', 'Symbol', 'Beads']], []
+for line in open(os.path.join(folder, 'colours.tsv'), encoding='utf-8'):
+    code, r, g, b, count, symbol = line.rstrip('\n').split('\t')
+    rows.append(['', code, symbol, count])
+    swatches.append(('BACKGROUND', (0, len(rows) - 1), (0, len(rows) - 1), colors.Color(int(r) / 255, int(g) / 255, int(b) / 255)))
+story.append(Table(rows, repeatRows=1, colWidths=[40, 120, 60, 60],
+                   style=TableStyle([('GRID', (0, 0), (-1, -1), 0.5, colors.black)] + swatches)))
+story += [NextPageTemplate('two'), PageBreak()]
+for line in open(os.path.join(folder, 'chart.txt'), encoding='utf-8', errors='replace'):
+    if line.strip():
+        story.append(Paragraph(escape(line.rstrip()), body))
+story.append(NextPageTemplate('one'))
+for picture in pictures[len(pictures) - maps:] if maps > 0 else []:
+    story += [PageBreak(), Paragraph('Colour map', body),
+              Image(picture, width=width - 2 * margin, height=height - 2 * margin - 40, kind='proportional')]
+doc.build(story)
+print((time.perf_counter() - start) * 1000)
+)";
+
+// The whole document beside reportlab's, in turn, `rounds` times; with the colour map or without it.
+int RunPeer(int rounds, bool withMap) {
+    CPattern design = MakeDesign(200, 300);
+    if (!IsLoom(design, 200, 300, kPaletteSize)) {
+        std::fprintf(stderr, "not the 200 x 300 loom\n");
+        return 1;
+    }
+    const int sections = withMap ? kEvery : kEveryButMap;
+    const std::string folder = (std::filesystem::temp_directory_path() / "stitchora_pdf_peer").string();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string ours = folder + "/ours.pdf", theirs = folder + "/theirs.pdf", answer = folder + "/ms.txt";
+    // The peer's inputs, from our own document: its pictures, the properties page's text, the word chart's text
+    // (exported alone) and the colours listed.
+    std::string error;
+    if (!ExportLoom(design, sections, ours, error) ||
+        std::system(("pdfimages -png '" + ours + "' '" + folder + "/img'").c_str()) != 0 ||
+        !ExportLoom(design, kListed, folder + "/listed.pdf", error) ||
+        std::system(("pdftotext -layout '" + folder + "/listed.pdf' '" + folder + "/listed.txt'").c_str()) != 0 ||
+        !ExportLoom(design, kWordChartAlone, folder + "/chart.pdf", error) ||
+        std::system(("pdftotext '" + folder + "/chart.pdf' '" + folder + "/chart.txt'").c_str()) != 0) {
+        std::fprintf(stderr, "the peer's inputs were not made: %s\n", error.c_str());
+        return 1;
+    }
+    {
+        std::ofstream list(folder + "/colours.tsv");
+        for (const CPaletteColor& c : UsedColors(design, kUsed))
+            list << c.m_mfgCode << '\t' << int(c.m_color.GetRed()) << '\t' << int(c.m_color.GetGreen()) << '\t'
+                 << int(c.m_color.GetBlue()) << '\t' << c.m_count << '\t' << char(c.m_symbolCode) << '\n';
+        std::ofstream(folder + "/peer.py") << kPeerScript;
+    }
+    if (rounds == 0) {
+        std::printf("the peer's inputs and script are in %s\n", folder.c_str());
+        return 0;
+    }
+    std::vector<double> ourTimes, peerTimes;
+    for (int round = 0; round < rounds; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        if (!ExportLoom(design, sections, ours, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        ourTimes.push_back(MillisecondsSince(start));
+        double peer = 0;
+        const std::string command = "/usr/bin/python3 '" + folder + "/peer.py' '" + folder + "' '" + theirs + "' " +
+                                    (withMap ? "60" : "0") + " > '" + answer + "'";
+        if (std::system(command.c_str()) != 0 || !(std::ifstream(answer) >> peer) || peer <= 0) {
+            std::fprintf(stderr, "reportlab (python3-reportlab) did not write the document\n");
+            return 1;
+        }
+        peerTimes.push_back(peer);
+        std::printf("round %d: ours %.0f ms, reportlab %.0f ms\n", round + 1, ourTimes.back(), peer);
+    }
+    const double ourMedian = Median(ourTimes), peerMedian = Median(peerTimes);
+    std::printf("design PDF, %s (%zu KB; reportlab's %zu KB): %.0f ms against reportlab's %.0f ms = %.2fx "
+                "(target 0.5x or less: %s)\n",
+                withMap ? "every section" : "every section but the colour map",
+                static_cast<size_t>(std::filesystem::file_size(ours) / 1024),
+                static_cast<size_t>(std::filesystem::file_size(theirs) / 1024), ourMedian, peerMedian,
+                ourMedian / peerMedian, ourMedian <= 0.5 * peerMedian ? "met" : "NOT met");
+    std::filesystem::remove_all(folder);
+    return 0;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 2 && (std::string(argv[1]) == "peer" || std::string(argv[1]) == "peer-map"))
+        return RunPeer(argc >= 3 ? std::max(0, std::atoi(argv[2])) : 5, std::string(argv[1]) == "peer-map");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -5,9 +5,10 @@
 // on a 1000 x 1000 loom (the working copy, the transform and a 300 x 300 "after" picture at factor 4); and the
 // whole import of a picture of noise at 1600 (about 2.37 million colours, nearly one a pixel).
 // Targets on one core: the whole import at 1600 within 1 s, growing linearly with the beads, and adding at most
-// the picture's size in memory (so the peak stays within twice the picture plus the design); sampling 0.5 s,
-// reduction 1 s, the slider release 250 ms. Each whole import prints its figures beside their targets (time_ms
-// and target_ms; peak_MB, the picture, the design and what the import added, and peak_target_MB) and a
+// twice the design's size in memory, the session's copy of the beads for Cancel counted as the dialog makes it
+// (added_MB against added_target_MB); sampling 0.5 s, reduction 1 s, the slider release 250 ms. Each whole import
+// prints its figures beside their targets (time_ms and target_ms; peak_MB, the picture, the design and what the
+// import added, and peak_target_MB) and a
 // fingerprint of the design it gave, so that two builds can be seen to give the same beads.
 
 #include "LoomDesign.h"
@@ -105,9 +106,10 @@ void WholeImport(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CPattern> design = std::make_unique<CPattern>(loom);
-        std::unique_ptr<CPictureImportSession> session = std::make_unique<CPictureImportSession>(design.get());
         ResetPeak();
         const double start = StatusMB("VmRSS:");
+        // The session as the dialog opens it, with its copy of the beads for Cancel: what a user's process pays.
+        std::unique_ptr<CPictureImportSession> session = std::make_unique<CPictureImportSession>(design.get());
         const auto begun = std::chrono::steady_clock::now();
         state.ResumeTiming();
         CString status;
@@ -130,6 +132,7 @@ void WholeImport(benchmark::State& state) {
     state.counters["added_MB"] = added;
     state.counters["peak_MB"] = pictureMB + designMB + added;
     state.counters["peak_target_MB"] = 2 * pictureMB + designMB;
+    state.counters["added_target_MB"] = 2 * designMB;
     state.SetLabel("fingerprint " + std::to_string(fingerprint));
 }
 BENCHMARK(WholeImport)->Args({800, 0})->Args({1600, 0})->Args({1600, 1})->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -3,7 +3,7 @@
 // Targets on one core: JPEG load and save under 300 ms each, the block under 500 ms; the scaled copy no slower than
 // the plain resample of a buffer of the same size (BM_PlainResample, as bench/resample measures it). At the end
 // the JPEG save to a file is set against Pillow saving the same pixels at the same quality (python3-pil, when
-// installed): target within 2x of Pillow.
+// installed), written beside the target, flushed and renamed over it as ours is: target within 1.5x of Pillow.
 // The picture is photo-like: smooth gradients with a little noise, which is what these paths meet in use.
 
 #include "foundation/MemoryStream.h"
@@ -226,14 +226,18 @@ double PillowSaveMs() {
             }
             out.write(row.data(), static_cast<std::streamsize>(row.size()));
         }
-        std::ofstream(script) << "import sys, time\nfrom PIL import Image\n"
+        // As our save puts a file in place: written beside it, flushed to the disk and renamed over it.
+        std::ofstream(script) << "import os, sys, time\nfrom PIL import Image\n"
                                  "w, h, q, raw, target = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), "
                                  "sys.argv[4], sys.argv[5]\n"
                                  "image = Image.frombytes('RGB', (w, h), open(raw, 'rb').read())\n"
                                  "times = []\n"
                                  "for i in range(5):\n"
-                                 "    t = time.perf_counter(); image.save(target, 'JPEG', quality=q); "
-                                 "times.append(time.perf_counter() - t)\n"
+                                 "    t = time.perf_counter()\n"
+                                 "    with open(target + '.tmp', 'wb') as f:\n"
+                                 "        image.save(f, 'JPEG', quality=q); f.flush(); os.fsync(f.fileno())\n"
+                                 "    os.rename(target + '.tmp', target)\n"
+                                 "    times.append(time.perf_counter() - t)\n"
                                  "print(sorted(times)[2] * 1000)\n";
     }
     // Debian's own interpreter, which python3-pil installs into.
@@ -259,10 +263,10 @@ int main(int argc, char** argv) {
         if (pillow <= 0)
             std::printf("JPEG save: %.1f ms; Pillow (python3-pil) not available for the yardstick\n", reporter.m_saveMs);
         else
-            std::printf("JPEG save: %.1f ms against Pillow's %.1f ms for the same pixels = %.2fx (target 2x or less: "
-                        "%s)\n",
+            std::printf("JPEG save: %.1f ms against Pillow's save, flush and rename, %.1f ms for the same pixels = "
+                        "%.2fx (target 1.5x or less: %s)\n",
                         reporter.m_saveMs, pillow, reporter.m_saveMs / pillow,
-                        reporter.m_saveMs <= 2 * pillow ? "met" : "NOT met");
+                        reporter.m_saveMs <= 1.5 * pillow ? "met" : "NOT met");
     }
     benchmark::Shutdown();
     return 0;

@@ -127,7 +127,8 @@ public:
     bool WriteStream(CMemoryStream& stream);
     // The same bytes handed to `flush` in pieces of at most `chunk` bytes (a larger record comes whole); fails when
     // they are not GetStreamSize() bytes in all.
-    bool WriteStreamInChunks(uint32_t chunk, const std::function<bool(const BYTE*, size_t)>& flush);
+    // `size`: the block's size where the caller has just asked GetStreamSize (a walk over every bead), else 0.
+    bool WriteStreamInChunks(uint32_t chunk, const std::function<bool(const BYTE*, size_t)>& flush, uint64_t size = 0);
     bool ReadStream(CMemoryStream& stream, int version);
     bool ReadStreamNew(CMemoryStream& stream, int version);
     bool ReadStreamOld(CMemoryStream& stream, int version);

@@ -485,8 +485,10 @@ bool CPattern::WriteStream(CMemoryStream& stream) {
     return PutCurrentLayout(*this, writer, m_pdfData, m_ballMarker);
 }
 
-bool CPattern::WriteStreamInChunks(uint32_t chunk, const std::function<bool(const BYTE*, size_t)>& flush) {
-    const uint64_t size = GetCurrentLayoutSize(*this);
+bool CPattern::WriteStreamInChunks(uint32_t chunk, const std::function<bool(const BYTE*, size_t)>& flush,
+                                   uint64_t size) {
+    if (size == 0)
+        size = GetCurrentLayoutSize(*this);
     m_ballMarker = BallMarkerOf(*this);
     m_pdfData.SetRemovedBeadsFontSizeByte();
     CChunkSink writer(chunk, flush);

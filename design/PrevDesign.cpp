@@ -112,10 +112,6 @@ bool CPrevDesign::OpenDesignStream(CString* message) {
 }
 
 bool CPrevDesign::OpenForWriting() {
-    // A save killed part way left a hidden temporary of the whole size: the next save of any design there clears
-    // it away.
-    const size_t nameAt = platform::FileNameStart(m_path);
-    platform::RemoveStaleTemporaries(nameAt == 0 ? CString(".") : m_path.substr(0, nameAt), DesignExtension);
     // A read-only design is replaced all the same, by a file that carries the mark too.
     m_writer = std::make_unique<platform::SafeFileWriter>(m_path, platform::SafeFileWriter::ReadOnlyTarget::Replace);
     const CString head = GetDesignFileHead();

@@ -79,7 +79,8 @@ bool CPrevDesign::WritePatternStream(CPattern& design) {
     const uint32_t size = design.GetStreamSize();
     // The block goes to the file through a buffer of a few megabytes, never whole in memory beside the design.
     return size > 0 && PutLength(size) &&
-           design.WriteStreamInChunks(kPatternWriteChunk, [this](const BYTE* data, size_t n) { return Put(data, n); });
+           design.WriteStreamInChunks(
+               kPatternWriteChunk, [this](const BYTE* data, size_t n) { return Put(data, n); }, size);
 }
 
 bool CPrevDesign::ReadPatternStream(CPattern& design) {

@@ -21,6 +21,10 @@ bool MakeOriginalImageFileName(const CString& defaultExtension, CString& path, c
 // 1..9999, with its extension.
 bool MakeFreeDesignFileName(const CString& source, CString& path);
 
+// Clears away what saves killed in an earlier run left (hidden temporaries of the whole file's size): in the
+// user's design and palette folders and beside each file named (the last one the program had open).
+void RemoveKilledSaves(const std::vector<CString>& besideFiles);
+
 // Ascending by file title, byte by byte as unsigned bytes.
 void SortByFileTitle(std::vector<CString>& paths);
 // Titles beginning with a byte above 127 (Cyrillic) first, then by whole path.

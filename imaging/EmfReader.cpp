@@ -104,10 +104,66 @@ CSize FitEmfToLimits(CSize size, const platform::Limits& limits) {
     return CSize(0, 0);
 }
 
+void PutDword(std::vector<char>& out, uint32_t value) {
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>(value >> (8 * i)));
+}
+
+// The records as libemf2svg is given them. It knows no SMALLTEXTOUT, which printers' recordings use for short
+// texts, and gives up on the whole drawing at the first one: each is handed over as the EXTTEXTOUTW it stands for,
+// without advances, which the converter then takes from the font. The header's byte count follows.
+std::vector<char> ConverterInput(std::span<const BYTE> records) {
+    constexpr uint32_t kEmrExtTextOutW = 84, kEmrSmallTextOut = 108;
+    constexpr uint32_t kEtoNoRect = 0x100, kEtoSmallChars = 0x200;
+    constexpr size_t kSmallTextFixed = 36, kExtTextFixed = 76;
+    std::vector<char> out;
+    out.reserve(records.size());
+    for (size_t at = 0; at < records.size();) {
+        const uint32_t type = ReadDword(records, at), size = ReadDword(records, at + 4);
+        const std::span<const BYTE> record = records.subspan(at, size);
+        at += size;
+        const uint32_t chars = type == kEmrSmallTextOut && size >= kSmallTextFixed ? ReadDword(record, 16) : 0;
+        const uint32_t options = chars > 0 ? ReadDword(record, 20) : 0;
+        const size_t textAt = kSmallTextFixed + ((options & kEtoNoRect) != 0 ? 0 : 16);
+        const size_t charBytes = (options & kEtoSmallChars) != 0 ? 1 : 2;
+        if (chars == 0 || chars > size || textAt + chars * charBytes > size) {
+            out.insert(out.end(), record.begin(), record.end());
+            continue;
+        }
+        const uint32_t textBytes = (chars * 2 + 3) / 4 * 4;
+        PutDword(out, kEmrExtTextOutW);
+        PutDword(out, static_cast<uint32_t>(kExtTextFixed + textBytes));
+        for (uint32_t v : {0u, 0u, 0xFFFFFFFFu, 0xFFFFFFFFu}) // bounds: not given
+            PutDword(out, v);
+        for (size_t field : {24u, 28u, 32u}) // graphics mode, scales
+            PutDword(out, ReadDword(record, field));
+        PutDword(out, ReadDword(record, 8)); // reference point
+        PutDword(out, ReadDword(record, 12));
+        PutDword(out, chars);
+        PutDword(out, static_cast<uint32_t>(kExtTextFixed));
+        PutDword(out, options & ~(kEtoNoRect | kEtoSmallChars));
+        for (size_t k = 0; k < 4; ++k) // the clipping rectangle, or none
+            PutDword(out, (options & kEtoNoRect) != 0 ? 0 : ReadDword(record, kSmallTextFixed + 4 * k));
+        PutDword(out, 0); // no advances
+        for (uint32_t i = 0; i < chars; ++i) {
+            const size_t c = textAt + i * charBytes;
+            out.push_back(static_cast<char>(record[c]));
+            out.push_back(static_cast<char>(charBytes == 2 ? record[c + 1] : 0));
+        }
+        out.resize(out.size() + textBytes - chars * 2);
+    }
+    if (out.size() >= kEmfHeaderBytes && out.size() <= UINT32_MAX) {
+        std::vector<char> total;
+        PutDword(total, static_cast<uint32_t>(out.size()));
+        std::copy(total.begin(), total.end(), out.begin() + 48);
+    }
+    return out;
+}
+
 // The SVG text of the metafile's records; empty when libemf2svg cannot read them or makes too long a drawing.
 std::unique_ptr<char, EmfSvgFree> ConvertEmfToSvg(std::span<const BYTE> records, size_t& length) {
     length = 0;
-    std::vector<char> input(records.begin(), records.end());
+    std::vector<char> input = ConverterInput(records);
     char emptyNamespace[] = "";
     generatorOptions options{};
     options.nameSpace = emptyNamespace;

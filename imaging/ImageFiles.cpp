@@ -205,16 +205,27 @@ bool CImage::SaveAs(const CString& path, int type, const BYTE* quality, const in
         return m_impl->SaveFile(path);
     }
     std::unique_ptr<platform::KitImage> kit;
-    if (!MakeKitImage(kit, platform::KitImage::kDefaultDpi)) {
+    platform::KitPixels pixels;
+    // Rows already laid out as the kit's are encoded where they lie: no copy of a picture of tens of megabytes.
+    if (format->writer == PictureCodec::Kit && HasKitLayout()) {
+        pixels.width = GetWidth();
+        pixels.height = GetHeight();
+        pixels.rowBytes = GetRowBytes();
+        pixels.bits = GetBits();
+    } else if (MakeKitImage(kit, platform::KitImage::kDefaultDpi)) {
+        pixels = kit->Pixels();
+    } else {
         return false;
     }
     if (type == ImageTypeCode::Jpeg && quality != nullptr) {
-        kit->SetJpegQuality(*quality);
+        pixels.jpegQuality = *quality;
     }
     if (dpi != nullptr) {
-        kit->SetXDPI(dpi[0]);
-        kit->SetYDPI(dpi[1]);
+        pixels.xDpi = dpi[0] > 0 ? dpi[0] : platform::KitImage::kDefaultDpi;
+        pixels.yDpi = dpi[1] > 0 ? dpi[1] : platform::KitImage::kDefaultDpi;
     }
     std::vector<BYTE> bytes;
-    return EncodePicture(*kit, *format, bytes) && platform::WriteFileBytes(path, bytes.data(), bytes.size());
+    const bool encoded = format->writer == PictureCodec::Kit ? platform::EncodeKitImage(pixels, format->kit, bytes)
+                                                             : EncodePicture(*kit, *format, bytes);
+    return encoded && platform::WriteFileBytes(path, bytes.data(), bytes.size());
 }

@@ -258,8 +258,8 @@ SafeFileWriter::SafeFileWriter(const CString& path, ReadOnlyTarget readOnly) : m
 
 namespace {
 
-// Our temporaries: "." name "." eight hexadecimal digits ".tmp", where the name passes the test.
-bool IsSafeWriterTemporary(const std::string& entry, const std::function<bool(std::string_view)>& nameMatches) {
+// Our temporaries: "." name "." eight hexadecimal digits ".tmp".
+bool IsSafeWriterTemporary(const std::string& entry) {
     constexpr size_t kTagLength = 8;
     constexpr std::string_view kSuffix = ".tmp";
     if (entry.size() < 1 + 1 + 1 + kTagLength + kSuffix.size() || entry[0] != '.' ||
@@ -268,14 +268,12 @@ bool IsSafeWriterTemporary(const std::string& entry, const std::function<bool(st
     const size_t tagAt = entry.size() - kSuffix.size() - kTagLength;
     const std::string_view tag(entry.data() + tagAt, kTagLength);
     return entry[tagAt - 1] == '.' &&
-           std::all_of(tag.begin(), tag.end(),
-                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }) &&
-           nameMatches(std::string_view(entry.data() + 1, tagAt - 2));
+           std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// Removes the temporaries of the folder whose names pass the test and that were last written before this process
-// began: a running save of another process is newer.
-void RemoveStaleTemporariesOs(const std::string& folder, const std::function<bool(std::string_view)>& nameMatches) {
+// Removes the temporaries of the folder that were last written before this process began: a running save of
+// another process is newer.
+void RemoveStaleTemporariesOs(const std::string& folder) {
     timespec started{};
     if (!ProcessStartTime(started))
         return;
@@ -283,7 +281,7 @@ void RemoveStaleTemporariesOs(const std::string& folder, const std::function<boo
     if (dir == nullptr)
         return;
     while (const dirent* entry = readdir(dir)) {
-        if (!IsSafeWriterTemporary(entry->d_name, nameMatches))
+        if (!IsSafeWriterTemporary(entry->d_name))
             continue;
         struct stat st;
         if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
@@ -297,14 +295,11 @@ void RemoveStaleTemporariesOs(const std::string& folder, const std::function<boo
 } // namespace
 
 void SafeFileWriter::RemoveStaleTemporaries() const {
-    const std::string name = NameOf(m_target);
-    RemoveStaleTemporariesOs(ParentOf(m_target), [&name](std::string_view entry) { return entry == name; });
+    RemoveStaleTemporariesOs(ParentOf(m_target));
 }
 
-void RemoveStaleTemporaries(const CString& folder, std::string_view extension) {
-    RemoveStaleTemporariesOs(ToOsPath(folder), [extension](std::string_view name) {
-        return name.size() > extension.size() && HasExtension(name, extension);
-    });
+void RemoveStaleTemporaries(const CString& folder) {
+    RemoveStaleTemporariesOs(ToOsPath(folder));
 }
 
 SafeFileWriter::~SafeFileWriter() {
@@ -401,8 +396,10 @@ bool CreatePrivateFolderOs(const std::string& osPath) {
     if (stat(osPath.c_str(), &st) != 0) {
         return false;
     }
+    // On a read-only disk the folder cannot be made private, and nobody can write into it either: it is used
+    // as it is.
     if (st.st_uid == geteuid() && (st.st_mode & 077) != 0) {
-        return chmod(osPath.c_str(), st.st_mode & 07700) == 0;
+        return chmod(osPath.c_str(), st.st_mode & 07700) == 0 || errno == EROFS;
     }
     return true;
 }

@@ -54,8 +54,8 @@ bool WriteFileBytes(const CString& path, const void* data, size_t size);
 // was and the temporary is removed. A read-only target is refused, like a write into it would be, unless the
 // caller asks to replace it: the new file then takes the old one's mode, read-only mark included, before the
 // rename, so the old file keeps its mark until it is replaced. A target that is a symbolic link is replaced where
-// the link points. Temporaries of the same target that a killed write left before this process started are
-// removed.
+// the link points. The temporaries that killed writes of any file of the folder left before this process started
+// are removed.
 class SafeFileWriter {
 public:
     enum class ReadOnlyTarget { Refuse, Replace };
@@ -83,9 +83,9 @@ private:
     mode_t m_mode = 0;
 };
 
-// Removes what killed saves of any file with the extension (".wvd") left in the folder: the hidden temporaries of
-// SafeFileWriter last written before this process started.
-void RemoveStaleTemporaries(const CString& folder, std::string_view extension);
+// Removes what killed saves of any file left in the folder: the hidden temporaries of SafeFileWriter last written
+// before this process started.
+void RemoveStaleTemporaries(const CString& folder);
 
 // A 16-byte identifier, its bytes in the order of its text form.
 using Uuid = std::array<BYTE, 16>;

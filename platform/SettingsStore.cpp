@@ -200,8 +200,9 @@ private:
     int m_fd;
 };
 
-// Creates the file as 0600, or makes an existing one of ours 0600. A file we may not open is unreadable:
-// damaged for our purpose.
+// Creates the file as 0600, or makes an existing one of ours 0600. A file we may read but not write (another
+// user's) is read as it stands, as on a read-only disk; one we may not even read is unreadable: damaged for our
+// purpose.
 // `empty`: the file has no bytes yet (just made, or left empty), so no database in it can be changed by opening.
 OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
     struct stat st;
@@ -210,8 +211,17 @@ OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
     }
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0) {
-        why = path + ": " + std::strerror(errno);
-        return errno == EACCES || errno == EPERM ? OpenResult::Damaged : OpenResult::Failed;
+        const int error = errno;
+        why = path + ": " + std::strerror(error);
+        if (error != EACCES && error != EPERM) {
+            return OpenResult::Failed;
+        }
+        const int reading = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (reading < 0) {
+            return OpenResult::Damaged;
+        }
+        close(reading);
+        return OpenResult::Failed;
     }
     empty = false;
     if (fstat(fd, &st) == 0) {
@@ -289,9 +299,10 @@ struct SettingsStore::Impl {
         if ((rc = Exec("PRAGMA foreign_keys = ON")) != SQLITE_OK) {
             return Fail(rc, why);
         }
+        // Opened for reading only (the file or its folder refuses writes): read as it stands, never set aside.
         if (sqlite3_db_readonly(db, "main") == 1) {
             why = "the settings database cannot be written";
-            return OpenResult::Damaged;
+            return OpenResult::Failed;
         }
         return OpenResult::Ok;
     }

@@ -15,6 +15,7 @@ PACKAGES=(
     fonts-symbola  # the pictographs of the "Webdings" symbol set
     python3-pil  # the picture bench sets its JPEG save against Pillow's
     wx3.2-i18n  # wxWidgets' own texts in Russian (its file dialogs' messages); GTK's come with libgtk-3-common
+    python3-reportlab  # the PDF bench sets the design document against reportlab's
 )
 
 missing=()

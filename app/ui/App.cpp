@@ -5,6 +5,7 @@
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/ClipboardText.h"
 #include "foundation/FilesAndFolders.h"
+#include "foundation/ProgramFolders.h"
 #include "foundation/RegistryKey.h"
 #include "foundation/StringResources.h"
 #include "platform/CodePage.h"
@@ -85,6 +86,7 @@ bool CApp::InitInstance(const Options& options) {
 
     m_settingsLoaded = m_settings.Load();
     SetAppData(&m_settings);
+    RemoveKilledSaves({m_settings.strLastDesign});
     m_hooks.Add(InstallDesignAppSettings(this));
     m_symbolSets.LoadFromRegistry();
     m_symbolSetsRead = true;

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -112,6 +115,29 @@ TEST_F(UserFolders, NoDesignFolderNoName) {
     CString path = "untouched";
     EXPECT_FALSE(MakeFreeDesignFileName("x.wvd", path));
     EXPECT_EQ(path, "untouched");
+}
+
+// What saves killed in an earlier run left is cleared away at the start: in the user's design and palette folders
+// and beside the last file the program had open; a file that is no save's temporary stays.
+TEST_F(UserFolders, KilledSavesClearedAway) {
+    TempFolder elsewhere;
+    const std::vector<std::string> stale = {Os("Design/.a.wvd.0a1b2c3d.tmp"), Os("Palettes/Bead/.p.bpl.00ff00ff.tmp"),
+                                            Os("Palettes/Needle/.n.bpl.12345678.tmp"),
+                                            elsewhere / ".last.wvd.abcdef01.tmp"};
+    const std::vector<std::string> kept = {Os("Design/a.wvd"), elsewhere / "last.wvd", elsewhere / ".notes.tmp"};
+    for (const std::string& path : stale) {
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        WriteAll(path, "part of a save");
+        const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), hourAgo, 0), 0);
+    }
+    for (const std::string& path : kept)
+        WriteAll(path, "kept");
+    RemoveKilledSaves({platform::FromOsPath(elsewhere / "last.wvd")});
+    for (const std::string& path : stale)
+        EXPECT_FALSE(std::filesystem::exists(path)) << path;
+    for (const std::string& path : kept)
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
 }
 
 TEST(SortFiles, ByTitle) {

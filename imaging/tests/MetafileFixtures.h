@@ -6,7 +6,11 @@
 
 #include "platform/WinTypes.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace imaging_test {
@@ -138,10 +142,141 @@ public:
         return out;
     }
 
+    // A page of `width` x `height` pixels at 96 per inch, recorded for a device of `deviceDpi`: `shapes` rectangles,
+    // ellipses and polygons, each in a brush of its own, and after every fifth a line of text in a font of its own,
+    // as drawing programs and printers record a page. The left half's shapes are red, the right half's blue.
+    static std::vector<BYTE> ShapesWithText(int width, int height, int shapes, int deviceDpi = 96) {
+        CEmfWriter records;
+        const int w = width * deviceDpi / 96, h = height * deviceDpi / 96, r = std::max(2, w / 100);
+        uint32_t seed = 7;
+        const auto next = [&seed](int range) {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<int>((seed >> 8) % static_cast<uint32_t>(range));
+        };
+        for (int i = 0; i < shapes; ++i) {
+            const int x = r + next(w - 2 * r), y = r + next(h - 2 * r);
+            records.Record(39, {1, 0, x < w / 2 ? 0x0000FFu : 0xFF0000u, 0}); // CREATEBRUSHINDIRECT, COLORREF
+            records.Record(37, {1});
+            const auto left = static_cast<uint32_t>(x - r), top = static_cast<uint32_t>(y - r);
+            const auto right = static_cast<uint32_t>(x + r), bottom = static_cast<uint32_t>(y + r);
+            if (i % 3 == 2) { // POLYGON16 of a diamond
+                std::vector<BYTE> body;
+                for (uint32_t v : {left, top, right, bottom, 4u})
+                    Dword(body, v);
+                for (const auto& [px, py] : {std::pair{x, y - r}, {x + r, y}, {x, y + r}, {x - r, y}}) {
+                    Dword(body, static_cast<uint32_t>(px & 0xFFFF) | static_cast<uint32_t>(py & 0xFFFF) << 16);
+                }
+                records.Raw(86, body);
+            } else {
+                records.Record(i % 3 == 0 ? 43 : 42, {left, top, right, bottom}); // RECTANGLE, ELLIPSE
+            }
+            records.Record(37, {0x80000000}); // WHITE_BRUSH
+            records.Record(40, {1});
+            if (i % 5 == 0) {
+                records.Font(2, -std::max(8, r));
+                records.Record(37, {2});
+                records.Record(24, {0x000000}); // SETTEXTCOLOR
+                records.Record(18, {1});        // SETBKMODE TRANSPARENT
+                const std::string text = "Bead " + std::to_string(i);
+                // Printers' recordings write short texts as SMALLTEXTOUT, in 8-bit or 16-bit characters.
+                if (i % 15 == 0)
+                    records.Text(x, y, text, std::max(4, r / 2));
+                else
+                    records.SmallText(x, y, text, i % 2 == 0);
+                records.Record(37, {0x8000000D}); // SYSTEM_FONT
+                records.Record(40, {2});
+            }
+        }
+        records.Record(14, {0, 16, 20});
+        std::vector<BYTE> out;
+        Dword(out, 1);
+        Dword(out, 88);
+        for (uint32_t v : {0u, 0u, static_cast<uint32_t>(w - 1), static_cast<uint32_t>(h - 1)})
+            Dword(out, v);
+        for (uint32_t v : {0u, 0u, static_cast<uint32_t>(width * 2540 / 96), static_cast<uint32_t>(height * 2540 / 96)})
+            Dword(out, v);
+        Dword(out, 0x464D4520);
+        Dword(out, 0x10000);
+        Dword(out, static_cast<uint32_t>(88 + records.m_records.size()));
+        Dword(out, records.m_count + 1);
+        Dword(out, 3);
+        for (uint32_t v : {0u, 0u, 0u, static_cast<uint32_t>(210 * deviceDpi * 10 / 254),
+                           static_cast<uint32_t>(297 * deviceDpi * 10 / 254), 210u, 297u})
+            Dword(out, v);
+        out.insert(out.end(), records.m_records.begin(), records.m_records.end());
+        return out;
+    }
+
 private:
     static void Dword(std::vector<BYTE>& out, uint32_t value) {
         for (int i = 0; i < 4; ++i)
             out.push_back(static_cast<BYTE>(value >> (8 * i)));
+    }
+    static void Word(std::vector<BYTE>& out, unsigned value) {
+        out.push_back(static_cast<BYTE>(value));
+        out.push_back(static_cast<BYTE>(value >> 8));
+    }
+    void Raw(uint32_t type, std::vector<BYTE> body) {
+        body.resize((body.size() + 3) / 4 * 4);
+        Dword(m_records, type);
+        Dword(m_records, static_cast<uint32_t>(8 + body.size()));
+        m_records.insert(m_records.end(), body.begin(), body.end());
+        ++m_count;
+    }
+    // EXTCREATEFONTINDIRECTW: a LOGFONTW of "Arial" at the height, with its full name, style and script.
+    void Font(uint32_t handle, int height) {
+        std::vector<BYTE> body;
+        for (uint32_t v : {handle, static_cast<uint32_t>(height), 0u, 0u, 0u, 400u, 0u, 0u})
+            Dword(body, v);
+        const auto name = [&body](const char* text, size_t chars) {
+            for (size_t i = 0; i < chars; ++i)
+                Word(body, i < std::strlen(text) ? static_cast<unsigned char>(text[i]) : 0);
+        };
+        name("Arial", 32);
+        name("Arial", 64);
+        name("Regular", 32);
+        name("Western", 32);
+        Raw(82, body);
+    }
+    // EXTTEXTOUTW of an ASCII text at a point, each character `advance` apart.
+    void Text(int x, int y, const std::string& text, int advance) {
+        std::vector<BYTE> body;
+        for (uint32_t v : {0u, 0u, 0u, 0u, 1u}) // bounds, GM_COMPATIBLE
+            Dword(body, v);
+        for (int i = 0; i < 2; ++i)
+            Dword(body, 0x3F800000); // scales 1.0
+        const auto chars = static_cast<uint32_t>(text.size());
+        const uint32_t offString = 8 + 36 + 40, stringBytes = (chars * 2 + 3) / 4 * 4;
+        for (uint32_t v : {static_cast<uint32_t>(x), static_cast<uint32_t>(y), chars, offString, 0u, 0u, 0u, 0u, 0u,
+                           offString + stringBytes})
+            Dword(body, v);
+        for (const char c : text)
+            Word(body, static_cast<unsigned char>(c));
+        body.resize(body.size() + stringBytes - chars * 2);
+        for (uint32_t i = 0; i < chars; ++i)
+            Dword(body, static_cast<uint32_t>(advance));
+        Raw(84, body);
+    }
+    // SMALLTEXTOUT of an ASCII text at a point: 8-bit characters without a clipping rectangle, or 16-bit ones with
+    // one.
+    void SmallText(int x, int y, const std::string& text, bool narrow) {
+        std::vector<BYTE> body;
+        const auto chars = static_cast<uint32_t>(text.size());
+        for (uint32_t v : {static_cast<uint32_t>(x), static_cast<uint32_t>(y), chars, narrow ? 0x300u : 0u, 1u,
+                           0x3F800000u, 0x3F800000u})
+            Dword(body, v);
+        if (!narrow) {
+            for (uint32_t v : {static_cast<uint32_t>(x), static_cast<uint32_t>(y) - 40, static_cast<uint32_t>(x) + 400,
+                               static_cast<uint32_t>(y) + 40})
+                Dword(body, v);
+        }
+        for (const char c : text) {
+            if (narrow)
+                body.push_back(static_cast<BYTE>(c));
+            else
+                Word(body, static_cast<unsigned char>(c));
+        }
+        Raw(108, body);
     }
     void Record(uint32_t type, std::initializer_list<uint32_t> params) {
         Dword(m_records, type);

@@ -176,6 +176,31 @@ TEST(EmfPictures, SizeFromBoundsScaledToTheLimitsAndBrokenRecordsRefused) {
     }
 }
 
+// A page of ten thousand shapes with a line of text after every fifth, recorded for the screen or a printer, opens
+// at its screen size with its shapes drawn in their colours on each side.
+TEST(EmfPictures, APageOfTenThousandShapesWithTextOpens) {
+    for (const int dpi : {96, 600}) {
+        SCOPED_TRACE(dpi);
+        platform::KitImage kit;
+        ASSERT_TRUE(DecodeEmfFile(CEmfWriter::ShapesWithText(800, 600, 10000, dpi), kit));
+        ASSERT_EQ(kit.GetWidth(), 800);
+        ASSERT_EQ(kit.GetHeight(), 600);
+        int reds = 0, blues = 0;
+        for (int y = 0; y < kit.GetHeight(); y += 3) {
+            const BYTE* row = kit.GetBits() + static_cast<size_t>(y) * kit.GetRowBytes();
+            for (int x = 0; x < kit.GetWidth(); x += 3) {
+                const BYTE* p = row + x * 3;
+                const bool red = p[2] > 200 && p[1] < 60 && p[0]<60, blue = p[0]> 200 && p[1] < 60 && p[2] < 60;
+                reds += red && x < 390 ? 1 : 0;
+                blues += blue && x > 410 ? 1 : 0;
+                EXPECT_FALSE((red && x > 410) || (blue && x < 390)) << x << "," << y;
+            }
+        }
+        EXPECT_GT(reds, 5000);
+        EXPECT_GT(blues, 5000);
+    }
+}
+
 // The preview of the open dialogs shows a metafile too.
 TEST(WmfPictures, PreviewsShowAMetafile) {
     COlePicture preview;

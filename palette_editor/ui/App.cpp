@@ -1,5 +1,6 @@
 #include "palette_editor/ui/App.h"
 
+#include "foundation/ProgramFolders.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
@@ -45,6 +46,7 @@ bool CApp::InitInstance(const Options& options) {
     }
 
     m_settingsLoaded = m_settings.Load();
+    RemoveKilledSaves({m_settings.m_lastPalette});
 
     m_frame = new CMainFrame(m_settings);
     if (!m_frame->Create()) {

@@ -23,7 +23,7 @@ bool DecodeKitImage(std::span<const BYTE> bytes, KitFormat format, KitImage& ima
     }
 }
 
-bool EncodeKitImage(const KitImage& image, KitFormat format, std::vector<BYTE>& out) {
+bool EncodeKitImage(const KitPixels& image, KitFormat format, std::vector<BYTE>& out) {
     switch (format) {
     case KitFormat::Jpeg:
         return EncodeJpeg(image, out);

@@ -35,11 +35,23 @@ bool DecodeKitImage(std::span<const BYTE> bytes, KitFormat format, KitImage& ima
 
 // Encoders. JPEG: baseline at the image's quality (1..100), JFIF density in dots per inch. PNG: 8-bit RGB with
 // pHYs at the image's resolution. TIFF: uncompressed 8-bit RGB with the resolution in dots per inch.
-bool EncodeJpeg(const KitImage& image, std::vector<BYTE>& out);
-bool EncodePng(const KitImage& image, std::vector<BYTE>& out);
-bool EncodeTiff(const KitImage& image, std::vector<BYTE>& out);
+bool EncodeJpeg(const KitPixels& image, std::vector<BYTE>& out);
+bool EncodePng(const KitPixels& image, std::vector<BYTE>& out);
+bool EncodeTiff(const KitPixels& image, std::vector<BYTE>& out);
 // The formats above by KitFormat; false for the others.
-bool EncodeKitImage(const KitImage& image, KitFormat format, std::vector<BYTE>& out);
+bool EncodeKitImage(const KitPixels& image, KitFormat format, std::vector<BYTE>& out);
+inline bool EncodeKitImage(const KitImage& image, KitFormat format, std::vector<BYTE>& out) {
+    return EncodeKitImage(image.Pixels(), format, out);
+}
+inline bool EncodeJpeg(const KitImage& image, std::vector<BYTE>& out) {
+    return EncodeJpeg(image.Pixels(), out);
+}
+inline bool EncodePng(const KitImage& image, std::vector<BYTE>& out) {
+    return EncodePng(image.Pixels(), out);
+}
+inline bool EncodeTiff(const KitImage& image, std::vector<BYTE>& out) {
+    return EncodeTiff(image.Pixels(), out);
+}
 
 // Dots per inch as dots per metre, halves away from zero.
 int DpiToDotsPerMetre(int dpi);

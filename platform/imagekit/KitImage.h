@@ -9,6 +9,19 @@
 
 namespace platform {
 
+// A picture's pixels in the kit's layout where they lie, with what the writers put into their files. The encoders
+// read through this, so a raster that already has the layout is written without a copy.
+struct KitPixels {
+    int width = 0;
+    int height = 0;
+    int rowBytes = 0;
+    const BYTE* bits = nullptr; // rows bottom-up, blue, green, red
+    int xDpi = 96;
+    int yDpi = 96;
+    BYTE jpegQuality = 90;
+    bool IsValid() const { return bits != nullptr && width > 0 && height > 0 && rowBytes >= width * 3; }
+};
+
 class KitImage {
 public:
     static constexpr int kDefaultDpi = 96;
@@ -43,6 +56,7 @@ public:
     int GetYDPI() const { return m_yDpi; }
     void SetJpegQuality(BYTE quality) { m_jpegQuality = quality; }
     BYTE GetJpegQuality() const { return m_jpegQuality; }
+    KitPixels Pixels() const { return {m_width, m_height, m_rowBytes, GetBits(), m_xDpi, m_yDpi, m_jpegQuality}; }
 
 private:
     bool IsInside(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }

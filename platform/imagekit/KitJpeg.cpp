@@ -129,28 +129,27 @@ void SinkTerm(j_compress_ptr cinfo) {
     sink->size = sink->capacity - sink->mgr.free_in_buffer;
 }
 
-bool WriteJpeg(jpeg_compress_struct& cinfo, JpegError& error, const KitImage& image, JpegSink& sink) {
+bool WriteJpeg(jpeg_compress_struct& cinfo, JpegError& error, const KitPixels& image, JpegSink& sink) {
     if (setjmp(error.jump)) {
         return false;
     }
     jpeg_create_compress(&cinfo);
     cinfo.dest = &sink.mgr;
-    cinfo.image_width = static_cast<JDIMENSION>(image.GetWidth());
-    cinfo.image_height = static_cast<JDIMENSION>(image.GetHeight());
+    cinfo.image_width = static_cast<JDIMENSION>(image.width);
+    cinfo.image_height = static_cast<JDIMENSION>(image.height);
     cinfo.input_components = 3;
     cinfo.in_color_space = JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, std::clamp<int>(image.GetJpegQuality(), 1, 100), TRUE);
+    jpeg_set_quality(&cinfo, std::clamp<int>(image.jpegQuality, 1, 100), TRUE);
     cinfo.write_JFIF_header = TRUE;
     cinfo.density_unit = 1; // dots per inch
-    cinfo.X_density = static_cast<UINT16>(std::clamp(image.GetXDPI(), 1, 65535));
-    cinfo.Y_density = static_cast<UINT16>(std::clamp(image.GetYDPI(), 1, 65535));
+    cinfo.X_density = static_cast<UINT16>(std::clamp(image.xDpi, 1, 65535));
+    cinfo.Y_density = static_cast<UINT16>(std::clamp(image.yDpi, 1, 65535));
     jpeg_start_compress(&cinfo, TRUE);
-    const int height = image.GetHeight();
+    const int height = image.height;
     while (cinfo.next_scanline < cinfo.image_height) {
-        auto row = const_cast<JSAMPROW>(image.GetBits() +
-                                        static_cast<size_t>(height - 1 - static_cast<int>(cinfo.next_scanline)) *
-                                            image.GetRowBytes());
+        auto row = const_cast<JSAMPROW>(
+            image.bits + static_cast<size_t>(height - 1 - static_cast<int>(cinfo.next_scanline)) * image.rowBytes);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -179,7 +178,7 @@ bool DecodeJpeg(std::span<const BYTE> bytes, KitImage& image) {
     return true;
 }
 
-bool EncodeJpeg(const KitImage& image, std::vector<BYTE>& out) {
+bool EncodeJpeg(const KitPixels& image, std::vector<BYTE>& out) {
     out.clear();
     if (!image.IsValid()) {
         return false;

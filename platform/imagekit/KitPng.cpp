@@ -192,21 +192,20 @@ void PngWrite(png_structp png, png_bytep data, size_t count) {
 
 void PngFlush(png_structp) {}
 
-bool WritePng(png_structp png, png_infop info, const KitImage& image, png_bytep* rows) {
+bool WritePng(png_structp png, png_infop info, const KitPixels& image, png_bytep* rows) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    const int width = image.GetWidth(), height = image.GetHeight();
+    const int width = image.width, height = image.height;
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    png_set_pHYs(png, info, DpiToDotsPerMetre(image.GetXDPI()), DpiToDotsPerMetre(image.GetYDPI()),
-                 PNG_RESOLUTION_METER);
+    png_set_pHYs(png, info, DpiToDotsPerMetre(image.xDpi), DpiToDotsPerMetre(image.yDpi), PNG_RESOLUTION_METER);
     // Level 3 writes files a few per cent larger than zlib's default, in a third of the time.
     png_set_compression_level(png, 3);
     png_write_info(png, info);
     png_set_bgr(png);
     for (int y = 0; y < height; ++y) {
-        rows[y] = const_cast<png_bytep>(image.GetBits()) + static_cast<size_t>(height - 1 - y) * image.GetRowBytes();
+        rows[y] = const_cast<png_bytep>(image.bits) + static_cast<size_t>(height - 1 - y) * image.rowBytes;
     }
     png_write_image(png, rows);
     png_write_end(png, info);
@@ -236,14 +235,14 @@ bool DecodePngRgba(std::span<const BYTE> bytes, const Limits& limits, int& width
     return true;
 }
 
-bool EncodePng(const KitImage& image, std::vector<BYTE>& out) {
+bool EncodePng(const KitPixels& image, std::vector<BYTE>& out) {
     out.clear();
     if (!image.IsValid()) {
         return false;
     }
     std::vector<png_bytep> rows;
     try {
-        rows.resize(static_cast<size_t>(image.GetHeight()));
+        rows.resize(static_cast<size_t>(image.height));
     } catch (const std::bad_alloc&) {
         return false;
     }

@@ -427,7 +427,7 @@ bool TiffReader::ReadRGBA(uint32_t* raster, uint32_t width, uint32_t height) {
     return true;
 }
 
-bool EncodeTiff(const KitImage& image, std::vector<BYTE>& out) {
+bool EncodeTiff(const KitPixels& image, std::vector<BYTE>& out) {
     out.clear();
     if (!image.IsValid()) {
         return false;
@@ -441,7 +441,7 @@ bool EncodeTiff(const KitImage& image, std::vector<BYTE>& out) {
     if (tiff == nullptr) {
         return false;
     }
-    const int width = image.GetWidth(), height = image.GetHeight();
+    const int width = image.width, height = image.height;
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, static_cast<uint32_t>(width));
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, static_cast<uint32_t>(height));
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
@@ -450,8 +450,8 @@ bool EncodeTiff(const KitImage& image, std::vector<BYTE>& out) {
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_NONE);
     TIFFSetField(tiff, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(image.GetXDPI()));
-    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(image.GetYDPI()));
+    TIFFSetField(tiff, TIFFTAG_XRESOLUTION, static_cast<float>(image.xDpi));
+    TIFFSetField(tiff, TIFFTAG_YRESOLUTION, static_cast<float>(image.yDpi));
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff, 0));
     bool ok = true;
@@ -462,7 +462,7 @@ bool EncodeTiff(const KitImage& image, std::vector<BYTE>& out) {
         ok = false;
     }
     for (int y = 0; ok && y < height; ++y) {
-        const BYTE* p = image.GetBits() + static_cast<size_t>(height - 1 - y) * image.GetRowBytes();
+        const BYTE* p = image.bits + static_cast<size_t>(height - 1 - y) * image.rowBytes;
         for (int x = 0; x < width; ++x, p += 3) {
             line[3 * x] = p[2];
             line[3 * x + 1] = p[1];

@@ -48,19 +48,42 @@ bool ReadCharRef(const std::string& text, size_t pos, std::string& bytes, size_t
 
 } // namespace
 
+unsigned TextFlow::StyleNumber(const FlowStyle& style) {
+    if (m_lastStyle < m_styles.size() && m_styles[m_lastStyle] == style)
+        return m_lastStyle;
+    for (size_t k = m_styles.size(); k-- > 0;) {
+        if (m_styles[k] == style)
+            return m_lastStyle = static_cast<unsigned>(k);
+    }
+    m_styles.push_back(style);
+    return m_lastStyle = static_cast<unsigned>(m_styles.size() - 1);
+}
+
 void TextFlow::Add(const std::string& text, const FlowStyle& start, bool charref,
                    const std::function<bool(const std::string&, FlowStyle&)>& applyTag, const IPdfMetrics& metrics) {
     FlowStyle style = start;
+    unsigned number = StyleNumber(style);
+    // A word grows a byte at a time and is measured once, when something else follows it or the text ends.
+    bool unmeasured = false;
+    auto measure = [&] {
+        if (unmeasured) {
+            Atom& word = m_atoms.back();
+            word.width = metrics.TextWidth(StyleOf(word).font, word.text) * StyleOf(word).size;
+            unmeasured = false;
+        }
+    };
     auto append = [&](AtomKind kind, const std::string& bytes) {
         if (kind == AtomKind::Word && !m_atoms.empty() && m_atoms.back().kind == AtomKind::Word &&
-            m_atoms.back().style == style) {
+            m_atoms.back().style == number) {
             m_atoms.back().text += bytes;
-            m_atoms.back().width = metrics.TextWidth(style.font, m_atoms.back().text) * style.size;
+            unmeasured = true;
             return;
         }
-        Atom atom{kind, bytes, style, 0};
-        if (kind != AtomKind::Break)
+        measure();
+        Atom atom{kind, number, bytes, 0};
+        if (kind == AtomKind::Space)
             atom.width = metrics.TextWidth(style.font, bytes) * style.size;
+        unmeasured = kind == AtomKind::Word;
         m_atoms.push_back(std::move(atom));
     };
     for (size_t i = 0; i < text.size();) {
@@ -71,6 +94,7 @@ void TextFlow::Add(const std::string& text, const FlowStyle& start, bool charref
                 FlowStyle changed = style;
                 if (applyTag(text.substr(i + 1, close - i - 1), changed)) {
                     style = changed;
+                    number = StyleNumber(style);
                     i = close + 1;
                     continue;
                 }
@@ -97,13 +121,14 @@ void TextFlow::Add(const std::string& text, const FlowStyle& start, bool charref
             append(AtomKind::Word, std::string(1, c));
         ++i;
     }
+    measure();
 }
 
 size_t TextFlow::FittingPrefix(const Atom& atom, double room, const IPdfMetrics& metrics) const {
     size_t low = 0, high = atom.text.size();
     while (low < high) {
         const size_t mid = (low + high + 1) / 2;
-        if (metrics.TextWidth(atom.style.font, atom.text.substr(0, mid)) * atom.style.size <= room + kEps)
+        if (metrics.TextWidth(StyleOf(atom).font, atom.text.substr(0, mid)) * StyleOf(atom).size <= room + kEps)
             low = mid;
         else
             high = mid - 1;
@@ -112,13 +137,21 @@ size_t TextFlow::FittingPrefix(const Atom& atom, double room, const IPdfMetrics&
 }
 
 void TextFlow::SplitAtom(size_t at, size_t chars, const IPdfMetrics& metrics) {
-    Atom rest = m_atoms[at];
-    rest.text.erase(0, chars);
-    rest.width = metrics.TextWidth(rest.style.font, rest.text) * rest.style.size;
     Atom& head = m_atoms[at];
+    const FlowStyle& style = StyleOf(head);
+    Atom rest{head.kind, head.style, head.text.substr(chars), 0};
+    rest.width = metrics.TextWidth(style.font, rest.text) * style.size;
     head.text.resize(chars);
-    head.width = metrics.TextWidth(head.style.font, head.text) * head.style.size;
+    head.width = metrics.TextWidth(style.font, head.text) * style.size;
     m_atoms.insert(m_atoms.begin() + static_cast<long>(at) + 1, std::move(rest));
+}
+
+void TextFlow::DropPlaced() {
+    if (m_next < 2)
+        return;
+    const size_t placed = m_next - 1;
+    m_atoms.erase(m_atoms.begin(), m_atoms.begin() + static_cast<long>(placed));
+    m_next -= placed;
 }
 
 void TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line) {
@@ -143,7 +176,7 @@ void TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, 
         const Atom& atom = m_atoms[i];
         if (atom.kind == AtomKind::Break) {
             if (!hasWord)
-                grow(atom.style);
+                grow(StyleOf(atom));
             line.end = hasWord ? wordEnd : i;
             line.lastOfParagraph = true;
             line.next = i + 1;
@@ -182,7 +215,7 @@ void TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, 
                 end = chars > 0 ? k + 1 : k;
             }
             for (size_t m = i; m < end; ++m)
-                grow(m_atoms[m].style);
+                grow(StyleOf(m_atoms[m]));
             line.end = line.next = end;
             hasWord = true;
             break;
@@ -190,12 +223,12 @@ void TextFlow::BreakLine(size_t from, double width, const IPdfMetrics& metrics, 
         lineWidth += lead + unit;
         pending = 0;
         for (size_t k = i; k < j; ++k)
-            grow(m_atoms[k].style);
+            grow(StyleOf(m_atoms[k]));
         hasWord = true;
         i = wordEnd = j;
     }
     if (line.leading == 0 && line.begin < m_atoms.size())
-        grow(m_atoms[std::min(line.begin, m_atoms.size() - 1)].style);
+        grow(StyleOf(m_atoms[std::min(line.begin, m_atoms.size() - 1)]));
 }
 
 void TextFlow::Emit(const Line& line, double llx, double urx, double baseline, std::vector<FlowPiece>& out) const {
@@ -207,7 +240,7 @@ void TextFlow::Emit(const Line& line, double llx, double urx, double baseline, s
         ++word;
     if (word >= line.end)
         return;
-    const FlowStyle& first = m_atoms[begin].style;
+    const FlowStyle& first = StyleOf(m_atoms[begin]);
     const double left = llx + first.leftIndent;
     const double avail = urx - left;
     double natural = 0;
@@ -225,11 +258,12 @@ void TextFlow::Emit(const Line& line, double llx, double urx, double baseline, s
         spacing = (avail - natural) / spaces;
     for (size_t i = begin; i < line.end;) {
         FlowPiece piece;
-        piece.style = m_atoms[i].style;
+        const unsigned number = m_atoms[i].style;
+        piece.style = m_styles[number];
         piece.x = x;
         piece.baseline = baseline;
         piece.wordSpacing = spacing;
-        while (i < line.end && m_atoms[i].style == piece.style) {
+        while (i < line.end && m_atoms[i].style == number) {
             piece.text += m_atoms[i].text;
             piece.width += m_atoms[i].width + (m_atoms[i].kind == AtomKind::Space ? spacing : 0);
             ++i;
@@ -249,7 +283,7 @@ std::string TextFlow::Fit(double llx, double lly, double urx, double ury, double
     double baseline = ury;
     while (at < m_atoms.size()) {
         Line line;
-        const double indent = m_atoms[at].style.leftIndent;
+        const double indent = StyleOf(m_atoms[at]).leftIndent;
         BreakLine(at, urx - llx - indent, metrics, line);
         const double next = lines.empty() ? ury - line.ascent : baseline - line.leading;
         if (next - line.descent < lly - kEps)
@@ -276,6 +310,7 @@ std::string TextFlow::Fit(double llx, double lly, double urx, double ury, double
     while (!StartsParagraph(at) && at < m_atoms.size() && m_atoms[at].kind == AtomKind::Space)
         ++at;
     m_next = at;
+    DropPlaced();
     return Done() ? "_stop" : "_boxfull";
 }
 
@@ -286,7 +321,7 @@ double TextFlow::MeasureHeight(double width, const IPdfMetrics& metrics) {
     double lastDescent = 0;
     while (at < m_atoms.size()) {
         Line line;
-        BreakLine(at, width - m_atoms[at].style.leftIndent, metrics, line);
+        BreakLine(at, width - StyleOf(m_atoms[at]).leftIndent, metrics, line);
         height += first ? line.ascent : line.leading;
         lastDescent = line.descent;
         first = false;

@@ -4,6 +4,7 @@
 
 #include "platform/pdf/PdfOptions.h"
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -41,11 +42,11 @@ struct FlowPiece {
 
 class TextFlow {
 public:
-    enum class AtomKind { Word, Space, Break };
+    enum class AtomKind : unsigned char { Word, Space, Break };
     struct Atom {
         AtomKind kind;
+        unsigned style; // into the flow's styles
         std::string text;
-        FlowStyle style;
         double width = 0;
     };
 
@@ -75,6 +76,9 @@ private:
         double ascent = 0, descent = 0, leading = 0;
     };
     bool StartsParagraph(size_t at) const { return at == 0 || m_atoms[at - 1].kind == AtomKind::Break; }
+    const FlowStyle& StyleOf(const Atom& atom) const { return m_styles[atom.style]; }
+    // The style's number in the flow: equal styles share one, so comparing numbers compares styles.
+    unsigned StyleNumber(const FlowStyle& style);
     // The line starting at atom `from` within width. A word wider than the width is broken inside it: its atom
     // is split where the line ends, which draws the same text.
     void BreakLine(size_t from, double width, const IPdfMetrics& metrics, Line& line);
@@ -82,8 +86,14 @@ private:
     size_t FittingPrefix(const Atom& atom, double room, const IPdfMetrics& metrics) const;
     void SplitAtom(size_t at, size_t chars, const IPdfMetrics& metrics);
     void Emit(const Line& line, double llx, double urx, double baseline, std::vector<FlowPiece>& out) const;
+    // Drops the atoms already placed but the last, which tells whether the rest starts a paragraph.
+    void DropPlaced();
 
-    std::vector<Atom> m_atoms;
+    // A deque: a word split where a line ends gets its rest inserted after it, which moves only the few atoms
+    // between the placed ones (dropped) and the split, never the whole rest of a long flow.
+    std::deque<Atom> m_atoms;
+    std::vector<FlowStyle> m_styles;
+    unsigned m_lastStyle = 0;
     size_t m_next = 0;
 };
 

@@ -174,59 +174,42 @@ TEST(Files, ReplacingAReadOnlyFileKeepsItsMarkThroughAKilledWrite) {
     EXPECT_FALSE(refused.IsOpen());
 }
 
-TEST(Files, OnlyStaleTemporariesOfTheTargetAreRemoved) {
-    TempFolder folder;
-    const std::string path = folder / "p.bpl";
+// What killed saves left is cleared away the next time anything is saved into the folder, or when a program
+// starts (its sweep of the folders it saves into); a temporary newer than this process may be another's save.
+TEST(Files, StaleTemporariesOfTheFolderAreRemoved) {
     const struct {
         const char* name;
         bool old;
         bool removed;
     } cases[] = {
-        {".p.bpl.0a1b2c3d.tmp", true, true},
-        {".p.bpl.0a1b2c3e.tmp", false, false}, // another process may be writing it now
-        {".q.bpl.0a1b2c3d.tmp", true, false},  // another target's
-        {".p.bpl.0A1B2C3D.tmp", true, false},  // not a name we give
-        {".p.bpl.0a1b2c3.tmp", true, false},
-        {"p.bpl.0a1b2c3d.tmp", true, false},
-        {".p.bpl.0a1b2c3d.tmp~", true, false},
-    };
-    for (const auto& c : cases) {
-        platform::testing::WriteAll(folder / c.name, "partial");
-        if (c.old) {
-            const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-            ASSERT_EQ(utimensat(AT_FDCWD, (folder / c.name).c_str(), hourAgo, 0), 0);
-        }
-    }
-    EXPECT_TRUE(WriteFileBytes(FromOsPath(path), "new", 3));
-    const std::vector<std::string> left = TempFolder::List(folder.Path());
-    for (const auto& c : cases)
-        EXPECT_EQ(std::count(left.begin(), left.end(), c.name), c.removed ? 0 : 1) << c.name;
-    EXPECT_EQ(ReadAll(path), "new");
-}
-
-TEST(Files, StaleTemporariesOfAKindAreRemovedFromTheFolder) {
-    TempFolder folder;
-    const struct {
-        const char* name;
-        bool old;
-        bool removed;
-    } cases[] = {
+        {".p.bpl.0a1b2c3d.tmp", true, true},   {".q.bpl.0a1b2c3d.tmp", true, true}, // another file's
         {".a.wvd.0a1b2c3d.tmp", true, true},   {".B.WVD.00000000.tmp", true, true},
-        {".c.wvd.0a1b2c3e.tmp", false, false}, // another process may be writing it now
-        {".p.bpl.0a1b2c3d.tmp", true, false},  // not a design's
-        {".wvd.0a1b2c3d.tmp", true, false},    {"a.wvd", true, false},
+        {".p.bpl.0a1b2c3e.tmp", false, false}, // another process may be writing it now
+        {".p.bpl.0A1B2C3D.tmp", true, false},  // not a name we give
+        {".p.bpl.0a1b2c3.tmp", true, false},   {"p.bpl.0a1b2c3d.tmp", true, false},
+        {".p.bpl.0a1b2c3d.tmp~", true, false}, {"a.wvd", true, false},
     };
-    for (const auto& c : cases) {
-        platform::testing::WriteAll(folder / c.name, "partial");
-        if (c.old) {
-            const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-            ASSERT_EQ(utimensat(AT_FDCWD, (folder / c.name).c_str(), hourAgo, 0), 0);
+    for (const bool bySave : {true, false}) {
+        SCOPED_TRACE(bySave ? "a save into the folder" : "the sweep at the start");
+        TempFolder folder;
+        const std::string path = folder / "p.bpl";
+        for (const auto& c : cases) {
+            platform::testing::WriteAll(folder / c.name, "partial");
+            if (c.old) {
+                const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+                ASSERT_EQ(utimensat(AT_FDCWD, (folder / c.name).c_str(), hourAgo, 0), 0);
+            }
         }
+        if (bySave) {
+            EXPECT_TRUE(WriteFileBytes(FromOsPath(path), "new", 3));
+            EXPECT_EQ(ReadAll(path), "new");
+        } else {
+            RemoveStaleTemporaries(FromOsPath(folder.Path()));
+        }
+        const std::vector<std::string> left = TempFolder::List(folder.Path());
+        for (const auto& c : cases)
+            EXPECT_EQ(std::count(left.begin(), left.end(), c.name), c.removed ? 0 : 1) << c.name;
     }
-    RemoveStaleTemporaries(FromOsPath(folder.Path()), ".wvd");
-    const std::vector<std::string> left = TempFolder::List(folder.Path());
-    for (const auto& c : cases)
-        EXPECT_EQ(std::count(left.begin(), left.end(), c.name), c.removed ? 0 : 1) << c.name;
 }
 
 TEST(Files, ReadWholeFile) {

@@ -6,12 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <linux/capability.h>
 #include <optional>
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -377,6 +380,22 @@ void MakeDatabase(const std::string& path, int values) {
     }
 }
 
+// Through the current store: the three values MakeDatabase(..., 3) stored are read; writing is refused, told
+// once, and changes nothing.
+void ExpectReadButNotWritten(const int& told) {
+    SettingsKey key;
+    ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+    EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
+    EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
+    EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"v0", "v1", "v2"}));
+    SettingsKey writing;
+    ASSERT_EQ(writing.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS); // there: nothing to write
+    EXPECT_EQ(Set(writing, "v3", "now"), ERROR_CANTWRITE);
+    EXPECT_EQ(Set(writing, "v0", "changed"), ERROR_CANTWRITE);
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
+}
+
 } // namespace
 
 TEST_F(SettingsFileTest, KeepsValuesInAPrivateFile) {
@@ -669,15 +688,7 @@ TEST_F(SettingsFileTest, AFullDiskStillReadsTheStoredSettings) {
         const auto store = SettingsStore::OpenFile(path, &why);
         ASSERT_TRUE(store) << why;
         const auto installed = InstallSettingsStore(store);
-        SettingsKey key;
-        ASSERT_EQ(key.Open(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
-        EXPECT_EQ(Get(key, "v0"), Bytes(1000, 0));
-        EXPECT_EQ(Get(key, "v2"), Bytes(1000, 2));
-        EXPECT_EQ(ValueNames(key), (std::vector<std::string>{"v0", "v1", "v2"}));
-        SettingsKey writing;
-        ASSERT_EQ(writing.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS); // there: nothing to write
-        EXPECT_EQ(Set(writing, "v3", "now"), ERROR_CANTWRITE);
-        EXPECT_EQ(told, 1);
+        ExpectReadButNotWritten(told);
     }
     EXPECT_EQ(ReadAll(path), before);
     const auto reopened = InstallSettingsStore(SettingsStore::OpenFile(path));
@@ -692,6 +703,8 @@ TEST_F(SettingsFileTest, AFullDiskStillReadsTheStoredSettings) {
 TEST_F(SettingsFileTest, AReadOnlyFileSystemStillReadsTheStoredSettings) {
     MakeDatabase(DbPath(), 3);
     const std::string before = ReadAll(DbPath());
+    // A folder others may enter, which cannot be made private on the read-only disk, is used as it is.
+    ASSERT_EQ(chmod((m_folder / "config/Stitchora").c_str(), 0755), 0);
     // The settings' folder mounted read-only, for this test process only.
     const std::string config = m_folder / "config";
     if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
@@ -716,4 +729,66 @@ TEST_F(SettingsFileTest, AReadOnlyFileSystemStillReadsTheStoredSettings) {
     }
     ASSERT_EQ(umount(config.c_str()), 0);
     EXPECT_EQ(ReadAll(DbPath()), before);
+}
+
+namespace {
+
+// While it lives, this thread works without the rights that let root write any file: another user's file is then
+// as closed to it as to anybody else.
+class WithoutOverridingRights {
+public:
+    WithoutOverridingRights() {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        for (const int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            lowered[0].effective &= ~(1u << right);
+        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
+    }
+    ~WithoutOverridingRights() {
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutOverridingRights(const WithoutOverridingRights&) = delete;
+    WithoutOverridingRights& operator=(const WithoutOverridingRights&) = delete;
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
+};
+
+} // namespace
+
+// A settings file that another user owns and this one may only read: the stored values are read, writing is
+// refused and told once, and the file stays where and as it was, nothing set aside.
+TEST_F(SettingsFileTest, AnotherUsersFileIsReadAndNeverSetAside) {
+    MakeDatabase(DbPath(), 3);
+    const std::string folder = m_folder / "config/Stitchora";
+    const std::vector<std::string> namesBefore = TempFolder::List(folder);
+    ASSERT_EQ(namesBefore, std::vector<std::string>{"settings.db"});
+    ASSERT_EQ(chown(DbPath().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(DbPath().c_str(), 0644), 0);
+    const std::string before = ReadAll(DbPath());
+    int told = 0;
+    {
+        const WithoutOverridingRights asAnotherUser;
+        const int probe = open(DbPath().c_str(), O_RDWR | O_CLOEXEC);
+        if (probe >= 0) {
+            close(probe);
+            GTEST_SKIP() << "this process may write any file";
+        }
+        const ScopedSettingsFailureNotice notice(InstallSettingsFailureNotice([&told] { ++told; }));
+        ScopedEnv config("XDG_CONFIG_HOME", (m_folder / "config").c_str());
+        const auto users = InstallSettingsStore(nullptr);
+        ExpectReadButNotWritten(told);
+    }
+    EXPECT_EQ(ReadAll(DbPath()), before);
+    struct stat st;
+    ASSERT_EQ(stat(DbPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    for (const std::string& name : TempFolder::List(folder))
+        EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
 }
