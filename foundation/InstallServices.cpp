@@ -15,7 +15,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <ftw.h>
 #include <langinfo.h>
@@ -101,18 +100,13 @@ bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* e
 std::vector<CString> FindOrgImgFiles(const CString& path) {
     const CString folder = FolderOf(path);
     std::vector<CString> doomed;
-    DIR* dir = opendir(platform::ToOsPath(folder).c_str());
-    if (dir == nullptr)
-        return doomed;
-    while (const dirent* entry = readdir(dir)) {
-        const CString name = platform::FromOsPath(entry->d_name);
+    for (const CString& name : FolderEntries(folder)) {
         const CString full = folder + "/" + name;
         struct stat st;
         if (EndsWithNoCase(name, ".orgimg") && lstat(platform::ToOsPath(full).c_str(), &st) == 0 &&
             !S_ISDIR(st.st_mode))
             doomed.push_back(full);
     }
-    closedir(dir);
     return doomed;
 }
 
