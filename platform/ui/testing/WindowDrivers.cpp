@@ -162,12 +162,19 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
     ++g_settling;
     Display* display = ProgramXDisplay();
     GdkDisplay* gdkDisplay = gdk_display_get_default();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    // The limit counts from the last sign of progress: the program's own work in a handler (a long computation on a
+    // loaded machine) is no wait; a hard limit keeps a program that never stops moving from hanging the test.
+    const auto limit = std::chrono::milliseconds(milliseconds);
+    const auto hardEnd = std::chrono::steady_clock::now() + 5 * limit;
+    auto end = std::chrono::steady_clock::now() + limit;
     std::vector<Placement> before;
     bool quiet = false; // the last round found nothing to wait for
+    int busyRounds = 0;
     std::string waiting;
     for (;;) {
+        const auto ran = std::chrono::steady_clock::now();
         RunQueued();
+        end = std::min(hardEnd, end + (std::chrono::steady_clock::now() - ran));
         // Whatever the server sent in answer to what the program asked so far is in by the end of a round trip.
         if (display != nullptr)
             XSync(display, False);
@@ -176,17 +183,24 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
                           wxTheApp->HasPendingEvents();
         if (queued != nullptr)
             gdk_event_free(queued);
+        // A program that keeps receiving events of its own (a timer's posts) is taken as settled once its windows
+        // have stayed put over many rounds.
+        busyRounds = busy ? busyRounds + 1 : 0;
         std::vector<Placement> now;
-        waiting = busy ? "events" : Awaited(now);
-        if (waiting.empty() && quiet && now == before) {
+        waiting = Awaited(now);
+        if (waiting.empty() && quiet && now == before && (!busy || busyRounds > 100)) {
             const bool painted = WaitForFrames(display, end);
             --g_settling;
             if (!painted && awaited != nullptr)
                 *awaited = "a frame painted";
             return painted;
         }
+        if (waiting.empty() && now != before)
+            end = std::min(hardEnd, std::chrono::steady_clock::now() + limit);
         quiet = waiting.empty();
         before = std::move(now);
+        if (waiting.empty())
+            waiting = busy ? "events to stop coming" : "the windows to stay where they are";
         if (std::chrono::steady_clock::now() > end)
             break;
         if (!busy)
