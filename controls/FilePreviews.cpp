@@ -94,9 +94,41 @@ void DrawPreviewFrame(CDC* dc, const CRect& client, const CString* text) {
     dc->Draw3dRect(&client, RGB(0, 0, 0), RGB(255, 255, 255));
     if (text) {
         const COLORREF oldBack = dc->SetBkColor(face);
-        const int top = client.top + client.Height() / 2 - kTextAboveMiddle;
-        CRect band(client.left, top, client.right, top + kTextBand);
-        dc->DrawText(*text, &band, DT_CENTER | DT_NOPREFIX);
+        // A message wider than the frame is wrapped at its words, each line in a band of its own, the lines centred
+        // around the band a single line takes: no word of it is lost.
+        constexpr int kFrameMargin = 4;
+        const int room = client.Width() - 2 * kFrameMargin;
+        const auto need = [dc](const CString& s) { return static_cast<int>(dc->GetTextExtent(s).cx); };
+        std::vector<CString> lines;
+        // Its own line breaks kept; a word wider than the frame (a foreign file's head) broken where the frame ends.
+        size_t at = 0;
+        while (at <= text->size()) {
+            size_t end = text->find('\n', at);
+            if (end == CString::npos)
+                end = text->size();
+            CString paragraph = text->substr(at, end - at);
+            if (!paragraph.empty() && paragraph.back() == '\r')
+                paragraph.pop_back();
+            for (CString line : WrapWords(paragraph, room, need)) {
+                while (line.size() > 1 && need(line) > room) {
+                    size_t fits = 1;
+                    while (fits < line.size() && need(line.substr(0, fits + 1)) <= room)
+                        ++fits;
+                    lines.push_back(line.substr(0, fits));
+                    line = line.substr(fits);
+                }
+                lines.push_back(line);
+            }
+            at = end + 1;
+        }
+        int top = client.top + client.Height() / 2 - kTextAboveMiddle -
+                  (static_cast<int>(lines.size()) - 1) * kTextBand / 2;
+        top = std::max(top, static_cast<int>(client.top) + kFrameMargin);
+        for (const CString& line : lines) {
+            CRect band(client.left + kFrameMargin, top, client.right - kFrameMargin, top + kTextBand);
+            dc->DrawText(line, &band, DT_CENTER | DT_NOPREFIX);
+            top += kTextBand;
+        }
         dc->SetBkColor(oldBack);
         return;
     }
@@ -104,6 +136,28 @@ void DrawPreviewFrame(CDC* dc, const CRect& client, const CString* text) {
     dc->LineTo(client.right, client.bottom);
     dc->MoveTo(client.right, client.top);
     dc->LineTo(client.left, client.bottom);
+}
+
+std::vector<CString> WrapWords(const CString& text, int room, const std::function<int(const CString&)>& need) {
+    std::vector<CString> lines;
+    CString line;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t word = std::min(text.find_first_not_of(' ', at), text.size());
+        const size_t end = std::min(text.find(' ', word), text.size());
+        const CString gap = text.substr(at, word - at);
+        const CString next = text.substr(word, end - word);
+        if (!line.empty() && need(line + gap + next) > room) {
+            lines.push_back(line);
+            line = next;
+        } else {
+            line += (line.empty() ? CString() : gap) + next;
+        }
+        at = end;
+    }
+    if (!line.empty() || lines.empty())
+        lines.push_back(line);
+    return lines;
 }
 
 UINT GetPicturePreviewFailureText(const CString& path) {

@@ -32,8 +32,13 @@ CString GetPathDotExtension(const CString& path);
 // and ", экспорт" for an export password. Empty (no row) without an author.
 CString FormatDesignAuthor(const CString& author, const CString& email, bool editPassword, bool exportPassword);
 
+// The words of `text` in lines that `need` finds no wider than `room`, the spaces between words kept; a word wider
+// than the room is a line of its own.
+std::vector<CString> WrapWords(const CString& text, int room, const std::function<int(const CString&)>& need);
+
 // The preview frame: the button face, a frame black at the top and left and white at the bottom and right, and
-// the text centred in an 18-pixel band from 12 pixels above the middle, or with no text both diagonals.
+// the text centred in an 18-pixel band from 12 pixels above the middle (a longer one wrapped in as many bands,
+// centred around that one), or with no text both diagonals.
 void DrawPreviewFrame(CDC* dc, const CRect& client, const CString* text);
 
 // The text a failed picture preview shows: string 491 for ".png", ".tif" and ".tiff" (any case), else 0 (a

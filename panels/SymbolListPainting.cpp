@@ -65,8 +65,11 @@ void DrawUsedSymbolTexts(CDC* dc, const CRect& row, const CPaletteColor& color, 
     dc->SetTextColor(text);
     dc->SetBkMode(TRANSPARENT);
     const int codeX = row.left + width0 + 1;
-    dc->TextOut(codeX, row.top + 2, color.m_mfgCode);
-    dc->TextOut(codeX + width1 + 1, row.top + 2, FormatString("%u", static_cast<unsigned>(color.m_count)));
+    CRect code(codeX, row.top + 2, row.left + width0 + width1 - 1, row.bottom);
+    dc->DrawText(color.m_mfgCode, &code, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    CRect count(codeX + width1 + 1, row.top + 2, row.right, row.bottom);
+    dc->DrawText(FormatString("%u", static_cast<unsigned>(color.m_count)), &count,
+                 DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
     dc->RestoreDC(saved);
 }
 

@@ -27,8 +27,12 @@ void DrawAllSymbolItem(CDC* dc, const CRect& rect, ULONG_PTR data, bool selected
 void DrawFreeSymbolItem(CDC* dc, const CRect& rect, int code, bool selected, CFont* font);
 // The set-order list: the whole item in the background colour, the symbol 2 pixels in.
 void DrawSymbolListItem(CDC* dc, const CRect& rect, int code, bool selected, CFont* font);
+// The room a used-symbols cell keeps around its code or count: a pixel before the text, the grid line after it and
+// a gap.
+inline constexpr int kUsedTextMargin = 6;
 // Over a used-symbols row: the symbol in the symbol font right of the swatch, then the mfg code and the bead
-// count in the row's text font at the starts of columns 1 and 2. White on a selected row of a focused list.
+// count in the row's text font at the starts of columns 1 and 2, each cut to its cell. White on a selected row of a
+// focused list.
 void DrawUsedSymbolTexts(CDC* dc, const CRect& row, const CPaletteColor& color, bool selectedFocused, CFont* symbolFont,
                          CFont* textFont, int width0, int width1);
 // The drag's insertion marker: a two-pixel bar along the top of the item it would land on, drawn inverted so

@@ -77,6 +77,12 @@ int COfficeMenuBar::FindMnemonic(wxChar c) const {
 void COfficeMenuBar::PaintClient(CDC* dc, const CRect& client) {
     dc->FillSolidRect(&client, GetSysColor(COLOR_MENUBAR));
     CFont* old = dc->SelectObject(&BarFont());
+    // While its frame is laid out anew GTK may give the bar a sliver of a row for a moment: its captions wait for
+    // the room they are drawn in.
+    if (client.Height() < dc->GetTextExtent("W").cy / 2) {
+        dc->SelectObject(old);
+        return;
+    }
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     for (int i = 0; i < m_menu.GetMenuItemCount(); ++i) {
         CRect r(m_lefts[size_t(i)], client.top, m_lefts[size_t(i) + 1], client.bottom);

@@ -92,30 +92,6 @@ bool IsCollagePath(const CString& path) {
     return extension == ".clc";
 }
 
-// The words of `text` in lines that `need` finds no wider than `room`, the spaces between words kept; a word wider
-// than the room is a line of its own.
-std::vector<CString> WrapWords(const CString& text, int room, const std::function<int(const CString&)>& need) {
-    std::vector<CString> lines;
-    CString line;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t word = std::min(text.find_first_not_of(' ', at), text.size());
-        const size_t end = std::min(text.find(' ', word), text.size());
-        const CString gap = text.substr(at, word - at);
-        const CString next = text.substr(word, end - word);
-        if (!line.empty() && need(line + gap + next) > room) {
-            lines.push_back(line);
-            line = next;
-        } else {
-            line += (line.empty() ? CString() : gap) + next;
-        }
-        at = end;
-    }
-    if (!line.empty() || lines.empty())
-        lines.push_back(line);
-    return lines;
-}
-
 } // namespace
 
 // The preview area.
@@ -528,7 +504,8 @@ CDesignInfoList::CDesignInfoList(wxWindow* parent, UINT controlId, const wxSize&
 void CDesignInfoList::FitRows(const std::function<bool(const CString&)>& isPath) {
     m_full.clear();
     UnsetToolTip();
-    if (GetColumnCount() < 2)
+    // A design that could not be read shows no rows: the columns keep their widths.
+    if (GetColumnCount() < 2 || GetItemCount() == 0)
         return;
     CDC measure;
     measure.CreateCompatibleDC(nullptr);

@@ -1,4 +1,5 @@
 #include "journeys/layout/LayoutCheck.h"
+#include "journeys/layout/LayoutRules.h"
 
 #include "journeys/JourneySupport.h"
 
@@ -188,6 +189,8 @@ std::string RectText(const wxRect& r) {
     return out.str();
 }
 
+} // namespace
+
 // A control's class and text (or id), as a finding names it.
 std::string ControlName(wxWindow* w) {
     // Our painted lists have no class of wx's own: named by their first heading.
@@ -204,6 +207,8 @@ std::string ControlName(wxWindow* w) {
         name += " #" + std::to_string(w->GetId());
     return name;
 }
+
+namespace {
 
 bool IsGroupBox(wxWindow* w) {
     return dynamic_cast<wxStaticBox*>(w) != nullptr;
@@ -579,6 +584,9 @@ std::vector<std::string> CheckWindow(wxWindow* top) {
                                Utf8(frame->GetTitle()) + "\" (" + std::to_string(width) + " px)");
     }
     CheckChildren(top, findings);
+    CheckCoveredControls(top, findings);
+    CheckPictureCombos(top, findings);
+    CheckMarksShow(top, findings);
     return findings;
 }
 
@@ -681,16 +689,17 @@ namespace {
 // A top-level window going is told, so that its address, which another window may get, is forgotten.
 class CPaintWatch : public wxEventFilter {
 public:
-    CPaintWatch(wxWindow*& painting, std::function<void(wxWindow*)> gone)
-        : m_painting(painting), m_gone(std::move(gone)) {
+    CPaintWatch(wxWindow*& painting, std::function<void(wxWindow*)> gone, std::function<void()> begins)
+        : m_painting(painting), m_gone(std::move(gone)), m_begins(std::move(begins)) {
         wxEvtHandler::AddFilter(this);
     }
     ~CPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
     int FilterEvent(wxEvent& event) override {
         auto* w = dynamic_cast<wxWindow*>(event.GetEventObject());
-        if (w != nullptr && event.GetEventType() == wxEVT_PAINT)
+        if (w != nullptr && event.GetEventType() == wxEVT_PAINT) {
             m_painting = wxGetTopLevelParent(w);
-        else if (w != nullptr && event.GetEventType() == wxEVT_DESTROY && w->IsTopLevel())
+            m_begins();
+        } else if (w != nullptr && event.GetEventType() == wxEVT_DESTROY && w->IsTopLevel())
             m_gone(w);
         return Event_Skip;
     }
@@ -698,6 +707,7 @@ public:
 private:
     wxWindow*& m_painting;
     std::function<void(wxWindow*)> m_gone;
+    std::function<void()> m_begins;
 };
 
 const char* PictureKindName(platform::ResourceKind kind) {
@@ -730,8 +740,14 @@ CLayoutCheck::CLayoutCheck(std::string program)
                                       " is not in the resources (the window shows it blank)";
           if (std::find(m_missing.begin(), m_missing.end(), finding) == m_missing.end())
               m_missing.push_back(finding);
-      })) {
-    m_paintWatch = std::make_unique<CPaintWatch>(m_painting, [this](wxWindow* gone) { Forget(gone); });
+      })),
+      m_drawnMarks(platform::InstallDrawnMarkReporter([this](const platform::DrawnMark& mark) {
+          for (const std::string& finding : m_drawnMarkRules->Add(mark))
+              DrawnFinding(finding);
+      })),
+      m_drawnMarkRules(std::make_unique<CDrawnMarks>()) {
+    m_paintWatch = std::make_unique<CPaintWatch>(
+        m_painting, [this](wxWindow* gone) { Forget(gone); }, [this] { m_drawnMarkRules->Begin(); });
     m_folder = (fs::path(STITCHORA_ARTIFACTS_DIR) / "windows" / m_program).string();
     fs::remove_all(m_folder);
     fs::create_directories(m_folder);
@@ -814,6 +830,12 @@ void CLayoutCheck::CutTextDrawn(const platform::CutText& cut) {
                           CRectText(cut.room)
                     : "the text \"" + cut.utf8 + "\" is drawn cut: its ink " + CRectText(cut.ink) + ", its room " +
                           CRectText(cut.room);
+    DrawnFinding(finding);
+}
+
+void CLayoutCheck::DrawnFinding(const std::string& finding) {
+    if (m_painting == nullptr)
+        return;
     if (auto as = m_lookedAtAs.find(m_painting); as != m_lookedAtAs.end()) {
         Add(as->second, finding);
         return;
@@ -1032,6 +1054,7 @@ void CLayoutCheck::InspectOne(wxWindow* window, wxWindow* shot, const std::strin
 
 void CLayoutCheck::InspectSheet(CPropertySheet* sheet, const std::string& name) {
     wxSize first;
+    ControlPlaces firstPlaces;
     wxWeakRef<wxWindow> alive(sheet);
     // Measured as mapped, also when its pages were looked at before (a sheet opened again).
     for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -1050,14 +1073,31 @@ void CLayoutCheck::InspectSheet(CPropertySheet* sheet, const std::string& name) 
         InspectOne(sheet, sheet, page);
         // A person paging through sees one window, not one that jumps.
         const wxSize size = SettledSize(sheet);
-        if (i == 0)
+        if (i == 0) {
             first = size;
+            firstPlaces = PlacesOf(sheet);
+        }
         else if (size != first)
             Add(page, "the sheet changes its size from " + std::to_string(first.x) + "x" + std::to_string(first.y) +
                           " to " + std::to_string(size.x) + "x" + std::to_string(size.y));
         if (m_depth == 0)
             if (wxWindow* host = sheet->GetPage(i)->GetHostWindow())
                 OpenSubWindows(host, page);
+    }
+    // Its first page shown again after the others is laid out as it was at first.
+    if (alive && sheet->IsShown() && sheet->GetPageCount() > 1) {
+        const std::string page = name + " - 1 " + platform::Cp1251ToUtf8(sheet->GetPage(0)->GetTitle());
+        sheet->SetActivePage(0);
+        PumpEvents();
+        SettleLayout(sheet);
+        std::vector<std::string> again = CheckWindow(sheet);
+        CheckNoneMoved(firstPlaces, sheet, "showing the other pages", again);
+        const auto& seen = m_findings[page];
+        for (const std::string& finding : again)
+            if (std::find(seen.begin(), seen.end(), finding) == seen.end())
+                Add(page, "shown again after the other pages: " + finding);
+        if (m_findings[page].empty())
+            m_findings.erase(page);
     }
 }
 
@@ -1113,7 +1153,16 @@ void CLayoutCheck::OpenSubWindows(wxWindow* host, const std::string& name) {
         wxWindow* pressed = button.get();
         std::cout << "[ opens   ] " << name << " - " << label << std::endl;
         m_opening = name + " - " + label;
+        // A window that opens another keeps its own controls where they were.
+        wxWeakRef<wxWindow> top(wxGetTopLevelParent(host));
+        const ControlPlaces before = PlacesOf(top.get());
         OpenAndInspect([pressed] { platform::uitest::ClickButton(pressed); });
+        if (top && top->IsShown()) {
+            std::vector<std::string> moved;
+            CheckNoneMoved(before, top.get(), "\"" + label + "\"", moved);
+            for (const std::string& finding : moved)
+                Add(name, finding);
+        }
         --m_depth;
     }
 }

@@ -28,6 +28,8 @@ class CPropertySheet;
 
 namespace layoutcheck {
 
+class CDrawnMarks;
+
 constexpr int kScreenWidth = 1366;
 constexpr int kScreenHeight = 768;
 
@@ -129,6 +131,8 @@ private:
     void NoteTemplates(wxWindow* window);
     void TakeDrawnFindings(wxWindow* top, const std::string& name);
     void CutTextDrawn(const platform::CutText& cut);
+    // A finding of what the window painting now drew, kept for the window until it is looked at.
+    void DrawnFinding(const std::string& finding);
     void Forget(wxWindow* window);
 
     std::string m_program;
@@ -161,6 +165,8 @@ private:
     // at; after that they go straight to its findings.
     platform::ScopedHook<platform::CutTextReporter> m_cutTexts;
     platform::ScopedHook<platform::MissingPictureReporter> m_missingPictures;
+    platform::ScopedHook<platform::DrawnMarkReporter> m_drawnMarks;
+    std::unique_ptr<CDrawnMarks> m_drawnMarkRules;
     std::unique_ptr<wxEventFilter> m_paintWatch;
     wxWindow* m_painting = nullptr;
     std::map<wxWindow*, std::vector<std::string>> m_drawnCuts;

@@ -10,6 +10,7 @@
 #include "journeys/wiring/WiringSupport.h"
 
 #include "foundation/AppData.h"
+#include "foundation/LogFont.h"
 #include "app/ui/AppStatusBar.h"
 #include "app/ui/MainFrame.h"
 #include "platform/ui/testing/XInput.h"
@@ -1176,3 +1177,267 @@ const std::vector<TemplateRoute>& StitchoraTemplateTable() {
     return kStitchoraTemplates;
 }
 } // namespace layoutcheck
+
+namespace {
+
+// The findings the check keeps for the window looked at as `name`, one a line.
+std::string FindingsOf(const CLayoutCheck& check, const std::string& name) {
+    std::string all;
+    if (const auto found = check.Findings().find(name); found != check.Findings().end())
+        for (const std::string& finding : found->second)
+            all += finding + "\n";
+    return all;
+}
+
+// A window whose one pane our DC paints with `paint`, looked at by `check` as `name`: its findings.
+// `program` names the folder of its screenshots.
+std::string PaintedPaneFindings(const std::string& program, const std::string& name,
+                                const std::function<void(CDC&)>& paint) {
+    CLayoutCheck check(program);
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Упаковка"));
+    auto* pane = new wxWindow(dialog, wxID_ANY, wxDefaultPosition, wxSize(240, 60));
+    pane->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    platform::WindowBacking::Of(pane).SetPainter([pane, paint] {
+        CPaintDC dc(pane);
+        dc.FillSolidRect(0, 0, 240, 60, RGB(255, 255, 255));
+        CFont font;
+        CLogFont face("Arial", 16);
+        font.CreateFontIndirect(&face);
+        CFont* old = dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        paint(dc);
+        dc.SelectObject(old);
+    });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(pane, 0, wxALL, 10);
+    dialog->SetSizerAndFit(sizer);
+    dialog->Show();
+    check.Inspect(dialog, name);
+    const std::string all = FindingsOf(check, name);
+    dialog->Destroy();
+    PumpEvents();
+    return all;
+}
+
+} // namespace
+
+// Two texts of one row drawn into each other's room (a code run into the count beside it) fail the check; the same
+// texts side by side pass, and so does one text drawn twice in its place.
+TEST(Layout, TextsDrawnOverEachOtherFailTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    struct Case {
+        const char* name;
+        int countX;
+        const char* count;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"count over the code", 40, "726", true},
+        {"count beside the code", 120, "726", false},
+        {"the code drawn twice", 10, "DB2126", false},
+    };
+    for (const Case& k : cases) {
+        const std::string all = PaintedPaneFindings("texts over texts", k.name, [&k](CDC& dc) {
+            dc.TextOut(10, 20, CString("DB2126"));
+            dc.TextOut(k.countX, 20, CString(k.count));
+        });
+        EXPECT_EQ(all.find("drawn over each other") != std::string::npos, k.fails) << k.name << ":\n" << all;
+    }
+}
+
+// A text whose first letters lie left of its cell (right-aligned and wider than the cell), or that a swatch, a
+// check box or an icon drawn after it covers, fails the check; the same text with room, the box beside it, or a
+// row painted anew over the whole text, passes.
+TEST(Layout, ATextLeftOfItsCellOrUnderAPictureFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    const std::vector<uint32_t> picture(16 * 16, 0xFF2060A0);
+    struct Case {
+        const char* name;
+        std::function<void(CDC&)> paint;
+        const char* finding; // null when it passes
+    };
+    const CString kind = platform::Utf8ToCp1251("Специальный Цилиндр");
+    const Case cases[] = {
+        {"right-aligned, wider than its cell",
+         [&](CDC& dc) {
+             CRect cell(60, 20, 140, 40);
+             dc.DrawText(kind, &cell, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+         },
+         "starts left of its cell"},
+        {"right-aligned, with room",
+         [&](CDC& dc) {
+             CRect cell(10, 20, 230, 40);
+             dc.DrawText(kind, &cell, DT_RIGHT | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP);
+         },
+         nullptr},
+        {"check box drawn over the code",
+         [&](CDC& dc) {
+             dc.TextOut(10, 20, CString("DB0201"));
+             dc.FillSolidRect(8, 22, 13, 13, RGB(255, 255, 255));
+         },
+         "lies under a filled box"},
+        {"check box beside the code",
+         [&](CDC& dc) {
+             dc.TextOut(30, 20, CString("DB0201"));
+             dc.FillSolidRect(8, 22, 13, 13, RGB(255, 255, 255));
+         },
+         nullptr},
+        {"row painted anew over the code",
+         [&](CDC& dc) {
+             dc.TextOut(10, 20, CString("DB0201"));
+             dc.FillSolidRect(0, 15, 240, 30, RGB(255, 255, 255));
+             dc.TextOut(10, 20, CString("DB0202"));
+         },
+         nullptr},
+        {"icon drawn over the code",
+         [&](CDC& dc) {
+             dc.TextOut(10, 20, CString("DB0201"));
+             HICON icon = CreateIconFromArgb(16, 16, picture.data());
+             dc.DrawIcon(12, 20, icon);
+             DestroyIcon(icon);
+         },
+         "lies under a picture"},
+    };
+    for (const Case& k : cases) {
+        const std::string all = PaintedPaneFindings("text under a picture", k.name, k.paint);
+        if (k.finding != nullptr)
+            EXPECT_NE(all.find(k.finding), std::string::npos) << k.name << ":\n" << all;
+        else
+            EXPECT_EQ(all, "") << k.name;
+    }
+}
+
+// A control covered by a control of another parent, or crossed by the frame of a group box it is not in, fails the
+// check; the same controls apart pass.
+TEST(Layout, AControlCoveredByAnotherOrCrossedByAFrameFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    struct Case {
+        const char* name;
+        bool frame; // the cover is a group box's frame, else a field of another panel
+        int shift;  // how far the covered field lies from the cover's right edge (negative: under it)
+        const char* finding;
+    };
+    const Case cases[] = {
+        {"field under another panel's field", false, -30, "lie on each other"},
+        {"field beside another panel's field", false, 10, nullptr},
+        {"field crossed by a group's frame", true, -30, "crossed by the frame"},
+        {"field beside a group", true, 10, nullptr},
+    };
+    for (const Case& k : cases) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Экспорт картинки"));
+        dialog->SetClientSize(420, 120);
+        wxRect cover;
+        if (k.frame) {
+            auto* group = new wxStaticBox(dialog, wxID_ANY, wxString::FromUTF8("Размер"), wxPoint(10, 10),
+                                          wxSize(180, 80));
+            cover = group->GetRect();
+        } else {
+            auto* left = new wxPanel(dialog, wxID_ANY, wxPoint(10, 10), wxSize(180, 80));
+            auto* field = new wxTextCtrl(left, wxID_ANY, wxString::FromUTF8("100"), wxPoint(0, 20), wxSize(180, -1));
+            cover = wxRect(left->GetPosition() + field->GetPosition(), field->GetSize());
+        }
+        // The covered field in a panel of its own, as a chooser's panel holds its fields.
+        auto* right = new wxPanel(dialog, wxID_ANY, wxPoint(cover.GetRight() + 1 + k.shift, 10), wxSize(150, 80));
+        new wxTextCtrl(right, wxID_ANY, wxString::FromUTF8("по высоте"), wxPoint(0, 20), wxSize(140, -1));
+        CLayoutCheck check("covered control");
+        dialog->Show();
+        check.Inspect(dialog, k.name);
+        const std::string all = FindingsOf(check, k.name);
+        if (k.finding != nullptr)
+            EXPECT_NE(all.find(k.finding), std::string::npos) << k.name << ":\n" << all;
+        else
+            EXPECT_EQ(all.find("lie on each other") == std::string::npos &&
+                          all.find("crossed by the frame") == std::string::npos,
+                      true)
+                << k.name << ":\n"
+                << all;
+        dialog->Destroy();
+        PumpEvents();
+    }
+}
+
+// A check box or radio button whose set state a style has taken out of its pixels (its mark painted in its
+// background's colour) fails the check; the same controls as GTK draws them pass, and are left as they were.
+TEST(Layout, ACheckMarkThatDoesNotShowFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    for (const bool hidden : {false, true}) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Установка"));
+        auto* box = new wxCheckBox(dialog, wxID_ANY, wxString::FromUTF8("Ярлык на рабочем столе"));
+        box->SetValue(true);
+        auto* agree = new wxRadioButton(dialog, wxID_ANY, wxString::FromUTF8("Я принимаю"), wxDefaultPosition,
+                                        wxDefaultSize, wxRB_GROUP);
+        auto* refuse = new wxRadioButton(dialog, wxID_ANY, wxString::FromUTF8("Я не принимаю"));
+        refuse->SetValue(true);
+        if (hidden) {
+            // The marks drawn white on white.
+            GtkCssProvider* css = gtk_css_provider_new();
+            gtk_css_provider_load_from_data(
+                css, "check, radio { -gtk-icon-source: none; background: white; border-color: white; color: white; }",
+                -1, nullptr);
+            gtk_style_context_add_provider_for_screen(gtk_widget_get_screen(box->GetHandle()), GTK_STYLE_PROVIDER(css),
+                                                      GTK_STYLE_PROVIDER_PRIORITY_USER);
+            g_object_unref(css);
+        }
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        for (wxWindow* w : {static_cast<wxWindow*>(box), static_cast<wxWindow*>(agree), static_cast<wxWindow*>(refuse)})
+            sizer->Add(w, 0, wxALL, 6);
+        dialog->SetSizerAndFit(sizer);
+        CLayoutCheck check("check marks");
+        const std::string name = hidden ? "marks hidden" : "GTK's marks";
+        dialog->Show();
+        check.Inspect(dialog, name);
+        const std::string all = FindingsOf(check, name);
+        int count = 0;
+        for (size_t at = all.find("looks the same set and cleared"); at != std::string::npos;
+             at = all.find("looks the same set and cleared", at + 1))
+            ++count;
+        EXPECT_EQ(count, hidden ? 3 : 0) << name << ":\n" << all;
+        EXPECT_TRUE(box->GetValue()) << "the check box is left set";
+        EXPECT_TRUE(refuse->GetValue()) << "the radio set is left set";
+        EXPECT_FALSE(agree->GetValue());
+        dialog->Destroy();
+        PumpEvents();
+    }
+}
+
+// A picture combo with an item that lacks its picture fails the check; with every picture it passes.
+TEST(Layout, APictureComboItemWithoutItsPictureFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    for (const bool lacking : {false, true}) {
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8("Палитра"));
+        auto* combo = new wxBitmapComboBox(dialog, wxID_ANY, wxString(), wxDefaultPosition, wxSize(260, -1), 0,
+                                           nullptr, wxCB_READONLY);
+        wxImage swatch(16, 16);
+        swatch.SetRGB(wxRect(0, 0, 16, 16), 0x20, 0x60, 0xA0);
+        combo->Append(wxString::FromUTF8("Все цвета"), wxBitmap(swatch));
+        combo->Append(wxString::FromUTF8("Использованные цвета"), lacking ? wxNullBitmap : wxBitmap(swatch));
+        combo->SetSelection(0);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(combo, 0, wxALL, 10);
+        dialog->SetSizerAndFit(sizer);
+        EXPECT_EQ(CheckFindsIn(dialog, "without a picture"), lacking) << (lacking ? "a picture lacking" : "all");
+    }
+}
+
+// A window whose "..." button moves one of its controls though the window keeps its size and its controls (a row
+// jumping up after the first click) fails the check; a button that leaves the window as it was passes.
+TEST(Layout, AControlMovingAfterACommandFailsTheCheck) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    for (const bool jumps : {false, true}) {
+        const std::string name = jumps ? "the row jumps" : "the row stays";
+        CLayoutCheck check("moving control");
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, wxString::FromUTF8(jumps ? "Прыжок" : "Покой"));
+        auto* button = new wxButton(dialog, wxID_ANY, wxString::FromUTF8("Применить..."), wxPoint(10, 10));
+        auto* row = new wxStaticText(dialog, wxID_ANY, wxString::FromUTF8("Название"), wxPoint(10, 80));
+        dialog->SetClientSize(300, 140);
+        button->Bind(wxEVT_BUTTON, [row, jumps](wxCommandEvent&) {
+            if (jumps)
+                row->Move(10, 40);
+        });
+        check.OpenAndInspect([dialog] { dialog->Show(); });
+        const std::string all = FindingsOf(check, jumps ? "Прыжок" : "Покой");
+        EXPECT_EQ(all.find("moves from") != std::string::npos, jumps) << name << ":\n" << all;
+        dialog->Destroy();
+        PumpEvents();
+    }
+}

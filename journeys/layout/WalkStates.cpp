@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
@@ -108,6 +110,25 @@ void WalkPictureExports(CLayoutCheck& check, const CJourneyHome& home) {
     QuitStitchora(frame, hooks);
 }
 
+// The design chooser's panel with a file of another program picked: its preview tells why it shows no design, the
+// whole message in its frame, and the attributes' list keeps its columns.
+void WalkForeignDesignPreview(CLayoutCheck& check, const CJourneyHome& home) {
+    const fs::path foreign = home.Files() / "Foreign.wvd";
+    {
+        std::ofstream out(foreign, std::ios::binary);
+        out << "Another program's pattern file, format 7, written by its own editor\r\n";
+        out << std::string(200, 'x');
+    }
+    platform::HookSet hooks = LayoutSystemHooks();
+    CMainFrame* frame = StartStitchoraOn(hooks, wiring::WriteDesign(home, wiring::Loom(), "Previews.wvd"));
+    ASSERT_NE(frame, nullptr) << "Stitchora started on its design";
+    check.SetDesign("loom, a foreign design picked");
+    check.PickInNextChooser(foreign.string());
+    check.SetRoute("command 32001 on the loom, another program's file picked in its chooser");
+    check.OpenAndInspect([frame] { PostCommand(frame, 32001); });
+    QuitStitchora(frame, hooks);
+}
+
 } // namespace
 
 void WalkWithSmallDialogs(CLayoutCheck& check, const CString& file, const std::string& design,
@@ -152,6 +173,7 @@ void PrepareStateSteps(CLayoutCheck& check, const CJourneyHome& home) {
 void WalkStitchoraStates(CLayoutCheck& check, const CJourneyHome& home) {
     WalkProtectedDesign(check, home);
     WalkPictureExports(check, home);
+    WalkForeignDesignPreview(check, home);
 }
 
 } // namespace layoutwalk

@@ -125,6 +125,8 @@ BOOL CBeadContourPage::OnInitDialog() {
     if (partSel >= 0)
         m_model.SetPart(static_cast<int>(GetListItemData(IDC_PART, partSel)));
     EnableDlgItem(IDC_PART, GetListCount(IDC_PART) > 1);
+    // The parts' names with their bead sizes are known only now: the combo shows the longest whole.
+    platform::FitDropListsToItems(GetHostWindow());
     m_list->ApplyViewParameters();
     CheckDlgButton(IDC_HIDE_UNUSED, m_model.m_hideUnused ? 1 : 0);
     ShowPalette();

@@ -232,7 +232,31 @@ void CColorListCtrl::ShowItems() {
         SetItemData(item, static_cast<ULONG_PTR>(m_model.GetItemData(item)));
         SetItemTexts(item);
     }
+    WidenDefaultColumns();
     UpdateListLayout();
+}
+
+void CColorListCtrl::WidenDefaultColumns() {
+    if (m_viewParams.m_viewMode != 0 || !m_viewParams.HasDefaultWidths())
+        return;
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    measure.SelectObject(GetRowFont());
+    for (int column = 0; column < GetColumnCount(); ++column) {
+        int widest = 0;
+        for (int item = 0; item < GetItemCount(); ++item)
+            widest = std::max(widest, static_cast<int>(measure.GetTextExtent(GetItemText(item, column)).cx));
+        if (widest == 0)
+            continue;
+        int need = widest + 2 * kTextIndent + 2;
+        // As a row draws its first cell: the swatch, then the marks beside the text.
+        if (column == 0) {
+            const CFirstColumnMarks marks = GetFirstColumnMarks(CRect(0, 0, 0, GetRowHeight()));
+            need += m_imageList.GetWidth() + kTextIndent + marks.left + marks.right;
+        }
+        if (need > GetColumnWidth(column))
+            SetColumnWidth(column, need);
+    }
 }
 
 void CColorListCtrl::UpdateListLayout() {

@@ -156,6 +156,8 @@ private:
     void SendFillMessage(bool started) const;
     // The list view: as wide as the widest mfg code beside its swatch.
     void UpdateListLayout();
+    // Columns still at their default widths grow to hold their rows' texts whole beside the row's marks.
+    void WidenDefaultColumns();
     int ShowMovedItem(int moved);
     void DrawListCell(CDC* dc, const CRect& rect, int item, const CPaletteColor* row);
 

@@ -1,6 +1,7 @@
 #include "panels/ui/EditColorGroupDlg.h"
 
 #include "controls/ui/ColorStatic.h"
+#include "controls/ui/PaletteViewModeCombo.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/ui/DialogTexts.h"
 #include "foundation/StringResources.h"
@@ -18,6 +19,7 @@
 #include "foundation/MainFrameInterfaces.h"
 #include "platform/ui/WxWindowHandle.h"
 
+#include <wx/bmpcbox.h>
 #include <wx/checkbox.h>
 #include <wx/font.h>
 #include <wx/settings.h>
@@ -37,8 +39,6 @@ constexpr UINT kColorGroupIcon = 631;
 constexpr UINT kApplyIcon = 839;
 constexpr UINT kGroupUndoBitmap = 267;
 constexpr UINT kRedoBitmap = 268;
-constexpr UINT kGroupAllColorsText = 258;
-constexpr UINT kGroupUsedColorsText = 261;
 constexpr int kMarkPeriod = 300;
 constexpr int kGroupListWidth = 300;
 constexpr int kGroupListHeight = 150;
@@ -99,7 +99,9 @@ void CEditColorGroup::CreateControls() {
     lowerHolder->SetMinSize(wxSize(kGroupListWidth, kGroupListHeight));
     if (CColorListCtrl* list = m_lower->GetColorListCtrl())
         AddDlgItem(IDC_LOWER, list);
-    lowerGroup->Add(layout.Line({layout.DropList(IDC_VIEW_MODE, 100), layout.Button(IDC_LOWER_COLUMNS, 50),
+    wxBitmapComboBox* viewMode = CreatePaletteViewModeCombo(lowerGroup->GetStaticBox(), layout.DluX(100));
+    AddDlgItem(IDC_VIEW_MODE, viewMode);
+    lowerGroup->Add(layout.Line({viewMode, layout.Button(IDC_LOWER_COLUMNS, 50),
                                  layout.Button(IDC_LOWER_FIND, 50)}),
                     0, wxBOTTOM, layout.DluY(2));
     lowerGroup->Add(lowerHolder, 1, wxEXPAND | wxBOTTOM, layout.DluY(2));
@@ -130,10 +132,11 @@ BOOL CEditColorGroup::OnInitDialog() {
         both->SetMinSize(wxSize(plain.x - plainText.x + bold.x, std::max(plain.y, bold.y)));
     }
     EnableDlgItem(IDC_BOTH_SIDES, m_model.IsStar());
-    ResetListContent(IDC_VIEW_MODE);
-    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kGroupAllColorsText)), 0);
-    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kGroupUsedColorsText)), 1);
-    SetListCurSel(IDC_VIEW_MODE, 0);
+    // The picked colours are offered when the first part's palette has any; the control pane's mode is chosen.
+    const CPattern& design = m_host.GetDesign();
+    const bool picked = design.GetPartCount() > 0 && !design.GetPart(0).m_palette.m_listOrderA.empty();
+    FillPaletteViewModeCombo(dynamic_cast<wxBitmapComboBox*>(GetDlgItem(IDC_VIEW_MODE)), picked ? 3 : 2,
+                             static_cast<int>(design.m_viewMode));
     FillLists();
     CheckDlgButton(IDC_SHOW_SELECTED, m_model.m_showSelected ? 1 : 0);
     SetUndoRedoTexts(this, IDC_UNDO, IDC_REDO);

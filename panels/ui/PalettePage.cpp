@@ -2,6 +2,7 @@
 
 #include "controls/ListGuards.h"
 #include "controls/ui/ColorStatic.h"
+#include "controls/ui/PaletteViewModeCombo.h"
 #include "design/DesignPasswordGate.h"
 #include "design/Pattern.h"
 #include "foundation/StringResources.h"
@@ -20,6 +21,7 @@
 #include "view/TabViewCore.h"
 #include "view/ui/ColorPanels.h"
 
+#include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/statbox.h>
@@ -31,9 +33,6 @@
 
 namespace {
 
-constexpr UINT kPageAllColorsText = 258;
-constexpr UINT kPageUsedColorsText = 261;
-constexpr UINT kPickedColorsText = 262;
 constexpr UINT kExcelFilter = 452;
 constexpr UINT kExcelTitle = 453;
 constexpr UINT kExcelFailed = 454;
@@ -72,8 +71,9 @@ void CPalettePage::CreateControls() {
     AddDlgItem(IDC_COLORS, m_list);
 
     auto* content = new wxBoxSizer(wxVERTICAL);
-    content->Add(layout.Line({layout.DropList(IDC_PART, 110), layout.Row(IDC_VIEW_MODE_LABEL,
-                                                                          layout.DropList(IDC_VIEW_MODE, 100))}),
+    wxBitmapComboBox* viewMode = CreatePaletteViewModeCombo(page, layout.DluX(100));
+    AddDlgItem(IDC_VIEW_MODE, viewMode);
+    content->Add(layout.Line({layout.DropList(IDC_PART, 110), layout.Row(IDC_VIEW_MODE_LABEL, viewMode)}),
                  0, wxBOTTOM, layout.DluY(4));
     content->Add(layout.Label(IDC_SUMMARY), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
@@ -99,14 +99,11 @@ void CPalettePage::CreateControls() {
 BOOL CPalettePage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     FillDesignPartCombo(m_design, dynamic_cast<wxChoice*>(GetDlgItem(IDC_PART)), m_host.GetCurPartIndex());
-    ResetListContent(IDC_VIEW_MODE);
-    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kPageAllColorsText)), 0);
-    SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kPageUsedColorsText)), 1);
     const int part = ChosenPart();
-    if (part >= 0 && !m_design.GetPart(part).m_palette.m_listOrderA.empty())
-        SetListItemData(IDC_VIEW_MODE, AddListItem(IDC_VIEW_MODE, LoadResString(kPickedColorsText)), 2);
+    const bool picked = part >= 0 && !m_design.GetPart(part).m_palette.m_listOrderA.empty();
     // The mode the control pane shows; its fourth (picking colours) and an absent picked list fall to the last.
-    SetListCurSel(IDC_VIEW_MODE, std::clamp(static_cast<int>(m_design.m_viewMode), 0, GetListCount(IDC_VIEW_MODE) - 1));
+    FillPaletteViewModeCombo(dynamic_cast<wxBitmapComboBox*>(GetDlgItem(IDC_VIEW_MODE)), picked ? 3 : 2,
+                             static_cast<int>(m_design.m_viewMode));
     m_list->ApplyViewParameters();
     OnPartChanged();
     m_summary = std::make_unique<CColorStatic>(RGB(0, 0, 192), "Arial", 15, false, false);

@@ -31,6 +31,7 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace {
@@ -95,11 +96,11 @@ void CPaletteSymbolsByTablesPage1::CreateControls() {
     wxWindow* page = GetHostWindow();
     platform::CDialogLayout layout(*this);
     m_used = new CUsedSymbolsListCtrl(page, IDC_USED, wxDefaultPosition, wxSize(280, 300));
-    // Wide enough for every heading whole beside the scroll bar.
+    // Wide enough for every heading and every code and count whole beside the scroll bar.
     int headings = wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, m_used) + m_used->GetSize().x -
                    m_used->GetClientSize().x;
-    for (const UINT title : kUsedColumnTitles)
-        headings += m_used->GetHeadingWidth(LoadResString(title));
+    for (const int need : ColumnNeeds())
+        headings += need;
     m_used->SetMinSize(wxSize(std::max(280, headings), 300));
     m_free = new CFreeSymbolListBox(page, IDC_FREE, wxDefaultPosition, wxSize(220, 300));
     AddDlgItem(IDC_USED, m_used);
@@ -126,9 +127,7 @@ BOOL CPaletteSymbolsByTablesPage1::OnInitDialog() {
     const int widen = m_sheet.Model().GetCurPartColorSet().CountColorsInUse() <= 20 ? 16 : 0;
     // A third of the room each, every column holding its heading whole: the first takes from the others what its
     // heading needs, as far as theirs let them give.
-    int need[std::size(kUsedColumnTitles)];
-    for (size_t i = 0; i < std::size(need); ++i)
-        need[i] = m_used->GetHeadingWidth(LoadResString(kUsedColumnTitles[i]));
+    const std::array<int, std::size(kUsedColumnTitles)> need = ColumnNeeds();
     int widths[] = {0, std::max(need[1], width / 3), std::max(need[2], width / 3 - 16)};
     const int room = width - 16 + widen;
     int lacking = need[0] - (room - widths[1] - widths[2]);
@@ -149,6 +148,20 @@ BOOL CPaletteSymbolsByTablesPage1::OnInitDialog() {
         m_statics[i]->SubclassDlgItem(statics[i].first, *this);
     }
     return TRUE;
+}
+
+std::array<int, 3> CPaletteSymbolsByTablesPage1::ColumnNeeds() const {
+    std::array<int, 3> need{};
+    for (size_t i = 0; i < need.size(); ++i)
+        need[i] = m_used->GetHeadingWidth(LoadResString(kUsedColumnTitles[i]));
+    // The codes and counts of the colours the part uses, in the rows' font.
+    const CColorSet& palette = m_sheet.Model().GetCurPartColorSet();
+    for (const int index : GetUsedSymbolRows(palette)) {
+        const CPaletteColor& color = *palette.GetColor(index);
+        need[1] = std::max(need[1], m_used->GetUsedTextWidth(color.m_mfgCode));
+        need[2] = std::max(need[2], m_used->GetUsedTextWidth(FormatString("%u", static_cast<unsigned>(color.m_count))));
+    }
+    return need;
 }
 
 BOOL CPaletteSymbolsByTablesPage1::OnSetActive() {

@@ -11,6 +11,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "view/ToolWindows.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -63,6 +64,8 @@ protected:
 private:
     void UpdateFreeHeader();
     void ShowUsedPreview();
+    // The width each column of the used table needs for its heading and its texts.
+    std::array<int, 3> ColumnNeeds() const;
 
     CPaletteSymbolsSheet& m_sheet;
     CFreeSymbolListBox* m_free = nullptr;

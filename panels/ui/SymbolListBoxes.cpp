@@ -392,6 +392,13 @@ CUsedSymbolsListCtrl::CUsedSymbolsListCtrl(wxWindow* parent, UINT controlId, con
     }
 }
 
+int CUsedSymbolsListCtrl::GetUsedTextWidth(const CString& text) {
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    measure.SelectObject(GetRowFont());
+    return static_cast<int>(measure.GetTextExtent(text).cx) + kUsedTextMargin;
+}
+
 void CUsedSymbolsListCtrl::SetSymbolFont(CFont* font) {
     m_font = font;
     Invalidate();

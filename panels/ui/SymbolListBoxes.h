@@ -138,6 +138,8 @@ public:
     CUsedSymbolsListCtrl(wxWindow* parent, UINT controlId, const wxPoint& pos, const wxSize& size);
 
     void SetSymbolFont(CFont* font);
+    // The width of a column that shows `text` (a code, a count) whole in the rows' font.
+    int GetUsedTextWidth(const CString& text);
     void SetColorSet(const CColorSet& palette);
     const CColorSet& GetColorSet() const { return m_palette; }
     // The rows' swatches (not owned) and each row's image index.

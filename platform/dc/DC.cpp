@@ -809,6 +809,7 @@ void CDC::FillRect(const RECT* rect, CBrush* brush) {
     if (b->style == BS_NULL)
         return;
     FillLogicalRect(CRect(*rect), CopyInk(ToPixel(b->color)));
+    TellDrawn(DrawnMark::Kind::Fill, ToDeviceRect(CRect(*rect)));
 }
 
 void CDC::FrameRect(const RECT* rect, CBrush* brush) {
@@ -838,8 +839,10 @@ void CDC::InvertRect(const RECT* rect) {
 
 void CDC::FillSolidRect(const RECT* rect, COLORREF color) {
     SetBkColor(color);
-    if (rect)
+    if (rect) {
         FillLogicalRect(CRect(*rect), CopyInk(ToPixel(color)));
+        TellDrawn(DrawnMark::Kind::Fill, ToDeviceRect(CRect(*rect)));
+    }
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
@@ -859,8 +862,10 @@ void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color) {
                 d[i] = p;
         }
         m_dirty = m_dirty.IsRectEmpty() ? CRect(l, t, r, b) : (m_dirty | CRect(l, t, r, b));
+        TellDrawn(DrawnMark::Kind::Fill, CRect(l, t, r, b));
         return;
     }
     const CRect r(x, y, x + cx, y + cy);
     FillLogicalRect(r, CopyInk(ToPixel(color)));
+    TellDrawn(DrawnMark::Kind::Fill, ToDeviceRect(r));
 }

@@ -30,6 +30,21 @@ struct CutText {
 using CutTextReporter = std::function<void(const CutText&)>;
 // While installed, every cut text is told to the reporter; nothing is measured for it otherwise.
 ScopedHook<CutTextReporter> InstallCutTextReporter(CutTextReporter reporter);
+
+// Where a drawing put a text, a picture or a filled rectangle, in device pixels of the surface it was drawn on: what
+// lies over what in a window.
+struct DrawnMark {
+    enum class Kind { Text, Picture, Fill };
+    Kind kind = Kind::Text;
+    std::string utf8; // a text's letters
+    CRect ink;        // the pixels it covers (a text's letters, not their cell)
+    CRect cell;       // a text's room: the rectangle it was drawn into, else the clip the drawing set; else empty
+    CRect shown;      // the part of the ink the clip let through
+    const void* surface = nullptr; // the pixels drawn on
+};
+using DrawnMarkReporter = std::function<void(const DrawnMark&)>;
+// While installed, every text, picture and fill drawn is told to the reporter.
+ScopedHook<DrawnMarkReporter> InstallDrawnMarkReporter(DrawnMarkReporter reporter);
 } // namespace platform
 
 // A line of a batch: from (x0, y0) towards (x1, y1), the end point left out, in its own colour.
@@ -323,8 +338,11 @@ private:
     const platform::FontFace* Face() const;
     const platform::TextRun* Run(std::string_view bytes, bool wide, bool forDrawing) const;
     BOOL DrawRun(int x, int y, UINT options, const RECT* rect, std::string_view bytes, bool wide);
+    // `cell`, when not empty, is the rectangle an unclipped text was drawn into.
     void CheckTextRoom(const platform::TextRun& run, int dx, int dy, const CRect* rect, std::string_view bytes,
-                       bool wide) const;
+                       bool wide, const CRect* cell = nullptr) const;
+    // Tells the drawn-mark reporter, if one listens, of a picture or fill at a device rectangle.
+    void TellDrawn(platform::DrawnMark::Kind kind, const CRect& device) const;
     int DrawTextImpl(std::string_view bytes, bool wide, RECT* rect, UINT format);
     CSize Extent(std::string_view bytes, bool wide) const;
 

@@ -115,6 +115,7 @@ void CDC::DrawMaskedImage(int x, int y, int w, int h, const uint32_t* argb, int 
     if (!Ready() || w <= 0 || h <= 0 || argb == nullptr)
         return;
     const CPoint o = ToDevicePoint(x, y);
+    TellDrawn(DrawnMark::Kind::Picture, CRect(o.x, o.y, o.x + w, o.y + h));
     Painter p = MakePainter();
     auto source = [&](int i, int j) { return argb[size_t(j * ih / h) * iw + i * iw / w]; };
     if (disabled) {

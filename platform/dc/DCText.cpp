@@ -36,6 +36,7 @@ struct Units {
 };
 
 Hook<CutTextReporter> g_cutTextReporter;
+Hook<DrawnMarkReporter> g_drawnMarkReporter;
 
 // Pango's ink and the room's edge may differ by a pixel of smoothing.
 constexpr int kCutSlack = 1;
@@ -48,11 +49,31 @@ ScopedHook<CutTextReporter> platform::InstallCutTextReporter(CutTextReporter rep
     return ScopedHook<CutTextReporter>(g_cutTextReporter, std::move(reporter));
 }
 
-void CDC::CheckTextRoom(const TextRun& run, int dx, int dy, const CRect* rect, std::string_view bytes,
-                        bool wide) const {
-    if (!rect && !m_s.hasTextRoom)
+ScopedHook<DrawnMarkReporter> platform::InstallDrawnMarkReporter(DrawnMarkReporter reporter) {
+    return ScopedHook<DrawnMarkReporter>(g_drawnMarkReporter, std::move(reporter));
+}
+
+void CDC::TellDrawn(DrawnMark::Kind kind, const CRect& device) const {
+    const DrawnMarkReporter& report = g_drawnMarkReporter.Get();
+    if (!report || m_surface == nullptr)
         return;
-    CRect room = rect ? *rect : m_s.textRoom;
+    CRect shown;
+    if (!shown.IntersectRect(device, DrawableBox()))
+        return;
+    DrawnMark mark;
+    mark.kind = kind;
+    mark.ink = device;
+    mark.shown = shown;
+    mark.surface = m_surface->Bits();
+    report(mark);
+}
+
+void CDC::CheckTextRoom(const TextRun& run, int dx, int dy, const CRect* rect, std::string_view bytes, bool wide,
+                        const CRect* cell) const {
+    const DrawnMarkReporter& drawn = g_drawnMarkReporter.Get();
+    if (!rect && !m_s.hasTextRoom && !drawn)
+        return;
+    CRect room = rect ? *rect : m_s.hasTextRoom ? m_s.textRoom : CRect();
     if (rect && m_s.hasTextRoom)
         room.IntersectRect(room, m_s.textRoom);
     // The mask keeps a margin around the letters: the ink is where it covers anything.
@@ -66,14 +87,31 @@ void CDC::CheckTextRoom(const TextRun& run, int dx, int dy, const CRect* rect, s
             }
     }
     const CRect ink = left < right ? CRect(dx + left, dy + top, dx + right, dy + bottom) : CRect();
-    if (ink.IsRectEmpty() || room.IsRectEmpty())
+    const auto text = [&] {
+        return wide ? Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2))
+                    : Cp1251ToUtf8(bytes);
+    };
+    if (drawn && !ink.IsRectEmpty() && m_surface != nullptr) {
+        DrawnMark mark;
+        mark.kind = DrawnMark::Kind::Text;
+        mark.utf8 = text();
+        mark.ink = ink;
+        CRect limit = DrawableBox();
+        if (rect != nullptr)
+            limit.IntersectRect(limit, *rect);
+        mark.shown.IntersectRect(ink, limit);
+        // The cell a text was drawn into, even one it may pass.
+        mark.cell = cell != nullptr && !cell->IsRectEmpty() ? *cell : rect ? *rect : room;
+        mark.surface = m_surface->Bits();
+        drawn(mark);
+    }
+    if (!g_cutTextReporter.Get() || ink.IsRectEmpty() || room.IsRectEmpty())
         return;
     if (ink.left >= room.left - kCutSlack && ink.right <= room.right + kCutSlack && ink.top >= room.top - kCutSlackY &&
         ink.bottom <= room.bottom + kCutSlackY)
         return;
     CutText cut;
-    cut.utf8 = wide ? Utf16ToUtf8(std::u16string(reinterpret_cast<const char16_t*>(bytes.data()), bytes.size() / 2))
-                    : Cp1251ToUtf8(bytes);
+    cut.utf8 = text();
     cut.ink = ink;
     cut.room = room;
     g_cutTextReporter.Get()(cut);
@@ -175,8 +213,15 @@ BOOL CDC::DrawRun(int x, int y, UINT options, const RECT* rect, std::string_view
     ToDevice(x, y, ox, oy);
     const int dx = static_cast<int>(std::lround(ox)) + run->maskLeft;
     const int dy = static_cast<int>(std::lround(oy)) + run->maskTop;
-    if (g_cutTextReporter.Get()) {
-        CheckTextRoom(*run, dx, dy, clipped ? &given : nullptr, bytes, wide);
+    if (g_cutTextReporter.Get() || g_drawnMarkReporter.Get()) {
+        // An unclipped text drawn into a rectangle still has it for its cell.
+        CRect cell;
+        if (!clipped && rect != nullptr) {
+            CRect r(*rect);
+            r.NormalizeRect();
+            cell = ToDeviceRect(r);
+        }
+        CheckTextRoom(*run, dx, dy, clipped ? &given : nullptr, bytes, wide, clipped ? nullptr : &cell);
     }
     const uint32_t pixel = ToPixel(m_s.textColor);
     const Ink ink = CopyInk(pixel);

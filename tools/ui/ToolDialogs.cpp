@@ -1,8 +1,10 @@
 #include "tools/ui/ToolDialogs.h"
 
+#include "controls/ui/StyleButtonWindows.h"
 #include "foundation/Texts.h"
 #include "platform/ui/DialogLayout.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -128,8 +130,23 @@ void CDesignBySampleDlg::CreateControls() {
     groups->Add(across, 1, wxEXPAND | wxRIGHT, layout.DluX(4));
     groups->Add(down, 1, wxEXPAND);
     content->Add(groups, 0, wxEXPAND | wxBOTTOM, layout.DluY(6));
-    content->Add(layout.ButtonRow({IDC_REPEAT, IDOK, IDCANCEL}), 0, wxEXPAND);
+    // "Повторить" with the apply picture beside its caption, then OK and Cancel.
+    auto* repeat = new CApplyBtn(this, IDC_REPEAT, GetDialogText(IDC_REPEAT).value_or(CString()), -4);
+    repeat->SetMinSize(wxSize(std::max(layout.DluX(60), repeat->GetTextExtent(repeat->GetLabel()).x + 16 + 24),
+                              layout.DluY(14)));
+    AddDlgItem(IDC_REPEAT, repeat);
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    buttons->Add(repeat, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, layout.DluX(4));
+    buttons->AddStretchSpacer();
+    buttons->Add(layout.ButtonRow({IDOK, IDCANCEL}), 0, wxALIGN_CENTER_VERTICAL);
+    content->Add(buttons, 0, wxEXPAND);
     layout.Finish(content);
+}
+
+BOOL CDesignBySampleDlg::OnInitDialog() {
+    m_acrossEdit.SubclassDlgItem(CDesignBySample::IDC_ACROSS, *this);
+    m_downEdit.SubclassDlgItem(CDesignBySample::IDC_DOWN, *this);
+    return CDialog::OnInitDialog();
 }
 
 void CDesignBySampleDlg::DoDataExchange(CDataExchange* pDX) {

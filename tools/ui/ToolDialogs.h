@@ -3,6 +3,7 @@
 // and creating a 3D ball. Each changes the design it is given; `redraw` (when set) asks the design view to show
 // the design again.
 
+#include "controls/ui/NumEdits.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "tools/BallTools.h"
@@ -48,6 +49,7 @@ public:
 
 protected:
     void CreateControls() override;
+    BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     void OnOK() override;
     void OnCancel() override;
@@ -59,6 +61,9 @@ private:
     CDesignBySample m_sample;
     UINT m_across = 1;
     UINT m_down = 1;
+    // The counts take digits only.
+    CNumEdit m_acrossEdit{false, false};
+    CNumEdit m_downEdit{false, false};
 };
 
 class CRotateReflectDlg : public CDialog {

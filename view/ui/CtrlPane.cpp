@@ -4,6 +4,7 @@
 
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/ColorStatic.h"
+#include "controls/ui/PaletteViewModeCombo.h"
 #include "controls/ui/ResourceBitmaps.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "design/Pattern.h"
@@ -51,8 +52,6 @@ namespace {
 constexpr UINT kGroupColor = 0x608080;
 constexpr UINT kStringDescription = 434;
 constexpr UINT kStringNoOriginal = 437;
-constexpr UINT kViewModeTexts[] = {258, 261, 262, 263};
-constexpr UINT kViewModeIcons[] = {650, 851, 847, 810};
 constexpr UINT kSearchIcon = 782;
 constexpr int kColorSourceCombo = 1944;
 constexpr int kOpacityStart = 15;
@@ -198,14 +197,8 @@ void CCtrlPane::CreateControls() {
 
     m_colorList = CreatePaneColorList(this);
     Register(IDC_PANE_PALETTE_LIST, m_colorList->GetWindow());
-    m_viewMode = new wxBitmapComboBox(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                      wxCB_READONLY);
-    for (size_t mode = 0; mode < std::size(kViewModeTexts); ++mode)
-        m_viewMode->Append(Text(kViewModeTexts[mode]), LoadResourceIconBitmap(kViewModeIcons[mode], 16));
-    m_viewMode->SetSelection(0);
-    // GTK lays its menu pop-up over the combo with the chosen item on it; at the screen's bottom that leaves the
-    // other items scrolled out above a blank. A one-column grid opens whole below or above the combo.
-    gtk_combo_box_set_wrap_width(GTK_COMBO_BOX(m_viewMode->GetHandle()), 1);
+    m_viewMode = CreatePaletteViewModeCombo(this);
+    FillPaletteViewModeCombo(m_viewMode, 4, 0);
     m_viewMode->SetToolTip(Text(266));
     Register(IDC_PANE_VIEW_MODE, m_viewMode);
     const wxFont buttonFont = platform::PixelSizedFont(wxFontInfo(wxSize(0, 14)).FaceName(wxASCII_STR("Arial")));
