@@ -65,9 +65,11 @@ CSize AboutClientSize(const CSize& window) {
 }
 
 CRect AboutDataButtonRect(const CSize& client, const CSize& button) {
-    const int footer = 46;
-    const int top = client.cy - footer + (footer - button.cy) / 2;
-    return CRect(8, top, 8 + button.cx, top + button.cy);
+    // The window's right edge less 8 is the client's less 2 (the frame is 3 on each side).
+    const int right = client.cx + 2 * kAboutFrame - 8;
+    // Ends just above the footer's first line, which it would otherwise cover at its right end.
+    const int bottom = client.cy - 47 - 1;
+    return CRect(right - button.cx, bottom - button.cy, right, bottom);
 }
 
 CAboutFooter PaintAboutBox(CDC* dc, const CSize& client, const COlePicture* picture, const CString& versionText,

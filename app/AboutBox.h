@@ -19,8 +19,8 @@ constexpr int kAboutFrame = 3;
 CRect PlaceAboutBox(const CSize& picture, const CRect& parent, const CSize& screen);
 // The client area of a window of that size.
 CSize AboutClientSize(const CSize& window);
-// The data button of that size in client coordinates: at the left of the footer, halfway down it, clear of the
-// footer's right-aligned lines.
+// The data button of that size in client coordinates: at the right, as far in from the window's right edge as
+// the box was drawn with (8 pixels), standing on the footer's first line without covering it.
 CRect AboutDataButtonRect(const CSize& client, const CSize& button);
 
 struct CAboutFooter {

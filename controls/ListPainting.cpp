@@ -3,6 +3,8 @@
 #include "platform/dc/DC.h"
 #include "platform/dc/System.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr COLORREF kHighBack[3] = {0x00FFFFFF, 0x00CACACA, 0x00C00000};
@@ -79,9 +81,10 @@ void DrawPaletteRow(CDC* dc, const CRect& row, int column0Width, COLORREF color)
     dc->FillSolidRect(row.left, row.top, column0Width - 1, row.Height() - 1, color);
 }
 
-CRect GetFontRowBoxRect(const CRect& rowBounds, int width0, int width1, int width2) {
+CRect GetFontRowBoxRect(const CRect& rowBounds, int width0, int width1, int width2, int width3) {
     CRect box = rowBounds;
     box.left += width0 + width1 + width2;
+    box.right = std::max(box.left, std::min(rowBounds.right, box.left + width3));
     box.top += 1;
     box.bottom -= 1;
     return box;

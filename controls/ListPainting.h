@@ -32,8 +32,9 @@ bool MenuHoverSelects(int rowUnderMouse, int selectedRow);
 // One palette preview row: grey, and the colour as wide as column 0 less one pixel, a pixel short of the bottom.
 void DrawPaletteRow(CDC* dc, const CRect& row, int column0Width, COLORREF color);
 
-// The font list's box of one row: from the fourth column on, a pixel in from the top and the bottom.
-CRect GetFontRowBoxRect(const CRect& rowBounds, int width0, int width1, int width2);
+// The font list's box of one row: the fourth column's cell (never past the row), a pixel in from the top and the
+// bottom.
+CRect GetFontRowBoxRect(const CRect& rowBounds, int width0, int width1, int width2, int width3);
 // The box in the colour, or a grey box with both diagonals for a row without a colour.
 void DrawFontRowBox(CDC* dc, const CRect& box, bool crossed, COLORREF color);
 constexpr COLORREF kCrossedBoxFill = 0x00C4C4C4;

@@ -9,3 +9,6 @@
 HICON LoadIconResource(UINT id, int size);
 // Whether the library holds the icon.
 bool HasIconResource(UINT id);
+// Picture `index` of a strip bitmap of size x size pictures, pixels of the transparent colour left clear; null
+// when the library has no such picture. The caller destroys it.
+HICON LoadStripIcon(UINT bitmapId, int index, int size, COLORREF transparent);

@@ -126,9 +126,8 @@ CString GetWelcomeHeading() {
 }
 
 CString FormatLanguagesLine(const CString& first, const CString& second, unsigned codePage) {
-    const bool russian = codePage == 1251 || codePage == 65001;
     return "Installed languages are: " + first + LayoutTag(first) + "; " + second + LayoutTag(second) +
-           FormatString(";\n console output code page %u", codePage) + (russian ? "(Russian)" : "(Not Russian)");
+           FormatString(";\n console output code page %u", codePage) + (codePage == 1251 ? "(Russian)" : "(Not Russian)");
 }
 
 CString FormatInstallSpace(unsigned long long bytes) {

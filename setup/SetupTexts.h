@@ -19,8 +19,8 @@ CString FormatPageTitle(const CString& caption);
 CString GetBuildStamp(const CString& compilerDate);
 // The welcome page's heading with the version.
 CString GetWelcomeHeading();
-// The languages line of the welcome page from the first two keyboard layouts and the console code page; a code
-// page that holds Russian text (1251, UTF-8) is marked Russian.
+// The languages line of the welcome page from the first two keyboard layouts and the console code page; only the
+// Cyrillic code page 1251 is marked Russian (UTF-8 is not the code page the programs' texts are kept in).
 CString FormatLanguagesLine(const CString& first, const CString& second, unsigned codePage);
 // " <n> MB": the room the carried files take, rounded up.
 CString FormatInstallSpace(unsigned long long bytes);

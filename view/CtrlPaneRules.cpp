@@ -111,8 +111,9 @@ CPaneLayout CalcCtrlPaneLayout(int w, int h, const CPaneLayoutState& state) {
 
     if (state.panelShown) {
         layout.rects[IDC_PANE_SPLITTER] = CRect(0, b, w, b + 7);
-        layout.rects[IDC_PANE_CAPTION_BAR] = CRect(list.left, b + 7, list.right, b + 31);
-        layout.rects[IDC_PANE_SHAPE_LIST] = CRect(list.left, b + 35, list.right, h - 2);
+        const int bar = std::max(24, state.captionFieldHeight + 2);
+        layout.rects[IDC_PANE_CAPTION_BAR] = CRect(list.left, b + 7, list.right, b + 7 + bar);
+        layout.rects[IDC_PANE_SHAPE_LIST] = CRect(list.left, b + 11 + bar, list.right, h - 2);
     } else {
         for (const UINT id : {IDC_PANE_SPLITTER, IDC_PANE_CAPTION_BAR, IDC_PANE_SHAPE_LIST})
             layout.hidden.insert(id);

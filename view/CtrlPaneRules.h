@@ -67,6 +67,9 @@ struct CPaneLayoutState {
     int panelHeight = 100;
     // The height of a one-line drop-down as the toolkit draws it (its list drops below, outside the layout).
     int fieldHeight = 20;
+    // The same for the bead-shape caption bar's mode combo (its own font): the bar is at least 24 pixels high and
+    // holds it whole.
+    int captionFieldHeight = 20;
     // The widths the search, columns and clear-marks buttons need for their captions, and the colour-mode combo for
     // its pictures and longest item; each is at least what the pane's plan gives it.
     int searchWidth = 56;

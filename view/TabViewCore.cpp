@@ -223,6 +223,8 @@ void CTabViewCore::DrawView(CDC* dc, const CRect& owed) {
             m_window->Invalidate(false);
         return;
     }
+    // No picture to measure: the rulers drop the scale of the design shown before (a cleared design).
+    UpdateRulers();
     if (!IsApplicationStarting())
         DrawEmptyDesignHint(dc);
 }

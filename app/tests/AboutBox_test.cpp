@@ -27,7 +27,7 @@ TEST(AboutBoxPlace, StaysOnTheScreen) {
     for (const auto& c : cases)
         EXPECT_EQ(PlaceAboutBox(picture, c.parent, screen), c.expected);
     EXPECT_EQ(AboutClientSize(CSize(750, 725)), CSize(744, 696));
-    EXPECT_EQ(AboutDataButtonRect(CSize(744, 696), CSize(119, 22)), CRect(8, 662, 127, 684));
+    EXPECT_EQ(AboutDataButtonRect(CSize(744, 696), CSize(119, 22)), CRect(623, 626, 742, 648));
 }
 
 TEST_F(PrefsTest, AboutBoxFooterEndsAtTheRightEdge) {
@@ -61,8 +61,9 @@ TEST_F(PrefsTest, AboutBoxFooterEndsAtTheRightEdge) {
         CRect both;
         EXPECT_FALSE(both.IntersectRect(button, line)) << line.left << "," << line.top;
     }
-    EXPECT_GE(button.top, client.cy - 46);
-    EXPECT_LE(button.bottom, client.cy);
+    EXPECT_EQ(button.right, client.cx - 2);
+    EXPECT_LE(button.bottom, footer.identifier.top);
+    EXPECT_GE(button.top, 0);
 }
 
 TEST(AboutBoxPicture, RowsAreTurnedOverForTheBottomUpPicture) {

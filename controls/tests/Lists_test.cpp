@@ -127,7 +127,9 @@ TEST(ListRows, PaletteRowIsAGreyRowWithTheSwatch) {
 }
 
 TEST(ListRows, FontListBoxesFillOrCross) {
-    EXPECT_EQ(GetFontRowBoxRect(CRect(0, 10, 300, 27), 50, 60, 70), CRect(180, 11, 300, 26));
+    // The "Цвет" cell only, whatever room the row has past the last column; a narrow row ends it.
+    EXPECT_EQ(GetFontRowBoxRect(CRect(0, 10, 300, 27), 50, 60, 70, 40), CRect(180, 11, 220, 26));
+    EXPECT_EQ(GetFontRowBoxRect(CRect(0, 10, 200, 27), 50, 60, 70, 40), CRect(180, 11, 200, 26));
     TestCanvas canvas(40, 20, kWhite);
     DrawFontRowBox(&canvas.dc, CRect(0, 0, 40, 20), false, RGB(0, 0, 255));
     EXPECT_EQ(canvas.Count(RGB(0, 0, 255)), 800);

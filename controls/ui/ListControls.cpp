@@ -112,7 +112,7 @@ void CListCtrlMngFont::PaintOverRows(CDC* dc) {
     for (long item = 0; visible.GetNext(item);) {
         CRect bounds;
         GetItemRect(static_cast<int>(item), &bounds);
-        const CRect box = GetFontRowBoxRect(bounds, GetColumnWidth(0), GetColumnWidth(1), GetColumnWidth(2));
+        const CRect box = GetFontRowBoxRect(bounds, GetColumnWidth(0), GetColumnWidth(1), GetColumnWidth(2), GetColumnWidth(3));
         const bool crossed = std::find(m_crossed.begin(), m_crossed.end(), item) != m_crossed.end();
         DrawFontRowBox(dc, box, crossed, crossed || !m_color ? 0 : m_color(GetItemData(item)));
     }

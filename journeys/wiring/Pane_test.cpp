@@ -28,6 +28,8 @@
 #include "view/ui/CtrlPane.h"
 #include "view/ui/FindBeadDlg.h"
 #include "view/ui/RulerBar.h"
+#include "view/ui/SSGroupBox.h"
+#include "platform/ui/testing/XInput.h"
 #include "view/ui/TabView.h"
 
 #include <wx/checkbox.h>
@@ -142,6 +144,32 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
     int w = 0, h = 0;
     images->GetSize(0, w, h);
     EXPECT_EQ(w, 24) << "large icons";
+}
+
+// The list's view-style button stands in the palette group's top bar between the eyedropper and the expand
+// button, off the list and its heading; a click on it there changes the list's look.
+TEST(Wiring, TheListViewButtonStandsInThePaletteGroupsTopBar) {
+    CJourneyHome home("w-corner");
+    CStrictBoxes boxes;
+    CStitchoraRun stitchora;
+    ASSERT_TRUE(stitchora.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CCtrlPane* pane = stitchora.Frame()->GetCtrlPane();
+    CSSGroupBox* group = pane->GetPaletteGroup();
+    ASSERT_NE(group, nullptr);
+    auto* corner = static_cast<CStyleButton*>(nullptr);
+    for (wxWindow* child : group->GetChildren())
+        if (auto* button = dynamic_cast<CStyleButton*>(child))
+            corner = button;
+    ASSERT_NE(corner, nullptr) << "no view-style button in the palette group";
+    const int g = group->GetClientSize().x;
+    EXPECT_EQ(corner->GetRect(), wxRect(g - 36, 1, 16, 15));
+    const wxRect list = pane->GetControl(IDC_PANE_PALETTE_LIST)->GetScreenRect();
+    EXPECT_FALSE(list.Intersects(corner->GetScreenRect()));
+    if (!platform::uitest::HasXInput())
+        return;
+    const int style = corner->GetStyle();
+    platform::uitest::XClickAt(platform::uitest::ScreenPoint(corner));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return corner->GetStyle() != style; }));
 }
 
 // The pane's "Выделить" box, clicked.

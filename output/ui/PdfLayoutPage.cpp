@@ -189,12 +189,27 @@ void CPdfLayoutPage::FitListsToRows() {
     const int fontRows =
         std::clamp((m_fonts->GetClientSize().y - m_fonts->GetHeaderHeight()) / std::max(1, m_fonts->GetRowHeight()), 1,
                    m_fonts->GetItemCount());
-    const std::vector<int> widths = CPdfLayoutRules::FontColumnWidths(fit(*m_fonts, {52, 24, 14, 10}, fontRows));
-    for (int c = 0; c < 4; ++c)
-        m_fonts->SetColumnWidth(c, widths[static_cast<size_t>(c)]);
-    const int half = fit(*m_orientations, {50, 50}, m_orientations->GetItemCount()) / 2;
-    m_orientations->SetColumnWidth(0, half);
-    m_orientations->SetColumnWidth(1, half);
+    const auto shareFonts = [this](int client) {
+        const std::vector<int> widths = CPdfLayoutRules::FontColumnWidths(client);
+        for (int c = 0; c < 4; ++c)
+            m_fonts->SetColumnWidth(c, widths[static_cast<size_t>(c)]);
+    };
+    const auto shareOrientations = [this](int client) {
+        m_orientations->SetColumnWidth(0, client / 2);
+        m_orientations->SetColumnWidth(1, client / 2);
+    };
+    shareFonts(fit(*m_fonts, {52, 24, 14, 10}, fontRows));
+    shareOrientations(fit(*m_orientations, {50, 50}, m_orientations->GetItemCount()));
+    // The page lays the lists out wider than they asked for: the columns keep their shares of what they got, so
+    // no list ends in an empty strip.
+    m_fonts->Bind(wxEVT_SIZE, [this, shareFonts](wxSizeEvent& event) {
+        event.Skip();
+        shareFonts(m_fonts->GetClientSize().x);
+    });
+    m_orientations->Bind(wxEVT_SIZE, [this, shareOrientations](wxSizeEvent& event) {
+        event.Skip();
+        shareOrientations(m_orientations->GetClientSize().x);
+    });
     platform::GrowToControls(GetHostWindow());
 }
 

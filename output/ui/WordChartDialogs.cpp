@@ -155,14 +155,13 @@ wxListCtrl* CWordChartDlg::MakeRowList(UINT id, int widthDlu, int heightDlu, wxS
     auto* list =
         new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(widthDlu), layout.DluY(heightDlu)),
                        wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES | wxLC_VRULES);
-    const int column = std::max(20, layout.DluX(widthDlu) - 16);
-    list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, column);
-    // In its group the list takes the group's width: its rows run across it, not in a strip at its left.
-    if (group != nullptr)
-        list->Bind(wxEVT_SIZE, [list, column](wxSizeEvent& event) {
-            event.Skip();
-            list->SetColumnWidth(0, std::max(column, list->GetClientSize().x - 4));
-        });
+    list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, std::max(20, layout.DluX(widthDlu) - 16));
+    // The one column takes the list's width, whatever width the layout gives the list: its rows and heading run
+    // across it, not in a strip beside an empty filler.
+    list->Bind(wxEVT_SIZE, [list](wxSizeEvent& event) {
+        event.Skip();
+        list->SetColumnWidth(0, std::max(20, list->GetClientSize().x - 4));
+    });
     AddDlgItem(id, list);
     auto changed = [this, id](wxListEvent& event) {
         OnListChanged(id);
@@ -198,6 +197,16 @@ void CWordChartDlg::FitToTexts() {
 
 wxListCtrl* CWordChartDlg::GetList(UINT id) const {
     return dynamic_cast<wxListCtrl*>(GetDlgItem(id));
+}
+
+void CWordChartDlg::SetListTitle(UINT id, UINT title) {
+    wxListCtrl* list = GetList(id);
+    if (list == nullptr)
+        return;
+    wxListItem column;
+    column.SetMask(wxLIST_MASK_TEXT);
+    column.SetText(platform::ToWx(LoadResString(title)));
+    list->SetColumn(0, column);
 }
 
 void CWordChartDlg::FillNumberedList(UINT id, int count) {
@@ -786,13 +795,8 @@ void CLegendDlg2DropStar::CreateControls() {
 BOOL CLegendDlg2DropStar::OnInitDialog() {
     CDialog::OnInitDialog();
     SetIcon(kIcon);
-    GetList(IDC_SQUARES)->SetColumnWidth(0, GetList(IDC_SQUARES)->GetClientSize().x);
-    GetList(IDC_ROWS)->SetColumnWidth(0, GetList(IDC_ROWS)->GetClientSize().x);
-    wxListItem column;
-    column.SetText(platform::ToWx(LoadResString(kSquareTitle)));
-    GetList(IDC_SQUARES)->SetColumn(0, column);
-    column.SetText(platform::ToWx(LoadResString(kRowTitle)));
-    GetList(IDC_ROWS)->SetColumn(0, column);
+    SetListTitle(IDC_SQUARES, kSquareTitle);
+    SetListTitle(IDC_ROWS, kRowTitle);
     FillNumberedList(IDC_SQUARES, m_ring.GetRayLength());
     FillNumberedList(IDC_ROWS, m_ring.GetRayCount());
     FitToTexts();
@@ -947,6 +951,8 @@ BOOL CLegendDlgStar::OnInitDialog() {
     m_design.MakeStarSquare(m_impl->square, m_impl->rings, 1.0, 1.0);
     m_impl->square.m_starMarks = m_design.m_starMarks;
     CheckDlgButton(IDC_MARKERS, ShowsStarMarkers(m_design) ? BST_CHECKED : BST_UNCHECKED);
+    SetListTitle(IDC_SQUARES, kSquareTitle);
+    SetListTitle(IDC_ROWS, kRowTitle);
     FillNumberedList(IDC_SQUARES, rays);
     FillNumberedList(IDC_ROWS, m_impl->rings);
     FillChoice(*this, IDC_DIRECTION, {{kClockwiseText, 0}, {kCounterClockwiseText, 1}}, 0);

@@ -1,5 +1,6 @@
 #include "palette_editor/ui/SmallDialogs.h"
 
+#include "controls/ui/ResourceBitmaps.h"
 #include "controls/ui/WindowAlpha.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
@@ -20,6 +21,7 @@
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -57,11 +59,19 @@ CAboutDlg::CAboutDlg(wxWindow* parent) : CDialog(kTemplate, parent) {}
 void CAboutDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
+    // The program's icon beside the title lines.
+    auto* top = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(new wxStaticBitmap(GetHostWindow(), wxID_ANY, LoadResourceIconBitmap(kIcon, 32)), 0,
+             wxRIGHT | wxALIGN_TOP, layout.DluX(7));
     auto* title = layout.Label(IDC_TITLE);
     title->SetForegroundColour(wxColour(0, 0, 0xC0));
-    content->Add(title, 0, wxEXPAND);
+    top->Add(title, 1, wxALIGN_CENTER_VERTICAL);
+    content->Add(top, 0, wxEXPAND);
     auto* link = new wxHyperlinkCtrl(GetHostWindow(), wxID_ANY, platform::ToWx(ProductWebAddress),
                                      platform::ToWx(ProductWebAddress));
+    wxFont linkFont(wxFontInfo().FaceName(wxASCII_STR("Tahoma")).Bold().Italic().Underlined());
+    linkFont.SetPixelSize(wxSize(0, 14));
+    link->SetFont(linkFont);
     AddDlgItem(IDC_LINK, link);
     content->Add(link, 0, wxTOP, layout.DluY(5));
     auto* warning = layout.Label(IDC_WARNING);

@@ -29,6 +29,7 @@ protected:
 class CAboutDlg : public CDialog {
 public:
     static constexpr UINT kTemplate = 100;
+    static constexpr UINT kIcon = 127;
     enum : UINT { IDC_TITLE = 234, IDC_WARNING = 240, IDC_LINK = 1019, IDC_VERSION = 1022 };
     explicit CAboutDlg(wxWindow* parent);
 

@@ -50,7 +50,7 @@ void CPaletteCtrl::MoveWindow(const CRect& rect) {
         m_list->SetSize(r);
     if (m_box != nullptr)
         m_box->SetSize(r);
-    if (m_list != nullptr && m_list->GetCornerButton() != nullptr) {
+    if (m_list != nullptr && m_list->GetCornerButton() != nullptr && !m_cornerPlacedByOwner) {
         const CRect button = GetCornerButtonRect(rect);
         m_list->GetCornerButton()->SetSize(button.left, button.top, button.Width(), button.Height());
     }
@@ -309,6 +309,16 @@ CStyleButton* CPaletteCtrl::CreateCornerButtonAt(const CRect& control) {
         return nullptr;
     CStyleButton* button = m_list->CreateCornerButtonAt(control);
     button->Raise();
+    return button;
+}
+
+wxWindow* CPaletteCtrl::TakeCornerButton(wxWindow* parent) {
+    CStyleButton* button = m_list != nullptr ? m_list->GetCornerButton() : nullptr;
+    if (button == nullptr || parent == nullptr)
+        return nullptr;
+    button->Reparent(parent);
+    button->Raise();
+    m_cornerPlacedByOwner = true;
     return button;
 }
 

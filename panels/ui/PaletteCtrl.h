@@ -76,6 +76,9 @@ public:
     // The window told of fills, right clicks and the painted tile selection.
     void SetMessageWindow(wxWindow* window);
     CStyleButton* CreateCornerButtonAt(const CRect& control);
+    // The corner button moved to `parent`, whose owner places it from then on (the control stops moving it with
+    // the list); null when there is none.
+    wxWindow* TakeCornerButton(wxWindow* parent);
     void SetBackgroundShade(int shade);
     // The list's column chooser, or the tile look dialog over `parent` while the tiles are shown.
     void ChooseColumns(wxWindow* parent);
@@ -93,6 +96,7 @@ private:
     bool m_multiSelect;
     bool m_enabled = true;
     CColorListCtrl* m_list = nullptr;
+    bool m_cornerPlacedByOwner = false;
     CColorListBox* m_box = nullptr;
     // The shown part's colours: every item of both windows indexes them.
     CColorSet m_set;

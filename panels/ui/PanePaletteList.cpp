@@ -155,6 +155,10 @@ void CPanePaletteList::AppendEntry(const CPaletteColor& entry, int index) {
     list->FillFromItems(rows, items, static_cast<int>(items.size()) - 1);
 }
 
+wxWindow* CPanePaletteList::TakeCornerButton(wxWindow* parent) {
+    return m_palette->TakeCornerButton(parent);
+}
+
 IListCtrlCalls* CPanePaletteList::GetPositionCalls() {
     if (m_palette->GetListCtrlIfShown() != nullptr)
         return &m_palette->GetListCtrl();

@@ -38,6 +38,7 @@ public:
     void SetBackgroundShade(int shade) override { m_palette->SetBackgroundShade(shade); }
     void ChooseColumns() override;
     IFindBeadList* GetFindList() override { return this; }
+    wxWindow* TakeCornerButton(wxWindow* parent) override;
     IListCtrlCalls* GetPositionCalls() override;
     int GetDisabledRowAt(const CPoint& screen) override;
     const IColorListRows* GetListRows() const override { return this; }

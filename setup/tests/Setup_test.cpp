@@ -345,9 +345,9 @@ TEST(SetupTexts, TitlesStampAndLanguages) {
     EXPECT_EQ(FormatPageTitle("no marker"), "no marker");
     EXPECT_EQ(platform::Cp1251ToUtf8(GetBuildStamp("Sep 22 2026")), "Сборка от: 22 Сен 2026");
     EXPECT_NE(GetWelcomeHeading().find("3.34"), CString::npos);
-    // Both code pages that hold Russian text are Russian here.
+    // Only the Cyrillic code page counts as Russian; UTF-8 does not.
     EXPECT_EQ(FormatLanguagesLine("us", "ru", 65001),
-              "Installed languages are: us(English); ru(Russian);\n console output code page 65001(Russian)");
+              "Installed languages are: us(English); ru(Russian);\n console output code page 65001(Not Russian)");
     EXPECT_EQ(FormatLanguagesLine("ru", "", 1251),
               "Installed languages are: ru(Russian); ;\n console output code page 1251(Russian)");
     EXPECT_EQ(FormatLanguagesLine("", "de", 0),

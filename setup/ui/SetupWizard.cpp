@@ -1,11 +1,14 @@
 #include "setup/ui/SetupWizard.h"
 
+#include "controls/ui/ColorStatic3d.h"
 #include "foundation/InstallServices.h"
+#include "foundation/LogFont.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/StringResources.h"
 #include "foundation/ui/InstallServicesUi.h"
 #include "platform/CodePage.h"
 #include "platform/Resources.h"
+#include "platform/dc/System.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WindowDC.h"
@@ -28,7 +31,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <gtk/gtk.h>
 
 namespace {
 
@@ -112,26 +114,14 @@ void ShowWebLink(CHyperLink& link, UINT id, platform::CDlgHost& page) {
     link.EnableNotify();
 }
 
-// The texts stand on the page's own colour, as a static control fills its room: the waves behind them would
-// otherwise run through their letters.
-void ClearTextsOfWaves(wxWindow* parent, const wxColour& face) {
-    for (wxWindow* child : parent->GetChildren()) {
-        if (dynamic_cast<wxStaticText*>(child) != nullptr || dynamic_cast<wxCheckBox*>(child) != nullptr ||
-            dynamic_cast<wxRadioButton*>(child) != nullptr)
-            child->SetBackgroundColour(face);
-        else if (auto* box = dynamic_cast<wxStaticBox*>(child); box != nullptr && GTK_IS_FRAME(box->GetHandle()))
-            // Only the group's caption: the waves go on inside its frame.
-            if (GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(box->GetHandle())); caption != nullptr) {
-                GtkCssProvider* css = gtk_css_provider_new();
-                const std::string rule =
-                    "* { background-color: " + face.GetAsString(wxC2S_HTML_SYNTAX).utf8_string() + "; }";
-                gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
-                gtk_style_context_add_provider(gtk_widget_get_style_context(caption), GTK_STYLE_PROVIDER(css),
-                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-                g_object_unref(css);
-            }
-        ClearTextsOfWaves(child, face);
-    }
+// The waves run only where the page is bare: every control (a group box whole, frame and inside) keeps its own
+// look, so no text, frame or check mark is crossed by them and none needs a colour of its own to hide them.
+void ExcludeControls(CDC& dc, wxWindow* page) {
+    for (wxWindow* child : page->GetChildren())
+        if (child->IsShown() && !child->IsTopLevel()) {
+            const wxRect r = child->GetRect();
+            dc.ExcludeClipRect(r.x, r.y, r.x + r.width, r.y + r.height);
+        }
 }
 
 } // namespace
@@ -185,12 +175,21 @@ BOOL CBasePage::OnInitDialog() {
     backing.SetPainter([host] {
         CPaintDC dc(host);
         const wxSize size = host->GetClientSize();
-        CBrush face(RGB(255, 255, 255));
         const CRect all(0, 0, size.x, size.y);
-        dc.FillRect(&all, &face);
+        dc.FillSolidRect(&all, GetSysColor(COLOR_BTNFACE));
+        ExcludeControls(dc, host);
         PaintWaves(dc, all);
     });
-    ClearTextsOfWaves(host, *wxWHITE);
+    // Where the waves may run follows the controls: a control laid out anew, shown or hidden paints them again.
+    const auto repaint = [host](wxEvent& event) {
+        event.Skip();
+        platform::WindowBacking::Of(host).InvalidateAll();
+    };
+    for (wxWindow* child : host->GetChildren()) {
+        child->Bind(wxEVT_SIZE, repaint);
+        child->Bind(wxEVT_MOVE, repaint);
+        child->Bind(wxEVT_SHOW, repaint);
+    }
     return TRUE;
 }
 
@@ -217,7 +216,32 @@ void CWelcomePage_1::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->AddSpacer(layout.DluY(10));
-    for (UINT id : {kPageText, 1020u, 1023u, 1025u, 1031u, 1033u})
+    // The heading in raised lettering on the page's own colour, sized to its lines in its font.
+    const CString heading = GetWelcomeHeading();
+    auto* raised = new C3dColorStatic(GetHostWindow(), static_cast<int>(kPageText), heading, wxDefaultPosition,
+                                      wxDefaultSize, RGB(162, 49, 198), RGB(242, 92, 212), RGB(112, 64, 96),
+                                      GetSysColor(COLOR_BTNFACE));
+    CLogFont font("Tahoma", 26);
+    font.lfWeight = 700;
+    font.SetItalic(true);
+    raised->SetLogFont(font);
+    raised->SetMinSize(wxSize(layout.DluX(280), -1));
+    CDC measure;
+    CFont painted;
+    if (measure.CreateCompatibleDC(nullptr) && painted.CreateFontIndirect(&font)) {
+        measure.SelectObject(&painted);
+        int widest = 0, high = 0;
+        for (const wxString& line : wxSplit(platform::ToWx(heading), '\n')) {
+            const CSize extent = measure.GetTextExtent(platform::FromWx(line));
+            widest = std::max(widest, static_cast<int>(extent.cx));
+            high += static_cast<int>(extent.cy);
+        }
+        // Room for the raised edges around the lines.
+        raised->SetMinSize(wxSize(std::max(layout.DluX(280), widest + 8), high + 6));
+    }
+    AddDlgItem(kPageText, raised);
+    column->Add(raised, 0, wxEXPAND | wxLEFT | wxBOTTOM, layout.DluX(6));
+    for (UINT id : {1020u, 1023u, 1025u, 1031u, 1033u})
         column->Add(TextLine(layout, id, 280), 0, wxEXPAND | wxLEFT | wxBOTTOM, layout.DluX(6));
     column->SetMinSize(SetupPageSize(layout));
     layout.Finish(column);
@@ -227,10 +251,6 @@ BOOL CWelcomePage_1::OnInitDialog() {
     CBasePage::OnInitDialog();
     ShowWebLink(m_webLink, 1031, *this);
     SetDlgItemText(1020, GetBuildStamp(__DATE__));
-    SetDlgItemText(kPageText, GetWelcomeHeading());
-    wxWindow* heading = GetDlgItem(kPageText);
-    heading->SetForegroundColour(wxColour(162, 49, 198));
-    SetFontOf(heading, 26, true, true, "Tahoma");
     const CKeyboardLayoutKey layouts;
     SetDlgItemText(1025, FormatLanguagesLine(layouts.GetFirstLayout(), layouts.GetSecondLayout(),
                                              GetConsoleOutputCodePage()));
@@ -391,7 +411,7 @@ void CGroupPage_5::CreateControls() {
     layout.EndGroup();
     column->Add(name, 0, wxEXPAND | wxTOP, layout.DluY(4));
     m_list = new wxListCtrl(GetHostWindow(), wxID_ANY, wxDefaultPosition, wxSize(layout.DluX(300), layout.DluY(90)),
-                            wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER);
+                            wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_SUNKEN);
     AddDlgItem(1010, m_list);
     column->Add(m_list, 1, wxEXPAND | wxTOP, layout.DluY(4));
     column->SetMinSize(SetupPageSize(layout));

@@ -1,5 +1,7 @@
 #include "tools/ui/ToolDialogs.h"
 
+#include "controls/ResourceIcons.h"
+#include "controls/ui/ButtonWindows.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/Texts.h"
 #include "platform/ui/DialogLayout.h"
@@ -194,12 +196,24 @@ void CDesignBySampleDlg::OnCancel() {
     EndDialog(IDCANCEL);
 }
 
+namespace {
+// The strip of 16-pixel pictures the dialog takes its reflect picture from.
+constexpr UINT kToolStrip = 210;
+constexpr int kReflectPicture = 14;
+} // namespace
+
 CRotateReflectDlg::CRotateReflectDlg(CPattern& design, wxWindow* parent) : CDialog(IDD, parent), m_rotate(design) {}
 
 void CRotateReflectDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
-    content->Add(layout.Button(IDC_REFLECT, 110), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
+    // The reflect button carries its picture (the mirrored square of the tool strip) before its caption.
+    auto* reflect = new CSoftButton(GetHostWindow(), static_cast<int>(IDC_REFLECT),
+                                    GetDialogText(IDC_REFLECT).value_or(CString()), wxDefaultPosition,
+                                    wxSize(layout.DluX(110), layout.DluY(14)));
+    reflect->SetIconHandle(LoadStripIcon(kToolStrip, kReflectPicture, 16, RGB(0xC0, 0xC0, 0xC0)), 16, 16, 4, 4);
+    AddDlgItem(IDC_REFLECT, reflect);
+    content->Add(reflect, 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
     content->Add(layout.Button(IDC_CLOCKWISE, 110), 0, wxEXPAND | wxBOTTOM, layout.DluY(2));
     content->Add(layout.Button(IDC_COUNTER_CLOCKWISE, 110), 0, wxEXPAND | wxBOTTOM, layout.DluY(6));
     content->Add(layout.ButtonRow({IDOK}), 0, wxEXPAND);

@@ -1308,7 +1308,10 @@ void CWiz_3_SelectCGBParameters::CreateControls() {
     content->Add(lists, 1, wxEXPAND | wxBOTTOM, gap);
     content->Add(layout.Line({layout.Label(1403), layout.Edit(IDC_WIZ_NAME, 120), layout.Button(IDC_WIZ_APPLY, 60)}), 0,
                  wxBOTTOM, gap);
-    content->Add(InfoLabel(*this, IDC_WIZ_INFO, layout.DluY(20)), 0, wxEXPAND);
+    // The design's size shows under the row once applied; its two lines have their room from the start, so the
+    // name and "Применить" stay where the person clicked them.
+    const int infoHeight = std::max(layout.DluY(20), 2 * GetHostWindow()->GetCharHeight() + 4);
+    content->Add(InfoLabel(*this, IDC_WIZ_INFO, infoHeight), 0, wxEXPAND | wxRESERVE_SPACE_EVEN_IF_HIDDEN);
     layout.Finish(content);
 }
 

@@ -36,6 +36,18 @@ TEST(CtrlPaneLayout, ToolsListAndBeadShapePanel) {
     EXPECT_FALSE(layout.expanded);
     EXPECT_EQ(layout.hidden.count(IDC_PANE_SHAPE_LIST), 0u);
 
+    // A mode combo taller than the 24-pixel bar gets a bar that holds it; the shape list follows below.
+    state.captionFieldHeight = 34;
+    layout = CalcCtrlPaneLayout(280, 600, state);
+    const CRect bar = layout.rects[IDC_PANE_CAPTION_BAR];
+    EXPECT_EQ(bar.Height(), 36);
+    EXPECT_EQ(layout.rects[IDC_PANE_SHAPE_LIST].top, bar.bottom + 4);
+    EXPECT_EQ(layout.rects[IDC_PANE_SHAPE_LIST].bottom, 598);
+    CCaptionBarLayout inside;
+    ASSERT_TRUE(CalcCaptionBarLayout(bar.Width(), bar.Height(), inside));
+    EXPECT_LE(inside.combo.top + state.captionFieldHeight, bar.Height());
+    state.captionFieldHeight = 20;
+
     state.panelHeight = 35;
     layout = CalcCtrlPaneLayout(280, 600, state);
     EXPECT_EQ(layout.rects[IDC_PANE_SHAPE_LIST].Height(), 0);

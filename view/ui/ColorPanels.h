@@ -51,6 +51,8 @@ public:
     virtual void SetBackgroundShade(int /*shade*/) {}
     virtual void ChooseColumns() {}
     virtual IFindBeadList* GetFindList() = 0;
+    // The list's view-style corner button moved to `parent`, where its owner places it; null when it has none.
+    virtual wxWindow* TakeCornerButton(wxWindow* /*parent*/) { return nullptr; }
     // The shown list's scroll and selection calls, to keep its place over a refill; null where the list keeps
     // no rows of its own (tiles, the plain list).
     virtual IListCtrlCalls* GetPositionCalls() { return nullptr; }

@@ -197,6 +197,8 @@ void CCtrlPane::CreateControls() {
 
     m_colorList = CreatePaneColorList(this);
     Register(IDC_PANE_PALETTE_LIST, m_colorList->GetWindow());
+    // The list's view-style button stands in the palette group's top bar, beside the group's own buttons.
+    m_listCorner = m_colorList->TakeCornerButton(m_paletteGroup);
     m_viewMode = CreatePaletteViewModeCombo(this);
     FillPaletteViewModeCombo(m_viewMode, 4, 0);
     m_viewMode->SetToolTip(Text(266));
@@ -675,6 +677,8 @@ void CCtrlPane::OnPaneCommand(UINT id) {
 void CCtrlPane::RecalcLayout(int width, int height) {
     CPaneLayoutState state = ReadLayoutState();
     state.fieldHeight = m_viewMode->GetBestSize().y;
+    if (m_caption != nullptr)
+        state.captionFieldHeight = m_caption->GetModeCombo()->GetBestSize().y;
     state.searchWidth = m_searchWidth;
     state.columnsWidth = m_columnsWidth;
     state.clearWidth = m_clearWidth;
@@ -695,6 +699,8 @@ void CCtrlPane::RecalcLayout(int width, int height) {
             button->SetSize(expand.left, expand.top, expand.Width(), expand.Height());
             button->SetState(layout.expanded ? 1 : 0);
         }
+        if (m_listCorner != nullptr)
+            m_listCorner->SetSize(corner.left, corner.top, corner.Width(), corner.Height());
         if (CExpandButton* button = m_paletteGroup->GetExpandButton()) {
             button->SetSize(eyedropper.left, eyedropper.top, eyedropper.Width(), eyedropper.Height());
             IColorPanels* panels = GetColorPanels();

@@ -126,6 +126,8 @@ private:
     wxSlider* m_opacity = nullptr;
     wxToggleButton* m_showOriginal = nullptr;
     CSSGroupBox* m_paletteGroup = nullptr;
+    // The palette list's view-style button, a child of the palette group.
+    wxWindow* m_listCorner = nullptr;
     CToolbarButton* m_tools[5] = {};
     wxStaticText* m_description = nullptr;
     std::unique_ptr<CColorStatic> m_descriptionLook;

@@ -25,7 +25,11 @@
 #include "view/ui/NavigationDlg.h"
 #include "view/ui/PlainColorList.h"
 #include "view/ui/RulerBar.h"
+#include "view/ui/SSGroupBox.h"
+#include "controls/ui/StyleButtonWindows.h"
 #include "view/ui/TabView.h"
+
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +115,27 @@ TEST_F(Panes, RulerNumbersThePictureAndFollowsTheMouse) {
     EXPECT_EQ(marker, ruler->ScreenToClient(m_view->ClientToScreen(wxPoint(c.x + 7, c.y))).x);
     EXPECT_EQ(WindowPixel(ruler, marker, 4), RGB(117, 85, 85));
     EXPECT_GE(m_view->GetRuler(1)->GetMarker(), 0);
+}
+
+// "Очистить" takes the design away: the ruler no longer numbers the old design's scale.
+TEST_F(Panes, RulerDropsTheNumbersOfAClearedDesign) {
+    CRulerBar* ruler = m_view->GetRuler(0);
+    ASSERT_NE(ruler, nullptr);
+    const CRect draw = m_view->GetPatternImageView()->GetDrawRect();
+    const wxPoint origin = ruler->ScreenToClient(m_view->ClientToScreen(wxPoint(draw.left, 0)));
+    const int unit = draw.Width() / 4;
+    const auto ink = [&] {
+        int dark = 0;
+        for (int y = 3; y < 14; ++y)
+            for (int x = origin.x + unit - 6; x <= origin.x + unit + 6; ++x)
+                dark += WindowPixel(ruler, x, y) == RGB(0, 0, 0);
+        return dark;
+    };
+    ASSERT_GT(ink(), 2) << "the label of the first quarter";
+    PostMessage(m_frame, WM_COMMAND, 32133, 0);
+    ASSERT_TRUE(platform::uitest::PumpUntil([this] { return !m_view->HasDesign(); }));
+    m_view->Update();
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return ink() == 0; })) << "the old label stays";
 }
 
 TEST_F(Panes, ToolsPanelAndSplitter) {
@@ -268,6 +293,7 @@ TEST_F(Panes, EachModeShowsItsControlsAtTheirPlacesInTabOrder) {
         state.descriptionHidden = mode.helpHidden;
         state.panelHeight = GetAppData()->nPanelSize;
         state.fieldHeight = m_pane->GetControl(IDC_PANE_VIEW_MODE)->GetBestSize().y;
+        state.captionFieldHeight = m_pane->GetCaptionBar()->GetModeCombo()->GetBestSize().y;
         state.searchWidth = m_pane->GetControl(IDC_PANE_SEARCH)->GetSize().x;
         state.columnsWidth = m_pane->GetControl(IDC_PANE_COLUMNS)->GetSize().x;
         if (!mode.helpHidden)

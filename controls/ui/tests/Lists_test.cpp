@@ -315,9 +315,10 @@ TEST_F(PaintedLists, FontRowsGetAColourBoxOrACross) {
     list->GetItemRect(0, &row0);
     list->GetItemRect(1, &row1);
     EXPECT_EQ(WindowPixel(list, 200, row0.top + 3), RGB(255, 0, 0));
-    EXPECT_EQ(WindowPixel(list, 379, row0.top + 3), RGB(255, 0, 0)); // to the right edge
+    EXPECT_EQ(WindowPixel(list, 239, row0.top + 3), RGB(255, 0, 0)); // to the end of the fourth column
     EXPECT_EQ(WindowPixel(list, 179, row0.top + 3) == RGB(255, 0, 0), false);
-    EXPECT_EQ(WindowPixel(list, 185, row1.top + 1 + 1), kCrossedBoxFill);
+    EXPECT_EQ(WindowPixel(list, 300, row0.top + 3) == RGB(255, 0, 0), false); // not past it
+    EXPECT_EQ(WindowPixel(list, 210, row1.top + 1 + 1), kCrossedBoxFill);
     EXPECT_EQ(WindowPixel(list, 180, row1.top + 1), kCrossedBoxLines);
 }
 

@@ -285,6 +285,30 @@ TEST_F(WordChartWindows, DoubleStarRowCountLeavesOutTheHole) {
     EXPECT_EQ(m_view->m_pLegendDlg2DropStar, nullptr);
 }
 
+// The star chart's two lists are headed "Квадрат №" and "Ряд №", and their one column runs across the list.
+TEST_F(WordChartWindows, StarListsAreHeadedAndTheirColumnFillsThem) {
+    const CPattern star = Geometric(41, 5, 1);
+    Start(&star);
+    Toggle();
+    auto* dialog = dynamic_cast<CLegendDlgStar*>(m_view->m_pLegendDlgStar);
+    ASSERT_NE(dialog, nullptr);
+    PumpEvents();
+    const struct {
+        UINT list;
+        const char* heading;
+    } lists[] = {{CLegendDlgStar::IDC_SQUARES, "Квадрат №"}, {CLegendDlgStar::IDC_ROWS, "Ряд №"}};
+    for (const auto& c : lists) {
+        wxListCtrl* list = dialog->GetList(c.list);
+        ASSERT_NE(list, nullptr);
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        ASSERT_TRUE(list->GetColumn(0, column));
+        EXPECT_EQ(column.GetText().utf8_string(), c.heading);
+        EXPECT_GE(list->GetColumnWidth(0), list->GetClientSize().x - 4) << c.heading << ": an empty filler beside it";
+    }
+    Toggle();
+}
+
 TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsDesign) {
     const CPattern star = Geometric(41, 5, 1);
     Start(&star);

@@ -23,15 +23,19 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
+#include "platform/ui/ScreenGrab.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include <wx/app.h>
 #include <wx/listctrl.h>
+#include <wx/statbmp.h>
 #include <wx/statusbr.h>
 
 namespace fs = std::filesystem;
@@ -349,9 +353,41 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
     {
         CString version;
         CDialogScript script;
-        script.When(CAboutDlg::kTemplate).Read(CAboutDlg::IDC_VERSION, version).Press(IDOK);
+        int iconPixels = -1;
+        bool linkFont = false;
+        script.When(CAboutDlg::kTemplate)
+            .Read(CAboutDlg::IDC_VERSION, version)
+            .Then([&](platform::IModalWindow& window) {
+                auto* dialog = dynamic_cast<CAboutDlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                PumpEvents();
+                // The program's icon at the top left: its coloured squares on the screen.
+                for (wxWindow* child : dialog->GetHostWindow()->GetChildren())
+                    if (auto* picture = dynamic_cast<wxStaticBitmap*>(child)) {
+                        std::vector<COLORREF> pixels;
+                        const wxRect r = picture->GetScreenRect();
+                        if (platform::uitest::PumpUntil([&] {
+                                pixels.clear();
+                                return platform::GrabScreenRect(CRect(r.x, r.y, r.GetRight() + 1, r.GetBottom() + 1),
+                                                                pixels) &&
+                                       (iconPixels = static_cast<int>(std::count_if(
+                                            pixels.begin(), pixels.end(), [](COLORREF c) {
+                                                return std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) -
+                                                           std::min({GetRValue(c), GetGValue(c), GetBValue(c)}) >
+                                                       100;
+                                            }))) > 100;
+                            }))
+                            break;
+                    }
+                const wxFont font = dialog->GetDlgItem(CAboutDlg::IDC_LINK)->GetFont();
+                linkFont = font.GetWeight() == wxFONTWEIGHT_BOLD && font.GetStyle() == wxFONTSTYLE_ITALIC &&
+                           font.GetUnderlined();
+            })
+            .Press(IDOK);
         frame->ExecuteCommand(57664);
         EXPECT_EQ(version.rfind(Cp("Версия: ")), 0u);
+        EXPECT_GT(iconPixels, 100) << "the program's icon beside the title";
+        EXPECT_TRUE(linkFont) << "the web address in its bold, italic, underlined font";
     }
     {
         CDialogScript script;

@@ -5,6 +5,7 @@
 #include "platform/testing/RecordingOpener.h"
 #include "platform/ui/ScreenGrab.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/XInput.h"
 #include "setup/tests/SetupFixture.h"
 #include "setup/ui/SetupWizard.h"
 
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <gtk/gtk.h>
 
 extern "C" const platform::ResourceDirectory* StitchoraResources_SetupTextResources();
 
@@ -122,26 +122,18 @@ bool WaveColoured(COLORREF c) {
     return std::abs(g - (165 + 20 * t)) <= 3 && std::abs(b - (176 + 10 * t)) <= 3;
 }
 
-// The wave pixels seen on the screen inside the page's texts: labels, boxes and group captions.
+// The wave pixels seen on the screen inside the page's texts and group boxes (caption, frame and inside).
 int WavesThroughTexts(wxWindow* parent) {
     int waves = 0;
     for (wxWindow* child : parent->GetChildren()) {
         waves += WavesThroughTexts(child);
         const bool text = dynamic_cast<wxStaticText*>(child) != nullptr ||
-                          dynamic_cast<wxCheckBox*>(child) != nullptr || dynamic_cast<wxRadioButton*>(child) != nullptr;
-        wxRect room = child->GetScreenRect();
-        if (auto* box = dynamic_cast<wxStaticBox*>(child)) {
-            // Its caption only, where GTK put it in the frame.
-            GtkWidget* caption = gtk_frame_get_label_widget(GTK_FRAME(box->GetHandle()));
-            if (caption == nullptr || gtk_widget_get_window(caption) == nullptr)
-                continue;
-            GtkAllocation at{};
-            gtk_widget_get_allocation(caption, &at);
-            int x = 0, y = 0;
-            gdk_window_get_origin(gtk_widget_get_window(caption), &x, &y);
-            room = wxRect(x + at.x, y + at.y, at.width, at.height);
-        } else if (!text || !child->IsShownOnScreen())
+                          dynamic_cast<wxCheckBox*>(child) != nullptr ||
+                          dynamic_cast<wxRadioButton*>(child) != nullptr || dynamic_cast<wxStaticBox*>(child) != nullptr;
+        if (!text || !child->IsShownOnScreen())
             continue;
+        // Where the page laid the control out, on the screen (GTK's own frame of a group box may lie elsewhere).
+        const wxRect room(child->GetParent()->ClientToScreen(child->GetPosition()), child->GetSize());
         const wxRect part = room.Intersect(child->GetParent()->GetScreenRect());
         if (part.IsEmpty())
             continue;
@@ -165,7 +157,8 @@ TEST_F(SetupWindow, TheWavesStayBehindThePagesTexts) {
         .Then([&](IModalWindow& w) {
             settle();
             wxWindow* page = SheetOf(w)->GetActivePage()->GetHostWindow();
-            welcome = WavesThroughTexts(page);
+            // The page paints again once its controls have their places.
+            platform::uitest::PumpUntil([&] { return (welcome = WavesThroughTexts(page)) == 0; });
             // The waves are there, beside the texts.
             std::vector<COLORREF> pixels;
             const wxRect all = page->GetScreenRect();
@@ -177,14 +170,129 @@ TEST_F(SetupWindow, TheWavesStayBehindThePagesTexts) {
         .Press(ID_WIZNEXT)
         .Then([&](IModalWindow& w) {
             settle();
-            folder = WavesThroughTexts(SheetOf(w)->GetActivePage()->GetHostWindow());
+            wxWindow* page = SheetOf(w)->GetActivePage()->GetHostWindow();
+            platform::uitest::PumpUntil([&] { return (folder = WavesThroughTexts(page)) == 0; });
         })
         .Press(IDCANCEL);
     script.Answers({IDYES});
     RunSetupWizard();
     EXPECT_GT(background, 100) << "the welcome page shows its waves";
     EXPECT_EQ(welcome, 0) << "the welcome page's texts";
-    EXPECT_EQ(folder, 0) << "the folder page's texts and group captions";
+    EXPECT_EQ(folder, 0) << "the folder page's texts and group boxes";
+}
+
+// The pixels of a check box's or radio button's mark: the middle of the indicator at its left end, inside the
+// indicator's frame, where the tick or the dot is drawn.
+std::vector<COLORREF> MarkPixels(wxWindow* choice) {
+    std::vector<COLORREF> pixels;
+    const wxRect r = choice->GetScreenRect();
+    const CPoint centre(r.x + std::min(r.height, 24) / 2, r.y + r.height / 2);
+    platform::GrabScreenRect(CRect(centre.x - 3, centre.y - 3, centre.x + 3, centre.y + 3), pixels);
+    return pixels;
+}
+
+size_t Differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+    size_t count = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        count += a[i] != b[i] ? 1 : 0;
+    return count;
+}
+
+// A person sees which choice is set: a set radio button or check box looks different from a cleared one beside it
+// (neither under the pointer nor focused), and a click on a ticked box clears it, so what was unticked is not done.
+TEST_F(SetupWindow, ChoicesShowTheirMarksAndAClickOnOneTogglesIt) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "no XTest on this display";
+    CDialogScript script;
+    size_t radioDifference = 0, boxDifference = 0;
+    bool accepted = false, cleared = false;
+    const auto settle = [] {
+        for (int i = 0; i < 20; ++i)
+            wxYield();
+    };
+    const auto clickMark = [](wxWindow* choice) {
+        const wxRect r = choice->GetScreenRect();
+        platform::uitest::XClickAt(CPoint(r.x + std::min(r.height, 24) / 2, r.y + r.height / 2));
+    };
+    // The pointer and the focus away from the choices, so only their marks tell them apart.
+    const auto lookAway = [&settle](CPropertySheet* sheet) {
+        const wxRect r = sheet->GetScreenRect();
+        platform::uitest::XMoveTo(CPoint(r.x + 4, r.GetBottom() - 4));
+        if (wxWindow* cancel = sheet->GetDlgItem(IDCANCEL))
+            cancel->SetFocus();
+        settle();
+    };
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            settle();
+            CPropertyPage* page = SheetOf(w)->GetActivePage();
+            auto* accept = dynamic_cast<wxRadioButton*>(page->GetDlgItem(1001));
+            ASSERT_NE(accept, nullptr);
+            clickMark(accept);
+            accepted = platform::uitest::PumpUntil([accept] { return accept->GetValue(); });
+            lookAway(SheetOf(w));
+            platform::uitest::PumpUntil([&] {
+                return (radioDifference = Differing(MarkPixels(accept), MarkPixels(page->GetDlgItem(1002)))) > 0;
+            });
+        })
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("marks"))
+        .Press(ID_WIZNEXT)
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            for (int i = 0; i < 200 && !SheetOf(w)->GetDlgItem(ID_WIZFINISH)->IsEnabled(); ++i)
+                wxYield();
+            settle();
+            CPropertyPage* page = SheetOf(w)->GetActivePage();
+            auto* desktop = dynamic_cast<wxCheckBox*>(page->GetDlgItem(1019));
+            ASSERT_NE(desktop, nullptr);
+            clickMark(desktop);
+            cleared = platform::uitest::PumpUntil([desktop] { return !desktop->GetValue(); });
+            lookAway(SheetOf(w));
+            // The start box below is still ticked.
+            platform::uitest::PumpUntil([&] {
+                return (boxDifference = Differing(MarkPixels(desktop), MarkPixels(page->GetDlgItem(1017)))) > 0;
+            });
+        })
+        .Tick(1017, BST_UNCHECKED)
+        .Press(ID_WIZFINISH);
+    script.Answers({IDYES});
+    EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH)) << Texts();
+    EXPECT_TRUE(accepted);
+    EXPECT_GT(radioDifference, 0u) << "the chosen accept button looks as the other one does";
+    EXPECT_TRUE(cleared);
+    EXPECT_GT(boxDifference, 0u) << "the cleared desktop box looks as the ticked start box does";
+    EXPECT_FALSE(fs::exists(Os("home/Desktop/Бисероплетение с Kelvra.desktop")));
+}
+
+// The group list names its column even while no group is there to list, so the person sees a list.
+TEST_F(SetupWindow, TheGroupListShowsItsHeadingWhenEmpty) {
+    CDialogScript script;
+    int dark = -1;
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("group"))
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            for (int i = 0; i < 20; ++i)
+                wxYield();
+            wxWindow* list = SheetOf(w)->GetActivePage()->GetDlgItem(1010);
+            ASSERT_NE(list, nullptr);
+            std::vector<COLORREF> pixels;
+            const wxRect r = list->GetScreenRect();
+            // The top rows of the list, where its heading stands.
+            ASSERT_TRUE(platform::GrabScreenRect(CRect(r.x, r.y, r.GetRight() + 1, r.y + 30), pixels));
+            dark = static_cast<int>(std::count_if(pixels.begin(), pixels.end(), [](COLORREF c) {
+                return GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 100;
+            }));
+        })
+        .Press(IDCANCEL);
+    script.Answers({IDYES});
+    RunSetupWizard();
+    EXPECT_GT(dark, 20) << "the heading's letters";
 }
 
 TEST_F(SetupWindow, ARunningDesignProgramRefusedOnTheLastPageEndsIt) {

@@ -337,6 +337,43 @@ TEST_F(WizardSheetWindow, AFiguresSidesFieldShowsTheSidesBuilt) {
     EXPECT_TRUE(m_boxes.Boxes().empty()) << (m_boxes.Boxes().empty() ? "" : m_boxes.Boxes()[0].text);
 }
 
+// The geometric page's name and "Применить" stay where they were after the first Apply shows the design's size, so
+// a second click there applies again.
+TEST_F(WizardSheetWindow, GeometricApplyRowStaysInPlaceAfterTheFirstApply) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "no XTest on this display";
+    WritePalette();
+    CWizardSheet* sheet = Open();
+    CPropertyPage* page = WalkToParameters(sheet, IDC_WIZ_TYPE_GEOMETRIC);
+    ASSERT_EQ(sheet->GetActiveIndex(), WIZ_PAGE_GEOMETRIC);
+    auto* tree = dynamic_cast<wxTreeCtrl*>(page->GetDlgItem(IDC_WIZ_TREE));
+    ASSERT_NE(tree, nullptr);
+    wxTreeItemIdValue cookie;
+    tree->SelectItem(tree->GetFirstChild(tree->GetRootItem(), cookie));
+    page->SetDlgItemText(IDC_WIZ_WIDTH_BEADS, "4");
+    page->SetDlgItemText(IDC_WIZ_HOLE, "0");
+    page->SetDlgItemText(IDC_WIZ_NAME, "First");
+    PickColor(page, 1);
+    sheet->Raise();
+    platform::uitest::PumpUntil([sheet] { return sheet->IsShownOnScreen(); });
+    platform::uitest::PumpEvents();
+    wxWindow* apply = page->GetDlgItem(IDC_WIZ_APPLY);
+    wxWindow* name = page->GetDlgItem(IDC_WIZ_NAME);
+    const wxRect applyBefore = apply->GetScreenRect();
+    const wxRect nameBefore = name->GetScreenRect();
+    const CPoint click(applyBefore.x + applyBefore.width / 2, applyBefore.y + applyBefore.height / 2);
+    platform::uitest::XClickAt(click);
+    ASSERT_TRUE(platform::uitest::PumpUntil([this] { return m_view.m_pattern.m_name == "First"; }));
+    ASSERT_TRUE(page->GetDlgItem(IDC_WIZ_INFO)->IsShown());
+    platform::uitest::PumpEvents();
+    EXPECT_EQ(apply->GetScreenRect(), applyBefore);
+    EXPECT_EQ(name->GetScreenRect(), nameBefore);
+    // The person's second click lands on the button again.
+    page->SetDlgItemText(IDC_WIZ_NAME, "Second");
+    platform::uitest::XClickAt(click);
+    EXPECT_TRUE(platform::uitest::PumpUntil([this] { return m_view.m_pattern.m_name == "Second"; }));
+}
+
 // Keys typed into the parameters pages' number fields: letters and signs do nothing, a second point is refused,
 // a gap above 20 is taken back. Each row: the field, what is typed into it emptied, what it then holds.
 TEST_F(WizardSheetWindow, NumberFieldsTakeOnlyNumbers) {
