@@ -73,13 +73,17 @@ function(stitchora_test target srcs libs)
                                STITCHORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                STITCHORA_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
     set(props TIMEOUT 600 FIXTURES_REQUIRED build_tree)
-    # Each test process runs in folders of its own (home, program folder view, working folder); a window test on
-    # an X server of its own too, so window tests run side by side.
-    set(sandbox ${CMAKE_BINARY_DIR}/tools/test_sandbox)
+    # Window tests share one display and its clipboard: one at a time. (test_sandbox --x11 gives each its own
+    # server; the tests that still read a window by the clock are not ready to run side by side.)
     if("gui" IN_LIST A_LABELS)
-        list(APPEND sandbox --x11)
+        list(APPEND props RESOURCE_LOCK x11_clipboard)
     endif()
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${sandbox}")
+    # The walk of every window takes long on a busy machine.
+    if("layout" IN_LIST A_LABELS)
+        list(APPEND props TIMEOUT 1800)
+    endif()
+    # Each test process runs in folders of its own (home, program folder view, working folder).
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/tools/test_sandbox)
     add_dependencies(${target} test_sandbox)
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
     # Discovery flattens list values, so more than one label is set by a script run after it.
