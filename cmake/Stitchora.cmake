@@ -72,15 +72,14 @@ function(stitchora_test target srcs libs)
     target_compile_definitions(${target} PRIVATE STITCHORA_BIN_DIR="${STITCHORA_BIN_DIR}"
                                STITCHORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                STITCHORA_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    set(props TIMEOUT 600 FIXTURES_REQUIRED build_tree)
-    # Window tests share one display and its clipboard: one at a time. (test_sandbox --x11 gives each its own
-    # server; the tests that still read a window by the clock are not ready to run side by side.)
+    # The walk of every window takes long on a busy machine.
+    set(timeout 600)
+    if("layout" IN_LIST A_LABELS)
+        set(timeout 1800)
+    endif()
+    set(props TIMEOUT ${timeout} FIXTURES_REQUIRED build_tree)
     if("gui" IN_LIST A_LABELS)
         list(APPEND props RESOURCE_LOCK x11_clipboard)
-    endif()
-    # The walk of every window takes long on a busy machine.
-    if("layout" IN_LIST A_LABELS)
-        list(APPEND props TIMEOUT 1800)
     endif()
     # Each test process runs in folders of its own (home, program folder view, working folder).
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/tools/test_sandbox)
