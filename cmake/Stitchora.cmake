@@ -72,14 +72,17 @@ function(stitchora_test target srcs libs)
     target_compile_definitions(${target} PRIVATE STITCHORA_BIN_DIR="${STITCHORA_BIN_DIR}"
                                STITCHORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                STITCHORA_ARTIFACTS_DIR="${CMAKE_BINARY_DIR}/artifacts")
-    set(props TIMEOUT 600 FIXTURES_REQUIRED build_tree)
-    # Each test process runs in folders of its own (home, program folder view, working folder); a window test on
-    # an X server of its own too, so window tests run side by side.
-    set(sandbox ${CMAKE_BINARY_DIR}/tools/test_sandbox)
-    if("gui" IN_LIST A_LABELS)
-        list(APPEND sandbox --x11)
+    # The walk of every window takes long on a busy machine.
+    set(timeout 600)
+    if("layout" IN_LIST A_LABELS)
+        set(timeout 1800)
     endif()
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${sandbox}")
+    set(props TIMEOUT ${timeout} FIXTURES_REQUIRED build_tree)
+    if("gui" IN_LIST A_LABELS)
+        list(APPEND props RESOURCE_LOCK x11_clipboard)
+    endif()
+    # Each test process runs in folders of its own (home, program folder view, working folder).
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/tools/test_sandbox)
     add_dependencies(${target} test_sandbox)
     # Each layout test starts a display and a window manager of its own: one at a time, beside the window tests.
     # The walk of every window takes long on a busy two-core machine.

@@ -10,6 +10,11 @@ bin="$build/fuzz"
 rm -rf "$corpus"
 mkdir -p "$corpus"
 corpus=$(realpath "$corpus")
+# The readers may keep settings: they get a home of their own beside the seeds, never the caller's.
+home="$corpus/home"
+mkdir -p -m 0700 "$home/.config" "$home/.local/share" "$home/.cache" "$home/runtime"
+export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
+       XDG_CACHE_HOME="$home/.cache" XDG_RUNTIME_DIR="$home/runtime"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=1"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}halt_on_error=1:print_stacktrace=1"
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

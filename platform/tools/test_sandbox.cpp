@@ -2,16 +2,13 @@
 // wrote: a fresh home with its XDG and runtime folders, a temporary and a working folder, and a view of the program
 // folder (the test program hard-linked into a private folder beside links to the resource libraries it finds there,
 // so that what it writes "beside the program" lands in the view). All of it is removed when the process ends.
-// With --x11 the process gets an X server of its own too (Xvfb, 1920x1080, 24 bits), so window tests run side by
-// side: each has its own pointer, keyboard focus and clipboard.
-//   test_sandbox [--x11] <test program> [arguments...]
+//   test_sandbox <test program> [arguments...]
 // One small process instead of a script: ctest starts it for every one of several thousand tests.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -73,58 +70,11 @@ bool MakeProgramView(const fs::path& program, const fs::path& view) {
     return true;
 }
 
-// Starts Xvfb on a free display; gives its process and the display's name, once it accepts clients.
-pid_t StartServer(std::string& display) {
-    int ends[2];
-    if (pipe(ends) != 0)
-        return -1;
-    const pid_t server = fork();
-    if (server == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(ends[0]);
-        const std::string fd = std::to_string(ends[1]);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        dup2(null, STDERR_FILENO);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(ends[1]);
-    std::string number;
-    char c = 0;
-    while (server > 0 && read(ends[0], &c, 1) == 1 && c != '\n')
-        number += c;
-    close(ends[0]);
-    if (number.empty()) {
-        if (server > 0) {
-            kill(server, SIGKILL);
-            waitpid(server, nullptr, 0);
-        }
-        return -1;
-    }
-    display = ":" + number;
-    return server;
-}
-
-void StopServer(pid_t server) {
-    if (server <= 0)
-        return;
-    kill(server, SIGTERM);
-    while (waitpid(server, nullptr, 0) < 0 && errno == EINTR) {
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
-    const bool x11 = argc > 1 && std::string_view(argv[1]) == "--x11";
-    if (x11) {
-        --argc;
-        ++argv;
-    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: test_sandbox [--x11] <test program> [arguments...]\n");
+        std::fprintf(stderr, "usage: test_sandbox <test program> [arguments...]\n");
         return 2;
     }
     // Listing the tests writes nothing: no folders for it.
@@ -149,13 +99,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string linked = (view / fs::path(argv[1]).filename()).string();
-    std::string display;
-    const pid_t server = x11 ? StartServer(display) : 0;
-    if (server < 0) {
-        std::fprintf(stderr, "test_sandbox: Xvfb did not start\n");
-        RemoveAll(root);
-        return 2;
-    }
 
     struct sigaction action = {};
     action.sa_handler = PassOn;
@@ -171,11 +114,6 @@ int main(int argc, char** argv) {
         setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
         setenv("TMPDIR", (root / "tmp").c_str(), 1);
-        if (x11) {
-            setenv("DISPLAY", display.c_str(), 1);
-            // The server takes local clients without a cookie.
-            unsetenv("XAUTHORITY");
-        }
         if (chdir((root / "work").c_str()) != 0)
             _exit(2);
         argv[1] = const_cast<char*>(linked.c_str());
@@ -189,7 +127,6 @@ int main(int argc, char** argv) {
     do {
         done = waitpid(child, &status, 0);
     } while (done < 0 && errno == EINTR);
-    StopServer(server);
     RemoveAll(root);
     if (done < 0)
         return 2;
