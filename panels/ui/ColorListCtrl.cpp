@@ -481,9 +481,12 @@ void CColorListCtrl::ApplyViewStyle() {
     Invalidate();
 }
 
-CStyleButton* CColorListCtrl::CreateCornerButtonAt(const CRect& control) {
+CStyleButton* CColorListCtrl::CreateCornerButtonAt(const CRect& control, wxWindow* parent) {
     const CRect r = GetCornerButtonRect(control);
-    m_cornerButton = new CStyleButton(GetParent(), 7, wxPoint(r.left, r.top), wxSize(r.Width(), r.Height()));
+    if (m_cornerButton != nullptr)
+        m_cornerButton->Destroy();
+    m_cornerButton = new CStyleButton(parent != nullptr ? parent : GetParent(), 7, wxPoint(r.left, r.top),
+                                      wxSize(r.Width(), r.Height()));
     m_cornerButton->SetOwnerList(this);
     m_cornerButton->SetStyle(m_viewParams.m_viewMode);
     m_cornerButton->SetToolTip(platform::ToWx(LoadResString(IDS_COLOR_LIST_VIEW_TIP)));

@@ -70,8 +70,8 @@ public:
     void SetMessageWindow(wxWindow* window) { m_messageWindow = window; }
     void SetPaletteCtrl(CPaletteCtrl* palette) { m_paletteCtrl = palette; }
     // The 16 x 15 corner button at the top-right corner of a rectangle of the parent: right edge 3 pixels in,
-    // top 1 pixel down.
-    CStyleButton* CreateCornerButtonAt(const CRect& control);
+    // top 1 pixel down; on `parent`, or beside the list when none. A button made before is destroyed.
+    CStyleButton* CreateCornerButtonAt(const CRect& control, wxWindow* parent = nullptr);
     // The corner button at the list's own top-right corner, kept there as the list is laid out anew (a sheet's page
     // grows after its page is made).
     CStyleButton* CreateCornerButtonOnList();

@@ -4,8 +4,8 @@
 #include "panels/ColorListPainting.h"
 #include "panels/ui/ColorListBox.h"
 #include "panels/ui/ColorListBoxParDlg.h"
-#include "view/ui/FindBeadDlg.h"
 #include "panels/ui/ColorListCtrlDrag.h"
+#include "view/ui/FindBeadDlg.h"
 
 #include <algorithm>
 #include <utility>
@@ -313,10 +313,14 @@ CStyleButton* CPaletteCtrl::CreateCornerButtonAt(const CRect& control) {
 }
 
 wxWindow* CPaletteCtrl::TakeCornerButton(wxWindow* parent) {
-    CStyleButton* button = m_list != nullptr ? m_list->GetCornerButton() : nullptr;
-    if (button == nullptr || parent == nullptr)
+    CStyleButton* old = m_list != nullptr ? m_list->GetCornerButton() : nullptr;
+    if (old == nullptr || parent == nullptr)
         return nullptr;
-    button->Reparent(parent);
+    // Made anew on its new parent: a window moved to another parent is shown only at the next idle time, which
+    // lays out and paints that parent a second time.
+    const wxRect was = old->GetRect();
+    CStyleButton* button = m_list->CreateCornerButtonAt(CRect(0, 0, 0, 0), parent);
+    button->SetSize(was);
     button->Raise();
     m_cornerPlacedByOwner = true;
     return button;

@@ -106,6 +106,24 @@ void WaitForInput(Display* display) {
     poll(&connection, 1, 5);
 }
 
+// Whether a shown window still has a part to paint; the part stays to paint.
+bool InvalidLeft() {
+    bool left = false;
+    for (GtkWidget* widget : ShownGtkWindows()) {
+        GdkWindow* gdk = gtk_widget_get_window(widget);
+        cairo_region_t* area = gdk != nullptr ? gdk_window_get_update_area(gdk) : nullptr;
+        if (area == nullptr)
+            continue;
+        // Reading the area takes it from the window: it is given back.
+        if (!cairo_region_is_empty(area)) {
+            gdk_window_invalidate_region(gdk, area, TRUE);
+            left = true;
+        }
+        cairo_region_destroy(area);
+    }
+    return left;
+}
+
 bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end) {
     struct Clock {
         GdkFrameClock* clock;
@@ -127,10 +145,18 @@ bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end) 
         gdk_frame_clock_request_phase(c.clock, GDK_FRAME_CLOCK_PHASE_PAINT);
     }
     const auto all = [&] { return std::all_of(clocks.begin(), clocks.end(), [](const Clock& c) { return c.painted; }); };
-    while (!all() && std::chrono::steady_clock::now() < end) {
-        RunQueued();
-        if (!all())
-            WaitForInput(display);
+    for (int frame = 0;; ++frame) {
+        while (!all() && std::chrono::steady_clock::now() < end) {
+            RunQueued();
+            if (!all())
+                WaitForInput(display);
+        }
+        // A paint may ask for another (a ruler follows the picture the view just drew): the frames go on until none
+        // is left to draw, a few at most (an animation never ends).
+        if (!all() || frame == 4 || !InvalidLeft())
+            break;
+        for (Clock& c : clocks)
+            c.painted = false;
     }
     for (Clock& c : clocks)
         g_signal_handler_disconnect(c.clock, c.handler);
