@@ -1,5 +1,7 @@
 #include "journeys/layout/LayoutRules.h"
 
+#include "platform/ui/testing/WindowDrivers.h"
+
 #include <wx/bmpcbox.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
@@ -183,8 +185,11 @@ std::vector<uint32_t> ShownPixels(wxWindow* control) {
 
 // The control's pixels once GTK has drawn the state just given it: they changed from `before`, or a while passed.
 std::vector<uint32_t> PixelsAfterChange(wxWindow* control, const std::vector<uint32_t>& before) {
+    // The change is drawn by the frame the settled windows wait for; a window busy with a timer of its own may
+    // take longer, and the deadline only ends a wait for a change that never shows.
+    platform::uitest::PumpEvents();
     std::vector<uint32_t> now = ShownPixels(control);
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(5000);
          now == before && std::chrono::steady_clock::now() < until;) {
         wxGUIEventLoop loop;
         wxTimer timer;

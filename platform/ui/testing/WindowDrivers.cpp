@@ -130,6 +130,12 @@ bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end) 
         gulong handler;
         bool painted;
     };
+    // Nothing left to draw: no frame is owed (a test reading pixel after pixel would wait one frame for each).
+    if (!InvalidLeft()) {
+        if (display != nullptr)
+            XSync(display, False);
+        return true;
+    }
     std::vector<Clock> clocks;
     for (GtkWidget* widget : ShownGtkWindows())
         if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget)) {
@@ -155,8 +161,12 @@ bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end) 
         // is left to draw, a few at most (an animation never ends).
         if (!all() || frame == 4 || !InvalidLeft())
             break;
-        for (Clock& c : clocks)
+        // A window whose updates wait (a toplevel frozen until the window manager answers) gets its frame once
+        // they go on.
+        for (Clock& c : clocks) {
             c.painted = false;
+            gdk_frame_clock_request_phase(c.clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+        }
     }
     for (Clock& c : clocks)
         g_signal_handler_disconnect(c.clock, c.handler);
@@ -167,6 +177,9 @@ bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end) 
 }
 
 int g_settling = 0;
+// Where the windows stood when they last settled: a wait that finds them there with nothing queued is over at once
+// (a test reading pixel after pixel settles for each).
+std::vector<Placement> g_settled;
 
 } // namespace
 
@@ -193,8 +206,8 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
     const auto limit = std::chrono::milliseconds(milliseconds);
     const auto hardEnd = std::chrono::steady_clock::now() + 5 * limit;
     auto end = std::chrono::steady_clock::now() + limit;
-    std::vector<Placement> before;
-    bool quiet = false; // the last round found nothing to wait for
+    std::vector<Placement> before = g_settled;
+    bool quiet = !g_settled.empty(); // the last round found nothing to wait for
     int busyRounds = 0;
     std::string waiting;
     for (;;) {
@@ -217,6 +230,7 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
         if (waiting.empty() && quiet && now == before && (!busy || busyRounds > 100)) {
             const bool painted = WaitForFrames(display, end);
             --g_settling;
+            g_settled = painted ? std::move(now) : std::vector<Placement>();
             if (!painted && awaited != nullptr)
                 *awaited = "a frame painted";
             return painted;
@@ -233,6 +247,7 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
             WaitForInput(display);
     }
     --g_settling;
+    g_settled.clear();
     if (awaited != nullptr)
         *awaited = waiting;
     return false;
