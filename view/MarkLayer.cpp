@@ -81,6 +81,48 @@ bool CMarkOverlay::IsLayerForBeads(const CPattern& design, const CColorGroups& g
            m_beadSizes.back() == design.m_physicalHeight;
 }
 
+bool CMarkOverlay::IsLayerOver(const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
+                               const CRect& markArea) const {
+    CRect within;
+    return m_layerDrawRect == drawRect && IsLayerForBeads(design, groups) &&
+           within.IntersectRect(markArea, m_layerArea) && within == markArea;
+}
+
+bool CMarkOverlay::FindBeadsToRelay(const CColorGroups& groups) {
+    if (!groups.GetChangedBeadsSince(m_groupsStamp, m_changedBeads) ||
+        m_changedBeads.size() + m_recoloured.size() > kMostRelaidBeads)
+        return false;
+    m_changedBeads.insert(m_changedBeads.end(), m_recoloured.begin(), m_recoloured.end());
+    return true;
+}
+
+void CMarkOverlay::PutLayer(CDC* dc, PictureUnder& under) {
+    if (!under.Draw())
+        return;
+    // Straight into the DC's pixels where it lets them be written plainly.
+    CDC::DirectPixels direct;
+    if (!dc->GetDirectPixels(direct)) {
+        dc->SetPixelsIndexed(m_layerArea.left, m_layerArea.top, m_layerArea.Width(), m_layerArea.Height(),
+                             LayerCells(), static_cast<size_t>(m_layerArea.Width()), m_layerColors.data());
+        return;
+    }
+    CRect device(m_layerArea), box;
+    device.OffsetRect(direct.offX, direct.offY);
+    if (!box.IntersectRect(device, direct.box))
+        return;
+    std::array<uint32_t, 256> pixels{};
+    for (size_t n = 0; n < m_layerColors.size() && n < 255; ++n)
+        pixels[n + 1] = platform::ToPixel(m_layerColors[n]);
+    const size_t stride = static_cast<size_t>(m_layerArea.Width());
+    const size_t pixelStride = static_cast<size_t>(direct.surface->Stride());
+    PutMarkLayer(LayerCells() + static_cast<size_t>(box.top - device.top) * stride +
+                     static_cast<size_t>(box.left - device.left),
+                 stride, direct.surface->Bits() + static_cast<size_t>(box.top) * pixelStride +
+                     static_cast<size_t>(box.left),
+                 pixelStride, box.Width(), box.Height(), pixels.data(), static_cast<int>(m_layerColors.size()));
+    dc->AddDrawnRect(box);
+}
+
 void CMarkOverlay::KeepLayerFor(const CPattern& design, const CColorGroups& groups) {
     m_design = &design;
     m_groups = &groups;
@@ -353,6 +395,18 @@ bool CMarkOverlay::AreBandsFor(const CPattern& design) const {
         if (m_bandsBeadCounts[p] != design.GetPart(static_cast<int>(p)).GetBeadCount())
             return false;
     return true;
+}
+
+// Many marks are read by their beads' rows (bands, grids): made with the render, else now, at the cost of reading
+// each bead once.
+void CMarkOverlay::MakeBandsForManyMarks(const CPattern& design, const CColorGroups& groups) {
+    if (AreBandsFor(design) || !groups.IsBeadListWhole())
+        return;
+    size_t beadCount = 0;
+    for (int p = 0; p < design.GetPartCount(); ++p)
+        beadCount += static_cast<size_t>(design.GetPart(p).GetBeadCount());
+    if (groups.size() * 4 >= beadCount)
+        MakeBands(design);
 }
 
 void CMarkOverlay::MakeBands(const CPattern& design) {

@@ -113,6 +113,25 @@ private:
     };
     void PaintOver(CDC* dc, const CPattern& design, const CRect& drawRect, const CColorGroups& groups, int style,
                    PictureUnder& under);
+    // What a paint shows: the DC's clip box where it has one (culled), the part of it the marks can reach, the rows
+    // of the later sub-cells below a bead, and whether lines are copied.
+    struct ShownArea {
+        CRect visible, markArea;
+        bool culled = false, copying = false;
+        double subCellRows = 0;
+    };
+    class MarkPaint;
+    bool FindMarkArea(const CPattern& design, const CRect& drawRect, ShownArea& shown) const;
+    // Bands made now for a design most of whose beads are marked, where the render did not make them.
+    void MakeBandsForManyMarks(const CPattern& design, const CColorGroups& groups);
+    // Whether the kept layer shows this picture with these groups' beads over all of markArea.
+    bool IsLayerOver(const CPattern& design, const CRect& drawRect, const CColorGroups& groups,
+                     const CRect& markArea) const;
+    // Whether the beads whose marks changed since the layer was laid (into m_changedBeads) are few enough for
+    // their places alone to be laid again.
+    bool FindBeadsToRelay(const CColorGroups& groups);
+    // Puts the kept layer over the picture, drawn first.
+    void PutLayer(CDC* dc, PictureUnder& under);
     // A marked sub-cell found by its bead: its group's order, then its place in the group.
     struct FoundMark {
         uint64_t order;

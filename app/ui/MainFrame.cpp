@@ -236,37 +236,47 @@ void CMainFrame::RegisterCommands() {
 void CMainFrame::RegisterWindowCommands() {
     platform::CCommandTable& table = Commands();
     // "Новый дизайн": the new-design wizard, greyed while the tools' windows are absent.
-    table.OnCommand(32000, [this](UINT) {
-        IToolsServices* tools = GetToolsServices();
-        if (tools == nullptr || !SaveModifiedDesign())
-            return;
-        kMsgFinishAllDialogs.Send(m_view);
-        m_pane->HideOriginalImage();
-        CNewDesignWizardFrame frame;
-        frame.window = this;
-        frame.viewWindow = m_view;
-        frame.rebuildMainMenu = [this] { RebuildMainMenu(); };
-        // A geometric design brings its own bead shapes; painting starts with colours only.
-        frame.refreshBeadShapes = [this] {
-            m_pane->FillBeadShapeList();
-            m_pane->ResetEditMode();
-        };
-        // A finished wizard leaves a new design: the pane, title, status bar and toolbar follow it as after Open,
-        // and the bead view mode starts over.
-        frame.updateToolbarForKind = [this] {
-            OnDesignLoaded();
-            m_toolbar->ResetComboCtrl();
-            m_pane->ResetBeadViewCombo();
-        };
-        frame.symPaintAfterCreate = m_settings.bSymPaintAfterCreate;
-        frame.recentDesigns = GetRecentDesignList().GetExistingPaths();
-        for (int i = 0; i < m_recentOriginals.GetCount(); ++i)
-            frame.recentPictures.push_back(m_recentOriginals.GetAt(i));
-        frame.addRecentPicture = [this](const CString& path) { m_recentOriginals.Add(path); };
-        frame.removeRecentPicture = [this](const CString& path) { m_recentOriginals.Remove(path); };
-        tools->RunNewDesignWizard(*m_view, *m_view, frame);
-    });
+    table.OnCommand(32000, [this](UINT) { OpenNewDesignWizard(); });
     RegisterPreferenceCommands(*this, table);
+    RegisterDesignWindowCommands(table);
+    RegisterImportAndOutputCommands(table);
+    BindDisabledListMarking();
+}
+
+void CMainFrame::OpenNewDesignWizard() {
+    IToolsServices* tools = GetToolsServices();
+    if (tools == nullptr || !SaveModifiedDesign())
+        return;
+    kMsgFinishAllDialogs.Send(m_view);
+    m_pane->HideOriginalImage();
+    CNewDesignWizardFrame frame;
+    frame.window = this;
+    frame.viewWindow = m_view;
+    frame.rebuildMainMenu = [this] { RebuildMainMenu(); };
+    // A geometric design brings its own bead shapes; painting starts with colours only.
+    frame.refreshBeadShapes = [this] {
+        m_pane->FillBeadShapeList();
+        m_pane->ResetEditMode();
+    };
+    // A finished wizard leaves a new design: the pane, title, status bar and toolbar follow it as after Open,
+    // and the bead view mode starts over.
+    frame.updateToolbarForKind = [this] {
+        OnDesignLoaded();
+        m_toolbar->ResetComboCtrl();
+        m_pane->ResetBeadViewCombo();
+    };
+    frame.symPaintAfterCreate = m_settings.bSymPaintAfterCreate;
+    frame.recentDesigns = GetRecentDesignList().GetExistingPaths();
+    for (int i = 0; i < m_recentOriginals.GetCount(); ++i)
+        frame.recentPictures.push_back(m_recentOriginals.GetAt(i));
+    frame.addRecentPicture = [this](const CString& path) { m_recentOriginals.Add(path); };
+    frame.removeRecentPicture = [this](const CString& path) { m_recentOriginals.Remove(path); };
+    tools->RunNewDesignWizard(*m_view, *m_view, frame);
+}
+
+// The windows that work on the design beside the view: symmetric drawing, navigation, shown colours, the
+// palette, colour groups and symbols.
+void CMainFrame::RegisterDesignWindowCommands(platform::CCommandTable& table) {
     // Symmetric drawing opens the window for the design's kind, or closes the open one.
     table.OnCommand(32075, [](UINT) {
         if (IToolsServices* tools = GetToolsServices())
@@ -316,6 +326,10 @@ void CMainFrame::RegisterWindowCommands() {
         if (IPanelsServices* panels = GetPanelsServices())
             panels->EditSymbols(this, *m_view, this, [this](UINT command) { ExecuteCommand(command); });
     });
+}
+
+// Picture import, its adjustment and the design's own window, and the word-chart window.
+void CMainFrame::RegisterImportAndOutputCommands(platform::CCommandTable& table) {
     // Picture import closes the other tool windows first; the adjustment sheet works on the design as it is.
     table.OnCommand(32118, [this](UINT) {
         kMsgFinishAllDialogs.Send(m_view);
@@ -337,7 +351,10 @@ void CMainFrame::RegisterWindowCommands() {
         if (IPictureImportServices* import = GetPictureImportServices(); import != nullptr && m_view->HasDesign())
             import->ShowDesignWindow(m_view->m_pattern, this);
     });
-    // A right click on the pane's disabled palette list marks (or unmarks) the beads of the colour hit.
+}
+
+// A right click on the pane's disabled palette list marks (or unmarks) the beads of the colour hit.
+void CMainFrame::BindDisabledListMarking() {
     Bind(wxEVT_CONTEXT_MENU, [this](wxContextMenuEvent& event) {
         CCtrlPane* pane = GetControlPaneWindow();
         IPaneColorList* list = pane != nullptr ? pane->GetColorList() : nullptr;

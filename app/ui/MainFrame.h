@@ -172,6 +172,10 @@ public:
 private:
     void RegisterCommands();
     void RegisterWindowCommands();
+    void OpenNewDesignWizard();
+    void RegisterDesignWindowCommands(platform::CCommandTable& table);
+    void RegisterImportAndOutputCommands(platform::CCommandTable& table);
+    void BindDisabledListMarking();
     // The command table's commands and the tool windows' messages (MainFrameCommands.cpp).
     void RegisterFrameCommands();
     void RegisterFrameMessages();

@@ -195,9 +195,27 @@ void CPdfDataPage::CreateWordChartControls(wxSizer* content) {
 BOOL CPdfDataPage::OnInitDialog() {
     CPropertyPage::OnInitDialog();
     CPdfData& data = *m_data;
-    const int kind = m_design.m_kind;
     const bool star = m_design.IsAnyStar();
+    InitPropertiesAndText(star);
+    InitColorList(star);
+    InitTargetAndLinks();
+    InitWordChart();
+    EnableWordChartControls();
 
+    CheckDlgButton(IDC_IMAGE, data.exportDesignImage != 0 ? 1 : 0);
+    EnableDlgItem(IDC_SIDES, data.exportDesignImage != 0 && star);
+    EnableDlgItem(IDC_RESOLUTION, data.exportDesignImage != 0);
+    LockForKind();
+    if (m_sample != nullptr)
+        m_sample->Update(data);
+    platform::FitDropListsToItems(GetHostWindow());
+    platform::GrowToControls(GetHostWindow());
+    m_initialised = true;
+    return TRUE;
+}
+
+void CPdfDataPage::InitPropertiesAndText(bool star) {
+    CPdfData& data = *m_data;
     CheckDlgButton(IDC_PROPERTIES, data.exportProperties != 0 ? 1 : 0);
     EnableDlgItem(IDC_EDIT_PROPERTIES, data.exportProperties != 0);
     if (wxWindow* button = GetDlgItem(IDC_STAR_PARAMS))
@@ -218,7 +236,10 @@ BOOL CPdfDataPage::OnInitDialog() {
         SetListCurSel(IDC_SIDES, data.previewSides >= 0 && data.previewSides <= 2 ? data.previewSides : 0);
     }
     EnableDlgItem(IDC_SIDES, star);
+}
 
+void CPdfDataPage::InitColorList(bool star) {
+    CPdfData& data = *m_data;
     CheckDlgButton(IDC_COLOR_LIST, data.exportColorList != 0 ? 1 : 0);
     EnableDlgItem(IDC_LIST, data.exportColorList != 0);
     EnableDlgItem(IDC_COLUMNS, data.exportColorList != 0);
@@ -243,7 +264,10 @@ BOOL CPdfDataPage::OnInitDialog() {
     // screen.
     const int rows = (m_list->GetClientSize().y - m_list->GetHeaderHeight()) / std::max(1, m_list->GetRowHeight());
     m_list->SetMinSize(wxSize(m_list->GetMinSize().x, m_list->HeightForRows(std::max(2, rows))));
+}
 
+void CPdfDataPage::InitTargetAndLinks() {
+    CPdfData& data = *m_data;
     CheckDlgButton(IDC_COLOR_MAP, data.exportColorMap != 0 ? 1 : 0);
     if (data.targetFile.empty())
         data.targetFile = CPdfDataPageRules::ProposeTargetFile(m_design);
@@ -269,7 +293,10 @@ BOOL CPdfDataPage::OnInitDialog() {
     if (auto* background = dynamic_cast<CColorSoftButton*>(GetDlgItem(IDC_MAP_BACKGROUND)))
         background->SetColor(data.colorMapFont.m_color);
     EnableDlgItem(IDC_MAP_BACKGROUND, data.exportColorMap != 0);
+}
 
+void CPdfDataPage::InitWordChart() {
+    CPdfData& data = *m_data;
     CheckDlgButton(IDC_WORD_CHART, data.exportWordChart != 0 ? 1 : 0);
     const CString face = m_design.GetPartCount() > 0 ? m_design.GetPart(0).m_symbolSet.m_faceName : CString();
     AddItem(*this, IDC_CODING, LoadResString(1713) + " <" + face + ">", 0);
@@ -284,31 +311,30 @@ BOOL CPdfDataPage::OnInitDialog() {
         for (int i = 0; i < 3; ++i)
             AddItem(*this, IDC_SYMBOL_STYLE, LoadResString(static_cast<UINT>(1746 + i)), i);
         SetListCurSel(IDC_SYMBOL_STYLE, data.GetSymbolStyle());
-    } else {
-        for (const auto& [text, order] : CPdfDataPageRules::FlatOrderItems(m_design.IsLoom()))
-            AddItem(*this, IDC_ORDER, LoadResString(text), order);
-        int order = data.wordChartOrder;
-        SetListCurSel(IDC_ORDER, CPdfDataPageRules::FlatOrderItem(order));
-        data.wordChartOrder = order;
-        const bool peyote = IsPeyoteOrSacredKind(kind);
-        AddItem(*this, IDC_STYLE, LoadResString(1733), 2);
-        if (peyote)
-            AddItem(*this, IDC_STYLE, LoadResString(1729), 1);
-        AddItem(*this, IDC_STYLE, LoadResString(1731), 0);
-        if (data.wordChartStyle == 1 && !peyote)
-            data.wordChartStyle = 0;
-        SelectByData(*this, IDC_STYLE, data.wordChartStyle);
-        SetDlgItemText(IDC_FLAT_SEPARATOR, CString(1, data.separatorChar));
-        if (auto* edit = dynamic_cast<wxTextCtrl*>(GetDlgItem(IDC_FLAT_SEPARATOR)))
-            edit->SetMaxLength(2);
-        CheckDlgButton(IDC_COLORED_TEXT, data.symbolStyle != 0 ? 1 : 0);
+        return;
     }
-    EnableWordChartControls();
+    for (const auto& [text, order] : CPdfDataPageRules::FlatOrderItems(m_design.IsLoom()))
+        AddItem(*this, IDC_ORDER, LoadResString(text), order);
+    int order = data.wordChartOrder;
+    SetListCurSel(IDC_ORDER, CPdfDataPageRules::FlatOrderItem(order));
+    data.wordChartOrder = order;
+    const bool peyote = IsPeyoteOrSacredKind(m_design.m_kind);
+    AddItem(*this, IDC_STYLE, LoadResString(1733), 2);
+    if (peyote)
+        AddItem(*this, IDC_STYLE, LoadResString(1729), 1);
+    AddItem(*this, IDC_STYLE, LoadResString(1731), 0);
+    if (data.wordChartStyle == 1 && !peyote)
+        data.wordChartStyle = 0;
+    SelectByData(*this, IDC_STYLE, data.wordChartStyle);
+    SetDlgItemText(IDC_FLAT_SEPARATOR, CString(1, data.separatorChar));
+    if (auto* edit = dynamic_cast<wxTextCtrl*>(GetDlgItem(IDC_FLAT_SEPARATOR)))
+        edit->SetMaxLength(2);
+    CheckDlgButton(IDC_COLORED_TEXT, data.symbolStyle != 0 ? 1 : 0);
+}
 
-    CheckDlgButton(IDC_IMAGE, data.exportDesignImage != 0 ? 1 : 0);
-    EnableDlgItem(IDC_SIDES, data.exportDesignImage != 0 && star);
-    EnableDlgItem(IDC_RESOLUTION, data.exportDesignImage != 0);
-
+void CPdfDataPage::LockForKind() {
+    CPdfData& data = *m_data;
+    const int kind = m_design.m_kind;
     if (!m_round && CPdfDataPageRules::WordChartLockedOnFlatPage(m_design, data)) {
         CheckDlgButton(IDC_WORD_CHART, 0);
         EnableWordChartControls();
@@ -330,12 +356,6 @@ BOOL CPdfDataPage::OnInitDialog() {
         SetListCurSel(IDC_DIRECTION, 1);
         EnableDlgItem(IDC_DIRECTION, FALSE);
     }
-    if (m_sample != nullptr)
-        m_sample->Update(data);
-    platform::FitDropListsToItems(GetHostWindow());
-    platform::GrowToControls(GetHostWindow());
-    m_initialised = true;
-    return TRUE;
 }
 
 void CPdfDataPage::SetLayoutControls() {

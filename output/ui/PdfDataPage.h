@@ -81,6 +81,12 @@ protected:
 
 private:
     void CreateWordChartControls(class wxSizer* group);
+    // The steps of OnInitDialog: the settings into the controls, group by group, then what the design's kind locks.
+    void InitPropertiesAndText(bool star);
+    void InitColorList(bool star);
+    void InitTargetAndLinks();
+    void InitWordChart();
+    void LockForKind();
     void SetLayoutControls();
     void EnableWordChartControls();
     // The controls into the settings without the word-chart refusal.

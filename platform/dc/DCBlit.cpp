@@ -121,6 +121,151 @@ void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, 
     }
 }
 
+// The source rectangle of a stretch, left-to-right and top-to-bottom, read backwards for a negative source size;
+// the destination's own sign (and the device's flips) decide where each column lands.
+struct StretchSource {
+    const Surface* surface;
+    int left, top, width, height;
+    bool mirrorX, mirrorY;
+    StretchSource(const Surface* source, int xs, int ys, int ws, int hs)
+        : surface(source), left(ws < 0 ? xs + ws : xs), top(hs < 0 ? ys + hs : ys), width(std::abs(ws)),
+          height(std::abs(hs)), mirrorX(ws < 0), mirrorY(hs < 0) {}
+    // The source column of destination column i of dw, and the row of row j of dh.
+    int X(int64_t i, int64_t dw) const {
+        int64_t k = i * width / dw;
+        if (mirrorX)
+            k = width - 1 - k;
+        return left + static_cast<int>(k);
+    }
+    int Y(int64_t j, int64_t dh) const {
+        int64_t k = j * height / dh;
+        if (mirrorY)
+            k = height - 1 - k;
+        return top + static_cast<int>(k);
+    }
+};
+
+// A stretch onto device rows and columns: the destination rectangle in device pixels and how it is laid.
+struct StretchTarget {
+    Surface* surface;
+    int dx0, dy0, dw, dh;
+    bool flipX, flipY;
+    DWORD rop;
+    uint32_t pat;
+    bool needSource, hasClip;
+};
+
+// The source column of every destination column, -1 off the source; whether every one lies on it.
+bool MapStretchColumns(const StretchSource& from, const StretchTarget& to, std::vector<int>& columns) {
+    bool allColumns = true;
+    columns.resize(size_t(to.dw));
+    for (int i = 0; i < to.dw; ++i) {
+        int sx = from.X(to.flipX ? to.dw - 1 - i : i, to.dw);
+        if (sx < 0 || sx >= from.surface->Width())
+            sx = -1, allColumns = false;
+        columns[size_t(i)] = sx;
+    }
+    return allColumns;
+}
+
+// One visible piece [a, b) of a destination row d from the source row srow through the column map; the columns
+// off the source are left alone.
+void StretchPiece(const StretchTarget& to, uint32_t* d, int a, int b, const uint32_t* srow, const int* columns,
+                  bool allColumns) {
+    if (!to.needSource) {
+        RopRow(to.rop, d + a, nullptr, b - a, to.pat);
+        return;
+    }
+    const int* idx = columns + (a - to.dx0);
+    if (allColumns && to.rop == SRCCOPY) {
+        for (int px = a; px < b; ++px)
+            d[px] = srow[*idx++];
+        return;
+    }
+    thread_local std::vector<uint32_t> row;
+    row.resize(size_t(b - a));
+    int runStart = -1;
+    for (int px = a; px <= b; ++px, ++idx) {
+        const int sx = px < b ? *idx : -1;
+        if (sx >= 0) {
+            row[size_t(px - a)] = srow[sx];
+            if (runStart < 0)
+                runStart = px;
+        } else if (runStart >= 0) {
+            RopRow(to.rop, d + runStart, row.data() + (runStart - a), px - runStart, to.pat);
+            runStart = -1;
+        }
+    }
+}
+
+// A stretch with no rotation, row by row: same-size rows as whole pieces, rows that repeat the row above as a copy
+// of it.
+void StretchAligned(Painter& painter, const StretchSource& from, const StretchTarget& to) {
+    const bool plain = to.needSource && to.dw == from.width && to.dh == from.height && !from.mirrorX && !to.flipX &&
+                       !from.mirrorY && !to.flipY;
+    const bool sameSurface = to.needSource && from.surface == to.surface;
+    thread_local std::vector<int> columns;
+    const bool allColumns = !to.needSource || plain || MapStretchColumns(from, to, columns);
+    const uint32_t* previous = nullptr;
+    int previousY = 0;
+    for (int jj = 0; jj < to.dh; ++jj) {
+        // Copying within one surface downwards goes from the bottom row up.
+        const int j = (sameSurface && from.top < to.dy0) ? to.dh - 1 - jj : jj;
+        const int dy = to.dy0 + j;
+        const uint32_t* srow = nullptr;
+        if (to.needSource) {
+            const int sy = from.Y(to.flipY ? to.dh - 1 - j : j, to.dh);
+            if (sy < 0 || sy >= from.surface->Height())
+                continue;
+            srow = from.surface->Row(sy);
+        }
+        if (plain) {
+            // Same size: whole pieces, the source clipped to its own surface.
+            const int first = std::max(to.dx0, to.dx0 - from.left);
+            const int last = std::min(to.dx0 + to.dw, to.dx0 + from.surface->Width() - from.left);
+            painter.ForVisible(dy, first, last, [&](uint32_t* d, int a, int b) {
+                RopRow(to.rop, d + a, srow + from.left + (a - to.dx0), b - a, to.pat);
+            });
+            continue;
+        }
+        // Rows that repeat the row above copy it whole.
+        const bool repeat = to.rop == SRCCOPY && !to.hasClip && !sameSurface && to.needSource && srow == previous;
+        const uint32_t* above = repeat ? to.surface->Row(previousY) : nullptr;
+        painter.ForVisible(dy, to.dx0, to.dx0 + to.dw, [&](uint32_t* d, int a, int b) {
+            if (above)
+                std::memcpy(d + a, above + a, size_t(b - a) * 4);
+            else
+                StretchPiece(to, d, a, b, srow, columns.data(), allColumns);
+        });
+        previous = srow;
+        previousY = dy;
+    }
+}
+
+// A rotated stretch: every device pixel of `area` looks its logical point up (through the inverse transform
+// `inverse`) in the destination rectangle (left, top, width, height), whose signs mirror the source.
+template <class Inverse>
+void StretchRotated(Painter& painter, const Inverse& inverse, const CRect& area, int left, int top, int width,
+                    int height, const StretchSource& from, DWORD rop, uint32_t pat, bool needSource) {
+    const int aw = std::abs(width), ah = std::abs(height);
+    for (int py = area.top; py < area.bottom; ++py)
+        for (int px = area.left; px < area.right; ++px) {
+            double lx, ly;
+            inverse.Apply(px + 0.5, py + 0.5, lx, ly);
+            const int i = int(std::floor(lx)) - left, j = int(std::floor(ly)) - top;
+            if (i < 0 || i >= aw || j < 0 || j >= ah)
+                continue;
+            uint32_t s = 0;
+            if (needSource) {
+                const int sx = from.X(width < 0 ? aw - 1 - i : i, aw), sy = from.Y(height < 0 ? ah - 1 - j : j, ah);
+                if (sx < 0 || sy < 0 || sx >= from.surface->Width() || sy >= from.surface->Height())
+                    continue;
+                s = from.surface->Row(sy)[sx];
+            }
+            painter.ForVisible(py, px, px + 1, [&](uint32_t* d, int a, int) { RopRow(rop, d + a, &s, 1, pat); });
+        }
+}
+
 } // namespace
 
 bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* source, int xs, int ys, int ws, int hs,
@@ -133,28 +278,9 @@ bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* sou
     if (!needSource)
         ws = width, hs = height;
     const uint32_t pat = m_s.brush->style == BS_NULL ? 0 : ToPixel(m_s.brush->color);
-    // Source rectangle, left-to-right and top-to-bottom, read backwards for a negative source size; the
-    // destination's own sign (and the device's flips) decide where each column lands.
-    const bool mirrorX = ws < 0, mirrorY = hs < 0;
-    const int sLeft = ws < 0 ? xs + ws : xs, sTop = hs < 0 ? ys + hs : ys;
-    const int sw = std::abs(ws), sh = std::abs(hs);
-    auto sourceX = [&](int64_t i, int64_t dw) {
-        int64_t k = i * sw / dw;
-        if (mirrorX)
-            k = sw - 1 - k;
-        return sLeft + static_cast<int>(k);
-    };
-    auto sourceY = [&](int64_t j, int64_t dh) {
-        int64_t k = j * sh / dh;
-        if (mirrorY)
-            k = sh - 1 - k;
-        return sTop + static_cast<int>(k);
-    };
+    const StretchSource from(source, xs, ys, ws, hs);
     Painter painter = MakePainter();
-    thread_local std::vector<uint32_t> row;
-
-    const bool axisAligned = m_xf.b == 0 && m_xf.c == 0;
-    if (axisAligned) {
+    if (m_xf.b == 0 && m_xf.c == 0) {
         double x0, y0, x1, y1;
         ToDevice(x, y, x0, y0);
         ToDevice(x + width, y + height, x1, y1);
@@ -164,86 +290,19 @@ bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* sou
         if (dw <= 0 || dh <= 0)
             return true;
         // The device flips add to the mirroring of the signs.
-        const bool flipX = x1 < x0, flipY = y1 < y0;
-        const bool plain = needSource && dw == sw && dh == sh && !mirrorX && !flipX && !mirrorY && !flipY;
-        const bool sameSurface = needSource && source == m_surface;
-        if (m_s.stretchMode == HALFTONE && rop == SRCCOPY && needSource && !sameSurface && (dw < sw || dh < sh) &&
-            !mirrorX && !flipX && !mirrorY && !flipY && sLeft >= 0 && sTop >= 0 && sLeft + sw <= source->Width() &&
-            sTop + sh <= source->Height()) {
-            HalftoneShrink(painter, *source, CRect(sLeft, sTop, sLeft + sw, sTop + sh), dx0, dy0, dw, dh);
+        const StretchTarget to{m_surface, dx0, dy0, dw, dh, x1 < x0, y1 < y0, rop, pat, needSource, m_s.hasClip};
+        if (m_s.stretchMode == HALFTONE && rop == SRCCOPY && needSource && source != m_surface &&
+            (dw < from.width || dh < from.height) && !from.mirrorX && !to.flipX && !from.mirrorY && !to.flipY &&
+            from.left >= 0 && from.top >= 0 && from.left + from.width <= source->Width() &&
+            from.top + from.height <= source->Height()) {
+            HalftoneShrink(painter, *source,
+                           CRect(from.left, from.top, from.left + from.width, from.top + from.height), dx0, dy0, dw,
+                           dh);
             return true;
         }
-        // The source column of every destination column, -1 off the source.
-        thread_local std::vector<int> columns;
-        bool allColumns = true;
-        if (needSource && !plain) {
-            columns.resize(size_t(dw));
-            for (int i = 0; i < dw; ++i) {
-                int sx = sourceX(flipX ? dw - 1 - i : i, dw);
-                if (sx < 0 || sx >= source->Width())
-                    sx = -1, allColumns = false;
-                columns[size_t(i)] = sx;
-            }
-        }
-        const uint32_t* previous = nullptr;
-        int previousY = 0;
-        for (int jj = 0; jj < dh; ++jj) {
-            // Copying within one surface downwards goes from the bottom row up.
-            const int j = (sameSurface && sTop < dy0) ? dh - 1 - jj : jj;
-            const int dy = dy0 + j;
-            const uint32_t* srow = nullptr;
-            if (needSource) {
-                const int sy = sourceY(flipY ? dh - 1 - j : j, dh);
-                if (sy < 0 || sy >= source->Height())
-                    continue;
-                srow = source->Row(sy);
-            }
-            if (plain) {
-                // Same size: whole pieces, the source clipped to its own surface.
-                const int from = std::max(dx0, dx0 - sLeft), to = std::min(dx0 + dw, dx0 + source->Width() - sLeft);
-                painter.ForVisible(dy, from, to, [&](uint32_t* d, int a, int b) {
-                    RopRow(rop, d + a, srow + sLeft + (a - dx0), b - a, pat);
-                });
-                continue;
-            }
-            // Rows that repeat the row above copy it whole.
-            const bool repeat = rop == SRCCOPY && !m_s.hasClip && !sameSurface && needSource && srow == previous;
-            const uint32_t* above = repeat ? m_surface->Row(previousY) : nullptr;
-            painter.ForVisible(dy, dx0, dx0 + dw, [&](uint32_t* d, int a, int b) {
-                if (!needSource) {
-                    RopRow(rop, d + a, nullptr, b - a, pat);
-                    return;
-                }
-                if (above) {
-                    std::memcpy(d + a, above + a, size_t(b - a) * 4);
-                    return;
-                }
-                const int* idx = columns.data() + (a - dx0);
-                if (allColumns && rop == SRCCOPY) {
-                    for (int px = a; px < b; ++px)
-                        d[px] = srow[*idx++];
-                    return;
-                }
-                row.resize(size_t(b - a));
-                int runStart = -1;
-                for (int px = a; px <= b; ++px, ++idx) {
-                    const int sx = px < b ? *idx : -1;
-                    if (sx >= 0) {
-                        row[size_t(px - a)] = srow[sx];
-                        if (runStart < 0)
-                            runStart = px;
-                    } else if (runStart >= 0) {
-                        RopRow(rop, d + runStart, row.data() + (runStart - a), px - runStart, pat);
-                        runStart = -1;
-                    }
-                }
-            });
-            previous = srow;
-            previousY = dy;
-        }
+        StretchAligned(painter, from, to);
         return true;
     }
-    // Rotated: every device pixel looks its logical point up in the destination rectangle.
     Matrix inv;
     if (!m_xf.Invert(inv))
         return false;
@@ -258,24 +317,8 @@ bool CDC::StretchSurface(int x, int y, int width, int height, const Surface* sou
     CRect area(int(std::floor(minX)), int(std::floor(minY)), int(std::ceil(maxX)) + 1, int(std::ceil(maxY)) + 1);
     if (!area.IntersectRect(area, m_surface->Bounds()))
         return true;
-    const int left = std::min(x, x + width), top = std::min(y, y + height);
-    const int aw = std::abs(width), ah = std::abs(height);
-    for (int py = area.top; py < area.bottom; ++py)
-        for (int px = area.left; px < area.right; ++px) {
-            double lx, ly;
-            inv.Apply(px + 0.5, py + 0.5, lx, ly);
-            const int i = int(std::floor(lx)) - left, j = int(std::floor(ly)) - top;
-            if (i < 0 || i >= aw || j < 0 || j >= ah)
-                continue;
-            uint32_t s = 0;
-            if (needSource) {
-                const int sx = sourceX(width < 0 ? aw - 1 - i : i, aw), sy = sourceY(height < 0 ? ah - 1 - j : j, ah);
-                if (sx < 0 || sy < 0 || sx >= source->Width() || sy >= source->Height())
-                    continue;
-                s = source->Row(sy)[sx];
-            }
-            painter.ForVisible(py, px, px + 1, [&](uint32_t* d, int a, int) { RopRow(rop, d + a, &s, 1, pat); });
-        }
+    StretchRotated(painter, inv, area, std::min(x, x + width), std::min(y, y + height), width, height, from, rop, pat,
+                   needSource);
     return true;
 }
 
