@@ -12,14 +12,10 @@ public:
     void Invalidate(bool) override {}
     void InvalidateRect(const CRect&, bool) override {}
     void InvalidateRgn(const CRgn&, bool) override {}
-    CDC* GetDC() override { return nullptr; }
-    void ReleaseDC(CDC*) override {}
-    bool IsWindow() const override { return true; }
     bool WantsNavigationNotice() const override { return false; }
     bool IsWordChartOpen(EWordChart) const override { return false; }
     void DrawWordChartSelection(EWordChart, CDC*, const CRect&) override {}
     void DrawClassicBeadMark(CDC*, const CRect&, int) override {}
     int GetCurPartIndex() const override { return 0; }
     void UpdatePaletteList(bool, int) override {}
-    std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
 };

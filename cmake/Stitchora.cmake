@@ -67,7 +67,7 @@ function(stitchora_test target srcs libs)
     cmake_parse_arguments(A "" "" "LABELS" ${ARGN})
     add_executable(${target} ${srcs})
     stitchora_unity_exclusions(${target})
-    target_link_libraries(${target} PRIVATE ${libs})
+    target_link_libraries(${target} PRIVATE ${libs} platform_testing)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${target} PRIVATE STITCHORA_BIN_DIR="${STITCHORA_BIN_DIR}"
                                STITCHORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"

@@ -356,7 +356,6 @@ public:
     // After a rebuild: false for a star or double star whose ring count, ray count and hidden rows do not describe
     // part 0's beads (its map could not be built from them), as only a damaged file gives.
     bool HasStarMapOfItsBeads() const;
-    int GetNeighbourMode(int) const { return 0; }
     // The beads that touch a bead, within its ray, sector or block; the list is emptied first.
     void GetNeighbourBeads(int bead, std::vector<int>& beads) const;
     // Stars and double stars: each appends the cells that the listed beads map to.

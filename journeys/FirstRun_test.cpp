@@ -15,7 +15,6 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Resources.h"
-#include "platform/testing/RecordingOpener.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "programs/ProgramRoots.h"
@@ -80,10 +79,7 @@ int RunFromInstalledFolder(const fs::path& folder) {
 
 TEST(Journeys, FirstRunFromTheInstaller) {
     CJourneyHome home("firstrun");
-    const char* oldHome = std::getenv("HOME");
-    const std::string savedHome = oldHome != nullptr ? oldHome : "";
-    fs::create_directories(home.Root() / "home");
-    setenv("HOME", (home.Root() / "home").c_str(), 1);
+    home.MoveUserHome();
     CScreenshots shots("firstrun");
     const fs::path folder = home.Files() / "Бисероплетение с Kelvra";
     const fs::path desktopLink = home.Root() / "home/Desktop/Бисероплетение с Kelvra.desktop";
@@ -154,9 +150,6 @@ TEST(Journeys, FirstRunFromTheInstaller) {
     EXPECT_EQ(left, std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(desktopLink));
     EXPECT_FALSE(fs::exists(home.Data() / "applications" / "Бисероплетение с Kelvra"));
-
-    if (oldHome != nullptr)
-        setenv("HOME", savedHome.c_str(), 1);
 }
 
 // Run only by the journey above, from the copy inside the installed folder.
@@ -167,7 +160,6 @@ TEST(Journeys, InstalledStitchoraMakesADesignOpensSamplesAndManual) {
     CJourneyHome home("firstrun-installed");
     CStrictBoxes boxes;
     CScreenshots shots("firstrun-installed");
-    const platform::testing::RecordingOpener opener(home.Root() / "bin");
 
     CStitchoraRun stitchora;
     ASSERT_TRUE(stitchora.StartFromProgramFolder());
@@ -217,7 +209,7 @@ TEST(Journeys, InstalledStitchoraMakesADesignOpensSamplesAndManual) {
 
     // The manual goes to the desktop's program for documents.
     stitchora.Command(32082);
-    EXPECT_EQ(opener.Opened(), (folder / "DOC/stitchora_ru.doc").string() + "\n");
+    EXPECT_EQ(stitchora.Opened(), std::vector<CString>{CJourneyHome::Cp(folder / "DOC/stitchora_ru.doc")});
     EXPECT_TRUE(stitchora.Quit());
 }
 

@@ -163,10 +163,7 @@ std::set<std::string> Listing(const CJourneyHome& home) {
 
 TEST(Journeys, InstallAndRemove) {
     CJourneyHome home("install");
-    const char* oldHome = std::getenv("HOME");
-    const std::string savedHome = oldHome != nullptr ? oldHome : "";
-    fs::create_directories(home.Root() / "home");
-    setenv("HOME", (home.Root() / "home").c_str(), 1);
+    home.MoveUserHome();
     CScreenshots shots("install");
     const fs::path folder = home.Files() / "Kelvra";
     const fs::path applications = home.Data() / "applications";
@@ -326,9 +323,6 @@ TEST(Journeys, InstallAndRemove) {
     const std::set<std::string> expected = {"config", "data",        "files", "files/Kelvra", "files/Kelvra/mine.txt",
                                             "home",   "home/Desktop"};
     EXPECT_EQ(Listing(home), expected);
-
-    if (oldHome != nullptr)
-        setenv("HOME", savedHome.c_str(), 1);
 }
 
 // A set-up walked to the program group page and cancelled there: the folder it made for the installation goes
@@ -337,13 +331,7 @@ TEST(Journeys, CancelledSetupLeavesNoFolder) {
     CJourneyHome home("setup-cancelled");
     const fs::path folder = home.Files() / "Kelvra" / "Suite";
     // The desktop's opener, as the web link hands it the address.
-    const fs::path bin = home.Root() / "bin";
-    fs::create_directories(bin);
-    const fs::path opened = home.Root() / "opened.txt";
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
-    const std::string savedPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
-    setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+    const platform::testing::RecordingOpener opener(home.Root() / "bin");
     CDialogScript script;
     script.When(kSetupSheetId)
         .Then([](IModalWindow& window) {
@@ -370,11 +358,7 @@ TEST(Journeys, CancelledSetupLeavesNoFolder) {
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_FALSE(fs::exists(home.Files() / "Kelvra"));
     EXPECT_TRUE(fs::is_directory(home.Files()));
-    setenv("PATH", savedPath.c_str(), 1);
-    std::ifstream in(opened);
-    std::string address;
-    std::getline(in, address);
-    EXPECT_EQ(address, std::string(ProductWebAddress));
+    EXPECT_EQ(opener.Opened(), std::string(ProductWebAddress) + "\n");
 }
 
 // The wizard opens in the middle of the screen, here where no window manager places it.

@@ -85,9 +85,25 @@ CJourneyHome::CJourneyHome(const std::string& name) {
 }
 
 CJourneyHome::~CJourneyHome() {
+    if (m_homeMoved) {
+        if (m_savedHome)
+            setenv("HOME", m_savedHome->c_str(), 1);
+        else
+            unsetenv("HOME");
+    }
     m_hooks.Clear();
     std::error_code ignored;
     fs::remove_all(m_root, ignored);
+}
+
+void CJourneyHome::MoveUserHome() {
+    if (!m_homeMoved) {
+        const char* home = std::getenv("HOME");
+        m_savedHome = home != nullptr ? std::optional<std::string>(home) : std::nullopt;
+        m_homeMoved = true;
+    }
+    fs::create_directories(m_root / "home");
+    setenv("HOME", (m_root / "home").c_str(), 1);
 }
 
 CString CJourneyHome::Cp(const fs::path& path) {
@@ -244,8 +260,6 @@ bool CStitchoraRun::Run(std::vector<CString> arguments, CString resourceLibrary)
     start.screen = CSize(1280, 1000);
     start.systemWindowHooks = false;
     const bool started = StartStitchoraWith(m_hooks, start);
-    // An exported file is opened in the user's viewer; here it is only noted.
-    m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
     PumpEvents();
     m_frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
     m_frameAlive = m_frame;

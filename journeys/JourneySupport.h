@@ -6,6 +6,7 @@
 #include "platform/Hook.h"
 #include "platform/MessageBox.h"
 #include "platform/WinTypes.h"
+#include "platform/testing/RecordingOpener.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,9 @@ public:
     CJourneyHome& operator=(const CJourneyHome&) = delete;
 
     const fs::path& Root() const { return m_root; }
+    // Makes the folder "home" below the root the user's home (HOME) until the journey home goes, as a set-up
+    // puts its desktop link there.
+    void MoveUserHome();
     fs::path Files() const { return m_root / "files"; }
     fs::path Data() const { return m_root / "data"; }
     // The path as the programs hold it (cp1251).
@@ -80,6 +85,8 @@ public:
 private:
     fs::path m_root;
     platform::HookSet m_hooks;
+    bool m_homeMoved = false;
+    std::optional<std::string> m_savedHome; // HOME before MoveUserHome; none when it was not set
 };
 
 // Runs the event loop until what was shown is mapped, sized and painted on the display.
@@ -126,16 +133,17 @@ public:
     // A command as a menu or an accelerator sends it; fails the journey when the menu shows it greyed.
     void Command(UINT id);
     bool IsEnabled(UINT id);
-    // The exported files the program would have shown in the user's viewer.
-    const std::vector<CString>& Opened() const { return m_opened; }
+    // What the program handed the desktop's opener (exported files, the manual), in order.
+    std::vector<CString> Opened() const { return m_opener.Targets(); }
 
 private:
     bool Run(std::vector<CString> arguments, CString resourceLibrary);
+    // The desktop's opener replaced for the whole run, so nothing comes up on the test's screen.
+    platform::testing::RecordingOpener m_opener;
     platform::HookSet m_hooks;
     CMainFrame* m_frame = nullptr;
     // Whether the frame still lives: a command may have closed it.
     wxWeakRef<wxWindow> m_frameAlive;
-    std::vector<CString> m_opened;
 };
 
 // Tintarium through its real start-up on a palette file, as the palette association starts it; its main window,

@@ -18,6 +18,7 @@
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
 #include "platform/CodePage.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"

@@ -23,6 +23,8 @@ CString GroupedOrBlank(DWORD number) {
 } // namespace
 
 CString FormatColorCell(const CPaletteColor& c, int id) {
+    if (const CString* note = ColorNoteText(c, id, COLUMN_COLOR_TYPE))
+        return *note;
     switch (id) {
     case COLUMN_MFG_CODE:
         return c.m_mfgCode;
@@ -40,16 +42,6 @@ CString FormatColorCell(const CPaletteColor& c, int id) {
         return Printf("%.3f", static_cast<double>(c.m_gramsTube));
     case COLUMN_TOTAL_GRAMS:
         return Printf("%.3f", c.GetTotalGrams());
-    case COLUMN_COLOR_TYPE:
-        return c.m_colorType;
-    case COLUMN_TYPE_COLOR:
-        return c.m_typeColor;
-    case COLUMN_DURABILITY:
-        return c.m_durability;
-    case COLUMN_SAFE_COLOR:
-        return c.m_safeColor;
-    case COLUMN_MISC_INFO:
-        return c.m_miscInfo;
     case COLUMN_TUBE_REMAINDER:
         return c.FormatTubeRemainder();
     case COLUMN_REGISTER:

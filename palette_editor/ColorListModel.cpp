@@ -5,6 +5,7 @@
 #include "foundation/RegistryKey.h"
 #include "foundation/StringResources.h"
 #include "foundation/Texts.h"
+#include "palette/ColorCellText.h"
 #include "palette/ColorSet.h"
 #include "palette_editor/ColorSet.h"
 
@@ -199,27 +200,16 @@ int CColorListModel::GetColumnValueKind(int id) {
 }
 
 bool CColorListModel::SetColumnTextField(int id, CPaletteColor& color, const CString& text) {
+    if (CString* note = ColorNoteText(color, id, COLUMN_COLOR_TYPE)) {
+        *note = text;
+        return true;
+    }
     switch (id) {
     case COLUMN_MFG:
         color.m_mfgCode = text;
         return true;
     case COLUMN_DESCRIPTION:
         color.m_nick = text;
-        return true;
-    case COLUMN_COLOR_TYPE:
-        color.m_colorType = text;
-        return true;
-    case COLUMN_TYPE_COLOR:
-        color.m_typeColor = text;
-        return true;
-    case COLUMN_DURABILITY:
-        color.m_durability = text;
-        return true;
-    case COLUMN_SAFE_COLOR:
-        color.m_safeColor = text;
-        return true;
-    case COLUMN_MISC:
-        color.m_miscInfo = text;
         return true;
     case COLUMN_GLOSS:
         color.m_shine = text;
@@ -233,6 +223,8 @@ bool CColorListModel::SetColumnTextField(int id, CPaletteColor& color, const CSt
 }
 
 CString CColorListModel::FormatCell(const CPaletteColor& c, int id) {
+    if (const CString* note = ColorNoteText(c, id, COLUMN_COLOR_TYPE))
+        return *note;
     switch (id) {
     case COLUMN_MFG:
         return c.m_mfgCode;
@@ -246,16 +238,6 @@ CString CColorListModel::FormatCell(const CPaletteColor& c, int id) {
         return FormatPackagePrice(c.m_tubePriceCent);
     case COLUMN_GRAMS_PACKAGE:
         return FormatString("%.1f", static_cast<double>(c.m_gramsTube));
-    case COLUMN_COLOR_TYPE:
-        return c.m_colorType;
-    case COLUMN_TYPE_COLOR:
-        return c.m_typeColor;
-    case COLUMN_DURABILITY:
-        return c.m_durability;
-    case COLUMN_SAFE_COLOR:
-        return c.m_safeColor;
-    case COLUMN_MISC:
-        return c.m_miscInfo;
     case COLUMN_RED_DOMINANCE:
         return FormatString("%d", c.GetRedDominance());
     case COLUMN_GREEN_DOMINANCE:

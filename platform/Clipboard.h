@@ -1,8 +1,9 @@
 #pragma once
 // The clipboard: texts in cp1251 and pictures as packed 24-bit DIBs (a 40-byte BITMAPINFOHEADER, no
 // colour table, rows bottom-up, each padded to 4 bytes). The GUI installs the system clipboard
-// (platform/ui/GuiClipboard.h); tests use the in-memory one. Every call answers false when the clipboard
-// is busy or none is installed. Putting something on the clipboard replaces what was there.
+// (platform/ui/GuiClipboard.h); tests use the in-memory one (platform/testing/MemoryClipboard.h). Every call
+// answers false when the clipboard is busy or none is installed. Putting something on the clipboard replaces what
+// was there.
 
 #include "platform/Hook.h"
 #include "platform/WinTypes.h"
@@ -27,32 +28,6 @@ public:
 ScopedHook<IClipboard*> InstallClipboard(IClipboard* clipboard);
 // The installed clipboard, or one that refuses everything.
 IClipboard& Clipboard();
-
-// For tests: holds one text or one picture; SetBusy makes every call fail as when another program holds the
-// clipboard open. Installed for its lifetime.
-class CMemoryClipboard : public IClipboard {
-public:
-    CMemoryClipboard();
-    ~CMemoryClipboard() override;
-    CMemoryClipboard(const CMemoryClipboard&) = delete;
-    CMemoryClipboard& operator=(const CMemoryClipboard&) = delete;
-
-    void SetBusy(bool busy) { m_busy = busy; }
-
-    bool SetText(const CString& text) override;
-    bool GetText(CString& text) override;
-    bool SetPicture(std::span<const BYTE> dib) override;
-    bool GetPicture(std::vector<BYTE>& dib) override;
-    bool HasText() override { return !m_busy && m_hasText; }
-    bool HasPicture() override { return !m_busy && !m_picture.empty(); }
-
-private:
-    ScopedHook<IClipboard*> m_installed;
-    bool m_busy = false;
-    bool m_hasText = false;
-    CString m_text;
-    std::vector<BYTE> m_picture;
-};
 
 // Pictures with a longer edge are refused.
 constexpr int kMaxDibEdge = 32767;

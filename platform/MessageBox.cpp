@@ -48,20 +48,6 @@ bool IsMessageBoxButton(UINT flags, int result) {
     }
 }
 
-CMessageBoxRecorder::CMessageBoxRecorder() : m_installed(InstallMessageBoxHandler(this)) {}
-
-CMessageBoxRecorder::~CMessageBoxRecorder() = default;
-
-int CMessageBoxRecorder::Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) {
-    int result = ClosedMessageBoxResult(flags);
-    if (!m_script.empty()) {
-        result = m_script.front();
-        m_script.pop_front();
-    }
-    m_boxes.push_back({owner, text, caption, flags, result});
-    return result;
-}
-
 } // namespace platform
 
 int MessageBox(wxWindow* owner, const CString& text, const CString& caption, UINT flags) {

@@ -9,6 +9,9 @@
 #  - tests/ and testing/ headers are included only by test code (tests/, testing/, bench/, fuzz/). A folder's tests
 #    follow the folder's own rule: headless tests use headless code, tests in ui/tests use the ui/ halves too.
 #  - bench/ and fuzz/ stand above every library and are headless: they use any folder's headless code.
+#  - Test doubles and hooks only tests install live in test code: outside it no name (comments and strings aside)
+#    ends in Recorder, has Fake, Mock or Stub as its last word or before another, or says ForTest(s/ing). The
+#    program's own recorders are listed below.
 set -euo pipefail
 
 root=${1:-"$(dirname "$0")/.."}
@@ -32,10 +35,13 @@ for f in $folders bench fuzz; do
 done
 [ ${#scan[@]} -gt 0 ] || exit 0
 
+# Names of that form that are the program's own: the undo history's recorder of one edit.
+own_names='CUndoRecorder UndoRecorder'
+
 # xargs may start awk more than once; any run that found a fault fails the check.
 if ! find "${scan[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
                             -o -name '*.inc' -o -name '*.in' \) -print0 | sort -z |
-    xargs -0 -r awk -v folders="$folders" '
+    xargs -0 -r awk -v folders="$folders" -v own="$own_names" '
 # Folds "a/./b/../c" to "a/c"; a path that climbs above the tree comes back starting with "..".
 function normalise(path,   parts, n, out, m, i, s) {
     n = split(path, parts, "/")
@@ -62,7 +68,23 @@ function report(msg) {
     printf "%s:%d: %s\n", FILENAME, FNR, msg
     bad++
 }
+# The first name on the line that a test double or a test-only hook would have; "" for none.
+function testname(line,   t) {
+    gsub(/"([^"\\]|\\.)*"/, "\"\"", line)
+    gsub(/\/\*.*\*\//, " ", line)
+    sub(/\/\/.*/, "", line)
+    while (match(line, /[A-Za-z_][A-Za-z0-9_]*/)) {
+        t = substr(line, RSTART, RLENGTH)
+        line = substr(line, RSTART + RLENGTH)
+        if (t in ownname) continue
+        if (t ~ /Recorder$/ || t ~ /(Fake|Mock|Stub)([A-Z0-9_]|$)/ || t ~ /For(Test|Tests|Testing)([A-Z0-9_]|$)/)
+            return t
+    }
+    return ""
+}
 BEGIN {
+    n = split(own, ownlist, " ")
+    for (i = 1; i <= n; i++) ownname[ownlist[i]] = 1
     n = split(folders, list, " ")
     for (i = 1; i <= n; i++) level[list[i]] = i
     level["bench"] = n + 1
@@ -74,6 +96,9 @@ FNR == 1 {
     sub(/\/[^\/]*$/, "", fromdir)
     fromui = hasdir(FILENAME, "ui") || from == "programs"
     fromtest = istest(FILENAME)
+}
+!fromtest && (double = testname($0)) != "" {
+    report("\"" double "\": a test double or test-only hook belongs in test code (tests/, testing/)")
 }
 /^[ \t]*#[ \t]*include[ \t]*[<"]/ {
     name = $0

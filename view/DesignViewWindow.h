@@ -59,11 +59,6 @@ public:
     virtual void Invalidate(bool erase) = 0;
     virtual void InvalidateRect(const CRect& rect, bool erase) = 0;
     virtual void InvalidateRgn(const CRgn& region, bool erase) = 0;
-    // The window's DC, a reference for compatible bitmaps; null when there is none.
-    virtual CDC* GetDC() = 0;
-    virtual void ReleaseDC(CDC* dc) = 0;
-    // Whether the window still exists (a reference DC is given back only then).
-    virtual bool IsWindow() const = 0;
 
     // The navigation window is open, or the setting that shows it is on.
     virtual bool WantsNavigationNotice() const = 0;
@@ -85,10 +80,6 @@ public:
     virtual int GetCurPartIndex() const = 0;
     virtual void UpdatePaletteList(bool keepPosition, int partIndex) = 0;
 
-    // The window's image view of its working design over a render bitmap (shown, not copied); null when the
-    // window makes none, and the view then uses its own headless one.
-    virtual std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap* bitmap, bool fitToWindow) = 0;
-
     // The working design changed: the window asks the view, once the event under way is done, to bring what shows
     // the design up to date (CTabViewCore::ShowDesignChanges); a window without an event loop does nothing.
     virtual void PostDesignChanges() {}
@@ -100,6 +91,6 @@ protected:
 };
 
 // The design view's window as the export renderer reaches it (the word-chart selections of exports); null while
-// none is installed, and exports then carry no selections. The program installs none yet; tests install theirs.
+// none is installed, and exports then carry no selections. The design view installs itself while it lives.
 IDesignViewWindow* GetDesignViewWindow();
 platform::ScopedHook<IDesignViewWindow*> InstallDesignViewWindow(IDesignViewWindow* window);

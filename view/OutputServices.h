@@ -44,14 +44,6 @@ public:
     virtual bool DrawToBmp(CDC* dc, CPattern& design, CBmpByRows& file) = 0;
 };
 
-// The reference device context of exports (the design view's window DC) for the life of the object.
-class IReferenceDC {
-public:
-    virtual ~IReferenceDC() = default;
-    // Null when there is no design view.
-    virtual CDC* GetDC() = 0;
-};
-
 class IOutputServices {
 public:
     virtual ~IOutputServices() = default;
@@ -65,7 +57,6 @@ public:
         return false;
     }
     virtual std::unique_ptr<IColorMap> CreateColorMap(CPattern& /*design*/) { return nullptr; }
-    virtual std::unique_ptr<IReferenceDC> CreateReferenceDC() { return nullptr; }
     // Cuts the whole picture (a 24-bit BMP) into the sheets the settings ask for, written beside `target`.
     virtual bool ExportSheets(const CString& /*picture*/, const CSize& /*sheetCount*/, double /*widthInches*/,
                               double /*heightInches*/, const CBeadAreaInfo& /*area*/,

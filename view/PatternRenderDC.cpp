@@ -1,25 +1,13 @@
 #include "view/PatternRenderDC.h"
 
 #include "platform/dc/Surface.h"
-#include "view/DesignViewWindow.h"
 
 #include <cstring>
 
-CPatternRenderDC::CPatternRenderDC(CDC* refDC, IDesignViewWindow* window) : m_pRefDC(refDC), m_window(window) {
-    if (m_pRefDC == nullptr && m_window != nullptr) {
-        m_pRefDC = m_window->GetDC();
-        m_bReleaseRef = m_pRefDC != nullptr;
-    }
-    if (m_pRefDC == nullptr) {
-        m_pRefDC = &m_screen;
-    }
-}
+CPatternRenderDC::CPatternRenderDC(CDC* refDC) : m_pRefDC(refDC != nullptr ? refDC : &m_screen) {}
 
 CPatternRenderDC::~CPatternRenderDC() {
     m_memDC.DeleteDC();
-    if (m_bReleaseRef && m_window != nullptr && m_window->IsWindow()) {
-        m_window->ReleaseDC(m_pRefDC);
-    }
 }
 
 bool CPatternRenderDC::CopyBitmap(CBitmap* source) {

@@ -4,13 +4,10 @@
 
 #include "platform/dc/DC.h"
 
-class IDesignViewWindow;
-
 class CPatternRenderDC {
 public:
-    // With a reference DC, else the window's DC (given back when the buffer goes, if the window still exists),
-    // else the screen.
-    CPatternRenderDC(CDC* refDC, IDesignViewWindow* window);
+    // With a reference DC, else the screen's.
+    explicit CPatternRenderDC(CDC* refDC);
     ~CPatternRenderDC();
     CPatternRenderDC(const CPatternRenderDC&) = delete;
     CPatternRenderDC& operator=(const CPatternRenderDC&) = delete;
@@ -24,9 +21,7 @@ public:
     CDC* m_pRefDC = nullptr;
     CBitmap m_bitmap;
     CDC m_memDC;
-    bool m_bReleaseRef = false;
 
 private:
-    IDesignViewWindow* m_window = nullptr;
     CScreenDC m_screen;
 };

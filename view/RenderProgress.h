@@ -1,6 +1,6 @@
 #pragma once
 // The progress bar of long renders: the one progress interface, reached through an installed sink. Without one
-// no bar is shown; the program installs none yet, tests install their recorders.
+// no bar is shown; the main frame installs its status bar's.
 
 #include "platform/Hook.h"
 #include "platform/Progress.h"

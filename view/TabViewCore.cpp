@@ -287,14 +287,7 @@ COLORREF CTabViewCore::GetDesignBackColor() const {
 }
 
 std::unique_ptr<IPatternImageView> CTabViewCore::MakePatternImageView(CBitmap* bitmap, bool fitToWindow) {
-    std::unique_ptr<IPatternImageView> view;
-    if (m_window != nullptr) {
-        view = m_window->CreatePatternImageView(bitmap, fitToWindow);
-    }
-    if (!view) {
-        view = std::make_unique<CPlainPatternImageView>(m_window, bitmap, fitToWindow, &m_shrinkRoom);
-    }
-    return view;
+    return std::make_unique<CPlainPatternImageView>(m_window, bitmap, fitToWindow, &m_shrinkRoom);
 }
 
 bool CTabViewCore::RenderPattern(CDC* refDC, bool fitToWindow, const CString& caption) {
@@ -306,7 +299,7 @@ bool CTabViewCore::RenderPattern(CDC* refDC, bool fitToWindow, const CString& ca
     CPatternRenderDC* buffer = m_pRenderDC.get();
     if (buffer == nullptr || !buffer->HasBitmap() || !IsRenderableDesign(m_pattern) ||
         buffer->GetSize() != GetViewRenderSize(m_pattern)) {
-        fresh = std::make_unique<CPatternRenderDC>(refDC, m_window);
+        fresh = std::make_unique<CPatternRenderDC>(refDC);
         buffer = fresh.get();
     }
     const bool rendered = RenderIntoImageView(*buffer, fitToWindow, caption);
@@ -512,7 +505,7 @@ CPatternRenderDC* CTabViewCore::GetRepaintBuffer(const std::vector<CIntPair>& ce
     if (!m_pPatternImage || m_pPatternImage->GetBitmap() == nullptr) {
         return nullptr;
     }
-    auto buffer = std::make_unique<CPatternRenderDC>(nullptr, m_window);
+    auto buffer = std::make_unique<CPatternRenderDC>(nullptr);
     if (!buffer->CopyBitmap(m_pPatternImage->GetBitmap())) {
         return nullptr;
     }

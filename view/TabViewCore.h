@@ -23,10 +23,7 @@
 #include <utility>
 #include <vector>
 
-// Opens an exported file for the user; the desktop's program unless a test installs a recorder.
-using ExportedFileOpener = std::function<void(const CString& path)>;
-platform::ScopedHook<ExportedFileOpener> InstallExportedFileOpener(ExportedFileOpener opener);
-// Opens an exported file through the installed opener, else with the desktop's program.
+// Opens an exported file with the desktop's program; tells the user when none came up.
 void OpenExportedDocument(const CString& path);
 
 // 5..3000 by unsigned comparison: a negative value gives 3000.

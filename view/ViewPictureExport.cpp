@@ -73,13 +73,7 @@ private:
     CString m_path;
 };
 
-platform::Hook<ExportedFileOpener> g_opener;
-
 } // namespace
-
-platform::ScopedHook<ExportedFileOpener> InstallExportedFileOpener(ExportedFileOpener opener) {
-    return platform::ScopedHook<ExportedFileOpener>(g_opener, std::move(opener));
-}
 
 bool CTabViewCore::ChooseExportFile(CString& path, const CString& title, UINT templateId) {
     IOutputServices* output = GetOutputServices();
@@ -101,10 +95,6 @@ bool CTabViewCore::ChooseExportFile(CString& path, const CString& title, UINT te
 }
 
 void OpenExportedDocument(const CString& path) {
-    if (const ExportedFileOpener& opener = g_opener.Get()) {
-        opener(path);
-        return;
-    }
     // The file is written either way; the user hears why it did not come up and where it is.
     if (platform::Shell::Open(path) != platform::Shell::Result::Ok)
         MessageBoxText(FormatString(LoadResString(kNoViewer).c_str(), path.c_str()), MB_ICONEXCLAMATION);

@@ -8,7 +8,7 @@
 #include "palette/PaletteColor.h"
 #include "platform/CodePage.h"
 #include "platform/Hook.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 

@@ -4,7 +4,7 @@
 #include "foundation/ProgramNames.h"
 #include "platform/CodePage.h"
 #include "platform/Link.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
 
 #include <gtest/gtest.h>

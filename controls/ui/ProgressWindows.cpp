@@ -36,6 +36,20 @@ int PutCaption(wxWindow* statusBar, wxWeakRef<CCaptionProgress>& caption, const 
     return width;
 }
 
+// The status bar a progress shows in: null, and nothing shown, when the work is too short for a bar (`wanted`
+// false) or the host has no status bar.
+wxWindow* ShownStatusBar(IMainFrame* host, bool wanted, bool& shown) {
+    wxWindow* statusBar = wanted ? StatusBarOf(host) : nullptr;
+    shown = statusBar != nullptr;
+    return statusBar;
+}
+
+// The bar's place right of the caption: the status bar's height, the rest of its width (at least 1).
+wxRect BarRect(wxWindow* statusBar, int left) {
+    const wxSize size = statusBar->GetClientSize();
+    return wxRect(wxPoint(left, 0), wxSize(std::max(size.x - left, 1), size.y));
+}
+
 void RemoveBar(IMainFrame* host, wxWindow* caption, wxWindow* bar) {
     if (host != nullptr)
         host->ClearStatusInfo();
@@ -80,22 +94,15 @@ CCaptionedProgress::~CCaptionedProgress() {
 bool CCaptionedProgress::Create(int32_t range, const CString& caption) {
     m_position = 0;
     int32_t barRange = range;
-    if (!m_scale.Choose(m_autoScale, range, m_minimumRange, barRange)) {
-        m_shown = false;
+    const bool wanted = m_scale.Choose(m_autoScale, range, m_minimumRange, barRange);
+    wxWindow* statusBar = ShownStatusBar(m_host, wanted, m_shown);
+    if (statusBar == nullptr)
         return true;
-    }
-    wxWindow* statusBar = StatusBarOf(m_host);
-    if (statusBar == nullptr) {
-        m_shown = false;
-        return true;
-    }
-    m_shown = true;
-    const wxSize size = statusBar->GetClientSize();
     if (!caption.empty())
         m_captionWidth = MeasureProgressCaption(caption);
-    const int left = PutCaption(statusBar, m_caption, caption, m_captionWidth, m_captionWidth + 70 < size.x);
-    m_bar = new CGradientProgressCtrl(statusBar, wxPoint(left, 0), wxSize(std::max(size.x - left, 1), size.y),
-                                      m_showPercent);
+    const bool room = m_captionWidth + 70 < statusBar->GetClientSize().x;
+    const wxRect place = BarRect(statusBar, PutCaption(statusBar, m_caption, caption, m_captionWidth, room));
+    m_bar = new CGradientProgressCtrl(statusBar, place.GetPosition(), place.GetSize(), m_showPercent);
     m_bar->SetRange(0, barRange);
     return true;
 }
@@ -136,21 +143,13 @@ CPlainProgress::~CPlainProgress() {
 }
 
 bool CPlainProgress::Create(int32_t range, const CString& caption) {
-    if (range < m_minimumRange) {
-        m_shown = false;
+    wxWindow* statusBar = ShownStatusBar(m_host, range >= m_minimumRange, m_shown);
+    if (statusBar == nullptr)
         return true;
-    }
-    wxWindow* statusBar = StatusBarOf(m_host);
-    if (statusBar == nullptr) {
-        m_shown = false;
-        return true;
-    }
-    m_shown = true;
-    const wxSize size = statusBar->GetClientSize();
-    const int left = PutCaption(statusBar, m_caption, caption, 200, size.x > 270);
+    const bool room = statusBar->GetClientSize().x > 270;
+    const wxRect place = BarRect(statusBar, PutCaption(statusBar, m_caption, caption, 200, room));
     // The bar runs from 1 to the range.
-    m_bar = new wxGauge(statusBar, wxID_ANY, std::max(range - 1, 1), wxPoint(left, 0),
-                        wxSize(std::max(size.x - left, 1), size.y));
+    m_bar = new wxGauge(statusBar, wxID_ANY, std::max(range - 1, 1), place.GetPosition(), place.GetSize());
     return true;
 }
 

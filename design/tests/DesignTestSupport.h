@@ -7,7 +7,7 @@
 #include "foundation/RegistryKey.h"
 #include "palette/ColorSet.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/Resources.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"

@@ -6,7 +6,7 @@
 #include "foundation/RegistryKey.h"
 #include "foundation/SealedBlob.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
 

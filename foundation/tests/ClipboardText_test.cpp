@@ -1,6 +1,6 @@
 #include "foundation/ClipboardText.h"
 
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "foundation/RegistryKey.h"
 #include "platform/CodePage.h"
 #include "platform/Desktop.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "imaging/ImageBMP.h"
 #include "imaging/ImageGIF.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>

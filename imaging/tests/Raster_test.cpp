@@ -1,6 +1,6 @@
 #include "imaging/Image.h"
 #include "imaging/ImageBMP.h"
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/imagekit/KitImage.h"
 #include "platform/imagekit/Limits.h"
 

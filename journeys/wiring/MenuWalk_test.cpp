@@ -12,7 +12,7 @@
 #include "app/ui/AppStatusBar.h"
 #include "design/PatternKind.h"
 #include "foundation/AppData.h"
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/Files.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/DialogScript.h"

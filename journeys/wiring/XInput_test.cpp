@@ -7,7 +7,7 @@
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/OfficeMenuPopup.h"
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"

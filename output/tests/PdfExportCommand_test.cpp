@@ -3,7 +3,7 @@
 #include "design/Pattern.h"
 #include "palette/PaletteColor.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"

@@ -13,7 +13,7 @@
 #include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/SettingsStore.h"
-#include "platform/pdf/PdfRecorder.h"
+#include "platform/testing/PdfRecorder.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/tests/TestSupport.h"

@@ -7,7 +7,6 @@
 #include "output/ImageSizeCheck.h"
 #include "output/PaletteExcelExport.h"
 #include "output/PictureExportRules.h"
-#include "output/PrinerOrWndDeviceContext.h"
 #include "output/PrintColorMap.h"
 #include "output/ui/ExportDialogs.h"
 #include "output/ui/MainWindow.h"
@@ -74,7 +73,6 @@ public:
         map->SetOrder(GetPaneColorOrder());
         return map;
     }
-    std::unique_ptr<IReferenceDC> CreateReferenceDC() override { return std::make_unique<CPrinerOrWndDeviceContext>(); }
     bool ExportSheets(const CString& picture, const CSize& sheetCount, double widthInches, double heightInches,
                       const CBeadAreaInfo& area, const CImageExportParam& parameters, bool mirror,
                       const CString& target) override {
@@ -126,26 +124,24 @@ public:
         RunExportErrorDialog(copy, false);
         return true;
     }
-    // One legend per export: laid out first, then drawn into the picture file with the same reference DC.
+    // One legend per export: laid out first, then drawn into the picture file, both on memory DCs made like
+    // the screen's.
     bool LayoutColorMap(CPattern& design, int width, int height, int /*position*/, CSize& size) override {
         m_map = CreateColorMap(design);
-        m_reference = CreateReferenceDC();
-        m_map->Layout(m_reference->GetDC(), design, CSize(width, height), size);
+        m_map->Layout(nullptr, design, CSize(width, height), size);
         return true;
     }
     bool DrawColorMapToBmp(CPattern& design, CBmpByRows& file, int /*width*/, int /*height*/,
                            int /*position*/) override {
-        if (m_map == nullptr || m_reference == nullptr)
+        if (m_map == nullptr)
             return false;
-        const bool ok = m_map->DrawToBmp(m_reference->GetDC(), design, file);
+        const bool ok = m_map->DrawToBmp(nullptr, design, file);
         m_map.reset();
-        m_reference.reset();
         return ok;
     }
 
 private:
     std::unique_ptr<IColorMap> m_map;
-    std::unique_ptr<IReferenceDC> m_reference;
 };
 
 COutputServices g_services;

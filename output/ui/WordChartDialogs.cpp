@@ -139,6 +139,10 @@ void CWordChartDlg::PostRefreshGUI() {
         kMsgRefreshGUI.Post(this);
 }
 
+BYTE CWordChartDlg::ChosenMarkerStyle(UINT listId) const {
+    return MarkerStyleOf(*this, listId);
+}
+
 void CWordChartDlg::RedrawView() {
     m_view.RedrawDesign(true, CString());
 }
@@ -443,19 +447,9 @@ BOOL CLegendDlgCommon::OnCommand(UINT id, UINT code) {
         BuildRows();
         RedrawView();
         return TRUE;
-    case IDC_STYLE:
-        if (code == CBN_SELCHANGE) {
-            m_data.markerStyle = MarkerStyleOf(*this, IDC_STYLE);
-            PostRefreshGUI();
-        }
-        return TRUE;
     default:
-        return CWordChartDlg::OnCommand(id, code);
+        return CWordChartDlgKeeping::OnCommand(id, code);
     }
-}
-
-void CLegendDlgCommon::OnListChanged(UINT) {
-    PostRefreshGUI();
 }
 
 void CLegendDlgCommon::OnRefreshGUI() {
@@ -563,19 +557,9 @@ BOOL CLegendDlgBell::OnCommand(UINT id, UINT code) {
         BuildRows();
         kMsgRefreshGUI.Post(this);
         return TRUE;
-    case IDC_STYLE:
-        if (code == CBN_SELCHANGE) {
-            m_data.markerStyle = MarkerStyleOf(*this, IDC_STYLE);
-            PostRefreshGUI();
-        }
-        return TRUE;
     default:
-        return CWordChartDlg::OnCommand(id, code);
+        return CWordChartDlgKeeping::OnCommand(id, code);
     }
-}
-
-void CLegendDlgBell::OnListChanged(UINT) {
-    PostRefreshGUI();
 }
 
 void CLegendDlgBell::DrawSelection(CDC* dc, const CRect& drawRect) {

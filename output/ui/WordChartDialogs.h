@@ -58,6 +58,8 @@ protected:
     void PostRefreshGUI();
     // Takes the choices into the window's record and the design before the window goes.
     virtual void SaveChoices() {}
+    // The marker style chosen in a list of "row number" / "plus sign": 0 or 1.
+    BYTE ChosenMarkerStyle(UINT listId) const;
 
     CTabView& m_view;
     CPattern& m_design;
@@ -71,11 +73,14 @@ private:
     bool m_closing = false;
 };
 
-// A word-chart window whose choices outlive it: read when it is made, stored when it goes.
+// A word-chart window whose choices outlive it: read when it is made, stored when it goes. Its marker style list
+// and its row lists act at once: a chosen style or row shows in the view.
 template <class Data>
 class CWordChartDlgKeeping : public CWordChartDlg {
 public:
     using CData = Data;
+    static constexpr UINT kStyleList = 1912;
+
     CWordChartDlgKeeping(UINT templateId, CTabView& view, CWordChartWindow*& slot, wxWindow* parent)
         : CWordChartDlg(templateId, view, slot, parent) {
         m_data.Load();
@@ -83,6 +88,17 @@ public:
     ~CWordChartDlgKeeping() override { m_data.Save(); }
 
 protected:
+    BOOL OnCommand(UINT id, UINT code) override {
+        if (id != kStyleList)
+            return CWordChartDlg::OnCommand(id, code);
+        if (code == CBN_SELCHANGE) {
+            m_data.markerStyle = ChosenMarkerStyle(kStyleList);
+            PostRefreshGUI();
+        }
+        return TRUE;
+    }
+    void OnListChanged(UINT) override { PostRefreshGUI(); }
+
     Data m_data;
 };
 
@@ -129,7 +145,7 @@ public:
     enum : UINT {
         IDD = 2119,
         IDC_ROWS = 2135,
-        IDC_STYLE = 1912,
+        IDC_STYLE = kStyleList,
         IDC_HELP = 1362,
         IDC_MARKERS = 2108,
         IDC_NUMBERS = 2109,
@@ -148,7 +164,6 @@ protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;
     BOOL OnCommand(UINT id, UINT code) override;
-    void OnListChanged(UINT id) override;
     void SaveChoices() override;
 
 private:
@@ -165,7 +180,7 @@ public:
         IDD = 2107,
         IDC_UPPER = 2110,
         IDC_LOWER = 2114,
-        IDC_STYLE = 1912,
+        IDC_STYLE = kStyleList,
         IDC_HELP = 1362,
         IDC_MARKERS = 2108,
         IDC_UPPER_NUMBERS = 2109,
@@ -188,7 +203,6 @@ protected:
     void CreateControls() override;
     BOOL OnInitDialog() override;
     BOOL OnCommand(UINT id, UINT code) override;
-    void OnListChanged(UINT id) override;
     void SaveChoices() override;
 
 private:

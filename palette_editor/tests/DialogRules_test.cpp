@@ -2,6 +2,7 @@
 #include "palette_editor/ColumnChoice.h"
 
 #include "palette_editor/tests/EditorTestSupport.h"
+#include "platform/testing/MessageBoxRecorder.h"
 
 using namespace editor_test;
 using namespace tintarium;

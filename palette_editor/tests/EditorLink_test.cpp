@@ -2,6 +2,7 @@
 
 #include "foundation/FilesAndFolders.h"
 #include "palette_editor/tests/EditorTestSupport.h"
+#include "platform/testing/MessageBoxRecorder.h"
 
 using namespace editor_test;
 using namespace tintarium;

@@ -5,7 +5,7 @@
 #include "palette_editor/PdfLayoutRules.h"
 #include "palette_editor/tests/EditorTestSupport.h"
 #include "platform/pdf/PdfLib.h"
-#include "platform/pdf/PdfRecorder.h"
+#include "platform/testing/PdfRecorder.h"
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
 

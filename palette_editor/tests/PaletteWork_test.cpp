@@ -5,6 +5,7 @@
 #include "foundation/Texts.h"
 #include "palette_editor/tests/EditorTestSupport.h"
 #include "platform/testing/FileSizeLimit.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PeakMemory.h"
 
 #include <fstream>

@@ -8,7 +8,7 @@
 #include "palette/PaletteColor.h"
 #include "panels/PanelsHost.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
 

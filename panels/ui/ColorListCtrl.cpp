@@ -532,12 +532,6 @@ void CColorListCtrl::OnRowClick(const CPoint& point, int item) {
     Invalidate();
     // Posted: the parent hears of it after the click has been handled.
     kMsgColorPaletteUsageChanged.Post(GetParent(), static_cast<WPARAM>(entry), static_cast<LPARAM>(enabled));
-    if (m_usageChanged) {
-        CallAfter([this, entry, enabled] {
-            if (m_usageChanged)
-                m_usageChanged(entry, enabled);
-        });
-    }
 }
 
 void CColorListCtrl::OnRightDown(const CPoint& point, bool ctrl) {

@@ -88,9 +88,6 @@ public:
     const CColorImageList& GetImageList();
     int GetSwatchWidth() const { return m_imageList.GetWidth(); }
 
-    // Called with (entry, enabled) after a usage click changed a colour.
-    void SetUsageChangedHandler(std::function<void(int, int)> handler) { m_usageChanged = std::move(handler); }
-
     const CColorListModel& GetModel() const { return m_model; }
     CColorListData& GetViewParams() { return m_viewParams; }
     int GetSelectedEntryIndex() const;
@@ -169,7 +166,6 @@ private:
     CColumnSortMarks m_marks;
     int m_listMode = 0;
     COLORREF m_backColor = RGB(255, 255, 255);
-    std::function<void(int, int)> m_usageChanged;
     wxWindow* m_notifyWindow = nullptr;
     wxWindow* m_messageWindow = nullptr;
     CPaletteCtrl* m_paletteCtrl = nullptr;

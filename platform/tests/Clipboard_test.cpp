@@ -1,4 +1,4 @@
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 
 #include <gtest/gtest.h>
 

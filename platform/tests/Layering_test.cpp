@@ -1,5 +1,6 @@
 // The include check of scripts/check-layering.sh, run on small trees written by the test: each case is one
-// include in one file, which the check lets pass or names by file and line.
+// include in one file, which the check lets pass or names by file and line. The same script keeps test doubles and
+// hooks only tests install out of the product's folders.
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,22 @@ void WriteTree(const TempFolder& tree, const std::vector<std::pair<std::string, 
     }
 }
 
+// Writes one file into a tree of its own and checks the verdict: nothing said, or one line naming the file and
+// the line `faultLine`.
+void ExpectVerdict(const std::string& file, const std::string& text, bool passes, int faultLine) {
+    TempFolder tree;
+    WriteTree(tree, {{file, text}});
+    const CheckResult result = RunCheck(tree.Path());
+    if (passes) {
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, "");
+    } else {
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.output.rfind(file + ":" + std::to_string(faultLine) + ": ", 0), 0u) << result.output;
+        EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << "one fault, one line";
+    }
+}
+
 struct Case {
     const char* file;
     const char* include; // the whole include line, written as the file's third line
@@ -124,17 +141,8 @@ const Case kCases[] = {
 TEST(LayeringCheckTest, PassesAllowedIncludesAndNamesTheFileAndLineOfAWrongOne) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.file) + ": " + c.include);
-        TempFolder tree;
-        WriteTree(tree, {{c.file, std::string("// A file of the tree.\n#include <vector>\n") + c.include + "\n"}});
-        const CheckResult result = RunCheck(tree.Path());
-        if (c.passes) {
-            EXPECT_EQ(result.status, 0);
-            EXPECT_EQ(result.output, "");
-        } else {
-            EXPECT_EQ(result.status, 1);
-            EXPECT_EQ(result.output.rfind(std::string(c.file) + ":3: ", 0), 0u) << result.output;
-            EXPECT_EQ(result.output.find('\n'), result.output.size() - 1) << "one fault, one line";
-        }
+        const std::string text = std::string("// A file of the tree.\n#include <vector>\n") + c.include + "\n";
+        ExpectVerdict(c.file, text, c.passes, 3);
     }
 }
 
@@ -168,6 +176,41 @@ TEST(LayeringCheckTest, ReadsTheOrderFromTheTreesCMakeLists) {
         const CheckResult result = RunCheck(tree.Path());
         EXPECT_EQ(result.status, 2);
         EXPECT_NE(result.output.find("STITCHORA_FOLDERS"), std::string::npos) << result.output;
+    }
+}
+
+struct NameCase {
+    const char* file;
+    const char* line; // written as the file's second line
+    bool passes;
+};
+
+const NameCase kNameCases[] = {
+    // Doubles and test-only hooks in a product library.
+    {"platform/pdf/PdfRecorder.h", "class PdfRecorder final : public IPdfLib {};", false},
+    {"platform/MessageBox.h", "class CMessageBoxRecorder : public IMessageBoxHandler {", false},
+    {"view/ViewExport.cpp", "struct CFakeOpener {};", false},
+    {"palette/ColorSet.h", "using MockStore = int;", false},
+    {"design/ui/Dialog.cpp", "static int g_stub_Answer = 0; int* StubAnswer();", false},
+    {"imaging/Image.h", "void SetClockForTest(int now);", false},
+    {"foundation/Texts.h", "void ResetForTesting();", false},
+    // The same in test code, and what only looks like one.
+    {"platform/testing/PdfRecorder.h", "class PdfRecorder final : public IPdfLib {};", true},
+    {"platform/ui/testing/DialogScript.h", "CMessageBoxRecorder m_recorder;", true},
+    {"view/tests/ViewTestWindow.h", "class CFakeOpener {};", true},
+    {"design/ui/tests/Dialog_test.cpp", "void SetClockForTest(int now);", true},
+    {"bench/view_render.cpp", "struct StubHost {};", true},
+    {"platform/MessageBox.h", "// tests install a recorder (platform/testing/MessageBoxRecorder.h)", true},
+    {"platform/MessageBox.cpp", "const char* kName = \"CMessageBoxRecorder\"; /* MockStore */", true},
+    {"design/UndoRecorder.h", "class CUndoRecorder { void Keep(); };", true},
+    {"view/ViewEditing.cpp", "#include \"design/UndoRecorder.h\"", true},
+    {"design/Pattern.h", "bool Stubborn(); int Mockup; void TestForTheme(); int RecorderCount;", true},
+};
+
+TEST(LayeringCheckTest, KeepsTestDoublesAndTestOnlyHooksOutOfTheProduct) {
+    for (const NameCase& c : kNameCases) {
+        SCOPED_TRACE(std::string(c.file) + ": " + c.line);
+        ExpectVerdict(c.file, std::string("#pragma once\n") + c.line + "\n", c.passes, 2);
     }
 }
 

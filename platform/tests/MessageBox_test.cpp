@@ -1,4 +1,4 @@
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 

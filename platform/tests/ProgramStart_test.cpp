@@ -1,5 +1,5 @@
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ProgramStart.h"
 #include "platform/Resources.h"
 

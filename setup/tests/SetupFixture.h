@@ -6,7 +6,7 @@
 #include "platform/CodePage.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "setup/InstallData.h"
 

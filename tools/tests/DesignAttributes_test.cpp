@@ -4,7 +4,7 @@
 #include "tools/tests/ToolsTestSupport.h"
 
 #include "foundation/ClipboardText.h"
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 
 #include <gtest/gtest.h>
 

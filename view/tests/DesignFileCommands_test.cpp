@@ -16,7 +16,7 @@
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
 

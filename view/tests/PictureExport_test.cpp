@@ -11,10 +11,10 @@
 #include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
 #include "view/ExportRenderer.h"
 

@@ -24,12 +24,6 @@ public:
         regions.push_back(*region.GetRegion());
         invalidations.push_back({region.GetRegion()->Box(), erase, false});
     }
-    CDC* GetDC() override {
-        ++dcsTaken;
-        return nullptr;
-    }
-    void ReleaseDC(CDC*) override { ++dcsReleased; }
-    bool IsWindow() const override { return true; }
     bool WantsNavigationNotice() const override { return navigation; }
     bool IsWordChartOpen(EWordChart chart) const override {
         for (EWordChart c : openCharts)
@@ -45,7 +39,6 @@ public:
     void UpdatePaletteList(bool keepPosition, int partIndex) override {
         paletteUpdates.push_back({keepPosition, partIndex});
     }
-    std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
     void PostDesignChanges() override { ++designChangePosts; }
     void OnDesignChangesShown(int changes) override { shownChanges.push_back(changes); }
 
@@ -61,7 +54,6 @@ public:
     CRect client;
     std::vector<Invalidation> invalidations;
     std::vector<platform::Region> regions;
-    int dcsTaken = 0, dcsReleased = 0;
     bool navigation = false;
     std::vector<EWordChart> openCharts;
     std::vector<Selection> selections;

@@ -80,9 +80,6 @@ public:
     void Invalidate(bool erase) override;
     void InvalidateRect(const CRect& rect, bool erase) override;
     void InvalidateRgn(const CRgn& region, bool erase) override;
-    CDC* GetDC() override { return nullptr; }
-    void ReleaseDC(CDC*) override {}
-    bool IsWindow() const override { return !IsBeingDeleted(); }
     bool WantsNavigationNotice() const override { return m_navigation.get() != nullptr; }
     bool IsWordChartOpen(EWordChart chart) const override { return GetWordChartWindow(chart) != nullptr; }
     void DrawWordChartSelection(EWordChart chart, CDC* dc, const CRect& drawRect) override;
@@ -94,7 +91,6 @@ public:
         if (GetToolHost() != nullptr)
             GetToolHost()->UpdatePaletteList(keepPosition, part);
     }
-    std::unique_ptr<IPatternImageView> CreatePatternImageView(CBitmap*, bool) override { return nullptr; }
     void PostDesignChanges() override;
     void OnDesignChangesShown(int changes) override;
 

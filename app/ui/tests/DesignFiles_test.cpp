@@ -17,6 +17,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"

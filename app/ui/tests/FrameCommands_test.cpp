@@ -13,12 +13,13 @@
 #include "foundation/StringResources.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/Link.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/RecordingOpener.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -104,7 +105,6 @@ protected:
         m_dir = fs::temp_directory_path() / ("stitchora-frame-commands-" + std::to_string(getpid()));
         program_test::UsePrivateFolders(m_dir, m_hooks);
         m_hooks.Add(InstallProgramShell(&m_shell));
-        m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
         m_design = platform::FromOsPath((m_dir / "Loom.wvd").string());
         CDesignSaveResult result;
         CPattern design = MakeExportLoom();
@@ -146,7 +146,8 @@ protected:
     platform::CMessageBoxRecorder m_boxes;
     platform::CMemoryClipboard m_clipboard;
     NoPrograms m_shell;
-    std::vector<CString> m_opened;
+    // The desktop's opener as the program starts it, writing down what it was asked to open.
+    platform::testing::RecordingOpener m_opener;
     CApp m_app;
     CMainFrame* m_frame = nullptr;
     CTabView* m_view = nullptr;
@@ -230,7 +231,7 @@ TEST_F(FrameCommands, PictureExportThroughARegisteredDialog) {
     EXPECT_TRUE(*Update(32066).Enabled());
     m_frame->ExecuteCommand(32066);
     const CString png = platform::FromOsPath((m_dir / "out.png").string());
-    ASSERT_EQ(m_opened, std::vector<CString>{png});
+    ASSERT_EQ(m_opener.Targets(), std::vector<CString>{png});
     CImage picture;
     ASSERT_TRUE(picture.LoadWithKit(png));
     EXPECT_EQ(picture.GetWidth(), 40);
@@ -264,7 +265,7 @@ TEST_F(FrameCommands, TheShowOnlyColoursWindowExportsTheWashedPicture) {
     const CString washed = exportTo("washed.png");
     platform::uitest::ClickButton(only->GetDlgItem(CDisplayOnlyColorsDialog::IDC_SAVE));
     PumpEvents();
-    ASSERT_EQ(m_opened, (std::vector<CString>{plain, washed}));
+    ASSERT_EQ(m_opener.Targets(), (std::vector<CString>{plain, washed}));
     // Column 1 holds the chosen colour; column 0 is washed out.
     EXPECT_EQ(pixel(washed, 15, 15), pixel(plain, 15, 15));
     EXPECT_NE(pixel(washed, 5, 15), pixel(plain, 5, 15));

@@ -8,7 +8,7 @@
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"

@@ -11,7 +11,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "imaging/Image.h"
 #include "palette/SymbolSet.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WxString.h"

@@ -11,7 +11,7 @@
 #include "foundation/AppData.h"
 #include "foundation/BuildDate.h"
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/DialogScript.h"

@@ -7,7 +7,7 @@
 #include "controls/ui/NumEdits.h"
 #include "controls/ui/StyleButtonWindows.h"
 #include "foundation/ui/RegisteredMessages.h"
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/WindowDrivers.h"
 

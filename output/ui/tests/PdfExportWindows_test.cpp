@@ -32,6 +32,7 @@
 #include "platform/Files.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"
+#include "platform/testing/RecordingOpener.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -63,7 +64,6 @@ protected:
         ASSERT_TRUE(m_folders.Written());
         m_hooks.Add(InstallOutputServices());
         m_hooks.Add(InstallPanelsServices());
-        m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
         CApp::Options options;
         options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
         options.arguments = {m_folders.DesignPath()};
@@ -103,7 +103,8 @@ protected:
 
     program_test::CProgramFolders m_folders{"pdf-windows"};
     platform::HookSet m_hooks;
-    std::vector<CString> m_opened;
+    // The desktop's opener as the program starts it, writing down what it was asked to open.
+    platform::testing::RecordingOpener m_opener;
     CApp m_app;
     CMainFrame* m_frame = nullptr;
     CTabView* m_view = nullptr;
@@ -127,7 +128,7 @@ TEST_F(PdfExportProgram, OkWritesTheChosenSectionsInTheChosenFontAndOpensTheDocu
         .Press(IDOK);
     m_frame->ExecuteCommand(32065);
     EXPECT_EQ(script.Pending(), 0u);
-    ASSERT_EQ(m_opened, std::vector<CString>{m_target});
+    ASSERT_EQ(m_opener.Targets(), std::vector<CString>{m_target});
     ASSERT_TRUE(TargetExists());
     EXPECT_TRUE(Design().IsModified());
     EXPECT_EQ(Design().m_pdfData.titleFont.m_face, "Arial,Italic");
@@ -155,7 +156,7 @@ TEST_F(PdfExportProgram, CancelWritesNothingAndMarksNothingButKeepsWhatThePagesW
     m_frame->ExecuteCommand(32065);
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_FALSE(TargetExists());
-    EXPECT_TRUE(m_opened.empty());
+    EXPECT_TRUE(m_opener.Targets().empty());
     EXPECT_NE(Design().m_pdfData.exportDesignImage, image);
     EXPECT_FALSE(Design().IsModified()) << "a cancelled sheet is no change to save";
 }

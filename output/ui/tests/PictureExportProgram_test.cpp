@@ -19,11 +19,12 @@
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
 #include "palette/ColorListData.h"
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/RecordingOpener.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -145,7 +146,6 @@ protected:
         m_dir = fs::temp_directory_path() / ("stitchora-program-export-" + std::to_string(getpid()));
         program_test::UsePrivateFolders(m_dir, m_hooks);
         m_hooks.Add(InstallProgramShell(&m_shell));
-        m_hooks.Add(InstallExportedFileOpener([this](const CString& path) { m_opened.push_back(path); }));
         m_hooks.Add(InstallOutputServices());
         // Pictures of any size go on without the size warning.
         SetMaxImageSize(100000);
@@ -185,7 +185,8 @@ protected:
     platform::uitest::CScriptedCommonDialogs m_files;
     CDialogScript m_script;
     NoPrograms m_shell;
-    std::vector<CString> m_opened;
+    // The desktop's opener as the program starts it, writing down what it was asked to open.
+    platform::testing::RecordingOpener m_opener;
     CApp m_app;
     CMainFrame* m_frame = nullptr;
     CTabView* m_view = nullptr;
@@ -216,7 +217,7 @@ TEST_F(ProgramExport, PictureWithSheetsAndTheLayoutWindowRefusingABadGap) {
     EXPECT_EQ(boxes[0].text, FormatString(badGap.c_str(), "900")) << "the layout window";
     EXPECT_EQ(boxes[1].text, FormatString(badGap.c_str(), "900.0")) << "the export window";
     EXPECT_FLOAT_EQ(m_view->m_pattern.m_imageExportParam.m_gapPictureToMap, 0.5f);
-    ASSERT_EQ(m_opened, std::vector<CString>{Os(target)});
+    ASSERT_EQ(m_opener.Targets(), std::vector<CString>{Os(target)});
 
     CImage whole;
     ASSERT_TRUE(whole.LoadWithKit(Os(target)));
@@ -369,7 +370,7 @@ TEST_F(ProgramExport, FailedExportShowsTheErrorWindowThatSavesItsText) {
     m_frame->ExecuteCommand(32066);
     setenv("PATH", oldPath.c_str(), 1);
 
-    EXPECT_TRUE(m_opened.empty());
+    EXPECT_TRUE(m_opener.Targets().empty());
     EXPECT_FALSE(fs::exists(target));
     EXPECT_FALSE(location.empty());
     const std::string saved = ReadAll(m_dir / "report.txt");

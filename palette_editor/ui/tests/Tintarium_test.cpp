@@ -18,6 +18,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"

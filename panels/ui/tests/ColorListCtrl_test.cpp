@@ -122,8 +122,12 @@ TEST_F(ColorListWindow, UsageClickTogglesAndTells) {
     CColorListCtrl* list = MakeList({{0, 100}, {17, 100}});
     list->SetListMode(LIST_MODE_STORED_ORDER);
     list->FillList(Palette(10), nullptr);
+    // The parent hears of the change by the message the list posts.
     int entry = -1, enabled = -1;
-    list->SetUsageChangedHandler([&](int e, int v) { entry = e, enabled = v; });
+    kMsgColorPaletteUsageChanged.SetHandler(panel, [&](WPARAM w, LPARAM l) {
+        entry = static_cast<int>(w), enabled = static_cast<int>(l);
+        return 1;
+    });
     CRect rect;
     list->GetItemRect(3, &rect);
     SendMouse(list, wxEVT_LEFT_DOWN, CPoint(50, rect.top + 2)); // outside the usage column

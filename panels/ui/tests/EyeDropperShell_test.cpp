@@ -11,6 +11,7 @@
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
 #include "foundation/ui/RegisteredMessages.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"

@@ -10,7 +10,7 @@
 #include "panels/ui/PaletteCtrl.h"
 #include "panels/ui/PanePaletteList.h"
 #include "panels/ui/PanelsServices.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"

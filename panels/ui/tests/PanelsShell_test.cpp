@@ -20,7 +20,7 @@
 #include "panels/ViewByMfgCodeModel.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/PatternImageOverlay.h"
@@ -48,21 +48,16 @@ std::vector<int> ColumnColours(const CPattern& design) {
     return colors;
 }
 
-// Closes the frame and ends the application however the test ends.
-struct ClosedAtEnd {
-    CApp& shell;
-    ~ClosedAtEnd() {
-        if (CMainFrame* frame = shell.GetMainFrame()) {
-            frame->Close();
-            PumpEvents();
-        }
-        shell.ExitInstance();
-    }
-};
-
 class PanelsShell : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_folders.Written()); }
+    void TearDown() override {
+        if (CMainFrame* frame = m_shell.GetMainFrame()) {
+            frame->Close();
+            PumpEvents();
+        }
+        m_shell.ExitInstance();
+    }
     CApp::Options Options() {
         CApp::Options options;
         options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
@@ -70,13 +65,16 @@ protected:
         options.screen = CSize(1280, 1024);
         return options;
     }
-    // The program started on the test design; null (and the test failed) when it did not start.
-    CMainFrame* Start(CApp& shell) {
-        EXPECT_TRUE(shell.InitInstance(Options()));
+    // The program started on the test design: its view, showing the design; null (and the test failed) when it
+    // did not start.
+    CTabView* StartView() {
+        EXPECT_TRUE(m_shell.InitInstance(Options()));
         PumpEvents();
-        CMainFrame* frame = shell.GetMainFrame();
+        CMainFrame* frame = m_shell.GetMainFrame();
         EXPECT_NE(frame, nullptr);
-        return frame;
+        CTabView* view = frame != nullptr ? frame->GetTabView() : nullptr;
+        EXPECT_TRUE(view != nullptr && view->HasDesign());
+        return view != nullptr && view->HasDesign() ? view : nullptr;
     }
     static CPoint BeadCentre(CTabView* view, int bead) {
         const CRect r = GetBeadWindowRect(view->m_pattern, view->GetPatternImageView()->GetDrawRect(), 0, bead);
@@ -86,17 +84,13 @@ protected:
     program_test::CProgramFolders m_folders{"panels"};
     platform::CMessageBoxRecorder m_boxes;
     platform::ScopedHook<IPanelsServices*> m_services = InstallPanelsServices();
+    CApp m_shell;
 };
 
 TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesign) {
-    CApp shell;
-    ClosedAtEnd closing{shell};
-    ASSERT_TRUE(shell.InitInstance(Options()));
-    PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    CTabView* view = frame->GetTabView();
-    ASSERT_TRUE(view->HasDesign());
+    CTabView* view = StartView();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_shell.GetMainFrame();
     const std::vector<int> opened = ColumnColours(view->m_pattern);
 
     frame->UpdateCommandUI();
@@ -123,14 +117,8 @@ TEST_F(PanelsShell, ColourReplacementAppliesUndoesAndCancelsBackToTheOpenedDesig
 }
 
 TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
-    CApp shell;
-    ClosedAtEnd closing{shell};
-    ASSERT_TRUE(shell.InitInstance(Options()));
-    PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    CTabView* view = frame->GetTabView();
-    ASSERT_TRUE(view->HasDesign());
+    CTabView* view = StartView();
+    ASSERT_NE(view, nullptr);
     view->Update();
     PumpEvents();
 
@@ -162,13 +150,9 @@ TEST_F(PanelsShell, CtrlClickOpensTheNearestColoursAndReplaceTakesTheRow) {
 }
 
 TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
-    CApp shell;
-    ClosedAtEnd closing{shell};
-    ASSERT_TRUE(shell.InitInstance(Options()));
-    PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    CTabView* view = frame->GetTabView();
+    CTabView* view = StartView();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_shell.GetMainFrame();
     const int effect = view->m_pattern.m_beadEffect;
     frame->UpdateCommandUI();
     ASSERT_TRUE(frame->ExecuteCommand(32063));
@@ -189,13 +173,9 @@ TEST_F(PanelsShell, ShapesByCodeOpensFromTheFrameAndCloseRestoresTheEffect) {
 }
 
 TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
-    CApp shell;
-    ClosedAtEnd closing{shell};
-    ASSERT_TRUE(shell.InitInstance(Options()));
-    PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    CTabView* view = frame->GetTabView();
+    CTabView* view = StartView();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_shell.GetMainFrame();
     const CColorSet& palette = view->m_pattern.GetPart(0).m_palette;
     const int symbol = palette.GetColor(2)->m_symbolCode;
     frame->UpdateCommandUI();
@@ -229,14 +209,9 @@ TEST_F(PanelsShell, SymbolsSheetChangesASymbolAndCancelRestoresIt) {
 }
 
 TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
-    CApp shell;
-    ClosedAtEnd closing{shell};
-    ASSERT_TRUE(shell.InitInstance(Options()));
-    PumpEvents();
-    CMainFrame* frame = shell.GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    CTabView* view = frame->GetTabView();
-    ASSERT_TRUE(view->HasDesign());
+    CTabView* view = StartView();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_shell.GetMainFrame();
     CSymbolSetList* sets = GetDesignAppSettings().GetSymbolSetList();
     ASSERT_NE(sets, nullptr) << "the program's own list";
     const std::vector<int32_t> codes = sets->m_sets[0].m_codes;
@@ -285,11 +260,9 @@ TEST_F(PanelsShell, SymbolsSheetEditsADefaultSetAndTheSymbolColourMode) {
 } // namespace
 
 TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) {
-    CApp shell;
-    ClosedAtEnd closing{shell};
-    CMainFrame* frame = Start(shell);
-    ASSERT_NE(frame, nullptr);
-    CTabView* view = frame->GetTabView();
+    CTabView* view = StartView();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_shell.GetMainFrame();
     // A palette of the same colours in the opposite order, in the user's palette folder.
     CString folder;
     ASSERT_TRUE(GetPaletteKindFolder(folder, PaletteKind));
@@ -336,11 +309,9 @@ TEST_F(PanelsShell, ReplacePaletteAsksFirstThenRemapsPartZeroAndEmptiesTheUndo) 
 }
 
 TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
-    CApp shell;
-    ClosedAtEnd closing{shell};
-    CMainFrame* frame = Start(shell);
-    ASSERT_NE(frame, nullptr);
-    CTabView* view = frame->GetTabView();
+    CTabView* view = StartView();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_shell.GetMainFrame();
     ASSERT_FALSE(view->m_pattern.IsModified());
     CDialogScript script;
     script.When(CCustomizePaletteAttrDlg::IDD)
@@ -369,11 +340,9 @@ TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
 }
 
 TEST_F(PanelsShell, ShapesByCodeGiveAShapeAndApplyShowsTheDesignByColourCode) {
-    CApp shell;
-    ClosedAtEnd closing{shell};
-    CMainFrame* frame = Start(shell);
-    ASSERT_NE(frame, nullptr);
-    CTabView* view = frame->GetTabView();
+    CTabView* view = StartView();
+    ASSERT_NE(view, nullptr);
+    CMainFrame* frame = m_shell.GetMainFrame();
     frame->UpdateCommandUI();
     ASSERT_TRUE(frame->ExecuteCommand(32063));
     PumpEvents();

@@ -9,7 +9,7 @@
 //
 // Other modal windows (file dialogs) take part through Then(): a step gets the running window.
 
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DlgHost.h"
 #include "platform/ui/ModalDriver.h"
 

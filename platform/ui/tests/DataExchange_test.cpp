@@ -1,6 +1,7 @@
 // Data exchange of every kind both ways, the refusals with the program's own messages, our own control classes
 // bound by id, and control notifications with the dialog's control ids.
 #include "platform/CodePage.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/ProgramStrings.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"

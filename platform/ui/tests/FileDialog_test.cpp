@@ -1,5 +1,5 @@
 #include "platform/CodePage.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/tests/TestSupport.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"

@@ -1,6 +1,7 @@
 // Property sheets and wizards through the dialog script: pages made when first shown, Apply, OK and Cancel,
 // wizard routing along the visited path, and modeless sheets beside a frame.
 #include "platform/CodePage.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/Messages.h"

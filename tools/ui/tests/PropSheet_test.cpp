@@ -1,6 +1,6 @@
 #include "design/Pattern.h"
 #include "foundation/ClipboardText.h"
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "tools/tests/ToolsTestSupport.h"

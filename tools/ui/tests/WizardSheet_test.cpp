@@ -11,7 +11,7 @@
 #include "imaging/Image.h"
 #include "palette/PaletteFiles.h"
 #include "panels/ColorListRecord.h"
-#include "platform/Clipboard.h"
+#include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"

@@ -21,7 +21,7 @@
 #include "palette/SymbolSet.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/PdfReadBack.h"
 #include "platform/testing/ProgramStrings.h"

@@ -16,7 +16,7 @@
 #include "picture_import/ui/PictureImportServicesImpl.h"
 #include "picture_import/ui/tests/ImportWindowSupport.h"
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"

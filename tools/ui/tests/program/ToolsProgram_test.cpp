@@ -10,7 +10,7 @@
 #include "design/Pattern.h"
 #include "foundation/AppData.h"
 #include "foundation/ui/RegisteredMessages.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"

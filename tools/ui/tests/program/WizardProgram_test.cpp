@@ -10,7 +10,7 @@
 #include "foundation/ui/RegisteredMessages.h"
 #include "palette/PaletteFiles.h"
 #include "platform/Files.h"
-#include "platform/MessageBox.h"
+#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"

@@ -1,4 +1,4 @@
-#include "platform/pdf/PdfRecorder.h"
+#include "platform/testing/PdfRecorder.h"
 
 #include "platform/pdf/PdfBmp.h"
 
