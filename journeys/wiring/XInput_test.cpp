@@ -7,6 +7,10 @@
 #include "app/ui/RecentFileDlg.h"
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/OfficeMenuPopup.h"
+#include "controls/ui/StyleButtonWindows.h"
+#include "panels/ui/ColorListBox.h"
+#include "panels/ui/ColorListCtrl.h"
+#include "platform/Clipboard.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -14,9 +18,13 @@
 #include "platform/ui/testing/XInput.h"
 #include "tools/ui/BallParamPage.h"
 #include "view/DesignViewWindow.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/DisplayOnlyColorsDialog.h"
 #include "view/ui/NavigationDlg.h"
 #include "view/ui/ScaleCombo.h"
 #include "view/ui/TabView.h"
+
+#include <set>
 
 #include <wx/bookctrl.h>
 #include <wx/timer.h>
@@ -285,6 +293,53 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
     if (view->m_pWizardSheet != nullptr)
         view->m_pWizardSheet->CloseToolWindow();
     ui::PumpEvents();
+}
+
+// The display-only colours window's view-style button sits under its list at the window's right edge, clear of
+// the slider; clicked through the X server it cycles the list's look, and the window closes and opens again with
+// the button on it.
+TEST_F(XInput, TheDisplayOnlyColoursCornerButtonSitsUnderTheListAndCyclesItsLook) {
+    CJourneyHome home("wiring-x-only-corner");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CTabView* view = run.View();
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        run.Command(32058);
+        auto* dialog = dynamic_cast<CDisplayOnlyColorsDialog*>(view->m_pDisplayOnlyColorsDlg);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(ui::PumpUntil([&] { return dialog->IsShownOnScreen(); }));
+        auto* button = dynamic_cast<CStyleButton*>(dialog->GetCornerButton());
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->GetParent(), dialog);
+        const wxRect list = dialog->GetColorList()->GetWindow()->GetRect();
+        const wxRect at = button->GetRect();
+        EXPECT_EQ(at.GetSize(), wxSize(16, 15));
+        EXPECT_EQ(at.GetTop(), list.GetBottom() + 1 + 8);
+        EXPECT_EQ(at.GetRight() + 1, dialog->GetClientSize().x - 2);
+        for (wxWindow* other : dialog->GetChildren())
+            if (other != button && other->IsShown())
+                EXPECT_FALSE(other->GetRect().Intersects(at)) << "the button covers " << other->GetLabel();
+        if (opening == 0)
+            CScreenshots("display-only-corner").Take("opened");
+        const int first = button->GetStyle();
+        std::vector<int> seen{first};
+        for (int click = 0; click < 3; ++click) {
+            const int before = button->GetStyle();
+            ui::XClickAt(ui::ScreenPoint(button));
+            EXPECT_TRUE(ui::PumpUntil([&] { return button->GetStyle() != before; })) << "click " << click;
+            seen.push_back(button->GetStyle());
+        }
+        EXPECT_EQ(seen.back(), first) << "three clicks come round to the look it had";
+        EXPECT_EQ(std::set<int>(seen.begin(), seen.end()).size(), 3u) << "list, table and tiles in turn";
+        // Closed by its own Cancel button, as a user closes it.
+        wxWindow* cancel = dialog->GetDlgItem(IDCANCEL);
+        ASSERT_NE(cancel, nullptr);
+        ui::XClickAt(ui::ScreenPoint(cancel));
+        EXPECT_TRUE(ui::PumpUntil([&] { return view->m_pDisplayOnlyColorsDlg == nullptr; }));
+        ui::PumpEvents();
+    }
 }
 
 } // namespace wiring_xinput_test

@@ -38,6 +38,11 @@ CColorListCtrl::CColorListCtrl(wxWindow* parent, UINT controlId, const wxPoint& 
 }
 
 CColorListCtrl::~CColorListCtrl() {
+    // The corner button may sit on another window and outlive the list: it must not call into it then.
+    if (m_cornerButton != nullptr) {
+        m_cornerButton->SetOwnerList(nullptr);
+        m_cornerButton->Unbind(wxEVT_DESTROY, &CColorListCtrl::OnCornerButtonDestroy, this);
+    }
     std::vector<BYTE> now;
     if (WriteColorListRecord(m_viewParams, now) && now != m_readRecord)
         SaveColorListViewParams(m_valueName, m_viewParams);
@@ -483,14 +488,24 @@ void CColorListCtrl::ApplyViewStyle() {
 
 CStyleButton* CColorListCtrl::CreateCornerButtonAt(const CRect& control, wxWindow* parent) {
     const CRect r = GetCornerButtonRect(control);
-    if (m_cornerButton != nullptr)
+    if (m_cornerButton != nullptr) {
+        m_cornerButton->Unbind(wxEVT_DESTROY, &CColorListCtrl::OnCornerButtonDestroy, this);
         m_cornerButton->Destroy();
+    }
     m_cornerButton = new CStyleButton(parent != nullptr ? parent : GetParent(), 7, wxPoint(r.left, r.top),
                                       wxSize(r.Width(), r.Height()));
+    // A button on another parent may go first, with that parent: the list then forgets it.
+    m_cornerButton->Bind(wxEVT_DESTROY, &CColorListCtrl::OnCornerButtonDestroy, this);
     m_cornerButton->SetOwnerList(this);
     m_cornerButton->SetStyle(m_viewParams.m_viewMode);
     m_cornerButton->SetToolTip(platform::ToWx(LoadResString(IDS_COLOR_LIST_VIEW_TIP)));
     return m_cornerButton;
+}
+
+void CColorListCtrl::OnCornerButtonDestroy(wxWindowDestroyEvent& event) {
+    event.Skip();
+    if (event.GetEventObject() == m_cornerButton)
+        m_cornerButton = nullptr;
 }
 
 CStyleButton* CColorListCtrl::CreateCornerButtonOnList() {

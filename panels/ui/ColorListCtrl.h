@@ -157,6 +157,7 @@ private:
     void WidenDefaultColumns();
     int ShowMovedItem(int moved);
     void DrawListCell(CDC* dc, const CRect& rect, int item, const CPaletteColor* row);
+    void OnCornerButtonDestroy(wxWindowDestroyEvent& event);
 
     CString m_valueName;
     CColorListData m_viewParams;

@@ -14,6 +14,8 @@
 #include "view/ui/ColorPanels.h"
 #include "view/ui/TabView.h"
 
+#include <algorithm>
+
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/frame.h>
@@ -25,6 +27,11 @@ namespace {
 
 constexpr UINT kTemplate = 555;
 constexpr UINT kSmallTemplate = 556;
+// The list's corner button under the list: its size, the gap below the list and the gap to the dialog's right edge.
+constexpr int kCornerWidth = 16;
+constexpr int kCornerHeight = 15;
+constexpr int kCornerTopGap = 8;
+constexpr int kCornerRightGap = 2;
 
 bool SmallDialogs() {
     const CAppData* settings = GetAppData();
@@ -60,7 +67,11 @@ void CDisplayOnlyColorsDialog::CreateControls() {
     content->Add(m_list->GetWindow(), 1, wxEXPAND | wxBOTTOM, layout.DluY(3));
     m_strength = new wxSlider(this, wxID_ANY, GetDisplayOnlyOptions().position, 1, 20);
     AddDlgItem(IDC_STRENGTH, m_strength);
-    content->Add(m_strength, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
+    // The list's corner button sits under the list at the dialog's right edge, beside the slider's end.
+    const int besideCorner = std::max(0, kCornerRightGap + kCornerWidth + layout.DluX(2) - layout.DluX(7));
+    auto* strengthRow = new wxBoxSizer(wxHORIZONTAL);
+    strengthRow->Add(m_strength, 1, wxRIGHT, besideCorner);
+    content->Add(strengthRow, 0, wxEXPAND | wxBOTTOM, layout.DluY(3));
     content->Add(layout.Check(IDC_MARK), 0, wxBOTTOM, layout.DluY(3));
     if (GetTemplateId() == kTemplate) {
         wxStaticText* rclick = layout.Label(IDC_RCLICK_HINT);
@@ -70,6 +81,17 @@ void CDisplayOnlyColorsDialog::CreateControls() {
     }
     content->Add(layout.ButtonRow({IDC_SEARCH, IDC_SAVE, IDOK, IDCANCEL}), 0, wxALIGN_RIGHT);
     layout.Finish(content);
+    m_cornerButton = m_list->TakeCornerButton(this);
+    if (m_cornerButton != nullptr) {
+        // Kept in its place as the list is laid out anew (the dialog can be resized).
+        const auto place = [this](wxEvent& event) {
+            event.Skip();
+            PlaceCornerButton();
+        };
+        m_list->GetWindow()->Bind(wxEVT_SIZE, place);
+        m_list->GetWindow()->Bind(wxEVT_MOVE, place);
+        PlaceCornerButton();
+    }
 
     kMsgRefresh.SetHandler(this, [this](WPARAM, LPARAM) -> LRESULT {
         Refresh();
@@ -85,6 +107,14 @@ void CDisplayOnlyColorsDialog::CreateControls() {
             Refresh();
     });
     m_part->Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { FillList(); });
+}
+
+void CDisplayOnlyColorsDialog::PlaceCornerButton() {
+    if (m_cornerButton == nullptr || m_list == nullptr)
+        return;
+    const wxRect list = m_list->GetWindow()->GetRect();
+    const int right = GetClientSize().x - kCornerRightGap;
+    m_cornerButton->SetSize(right - kCornerWidth, list.GetBottom() + 1 + kCornerTopGap, kCornerWidth, kCornerHeight);
 }
 
 int CDisplayOnlyColorsDialog::GetPart() const {

@@ -38,6 +38,8 @@ public:
     // The wash-out of the chosen colours now.
     void Refresh();
     IPaneColorList* GetColorList() const { return m_list.get(); }
+    // The list's view-style button, under the list; null when the list has none.
+    wxWindow* GetCornerButton() const { return m_cornerButton; }
     void CloseToolWindow() override { OnCancel(); }
 
 protected:
@@ -52,6 +54,7 @@ private:
     void Close();
     void FillList();
     int GetPart() const;
+    void PlaceCornerButton();
 
     CTabView* m_view;
     CDisplayOnlyColorsCore m_core;
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<CColorStatic> m_rclickHint;
     wxSlider* m_strength = nullptr;
     wxChoice* m_part = nullptr;
+    wxWindow* m_cornerButton = nullptr;
     bool m_refreshEnabled = false;
     bool m_closing = false;
 };
