@@ -65,10 +65,12 @@ const std::vector<BYTE>& Encoded(const char* extension) {
 }
 
 void BM_EncodeInMemory(benchmark::State& state, const char* extension) {
+    // Made before the clock runs: this case comes first, and the picture's making is no part of an encode.
+    const CImage& photo = Photo();
     for (auto _ : state) {
         std::unique_ptr<platform::KitImage> kit;
         std::vector<BYTE> out;
-        if (!Photo().MakeKitImage(kit, 96) || !EncodePicture(*kit, extension, out)) {
+        if (!photo.MakeKitImage(kit, 96) || !EncodePicture(*kit, extension, out)) {
             state.SkipWithError("encoding failed");
             break;
         }
@@ -144,8 +146,9 @@ void BM_ReadJpgBlock(benchmark::State& state) {
 }
 
 void BM_ScaledCopy(benchmark::State& state) {
+    const CImage& photo = Photo();
     for (auto _ : state) {
-        auto copy = Photo().CreateScaledCopy(1000, 750);
+        auto copy = photo.CreateScaledCopy(1000, 750);
         if (!copy) {
             state.SkipWithError("scaling failed");
             break;
