@@ -111,7 +111,11 @@ bool InvalidLeft() {
     bool left = false;
     for (GtkWidget* widget : ShownGtkWindows()) {
         GdkWindow* gdk = gtk_widget_get_window(widget);
-        cairo_region_t* area = gdk != nullptr ? gdk_window_get_update_area(gdk) : nullptr;
+        // Only a window that can take its area back is asked: one not viewable would lose it, and never be drawn.
+        if (gdk == nullptr || !gdk_window_is_viewable(gdk) ||
+            (gdk_window_get_state(gdk) & (GDK_WINDOW_STATE_WITHDRAWN | GDK_WINDOW_STATE_ICONIFIED)) != 0)
+            continue;
+        cairo_region_t* area = gdk_window_get_update_area(gdk);
         if (area == nullptr)
             continue;
         // Reading the area takes it from the window: it is given back.
@@ -177,9 +181,6 @@ bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end) 
 }
 
 int g_settling = 0;
-// Where the windows stood when they last settled: a wait that finds them there with nothing queued is over at once
-// (a test reading pixel after pixel settles for each).
-std::vector<Placement> g_settled;
 
 } // namespace
 
@@ -206,8 +207,8 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
     const auto limit = std::chrono::milliseconds(milliseconds);
     const auto hardEnd = std::chrono::steady_clock::now() + 5 * limit;
     auto end = std::chrono::steady_clock::now() + limit;
-    std::vector<Placement> before = g_settled;
-    bool quiet = !g_settled.empty(); // the last round found nothing to wait for
+    std::vector<Placement> before;
+    bool quiet = false; // the last round found nothing to wait for
     int busyRounds = 0;
     std::string waiting;
     for (;;) {
@@ -230,7 +231,6 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
         if (waiting.empty() && quiet && now == before && (!busy || busyRounds > 100)) {
             const bool painted = WaitForFrames(display, end);
             --g_settling;
-            g_settled = painted ? std::move(now) : std::vector<Placement>();
             if (!painted && awaited != nullptr)
                 *awaited = "a frame painted";
             return painted;
@@ -247,7 +247,6 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
             WaitForInput(display);
     }
     --g_settling;
-    g_settled.clear();
     if (awaited != nullptr)
         *awaited = waiting;
     return false;
