@@ -182,6 +182,7 @@ TEST_F(PrefsShell, ShortcutSetOnThePageRunsItsCommand) {
     XSetInputFocus(display, GDK_WINDOW_XID(gtk_widget_get_window(frame->GetHandle())), RevertToParent, CurrentTime);
     const auto press = [&](KeySym sym, bool down) {
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
+        platform::uitest::InputSent();
     };
     press(XK_Control_L, true);
     press(XK_Shift_L, true);

@@ -166,6 +166,7 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
         return [display, frame] {
             const wxPoint centre = frame->GetScreenRect().GetPosition() + wxPoint(80, 80);
             XTestFakeMotionEvent(display, -1, centre.x, centre.y, CurrentTime);
+            platform::uitest::InputSent();
             XFlush(display);
         };
     };
@@ -176,6 +177,7 @@ TEST_F(EyeDropperShell, PaneButtonOpensItThePointerSelectsTheColourUnderItAndThe
     // The hot key pauses: the pointer over the other colour selects nothing new.
     const auto press = [&](KeySym sym, bool down) {
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
+        platform::uitest::InputSent();
     };
     const auto hotKey = [&] {
         press(XK_Shift_L, true);

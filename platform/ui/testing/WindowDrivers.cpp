@@ -96,7 +96,7 @@ std::string Awaited(std::vector<Placement>& placements) {
 
 // Runs the loop until each shown window's frame clock has run a frame: GTK lays out and paints what is invalid in
 // its own order. False when a clock has not run one before `end`.
-bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end);
+bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end, bool afterInput);
 
 // Waits a moment for the server to send something (a timer of the program may end the wait sooner).
 void WaitForInput(Display* display) {
@@ -128,14 +128,15 @@ bool InvalidLeft() {
     return left;
 }
 
-bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end) {
+bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end, bool afterInput) {
     struct Clock {
         GdkFrameClock* clock;
         gulong handler;
         bool painted;
     };
-    // Nothing left to draw: no frame is owed (a test reading pixel after pixel would wait one frame for each).
-    if (!InvalidLeft()) {
+    // Nothing left to draw: no frame is owed (a test reading pixel after pixel would wait one frame for each). After
+    // faked input a frame is waited for all the same: it gives the server time to turn the input into events.
+    if (!afterInput && !InvalidLeft()) {
         if (display != nullptr)
             XSync(display, False);
         return true;
@@ -181,6 +182,10 @@ bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end) 
 }
 
 int g_settling = 0;
+// Where the windows stood when they last settled: a wait that finds them there with nothing queued and no input
+// sent since is over at once (a test reading pixel after pixel settles for each).
+std::vector<Placement> g_settled;
+bool g_inputSent = false;
 
 } // namespace
 
@@ -207,8 +212,11 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
     const auto limit = std::chrono::milliseconds(milliseconds);
     const auto hardEnd = std::chrono::steady_clock::now() + 5 * limit;
     auto end = std::chrono::steady_clock::now() + limit;
-    std::vector<Placement> before;
-    bool quiet = false; // the last round found nothing to wait for
+    // Faked input reaches the program only after the server has turned it into events: that takes a wait.
+    const bool afterInput = g_inputSent;
+    std::vector<Placement> before = afterInput ? std::vector<Placement>() : g_settled;
+    bool quiet = !before.empty(); // the last round found nothing to wait for
+    g_inputSent = false;
     int busyRounds = 0;
     std::string waiting;
     for (;;) {
@@ -229,8 +237,9 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
         std::vector<Placement> now;
         waiting = Awaited(now);
         if (waiting.empty() && quiet && now == before && (!busy || busyRounds > 100)) {
-            const bool painted = WaitForFrames(display, end);
+            const bool painted = WaitForFrames(display, end, afterInput);
             --g_settling;
+            g_settled = painted ? std::move(now) : std::vector<Placement>();
             if (!painted && awaited != nullptr)
                 *awaited = "a frame painted";
             return painted;
@@ -247,9 +256,14 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
             WaitForInput(display);
     }
     --g_settling;
+    g_settled.clear();
     if (awaited != nullptr)
         *awaited = waiting;
     return false;
+}
+
+void InputSent() {
+    g_inputSent = true;
 }
 
 void PumpEvents() {

@@ -15,6 +15,8 @@ struct _XDisplay;
 
 namespace platform::uitest {
 
+// Faked input was just sent: the next wait lets the server turn it into events first.
+void InputSent();
 // Runs what is queued (posted messages, CallAfter, pending events) and what the display sent until the windows
 // have settled (see WaitForSettledWindows); a test whose windows never settle fails.
 void PumpEvents();

@@ -68,6 +68,7 @@ void FakeKey(Display* display, KeySym sym, bool down) {
 // The server has seen the faked events and the program has had them, and what they opened or moved has settled.
 void Deliver(Display* display) {
     XSync(display, False);
+    InputSent();
     PumpEvents();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/SystemColors.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WxFont.h"
+#include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,7 @@ TEST(GlobalHotKey, RegisteredKeyReachesTheWindow) {
 
         const auto press = [&](KeySym sym, bool down) {
             XTestFakeKeyEvent(display, XKeysymToKeycode(display, sym), down ? True : False, CurrentTime);
+            platform::uitest::InputSent();
         };
         press(XK_Control_L, true);
         press(XK_Shift_L, true);
