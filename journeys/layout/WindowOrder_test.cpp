@@ -14,6 +14,7 @@
 #include "app/ui/MainFrame.h"
 #include "foundation/AppData.h"
 #include "panels/ui/ChangePaletteDlg.h"
+#include "panels/ui/HandPickColorDlg.h"
 #include "platform/CodePage.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -27,6 +28,7 @@
 #include <wx/weakref.h>
 
 #include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <csignal>
 #include <map>
@@ -333,6 +335,77 @@ TEST(WindowOrder, APictureWindowOpenedFromTheReplacePaletteDialogAnswersWhileThe
     EXPECT_TRUE(ran) << "Правка -> Заменить палитру, by its keys, opened its dialog";
     EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
     EXPECT_TRUE(closed) << "the picture window took the click on its close button while the dialog was open";
+    EXPECT_TRUE(LeftAfterExit(run).empty());
+}
+
+// The colours a window shows on the screen, as the server holds them: one when nothing was drawn into it.
+size_t ShownColours(wxWindow* window) {
+    GdkWindow* gdk = window->GetHandle() != nullptr ? gtk_widget_get_window(window->GetHandle()) : nullptr;
+    if (gdk == nullptr || !gdk_window_is_viewable(gdk))
+        return 0;
+    GdkPixbuf* shot = gdk_pixbuf_get_from_window(gdk, 0, 0, gdk_window_get_width(gdk), gdk_window_get_height(gdk));
+    if (shot == nullptr)
+        return 0;
+    std::set<uint32_t> colours;
+    const int stride = gdk_pixbuf_get_rowstride(shot), channels = gdk_pixbuf_get_n_channels(shot);
+    const guchar* bytes = gdk_pixbuf_get_pixels(shot);
+    for (int y = 0; y < gdk_pixbuf_get_height(shot); ++y)
+        for (int x = 0; x < gdk_pixbuf_get_width(shot); ++x) {
+            const guchar* p = bytes + y * stride + x * channels;
+            colours.insert(uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2]);
+        }
+    g_object_unref(shot);
+    return colours.size();
+}
+
+// The eyedropper opened from the colour choice (a modal window) comes up over it, drawn, for the person to use.
+TEST(WindowOrder, TheEyedropperOpenedFromTheColourChoiceIsDrawnAboveIt) {
+    ASSERT_TRUE(WindowManagerRuns()) << "no display with a window manager";
+    CJourneyHome home("order-eyedropper");
+    CModalWalk modal;
+    Started run;
+    ASSERT_TRUE(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {32104}));
+    bool ran = false;
+    std::vector<std::string> found;
+    size_t colours = 0;
+    modal.onModal = [&](platform::IModalWindow& window) {
+        if (window.GetModalTemplateId() != CHandPickColorDlg::IDD)
+            return;
+        ran = true;
+        wxWindow* dialog = window.GetModalWindow();
+        auto* host = dynamic_cast<CHandPickColorDlg*>(dialog);
+        wxWindow* button = host != nullptr ? host->GetDlgItem(CHandPickColorDlg::IDC_EYEDROPPER) : nullptr;
+        if (button == nullptr || !windoworder::WaitUntilManaged(dialog))
+            return;
+        const std::vector<wxWeakRef<wxWindow>> before = ShownWindows();
+        ui::XClickAt(ui::ScreenPoint(button));
+        wxWindow* eyedropper = nullptr;
+        ui::PumpUntil([&] {
+            for (const wxWeakRef<wxWindow>& w : ShownWindows())
+                if (!Contains(before, w.get()))
+                    eyedropper = w.get();
+            return eyedropper != nullptr;
+        });
+        if (eyedropper == nullptr)
+            return;
+        found = CheckShown(eyedropper, {XWindowOf(dialog)});
+        const std::vector<Client> stack = ReadStacking();
+        const auto at = [&](wxWindow* w) {
+            const Client* c = windoworder::Find(stack, XWindowOf(w));
+            return c != nullptr ? int(c - stack.data()) : -1;
+        };
+        if (at(eyedropper) < at(dialog))
+            found.push_back("under the colour choice it was opened from");
+        ui::PumpUntil([&] { return (colours = ShownColours(eyedropper)) > 1; }, 5000);
+        CloseByItsButton(eyedropper);
+        ui::XFocus(dialog);
+        ui::XPressKey(WXK_ESCAPE);
+        ui::PumpUntil([&] { return !window.IsModalRunning(); }, 2000);
+    };
+    run.Choose(32104);
+    EXPECT_TRUE(ran) << "the colour choice opened by its keys";
+    EXPECT_TRUE(found.empty()) << ::testing::PrintToString(found);
+    EXPECT_GT(colours, 1u) << "the eyedropper is drawn, not left blank";
     EXPECT_TRUE(LeftAfterExit(run).empty());
 }
 

@@ -39,9 +39,11 @@ bool AnyModalRunning() {
 }
 
 // An owned window stays above its owner as the window manager keeps a transient; kept above every window of the
-// desktop it would cover the program's own dialogs, choosers and message boxes too.
-long WithoutKeepAbove(long style, bool owned) {
-    return owned ? style & ~wxSTAY_ON_TOP : style;
+// desktop it would cover the program's own dialogs, choosers and message boxes too. A tool window opened from a
+// modal one (the eyedropper of the colour choice) is the exception: it must come up over that window, which the
+// window manager keeps above the windows opened beside it.
+long WithoutKeepAbove(long style, bool owned, bool besideModal) {
+    return owned && !besideModal ? style & ~wxSTAY_ON_TOP : style;
 }
 
 // The owner was asked to show but the window manager has not mapped it yet: a window mapped before its owner
@@ -103,8 +105,9 @@ CDialog::~CDialog() {
 bool CDialog::BuildWindow(wxWindow* parent) {
     if (m_built)
         return true;
+    const long style = WithoutKeepAbove(GetDialogStyle(), parent != nullptr, m_modeless && AnyModalRunning());
     if (!wxDialog::Create(parent, wxID_ANY, platform::ToWx(GetDialogCaption().value_or(CString())), wxDefaultPosition,
-                          wxDefaultSize, WithoutKeepAbove(GetDialogStyle(), parent != nullptr)))
+                          wxDefaultSize, style))
         return false;
     m_built = true;
     m_owner = parent;
