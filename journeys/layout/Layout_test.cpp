@@ -352,8 +352,8 @@ void DescribeBeads(CLayoutCheck& check, CMainFrame* frame, const std::string& de
             continue;
         ui::XMoveTo(ui::ScreenPoint(view, CPoint(at.x + 1, at.y)));
         ui::XMoveTo(ui::ScreenPoint(view, at));
-        journey::Settle();
-        described += bar->Strip().IsBeadInfoShown() ? 1 : 0;
+        // The motion reaches the view once the server has sent it; a busy machine takes a while.
+        described += ui::PumpUntil([&] { return bar->Strip().IsBeadInfoShown(); }, 2000) ? 1 : 0;
     }
     EXPECT_TRUE(bar->Strip().IsBeadInfoShown()) << design << ": a bead under the mouse is described";
     check.Inspect(bar, "status bar of the " + design + ", 1024 wide, a bead described");
