@@ -17,6 +17,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FileRights.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -295,8 +296,10 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     const std::string saved = ReadBytes(platform::ToOsPath(m_design));
     view->m_pattern.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex = 3;
     view->m_pattern.SetModified(true);
-    view->m_writeFault = [](EDesignWriteStep step) { return step == EDesignWriteStep::Rename; };
     {
+        // The design's folder takes no new file, and the save writes one beside the design first.
+        const platform::testing::ScopedReadOnlyFolder closed(m_dir.string());
+        ASSERT_TRUE(closed.Holds());
         CDialogScript script;
         script.Answers({IDYES});
         ASSERT_TRUE(frame->ExecuteCommand(20001));
@@ -308,7 +311,6 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     EXPECT_EQ(view->m_pattern.m_filePath, m_design);
     EXPECT_TRUE(view->m_pattern.IsModified());
     EXPECT_EQ(ReadBytes(platform::ToOsPath(m_design)), saved);
-    view->m_writeFault = nullptr;
 
     // The failed save took the design's entry out of the list; the archive leads it. Its file is gone now: the
     // command reports it and the entry leaves the list.
