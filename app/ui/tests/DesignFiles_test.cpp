@@ -3,6 +3,7 @@
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/RecentFileDlg.h"
+#include "app/ui/tests/ProgramFixture.h"
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/PreviewFileDialogs.h"
@@ -128,12 +129,7 @@ class DesignFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("stitchora-files-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        program_test::UsePrivateFolders(m_dir, m_hooks);
         // As the program's start-up does: the open dialog previews through the design view's loader.
         m_hooks.Add(InstallDesignFilePreview());
         m_design = platform::FromOsPath((m_dir / "Iris.wvd").string());
@@ -147,11 +143,7 @@ protected:
     }
 
     CApp::Options Options(std::vector<CString> arguments = {}) {
-        CApp::Options options;
-        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
-        options.arguments = std::move(arguments);
-        options.screen = CSize(1280, 1024);
-        return options;
+        return program_test::ProgramOptions(std::move(arguments));
     }
     static void Close(CMainFrame* frame) {
         frame->Close();
