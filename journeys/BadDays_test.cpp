@@ -11,6 +11,7 @@
 #include "palette_editor/ui/MainFrame.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/testing/FileRights.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/ui/WxString.h"
 #include "platform/ui/testing/DialogScript.h"
@@ -104,22 +105,25 @@ TEST(Journeys, BadDays) {
         EXPECT_EQ(view->m_pattern.m_filePath, CJourneyHome::Cp(rose));
         EXPECT_EQ(view->m_pattern.m_name, "Rose");
 
-        // A change, then a save that fails at its last step: the message, the file as it was, the change kept.
+        // A change, then a save into the folder while it takes no new file: the message, the file as it was, the
+        // change kept.
         const std::string saved = ReadBytes(rose);
         view->m_pattern.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex = 3;
         view->m_pattern.SetModified(true);
-        view->m_writeFault = [](EDesignWriteStep step) { return step == EDesignWriteStep::Rename; };
-        boxes.Expect("Ошибка сохранения дизайна");
-        stitchora.Command(32002);
-        EXPECT_TRUE(boxes.Done());
-        view->m_writeFault = nullptr;
+        {
+            const platform::testing::ScopedReadOnlyFolder closed(home.Files().string());
+            ASSERT_TRUE(closed.Holds());
+            boxes.Expect("Ошибка сохранения дизайна");
+            stitchora.Command(32002);
+            EXPECT_TRUE(boxes.Done());
+        }
         EXPECT_EQ(ReadBytes(rose), saved);
         EXPECT_TRUE(view->m_pattern.IsModified());
         EXPECT_EQ(view->m_pattern.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex, 3);
         for (const fs::directory_entry& entry : fs::directory_iterator(home.Files()))
             EXPECT_TRUE(entry.path() == rose || entry.path() == iris) << "left behind: " << entry.path();
         shots.Take("save-failed");
-        // Saved once the disk works again.
+        // Saved once the folder takes files again.
         stitchora.Command(32002);
         EXPECT_FALSE(view->m_pattern.IsModified());
         EXPECT_NE(ReadBytes(rose), saved);

@@ -86,17 +86,6 @@ std::vector<int> BeadColors(const CPattern& design) {
     return colors;
 }
 
-void ChooseColor(CMainFrame* frame, const char* code) {
-    IPaneColorList* list = frame->GetCtrlPane()->GetColorList();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(list->SelectByMfgCode(code)) << code;
-    PumpEvents();
-}
-
-void ChooseTool(CMainFrame* frame, UINT button) {
-    Click(frame->GetCtrlPane()->GetControl(button));
-}
-
 // The beads of the design's first part by column, left to right, each column from top to bottom.
 std::vector<std::vector<int>> BeadColumns(const CPattern& design) {
     const CDesignPart& part = design.GetPart(0);

@@ -29,18 +29,6 @@ int BeadColor(CTabView* view, int bead) {
     return view->m_pattern.GetPart(0).GetBead(bead).GetColorIndex();
 }
 
-// Chooses a colour in the control pane's list by its maker's code, as a click on its row does.
-void ChooseColor(CMainFrame* frame, const char* code) {
-    IPaneColorList* list = frame->GetCtrlPane()->GetColorList();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(list->SelectByMfgCode(code)) << code;
-    PumpEvents();
-}
-
-void ChooseTool(CMainFrame* frame, UINT button) {
-    Click(frame->GetCtrlPane()->GetControl(button));
-}
-
 // Types a zoom into the toolbar's zoom field and presses Enter.
 void TypeZoom(CMainFrame* frame, const char* percent) {
     wxComboBox* zoom = frame->GetToolbar()->GetZoomBox();

@@ -7,6 +7,7 @@
 // The installed program's part runs this test program again from a copy inside the installed folder, so that
 // the program folder the start-up finds is the installed one.
 #include "journeys/JourneySupport.h"
+#include "journeys/SetupSteps.h"
 #include "journeys/WizardSteps.h"
 
 #include "app/ui/MainFrame.h"
@@ -30,7 +31,6 @@
 #include <sys/wait.h>
 
 extern char** environ;
-extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
 
 namespace {
 
@@ -87,27 +87,14 @@ TEST(Journeys, FirstRunFromTheInstaller) {
     // Set-up to Finish, with the desktop link it offers.
     {
         CDialogScript script;
-        script.When(kSetupSheetId)
-            .Then([&shots](IModalWindow&) { shots.Take("setup-welcome"); })
-            .Press(ID_WIZNEXT)
-            .Tick(1001)
-            .Press(ID_WIZNEXT)
-            .Type(1006, CJourneyHome::Cp(folder))
-            .Press(ID_WIZNEXT)
+        WalkSetupToFolder(script, folder, [&shots](IModalWindow&) { shots.Take("setup-welcome"); })
             .Press(ID_WIZNEXT)
             .Then([&shots](IModalWindow&) { shots.Take("setup-done"); })
             .Tick(1017, BST_UNCHECKED)
             .Press(ID_WIZFINISH);
         script.Answers({IDYES});
-        platform::HookSet hooks;
-        ProgramStartOptions start;
-        start.systemWindowHooks = false;
-        EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
-        platform::uitest::PumpEvents();
-        EXPECT_EQ(script.Pending(), 0u);
-        ASSERT_FALSE(script.Recorder().Boxes().empty());
-        EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text),
-                  "Установка программы успешно завершена");
+        EXPECT_TRUE(RunSetup());
+        ExpectInstalled(script);
     }
 
     // Every file the set-up carries is there and not empty; the manuals are RTF documents.
@@ -132,15 +119,8 @@ TEST(Journeys, FirstRunFromTheInstaller) {
 
     // UnInstall leaves nothing of the suite: no file in the folder, no desktop link, no program group.
     {
-        platform::HookSet hooks;
-        hooks.Add(platform::InstallResourceLibrary(
-            platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
         CDialogScript script;
-        script.When(103).Press(1001).Then([&shots](IModalWindow&) { shots.Take("uninstalled"); }).Press(IDCANCEL);
-        CUninstallDlg dialog(CJourneyHome::Cp(folder) + "/", CJourneyHome::Cp(folder / "UnInstall"));
-        dialog.SetPauses(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
-        dialog.DoModal();
-        EXPECT_EQ(script.Pending(), 0u);
+        RunUninstaller(script, folder, shots, std::chrono::milliseconds(0));
     }
     std::vector<std::string> left;
     if (fs::exists(folder))

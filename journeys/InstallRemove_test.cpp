@@ -3,6 +3,7 @@
 // set-up onto a full disk that leaves the first installation as it was, then UnInstall removing what Setup wrote
 // and leaving a file the user put into the folder.
 #include "journeys/JourneySupport.h"
+#include "journeys/SetupSteps.h"
 
 #include "foundation/InstallServices.h"
 #include "foundation/ProgramNames.h"
@@ -40,7 +41,6 @@
 #include <thread>
 
 extern char** environ;
-extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
 
 namespace {
 
@@ -171,27 +171,15 @@ TEST(Journeys, InstallAndRemove) {
     // The set-up's real start-up, its wizard walked to Finish.
     {
         CDialogScript script;
-        script.When(kSetupSheetId)
-            .Press(ID_WIZNEXT)
-            .Tick(1001)
-            .Press(ID_WIZNEXT)
-            .Type(1006, CJourneyHome::Cp(folder))
-            .Press(ID_WIZNEXT)
+        WalkSetupToFolder(script, folder)
             .Then([&shots](IModalWindow&) { shots.Take("setup-ready"); })
             .Press(ID_WIZNEXT)
             .Then([&shots](IModalWindow&) { shots.Take("setup-done"); })
             .Tick(1017, BST_UNCHECKED) // the program is started below, from its desktop entry
             .Press(ID_WIZFINISH);
         script.Answers({IDYES});
-        platform::HookSet hooks;
-        ProgramStartOptions start;
-        start.systemWindowHooks = false;
-        EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
-        platform::uitest::PumpEvents();
-        EXPECT_EQ(script.Pending(), 0u);
-        ASSERT_FALSE(script.Recorder().Boxes().empty());
-        EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text),
-                  "Установка программы успешно завершена");
+        EXPECT_TRUE(RunSetup());
+        ExpectInstalled(script);
     }
     for (const char* program : {"Stitchora", "Tintarium", "UnInstall", "libStitchora_RU.so", "libQZ_RU.so"})
         EXPECT_TRUE(fs::exists(folder / program)) << program;
@@ -246,12 +234,7 @@ TEST(Journeys, InstallAndRemove) {
     const fs::path second = home.Files() / "Второе место";
     {
         CDialogScript script;
-        script.When(kSetupSheetId)
-            .Press(ID_WIZNEXT)
-            .Tick(1001)
-            .Press(ID_WIZNEXT)
-            .Type(1006, CJourneyHome::Cp(second))
-            .Press(ID_WIZNEXT)
+        WalkSetupToFolder(script, second)
             .Press(ID_WIZNEXT)
             .Then([](IModalWindow& window) {
                 // The installation runs once the page shows; Finish comes back when it is over.
@@ -266,14 +249,10 @@ TEST(Journeys, InstallAndRemove) {
             })
             .Press(ID_WIZFINISH);
         script.Answers({IDYES});
-        platform::HookSet hooks;
-        ProgramStartOptions start;
-        start.systemWindowHooks = false;
         {
             // Room for the set-up's small files, none for the programs (nor for a screenshot).
             platform::testing::ScopedFileSizeLimit full(2 << 20);
-            EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
-            platform::uitest::PumpEvents();
+            EXPECT_TRUE(RunSetup());
         }
         EXPECT_EQ(script.Pending(), 0u);
         std::string texts;
@@ -288,14 +267,7 @@ TEST(Journeys, InstallAndRemove) {
     // UnInstall in the installed folder removes the installation and keeps the user's own file.
     std::ofstream(folder / "mine.txt") << "kept";
     {
-        platform::HookSet hooks;
-        hooks.Add(platform::InstallResourceLibrary(
-            platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
         CDialogScript script;
-        // Its window (103): "Продолжить" (1001) removes, then it is closed.
-        script.When(103).Press(1001).Then([&shots](IModalWindow&) { shots.Take("uninstalled"); }).Press(IDCANCEL);
-        CUninstallDlg dialog(CJourneyHome::Cp(folder) + "/", CJourneyHome::Cp(folder / "UnInstall"));
-        dialog.SetPauses(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
         // The window as it works: a shot at the tenth file it removes.
         int removed = 0;
         SetRemoveFileFunction([&](const CString& path) {
@@ -303,9 +275,8 @@ TEST(Journeys, InstallAndRemove) {
                 shots.Take("uninstalling");
             return std::remove(platform::ToOsPath(path).c_str()) == 0;
         });
-        dialog.DoModal();
+        RunUninstaller(script, folder, shots, std::chrono::milliseconds(1));
         SetRemoveFileFunction(nullptr);
-        EXPECT_EQ(script.Pending(), 0u);
         ASSERT_FALSE(script.Recorder().Boxes().empty());
         // The end, and the user's file that stayed, by name.
         EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text),
@@ -333,28 +304,19 @@ TEST(Journeys, CancelledSetupLeavesNoFolder) {
     // The desktop's opener, as the web link hands it the address.
     const platform::testing::RecordingOpener opener(home.Root() / "bin");
     CDialogScript script;
-    script.When(kSetupSheetId)
-        .Then([](IModalWindow& window) {
-            // The welcome page's web link, clicked.
-            auto* sheet = dynamic_cast<CSetupPropertySheet*>(&window);
-            ASSERT_NE(sheet, nullptr);
-            wxWindow* link = sheet->GetActivePage()->GetDlgItem(1031);
-            ASSERT_NE(link, nullptr);
-            platform::uitest::SendMouse(link, wxEVT_LEFT_DOWN, CPoint(2, 2));
-            platform::uitest::SendMouse(link, wxEVT_LEFT_UP, CPoint(2, 2));
-        })
-        .Press(ID_WIZNEXT)
-        .Tick(1001)
-        .Press(ID_WIZNEXT)
-        .Type(1006, CJourneyHome::Cp(folder))
-        .Press(ID_WIZNEXT)
+    WalkSetupToFolder(script, folder,
+                      [](IModalWindow& window) {
+                          // The welcome page's web link, clicked.
+                          auto* sheet = dynamic_cast<CSetupPropertySheet*>(&window);
+                          ASSERT_NE(sheet, nullptr);
+                          wxWindow* link = sheet->GetActivePage()->GetDlgItem(1031);
+                          ASSERT_NE(link, nullptr);
+                          platform::uitest::SendMouse(link, wxEVT_LEFT_DOWN, CPoint(2, 2));
+                          platform::uitest::SendMouse(link, wxEVT_LEFT_UP, CPoint(2, 2));
+                      })
         .Press(IDCANCEL);
     script.Answers({IDYES}); // "Папка не существует ... Создать папку ?"
-    platform::HookSet hooks;
-    ProgramStartOptions start;
-    start.systemWindowHooks = false;
-    EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
-    platform::uitest::PumpEvents();
+    EXPECT_TRUE(RunSetup());
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_FALSE(fs::exists(home.Files() / "Kelvra"));
     EXPECT_TRUE(fs::is_directory(home.Files()));
@@ -375,11 +337,7 @@ TEST(Journeys, SetupOpensInTheMiddleOfTheScreen) {
             screen = wxDisplay(sheet).GetGeometry();
         })
         .Press(IDCANCEL);
-    platform::HookSet hooks;
-    ProgramStartOptions start;
-    start.systemWindowHooks = false;
-    EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
-    platform::uitest::PumpEvents();
+    EXPECT_TRUE(RunSetup());
     ASSERT_FALSE(frame.IsEmpty());
     EXPECT_NEAR(frame.x + frame.width / 2, screen.x + screen.width / 2, 1) << frame.x << "," << frame.y;
     EXPECT_NEAR(frame.y + frame.height / 2, screen.y + screen.height / 2, 1) << frame.x << "," << frame.y;
@@ -395,22 +353,13 @@ TEST(Journeys, SetupRefusedForARunningEditorSaysSo) {
     platform::Link::Endpoint editor;
     ASSERT_TRUE(editor.Open(TintariumWndClass, [](DWORD, const COPYDATASTRUCT&) { return LRESULT(0); }));
     CDialogScript script;
-    script.When(kSetupSheetId)
-        .Press(ID_WIZNEXT)
-        .Tick(1001)
-        .Press(ID_WIZNEXT)
-        .Type(1006, CJourneyHome::Cp(folder))
-        .Press(ID_WIZNEXT)
+    WalkSetupToFolder(script, folder)
         .Then([&shots](IModalWindow&) { shots.Take("group-page"); })
         .Press(ID_WIZNEXT)
         // The wizard ends itself once the finish page has said why.
         .Then([](IModalWindow&) { platform::uitest::PumpEvents(); });
     script.Answers({IDYES, IDNO, IDOK});
-    platform::HookSet hooks;
-    ProgramStartOptions start;
-    start.systemWindowHooks = false;
-    EXPECT_TRUE(StartStitchoraSetupWith(hooks, start));
-    platform::uitest::PumpEvents();
+    EXPECT_TRUE(RunSetup());
     const auto& boxes = script.Recorder().Boxes();
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(platform::Cp1251ToUtf8(boxes[1].text).rfind("Обнаружено запущенное приложение", 0), 0u);

@@ -12,6 +12,8 @@
 #include "tools/ui/JungleBellDlg.h"
 #include "view/PatternImageOverlay.h"
 #include "view/TabViewCore.h"
+#include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
 #include "view/ui/TabView.h"
 
 #include <wx/app.h>
@@ -367,6 +369,17 @@ void Click(wxWindow* window) {
     SendMouse(window, wxEVT_LEFT_DOWN, at);
     SendMouse(window, wxEVT_LEFT_UP, at);
     PumpEvents();
+}
+
+void ChooseColor(CMainFrame* frame, const char* code) {
+    IPaneColorList* list = frame->GetCtrlPane()->GetColorList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->SelectByMfgCode(code)) << code;
+    PumpEvents();
+}
+
+void ChooseTool(CMainFrame* frame, UINT button) {
+    Click(frame->GetCtrlPane()->GetControl(button));
 }
 
 // --- outside readers ----------------------------------------------------------------------------------------

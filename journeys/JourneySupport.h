@@ -159,6 +159,10 @@ void DragBeads(CTabView* view, int from, int to);
 void RightClickBead(CTabView* view, int bead);
 // A click on a window, as the mouse gives it.
 void Click(wxWindow* window);
+// Chooses a colour in the control pane's list by its maker's code, as a click on its row does.
+void ChooseColor(CMainFrame* frame, const char* code);
+// A click on the control pane's tool button.
+void ChooseTool(CMainFrame* frame, UINT button);
 
 // Runs a program with an argument vector (no shell) and collects its standard output; status -1 when it could
 // not be started.

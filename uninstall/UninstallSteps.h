@@ -52,6 +52,6 @@ CString KeptFilesText(const std::vector<CString>& kept);
 // Deletes every desktop link whose bytes contain the path's bytes (UTF-8); true when all of them went.
 bool RemoveShortcutsTo(const CString& path);
 
-// The file removal the first step uses; tests replace it to make a file stay.
+// The file removal the first step uses; tests wrap it to see the window between one file and the next.
 using RemoveFileFunction = std::function<bool(const CString& path)>;
 void SetRemoveFileFunction(RemoveFileFunction function);

@@ -148,7 +148,7 @@ bool CTabViewCore::WriteDesignFile(const CString& path, bool addToRecent) {
         m_pattern.m_viewState.Capture(source);
     }
     CDesignSaveResult result;
-    if (!::WriteDesignFile(m_pattern, path, m_pOriginalImage.get(), result, m_writeFault)) {
+    if (!::WriteDesignFile(m_pattern, path, m_pOriginalImage.get(), result)) {
         if (result.m_messageId == IDS_ORIGINAL_IMAGE_SAVE_FAILED)
             MessageBoxById(IDS_ORIGINAL_IMAGE_SAVE_FAILED, MB_ICONHAND);
         return false;

@@ -4,7 +4,6 @@
 // edits, repaints changed beads into the same bitmap, and restores the zoom after a full render.
 
 #include "design/Pattern.h"
-#include "design/PrevDesign.h"
 #include "design/UndoPattern.h"
 #include "foundation/DoublePoint.h"
 #include "imaging/Image.h"
@@ -124,8 +123,6 @@ public:
     CString m_designTitle;
     // Built anew and never saved: Save asks for a path.
     bool m_bNewDesign = false;
-    // Tests make one step of a save fail.
-    DesignWriteFault m_writeFault;
     // Mouse tools, painting and undo. Points are client pixels; key flags are MK_ values.
     void SetToolHost(IViewToolHost* host) { m_toolHost = host; }
     IViewToolHost* GetToolHost() const { return m_toolHost; }
@@ -248,8 +245,6 @@ public:
     bool CopyPatternImageToClipboard(const CSize& size, int resolution = 0);
     // The clipboard size window over the design, copying the size chosen there.
     void CopyImageToClipboard();
-    // Tests make band renders fail.
-    BandRenderer m_bandRenderer;
 
     // The palette page's list as a palette file or as XML (ViewPaletteExport.cpp): the list's colour entries in
     // its order; the file dialog is the window's. True when a file was written.

@@ -133,7 +133,7 @@ CString CTabViewCore::ExportImage() {
     m_pPatternImage.reset();
     CSize resolution;
     CExportSizeRecord size;
-    const bool written = RenderBigImageByBands(m_pattern, temp.Path(), settings, resolution, &size, m_bandRenderer);
+    const bool written = RenderBigImageByBands(m_pattern, temp.Path(), settings, resolution, &size);
     RedrawDesign(true, CString());
     if (!written) {
         // The chosen file was never touched: the writers put a file in place only when it is complete.

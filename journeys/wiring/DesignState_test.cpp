@@ -209,10 +209,6 @@ void ChooseOtherColour(CMainFrame* frame, const CPattern& design, int bead) {
     PumpEvents();
 }
 
-void ChooseTool(CMainFrame* frame, UINT button) {
-    Click(frame->GetCtrlPane()->GetControl(button));
-}
-
 // One step as a person takes it; `beadsChange` says that a bead's colour changes where it was painted.
 struct Step {
     const char* name;

@@ -389,6 +389,58 @@ void CLegendDlgClassic::CloseDialog() {
     CWordChartDlg::CloseDialog();
 }
 
+// ---- What the ring and bell windows share
+
+template <class Data>
+void CWordChartDlgKeeping<Data>::AddDirectionAndMarkers(platform::CDialogLayout& layout, wxSizer* content) {
+    content->Add(layout.RadioGroup({IDC_CLOCKWISE, IDC_COUNTER}, wxHORIZONTAL), 0, wxBOTTOM, layout.DluY(4));
+    content->Add(layout.Line({static_cast<wxObject*>(layout.Check(IDC_MARKERS)), layout.DropList(IDC_STYLE, 60)}), 0,
+                 wxBOTTOM, layout.DluY(4));
+}
+
+template <class Data> BOOL CWordChartDlgKeeping<Data>::OnInitDialog() {
+    CDialog::OnInitDialog();
+    FillChoice(*this, IDC_STYLE, {{kRowNumberText, 0}, {kPlusSignText, 1}}, m_data.markerStyle != 0 ? 1 : 0);
+    CheckRadioButton(IDC_CLOCKWISE, IDC_COUNTER, StoredClockwise() ? IDC_CLOCKWISE : IDC_COUNTER);
+    BuildRows();
+    ShowRows();
+    CheckDlgButton(IDC_MARKERS, m_data.showStartMarkers != 0 ? BST_CHECKED : BST_UNCHECKED);
+    FitToTexts();
+    PlaceBesideControlPane(false);
+    m_initialised = true;
+    kMsgRefreshGUI.Post(this);
+    return TRUE;
+}
+
+template <class Data> BOOL CWordChartDlgKeeping<Data>::OnCommand(UINT id, UINT code) {
+    switch (id) {
+    case IDC_STYLE:
+        if (code == CBN_SELCHANGE) {
+            m_data.markerStyle = ChosenMarkerStyle(IDC_STYLE);
+            PostRefreshGUI();
+        }
+        return TRUE;
+    case IDC_MARKERS:
+        RedrawView();
+        return TRUE;
+    case IDC_CLOCKWISE:
+    case IDC_COUNTER:
+        BuildRows();
+        kMsgRefreshGUI.Post(this);
+        return TRUE;
+    default:
+        return CWordChartDlg::OnCommand(id, code);
+    }
+}
+
+template <class Data> void CWordChartDlgKeeping<Data>::SaveChoices() {
+    m_data.showStartMarkers = IsDlgButtonChecked(IDC_MARKERS) != 0 ? 1 : 0;
+    m_data.markerStyle = MarkerStyleOf(*this, IDC_STYLE);
+}
+
+template class CWordChartDlgKeeping<CLegendCommonData>;
+template class CWordChartDlgKeeping<CLegendBellData>;
+
 // ---- Rings
 
 CLegendDlgCommon::CLegendDlgCommon(CTabView& view, wxWindow* parent)
@@ -398,9 +450,7 @@ void CLegendDlgCommon::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
     AddHelpLine(layout, content);
-    content->Add(layout.RadioGroup({IDC_CLOCKWISE, IDC_COUNTER}, wxHORIZONTAL), 0, wxBOTTOM, layout.DluY(4));
-    content->Add(layout.Line({static_cast<wxObject*>(layout.Check(IDC_MARKERS)), layout.DropList(IDC_STYLE, 60)}), 0,
-                 wxBOTTOM, layout.DluY(4));
+    AddDirectionAndMarkers(layout, content);
     content->Add(layout.Check(IDC_NUMBERS), 0, wxBOTTOM, layout.DluY(4));
     content->Add(MakeRowList(IDC_ROWS, 150, 120), 1, wxEXPAND);
     layout.Finish(content);
@@ -415,41 +465,25 @@ void CLegendDlgCommon::BuildRows() {
     m_design.BuildRingWordChart(m_rows, IsDlgButtonChecked(IDC_COUNTER) != 0 ? 1 : 0);
 }
 
-BOOL CLegendDlgCommon::OnInitDialog() {
-    CDialog::OnInitDialog();
-    FillChoice(*this, IDC_STYLE, {{kRowNumberText, 0}, {kPlusSignText, 1}}, m_data.markerStyle != 0 ? 1 : 0);
-    CheckRadioButton(IDC_CLOCKWISE, IDC_COUNTER,
-                     m_design.m_pdfData.counterClockwise != 0 ? IDC_COUNTER : IDC_CLOCKWISE);
-    BuildRows();
+bool CLegendDlgCommon::StoredClockwise() const {
+    return m_design.m_pdfData.counterClockwise == 0;
+}
+
+void CLegendDlgCommon::ShowRows() {
     FillNumberedList(IDC_ROWS, static_cast<int>(m_rows.size()));
     m_data.selectedRow = ClampSelectedRow(m_data.selectedRow, static_cast<int>(m_rows.size()));
     SelectListItem(IDC_ROWS, m_data.selectedRow, false);
     SetIcon(kIcon);
-    CheckDlgButton(IDC_MARKERS, m_data.showStartMarkers != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_NUMBERS, m_data.showNumbers != 0 ? BST_CHECKED : BST_UNCHECKED);
-    FitToTexts();
-    PlaceBesideControlPane(false);
-    m_initialised = true;
-    kMsgRefreshGUI.Post(this);
-    return TRUE;
 }
 
 BOOL CLegendDlgCommon::OnCommand(UINT id, UINT code) {
-    switch (id) {
-    case IDC_MARKERS:
-    case IDC_NUMBERS:
+    if (id == IDC_NUMBERS) {
         RedrawView();
-        if (id == IDC_NUMBERS)
-            EnableDlgItem(IDC_ROWS, IsDlgButtonChecked(IDC_NUMBERS) != 0);
+        EnableDlgItem(IDC_ROWS, IsDlgButtonChecked(IDC_NUMBERS) != 0);
         return TRUE;
-    case IDC_CLOCKWISE:
-    case IDC_COUNTER:
-        BuildRows();
-        RedrawView();
-        return TRUE;
-    default:
-        return CWordChartDlgKeeping::OnCommand(id, code);
     }
+    return CWordChartDlgKeeping::OnCommand(id, code);
 }
 
 void CLegendDlgCommon::OnRefreshGUI() {
@@ -478,9 +512,8 @@ void CLegendDlgCommon::SelectRowOfBead(int beadIndex) {
 }
 
 void CLegendDlgCommon::SaveChoices() {
-    m_data.showStartMarkers = IsDlgButtonChecked(IDC_MARKERS) != 0 ? 1 : 0;
+    CWordChartDlgKeeping::SaveChoices();
     m_data.showNumbers = IsDlgButtonChecked(IDC_NUMBERS) != 0 ? 1 : 0;
-    m_data.markerStyle = MarkerStyleOf(*this, IDC_STYLE);
     m_data.selectedRow = std::max(0, GetSelectedRow(IDC_ROWS));
     m_design.m_pdfData.counterClockwise = IsDlgButtonChecked(IDC_COUNTER) != 0 ? 1 : 0;
 }
@@ -494,9 +527,7 @@ void CLegendDlgBell::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
     AddHelpLine(layout, content, kHelpColor, layout.DluX(220));
-    content->Add(layout.RadioGroup({IDC_CLOCKWISE, IDC_COUNTER}, wxHORIZONTAL), 0, wxBOTTOM, layout.DluY(4));
-    content->Add(layout.Line({static_cast<wxObject*>(layout.Check(IDC_MARKERS)), layout.DropList(IDC_STYLE, 60)}), 0,
-                 wxBOTTOM, layout.DluY(4));
+    AddDirectionAndMarkers(layout, content);
     content->Add(layout.Check(IDC_CORNERS), 0, wxBOTTOM, layout.DluY(4));
     content->Add(layout.Check(IDC_UPPER_NUMBERS), 0, wxBOTTOM, layout.DluY(2));
     content->Add(MakeRowList(IDC_UPPER, 110, 80), 1, wxEXPAND | wxBOTTOM, layout.DluY(4));
@@ -523,43 +554,27 @@ void CLegendDlgBell::BuildRows() {
     m_design.BuildBellWordChart(m_upper, m_lower, IsDlgButtonChecked(IDC_CLOCKWISE) != 0);
 }
 
-BOOL CLegendDlgBell::OnInitDialog() {
-    CDialog::OnInitDialog();
-    FillChoice(*this, IDC_STYLE, {{kRowNumberText, 0}, {kPlusSignText, 1}}, m_data.markerStyle != 0 ? 1 : 0);
-    CheckRadioButton(IDC_CLOCKWISE, IDC_COUNTER, m_data.clockwise != 0 ? IDC_CLOCKWISE : IDC_COUNTER);
-    BuildRows();
+bool CLegendDlgBell::StoredClockwise() const {
+    return m_data.clockwise != 0;
+}
+
+void CLegendDlgBell::ShowRows() {
     FillNumberedList(IDC_UPPER, static_cast<int>(m_upper.size()));
     FillNumberedList(IDC_LOWER, static_cast<int>(m_lower.size()));
     SelectListItem(IDC_UPPER, 0, false);
     SelectListItem(IDC_LOWER, 0, false);
     SetIcon(kBellIcon);
-    CheckDlgButton(IDC_MARKERS, m_data.showStartMarkers != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_UPPER_NUMBERS, m_data.showUpperNumbers != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_LOWER_NUMBERS, m_data.showLowerNumbers != 0 ? BST_CHECKED : BST_UNCHECKED);
     CheckDlgButton(IDC_CORNERS, m_data.markCorners != 0 ? BST_CHECKED : BST_UNCHECKED);
-    FitToTexts();
-    PlaceBesideControlPane(false);
-    m_initialised = true;
-    kMsgRefreshGUI.Post(this);
-    return TRUE;
 }
 
 BOOL CLegendDlgBell::OnCommand(UINT id, UINT code) {
-    switch (id) {
-    case IDC_MARKERS:
-    case IDC_UPPER_NUMBERS:
-    case IDC_LOWER_NUMBERS:
-    case IDC_CORNERS:
+    if (id == IDC_UPPER_NUMBERS || id == IDC_LOWER_NUMBERS || id == IDC_CORNERS) {
         RedrawView();
         return TRUE;
-    case IDC_CLOCKWISE:
-    case IDC_COUNTER:
-        BuildRows();
-        kMsgRefreshGUI.Post(this);
-        return TRUE;
-    default:
-        return CWordChartDlgKeeping::OnCommand(id, code);
     }
+    return CWordChartDlgKeeping::OnCommand(id, code);
 }
 
 void CLegendDlgBell::DrawSelection(CDC* dc, const CRect& drawRect) {
@@ -597,12 +612,11 @@ void CLegendDlgBell::SelectRowOfBead(int beadIndex) {
 }
 
 void CLegendDlgBell::SaveChoices() {
+    CWordChartDlgKeeping::SaveChoices();
     m_data.clockwise = IsDlgButtonChecked(IDC_CLOCKWISE) != 0 ? 1 : 0;
-    m_data.showStartMarkers = IsDlgButtonChecked(IDC_MARKERS) != 0 ? 1 : 0;
     m_data.showUpperNumbers = IsDlgButtonChecked(IDC_UPPER_NUMBERS) != 0 ? 1 : 0;
     m_data.showLowerNumbers = IsDlgButtonChecked(IDC_LOWER_NUMBERS) != 0 ? 1 : 0;
     m_data.markCorners = IsDlgButtonChecked(IDC_CORNERS) != 0 ? 1 : 0;
-    m_data.markerStyle = MarkerStyleOf(*this, IDC_STYLE);
 }
 
 // ---- The pod

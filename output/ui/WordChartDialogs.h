@@ -18,6 +18,10 @@ class CWordChartRow;
 class wxListCtrl;
 class wxStaticBoxSizer;
 class wxListEvent;
+class wxSizer;
+namespace platform {
+class CDialogLayout;
+}
 
 // What the six windows share: the view's pointer, the place beside the control pane, the report lists whose
 // item data is the row index, and the close path.
@@ -73,13 +77,21 @@ private:
     bool m_closing = false;
 };
 
-// A word-chart window whose choices outlive it: read when it is made, stored when it goes. Its marker style list
-// and its row lists act at once: a chosen style or row shows in the view.
+// A word-chart window whose choices outlive it (the ring and bell windows): read when it is made, stored when it
+// goes. Both follow the rows clockwise or counterclockwise and mark where rows start in a chosen style; the style
+// list, the markers check box and the row lists act at once, and a new direction builds the rows again.
 template <class Data>
 class CWordChartDlgKeeping : public CWordChartDlg {
 public:
     using CData = Data;
     static constexpr UINT kStyleList = 1912;
+    enum : UINT {
+        IDC_STYLE = kStyleList,
+        IDC_HELP = 1362,
+        IDC_MARKERS = 2108,
+        IDC_CLOCKWISE = 2116,
+        IDC_COUNTER = 2117
+    };
 
     CWordChartDlgKeeping(UINT templateId, CTabView& view, CWordChartWindow*& slot, wxWindow* parent)
         : CWordChartDlg(templateId, view, slot, parent) {
@@ -87,20 +99,27 @@ public:
     }
     ~CWordChartDlgKeeping() override { m_data.Save(); }
 
+    virtual void SelectRowOfBead(int beadIndex) = 0;
+
 protected:
-    BOOL OnCommand(UINT id, UINT code) override {
-        if (id != kStyleList)
-            return CWordChartDlg::OnCommand(id, code);
-        if (code == CBN_SELCHANGE) {
-            m_data.markerStyle = ChosenMarkerStyle(kStyleList);
-            PostRefreshGUI();
-        }
-        return TRUE;
-    }
+    // The direction radios and the markers line with its style list, under the help line.
+    void AddDirectionAndMarkers(platform::CDialogLayout& layout, wxSizer* content);
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT code) override;
     void OnListChanged(UINT) override { PostRefreshGUI(); }
+    void SaveChoices() override;
+    // The rows of the chosen direction.
+    virtual void BuildRows() = 0;
+    // The direction the window opens with.
+    virtual bool StoredClockwise() const = 0;
+    // Fills the row lists from the built rows and sets the window's own choices; called once the rows are built.
+    virtual void ShowRows() = 0;
 
     Data m_data;
 };
+
+extern template class CWordChartDlgKeeping<CLegendCommonData>;
+extern template class CWordChartDlgKeeping<CLegendBellData>;
 
 // Flat designs: the rows of the word chart, numbered bead by bead as the view paints them.
 class CLegendDlgClassic : public CWordChartDlg {
@@ -142,32 +161,24 @@ private:
 // Ring designs (kinds 21 and 22): one row per ring in the design's direction.
 class CLegendDlgCommon : public CWordChartDlgKeeping<CLegendCommonData> {
 public:
-    enum : UINT {
-        IDD = 2119,
-        IDC_ROWS = 2135,
-        IDC_STYLE = kStyleList,
-        IDC_HELP = 1362,
-        IDC_MARKERS = 2108,
-        IDC_NUMBERS = 2109,
-        IDC_CLOCKWISE = 2116,
-        IDC_COUNTER = 2117
-    };
+    enum : UINT { IDD = 2119, IDC_ROWS = 2135, IDC_NUMBERS = 2109 };
 
     CLegendDlgCommon(CTabView& view, wxWindow* parent);
 
     void DrawSelection(CDC* dc, const CRect& drawRect) override;
     void OnBeadRightClick(int beadIndex) override { SelectRowOfBead(beadIndex); }
-    void SelectRowOfBead(int beadIndex);
+    void SelectRowOfBead(int beadIndex) override;
     const CWordChartRowList& GetRows() const { return m_rows; }
 
 protected:
     void CreateControls() override;
-    BOOL OnInitDialog() override;
     BOOL OnCommand(UINT id, UINT code) override;
     void SaveChoices() override;
+    void BuildRows() override;
+    bool StoredClockwise() const override;
+    void ShowRows() override;
 
 private:
-    void BuildRows();
     void OnRefreshGUI();
 
     CWordChartRowList m_rows;
@@ -180,34 +191,29 @@ public:
         IDD = 2107,
         IDC_UPPER = 2110,
         IDC_LOWER = 2114,
-        IDC_STYLE = kStyleList,
-        IDC_HELP = 1362,
-        IDC_MARKERS = 2108,
         IDC_UPPER_NUMBERS = 2109,
         IDC_LOWER_NUMBERS = 2112,
         IDC_LOWER_GROUP = 2113,
-        IDC_CORNERS = 1615,
-        IDC_CLOCKWISE = 2116,
-        IDC_COUNTER = 2117
+        IDC_CORNERS = 1615
     };
 
     CLegendDlgBell(CTabView& view, wxWindow* parent);
 
     void DrawSelection(CDC* dc, const CRect& drawRect) override;
     void OnBeadRightClick(int beadIndex) override;
-    void SelectRowOfBead(int beadIndex);
+    void SelectRowOfBead(int beadIndex) override;
     const CWordChartRowList& GetUpperRows() const { return m_upper; }
     const CWordChartRowList& GetLowerRows() const { return m_lower; }
 
 protected:
     void CreateControls() override;
-    BOOL OnInitDialog() override;
     BOOL OnCommand(UINT id, UINT code) override;
     void SaveChoices() override;
+    void BuildRows() override;
+    bool StoredClockwise() const override;
+    void ShowRows() override;
 
 private:
-    void BuildRows();
-
     CWordChartRowList m_upper;
     CWordChartRowList m_lower;
 };

@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/CodePage.h"
+#include "platform/testing/FileRights.h"
 #include "platform/testing/FileSizeLimit.h"
 #include "platform/tests/TestSupport.h"
 
@@ -8,13 +9,11 @@
 
 #include <fcntl.h>
 #include <functional>
-#include <linux/capability.h>
 #include <optional>
 #include <sched.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@ using platform::testing::ModeOf;
 using platform::testing::ReadAll;
 using platform::testing::ScopedEnv;
 using platform::testing::TempFolder;
+using platform::testing::WithoutOverridingRights;
 
 namespace {
 
@@ -730,37 +730,6 @@ TEST_F(SettingsFileTest, AReadOnlyFileSystemStillReadsTheStoredSettings) {
     ASSERT_EQ(umount(config.c_str()), 0);
     EXPECT_EQ(ReadAll(DbPath()), before);
 }
-
-namespace {
-
-// While it lives, this thread works without the rights that let root write any file: another user's file is then
-// as closed to it as to anybody else.
-class WithoutOverridingRights {
-public:
-    WithoutOverridingRights() {
-        m_header.version = _LINUX_CAPABILITY_VERSION_3;
-        m_header.pid = 0;
-        if (syscall(SYS_capget, &m_header, m_saved) != 0)
-            return;
-        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
-        for (const int right : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            lowered[0].effective &= ~(1u << right);
-        m_lowered = syscall(SYS_capset, &m_header, lowered) == 0;
-    }
-    ~WithoutOverridingRights() {
-        if (m_lowered)
-            syscall(SYS_capset, &m_header, m_saved);
-    }
-    WithoutOverridingRights(const WithoutOverridingRights&) = delete;
-    WithoutOverridingRights& operator=(const WithoutOverridingRights&) = delete;
-
-private:
-    __user_cap_header_struct m_header{};
-    __user_cap_data_struct m_saved[2]{};
-    bool m_lowered = false;
-};
-
-} // namespace
 
 // A settings file that another user owns and this one may only read: the stored values are read, writing is
 // refused and told once, and the file stays where and as it was, nothing set aside.

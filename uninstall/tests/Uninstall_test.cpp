@@ -1,6 +1,7 @@
 #include "foundation/ProgramNames.h"
 #include "foundation/RegistryKey.h"
 #include "platform/Resources.h"
+#include "platform/testing/FileRights.h"
 #include "setup/InstallData.h"
 #include "setup/InstallSequence.h"
 #include "setup/ProgramGroup.h"
@@ -22,10 +23,6 @@ protected:
         m_group = Path("home/.local/share/applications/") + ProductTitleRu();
         ASSERT_TRUE(RunInstallSteps({Path("inst"), m_group}, nullptr)) << Texts();
         ASSERT_TRUE(CreateDesktopShortcut(false, Path("inst/Stitchora"), ProductTitleRu(), "d"));
-    }
-    void TearDown() override {
-        SetRemoveFileFunction(nullptr);
-        SetupFixture::TearDown();
     }
     UninstallView m_view;
     CString m_group;
@@ -62,12 +59,22 @@ TEST_F(Uninstall, ADesktopLinkIntoACyrillicFolderGoesWithItsProgram) {
     EXPECT_FALSE(fs::exists(link));
 }
 
+// The manuals' folder takes no change: its files stay and are listed, the others go.
 TEST_F(Uninstall, AFileThatStaysIsListed) {
-    SetRemoveFileFunction([](const CString& path) { return path.find("Tintarium") == CString::npos; });
     CString error;
-    EXPECT_FALSE(DeleteInstalledFiles(Path("inst"), error, m_view));
+    {
+        const platform::testing::ScopedReadOnlyFolder closed(Os("inst/DOC"));
+        ASSERT_TRUE(closed.Holds());
+        EXPECT_FALSE(DeleteInstalledFiles(Path("inst"), error, m_view));
+    }
     const std::string text = platform::Cp1251ToUtf8(error);
-    EXPECT_EQ(text.rfind("Ошибка удаления файлов\n" + Os("inst/Tintarium") + "\nЭти файлы могут быть", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("Ошибка удаления файлов\n" + Os("inst/DOC/stitchora_ru.doc") + "\n" +
+                             Os("inst/DOC/tintarium_ru.doc") + "\nЭти файлы могут быть",
+                         0),
+              0u)
+        << text;
+    EXPECT_TRUE(fs::exists(Os("inst/DOC/stitchora_ru.doc")));
+    EXPECT_FALSE(fs::exists(Os("inst/Tintarium")));
 }
 
 TEST_F(Uninstall, KeyGroupAndEntry) {

@@ -16,6 +16,8 @@
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
 #include "platform/Files.h"
+#include "platform/testing/FileRights.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/ProgramStrings.h"
@@ -27,6 +29,8 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <set>
 
 #include <unistd.h>
@@ -386,15 +390,26 @@ TEST_F(DesignFileCommands, AFailedSaveKeepsTheOldFileTheDesignModifiedAndAnswers
     m_view.m_pattern.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex = 4;
     m_view.m_pattern.SetModified(true);
     m_recent.added.clear();
-    for (EDesignWriteStep step :
-         {EDesignWriteStep::Head, EDesignWriteStep::PatternBlock, EDesignWriteStep::Stamp, EDesignWriteStep::Rename}) {
-        m_view.m_writeFault = [step](EDesignWriteStep at) { return at == step; };
-        EXPECT_FALSE(m_view.SaveDesign());
+    // The design's folder, where the save writes first, closed to new files; then a disk with room for the
+    // file's head only.
+    const std::function<std::shared_ptr<void>()> failures[] = {
+        [this] {
+            auto folder = std::make_shared<platform::testing::ScopedReadOnlyFolder>(m_dir.string());
+            EXPECT_TRUE(folder->Holds());
+            return folder;
+        },
+        [] { return std::make_shared<platform::testing::ScopedFileSizeLimit>(100); },
+    };
+    for (const auto& failure : failures) {
+        {
+            const std::shared_ptr<void> condition = failure();
+            EXPECT_FALSE(m_view.SaveDesign());
+        }
         EXPECT_EQ(ReadBytes(platform::ToOsPath(m_file)), before);
         EXPECT_TRUE(m_view.m_pattern.IsModified());
         EXPECT_EQ(m_view.m_pattern.m_filePath, m_file);
     }
-    EXPECT_EQ(Texts(), std::vector<CString>(4, kSaveError));
+    EXPECT_EQ(Texts(), std::vector<CString>(2, kSaveError));
     EXPECT_TRUE(m_recent.added.empty());
     EXPECT_EQ(Listing(m_dir), std::set<std::string>{"d.wvd"});
 }

@@ -11,6 +11,7 @@
 #include "imaging/BmpByRows.h"
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/CodePage.h"
 #include "platform/Files.h"
@@ -345,9 +346,13 @@ TEST_F(ViewExport, AFailedWriteShowsItsOwnReason) {
 
 TEST_F(ViewExport, AFailedExportLeavesTheOlderFileAndTheCancelledDialogNothing) {
     { std::ofstream(m_dir / "x.png") << "older picture"; }
-    view.m_bandRenderer = [](CPattern&, const CRenderRequest&, CBitmap&, CSize*) { return false; };
+    // A disk with room for 64 KiB and a picture of 400 x 300 pixels, which needs 360,000 bytes.
+    view.m_pattern.m_imageExportParam.SetResolution(1000);
     output.typed = Path("x.png");
-    EXPECT_EQ(view.ExportImage(), CString());
+    {
+        const platform::testing::ScopedFileSizeLimit full(64 << 10);
+        EXPECT_EQ(view.ExportImage(), CString());
+    }
     EXPECT_EQ(view.errors, 1);
     std::ifstream older(m_dir / "x.png");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(older), {}), "older picture");

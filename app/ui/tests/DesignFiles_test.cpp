@@ -3,6 +3,7 @@
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/RecentFileDlg.h"
+#include "app/ui/tests/ProgramFixture.h"
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/ListControls.h"
 #include "controls/ui/PreviewFileDialogs.h"
@@ -17,6 +18,7 @@
 #include "platform/FileNames.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FileRights.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
@@ -127,12 +129,7 @@ class DesignFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("stitchora-files-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        program_test::UsePrivateFolders(m_dir, m_hooks);
         // As the program's start-up does: the open dialog previews through the design view's loader.
         m_hooks.Add(InstallDesignFilePreview());
         m_design = platform::FromOsPath((m_dir / "Iris.wvd").string());
@@ -146,11 +143,7 @@ protected:
     }
 
     CApp::Options Options(std::vector<CString> arguments = {}) {
-        CApp::Options options;
-        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
-        options.arguments = std::move(arguments);
-        options.screen = CSize(1280, 1024);
-        return options;
+        return program_test::ProgramOptions(std::move(arguments));
     }
     static void Close(CMainFrame* frame) {
         frame->Close();
@@ -295,8 +288,10 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     const std::string saved = ReadBytes(platform::ToOsPath(m_design));
     view->m_pattern.GetPart(0).m_beads[0].m_subCells[0].m_colorIndex = 3;
     view->m_pattern.SetModified(true);
-    view->m_writeFault = [](EDesignWriteStep step) { return step == EDesignWriteStep::Rename; };
     {
+        // The design's folder takes no new file, and the save writes one beside the design first.
+        const platform::testing::ScopedReadOnlyFolder closed(m_dir.string());
+        ASSERT_TRUE(closed.Holds());
         CDialogScript script;
         script.Answers({IDYES});
         ASSERT_TRUE(frame->ExecuteCommand(20001));
@@ -308,7 +303,6 @@ TEST_F(DesignFiles, SavesReopensFromTheRecentCommandAndOpensTheSameDesignFromAZi
     EXPECT_EQ(view->m_pattern.m_filePath, m_design);
     EXPECT_TRUE(view->m_pattern.IsModified());
     EXPECT_EQ(ReadBytes(platform::ToOsPath(m_design)), saved);
-    view->m_writeFault = nullptr;
 
     // The failed save took the design's entry out of the list; the archive leads it. Its file is gone now: the
     // command reports it and the entry leaves the list.

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -51,13 +52,18 @@ inline CPattern MakeColumnLoom(bool beadEffects = true) {
     return d;
 }
 
-// The program started on the design with the built resource library, on a 1280 x 1024 screen.
-inline CApp::Options ProgramOptions(const CString& design) {
+// The program started with the arguments and the built resource library, on a 1280 x 1024 screen.
+inline CApp::Options ProgramOptions(std::vector<CString> arguments) {
     CApp::Options options;
     options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
-    options.arguments = {design};
+    options.arguments = std::move(arguments);
     options.screen = CSize(1280, 1024);
     return options;
+}
+
+// The program started on the design.
+inline CApp::Options ProgramOptions(const CString& design) {
+    return ProgramOptions(std::vector<CString>{design});
 }
 
 // `dir`, emptied, holds the user's data, settings and runtime files (the window link's sockets); the settings

@@ -118,12 +118,7 @@ class Shell : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("stitchora-shell-" + std::to_string(getpid()));
-        fs::remove_all(m_dir);
-        fs::create_directories(m_dir / "data");
-        setenv("XDG_DATA_HOME", (m_dir / "data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir / "config").c_str(), 1);
-        m_hooks.Add(
-            platform::InstallSettingsStore(platform::SettingsStore::OpenFile((m_dir / "config/settings.db").string())));
+        program_test::UsePrivateFolders(m_dir, m_hooks);
         m_design = platform::FromOsPath((m_dir / "Rose.wvd").string());
         CPattern design = program_test::MakeColumnLoom(false);
         CDesignSaveResult result;
@@ -135,11 +130,7 @@ protected:
     }
 
     CApp::Options Options(std::vector<CString> arguments = {}) {
-        CApp::Options options;
-        options.resourceLibrary = std::string(STITCHORA_BIN_DIR) + "/libStitchora_RU.so";
-        options.arguments = std::move(arguments);
-        options.screen = CSize(1280, 1024);
-        return options;
+        return program_test::ProgramOptions(std::move(arguments));
     }
     // Closes the frame as the user does and runs what that queued.
     static void Close(CMainFrame* frame) {

@@ -19,6 +19,7 @@
 #include "imaging/Image.h"
 #include "imaging/ImageType.h"
 #include "palette/ColorListData.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "output/tests/OutputTestSupport.h"
 #include "platform/CodePage.h"
@@ -358,7 +359,8 @@ TEST_F(ProgramExport, FailedExportShowsTheErrorWindowThatSavesItsText) {
     const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     setenv("PATH", (m_dir.string() + ":" + oldPath).c_str(), 1);
 
-    m_view->m_bandRenderer = [](CPattern&, const CRenderRequest&, CBitmap&, CSize*) { return false; };
+    // A disk with room for 64 KiB and a picture of 400 x 300 pixels and more at 1000 dpi.
+    m_view->m_pattern.m_imageExportParam.SetResolution(1000);
     const fs::path target = m_dir / "Rose.png";
     m_files.ChooseFile(target.string(), 2);
     m_files.ChooseFile((m_dir / "report").string());
@@ -367,7 +369,10 @@ TEST_F(ProgramExport, FailedExportShowsTheErrorWindowThatSavesItsText) {
         .Read(CErrorDesignExportDlg::IDC_LOCATION, location)
         .Press(CErrorDesignExportDlg::IDC_SAVE)
         .Press(IDOK);
-    m_frame->ExecuteCommand(32066);
+    {
+        const platform::testing::ScopedFileSizeLimit full(64 << 10);
+        m_frame->ExecuteCommand(32066);
+    }
     setenv("PATH", oldPath.c_str(), 1);
 
     EXPECT_TRUE(m_opener.Targets().empty());
