@@ -16,11 +16,15 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
+#include "platform/ui/DCImage.h"
+#include "platform/ui/WindowDC.h"
 #include "tools/ui/BallParamPage.h"
 #include "view/DesignViewWindow.h"
 #include "view/ui/ColorPanels.h"
+#include "view/ui/CtrlPane.h"
 #include "view/ui/DisplayOnlyColorsDialog.h"
 #include "view/ui/NavigationDlg.h"
+#include "view/ui/SSGroupBox.h"
 #include "view/ui/ScaleCombo.h"
 #include "view/ui/TabView.h"
 
@@ -340,6 +344,94 @@ TEST_F(XInput, TheDisplayOnlyColoursCornerButtonSitsUnderTheListAndCyclesItsLook
         EXPECT_TRUE(ui::PumpUntil([&] { return view->m_pDisplayOnlyColorsDlg == nullptr; }));
         ui::PumpEvents();
     }
+}
+
+CString OmSample() {
+    return platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/OM.wvd");
+}
+
+// The strip of a picture along its right edge, `width` pixels wide.
+wxImage RightStrip(const wxImage& shot, int width) {
+    return shot.GetSubImage(wxRect(shot.GetWidth() - width, 0, width, shot.GetHeight()));
+}
+
+// The control pane's colour list taken round its three looks (table, list, tiles) by its view-style button,
+// clicked through the X server, shows its rows as it did before, to their right edge: the strip that the
+// table's scroll bar covers and the list look uncovers is painted afresh, not kept from the look before.
+TEST_F(XInput, ThePaneColourListTakenRoundItsLooksShowsItsRowsAsBefore) {
+    CJourneyHome home("wiring-x-pane-looks");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({OmSample()}));
+    Settle();
+    CCtrlPane* pane = run.Frame()->GetCtrlPane();
+    CStyleButton* corner = nullptr;
+    for (wxWindow* child : pane->GetPaletteGroup()->GetChildren())
+        if (auto* button = dynamic_cast<CStyleButton*>(child))
+            corner = button;
+    ASSERT_NE(corner, nullptr);
+    auto* list = FindChild<CColorListCtrl>(pane->GetColorList()->GetWindow());
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(list->GetItemCount(), list->GetCountPerPage()) << "the rows need the scroll bar";
+    const wxImage before = WindowOnScreen(list, home);
+    const int first = corner->GetStyle();
+    for (int click = 0; click < 3; ++click) {
+        const int style = corner->GetStyle();
+        ui::XClickAt(ui::ScreenPoint(corner));
+        ASSERT_TRUE(ui::PumpUntil([&] { return corner->GetStyle() != style; })) << "click " << click;
+    }
+    ASSERT_EQ(corner->GetStyle(), first) << "three clicks come round to the look it had";
+    const wxImage after = WindowOnScreen(list, home);
+    EXPECT_TRUE(SamePixels(RightStrip(after, 12), RightStrip(before, 12))) << "the rows' right edge";
+    EXPECT_TRUE(SamePixels(after, before));
+}
+
+// The shipped OM sample in a 1600 x 1000 main window, zoomed to 100 % and then fitted to the window: the picture
+// lies wholly inside the view, filling it one way, and the screen shows it to the view's last pixel row, the
+// offset columns' last beads included, as the view painted it.
+TEST_F(XInput, TheFittedSampleShowsItsLastRowWhole) {
+    CJourneyHome home("wiring-x-fit");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({OmSample()}));
+    run.Frame()->SetSize(0, 0, 1600, 1000);
+    Settle();
+    CTabView* view = run.View();
+    ASSERT_NE(view->GetPatternImageView(), nullptr);
+    run.Frame()->RequestScale(false, 100);
+    ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 100; }));
+    Settle();
+    run.Frame()->RequestScale(true, 0);
+    IPatternImageView* image = view->GetPatternImageView();
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->GetPatternImageView()->IsFitToWindow(); }));
+    const wxImage shot = WindowOnScreen(view, home);
+    image = view->GetPatternImageView();
+    const wxSize client = view->GetClientSize();
+    const CRect drawn = image->GetDrawRect();
+    EXPECT_GE(drawn.left, 0);
+    EXPECT_GE(drawn.top, 0);
+    EXPECT_LE(drawn.right, client.x);
+    EXPECT_LE(drawn.bottom, client.y);
+    EXPECT_TRUE(drawn.Height() == client.y || drawn.Width() == client.x) << "fitted one way";
+    // The picture's last row is the offset columns' last beads: it has bead pixels, and the screen shows it.
+    const COLORREF back = view->GetDesignBackColor();
+    const wxImage picture = platform::ToWxImage(*image->GetBitmap());
+    int beads = 0;
+    for (int x = 0; x < picture.GetWidth(); ++x)
+        beads += RGB(picture.GetRed(x, picture.GetHeight() - 1), picture.GetGreen(x, picture.GetHeight() - 1),
+                     picture.GetBlue(x, picture.GetHeight() - 1)) != back;
+    EXPECT_GT(beads, picture.GetWidth() / 4) << "the render holds the last row";
+    platform::WindowBacking& backing = platform::WindowBacking::Of(view);
+    ASSERT_EQ(wxSize(backing.Pixels().Width(), backing.Pixels().Height()), client);
+    ASSERT_EQ(shot.GetSize(), client);
+    const wxImage painted = platform::ToWxImage(backing.Pixels());
+    const wxRect lastRows(drawn.left, drawn.bottom - 8, drawn.Width(), 8);
+    EXPECT_TRUE(SamePixels(shot.GetSubImage(lastRows), painted.GetSubImage(lastRows)));
+    int shownBeads = 0;
+    for (int x = drawn.left; x < drawn.right; ++x)
+        shownBeads += RGB(shot.GetRed(x, drawn.bottom - 1), shot.GetGreen(x, drawn.bottom - 1),
+                          shot.GetBlue(x, drawn.bottom - 1)) != back;
+    EXPECT_GT(shownBeads, drawn.Width() / 4) << "the screen shows the last row";
 }
 
 } // namespace wiring_xinput_test

@@ -220,6 +220,9 @@ void WindowBacking::Present(wxDC& dc, const wxRegion& update) {
 }
 
 void WindowBacking::OnPaint() {
+    // A scroll bar shown or hidden changes the client size without a size event: the pixels follow it here, so
+    // the strip the bar leaves or covers is painted afresh rather than kept from an earlier look.
+    FitClientSize();
     wxPaintDC dc(m_window);
     m_inPaint = true;
     if (!m_invalid.IsEmpty() && m_painter)
