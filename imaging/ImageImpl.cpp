@@ -3,6 +3,7 @@
 #include "imaging/ByteSource.h"
 
 #include "platform/ByteOrder.h"
+#include "platform/LargeBlocks.h"
 #include "platform/imagekit/Limits.h"
 
 #include <algorithm>
@@ -109,6 +110,9 @@ void CImageImpl::Create(int width, int height, int bitsPerPixel, int flags) {
     std::vector<BYTE> dib;
     const size_t tableBytes = DibTableBytes(h);
     try {
+        // Asked for huge pages before the zeros touch it: a photo's raster then costs a fault per 2 MB.
+        dib.reserve(sizeof h + tableBytes + h.biSizeImage);
+        platform::AskForHugePages(dib.data(), dib.capacity());
         dib.assign(sizeof h + tableBytes + h.biSizeImage, 0);
     } catch (const std::bad_alloc&) {
         return;

@@ -326,8 +326,19 @@ bool SafeFileWriter::Write(const void* data, size_t size) {
     }
     if (size > 0 && !WriteAll(m_fd, static_cast<const BYTE*>(data), size)) {
         m_failed = true;
+        return false;
     }
-    return !m_failed;
+    // A large file's written bytes are sent on their way to the disk while the caller makes the next ones, so
+    // the flush in Commit has little left to wait for. Only a start: a refusal changes nothing, Commit's fsync
+    // decides.
+    constexpr uint64_t kWritebackStep = uint64_t(4) << 20;
+    m_written += size;
+    if (m_written - m_writebackFrom >= kWritebackStep) {
+        sync_file_range(m_fd, static_cast<off_t>(m_writebackFrom), static_cast<off_t>(m_written - m_writebackFrom),
+                        SYNC_FILE_RANGE_WRITE);
+        m_writebackFrom = m_written;
+    }
+    return true;
 }
 
 bool SafeFileWriter::Commit() {

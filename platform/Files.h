@@ -6,6 +6,7 @@
 #include "platform/WinTypes.h"
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -79,6 +80,8 @@ private:
     std::string m_temp;
     int m_fd = -1;
     bool m_failed = false;
+    uint64_t m_written = 0;      // bytes written through Write
+    uint64_t m_writebackFrom = 0; // where the bytes not yet sent on their way to the disk begin
     bool m_keepMode = false;
     mode_t m_mode = 0;
 };

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 using namespace platform;
 using namespace platform::detail;
 
@@ -78,42 +82,122 @@ void RopRow(DWORD rop, uint32_t* d, const uint32_t* s, int n, uint32_t pat) {
     }
 }
 
+// The rounded quotient (x + n / 2) / n of a channel sum x of at most n pixels, n up to kMostDividedPixels, by a
+// multiply and a shift: a divide for each channel of each pixel was much of a large shrink's work. With
+// s = 21 + ceil(log2 n) and m = ceil(2^s / n) the quotient is exact for every x + n / 2 below 2^21.
+constexpr uint32_t kMostDividedPixels = 8192;
+
+struct RoundedDivisor {
+    uint64_t half = 0, multiplier = 1;
+    int shift = 0;
+    explicit RoundedDivisor(uint32_t n) : half(n / 2) {
+        int bits = 0;
+        while ((uint64_t(1) << bits) < n)
+            ++bits;
+        shift = 21 + bits;
+        multiplier = ((uint64_t(1) << shift) + n - 1) / n;
+    }
+    uint32_t operator()(uint32_t x) const { return static_cast<uint32_t>(((x + half) * multiplier) >> shift); }
+};
+
+// Adds (or, first, sets) one source row into the column sums: blue and red in the 16-bit halves of `blueRed`,
+// green in `green`. A half holds the sums of up to 257 rows.
+void AddRowSums(const uint32_t* row, int n, uint32_t* blueRed, uint32_t* green, bool first) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i mask = _mm_set1_epi32(0x00FF00FF), low = _mm_set1_epi32(0xFF);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+        __m128i br = _mm_and_si128(p, mask), g = _mm_and_si128(_mm_srli_epi32(p, 8), low);
+        if (!first) {
+            br = _mm_add_epi32(br, _mm_loadu_si128(reinterpret_cast<const __m128i*>(blueRed + x)));
+            g = _mm_add_epi32(g, _mm_loadu_si128(reinterpret_cast<const __m128i*>(green + x)));
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(blueRed + x), br);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(green + x), g);
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint32_t br = row[x] & 0x00FF00FF, g = (row[x] >> 8) & 0xFF;
+        blueRed[x] = first ? br : blueRed[x] + br;
+        green[x] = first ? g : green[x] + g;
+    }
+}
+
 // A shrink that averages every source pixel each destination pixel covers (the halftone mode), so a line
 // narrower than the shrink fades instead of vanishing between the sampled columns. `from` lies in the source.
 void HalftoneShrink(Painter& painter, const Surface& source, const CRect& from, int dx0, int dy0, int dw, int dh) {
     const int sw = from.Width(), sh = from.Height();
     thread_local std::vector<int> columnStart;
     thread_local std::vector<uint32_t> sums;
+    thread_local std::vector<uint32_t> blueRed, green;
     thread_local std::vector<uint32_t> averaged;
+    thread_local std::vector<RoundedDivisor> divisors;
     columnStart.resize(size_t(dw) + 1);
-    for (int i = 0; i <= dw; ++i)
+    int widest = 1;
+    for (int i = 0; i <= dw; ++i) {
         columnStart[size_t(i)] = static_cast<int>(int64_t(i) * sw / dw);
+        if (i > 0)
+            widest = std::max(widest, columnStart[size_t(i)] - columnStart[size_t(i) - 1]);
+    }
+    const int tallest = std::max(1, (sh + dh - 1) / dh);
+    // Most shrinks sum a few rows into halves of a word and divide by multiplying; a very deep one as plainly.
+    const bool packed = tallest <= 257 && uint64_t(widest) * uint64_t(tallest) <= kMostDividedPixels;
+    if (packed) {
+        blueRed.resize(size_t(sw));
+        green.resize(size_t(sw));
+    }
     averaged.resize(size_t(dw));
+    int divisorRows = 0;
     for (int j = 0; j < dh; ++j) {
         const int y0 = from.top + static_cast<int>(int64_t(j) * sh / dh);
         const int y1 = std::max(y0 + 1, from.top + static_cast<int>(int64_t(j + 1) * sh / dh));
-        // Each source column's channel sums over the rows this destination row covers.
-        sums.assign(size_t(sw) * 3, 0);
-        for (int y = y0; y < y1; ++y) {
-            const uint32_t* srow = source.Row(y) + from.left;
-            for (int x = 0; x < sw; ++x) {
-                const uint32_t p = srow[x];
-                sums[size_t(x) * 3] += p & 0xFF;
-                sums[size_t(x) * 3 + 1] += (p >> 8) & 0xFF;
-                sums[size_t(x) * 3 + 2] += (p >> 16) & 0xFF;
+        if (packed) {
+            // A destination pixel of c columns covers c x rows source pixels.
+            if (y1 - y0 != divisorRows) {
+                divisorRows = y1 - y0;
+                divisors.clear();
+                for (int c = 1; c <= widest; ++c)
+                    divisors.emplace_back(uint32_t(c) * uint32_t(divisorRows));
             }
-        }
-        for (int i = 0; i < dw; ++i) {
-            const int x0 = columnStart[size_t(i)];
-            const int x1 = std::max(x0 + 1, columnStart[size_t(i) + 1]);
-            uint32_t c0 = 0, c1 = 0, c2 = 0;
-            for (int x = x0; x < x1; ++x) {
-                c0 += sums[size_t(x) * 3];
-                c1 += sums[size_t(x) * 3 + 1];
-                c2 += sums[size_t(x) * 3 + 2];
+            for (int y = y0; y < y1; ++y)
+                AddRowSums(source.Row(y) + from.left, sw, blueRed.data(), green.data(), y == y0);
+            for (int i = 0; i < dw; ++i) {
+                const int x0 = columnStart[size_t(i)];
+                const int x1 = std::max(x0 + 1, columnStart[size_t(i) + 1]);
+                uint32_t c0 = 0, c1 = 0, c2 = 0;
+                for (int x = x0; x < x1; ++x) {
+                    c0 += blueRed[size_t(x)] & 0xFFFF;
+                    c1 += green[size_t(x)];
+                    c2 += blueRed[size_t(x)] >> 16;
+                }
+                const RoundedDivisor& divide = divisors[size_t(x1 - x0 - 1)];
+                averaged[size_t(i)] = divide(c0) | (divide(c1) << 8) | (divide(c2) << 16);
             }
-            const uint32_t n = uint32_t(x1 - x0) * uint32_t(y1 - y0);
-            averaged[size_t(i)] = ((c0 + n / 2) / n) | (((c1 + n / 2) / n) << 8) | (((c2 + n / 2) / n) << 16);
+        } else {
+            // Each source column's channel sums over the rows this destination row covers.
+            sums.assign(size_t(sw) * 3, 0);
+            for (int y = y0; y < y1; ++y) {
+                const uint32_t* srow = source.Row(y) + from.left;
+                for (int x = 0; x < sw; ++x) {
+                    const uint32_t p = srow[x];
+                    sums[size_t(x) * 3] += p & 0xFF;
+                    sums[size_t(x) * 3 + 1] += (p >> 8) & 0xFF;
+                    sums[size_t(x) * 3 + 2] += (p >> 16) & 0xFF;
+                }
+            }
+            for (int i = 0; i < dw; ++i) {
+                const int x0 = columnStart[size_t(i)];
+                const int x1 = std::max(x0 + 1, columnStart[size_t(i) + 1]);
+                uint32_t c0 = 0, c1 = 0, c2 = 0;
+                for (int x = x0; x < x1; ++x) {
+                    c0 += sums[size_t(x) * 3];
+                    c1 += sums[size_t(x) * 3 + 1];
+                    c2 += sums[size_t(x) * 3 + 2];
+                }
+                const uint32_t n = uint32_t(x1 - x0) * uint32_t(y1 - y0);
+                averaged[size_t(i)] = ((c0 + n / 2) / n) | (((c1 + n / 2) / n) << 8) | (((c2 + n / 2) / n) << 16);
+            }
         }
         painter.ForVisible(dy0 + j, dx0, dx0 + dw, [&](uint32_t* d, int a, int b) {
             std::memcpy(d + a, averaged.data() + (a - dx0), size_t(b - a) * 4);

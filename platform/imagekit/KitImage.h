@@ -2,6 +2,7 @@
 // The image kit's picture: a 24-bit raster with rows stored bottom-up, each pixel blue, green, red, plus the
 // resolution and JPEG quality that the kit's writers put into their files.
 
+#include "platform/LargeBlocks.h"
 #include "platform/WinTypes.h"
 
 #include <cstddef>
@@ -64,7 +65,8 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_rowBytes = 0;
-    std::vector<BYTE> m_bits;
+    // A photo is tens of megabytes: on huge pages its first touch costs a fault per 2 MB, not per 4 KB.
+    std::vector<BYTE, LargeBlockAllocator<BYTE>> m_bits;
     int m_xDpi = kDefaultDpi;
     int m_yDpi = kDefaultDpi;
     BYTE m_jpegQuality = kDefaultJpegQuality;

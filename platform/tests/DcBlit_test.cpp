@@ -2,6 +2,7 @@
 
 #include "platform/dc/Dib.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -279,5 +280,43 @@ TEST(DcBlit, DeviceBitmapsFromBitsKeepTheirColours) {
         dc.SelectObject(&bitmap);
         EXPECT_EQ(dc.GetPixel(0, 0), RGB(255, 0, 0)) << c.depth;
         EXPECT_EQ(dc.GetPixel(1, 0), RGB(0, 0, 255)) << c.depth;
+    }
+}
+
+// The halftone shrink gives each destination pixel the rounded mean, channel by channel, of every source pixel it
+// covers: shrinks by whole and broken factors, one that stretches the other way, the largest cover summed the
+// quick way with every channel at 255, and covers too wide or too deep for it.
+TEST(DcBlit, HalftoneShrinkGivesTheRoundedMeanOfTheCoveredPixels) {
+    struct Case {
+        int sw, sh, dw, dh;
+        bool white;
+    };
+    for (const Case& k : {Case{8, 6, 4, 3, false}, Case{29, 17, 11, 5, false}, Case{23, 3, 7, 9, false},
+                          Case{4096, 2, 1, 1, true}, Case{32, 257, 1, 1, true}, Case{4096, 2, 3, 1, false},
+                          Case{9000, 2, 2, 1, true}, Case{3, 600, 2, 2, true}, Case{5, 601, 3, 2, false}}) {
+        TestCanvas src(k.sw, k.sh), dst(k.dw + 2, k.dh + 2, kRed);
+        for (int y = 0; y < k.sh; ++y)
+            for (int x = 0; x < k.sw; ++x)
+                src.dc.GetSurface()->Row(y)[x] =
+                    k.white ? platform::ToPixel(kWhite)
+                            : platform::ToPixel(RGB((x * 37 + y * 11) % 256, (x * x + 3 * y) % 256, (x ^ y) & 255));
+        dst.dc.SetStretchBltMode(HALFTONE);
+        dst.dc.StretchBlt(1, 1, k.dw, k.dh, &src.dc, 0, 0, k.sw, k.sh, SRCCOPY);
+        for (int j = 0; j < k.dh; ++j) {
+            const int y0 = j * k.sh / k.dh, y1 = std::max(y0 + 1, (j + 1) * k.sh / k.dh);
+            for (int i = 0; i < k.dw; ++i) {
+                const int x0 = i * k.sw / k.dw, x1 = std::max(x0 + 1, (i + 1) * k.sw / k.dw);
+                unsigned r = 0, g = 0, b = 0, n = 0;
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x, ++n) {
+                        const COLORREF c = src.At(x, y);
+                        r += GetRValue(c), g += GetGValue(c), b += GetBValue(c);
+                    }
+                EXPECT_EQ(dst.At(1 + i, 1 + j), RGB((r + n / 2) / n, (g + n / 2) / n, (b + n / 2) / n))
+                    << k.sw << "x" << k.sh << " to " << k.dw << "x" << k.dh << " at " << i << "," << j;
+            }
+        }
+        EXPECT_EQ(dst.At(0, 0), kRed);
+        EXPECT_EQ(dst.At(k.dw + 1, k.dh + 1), kRed);
     }
 }
