@@ -12,6 +12,8 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
+#include <gtk/gtk.h>
+
 namespace platform {
 namespace {
 
@@ -53,6 +55,14 @@ wxWindow* MakeExtraPanel(wxWindow* parent) {
     wxWindow* panel = dialog ? dialog->CreateExtraPanel(parent) : nullptr;
     if (!panel || !chooser)
         return panel;
+    // wx lets GTK shrink the panel below what its controls need (its minimum width is 0), and the chooser opens at
+    // its own width with the file-type combo beside the panel, over what the panel cannot show. The chooser's box
+    // around the panel asks for the panel's whole width, so the chooser opens wide enough and shrinks no further.
+    wxSize need = panel->GetSize();
+    if (wxSizer* sizer = panel->GetSizer())
+        need.IncTo(sizer->GetMinSize());
+    if (GtkWidget* box = gtk_widget_get_parent(panel->GetHandle()))
+        gtk_widget_set_size_request(box, need.x, -1);
     // wx refreshes the extra panel's update state when the chooser's selection changes.
     auto last = std::make_shared<wxString>();
     panel->Bind(wxEVT_UPDATE_UI, [chooser, dialog, last](wxUpdateUIEvent& event) {
