@@ -370,6 +370,10 @@ bool CColorSelector::Create(wxWindow* parent, const CRect& rect, int sampleWidth
 void CColorSelector::CreateIn(wxWindow* area, int sampleWidth) {
     if (area == nullptr)
         return;
+    // The face colour behind the parts, as in the picker's own dialog: on a white page the frames' light edges
+    // vanish.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    area->SetBackgroundColour(wxColour(GetRValue(face), GetGValue(face), GetBValue(face)));
     const auto fill = [this, area, sampleWidth] {
         const wxSize size = area->GetClientSize();
         if (size.x < 1 || size.y < 1 || (m_field && size == m_made))
