@@ -159,11 +159,14 @@ void CLumSelectorFace::Paint(CDC* dc, const CRect& client) const {
             DrawLine(dc, client.left, i, client.right - 12, i);
             dc->SelectObject(old);
         }
+    }
+    dc->Draw3dRect(&client, kEdgeDark, kEdgeLight);
+    // The handle over the frame: drawn under it, the frame's edge took the handle's right side.
+    if (m_enabled) {
         const CRect handle = HandleRect(client, m_lightness);
         dc->FillSolidRect(&handle, m_base);
         dc->Draw3dRect(&handle, kEdgeLight, kEdgeDark);
     }
-    dc->Draw3dRect(&client, kEdgeDark, kEdgeLight);
     dc->RestoreDC(-1);
 }
 

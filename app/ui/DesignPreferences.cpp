@@ -795,16 +795,7 @@ void CSelectColorPage::CreateControls() {
     content->Add(layout.Label(IDC_NOTE));
     layout.Finish(content);
     m_picker = std::make_unique<CColorSelector>(Design().m_outsideColor, kMsgColorChanged.Id());
-    m_picker->Create(pickerArea, CRect(0, 0, 480, 220), 0);
-    // Its parts are placed in the room it is given: placed anew when the page gives the area another size.
-    pickerArea->Bind(wxEVT_SIZE, [this, pickerArea, made = wxSize(480, 220)](wxSizeEvent& event) mutable {
-        event.Skip();
-        const wxSize size = pickerArea->GetClientSize();
-        if (size == made || size.x < 1 || size.y < 1)
-            return;
-        made = size;
-        m_picker->Create(pickerArea, CRect(0, 0, size.x, size.y), 0);
-    });
+    m_picker->CreateIn(pickerArea);
     kMsgColorChanged.SetHandler(pickerArea,
                                 [this](WPARAM color, LPARAM) { return OnColorChanged(static_cast<COLORREF>(color)); });
 }

@@ -202,6 +202,10 @@ TEST(LumSelectorFace, PaintsGradientHandleAndDisabledTrack) {
     const CRect handle = CLumSelectorFace::HandleRect(client, slider.GetLightness());
     EXPECT_EQ(canvas.At(handle.left + 3, handle.top + 3), RGB(0, 0, 255));
     EXPECT_EQ(canvas.At(handle.left, handle.top + 3), 0xFFFFFFu);
+    // The handle is whole: its dark right edge on the slider's last column, its light left edge beside the track.
+    EXPECT_EQ(canvas.At(client.right - 1, handle.top + 3), 0x303030u);
+    EXPECT_EQ(canvas.At(client.right - 1, handle.bottom - 1), 0x303030u);
+    EXPECT_EQ(canvas.At(client.right - 1, handle.top - 2), 0xFFFFFFu); // the frame's light edge above it
     slider.SetEnabled(false);
     TestCanvas off(29, 100, kRed);
     slider.Paint(&off.dc, client);

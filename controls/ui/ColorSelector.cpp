@@ -331,6 +331,11 @@ void CColorSelector::DestroyParts() {
 }
 
 bool CColorSelector::Create(wxWindow* parent, const CRect& rect, int sampleWidth) {
+    // Made again in another rectangle, the parts keep what the owner set in them.
+    const bool remade = m_sample && m_palette;
+    const COLORREF shown = remade ? m_sample->GetColor() : m_core.GetColor();
+    const bool paletteEnabled = remade && m_palette->Model().IsEnabled();
+    const bool extraEnabled = remade && m_palette->ExtraButton() != nullptr && m_palette->ExtraButton()->IsEnabled();
     DestroyParts();
     m_owner = parent;
     m_core.SetParts(this, parent != nullptr);
@@ -354,7 +359,36 @@ bool CColorSelector::Create(wxWindow* parent, const CRect& rect, int sampleWidth
     m_palette = new CBtnContainer(this, parent, m_layout.palette, options);
     if (!m_core.IsEnabled())
         EnableParts(false);
+    if (remade) {
+        m_sample->SetColor(shown);
+        m_palette->EnablePalette(paletteEnabled);
+        m_palette->EnableExtraButton(extraEnabled);
+    }
     return true;
+}
+
+void CColorSelector::CreateIn(wxWindow* area, int sampleWidth) {
+    if (area == nullptr)
+        return;
+    // The face colour behind the parts, as in the picker's own dialog: on a white page the frames' light edges
+    // vanish.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    area->SetBackgroundColour(wxColour(GetRValue(face), GetGValue(face), GetBValue(face)));
+    const auto fill = [this, area, sampleWidth] {
+        const wxSize size = area->GetClientSize();
+        if (size.x < 1 || size.y < 1 || (m_field && size == m_made))
+            return;
+        m_made = size;
+        Create(area, CRect(0, 0, size.x, size.y), sampleWidth);
+    };
+    fill();
+    // The parts fill the area: laid out anew when the host's layout gives the area another size.
+    std::weak_ptr<bool> alive = m_alive;
+    area->Bind(wxEVT_SIZE, [alive, fill](wxSizeEvent& event) {
+        event.Skip();
+        if (!alive.expired())
+            fill();
+    });
 }
 
 void CColorSelector::Enable(bool enable) {

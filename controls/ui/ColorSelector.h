@@ -154,6 +154,9 @@ public:
     void SetButtonNotify(int mode, UINT message, wxWindow* target);
     // Makes the four parts in the rectangle of `parent`; sample width 0 keeps the 170-pixel swatch.
     bool Create(wxWindow* parent, const CRect& rect, int sampleWidth);
+    // Makes them in the whole client area of `area`, and again whenever the area gets another size: a host that
+    // lays the area out gives the picker the room it shows, no more.
+    void CreateIn(wxWindow* area, int sampleWidth = 0);
 
     void Enable(bool enable);
     bool IsEnabled() const { return m_core.IsEnabled(); }
@@ -191,4 +194,6 @@ private:
     wxWeakRef<CLumSelector> m_slider;
     wxWeakRef<CSampleColor> m_sample;
     wxWeakRef<CBtnContainer> m_palette;
+    wxSize m_made;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -81,8 +81,12 @@ void COpenExportBigBeadImageFileDlg::CreateControls(platform::CDlgHost& host, wx
     content->Add(left, 0, wxEXPAND | wxRIGHT, layout.DluX(4));
 
     wxStaticBoxSizer* sheets = layout.BeginGroup(3003);
-    sheets->Add(layout.Line({layout.Check(IDC_SPLIT), layout.Label(3004), layout.Edit(IDC_ACROSS, 20),
-                             layout.Label(3005), layout.Edit(IDC_DOWN, 20)}));
+    // The sheet counts under their check box: on its line they made the panel wider than the chooser gives it
+    // beside its file-type combo.
+    sheets->Add(layout.Check(IDC_SPLIT));
+    sheets->Add(layout.Line({layout.Label(3004), layout.Edit(IDC_ACROSS, 20), layout.Label(3005),
+                             layout.Edit(IDC_DOWN, 20)}),
+                0, wxTOP | wxLEFT, layout.DluY(2));
     sheets->Add(layout.Line({layout.Check(IDC_MARGINS), layout.Edit(IDC_LEFT, 18), layout.Edit(IDC_TOP, 18),
                              layout.Edit(IDC_RIGHT, 18), layout.Edit(IDC_BOTTOM, 18)}),
                 0, wxTOP, layout.DluY(4));

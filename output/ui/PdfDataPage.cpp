@@ -46,6 +46,8 @@ constexpr UINT kPropertiesLabel = 1440;
 constexpr UINT kResolutionLabel = 1437;
 constexpr UINT kCodingLabel = 1996;
 constexpr UINT kTargetLabel = 1453;
+// The colours a list this short still shows all of.
+constexpr int kFewColors = 4;
 constexpr UINT kIndentLabel = 1923, kSeparatorLabel = 1925, kStyleLabel = 1987;
 constexpr UINT kCornerLabel = 1445, kCodeLabel = 1447;
 constexpr UINT kOrderLabel = 1982, kFlatStyleLabel = 1983, kFlatSeparatorLabel = 1984;
@@ -134,7 +136,9 @@ void CPdfDataPage::CreateControls() {
     content->Add(layout.Line({layout.Check(IDC_IMAGE), layout.DropList(IDC_SIDES, 90), layout.Label(kResolutionLabel),
                               layout.Edit(IDC_RESOLUTION, 36)}),
                  0, wxBOTTOM, gap);
-    content->Add(layout.Label(IDC_PIXELS), 0, wxLEFT | wxBOTTOM, layout.DluX(12));
+    auto* pixels = new wxBoxSizer(wxHORIZONTAL);
+    pixels->Add(layout.Label(IDC_PIXELS), 0, wxLEFT, layout.DluX(12));
+    content->Add(pixels, 0, wxBOTTOM, gap);
 
     content->Add(layout.Line({layout.Check(IDC_COLOR_LIST), layout.Button(IDC_COLUMNS)}), 0, wxBOTTOM, gap);
     m_list = new CColorListCtrl(parent, IDC_LIST, wxDefaultPosition,
@@ -252,7 +256,7 @@ void CPdfDataPage::InitColorList(bool star) {
     if (star) {
         std::vector<CPaletteColor> used;
         m_design.CollectUsedColors(used);
-        m_list->SetRows(used);
+        m_list->SetRows(used, &m_design);
     } else {
         // The colours the design uses, with their counts.
         m_list->SetListMode(LIST_MODE_USED);
@@ -261,9 +265,10 @@ void CPdfDataPage::InitColorList(bool star) {
     if (star && side != 2)
         m_design.SetVisibleStarSide(side);
     // Whole rows, at least two, whatever the rows' font makes of the list's height: the page has to fit a small
-    // screen.
+    // screen. A star's few colours are all shown.
     const int rows = (m_list->GetClientSize().y - m_list->GetHeaderHeight()) / std::max(1, m_list->GetRowHeight());
-    m_list->SetMinSize(wxSize(m_list->GetMinSize().x, m_list->HeightForRows(std::max(2, rows))));
+    const int few = std::min(m_list->GetItemCount(), kFewColors);
+    m_list->SetMinSize(wxSize(m_list->GetMinSize().x, m_list->HeightForRows(std::max({2, rows, few}))));
 }
 
 void CPdfDataPage::InitTargetAndLinks() {

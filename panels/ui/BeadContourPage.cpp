@@ -108,7 +108,7 @@ void CBeadContourPage::CreateControls() {
     m_picker = std::make_unique<CColorSelector>(RGB(0, 0, 0), kMsgColorChanged.Id());
     m_picker->SetOrigin(CPoint(4, 180));
     m_picker->SetButtonNotify(1, kMsgNotifyContourAsColorPushed.Id(), pickerArea);
-    m_picker->Create(pickerArea, CRect(0, 0, 480, 220), 0);
+    m_picker->CreateIn(pickerArea);
     kMsgColorChanged.SetHandler(pickerArea,
                                 [this](WPARAM color, LPARAM) { return OnColorChanged(static_cast<COLORREF>(color)); });
     kMsgNotifyContourAsColorPushed.SetHandler(pickerArea, [this](WPARAM, LPARAM) { return OnContourAsColor(); });

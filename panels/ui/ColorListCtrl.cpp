@@ -151,11 +151,11 @@ void CColorListCtrl::FillUsedOrOther(const CColorSet& set, bool used) {
     SendFillMessage(false);
 }
 
-void CColorListCtrl::SetRows(const std::vector<CPaletteColor>& rows) {
+void CColorListCtrl::SetRows(const std::vector<CPaletteColor>& rows, const CPattern* design) {
     m_model.SetRows(rows);
     for (int i = 0; i < static_cast<int>(rows.size()); ++i)
         m_model.AppendItem(i);
-    MakeSwatches(nullptr);
+    MakeSwatches(design);
     ShowItems();
     SendFillMessage(false);
 }

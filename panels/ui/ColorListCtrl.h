@@ -44,7 +44,8 @@ public:
     // Fills by the list mode from the palette (the list keeps its own copy) and, for mode 0, the design.
     void FillList(const CColorSet& set, const IPaletteDesign* design);
     void FillUsedOrOther(const CColorSet& set, bool used);
-    void SetRows(const std::vector<CPaletteColor>& rows);
+    // Shows the rows as given; with the design, its symbols are drawn in the symbol column.
+    void SetRows(const std::vector<CPaletteColor>& rows, const CPattern* design = nullptr);
     // Shows the given rows (the owner's palette) in the order of the item data; data outside them is skipped.
     void FillFromItems(const std::vector<CPaletteColor>& rows, const std::vector<int>& itemData, int selectedItem);
     // Empties the list, its rows' items with it.

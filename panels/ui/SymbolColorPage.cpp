@@ -64,7 +64,7 @@ void CPaletteSymbolsCustomizeColorPage4::CreateControls() {
 
     m_selector = std::make_unique<CColorSelector>(kSelectorStart, kMsgColorChanged.Id());
     m_selector->SetButtonNotify(1, kMsgNotifyContourAsColorPushedColorPage4.Id(), m_selectorArea);
-    m_selector->Create(m_selectorArea, CRect(0, 0, 420, 200), 0);
+    m_selector->CreateIn(m_selectorArea);
     kMsgColorChanged.SetHandler(m_selectorArea,
                                 [this](WPARAM color, LPARAM) { return OnColorChanged(static_cast<COLORREF>(color)); });
     kMsgNotifyContourAsColorPushedColorPage4.SetHandler(m_selectorArea,

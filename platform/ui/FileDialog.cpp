@@ -12,6 +12,8 @@
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 
+#include <gtk/gtk.h>
+
 namespace platform {
 namespace {
 
@@ -53,6 +55,26 @@ wxWindow* MakeExtraPanel(wxWindow* parent) {
     wxWindow* panel = dialog ? dialog->CreateExtraPanel(parent) : nullptr;
     if (!panel || !chooser)
         return panel;
+    // wx lets GTK shrink the panel below what its controls need (its minimum width is 0), and the chooser opens at
+    // its own width with the file-type combo beside the panel, over what the panel cannot show. The chooser's box
+    // around the panel asks for what the panel's controls need, so the chooser is wide enough and shrinks no
+    // further; asked again when their texts grow (wx keeps the chooser's size events from the panel).
+    const auto askRoom = [panel] {
+        GtkWidget* box = gtk_widget_get_parent(panel->GetHandle());
+        wxSizer* sizer = panel->GetSizer();
+        if (box == nullptr || sizer == nullptr)
+            return;
+        const int need = std::max(sizer->GetMinSize().x, panel->GetMinSize().x);
+        int asked = -1;
+        gtk_widget_get_size_request(box, &asked, nullptr);
+        if (need > asked)
+            gtk_widget_set_size_request(box, need, -1);
+    };
+    askRoom();
+    panel->Bind(wxEVT_IDLE, [askRoom](wxIdleEvent& event) {
+        event.Skip();
+        askRoom();
+    });
     // wx refreshes the extra panel's update state when the chooser's selection changes.
     auto last = std::make_shared<wxString>();
     panel->Bind(wxEVT_UPDATE_UI, [chooser, dialog, last](wxUpdateUIEvent& event) {

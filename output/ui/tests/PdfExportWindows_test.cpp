@@ -23,6 +23,7 @@
 #include "output/ui/StarPdfParamDlg.h"
 #include "output/ui/StaticWordChartPreview.h"
 #include "output/WordChartSample.h"
+#include "panels/ui/ColorListCtrl.h"
 #include "panels/ui/ColumnChooserDlg.h"
 #include "panels/ui/PaletteSymbolsSheet.h"
 #include "panels/ui/PanelsServices.h"
@@ -289,6 +290,47 @@ TEST_F(PdfExportProgram, StarWordChartWritesTheSquaresChosenInItsOptions) {
     EXPECT_NE(text.find("для квадрата 3"), std::string::npos) << text;
     EXPECT_EQ(text.find("для квадрата 2"), std::string::npos) << text;
     EXPECT_EQ(Design().m_starRecord.m_pictureSizeCode, 0);
+}
+
+// A star of four colours: the data page's colour list shows every colour in a whole row.
+TEST_F(PdfExportProgram, StarColourListShowsEveryColourWhole) {
+    CDesignParams params;
+    params.m_kind = 40;
+    params.m_ringCount = 5;
+    params.m_beadWidth = params.m_beadHeight = 0.1;
+    CFillSpec fill;
+    fill.m_effect = 1;
+    CPattern star;
+    ASSERT_TRUE(star.CreateFromParams(params, Design().GetPart(0).m_palette, fill));
+    CBeadCells& beads = star.GetPart(0).m_beads;
+    for (size_t i = 0; i < beads.size(); ++i)
+        for (CBeadSubCell& sub : beads[i].m_subCells)
+            sub.m_colorIndex = static_cast<int>(i % 4);
+    const CString path = platform::FromOsPath((m_folders.Folder() / "Star4.wvd").string());
+    CDesignSaveResult saved;
+    ASSERT_TRUE(WriteDesignFile(star, path, nullptr, saved));
+    ASSERT_TRUE(m_view->OpenDesignFile(path));
+
+    int rows = 0;
+    std::vector<int> cutRows;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Then([&](IModalWindow& w) {
+            auto* list = dynamic_cast<CColorListCtrl*>(ScriptControl(w, CPdfDataPage::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            rows = list->GetItemCount();
+            const int bottom = list->GetClientSize().y;
+            for (int item = 0; item < rows; ++item) {
+                CRect r;
+                if (!list->GetItemRect(item, &r) || r.top < 0 || r.bottom > bottom)
+                    cutRows.push_back(item);
+            }
+        })
+        .Press(IDCANCEL);
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(rows, 4);
+    EXPECT_TRUE(cutRows.empty()) << "rows cut by the list's edge: " << ::testing::PrintToString(cutRows);
 }
 
 // A double star of 1.6 mm beads with its pieces' pictures chosen: one OK writes the document; the pieces are small

@@ -28,7 +28,9 @@
 #include "platform/testing/RecordingOpener.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "view/OutputServices.h"
 #include "view/ui/ColorPanels.h"
 #include "view/ui/PlainColorList.h"
@@ -36,7 +38,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/filedlg.h>
 #include <wx/listctrl.h>
+#include <wx/modalhook.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
+
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <array>
@@ -192,6 +200,61 @@ protected:
     CMainFrame* m_frame = nullptr;
     CTabView* m_view = nullptr;
 };
+
+// The file chooser the program shows, met as it opens.
+class CChooserSpy : public wxModalDialogHook {
+public:
+    CChooserSpy() { Register(); }
+    ~CChooserSpy() override { Unregister(); }
+    wxFileDialog* Chooser() const { return m_chooser; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+            m_chooser = chooser;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == m_chooser)
+            m_chooser = nullptr;
+    }
+
+private:
+    wxFileDialog* m_chooser = nullptr;
+};
+
+// GTK's own chooser, not a stand-in: it lays the export's panel out beside its file-type combo, in the room it
+// gives the panel. Each of the panel's controls lies whole inside that room.
+TEST_F(ProgramExport, PictureChooserShowsEveryControlOfItsPanelWhole) {
+    Start(MakeLoom());
+    const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
+    CChooserSpy spy;
+    bool looked = false;
+    std::vector<std::string> outside;
+    wxTimer driver;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxFileDialog* chooser = spy.Chooser();
+        wxWindow* panel = chooser != nullptr ? chooser->GetExtraControl() : nullptr;
+        if (looked || panel == nullptr || !panel->IsShownOnScreen() || panel->GetSizer() == nullptr)
+            return;
+        looked = true;
+        driver.Stop();
+        // GTK settles the chooser's layout over a few passes: the room it gives is what the panel's window shows.
+        const auto shown = [panel] { return gtk_widget_get_allocated_width(panel->GetHandle()); };
+        platform::uitest::PumpUntil([&] { return shown() > 1; }, 5000);
+        PumpEvents();
+        const wxRect room(0, 0, shown(), gtk_widget_get_allocated_height(panel->GetHandle()));
+        for (wxWindow* child : panel->GetChildren())
+            if (child->IsShown() && !room.Contains(child->GetRect()))
+                outside.push_back(child->GetLabel().utf8_string());
+        chooser->EndModal(wxID_CANCEL);
+    });
+    driver.Start(100);
+    m_frame->ExecuteCommand(32066);
+    driver.Stop();
+    ASSERT_TRUE(looked) << "the chooser never showed its panel";
+    EXPECT_TRUE(outside.empty()) << ::testing::PrintToString(outside);
+}
 
 // The PNG and its four sheets decode; a gap over the limit typed into the layout window is refused there and
 // again by the export window until a good one is typed.
