@@ -31,6 +31,8 @@
 #include <set>
 
 #include <wx/bookctrl.h>
+#include <wx/filedlg.h>
+#include <wx/modalhook.h>
 #include <wx/timer.h>
 
 namespace wiring_xinput_test {
@@ -250,6 +252,36 @@ TEST_F(XInput, TheAboutBoxsDataMenuIsPickedByMouse) {
     EXPECT_TRUE(clipboard.GetText(copied) && !copied.empty()) << "the version identifier is on the clipboard";
 }
 
+// The pointer rests on a tool button until its tooltip shows.
+bool RestOn(wxWindow* button) {
+    ui::XFocus(button);
+    ui::XMoveTo(ui::ScreenPoint(button, CPoint(4, 4)));
+    ui::XMoveTo(ui::ScreenPoint(button));
+    return ui::PumpUntil([] { return ui::IsTooltipShown(); });
+}
+
+// The file chooser running modally, as wx announces it (GTK's chooser is no top-level window of wx's list).
+class CRunningChooser : public wxModalDialogHook {
+public:
+    CRunningChooser() { Register(); }
+    ~CRunningChooser() override { Unregister(); }
+    wxFileDialog* Get() const { return m_chooser; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
+            m_chooser = chooser;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == m_chooser)
+            m_chooser = nullptr;
+    }
+
+private:
+    wxFileDialog* m_chooser = nullptr;
+};
+
 // A toolbar button's tooltip shows while the pointer rests on it, and goes when the pointer leaves or a
 // modal dialog opens over the frame.
 TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
@@ -259,19 +291,14 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
     ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
     wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32001));
     ASSERT_NE(open, nullptr);
-    const auto restOnOpen = [&] {
-        ui::XFocus(open);
-        ui::XMoveTo(ui::ScreenPoint(open, CPoint(4, 4)));
-        ui::XMoveTo(ui::ScreenPoint(open));
-        return ui::PumpUntil([] { return ui::IsTooltipShown(); }, 5000);
-    };
-    ASSERT_TRUE(restOnOpen()) << "the pointer resting on the Open button shows its tooltip";
+    ASSERT_TRUE(RestOn(open)) << "the pointer resting on the Open button shows its tooltip";
     CTabView* view = run.View();
     const wxSize size = view->GetClientSize();
     ui::XMoveTo(ui::ScreenPoint(view, CPoint(size.x / 2, size.y / 2)));
     EXPECT_TRUE(ui::PumpUntil([] { return !ui::IsTooltipShown(); })) << "the pointer left the button";
 
-    ASSERT_TRUE(restOnOpen());
+    // A dialog opened from the menu or a key while the pointer rests on the button.
+    ASSERT_TRUE(RestOn(open));
     bool tipOverDialog = true;
     {
         platform::uitest::CDialogScript script;
@@ -282,20 +309,80 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
         ui::PumpUntil([&] { return script.Pending() == 0; });
     }
     EXPECT_FALSE(tipOverDialog) << "a modal dialog opened over the frame hides the tooltip";
+}
 
-    // A click on the New button opens the wizard beside the pane, which is no modal window: the tip goes all the
-    // same.
+// A click on a tool button takes its tooltip with it: the tip does not stand over the window the click opens while
+// the pointer stays on the button and never enters that window. The Open button's file chooser is modal, the New
+// button's wizard beside the pane is not.
+TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
+    CJourneyHome home("wiring-x-tooltip-click");
+    CStrictBoxes boxes;
+    CStitchoraRun run;
+    ASSERT_TRUE(run.Start({WriteDesign(home, Loom(), "Loom.wvd")}));
+    CTabView* view = run.View();
+    wxWindow* open = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32001));
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(RestOn(open)) << "the pointer resting on the Open button shows its tooltip";
+    const CPoint pointer = ui::ScreenPoint(open);
+    // GTK's own chooser, as the program shows it; the test closes it and never waits for a person.
+    const auto realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
+    CRunningChooser running;
+    const auto ShownFileChooser = [&running] { return running.Get(); };
+    bool chooserShown = false;
+    bool pointerOutside = false;
+    bool tipOverChooser = true;
+    bool closedByEscape = false;
+    // The chooser runs its own loop: this looks at it from there.
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxFileDialog* chooser = ShownFileChooser();
+        if (chooser == nullptr || !ui::IsOnScreen(chooser))
+            return;
+        watch.Stop();
+        chooserShown = true;
+        pointerOutside = !chooser->GetScreenRect().Contains(wxPoint(pointer.x, pointer.y));
+        tipOverChooser = !ui::PumpUntil([] { return !ui::IsTooltipShown(); });
+        ui::XFocus(chooser);
+        ui::XPressKey(WXK_ESCAPE);
+        // Its loop ends only once this returns: the chooser leaving the screen is what shows.
+        closedByEscape = ui::PumpUntil([&] { return !ui::IsOnScreen(chooser); });
+        if (!closedByEscape && chooser->IsModal())
+            chooser->EndModal(wxID_CANCEL);
+    });
+    // Only keeps a broken test from hanging: a chooser never seen on screen is closed all the same.
+    bool gaveUp = false;
+    wxTimer giveUp;
+    giveUp.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (wxFileDialog* chooser = ShownFileChooser(); chooser != nullptr && !chooserShown) {
+            gaveUp = true;
+            chooser->EndModal(wxID_CANCEL);
+        }
+    });
+    watch.Start(20);
+    giveUp.StartOnce(30000);
+    ui::XClickAt(pointer);
+    ui::PumpUntil([&] { return (chooserShown || gaveUp) && ShownFileChooser() == nullptr; });
+    watch.Stop();
+    giveUp.Stop();
+    EXPECT_FALSE(gaveUp) << "the chooser never showed on the screen";
+    ASSERT_TRUE(chooserShown) << "a click on the Open button opens the file chooser";
+    EXPECT_TRUE(pointerOutside) << "the chooser came up away from the pointer";
+    EXPECT_FALSE(tipOverChooser) << "the Open button's tip went with its click";
+    EXPECT_TRUE(closedByEscape) << "Esc closed the chooser";
+    EXPECT_FALSE(ui::IsTooltipShown()) << "the tip stays away while the pointer has not left the button";
+
     wxWindow* create = run.Frame()->GetToolbar()->FindWindow(platform::WxCommandId(32000));
     ASSERT_NE(create, nullptr);
-    ui::XFocus(create);
-    ui::XMoveTo(ui::ScreenPoint(create, CPoint(4, 4)));
-    ui::XMoveTo(ui::ScreenPoint(create));
-    ASSERT_TRUE(ui::PumpUntil([] { return ui::IsTooltipShown(); }, 5000));
-    ui::XClickAt(ui::ScreenPoint(create));
-    EXPECT_TRUE(ui::PumpUntil([&] { return view->m_pWizardSheet != nullptr; })) << "the wizard opened";
-    EXPECT_TRUE(ui::PumpUntil([] { return !ui::IsTooltipShown(); })) << "the tip went with the click";
-    if (view->m_pWizardSheet != nullptr)
-        view->m_pWizardSheet->CloseToolWindow();
+    ASSERT_TRUE(RestOn(create)) << "the pointer resting on the New button shows its tooltip";
+    const CPoint onCreate = ui::ScreenPoint(create);
+    ui::XClickAt(onCreate);
+    const auto wizard = [view] { return dynamic_cast<wxWindow*>(view->m_pWizardSheet); };
+    ASSERT_TRUE(ui::PumpUntil([&] { return wizard() != nullptr && ui::IsOnScreen(wizard()); }))
+        << "a click on the New button opens the wizard";
+    EXPECT_FALSE(wizard()->GetScreenRect().Contains(wxPoint(onCreate.x, onCreate.y)))
+        << "the wizard came up away from the pointer";
+    EXPECT_TRUE(ui::PumpUntil([] { return !ui::IsTooltipShown(); })) << "the New button's tip went with its click";
+    view->m_pWizardSheet->CloseToolWindow();
     ui::PumpEvents();
 }
 

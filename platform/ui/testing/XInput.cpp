@@ -244,17 +244,36 @@ COLORREF ScreenPixel(CPoint screen) {
     return colour;
 }
 
+namespace {
+
+// The server is asked, not GTK: a window GTK counts as hidden may stand on the screen until its unmap reaches the
+// server, and what the server holds is what the user sees.
+bool ViewableOnServer(GdkWindow* window) {
+    Display* display = XDisplay();
+    XWindowAttributes attributes;
+    return display != nullptr && window != nullptr && GDK_IS_X11_WINDOW(window) &&
+           XGetWindowAttributes(display, GDK_WINDOW_XID(window), &attributes) && attributes.map_state == IsViewable;
+}
+
+} // namespace
+
 bool IsTooltipShown() {
     GList* windows = gtk_window_list_toplevels();
     bool shown = false;
     for (GList* w = windows; w != nullptr; w = w->next) {
         GtkWindow* window = GTK_WINDOW(w->data);
-        if (gtk_widget_get_mapped(GTK_WIDGET(window)) &&
-            gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP)
+        if (gtk_window_get_type_hint(window) == GDK_WINDOW_TYPE_HINT_TOOLTIP &&
+            ViewableOnServer(gtk_widget_get_window(GTK_WIDGET(window))))
             shown = true;
     }
     g_list_free(windows);
     return shown;
+}
+
+bool IsOnScreen(wxWindow* window) {
+    wxWindow* top = window != nullptr ? wxGetTopLevelParent(window) : nullptr;
+    GtkWidget* widget = top != nullptr ? top->GetHandle() : nullptr;
+    return widget != nullptr && ViewableOnServer(gtk_widget_get_window(widget));
 }
 
 } // namespace platform::uitest

@@ -45,8 +45,10 @@ bool TypeThroughX(wxWindow* window, const std::string& text);
 // The colour on the screen at a point, as the X server holds it; CLR_INVALID off the screen or without X.
 COLORREF ScreenPixel(CPoint screen);
 
-// A tooltip window of the program is on screen.
+// A tooltip window of the program is on screen: mapped and viewable, as the X server holds it.
 bool IsTooltipShown();
+// The window's top-level window is on screen: mapped and viewable, as the X server holds it.
+bool IsOnScreen(wxWindow* window);
 
 // Runs the loop until `done` answers true or about `milliseconds` went by (a limit that only keeps a broken test
 // from hanging); its last answer.
