@@ -63,7 +63,8 @@ TEST_F(ViewMouse, TheColourCursorGivesWayToTheArrowWhileAToolWindowIsOpen) {
     ASSERT_NE(colour, COLORREF(-1)) << "the pane has a colour chosen";
     ui::XMoveTo(BeadOnScreen(view, 5));
     ui::XMoveTo(BeadOnScreen(view, 6));
-    EXPECT_TRUE(ShowsColourCursor(view, colour)) << "over the design the arrow shows the chosen colour";
+    EXPECT_TRUE(ui::PumpUntil([&] { return ShowsColourCursor(view, colour); }, 3000))
+        << "over the design the arrow shows the chosen colour";
 
     // "Показать только заданные цвета" takes the mouse: right clicks pick colours, nothing is painted.
     run.Command(32058);

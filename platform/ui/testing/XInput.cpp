@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 namespace platform::uitest {
 namespace {
@@ -65,6 +66,42 @@ void FakeKey(Display* display, KeySym sym, bool down) {
         XTestFakeKeyEvent(display, code, down ? True : False, CurrentTime);
 }
 
+// Faked input goes through the server's input queue, which it may reach only after the reply to a round trip: the
+// pointer is asked until it stands where it was sent and its button as it was set, so the events the input made are
+// on their way to the program before it reads them. A loaded machine takes a while; the limit only ends a wait for
+// input the server refused.
+void AwaitPointer(Display* display, CPoint at, unsigned buttonMask = 0, bool pressed = false) {
+    const Screen* screen = DefaultScreenOfDisplay(display);
+    const int x = std::clamp(int(at.x), 0, WidthOfScreen(screen) - 1);
+    const int y = std::clamp(int(at.y), 0, HeightOfScreen(screen) - 1);
+    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         std::chrono::steady_clock::now() < until;) {
+        Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned mask = 0;
+        if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &rootX, &rootY, &windowX, &windowY,
+                           &mask))
+            return;
+        if (rootX == x && rootY == y && (buttonMask == 0 || ((mask & buttonMask) != 0) == pressed))
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+unsigned ButtonMask(int button) {
+    return button >= 1 && button <= 5 ? unsigned(Button1Mask) << (button - 1) : 0u;
+}
+
+void FakeMotion(Display* display, CPoint at) {
+    XTestFakeMotionEvent(display, -1, at.x, at.y, CurrentTime);
+    AwaitPointer(display, at);
+}
+
+void FakeButton(Display* display, CPoint at, int button, bool down) {
+    XTestFakeButtonEvent(display, unsigned(button), down ? True : False, CurrentTime);
+    AwaitPointer(display, at, ButtonMask(button), down);
+}
+
 // The server has seen the faked events and the program has had them, and what they opened or moved has settled.
 void Deliver(Display* display) {
     XSync(display, False);
@@ -94,7 +131,7 @@ void XMoveTo(CPoint screen) {
     Display* display = XDisplay();
     if (display == nullptr)
         return;
-    XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+    FakeMotion(display, screen);
     Deliver(display);
 }
 
@@ -106,11 +143,11 @@ void XClickAt(CPoint screen, int button, KeyState keys) {
         FakeKey(display, XK_Control_L, true);
     if (keys.shift)
         FakeKey(display, XK_Shift_L, true);
-    XTestFakeMotionEvent(display, -1, screen.x, screen.y, CurrentTime);
+    FakeMotion(display, screen);
     Deliver(display);
-    XTestFakeButtonEvent(display, unsigned(button), True, CurrentTime);
+    FakeButton(display, screen, button, true);
     Deliver(display);
-    XTestFakeButtonEvent(display, unsigned(button), False, CurrentTime);
+    FakeButton(display, screen, button, false);
     if (keys.shift)
         FakeKey(display, XK_Shift_L, false);
     if (keys.control)
@@ -140,17 +177,16 @@ void XDragTo(CPoint from, CPoint to, int steps) {
     Display* display = XDisplay();
     if (display == nullptr)
         return;
-    XTestFakeMotionEvent(display, -1, from.x, from.y, CurrentTime);
+    FakeMotion(display, from);
     Deliver(display);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    FakeButton(display, from, 1, true);
     Deliver(display);
     steps = std::max(steps, 1);
     for (int step = 1; step <= steps; ++step) {
-        XTestFakeMotionEvent(display, -1, from.x + (to.x - from.x) * step / steps,
-                             from.y + (to.y - from.y) * step / steps, CurrentTime);
+        FakeMotion(display, CPoint(from.x + (to.x - from.x) * step / steps, from.y + (to.y - from.y) * step / steps));
         Deliver(display);
     }
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    FakeButton(display, to, 1, false);
     Deliver(display);
 }
 
