@@ -22,6 +22,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
+#include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -37,7 +38,6 @@
 
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
 #include <wx/stattext.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
@@ -702,28 +702,6 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
 
 } // namespace
 
-// The file chooser a modal run shows, while it is shown.
-class CChooserSpy : public wxModalDialogHook {
-public:
-    CChooserSpy() { Register(); }
-    ~CChooserSpy() override { Unregister(); }
-    wxFileDialog* Chooser() const { return m_chooser; }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
-            m_chooser = chooser;
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override {
-        if (dialog == m_chooser)
-            m_chooser = nullptr;
-    }
-
-private:
-    wxFileDialog* m_chooser = nullptr;
-};
-
 // The import's own chooser, the one the program shows: the file's name typed into it and Return pressed through the
 // X server, as a person does it. The list shows the imported colours at once, with no mouse moved over it.
 TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
@@ -754,7 +732,7 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
 
     // The chooser GTK shows, not the test's stand-in. It is no wx top-level window: the modal hook tells it.
     const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
-    CChooserSpy spy;
+    platform::uitest::CChooserSpy spy;
     bool typed = false;
     wxTimer driver;
     driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -822,7 +800,7 @@ TEST(Journeys, TintariumOpenPreviewLineShowsItsWholeText) {
     const std::string folder = Utf8(editor.Palette().substr(0, editor.Palette().rfind('/')));
     fs::copy_file(fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl", fs::path(folder) / "Delica.bpl");
     const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
-    CChooserSpy spy;
+    platform::uitest::CChooserSpy spy;
     std::string line;
     bool whole = false;
     int lines = 0;

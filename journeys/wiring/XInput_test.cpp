@@ -13,6 +13,7 @@
 #include "platform/Clipboard.h"
 #include "platform/testing/MemoryClipboard.h"
 #include "platform/ui/CommandIds.h"
+#include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
@@ -32,7 +33,6 @@
 
 #include <wx/bookctrl.h>
 #include <wx/filedlg.h>
-#include <wx/modalhook.h>
 #include <wx/timer.h>
 
 namespace wiring_xinput_test {
@@ -260,28 +260,6 @@ bool RestOn(wxWindow* button) {
     return ui::PumpUntil([] { return ui::IsTooltipShown(); });
 }
 
-// The file chooser running modally, as wx announces it (GTK's chooser is no top-level window of wx's list).
-class CRunningChooser : public wxModalDialogHook {
-public:
-    CRunningChooser() { Register(); }
-    ~CRunningChooser() override { Unregister(); }
-    wxFileDialog* Get() const { return m_chooser; }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
-            m_chooser = chooser;
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override {
-        if (dialog == m_chooser)
-            m_chooser = nullptr;
-    }
-
-private:
-    wxFileDialog* m_chooser = nullptr;
-};
-
 // A toolbar button's tooltip shows while the pointer rests on it, and goes when the pointer leaves or a
 // modal dialog opens over the frame.
 TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
@@ -326,8 +304,8 @@ TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
     const CPoint pointer = ui::ScreenPoint(open);
     // GTK's own chooser, as the program shows it; the test closes it and never waits for a person.
     const auto realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
-    CRunningChooser running;
-    const auto ShownFileChooser = [&running] { return running.Get(); };
+    ui::CChooserSpy running;
+    const auto ShownFileChooser = [&running] { return running.Chooser(); };
     bool chooserShown = false;
     bool pointerOutside = false;
     bool tipOverChooser = true;

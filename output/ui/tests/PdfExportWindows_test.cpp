@@ -42,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -93,6 +95,26 @@ protected:
     CPattern& Design() { return m_view->m_pattern; }
     bool TargetExists() const { return fs::exists(platform::ToOsPath(m_target)); }
     std::string Target() const { return platform::ToOsPath(m_target); }
+
+    // A five-ray star of five rings, bead i painted in colour colourOf(i), written beside the design and opened.
+    void OpenFiveRayStar(const char* name, const std::function<int(size_t)>& colourOf) {
+        CDesignParams params;
+        params.m_kind = 40; // five rays
+        params.m_ringCount = 5;
+        params.m_beadWidth = params.m_beadHeight = 0.1;
+        CFillSpec fill;
+        fill.m_effect = 1;
+        CPattern star;
+        ASSERT_TRUE(star.CreateFromParams(params, Design().GetPart(0).m_palette, fill));
+        CBeadCells& beads = star.GetPart(0).m_beads;
+        for (size_t i = 0; i < beads.size(); ++i)
+            for (CBeadSubCell& sub : beads[i].m_subCells)
+                sub.m_colorIndex = colourOf(i);
+        const CString path = platform::FromOsPath((m_folders.Folder() / name).string());
+        CDesignSaveResult saved;
+        ASSERT_TRUE(WriteDesignFile(star, path, nullptr, saved));
+        ASSERT_TRUE(m_view->OpenDesignFile(path));
+    }
 
     // The data page with every section chosen and the test's target.
     static void ChooseEverySection(CDialogScript& script, const CString& target) {
@@ -251,22 +273,8 @@ TEST_F(PdfExportProgram, PeyoteWordChartReadsBackRowByRow) {
 
 // A star's word chart holds the squares ticked in its options, without pictures when the picture is off.
 TEST_F(PdfExportProgram, StarWordChartWritesTheSquaresChosenInItsOptions) {
-    CDesignParams params;
-    params.m_kind = 40; // five rays
-    params.m_ringCount = 5;
-    params.m_beadWidth = params.m_beadHeight = 0.1;
-    CFillSpec fill;
-    fill.m_effect = 1;
-    CPattern star;
-    ASSERT_TRUE(star.CreateFromParams(params, Design().GetPart(0).m_palette, fill));
-    CBeadCells& beads = star.GetPart(0).m_beads;
-    for (size_t i = 0; i < beads.size(); ++i)
-        for (CBeadSubCell& sub : beads[i].m_subCells)
-            sub.m_colorIndex = static_cast<int>(i / 2 % 3);
-    const CString path = platform::FromOsPath((m_folders.Folder() / "Star.wvd").string());
-    CDesignSaveResult saved;
-    ASSERT_TRUE(WriteDesignFile(star, path, nullptr, saved));
-    ASSERT_TRUE(m_view->OpenDesignFile(path));
+    OpenFiveRayStar("Star.wvd", [](size_t i) { return static_cast<int>(i / 2 % 3); });
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(Design().m_kind, 40);
 
     CDialogScript script;
@@ -294,22 +302,8 @@ TEST_F(PdfExportProgram, StarWordChartWritesTheSquaresChosenInItsOptions) {
 
 // A star of four colours: the data page's colour list shows every colour in a whole row.
 TEST_F(PdfExportProgram, StarColourListShowsEveryColourWhole) {
-    CDesignParams params;
-    params.m_kind = 40;
-    params.m_ringCount = 5;
-    params.m_beadWidth = params.m_beadHeight = 0.1;
-    CFillSpec fill;
-    fill.m_effect = 1;
-    CPattern star;
-    ASSERT_TRUE(star.CreateFromParams(params, Design().GetPart(0).m_palette, fill));
-    CBeadCells& beads = star.GetPart(0).m_beads;
-    for (size_t i = 0; i < beads.size(); ++i)
-        for (CBeadSubCell& sub : beads[i].m_subCells)
-            sub.m_colorIndex = static_cast<int>(i % 4);
-    const CString path = platform::FromOsPath((m_folders.Folder() / "Star4.wvd").string());
-    CDesignSaveResult saved;
-    ASSERT_TRUE(WriteDesignFile(star, path, nullptr, saved));
-    ASSERT_TRUE(m_view->OpenDesignFile(path));
+    OpenFiveRayStar("Star4.wvd", [](size_t i) { return static_cast<int>(i % 4); });
+    ASSERT_FALSE(HasFatalFailure());
 
     int rows = 0;
     std::vector<int> cutRows;

@@ -26,6 +26,7 @@
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
 #include "platform/testing/RecordingOpener.h"
+#include "platform/ui/testing/ChooserSpy.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/FileDialog.h"
@@ -40,7 +41,6 @@
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/listctrl.h>
-#include <wx/modalhook.h>
 #include <wx/sizer.h>
 #include <wx/timer.h>
 
@@ -201,34 +201,12 @@ protected:
     CTabView* m_view = nullptr;
 };
 
-// The file chooser the program shows, met as it opens.
-class CChooserSpy : public wxModalDialogHook {
-public:
-    CChooserSpy() { Register(); }
-    ~CChooserSpy() override { Unregister(); }
-    wxFileDialog* Chooser() const { return m_chooser; }
-
-protected:
-    int Enter(wxDialog* dialog) override {
-        if (auto* chooser = dynamic_cast<wxFileDialog*>(dialog))
-            m_chooser = chooser;
-        return wxID_NONE;
-    }
-    void Exit(wxDialog* dialog) override {
-        if (dialog == m_chooser)
-            m_chooser = nullptr;
-    }
-
-private:
-    wxFileDialog* m_chooser = nullptr;
-};
-
 // GTK's own chooser, not a stand-in: it lays the export's panel out beside its file-type combo, in the room it
 // gives the panel. Each of the panel's controls lies whole inside that room.
 TEST_F(ProgramExport, PictureChooserShowsEveryControlOfItsPanelWhole) {
     Start(MakeLoom());
     const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
-    CChooserSpy spy;
+    platform::uitest::CChooserSpy spy;
     bool looked = false;
     std::vector<std::string> outside;
     wxTimer driver;
