@@ -599,19 +599,30 @@ TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
             platform::uitest::ScriptControl(window, tintarium::CPdfLayoutDlg::IDC_ELEMENTS));
         ASSERT_NE(list, nullptr);
         ASSERT_EQ(list->GetItemCount(), static_cast<int>(colors.size()));
-        wxImage screen;
-        ASSERT_TRUE(screen.LoadFile(wxString::FromUTF8(shots.Take(step).string()), wxBITMAP_TYPE_PNG));
+        // Each cell's sample points on the screen, with the colour they must show.
+        std::vector<std::pair<wxPoint, COLORREF>> samples;
         for (int item = 0; item < list->GetItemCount(); ++item) {
-            SCOPED_TRACE(step + " row " + std::to_string(item));
             wxRect cell;
             ASSERT_TRUE(list->GetSubItemRect(item, 3, cell));
             EXPECT_GT(cell.width, 40) << "the whole cell, not a small picture";
             for (const wxPoint inside : {wxPoint(cell.x + 3, cell.y + 2), wxPoint(cell.GetRight() - 3, cell.y + 2),
-                                         wxPoint(cell.x + cell.width / 2, cell.GetBottom() - 1)}) {
-                const wxPoint at = list->ClientToScreen(inside);
-                EXPECT_EQ(RGB(screen.GetRed(at.x, at.y), screen.GetGreen(at.x, at.y), screen.GetBlue(at.x, at.y)),
-                          colors[static_cast<size_t>(item)]);
-            }
+                                         wxPoint(cell.x + cell.width / 2, cell.GetBottom() - 1)})
+                samples.emplace_back(list->ClientToScreen(inside), colors[static_cast<size_t>(item)]);
+        }
+        // A window that just closed over the list is repainted when the server says so.
+        platform::uitest::PumpUntil([&samples] {
+            for (const auto& [at, color] : samples)
+                if (platform::uitest::ScreenPixel(CPoint(at.x, at.y)) != color)
+                    return false;
+            return true;
+        });
+        wxImage screen;
+        ASSERT_TRUE(screen.LoadFile(wxString::FromUTF8(shots.Take(step).string()), wxBITMAP_TYPE_PNG));
+        for (size_t i = 0; i < samples.size(); ++i) {
+            SCOPED_TRACE(step + " row " + std::to_string(i / 3));
+            const wxPoint at = samples[i].first;
+            EXPECT_EQ(RGB(screen.GetRed(at.x, at.y), screen.GetGreen(at.x, at.y), screen.GetBlue(at.x, at.y)),
+                      samples[i].second);
         }
     };
     std::vector<COLORREF> colors;
