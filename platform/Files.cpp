@@ -16,6 +16,7 @@
 #include <new>
 #include <pwd.h>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <uuid/uuid.h>
@@ -251,6 +252,11 @@ SafeFileWriter::SafeFileWriter(const CString& path, ReadOnlyTarget readOnly) : m
             break;
         }
     }
+    // Held until the file is closed: another process's sweep leaves a temporary alone while its save runs, however
+    // long ago the save began.
+    if (m_fd >= 0) {
+        flock(m_fd, LOCK_EX | LOCK_NB);
+    }
     if (m_fd < 0) {
         m_temp.clear();
     }
@@ -271,8 +277,18 @@ bool IsSafeWriterTemporary(const std::string& entry) {
            std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-// Removes the temporaries of the folder that were last written before this process began: a running save of
-// another process is newer.
+// A temporary no running save holds: its writer ended without finishing.
+bool IsAbandonedTemporary(int dirFd, const char* name) {
+    const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
+    close(fd);
+    return free;
+}
+
+// Removes the temporaries of the folder that were last written before this process began and that no running save
+// holds: another process's save may have opened its temporary before this process began.
 void RemoveStaleTemporariesOs(const std::string& folder) {
     timespec started{};
     if (!ProcessStartTime(started))
@@ -286,7 +302,8 @@ void RemoveStaleTemporariesOs(const std::string& folder) {
         struct stat st;
         if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
             (st.st_mtim.tv_sec < started.tv_sec ||
-             (st.st_mtim.tv_sec == started.tv_sec && st.st_mtim.tv_nsec < started.tv_nsec)))
+             (st.st_mtim.tv_sec == started.tv_sec && st.st_mtim.tv_nsec < started.tv_nsec)) &&
+            IsAbandonedTemporary(dirfd(dir), entry->d_name))
             unlinkat(dirfd(dir), entry->d_name, 0);
     }
     closedir(dir);

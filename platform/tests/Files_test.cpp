@@ -11,6 +11,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -175,16 +176,19 @@ TEST(Files, ReplacingAReadOnlyFileKeepsItsMarkThroughAKilledWrite) {
 }
 
 // What killed saves left is cleared away the next time anything is saved into the folder, or when a program
-// starts (its sweep of the folders it saves into); a temporary newer than this process may be another's save.
+// starts (its sweep of the folders it saves into); a temporary newer than this process, or one a running save
+// holds however old, may be another's save.
 TEST(Files, StaleTemporariesOfTheFolderAreRemoved) {
     const struct {
         const char* name;
         bool old;
         bool removed;
+        bool held = false;
     } cases[] = {
         {".p.bpl.0a1b2c3d.tmp", true, true},   {".q.bpl.0a1b2c3d.tmp", true, true}, // another file's
         {".a.wvd.0a1b2c3d.tmp", true, true},   {".B.WVD.00000000.tmp", true, true},
         {".p.bpl.0a1b2c3e.tmp", false, false}, // another process may be writing it now
+        {".p.bpl.0a1b2c3f.tmp", true, false, true}, // a save that began before this process and still runs
         {".p.bpl.0A1B2C3D.tmp", true, false},  // not a name we give
         {".p.bpl.0a1b2c3.tmp", true, false},   {"p.bpl.0a1b2c3d.tmp", true, false},
         {".p.bpl.0a1b2c3d.tmp~", true, false}, {"a.wvd", true, false},
@@ -193,11 +197,18 @@ TEST(Files, StaleTemporariesOfTheFolderAreRemoved) {
         SCOPED_TRACE(bySave ? "a save into the folder" : "the sweep at the start");
         TempFolder folder;
         const std::string path = folder / "p.bpl";
+        std::vector<int> holders;
         for (const auto& c : cases) {
             platform::testing::WriteAll(folder / c.name, "partial");
             if (c.old) {
                 const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
                 ASSERT_EQ(utimensat(AT_FDCWD, (folder / c.name).c_str(), hourAgo, 0), 0);
+            }
+            if (c.held) {
+                const int fd = open((folder / c.name).c_str(), O_WRONLY | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(flock(fd, LOCK_EX), 0);
+                holders.push_back(fd);
             }
         }
         if (bySave) {
@@ -209,7 +220,26 @@ TEST(Files, StaleTemporariesOfTheFolderAreRemoved) {
         const std::vector<std::string> left = TempFolder::List(folder.Path());
         for (const auto& c : cases)
             EXPECT_EQ(std::count(left.begin(), left.end(), c.name), c.removed ? 0 : 1) << c.name;
+        for (const int fd : holders)
+            close(fd);
     }
+}
+
+// A save that began before another program started, and has written nothing since, is not swept away under it.
+TEST(Files, ARunningSaveKeepsItsTemporaryFromAnotherSweep) {
+    TempFolder folder;
+    const std::string path = folder / "chart.pdf";
+    SafeFileWriter writer(FromOsPath(path));
+    ASSERT_TRUE(writer.IsOpen());
+    const std::vector<std::string> temps = TempFolder::List(folder.Path());
+    ASSERT_EQ(temps.size(), 1u);
+    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder / temps[0]).c_str(), hourAgo, 0), 0);
+    RemoveStaleTemporaries(FromOsPath(folder.Path()));
+    EXPECT_EQ(TempFolder::List(folder.Path()), temps);
+    EXPECT_TRUE(writer.Write("%PDF", 4));
+    EXPECT_TRUE(writer.Commit());
+    EXPECT_EQ(ReadAll(path), "%PDF");
 }
 
 TEST(Files, ReadWholeFile) {
