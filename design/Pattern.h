@@ -455,6 +455,7 @@ public:
     void RemoveHiddenBeads();
     // Recounts every part's palette from its shown sub-cells; the sub-cells counted in `part`.
     int UpdateColorCounts(int part);
+    // The shown beads as they are threaded: a bead two records draw (a pod's seam) once, hidden cells not at all.
     int GetShownBeadCount() const;
     // Distinct colour indices of shown sub-cells, summed over the parts.
     int GetUsedColorIndexCount() const;

@@ -186,9 +186,11 @@ int CPattern::UpdateColorCounts(int part) {
 
 int CPattern::GetShownBeadCount() const {
     int count = 0;
-    for (const CDesignPart& part : m_parts)
-        count += static_cast<int>(
-            std::count_if(part.m_beads.begin(), part.m_beads.end(), [](const CBeadCell& b) { return b.IsShown(); }));
+    for (int k = 0; k < GetPartCount(); ++k) {
+        const CBeadCells& beads = m_parts[k].m_beads;
+        for (size_t b = 0; b < beads.size(); ++b)
+            count += beads[b].IsShown() && IsCellWoven(k, static_cast<int>(b)) ? 1 : 0;
+    }
     return count;
 }
 

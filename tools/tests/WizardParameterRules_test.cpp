@@ -400,6 +400,21 @@ TEST_F(WizardParameters, GeometricBuildAndInformation) {
     EXPECT_EQ(info, FormatString("%.1f x %.1f ", width * 25.4, height * 25.4) + Cp("мм,\n") +
                         FormatGroupedNumber(design.GetShownBeadCount(), ' ') + Cp(" бусин"));
     EXPECT_EQ(FormatGroupedNumber(12345, ' '), "12 345");
+
+    // A pod's seam beads are drawn by two sides and threaded once: counted once, as the status bar counts them.
+    CGeometricFields podFields = GoodStar("7", "2");
+    podFields.m_itemKind = 61;
+    CWizardData podRecord;
+    ASSERT_TRUE(ValidateGeometricParameters(podFields, podRecord, limited).m_ok);
+    CPattern pod;
+    ASSERT_TRUE(BuildGeometricDesign(pod, podRecord, tools_test::Palette(), f.m_color, 2, 0));
+    int drawn = 0;
+    for (const CBeadCell& bead : pod.GetPart(0).m_beads)
+        drawn += bead.IsShown() ? 1 : 0;
+    const int woven = pod.UpdateColorCounts(0);
+    EXPECT_LT(woven, drawn);
+    EXPECT_EQ(FormatGeometricInfo(Cp("%s, %s бусин"), pod, UNIT_MILLIMETRE),
+              Cp("мм, ") + FormatGroupedNumber(woven, ' ') + Cp(" бусин"));
 }
 
 } // namespace
