@@ -346,15 +346,28 @@ void DescribeBeads(CLayoutCheck& check, CMainFrame* frame, const std::string& de
     const wxRect shown(wxPoint(0, 0), view->GetClientSize());
     // Beads spread over the design, until the last one pointed at is described (a star's hidden side is not).
     CAppStatusBar* bar = frame->GetAppStatusBar();
-    for (int step = 0, described = 0; step < 16 && count > 0 && described < 3; ++step) {
+    int described = 0;
+    CPoint lastDescribed;
+    for (int step = 0; step < 16 && count > 0 && described < 3; ++step) {
         const CPoint at = journey::BeadCentre(view, step * (count - 1) / 15);
         if (!shown.Contains(at.x, at.y))
             continue;
         ui::XMoveTo(ui::ScreenPoint(view, CPoint(at.x + 1, at.y)));
         ui::XMoveTo(ui::ScreenPoint(view, at));
         // The motion reaches the view once the server has sent it; a busy machine takes a while.
-        described += ui::PumpUntil([&] { return bar->Strip().IsBeadInfoShown(); }, 2000) ? 1 : 0;
+        if (ui::PumpUntil([&] { return bar->Strip().IsBeadInfoShown(); }, 2000)) {
+            ++described;
+            lastDescribed = at;
+        }
     }
+    // The last bead tried may lie under another window (a tool window beside the view): the pointer goes back to
+    // one that was described.
+    if (described > 0 && !bar->Strip().IsBeadInfoShown()) {
+        ui::XMoveTo(ui::ScreenPoint(view, CPoint(lastDescribed.x + 1, lastDescribed.y)));
+        ui::XMoveTo(ui::ScreenPoint(view, lastDescribed));
+        ui::PumpUntil([&] { return bar->Strip().IsBeadInfoShown(); });
+    }
+    EXPECT_GT(described, 0) << design << ": no bead under the mouse was described";
     EXPECT_TRUE(bar->Strip().IsBeadInfoShown()) << design << ": a bead under the mouse is described";
     check.Inspect(bar, "status bar of the " + design + ", 1024 wide, a bead described");
     ui::XMoveTo(ui::ScreenPoint(frame, CPoint(-20, -20)));
