@@ -35,6 +35,8 @@
 #include <wx/filedlg.h>
 #include <wx/timer.h>
 
+#include <glib.h>
+
 namespace wiring_xinput_test {
 
 using namespace journey;
@@ -260,6 +262,26 @@ bool RestOn(wxWindow* button) {
     return ui::PumpUntil([] { return ui::IsTooltipShown(); });
 }
 
+// Whether a tooltip stood on the screen while the hand resting on the mouse nudged the pointer a pixel within a
+// button: GTK takes the nudge and arms its tooltip delay (half a second) before a timeout of twice that armed
+// after it can come due, so by then a tip the button still offers is up. The loop runs throughout, and a tip
+// seen at any time counts.
+bool TipShowsAfterANudge(CPoint onButton) {
+    bool seen = ui::IsTooltipShown();
+    ui::XMoveTo(CPoint(onButton.x + 1, onButton.y + 1));
+    bool due = false;
+    g_timeout_add(1000, [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+    }, &due);
+    ui::PumpUntil([&] {
+        seen = seen || ui::IsTooltipShown();
+        return due;
+    });
+    ui::PumpEvents();
+    return seen || ui::IsTooltipShown();
+}
+
 // A toolbar button's tooltip shows while the pointer rests on it, and goes when the pointer leaves or a
 // modal dialog opens over the frame.
 TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
@@ -289,9 +311,10 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
     EXPECT_FALSE(tipOverDialog) << "a modal dialog opened over the frame hides the tooltip";
 }
 
-// A click on a tool button takes its tooltip with it: the tip does not stand over the window the click opens while
-// the pointer stays on the button and never enters that window. The Open button's file chooser is modal, the New
-// button's wizard beside the pane is not.
+// A click on a tool button takes its tooltip with it: the tip, up before the click, does not stand over the window
+// the click opens while the pointer stays on the button, nudged there but never entering that window; once the
+// pointer has left the button, resting on it shows the tip again. The Open button's file chooser is modal, the New
+// button's wizard beside the pane is not (GTK alone shows the tip again over it at once).
 TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
     CJourneyHome home("wiring-x-tooltip-click");
     CStrictBoxes boxes;
@@ -319,7 +342,7 @@ TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
         watch.Stop();
         chooserShown = true;
         pointerOutside = !chooser->GetScreenRect().Contains(wxPoint(pointer.x, pointer.y));
-        tipOverChooser = !ui::PumpUntil([] { return !ui::IsTooltipShown(); });
+        tipOverChooser = !ui::PumpUntil([] { return !ui::IsTooltipShown(); }) || TipShowsAfterANudge(pointer);
         ui::XFocus(chooser);
         ui::XPressKey(WXK_ESCAPE);
         // Its loop ends only once this returns: the chooser leaving the screen is what shows.
@@ -360,6 +383,10 @@ TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
     EXPECT_FALSE(wizard()->GetScreenRect().Contains(wxPoint(onCreate.x, onCreate.y)))
         << "the wizard came up away from the pointer";
     EXPECT_TRUE(ui::PumpUntil([] { return !ui::IsTooltipShown(); })) << "the New button's tip went with its click";
+    EXPECT_FALSE(TipShowsAfterANudge(onCreate)) << "and stays away while the pointer rests on the button";
+    // Off the button to its neighbour until that one's tip shows, and back.
+    EXPECT_TRUE(RestOn(open)) << "the neighbouring button shows its tip";
+    EXPECT_TRUE(RestOn(create)) << "the tip shows again once the pointer has left the button and come back";
     view->m_pWizardSheet->CloseToolWindow();
     ui::PumpEvents();
 }
