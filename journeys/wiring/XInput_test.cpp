@@ -8,6 +8,7 @@
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/OfficeMenuPopup.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "foundation/StringResources.h"
 #include "panels/ui/ColorListBox.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "platform/Clipboard.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/testing/XInput.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/BallParamPage.h"
 #include "view/DesignViewWindow.h"
 #include "view/ui/ColorPanels.h"
@@ -32,6 +35,7 @@
 #include <set>
 
 #include <wx/bookctrl.h>
+#include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/timer.h>
 
@@ -55,6 +59,31 @@ int Zoom(CTabView* view) {
     return view->GetPatternImageView() != nullptr ? view->GetPatternImageView()->GetZoomPercent() : -1;
 }
 
+// A zoom typed over what a zoom box shows, and Enter.
+void TypeZoom(wxWindow* box, int percent) {
+    ui::XFocus(box);
+    ui::XPressKey(WXK_END);
+    for (int i = 0; i < 8; ++i)
+        ui::XPressKey(WXK_BACK);
+    ui::XType(std::to_string(percent));
+    ui::XPressKey(WXK_RETURN);
+}
+
+// The last entry of a combo box's list picked with the pointer: a click on the box's arrow opens the list, a click
+// on the entry picks it. True when the list came up and went with the click.
+bool PickLastListEntry(wxWindow* box) {
+    const wxSize size = box->GetClientSize();
+    ui::XQuickClickAt(ui::ScreenPoint(box, CPoint(size.x - 6, size.y / 2)));
+    if (!ui::PumpUntil([] { return !ui::ShownPopupMenuItems().empty(); }, 8000))
+        return false;
+    ui::PumpEvents();
+    ui::XClickAt(ui::ShownPopupMenuItems().back().centre);
+    const bool closed = ui::PumpUntil([] { return !ui::IsPopupMenuShown(); }, 8000);
+    // A list that ignored the click is closed all the same, so the test never waits for a person.
+    ui::CancelShownPopupMenu();
+    return closed;
+}
+
 TEST_F(XInput, AZoomTypedIntoTheNavigationWindowAndEnterZoomsTheView) {
     CJourneyHome home("wiring-x-zoom");
     CStrictBoxes boxes;
@@ -66,12 +95,7 @@ TEST_F(XInput, AZoomTypedIntoTheNavigationWindowAndEnterZoomsTheView) {
     ASSERT_NE(navigation, nullptr);
     for (const int percent : {150, 75}) {
         ASSERT_NE(Zoom(view), percent);
-        ui::XFocus(navigation->GetScaleCombo());
-        ui::XPressKey(WXK_END);
-        for (int i = 0; i < 8; ++i)
-            ui::XPressKey(WXK_BACK);
-        ui::XType(std::to_string(percent));
-        ui::XPressKey(WXK_RETURN);
+        TypeZoom(navigation->GetScaleCombo(), percent);
         EXPECT_TRUE(ui::PumpUntil([&] { return Zoom(view) == percent; })) << percent << " typed, the view shows "
                                                                           << Zoom(view);
         EXPECT_TRUE(navigation->IsShown()) << "Enter in the zoom box does not close the window";
@@ -174,12 +198,7 @@ TEST_F(XInput, CancellingTheNewDesignWizardKeepsTheViewsZoom) {
         CTabView* view = run.View();
         wxComboBox* zoomBox = run.Frame()->GetToolbar()->GetZoomBox();
         ASSERT_NE(zoomBox, nullptr);
-        ui::XFocus(zoomBox);
-        ui::XPressKey(WXK_END);
-        for (int i = 0; i < 8; ++i)
-            ui::XPressKey(WXK_BACK);
-        ui::XType("150");
-        ui::XPressKey(WXK_RETURN);
+        TypeZoom(zoomBox, 150);
         ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 150; })) << Zoom(view);
         const wxImage before = ui::WindowPixels(view);
 
@@ -478,7 +497,8 @@ TEST_F(XInput, ThePaneColourListTakenRoundItsLooksShowsItsRowsAsBefore) {
     EXPECT_TRUE(SamePixels(after, before));
 }
 
-// The shipped OM sample in a 1600 x 1000 main window, zoomed to 100 % and then fitted to the window: the picture
+// The shipped OM sample in a 1600 x 1000 main window, zoomed to 100 % and then fitted to the window by the zoom
+// box's entry picked with the pointer: the picture
 // lies wholly inside the view, filling it one way, and the screen shows it to the view's last pixel row, the
 // offset columns' last beads included, as the view painted it.
 TEST_F(XInput, TheFittedSampleShowsItsLastRowWhole) {
@@ -490,12 +510,16 @@ TEST_F(XInput, TheFittedSampleShowsItsLastRowWhole) {
     Settle();
     CTabView* view = run.View();
     ASSERT_NE(view->GetPatternImageView(), nullptr);
-    run.Frame()->RequestScale(false, 100);
+    wxComboBox* zoomBox = run.Frame()->GetToolbar()->GetZoomBox();
+    ASSERT_NE(zoomBox, nullptr);
+    TypeZoom(zoomBox, 100);
     ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 100; }));
     Settle();
-    run.Frame()->RequestScale(true, 0);
+    ASSERT_EQ(zoomBox->GetString(zoomBox->GetCount() - 1), platform::ToWx(LoadResString(IDS_ZOOM_FIT)));
+    ASSERT_TRUE(PickLastListEntry(zoomBox)) << "the zoom box's list opens and takes the click";
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->GetPatternImageView()->IsFitToWindow(); }))
+        << "its last entry fits the picture to the window";
     IPatternImageView* image = view->GetPatternImageView();
-    ASSERT_TRUE(ui::PumpUntil([&] { return view->GetPatternImageView()->IsFitToWindow(); }));
     const wxImage shot = WindowOnScreen(view, home);
     image = view->GetPatternImageView();
     const wxSize client = view->GetClientSize();
