@@ -29,18 +29,11 @@ void ShowMissing(const CString& path) {
     MessageBoxText(FormatString(LoadResString(kNoFile).c_str(), path.c_str()), MB_ICONHAND);
 }
 
-platform::Hook<IProgramShell*> g_shell;
-
 } // namespace
 
 IProgramShell& GetProgramShell() {
     static CDesktopShell desktop;
-    IProgramShell* installed = g_shell.Get();
-    return installed != nullptr ? *installed : desktop;
-}
-
-platform::ScopedHook<IProgramShell*> InstallProgramShell(IProgramShell* shell) {
-    return platform::ScopedHook<IProgramShell*>(g_shell, shell);
+    return desktop;
 }
 
 void OpenManual(const CString& programFolder, IProgramShell& shell) {

@@ -1,9 +1,7 @@
 #pragma once
 // The frame's commands that reach outside the program (the manual, the web pages, the palette editor) and its
-// answers to the palette editor's link messages, over a small shell interface so that tests run them without
-// starting anything.
+// answers to the palette editor's link messages, over a small shell interface that the frame hands the desktop's.
 
-#include "platform/Hook.h"
 #include "platform/Shell.h"
 #include "platform/WinTypes.h"
 
@@ -17,9 +15,8 @@ protected:
     ~IProgramShell() = default;
 };
 
-// The desktop's own, unless a test installs another.
+// The desktop's own: files checked on the disk, opened with the desktop's opener, programs started.
 IProgramShell& GetProgramShell();
-platform::ScopedHook<IProgramShell*> InstallProgramShell(IProgramShell* shell);
 
 // The manual beside the program: opened, or string 609 (no program for it) or 59113 (missing) with its path.
 void OpenManual(const CString& programFolder, IProgramShell& shell);

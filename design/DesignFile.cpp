@@ -176,8 +176,7 @@ CString MakeDesignFilePath(const CString& path) {
     return path.substr(0, path.size() - extension.size()) + DesignExtension;
 }
 
-bool WriteDesignFile(CPattern& design, const CString& path, const CImage* original, CDesignSaveResult& result,
-                     const DesignWriteFault& fault) {
+bool WriteDesignFile(CPattern& design, const CString& path, const CImage* original, CDesignSaveResult& result) {
     result = CDesignSaveResult();
     result.m_targetPath = MakeDesignFilePath(path);
     std::vector<BYTE> imageBlock;
@@ -187,10 +186,8 @@ bool WriteDesignFile(CPattern& design, const CString& path, const CImage* origin
         return false;
     }
     CPrevDesign file(CPrevDesign::modeWrite, result.m_targetPath);
-    file.SetFault(fault);
     if (!file.OpenDesignStream() || !file.WritePatternStream(design) ||
-        (withImage && !file.WriteBlock(imageBlock.data(), imageBlock.size(), EDesignWriteStep::ImageBlock)) ||
-        !file.Finish()) {
+        (withImage && !file.WriteBlock(imageBlock.data(), imageBlock.size())) || !file.Finish()) {
         result.m_messageId = IDS_DESIGN_SAVE_FAILED;
         return false;
     }

@@ -27,10 +27,8 @@ struct CDesignSaveResult {
 // Writes the design to the path with the design extension. With the without-original flag clear the picture
 // goes into the image block as JPEG; a clear flag without a picture is refused. The design's modified flag is
 // cleared once the file is in place; nothing else of the design changes but the two values the pattern stream
-// recomputes (the caller sets the file path and head text when the save was the user's). The fault hook is for
-// tests.
-bool WriteDesignFile(CPattern& design, const CString& path, const CImage* original, CDesignSaveResult& result,
-                     const DesignWriteFault& fault = {});
+// recomputes (the caller sets the file path and head text when the save was the user's).
+bool WriteDesignFile(CPattern& design, const CString& path, const CImage* original, CDesignSaveResult& result);
 
 struct CDesignLoadResult {
     // 311: the trailer's checksum does not match; nothing was read. Shown on its own.

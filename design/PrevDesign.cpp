@@ -115,7 +115,7 @@ bool CPrevDesign::OpenForWriting() {
     // A read-only design is replaced all the same, by a file that carries the mark too.
     m_writer = std::make_unique<platform::SafeFileWriter>(m_path, platform::SafeFileWriter::ReadOnlyTarget::Replace);
     const CString head = GetDesignFileHead();
-    if (!m_writer->IsOpen() || Failing(EDesignWriteStep::Head) || !Put(head.data(), head.size()))
+    if (!m_writer->IsOpen() || !Put(head.data(), head.size()))
         return false;
     m_headText = head;
     m_version = kDesignFileVersion;
@@ -151,8 +151,8 @@ bool CPrevDesign::Put(const void* data, size_t size) {
     return true;
 }
 
-bool CPrevDesign::WriteBlock(const void* data, size_t size, EDesignWriteStep step) {
-    if (size > UINT32_MAX || Failing(step))
+bool CPrevDesign::WriteBlock(const void* data, size_t size) {
+    if (size > UINT32_MAX)
         return false;
     return PutLength(static_cast<uint32_t>(size)) && Put(data, size);
 }
@@ -170,8 +170,7 @@ bool CPrevDesign::Finish() {
     BYTE crc[4];
     platform::WriteLe32(crc, m_crc);
     // The trailer's CRC covers every byte before the marker.
-    if (Failing(EDesignWriteStep::Stamp) || !m_writer->Write(marker.data(), marker.size()) ||
-        !m_writer->Write(crc, sizeof(crc)) || Failing(EDesignWriteStep::Rename) || !m_writer->Commit()) {
+    if (!m_writer->Write(marker.data(), marker.size()) || !m_writer->Write(crc, sizeof(crc)) || !m_writer->Commit()) {
         return false;
     }
     m_writer.reset();

@@ -11,7 +11,6 @@
 #include "resources/ids/Stitchora_RU.h"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,11 +42,6 @@ int GetDesignFileVersion(const CString& head);
 // The marker of the integrity trailer, shared with bell templates.
 CString GetDesignFileMarker();
 
-// The steps of a save that can fail on their own; tests make one fail to see that nothing is lost.
-enum class EDesignWriteStep { Head, PatternBlock, ImageBlock, Stamp, Rename };
-// Answers true to make the step fail.
-using DesignWriteFault = std::function<bool(EDesignWriteStep)>;
-
 class CPrevDesign {
 public:
     static constexpr int modeWrite = 0;
@@ -70,12 +64,10 @@ public:
     int GetVersion() const { return m_version; }
     const CString& GetPath() const { return m_path; }
 
-    // Write mode. A test's fault hook, asked before each step.
-    void SetFault(DesignWriteFault fault) { m_fault = std::move(fault); }
-    // The pattern stream of the design as one block, built in a buffer of its exact size first.
+    // Write mode. The pattern stream of the design as one block, built in a buffer of its exact size first.
     bool WritePatternStream(CPattern& design);
-    // A block (u32 length, then the bytes) for the step.
-    bool WriteBlock(const void* data, size_t size, EDesignWriteStep step);
+    // A block: u32 length, then the bytes.
+    bool WriteBlock(const void* data, size_t size);
     // The trailer after everything written, then the file in place of the target. Without it nothing of the
     // write reaches the target.
     bool Finish();
@@ -124,7 +116,6 @@ private:
     bool OpenForReading(CString* message);
     bool Put(const void* data, size_t size);
     bool PutLength(uint32_t size);
-    bool Failing(EDesignWriteStep step) const { return m_fault && m_fault(step); }
     bool ReadLength(uint32_t& n);
     // Sections of the record form.
     bool ReadRecordBeadSection(CPattern& design);
@@ -140,7 +131,6 @@ private:
     // Writing.
     std::unique_ptr<platform::SafeFileWriter> m_writer;
     uint32_t m_crc = 0;
-    DesignWriteFault m_fault;
     // Reading.
     int m_fd = -1;
     uint64_t m_size = 0;

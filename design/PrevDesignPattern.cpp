@@ -74,8 +74,6 @@ bool ReadBlobSection(const std::vector<BYTE>& blob, CPattern& design) {
 } // namespace
 
 bool CPrevDesign::WritePatternStream(CPattern& design) {
-    if (Failing(EDesignWriteStep::PatternBlock))
-        return false;
     const uint32_t size = design.GetStreamSize();
     // The block goes to the file through a buffer of a few megabytes, never whole in memory beside the design.
     return size > 0 && PutLength(size) &&

@@ -270,13 +270,11 @@ TEST(Journeys, InstallAndRemove) {
         CDialogScript script;
         // The window as it works: a shot at the tenth file it removes.
         int removed = 0;
-        SetRemoveFileFunction([&](const CString& path) {
+        RunUninstaller(script, folder, shots, std::chrono::milliseconds(1), [&](const CString& path) {
             if (++removed == 10)
                 shots.Take("uninstalling");
-            return std::remove(platform::ToOsPath(path).c_str()) == 0;
+            return RemoveInstalledFile(path);
         });
-        RunUninstaller(script, folder, shots, std::chrono::milliseconds(1));
-        SetRemoveFileFunction(nullptr);
         ASSERT_FALSE(script.Recorder().Boxes().empty());
         // The end, and the user's file that stayed, by name.
         EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text),

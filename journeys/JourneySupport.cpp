@@ -8,6 +8,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "programs/ProgramRoots.h"
 #include "tools/ui/JungleBellDlg.h"
 #include "view/PatternImageOverlay.h"
@@ -174,6 +175,14 @@ wxImage WindowOnScreen(wxWindow* window, const CJourneyHome& home) {
 bool SamePixels(const wxImage& a, const wxImage& b) {
     return a.IsOk() && b.IsOk() && a.GetSize() == b.GetSize() &&
            std::equal(a.GetData(), a.GetData() + size_t(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
+}
+
+bool ScreenShows(const std::vector<std::pair<wxPoint, COLORREF>>& samples) {
+    return platform::uitest::PumpUntil([&samples] {
+        return std::all_of(samples.begin(), samples.end(), [](const std::pair<wxPoint, COLORREF>& sample) {
+            return platform::uitest::ScreenPixel(CPoint(sample.first.x, sample.first.y)) == sample.second;
+        });
+    });
 }
 
 // A window shown over Stitchora's main window is painted (its own picture, read by id, is whole) yet shows black

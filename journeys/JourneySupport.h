@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class wxTopLevelWindow;
@@ -102,6 +103,10 @@ wxImage WindowOnScreen(wxWindow* window, const CJourneyHome& home);
 
 // Two pictures of one size with the same pixels (never two empty ones).
 bool SamePixels(const wxImage& a, const wxImage& b);
+
+// Runs the loop until the screen shows each colour at its screen point: a window that just closed over them is
+// repainted when the server asks for it, some time after the window went. False when it never does.
+bool ScreenShows(const std::vector<std::pair<wxPoint, COLORREF>>& samples);
 
 // Screenshots of one journey, numbered in order, under build/artifacts/journeys/.
 class CScreenshots {

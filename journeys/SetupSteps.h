@@ -50,9 +50,10 @@ inline void ExpectInstalled(platform::uitest::CDialogScript& script) {
 }
 
 // UnInstall's window on the installed folder, with its own resources and `pause` between the items: "Продолжить"
-// (1001) removes, the window is taken as "uninstalled" and closed. The boxes it showed stay in the script.
+// (1001) removes each file through `removeFile`, the window is taken as "uninstalled" and closed. The boxes it
+// showed stay in the script.
 inline void RunUninstaller(platform::uitest::CDialogScript& script, const fs::path& folder, CScreenshots& shots,
-                           std::chrono::milliseconds pause) {
+                           std::chrono::milliseconds pause, RemoveFileFunction removeFile = RemoveInstalledFile) {
     platform::HookSet hooks;
     hooks.Add(platform::InstallResourceLibrary(
         platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
@@ -60,7 +61,7 @@ inline void RunUninstaller(platform::uitest::CDialogScript& script, const fs::pa
         .Press(1001)
         .Then([&shots](platform::IModalWindow&) { shots.Take("uninstalled"); })
         .Press(IDCANCEL);
-    CUninstallDlg dialog(CJourneyHome::Cp(folder) + "/", CJourneyHome::Cp(folder / "UnInstall"));
+    CUninstallDlg dialog(CJourneyHome::Cp(folder) + "/", CJourneyHome::Cp(folder / "UnInstall"), std::move(removeFile));
     dialog.SetPauses(pause, pause);
     dialog.DoModal();
     EXPECT_EQ(script.Pending(), 0u);

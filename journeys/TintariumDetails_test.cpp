@@ -609,13 +609,8 @@ TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
                                          wxPoint(cell.x + cell.width / 2, cell.GetBottom() - 1)})
                 samples.emplace_back(list->ClientToScreen(inside), colors[static_cast<size_t>(item)]);
         }
-        // A window that just closed over the list is repainted when the server says so.
-        platform::uitest::PumpUntil([&samples] {
-            for (const auto& [at, color] : samples)
-                if (platform::uitest::ScreenPixel(CPoint(at.x, at.y)) != color)
-                    return false;
-            return true;
-        });
+        // The colour dialog just closed over the list.
+        ScreenShows(samples);
         wxImage screen;
         ASSERT_TRUE(screen.LoadFile(wxString::FromUTF8(shots.Take(step).string()), wxBITMAP_TYPE_PNG));
         for (size_t i = 0; i < samples.size(); ++i) {
@@ -771,15 +766,21 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
     rescue.Stop();
     ASSERT_TRUE(typed) << "the chooser never showed";
     ASSERT_EQ(editor->GetList()->GetItemCount(), 3) << "the chooser did not take the typed name";
+    // Each cell's middle on the screen, with its colour: the chooser just closed over the list.
+    std::vector<std::pair<wxPoint, COLORREF>> samples;
+    for (int item = 0; item < 3; ++item) {
+        const wxRect cell = editor->GetList()->GetSwatchCell(item);
+        ASSERT_FALSE(cell.IsEmpty());
+        samples.emplace_back(editor->GetList()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2),
+                             RGB(imported[item].r, imported[item].g, imported[item].b));
+    }
+    ScreenShows(samples);
     const wxImage list = WindowOnScreen(editor->GetList(), home);
     ASSERT_TRUE(list.IsOk());
     for (int item = 0; item < 3; ++item) {
         SCOPED_TRACE(item);
-        const wxRect cell = editor->GetList()->GetSwatchCell(item);
-        ASSERT_FALSE(cell.IsEmpty());
         // The list window's own picture: its client area starts at its border.
-        const wxPoint at = editor->GetList()->ClientToScreen(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2)) -
-                           editor->GetList()->GetScreenPosition();
+        const wxPoint at = samples[static_cast<size_t>(item)].first - editor->GetList()->GetScreenPosition();
         EXPECT_EQ(list.GetRed(at.x, at.y), imported[item].r);
         EXPECT_EQ(list.GetGreen(at.x, at.y), imported[item].g);
         EXPECT_EQ(list.GetBlue(at.x, at.y), imported[item].b);

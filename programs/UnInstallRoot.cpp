@@ -17,7 +17,7 @@ bool StartUnInstallWith(platform::HookSet& hooks, const ProgramStartOptions& sta
     hooks.Add(platform::InstallResourceLibrary(
         platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
     // The folder the uninstaller lies in is the installation it removes.
-    CUninstallDlg dialog(platform::GetProgramFolder() + "/", platform::GetProgramFile());
+    CUninstallDlg dialog(platform::GetProgramFolder() + "/", platform::GetProgramFile(), RemoveInstalledFile);
     dialog.DoModal();
     // The program ends with its window, as one closed by its user.
     wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });

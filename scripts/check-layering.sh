@@ -12,6 +12,9 @@
 #  - Test doubles and hooks only tests install live in test code: outside it no name (comments and strings aside)
 #    ends in Recorder, has Fake, Mock or Stub as its last word or before another, or says ForTest(s/ing). The
 #    program's own recorders are listed below.
+#  - A hook that a product header declares (Install... or Enable... returning a scoped hook or guard, or any
+#    Set...Fault) is installed by the program itself: by product code, a bench or a fuzz target, not only by tests.
+#    The few that only tests may install are listed below with the reason.
 set -euo pipefail
 
 root=${1:-"$(dirname "$0")/.."}
@@ -38,6 +41,18 @@ done
 # Names of that form that are the program's own: the undo history's recorder of one edit.
 own_names='CUndoRecorder UndoRecorder'
 
+# Hooks that only tests install and that stay in the product all the same:
+#  - InstallModalDriver, InstallCommonDialogs: a modal window or file chooser runs its own loop; tests answer it
+#    from inside that loop, as a person would.
+#  - InstallCutTextReporter, InstallDrawnMarkReporter, InstallMissingPictureReporter: what the layout check reads of
+#    each drawing (cut texts, what lies over what, blank pictures); nothing is measured while none is installed.
+#  - InstallCommonRoots: the data and menu folders of all users are system folders that only root may write.
+#  - EnableDirectBeadFill: the bead painters are what the direct fill must give pixel for pixel; tests render a
+#    design both ways through the view and the export, which take no renderer options from outside.
+own_hooks='InstallModalDriver InstallCommonDialogs InstallCutTextReporter InstallDrawnMarkReporter
+           InstallMissingPictureReporter InstallCommonRoots EnableDirectBeadFill'
+
+status=0
 # xargs may start awk more than once; any run that found a fault fails the check.
 if ! find "${scan[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
                             -o -name '*.inc' -o -name '*.in' \) -print0 | sort -z |
@@ -140,5 +155,67 @@ FNR == 1 {
 }
 END { exit bad > 0 }
 '; then
-    exit 1
+    status=1
 fi
+
+# Every line that names a hook, as "file:line:text" (grep starts more than once; one awk reads them all).
+hook_pattern='(^|[^A-Za-z0-9_])((Install|Enable)[A-Z][A-Za-z0-9_]*|Set[A-Za-z0-9_]*Fault)[[:space:]]*\('
+if ! find "${scan[@]}" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.cc' -o -name '*.c' \
+                            -o -name '*.inc' -o -name '*.in' \) -print0 | sort -z |
+    { xargs -0 -r grep -nE -- "$hook_pattern" /dev/null || true; } |
+    awk -v own="$own_hooks" '
+function hasdir(path, name,   parts, n, i) {
+    n = split(path, parts, "/")
+    for (i = 1; i < n; i++)
+        if (parts[i] == name) return 1
+    return 0
+}
+# Tests and their support; benches and fuzz targets are programs of their own here.
+function istest(path) { return hasdir(path, "tests") || hasdir(path, "testing") }
+BEGIN {
+    n = split(own, ownlist, /[ \t\n]+/)
+    for (i = 1; i <= n; i++) if (ownlist[i] != "") ownhook[ownlist[i]] = 1
+}
+{
+    file = $0; sub(/:.*/, "", file)
+    rest = substr($0, length(file) + 2)
+    line = rest; sub(/:.*/, "", line)
+    text = substr(rest, length(line) + 2)
+    gsub(/"([^"\\]|\\.)*"/, "\"\"", text)
+    gsub(/\/\*.*\*\//, " ", text)
+    sub(/\/\/.*/, "", text)
+    while (match(text, /(Install|Enable)[A-Z][A-Za-z0-9_]*[ \t]*\(|Set[A-Za-z0-9_]*Fault[ \t]*\(/)) {
+        name = substr(text, RSTART, RLENGTH)
+        sub(/[ \t]*\($/, "", name)
+        before = substr(text, 1, RSTART - 1)
+        text = substr(text, RSTART + RLENGTH)
+        if (before ~ /[A-Za-z0-9_]$/) continue
+        # A declaration or definition has its type before the name; a call has nothing, or an operator, a
+        # bracket or a keyword.
+        sub(/([A-Za-z_][A-Za-z0-9_]*::)+$/, "", before)
+        sub(/[ \t]+$/, "", before)
+        plain = before
+        gsub(/::/, "", plain)
+        declared = before != "" && before ~ /[>A-Za-z0-9_*&]$/ && plain !~ /[=(,.?:;{}!|]|->/ &&
+                   before !~ /(^|[^A-Za-z0-9_])(return|else|new|throw|co_return|case)$/
+        if (!declared) {
+            if (!istest(file)) installed[name] = 1
+            continue
+        }
+        if (file !~ /\.(h|hpp)$/ || istest(file)) continue
+        if (name ~ /^Set/ || before ~ /Hook|Scoped|Guard/)
+            if (!(name in where)) where[name] = file ":" line
+    }
+}
+END {
+    for (name in where) {
+        if ((name in installed) || (name in ownhook)) continue
+        printf "%s: \"%s\": a hook only tests install belongs in test code (tests/, testing/)\n", where[name], name
+        bad++
+    }
+    exit bad > 0
+}
+'; then
+    status=1
+fi
+exit $status

@@ -26,17 +26,6 @@ CString Ru(const char* utf8) {
     return platform::Utf8ToCp1251(utf8);
 }
 
-RemoveFileFunction& RemoveFile() {
-    static RemoveFileFunction function;
-    return function;
-}
-
-bool RemoveOneFile(const CString& path) {
-    if (RemoveFile())
-        return RemoveFile()(path);
-    return unlink(platform::ToOsPath(path).c_str()) == 0;
-}
-
 CString FolderOf(const CString& path) {
     const auto slash = path.rfind('/');
     return slash == CString::npos || slash == 0 ? CString("/") : path.substr(0, slash);
@@ -78,8 +67,8 @@ void RemoveEmptyFolders(CString folder, const CString& top) {
 
 } // namespace
 
-void SetRemoveFileFunction(RemoveFileFunction function) {
-    RemoveFile() = std::move(function);
+bool RemoveInstalledFile(const CString& path) {
+    return unlink(platform::ToOsPath(path).c_str()) == 0;
 }
 
 bool RemoveShortcutsTo(const CString& path) {
@@ -122,7 +111,7 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
         const CString path = top + "/" + item->path;
         if (!FileExists(path))
             continue;
-        if (!RemoveOneFile(path)) {
+        if (!(view.removeFile ? view.removeFile(path) : RemoveInstalledFile(path))) {
             if (firstError == 0)
                 firstError = errno != 0 ? errno : EIO;
             errorText += "\n" + path;

@@ -9,6 +9,11 @@
 #include <functional>
 #include <vector>
 
+// How the first step removes one installed file; true when it is gone.
+using RemoveFileFunction = std::function<bool(const CString& path)>;
+// The file unlinked from the disk: the uninstaller's own way.
+bool RemoveInstalledFile(const CString& path);
+
 // What the steps show and how long they pause between items, so the user can follow them.
 struct UninstallView {
     std::function<void(const CString& status)> showStatus;
@@ -18,6 +23,7 @@ struct UninstallView {
     std::chrono::milliseconds folderPause{900};
     // How a pause is spent; by default asleep. The window keeps painting its status and progress meanwhile.
     std::function<void(std::chrono::milliseconds)> wait;
+    RemoveFileFunction removeFile = RemoveInstalledFile;
 };
 
 // The files of the table below the folder (the uninstaller itself excepted), their desktop links and the log.
@@ -51,7 +57,3 @@ CString KeptFilesText(const std::vector<CString>& kept);
 
 // Deletes every desktop link whose bytes contain the path's bytes (UTF-8); true when all of them went.
 bool RemoveShortcutsTo(const CString& path);
-
-// The file removal the first step uses; tests wrap it to see the window between one file and the next.
-using RemoveFileFunction = std::function<bool(const CString& path)>;
-void SetRemoveFileFunction(RemoveFileFunction function);

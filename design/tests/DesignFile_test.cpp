@@ -8,9 +8,12 @@
 #include "imaging/EmbeddedBlock.h"
 #include "imaging/Image.h"
 #include "palette/SymbolSet.h"
+#include "platform/testing/FileRights.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/tests/TestSupport.h"
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
 
@@ -140,23 +143,71 @@ TEST_F(DesignFiles, AnOriginalPictureAddsOneJpegBlock) {
     EXPECT_FALSE(std::filesystem::exists(Path("c.wvd")));
 }
 
+// A save that fails anywhere leaves the old file as it was, no temporary beside it and the design unsaved: in a
+// folder where no file can be made, and on a disk that fills up in the head, the pattern block, the image block
+// or the trailer.
 TEST_F(DesignFiles, AFailedSaveLosesNothing) {
     const std::string path = Path("x.wvd");
-    WriteAll(path, "the old design");
     const CImage picture = Picture(4, 4);
-    for (EDesignWriteStep step : {EDesignWriteStep::Head, EDesignWriteStep::PatternBlock, EDesignWriteStep::ImageBlock,
-                                  EDesignWriteStep::Stamp, EDesignWriteStep::Rename}) {
-        SCOPED_TRACE(static_cast<int>(step));
+    const auto makeDesign = [] {
         CPattern design = Loom(2, 2);
         design.m_withoutOriginal = 0;
         design.SetModified(true);
+        return design;
+    };
+    // The same save in a folder of its own, for where its blocks lie.
+    TempFolder elsewhere;
+    CPattern whole = makeDesign();
+    CDesignSaveResult saved;
+    ASSERT_TRUE(WriteDesignFile(whole, elsewhere / "x.wvd", &picture, saved));
+    const std::string file = ReadAll(elsewhere / "x.wvd");
+    const size_t trailer = 36;
+    ASSERT_GT(file.size(), 34u + 4u + 4u + trailer);
+    uint32_t patternBlock = 0;
+    std::memcpy(&patternBlock, file.data() + 34, 4);
+    const size_t imageStart = 34 + 4 + patternBlock;
+    ASSERT_LT(imageStart + 4, file.size() - trailer);
+
+    WriteAll(path, "the old design");
+    struct Fault {
+        const char* where;
+        size_t diskSize; // 0: the folder takes no new file
+    };
+    const Fault faults[] = {
+        {"no new file in the folder", 0},
+        {"the head", 20},
+        {"the pattern block's length", 36},
+        {"the pattern block", 34 + 4 + patternBlock / 2},
+        {"the image block's length", imageStart + 2},
+        {"the image block", file.size() - trailer - 3},
+        {"the trailer's marker", file.size() - trailer + 5},
+        {"the trailer's checksum", file.size() - 1},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.where);
+        CPattern design = makeDesign();
         CDesignSaveResult result;
-        EXPECT_FALSE(WriteDesignFile(design, path, &picture, result, [&](EDesignWriteStep s) { return s == step; }));
+        bool written = true;
+        if (fault.diskSize == 0) {
+            platform::testing::ScopedReadOnlyFolder closed(m_folder.Path());
+            ASSERT_TRUE(closed.Holds());
+            written = WriteDesignFile(design, path, &picture, result);
+        } else {
+            platform::testing::ScopedFileSizeLimit full(fault.diskSize);
+            written = WriteDesignFile(design, path, &picture, result);
+        }
+        EXPECT_FALSE(written);
         EXPECT_EQ(result.m_messageId, 310u);
         EXPECT_EQ(ReadAll(path), "the old design");
         EXPECT_EQ(FilesIn(m_folder.Path()), std::vector<std::string>{"x.wvd"});
         EXPECT_TRUE(design.IsModified());
     }
+    // With room again the same save goes through whole.
+    CPattern design = makeDesign();
+    CDesignSaveResult result;
+    EXPECT_TRUE(WriteDesignFile(design, path, &picture, result));
+    EXPECT_EQ(ReadAll(path).size(), file.size());
+    EXPECT_EQ(CFileCrcStamp(GetDesignFileMarker()).Verify(path), 0);
 }
 
 TEST_F(DesignFiles, SavingUnderAnotherExtensionWritesTheDesignExtension) {

@@ -2,6 +2,7 @@
 #include "design/RecentUserData.h"
 #include "design/tests/DesignTestSupport.h"
 #include "foundation/FileCrcStamp.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/tests/TestSupport.h"
 
 #include <sys/stat.h>
@@ -106,7 +107,7 @@ TEST_F(PrevDesignTest, WriterPutsTheNewestHeadBlocksAndTheTrailer) {
         ASSERT_TRUE(stream.OpenDesignStream());
         EXPECT_EQ(stream.GetHeadText(), "Sarvelin weft 7.1.7  14 Decem 2019");
         EXPECT_EQ(stream.GetVersion(), 22);
-        ASSERT_TRUE(stream.WriteBlock("abc", 3, EDesignWriteStep::PatternBlock));
+        ASSERT_TRUE(stream.WriteBlock("abc", 3));
         // Nothing reaches the target before the trailer.
         EXPECT_FALSE(std::filesystem::exists(m_path));
         ASSERT_TRUE(stream.Finish());
@@ -127,7 +128,8 @@ TEST_F(PrevDesignTest, ReadOnlyDesignIsReplacedAndKeepsItsMarkWhenTheSaveFails) 
     {
         CPrevDesign stream(CPrevDesign::modeWrite, m_path);
         ASSERT_TRUE(stream.OpenDesignStream());
-        stream.SetFault([](EDesignWriteStep step) { return step == EDesignWriteStep::Rename; });
+        // The disk fills up in the trailer.
+        platform::testing::ScopedFileSizeLimit full(kDesignFileHeadLength + 10);
         EXPECT_FALSE(stream.Finish());
     }
     EXPECT_EQ(ReadAll(m_path), "old");

@@ -10,6 +10,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 #include "controls/ui/ButtonWindows.h"
 #include "controls/ui/OfficeMenuPopup.h"
 #include "controls/ui/OwnerDrawList.h"
@@ -1057,9 +1058,7 @@ void CLayoutCheck::InspectSheet(CPropertySheet* sheet, const std::string& name) 
     ControlPlaces firstPlaces;
     wxWeakRef<wxWindow> alive(sheet);
     // Measured as mapped, also when its pages were looked at before (a sheet opened again).
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-         !LayoutWindowMapped(sheet) && std::chrono::steady_clock::now() < until;)
-        SettleWindows(20);
+    platform::uitest::PumpUntil([&alive] { return !alive || !alive->IsShown() || LayoutWindowMapped(alive); });
     for (int i = 0; i < sheet->GetPageCount(); ++i) {
         // A page's button may close the sheet (and open it again anew, looked at on its own): a closed sheet
         // has no pages to show, and hidden it has no frame to measure.

@@ -1073,15 +1073,9 @@ int StackPlace(wxWindow* window) {
     return at == stack.end() ? -1 : static_cast<int>(at - stack.begin());
 }
 
-// Runs the program's loop until `done` or a few seconds have passed; what `done` says last.
+// Runs the program's loop until `done`: the window manager answers in its own time, later on a busy machine.
 bool WaitForWindows(const std::function<bool()>& done) {
-    for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
-         std::chrono::steady_clock::now() < until;) {
-        if (done())
-            return true;
-        journey::Settle();
-    }
-    return done();
+    return platform::uitest::PumpUntil(done);
 }
 
 // The new-design wizard as File > New opens it under a window manager: beside the control pane, not in the

@@ -2,7 +2,6 @@
 // its rule, and does what it says in the running program.
 #include "journeys/wiring/WiringSupport.h"
 
-#include "app/ProgramCommands.h"
 #include "controls/BmToolbarLayout.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
@@ -67,21 +66,6 @@ public:
     }
     CStitchoraRun run;
     bool started = false;
-};
-
-// Outside programs are only noted.
-class CShellRecorder : public IProgramShell {
-public:
-    bool FileExists(const CString&) override { return true; }
-    platform::Shell::Result Open(const CString& target) override {
-        opened.push_back(target);
-        return platform::Shell::Result::Ok;
-    }
-    bool Start(const CString& program) override {
-        opened.push_back(program);
-        return true;
-    }
-    std::vector<CString> opened;
 };
 
 TEST(Wiring, EveryOfferedCommandHasItsHandler) {
@@ -423,16 +407,15 @@ TEST(Wiring, TheToolbarTakesTheHoverMarkersAway) {
 TEST(Wiring, TheWebPagesAreTheirOwn) {
     CJourneyHome home("wiring-pages");
     CStrictBoxes boxes;
-    CShellRecorder shell;
-    const auto installed = InstallProgramShell(&shell);
     CStitchoraRun empty;
     ASSERT_TRUE(empty.Start());
     empty.Command(32108);
     empty.Command(32129);
-    ASSERT_EQ(shell.opened.size(), 2u);
-    EXPECT_EQ(shell.opened[0], ProductWebAddress);
-    EXPECT_EQ(shell.opened[1], ProductSocialPageAddress);
-    EXPECT_NE(shell.opened[0], shell.opened[1]);
+    const std::vector<CString> opened = empty.Opened();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], ProductWebAddress);
+    EXPECT_EQ(opened[1], ProductSocialPageAddress);
+    EXPECT_NE(opened[0], opened[1]);
 }
 
 } // namespace wiring_commands_test

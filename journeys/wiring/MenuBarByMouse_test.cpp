@@ -4,7 +4,6 @@
 #include "journeys/MenuByMouse.h"
 #include "journeys/wiring/WiringSupport.h"
 
-#include "app/ProgramCommands.h"
 #include "platform/Files.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
@@ -29,23 +28,11 @@ protected:
     }
 };
 
-// What Stitchora asks of the desktop too: a file opened or a program started, counted with the windows and boxes.
-class CAskedOfDesktop : public CAskedCounter, public IProgramShell {
-public:
-    CAskedOfDesktop() : m_shell(InstallProgramShell(this)) {}
-    bool FileExists(const CString&) override { return true; }
-    platform::Shell::Result Open(const CString&) override {
-        ++asked;
-        return platform::Shell::Result::Ok;
-    }
-    bool Start(const CString&) override {
-        ++asked;
-        return true;
-    }
-
-private:
-    platform::ScopedHook<IProgramShell*> m_shell;
-};
+// What Stitchora asked of the person and of the desktop: windows and boxes, and what it handed the desktop's
+// opener (the programs it starts from its own folder are missing there, which a box says).
+int Asked(const CAskedCounter& counter, const CStitchoraRun& run) {
+    return counter.asked + static_cast<int>(run.Opened().size());
+}
 
 // What a person can see of the program: its windows, the design, the view's picture, the frame's bars and the
 // menus' marks.
@@ -105,7 +92,7 @@ class CommandsChosen : public MenuBarByMouse, public ::testing::WithParamInterfa
 TEST_P(MenusShown, EachOpensByClickShowingWhatTheHandlersSay) {
     const Design& design = GetParam();
     CJourneyHome home(std::string("wiring-bar-") + design.name);
-    CAskedOfDesktop asked;
+    CAskedCounter asked;
     CStitchoraRun run;
     ASSERT_TRUE(run.Start({design.write(home)}));
     ASSERT_TRUE(run.View()->HasDesign());
@@ -117,7 +104,7 @@ TEST_P(MenusShown, EachOpensByClickShowingWhatTheHandlersSay) {
             EXPECT_EQ(int(entry.check), check) << "command " << entry.id << "'s mark";
         }
     }
-    EXPECT_EQ(asked.asked, 0) << "opening the menus asks nothing";
+    EXPECT_EQ(Asked(asked, run), 0) << "opening the menus asks nothing";
     run.View()->m_pattern.SetModified(false);
 }
 
@@ -134,7 +121,7 @@ TEST_P(CommandsChosen, EachOfferedCommandClickedActs) {
     CJourneyHome home(std::string("wiring-bar-choose-") + design.name);
     const CString file = design.write(home);
     const fs::path path(platform::ToOsPath(file));
-    CAskedOfDesktop asked;
+    CAskedCounter asked;
     auto run = std::make_unique<CStitchoraRun>();
     ASSERT_TRUE(run->Start({file}));
     const std::vector<MenuEntry> entries =
@@ -148,7 +135,7 @@ TEST_P(CommandsChosen, EachOfferedCommandClickedActs) {
         fs::last_write_time(path, fs::last_write_time(path) - std::chrono::hours(1));
         const fs::file_time_type written = fs::last_write_time(path);
         const std::string before = Seen(*run);
-        const int askedBefore = asked.asked;
+        const int askedBefore = Asked(asked, *run);
         bool changed = false;
         {
             ui::CScriptedCommonDialogs files;
@@ -157,11 +144,12 @@ TEST_P(CommandsChosen, EachOfferedCommandClickedActs) {
             files.CancelFolderDialog();
             ASSERT_TRUE(ChooseByMouse(run->Frame()->GetOfficeMenuBar(), entry)) << "the menu opened and closed";
             ui::PumpUntil([&] {
-                return asked.asked != askedBefore || Seen(*run) != before || !files.FileRequests().empty() ||
+                return Asked(asked, *run) != askedBefore || Seen(*run) != before || !files.FileRequests().empty() ||
                        Wrote(path, written);
             });
             changed = Seen(*run) != before;
-            EXPECT_TRUE(changed || asked.asked != askedBefore || !files.FileRequests().empty() || Wrote(path, written))
+            EXPECT_TRUE(changed || Asked(asked, *run) != askedBefore || !files.FileRequests().empty() ||
+                        Wrote(path, written))
                 << "command " << entry.id << " clicked in its menu did nothing a person notices";
         }
         if (changed) {

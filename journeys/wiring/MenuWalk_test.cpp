@@ -4,7 +4,6 @@
 // command has, and each item that shows enabled, sent as its menu sends it, does something a person notices.
 #include "journeys/wiring/WiringSupport.h"
 
-#include "app/ProgramCommands.h"
 #include "controls/BmToolbarLayout.h"
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/BmToolbar.h"
@@ -218,12 +217,10 @@ std::map<UINT, bool> ToolbarButtons(CMainFrame* frame) {
     return buttons;
 }
 
-// Modal windows, message boxes, file dialogs, the shell: each noted and answered with Cancel or No.
-class CNoticer : public platform::IModalDriver, public platform::IMessageBoxHandler, public IProgramShell {
+// Modal windows and message boxes: each noted and answered with Cancel or No.
+class CNoticer : public platform::IModalDriver, public platform::IMessageBoxHandler {
 public:
-    CNoticer()
-        : m_modal(platform::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)),
-          m_shell(InstallProgramShell(this)) {}
+    CNoticer() : m_modal(platform::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)) {}
     void Drive(platform::IModalWindow& window) override {
         ++events;
         if (window.GetModalTemplateId() == pressOk)
@@ -240,22 +237,12 @@ public:
         return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDNO : IDCANCEL;
     }
     void Beep(UINT) override {}
-    bool FileExists(const CString&) override { return true; }
-    platform::Shell::Result Open(const CString&) override {
-        ++events;
-        return platform::Shell::Result::Ok;
-    }
-    bool Start(const CString&) override {
-        ++events;
-        return true;
-    }
     int events = 0;
     UINT pressOk = 0; // the window answered with its OK button
 
 private:
     platform::ScopedHook<platform::IModalDriver*> m_modal;
     platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
-    platform::ScopedHook<IProgramShell*> m_shell;
 };
 
 // What a person can see of the program: its windows, the menu's marks, the design's look and the bars.
@@ -354,7 +341,9 @@ TEST(MenuWalk, EveryItemShowsItsRuleAndActs) {
             if (!shown.enabled || id == 57665 || (IsRadioCommand(id) && shown.check == 1))
                 continue;
             const std::string before = Look(*run);
-            const int events = noticer.events;
+            // What the program asked: windows, boxes and what it handed the desktop's opener.
+            const auto asked = [&] { return noticer.events + static_cast<int>(run->Opened().size()); };
+            const int events = asked();
             Elsewhere elsewhere;
             if (!file.empty()) {
                 elsewhere.file = fs::path(platform::ToOsPath(file));
@@ -368,7 +357,7 @@ TEST(MenuWalk, EveryItemShowsItsRuleAndActs) {
             files.CancelFolderDialog();
             ui::PostCommand(run->Frame(), id);
             ui::PumpEvents();
-            const bool seen = noticer.events != events || !files.FileRequests().empty() || Look(*run) != before;
+            const bool seen = asked() != events || !files.FileRequests().empty() || Look(*run) != before;
             if (id == 32133 && !facts.design) {
                 // Nothing to clear: nothing asked, nothing changed.
                 EXPECT_FALSE(seen) << "clearing no design";

@@ -9,8 +9,6 @@
 #include "platform/ui/testing/XInput.h"
 #include "view/ui/TabView.h"
 
-#include <gtk/gtk.h>
-
 #include <wx/timer.h>
 
 #include <functional>
@@ -33,53 +31,7 @@ protected:
     }
 };
 
-// The pop-up menu GTK shows for the process; null when none is up.
-GtkWidget* ShownPopupMenu() {
-    GList* tops = gtk_window_list_toplevels();
-    GtkWidget* found = nullptr;
-    for (GList* l = tops; l != nullptr && found == nullptr; l = l->next) {
-        GtkWidget* top = GTK_WIDGET(l->data);
-        if (!gtk_widget_get_mapped(top) || gtk_window_get_window_type(GTK_WINDOW(top)) != GTK_WINDOW_POPUP)
-            continue;
-        GtkWidget* child = gtk_bin_get_child(GTK_BIN(top));
-        if (child != nullptr && GTK_IS_MENU(child) && gtk_widget_get_mapped(child))
-            found = child;
-    }
-    g_list_free(tops);
-    return found;
-}
-
-struct Item {
-    std::string text;
-    bool enabled = false;
-    CPoint centre; // on the screen
-};
-
-// The menu's items as a person sees them, separators left out.
-std::vector<Item> ItemsOf(GtkWidget* menu) {
-    std::vector<Item> items;
-    GtkWidget* top = gtk_widget_get_toplevel(menu);
-    gint ox = 0, oy = 0;
-    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
-    GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
-    for (GList* l = children; l != nullptr; l = l->next) {
-        GtkWidget* widget = GTK_WIDGET(l->data);
-        if (!GTK_IS_MENU_ITEM(widget) || GTK_IS_SEPARATOR_MENU_ITEM(widget))
-            continue;
-        Item item;
-        const gchar* label = gtk_menu_item_get_label(GTK_MENU_ITEM(widget));
-        item.text = label != nullptr ? label : "";
-        item.enabled = gtk_widget_is_sensitive(widget) != FALSE;
-        GtkAllocation a;
-        gtk_widget_get_allocation(widget, &a);
-        gint x = 0, y = 0;
-        gtk_widget_translate_coordinates(widget, top, a.width / 2, a.height / 2, &x, &y);
-        item.centre = CPoint(ox + x, oy + y);
-        items.push_back(item);
-    }
-    g_list_free(children);
-    return items;
-}
+using Item = ui::MenuItemOnScreen;
 
 // Shift + right click on the bead, and `act` with the menu's items once it is up. A menu still up a few seconds
 // later is closed with Esc, and by GTK should that miss, so the test never waits for a person. True when the menu
@@ -91,22 +43,21 @@ bool WithRayMenu(CTabView* view, int bead, const std::function<void(const std::v
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         ++ticks;
-        GtkWidget* menu = ShownPopupMenu();
-        if (menu == nullptr)
+        if (!ui::IsPopupMenuShown())
             return;
         // Placed and drawn: up for a tick already.
         if (!acted && ++seen >= 2) {
             acted = true;
-            act(ItemsOf(menu));
+            act(ui::ShownPopupMenuItems());
         } else if (ticks > 40) {
             ui::XPressKey(WXK_ESCAPE);
             if (ticks > 50)
-                gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
+                ui::CancelShownPopupMenu();
         }
     });
     timer.Start(100);
     ui::XQuickClickAt(ui::ScreenPoint(view, BeadCentre(view, bead)), 3, {.shift = true});
-    const bool closed = ui::PumpUntil([&] { return acted && ShownPopupMenu() == nullptr; }, 8000);
+    const bool closed = ui::PumpUntil([&] { return acted && !ui::IsPopupMenuShown(); }, 8000);
     timer.Stop();
     return acted && closed;
 }

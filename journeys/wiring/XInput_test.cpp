@@ -8,6 +8,7 @@
 #include "controls/ui/BmToolbar.h"
 #include "controls/ui/OfficeMenuPopup.h"
 #include "controls/ui/StyleButtonWindows.h"
+#include "foundation/StringResources.h"
 #include "panels/ui/ColorListBox.h"
 #include "panels/ui/ColorListCtrl.h"
 #include "platform/Clipboard.h"
@@ -19,6 +20,8 @@
 #include "platform/ui/testing/XInput.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/WindowDC.h"
+#include "platform/ui/WxString.h"
+#include "resources/ids/Stitchora_RU.h"
 #include "tools/ui/BallParamPage.h"
 #include "view/DesignViewWindow.h"
 #include "view/ui/ColorPanels.h"
@@ -32,8 +35,11 @@
 #include <set>
 
 #include <wx/bookctrl.h>
+#include <wx/combobox.h>
 #include <wx/filedlg.h>
 #include <wx/timer.h>
+
+#include <glib.h>
 
 namespace wiring_xinput_test {
 
@@ -53,6 +59,31 @@ int Zoom(CTabView* view) {
     return view->GetPatternImageView() != nullptr ? view->GetPatternImageView()->GetZoomPercent() : -1;
 }
 
+// A zoom typed over what a zoom box shows, and Enter.
+void TypeZoom(wxWindow* box, int percent) {
+    ui::XFocus(box);
+    ui::XPressKey(WXK_END);
+    for (int i = 0; i < 8; ++i)
+        ui::XPressKey(WXK_BACK);
+    ui::XType(std::to_string(percent));
+    ui::XPressKey(WXK_RETURN);
+}
+
+// The last entry of a combo box's list picked with the pointer: a click on the box's arrow opens the list, a click
+// on the entry picks it. True when the list came up and went with the click.
+bool PickLastListEntry(wxWindow* box) {
+    const wxSize size = box->GetClientSize();
+    ui::XQuickClickAt(ui::ScreenPoint(box, CPoint(size.x - 6, size.y / 2)));
+    if (!ui::PumpUntil([] { return !ui::ShownPopupMenuItems().empty(); }, 8000))
+        return false;
+    ui::PumpEvents();
+    ui::XClickAt(ui::ShownPopupMenuItems().back().centre);
+    const bool closed = ui::PumpUntil([] { return !ui::IsPopupMenuShown(); }, 8000);
+    // A list that ignored the click is closed all the same, so the test never waits for a person.
+    ui::CancelShownPopupMenu();
+    return closed;
+}
+
 TEST_F(XInput, AZoomTypedIntoTheNavigationWindowAndEnterZoomsTheView) {
     CJourneyHome home("wiring-x-zoom");
     CStrictBoxes boxes;
@@ -64,12 +95,7 @@ TEST_F(XInput, AZoomTypedIntoTheNavigationWindowAndEnterZoomsTheView) {
     ASSERT_NE(navigation, nullptr);
     for (const int percent : {150, 75}) {
         ASSERT_NE(Zoom(view), percent);
-        ui::XFocus(navigation->GetScaleCombo());
-        ui::XPressKey(WXK_END);
-        for (int i = 0; i < 8; ++i)
-            ui::XPressKey(WXK_BACK);
-        ui::XType(std::to_string(percent));
-        ui::XPressKey(WXK_RETURN);
+        TypeZoom(navigation->GetScaleCombo(), percent);
         EXPECT_TRUE(ui::PumpUntil([&] { return Zoom(view) == percent; })) << percent << " typed, the view shows "
                                                                           << Zoom(view);
         EXPECT_TRUE(navigation->IsShown()) << "Enter in the zoom box does not close the window";
@@ -172,12 +198,7 @@ TEST_F(XInput, CancellingTheNewDesignWizardKeepsTheViewsZoom) {
         CTabView* view = run.View();
         wxComboBox* zoomBox = run.Frame()->GetToolbar()->GetZoomBox();
         ASSERT_NE(zoomBox, nullptr);
-        ui::XFocus(zoomBox);
-        ui::XPressKey(WXK_END);
-        for (int i = 0; i < 8; ++i)
-            ui::XPressKey(WXK_BACK);
-        ui::XType("150");
-        ui::XPressKey(WXK_RETURN);
+        TypeZoom(zoomBox, 150);
         ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 150; })) << Zoom(view);
         const wxImage before = ui::WindowPixels(view);
 
@@ -260,6 +281,26 @@ bool RestOn(wxWindow* button) {
     return ui::PumpUntil([] { return ui::IsTooltipShown(); });
 }
 
+// Whether a tooltip stood on the screen while the hand resting on the mouse nudged the pointer a pixel within a
+// button: GTK takes the nudge and arms its tooltip delay (half a second) before a timeout of twice that armed
+// after it can come due, so by then a tip the button still offers is up. The loop runs throughout, and a tip
+// seen at any time counts.
+bool TipShowsAfterANudge(CPoint onButton) {
+    bool seen = ui::IsTooltipShown();
+    ui::XMoveTo(CPoint(onButton.x + 1, onButton.y + 1));
+    bool due = false;
+    g_timeout_add(1000, [](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+    }, &due);
+    ui::PumpUntil([&] {
+        seen = seen || ui::IsTooltipShown();
+        return due;
+    });
+    ui::PumpEvents();
+    return seen || ui::IsTooltipShown();
+}
+
 // A toolbar button's tooltip shows while the pointer rests on it, and goes when the pointer leaves or a
 // modal dialog opens over the frame.
 TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
@@ -289,9 +330,10 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
     EXPECT_FALSE(tipOverDialog) << "a modal dialog opened over the frame hides the tooltip";
 }
 
-// A click on a tool button takes its tooltip with it: the tip does not stand over the window the click opens while
-// the pointer stays on the button and never enters that window. The Open button's file chooser is modal, the New
-// button's wizard beside the pane is not.
+// A click on a tool button takes its tooltip with it: the tip, up before the click, does not stand over the window
+// the click opens while the pointer stays on the button, nudged there but never entering that window; once the
+// pointer has left the button, resting on it shows the tip again. The Open button's file chooser is modal, the New
+// button's wizard beside the pane is not (GTK alone shows the tip again over it at once).
 TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
     CJourneyHome home("wiring-x-tooltip-click");
     CStrictBoxes boxes;
@@ -319,7 +361,7 @@ TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
         watch.Stop();
         chooserShown = true;
         pointerOutside = !chooser->GetScreenRect().Contains(wxPoint(pointer.x, pointer.y));
-        tipOverChooser = !ui::PumpUntil([] { return !ui::IsTooltipShown(); });
+        tipOverChooser = !ui::PumpUntil([] { return !ui::IsTooltipShown(); }) || TipShowsAfterANudge(pointer);
         ui::XFocus(chooser);
         ui::XPressKey(WXK_ESCAPE);
         // Its loop ends only once this returns: the chooser leaving the screen is what shows.
@@ -360,6 +402,10 @@ TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
     EXPECT_FALSE(wizard()->GetScreenRect().Contains(wxPoint(onCreate.x, onCreate.y)))
         << "the wizard came up away from the pointer";
     EXPECT_TRUE(ui::PumpUntil([] { return !ui::IsTooltipShown(); })) << "the New button's tip went with its click";
+    EXPECT_FALSE(TipShowsAfterANudge(onCreate)) << "and stays away while the pointer rests on the button";
+    // Off the button to its neighbour until that one's tip shows, and back.
+    EXPECT_TRUE(RestOn(open)) << "the neighbouring button shows its tip";
+    EXPECT_TRUE(RestOn(create)) << "the tip shows again once the pointer has left the button and come back";
     view->m_pWizardSheet->CloseToolWindow();
     ui::PumpEvents();
 }
@@ -451,7 +497,8 @@ TEST_F(XInput, ThePaneColourListTakenRoundItsLooksShowsItsRowsAsBefore) {
     EXPECT_TRUE(SamePixels(after, before));
 }
 
-// The shipped OM sample in a 1600 x 1000 main window, zoomed to 100 % and then fitted to the window: the picture
+// The shipped OM sample in a 1600 x 1000 main window, zoomed to 100 % and then fitted to the window by the zoom
+// box's entry picked with the pointer: the picture
 // lies wholly inside the view, filling it one way, and the screen shows it to the view's last pixel row, the
 // offset columns' last beads included, as the view painted it.
 TEST_F(XInput, TheFittedSampleShowsItsLastRowWhole) {
@@ -463,12 +510,16 @@ TEST_F(XInput, TheFittedSampleShowsItsLastRowWhole) {
     Settle();
     CTabView* view = run.View();
     ASSERT_NE(view->GetPatternImageView(), nullptr);
-    run.Frame()->RequestScale(false, 100);
+    wxComboBox* zoomBox = run.Frame()->GetToolbar()->GetZoomBox();
+    ASSERT_NE(zoomBox, nullptr);
+    TypeZoom(zoomBox, 100);
     ASSERT_TRUE(ui::PumpUntil([&] { return Zoom(view) == 100; }));
     Settle();
-    run.Frame()->RequestScale(true, 0);
+    ASSERT_EQ(zoomBox->GetString(zoomBox->GetCount() - 1), platform::ToWx(LoadResString(IDS_ZOOM_FIT)));
+    ASSERT_TRUE(PickLastListEntry(zoomBox)) << "the zoom box's list opens and takes the click";
+    ASSERT_TRUE(ui::PumpUntil([&] { return view->GetPatternImageView()->IsFitToWindow(); }))
+        << "its last entry fits the picture to the window";
     IPatternImageView* image = view->GetPatternImageView();
-    ASSERT_TRUE(ui::PumpUntil([&] { return view->GetPatternImageView()->IsFitToWindow(); }));
     const wxImage shot = WindowOnScreen(view, home);
     image = view->GetPatternImageView();
     const wxSize client = view->GetClientSize();

@@ -40,8 +40,9 @@ private:
 
 } // namespace
 
-CUninstallDlg::CUninstallDlg(const CString& folder, const CString& uninstaller, wxWindow* parent)
-    : CDialog(kTemplate, parent), m_folder(folder), m_uninstaller(uninstaller) {}
+CUninstallDlg::CUninstallDlg(const CString& folder, const CString& uninstaller, RemoveFileFunction removeFile,
+                             wxWindow* parent)
+    : CDialog(kTemplate, parent), m_folder(folder), m_uninstaller(uninstaller), m_removeFile(std::move(removeFile)) {}
 
 void CUninstallDlg::SetPauses(std::chrono::milliseconds file, std::chrono::milliseconds folder) {
     m_filePause = file;
@@ -132,6 +133,7 @@ void CUninstallDlg::OnContinue() {
     view.filePause = m_filePause;
     view.folderPause = m_folderPause;
     view.wait = [this](std::chrono::milliseconds pause) { Wait(pause); };
+    view.removeFile = m_removeFile;
     const std::vector<CString> kept = RunUninstall(m_folder, m_uninstaller, view);
     EnableDlgItem(IDCANCEL, TRUE);
     // The end is said in the window and in a box; only Exit is left.

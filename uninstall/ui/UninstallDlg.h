@@ -9,8 +9,9 @@ class wxGauge;
 
 class CUninstallDlg : public CDialog {
 public:
-    // The install folder and the uninstaller's own path; by default its own folder and file.
-    CUninstallDlg(const CString& folder, const CString& uninstaller, wxWindow* parent = nullptr);
+    // The install folder, the uninstaller's own path and how an installed file is removed.
+    CUninstallDlg(const CString& folder, const CString& uninstaller, RemoveFileFunction removeFile,
+                  wxWindow* parent = nullptr);
 
     void ShowStatus(const CString& text);
     void HideStatus();
@@ -30,6 +31,7 @@ private:
 
     CString m_folder;
     CString m_uninstaller;
+    RemoveFileFunction m_removeFile;
     std::chrono::milliseconds m_filePause{100};
     std::chrono::milliseconds m_folderPause{900};
 };

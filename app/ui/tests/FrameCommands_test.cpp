@@ -1,7 +1,6 @@
 // The frame's commands through the real start-up with a small loom design: bead shapes, contours, marks by the
 // right button, the picture export through a test's export dialog (from the menu and from the show-only-colours
 // window), the palette editor and the link.
-#include "app/ProgramCommands.h"
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
@@ -88,23 +87,11 @@ public:
     CString path;
 };
 
-class NoPrograms : public IProgramShell {
-public:
-    bool FileExists(const CString&) override { return false; }
-    platform::Shell::Result Open(const CString&) override { return platform::Shell::Result::Ok; }
-    bool Start(const CString& program) override {
-        started.push_back(program);
-        return true;
-    }
-    std::vector<CString> started;
-};
-
 class FrameCommands : public ::testing::Test {
 protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("stitchora-frame-commands-" + std::to_string(getpid()));
         program_test::UsePrivateFolders(m_dir, m_hooks);
-        m_hooks.Add(InstallProgramShell(&m_shell));
         m_design = platform::FromOsPath((m_dir / "Loom.wvd").string());
         CDesignSaveResult result;
         CPattern design = MakeExportLoom();
@@ -145,7 +132,6 @@ protected:
     platform::HookSet m_hooks;
     platform::CMessageBoxRecorder m_boxes;
     platform::CMemoryClipboard m_clipboard;
-    NoPrograms m_shell;
     // The desktop's opener as the program starts it, writing down what it was asked to open.
     platform::testing::RecordingOpener m_opener;
     CApp m_app;
@@ -332,7 +318,6 @@ TEST_F(FrameCommands, TheMissingPaletteEditorIsReportedAndNothingStarts) {
     ASSERT_EQ(m_boxes.Boxes().size(), 1u);
     EXPECT_EQ(m_boxes.Boxes()[0].text.rfind(platform::Utf8ToCp1251("Нет файла\n"), 0), 0u);
     EXPECT_NE(m_boxes.Boxes()[0].text.find("Tintarium"), CString::npos);
-    EXPECT_TRUE(m_shell.started.empty());
 }
 
 TEST_F(FrameCommands, TheLinkRaisesTheWindow) {

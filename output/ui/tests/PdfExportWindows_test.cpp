@@ -110,6 +110,8 @@ protected:
         for (size_t i = 0; i < beads.size(); ++i)
             for (CBeadSubCell& sub : beads[i].m_subCells)
                 sub.m_colorIndex = colourOf(i);
+        // Symbols by the colours' use, as a design painted by hand gets them.
+        star.GetPart(0).m_palette.AssignSymbolsByUsage(star, 0);
         const CString path = platform::FromOsPath((m_folders.Folder() / name).string());
         CDesignSaveResult saved;
         ASSERT_TRUE(WriteDesignFile(star, path, nullptr, saved));
@@ -325,6 +327,80 @@ TEST_F(PdfExportProgram, StarColourListShowsEveryColourWhole) {
     EXPECT_EQ(script.Pending(), 0u);
     EXPECT_EQ(rows, 4);
     EXPECT_TRUE(cutRows.empty()) << "rows cut by the list's edge: " << ::testing::PrintToString(cutRows);
+}
+
+// A star's colour list on the data page shows each colour's symbol where the user reads it: the rows the page hands
+// to the document carry the design's symbol of every colour, and the symbol cell beside the swatch has the letter
+// drawn in it.
+TEST_F(PdfExportProgram, StarColourListShowsEachColoursSymbol) {
+    OpenFiveRayStar("Star4s.wvd", [](size_t i) { return static_cast<int>(i % 4); });
+    ASSERT_FALSE(HasFatalFailure());
+
+    struct Row {
+        CString handed;     // the symbol of the row the page hands to the document
+        CString design;     // the design's symbol of the row's colour
+        int inked = 0;      // pixels of the symbol cell unlike its background
+    };
+    std::vector<Row> rows;
+    int emptyCellInk = -1;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Then([&](IModalWindow& w) {
+            auto* list = dynamic_cast<CColorListCtrl*>(ScriptControl(w, CPdfDataPage::IDC_LIST));
+            ASSERT_NE(list, nullptr);
+            const int position = list->GetViewParams().FindSymbolIdColumn();
+            ASSERT_GE(position, 0) << "the list shows its symbol column";
+            int left = 0;
+            for (int column = 0; column < position; ++column)
+                left += list->GetColumnWidth(column);
+            // The swatch stands in the first column, the letter right of it.
+            if (position == 0)
+                left += list->GetSwatchWidth() + 2;
+            const int right = left + list->GetColumnWidth(position) - (position == 0 ? list->GetSwatchWidth() + 2 : 0);
+            const wxImage pixels = WindowPixels(list);
+            const auto inked = [&](const CRect& cell) {
+                const int backX = std::min(right, pixels.GetWidth()) - 2, backY = cell.top + cell.Height() / 2;
+                int count = 0;
+                for (int y = cell.top; y < cell.bottom - 1; ++y)
+                    for (int x = left; x < std::min(right, pixels.GetWidth()) - 1; ++x)
+                        count += pixels.GetRed(x, y) != pixels.GetRed(backX, backY) ||
+                                 pixels.GetGreen(x, y) != pixels.GetGreen(backX, backY) ||
+                                 pixels.GetBlue(x, y) != pixels.GetBlue(backX, backY);
+                return count;
+            };
+            const CColorSet& palette = Design().GetPart(0).m_palette;
+            std::vector<CPaletteColor> handed;
+            SheetOf<CPdfSheet>(w).DataPage().FillExportColorList(handed);
+            ASSERT_EQ(handed.size(), static_cast<size_t>(list->GetItemCount())) << "a row handed on per row shown";
+            CRect cell;
+            for (int item = 0; item < list->GetItemCount(); ++item) {
+                Row row;
+                const CPaletteColor& entry = handed[static_cast<size_t>(item)];
+                row.handed = CString(1, static_cast<char>(entry.m_symbolCode));
+                const CPaletteColor* own = palette.FindColorByMfg(entry.m_mfgCode);
+                ASSERT_NE(own, nullptr);
+                row.design = CString(1, static_cast<char>(own->m_symbolCode));
+                ASSERT_TRUE(list->GetItemRect(item, &cell));
+                row.inked = inked(cell);
+                rows.push_back(row);
+            }
+            // The same stretch of the list under its last row, when the list has room there.
+            cell.OffsetRect(0, cell.Height());
+            if (cell.bottom <= pixels.GetHeight())
+                emptyCellInk = inked(cell);
+        })
+        .Press(IDCANCEL);
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(rows.size(), 4u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].handed, rows[i].design) << "the document gets the colour's symbol";
+        EXPECT_GT(static_cast<unsigned char>(rows[i].design[0]), ' ') << "every colour has a symbol to show";
+        EXPECT_GT(rows[i].inked, 4) << "the symbol cell shows its letter";
+    }
+    if (emptyCellInk >= 0)
+        EXPECT_EQ(emptyCellInk, 0) << "the stretch under the rows, where no symbol is drawn, is plain";
 }
 
 // A double star of 1.6 mm beads with its pieces' pictures chosen: one OK writes the document; the pieces are small

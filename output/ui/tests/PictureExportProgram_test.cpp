@@ -6,7 +6,6 @@
 #include "output/ui/ExportDialogs.h"
 #include "output/ui/OutputServicesImpl.h"
 
-#include "app/ProgramCommands.h"
 #include "app/ui/App.h"
 #include "app/ui/MainFrame.h"
 #include "app/ui/tests/ProgramFixture.h"
@@ -125,13 +124,6 @@ wxButton* FindButton(wxWindow* window, const wxString& label) {
     return nullptr;
 }
 
-class NoPrograms : public IProgramShell {
-public:
-    bool FileExists(const CString&) override { return false; }
-    platform::Shell::Result Open(const CString&) override { return platform::Shell::Result::Ok; }
-    bool Start(const CString&) override { return true; }
-};
-
 // The pane's list showing its rows last first.
 class ReversedList : public CPlainColorList {
 public:
@@ -154,7 +146,6 @@ protected:
     void SetUp() override {
         m_dir = fs::temp_directory_path() / ("stitchora-program-export-" + std::to_string(getpid()));
         program_test::UsePrivateFolders(m_dir, m_hooks);
-        m_hooks.Add(InstallProgramShell(&m_shell));
         m_hooks.Add(InstallOutputServices());
         // Pictures of any size go on without the size warning.
         SetMaxImageSize(100000);
@@ -193,7 +184,6 @@ protected:
     platform::CMemoryClipboard m_clipboard;
     platform::uitest::CScriptedCommonDialogs m_files;
     CDialogScript m_script;
-    NoPrograms m_shell;
     // The desktop's opener as the program starts it, writing down what it was asked to open.
     platform::testing::RecordingOpener m_opener;
     CApp m_app;

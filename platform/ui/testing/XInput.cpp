@@ -312,4 +312,60 @@ bool IsOnScreen(wxWindow* window) {
     return widget != nullptr && ViewableOnServer(gtk_widget_get_window(widget));
 }
 
+namespace {
+
+GtkWidget* ShownPopupMenu() {
+    GList* tops = gtk_window_list_toplevels();
+    GtkWidget* found = nullptr;
+    for (GList* l = tops; l != nullptr && found == nullptr; l = l->next) {
+        GtkWidget* top = GTK_WIDGET(l->data);
+        if (!gtk_widget_get_mapped(top) || gtk_window_get_window_type(GTK_WINDOW(top)) != GTK_WINDOW_POPUP)
+            continue;
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(top));
+        if (child != nullptr && GTK_IS_MENU(child) && gtk_widget_get_mapped(child))
+            found = child;
+    }
+    g_list_free(tops);
+    return found;
+}
+
+} // namespace
+
+bool IsPopupMenuShown() {
+    return ShownPopupMenu() != nullptr;
+}
+
+std::vector<MenuItemOnScreen> ShownPopupMenuItems() {
+    std::vector<MenuItemOnScreen> items;
+    GtkWidget* menu = ShownPopupMenu();
+    if (menu == nullptr)
+        return items;
+    GtkWidget* top = gtk_widget_get_toplevel(menu);
+    gint ox = 0, oy = 0;
+    gdk_window_get_origin(gtk_widget_get_window(top), &ox, &oy);
+    GList* children = gtk_container_get_children(GTK_CONTAINER(menu));
+    for (GList* l = children; l != nullptr; l = l->next) {
+        GtkWidget* widget = GTK_WIDGET(l->data);
+        if (!GTK_IS_MENU_ITEM(widget) || GTK_IS_SEPARATOR_MENU_ITEM(widget))
+            continue;
+        MenuItemOnScreen item;
+        const gchar* label = gtk_menu_item_get_label(GTK_MENU_ITEM(widget));
+        item.text = label != nullptr ? label : "";
+        item.enabled = gtk_widget_is_sensitive(widget) != FALSE;
+        GtkAllocation a;
+        gtk_widget_get_allocation(widget, &a);
+        gint x = 0, y = 0;
+        gtk_widget_translate_coordinates(widget, top, a.width / 2, a.height / 2, &x, &y);
+        item.centre = CPoint(ox + x, oy + y);
+        items.push_back(item);
+    }
+    g_list_free(children);
+    return items;
+}
+
+void CancelShownPopupMenu() {
+    if (GtkWidget* menu = ShownPopupMenu())
+        gtk_menu_shell_cancel(GTK_MENU_SHELL(menu));
+}
+
 } // namespace platform::uitest

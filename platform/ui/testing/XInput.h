@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 class wxWindow;
 
@@ -49,6 +50,19 @@ COLORREF ScreenPixel(CPoint screen);
 bool IsTooltipShown();
 // The window's top-level window is on screen: mapped and viewable, as the X server holds it.
 bool IsOnScreen(wxWindow* window);
+
+// An item of a pop-up menu as a person sees it: its text (empty when it shows a picture or cells instead of a
+// label), whether it can be picked, and its centre on the screen.
+struct MenuItemOnScreen {
+    std::string text;
+    bool enabled = false;
+    CPoint centre;
+};
+// The pop-up menu GTK shows for the process (a context menu, a combo box's list): whether one is up, its items
+// in order with separators left out, and closing it as GTK does when the menu loses its grab.
+bool IsPopupMenuShown();
+std::vector<MenuItemOnScreen> ShownPopupMenuItems();
+void CancelShownPopupMenu();
 
 // Runs the loop until `done` answers true or about `milliseconds` went by (a limit that only keeps a broken test
 // from hanging); its last answer.

@@ -6,7 +6,6 @@
 #include "uninstall/UninstallSteps.h"
 #include "uninstall/ui/UninstallDlg.h"
 
-#include <unistd.h>
 #include <wx/gauge.h>
 
 extern "C" const platform::ResourceDirectory* StitchoraResources_UnInstallResources();
@@ -32,7 +31,7 @@ TEST_F(UninstallWindow, ContinueRemovesTheInstallation) {
     platform::uitest::CDialogScript script;
     CString question;
     script.When(103).Read(1000, question).Press(1001).Press(IDCANCEL);
-    CUninstallDlg dialog(Path("inst/"), Path("inst/UnInstall"));
+    CUninstallDlg dialog(Path("inst/"), Path("inst/UnInstall"), RemoveInstalledFile);
     dialog.SetPauses(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(platform::Cp1251ToUtf8(question).rfind("Это приложение удалит программу Бисероплетение с Kelvra и", 0),
@@ -53,30 +52,31 @@ TEST_F(UninstallWindow, ContinueRemovesTheInstallation) {
 // pauses between the items.
 TEST_F(UninstallWindow, StatusAndProgressShowWhileItWorks) {
     ASSERT_TRUE(RunInstallSteps({Path("inst"), Path("home/.local/share/applications/g")}, nullptr));
-    CUninstallDlg dialog(Path("inst/"), Path("inst/UnInstall"));
-    dialog.SetPauses(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
     struct Seen {
         std::string status;
         bool statusShown = false, barShown = false;
         int bar = -1;
     };
     std::vector<Seen> seen;
-    SetRemoveFileFunction([&](const CString& path) {
+    CUninstallDlg* watched = nullptr;
+    CUninstallDlg dialog(Path("inst/"), Path("inst/UnInstall"), [&](const CString& path) {
+        CUninstallDlg& shown = *watched;
         Seen now;
-        wxWindow* status = dialog.GetDlgItem(1002);
-        auto* bar = dynamic_cast<wxGauge*>(dialog.GetDlgItem(1003));
+        wxWindow* status = shown.GetDlgItem(1002);
+        auto* bar = dynamic_cast<wxGauge*>(shown.GetDlgItem(1003));
         now.statusShown = status != nullptr && status->IsShown();
-        now.status = status != nullptr ? platform::Cp1251ToUtf8(dialog.GetDlgItemText(1002)) : "";
+        now.status = status != nullptr ? platform::Cp1251ToUtf8(shown.GetDlgItemText(1002)) : "";
         now.barShown = bar != nullptr && bar->IsShown();
         now.bar = bar != nullptr ? bar->GetValue() : -1;
         seen.push_back(now);
-        return unlink(platform::ToOsPath(path).c_str()) == 0;
+        return RemoveInstalledFile(path);
     });
+    watched = &dialog;
+    dialog.SetPauses(std::chrono::milliseconds(1), std::chrono::milliseconds(1));
     platform::uitest::CDialogScript script;
     CString done;
     script.When(103).Press(1001).Read(1002, done).Press(IDCANCEL);
     dialog.DoModal();
-    SetRemoveFileFunction(nullptr);
     ASSERT_GT(seen.size(), 2u);
     for (const Seen& s : seen) {
         EXPECT_TRUE(s.statusShown && s.barShown);
@@ -90,7 +90,7 @@ TEST_F(UninstallWindow, EnterDoesNotCloseAndExitLeavesEverything) {
     ASSERT_TRUE(RunInstallSteps({Path("inst"), Path("home/.local/share/applications/g")}, nullptr));
     platform::uitest::CDialogScript script;
     script.When(103).Key(WXK_RETURN).Press(IDCANCEL);
-    CUninstallDlg dialog(Path("inst/"), Path("inst/UnInstall"));
+    CUninstallDlg dialog(Path("inst/"), Path("inst/UnInstall"), RemoveInstalledFile);
     dialog.SetPauses(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(fs::exists(Os("inst/Stitchora")));
