@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/CodePage.h"
+#include "platform/MainQueue.h"
 
 #include <cerrno>
 #include <csignal>
@@ -46,12 +47,15 @@ pid_t Spawn(const std::vector<std::string>& argv) {
     return rc == 0 ? pid : -1;
 }
 
-// Collects a child we no longer wait for, so it leaves no zombie behind.
-void ReapLater(pid_t pid) {
-    std::thread([pid] {
+// Collects a child we no longer wait for, so it leaves no zombie behind; `ended` hears its exit status.
+void ReapLater(pid_t pid, std::function<void(int)> ended = {}) {
+    std::thread([pid, ended = std::move(ended)] {
         int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        pid_t r;
+        while ((r = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
         }
+        if (r == pid && ended)
+            ended(status);
     }).detach();
 }
 
@@ -75,6 +79,10 @@ Result ResultOfExit(int status) {
 } // namespace
 
 Result Open(const CString& target, std::chrono::milliseconds wait) {
+    return Open(target, wait, {});
+}
+
+Result Open(const CString& target, std::chrono::milliseconds wait, LateVerdict late) {
     std::string argument = Cp1251ToUtf8(target);
     // A leading '-' would be read as an option of the opener; a relative path keeps its meaning with "./".
     if (!argument.empty() && argument[0] == '-')
@@ -93,7 +101,15 @@ Result Open(const CString& target, std::chrono::milliseconds wait) {
         if (r < 0 && errno != EINTR)
             return Result::Failed;
         if (std::chrono::steady_clock::now() >= deadline) {
-            ReapLater(pid);
+            if (!late) {
+                ReapLater(pid);
+                return Result::Ok;
+            }
+            ReapLater(pid, [late = std::move(late)](int status) {
+                const Result result = ResultOfExit(status);
+                if (result != Result::Ok)
+                    PostToMain([late, result] { late(result); });
+            });
             return Result::Ok;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -6,6 +6,7 @@
 #include "platform/WinTypes.h"
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ constexpr std::chrono::milliseconds kOpenWait{3000};
 
 // Opens a file or a web address (cp1251) with the desktop's program for it (`xdg-open`).
 Result Open(const CString& target, std::chrono::milliseconds wait = kOpenWait);
+
+// As Open; an opener still running after `wait` is watched on, and `late` hears, on the main thread (PostToMain),
+// how it ended when that is a failure. A busy machine's opener may take longer than the wait to find no program.
+using LateVerdict = std::function<void(Result)>;
+Result Open(const CString& target, std::chrono::milliseconds wait, LateVerdict late);
 
 // Starts a program (a cp1251 path, or a name looked up on PATH) with arguments and does not wait for it.
 // True when the program was started.

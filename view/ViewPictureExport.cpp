@@ -95,9 +95,13 @@ bool CTabViewCore::ChooseExportFile(CString& path, const CString& title, UINT te
 }
 
 void OpenExportedDocument(const CString& path) {
-    // The file is written either way; the user hears why it did not come up and where it is.
-    if (platform::Shell::Open(path) != platform::Shell::Result::Ok)
+    // The file is written either way; the user hears why it did not come up and where it is, also when the
+    // desktop's opener takes longer than the wait to give up.
+    const auto tell = [path](platform::Shell::Result) {
         MessageBoxText(FormatString(LoadResString(kNoViewer).c_str(), path.c_str()), MB_ICONEXCLAMATION);
+    };
+    if (platform::Shell::Open(path, platform::Shell::kOpenWait, tell) != platform::Shell::Result::Ok)
+        tell(platform::Shell::Result::Failed);
 }
 
 void CTabViewCore::OpenExportedFile(const CString& path) {

@@ -1,6 +1,7 @@
 #include "platform/Shell.h"
 
 #include "platform/CodePage.h"
+#include "platform/MainQueue.h"
 #include "platform/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -90,6 +92,34 @@ TEST_F(ShellTest, OpenMapsTheOpenersExitCodes) {
 TEST_F(ShellTest, OpenerThatKeepsRunningCountsAsSuccess) {
     WriteFake("xdg-open", "exec sleep 3 >/dev/null 2>&1");
     EXPECT_EQ(Shell::Open("/some/file.pdf", std::chrono::milliseconds(100)), Shell::Result::Ok);
+}
+
+// A busy machine's opener may give up after the wait: its failure still reaches the caller, on the main thread.
+TEST_F(ShellTest, AnOpenerThatFailsAfterTheWaitIsHeardLate) {
+    std::mutex lock;
+    std::vector<std::function<void()>> queued;
+    const auto queue = InstallMainQueue([&](std::function<void()> work) {
+        std::lock_guard hold(lock);
+        queued.push_back(std::move(work));
+    });
+    WriteFake("xdg-open", "sleep 0.3; exit 3");
+    std::vector<Shell::Result> heard;
+    EXPECT_EQ(Shell::Open("/some/file.pdf", std::chrono::milliseconds(20),
+                          [&heard](Shell::Result result) { heard.push_back(result); }),
+              Shell::Result::Ok);
+    EXPECT_TRUE(heard.empty()) << "nothing is heard on the opener's own thread";
+    for (int i = 0; i < 2000; ++i) {
+        {
+            std::lock_guard hold(lock);
+            if (!queued.empty())
+                break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::lock_guard hold(lock);
+    ASSERT_EQ(queued.size(), 1u);
+    queued[0]();
+    EXPECT_EQ(heard, std::vector<Shell::Result>{Shell::Result::NoProgram});
 }
 
 TEST_F(ShellTest, OpenWithoutAnOpenerFails) {

@@ -18,6 +18,7 @@ public:
     // The base class would parse the command line, which belongs to the program.
     bool OnInit() override {
         UseRussianWxTexts();
+        m_hooks.Add(InstallEventLoopQueue());
         return m_start(m_hooks);
     }
 
@@ -32,6 +33,13 @@ private:
 };
 
 } // namespace
+
+ScopedHook<MainQueue, std::mutex> InstallEventLoopQueue() {
+    return InstallMainQueue([](std::function<void()> work) {
+        if (wxAppConsole* app = wxAppConsole::GetInstance())
+            app->CallAfter(std::move(work));
+    });
+}
 
 void UseRussianWxTexts() {
     auto* translations = new wxTranslations();

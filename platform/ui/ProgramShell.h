@@ -3,6 +3,7 @@
 // application that runs the program's start-up and keeps the hooks it installed until the program ends.
 
 #include "platform/Hook.h"
+#include "platform/MainQueue.h"
 
 #include <functional>
 
@@ -17,6 +18,9 @@ void PrepareProgramProcess();
 void UseRussianMessages();
 // wxWidgets' own texts (its file dialogs' messages) from its Russian catalogue. Call once wx is up.
 void UseRussianWxTexts();
+
+// The event loop as the main-thread queue (PostToMain): work from another thread runs after the events before it.
+ScopedHook<MainQueue, std::mutex> InstallEventLoopQueue();
 
 // The program's start-up, run once wx is up: installs the program's hooks into the set (they live until the
 // program ends) and shows its first window; false ends the program at once.

@@ -1,5 +1,6 @@
 // Test entry for window tests: a wx application is initialised (without running its loop) so tests can
 // create windows, send events and pump pending ones themselves.
+#include "platform/ui/ProgramShell.h"
 #include "platform/ui/ModalDriver.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     wxSetAssertHandler(FailOnWxAssert);
     CNoScript noScript;
     const auto noDialogs = platform::InstallModalDriver(&noScript);
+    const auto eventLoop = platform::InstallEventLoopQueue();
     wxTheApp->CallOnInit();
     int result = 0;
     {
