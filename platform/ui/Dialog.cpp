@@ -4,11 +4,13 @@
 
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/settings.h>
 #include <wx/textctrl.h>
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -90,6 +92,20 @@ void WidenForCaption(wxDialog& dialog) {
         dialog.SetMinSize(wxSize(min.x + more, min.y));
     dialog.SetClientSize(wxSize(client.x + more, client.y));
     dialog.Layout();
+    KeepOnScreen(dialog);
+}
+
+void KeepOnScreen(wxTopLevelWindow& window) {
+    if (!window.IsShown())
+        return;
+    const int display = wxDisplay::GetFromWindow(&window);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : static_cast<unsigned>(display)).GetClientArea();
+    const wxRect now = window.GetRect();
+    wxPoint to = now.GetPosition();
+    to.x = std::max(area.x, std::min(to.x, area.GetRight() + 1 - now.width));
+    to.y = std::max(area.y, std::min(to.y, area.GetBottom() + 1 - now.height));
+    if (to != now.GetPosition())
+        window.Move(to);
 }
 
 } // namespace platform

@@ -17,6 +17,9 @@ namespace platform {
 // The window manager's title bar shows the whole caption beside the window's icon and its buttons: a dialog
 // narrower than that grows (our dialogs do as they are built; a plain wxDialog calls it once laid out).
 void WidenForCaption(wxDialog& dialog);
+// A shown window that grew is moved back inside its display's work area, as far as its size allows: the place
+// the window manager chose was for the smaller window.
+void KeepOnScreen(wxTopLevelWindow& window);
 } // namespace platform
 
 class CDialog : public wxDialog, public platform::CDlgHost, public platform::IModalWindow {

@@ -267,8 +267,10 @@ bool CPropertySheet::ActivatePage(int index) {
         InvalidateBestSize();
         const wxSize need = GetSizer() != nullptr ? GetSizer()->GetMinSize() : GetBestSize();
         const wxSize now = GetClientSize();
-        if (need.x > now.x || need.y > now.y)
+        if (need.x > now.x || need.y > now.y) {
             SetClientSize(wxSize(std::max(need.x, now.x), std::max(need.y, now.y)));
+            platform::KeepOnScreen(*this);
+        }
     }
     m_book->ChangeSelection(static_cast<size_t>(index));
     m_active = index;

@@ -7,11 +7,13 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/testing/DialogScript.h"
+#include "platform/ui/testing/XInput.h"
 
 #include "LoopHelpers.h"
 
 #include <gtest/gtest.h>
 #include <wx/bookctrl.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -190,6 +192,50 @@ TEST_F(PropertySheets, TheSheetKeepsTheLargestPagesSizeWhilePaging) {
         .Press(IDCANCEL);
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_GT(first.y, 150) << "the sheet is as tall as the tall page";
+}
+
+// A page that needs more room once it has its data than its controls asked for when measured.
+class CGrowingPage : public CCountingPage {
+public:
+    CGrowingPage() : CCountingPage(512) {}
+
+protected:
+    BOOL OnInitDialog() override {
+        GetHostWindow()->SetMinSize(wxSize(300, 400));
+        return CCountingPage::OnInitDialog();
+    }
+};
+
+class CGrowingSheet : public CPropertySheet {
+public:
+    CGrowingSheet() : CPropertySheet(IDS_SHEET) {
+        AddPage(&m_small);
+        AddPage(&m_growing);
+    }
+    CCountingPage m_small{510};
+    CGrowingPage m_growing;
+};
+
+// A sheet the user placed low on the screen grows for a page and stays on the screen whole.
+TEST_F(PropertySheets, ASheetThatGrowsForAPageStaysOnTheScreen) {
+    CDialogScript script;
+    CGrowingSheet sheet;
+    wxRect area, before, after;
+    script.When(IDS_SHEET)
+        .Then([&](IModalWindow&) {
+            area = wxDisplay(0u).GetClientArea();
+            sheet.Move(area.x + 10, area.GetBottom() + 1 - sheet.GetSize().y);
+            PumpUntil([&] { return sheet.GetRect().GetBottom() >= area.GetBottom() - 1; });
+            before = sheet.GetRect();
+            EXPECT_TRUE(sheet.SetActivePage(1));
+            PumpUntil([&] { return area.Contains(sheet.GetRect()); });
+            after = sheet.GetRect();
+        })
+        .Press(IDCANCEL);
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_GT(after.height, before.height) << "the page needed more room";
+    EXPECT_TRUE(area.Contains(after)) << "sheet at " << after.x << "," << after.y << " " << after.width << "x"
+                                      << after.height << " on a work area ending at " << area.GetBottom();
 }
 
 TEST_F(PropertySheets, ARefusedPageKeepsTheSheetOpenAndCancelWritesNothing) {
