@@ -584,6 +584,20 @@ TEST(WindowOrder, TheStartedProgramShowsTheStarSideOnTopAndExitWithEveryToolWind
     const std::vector<Client> all = ReadStacking();
     EXPECT_TRUE(CheckOpened(all, side->window, {}, kScreen).empty())
         << ::testing::PrintToString(CheckOpened(all, side->window, {}, kScreen));
+    // Beside the pane once the main window has come up, not where the pane stood before: never over the main
+    // window's title bar and menus (about 60 pixels), whose menus the user needs.
+    const int menusEnd = main->frame.top + 60;
+    const unsigned long mainId = main->window;
+    ui::PumpUntil([&] {
+        windows = WindowsOf(program.Pid());
+        side = titled("Сторона звезды");
+        return side != nullptr && side->frame.top >= menusEnd;
+    });
+    ASSERT_NE(side, nullptr);
+    main = windoworder::Find(windows, mainId);
+    ASSERT_NE(main, nullptr);
+    EXPECT_GE(side->frame.top, menusEnd)
+        << "\"Сторона звезды\" at (" << side->frame.left << "," << side->frame.top << ") over the menus";
     // On top: no window above it hides any of it.
     bool above = false;
     for (const Client& c : all) {

@@ -25,11 +25,18 @@ BOOL CVisibleStarSide::OnInitDialog() {
         CheckRadioButton(IDC_STAR_FRONT_SIDE, IDC_STAR_BACK_SIDE, GetStarSideRadio(*m_pDesign));
     SetIcon(IDI_STAR_SIDE);
     EnableCloseCommand(this, false);
-    // Beside the control pane, as the other tool windows, and clear of them.
+    PlaceBesidePane();
+    m_placeAgain = std::make_unique<platform::CSettledWork>([this] { PlaceBesidePane(); },
+                                                            std::chrono::milliseconds(300));
+    m_placeAgain->Schedule();
+    return TRUE;
+}
+
+// Beside the control pane, as the other tool windows, and clear of them.
+void CVisibleStarSide::PlaceBesidePane() {
     IMainFrame* frame = GetMainFrameInterface();
     if (wxWindow* pane = frame != nullptr ? platform::ToWxWindow(frame->GetControlPane()) : nullptr)
         PositionWindowBeside(this, pane, true, 2);
-    return TRUE;
 }
 
 BOOL CVisibleStarSide::OnCommand(UINT id, UINT code) {

@@ -3,7 +3,10 @@
 // shown. It cannot be closed by the user (Close greyed, Enter and Escape ignored); the view destroys it.
 
 #include "platform/ui/Dialog.h"
+#include "platform/ui/SettledWork.h"
 #include "tools/VisibleStarSide.h"
+
+#include <memory>
 
 class CPattern;
 
@@ -21,6 +24,11 @@ protected:
     BOOL OnCommand(UINT id, UINT code) override;
 
 private:
+    void PlaceBesidePane();
+
     CPattern* m_pDesign;
     IStarSideView& m_view;
+    // Placed again once the windows settle: made while the main window still comes up, the pane may not yet stand
+    // where it will.
+    std::unique_ptr<platform::CSettledWork> m_placeAgain;
 };
