@@ -40,6 +40,8 @@
 #include <wx/timer.h>
 
 #include <glib.h>
+// Last: the X headers define names the others use.
+#include <gdk/gdkx.h>
 
 namespace wiring_xinput_test {
 
@@ -282,12 +284,17 @@ bool RestOn(wxWindow* button) {
 }
 
 // Whether a tooltip stood on the screen while the hand resting on the mouse nudged the pointer a pixel within a
-// button: GTK takes the nudge and arms its tooltip delay (half a second) before a timeout of twice that armed
-// after it can come due, so by then a tip the button still offers is up. The loop runs throughout, and a tip
-// seen at any time counts.
+// button: once GTK has taken every event the server sent, the nudge included, its tooltip delay (half a second)
+// is armed, and a timeout of twice that armed after it cannot come due first, however busy the machine: by then
+// a tip the button still offers is up. The loop runs throughout, and a tip seen at any time counts.
 bool TipShowsAfterANudge(CPoint onButton) {
     bool seen = ui::IsTooltipShown();
     ui::XMoveTo(CPoint(onButton.x + 1, onButton.y + 1));
+    XSync(gdk_x11_display_get_xdisplay(gdk_display_get_default()), False);
+    ui::PumpUntil([&] {
+        seen = seen || ui::IsTooltipShown();
+        return !gdk_events_pending();
+    });
     bool due = false;
     g_timeout_add(1000, [](gpointer flag) -> gboolean {
         *static_cast<bool*>(flag) = true;
