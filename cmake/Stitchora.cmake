@@ -68,6 +68,9 @@ function(stitchora_test target srcs libs)
     add_executable(${target} ${srcs})
     stitchora_unity_exclusions(${target})
     target_link_libraries(${target} PRIVATE ${libs} platform_testing)
+    # Test code is built for a quick compile (it is most of the build); the product code it links keeps its
+    # optimisation and full debug information.
+    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1 -g1>)
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_compile_definitions(${target} PRIVATE STITCHORA_BIN_DIR="${STITCHORA_BIN_DIR}"
                                STITCHORA_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
