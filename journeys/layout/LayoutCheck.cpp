@@ -1262,13 +1262,29 @@ platform::FileDialogAnswer CLayoutCheck::RunFileDialog(wxWindow* owner, const pl
 wxDialog* ShowChooserPanel(wxWindow* owner, const platform::FileDialogRequest& request, CFileDialog& dialog,
                            wxWindow*& panel) {
     // A stand-in of the chooser that gives the panel the room GTK's chooser gives it: the panel's own size once it
-    // is made, never laid out by the window around it (wx's chooser keeps its size events from its layout).
+    // is made, never laid out by the window around it (wx's chooser keeps its size events from its layout), grown
+    // as the chooser grows it to what the panel's controls need once their texts are in and whenever they grow.
     auto* host = new wxDialog(owner, wxID_ANY, wxString::FromUTF8(platform::Cp1251ToUtf8(request.title)));
     host->Bind(wxEVT_SIZE, [](wxSizeEvent&) {});
     panel = dialog.CreateExtraPanel(host);
     if (panel != nullptr) {
         panel->Move(0, 0);
-        host->SetClientSize(panel->GetSize());
+        const auto giveRoom = [host, panel] {
+            wxSize size = panel->GetSize();
+            if (wxSizer* sizer = panel->GetSizer())
+                size.IncTo(wxSize(std::max(sizer->GetMinSize().x, panel->GetMinSize().x), size.y));
+            if (size != panel->GetSize()) {
+                panel->SetSize(size);
+                panel->Layout();
+            }
+            if (host->GetClientSize() != size)
+                host->SetClientSize(size);
+        };
+        giveRoom();
+        panel->Bind(wxEVT_IDLE, [giveRoom](wxIdleEvent& event) {
+            event.Skip();
+            giveRoom();
+        });
         host->Show();
     }
     return host;
