@@ -47,10 +47,8 @@ own_names='CUndoRecorder UndoRecorder'
 #  - InstallCutTextReporter, InstallDrawnMarkReporter, InstallMissingPictureReporter: what the layout check reads of
 #    each drawing (cut texts, what lies over what, blank pictures); nothing is measured while none is installed.
 #  - InstallCommonRoots: the data and menu folders of all users are system folders that only root may write.
-#  - EnableDirectBeadFill: the bead painters are what the direct fill must give pixel for pixel; tests render a
-#    design both ways through the view and the export, which take no renderer options from outside.
 own_hooks='InstallModalDriver InstallCommonDialogs InstallCutTextReporter InstallDrawnMarkReporter
-           InstallMissingPictureReporter InstallCommonRoots EnableDirectBeadFill'
+           InstallMissingPictureReporter InstallCommonRoots'
 
 status=0
 # xargs may start awk more than once; any run that found a fault fails the check.
