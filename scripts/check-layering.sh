@@ -17,25 +17,11 @@
 #    The few that only tests may install are listed below with the reason.
 set -euo pipefail
 
-root=${1:-"$(dirname "$0")/.."}
+scripts=$(cd "$(dirname "$0")" && pwd)
+root=${1:-"$scripts/.."}
 cd "$root"
-if [ ! -f CMakeLists.txt ]; then
-    echo "check-layering: no CMakeLists.txt in $root" >&2
-    exit 2
-fi
-
-# The folder list as the build reads it: the words between "set(STITCHORA_FOLDERS" and the closing parenthesis.
-folders=$(sed -e 's/#.*//' CMakeLists.txt | tr '\n' ' ' |
-          sed -n -E 's/.*set\([[:space:]]*STITCHORA_FOLDERS([^)]*)\).*/\1/p')
-if [ -z "${folders// /}" ]; then
-    echo "check-layering: no STITCHORA_FOLDERS list in $root/CMakeLists.txt" >&2
-    exit 2
-fi
-
-scan=()
-for f in $folders bench fuzz; do
-    [ -d "$f" ] && scan+=("$f")
-done
+check=check-layering
+. "$scripts/tree-folders.sh"
 [ ${#scan[@]} -gt 0 ] || exit 0
 
 # Names of that form that are the program's own: the undo history's recorder of one edit.
