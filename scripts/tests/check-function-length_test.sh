@@ -3,10 +3,7 @@
 # in its class, a constructor with braced member initialisers, a lambda at file scope), lets one at the limit pass,
 # and does not measure a long table, text in comments and strings, or test code.
 #   check-function-length_test.sh
-set -uo pipefail
 scripts=$(cd "$(dirname "$0")/.." && pwd)
-root=$(mktemp -d "${TMPDIR:-/tmp}/check-function-length-test.XXXXXX")
-trap 'rm -rf "$root"' EXIT
 . "$scripts/tests/expect-check.sh"
 
 # Prints a body of `n` statement lines, braces in comments and strings among them.

@@ -3,10 +3,7 @@
 # the program installs itself (from product code or a bench), one that is only declared in test code, and a call
 # that merely looks like a declaration.
 #   check-layering_test.sh
-set -uo pipefail
 scripts=$(cd "$(dirname "$0")/.." && pwd)
-root=$(mktemp -d "${TMPDIR:-/tmp}/check-layering-test.XXXXXX")
-trap 'rm -rf "$root"' EXIT
 . "$scripts/tests/expect-check.sh"
 
 # A tree of two folders: lib/ declares the hooks, app/ is the program; tests live in lib/tests/.

@@ -1,6 +1,10 @@
-# Sourced by the tests of the tree checks: runs a check over a tree and counts the cases it answers wrongly.
-# The caller's $root is a scratch folder; the check's output stays in $root/out.
+# Sourced by the tests of the tree checks: a scratch folder $root of the test's own, gone when it ends, and
+# expect_check, which runs a check over a tree there and counts the cases it answers wrongly (the check's output
+# stays in $root/out).
 #   expect_check <check script> <tree> <pass|fail> <what> [<text the output must hold> [<more check arguments>]]
+set -uo pipefail
+root=$(mktemp -d "${TMPDIR:-/tmp}/$(basename "$0" .sh).XXXXXX")
+trap 'rm -rf "$root"' EXIT
 failures=0
 expect_check() {
     local check=$1 tree=$2 want=$3 what=$4 text=${5:-} rc=0
