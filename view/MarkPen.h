@@ -511,6 +511,7 @@ private:
     };
     // A column whose marks can reach the area (see ColumnsOf).
     using ColumnCut = std::array<int, 7>;
+    // The steps each row or bead takes are inlined into the laying: they run in the pen's innermost loops.
     // One row of the grid, for each column class: whether its height reaches the area, whether its beads must be
     // asked, the marks' level line and the cells of their upright lines.
     template <size_t kClassCount> struct RowPlace {
