@@ -85,17 +85,7 @@ TEST(Journeys, FirstRunFromTheInstaller) {
     const fs::path desktopLink = home.Root() / "home/Desktop/Бисероплетение с Kelvra.desktop";
 
     // Set-up to Finish, with the desktop link it offers.
-    {
-        CDialogScript script;
-        WalkSetupToFolder(script, folder, [&shots](IModalWindow&) { shots.Take("setup-welcome"); })
-            .Press(ID_WIZNEXT)
-            .Then([&shots](IModalWindow&) { shots.Take("setup-done"); })
-            .Tick(1017, BST_UNCHECKED)
-            .Press(ID_WIZFINISH);
-        script.Answers({IDYES});
-        EXPECT_TRUE(RunSetup());
-        ExpectInstalled(script);
-    }
+    InstallToFolder(folder, shots, [&shots](IModalWindow&) { shots.Take("setup-welcome"); });
 
     // Every file the set-up carries is there and not empty; the manuals are RTF documents.
     const CInstallData table;

@@ -168,19 +168,9 @@ TEST(Journeys, InstallAndRemove) {
     const fs::path folder = home.Files() / "Kelvra";
     const fs::path applications = home.Data() / "applications";
 
-    // The set-up's real start-up, its wizard walked to Finish.
-    {
-        CDialogScript script;
-        WalkSetupToFolder(script, folder)
-            .Then([&shots](IModalWindow&) { shots.Take("setup-ready"); })
-            .Press(ID_WIZNEXT)
-            .Then([&shots](IModalWindow&) { shots.Take("setup-done"); })
-            .Tick(1017, BST_UNCHECKED) // the program is started below, from its desktop entry
-            .Press(ID_WIZFINISH);
-        script.Answers({IDYES});
-        EXPECT_TRUE(RunSetup());
-        ExpectInstalled(script);
-    }
+    // The set-up's real start-up, its wizard walked to Finish; the program is started below, from its desktop
+    // entry.
+    InstallToFolder(folder, shots, nullptr, [&shots](IModalWindow&) { shots.Take("setup-ready"); });
     for (const char* program : {"Stitchora", "Tintarium", "UnInstall", "libStitchora_RU.so", "libQZ_RU.so"})
         EXPECT_TRUE(fs::exists(folder / program)) << program;
 

@@ -49,6 +49,25 @@ inline void ExpectInstalled(platform::uitest::CDialogScript& script) {
     EXPECT_EQ(platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text), "Установка программы успешно завершена");
 }
 
+// The set-up walked to Finish into `folder` (made when it asks) as WalkSetupToFolder walks it, `groupPage` run on
+// the program group page when given, the finish page shot as "setup-done" and its box that starts the program
+// unticked (the journeys start it themselves); it installed the suite.
+inline void InstallToFolder(const fs::path& folder, CScreenshots& shots,
+                            platform::uitest::CDialogScript::Step welcome = nullptr,
+                            platform::uitest::CDialogScript::Step groupPage = nullptr) {
+    platform::uitest::CDialogScript script;
+    WalkSetupToFolder(script, folder, std::move(welcome));
+    if (groupPage)
+        script.Then(std::move(groupPage));
+    script.Press(ID_WIZNEXT)
+        .Then([&shots](platform::IModalWindow&) { shots.Take("setup-done"); })
+        .Tick(1017, BST_UNCHECKED)
+        .Press(ID_WIZFINISH);
+    script.Answers({IDYES}); // the folder made
+    EXPECT_TRUE(RunSetup());
+    ExpectInstalled(script);
+}
+
 // UnInstall's window on the installed folder, with its own resources and `pause` between the items: "Продолжить"
 // (1001) removes each file through `removeFile`, the window is taken as "uninstalled" and closed. The boxes it
 // showed stay in the script.

@@ -17,25 +17,11 @@
 #    The few that only tests may install are listed below with the reason.
 set -euo pipefail
 
-root=${1:-"$(dirname "$0")/.."}
+scripts=$(cd "$(dirname "$0")" && pwd)
+root=${1:-"$scripts/.."}
 cd "$root"
-if [ ! -f CMakeLists.txt ]; then
-    echo "check-layering: no CMakeLists.txt in $root" >&2
-    exit 2
-fi
-
-# The folder list as the build reads it: the words between "set(STITCHORA_FOLDERS" and the closing parenthesis.
-folders=$(sed -e 's/#.*//' CMakeLists.txt | tr '\n' ' ' |
-          sed -n -E 's/.*set\([[:space:]]*STITCHORA_FOLDERS([^)]*)\).*/\1/p')
-if [ -z "${folders// /}" ]; then
-    echo "check-layering: no STITCHORA_FOLDERS list in $root/CMakeLists.txt" >&2
-    exit 2
-fi
-
-scan=()
-for f in $folders bench fuzz; do
-    [ -d "$f" ] && scan+=("$f")
-done
+check=check-layering
+. "$scripts/tree-folders.sh"
 [ ${#scan[@]} -gt 0 ] || exit 0
 
 # Names of that form that are the program's own: the undo history's recorder of one edit.
@@ -47,10 +33,8 @@ own_names='CUndoRecorder UndoRecorder'
 #  - InstallCutTextReporter, InstallDrawnMarkReporter, InstallMissingPictureReporter: what the layout check reads of
 #    each drawing (cut texts, what lies over what, blank pictures); nothing is measured while none is installed.
 #  - InstallCommonRoots: the data and menu folders of all users are system folders that only root may write.
-#  - EnableDirectBeadFill: the bead painters are what the direct fill must give pixel for pixel; tests render a
-#    design both ways through the view and the export, which take no renderer options from outside.
 own_hooks='InstallModalDriver InstallCommonDialogs InstallCutTextReporter InstallDrawnMarkReporter
-           InstallMissingPictureReporter InstallCommonRoots EnableDirectBeadFill'
+           InstallMissingPictureReporter InstallCommonRoots'
 
 status=0
 # xargs may start awk more than once; any run that found a fault fails the check.

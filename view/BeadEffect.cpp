@@ -192,6 +192,9 @@ void DrawBeadEffect(CBeadPaintContext& context, const CRect& r, COLORREF color, 
     look.contourShown = p.m_shown;
     look.depth = depth;
     look.extra = painted == 4 ? partPercent : painted >= 5 && painted <= 8 ? pattern.m_ovalThickness : 0;
-    PaintBeadLook(dc, r, look,
-                  [&](CDC* target, const CRect& at) { PaintEffect(pattern, target, at, color, code, partPercent, p); });
+    auto paint = [&](CDC* target, const CRect& at) { PaintEffect(pattern, target, at, color, code, partPercent, p); };
+    if (context.m_keptLooks)
+        PaintBeadLook(dc, r, look, paint);
+    else
+        paint(dc, r);
 }

@@ -27,4 +27,7 @@ public:
     int m_bExport;     // not 0: export contour widths
     int m_symbolStyle; // 1: symbols in the export style
     BYTE m_partPercent;
+    // A look painted before is copied from its kept pixels where the DC takes them (BeadSprites.h); off, every
+    // bead is painted by its painter.
+    bool m_keptLooks = true;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/dc/DC.h"
 #include "platform/dc/Surface.h"
-#include "view/DesignRenderer.h"
 #include "view/LruCache.h"
 
 #include <algorithm>
@@ -126,7 +125,7 @@ size_t KeptBeadLookCount() {
 
 bool PaintKeptBeadLook(CDC* dc, const CRect& r, const CBeadLook& look, BeadLookPaint paint, void* painter) {
     using namespace bead_sprites;
-    if (look.width <= 0 || look.height <= 0 || look.width * look.height > kMaxKeptArea || !IsDirectBeadFillEnabled())
+    if (look.width <= 0 || look.height <= 0 || look.width * look.height > kMaxKeptArea)
         return false;
     CDC::DirectPixels target;
     if (!dc->GetDirectPixels(target))

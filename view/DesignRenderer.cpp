@@ -57,11 +57,6 @@ void StreamFence() {
 constexpr int kProgressBeadCount = 8000;
 constexpr int kFlatSquareEffect = 12;
 
-platform::Hook<bool>& DirectBeadFill() {
-    static platform::Hook<bool> direct(true);
-    return direct;
-}
-
 // The DC paints logical pixels 1:1 onto its surface, unclipped, copying colours.
 bool DrawsPlainly(CDC* dc) {
     const platform::Surface* surface = dc->GetSurface();
@@ -108,14 +103,6 @@ CBeadRectMapper::CBeadRectMapper(const CPattern& design, const CRect& target, in
     design.GetBeadSizeInRect(target, part, m_width, m_height);
 }
 
-platform::ScopedHook<bool> EnableDirectBeadFill(bool enable) {
-    return {DirectBeadFill(), enable};
-}
-
-bool IsDirectBeadFillEnabled() {
-    return DirectBeadFill().Get();
-}
-
 void FillBeadRectDirect(CDC* dc, const CRect& rect, COLORREF color) {
     FillSurfaceRect(*dc->GetSurface(), rect, platform::ToPixel(color));
 }
@@ -155,7 +142,7 @@ bool FillDesignBacking(CDC* dc, const CPattern& design, const CRect& bitmapRect,
 }
 
 void FillSolidRectFast(CDC* dc, const CRect& rect, COLORREF color) {
-    if (DirectBeadFill().Get() && DrawsPlainly(dc)) {
+    if (DrawsPlainly(dc)) {
         dc->SetBkColor(color);
         FillBeadRectDirect(dc, rect, color);
     } else {
@@ -215,8 +202,9 @@ bool HasTwistedSquareArrow(const CPattern& design, int& direction) {
     return design.m_starRecord.m_arrow != 0;
 }
 
-CBeadPassOptions GetViewPassOptions(const CPattern& design) {
+CBeadPassOptions GetViewPassOptions(const CPattern& design, bool directFill) {
     CBeadPassOptions options;
+    options.directFill = directFill;
     options.uprightPass = HasUprightSymbols(design);
     options.displayMode = options.uprightPass ? 0 : design.m_symbolMode;
     return options;
@@ -239,7 +227,8 @@ CPartPainter::CPartPainter(CDC* dc, CPattern& design, int part, const CBeadPassO
                 options.symbolStyle),
       m_symbols(design.GetPart(part), design.m_symbolSize), m_design(design), m_part(part),
       m_wholeBeads(options.wholeBeads), m_displayMode(options.displayMode), m_symbolStyle(options.symbolStyle) {
-    m_direct = DirectBeadFill().Get() && design.m_symbolMode != 3 && !design.IsContourShown() &&
+    m_context.m_keptLooks = options.directFill;
+    m_direct = options.directFill && design.m_symbolMode != 3 && !design.IsContourShown() &&
                (options.displayMode == 0 || options.symbolStyle == 1) && DrawsPlainly(dc);
     m_surface = m_direct ? dc->GetSurface() : nullptr;
 }
@@ -358,9 +347,8 @@ CRect PaintDesignBeads(CDC* dc, CPattern& design, const CRect& designRect, const
     return lastBead;
 }
 
-CBeadRepainter::CBeadRepainter(CDC* dc, CPattern& design, IDesignViewWindow* classicMarks)
-    : m_dc(dc), m_design(design), m_options(GetViewPassOptions(design)) {
-    m_options.classicMarks = classicMarks;
+CBeadRepainter::CBeadRepainter(CDC* dc, CPattern& design, const CBeadPassOptions& options)
+    : m_dc(dc), m_design(design), m_options(options) {
     m_dc->SaveDC();
 }
 

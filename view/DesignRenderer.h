@@ -6,7 +6,6 @@
 
 #include "design/BeadCell.h"
 #include "foundation/Numbers.h"
-#include "platform/Hook.h"
 #include "platform/WinTypes.h"
 #include "view/BeadPaintContext.h"
 #include "view/BeadPainting.h"
@@ -56,6 +55,10 @@ struct CBeadPassOptions {
     CRenderProgressBar* progress = nullptr;
     int progressEvery = 1;             // bead records per step; 0 none
     CSize* lastPartBeadSize = nullptr; // each visible part's first bead size, the last one kept
+    // Beads written straight into the pixels where the DC takes them: flat squares filled, other looks copied
+    // from the pixels their painter left (BeadSprites.h), the same pixels as the painters'. Off, every bead goes
+    // through its painter.
+    bool directFill = true;
 };
 // Whether the design's symbols are drawn upright in a pass of their own.
 bool HasUprightSymbols(const CPattern& design);
@@ -79,12 +82,7 @@ private:
 };
 
 // Flat square beads (effect 12 without contour or symbols, unturned, one sub-cell) are written straight into the
-// pixels when the DC draws plainly (no mapping, clip or raster operation); the pixels are those of the painter.
-// Other beads whose look came before are copied from the pixels their painter left (BeadSprites.h).
-// Off, every bead goes through the painters (to compare the two), while the guard lives.
-platform::ScopedHook<bool> EnableDirectBeadFill(bool enable);
-// Whether beads may be written straight into the pixels (shaded ones from their kept looks, see BeadSprites.h).
-bool IsDirectBeadFillEnabled();
+// pixels when the pass fills directly and the DC draws plainly (no mapping, clip or raster operation).
 // The pixels a flat square bead's painter gives a rectangle: the normalised rectangle within the surface.
 void FillBeadRectDirect(CDC* dc, const CRect& rect, COLORREF color);
 // FillSolidRect, written straight into the pixels when the DC draws plainly.
@@ -122,8 +120,8 @@ private:
 };
 
 // The view's pass: with upright symbols the beads are painted without symbols and the symbols drawn over them
-// afterwards (white flat beads stay white in display mode 3).
-CBeadPassOptions GetViewPassOptions(const CPattern& design);
+// afterwards (white flat beads stay white in display mode 3); beads written straight into the pixels or not.
+CBeadPassOptions GetViewPassOptions(const CPattern& design, bool directFill);
 // The pixel size of the first bead of part 0 in the design rectangle, into the design and the output (when it
 // has beads).
 void WriteFirstBeadSize(CPattern& design, const CRect& designRect, CSize* beadSize);
@@ -140,7 +138,8 @@ CRect PaintDesignBeads(CDC* dc, CPattern& design, const CRect& designRect, const
 // Repaints single beads as the view's full render paints them, each part's painter made at its first use.
 class CBeadRepainter {
 public:
-    CBeadRepainter(CDC* dc, CPattern& design, IDesignViewWindow* classicMarks);
+    // The options of the view's full render (GetViewPassOptions) and its classic marks.
+    CBeadRepainter(CDC* dc, CPattern& design, const CBeadPassOptions& options);
     ~CBeadRepainter();
     CBeadRepainter(const CBeadRepainter&) = delete;
     CBeadRepainter& operator=(const CBeadRepainter&) = delete;

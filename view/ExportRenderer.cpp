@@ -122,6 +122,7 @@ bool CreateBitmapForImage(CDC* refDC, CBitmap& bitmap, CPattern& design, const C
     options.progress = &progress;
     options.progressEvery = columns;
     options.lastPartBeadSize = beadSize;
+    options.directFill = request.m_directFill;
     const CRect lastBead = PaintDesignBeads(&memDC, design, designRect, options);
 
     DrawWires(&memDC, designRect, design);

@@ -33,6 +33,9 @@ struct CRenderRequest {
     CDoubleRect m_sourceRect; // the part of the original picture under the design
     // The design's original picture: only for the working design or a copy of it.
     const CImage* m_pPicture = nullptr;
+    // Beads written straight into the pixels where they can be, as the program exports
+    // (CBeadPassOptions::directFill).
+    bool m_directFill = true;
 };
 
 // The size an export wanted at `wanted` renders at: the largest factor from `startFactor` (below 1 counts as

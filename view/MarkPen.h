@@ -443,83 +443,12 @@ private:
     bool LayGridCellsOf(int part, const CMarkGrid& grid, const uint8_t* bytes, int count, const uint64_t* tailBits,
                         const uint8_t* passes, uint8_t pass, const uint32_t* orders, const RunSpan& k, Other& other,
                         const CMarkGridPiece* pieces, size_t pieceCount) {
-        constexpr bool kDepth = kMode == kLayOver;
-        constexpr int kClassCount = kClasses ? CBeadGridShape::kMostClasses : 1;
-        const int areaLeft = m_area.left, areaTop = m_area.top, areaRight = m_area.right, areaBottom = m_area.bottom;
-        const size_t stride = m_stride;
-        // The cell of each mark colour the grid knows, numbered as Lay numbers it; a colour the pen cannot number
-        // leaves its beads to `other`.
-        std::array<Cell, 256> codeCells{};
-        std::array<bool, 256> codeLaid{};
-        NumberCodes(grid.markColors, grid.markColorCount, m_colors, m_fixedColors, m_pixels, codeCells, codeLaid);
-        const bool allCodesLaid =
-            grid.markColorCount + 1 < CMarkGrid::kAskBead &&
-            std::all_of(codeLaid.begin() + 1, codeLaid.begin() + 1 + static_cast<ptrdiff_t>(grid.markColorCount),
-                        [](bool laid) { return laid; });
-        (void)part;
-        // The columns whose marks can reach the area, in their order: the column's index, its marks' row cells
-        // [a, b) (none where the ends meet), the column of their upright lines (-1 outside the area), whether the
-        // bead must be asked (a centre too far out to be rounded plainly), the end of its run (below) and its
-        // class; cells from the area's. For each row class, the same for every few rows laid of one area: worked
-        // out once.
-        const std::array<double, 12> columnsKey{static_cast<double>(part),
-                                                k.left,
-                                                k.right,
-                                                k.originX,
-                                                k.width,
-                                                k.reachX,
-                                                k.shownLeft,
-                                                k.shownRight,
-                                                k.halfWidth,
-                                                static_cast<double>(areaLeft),
-                                                static_cast<double>(areaRight),
-                                                k.culled ? 1.0 : 0.0};
-        // Kept from the last laying where they were worked out for the same: their runs, whether they are small
-        // and their covers too.
+        constexpr size_t kClassCount = kClasses ? CBeadGridShape::kMostClasses : 1;
+        const GridRead read{grid, bytes, count, tailBits, passes, pass, orders, k};
+        const CodeCells codes = NumberGridCodes(grid);
+        const std::array<double, 12> columnsKey = ColumnsKey(part, k);
         std::array<bool, kClassCount> columnsKnown{};
-        const auto columnsFor = [&](int rowClass) -> const std::vector<std::array<int, 7>>& {
-            const size_t rc = static_cast<size_t>(rowClass);
-            std::vector<std::array<int, 7>>& columns = m_columns[rc];
-            if (columnsKnown[rc])
-                return columns;
-            columnsKnown[rc] = true;
-            const double* xs = grid.xs + static_cast<ptrdiff_t>(rowClass) * grid.columns;
-            if (columnsKey == m_columnsKey[rc] && xs == m_columnsXs[rc])
-                return columns;
-            columns.clear();
-            m_columnsKey[rc] = columnsKey, m_columnsXs[rc] = xs;
-            for (int c = 0; c < grid.columns; ++c) {
-                const int columnClass = kClasses && grid.columnClasses != nullptr ? grid.columnClasses[c] : 0;
-                double cx = 0;
-                if (!Reaches(xs[c], k.left, k.right, k.originX, k.width, k.reachX, k.shownLeft, k.shownRight, k.culled,
-                             cx))
-                    continue;
-                if (!(std::fabs(cx) < kMarkPlainRange)) {
-                    columns.push_back({c, 0, 0, -1, 1, 0, columnClass});
-                    continue;
-                }
-                int mx = 0, a = 0, b = 0;
-                Cut(cx, k.halfWidth, grid.divisions, areaLeft, areaRight, mx, a, b);
-                columns.push_back({c, a - areaLeft, b - areaLeft, mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1,
-                                   0, 0, columnClass});
-            }
-            // The end of the run of columns each begins whose marks lie on the same cells (beads of less than a
-            // pixel), each column a run of its own where it lies on cells of its own.
-            for (size_t i = columns.size(); i-- > 0;) {
-                const std::array<int, 7>& cut = columns[i];
-                const bool same = i + 1 < columns.size() && cut[4] == 0 && columns[i + 1][4] == 0 &&
-                                  cut[6] == columns[i + 1][6] &&
-                                  std::equal(cut.begin() + 1, cut.begin() + 4, columns[i + 1].begin() + 1);
-                columns[i][5] = same ? columns[i + 1][5] : static_cast<int>(i + 1);
-            }
-            m_smallColumns[rc] = std::all_of(columns.begin(), columns.end(),
-                                             [](const std::array<int, 7>& cut) { return cut[2] - cut[1] <= 2; });
-            MakeCovers(rc, columns, areaRight - areaLeft, kClasses ? grid.columnClassCount : 1);
-            return columns;
-        };
         const int columnClassCount = kClasses && grid.columnClasses != nullptr ? grid.columnClassCount : 1;
-        Cell spare = 0;
-        uint32_t spareDepth = 0;
         // Every row with all its columns, or the pieces' rows, each with the columns of its piece.
         const size_t jobs = pieces != nullptr ? pieceCount : static_cast<size_t>(std::max(grid.rows, 0));
         for (size_t job = 0; job < jobs; ++job) {
@@ -532,219 +461,371 @@ private:
                     continue;
                 break;
             }
-            // The row's heights, one a column class, and whether each can reach the area.
-            std::array<double, kClassCount> cy{};
-            std::array<bool, kClassCount> reached{};
-            bool reaches = false;
-            for (int j = 0; j < columnClassCount; ++j) {
-                reached[static_cast<size_t>(j)] =
-                    Reaches(grid.ys[static_cast<ptrdiff_t>(j) * grid.rows + row], k.top, k.bottom, k.originY, k.height,
-                            k.reachY, k.shownTop, k.shownBottom, k.culled, cy[static_cast<size_t>(j)]);
-                reaches = reaches || reached[static_cast<size_t>(j)];
-            }
-            if (!reaches)
+            RowPlace<kClassCount> place;
+            if (!ReachRow(read, row, columnClassCount, place))
                 continue;
             const int rowClass = kClasses && grid.rowClasses != nullptr ? grid.rowClasses[row] : 0;
-            const std::vector<std::array<int, 7>>& columns = columnsFor(rowClass);
+            const std::vector<ColumnCut>& columns = ColumnsOf<kClasses>(read, rowClass, columnsKey, columnsKnown);
             if (columns.empty())
                 continue;
-            const bool smallColumns = m_smallColumns[static_cast<size_t>(rowClass)];
             size_t firstColumn = 0, endColumn = columns.size();
-            if (pieces != nullptr) {
-                const auto columnAt = [&](int c) {
-                    return static_cast<size_t>(
-                        std::lower_bound(columns.begin(), columns.end(), c,
-                                         [](const std::array<int, 7>& cut, int column) { return cut[0] < column; }) -
-                        columns.begin());
-                };
-                firstColumn = columnAt(pieces[job].from), endColumn = columnAt(pieces[job].to);
-                if (firstColumn >= endColumn)
-                    continue;
-            }
+            if (pieces != nullptr && !PieceColumns(columns, pieces[job], firstColumn, endColumn))
+                continue;
             if constexpr (kMode == kCheck) {
-                // The marked beads of the row from its first column read to its last, in the groups' order.
-                const int stop = static_cast<int>(std::min<int64_t>(columns.back()[0] + 1, count - base));
-                uint32_t last = m_lastOrder;
-                bool inOrder = true;
-                for (int b = static_cast<int>(base) + columns.front()[0]; b < static_cast<int>(base) + stop; ++b) {
-                    const uint32_t order = bytes[b] != 0 ? orders[b] : last;
-                    inOrder &= order >= last;
-                    last = order;
-                }
-                if (!inOrder) {
+                if (!CheckRowOrder(read, base, columns)) {
                     m_inOrder = false;
                     return true;
                 }
-                m_lastOrder = last;
                 continue;
             }
-            // For each column class: the marks' level line and the cells of their upright lines, as below.
-            std::array<bool, kClassCount> askRow{}, rowShown{};
-            std::array<int, kClassCount> my{}, ca{}, cb{};
-            std::array<Cell*, kClassCount> rowCells{}, firstCells{};
-            std::array<uint32_t*, kClassCount> rowDepth{}, firstDepth{};
-            for (size_t j = 0; j < static_cast<size_t>(columnClassCount); ++j) {
-                askRow[j] = !(std::fabs(cy[j]) < kMarkPlainRange);
-                if (!askRow[j])
-                    Cut(cy[j], k.halfHeight, grid.divisions, areaTop, areaBottom, my[j], ca[j], cb[j]);
-                // The row of the marks' level lines where it lies in the area.
-                rowShown[j] = my[j] >= areaTop && my[j] < areaBottom;
-                rowCells[j] = m_layer + static_cast<ptrdiff_t>(rowShown[j] ? my[j] - areaTop : 0) *
-                                            static_cast<ptrdiff_t>(stride);
-                rowDepth[j] = kDepth ? m_depth + static_cast<ptrdiff_t>(rowShown[j] ? my[j] - areaTop : 0) *
-                                                     static_cast<ptrdiff_t>(m_depthStride)
-                                     : nullptr;
-                // The first row of the marks' upright lines (their cells are never laid outside the area).
-                firstCells[j] = m_layer + static_cast<ptrdiff_t>(ca[j] - areaTop) * static_cast<ptrdiff_t>(stride);
-                firstDepth[j] =
-                    kDepth ? m_depth + static_cast<ptrdiff_t>(ca[j] - areaTop) * static_cast<ptrdiff_t>(m_depthStride)
-                           : nullptr;
-            }
+            PlaceRow<kMode == kLayOver>(read, columnClassCount, place);
             if constexpr (kMode == kLay) {
-                // A row whose every bead read is marked plainly (sub-cell 0 alone, a mark colour known) shows in
-                // each cell the mark of the last of its beads that lays it: laid cell by cell from the covers,
-                // without a look at each bead's sizes. A row's columns may lie at a few heights (a class each):
-                // each cell row is laid from the cover of what each class lays there, its level line, its
-                // upright lines, both or nothing.
-                const size_t rc = static_cast<size_t>(rowClass);
-                const int firstRead = columns.front()[0], endRead = columns.back()[0] + 1;
-                bool plainRow = m_coversUsable[rc] && allCodesLaid && tailBits == nullptr && passes == nullptr &&
-                                firstColumn == 0 && endColumn == columns.size() && base + endRead <= count;
-                int lowest = areaBottom, highest = areaTop - 1;
-                for (size_t j = 0; plainRow && j < static_cast<size_t>(columnClassCount); ++j) {
-                    if (!reached[j])
-                        continue;
-                    plainRow = !askRow[j];
-                    if (ca[j] < cb[j])
-                        lowest = std::min(lowest, ca[j]), highest = std::max(highest, cb[j] - 1);
-                    if (rowShown[j])
-                        lowest = std::min(lowest, my[j]), highest = std::max(highest, my[j]);
-                }
-                const uint8_t* const rowCodes = grid.colors + base;
-                if (plainRow && AreMarkedPlainly(bytes + base + firstRead, rowCodes + firstRead, endRead - firstRead,
-                                                 static_cast<uint8_t>(grid.markColorCount))) {
-                    for (int yy = lowest; yy <= highest; ++yy) {
-                        // Two bits a class: 1 its upright lines lie on the cell row, 2 its level line.
-                        unsigned key = 0;
-                        for (size_t j = 0; j < static_cast<size_t>(columnClassCount); ++j)
-                            if (reached[j])
-                                key |= (static_cast<unsigned>(yy >= ca[j] && yy < cb[j]) |
-                                        static_cast<unsigned>(rowShown[j] && yy == my[j]) << 1)
-                                       << (2 * j);
-                        if (key == 0)
-                            continue;
-                        Cell* const line =
-                            m_layer + static_cast<ptrdiff_t>(yy - areaTop) * static_cast<ptrdiff_t>(stride);
-                        for (const auto& [x, c] : CoverOf(rc, key))
-                            line[x] = codeCells[rowCodes[c]];
-                    }
+                if (LayPlainRow(read, base, rowClass, columns, firstColumn, endColumn, codes, columnClassCount, place))
                     continue;
-                }
             }
-            const int end = static_cast<int>(std::min<int64_t>(grid.columns, count - base));
-            // Whether the bead is passed over (it lays nothing here), and whether it is laid by `other`.
-            const auto passedOver = [&](int b) {
-                const uint8_t byte = bytes[b];
-                return byte == 0 || (tailBits != nullptr && (tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
-                       (passes != nullptr && passes[b] != pass) ||
-                       (grid.colors[b] == 0 && byte == CColorGroups::kSubCellZeroAlone);
-            };
-            const auto asked = [&](int b, const std::array<int, 7>& cut) {
-                const uint8_t code = grid.colors[b];
-                return bytes[b] != CColorGroups::kSubCellZeroAlone || code == CMarkGrid::kAskBead || !codeLaid[code] ||
-                       askRow[kClasses ? static_cast<size_t>(cut[6]) : 0] || cut[4] != 0;
-            };
-            for (size_t i = firstColumn, next = firstColumn; i < endColumn; i = next) {
-                next = i + 1;
-                // A run lies in one column class: where its height cannot reach the area, none of it is laid.
-                if (kClasses && !reached[static_cast<size_t>(columns[i][6])]) {
-                    next = static_cast<size_t>(columns[i][5]);
-                    continue;
-                }
-                size_t at = i;
-                if constexpr (kMode == kLay) {
-                    // Of beads one after another whose marks lie on the same cells, the last laid covers the
-                    // others: it alone is laid, unless one after it is laid by `other`.
-                    const size_t runEnd = std::min(static_cast<size_t>(columns[i][5]), endColumn);
-                    if (runEnd > i + 1) {
-                        size_t last = runEnd;
-                        bool ask = false;
-                        for (size_t j = runEnd; j-- > i && last == runEnd && !ask;) {
-                            const int b = static_cast<int>(base) + columns[j][0];
-                            if (columns[j][0] >= end || passedOver(b))
-                                continue;
-                            ask = asked(b, columns[j]);
-                            last = j;
-                        }
-                        if (!ask) {
-                            next = runEnd;
-                            if (last == runEnd)
-                                continue;
-                            at = last;
-                        }
-                    }
-                }
-                const std::array<int, 7>& cut = columns[at];
-                const int c = cut[0];
-                if (c >= end)
-                    break;
-                const int b = static_cast<int>(base) + c;
-                if (passedOver(b))
-                    continue;
-                uint32_t beadOrder = 0;
-                if constexpr (kMode != kLay)
-                    beadOrder = orders[b];
-                const uint8_t code = grid.colors[b];
-                if (asked(b, cut)) {
-                    m_order = beadOrder;
-                    if (!other(b))
-                        return false;
-                    continue;
-                }
-                const size_t j = kClasses ? static_cast<size_t>(cut[6]) : 0;
-                const Cell number = codeCells[code];
-                if (smallColumns && cb[j] - ca[j] <= 2) {
-                    // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its
-                    // sizes, which change from bead to bead as the edges round: what a line has not goes spare.
-                    // Offsets are added only for a laid cell: a line the mark misses may have no row at all.
-                    const auto put = [&](bool laid, Cell* row, uint32_t* depthRow, ptrdiff_t at, ptrdiff_t depthAt) {
-                        Cell* const cell = laid ? row + at : &spare;
-                        if constexpr (kDepth) {
-                            uint32_t* const depth = laid ? depthRow + depthAt : &spareDepth;
-                            const bool over = beadOrder >= *depth;
-                            *cell = over ? number : *cell;
-                            *depth = over ? beadOrder : *depth;
-                        } else {
-                            (void)depthRow;
-                            (void)depthAt;
-                            *cell = number;
-                        }
-                    };
-                    const int a = cut[1], upright = cut[3];
-                    put(rowShown[j] && a < cut[2], rowCells[j], rowDepth[j], a, a);
-                    put(rowShown[j] && a + 1 < cut[2], rowCells[j], rowDepth[j], a + 1, a + 1);
-                    put(upright >= 0 && ca[j] < cb[j], firstCells[j], firstDepth[j], upright, upright);
-                    put(upright >= 0 && ca[j] + 1 < cb[j], firstCells[j], firstDepth[j], stride + upright,
-                        m_depthStride + upright);
-                    continue;
-                }
-                if constexpr (kDepth) {
-                    if (rowShown[j])
-                        PutOver(rowCells[j], rowDepth[j], cut[1], cut[2], 1, 1, number, beadOrder);
-                    if (cut[3] >= 0)
-                        PutOver(m_layer + cut[3], m_depth + cut[3], ca[j] - areaTop, cb[j] - areaTop, stride,
-                                m_depthStride, number, beadOrder);
-                } else {
-                    if (rowShown[j])
-                        for (int x = cut[1]; x < cut[2]; ++x)
-                            rowCells[j][x] = number;
-                    if (cut[3] >= 0)
-                        for (int yy = ca[j]; yy < cb[j]; ++yy)
-                            m_layer[static_cast<size_t>(yy - areaTop) * stride + static_cast<size_t>(cut[3])] = number;
-                }
-            }
+            if (!LayRowColumns<kMode, kClasses>(read, base, columns, firstColumn, endColumn,
+                                                m_smallColumns[static_cast<size_t>(rowClass)], codes, place, other))
+                return false;
         }
         return true;
+    }
+
+    // What one laying of the grid reads besides the pen: the grid, the beads' bytes and which of them it lays,
+    // their orders, and the span of centres whose marks can reach the area.
+    struct GridRead {
+        const CMarkGrid& grid;
+        const uint8_t* bytes;
+        int count;
+        const uint64_t* tailBits;
+        const uint8_t* passes;
+        uint8_t pass;
+        const uint32_t* orders;
+        const RunSpan& k;
+    };
+    // The cell of each mark colour the grid knows, numbered as Lay numbers it; a colour the pen cannot number
+    // leaves its beads to `other`.
+    struct CodeCells {
+        std::array<Cell, 256> cells{};
+        std::array<bool, 256> laid{};
+        bool allLaid = false; // every mark colour of the grid has its cell
+    };
+    // A column whose marks can reach the area (see ColumnsOf).
+    using ColumnCut = std::array<int, 7>;
+    // The steps each row or bead takes are inlined into the laying: they run in the pen's innermost loops.
+    // One row of the grid, for each column class: whether its height reaches the area, whether its beads must be
+    // asked, the marks' level line and the cells of their upright lines.
+    template <size_t kClassCount> struct RowPlace {
+        std::array<double, kClassCount> cy{};
+        std::array<bool, kClassCount> reached{}, askRow{}, rowShown{};
+        std::array<int, kClassCount> my{}, ca{}, cb{};
+        std::array<Cell*, kClassCount> rowCells{}, firstCells{};
+        std::array<uint32_t*, kClassCount> rowDepth{}, firstDepth{};
+    };
+
+    CodeCells NumberGridCodes(const CMarkGrid& grid) {
+        CodeCells codes;
+        NumberCodes(grid.markColors, grid.markColorCount, m_colors, m_fixedColors, m_pixels, codes.cells, codes.laid);
+        codes.allLaid =
+            grid.markColorCount + 1 < CMarkGrid::kAskBead &&
+            std::all_of(codes.laid.begin() + 1, codes.laid.begin() + 1 + static_cast<ptrdiff_t>(grid.markColorCount),
+                        [](bool laid) { return laid; });
+        return codes;
+    }
+    // All that a row class's columns are worked out from besides the class's centres.
+    std::array<double, 12> ColumnsKey(int part, const RunSpan& k) const {
+        return {static_cast<double>(part),
+                k.left,
+                k.right,
+                k.originX,
+                k.width,
+                k.reachX,
+                k.shownLeft,
+                k.shownRight,
+                k.halfWidth,
+                static_cast<double>(m_area.left),
+                static_cast<double>(m_area.right),
+                k.culled ? 1.0 : 0.0};
+    }
+    // The columns whose marks can reach the area, in their order: the column's index, its marks' row cells
+    // [a, b) (none where the ends meet), the column of their upright lines (-1 outside the area), whether the
+    // bead must be asked (a centre too far out to be rounded plainly), the end of its run (below) and its
+    // class; cells from the area's. For each row class, the same for every few rows laid of one area: worked
+    // out once (`known`), and kept from the last laying where they were worked out for the same `key`: their
+    // runs, whether they are small and their covers too.
+    template <bool kClasses, size_t kClassCount>
+    const std::vector<ColumnCut>& ColumnsOf(const GridRead& read, int rowClass, const std::array<double, 12>& key,
+                                            std::array<bool, kClassCount>& known) {
+        const CMarkGrid& grid = read.grid;
+        const RunSpan& k = read.k;
+        const int areaLeft = m_area.left, areaRight = m_area.right;
+        const size_t rc = static_cast<size_t>(rowClass);
+        std::vector<ColumnCut>& columns = m_columns[rc];
+        if (known[rc])
+            return columns;
+        known[rc] = true;
+        const double* xs = grid.xs + static_cast<ptrdiff_t>(rowClass) * grid.columns;
+        if (key == m_columnsKey[rc] && xs == m_columnsXs[rc])
+            return columns;
+        columns.clear();
+        m_columnsKey[rc] = key, m_columnsXs[rc] = xs;
+        for (int c = 0; c < grid.columns; ++c) {
+            const int columnClass = kClasses && grid.columnClasses != nullptr ? grid.columnClasses[c] : 0;
+            double cx = 0;
+            if (!Reaches(xs[c], k.left, k.right, k.originX, k.width, k.reachX, k.shownLeft, k.shownRight, k.culled, cx))
+                continue;
+            if (!(std::fabs(cx) < kMarkPlainRange)) {
+                columns.push_back({c, 0, 0, -1, 1, 0, columnClass});
+                continue;
+            }
+            int mx = 0, a = 0, b = 0;
+            Cut(cx, k.halfWidth, grid.divisions, areaLeft, areaRight, mx, a, b);
+            columns.push_back({c, a - areaLeft, b - areaLeft, mx >= areaLeft && mx < areaRight ? mx - areaLeft : -1, 0,
+                               0, columnClass});
+        }
+        EndColumnRuns(columns);
+        m_smallColumns[rc] =
+            std::all_of(columns.begin(), columns.end(), [](const ColumnCut& cut) { return cut[2] - cut[1] <= 2; });
+        MakeCovers(rc, columns, areaRight - areaLeft, kClasses ? grid.columnClassCount : 1);
+        return columns;
+    }
+    // The end of the run of columns each begins whose marks lie on the same cells (beads of less than a pixel),
+    // each column a run of its own where it lies on cells of its own.
+    static void EndColumnRuns(std::vector<ColumnCut>& columns) {
+        for (size_t i = columns.size(); i-- > 0;) {
+            const ColumnCut& cut = columns[i];
+            const bool same = i + 1 < columns.size() && cut[4] == 0 && columns[i + 1][4] == 0 &&
+                              cut[6] == columns[i + 1][6] &&
+                              std::equal(cut.begin() + 1, cut.begin() + 4, columns[i + 1].begin() + 1);
+            columns[i][5] = same ? columns[i + 1][5] : static_cast<int>(i + 1);
+        }
+    }
+    // The row's heights, one a column class, and whether each can reach the area; whether any can.
+    template <size_t kClassCount>
+    [[gnu::always_inline]] static bool ReachRow(const GridRead& read, int row, int columnClassCount,
+                                                RowPlace<kClassCount>& place) {
+        const CMarkGrid& grid = read.grid;
+        const RunSpan& k = read.k;
+        bool reaches = false;
+        for (int j = 0; j < columnClassCount; ++j) {
+            const size_t at = static_cast<size_t>(j);
+            place.reached[at] = Reaches(grid.ys[static_cast<ptrdiff_t>(j) * grid.rows + row], k.top, k.bottom,
+                                        k.originY, k.height, k.reachY, k.shownTop, k.shownBottom, k.culled, place.cy[at]);
+            reaches = reaches || place.reached[at];
+        }
+        return reaches;
+    }
+    // The columns [first, end) of the piece's row that lie in the piece; false when none does.
+    static bool PieceColumns(const std::vector<ColumnCut>& columns, const CMarkGridPiece& piece, size_t& first,
+                             size_t& end) {
+        const auto columnAt = [&](int c) {
+            return static_cast<size_t>(
+                std::lower_bound(columns.begin(), columns.end(), c,
+                                 [](const ColumnCut& cut, int column) { return cut[0] < column; }) -
+                columns.begin());
+        };
+        first = columnAt(piece.from), end = columnAt(piece.to);
+        return first < end;
+    }
+    // Whether the marked beads of the row from its first column read to its last come in the groups' order after
+    // m_lastOrder; then the last of them is m_lastOrder.
+    [[gnu::always_inline]] bool CheckRowOrder(const GridRead& read, int64_t base, const std::vector<ColumnCut>& columns) {
+        const int stop = static_cast<int>(std::min<int64_t>(columns.back()[0] + 1, read.count - base));
+        uint32_t last = m_lastOrder;
+        bool inOrder = true;
+        for (int b = static_cast<int>(base) + columns.front()[0]; b < static_cast<int>(base) + stop; ++b) {
+            const uint32_t order = read.bytes[b] != 0 ? read.orders[b] : last;
+            inOrder &= order >= last;
+            last = order;
+        }
+        if (!inOrder)
+            return false;
+        m_lastOrder = last;
+        return true;
+    }
+    // For each column class: the marks' level line and the cells of their upright lines, where the row's beads
+    // need not be asked.
+    template <bool kDepth, size_t kClassCount>
+    [[gnu::always_inline]] void PlaceRow(const GridRead& read, int columnClassCount, RowPlace<kClassCount>& p) const {
+        const int areaTop = m_area.top, areaBottom = m_area.bottom;
+        const ptrdiff_t stride = static_cast<ptrdiff_t>(m_stride), depthStride = static_cast<ptrdiff_t>(m_depthStride);
+        for (size_t j = 0; j < static_cast<size_t>(columnClassCount); ++j) {
+            p.askRow[j] = !(std::fabs(p.cy[j]) < kMarkPlainRange);
+            if (!p.askRow[j])
+                Cut(p.cy[j], read.k.halfHeight, read.grid.divisions, areaTop, areaBottom, p.my[j], p.ca[j], p.cb[j]);
+            // The row of the marks' level lines where it lies in the area.
+            p.rowShown[j] = p.my[j] >= areaTop && p.my[j] < areaBottom;
+            p.rowCells[j] = m_layer + static_cast<ptrdiff_t>(p.rowShown[j] ? p.my[j] - areaTop : 0) * stride;
+            p.rowDepth[j] =
+                kDepth ? m_depth + static_cast<ptrdiff_t>(p.rowShown[j] ? p.my[j] - areaTop : 0) * depthStride : nullptr;
+            // The first row of the marks' upright lines (their cells are never laid outside the area).
+            p.firstCells[j] = m_layer + static_cast<ptrdiff_t>(p.ca[j] - areaTop) * stride;
+            p.firstDepth[j] = kDepth ? m_depth + static_cast<ptrdiff_t>(p.ca[j] - areaTop) * depthStride : nullptr;
+        }
+    }
+    // A row whose every bead read is marked plainly (sub-cell 0 alone, a mark colour known) shows in each cell
+    // the mark of the last of its beads that lays it: laid cell by cell from the covers, without a look at each
+    // bead's sizes. A row's columns may lie at a few heights (a class each): each cell row is laid from the cover
+    // of what each class lays there, its level line, its upright lines, both or nothing. False, laying nothing,
+    // for a row that is not plain.
+    template <size_t kClassCount>
+    [[gnu::always_inline]] bool LayPlainRow(const GridRead& read, int64_t base, int rowClass,
+                                            const std::vector<ColumnCut>& columns, size_t firstColumn,
+                                            size_t endColumn, const CodeCells& codes, int columnClassCount,
+                                            const RowPlace<kClassCount>& p) {
+        const int areaTop = m_area.top, areaBottom = m_area.bottom;
+        const size_t rc = static_cast<size_t>(rowClass);
+        const int firstRead = columns.front()[0], endRead = columns.back()[0] + 1;
+        bool plainRow = m_coversUsable[rc] && codes.allLaid && read.tailBits == nullptr && read.passes == nullptr &&
+                        firstColumn == 0 && endColumn == columns.size() && base + endRead <= read.count;
+        int lowest = areaBottom, highest = areaTop - 1;
+        for (size_t j = 0; plainRow && j < static_cast<size_t>(columnClassCount); ++j) {
+            if (!p.reached[j])
+                continue;
+            plainRow = !p.askRow[j];
+            if (p.ca[j] < p.cb[j])
+                lowest = std::min(lowest, p.ca[j]), highest = std::max(highest, p.cb[j] - 1);
+            if (p.rowShown[j])
+                lowest = std::min(lowest, p.my[j]), highest = std::max(highest, p.my[j]);
+        }
+        const uint8_t* const rowCodes = read.grid.colors + base;
+        if (!plainRow || !AreMarkedPlainly(read.bytes + base + firstRead, rowCodes + firstRead, endRead - firstRead,
+                                           static_cast<uint8_t>(read.grid.markColorCount)))
+            return false;
+        for (int yy = lowest; yy <= highest; ++yy) {
+            // Two bits a class: 1 its upright lines lie on the cell row, 2 its level line.
+            unsigned key = 0;
+            for (size_t j = 0; j < static_cast<size_t>(columnClassCount); ++j)
+                if (p.reached[j])
+                    key |= (static_cast<unsigned>(yy >= p.ca[j] && yy < p.cb[j]) |
+                            static_cast<unsigned>(p.rowShown[j] && yy == p.my[j]) << 1)
+                           << (2 * j);
+            if (key == 0)
+                continue;
+            Cell* const line = m_layer + static_cast<ptrdiff_t>(yy - areaTop) * static_cast<ptrdiff_t>(m_stride);
+            for (const auto& [x, c] : CoverOf(rc, key))
+                line[x] = codes.cells[rowCodes[c]];
+        }
+        return true;
+    }
+    // The marks of the row's columns [firstColumn, endColumn), each bead the pen cannot lay from the columns
+    // given to `other`; false when `other` says so.
+    template <int kMode, bool kClasses, size_t kClassCount, class Other>
+    [[gnu::always_inline]] bool LayRowColumns(const GridRead& read, int64_t base, const std::vector<ColumnCut>& columns,
+                                              size_t firstColumn, size_t endColumn, bool smallColumns,
+                                              const CodeCells& codes, const RowPlace<kClassCount>& p, Other& other) {
+        const CMarkGrid& grid = read.grid;
+        const uint8_t* const bytes = read.bytes;
+        const int end = static_cast<int>(std::min<int64_t>(grid.columns, read.count - base));
+        // Whether the bead is passed over (it lays nothing here), and whether it is laid by `other`.
+        const auto passedOver = [&](int b) {
+            const uint8_t byte = bytes[b];
+            return byte == 0 || (read.tailBits != nullptr && (read.tailBits[b >> 6] >> (b & 63) & 1) != 0) ||
+                   (read.passes != nullptr && read.passes[b] != read.pass) ||
+                   (grid.colors[b] == 0 && byte == CColorGroups::kSubCellZeroAlone);
+        };
+        const auto asked = [&](int b, const ColumnCut& cut) {
+            const uint8_t code = grid.colors[b];
+            return bytes[b] != CColorGroups::kSubCellZeroAlone || code == CMarkGrid::kAskBead || !codes.laid[code] ||
+                   p.askRow[kClasses ? static_cast<size_t>(cut[6]) : 0] || cut[4] != 0;
+        };
+        for (size_t i = firstColumn, next = firstColumn; i < endColumn; i = next) {
+            next = i + 1;
+            // A run lies in one column class: where its height cannot reach the area, none of it is laid.
+            if (kClasses && !p.reached[static_cast<size_t>(columns[i][6])]) {
+                next = static_cast<size_t>(columns[i][5]);
+                continue;
+            }
+            size_t at = i;
+            if constexpr (kMode == kLay) {
+                // Of beads one after another whose marks lie on the same cells, the last laid covers the
+                // others: it alone is laid, unless one after it is laid by `other`.
+                const size_t runEnd = std::min(static_cast<size_t>(columns[i][5]), endColumn);
+                if (runEnd > i + 1) {
+                    size_t last = runEnd;
+                    bool ask = false;
+                    for (size_t j = runEnd; j-- > i && last == runEnd && !ask;) {
+                        const int b = static_cast<int>(base) + columns[j][0];
+                        if (columns[j][0] >= end || passedOver(b))
+                            continue;
+                        ask = asked(b, columns[j]);
+                        last = j;
+                    }
+                    if (!ask) {
+                        next = runEnd;
+                        if (last == runEnd)
+                            continue;
+                        at = last;
+                    }
+                }
+            }
+            const ColumnCut& cut = columns[at];
+            const int c = cut[0];
+            if (c >= end)
+                break;
+            const int b = static_cast<int>(base) + c;
+            if (passedOver(b))
+                continue;
+            uint32_t beadOrder = 0;
+            if constexpr (kMode != kLay)
+                beadOrder = read.orders[b];
+            if (asked(b, cut)) {
+                m_order = beadOrder;
+                if (!other(b))
+                    return false;
+                continue;
+            }
+            LayMark<kMode == kLayOver>(cut, kClasses ? static_cast<size_t>(cut[6]) : 0, p,
+                                       codes.cells[grid.colors[b]], beadOrder, smallColumns);
+        }
+        return true;
+    }
+    // One bead's mark of the column cut in the row's column class j: its level line and its upright line.
+    template <bool kDepth, size_t kClassCount>
+    [[gnu::always_inline]] void LayMark(const ColumnCut& cut, size_t j, const RowPlace<kClassCount>& p, Cell number,
+                                        uint32_t beadOrder, bool smallColumns) {
+        const int areaTop = m_area.top;
+        const size_t stride = m_stride;
+        if (smallColumns && p.cb[j] - p.ca[j] <= 2) {
+            // A mark of a few cells each way (as on beads of a few pixels) laid without a branch on its sizes,
+            // which change from bead to bead as the edges round: what a line has not goes spare. Offsets are
+            // added only for a laid cell: a line the mark misses may have no row at all.
+            Cell spare = 0;
+            uint32_t spareDepth = 0;
+            const auto put = [&](bool laid, Cell* row, uint32_t* depthRow, ptrdiff_t at, ptrdiff_t depthAt) {
+                Cell* const cell = laid ? row + at : &spare;
+                if constexpr (kDepth) {
+                    uint32_t* const depth = laid ? depthRow + depthAt : &spareDepth;
+                    const bool over = beadOrder >= *depth;
+                    *cell = over ? number : *cell;
+                    *depth = over ? beadOrder : *depth;
+                } else {
+                    (void)depthRow;
+                    (void)depthAt;
+                    *cell = number;
+                }
+            };
+            const int a = cut[1], upright = cut[3];
+            put(p.rowShown[j] && a < cut[2], p.rowCells[j], p.rowDepth[j], a, a);
+            put(p.rowShown[j] && a + 1 < cut[2], p.rowCells[j], p.rowDepth[j], a + 1, a + 1);
+            put(upright >= 0 && p.ca[j] < p.cb[j], p.firstCells[j], p.firstDepth[j], upright, upright);
+            put(upright >= 0 && p.ca[j] + 1 < p.cb[j], p.firstCells[j], p.firstDepth[j], stride + upright,
+                m_depthStride + upright);
+            return;
+        }
+        if constexpr (kDepth) {
+            if (p.rowShown[j])
+                PutOver(p.rowCells[j], p.rowDepth[j], cut[1], cut[2], 1, 1, number, beadOrder);
+            if (cut[3] >= 0)
+                PutOver(m_layer + cut[3], m_depth + cut[3], p.ca[j] - areaTop, p.cb[j] - areaTop, stride,
+                        m_depthStride, number, beadOrder);
+        } else {
+            if (p.rowShown[j])
+                for (int x = cut[1]; x < cut[2]; ++x)
+                    p.rowCells[j][x] = number;
+            if (cut[3] >= 0)
+                for (int yy = p.ca[j]; yy < p.cb[j]; ++yy)
+                    m_layer[static_cast<size_t>(yy - areaTop) * stride + static_cast<size_t>(cut[3])] = number;
+        }
     }
 
     // Whether each of the beads is marked by sub-cell 0 alone and has a mark colour of the grid's `codes`.

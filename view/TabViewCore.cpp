@@ -346,7 +346,7 @@ bool CTabViewCore::RenderDesignBitmap(CPatternRenderDC& buffer, CPattern& design
                          designRect)) {
         return false;
     }
-    CBeadPassOptions options = GetViewPassOptions(design);
+    CBeadPassOptions options = GetViewPassOptions(design, m_directBeadFill);
     options.classicMarks = m_window;
     options.progress = &progress;
     PaintDesignBeads(&buffer.m_memDC, design, designRect, options);
@@ -553,7 +553,9 @@ bool CTabViewCore::RedrawCells(const std::vector<CIntPair>& cells) {
     if (buffer == nullptr) {
         return false;
     }
-    CBeadRepainter repainter(&buffer->m_memDC, m_pattern, m_window);
+    CBeadPassOptions options = GetViewPassOptions(m_pattern, m_directBeadFill);
+    options.classicMarks = m_window;
+    CBeadRepainter repainter(&buffer->m_memDC, m_pattern, options);
     for (const CIntPair& cell : cells) {
         const CBeadCell* bead = FindBead(m_pattern, cell);
         if (bead == nullptr) {
@@ -578,7 +580,7 @@ bool CTabViewCore::RenderChangedCells(const std::vector<CIntPair>& cells, bool i
     if (buffer == nullptr) {
         return false;
     }
-    CBeadRepainter repainter(&buffer->m_memDC, m_pattern, nullptr);
+    CBeadRepainter repainter(&buffer->m_memDC, m_pattern, GetViewPassOptions(m_pattern, m_directBeadFill));
     std::vector<CRect> shown;
     for (const CIntPair& cell : cells) {
         const CBeadCell* bead = FindBead(m_pattern, cell);

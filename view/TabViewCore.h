@@ -272,6 +272,9 @@ public:
     std::unique_ptr<IPatternImageView> m_pPatternImage;
     std::unique_ptr<CPatternRenderDC> m_pRenderDC;
     CMarkOverlay m_markOverlay;
+    // Beads written straight into the view's bitmap where they can be, as the program renders
+    // (CBeadPassOptions::directFill).
+    bool m_directBeadFill = true;
     int m_zoomRestoreMode = kZoomFit;
     int m_savedZoom = 0;
     // Only history 0 is ever selected.

@@ -3,11 +3,8 @@
 # the program installs itself (from product code or a bench), one that is only declared in test code, and a call
 # that merely looks like a declaration.
 #   check-layering_test.sh
-set -uo pipefail
 scripts=$(cd "$(dirname "$0")/.." && pwd)
-root=$(mktemp -d "${TMPDIR:-/tmp}/check-layering-test.XXXXXX")
-trap 'rm -rf "$root"' EXIT
-failures=0
+. "$scripts/tests/expect-check.sh"
 
 # A tree of two folders: lib/ declares the hooks, app/ is the program; tests live in lib/tests/.
 make_tree() {
@@ -42,14 +39,7 @@ void Test() {
 CPP
 }
 expect() { # expect <pass|fail> <what> [<name the output must mention>]
-    local want=$1 what=$2 name=${3:-} rc=0
-    bash "$scripts/check-layering.sh" "$root/tree" >"$root/out" 2>&1 || rc=$?
-    if { [ "$want" = pass ] && [ $rc -ne 0 ]; } || { [ "$want" = fail ] && [ $rc -ne 1 ]; } ||
-       { [ -n "$name" ] && ! grep -q "\"$name\"" "$root/out"; }; then
-        echo "FAIL: $what: the check returned $rc"; cat "$root/out"; failures=$((failures + 1))
-    else
-        echo "ok: $what"
-    fi
+    expect_check "$scripts/check-layering.sh" "$root/tree" "$1" "$2" "${3:+\"$3\"}"
 }
 
 make_tree

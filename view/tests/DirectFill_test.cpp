@@ -82,7 +82,6 @@ TEST_F(DirectFillTest, BeadsCopiedFromTheirKeptLooksAreThoseOfThePainters) {
                 for (Device device : {kPlain, kOrigin, kClip}) {
                     TestCanvas canvases[2] = {TestCanvas(150, 130, kBack), TestCanvas(150, 130, kBack)};
                     for (int direct : {0, 1}) {
-                        const auto fill = EnableDirectBeadFill(direct == 1);
                         CDC& dc = canvases[direct].dc;
                         if (device == kOrigin) {
                             dc.SetWindowOrg(7, -5);
@@ -90,6 +89,7 @@ TEST_F(DirectFillTest, BeadsCopiedFromTheirKeptLooksAreThoseOfThePainters) {
                             dc.IntersectClipRect(20, 15, 120, 110);
                         }
                         CBeadPaintContext context(&dc, &design, design.GetPart(0), code, 0, 0, 0);
+                        context.m_keptLooks = direct == 1;
                         const CPoint places[] = {
                             {3, 3},   {40, 20}, {-10, 50},         {150 - size.cx / 2, 130 - size.cy / 2},
                             {41, 22}, {3, 3},   {70, -size.cy / 3}};
@@ -140,7 +140,7 @@ void ExpectRendersOfThePainters(const std::function<CPattern()>& make,
     CBitmap exports[2];
     CTabViewCore cores[2];
     for (int direct : {0, 1}) {
-        const auto fill = EnableDirectBeadFill(direct == 1);
+        cores[direct].m_directBeadFill = direct == 1;
         cores[direct].m_pattern = make();
         ASSERT_TRUE(cores[direct].RenderPattern(nullptr, false, CString()));
         if (edit) {
@@ -150,6 +150,7 @@ void ExpectRendersOfThePainters(const std::function<CPattern()>& make,
         CRenderRequest request;
         request.m_width = 333;
         request.m_height = 250;
+        request.m_directFill = direct == 1;
         ASSERT_TRUE(CreateBitmapForImage(nullptr, exports[direct], cores[direct].m_pattern, request, 0, nullptr));
     }
     EXPECT_TRUE(SamePixels(*views[0], *views[1]));
