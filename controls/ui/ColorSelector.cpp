@@ -20,6 +20,7 @@ constexpr UINT kOwnColoursText = 1128;
 constexpr UINT kAddText = 1129;
 constexpr UINT kContourAsBeadText = 196;
 constexpr UINT kAsBeadText = 197;
+constexpr int kFaceMargin = 2;
 
 wxPoint Pos(const CRect& r) {
     return wxPoint(r.left, r.top);
@@ -371,15 +372,15 @@ void CColorSelector::CreateIn(wxWindow* area, int sampleWidth) {
     if (area == nullptr)
         return;
     // The face colour behind the parts, as in the picker's own dialog: on a white page the frames' light edges
-    // vanish.
+    // vanish. The parts' frames are lit at their right and bottom, so a strip of the face colour stays beyond them.
     const COLORREF face = GetSysColor(COLOR_BTNFACE);
     area->SetBackgroundColour(wxColour(GetRValue(face), GetGValue(face), GetBValue(face)));
     const auto fill = [this, area, sampleWidth] {
         const wxSize size = area->GetClientSize();
-        if (size.x < 1 || size.y < 1 || (m_field && size == m_made))
+        if (size.x <= kFaceMargin || size.y <= kFaceMargin || (m_field && size == m_made))
             return;
         m_made = size;
-        Create(area, CRect(0, 0, size.x, size.y), sampleWidth);
+        Create(area, CRect(0, 0, size.x - kFaceMargin, size.y - kFaceMargin), sampleWidth);
     };
     fill();
     // The parts fill the area: laid out anew when the host's layout gives the area another size.

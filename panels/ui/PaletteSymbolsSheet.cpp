@@ -608,18 +608,22 @@ BOOL CPaletteSymbolsSheet::OnInitDialog() {
     auto* preview = made(kPreviewId, new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(34, 34),
                                                       wxALIGN_CENTRE_HORIZONTAL | wxBORDER_SUNKEN | wxST_NO_AUTORESIZE));
     auto* multi = made(IDC_MULTI, new wxCheckBox(this, wxID_ANY, platform::ToWx(LoadResString(kMultiText))));
+    // The size controls and the mark box hide on the default sets' page and keep their room there: a layout made
+    // meanwhile (a page growing the sheet) left the others moved over them once shown again.
     const auto line = [](std::initializer_list<wxWindow*> controls, int gap) {
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
         for (wxWindow* control : controls)
-            sizer->Add(control, 0, wxALIGN_CENTER_VERTICAL | (sizer->IsEmpty() ? 0 : wxLEFT), gap);
+            sizer->Add(control, 0,
+                       wxALIGN_CENTER_VERTICAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN | (sizer->IsEmpty() ? 0 : wxLEFT),
+                       gap);
         return sizer;
     };
     auto* fontColumn = new wxBoxSizer(wxVERTICAL);
     fontColumn->Add(line({font, fontName}, 4), 0, wxBOTTOM, 4);
-    fontColumn->Add(line({sizeLabel, sizeValue, m_spin}, 4));
+    fontColumn->Add(line({sizeLabel, sizeValue, m_spin}, 4), 0, wxRESERVE_SPACE_EVEN_IF_HIDDEN);
     auto* partColumn = new wxBoxSizer(wxVERTICAL);
     partColumn->Add(parts, 0, wxEXPAND | wxBOTTOM, 4);
-    partColumn->Add(mark);
+    partColumn->Add(mark, 0, wxRESERVE_SPACE_EVEN_IF_HIDDEN);
     auto* own = new wxBoxSizer(wxHORIZONTAL);
     own->Add(fontColumn, 0, wxALIGN_CENTER_VERTICAL);
     own->Add(partColumn, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);

@@ -11,6 +11,7 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,30 @@ TEST_F(ColorPickerWindows, PartsSitInTheirRectanglesAndPicksReachTheOwner) {
 
     // The sample paints its swatch 136 wide.
     EXPECT_EQ(Painted(selector.GetSample(), 100, 8), selector.GetColor());
+}
+
+// Laid into an area of a white page, as the hosts' pages are: the lit right and bottom edges of the slider's and
+// the sample's frames show on the screen against what lies beyond them.
+TEST_F(ColorPickerWindows, PartsLaidIntoAnAreaShowTheirLitEdgesOnAWhitePage) {
+    panel->SetBackgroundColour(*wxWHITE);
+    auto* area = new wxPanel(panel, wxID_ANY, wxPoint(10, 10), wxSize(420, 200));
+    CColorSelector selector(RGB(200, 40, 40), kChangeMessage);
+    selector.CreateIn(area);
+    const wxRect slider = selector.GetSlider()->GetRect();
+    const wxRect sample = selector.GetSample()->GetRect();
+    const auto screen = [area](int x, int y) { return ScreenPixel(ScreenPoint(area, CPoint(x, y))); };
+    // The slider's dark top-left corner on the screen: the parts have painted.
+    ASSERT_TRUE(PumpUntil([&] { return screen(slider.x, slider.y) == RGB(0x30, 0x30, 0x30); }));
+    const struct {
+        const char* edge;
+        CPoint on, beyond;
+    } edges[] = {
+        {"the slider's right edge", {slider.GetRight(), slider.y + 3}, {slider.GetRight() + 1, slider.y + 3}},
+        {"the sample's right edge", {sample.GetRight(), sample.y + 3}, {sample.GetRight() + 1, sample.y + 3}},
+        {"the sample's bottom edge", {sample.x + 3, sample.GetBottom()}, {sample.x + 3, sample.GetBottom() + 1}},
+    };
+    for (const auto& e : edges)
+        EXPECT_NE(screen(e.on.x, e.on.y), screen(e.beyond.x, e.beyond.y)) << e.edge;
 }
 
 TEST_F(ColorPickerWindows, ChangeMessageZeroPostsNothingAndDisablingEndsADrag) {

@@ -17,10 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/bookctrl.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/utils.h>
+
+#include <gtk/gtk.h>
 
 namespace {
 
@@ -141,6 +144,17 @@ TEST_F(SymbolListWindows, ListsPaintTheirItemsOnlyWithAFont) {
     EXPECT_EQ(usedList->GetRowColor(0)->m_mfgCode, palette.GetColor(1)->m_mfgCode);
 }
 
+// The centre of a page's tab on the screen, where a person clicks to show the page.
+CPoint TabCentre(wxBookCtrlBase* book, int index) {
+    GtkNotebook* notebook = GTK_NOTEBOOK(book->GetHandle());
+    GtkWidget* tab = gtk_notebook_get_tab_label(notebook, gtk_notebook_get_nth_page(notebook, index));
+    GtkAllocation place;
+    gtk_widget_get_allocation(tab, &place);
+    int x = 0, y = 0;
+    gdk_window_get_origin(gtk_widget_get_window(tab), &x, &y);
+    return CPoint(x + place.x + place.width / 2, y + place.y + place.height / 2);
+}
+
 class SymbolSheetPages : public WithStoreAndBoxes {
 protected:
     void SetUp() override {
@@ -227,6 +241,41 @@ TEST_F(SymbolSheetPages, DefaultSetsPageListsTheSetsAndHidesTheSizeControls) {
     PumpEvents();
     EXPECT_TRUE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_FONT)->IsEnabled());
     EXPECT_TRUE(sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_SIZE_SPIN)->IsShown());
+    Close(sheet, IDCANCEL);
+}
+
+// The default sets' page hides the size controls and the mark box. The colour page, made when its tab is first
+// clicked, has the sheet laid out again meanwhile: once shown again, no control of the bottom row lies on another.
+TEST_F(SymbolSheetPages, TheBottomRowStaysApartWhenAPageMadeAfterTheDefaultSetsLaysTheSheetOut) {
+    ASSERT_TRUE(platform::uitest::HasXInput());
+    CPaletteSymbolsSheet* sheet = Open(0);
+    platform::uitest::XClickAt(TabCentre(sheet->GetBookCtrl(), 2));
+    ASSERT_TRUE(platform::uitest::PumpUntil(
+        [&] { return sheet->GetActiveIndex() == 2 && !sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MARK)->IsShown(); }));
+    ASSERT_FALSE(sheet->Page4().IsCreated());
+    int resized = 0;
+    sheet->Bind(wxEVT_SIZE, [&resized](wxSizeEvent& event) {
+        event.Skip();
+        ++resized;
+    });
+    platform::uitest::XClickAt(TabCentre(sheet->GetBookCtrl(), 3));
+    // The page shows, the hidden controls are back, and the sheet has been laid out for the new page.
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] {
+        return sheet->GetActiveIndex() == 3 && sheet->GetDlgItem(CPaletteSymbolsSheet::IDC_MARK)->IsShown() &&
+               resized > 0;
+    })) << "the colour page shown in a sheet laid out again";
+    PumpEvents();
+    const std::pair<UINT, const char*> row[] = {
+        {CPaletteSymbolsSheet::IDC_FONT, "Шрифт"},         {CPaletteSymbolsSheet::IDC_FONT_NAME, "font name"},
+        {CPaletteSymbolsSheet::IDC_SIZE_LABEL, "size label"}, {CPaletteSymbolsSheet::IDC_SIZE_VALUE, "size value"},
+        {CPaletteSymbolsSheet::IDC_SIZE_SPIN, "spin"},       {CPaletteSymbolsSheet::IDC_PART, "part combo"},
+        {CPaletteSymbolsSheet::IDC_MARK, "mark box"},        {CPaletteSymbolsSheet::IDC_MULTI, "multi-symbol box"},
+        {IDOK, "OK"},                                        {IDCANCEL, "Cancel"}};
+    const auto place = [sheet](UINT id) { return sheet->GetDlgItem(id)->GetRect(); };
+    for (size_t i = 0; i < std::size(row); ++i)
+        for (size_t j = i + 1; j < std::size(row); ++j)
+            EXPECT_FALSE(place(row[i].first).Intersects(place(row[j].first)))
+                << row[i].second << " lies on " << row[j].second;
     Close(sheet, IDCANCEL);
 }
 
