@@ -202,11 +202,16 @@ struct Started {
     CMainFrame* frame = nullptr;
     std::map<UINT, int> keys;
 
-    bool Start(const CString& design, std::set<UINT> commands) {
+    // What did not come: empty once the main window is shown by the window manager.
+    std::string Start(const CString& design, std::set<UINT> commands) {
         commands.insert(CMainFrame::ID_APP_EXIT);
         keys = StoreShortcuts(commands);
         frame = StartStitchoraOn(hooks, design);
-        return frame != nullptr && windoworder::WaitUntilManaged(frame);
+        if (frame == nullptr)
+            return "Stitchora did not start on " + platform::Cp1251ToUtf8(design);
+        if (!windoworder::WaitUntilManaged(frame))
+            return "the main window \"" + Utf8Title(frame) + "\" was never shown by the window manager";
+        return {};
     }
     // The command's keys pressed in the main window; the windows it left open (modal ones ran their course).
     std::vector<wxWindow*> Choose(UINT id) {
@@ -263,14 +268,15 @@ TEST(WindowOrder, EachCommandsWindowIsShownOnScreenAboveItsOwnerAndBesideTheOthe
     ASSERT_GT(commands.size(), 10u) << "the table names the commands that open windows";
     CModalWalk modal;
     Started run;
-    ASSERT_TRUE(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), commands));
+    ASSERT_EQ(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), commands), "");
     for (UINT id : commands) {
-        SCOPED_TRACE(id);
+        SCOPED_TRACE("command " + std::to_string(id));
         const int asked = modal.driven + modal.boxes;
         const std::vector<wxWindow*> opened = run.Choose(id);
         EXPECT_TRUE(!opened.empty() || modal.driven + modal.boxes > asked) << "command " << id << " showed a window";
         for (wxWindow* window : opened) {
             const std::string name = std::to_string(id) + " " + Utf8Title(window);
+            SCOPED_TRACE("its window \"" + Utf8Title(window) + "\"");
             Add(modal.findings, name, CheckShown(window, {}));
             if (!CloseByItsButton(window) && window != nullptr)
                 window->Destroy();
@@ -282,7 +288,7 @@ TEST(WindowOrder, EachCommandsWindowIsShownOnScreenAboveItsOwnerAndBesideTheOthe
 
     // The tool windows together: each one opened keeps clear of those open before it.
     for (UINT id : kToolCommands) {
-        SCOPED_TRACE(id);
+        SCOPED_TRACE("tool window of command " + std::to_string(id));
         const std::vector<wxWindow*> opened = run.Choose(id);
         EXPECT_FALSE(opened.empty()) << "command " << id << " opened a window";
         for (wxWindow* window : opened) {
@@ -300,7 +306,7 @@ TEST(WindowOrder, APictureWindowOpenedFromTheReplacePaletteDialogAnswersWhileThe
     CJourneyHome home("order-replace");
     CModalWalk modal;
     Started run;
-    ASSERT_TRUE(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {32077}));
+    ASSERT_EQ(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {32077}), "");
     modal.yes = IDYES; // the replacement asks first whether to go on
     bool ran = false, closed = false;
     std::vector<std::string> found;
@@ -364,7 +370,7 @@ TEST(WindowOrder, TheEyedropperOpenedFromTheColourChoiceIsDrawnAboveIt) {
     CJourneyHome home("order-eyedropper");
     CModalWalk modal;
     Started run;
-    ASSERT_TRUE(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {32104}));
+    ASSERT_EQ(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {32104}), "");
     bool ran = false;
     std::vector<std::string> found;
     size_t colours = 0;
@@ -414,7 +420,7 @@ TEST(WindowOrder, TheWalkFindsAnOwnerlessWindowOneUnderItsOwnerAndOneLeftOpenAtE
     CJourneyHome home("order-faults");
     CModalWalk modal;
     Started run;
-    ASSERT_TRUE(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {}));
+    ASSERT_EQ(run.Start(wiring::WriteDesign(home, wiring::Loom(), "Loom.wvd"), {}), "");
     const auto has = [](const std::vector<std::string>& found, const std::string& what) {
         return std::any_of(found.begin(), found.end(), [&](const std::string& f) { return f.rfind(what, 0) == 0; });
     };

@@ -38,9 +38,20 @@ namespace {
 
 using platform::uitest::PostCommand;
 using platform::uitest::PumpEvents;
-using platform::uitest::WindowPixel;
+using platform::uitest::WindowPixels;
 
 constexpr UINT kWordChart = 32044;
+
+// The pixels of the colour in the area of the window (each `step`-th along both sides), from one picture of what
+// it shows: a settle for each pixel read costs minutes on a loaded machine.
+int CountShown(wxWindow* window, const CRect& area, COLORREF color, int step = 1) {
+    const wxImage pixels = WindowPixels(window);
+    int n = 0;
+    for (int y = std::max(0, int(area.top)); y < std::min(int(area.bottom), pixels.GetHeight()); y += step)
+        for (int x = std::max(0, int(area.left)); x < std::min(int(area.right), pixels.GetWidth()); x += step)
+            n += RGB(pixels.GetRed(x, y), pixels.GetGreen(x, y), pixels.GetBlue(x, y)) == color ? 1 : 0;
+    return n;
+}
 
 CPattern Geometric(int kind, int rings, int hiddenRows, int podSides = 0) {
     CPattern design = wordchart_test::Geometric(kind, rings, hiddenRows, podSides);
@@ -98,11 +109,10 @@ protected:
     // Pixels of the colour in the middle half of the bead as the view shows it.
     int CountInBead(int bead, COLORREF color) const {
         const CRect r = BeadRect(bead);
-        int n = 0;
-        for (int y = r.top + r.Height() / 4; y < r.bottom - r.Height() / 4; ++y)
-            for (int x = r.left + r.Width() / 4; x < r.right - r.Width() / 4; ++x)
-                n += WindowPixel(m_view, x, y) == color ? 1 : 0;
-        return n;
+        return CountShown(m_view,
+                          CRect(r.left + r.Width() / 4, r.top + r.Height() / 4, r.right - r.Width() / 4,
+                                r.bottom - r.Height() / 4),
+                          color);
     }
     void Toggle() {
         PostCommand(m_frame, kWordChart);
@@ -336,14 +346,7 @@ TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsD
     // The preview is painted: not all of it is the button face.
     const CRect preview = dialog->GetPreviewRect();
     ASSERT_FALSE(preview.IsRectEmpty());
-    PumpEvents();
-    int drawn = 0;
-    for (int y = preview.top; y < preview.bottom; y += 2)
-        for (int x = preview.left; x < preview.right; x += 2) {
-            const COLORREF c = WindowPixel(dialog->GetPreviewPanel(), x, y);
-            drawn += c == wordchart_test::kDark ? 1 : 0;
-        }
-    EXPECT_GT(drawn, 20); // the square's dark beads
+    EXPECT_GT(CountShown(dialog->GetPreviewPanel(), preview, wordchart_test::kDark, 2), 20); // its dark beads
 
     // Another bead of the same square and row renumbers without building the square again.
     const int builds = dialog->GetPreviewBuildCount();
@@ -387,11 +390,7 @@ TEST(WordChartSamplePreview, RepaintsWithTheChosenBrackets) {
     PumpEvents();
     auto count = [&](COLORREF color) {
         const wxSize size = preview->GetClientSize();
-        int n = 0;
-        for (int y = 0; y < size.y; ++y)
-            for (int x = 0; x < size.x; ++x)
-                n += WindowPixel(preview, x, y) == color ? 1 : 0;
-        return n;
+        return CountShown(preview, CRect(0, 0, size.x, size.y), color);
     };
     EXPECT_GT(count(RGB(0, 0, 0)), 10);
     EXPECT_EQ(count(RGB(0, 192, 0)), 0);

@@ -96,7 +96,8 @@ std::string Awaited(std::vector<Placement>& placements) {
 
 // Runs the loop until each shown window's frame clock has run a frame: GTK lays out and paints what is invalid in
 // its own order. False when a clock has not run one before `end`.
-bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end, bool afterInput);
+bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end, bool afterInput,
+                   std::string* awaited);
 
 // Waits a moment for the server to send something (a timer of the program may end the wait sooner).
 void WaitForInput(Display* display) {
@@ -128,8 +129,12 @@ bool InvalidLeft() {
     return left;
 }
 
-bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end, bool afterInput) {
+bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end, bool afterInput,
+                   std::string* awaited) {
+    // The window and its clock are held: a window the program closes during the wait (a dialog that closes itself)
+    // takes its clock with it, and is no longer waited for.
     struct Clock {
+        GtkWidget* window;
         GdkFrameClock* clock;
         gulong handler;
         bool painted;
@@ -146,7 +151,7 @@ bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end, 
         if (GdkFrameClock* clock = gtk_widget_get_frame_clock(widget)) {
             if (std::any_of(clocks.begin(), clocks.end(), [clock](const Clock& c) { return c.clock == clock; }))
                 continue;
-            clocks.push_back({clock, 0, false});
+            clocks.push_back({GTK_WIDGET(g_object_ref(widget)), GDK_FRAME_CLOCK(g_object_ref(clock)), 0, false});
         }
     for (Clock& c : clocks) {
         c.handler = g_signal_connect(c.clock, "after-paint", G_CALLBACK(+[](GdkFrameClock*, gpointer painted) {
@@ -155,7 +160,13 @@ bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end, 
                                      &c.painted);
         gdk_frame_clock_request_phase(c.clock, GDK_FRAME_CLOCK_PHASE_PAINT);
     }
-    const auto all = [&] { return std::all_of(clocks.begin(), clocks.end(), [](const Clock& c) { return c.painted; }); };
+    const auto gone = [](const Clock& c) {
+        return gtk_widget_in_destruction(c.window) || !gtk_widget_get_visible(c.window) ||
+               gtk_widget_get_frame_clock(c.window) != c.clock;
+    };
+    const auto all = [&] {
+        return std::all_of(clocks.begin(), clocks.end(), [&](const Clock& c) { return c.painted || gone(c); });
+    };
     for (int frame = 0;; ++frame) {
         while (!all() && std::chrono::steady_clock::now() < end) {
             RunQueued();
@@ -168,17 +179,27 @@ bool WaitForFrames(Display* display, std::chrono::steady_clock::time_point end, 
             break;
         // A window whose updates wait (a toplevel frozen until the window manager answers) gets its frame once
         // they go on.
-        for (Clock& c : clocks) {
-            c.painted = false;
-            gdk_frame_clock_request_phase(c.clock, GDK_FRAME_CLOCK_PHASE_PAINT);
-        }
+        for (Clock& c : clocks)
+            if (!gone(c)) {
+                c.painted = false;
+                gdk_frame_clock_request_phase(c.clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+            }
     }
-    for (Clock& c : clocks)
+    const bool painted = all();
+    for (Clock& c : clocks) {
+        if (!c.painted && !gone(c) && awaited != nullptr) {
+            const char* title = GTK_IS_WINDOW(c.window) ? gtk_window_get_title(GTK_WINDOW(c.window)) : nullptr;
+            *awaited += std::string(awaited->empty() ? "" : ", ") + "a frame painted in \"" +
+                        (title != nullptr ? title : "") + "\"";
+        }
         g_signal_handler_disconnect(c.clock, c.handler);
+        g_object_unref(c.clock);
+        g_object_unref(c.window);
+    }
     // What was drawn has reached the server.
     if (display != nullptr)
         XSync(display, False);
-    return all();
+    return painted;
 }
 
 int g_settling = 0;
@@ -237,11 +258,12 @@ bool WaitForSettledWindows(int milliseconds, std::string* awaited) {
         std::vector<Placement> now;
         waiting = Awaited(now);
         if (waiting.empty() && quiet && now == before && (!busy || busyRounds > 100)) {
-            const bool painted = WaitForFrames(display, end, afterInput);
+            std::string frames;
+            const bool painted = WaitForFrames(display, end, afterInput, &frames);
             --g_settling;
             g_settled = painted ? std::move(now) : std::vector<Placement>();
             if (!painted && awaited != nullptr)
-                *awaited = "a frame painted";
+                *awaited = frames;
             return painted;
         }
         if (waiting.empty() && now != before)
