@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 #include "platform/Shell.h"
+#include "platform/testing/PrivateSystemFolders.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -83,11 +84,12 @@ TEST_F(Desktop, DefaultApplicationsKeepOtherLines) {
 }
 
 TEST_F(Desktop, GroupMenuNamesTheEntriesOfItsFolder) {
-    auto roots = platform::Desktop::InstallCommonRoots({m_root + "/common", m_root + "/etc"});
+    const platform::testing::ScopedPrivateSystemFolders system;
+    ASSERT_TRUE(system.Ready()) << system.Why();
     ASSERT_TRUE(platform::Desktop::WriteGroupMenu(true, "A & B", {"1 x.desktop"}));
     const std::string menu = Read(platform::Desktop::MenuFilePath(true, "A & B"));
     EXPECT_EQ(
-        platform::Desktop::MenuFilePath(true, "A & B").rfind(m_root + "/etc/menus/applications-merged/stitchora-", 0),
+        platform::Desktop::MenuFilePath(true, "A & B").rfind("/etc/xdg/menus/applications-merged/stitchora-", 0),
         0u);
     EXPECT_NE(menu.find("<Name>A &amp; B</Name>"), std::string::npos);
     EXPECT_NE(menu.find("<Filename>A &amp; B-1 x.desktop</Filename>"), std::string::npos);
