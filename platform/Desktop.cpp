@@ -18,11 +18,6 @@ namespace platform::Desktop {
 
 namespace {
 
-Hook<CommonRoots>& CommonRootsHook() {
-    static Hook<CommonRoots> hook{CommonRoots{}};
-    return hook;
-}
-
 // Writes the text through a temporary in the same folder, creating missing folders (0755).
 bool WriteText(const std::string& path, const std::string& text, mode_t mode) {
     const auto slash = path.rfind('/');
@@ -99,14 +94,6 @@ std::string MenuName(const std::string& group) {
 
 } // namespace
 
-ScopedHook<CommonRoots> InstallCommonRoots(CommonRoots roots) {
-    return ScopedHook<CommonRoots>(CommonRootsHook(), std::move(roots));
-}
-
-CommonRoots GetCommonRoots() {
-    return CommonRootsHook().Get();
-}
-
 std::string UserDataHome() {
     return XdgFolderOs("XDG_DATA_HOME", ".local/share");
 }
@@ -116,11 +103,11 @@ std::string UserConfigHome() {
 }
 
 std::string DataRoot(bool common) {
-    return common ? GetCommonRoots().data : UserDataHome();
+    return common ? "/usr/local/share" : UserDataHome();
 }
 
 std::string ConfigRoot(bool common) {
-    return common ? GetCommonRoots().config : UserConfigHome();
+    return common ? "/etc/xdg" : UserConfigHome();
 }
 
 std::string ApplicationsFolder(bool common) {

@@ -4,26 +4,16 @@
 // entries a sub-menu, and shared-mime-info packages with the default-application list. Paths and texts here are
 // UTF-8 as the operating system takes them; callers convert from cp1251.
 
-#include "platform/Hook.h"
-
 #include <string>
 #include <vector>
 
 namespace platform::Desktop {
 
-// The data and configuration roots of all users. Writing there needs root; tests point them at temporary
-// folders.
-struct CommonRoots {
-    std::string data = "/usr/local/share";
-    std::string config = "/etc/xdg";
-};
-ScopedHook<CommonRoots> InstallCommonRoots(CommonRoots roots);
-CommonRoots GetCommonRoots();
-
 // $XDG_DATA_HOME (else ~/.local/share) and $XDG_CONFIG_HOME (else ~/.config).
 std::string UserDataHome();
 std::string UserConfigHome();
-// The data or configuration root of the user or of all users.
+// The data or configuration root of the user or of all users (/usr/local/share, /etc/xdg; writing there needs
+// root).
 std::string DataRoot(bool common);
 std::string ConfigRoot(bool common);
 // <data root>/applications: where program entries and program-group folders lie.

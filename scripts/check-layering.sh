@@ -32,9 +32,8 @@ own_names='CUndoRecorder UndoRecorder'
 #    from inside that loop, as a person would.
 #  - InstallCutTextReporter, InstallDrawnMarkReporter, InstallMissingPictureReporter: what the layout check reads of
 #    each drawing (cut texts, what lies over what, blank pictures); nothing is measured while none is installed.
-#  - InstallCommonRoots: the data and menu folders of all users are system folders that only root may write.
 own_hooks='InstallModalDriver InstallCommonDialogs InstallCutTextReporter InstallDrawnMarkReporter
-           InstallMissingPictureReporter InstallCommonRoots'
+           InstallMissingPictureReporter'
 
 status=0
 # xargs may start awk more than once; any run that found a fault fails the check.

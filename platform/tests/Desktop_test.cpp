@@ -1,10 +1,13 @@
 #include "platform/Desktop.h"
 #include "platform/Shell.h"
+#include "platform/testing/PrivateSystemFolders.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -83,17 +86,54 @@ TEST_F(Desktop, DefaultApplicationsKeepOtherLines) {
 }
 
 TEST_F(Desktop, GroupMenuNamesTheEntriesOfItsFolder) {
-    auto roots = platform::Desktop::InstallCommonRoots({m_root + "/common", m_root + "/etc"});
+    const platform::testing::ScopedPrivateSystemFolders system;
+    ASSERT_TRUE(system.Ready()) << system.Why();
     ASSERT_TRUE(platform::Desktop::WriteGroupMenu(true, "A & B", {"1 x.desktop"}));
     const std::string menu = Read(platform::Desktop::MenuFilePath(true, "A & B"));
     EXPECT_EQ(
-        platform::Desktop::MenuFilePath(true, "A & B").rfind(m_root + "/etc/menus/applications-merged/stitchora-", 0),
+        platform::Desktop::MenuFilePath(true, "A & B").rfind("/etc/xdg/menus/applications-merged/stitchora-", 0),
         0u);
     EXPECT_NE(menu.find("<Name>A &amp; B</Name>"), std::string::npos);
     EXPECT_NE(menu.find("<Filename>A &amp; B-1 x.desktop</Filename>"), std::string::npos);
     EXPECT_TRUE(fs::exists(platform::Desktop::DirectoryFilePath(true, "A & B")));
     EXPECT_TRUE(platform::Desktop::RemoveGroupMenu(true, "A & B"));
     EXPECT_FALSE(fs::exists(platform::Desktop::MenuFilePath(true, "A & B")));
+}
+
+// What a test writes into the folders of all users is seen by it and the programs it starts, never by the rest
+// of the machine (a view of / opened before, as another process has it), and goes with the scope.
+TEST_F(Desktop, WritesToTheFoldersOfAllUsersStayPrivateToTheTest) {
+    const int machine = open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(machine, 0);
+    const std::vector<std::string> written = {
+        platform::Desktop::ApplicationsFolder(true) + "/stitchora-private-check.desktop",
+        platform::Desktop::ConfigRoot(true) + "/menus/applications-merged/stitchora-private-check.menu"};
+    const std::string seenByTheMachine = "/proc/self/fd/" + std::to_string(machine);
+    const auto onTheMachine = [&](const std::string& path) { return fs::exists(seenByTheMachine + path); };
+    {
+        const platform::testing::ScopedPrivateSystemFolders system;
+        ASSERT_TRUE(system.Ready()) << system.Why();
+        for (const auto& path : written) {
+            platform::Desktop::Entry entry;
+            entry.name = "check";
+            ASSERT_TRUE(platform::Desktop::WriteEntry(path, entry)) << path;
+            EXPECT_TRUE(fs::exists(path));
+            EXPECT_EQ(platform::Shell::RunAndWait({"test", "-f", path}), 0) << path;
+            EXPECT_FALSE(onTheMachine(path)) << path;
+        }
+        // What was there before stays readable.
+        for (const auto& root : {platform::Desktop::DataRoot(true), platform::Desktop::ConfigRoot(true)}) {
+            std::error_code ec;
+            for (const auto& item : fs::directory_iterator(seenByTheMachine + root, ec))
+                EXPECT_TRUE(fs::exists(root + "/" + item.path().filename().string())) << item.path();
+            EXPECT_FALSE(ec) << root << ": " << ec.message();
+        }
+    }
+    for (const auto& path : written) {
+        EXPECT_FALSE(fs::exists(path)) << path;
+        EXPECT_FALSE(onTheMachine(path)) << path;
+    }
+    close(machine);
 }
 
 TEST(ShellRunAndWait, ExitCodes) {

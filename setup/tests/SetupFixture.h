@@ -1,12 +1,14 @@
 #pragma once
-// A private desktop for install tests: temporary XDG folders and common roots, an in-memory settings store,
-// a message-box recorder and a fake payload. Nothing reaches the real home, /usr/local or /etc.
+// A private desktop for install tests: temporary XDG folders, the folders of all users private to the test, an
+// in-memory settings store, a message-box recorder and a fake payload. Nothing reaches the real home,
+// /usr/local or /etc.
 
 #include "foundation/InstallServices.h"
 #include "platform/CodePage.h"
 #include "platform/Desktop.h"
 #include "platform/Files.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PrivateSystemFolders.h"
 #include "platform/SettingsStore.h"
 #include "setup/InstallData.h"
 
@@ -37,6 +39,7 @@ private:
 class SetupFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_TRUE(m_systemFolders.Ready()) << m_systemFolders.Why();
         char pattern[] = "/tmp/stitchora-setup-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
@@ -52,7 +55,6 @@ protected:
         std::filesystem::create_directories(m_root + "/runtime");
         std::filesystem::permissions(m_root + "/runtime", std::filesystem::perms::owner_all);
         setenv("XDG_RUNTIME_DIR", (m_root + "/runtime").c_str(), 1);
-        m_hooks.Add(platform::Desktop::InstallCommonRoots({m_root + "/common/share", m_root + "/common/etc"}));
         m_hooks.Add(platform::InstallSettingsStore(platform::SettingsStore::OpenMemory()));
         m_hooks.Add(InstallRcDataSource(&m_payload));
         m_payload.Put(200, "stitchora program");
@@ -101,6 +103,7 @@ protected:
         return all;
     }
 
+    platform::testing::ScopedPrivateSystemFolders m_systemFolders;
     std::string m_root;
     std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
     platform::HookSet m_hooks;
