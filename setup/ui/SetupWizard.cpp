@@ -115,11 +115,13 @@ void ShowWebLink(CHyperLink& link, UINT id, platform::CDlgHost& page) {
 }
 
 // The waves run only where the page is bare: every control (a group box whole, frame and inside) keeps its own
-// look, so no text, frame or check mark is crossed by them and none needs a colour of its own to hide them.
+// look, so no text, frame or check mark is crossed by them and none needs a colour of its own to hide them. A
+// margin keeps them off a frame's line too: GTK draws it on the control's last pixel row.
 void ExcludeControls(CDC& dc, wxWindow* page) {
+    constexpr int margin = 4;
     for (wxWindow* child : page->GetChildren())
         if (child->IsShown() && !child->IsTopLevel()) {
-            const wxRect r = child->GetRect();
+            const wxRect r = child->GetRect().Inflate(margin);
             dc.ExcludeClipRect(r.x, r.y, r.x + r.width, r.y + r.height);
         }
 }
