@@ -44,7 +44,7 @@ bool WriteLoom(const fs::path& path, const char* name) {
 std::vector<std::string> ChooseRecent(CMainFrame* frame, int row) {
     std::vector<std::string> shown;
     platform::uitest::CDialogScript script;
-    script.When(CRecentFileDlg::IDD).Then([row](platform::IModalWindow& window) {
+    script.When(CRecentFileDlg::IDD).Then([row](platform::uitest::IModalWindow& window) {
         auto* popup = dynamic_cast<CRecentFileDlg*>(window.GetModalWindow());
         ASSERT_NE(popup, nullptr);
         popup->SelectIndex(row);

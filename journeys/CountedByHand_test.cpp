@@ -195,10 +195,10 @@ std::string ExportPdf(CStitchoraRun& run, const fs::path& pdf, bool star = false
         // A star's square picture too large for the default resolution: the first OK opens the square options
         // instead of exporting; after them a second OK exports.
         if (star)
-            script.Then([](platform::IModalWindow&) { PumpEvents(); }).Press(IDOK);
+            script.Then([](platform::uitest::IModalWindow&) { PumpEvents(); }).Press(IDOK);
         // The columns chooser: the count, the packages and the total cost dragged into the shown columns.
         script.When(CSelectDisplayingColumnsDlg::IDD)
-            .Then([](platform::IModalWindow& w) {
+            .Then([](platform::uitest::IModalWindow& w) {
                 auto* chooser = dynamic_cast<CSelectDisplayingColumnsDlg*>(w.GetModalWindow());
                 ASSERT_NE(chooser, nullptr);
                 for (int id : {COLUMN_MFG_CODE, COLUMN_COUNT, COLUMN_TUBE_COUNT, COLUMN_TOTAL_PRICE}) {

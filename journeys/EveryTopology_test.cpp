@@ -20,7 +20,7 @@
 #include "platform/ui/testing/WindowDrivers.h"
 
 #include "platform/CodePage.h"
-#include "platform/ui/ModalDriver.h"
+#include "platform/ui/testing/ModalDriver.h"
 #include "platform/ui/testing/DialogScript.h"
 
 #include <gtest/gtest.h>
@@ -59,10 +59,10 @@ const Topology kTopologies[] = {
 
 // The image size warning, whenever the export shows it, answered with OK; any other modal window fails the
 // journey, named by its caption.
-class CAcceptSizeWarning : public platform::IModalDriver {
+class CAcceptSizeWarning : public platform::uitest::IModalDriver {
 public:
-    CAcceptSizeWarning() : m_installed(platform::InstallModalDriver(this)) {}
-    void Drive(platform::IModalWindow& window) override {
+    CAcceptSizeWarning() : m_installed(platform::uitest::InstallModalDriver(this)) {}
+    void Drive(platform::uitest::IModalWindow& window) override {
         wxWindow* shown = window.GetModalWindow();
         if (window.GetModalTemplateId() != CWarnImageSizeDlg::IDD) {
             ADD_FAILURE() << "modal dialog " << window.GetModalTemplateId() << " \""
@@ -73,7 +73,7 @@ public:
     }
 
 private:
-    platform::ScopedHook<platform::IModalDriver*> m_installed;
+    platform::ScopedHook<platform::uitest::IModalDriver*> m_installed;
 };
 
 // The wizard from the menu to Finish with the journeys' palette "Kelvra".

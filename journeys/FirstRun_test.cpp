@@ -35,7 +35,7 @@ extern char** environ;
 namespace {
 
 using namespace journey;
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 
 constexpr char kInstalledRun[] = "STITCHORA_JOURNEY_INSTALLED";

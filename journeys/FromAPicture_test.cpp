@@ -253,9 +253,9 @@ TEST(Journeys, FromAPicture) {
                         CPdfDataPage::IDC_WORD_CHART})
             script.Tick(id);
         script.Type(CPdfDataPage::IDC_TARGET, CJourneyHome::Cp(pdf))
-            .Then([](platform::IModalWindow& w) { dynamic_cast<CPdfSheet*>(w.GetModalWindow())->SetActivePage(1); })
+            .Then([](platform::uitest::IModalWindow& w) { dynamic_cast<CPdfSheet*>(w.GetModalWindow())->SetActivePage(1); })
             .Type(CPdfLayoutPage::IDC_FOOTER, "Meadow pattern")
-            .Then([&shots](platform::IModalWindow&) { shots.Take("pdf-sheet"); })
+            .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("pdf-sheet"); })
             .Press(IDOK);
         stitchora.Command(32065);
         EXPECT_EQ(script.Pending(), 0u);

@@ -45,7 +45,7 @@ extern char** environ;
 namespace {
 
 using namespace journey;
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 
 // The words of a desktop entry's Exec value: quoted words unquoted, field codes (%f, %F, %u, ...) dropped.
@@ -228,7 +228,7 @@ TEST(Journeys, InstallAndRemove) {
             .Press(ID_WIZNEXT)
             .Then([](IModalWindow& window) {
                 // The installation runs once the page shows; Finish comes back when it is over.
-                auto* sheet = dynamic_cast<CSetupPropertySheet*>(&window);
+                auto* sheet = dynamic_cast<CSetupPropertySheet*>(window.GetModalWindow());
                 ASSERT_NE(sheet, nullptr);
                 EXPECT_TRUE(platform::uitest::PumpUntil(
                     [sheet] {
@@ -295,7 +295,7 @@ TEST(Journeys, CancelledSetupLeavesNoFolder) {
     WalkSetupToFolder(script, folder,
                       [](IModalWindow& window) {
                           // The welcome page's web link, clicked.
-                          auto* sheet = dynamic_cast<CSetupPropertySheet*>(&window);
+                          auto* sheet = dynamic_cast<CSetupPropertySheet*>(window.GetModalWindow());
                           ASSERT_NE(sheet, nullptr);
                           wxWindow* link = sheet->GetActivePage()->GetDlgItem(1031);
                           ASSERT_NE(link, nullptr);

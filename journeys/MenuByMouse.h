@@ -7,7 +7,7 @@
 #include "controls/MSOfficeMenu.h"
 #include "controls/ui/OfficeMenuBar.h"
 #include "controls/ui/OfficeMenuPopup.h"
-#include "platform/ui/ModalDriver.h"
+#include "platform/ui/testing/ModalDriver.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "platform/ui/testing/XInput.h"
 
@@ -158,10 +158,10 @@ inline void WriteShownWindows(wxWindow* frame, std::ostream& seen) {
 
 // What a program asks of the person while a command runs: modal windows (closed with Cancel) and message boxes
 // (answered No or Cancel), each counted.
-class CAskedCounter : public platform::IModalDriver, public platform::IMessageBoxHandler {
+class CAskedCounter : public platform::uitest::IModalDriver, public platform::IMessageBoxHandler {
 public:
-    CAskedCounter() : m_modal(platform::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)) {}
-    void Drive(platform::IModalWindow& window) override {
+    CAskedCounter() : m_modal(platform::uitest::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)) {}
+    void Drive(platform::uitest::IModalWindow& window) override {
         ++asked;
         if (window.IsModalRunning())
             window.EndModalWindow(IDCANCEL);
@@ -175,7 +175,7 @@ public:
     int asked = 0;
 
 private:
-    platform::ScopedHook<platform::IModalDriver*> m_modal;
+    platform::ScopedHook<platform::uitest::IModalDriver*> m_modal;
     platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
 };
 

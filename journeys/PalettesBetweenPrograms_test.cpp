@@ -70,7 +70,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
             CDialogScript script;
             script.When(tintarium::CPdfLayoutDlg::kTemplate)
                 .Press(tintarium::CPdfLayoutDlg::IDC_CHOOSE_FILE)
-                .Then([&shots](platform::IModalWindow&) { shots.Take("tintarium-pdf-layout"); })
+                .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("tintarium-pdf-layout"); })
                 .Press(IDOK);
             platform::uitest::PostCommand(editor, 22791);
             EXPECT_EQ(script.Pending(), 0u);
@@ -145,7 +145,7 @@ TEST(Journeys, PalettesBetweenThePrograms) {
             .When(CChangePaletteDlg::IDD)
             .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
             .Press(CChangePaletteDlg::IDC_TRY)
-            .Then([&shots](platform::IModalWindow&) { shots.Take("replacement-tried"); })
+            .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("replacement-tried"); })
             .Press(IDOK);
         stitchora.Command(32077);
         EXPECT_EQ(script.Pending(), 0u);

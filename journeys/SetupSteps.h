@@ -60,7 +60,7 @@ inline void InstallToFolder(const fs::path& folder, CScreenshots& shots,
     if (groupPage)
         script.Then(std::move(groupPage));
     script.Press(ID_WIZNEXT)
-        .Then([&shots](platform::IModalWindow&) { shots.Take("setup-done"); })
+        .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("setup-done"); })
         .Tick(1017, BST_UNCHECKED)
         .Press(ID_WIZFINISH);
     script.Answers({IDYES}); // the folder made
@@ -78,7 +78,7 @@ inline void RunUninstaller(platform::uitest::CDialogScript& script, const fs::pa
         platform::CResourceLibrary::FromLinked(&StitchoraResources_UnInstallResources, "UnInstall")));
     script.When(103)
         .Press(1001)
-        .Then([&shots](platform::IModalWindow&) { shots.Take("uninstalled"); })
+        .Then([&shots](platform::uitest::IModalWindow&) { shots.Take("uninstalled"); })
         .Press(IDCANCEL);
     CUninstallDlg dialog(CJourneyHome::Cp(folder) + "/", CJourneyHome::Cp(folder / "UnInstall"), std::move(removeFile));
     dialog.SetPauses(pause, pause);

@@ -121,8 +121,8 @@ TEST(Journeys, TintariumColourDialogIsWholeAndChecksWhatIsTyped) {
     {
         CDialogScript script;
         script.When(CColorDlg::kTemplate)
-            .Then([&shots](platform::IModalWindow& window) {
-                auto* dialog = dynamic_cast<CColorDlg*>(&window);
+            .Then([&shots](platform::uitest::IModalWindow& window) {
+                auto* dialog = dynamic_cast<CColorDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 shots.Take("edit-colour");
                 // The swatch lies in its group box, clear of every field above it.
@@ -285,8 +285,8 @@ TEST(Journeys, TintariumPackageDialogSortReordersThePalette) {
     {
         CDialogScript script;
         script.When(tintarium::CCustomizePaletteAttrDlg::kTemplate)
-            .Then([](platform::IModalWindow& window) {
-                auto* dialog = dynamic_cast<tintarium::CCustomizePaletteAttrDlg*>(&window);
+            .Then([](platform::uitest::IModalWindow& window) {
+                auto* dialog = dynamic_cast<tintarium::CCustomizePaletteAttrDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 // A click on the first column's header, as the mouse gives it.
                 tintarium::CColorListCtrl* list = dialog->GetList();
@@ -397,8 +397,8 @@ TEST(Journeys, TintariumShortcutDialogTakesAKeyFromItsField) {
     {
         CDialogScript script;
         script.When(tintarium::CCustShortcutKeyDlg::kTemplate)
-            .Then([&shots](platform::IModalWindow& window) {
-                auto* dialog = dynamic_cast<tintarium::CCustShortcutKeyDlg*>(&window);
+            .Then([&shots](platform::uitest::IModalWindow& window) {
+                auto* dialog = dynamic_cast<tintarium::CCustShortcutKeyDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 ASSERT_TRUE(dialog->SelectCommand(22778));
                 EXPECT_FALSE(dialog->GetDescription().empty());
@@ -468,7 +468,7 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
     {
         CDialogScript script;
         script.When(Dlg::kTemplate)
-            .Then([&](platform::IModalWindow& window) {
+            .Then([&](platform::uitest::IModalWindow& window) {
                 auto* dialog = dynamic_cast<Dlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 Settle();
@@ -593,7 +593,7 @@ TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
         ASSERT_TRUE(layout.Save());
     }
     // Each row's colour cell as the screen shows it, near both of its ends.
-    auto expectCells = [&shots](platform::IModalWindow& window, const std::vector<COLORREF>& colors,
+    auto expectCells = [&shots](platform::uitest::IModalWindow& window, const std::vector<COLORREF>& colors,
                                 const std::string& step) {
         auto* list = dynamic_cast<wxListCtrl*>(
             platform::uitest::ScriptControl(window, tintarium::CPdfLayoutDlg::IDC_ELEMENTS));
@@ -626,17 +626,17 @@ TEST(Journeys, TintariumPdfLayoutColourColumnShowsEachElementsColour) {
     COLORREF chosen = 0;
     CDialogScript script;
     script.When(tintarium::CPdfLayoutDlg::kTemplate)
-        .Then([&](platform::IModalWindow& window) { expectCells(window, colors, "opened"); })
+        .Then([&](platform::uitest::IModalWindow& window) { expectCells(window, colors, "opened"); })
         .Press(tintarium::CPdfLayoutDlg::IDC_COLOR)
-        .Then([&](platform::IModalWindow& window) {
+        .Then([&](platform::uitest::IModalWindow& window) {
             PumpEvents();
             colors[0] = chosen;
             expectCells(window, colors, "colour-chosen");
         })
         .Press(IDCANCEL);
     script.When(CMyColorDialog::kTemplateId)
-        .Then([&](platform::IModalWindow& window) {
-            auto* dialog = dynamic_cast<CMyColorDialog*>(&window);
+        .Then([&](platform::uitest::IModalWindow& window) {
+            auto* dialog = dynamic_cast<CMyColorDialog*>(window.GetModalWindow());
             ASSERT_NE(dialog, nullptr);
             CBtnContainer* palette = dialog->Selector().GetPalette();
             ASSERT_NE(palette, nullptr);
@@ -684,7 +684,7 @@ TEST(Journeys, TintariumCaptureShownAgainKeepsTheAddedRowAndTheColour) {
     CDialogScript script;
     script.When(tintarium::CColorDlg::kTemplate)
         .Type(tintarium::CColorDlg::IDC_MFG, "N6")
-        .Then([&](platform::IModalWindow& window) {
+        .Then([&](platform::uitest::IModalWindow& window) {
             shots.Take("dialog");
             // OK clicked with the mouse: the pointer is left where the button was.
             wxWindow* ok = platform::uitest::ScriptControl(window, IDOK);

@@ -28,11 +28,11 @@ check=check-layering
 own_names='CUndoRecorder UndoRecorder'
 
 # Hooks that only tests install and that stay in the product all the same:
-#  - InstallModalDriver, InstallCommonDialogs: a modal window or file chooser runs its own loop; tests answer it
-#    from inside that loop, as a person would.
+#  - InstallCommonDialogs: a file chooser runs its own loop; tests answer it from inside that loop, as a person
+#    would.
 #  - InstallCutTextReporter, InstallDrawnMarkReporter, InstallMissingPictureReporter: what the layout check reads of
 #    each drawing (cut texts, what lies over what, blank pictures); nothing is measured while none is installed.
-own_hooks='InstallModalDriver InstallCommonDialogs InstallCutTextReporter InstallDrawnMarkReporter
+own_hooks='InstallCommonDialogs InstallCutTextReporter InstallDrawnMarkReporter
            InstallMissingPictureReporter'
 
 status=0

@@ -732,7 +732,7 @@ std::string CRectText(const CRect& r) {
 
 CLayoutCheck::CLayoutCheck(std::string program)
     : m_program(std::move(program)),
-      m_driver(platform::InstallModalDriver(this)),
+      m_driver(platform::uitest::InstallModalDriver(this)),
       m_boxes(platform::InstallMessageBoxHandler(this)),
       m_dialogs(platform::InstallCommonDialogs(*this)),
       m_cutTexts(platform::InstallCutTextReporter([this](const platform::CutText& cut) { CutTextDrawn(cut); })),
@@ -1213,7 +1213,7 @@ void CLayoutCheck::CloseModeless(wxWindow* window) {
     forget();
 }
 
-void CLayoutCheck::Drive(platform::IModalWindow& window) {
+void CLayoutCheck::Drive(platform::uitest::IModalWindow& window) {
     wxWindow* shown = window.GetModalWindow();
     if (shown == nullptr)
         return;

@@ -10,7 +10,7 @@
 #include "platform/Resources.h"
 #include "platform/dc/DC.h"
 #include "platform/ui/FileDialog.h"
-#include "platform/ui/ModalDriver.h"
+#include "platform/ui/testing/ModalDriver.h"
 
 #include <functional>
 #include <map>
@@ -47,7 +47,7 @@ struct TemplateRoute {
 bool StartManagedDisplay();
 
 // What was found wrong in the windows of one program, per window name.
-class CLayoutCheck : public platform::IModalDriver,
+class CLayoutCheck : public platform::uitest::IModalDriver,
                      public platform::IMessageBoxHandler,
                      public platform::ICommonDialogs {
 public:
@@ -108,7 +108,7 @@ public:
     const std::set<unsigned>& Templates() const { return m_templates; }
 
     // IModalDriver
-    void Drive(platform::IModalWindow& window) override;
+    void Drive(platform::uitest::IModalWindow& window) override;
     // IMessageBoxHandler: recorded and closed without a button.
     int Show(wxWindow* owner, const CString& text, const CString& caption, UINT flags) override;
     void Beep(UINT) override {}
@@ -148,7 +148,7 @@ private:
     std::map<std::string, std::string> m_known;
     std::set<std::string> m_seen;
     std::vector<std::string> m_gtkMessages;
-    platform::ScopedHook<platform::IModalDriver*> m_driver;
+    platform::ScopedHook<platform::uitest::IModalDriver*> m_driver;
     platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
     platform::CCommonDialogsGuard m_dialogs;
     wxLog* m_previousLog = nullptr;

@@ -1151,9 +1151,9 @@ namespace {
 TEST(Layout, StitchoraSetupOpensInTheMiddleOfTheScreen) {
     ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
     CJourneyHome home("layout-setup-place");
-    struct CPlaceOfTheWizard : platform::IModalDriver {
+    struct CPlaceOfTheWizard : platform::uitest::IModalDriver {
         wxRect frame;
-        void Drive(platform::IModalWindow& window) override {
+        void Drive(platform::uitest::IModalWindow& window) override {
             wxWindow* shown = window.GetModalWindow();
             ASSERT_NE(shown, nullptr);
             // Until the window manager has put its frame round the wizard (a while at most), then once more.
@@ -1164,7 +1164,7 @@ TEST(Layout, StitchoraSetupOpensInTheMiddleOfTheScreen) {
             window.EndModalWindow(IDCANCEL);
         }
     } place;
-    const auto driver = platform::InstallModalDriver(&place);
+    const auto driver = platform::uitest::InstallModalDriver(&place);
     journey::CStrictBoxes boxes;
     platform::HookSet hooks = LayoutSystemHooks();
     ProgramStartOptions start;

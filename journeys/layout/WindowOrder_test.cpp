@@ -129,15 +129,15 @@ bool CloseByItsButton(wxWindow* window) {
 
 // Modal windows as they come: each checked in its place, then closed with Esc as a person closes it. Message boxes
 // and file choosers are answered No or Cancel and counted.
-class CModalWalk : public platform::IModalDriver,
+class CModalWalk : public platform::uitest::IModalDriver,
                    public platform::IMessageBoxHandler,
                    public platform::ICommonDialogs {
 public:
     CModalWalk()
-        : m_driver(platform::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)),
+        : m_driver(platform::uitest::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)),
           m_dialogs(platform::InstallCommonDialogs(*this)) {}
 
-    void Drive(platform::IModalWindow& window) override {
+    void Drive(platform::uitest::IModalWindow& window) override {
         ++driven;
         wxWindow* shown = window.GetModalWindow();
         if (onModal) {
@@ -168,13 +168,13 @@ public:
 
     Findings findings;
     std::vector<unsigned long> tools;
-    std::function<void(platform::IModalWindow&)> onModal;
+    std::function<void(platform::uitest::IModalWindow&)> onModal;
     int boxes = 0;
     int yes = IDNO; // what a question is answered
     int driven = 0;
 
 private:
-    platform::ScopedHook<platform::IModalDriver*> m_driver;
+    platform::ScopedHook<platform::uitest::IModalDriver*> m_driver;
     platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
     platform::CCommonDialogsGuard m_dialogs;
 };
@@ -310,7 +310,7 @@ TEST(WindowOrder, APictureWindowOpenedFromTheReplacePaletteDialogAnswersWhileThe
     modal.yes = IDYES; // the replacement asks first whether to go on
     bool ran = false, closed = false;
     std::vector<std::string> found;
-    modal.onModal = [&](platform::IModalWindow& window) {
+    modal.onModal = [&](platform::uitest::IModalWindow& window) {
         if (window.GetModalTemplateId() != CChangePaletteDlg::IDD)
             return;
         ran = true;
@@ -374,7 +374,7 @@ TEST(WindowOrder, TheEyedropperOpenedFromTheColourChoiceIsDrawnAboveIt) {
     bool ran = false;
     std::vector<std::string> found;
     size_t colours = 0;
-    modal.onModal = [&](platform::IModalWindow& window) {
+    modal.onModal = [&](platform::uitest::IModalWindow& window) {
         if (window.GetModalTemplateId() != CHandPickColorDlg::IDD)
             return;
         ran = true;

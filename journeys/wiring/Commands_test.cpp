@@ -306,7 +306,7 @@ std::map<std::string, std::string> PdfSheetCounts(CStitchoraRun& run) {
     std::map<std::string, std::string> counts;
     platform::uitest::CDialogScript script;
     script.When(CPdfSheet::IDS_CAPTION)
-        .Then([&](platform::IModalWindow& sheet) {
+        .Then([&](platform::uitest::IModalWindow& sheet) {
             auto* list = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(sheet, CPdfDataPage::IDC_LIST));
             ASSERT_NE(list, nullptr);
             const std::vector<int> columns = list->GetShownColumns();
@@ -379,7 +379,7 @@ TEST(Wiring, ToolWindowsMakeWayForThePdfSettings) {
     {
         platform::uitest::CDialogScript script;
         script.When(CPdfSheet::IDS_CAPTION)
-            .Then([&](platform::IModalWindow&) { hiddenMeanwhile = !shown(); })
+            .Then([&](platform::uitest::IModalWindow&) { hiddenMeanwhile = !shown(); })
             .Press(IDCANCEL);
         loom.run.Command(32065);
         EXPECT_EQ(script.Pending(), 0u);

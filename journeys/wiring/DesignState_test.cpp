@@ -129,7 +129,7 @@ int PropertiesCount(CStitchoraRun& stitchora) {
     int count = -2;
     platform::uitest::CDialogScript script;
     script.When(302)
-        .Then([&count](platform::IModalWindow& window) {
+        .Then([&count](platform::uitest::IModalWindow& window) {
             auto* list = dynamic_cast<wxListCtrl*>(platform::uitest::ScriptControl(window, 1591));
             if (list == nullptr)
                 return;

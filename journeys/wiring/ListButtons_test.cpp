@@ -59,7 +59,7 @@ void ExpectListButtonsAct(CPropertyPage& page, CColorListCtrl* list, UINT find, 
     int offered = -1;
     platform::uitest::CDialogScript script;
     script.When(CSelectDisplayingColumnsDlg::IDD)
-        .Then([&](platform::IModalWindow& w) {
+        .Then([&](platform::uitest::IModalWindow& w) {
             auto* dialog = dynamic_cast<CSelectDisplayingColumnsDlg*>(w.GetModalWindow());
             ASSERT_NE(dialog, nullptr);
             offered = dialog->GetList(CColumnChooserModel::USED)->GetItemCount();

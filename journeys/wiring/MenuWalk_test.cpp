@@ -15,7 +15,7 @@
 #include "platform/Files.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/testing/DialogScript.h"
-#include "platform/ui/ModalDriver.h"
+#include "platform/ui/testing/ModalDriver.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/ui/TabView.h"
@@ -218,10 +218,10 @@ std::map<UINT, bool> ToolbarButtons(CMainFrame* frame) {
 }
 
 // Modal windows and message boxes: each noted and answered with Cancel or No.
-class CNoticer : public platform::IModalDriver, public platform::IMessageBoxHandler {
+class CNoticer : public platform::uitest::IModalDriver, public platform::IMessageBoxHandler {
 public:
-    CNoticer() : m_modal(platform::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)) {}
-    void Drive(platform::IModalWindow& window) override {
+    CNoticer() : m_modal(platform::uitest::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)) {}
+    void Drive(platform::uitest::IModalWindow& window) override {
         ++events;
         if (window.GetModalTemplateId() == pressOk)
             if (wxWindow* ok = platform::uitest::ScriptControl(window, IDOK)) {
@@ -241,7 +241,7 @@ public:
     UINT pressOk = 0; // the window answered with its OK button
 
 private:
-    platform::ScopedHook<platform::IModalDriver*> m_modal;
+    platform::ScopedHook<platform::uitest::IModalDriver*> m_modal;
     platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
 };
 

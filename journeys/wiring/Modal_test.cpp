@@ -25,7 +25,7 @@ TEST(Modal, AStarsSquareOptionsOpenOnceForClicksQueuedBeforeThem) {
     {
         platform::uitest::CDialogScript script;
         script.When(CPdfSheet::IDS_CAPTION)
-            .Then([](platform::IModalWindow& sheet) {
+            .Then([](platform::uitest::IModalWindow& sheet) {
                 wxWindow* button = platform::uitest::ScriptControl(sheet, CPdfDataPage::IDC_STAR_PARAMS);
                 ASSERT_NE(button, nullptr);
                 ASSERT_TRUE(button->IsShown());
@@ -37,10 +37,10 @@ TEST(Modal, AStarsSquareOptionsOpenOnceForClicksQueuedBeforeThem) {
                 }
                 platform::uitest::PumpEvents();
             })
-            .Then([&](platform::IModalWindow&) { sheetAnswered = true; })
+            .Then([&](platform::uitest::IModalWindow&) { sheetAnswered = true; })
             .Press(IDCANCEL);
         // The first click's window; the queued ones that reach the button while it is up open nothing.
-        script.When(CStarPdfParamDlg::IDD).Then([&](platform::IModalWindow&) { ++optionsShown; }).Press(IDCANCEL);
+        script.When(CStarPdfParamDlg::IDD).Then([&](platform::uitest::IModalWindow&) { ++optionsShown; }).Press(IDCANCEL);
         run.Command(32065);
         EXPECT_EQ(script.Pending(), 0u);
     }

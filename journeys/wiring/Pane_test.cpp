@@ -127,7 +127,7 @@ TEST(Wiring, TheShapePanelSetUpOpensFromItsCaption) {
     platform::uitest::CDialogScript script;
     script.When(CCustBeadShapePaneDlg::IDD)
         .Tick(CCustBeadShapePaneDlg::IDC_LARGE)
-        .Then([dropped](platform::IModalWindow& w) {
+        .Then([dropped](platform::uitest::IModalWindow& w) {
             auto& dialog = *dynamic_cast<CCustBeadShapePaneDlg*>(w.GetModalWindow());
             dialog.SetRowChecked(dropped, false);
             dialog.OnListNotify();

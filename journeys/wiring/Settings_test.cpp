@@ -99,8 +99,8 @@ TEST(Wiring, ThePropertiesOpenOnThePageLeftLastEvenAfterARestart) {
         ASSERT_TRUE(first.Start({file}));
         platform::uitest::CDialogScript script;
         script.When(CPropSheet::kCaption)
-            .Then([](platform::IModalWindow& w) {
-                auto* sheet = dynamic_cast<CPropertySheet*>(&w);
+            .Then([](platform::uitest::IModalWindow& w) {
+                auto* sheet = dynamic_cast<CPropertySheet*>(w.GetModalWindow());
                 ASSERT_NE(sheet, nullptr);
                 ASSERT_GE(sheet->GetPageCount(), 2);
                 EXPECT_EQ(sheet->GetActiveIndex(), 0) << "a first opening starts on the first page";
@@ -116,8 +116,8 @@ TEST(Wiring, ThePropertiesOpenOnThePageLeftLastEvenAfterARestart) {
     int opened = -1;
     platform::uitest::CDialogScript script;
     script.When(CPropSheet::kCaption)
-        .Then([&](platform::IModalWindow& w) {
-            if (auto* sheet = dynamic_cast<CPropertySheet*>(&w))
+        .Then([&](platform::uitest::IModalWindow& w) {
+            if (auto* sheet = dynamic_cast<CPropertySheet*>(w.GetModalWindow()))
                 opened = sheet->GetActiveIndex();
         })
         .Press(IDCANCEL);
@@ -138,8 +138,8 @@ TEST(Wiring, TheRecentListKeepsItsChosenLengthAfterARestart) {
         // The count is a read-only field moved by its arrows.
         platform::uitest::CDialogScript script;
         script.When(CCustParamApp::IDS_CAPTION)
-            .Then([](platform::IModalWindow& w) {
-                auto* sheet = dynamic_cast<CCustParamApp*>(&w);
+            .Then([](platform::uitest::IModalWindow& w) {
+                auto* sheet = dynamic_cast<CCustParamApp*>(w.GetModalWindow());
                 ASSERT_NE(sheet, nullptr);
                 auto* spin =
                     dynamic_cast<wxSpinButton*>(sheet->GetStartupPage().GetDlgItem(CStartupOptPage::IDC_RECENT_SPIN));

@@ -198,7 +198,7 @@ TEST(StartedControls, PaletteReplacementListsTheFilesByNameAndTriesTheChosenOne)
     // The replacement cannot be undone: the program asks first.
     script.Answers({IDYES});
     script.When(CChangePaletteDlg::IDD)
-        .Then([&](platform::IModalWindow& w) {
+        .Then([&](platform::uitest::IModalWindow& w) {
             auto* list =
                 dynamic_cast<CCheckBoxListCtrl*>(platform::uitest::ScriptControl(w, CChangePaletteDlg::IDC_PALETTES));
             painted = list != nullptr;
@@ -341,7 +341,7 @@ TEST(StartedControls, MenuTextsShowAShortcutSetOnTheKeysPage) {
     platform::uitest::CDialogScript script;
     bool found = false;
     script.When(CCustParamApp::IDS_CAPTION)
-        .Then([&](platform::IModalWindow& w) {
+        .Then([&](platform::uitest::IModalWindow& w) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
             sheet.SetActivePage(&sheet.GetShortcutPage());
             CCustShortcutKeyPage& page = sheet.GetShortcutPage();
@@ -373,7 +373,7 @@ TEST(StartedControls, ToolbarPageNamesEveryButton) {
     platform::uitest::CDialogScript script;
     std::vector<CString> rows;
     script.When(CCustParamApp::IDS_CAPTION)
-        .Then([&](platform::IModalWindow& w) {
+        .Then([&](platform::uitest::IModalWindow& w) {
             auto& sheet = *dynamic_cast<CCustParamApp*>(w.GetModalWindow());
             ASSERT_NE(sheet.GetToolbarPage(), nullptr);
             sheet.SetActivePage(sheet.GetToolbarPage());
@@ -458,7 +458,7 @@ TEST(StartedControls, TheTilesLookWindowShowsItsControlsAndReachesTheTextChooser
     using D = CColorListBoxParDlg;
     platform::uitest::CDialogScript script;
     script.When(D::IDD)
-        .Then([](platform::IModalWindow& window) {
+        .Then([](platform::uitest::IModalWindow& window) {
             for (const UINT id : {D::IDC_WIDTH, D::IDC_HEIGHT, D::IDC_SHOW_ICON, D::IDC_SHOW_TEXT, D::IDC_CHOOSE_TEXT,
                                   D::IDC_FONT, D::IDC_DOTTED, D::IDC_CROSSHAIR, D::IDC_BOLD, D::IDC_ITALIC,
                                   D::IDC_UNDERLINE}) {
@@ -472,7 +472,7 @@ TEST(StartedControls, TheTilesLookWindowShowsItsControlsAndReachesTheTextChooser
         .Press(D::IDC_CHOOSE_TEXT)
         .Press(IDCANCEL);
     script.When(CSelectDisplayingColumnsDlg::IDD_TEXT_ATTRIBUTES)
-        .Then([](platform::IModalWindow&) { CScreenshots("started-controls").Take("tiles-text-attributes"); })
+        .Then([](platform::uitest::IModalWindow&) { CScreenshots("started-controls").Take("tiles-text-attributes"); })
         .Press(IDCANCEL);
     // The pane's "Колонки..." button over the tiles.
     platform::uitest::ClickButton(pane->GetControl(IDC_PANE_COLUMNS));
@@ -565,7 +565,7 @@ TEST(StartedControls, HandPickListsHaveCornerButtonsAndDragTheirRows) {
     int corners = 0;
     int moved = 0;
     script.When(CHandPickColorDlg::IDD)
-        .Then([&](platform::IModalWindow& w) {
+        .Then([&](platform::uitest::IModalWindow& w) {
             for (UINT id : {CHandPickColorDlg::IDC_USED, CHandPickColorDlg::IDC_OTHER}) {
                 auto* list = dynamic_cast<CColorListCtrl*>(platform::uitest::ScriptControl(w, id));
                 ASSERT_NE(list, nullptr) << id;
@@ -658,7 +658,7 @@ TEST(StartedControls, ThePasswordPromptShowsTheAuthorsMailAsALink) {
     platform::uitest::CDialogScript script;
     bool link = false;
     script.When(CAskPasswordDlg::IDD)
-        .Then([&](platform::IModalWindow& w) {
+        .Then([&](platform::uitest::IModalWindow& w) {
             wxWindow* label = platform::uitest::ScriptControl(w, CAskPasswordDlg::IDC_MAIL_LINK);
             link = dynamic_cast<wxStaticText*>(label) != nullptr && label->GetFont().GetUnderlined();
             CScreenshots("started-controls").Take("password-prompt");

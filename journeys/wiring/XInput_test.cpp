@@ -129,7 +129,7 @@ TEST_F(XInput, AClickOutsideTheRecentDesignsPopupClosesItAndReachesTheWindowUnde
     bool closedByTheClick = false;
     {
         platform::uitest::CDialogScript script;
-        script.When(CRecentFileDlg::IDD).Then([&](platform::IModalWindow& popup) {
+        script.When(CRecentFileDlg::IDD).Then([&](platform::uitest::IModalWindow& popup) {
             shown = true;
             ui::XClickAt(ui::ScreenPoint(view, BeadCentre(view, target)));
             closedByTheClick = ui::PumpUntil([&] { return !popup.IsModalRunning(); });
@@ -235,7 +235,7 @@ TEST_F(XInput, TheAboutBoxsDataMenuIsPickedByMouse) {
     {
         platform::uitest::CDialogScript script;
         script.When(CAboutDlg::IDD)
-            .Then([&](platform::IModalWindow& about) {
+            .Then([&](platform::uitest::IModalWindow& about) {
                 wxWindow* button = platform::uitest::ScriptControl(about, CAboutDlg::IDC_DATA);
                 ASSERT_NE(button, nullptr);
                 // Runs inside the menu's own loop once the menu is up: the entry clicked through the server.
@@ -328,7 +328,7 @@ TEST_F(XInput, AToolbarTooltipGoesWhenThePointerLeavesOrADialogOpens) {
     bool tipOverDialog = true;
     {
         platform::uitest::CDialogScript script;
-        script.When(CAboutDlg::IDD).Then([&](platform::IModalWindow&) {
+        script.When(CAboutDlg::IDD).Then([&](platform::uitest::IModalWindow&) {
             tipOverDialog = !ui::PumpUntil([] { return !ui::IsTooltipShown(); });
         }).Key(WXK_ESCAPE);
         run.Command(57664);

@@ -171,12 +171,6 @@ int CDialog::DoModal() {
     else if (!BuildWindow(m_parent))
         return -1;
     if (!m_ended) {
-        if (platform::GetModalDriver() != nullptr) {
-            wxTheApp->CallAfter([self = wxWeakRef<wxWindow>(this), this] {
-                if (self && IsModal())
-                    platform::DriveModal(*this);
-            });
-        }
         const auto running = RunningModalTemplates().emplace(templateId, this);
         ShowModal();
         RunningModalTemplates().erase(running);

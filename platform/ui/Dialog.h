@@ -7,7 +7,6 @@
 
 #include "platform/MessageBox.h"
 #include "platform/ui/DlgHost.h"
-#include "platform/ui/ModalDriver.h"
 
 #include <functional>
 #include <wx/dialog.h>
@@ -22,7 +21,7 @@ void WidenForCaption(wxDialog& dialog);
 void KeepOnScreen(wxTopLevelWindow& window);
 } // namespace platform
 
-class CDialog : public wxDialog, public platform::CDlgHost, public platform::IModalWindow {
+class CDialog : public wxDialog, public platform::CDlgHost {
 public:
     explicit CDialog(UINT nIDTemplate = 0, wxWindow* pParentWnd = nullptr);
     ~CDialog() override;
@@ -49,11 +48,9 @@ public:
     void SetClosedNotice(std::function<void()> notice) { m_closedNotice = std::move(notice); }
     bool IsModeless() const { return m_modeless; }
 
-    // IModalWindow
-    UINT GetModalTemplateId() const override { return GetTemplateId(); }
-    wxWindow* GetModalWindow() override { return this; }
-    bool IsModalRunning() const override { return IsModal(); }
-    void EndModalWindow(int result) override { EndDialog(result); }
+    // The id the window is known by while it runs modally: its template's; a sheet, which has none, answers
+    // another.
+    virtual UINT GetModalTemplateId() const { return GetTemplateId(); }
 
 protected:
     // The window's style when it is made; popups without a frame answer their own.

@@ -493,7 +493,7 @@ TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
     {
         CDialogScript script;
         CString shown;
-        script.When(CRecentFileDlg::IDD).Then([&shown, &other](platform::IModalWindow& window) {
+        script.When(CRecentFileDlg::IDD).Then([&shown, &other](platform::uitest::IModalWindow& window) {
             auto* popup = dynamic_cast<CRecentFileDlg*>(window.GetModalWindow());
             ASSERT_NE(popup, nullptr);
             EXPECT_EQ(popup->GetSelectedIndex(), 0);
@@ -537,7 +537,7 @@ TEST_F(DesignFiles, TheRecentPopupOpensTheClickedEntryAndEscClosesIt) {
     {
         CDialogScript script;
         wxRect shownAt;
-        script.When(CRecentFileDlg::IDD).Then([&shownAt](platform::IModalWindow& window) {
+        script.When(CRecentFileDlg::IDD).Then([&shownAt](platform::uitest::IModalWindow& window) {
             auto* popup = dynamic_cast<CRecentFileDlg*>(window.GetModalWindow());
             ASSERT_NE(popup, nullptr);
             shownAt = popup->GetScreenRect();

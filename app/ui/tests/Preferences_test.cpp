@@ -35,7 +35,7 @@
 
 namespace {
 
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::PumpEvents;
 using platform::uitest::ScriptControl;

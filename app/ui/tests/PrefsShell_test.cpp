@@ -32,7 +32,7 @@
 #include <wx/app.h>
 
 namespace fs = std::filesystem;
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::PumpEvents;
 

@@ -205,7 +205,7 @@ TEST_F(ColorPickerWindows, DialogAnswersTheClickedColourAfterOk) {
         CMyColorDialog dialog(RGB(9, 9, 9), top, "");
         CDialogScript script;
         script.When(CMyColorDialog::kTemplateId)
-            .Then([&](platform::IModalWindow&) {
+            .Then([&](platform::uitest::IModalWindow&) {
                 CBtnContainer* palette = dialog.Selector().GetPalette();
                 ASSERT_NE(palette, nullptr);
                 clicked = palette->Button(5)->GetColor();
@@ -224,7 +224,7 @@ TEST_F(ColorPickerWindows, CancelAnswersTheInitialColourAndStillSavesTheStore) {
         CMyColorDialog dialog(RGB(9, 9, 9), top, "Mine");
         CDialogScript script;
         script.When(CMyColorDialog::kTemplateId)
-            .Then([&](platform::IModalWindow&) {
+            .Then([&](platform::uitest::IModalWindow&) {
                 EXPECT_EQ(dialog.GetWindowText(), "Mine");
                 CBtnContainer* palette = dialog.Selector().GetPalette();
                 ClickAt(palette->Button(7), CPoint(2, 2));

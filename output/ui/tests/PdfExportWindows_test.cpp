@@ -47,7 +47,7 @@
 #include <filesystem>
 
 namespace fs = std::filesystem;
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;

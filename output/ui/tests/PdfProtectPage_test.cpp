@@ -13,7 +13,7 @@
 
 namespace {
 
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ScriptControl;
 

@@ -36,7 +36,7 @@
 
 namespace {
 
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;

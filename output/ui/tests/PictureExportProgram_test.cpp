@@ -54,7 +54,7 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;

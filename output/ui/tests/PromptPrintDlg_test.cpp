@@ -9,7 +9,7 @@
 
 namespace {
 
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ScriptHost;
 

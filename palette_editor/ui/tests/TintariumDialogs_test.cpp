@@ -143,8 +143,8 @@ TEST_F(TintariumDialogs, OpenPreviewGivesTheSwatchesTheFrame) {
 TEST_F(TintariumDialogs, PropertiesGiveEveryRowTheShape) {
     CDialogScript script;
     script.When(CPalettePropDlg::kTemplate)
-        .Then([](platform::IModalWindow& window) {
-            auto* dialog = dynamic_cast<CPalettePropDlg*>(&window);
+        .Then([](platform::uitest::IModalWindow& window) {
+            auto* dialog = dynamic_cast<CPalettePropDlg*>(window.GetModalWindow());
             ASSERT_NE(dialog, nullptr);
             // Every shape's name whole beside its icon, inside the list's visible width.
             auto* shapes = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(CPalettePropDlg::IDC_SHAPES));
@@ -167,8 +167,8 @@ TEST_F(TintariumDialogs, PropertiesGiveEveryRowTheShape) {
 TEST_F(TintariumDialogs, PackageDataChangesTheTickedColours) {
     CDialogScript script;
     script.When(CCustomizePaletteAttrDlg::kTemplate)
-        .Then([](platform::IModalWindow& window) {
-            auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(&window);
+        .Then([](platform::uitest::IModalWindow& window) {
+            auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(window.GetModalWindow());
             ASSERT_NE(dialog, nullptr);
             dialog->GetList()->GetTicks().Set(0, true);
             dialog->GetList()->GetTicks().Set(2, true);
@@ -237,7 +237,7 @@ TEST_F(TintariumDialogs, PdfExportWritesTheCodes) {
     // No target yet: the refusal, then the file choice opens; the second OK exports.
     CDialogScript script;
     script.When(CPdfLayoutDlg::kTemplate)
-        .Then([](platform::IModalWindow& window) {
+        .Then([](platform::uitest::IModalWindow& window) {
             // The painted colour button is laid out with room for its caption.
             wxWindow* const color = platform::uitest::ScriptControl(window, CPdfLayoutDlg::IDC_COLOR);
             ASSERT_NE(color, nullptr);
@@ -247,7 +247,7 @@ TEST_F(TintariumDialogs, PdfExportWritesTheCodes) {
         })
         .Press(IDOK)
         .ExpectMessage(Cp("Необходимо выбрать имя PDF файла"))
-        .Then([](platform::IModalWindow&) { PumpEvents(); })
+        .Then([](platform::uitest::IModalWindow&) { PumpEvents(); })
         .Press(IDOK);
     m_frame->ExecuteCommand(22791);
     EXPECT_EQ(script.Pending(), 0u);
@@ -289,7 +289,7 @@ TEST_F(TintariumDialogs, WritingIntoAReadOnlyFolderNamesTheFileAndTheReason) {
         CDialogScript script;
         if (c.layoutDialog)
             script.When(CPdfLayoutDlg::kTemplate)
-                .Then([&](platform::IModalWindow&) { dialogs.ChooseFile(target.string()); })
+                .Then([&](platform::uitest::IModalWindow&) { dialogs.ChooseFile(target.string()); })
                 .Press(CPdfLayoutDlg::IDC_CHOOSE_FILE)
                 .Press(IDOK);
         else
@@ -392,7 +392,7 @@ TEST_F(TintariumDialogs, PdfOfDelicaInTenColumnsHoldsEveryNameAndCode) {
     {
         CDialogScript script;
         script.When(CSelectDisplayingColumnsDlg::kTemplate)
-            .Then([](platform::IModalWindow& window) {
+            .Then([](platform::uitest::IModalWindow& window) {
                 auto* dialog = dynamic_cast<CSelectDisplayingColumnsDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 for (int k = 0; k < 5; ++k)
@@ -415,10 +415,10 @@ TEST_F(TintariumDialogs, PdfOfDelicaInTenColumnsHoldsEveryNameAndCode) {
     const fs::path target = m_dir / "delica.pdf";
     CDialogScript script;
     script.When(CPdfLayoutDlg::kTemplate)
-        .Then([&](platform::IModalWindow&) { dialogs.ChooseFile(target.string()); })
+        .Then([&](platform::uitest::IModalWindow&) { dialogs.ChooseFile(target.string()); })
         .Press(IDOK)
         .ExpectMessage(Cp("Необходимо выбрать имя PDF файла"))
-        .Then([](platform::IModalWindow&) { PumpEvents(); })
+        .Then([](platform::uitest::IModalWindow&) { PumpEvents(); })
         .Press(IDOK);
     m_frame->ExecuteCommand(22791);
     EXPECT_EQ(script.Pending(), 0u);

@@ -312,7 +312,7 @@ TEST_F(Tintarium, ShortcutKeysAreEditedStoredAndApplied) {
     {
         CDialogScript script;
         script.When(CCustShortcutKeyDlg::kTemplate)
-            .Then([](platform::IModalWindow& window) {
+            .Then([](platform::uitest::IModalWindow& window) {
                 auto* dialog = dynamic_cast<CCustShortcutKeyDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 // The first tab, "Файл": its commands without the mnemonic and tab parts.
@@ -358,7 +358,7 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
         bool linkFont = false;
         script.When(CAboutDlg::kTemplate)
             .Read(CAboutDlg::IDC_VERSION, version)
-            .Then([&](platform::IModalWindow& window) {
+            .Then([&](platform::uitest::IModalWindow& window) {
                 auto* dialog = dynamic_cast<CAboutDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 PumpEvents();
@@ -393,7 +393,7 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
     {
         CDialogScript script;
         script.When(CSelectDisplayingColumnsDlg::kTemplate)
-            .Then([](platform::IModalWindow& window) {
+            .Then([](platform::uitest::IModalWindow& window) {
                 auto* dialog = dynamic_cast<CSelectDisplayingColumnsDlg*>(window.GetModalWindow());
                 ASSERT_NE(dialog, nullptr);
                 // The swatch column (last of the others) to the end of the used ones; gloss out.

@@ -18,7 +18,7 @@
 namespace {
 
 using namespace panels_test;
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::PumpEvents;
 

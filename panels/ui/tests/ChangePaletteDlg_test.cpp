@@ -15,7 +15,7 @@
 namespace {
 
 using namespace panels_test;
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::testing::TempFolder;
 using platform::uitest::CDialogScript;
 using platform::uitest::ScriptHost;
@@ -88,14 +88,14 @@ TEST_F(ChangePaletteWindow, PreviewsFollowTheTriesAndPictureWindowsShowDesignAnd
     CString title;
     script.When(CChangePaletteDlg::IDD)
         .Then([&](IModalWindow& w) {
-            auto& dialog = dynamic_cast<CChangePaletteDlg&>(w);
+            auto& dialog = dynamic_cast<CChangePaletteDlg&>(*w.GetModalWindow());
             EXPECT_TRUE(dialog.GetTryPreview()->HasImage());
             EXPECT_NE(dialog.ShowDesignWindow(false), nullptr);
         })
         .Choose(CChangePaletteDlg::IDC_PALETTES, 0)
         .Press(CChangePaletteDlg::IDC_TRY)
         .Then([&](IModalWindow& w) {
-            auto& dialog = dynamic_cast<CChangePaletteDlg&>(w);
+            auto& dialog = dynamic_cast<CChangePaletteDlg&>(*w.GetModalWindow());
             wxWindow* window = dialog.ShowDesignWindow(true);
             ASSERT_NE(window, nullptr);
             title = platform::FromWx(window->GetLabel());

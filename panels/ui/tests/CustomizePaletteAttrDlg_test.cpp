@@ -13,7 +13,7 @@
 namespace {
 
 using namespace panels_test;
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 
 class PackageWindow : public WithProgramStrings {
@@ -33,7 +33,7 @@ protected:
 // Ticks a row of the colour list.
 CDialogScript::Step CheckRow(unsigned row) {
     return [row](IModalWindow& w) {
-        auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(&w);
+        auto* dialog = dynamic_cast<CCustomizePaletteAttrDlg*>(w.GetModalWindow());
         ASSERT_NE(dialog, nullptr);
         dialog->GetColorList()->SetItemChecked(static_cast<int>(row), true);
     };
@@ -43,7 +43,7 @@ TEST_F(PackageWindow, ZeroBeadsRefusedThenCheckedRowsChangedAndKept) {
     CDialogScript script;
     std::vector<int> rows;
     script.When(CCustomizePaletteAttrDlg::IDD)
-        .Then([&](IModalWindow& w) { rows = dynamic_cast<CCustomizePaletteAttrDlg&>(w).GetRows(); })
+        .Then([&](IModalWindow& w) { rows = dynamic_cast<CCustomizePaletteAttrDlg&>(*w.GetModalWindow()).GetRows(); })
         .Type(IDC_PACKAGE_BEADS, "0")
         .Type(IDC_PACKAGE_GRAMS, "0")
         .Then(CheckRow(1))
@@ -54,7 +54,7 @@ TEST_F(PackageWindow, ZeroBeadsRefusedThenCheckedRowsChangedAndKept) {
         .Press(CCustomizePaletteAttrDlg::IDC_CHANGE)
         .Tick(CCustomizePaletteAttrDlg::IDC_HIDE_UNUSED, BST_UNCHECKED)
         .Then([&](IModalWindow& w) {
-            auto& dialog = dynamic_cast<CCustomizePaletteAttrDlg&>(w);
+            auto& dialog = dynamic_cast<CCustomizePaletteAttrDlg&>(*w.GetModalWindow());
             EXPECT_EQ(dialog.GetRows().size(), 3u);
             // Colour 2's row is checked again after the refill.
             EXPECT_TRUE(dialog.GetColorList()->IsItemChecked(2));

@@ -225,8 +225,8 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
     {
         CDialogScript script;
         script.When(CHandPickColorDlg::IDD)
-            .Then([](platform::IModalWindow& window) {
-                auto& dialog = dynamic_cast<CHandPickColorDlg&>(window);
+            .Then([](platform::uitest::IModalWindow& window) {
+                auto& dialog = dynamic_cast<CHandPickColorDlg&>(*window.GetModalWindow());
                 EXPECT_EQ(dialog.GetUsedList()->GetItemCount(), 4);
                 EXPECT_EQ(dialog.GetOtherList()->GetItemCount(), 0);
                 CColorListCtrl* used = dialog.GetUsedList();
@@ -267,14 +267,14 @@ TEST_F(EyeDropperShell, HandPickMessageChoosesTheSelectedColoursAndCancelRestore
     {
         CDialogScript script;
         script.When(CHandPickColorDlg::IDD)
-            .Then([](platform::IModalWindow& window) {
-                auto& dialog = dynamic_cast<CHandPickColorDlg&>(window);
+            .Then([](platform::uitest::IModalWindow& window) {
+                auto& dialog = dynamic_cast<CHandPickColorDlg&>(*window.GetModalWindow());
                 dialog.DropItem(HANDPICK_USED, 0, HANDPICK_OTHER, -1);
                 dialog.DropItem(HANDPICK_USED, 0, HANDPICK_OTHER, -1);
             })
             .Press(CHandPickColorDlg::IDC_EYEDROPPER)
-            .Then([](platform::IModalWindow& window) {
-                auto& dialog = dynamic_cast<CHandPickColorDlg&>(window);
+            .Then([](platform::uitest::IModalWindow& window) {
+                auto& dialog = dynamic_cast<CHandPickColorDlg&>(*window.GetModalWindow());
                 CEyeDropperAreaDlg* eye = GetOpenEyeDropper();
                 ASSERT_NE(eye, nullptr);
                 eye->SetScreenReader([](const CPoint&) { return program_test::kColors[1]; });

@@ -26,7 +26,7 @@
 #include <wx/dialog.h>
 #include <wx/listctrl.h>
 
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::KeyState;
 using platform::uitest::PumpEvents;
@@ -309,7 +309,7 @@ TEST_F(PaletteCtrlWindow, TileLookDialogChecksAppliesAndCancels) {
         .Tick(D::IDC_CROSSHAIR)
         .Press(D::IDC_APPLY)
         .ExpectMessage(LoadResString(IDS_TILE_HEIGHT_AFTER_RESTART))
-        .Then([&](platform::IModalWindow&) {
+        .Then([&](platform::uitest::IModalWindow&) {
             EXPECT_EQ(box->GetViewParams().m_tileWidth, 30);
             EXPECT_EQ(box->GetViewParams().m_tileHeight, height + 4);
             EXPECT_EQ(box->GetViewParams().m_markCrosshair, 1);
@@ -341,7 +341,7 @@ TEST_F(PaletteCtrlWindow, TileLookDialogShowsEveryControlInsideItsGroup) {
     };
     CDialogScript script;
     script.When(D::IDD)
-        .Then([&](platform::IModalWindow& window) {
+        .Then([&](platform::uitest::IModalWindow& window) {
             for (const auto& [groupId, ids] : groups) {
                 wxWindow* const group = platform::uitest::ScriptControl(window, groupId);
                 ASSERT_NE(group, nullptr) << groupId;

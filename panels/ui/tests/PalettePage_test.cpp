@@ -16,7 +16,7 @@
 namespace {
 
 using namespace panels_test;
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::CScriptedCommonDialogs;
 

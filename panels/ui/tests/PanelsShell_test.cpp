@@ -34,7 +34,7 @@
 
 namespace {
 
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 using platform::uitest::ClickButton;
 using platform::uitest::PumpEvents;
@@ -316,7 +316,7 @@ TEST_F(PanelsShell, PackageDataOfTwoCheckedColoursIsKeptByOk) {
     CDialogScript script;
     script.When(CCustomizePaletteAttrDlg::IDD)
         .Then([](IModalWindow& w) {
-            auto& dialog = dynamic_cast<CCustomizePaletteAttrDlg&>(w);
+            auto& dialog = dynamic_cast<CCustomizePaletteAttrDlg&>(*w.GetModalWindow());
             ASSERT_EQ(dialog.GetColorList()->GetItemCount(), 4);
             dialog.GetColorList()->SetItemChecked(1, true);
             dialog.GetColorList()->SetItemChecked(3, true);

@@ -80,7 +80,7 @@ TEST_F(PictureImportWindows, CropDialogHandsBackTheMiddleOfThePicture) {
     platform::uitest::CDialogScript script;
     CString caption;
     script.When(CCutOriginalDlg::IDD)
-        .Then([&](platform::IModalWindow& window) {
+        .Then([&](platform::uitest::IModalWindow& window) {
             // The first change notice shows the hint and the size in the caption.
             kMsgSelectionChanged.Send(window.GetModalWindow());
             caption = dynamic_cast<CDialog&>(*window.GetModalWindow()).GetWindowText();

@@ -15,12 +15,12 @@
 namespace platform::uitest {
 
 CDlgHost* ScriptHost(IModalWindow& window, UINT id) {
-    if (auto* sheet = dynamic_cast<CPropertySheet*>(&window)) {
+    if (auto* sheet = dynamic_cast<CPropertySheet*>(window.GetModalWindow())) {
         CPropertyPage* const page = sheet->GetActivePage();
         if (page != nullptr && page->GetDlgItem(id) != nullptr)
             return page;
     }
-    auto* host = dynamic_cast<CDlgHost*>(&window);
+    auto* host = dynamic_cast<CDlgHost*>(window.GetModalWindow());
     return host != nullptr && host->GetDlgItem(id) != nullptr ? host : nullptr;
 }
 

@@ -11,7 +11,7 @@
 
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/DlgHost.h"
-#include "platform/ui/ModalDriver.h"
+#include "platform/ui/testing/ModalDriver.h"
 
 #include <deque>
 #include <functional>

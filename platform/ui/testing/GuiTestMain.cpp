@@ -1,7 +1,7 @@
 // Test entry for window tests: a wx application is initialised (without running its loop) so tests can
 // create windows, send events and pump pending ones themselves.
 #include "platform/ui/ProgramShell.h"
-#include "platform/ui/ModalDriver.h"
+#include "platform/ui/testing/ModalDriver.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 
 #include <gtest/gtest.h>
@@ -17,9 +17,9 @@ void FailOnWxAssert(const wxString& file, int line, const wxString& func, const 
                                                  << cond.utf8_str().data() << " " << msg.utf8_str().data();
 }
 // A modal dialog run without a script would wait for a person; it fails the test and is cancelled instead.
-class CNoScript : public platform::IModalDriver {
+class CNoScript : public platform::uitest::IModalDriver {
 public:
-    void Drive(platform::IModalWindow& window) override {
+    void Drive(platform::uitest::IModalWindow& window) override {
         wxWindow* shown = window.GetModalWindow();
         ADD_FAILURE() << "modal dialog " << window.GetModalTemplateId() << " \""
                       << (shown != nullptr ? shown->GetLabel().utf8_string() : "") << "\" ran without a dialog script";
@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
         return 2;
     wxSetAssertHandler(FailOnWxAssert);
     CNoScript noScript;
-    const auto noDialogs = platform::InstallModalDriver(&noScript);
+    const auto noDialogs = platform::uitest::InstallModalDriver(&noScript);
     const auto eventLoop = platform::InstallEventLoopQueue();
     wxTheApp->CallOnInit();
     int result = 0;

@@ -231,7 +231,7 @@ TEST_F(Dialogs, EachRunStartsFromFreshControls) {
     script.When(IDD_TEST).Type(IDC_COUNT, "8").Press(IDOK);
     script.When(IDD_TEST)
         .Then([](IModalWindow& window) {
-            auto& dialog = dynamic_cast<CTestDialog&>(window);
+            auto& dialog = dynamic_cast<CTestDialog&>(*window.GetModalWindow());
             EXPECT_EQ(dialog.GetDlgItemText(IDC_COUNT), "8") << "the members show again";
             EXPECT_EQ(dialog.GetListCount(IDC_COLOR), 3);
         })

@@ -27,7 +27,7 @@ extern "C" const platform::ResourceDirectory* StitchoraResources_SetupTextResour
 namespace {
 
 namespace fs = std::filesystem;
-using platform::IModalWindow;
+using platform::uitest::IModalWindow;
 using platform::uitest::CDialogScript;
 
 class SetupWindow : public SetupFixture {
@@ -37,7 +37,7 @@ protected:
         m_hooks.Add(platform::InstallResourceLibrary(
             platform::CResourceLibrary::FromLinked(&StitchoraResources_SetupTextResources, "Stitchora_Setup")));
     }
-    static CPropertySheet* SheetOf(IModalWindow& window) { return dynamic_cast<CPropertySheet*>(&window); }
+    static CPropertySheet* SheetOf(IModalWindow& window) { return dynamic_cast<CPropertySheet*>(window.GetModalWindow()); }
 };
 
 void ClickLabel(wxWindow* label) {

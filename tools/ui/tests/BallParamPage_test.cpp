@@ -26,9 +26,9 @@ TEST_F(BallSidesPage, SidesTrianglesAndLabels) {
         sheet.AddPage(&page);
         CDialogScript script;
         script.When(302)
-            .Then([&](platform::IModalWindow&) { labelsWhileActive = ball.m_storedFlags[1]; })
+            .Then([&](platform::uitest::IModalWindow&) { labelsWhileActive = ball.m_storedFlags[1]; })
             .Choose(C3dBallParam::IDC_LEFT, 1)
-            .Then([&](platform::IModalWindow&) {
+            .Then([&](platform::uitest::IModalWindow&) {
                 page.SelectSizeFromRecord(100);
                 triangleAfterClick = page.GetListCurSel(C3dBallParam::IDC_TRIANGLE);
             })

@@ -37,7 +37,7 @@ TEST_F(PasswordWindows, WrongPasswordKeepsThePromptOpen) {
     script.When(CAskPasswordDlg::IDD)
         .Read(CAskPasswordDlg::IDC_AUTHOR, author)
         .Read(CAskPasswordDlg::IDC_EMAIL, email)
-        .Then([&](platform::IModalWindow& window) {
+        .Then([&](platform::uitest::IModalWindow& window) {
             masked = platform::IsEditPasswordMasked(
                 dynamic_cast<wxTextCtrl*>(ScriptControl(window, CAskPasswordDlg::IDC_PASSWORD)));
         })
@@ -60,7 +60,7 @@ TEST_F(PasswordWindows, MailLinkIsAnUnderlinedLinkWithTheHandCursor) {
     CDialogScript script;
     bool label = false, underlined = false, hand = false;
     script.When(CAskPasswordDlg::IDD)
-        .Then([&](platform::IModalWindow& window) {
+        .Then([&](platform::uitest::IModalWindow& window) {
             wxWindow* link = ScriptControl(window, CAskPasswordDlg::IDC_MAIL_LINK);
             label = dynamic_cast<wxStaticText*>(link) != nullptr;
             underlined = link != nullptr && link->GetFont().GetUnderlined() && link->GetFont().GetWeight() >= wxFONTWEIGHT_BOLD;
@@ -88,7 +88,7 @@ TEST_F(PasswordWindows, MaskFlagIsKeptForTheNextPrompt) {
     bool masked = true;
     CDialogScript script;
     script.When(CAskPasswordDlg::IDD)
-        .Then([&](platform::IModalWindow& window) {
+        .Then([&](platform::uitest::IModalWindow& window) {
             masked = platform::IsEditPasswordMasked(
                 dynamic_cast<wxTextCtrl*>(ScriptControl(window, CAskPasswordDlg::IDC_PASSWORD)));
         })

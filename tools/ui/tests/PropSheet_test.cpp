@@ -54,7 +54,7 @@ TEST_F(PropertiesWindow, StatisticsRowGoesToTheClipboard) {
     bool bellButton = true;
     CDialogScript script;
     script.When(CPropSheet::kCaption)
-        .Then([&](platform::IModalWindow&) {
+        .Then([&](platform::uitest::IModalWindow&) {
             sheet.GetAttrPage().CopyStatisticsRow(1);
             bellButton = sheet.GetAttrPage().GetDlgItem(CAttrPage::IDC_SAVE_BELL_TEMPLATE)->IsEnabled();
         })

@@ -33,7 +33,7 @@ TEST_F(RepeatPartWindow, TriangleSelectorsAndStarButtons) {
     bool starButtons = true;
     CDialogScript script;
     script.When(CRepeatDesignPartDlg::IDD)
-        .Then([&](platform::IModalWindow&) {
+        .Then([&](platform::uitest::IModalWindow&) {
             for (wxRadioButton* button : dialog.GetWhatButtons())
                 captions += platform::FromWx(button->GetLabel());
             starButtons = dialog.GetDlgItem(CRepeatDesignPartDlg::IDC_COPY_TO_BACK)->IsEnabled() ||
@@ -53,12 +53,12 @@ TEST_F(RepeatPartWindow, SameRayBeepsAndCancelRestores) {
     CDialogScript script;
     bool rotated = false;
     script.When(CRepeatDesignPartDlg::IDD)
-        .Then([&](platform::IModalWindow&) { ChooseRay(dialog.GetWhereButtons()[0]); })
+        .Then([&](platform::uitest::IModalWindow&) { ChooseRay(dialog.GetWhereButtons()[0]); })
         .Press(CRepeatDesignPartDlg::IDC_REPEAT_RAY)
-        .Then([&](platform::IModalWindow&) { ChooseRay(dialog.GetWhereButtons()[3]); })
+        .Then([&](platform::uitest::IModalWindow&) { ChooseRay(dialog.GetWhereButtons()[3]); })
         .Press(CRepeatDesignPartDlg::IDC_REPEAT_RAY)
         .Press(CRepeatDesignPartDlg::IDC_CLOCKWISE)
-        .Then([&](platform::IModalWindow&) { rotated = !SameBeads(design, start); })
+        .Then([&](platform::uitest::IModalWindow&) { rotated = !SameBeads(design, start); })
         .Press(IDCANCEL);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(script.Recorder().Beeps().size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(RepeatPartWindow, EachRingHoldsThePictureOfTheDesignClearOfItsLetters) {
     std::vector<size_t> colours;
     CDialogScript script;
     script.When(CRepeatDesignPartDlg::IDD)
-        .Then([&](platform::IModalWindow&) {
+        .Then([&](platform::uitest::IModalWindow&) {
             for (UINT group : {CRepeatDesignPartDlg::IDC_WHAT_GROUP, CRepeatDesignPartDlg::IDC_WHERE_GROUP})
                 frames.push_back(dialog.GetDlgItem(group)->GetRect());
             for (const auto* ring : {&dialog.GetWhatButtons(), &dialog.GetWhereButtons()})

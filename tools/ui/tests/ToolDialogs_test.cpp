@@ -73,7 +73,7 @@ TEST_F(ToolWindows, SampleRepeatsAndCancelRestores) {
         .ExpectMessage(Cp("Неверная ширина 17\nЗначение должно быть в диапазоне 1 - 16"))
         .Type(CDesignBySample::IDC_ACROSS, "2")
         .Press(CDesignBySampleDlg::IDC_REPEAT)
-        .Then([&](platform::IModalWindow&) { beadsAfterRepeat = design.GetPart(0).GetBeadCount(); })
+        .Then([&](platform::uitest::IModalWindow&) { beadsAfterRepeat = design.GetPart(0).GetBeadCount(); })
         .Press(IDCANCEL);
     CDesignBySampleDlg dialog(design);
     dialog.m_redraw = [&] { ++redraws; };
@@ -99,7 +99,7 @@ TEST_F(ToolWindows, TurnsAreUndoneByCancel) {
     script.When(CRotateReflectDlg::IDD)
         .Press(CRotateReflectDlg::IDC_CLOCKWISE)
         .Press(CRotateReflectDlg::IDC_CLOCKWISE)
-        .Then([&](platform::IModalWindow&) { turned = !SameBeads(design, start); })
+        .Then([&](platform::uitest::IModalWindow&) { turned = !SameBeads(design, start); })
         .Key(WXK_ESCAPE);
     CRotateReflectDlg dialog(design);
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
@@ -113,7 +113,7 @@ TEST_F(ToolWindows, BallIsBuiltAndTheDialogStaysOpen) {
     int kindAfterFirst = 0;
     script.When(C3dBallSpacers::IDD)
         .Press(IDOK)
-        .Then([&](platform::IModalWindow&) { kindAfterFirst = design.m_kind; })
+        .Then([&](platform::uitest::IModalWindow&) { kindAfterFirst = design.m_kind; })
         .Press(C3dBallSpacers::IDC_DEFAULT)
         .Press(IDOK)
         .Press(IDCANCEL);

@@ -70,7 +70,7 @@ TEST_F(ToolsWindowServices, TheBallSidesPageTakesTheViewsRightClick) {
     sheet.AddPage(page->GetPage());
     platform::uitest::CDialogScript script;
     script.When(302)
-        .Then([&](platform::IModalWindow&) {
+        .Then([&](platform::uitest::IModalWindow&) {
             CBeadHit hit;
             hit.m_part = 0;
             hit.m_beadIndex = 100;

@@ -132,7 +132,7 @@ TEST_F(WizardWindows, AuthorFinderTakesTheTypedAuthor) {
         wxRect placed;
         script.When(CSelectAutorDlg::IDD)
             .Type(CSelectAutorDlg::IDC_FIND, c.typed)
-            .Then([&](platform::IModalWindow& window) { placed = window.GetModalWindow()->GetScreenRect(); })
+            .Then([&](platform::uitest::IModalWindow& window) { placed = window.GetModalWindow()->GetScreenRect(); })
             .Key(c.key);
         // Far outside the display: the popup is moved back onto it.
         CSelectAutorDlg dialog(folders, CPoint(100000, 100000), 0, m_frame);

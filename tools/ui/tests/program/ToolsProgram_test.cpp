@@ -316,7 +316,7 @@ TEST_F(ToolsProgram, TheSampleRepeatTilesTheOriginalPicture) {
         .Type(CDesignBySample::IDC_ACROSS, "2")
         .Type(CDesignBySample::IDC_DOWN, "2")
         .Press(CDesignBySampleDlg::IDC_REPEAT)
-        .Then([&](platform::IModalWindow&) {
+        .Then([&](platform::uitest::IModalWindow&) {
             whileOpen = CSize(m_view->m_pOriginalImage->GetWidth(), m_view->m_pOriginalImage->GetHeight());
             beadsWhileOpen = m_view->m_pattern.GetPart(0).GetBeadCount();
             expectTiles(tiled);
@@ -441,8 +441,8 @@ TEST_F(ToolsProgram, ThePropertiesSheetShowsThePalettePage) {
     std::vector<CString> codes;
     CDialogScript script;
     script.When(CPropSheet::kCaption)
-        .Then([&](platform::IModalWindow& window) {
-            auto* sheet = dynamic_cast<CPropertySheet*>(&window);
+        .Then([&](platform::uitest::IModalWindow& window) {
+            auto* sheet = dynamic_cast<CPropertySheet*>(window.GetModalWindow());
             ASSERT_NE(sheet, nullptr);
             ASSERT_EQ(sheet->GetPageCount(), 2);
             auto* page = dynamic_cast<CPalettePage*>(sheet->GetPage(1));
@@ -487,7 +487,7 @@ TEST_F(ToolsProgram, TurnsOfAStarAreUndoneByCancelWithoutAFile) {
     script.When(CRotateReflectDlg::IDD)
         .Press(CRotateReflectDlg::IDC_CLOCKWISE)
         .Press(CRotateReflectDlg::IDC_CLOCKWISE)
-        .Then([&](platform::IModalWindow&) { turned = !tools_test::SameBeads(m_view->m_pattern, opened); })
+        .Then([&](platform::uitest::IModalWindow&) { turned = !tools_test::SameBeads(m_view->m_pattern, opened); })
         .Key(WXK_ESCAPE); // the window has no Cancel button
     ASSERT_TRUE(Command(32140));
     EXPECT_EQ(script.Pending(), 0u);
