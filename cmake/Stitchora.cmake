@@ -81,11 +81,13 @@ function(stitchora_test target srcs libs)
         set(timeout 1800)
     endif()
     set(props TIMEOUT ${timeout} FIXTURES_REQUIRED build_tree)
+    # Each test process runs in folders of its own (home, program folder view, working folder); a window test on
+    # an X display it holds alone (its clipboard, focus and pointer), so window tests run side by side.
+    set(sandbox ${CMAKE_BINARY_DIR}/tools/test_sandbox)
     if("gui" IN_LIST A_LABELS)
-        list(APPEND props RESOURCE_LOCK x11_clipboard)
+        list(APPEND sandbox --display)
     endif()
-    # Each test process runs in folders of its own (home, program folder view, working folder).
-    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/tools/test_sandbox)
+    set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${sandbox}")
     add_dependencies(${target} test_sandbox)
     # Each layout test starts a display and a window manager of its own: one at a time, beside the window tests.
     # The walk of every window takes long on a busy two-core machine.

@@ -19,4 +19,51 @@ export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${
 if [ -n "${DISPLAY:-}" ] && [ -z "${STITCHORA_FORCE_XVFB:-}" ]; then
     exec "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1920x1080x24" "$@"
+# Virtual displays, one per core (STITCHORA_TEST_DISPLAY_COUNT), so that window tests run side by side, each on a
+# server it holds alone (build/tools/test_sandbox --display picks one). Only holders of the run's cookie connect.
+count=${STITCHORA_TEST_DISPLAY_COUNT:-$(nproc)}
+[ "$count" -ge 1 ] || count=1
+auth="$home/.Xauthority"
+cookie=$(mcookie)
+# The servers read every cookie of the file; each client finds the one filed under its display, added below.
+xauth -q -f "$auth" add :0 . "$cookie"
+# What the servers say stays out of the run's home, which no test may change.
+said="$build/test-displays"
+rm -rf "$said"
+mkdir -p "$said"
+servers=()
+numbers=()
+stop_servers() {
+    for pid in "${servers[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${servers[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+}
+trap stop_servers EXIT
+trap 'exit 130' INT TERM
+for ((i = 0; i < count; ++i)); do
+    # The server picks a free display and writes its number when it takes connections.
+    Xvfb -displayfd 3 -auth "$auth" -nolisten tcp -screen 0 1920x1080x24 3>"$said/$i" >"$said/$i.log" 2>&1 &
+    servers+=($!)
+done
+for ((i = 0; i < count; ++i)); do
+    for ((wait = 0; wait < 600; ++wait)); do
+        [ -s "$said/$i" ] && break
+        kill -0 "${servers[$i]}" 2>/dev/null || break
+        sleep 0.1
+    done
+    number=$(tr -dc 0-9 <"$said/$i")
+    if [ -z "$number" ]; then
+        echo "testenv.sh: Xvfb did not start:" >&2
+        cat "$said/$i.log" >&2
+        exit 2
+    fi
+    xauth -q -f "$auth" add ":$number" . "$cookie"
+    # test_sandbox's lock of the display, made now so that the home stays as the run recorded it.
+    : >"$home/runtime/stitchora-display-_$number.lock"
+    numbers+=(":$number")
+done
+export XAUTHORITY="$auth" DISPLAY="${numbers[0]}" STITCHORA_TEST_DISPLAYS="${numbers[*]}"
+"$@"

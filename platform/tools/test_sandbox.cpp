@@ -2,20 +2,26 @@
 // wrote: a fresh home with its XDG and runtime folders, a temporary and a working folder, and a view of the program
 // folder (the test program hard-linked into a private folder beside links to the resource libraries it finds there,
 // so that what it writes "beside the program" lands in the view). All of it is removed when the process ends.
-//   test_sandbox <test program> [arguments...]
+//   test_sandbox [--display] <test program> [arguments...]
+// --display gives a window test an X display to itself: one of the run's servers (STITCHORA_TEST_DISPLAYS, the
+// names scripts/testenv.sh started) that no other window test holds, else $DISPLAY; it waits while all are held.
 // One small process instead of a script: ctest starts it for every one of several thousand tests.
+#include <cctype>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -70,11 +76,74 @@ bool MakeProgramView(const fs::path& program, const fs::path& view) {
     return true;
 }
 
+std::vector<std::string> Words(const char* text) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char* c = text; c != nullptr && *c != '\0'; ++c) {
+        if (std::isspace(static_cast<unsigned char>(*c)) == 0) {
+            word += *c;
+        } else if (!word.empty()) {
+            words.push_back(word);
+            word.clear();
+        }
+    }
+    if (!word.empty())
+        words.push_back(word);
+    return words;
+}
+
+// Opens the lock file of a display, shared by every sandbox of the run; -1 when it cannot be made.
+int OpenDisplayLock(const std::string& folder, const std::string& display) {
+    std::string name = folder + "/stitchora-display-";
+    for (char c : display)
+        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    return open((name + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+}
+
+// Takes a display no other window test of the run holds, waiting for one when all are held, and keeps its lock
+// until this process ends. Empty when there is no display or its lock cannot be taken.
+std::string HoldDisplay() {
+    std::vector<std::string> displays = Words(std::getenv("STITCHORA_TEST_DISPLAYS"));
+    if (displays.empty()) {
+        const char* own = std::getenv("DISPLAY");
+        if (own == nullptr || *own == '\0')
+            return {};
+        displays.emplace_back(own);
+    }
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string folder = runtime != nullptr && *runtime != '\0' ? runtime : "/tmp";
+    std::vector<int> locks;
+    for (const std::string& display : displays) {
+        const int fd = OpenDisplayLock(folder, display);
+        if (fd < 0) {
+            std::fprintf(stderr, "test_sandbox: cannot make the lock of display %s in %s: %s\n", display.c_str(),
+                         folder.c_str(), std::strerror(errno));
+            return {};
+        }
+        locks.push_back(fd);
+    }
+    // Tests started together begin at different servers; while all are held, whichever is let go first is taken.
+    const size_t first = static_cast<size_t>(getpid()) % displays.size();
+    for (;;) {
+        for (size_t k = 0; k < displays.size(); ++k) {
+            const size_t i = (first + k) % displays.size();
+            if (flock(locks[i], LOCK_EX | LOCK_NB) == 0)
+                return displays[i];
+        }
+        usleep(20000);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const bool wantsDisplay = argc > 1 && std::string_view(argv[1]) == "--display";
+    if (wantsDisplay) {
+        --argc;
+        ++argv;
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: test_sandbox <test program> [arguments...]\n");
+        std::fprintf(stderr, "usage: test_sandbox [--display] <test program> [arguments...]\n");
         return 2;
     }
     // Listing the tests writes nothing: no folders for it.
@@ -84,6 +153,12 @@ int main(int argc, char** argv) {
             std::perror(argv[1]);
             return 2;
         }
+    }
+    std::string display;
+    if (wantsDisplay && (display = HoldDisplay()).empty()) {
+        std::fprintf(stderr, "test_sandbox: no X display for %s (neither STITCHORA_TEST_DISPLAYS nor DISPLAY)\n",
+                     argv[1]);
+        return 2;
     }
     const char* tmp = std::getenv("TMPDIR");
     // A short name: socket paths below the runtime and temporary folders must fit an address.
@@ -114,6 +189,8 @@ int main(int argc, char** argv) {
         setenv("XDG_CACHE_HOME", (home / ".cache").c_str(), 1);
         setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
         setenv("TMPDIR", (root / "tmp").c_str(), 1);
+        if (!display.empty())
+            setenv("DISPLAY", display.c_str(), 1);
         if (chdir((root / "work").c_str()) != 0)
             _exit(2);
         argv[1] = const_cast<char*>(linked.c_str());
