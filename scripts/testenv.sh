@@ -26,6 +26,7 @@ count=${STITCHORA_TEST_DISPLAY_COUNT:-$(nproc)}
 auth="$home/.Xauthority"
 cookie=$(mcookie)
 # The servers read every cookie of the file; each client finds the one filed under its display, added below.
+(umask 077 && : >"$auth")
 xauth -q -f "$auth" add :0 . "$cookie"
 # What the servers say stays out of the run's home, which no test may change.
 said="$build/test-displays"
