@@ -90,9 +90,13 @@ function(stitchora_test target srcs libs)
     set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR "${sandbox}")
     add_dependencies(${target} test_sandbox)
     # Each layout test starts a display and a window manager of its own: one at a time, beside the window tests.
-    # The walk of every window takes long on a busy two-core machine.
+    # The walk of every window takes long on a busy two-core machine. Until ctest has timed a run (a fresh clone)
+    # it starts tests in their order, which put that chain of one-at-a-time tests last, with one core idle; the
+    # long ones are started first instead.
     if("layout" IN_LIST A_LABELS)
-        list(APPEND props RESOURCE_LOCK layout_display TIMEOUT 1800)
+        list(APPEND props RESOURCE_LOCK layout_display TIMEOUT 1800 COST 1000)
+    elseif("journeys" IN_LIST A_LABELS OR "wiring" IN_LIST A_LABELS)
+        list(APPEND props COST 100)
     endif()
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
     # Discovery flattens list values, so more than one label is set by a script run after it.
