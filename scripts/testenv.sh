@@ -16,7 +16,11 @@ export HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/
 export LC_ALL=C.UTF-8 TZ=UTC GDK_BACKEND=x11 NO_AT_BRIDGE=1
 # Sanitizer builds: leaks that system libraries keep on purpose are not reported.
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# test_sandbox takes a display through a lock file in the run's runtime folder; made now, so that the home stays as
+# the run recorded it.
+lock_of() { : >"$home/runtime/stitchora-display-${1//[^[:alnum:]]/_}.lock"; }
 if [ -n "${DISPLAY:-}" ] && [ -z "${STITCHORA_FORCE_XVFB:-}" ]; then
+    lock_of "$DISPLAY"
     exec "$@"
 fi
 # Virtual displays, one per core (STITCHORA_TEST_DISPLAY_COUNT), so that window tests run side by side, each on a
@@ -62,8 +66,7 @@ for ((i = 0; i < count; ++i)); do
         exit 2
     fi
     xauth -q -f "$auth" add ":$number" . "$cookie"
-    # test_sandbox's lock of the display, made now so that the home stays as the run recorded it.
-    : >"$home/runtime/stitchora-display-_$number.lock"
+    lock_of ":$number"
     numbers+=(":$number")
 done
 export XAUTHORITY="$auth" DISPLAY="${numbers[0]}" STITCHORA_TEST_DISPLAYS="${numbers[*]}"
