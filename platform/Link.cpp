@@ -1,5 +1,7 @@
 #include "platform/Link.h"
 
+#include "platform/SocketAddress.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -123,36 +125,6 @@ bool IsSocketName(const char* name) {
 DWORD PidOfSocketName(const std::string& name) {
     return std::strtoul(name.c_str() + 17, nullptr, 10);
 }
-
-// A socket's address. A path too long for sun_path is reached through /proc/self/fd and a handle on its folder.
-class SocketAddress {
-public:
-    explicit SocketAddress(const std::string& path) {
-        m_addr.sun_family = AF_UNIX;
-        std::string target = path;
-        if (path.size() >= sizeof m_addr.sun_path) {
-            const size_t slash = path.rfind('/');
-            if (slash == std::string::npos)
-                return;
-            m_folder.reset(open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-            if (!m_folder)
-                return;
-            target = "/proc/self/fd/" + std::to_string(m_folder.get()) + path.substr(slash);
-            if (target.size() >= sizeof m_addr.sun_path)
-                return;
-        }
-        std::memcpy(m_addr.sun_path, target.c_str(), target.size() + 1);
-        m_ok = true;
-    }
-    bool ok() const { return m_ok; }
-    const sockaddr* get() const { return reinterpret_cast<const sockaddr*>(&m_addr); }
-    socklen_t size() const { return sizeof m_addr; }
-
-private:
-    sockaddr_un m_addr{};
-    UniqueFd m_folder;
-    bool m_ok = false;
-};
 
 // True when the other end of a connected socket runs as our user; gives its process.
 bool PeerIsOurs(int fd, DWORD* pid) {

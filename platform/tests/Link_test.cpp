@@ -1,4 +1,5 @@
 #include "platform/Link.h"
+#include "platform/SocketAddress.h"
 
 #include "platform/tests/TestSupport.h"
 
@@ -306,23 +307,12 @@ class RawClient {
 public:
     explicit RawClient(const std::string& path) {
         m_fd = socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        // A runtime folder deep in a temporary one is reached through a handle on the socket's folder.
-        std::string target = path;
-        if (path.size() >= sizeof addr.sun_path) {
-            const size_t slash = path.rfind('/');
-            m_folder = open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            target = "/proc/self/fd/" + std::to_string(m_folder) + path.substr(slash);
-        }
-        std::strncpy(addr.sun_path, target.c_str(), sizeof addr.sun_path - 1);
-        m_connected = connect(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        const platform::SocketAddress addr(path);
+        m_connected = addr.ok() && connect(m_fd, addr.get(), addr.size()) == 0;
     }
-    ~RawClient() {
-        close(m_fd);
-        if (m_folder >= 0)
-            close(m_folder);
-    }
+    ~RawClient() { close(m_fd); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
     bool connected() const { return m_connected; }
     void Write(const std::string& bytes) {
         ASSERT_EQ(send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
@@ -346,7 +336,6 @@ public:
 
 private:
     int m_fd;
-    int m_folder = -1;
     bool m_connected = false;
 };
 
@@ -470,10 +459,9 @@ TEST_F(LinkTest, AnotherUsersPeerIsRefusedBothWays) {
     const std::string folder = fs::path(endpoint.SocketPath()).parent_path();
     const std::string path = folder + "/0000000000000001-1-1";
     const int s = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-    ASSERT_EQ(bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const platform::SocketAddress addr(path);
+    ASSERT_TRUE(addr.ok());
+    ASSERT_EQ(bind(s, addr.get(), addr.size()), 0);
     ASSERT_EQ(seteuid(kOther), 0);
     const int listened = listen(s, 4);
     ASSERT_EQ(seteuid(0), 0);
