@@ -9,7 +9,7 @@
 #     N             runs (default 1)
 #     build folder  default build/ (or $STITCHORA_BUILD_DIR)
 #     ctest args    passed on, e.g. -L "gui|layout|journeys" --repeat until-fail:3
-#   STRESS_JOBS     ctest's -j (default: the number of cores)
+#   STRESS_JOBS     ctest's -j (default: the number of cores); a fresh clone's test.sh uses the number of cores
 #   STRESS_LOAD     busy loops started (default: the number of cores)
 #   STRESS_NICE     their niceness (default 0)
 set -euo pipefail
