@@ -737,7 +737,7 @@ TEST(Journeys, TintariumImportsACsvNamedAndConfirmedWithReturnInTheChooser) {
     const std::shared_ptr<void> back(nullptr, [&started](void*) { fs::current_path(started); });
 
     // The chooser GTK shows, not the test's stand-in. It is no wx top-level window: the modal hook tells it.
-    const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
+    const auto realChooser = platform::InstallWxCommonDialogs();
     platform::uitest::CChooserSpy spy;
     bool typed = false;
     wxTimer driver;
@@ -811,7 +811,7 @@ TEST(Journeys, TintariumOpenPreviewLineShowsItsWholeText) {
     // Beside the opened palette, where the chooser starts, and first in its list.
     const std::string folder = Utf8(editor.Palette().substr(0, editor.Palette().rfind('/')));
     fs::copy_file(fs::path(STITCHORA_BIN_DIR) / "Palettes/Bead/Delica.bpl", fs::path(folder) / "Delica.bpl");
-    const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
+    const auto realChooser = platform::InstallWxCommonDialogs();
     platform::uitest::CChooserSpy spy;
     std::string line;
     bool whole = false;

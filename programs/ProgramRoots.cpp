@@ -2,6 +2,7 @@
 
 #include "platform/Files.h"
 #include "platform/ui/DCImage.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/GuiClipboard.h"
 #include "platform/ui/WxMessageBox.h"
 #include "platform/ui/WxString.h"
@@ -14,6 +15,7 @@ platform::HookSet InstallWindowHooks() {
     hooks.Add(platform::InstallWxMessageBox());
     hooks.Add(platform::InstallGuiClipboard());
     hooks.Add(platform::InstallDisplayMetrics());
+    hooks.Add(platform::InstallWxCommonDialogs());
     return hooks;
 }
 

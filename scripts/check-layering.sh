@@ -28,12 +28,9 @@ check=check-layering
 own_names='CUndoRecorder UndoRecorder'
 
 # Hooks that only tests install and that stay in the product all the same:
-#  - InstallCommonDialogs: a file chooser runs its own loop; tests answer it from inside that loop, as a person
-#    would.
 #  - InstallCutTextReporter, InstallDrawnMarkReporter, InstallMissingPictureReporter: what the layout check reads of
 #    each drawing (cut texts, what lies over what, blank pictures); nothing is measured while none is installed.
-own_hooks='InstallCommonDialogs InstallCutTextReporter InstallDrawnMarkReporter
-           InstallMissingPictureReporter'
+own_hooks='InstallCutTextReporter InstallDrawnMarkReporter InstallMissingPictureReporter'
 
 status=0
 # xargs may start awk more than once; any run that found a fault fails the check.

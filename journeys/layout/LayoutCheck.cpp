@@ -734,7 +734,7 @@ CLayoutCheck::CLayoutCheck(std::string program)
     : m_program(std::move(program)),
       m_driver(platform::uitest::InstallModalDriver(this)),
       m_boxes(platform::InstallMessageBoxHandler(this)),
-      m_dialogs(platform::InstallCommonDialogs(*this)),
+      m_dialogs(platform::InstallCommonDialogs(this)),
       m_cutTexts(platform::InstallCutTextReporter([this](const platform::CutText& cut) { CutTextDrawn(cut); })),
       m_missingPictures(platform::InstallMissingPictureReporter([this](platform::ResourceKind kind, UINT id) {
           const std::string finding = std::string(PictureKindName(kind)) + " " + std::to_string(id) +

@@ -150,7 +150,7 @@ private:
     std::vector<std::string> m_gtkMessages;
     platform::ScopedHook<platform::uitest::IModalDriver*> m_driver;
     platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
-    platform::CCommonDialogsGuard m_dialogs;
+    platform::ScopedHook<platform::ICommonDialogs*> m_dialogs;
     wxLog* m_previousLog = nullptr;
     std::unique_ptr<wxTimer> m_watchdog;
     wxWindow* m_foreignModal = nullptr;

@@ -123,7 +123,7 @@ private:
 class CPanelButton : public platform::ICommonDialogs {
 public:
     CPanelButton(CLayoutCheck& check, std::string button)
-        : m_check(check), m_button(std::move(button)), m_installed(platform::InstallCommonDialogs(*this)) {}
+        : m_check(check), m_button(std::move(button)), m_installed(platform::InstallCommonDialogs(this)) {}
     platform::FileDialogAnswer RunFileDialog(wxWindow* owner, const platform::FileDialogRequest& request,
                                              CFileDialog& dialog) override {
         if (!dialog.HasExtraPanel())
@@ -150,7 +150,7 @@ private:
     CLayoutCheck& m_check;
     std::string m_button;
     bool m_clicked = false;
-    platform::CCommonDialogsGuard m_installed;
+    platform::ScopedHook<platform::ICommonDialogs*> m_installed;
 };
 
 void CloseToolWindow(CToolWindow* window) {

@@ -135,7 +135,7 @@ class CModalWalk : public platform::uitest::IModalDriver,
 public:
     CModalWalk()
         : m_driver(platform::uitest::InstallModalDriver(this)), m_boxes(platform::InstallMessageBoxHandler(this)),
-          m_dialogs(platform::InstallCommonDialogs(*this)) {}
+          m_dialogs(platform::InstallCommonDialogs(this)) {}
 
     void Drive(platform::uitest::IModalWindow& window) override {
         ++driven;
@@ -176,7 +176,7 @@ public:
 private:
     platform::ScopedHook<platform::uitest::IModalDriver*> m_driver;
     platform::ScopedHook<platform::IMessageBoxHandler*> m_boxes;
-    platform::CCommonDialogsGuard m_dialogs;
+    platform::ScopedHook<platform::ICommonDialogs*> m_dialogs;
 };
 
 // The keys a user gave the commands on the shortcut page: Ctrl+Shift and a letter or a digit, GTK's own

@@ -352,7 +352,7 @@ TEST_F(XInput, AToolButtonsTooltipGoesWithTheClickThatOpensAWindow) {
     ASSERT_TRUE(RestOn(open)) << "the pointer resting on the Open button shows its tooltip";
     const CPoint pointer = ui::ScreenPoint(open);
     // GTK's own chooser, as the program shows it; the test closes it and never waits for a person.
-    const auto realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
+    const auto realChooser = platform::InstallWxCommonDialogs();
     ui::CChooserSpy running;
     const auto ShownFileChooser = [&running] { return running.Chooser(); };
     bool chooserShown = false;

@@ -7,6 +7,7 @@
 #include "platform/ui/WxString.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <sys/stat.h>
 #include <wx/dirdlg.h>
@@ -133,8 +134,16 @@ public:
     }
 };
 
-ICommonDialogs*& Installed() {
-    static ICommonDialogs* source = nullptr;
+Hook<ICommonDialogs*>& SourceHook() {
+    static Hook<ICommonDialogs*> source;
+    return source;
+}
+
+// With no chooser to show (a program started without its window hooks), the dialog is said and cancelled.
+ICommonDialogs* CommonDialogs(const CString& title) {
+    ICommonDialogs* source = SourceHook().Get();
+    if (source == nullptr)
+        std::fprintf(stderr, "%s: no file dialog to show\n", Cp1251ToUtf8(title).c_str());
     return source;
 }
 
@@ -145,23 +154,13 @@ bool Exists(const CString& path) {
 
 } // namespace
 
-ICommonDialogs& WxCommonDialogs() {
+ScopedHook<ICommonDialogs*> InstallCommonDialogs(ICommonDialogs* source) {
+    return {SourceHook(), source};
+}
+
+ScopedHook<ICommonDialogs*> InstallWxCommonDialogs() {
     static CWxCommonDialogs dialogs;
-    return dialogs;
-}
-
-ICommonDialogs& CommonDialogs() {
-    return Installed() ? *Installed() : WxCommonDialogs();
-}
-
-CCommonDialogsGuard::~CCommonDialogsGuard() {
-    Installed() = m_previous;
-}
-
-CCommonDialogsGuard InstallCommonDialogs(ICommonDialogs& source) {
-    ICommonDialogs* previous = Installed();
-    Installed() = &source;
-    return CCommonDialogsGuard(previous);
+    return InstallCommonDialogs(&dialogs);
 }
 
 } // namespace platform
@@ -236,9 +235,12 @@ int CFileDialog::DoModal() {
     request.title = Title();
     m_paths.clear();
     while (true) {
+        ICommonDialogs* source = CommonDialogs(request.title);
+        if (source == nullptr)
+            return IDCANCEL;
         m_showing = true;
         m_selection.clear();
-        const FileDialogAnswer answer = CommonDialogs().RunFileDialog(m_parent, request, *this);
+        const FileDialogAnswer answer = source->RunFileDialog(m_parent, request, *this);
         m_showing = false;
         if (!answer.ok || answer.paths.empty())
             return IDCANCEL;
@@ -273,7 +275,10 @@ CFolderDialog::CFolderDialog(const CString& title, const CString& folder, wxWind
 int CFolderDialog::DoModal() {
     FolderDialogRequest request{m_title, m_folder};
     while (true) {
-        const FolderDialogAnswer answer = CommonDialogs().RunFolderDialog(m_parent, request);
+        ICommonDialogs* source = CommonDialogs(m_title);
+        if (source == nullptr)
+            return IDCANCEL;
+        const FolderDialogAnswer answer = source->RunFolderDialog(m_parent, request);
         if (!answer.ok || answer.folder.empty())
             return IDCANCEL;
         if (const std::optional<CString> folder = ProgramPath(answer.folder)) {

@@ -1,11 +1,12 @@
 #pragma once
-// The common file and folder dialogs. What shows them is installable: the programs run wx's dialogs, tests
-// install a scripted source (platform/ui/testing/ScriptedCommonDialogs.h), since GTK's file chooser cannot be
-// driven. Whatever the source answers passes the same checks: a name outside cp1251 is refused with a message
+// The common file and folder dialogs. What shows them is a hook: each program's start-up installs wx's choosers,
+// tests install a scripted source (platform/ui/testing/ScriptedCommonDialogs.h), and with none a dialog is said on
+// stderr and cancelled. Whatever the source answers passes the same checks: a name outside cp1251 is refused with a message
 // and the dialog shown again, a save dialog adds its default extension and asks before replacing a file (through
 // the layer's message box, platform/MessageBox.h).
 
 #include "platform/FileDialogs.h"
+#include "platform/Hook.h"
 
 #include <string>
 #include <vector>
@@ -50,25 +51,10 @@ public:
     virtual FolderDialogAnswer RunFolderDialog(wxWindow* owner, const FolderDialogRequest& request) = 0;
 };
 
-// wx's dialogs: what runs while no other source is installed.
-ICommonDialogs& WxCommonDialogs();
-// The source in use.
-ICommonDialogs& CommonDialogs();
-
-// Puts the previous source back when it goes.
-class CCommonDialogsGuard {
-public:
-    explicit CCommonDialogsGuard(ICommonDialogs* previous) : m_previous(previous) {}
-    ~CCommonDialogsGuard();
-    CCommonDialogsGuard(const CCommonDialogsGuard&) = delete;
-    CCommonDialogsGuard& operator=(const CCommonDialogsGuard&) = delete;
-
-private:
-    ICommonDialogs* m_previous;
-};
-
-// Makes `source` the one in use until the guard goes.
-[[nodiscard]] CCommonDialogsGuard InstallCommonDialogs(ICommonDialogs& source);
+// Makes `source` (not owned; null for none) the one in use until the guard goes.
+ScopedHook<ICommonDialogs*> InstallCommonDialogs(ICommonDialogs* source);
+// Installs wx's file and folder choosers while the guard lives.
+ScopedHook<ICommonDialogs*> InstallWxCommonDialogs();
 
 } // namespace platform
 

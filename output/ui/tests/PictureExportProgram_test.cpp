@@ -195,7 +195,7 @@ protected:
 // gives the panel. Each of the panel's controls lies whole inside that room.
 TEST_F(ProgramExport, PictureChooserShowsEveryControlOfItsPanelWhole) {
     Start(MakeLoom());
-    const platform::CCommonDialogsGuard realChooser = platform::InstallCommonDialogs(platform::WxCommonDialogs());
+    const auto realChooser = platform::InstallWxCommonDialogs();
     platform::uitest::CChooserSpy spy;
     bool looked = false;
     std::vector<std::string> outside;

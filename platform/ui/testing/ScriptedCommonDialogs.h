@@ -12,7 +12,7 @@ namespace platform::uitest {
 
 class CScriptedCommonDialogs : public ICommonDialogs {
 public:
-    CScriptedCommonDialogs() : m_guard(InstallCommonDialogs(*this)) {}
+    CScriptedCommonDialogs() : m_guard(InstallCommonDialogs(this)) {}
     ~CScriptedCommonDialogs() override = default;
 
     // Called after each selection, once the extra panel saw it, with the panel shown.
@@ -45,7 +45,7 @@ private:
     };
     void ShowSelections(wxWindow* owner, const FileStep& step, CFileDialog& dialog);
 
-    CCommonDialogsGuard m_guard;
+    ScopedHook<ICommonDialogs*> m_guard;
     std::deque<FileStep> m_files;
     std::deque<FolderDialogAnswer> m_folders;
     std::vector<FileDialogRequest> m_fileRequests;

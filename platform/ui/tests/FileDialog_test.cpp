@@ -182,3 +182,19 @@ TEST(FileDialog, ADialogTheScriptDoesNotExpectFailsInsteadOfWaiting) {
     CFileDialog dialog(TRUE);
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(dialog.DoModal(), IDCANCEL), "a file dialog the script does not expect");
 }
+
+// A program started without its window hooks has no chooser: each dialog is said on stderr and cancelled, never
+// answered with a stale path.
+TEST(FileDialog, WithoutAChooserEachDialogIsSaidAndCancelled) {
+    const auto none = InstallCommonDialogs(nullptr);
+    CFileDialog file(FALSE, "wvd", "/home/u/star.wvd");
+    CFolderDialog folder(Cp("Выбор Папки"), "/opt");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(file.DoModal(), IDCANCEL);
+    EXPECT_EQ(folder.DoModal(), IDCANCEL);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(file.GetPathName(), "");
+    EXPECT_EQ(folder.GetFolderPath(), "/opt");
+    EXPECT_NE(said.find("Сохранить как: no file dialog to show"), std::string::npos) << said;
+    EXPECT_NE(said.find("Выбор Папки: no file dialog to show"), std::string::npos) << said;
+}
