@@ -13,13 +13,14 @@ bool StartTintarium(platform::HookSet& hooks);
 bool StartStitchoraSetup(platform::HookSet& hooks);
 bool StartUnInstall(platform::HookSet& hooks);
 
-// What the windows of every program stand on: the wx message box, the system clipboard, the display's metrics.
+// What the windows of every program stand on: the wx message box, the system clipboard, the display's metrics,
+// wx's file and folder choosers.
 platform::HookSet InstallWindowHooks();
 
 // A start-up run by other code than main(), as the journeys through the programs run them: the command line
 // after the program's name, the resource library (empty: the program folder's), the screen to place the window
-// on (empty: the display's), and whether the system's message box and clipboard go in (a caller answering them
-// itself leaves them out).
+// on (empty: the display's), and whether the system's message box, clipboard and file choosers go in (a caller
+// answering them itself leaves them out).
 struct ProgramStartOptions {
     std::vector<CString> arguments;
     CString resourceLibrary;
