@@ -1,9 +1,9 @@
 #pragma once
 // The common file and folder dialogs. What shows them is a hook: each program's start-up installs wx's choosers,
 // tests install a scripted source (platform/ui/testing/ScriptedCommonDialogs.h), and with none a dialog is said on
-// stderr and cancelled. Whatever the source answers passes the same checks: a name outside cp1251 is refused with a message
-// and the dialog shown again, a save dialog adds its default extension and asks before replacing a file (through
-// the layer's message box, platform/MessageBox.h).
+// stderr and cancelled. Whatever the source answers passes the same checks: a name outside cp1251 is refused with
+// a message and the dialog shown again, a save dialog adds its default extension and asks before replacing a file
+// (through the layer's message box, platform/MessageBox.h).
 
 #include "platform/FileDialogs.h"
 #include "platform/Hook.h"
