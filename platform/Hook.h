@@ -82,6 +82,11 @@ public:
         m_guards.push_back(std::make_shared<ScopedHook<T, Lock>>(std::move(guard)));
         return *this;
     }
+    // Something the hooks added after it call into: it goes after them, as the set ends in reverse order.
+    HookSet& Keep(std::shared_ptr<void> held) {
+        m_guards.push_back(std::move(held));
+        return *this;
+    }
     HookSet& Add(HookSet set) {
         for (auto& guard : set.m_guards)
             m_guards.push_back(std::move(guard));

@@ -4,6 +4,7 @@
 #include "platform/ui/DCImage.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/GuiClipboard.h"
+#include "platform/ui/LayoutTrace.h"
 #include "platform/ui/WxMessageBox.h"
 #include "platform/ui/WxString.h"
 
@@ -16,6 +17,7 @@ platform::HookSet InstallWindowHooks() {
     hooks.Add(platform::InstallGuiClipboard());
     hooks.Add(platform::InstallDisplayMetrics());
     hooks.Add(platform::InstallWxCommonDialogs());
+    hooks.Add(platform::InstallLayoutTraceIfAsked());
     return hooks;
 }
 

@@ -14,7 +14,7 @@ bool StartStitchoraSetup(platform::HookSet& hooks);
 bool StartUnInstall(platform::HookSet& hooks);
 
 // What the windows of every program stand on: the wx message box, the system clipboard, the display's metrics,
-// wx's file and folder choosers.
+// wx's file and folder choosers; and the layout trace when STITCHORA_TRACE asks for it.
 platform::HookSet InstallWindowHooks();
 
 // A start-up run by other code than main(), as the journeys through the programs run them: the command line

@@ -14,7 +14,7 @@
 #    program's own recorders are listed below.
 #  - A hook that a product header declares (Install... or Enable... returning a scoped hook or guard, or any
 #    Set...Fault) is installed by the program itself: by product code, a bench or a fuzz target, not only by tests.
-#    The few that only tests may install are listed below with the reason.
+#    One that only tests may install would be listed below with the reason.
 set -euo pipefail
 
 scripts=$(cd "$(dirname "$0")" && pwd)
@@ -27,10 +27,9 @@ check=check-layering
 # Names of that form that are the program's own: the undo history's recorder of one edit.
 own_names='CUndoRecorder UndoRecorder'
 
-# Hooks that only tests install and that stay in the product all the same:
-#  - InstallCutTextReporter, InstallDrawnMarkReporter, InstallMissingPictureReporter: what the layout check reads of
-#    each drawing (cut texts, what lies over what, blank pictures); nothing is measured while none is installed.
-own_hooks='InstallCutTextReporter InstallDrawnMarkReporter InstallMissingPictureReporter'
+# Hooks that only tests install and that stay in the product all the same: none now. A name added here needs its
+# reason beside it.
+own_hooks=''
 
 status=0
 # xargs may start awk more than once; any run that found a fault fails the check.

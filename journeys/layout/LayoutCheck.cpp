@@ -684,71 +684,12 @@ std::string FileNameOf(std::string name) {
 
 } // namespace
 
-namespace {
-
-// Which window is painting: the top-level window of the last paint event, to which the texts drawn cut belong.
-// A top-level window going is told, so that its address, which another window may get, is forgotten.
-class CPaintWatch : public wxEventFilter {
-public:
-    CPaintWatch(wxWindow*& painting, std::function<void(wxWindow*)> gone, std::function<void()> begins)
-        : m_painting(painting), m_gone(std::move(gone)), m_begins(std::move(begins)) {
-        wxEvtHandler::AddFilter(this);
-    }
-    ~CPaintWatch() override { wxEvtHandler::RemoveFilter(this); }
-    int FilterEvent(wxEvent& event) override {
-        auto* w = dynamic_cast<wxWindow*>(event.GetEventObject());
-        if (w != nullptr && event.GetEventType() == wxEVT_PAINT) {
-            m_painting = wxGetTopLevelParent(w);
-            m_begins();
-        } else if (w != nullptr && event.GetEventType() == wxEVT_DESTROY && w->IsTopLevel())
-            m_gone(w);
-        return Event_Skip;
-    }
-
-private:
-    wxWindow*& m_painting;
-    std::function<void(wxWindow*)> m_gone;
-    std::function<void()> m_begins;
-};
-
-const char* PictureKindName(platform::ResourceKind kind) {
-    switch (kind) {
-    case platform::ResourceKind::Icon:
-        return "icon";
-    case platform::ResourceKind::Bitmap:
-        return "bitmap";
-    case platform::ResourceKind::Cursor:
-        return "cursor";
-    default:
-        return "picture";
-    }
-}
-
-std::string CRectText(const CRect& r) {
-    return RectText(wxRect(r.left, r.top, r.Width(), r.Height()));
-}
-
-} // namespace
-
 CLayoutCheck::CLayoutCheck(std::string program)
     : m_program(std::move(program)),
       m_driver(platform::uitest::InstallModalDriver(this)),
       m_boxes(platform::InstallMessageBoxHandler(this)),
       m_dialogs(platform::InstallCommonDialogs(this)),
-      m_cutTexts(platform::InstallCutTextReporter([this](const platform::CutText& cut) { CutTextDrawn(cut); })),
-      m_missingPictures(platform::InstallMissingPictureReporter([this](platform::ResourceKind kind, UINT id) {
-          const std::string finding = std::string(PictureKindName(kind)) + " " + std::to_string(id) +
-                                      " is not in the resources (the window shows it blank)";
-          if (std::find(m_missing.begin(), m_missing.end(), finding) == m_missing.end())
-              m_missing.push_back(finding);
-      })),
-      m_drawnMarks(platform::InstallDrawnMarkReporter([this](const platform::DrawnMark& mark) {
-          for (const std::string& finding : m_drawnMarkRules->Add(mark))
-              DrawnFinding(finding);
-      })),
-      m_drawnMarkRules(std::make_unique<CDrawnMarks>()) {
-    m_paintWatch = std::make_unique<CPaintWatch>(
-        m_painting, [this](wxWindow* gone) { Forget(gone); }, [this] { m_drawnMarkRules->Begin(); });
+      m_trace(platform::InstallLayoutTrace(this)) {
     m_folder = (fs::path(STITCHORA_ARTIFACTS_DIR) / "windows" / m_program).string();
     fs::remove_all(m_folder);
     fs::create_directories(m_folder);
@@ -823,34 +764,28 @@ void CLayoutCheck::Add(const std::string& window, const std::string& finding) {
         findings.push_back(finding);
 }
 
-void CLayoutCheck::CutTextDrawn(const platform::CutText& cut) {
-    if (m_painting == nullptr)
-        return;
-    const std::string finding =
-        cut.picture ? "a " + cut.utf8 + " is drawn past its room: at " + CRectText(cut.ink) + ", its room " +
-                          CRectText(cut.room)
-                    : "the text \"" + cut.utf8 + "\" is drawn cut: its ink " + CRectText(cut.ink) + ", its room " +
-                          CRectText(cut.room);
-    DrawnFinding(finding);
-}
-
-void CLayoutCheck::DrawnFinding(const std::string& finding) {
-    if (m_painting == nullptr)
-        return;
-    if (auto as = m_lookedAtAs.find(m_painting); as != m_lookedAtAs.end()) {
-        Add(as->second, finding);
+void CLayoutCheck::Drawn(wxWindow* top, const std::string& fault) {
+    if (auto as = m_lookedAtAs.find(top); as != m_lookedAtAs.end()) {
+        Add(as->second, fault);
         return;
     }
-    std::vector<std::string>& pending = m_drawnCuts[m_painting];
-    if (std::find(pending.begin(), pending.end(), finding) == pending.end())
-        pending.push_back(finding);
+    std::vector<std::string>& pending = m_drawnCuts[top];
+    if (std::find(pending.begin(), pending.end(), fault) == pending.end())
+        pending.push_back(fault);
+}
+
+void CLayoutCheck::Missing(const std::string& fault) {
+    if (std::find(m_missing.begin(), m_missing.end(), fault) == m_missing.end())
+        m_missing.push_back(fault);
+}
+
+void CLayoutCheck::Gone(wxWindow* top) {
+    Forget(top);
 }
 
 void CLayoutCheck::Forget(wxWindow* window) {
     m_lookedAtAs.erase(window);
     m_drawnCuts.erase(window);
-    if (m_painting == window)
-        m_painting = nullptr;
 }
 
 void CLayoutCheck::TakeDrawnFindings(wxWindow* top, const std::string& name) {

@@ -7,9 +7,8 @@
 
 #include "platform/Hook.h"
 #include "platform/MessageBox.h"
-#include "platform/Resources.h"
-#include "platform/dc/DC.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/LayoutTrace.h"
 #include "platform/ui/testing/ModalDriver.h"
 
 #include <functional>
@@ -21,14 +20,11 @@
 
 class wxDialog;
 class wxWindow;
-class wxEventFilter;
 class wxLog;
 class wxTimer;
 class CPropertySheet;
 
 namespace layoutcheck {
-
-class CDrawnMarks;
 
 constexpr int kScreenWidth = 1366;
 constexpr int kScreenHeight = 768;
@@ -49,7 +45,8 @@ bool StartManagedDisplay();
 // What was found wrong in the windows of one program, per window name.
 class CLayoutCheck : public platform::uitest::IModalDriver,
                      public platform::IMessageBoxHandler,
-                     public platform::ICommonDialogs {
+                     public platform::ICommonDialogs,
+                     public platform::ILayoutFaults {
 public:
     // Installs itself as the modal driver, the message box and the common dialogs for its lifetime.
     explicit CLayoutCheck(std::string program);
@@ -119,6 +116,10 @@ public:
     platform::FolderDialogAnswer RunFolderDialog(wxWindow*, const platform::FolderDialogRequest&) override {
         return {};
     }
+    // ILayoutFaults: kept for the window until it is looked at, then its findings.
+    void Drawn(wxWindow* top, const std::string& fault) override;
+    void Missing(const std::string& fault) override;
+    void Gone(wxWindow* top) override;
 
 private:
     std::string NameOf(wxWindow* window, unsigned templateId) const;
@@ -130,9 +131,6 @@ private:
     void Screenshot(wxWindow* window, const std::string& name);
     void NoteTemplates(wxWindow* window);
     void TakeDrawnFindings(wxWindow* top, const std::string& name);
-    void CutTextDrawn(const platform::CutText& cut);
-    // A finding of what the window painting now drew, kept for the window until it is looked at.
-    void DrawnFinding(const std::string& finding);
     void Forget(wxWindow* window);
 
     std::string m_program;
@@ -161,17 +159,12 @@ private:
     // The group boxes' captions (without mnemonics and edge spaces) shown in the windows of each template.
     std::map<unsigned, std::set<std::string>> m_groupCaptions;
     std::string m_route;
-    // Texts our DC drew cut and pictures the resources lacked, kept for the window they belong to until it is looked
-    // at; after that they go straight to its findings.
-    platform::ScopedHook<platform::CutTextReporter> m_cutTexts;
-    platform::ScopedHook<platform::MissingPictureReporter> m_missingPictures;
-    platform::ScopedHook<platform::DrawnMarkReporter> m_drawnMarks;
-    std::unique_ptr<CDrawnMarks> m_drawnMarkRules;
-    std::unique_ptr<wxEventFilter> m_paintWatch;
-    wxWindow* m_painting = nullptr;
+    // What the layout trace tells of each paint, kept for the window it belongs to until it is looked at; after that
+    // it goes straight to its findings. Pictures the resources lacked go to the next window looked at.
     std::map<wxWindow*, std::vector<std::string>> m_drawnCuts;
     std::map<wxWindow*, std::string> m_lookedAtAs;
     std::vector<std::string> m_missing;
+    platform::HookSet m_trace;
 };
 
 // A file chooser's extra panel in a stand-in of the chooser with its title, shown; `panel` null when the chooser

@@ -36,10 +36,6 @@ std::string RectOf(const wxRect& r) {
            std::to_string(r.y) + ")";
 }
 
-std::string RectOf(const CRect& r) {
-    return RectOf(wxRect(r.left, r.top, r.Width(), r.Height()));
-}
-
 // A control the check takes whole (a composite control's parts are its own); group boxes and books hold controls.
 bool IsWholeControl(wxWindow* w) {
     return dynamic_cast<wxControl*>(w) != nullptr && dynamic_cast<wxStaticBox*>(w) == nullptr &&
@@ -329,64 +325,6 @@ void CheckNoneMoved(const ControlPlaces& before, wxWindow* top, const std::strin
             findings.push_back(before.names.at(window) + " moves from " + RectOf(was) + " to " + RectOf(is) +
                                " after " + after + ", which does not lay the window out");
     }
-}
-
-namespace {
-
-bool Overlap(const CRect& a, const CRect& b, int least) {
-    CRect both;
-    return both.IntersectRect(a, b) && both.Width() >= least && both.Height() >= least;
-}
-
-std::string Quoted(const std::string& text) {
-    return "\"" + text.substr(0, 60) + "\"";
-}
-
-} // namespace
-
-std::vector<std::string> CDrawnMarks::Add(const platform::DrawnMark& mark) {
-    using Kind = platform::DrawnMark::Kind;
-    std::vector<std::string> findings;
-    std::vector<platform::DrawnMark>& drawn = m_surfaces[mark.surface];
-    // Smoothed letters and accents may touch a neighbour by a pixel or two.
-    constexpr int kLeast = 3;
-    if (mark.kind == Kind::Text) {
-        // Right-aligned or centred texts wider than their cell start left of it: their first letters are lost.
-        if (!mark.cell.IsRectEmpty() && mark.ink.left < mark.cell.left - 1 && mark.ink.right > mark.cell.left)
-            findings.push_back("the text " + Quoted(mark.utf8) + " starts left of its cell: its ink " +
-                               RectOf(mark.ink) + ", its cell " + RectOf(mark.cell));
-        for (const platform::DrawnMark& before : drawn) {
-            if (before.kind == Kind::Text && before.utf8 != mark.utf8 && Overlap(before.shown, mark.shown, kLeast))
-                findings.push_back("the texts " + Quoted(before.utf8) + " " + RectOf(before.shown) + " and " +
-                                   Quoted(mark.utf8) + " " + RectOf(mark.shown) + " are drawn over each other");
-            else if (before.kind == Kind::Picture && Overlap(before.shown, mark.shown, kLeast))
-                findings.push_back("the text " + Quoted(mark.utf8) + " " + RectOf(mark.shown) +
-                                   " is drawn over a picture " + RectOf(before.shown));
-        }
-        drawn.push_back(mark);
-        return findings;
-    }
-    // A picture or a fill over texts drawn before it: a fill over the whole text paints it out (a row drawn anew),
-    // over a part it hides letters; a picture hides what it covers.
-    CRect fillsOut = mark.shown;
-    drawn.erase(std::remove_if(drawn.begin(), drawn.end(),
-                               [&](const platform::DrawnMark& before) {
-                                   if (mark.kind == Kind::Fill) {
-                                       CRect both;
-                                       both.IntersectRect(fillsOut, before.shown);
-                                       return both == before.shown;
-                                   }
-                                   return false;
-                               }),
-                drawn.end());
-    for (const platform::DrawnMark& before : drawn)
-        if (before.kind == Kind::Text && Overlap(before.shown, mark.shown, kLeast))
-            findings.push_back("the text " + Quoted(before.utf8) + " " + RectOf(before.shown) + " lies under a " +
-                               (mark.kind == Kind::Picture ? "picture " : "filled box ") + RectOf(mark.shown) +
-                               " drawn after it");
-    if (mark.kind == Kind::Picture)
-        drawn.push_back(mark);
-    return findings;
 }
 
 } // namespace layoutcheck

@@ -1,9 +1,7 @@
 #pragma once
 // Rules of the layout check that look past one parent's children: controls of different parents lying on each
 // other or crossed by a group's frame, check marks that do not show, picture combos without their pictures, controls
-// that move when nothing lays the window out, and what our DC draws over what.
-
-#include "platform/dc/DC.h"
+// that move when nothing lays the window out.
 
 #include <map>
 #include <string>
@@ -37,18 +35,5 @@ ControlPlaces PlacesOf(wxWindow* top);
 // controls: `after` names what was done in between.
 void CheckNoneMoved(const ControlPlaces& before, wxWindow* top, const std::string& after,
                     std::vector<std::string>& findings);
-
-// What one paint of a window draws, surface by surface: texts drawn over each other, a text starting left of its cell,
-// a text under a picture or partly under a fill drawn after it.
-class CDrawnMarks {
-public:
-    // A window's paint begins: what was drawn before it is forgotten.
-    void Begin() { m_surfaces.clear(); }
-    // The findings the mark makes with what the same paint drew before it.
-    std::vector<std::string> Add(const platform::DrawnMark& mark);
-
-private:
-    std::map<const void*, std::vector<platform::DrawnMark>> m_surfaces;
-};
 
 } // namespace layoutcheck

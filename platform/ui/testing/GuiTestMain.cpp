@@ -34,6 +34,9 @@ public:
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // ctest lists the tests before the run: that needs no display, which a loaded server may be slow to give.
+    if (::testing::GTEST_FLAG(list_tests))
+        return RUN_ALL_TESTS();
     wxApp::SetInstance(new CGuiTestApp());
     int wxArgc = 1;
     char* wxArgv[] = {argv[0], nullptr};
