@@ -12,12 +12,12 @@ void UnquoteCommandLine(const CString& text, CString& out) {
 }
 
 CStartPlacement GetStartPlacement(const CAppData& data, CSize screen) {
+    CRect normal = data.rcWindow;
+    if (normal.Width() < 200 || normal.Height() < 150)
+        normal = CRect(2, 2, 600, 500);
     if (data.bMaximized)
-        return {CRect(0, 0, screen.cx, screen.cy), true};
-    CRect rect = data.rcWindow;
-    if (rect.Width() < 200 || rect.Height() < 150)
-        rect = CRect(2, 2, 600, 500);
-    return {rect, false};
+        return {CRect(0, 0, screen.cx, screen.cy), true, normal};
+    return {normal, false, normal};
 }
 
 CString MakeFrameTitle(const CTitleSource& source, int titleMode, const CString& untitled, const CString& appTitle) {

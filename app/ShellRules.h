@@ -13,10 +13,12 @@ class CMSOfficeMenu;
 void UnquoteCommandLine(const CString& text, CString& out);
 
 // Where the main window starts. Maximised: the whole screen. Otherwise the stored rectangle, replaced by
-// (2, 2, 600, 500) when it is narrower than 200 or lower than 150 pixels.
+// (2, 2, 600, 500) when it is narrower than 200 or lower than 150 pixels. `normal` is that rectangle in both
+// cases: where a maximised window goes when the user restores it.
 struct CStartPlacement {
     CRect rect;
     bool maximized = false;
+    CRect normal;
 };
 CStartPlacement GetStartPlacement(const CAppData& data, CSize screen);
 

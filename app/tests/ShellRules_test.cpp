@@ -31,17 +31,20 @@ TEST(CommandLine, OnePairOfQuotesGoesFromTextsLongerThanThree) {
     }
 }
 
+// The normal rectangle is where a maximised start goes when the user restores it.
 TEST(StartPlacement, SmallRectanglesAreReplacedAndMaximisedTakesTheScreen) {
     struct Case {
         bool maximized;
         CRect stored;
         CRect expected;
+        CRect normal;
     } cases[] = {
-        {false, CRect(10, 10, 209, 400), CRect(2, 2, 600, 500)},   // 199 wide
-        {false, CRect(10, 10, 210, 160), CRect(10, 10, 210, 160)}, // 200 x 150 stays
-        {false, CRect(10, 10, 500, 159), CRect(2, 2, 600, 500)},   // 149 high
-        {false, CRect(50, 60, 40, 600), CRect(2, 2, 600, 500)},    // inverted
-        {true, CRect(10, 10, 20, 20), CRect(0, 0, 1920, 1080)},
+        {false, CRect(10, 10, 209, 400), CRect(2, 2, 600, 500), CRect(2, 2, 600, 500)},     // 199 wide
+        {false, CRect(10, 10, 210, 160), CRect(10, 10, 210, 160), CRect(10, 10, 210, 160)}, // 200 x 150 stays
+        {false, CRect(10, 10, 500, 159), CRect(2, 2, 600, 500), CRect(2, 2, 600, 500)},     // 149 high
+        {false, CRect(50, 60, 40, 600), CRect(2, 2, 600, 500), CRect(2, 2, 600, 500)},      // inverted
+        {true, CRect(10, 10, 20, 20), CRect(0, 0, 1920, 1080), CRect(2, 2, 600, 500)},
+        {true, CRect(0, 0, 800, 600), CRect(0, 0, 1920, 1080), CRect(0, 0, 800, 600)}, // the first run's
     };
     for (const auto& c : cases) {
         CAppData data;
@@ -50,6 +53,7 @@ TEST(StartPlacement, SmallRectanglesAreReplacedAndMaximisedTakesTheScreen) {
         const CStartPlacement placement = GetStartPlacement(data, CSize(1920, 1080));
         EXPECT_EQ(placement.rect, c.expected) << c.stored.Width();
         EXPECT_EQ(placement.maximized, c.maximized);
+        EXPECT_EQ(placement.normal, c.normal) << c.stored.Width();
     }
 }
 

@@ -172,9 +172,7 @@ void CApp::PlaceMainWindow(CSize screen) {
     const CStartPlacement placement = GetStartPlacement(m_settings, screen);
     if (placement.maximized) {
         m_settings.rcWindow = placement.rect;
-        m_frame->SetSize(placement.rect.left, placement.rect.top, placement.rect.Width(), placement.rect.Height());
-        m_frame->Show();
-        m_frame->Maximize(true);
+        m_frame->ShowMaximized(placement.rect, placement.normal);
         return;
     }
     m_frame->SetSize(placement.rect.left, placement.rect.top, placement.rect.Width(), placement.rect.Height());

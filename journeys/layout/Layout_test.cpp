@@ -5,6 +5,7 @@
 #include "journeys/layout/LayoutCheck.h"
 #include "journeys/layout/WalkDeepButtons.h"
 #include "journeys/layout/WalkStates.h"
+#include "journeys/layout/WindowOrder.h"
 
 #include "journeys/JourneySupport.h"
 #include "journeys/wiring/WiringSupport.h"
@@ -70,6 +71,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace {
@@ -1140,6 +1142,43 @@ TEST(Layout, StitchoraWizardOpensBesideThePaneAndAboveItsMainWindowOnly) {
 
     sheet()->CloseToolWindow();
     PumpEvents();
+    QuitStitchora(frame, hooks);
+}
+
+// A new user's main window starts maximised; the restore button of its title bar then gives a window of a
+// normal size on the screen, not the sliver GTK had made before the window was first shown.
+TEST(Layout, StitchoraStartedMaximisedRestoresToANormalSize) {
+    ASSERT_TRUE(kLayoutDisplay) << "no display with a window manager";
+    ASSERT_TRUE(platform::uitest::HasXInput()) << "the display takes no XTest input";
+    CJourneyHome home("layout-restore");
+    journey::CStrictBoxes boxes;
+    platform::HookSet hooks = LayoutSystemHooks();
+    ASSERT_TRUE(StartStitchoraWith(hooks, LayoutStart({}, "libStitchora_RU.so")));
+    auto* frame = dynamic_cast<CMainFrame*>(wxTheApp->GetTopWindow());
+    ASSERT_NE(frame, nullptr);
+    const auto managed = [frame] {
+        const std::vector<windoworder::Client> stack = windoworder::ReadStacking();
+        const windoworder::Client* client = windoworder::Find(stack, XWindowOf(frame));
+        return client != nullptr && client->viewable ? std::optional<windoworder::Client>(*client) : std::nullopt;
+    };
+    ASSERT_TRUE(WaitForWindows([&] { return frame->IsMaximized() && managed(); })) << "the window starts maximised";
+    const CRect maximized = managed()->frame;
+    const CPoint restore = windoworder::TitleButtonPoint(*managed(), 1);
+    ASSERT_GE(restore.x, 0) << "the title bar shows no restore button";
+
+    platform::uitest::XClickAt(restore);
+    ASSERT_TRUE(WaitForWindows([&] {
+        const auto client = managed();
+        return !frame->IsMaximized() && client && client->frame != maximized;
+    })) << "the restore button left the window maximised";
+    const CRect restored = managed()->frame;
+    const std::string place = std::to_string(restored.Width()) + "x" + std::to_string(restored.Height()) + " at (" +
+                              std::to_string(restored.left) + "," + std::to_string(restored.top) + ")";
+    EXPECT_GE(restored.Width(), 200) << place;
+    EXPECT_GE(restored.Height(), 150) << place;
+    EXPECT_TRUE(restored.left >= 0 && restored.top >= 0 && restored.right <= layoutcheck::kScreenWidth &&
+                restored.bottom <= layoutcheck::kScreenHeight)
+        << place << " leaves the screen";
     QuitStitchora(frame, hooks);
 }
 

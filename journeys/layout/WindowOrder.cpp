@@ -188,6 +188,77 @@ CPoint CloseButtonPoint(const Client& client) {
     return CPoint(client.frame.right - right - title / 2, client.frame.top + title / 2);
 }
 
+namespace {
+
+// The children of an X window, bottom to top; none when it went.
+std::vector<Window> ChildrenOf(Display* display, Window window) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    std::vector<Window> found;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) && children != nullptr)
+        found.assign(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// The window manager's frame around a client: its ancestor just below the root.
+Window FrameOf(Display* display, Window window) {
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(display, window, &root, &parent, &children, &count))
+            return 0;
+        if (children != nullptr)
+            XFree(children);
+        if (parent == root || parent == 0)
+            return window;
+        window = parent;
+    }
+}
+
+} // namespace
+
+CPoint TitleButtonPoint(const Client& client, int fromRight) {
+    Display* display = XDisplay();
+    if (display == nullptr)
+        return CPoint(-1, -1);
+    XSync(display, False);
+    GdkDisplay* gdk = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(gdk);
+    const std::vector<unsigned long> extents =
+        LongsOf(display, Window(client.window), "_NET_FRAME_EXTENTS", XA_CARDINAL);
+    const int titleBottom = client.frame.top + (extents.size() == 4 ? int(extents[2]) : 20);
+    // openbox draws each button as a square window of its own inside the title bar; the window's icon is the
+    // only other square there, at the left end.
+    std::vector<CRect> buttons;
+    std::vector<Window> pending = ChildrenOf(display, FrameOf(display, Window(client.window)));
+    for (size_t i = 0; i < pending.size(); ++i) {
+        const Window window = pending[i];
+        if (window == Window(client.window))
+            continue;
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes) || attributes.map_state != IsViewable)
+            continue;
+        int x = 0, y = 0;
+        Window child = 0;
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+        const CRect place(x, y, x + attributes.width, y + attributes.height);
+        if (attributes.width == attributes.height && attributes.width >= 6 && place.bottom <= titleBottom &&
+            place.CenterPoint().x > client.frame.CenterPoint().x)
+            buttons.push_back(place);
+        for (Window grandchild : ChildrenOf(display, window))
+            pending.push_back(grandchild);
+    }
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    std::sort(buttons.begin(), buttons.end(), [](const CRect& a, const CRect& b) { return a.left > b.left; });
+    if (fromRight < 0 || size_t(fromRight) >= buttons.size())
+        return CPoint(-1, -1);
+    return buttons[size_t(fromRight)].CenterPoint();
+}
+
 bool WaitUntilManaged(wxWindow* window, int milliseconds) {
     return platform::uitest::PumpUntil(
         [&] {

@@ -40,6 +40,11 @@ std::vector<std::string> CheckOpened(const std::vector<Client>& stack, unsigned 
 // The point of the close button of a window's title bar, as openbox draws it at the title bar's right end.
 CPoint CloseButtonPoint(const Client& client);
 
+// The centre of a button of a window's title bar as openbox shows it, counted from the right end (0 the close
+// button, 1 maximise or restore, 2 iconify in openbox's usual layout); (-1, -1) when the frame has no such
+// button.
+CPoint TitleButtonPoint(const Client& client, int fromRight);
+
 // Runs the loop until the window is viewable and in the stack; false when it did not come.
 bool WaitUntilManaged(wxWindow* window, int milliseconds = 5000);
 

@@ -85,9 +85,9 @@ void CApp::PlaceMainWindow(CSize screen) {
         screen = CSize(area.GetWidth(), area.GetHeight());
     }
     if (m_settings.m_maximized) {
+        const RECT normal = GetStartWindowRect(m_settings.m_windowRect);
         m_settings.m_windowRect = RECT{0, 0, screen.cx, screen.cy};
-        m_frame->Show();
-        m_frame->Maximize();
+        m_frame->ShowMaximized(CRect(m_settings.m_windowRect), CRect(normal));
     } else {
         const RECT r = GetStartWindowRect(m_settings.m_windowRect);
         m_settings.m_windowRect = r;

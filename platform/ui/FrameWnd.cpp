@@ -7,6 +7,8 @@
 #include <wx/menu.h>
 #include <wx/toolbar.h>
 
+#include <gtk/gtk.h>
+
 namespace {
 
 // wx refuses to check a menu item or tool that is not checkable.
@@ -38,6 +40,18 @@ CFrameWnd::CFrameWnd(wxWindow* parent, const CString& title, const wxPoint& pos,
     Bind(wxEVT_MENU, &CFrameWnd::OnCommandEvent, this);
     Bind(wxEVT_BUTTON, &CFrameWnd::OnCommandEvent, this);
     Bind(wxEVT_UPDATE_UI, &CFrameWnd::OnUpdateUI, this);
+}
+
+void CFrameWnd::ShowMaximized(const CRect& screen, const CRect& normal) {
+    SetSize(screen.left, screen.top, screen.Width(), screen.Height());
+    Show();
+    Maximize(true);
+    // Under a window manager that reports its frame, wx maps the window only once the frame is known, and GTK
+    // maps a window it has to maximise at the size its X window has then: the sliver wx realised it at. The window
+    // manager keeps that size as the one to restore to, so the X window takes the normal size before it is mapped.
+    GdkWindow* window = GetHandle() != nullptr ? gtk_widget_get_window(GetHandle()) : nullptr;
+    if (window != nullptr && !gdk_window_is_visible(window))
+        gdk_window_move_resize(window, normal.left, normal.top, normal.Width(), normal.Height());
 }
 
 void CFrameWnd::OnCommandEvent(wxCommandEvent& event) {

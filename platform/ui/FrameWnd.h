@@ -21,6 +21,10 @@ public:
     // menu opens).
     void UpdateCommandUI() { UpdateWindowUI(wxUPDATE_UI_RECURSE); }
 
+    // Shown maximised, sized to `screen` until the window manager maximises it; `normal` is where the window goes
+    // when the user restores it.
+    void ShowMaximized(const CRect& screen, const CRect& normal);
+
 private:
     void OnCommandEvent(wxCommandEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
