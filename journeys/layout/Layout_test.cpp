@@ -341,7 +341,11 @@ void DescribeBeads(CLayoutCheck& check, CMainFrame* frame, const std::string& de
     const wxRect was = frame->GetRect();
     const bool maximized = frame->IsMaximized();
     frame->Maximize(false);
+    // The window manager restores the frame in its own time: a size set before its answer would be undone by it.
+    if (maximized)
+        ui::PumpUntil([&] { return !frame->IsMaximized() && frame->GetSize() != was.GetSize(); }, 5000);
     frame->SetSize(0, 0, 1024, 768);
+    ui::PumpUntil([&] { return frame->GetSize() == wxSize(1024, 768); }, 5000);
     journey::Settle();
     CTabView* view = frame->GetTabView();
     const int count = view->m_pattern.GetPart(0).GetBeadCount();
