@@ -16,8 +16,12 @@ bool Overlap(const CRect& a, const CRect& b, int least) {
     return both.IntersectRect(a, b) && both.Width() >= least && both.Height() >= least;
 }
 
+// The first 60 bytes of a long text, not ending inside a letter.
 std::string Quoted(const std::string& text) {
-    return "\"" + text.substr(0, 60) + "\"";
+    size_t n = std::min<size_t>(text.size(), 60);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return "\"" + text.substr(0, n) + "\"";
 }
 
 const char* PictureKindName(ResourceKind kind) {
