@@ -23,6 +23,34 @@ namespace {
 constexpr UINT kEmptyDesignHintId = 59000;
 bool g_applicationStarting = false;
 
+// The text's lines broken again at spaces where one is wider than `width`: a centred line wider than the view loses
+// its ends on both sides. A single word wider than the view stays whole.
+CString LinesToFit(const CDC& dc, const CString& text, int width) {
+    CString fitted;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(text.find('\n', start), text.size());
+        CString line;
+        for (size_t word = start; word < end;) {
+            const size_t space = std::min(text.find(' ', word), end);
+            const CString next = text.substr(word, space - word);
+            const CString longer = line.empty() ? next : line + " " + next;
+            if (!line.empty() && dc.GetTextExtent(longer).cx > width) {
+                fitted += line + "\n";
+                line = next;
+            } else {
+                line = longer;
+            }
+            word = space + 1;
+        }
+        fitted += line;
+        if (end == text.size())
+            return fitted;
+        fitted += "\n";
+        start = end + 1;
+    }
+}
+
 // The design's stored zoom, fit and scroll position applied to the view.
 // The image view as the stored view state sets it; `invalidate` false where the paint about to come shows it.
 class CViewStateTarget : public IViewStateView {
@@ -238,12 +266,13 @@ void CTabViewCore::DrawEmptyDesignHint(CDC* dc) {
     CRect rect = GetClientRect();
     rect.top += rect.Height() / 2 - 10;
     CFont* oldFont = dc->SelectObject(&font);
+    const CString lines = LinesToFit(*dc, text, rect.Width());
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->SetTextColor(0xFFFFFF);
-    dc->DrawText(text, &rect, DT_CENTER);
+    dc->DrawText(lines, &rect, DT_CENTER);
     rect.OffsetRect(2, 2);
     dc->SetTextColor(0xC0C0C0);
-    dc->DrawText(text, &rect, DT_CENTER);
+    dc->DrawText(lines, &rect, DT_CENTER);
     dc->SetTextColor(oldColor);
     dc->SetBkMode(oldMode);
     dc->SelectObject(oldFont);

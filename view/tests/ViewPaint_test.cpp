@@ -71,6 +71,32 @@ TEST_F(ViewPaint, HintOnGreyWithoutDesignAndNothingWhileStarting) {
     EXPECT_EQ(above, 0); // the text starts 10 pixels above the middle
 }
 
+// A view narrower than the hint's lines gets them broken at spaces, every letter inside the view; one wide enough
+// keeps the two lines as they are.
+TEST_F(ViewPaint, TheHintFitsANarrowView) {
+    for (const int width : {1000, 600, 360}) {
+        RecordingWindow window(width, 400);
+        CTabViewCore empty(&window);
+        FrameBuffer hint(width, 400);
+        std::vector<platform::CutText> cuts;
+        std::vector<int> lineTops;
+        {
+            const auto cut = platform::InstallCutTextReporter([&](const platform::CutText& c) { cuts.push_back(c); });
+            const auto drawn = platform::InstallDrawnMarkReporter([&](const platform::DrawnMark& mark) {
+                if (mark.kind == platform::DrawnMark::Kind::Text)
+                    lineTops.push_back(mark.ink.top);
+            });
+            empty.OnDraw(&hint.dc);
+        }
+        EXPECT_TRUE(cuts.empty()) << width << ": \"" << (cuts.empty() ? "" : cuts[0].utf8) << "\" is cut";
+        // Each line twice: in white, then its silver shadow.
+        if (width == 1000)
+            EXPECT_EQ(lineTops.size(), 4u);
+        else
+            EXPECT_GT(lineTops.size(), 4u) << width;
+    }
+}
+
 TEST_F(ViewPaint, MarksAreBlackFromChannelSum384AndWhiteBelow) {
     ShowLoom();
     SetColor(0, RGB(128, 128, 128)); // bead 0, sum 384
@@ -280,13 +306,17 @@ TEST_F(ViewPaint, RepaintsOfAShrunkPictureShowWhatAFreshShrinkOfItShows) {
         {"clipped", [] {}, true},
         {"a bead repainted", [&] { ASSERT_TRUE(shown.RedrawCells({recolour(31)})); }},
         {"the window narrower", [&] { window.client = CRect(0, 0, 80, 90); }},
-        {"at 40 %, scrolled", [&] {
+        {"at 40 %, scrolled",
+         [&] {
              shown.GetPatternImageView()->SetFitToWindow(false, false);
              shown.GetPatternImageView()->SetZoomPercent(40, false, false);
              shown.SetScrollPosition(CPoint(5, 3));
          }},
         {"scrolled on", [&] { shown.SetScrollPosition(CPoint(9, 4)); }},
-        {"beads repainted", [&] { ASSERT_TRUE(shown.RenderChangedCells({recolour(0), recolour(599)}, false)); }},
+        {"beads repainted",
+         [&] {
+             ASSERT_TRUE(shown.RenderChangedCells({recolour(0), recolour(599)}, false));
+         }},
     };
     const auto paint = [&](IPatternImageView& image, bool clipped) {
         auto frame = std::make_unique<FrameBuffer>(100, 90);
@@ -309,7 +339,8 @@ TEST_F(ViewPaint, RepaintsOfAShrunkPictureShowWhatAFreshShrinkOfItShows) {
             auto once = paint(fresh, step.clipped);
             for (int y = 0; y < 90; ++y)
                 for (int x = 0; x < 100; ++x)
-                    ASSERT_EQ(kept->At(x, y), once->At(x, y)) << x << "," << y << " " << step.name << ", paint " << time;
+                    ASSERT_EQ(kept->At(x, y), once->At(x, y))
+                        << x << "," << y << " " << step.name << ", paint " << time;
         }
     }
     // Pixels drawn into the bitmap under the same view show once it is told.
