@@ -214,6 +214,12 @@ void CStatusStrip::PaintPanes(CDC* dc, const CRect& client, const CString& text,
         if (showDesign && room() < info.width)
             showDesign = false;
     }
+    // An item wider than the strip left of the one beside it gives way too, rather than lose its first letters
+    // past the strip's left edge.
+    const int designWidth = showDesign ? InfoItemWidth(dc, designText) + 2 : 0;
+    showDesign = showDesign && designWidth <= client.Width() - 1;
+    showPalette =
+        showPalette && (showDesign ? designWidth : 0) + InfoItemWidth(dc, paletteText) + 2 <= client.Width() - 1;
     m_textRight = client.right - 1;
     if (showDesign)
         m_textRight = DrawInfoItem(m_textRight, dc, client, RGB(0, 92, 0), designText, 1) - 2;

@@ -91,6 +91,39 @@ TEST_F(StatusStrip, TextAreaReachesTheRightEdgeWithoutInformationItems) {
     EXPECT_GT(out.Count(RGB(64, 0, 0)), 0);
 }
 
+// An information item that the strip has no room for beside the ones right of it is left out whole; none loses its
+// first letters past the strip's left edge.
+TEST_F(StatusStrip, AnItemWithoutRoomGivesWayWhole) {
+    settings.bStatusDesignInfo = settings.bStatusPaletteInfo = true;
+    const CString design = platform::Utf8ToCp1251("Реальный размер 7.28 x 10.32 см, 3 584 бусинок");
+    const CString palette =
+        platform::Utf8ToCp1251("Delica, цветов: отмеченно для использования 1103 из 1103, использованно 6");
+    const struct Case {
+        CString design, palette;
+        bool designShown, paletteShown;
+    } cases[] = {
+        {design, "Palette 5", true, true},
+        {design, palette, true, false},
+        {design + design, "Palette 5", false, true},
+    };
+    for (const Case& c : cases) {
+        source.design = c.design;
+        source.palette = c.palette;
+        Strip target;
+        int leftOfTheStrip = 0;
+        {
+            const auto drawn = platform::InstallDrawnMarkReporter([&](const platform::DrawnMark& mark) {
+                leftOfTheStrip += mark.kind == platform::DrawnMark::Kind::Text && mark.ink.left < 0;
+            });
+            strip.Paint(&target.dc, target.client, "", settings, source);
+        }
+        const std::string what = platform::Cp1251ToUtf8(c.design + " | " + c.palette);
+        EXPECT_EQ(leftOfTheStrip, 0) << what;
+        EXPECT_EQ(target.Count(RGB(0, 92, 0)) > 0, c.designShown) << what;
+        EXPECT_EQ(target.Count(RGB(64, 0, 0)) > 0, c.paletteShown) << what;
+    }
+}
+
 // The frame's border lies on the strip's first pixels: a text, plain or marked, starts a few pixels in.
 TEST_F(StatusStrip, TextsStartClearOfTheLeftEdge) {
     settings.bStatusDesignInfo = settings.bStatusPaletteInfo = false;
