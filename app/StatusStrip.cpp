@@ -202,13 +202,15 @@ void CStatusStrip::PaintPanes(CDC* dc, const CRect& client, const CString& text,
     const CString designText = settings.bStatusDesignInfo ? source.FormatStatusText(1) : CString();
     const CString paletteText = settings.bStatusPaletteInfo ? source.FormatStatusText(2) : CString();
     bool showDesign = settings.bStatusDesignInfo, showPalette = settings.bStatusPaletteInfo;
+    // Each item's width with the gap beside it, and what the items shown leave of the strip.
+    const int designWidth = showDesign ? InfoItemWidth(dc, designText) + 2 : 0;
+    const int paletteWidth = showPalette ? InfoItemWidth(dc, paletteText) + 2 : 0;
+    const auto room = [&] {
+        return client.Width() - 1 - (showDesign ? designWidth : 0) - (showPalette ? paletteWidth : 0);
+    };
     if (describing) {
         // The bead pointed at is what the user looks for: the information items give way, the one beside the
         // text first, rather than have the description drawn over them.
-        const auto room = [&] {
-            return client.Width() - 1 - (showDesign ? InfoItemWidth(dc, designText) + 2 : 0) -
-                   (showPalette ? InfoItemWidth(dc, paletteText) + 2 : 0);
-        };
         if (showPalette && room() < info.width)
             showPalette = false;
         if (showDesign && room() < info.width)
@@ -216,10 +218,8 @@ void CStatusStrip::PaintPanes(CDC* dc, const CRect& client, const CString& text,
     }
     // An item wider than the strip left of the one beside it gives way too, rather than lose its first letters
     // past the strip's left edge.
-    const int designWidth = showDesign ? InfoItemWidth(dc, designText) + 2 : 0;
     showDesign = showDesign && designWidth <= client.Width() - 1;
-    showPalette =
-        showPalette && (showDesign ? designWidth : 0) + InfoItemWidth(dc, paletteText) + 2 <= client.Width() - 1;
+    showPalette = showPalette && room() >= 0;
     m_textRight = client.right - 1;
     if (showDesign)
         m_textRight = DrawInfoItem(m_textRight, dc, client, RGB(0, 92, 0), designText, 1) - 2;

@@ -1,3 +1,4 @@
+#include "platform/tests/TestSupport.h"
 #include "platform/ui/LayoutTrace.h"
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/tests/LoopHelpers.h"
@@ -7,34 +8,9 @@
 #include <wx/frame.h>
 #include <wx/window.h>
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 
 namespace {
-
-// Sets or clears an environment variable for the scope, then puts back what was there.
-class CScopedTraceEnv {
-public:
-    CScopedTraceEnv(const char* name, const char* value) : m_name(name) {
-        if (const char* was = std::getenv(name))
-            m_was = was;
-        if (value != nullptr)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~CScopedTraceEnv() {
-        if (m_was)
-            setenv(m_name, m_was->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_was;
-};
 
 size_t TimesSaid(const std::string& text, const std::string& part) {
     size_t n = 0;
@@ -55,7 +31,7 @@ TEST(LayoutTrace, ATextDrawnCutIsWrittenOnceWhenTheTraceIsAsked) {
     for (const Case& k :
          {Case{"layout", true}, Case{"paint,layout", true}, Case{"layouts", false}, Case{nullptr, false}}) {
         SCOPED_TRACE(k.trace != nullptr ? k.trace : "(unset)");
-        CScopedTraceEnv env("STITCHORA_TRACE", k.trace);
+        platform::testing::ScopedEnv env("STITCHORA_TRACE", k.trace);
         ::testing::internal::CaptureStderr();
         {
             platform::HookSet trace = platform::InstallLayoutTraceIfAsked();
