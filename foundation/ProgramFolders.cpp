@@ -57,21 +57,10 @@ bool MakeFreeDesignFileName(const CString& source, CString& path) {
     return false;
 }
 
-void RemoveKilledSaves(const std::vector<CString>& besideFiles) {
-    std::vector<CString> folders;
-    const CString data = platform::GetUserDataFolder();
-    if (!data.empty()) {
-        const CString palettes = data + "/" + platform::kPalettesFolder;
-        for (const CString& folder : {data + "/" + platform::kDesignFolder, palettes + "/Bead", palettes + "/Needle"})
-            folders.push_back(folder);
-    }
-    for (const CString& file : besideFiles) {
-        const size_t nameAt = platform::FileNameStart(file);
-        if (!file.empty() && nameAt > 0)
-            folders.push_back(file.substr(0, nameAt));
-    }
-    for (const CString& folder : folders)
-        platform::RemoveStaleTemporaries(folder);
+void RemoveKilledSaves() {
+    // The data folder holds the journal of writes: made at the start, so that every write is noted.
+    platform::GetUserDataFolder();
+    platform::RemoveKilledWrites();
 }
 
 void SortByFileTitle(std::vector<CString>& paths) {

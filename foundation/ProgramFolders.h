@@ -21,9 +21,9 @@ bool MakeOriginalImageFileName(const CString& defaultExtension, CString& path, c
 // 1..9999, with its extension.
 bool MakeFreeDesignFileName(const CString& source, CString& path);
 
-// Clears away what saves killed in an earlier run left (hidden temporaries of the whole file's size): in the
-// user's design and palette folders and beside each file named (the last one the program had open).
-void RemoveKilledSaves(const std::vector<CString>& besideFiles);
+// Clears away what saves and exports killed in an earlier run left (hidden temporaries of up to the whole file's
+// size), in whichever folder they were writing; a file of the user's is never touched.
+void RemoveKilledSaves();
 
 // Ascending by file title, byte by byte as unsigned bytes.
 void SortByFileTitle(std::vector<CString>& paths);

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/FileNames.h"
+#include "platform/FilesJournal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -36,36 +37,6 @@ std::string HomeFolderOs() {
         return pw->pw_dir;
     }
     return {};
-}
-
-// When this process began, on the real-time clock: its start in clock ticks after boot, moved by the distance
-// between the two clocks now.
-bool ProcessStartTime(timespec& started) {
-    FILE* file = std::fopen("/proc/self/stat", "re");
-    if (file == nullptr)
-        return false;
-    char line[1024];
-    const bool read = std::fgets(line, sizeof line, file) != nullptr;
-    std::fclose(file);
-    const char* fields = read ? std::strrchr(line, ')') : nullptr;
-    if (fields == nullptr)
-        return false;
-    // After the name: state is field 3, start time field 22.
-    unsigned long long ticks = 0;
-    if (std::sscanf(fields + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d %*d %*d %llu",
-                    &ticks) != 1)
-        return false;
-    const long perSecond = sysconf(_SC_CLK_TCK);
-    timespec boot{}, real{};
-    if (perSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &boot) != 0 || clock_gettime(CLOCK_REALTIME, &real) != 0)
-        return false;
-    const auto toNs = [](const timespec& t) { return static_cast<long double>(t.tv_sec) * 1e9L + t.tv_nsec; };
-    const long double startNs = toNs(real) - (toNs(boot) - static_cast<long double>(ticks) * 1e9L / perSecond);
-    if (startNs < 0)
-        return false;
-    started.tv_sec = static_cast<time_t>(startNs / 1e9L);
-    started.tv_nsec = static_cast<long>(startNs - static_cast<long double>(started.tv_sec) * 1e9L);
-    return true;
 }
 
 std::string ParentOf(const std::string& osPath) {
@@ -238,85 +209,30 @@ SafeFileWriter::SafeFileWriter(const CString& path, ReadOnlyTarget readOnly) : m
         if (!S_ISREG(st.st_mode) || ((st.st_mode & 0222) == 0 && readOnly == ReadOnlyTarget::Refuse)) {
             return;
         }
-        m_keepMode = true;
         m_mode = st.st_mode & 07777;
+    } else {
+        m_mode = NewFileMode();
     }
-    RemoveStaleTemporaries();
-    // O_EXCL with a fresh random name: never another file's, and the umask gives a new file its usual mode.
+    RemoveKilledWrites();
+    // O_EXCL with a fresh random name: never another file's. Private until Commit gives it the target's mode, so a
+    // private file's new content is never readable by others, not even after a kill.
     const std::string folder = ParentOf(m_target);
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        const CString tag = UuidToString(NewUuid()).substr(0, 8);
-        m_temp = folder + "/." + NameOf(m_target) + "." + tag + ".tmp";
-        m_fd = open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno != EEXIST) {
-            break;
+        const std::string tag = NewTemporaryTag();
+        m_temp = folder + "/." + NameOf(m_target) + "." + tag + kTemporaryMarker;
+        // Noted before the temporary exists, so that a kill at any moment leaves nothing the next start misses.
+        m_journal = std::make_unique<WriteJournalEntry>(tag, m_temp);
+        m_fd = open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            const int failure = errno;
+            m_journal.reset();
+            if (failure != EEXIST)
+                break;
         }
-    }
-    // Held until the file is closed: another process's sweep leaves a temporary alone while its save runs, however
-    // long ago the save began.
-    if (m_fd >= 0) {
-        flock(m_fd, LOCK_EX | LOCK_NB);
     }
     if (m_fd < 0) {
         m_temp.clear();
     }
-}
-
-namespace {
-
-// Our temporaries: "." name "." eight hexadecimal digits ".tmp".
-bool IsSafeWriterTemporary(const std::string& entry) {
-    constexpr size_t kTagLength = 8;
-    constexpr std::string_view kSuffix = ".tmp";
-    if (entry.size() < 1 + 1 + 1 + kTagLength + kSuffix.size() || entry[0] != '.' ||
-        entry.compare(entry.size() - kSuffix.size(), kSuffix.size(), kSuffix) != 0)
-        return false;
-    const size_t tagAt = entry.size() - kSuffix.size() - kTagLength;
-    const std::string_view tag(entry.data() + tagAt, kTagLength);
-    return entry[tagAt - 1] == '.' &&
-           std::all_of(tag.begin(), tag.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
-}
-
-// A temporary no running save holds: its writer ended without finishing.
-bool IsAbandonedTemporary(int dirFd, const char* name) {
-    const int fd = openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return false;
-    const bool free = flock(fd, LOCK_EX | LOCK_NB) == 0;
-    close(fd);
-    return free;
-}
-
-// Removes the temporaries of the folder that were last written before this process began and that no running save
-// holds: another process's save may have opened its temporary before this process began.
-void RemoveStaleTemporariesOs(const std::string& folder) {
-    timespec started{};
-    if (!ProcessStartTime(started))
-        return;
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr)
-        return;
-    while (const dirent* entry = readdir(dir)) {
-        if (!IsSafeWriterTemporary(entry->d_name))
-            continue;
-        struct stat st;
-        if (fstatat(dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            (st.st_mtim.tv_sec < started.tv_sec ||
-             (st.st_mtim.tv_sec == started.tv_sec && st.st_mtim.tv_nsec < started.tv_nsec)) &&
-            IsAbandonedTemporary(dirfd(dir), entry->d_name))
-            unlinkat(dirfd(dir), entry->d_name, 0);
-    }
-    closedir(dir);
-}
-
-} // namespace
-
-void SafeFileWriter::RemoveStaleTemporaries() const {
-    RemoveStaleTemporariesOs(ParentOf(m_target));
-}
-
-void RemoveStaleTemporaries(const CString& folder) {
-    RemoveStaleTemporariesOs(ToOsPath(folder));
 }
 
 SafeFileWriter::~SafeFileWriter() {
@@ -334,6 +250,7 @@ void SafeFileWriter::Discard() {
         unlink(m_temp.c_str());
         m_temp.clear();
     }
+    m_journal.reset();
     errno = failure;
 }
 
@@ -363,9 +280,10 @@ bool SafeFileWriter::Commit() {
         return false;
     }
     // fsync covers what a library wrote through TempOsPath too: it is the same file.
-    bool ok = !m_failed && (!m_keepMode || fchmod(m_fd, m_mode) == 0) && fsync(m_fd) == 0;
+    bool ok = !m_failed && fchmod(m_fd, m_mode) == 0 && fsync(m_fd) == 0;
     ok = close(m_fd) == 0 && ok;
     m_fd = -1;
+    // The journal's entry, and with it the lock that keeps sweeps away, goes only once the temporary is in place.
     if (ok && rename(m_temp.c_str(), m_target.c_str()) == 0) {
         m_temp.clear();
         const int dir = open(ParentOf(m_target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -373,6 +291,7 @@ bool SafeFileWriter::Commit() {
             fsync(dir);
             close(dir);
         }
+        m_journal.reset();
         return true;
     }
     Discard();

@@ -7,12 +7,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 #include <vector>
 
 namespace platform {
+
+class WriteJournalEntry;
 
 std::string ToOsPath(std::string_view path);
 CString FromOsPath(std::string_view osPath);
@@ -52,11 +55,13 @@ bool WriteFileBytes(const CString& path, const void* data, size_t size);
 
 // Writes a file as a temporary in the same folder and puts it in place of the target by renaming only when
 // everything was written and flushed to disk. Until then, and after any failure, the old file stays as it
-// was and the temporary is removed. A read-only target is refused, like a write into it would be, unless the
-// caller asks to replace it: the new file then takes the old one's mode, read-only mark included, before the
-// rename, so the old file keeps its mark until it is replaced. A target that is a symbolic link is replaced where
-// the link points. The temporaries that killed writes of any file of the folder left before this process started
-// are removed.
+// was and the temporary is removed. The temporary (".<name>.<16 hex digits>.stitchora-tmp") is readable by its
+// owner only until the rename; the new file then has the old one's mode, or a new file's. A read-only target is
+// refused, like a write into it would be, unless the caller asks to replace it: the new file then takes the old
+// one's mode, read-only mark included, before the rename, so the old file keeps its mark until it is replaced. A
+// target that is a symbolic link is replaced where the link points. Each write is noted in the journal of writes
+// (platform/FilesJournal.h) while it runs, so what a killed write leaves is found and removed later
+// (RemoveKilledWrites), and nothing else is.
 class SafeFileWriter {
 public:
     enum class ReadOnlyTarget { Refuse, Replace };
@@ -74,7 +79,6 @@ public:
 
 private:
     void Discard();
-    void RemoveStaleTemporaries() const;
 
     std::string m_target;
     std::string m_temp;
@@ -82,13 +86,13 @@ private:
     bool m_failed = false;
     uint64_t m_written = 0;      // bytes written through Write
     uint64_t m_writebackFrom = 0; // where the bytes not yet sent on their way to the disk begin
-    bool m_keepMode = false;
-    mode_t m_mode = 0;
+    mode_t m_mode = 0;           // the file's mode once it is in place
+    std::unique_ptr<WriteJournalEntry> m_journal;
 };
 
-// Removes what killed saves of any file left in the folder: the hidden temporaries of SafeFileWriter last written
-// before this process started.
-void RemoveStaleTemporaries(const CString& folder);
+// Removes what writes ended by a kill or a power cut left, wherever they wrote: the temporaries of SafeFileWriter
+// that the journal of writes names and no running write holds. Each program's start and each new write call it.
+void RemoveKilledWrites();
 
 // A 16-byte identifier, its bytes in the order of its text form.
 using Uuid = std::array<BYTE, 16>;

@@ -86,7 +86,7 @@ bool CApp::InitInstance(const Options& options) {
 
     m_settingsLoaded = m_settings.Load();
     SetAppData(&m_settings);
-    RemoveKilledSaves({m_settings.strLastDesign});
+    RemoveKilledSaves();
     m_hooks.Add(InstallDesignAppSettings(this));
     m_symbolSets.LoadFromRegistry();
     m_symbolSetsRead = true;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -117,27 +118,37 @@ TEST_F(UserFolders, NoDesignFolderNoName) {
     EXPECT_EQ(path, "untouched");
 }
 
-// What saves killed in an earlier run left is cleared away at the start: in the user's design and palette folders
-// and beside the last file the program had open; a file that is no save's temporary stays.
-TEST_F(UserFolders, KilledSavesClearedAway) {
+// What saves killed in an earlier run left is cleared away at the start, in the user's folders and wherever else
+// they wrote; a file of the user's stays, however much its name looks like a temporary's.
+TEST_F(UserFolders, KilledSavesClearedAwayAndTheUsersFilesKept) {
     TempFolder elsewhere;
-    const std::vector<std::string> stale = {Os("Design/.a.wvd.0a1b2c3d.tmp"), Os("Palettes/Bead/.p.bpl.00ff00ff.tmp"),
-                                            Os("Palettes/Needle/.n.bpl.12345678.tmp"),
-                                            elsewhere / ".last.wvd.abcdef01.tmp"};
-    const std::vector<std::string> kept = {Os("Design/a.wvd"), elsewhere / "last.wvd", elsewhere / ".notes.tmp"};
-    for (const std::string& path : stale) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        WriteAll(path, "part of a save");
-        const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), hourAgo, 0), 0);
+    std::filesystem::create_directories(Os("Design"));
+    const std::vector<std::string> users = {Os("Design/.notes.0badf00d.tmp"), Os("Design/.Мой узор.wvd.0123abcd.tmp"),
+                                            elsewhere / ".last.wvd.abcdef01.tmp", elsewhere / ".notes.tmp"};
+    for (const std::string& path : users) {
+        WriteAll(path, "the user's");
+        const timespec dayAgo[2] = {{time(nullptr) - 86400, 0}, {time(nullptr) - 86400, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), dayAgo, 0), 0);
     }
-    for (const std::string& path : kept)
-        WriteAll(path, "kept");
-    RemoveKilledSaves({platform::FromOsPath(elsewhere / "last.wvd")});
-    for (const std::string& path : stale)
-        EXPECT_FALSE(std::filesystem::exists(path)) << path;
-    for (const std::string& path : kept)
+    RemoveKilledSaves(); // the run before
+    const std::string big(300000, 'x');
+    for (const std::string& path : {Os("Design/a.wvd"), elsewhere / "last.wvd"}) {
+        const CString cp = platform::FromOsPath(path);
+        EXPECT_TRUE(platform::testing::SaveKilledMidWrite(
+            [&] {
+                platform::SafeFileWriter writer(cp);
+                return writer.Write(big.data(), big.size()) && writer.Commit();
+            },
+            65536));
+    }
+    ASSERT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere.Path()), {}), 3);
+
+    RemoveKilledSaves(); // the next start
+    for (const std::string& path : users)
         EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    for (const std::string& folder : {Os("Design"), elsewhere.Path()})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_NE(std::count(users.begin(), users.end(), entry.path().string()), 0) << entry.path();
 }
 
 TEST(SortFiles, ByTitle) {

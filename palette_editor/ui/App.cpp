@@ -46,7 +46,7 @@ bool CApp::InitInstance(const Options& options) {
     }
 
     m_settingsLoaded = m_settings.Load();
-    RemoveKilledSaves({m_settings.m_lastPalette});
+    RemoveKilledSaves();
 
     m_frame = new CMainFrame(m_settings);
     if (!m_frame->Create()) {

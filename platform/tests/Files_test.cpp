@@ -10,6 +10,7 @@
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <set>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -31,6 +32,10 @@ std::string Pattern(size_t size) {
         data[i] = static_cast<char>(i * 7 + 3);
     }
     return data;
+}
+
+std::string NameOfTemp(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
 }
 
 } // namespace
@@ -153,6 +158,7 @@ bool ReplaceReadOnly(const std::string& path, const std::string& content) {
 }
 
 TEST(Files, ReplacingAReadOnlyFileKeepsItsMarkThroughAKilledWrite) {
+    ASSERT_FALSE(GetUserDataFolder().empty()); // as each program's start makes it
     TempFolder folder;
     const std::string path = folder / "design.wvd", old = Pattern(3000), fresh = Pattern(300000);
     platform::testing::WriteAll(path, old);
@@ -175,71 +181,65 @@ TEST(Files, ReplacingAReadOnlyFileKeepsItsMarkThroughAKilledWrite) {
     EXPECT_FALSE(refused.IsOpen());
 }
 
-// What killed saves left is cleared away the next time anything is saved into the folder, or when a program
-// starts (its sweep of the folders it saves into); a temporary newer than this process, or one a running save
-// holds however old, may be another's save.
-TEST(Files, StaleTemporariesOfTheFolderAreRemoved) {
-    const struct {
-        const char* name;
-        bool old;
-        bool removed;
-        bool held = false;
-    } cases[] = {
-        {".p.bpl.0a1b2c3d.tmp", true, true},   {".q.bpl.0a1b2c3d.tmp", true, true}, // another file's
-        {".a.wvd.0a1b2c3d.tmp", true, true},   {".B.WVD.00000000.tmp", true, true},
-        {".p.bpl.0a1b2c3e.tmp", false, false}, // another process may be writing it now
-        {".p.bpl.0a1b2c3f.tmp", true, false, true}, // a save that began before this process and still runs
-        {".p.bpl.0A1B2C3D.tmp", true, false},  // not a name we give
-        {".p.bpl.0a1b2c3.tmp", true, false},   {"p.bpl.0a1b2c3d.tmp", true, false},
-        {".p.bpl.0a1b2c3d.tmp~", true, false}, {"a.wvd", true, false},
-    };
-    for (const bool bySave : {true, false}) {
-        SCOPED_TRACE(bySave ? "a save into the folder" : "the sweep at the start");
-        TempFolder folder;
-        const std::string path = folder / "p.bpl";
-        std::vector<int> holders;
-        for (const auto& c : cases) {
-            platform::testing::WriteAll(folder / c.name, "partial");
-            if (c.old) {
-                const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-                ASSERT_EQ(utimensat(AT_FDCWD, (folder / c.name).c_str(), hourAgo, 0), 0);
-            }
-            if (c.held) {
-                const int fd = open((folder / c.name).c_str(), O_WRONLY | O_CLOEXEC);
-                ASSERT_GE(fd, 0);
-                ASSERT_EQ(flock(fd, LOCK_EX), 0);
-                holders.push_back(fd);
-            }
-        }
-        if (bySave) {
-            EXPECT_TRUE(WriteFileBytes(FromOsPath(path), "new", 3));
-            EXPECT_EQ(ReadAll(path), "new");
-        } else {
-            RemoveStaleTemporaries(FromOsPath(folder.Path()));
-        }
-        const std::vector<std::string> left = TempFolder::List(folder.Path());
-        for (const auto& c : cases)
-            EXPECT_EQ(std::count(left.begin(), left.end(), c.name), c.removed ? 0 : 1) << c.name;
-        for (const int fd : holders)
-            close(fd);
-    }
-}
-
-// A save that began before another program started, and has written nothing since, is not swept away under it.
-TEST(Files, ARunningSaveKeepsItsTemporaryFromAnotherSweep) {
+// The temporaries of a write ended by a kill, wherever it wrote, and what another write holds: a kill leaves the
+// partial temporary private and noted; a sweep (the next start, or the next write) takes away what no running write
+// holds, and never a file of the user's, however much it looks like one of ours.
+TEST(Files, KilledWritesAreSweptAndNothingElse) {
+    ASSERT_FALSE(GetUserDataFolder().empty()); // as each program's start makes it
     TempFolder folder;
-    const std::string path = folder / "chart.pdf";
-    SafeFileWriter writer(FromOsPath(path));
-    ASSERT_TRUE(writer.IsOpen());
-    const std::vector<std::string> temps = TempFolder::List(folder.Path());
-    ASSERT_EQ(temps.size(), 1u);
-    const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
-    ASSERT_EQ(utimensat(AT_FDCWD, (folder / temps[0]).c_str(), hourAgo, 0), 0);
-    RemoveStaleTemporaries(FromOsPath(folder.Path()));
-    EXPECT_EQ(TempFolder::List(folder.Path()), temps);
-    EXPECT_TRUE(writer.Write("%PDF", 4));
-    EXPECT_TRUE(writer.Commit());
-    EXPECT_EQ(ReadAll(path), "%PDF");
+    const std::string old = Pattern(3000);
+    platform::testing::WriteAll(folder / "private.wvd", old);
+    ASSERT_EQ(chmod((folder / "private.wvd").c_str(), 0600), 0);
+    const std::vector<std::string> users = {".notes.0badf00d.tmp", ".Мой узор.wvd.0123abcd.tmp",
+                                            ".a.wvd.0123456789abcdef.stitchora-tmp"};
+    for (const std::string& name : users) {
+        platform::testing::WriteAll(folder / name, "the user's");
+        const timespec dayAgo[2] = {{time(nullptr) - 86400, 0}, {time(nullptr) - 86400, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, (folder / name).c_str(), dayAgo, 0), 0);
+    }
+    const auto save = [&](const std::string& name, size_t size) {
+        return WriteFileBytes(FromOsPath(folder / name), Pattern(size).data(), size);
+    };
+    const mode_t oldMask = umask(022);
+    // Each kill leaves its partial temporary, readable by its owner only; the next write takes the last one away.
+    for (const char* name : {"private.wvd", "new.wvd"}) {
+        EXPECT_TRUE(platform::testing::SaveKilledMidWrite([&] { return save(name, 300000); }, 65536));
+        std::vector<std::string> left;
+        for (const std::string& entry : TempFolder::List(folder.Path()))
+            if (std::count(users.begin(), users.end(), entry) == 0 && entry != "private.wvd")
+                left.push_back(entry);
+        ASSERT_EQ(left.size(), 1u) << name;
+        EXPECT_EQ(left[0].rfind("." + std::string(name) + ".", 0), 0u) << left[0];
+        EXPECT_EQ(ModeOf(folder / left[0]), 0600u) << left[0] << ": readable by others";
+    }
+
+    // A write that runs meanwhile, begun before the sweep's process, keeps its temporary.
+    SafeFileWriter running(FromOsPath(folder / "running.pdf"));
+    ASSERT_TRUE(running.IsOpen());
+    EXPECT_EQ(ModeOf(running.TempOsPath()), 0600u);
+    EXPECT_TRUE(platform::testing::SaveInNewProcess([] {
+        RemoveKilledWrites();
+        return true;
+    }));
+    std::vector<std::string> expected = users;
+    expected.insert(expected.end(), {NameOfTemp(running.TempOsPath()), "private.wvd"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(TempFolder::List(folder.Path()), expected);
+    EXPECT_TRUE(ReadAll(folder / "private.wvd") == old);
+
+    // Put in place, the files have the old one's mode and a new file's.
+    EXPECT_TRUE(running.Write("%PDF", 4));
+    EXPECT_TRUE(running.Commit());
+    EXPECT_EQ(ModeOf(folder / "running.pdf"), 0644u);
+    EXPECT_TRUE(save("private.wvd", 10));
+    EXPECT_EQ(ModeOf(folder / "private.wvd"), 0600u);
+    expected = users;
+    expected.insert(expected.end(), {"private.wvd", "running.pdf"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(TempFolder::List(folder.Path()), expected);
+    // The journal is left only while writes run.
+    EXPECT_FALSE(std::filesystem::exists(ToOsPath(GetUserDataFolder()) + "/.writes"));
+    umask(oldMask);
 }
 
 TEST(Files, ReadWholeFile) {
