@@ -1,9 +1,13 @@
 #include "palette_editor/CommonUndo.h"
 
 #include "foundation/MemoryStream.h"
+#include "foundation/StringResources.h"
 #include "palette/ColorSet.h"
+#include "palette_editor/PaletteWork.h"
 #include "platform/Files.h"
+#include "platform/MessageBox.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -114,30 +118,40 @@ bool CCommonUndo::ReadSnapshot(const CString& path, ::CColorSet& palette) {
     return palette.ReadBinary(body);
 }
 
-void CCommonUndo::BeginStep(IUndoTarget& target) {
+bool CCommonUndo::BeginStep(IUndoTarget& target) {
     if (m_folder.empty())
-        return;
+        return true;
     std::error_code ec;
     fs::remove(platform::ToOsPath(PendingPath()), ec);
     // No snapshot of a palette the list could not give back whole: the step then does not happen.
-    if (const ::CColorSet* palette = target.CollectPaletteForUndo())
-        WriteSnapshot(PendingPath(), *palette);
+    const ::CColorSet* palette = target.CollectPaletteForUndo();
+    errno = 0;
+    if (palette == nullptr || WriteSnapshot(PendingPath(), *palette))
+        return true;
+    m_error = errno;
+    return false;
 }
 
-void CCommonUndo::CommitStep(bool advance) {
+bool CCommonUndo::CommitStep(bool advance) {
     if (m_folder.empty())
-        return;
+        return true;
     const fs::path pending = platform::ToOsPath(PendingPath());
     std::error_code ec;
     if (!fs::exists(pending, ec))
-        return;
+        return true;
+    // Written whole or not at all: a step cut short would undo into a damaged palette.
+    std::vector<BYTE> bytes;
     const CString step = m_folder + "/" + platform::UuidToString(platform::NewUuid()) + ".und";
-    if (!fs::copy_file(pending, platform::ToOsPath(step), fs::copy_options::none, ec))
-        return;
+    errno = 0;
+    if (!platform::ReadFileBytes(PendingPath(), bytes) || !platform::WriteFileBytes(step, bytes.data(), bytes.size())) {
+        m_error = errno;
+        return false;
+    }
     fs::remove(pending, ec);
     m_steps.push_back(step);
     if (advance)
         ++m_position;
+    return true;
 }
 
 void CCommonUndo::Clear() {
@@ -150,13 +164,14 @@ void CCommonUndo::Clear() {
         fs::remove(platform::ToOsPath(PendingPath()), ec);
 }
 
-void CCommonUndo::Undo(IUndoTarget& target) {
+bool CCommonUndo::Undo(IUndoTarget& target) {
     if (!CanUndo())
-        return;
-    BeginStep(target);
-    CommitStep(false);
+        return true;
+    if (!BeginStep(target) || !CommitStep(false))
+        return false;
     --m_position;
     Restore(target);
+    return true;
 }
 
 void CCommonUndo::Redo(IUndoTarget& target) {
@@ -173,6 +188,13 @@ void CCommonUndo::Restore(IUndoTarget& target) {
     ::CColorSet palette;
     if (ReadSnapshot(m_steps[static_cast<size_t>(m_position)], palette))
         target.RestoreFromUndo(palette);
+}
+
+void TellUndoSnapshotFailed(UINT textId, int error) {
+    CString text = LoadResString(textId);
+    if (const CString reason = error != 0 ? GetFileErrorText(error) : CString(); !reason.empty())
+        text += "\n" + reason;
+    EditorMessageBox(text, MB_ICONEXCLAMATION);
 }
 
 } // namespace tintarium

@@ -30,13 +30,16 @@ public:
     CCommonUndo(const CCommonUndo&) = delete;
     CCommonUndo& operator=(const CCommonUndo&) = delete;
 
-    // Writes the current palette as the pending snapshot.
-    void BeginStep(IUndoTarget& target);
-    // Turns the pending snapshot into a step at the end of the list; with advance the position moves on.
-    void CommitStep(bool advance);
+    // Writes the current palette as the pending snapshot; false when it could not be written (GetLastError).
+    // Without an undo folder nothing is written and nothing is reported.
+    bool BeginStep(IUndoTarget& target);
+    // Turns the pending snapshot into a step at the end of the list; with advance the position moves on. False
+    // when the step could not be written.
+    bool CommitStep(bool advance);
     // Forgets every step and the pending snapshot: the history of a palette that is no longer shown.
     void Clear();
-    void Undo(IUndoTarget& target);
+    // False when the palette shown could not be kept for redo: nothing is undone then.
+    bool Undo(IUndoTarget& target);
     void Redo(IUndoTarget& target);
     bool CanUndo() const { return !m_steps.empty() && m_position > 0; }
     bool CanRedo() const { return !m_steps.empty() && m_position < static_cast<int>(m_steps.size()) - 1; }
@@ -45,6 +48,8 @@ public:
     const CString& GetFolder() const { return m_folder; }
     int GetPosition() const { return m_position; }
     int GetStepCount() const { return static_cast<int>(m_steps.size()); }
+    // The system's reason of the last snapshot that could not be written.
+    int GetLastError() const { return m_error; }
 
     // A snapshot file: 4-byte length, then the palette image.
     static bool WriteSnapshot(const CString& path, const ::CColorSet& palette);
@@ -58,7 +63,16 @@ private:
     std::vector<CString> m_steps;
     int m_position = 0;
     CString m_folder;
+    int m_error = 0;
     int m_lock = -1;
 };
+
+// Tells the user that a snapshot could not be written: `textId` says what that means for the palette, the error
+// why.
+void TellUndoSnapshotFailed(UINT textId, int error);
+
+// The texts of TellUndoSnapshotFailed: a change made without its undo step, an undo not made.
+inline constexpr UINT kUndoStepNotKept = 461;
+inline constexpr UINT kUndoNotMade = 462;
 
 } // namespace tintarium

@@ -8,7 +8,7 @@ namespace tintarium {
 CGroupActionRules::CGroupActionRules(CPaletteWork& work, CCommonUndo& undo)
     : m_work(work), m_undo(undo), m_backup(work.GetList().GetColorsInListOrder()), m_paletteBackup(work.GetPalette()),
       m_startItem(work.GetList().GetSelectedItem()), m_startModified(work.IsModified()) {
-    m_undo.BeginStep(m_work);
+    m_snapshotWritten = m_undo.BeginStep(m_work);
 }
 
 std::vector<int> CGroupActionRules::OfferedAttributes(const std::vector<int>& columnIds) {
@@ -69,9 +69,14 @@ void CGroupActionRules::SelectMarked(bool on) {
             list.SelectItem(item);
 }
 
-void CGroupActionRules::Ok() {
-    if (m_changed)
-        m_undo.CommitStep(true);
+bool CGroupActionRules::Ok() {
+    if (!m_changed)
+        return true;
+    return m_undo.CommitStep(true) && m_snapshotWritten;
+}
+
+int CGroupActionRules::UndoError() const {
+    return m_undo.GetLastError();
 }
 
 int CGroupActionRules::Cancel() {

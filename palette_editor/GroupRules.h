@@ -31,12 +31,14 @@ public:
     // On: exactly the marked rows selected; off: nothing selected.
     void SelectMarked(bool on);
 
-    void Ok();
+    // Keeps the changes as one undo step; false when the step could not be written (UndoError says why).
+    bool Ok();
     // Puts the list back when something changed; the row to select again (-1 for none).
     int Cancel();
 
     bool IsChanged() const { return m_changed; }
     int GetStartItem() const { return m_startItem; }
+    int UndoError() const;
 
 private:
     CPaletteWork& m_work;
@@ -46,6 +48,7 @@ private:
     int m_startItem = -1;
     bool m_startModified = false;
     bool m_changed = false;
+    bool m_snapshotWritten = true;
 };
 
 } // namespace tintarium

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -296,6 +297,10 @@ bool SafeFileWriter::Commit() {
     }
     Discard();
     return false;
+}
+
+void MeetFileSizeLimitAsFullDisk() {
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 Uuid NewUuid() {

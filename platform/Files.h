@@ -94,6 +94,10 @@ private:
 // that the journal of writes names and no running write holds. Each program's start and each new write call it.
 void RemoveKilledWrites();
 
+// A write past the process's file-size limit fails with EFBIG, as on a full disk, instead of the signal ending the
+// process with the user's unsaved work. Part of every program's start-up; started programs get the default back.
+void MeetFileSizeLimitAsFullDisk();
+
 // A 16-byte identifier, its bytes in the order of its text form.
 using Uuid = std::array<BYTE, 16>;
 Uuid NewUuid();

@@ -342,7 +342,10 @@ void CMainFrame::RegisterCommands() {
             m_work.SetAllMarks(mark);
         });
     }
-    t.OnCommand(ID_EDIT_UNDO, [this](UINT) { m_undo.Undo(m_work); });
+    t.OnCommand(ID_EDIT_UNDO, [this](UINT) {
+        if (!m_undo.Undo(m_work))
+            TellUndoSnapshotFailed(kUndoNotMade, m_undo.GetLastError());
+    });
     t.OnCommand(ID_EDIT_REDO, [this](UINT) { m_undo.Redo(m_work); });
     t.OnCommand(ID_STARTUP_OPTIONS, [this](UINT) { OnStartupOptions(); });
     t.OnCommand(ID_APP_ABOUT, [this](UINT) { CAboutDlg(this).DoModal(); });
@@ -405,11 +408,13 @@ bool CMainFrame::OtherInstanceExists() {
 }
 
 void CMainFrame::BeginUndoStep() {
-    m_undo.BeginStep(m_work);
+    m_undoSnapshotWritten = m_undo.BeginStep(m_work);
 }
 
 void CMainFrame::CommitUndoStep() {
-    m_undo.CommitStep(true);
+    // The change goes ahead: the palette is whole in the editor, only its undo step is missing.
+    if (!m_undoSnapshotWritten || !m_undo.CommitStep(true))
+        TellUndoSnapshotFailed(kUndoStepNotKept, m_undo.GetLastError());
 }
 
 void CMainFrame::ListChanged() {

@@ -130,6 +130,7 @@ private:
     CPaletteWork m_work;
     CEditorLink m_link;
     CCommonUndo m_undo;
+    bool m_undoSnapshotWritten = true; // the last BeginUndoStep's
     CRecentPaletteList m_recent;
     CAcceleratorStore m_shortcuts;
     std::unique_ptr<CMSOfficeMenu> m_menu;

@@ -617,7 +617,8 @@ BOOL CGroupActionDlg::OnCommand(UINT id, UINT code) {
 }
 
 void CGroupActionDlg::OnOK() {
-    m_rules.Ok();
+    if (!m_rules.Ok())
+        TellUndoSnapshotFailed(kUndoStepNotKept, m_rules.UndoError());
     DestroyWindow();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
-// A full disk for the length of a scope: no file of this process may grow past `bytes`, and a write that would
-// gets an error (EFBIG) instead of the signal that would end the process.
+// A full disk for the length of a scope: no file of this process may grow past `bytes`. A write that would gets an
+// error (EFBIG) as in the programs, whose start-up meets the limit so (platform::MeetFileSizeLimitAsFullDisk); the
+// test process is set up the same way for the scope.
+
+#include "platform/Files.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -10,21 +13,22 @@ namespace platform::testing {
 class ScopedFileSizeLimit {
 public:
     explicit ScopedFileSizeLimit(rlim_t bytes) {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        sigaction(SIGXFSZ, nullptr, &m_previousAction);
+        platform::MeetFileSizeLimitAsFullDisk();
         getrlimit(RLIMIT_FSIZE, &m_previous);
         const rlimit limit{bytes, m_previous.rlim_max};
         setrlimit(RLIMIT_FSIZE, &limit);
     }
     ~ScopedFileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &m_previous);
-        std::signal(SIGXFSZ, m_handler);
+        sigaction(SIGXFSZ, &m_previousAction, nullptr);
     }
     ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
     ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
 
 private:
     rlimit m_previous{};
-    void (*m_handler)(int) = SIG_DFL;
+    struct sigaction m_previousAction {};
 };
 
 } // namespace platform::testing

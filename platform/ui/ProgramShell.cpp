@@ -1,5 +1,7 @@
 #include "platform/ui/ProgramShell.h"
 
+#include "platform/Files.h"
+
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -60,6 +62,7 @@ void UseRussianMessages() {
 
 void PrepareProgramProcess() {
     setenv("GDK_BACKEND", "x11", 1);
+    MeetFileSizeLimitAsFullDisk();
     // GDK opens the system's OpenGL when it connects, only to pick GL-capable visuals; the programs draw
     // without GL. Loading it (on a machine without a GPU: a software renderer and its compiler) took longer
     // than a bare window takes to show. A GDK_GL the user set stays as it is.

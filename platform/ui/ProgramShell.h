@@ -9,8 +9,8 @@
 
 namespace platform {
 
-// X11 through GDK (XWayland on a Wayland desktop) without its OpenGL, the user's locale with UTF-8 text and C
-// numbers, and Russian messages (UseRussianMessages). Call before wx starts.
+// X11 through GDK (XWayland on a Wayland desktop) without its OpenGL, a file-size limit met as a full disk, the
+// user's locale with UTF-8 text and C numbers, and Russian messages (UseRussianMessages). Call before wx starts.
 void PrepareProgramProcess();
 
 // The programs speak Russian whatever the desktop's language: GTK's and GLib's own texts (the choosers' buttons,

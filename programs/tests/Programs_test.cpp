@@ -11,6 +11,7 @@
 #include <fstream>
 #include <optional>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -210,6 +211,16 @@ bool MapsOpenGl(pid_t pid) {
     return false;
 }
 
+// Whether the process ignores a signal, as its status tells.
+bool IgnoresSignal(pid_t pid, int signal) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("SigIgn:", 0) == 0)
+            return (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1) != 0;
+    return false;
+}
+
 class ProgramsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -243,6 +254,23 @@ TEST_F(ProgramsTest, EachProgramShowsItsTitleAndEndsWhenClosed) {
         EXPECT_EQ(window->second, c.title) << c.program;
         m_display.Close(window->first);
         EXPECT_EQ(program.Wait(), 0) << c.program;
+    }
+}
+
+// Every program meets a file-size limit as it meets a full disk: a write past it fails and is told, instead of the
+// signal ending the program with the user's unsaved work. Started under a limit, each runs and ends as usual.
+TEST_F(ProgramsTest, EveryProgramMeetsAFileSizeLimitAsAFullDisk) {
+    for (const char* name : {"Stitchora", "Tintarium", "Stitchora_Setup", "UnInstall"}) {
+        SCOPED_TRACE(name);
+        CProgram program(std::string(STITCHORA_BIN_DIR) + "/" + name, (m_dir / "config").string());
+        ASSERT_GT(program.Pid(), 0);
+        const rlimit limit{50 << 10, RLIM_INFINITY};
+        ASSERT_EQ(prlimit(program.Pid(), RLIMIT_FSIZE, &limit, nullptr), 0);
+        const auto window = WaitForWindow(m_display, program);
+        ASSERT_TRUE(window) << "showed no window";
+        EXPECT_TRUE(IgnoresSignal(program.Pid(), SIGXFSZ));
+        m_display.Close(window->first);
+        EXPECT_EQ(program.Wait(), 0);
     }
 }
 

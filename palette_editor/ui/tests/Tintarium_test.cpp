@@ -18,6 +18,7 @@
 #include "platform/CodePage.h"
 #include "platform/Files.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/FileSizeLimit.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/WxString.h"
@@ -602,6 +603,46 @@ TEST_F(Tintarium, ARenamedPaletteAsksAboutItsColoursOncePerSave) {
         EXPECT_EQ(script.Recorder().Boxes().size(), 1u);
         EXPECT_EQ(names(), "renamed renamed renamed renamed renamed renamed ");
     }
+    frame->Close();
+    PumpEvents();
+}
+
+// On a full disk the palette's undo snapshot cannot be written: the change still happens and the user hears that
+// it cannot be undone; an undo that cannot keep the palette shown for redo is not made and says so. With room
+// again, undo works as before.
+TEST_F(Tintarium, AnUndoSnapshotThatCannotBeWrittenKeepsThePaletteAndSaysSo) {
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options({"\"" + m_palette + "\""})));
+    CMainFrame* frame = app.GetMainFrame();
+    PumpEvents();
+    const auto deleteFirst = [frame](CDialogScript& script) {
+        frame->SelectRow(0);
+        script.Answers({IDYES, IDOK});
+        frame->ExecuteCommand(22775);
+    };
+    {
+        CDialogScript script;
+        deleteFirst(script);
+        EXPECT_EQ(script.Recorder().Boxes().size(), 1u) << "the question only";
+    }
+    EXPECT_EQ(Codes(frame), "B2 A3 D4 E5 ");
+    {
+        const platform::testing::ScopedFileSizeLimit full(16);
+        CDialogScript script;
+        deleteFirst(script);
+        EXPECT_EQ(Codes(frame), "A3 D4 E5 ");
+        frame->ExecuteCommand(57643);
+        EXPECT_EQ(Codes(frame), "A3 D4 E5 ");
+        const auto& boxes = script.Recorder().Boxes();
+        ASSERT_EQ(boxes.size(), 3u);
+        EXPECT_EQ(boxes[1].text, Cp("Не удалось записать копию палитры для отмены.\nПалитра цела, но это изменение "
+                                    "нельзя будет отменить.\nФайл слишком велик"));
+        EXPECT_EQ(boxes[2].text, Cp("Не удалось записать копию палитры для отмены.\nОтмена не выполнена, палитра "
+                                    "осталась как была.\nФайл слишком велик"));
+    }
+    frame->ExecuteCommand(57643);
+    EXPECT_EQ(Codes(frame), "C1 B2 A3 D4 E5 ");
+    frame->GetWork().SetModified(false);
     frame->Close();
     PumpEvents();
 }
