@@ -47,7 +47,7 @@ std::string BigPicture(int width, int height) {
         if (!file.WriteRow())
             return {};
     }
-    return path;
+    return file.Close() ? path : std::string();
 }
 
 void BM_SheetsFromBigPicture(benchmark::State& state) {

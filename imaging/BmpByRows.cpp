@@ -29,7 +29,7 @@ void PutDword(BYTE* at, uint32_t v) {
 CBmpByRows::CBmpByRows(CSize size) : m_width(size.cx), m_height(size.cy) {}
 
 CBmpByRows::~CBmpByRows() {
-    Close();
+    Discard();
 }
 
 int64_t CBmpByRows::GetStride() const {
@@ -75,29 +75,34 @@ bool CBmpByRows::Create(const char* path, int* error, IProgress* progress, int* 
             *error = code;
         return false;
     };
-    Close();
+    Discard();
     if (m_width <= 0 || m_height <= 0 || GetHeaderSize() + GetImageSize() > UINT32_MAX)
         return fail(ERROR_CREATE);
-    ForceDeleteFile(path);
-    m_fd = ::open(platform::ToOsPath(path).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (m_fd < 0)
+    // Rows are read back and written in any order, so the temporary gets a descriptor of its own.
+    m_writer = std::make_unique<platform::SafeFileWriter>(path);
+    if (m_writer->IsOpen())
+        m_fd = ::open(m_writer->TempOsPath().c_str(), O_RDWR | O_CLOEXEC);
+    if (m_fd < 0) {
+        Discard();
         return fail(ERROR_CREATE);
+    }
     BYTE header[GetHeaderSize()];
     BuildHeader(header);
     if (!WriteFileExact(m_fd, header, sizeof header)) {
-        Close();
+        Discard();
         return fail(ERROR_WRITE);
     }
     try {
         m_row.assign(static_cast<size_t>(GetStride()), static_cast<BYTE>(fill));
     } catch (const std::bad_alloc&) {
+        m_failed = true; // a file of the header alone never takes the target's place
         return fail(ERROR_MEMORY);
     }
     for (int row = 0; row < m_height; ++row) {
         if (progress != nullptr && counter != nullptr)
             progress->SetProgressPos(++*counter);
         if (!WriteFileExact(m_fd, m_row.data(), m_row.size())) {
-            Close();
+            Discard();
             return fail(ERROR_WRITE);
         }
     }
@@ -106,7 +111,7 @@ bool CBmpByRows::Create(const char* path, int* error, IProgress* progress, int* 
 }
 
 bool CBmpByRows::OpenForReading(const char* path) {
-    Close();
+    Discard();
     m_fd = ::open(platform::ToOsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     BYTE header[GetHeaderSize()];
     if (m_fd < 0 || !ReadFileExact(m_fd, header, sizeof header)) {
@@ -180,7 +185,10 @@ bool CBmpByRows::WritePartialRow(int byteOffset, int byteCount) {
     if (m_fd < 0 || m_currentRow < 0 || byteOffset < 0 || byteCount < 0 ||
         static_cast<int64_t>(byteOffset) + byteCount > static_cast<int64_t>(m_row.size()))
         return false;
-    return Seek(RowOffset(m_currentRow) + byteOffset) && WriteFileExact(m_fd, m_row.data(), byteCount);
+    if (Seek(RowOffset(m_currentRow) + byteOffset) && WriteFileExact(m_fd, m_row.data(), byteCount))
+        return true;
+    m_failed = true;
+    return false;
 }
 
 bool CBmpByRows::PasteFromDC(CDC* dc, CSize block, CPoint at) {
@@ -204,12 +212,26 @@ bool CBmpByRows::PasteFromDC(CDC* dc, CSize block, CPoint at) {
     return true;
 }
 
-void CBmpByRows::Close() {
+bool CBmpByRows::Close() {
     m_row.clear();
     m_row.shrink_to_fit();
+    bool ok = true;
     if (m_fd >= 0) {
-        ::close(m_fd);
+        ok = ::close(m_fd) == 0;
         m_fd = -1;
     }
+    if (m_writer) {
+        // The writer flushes the temporary to the disk before it takes the target's place.
+        ok = ok && !m_failed && m_writer->Commit();
+        m_writer.reset();
+    }
+    m_failed = false;
     m_currentRow = -1;
+    return ok;
+}
+
+void CBmpByRows::Discard() {
+    m_writer.reset();
+    m_failed = false;
+    Close();
 }

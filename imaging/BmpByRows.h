@@ -1,14 +1,21 @@
 #pragma once
-// A 24-bit bitmap file larger than memory, built in place one row at a time: the file is created at its full
-// size and filled, then rows are read into one row buffer, changed and written back, in any order.
+// A 24-bit bitmap file larger than memory, built one row at a time: the file is created at its full size and
+// filled, then rows are read into one row buffer, changed and written back, in any order. It is built as a
+// temporary beside the target (platform::SafeFileWriter) and replaces a file of that name only when Close finds
+// every write done, so a failed or abandoned picture leaves the old file as it was.
 
 #include "platform/WinTypes.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDC;
 class IProgress;
+
+namespace platform {
+class SafeFileWriter;
+}
 
 class CBmpByRows {
 public:
@@ -37,9 +44,9 @@ public:
     // The 54 bytes of the file and information headers.
     void BuildHeader(BYTE* header) const;
 
-    // Creates the file (replacing one of that name), writes the header and `height` rows of the fill byte, and
-    // keeps the file open with the row buffer allocated. A size the header's 32-bit fields cannot describe is
-    // refused before anything is touched. With both a progress and a counter, the counter counts the rows.
+    // Creates the file's temporary, writes the header and `height` rows of the fill byte, and keeps it open with
+    // the row buffer allocated. A size the header's 32-bit fields cannot describe is refused before anything is
+    // touched. With both a progress and a counter, the counter counts the rows.
     bool Create(const char* path, int* error, IProgress* progress, int* counter, int fill);
     // Opens an existing 24-bit bottom-up file of this kind for reading rows (size taken from its header); false
     // when it is not one or holds fewer bytes than its rows need.
@@ -59,7 +66,12 @@ public:
     // Copies the top-left block of the device context with its lowest row at file row at.y and its first column
     // at at.x; cut at the right edge, refused when it reaches above the top row.
     bool PasteFromDC(CDC* dc, CSize block, CPoint at);
-    void Close();
+    // Ends the work: a created file replaces the one of its name when every write succeeded (true), else it is
+    // dropped (false). Also frees the row buffer; a file opened for reading is closed (true).
+    bool Close();
+    // Drops a created file unfinished, the old one of its name staying as it was; the destructor does the same
+    // when Close was not called.
+    void Discard();
 
     const std::vector<BYTE>& GetRowBuffer() const { return m_row; }
 
@@ -71,6 +83,8 @@ private:
     int m_width;
     int m_height;
     int m_fd = -1;
+    std::unique_ptr<platform::SafeFileWriter> m_writer; // while a created file is being built
+    bool m_failed = false;                              // a write of the created file failed
     int m_currentRow = -1;
     std::vector<BYTE> m_row;
     int m_xPixelsPerMetre = 0;

@@ -189,15 +189,9 @@ bool CImageSheetsExport::WriteSheet(CBmpByRows& picture, int a, int b, const CRe
     const CString path = MakeSheetFileName(target, a, b);
     const size_t dot = path.find_last_of('.');
     const int type = dot != CString::npos ? TypeFromExtension(path.substr(dot + 1).c_str()) : -1;
-    // Written under a temporary name beside it and put in place only when complete.
-    const CString temp = FolderOf(path) + "." + platform::UuidToString(platform::NewUuid()) + ".tmp";
-    bool saved = type == ImageTypeCode::Bmp ? WriteBmpSheet(picture, sheet, temp, dpi)
-                                            : WriteImageSheet(picture, sheet, temp, type, dpi);
-    if (saved)
-        saved = std::rename(platform::ToOsPath(temp).c_str(), platform::ToOsPath(path).c_str()) == 0;
-    if (!saved)
-        ForceDeleteFile(temp);
-    return saved;
+    // Both writers replace an earlier sheet only with a complete one.
+    return type == ImageTypeCode::Bmp ? WriteBmpSheet(picture, sheet, path, dpi)
+                                      : WriteImageSheet(picture, sheet, path, type, dpi);
 }
 
 bool CImageSheetsExport::MakeCanvas(int width, int rows, platform::Surface& surface) {
@@ -255,14 +249,14 @@ bool CImageSheetsExport::WriteBmpSheet(CBmpByRows& picture, const Sheet& sheet, 
         return false;
     BYTE header[CBmpByRows::GetHeaderSize()];
     layout.BuildHeader(header);
-    std::FILE* file = std::fopen(platform::ToOsPath(path).c_str(), "wb");
-    if (file == nullptr)
+    platform::SafeFileWriter file(path);
+    if (!file.IsOpen())
         return false;
     // Bands of rows from the bottom, each written bottom row first as the file keeps them.
     const int band = std::clamp(m_bandPixels / W, 1, H);
     std::vector<BYTE> row(static_cast<size_t>(layout.GetStride()), 0);
     platform::Surface surface;
-    bool ok = std::fwrite(header, 1, sizeof header, file) == sizeof header;
+    bool ok = file.Write(header, sizeof header);
     for (int end = H; ok && end > 0; end -= band) {
         const int begin = std::max(0, end - band);
         ok = MakeCanvas(W, end - begin, surface) && ComposeRows(picture, sheet, begin, surface);
@@ -274,10 +268,10 @@ bool CImageSheetsExport::WriteBmpSheet(CBmpByRows& picture, const Sheet& sheet, 
                 out[1] = static_cast<BYTE>(source[x] >> 8);
                 out[2] = static_cast<BYTE>(source[x] >> 16);
             }
-            ok = std::fwrite(row.data(), 1, row.size(), file) == row.size();
+            ok = file.Write(row.data(), row.size());
         }
     }
-    return std::fclose(file) == 0 && ok;
+    return ok && file.Commit();
 }
 
 bool CImageSheetsExport::WriteImageSheet(CBmpByRows& picture, const Sheet& sheet, const CString& path, int type,

@@ -150,7 +150,7 @@ bool SaveHugePatternImageWithColorTableByRows(CPattern& design, const CString& p
             std::unique_ptr<CPattern> band = design.ExtractRowBand(lo, hi);
             if (!band) {
                 Fail(settings, FormatString(LoadResString(kBandFailed).c_str(), Percent(lo), Percent(hi)));
-                file.Close();
+                file.Discard();
                 return false;
             }
             band->m_grid[0] = design.m_grid[0];
@@ -169,7 +169,7 @@ bool SaveHugePatternImageWithColorTableByRows(CPattern& design, const CString& p
             CBitmap bitmap;
             if (request.m_height <= 0 || !render(*band, request, bitmap, beadSize)) {
                 Fail(settings, FormatString(LoadResString(kRenderFailed).c_str(), Percent(lo), Percent(hi)));
-                file.Close();
+                file.Discard();
                 return false;
             }
             CImage picture(&bitmap);
@@ -178,7 +178,7 @@ bool SaveHugePatternImageWithColorTableByRows(CPattern& design, const CString& p
         }
     } catch (const std::bad_alloc&) {
         Fail(settings, LoadResString(kNoMemory));
-        file.Close();
+        file.Discard();
         return false;
     }
     settings.m_requestedSize = CSize(W, H);
@@ -187,8 +187,15 @@ bool SaveHugePatternImageWithColorTableByRows(CPattern& design, const CString& p
         design.UpdateWireLengths();
         ok = output != nullptr && output->DrawColorMapToBmp(design, file, W, H, position);
     }
-    file.Close();
-    return ok;
+    if (!ok) {
+        file.Discard();
+        return false;
+    }
+    if (!file.Close()) {
+        Fail(settings, LoadResString(kWriteFailed));
+        return false;
+    }
+    return true;
 }
 
 bool RenderBigImageByBands(CPattern& design, const CString& path, CImageExportParam& settings, CSize& resolution,

@@ -91,6 +91,7 @@ void WriteGradient(const std::string& path, int width, int height) {
             file.SetPixel(x, RGB(x % 256, y % 256, 7));
         ASSERT_TRUE(file.WriteRow());
     }
+    ASSERT_TRUE(file.Close());
 }
 
 class PictureExportTest : public WithProgramStrings {

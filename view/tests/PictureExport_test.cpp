@@ -236,6 +236,36 @@ TEST_F(BandExport, LargerBandCountsCureFailedRendersAndEveryFailureIsExplained) 
     EXPECT_NE(message.find(LoadResString(1092)), CString::npos) << message;
 }
 
+// A big picture that fails, on a full disk (the picture's 400 x 300 pixels need 360,054 bytes) or in its render,
+// leaves the earlier picture of that name byte for byte and nothing beside it; one that succeeds replaces it.
+TEST_F(BandExport, AFailedBigPictureLeavesTheEarlierOneAsItWas) {
+    design.m_imageExportParam.m_colorMapPosition = 2;
+    const std::string earlier(5000, 'e');
+    const auto writeEarlier = [&] { std::ofstream(m_dir / "x.bmp", std::ios::binary) << earlier; };
+    const auto readBack = [&] {
+        std::ifstream in(m_dir / "x.bmp", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const BandRenderer never = [](CPattern&, const CRenderRequest&, CBitmap&, CSize*) { return false; };
+    CSize resolution;
+    for (const bool diskFull : {true, false}) {
+        SCOPED_TRACE(diskFull ? "a full disk" : "a render that fails");
+        writeEarlier();
+        design.m_imageExportParam.SetResolution(diskFull ? 1000 : 100);
+        {
+            const platform::testing::ScopedFileSizeLimit full(diskFull ? 200 << 10 : RLIM_INFINITY);
+            EXPECT_FALSE(SaveHugePatternImageWithColorTableByRows(design, Path("x.bmp"), design.m_imageExportParam,
+                                                                  1, resolution, nullptr, false, nullptr,
+                                                                  diskFull ? BandRenderer() : never));
+        }
+        EXPECT_TRUE(readBack() == earlier);
+        EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1);
+    }
+    ASSERT_TRUE(SaveHugePatternImageWithColorTableByRows(design, Path("x.bmp"), design.m_imageExportParam, 1,
+                                                         resolution, nullptr, false, nullptr));
+    EXPECT_EQ(ReadBmp(Path("x.bmp")).width, 40);
+}
+
 // The view's export with a chosen file in the test folder and its data folder there too.
 class ViewExport : public BandExport {
 protected:
