@@ -269,8 +269,16 @@ TEST_F(ProgramsTest, EveryProgramMeetsAFileSizeLimitAsAFullDisk) {
         const auto window = WaitForWindow(m_display, program);
         ASSERT_TRUE(window) << "showed no window";
         EXPECT_TRUE(IgnoresSignal(program.Pid(), SIGXFSZ));
-        m_display.Close(window->first);
-        EXPECT_EQ(program.Wait(), 0);
+        // Its settings may not fit on the way out: it says so in a message, which is closed too.
+        std::vector<std::string> shown;
+        for (const auto end = Clock::now() + kWait; program.Running() && Clock::now() < end;) {
+            for (const auto& [w, title] : m_display.WindowsOf(program.Pid())) {
+                shown.push_back(title);
+                m_display.Close(w);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        EXPECT_EQ(program.Wait(), 0) << "ended by a signal, or not at all";
     }
 }
 
