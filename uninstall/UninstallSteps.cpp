@@ -281,8 +281,14 @@ std::vector<CString> RemoveEmptyTraces(const CString& folder) {
     RemoveEmptySettingsStore();
     std::vector<CString> kept = LeftInInstallFolder(WithoutSlash(folder));
     const CString data = platform::FromOsPath(platform::Desktop::UserDataHome()) + "/Stitchora";
-    if (FolderExists(data))
-        RemoveEmptyFoldersBelow(data, kept);
+    if (FolderExists(data)) {
+        std::vector<CString> left;
+        RemoveEmptyFoldersBelow(data, left);
+        // The install folder may lie below the data folder: its files are listed once.
+        for (const CString& file : left)
+            if (std::find(kept.begin(), kept.end(), file) == kept.end())
+                kept.push_back(file);
+    }
     // The folders the set-up wrote its menus, types and links into, when nothing else is in them.
     const std::string config = platform::Desktop::UserConfigHome();
     const std::string share = platform::Desktop::UserDataHome();
