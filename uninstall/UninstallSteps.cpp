@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "setup/InstallData.h"
 #include "setup/InstallSequence.h"
+#include "setup/InstallTrail.h"
 #include "setup/ProgramGroup.h"
 
 #include <algorithm>
@@ -109,6 +110,11 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
         if (!table.GetItem(&item, i) || platform::Cp1251CompareNoCase(item->path, "UnInstall") == 0)
             continue;
         const CString path = top + "/" + item->path;
+        // What a set-up stopped in an earlier version left beside the file: the folder must not keep it.
+        for (const CString& stale : StaleSetupCopies(path))
+            unlink(platform::ToOsPath(stale).c_str());
+        RemoveTemporariesOf(path);
+        folders.insert(FolderOf(path));
         if (!FileExists(path))
             continue;
         if (!(view.removeFile ? view.removeFile(path) : RemoveInstalledFile(path))) {
@@ -117,7 +123,6 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
             errorText += "\n" + path;
         }
         RemoveShortcutsTo(path);
-        folders.insert(FolderOf(path));
     }
     CString log;
     GetLogFilePath(log);
@@ -166,6 +171,8 @@ bool DeleteInstalledFolders(const CString& folder, CString& errorText, const Uni
 }
 
 std::vector<CString> RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view) {
+    // A set-up that was stopped is finished or taken back first, so its leftovers are none of the user's.
+    RecoverStoppedInstall();
     CString error;
     errno = 0;
     if (!DeleteInstalledFiles(folder, error, view))
