@@ -381,3 +381,29 @@ TEST_F(SetupWindow, AnInstallThatFillsTheDiskLeavesNothingBehindAndSaysWhy) {
 }
 
 } // namespace
+
+namespace {
+
+// The names of the keys below a key of the current user.
+std::vector<std::string> SubKeys(const CString& path) {
+    std::vector<std::string> names;
+    platform::SettingsKey key;
+    if (key.Open(HKEY_CURRENT_USER, path) != ERROR_SUCCESS)
+        return names;
+    std::string name;
+    for (DWORD i = 0; key.EnumKey(i, name) == ERROR_SUCCESS; ++i)
+        names.push_back(name);
+    return names;
+}
+
+// A set-up cancelled on its folder page, after it proposed a folder, leaves the settings as it found them.
+TEST_F(SetupWindow, ACancelledSetupLeavesTheSettingsAsTheyWere) {
+    CRegistryWriteKey("Software\\Other maker\\Tool", HKEY_CURRENT_USER).SetBinary("x", "1", 1);
+    CDialogScript script;
+    script.When(kSetupSheetId).Press(ID_WIZNEXT).Tick(1001).Press(ID_WIZNEXT).Press(IDCANCEL);
+    EXPECT_EQ(RunSetupWizard(), IDCANCEL);
+    EXPECT_EQ(SubKeys(""), std::vector<std::string>{"Software"});
+    EXPECT_EQ(SubKeys("Software"), std::vector<std::string>{"Other maker"});
+}
+
+} // namespace
