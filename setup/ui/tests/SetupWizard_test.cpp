@@ -4,6 +4,7 @@
 #include "platform/Resources.h"
 #include "platform/testing/RecordingOpener.h"
 #include "platform/ui/ScreenGrab.h"
+#include "foundation/StringResources.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/XInput.h"
 #include "setup/tests/SetupFixture.h"
@@ -404,6 +405,104 @@ TEST_F(SetupWindow, ACancelledSetupLeavesTheSettingsAsTheyWere) {
     EXPECT_EQ(RunSetupWizard(), IDCANCEL);
     EXPECT_EQ(SubKeys(""), std::vector<std::string>{"Software"});
     EXPECT_EQ(SubKeys("Software"), std::vector<std::string>{"Other maker"});
+}
+
+// Answers every box as the user would to go on (Yes to a question, else OK) and notes, for each box, what the
+// finish page says behind it at that moment (nothing while the page is not in front or its text is hidden).
+class CPageBehindBoxes : public platform::IMessageBoxHandler {
+public:
+    int Show(wxWindow*, const CString& text, const CString&, UINT flags) override {
+        std::string behind;
+        if (m_sheet != nullptr && *m_sheet != nullptr) {
+            CPropertyPage* page = (*m_sheet)->GetActivePage();
+            if (page != nullptr && page->GetDlgItem(1027) != nullptr && page->GetDlgItem(1027)->IsShown())
+                behind = platform::Cp1251ToUtf8(page->GetDlgItemText(1027));
+        }
+        seen.emplace_back(platform::Cp1251ToUtf8(text), behind);
+        return (flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    }
+    void Beep(UINT) override {}
+    void Watch(CPropertySheet** sheet) { m_sheet = sheet; }
+    std::vector<std::pair<std::string, std::string>> seen; // the box's text, the page's text behind it
+
+private:
+    CPropertySheet** m_sheet = nullptr;
+};
+
+// Behind the message of a failed installation the finish page already says that it failed, in its own words
+// from the set-up's string table; never that it succeeded.
+TEST_F(SetupWindow, BehindTheFailureMessageTheFinishPageSaysItFailed) {
+    WriteFile(Os("inst/icons"), "a file where the installation needs a folder");
+    CDialogScript script;
+    CPageBehindBoxes boxes;
+    const auto installed = platform::InstallMessageBoxHandler(&boxes);
+    CPropertySheet* sheet = nullptr;
+    boxes.Watch(&sheet);
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("inst"))
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) { sheet = SheetOf(w); })
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            platform::uitest::PumpUntil([&] { return SheetOf(w)->GetDlgItem(ID_WIZFINISH)->IsEnabled(); });
+        })
+        .Press(ID_WIZFINISH);
+    EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
+
+    const std::string failed = platform::Cp1251ToUtf8(LoadResString(42));
+    EXPECT_EQ(failed.rfind("Установка программы не выполнена", 0), 0u) << failed;
+    bool told = false;
+    for (const auto& [text, behind] : boxes.seen) {
+        EXPECT_EQ(behind.find("успешно"), std::string::npos) << "behind \"" << text << "\" the page read: " << behind;
+        if (text == "Ошибка установки программы") {
+            told = true;
+            EXPECT_EQ(behind, failed);
+        }
+    }
+    EXPECT_TRUE(told);
+}
+
+// On the finish page "Завершить" takes the place of "Обратно" and "Далее", and the choice of the users the
+// program is for can still be made with the pointer once the installation has run; Finish acts on it.
+TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "no XTest on this display";
+    CDialogScript script;
+    bool backShown = true, allUsersEnabled = false, allUsersChosen = false;
+    int finishRight = 0, cancelLeft = 0;
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("inst"))
+        .Press(ID_WIZNEXT)
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            CPropertySheet* sheet = SheetOf(w);
+            platform::uitest::PumpUntil([&] { return sheet->GetDlgItem(ID_WIZFINISH)->IsEnabled(); });
+            backShown = sheet->GetDlgItem(ID_WIZBACK)->IsShown();
+            finishRight = sheet->GetDlgItem(ID_WIZFINISH)->GetScreenRect().GetRight();
+            cancelLeft = sheet->GetDlgItem(IDCANCEL)->GetScreenRect().GetLeft();
+            CPropertyPage* page = sheet->GetActivePage();
+            auto* allUsers = dynamic_cast<wxRadioButton*>(page->GetDlgItem(1021));
+            ASSERT_NE(allUsers, nullptr);
+            allUsersEnabled = allUsers->IsEnabled();
+            const wxRect r = allUsers->GetScreenRect();
+            platform::uitest::XClickAt(CPoint(r.x + std::min(r.height, 24) / 2, r.y + r.height / 2));
+            allUsersChosen = platform::uitest::PumpUntil([allUsers] { return allUsers->GetValue(); }, 5000);
+        })
+        .Tick(1017, BST_UNCHECKED)
+        .Press(ID_WIZFINISH);
+    script.Answers({IDYES});
+    EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
+    EXPECT_FALSE(backShown) << "\"Обратно\" stays where \"Завершить\" belongs";
+    EXPECT_LT(finishRight, cancelLeft);
+    EXPECT_TRUE(allUsersEnabled);
+    EXPECT_TRUE(allUsersChosen) << "a click on the all-users choice did not choose it";
+    EXPECT_TRUE(fs::exists(Os("home/Desktop/Бисероплетение с Kelvra.desktop")));
 }
 
 } // namespace
