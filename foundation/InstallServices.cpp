@@ -84,8 +84,11 @@ bool WriteResourceToFile(int id, const CString& path, int& errorCode, CString* e
             *errorText = "Error <FindResource>";
         return false;
     }
-    platform::SafeFileWriter writer(path);
-    const bool written = writer.IsOpen() && writer.Write(data->data(), data->size()) && writer.Commit() &&
+    // A read-only earlier file is replaced like any other; the new one has its mode before it takes the name,
+    // so a program is never there without being executable.
+    platform::SafeFileWriter writer(path, platform::SafeFileWriter::ReadOnlyTarget::Replace);
+    const bool written = writer.IsOpen() && writer.Write(data->data(), data->size()) &&
+                         chmod(writer.TempOsPath().c_str(), mode) == 0 && writer.Commit() &&
                          chmod(platform::ToOsPath(path).c_str(), mode) == 0;
     if (!written) {
         errorCode = errno != 0 ? errno : EIO;
@@ -277,6 +280,12 @@ void CNotedFiles::PutBack(const std::function<void()>& beforeFolders) {
 
 void CNotedFiles::Forget() {
     m_files.clear();
+}
+
+std::vector<CString> AssociationFiles(const CString& program) {
+    return {platform::FromOsPath(platform::Desktop::UserDataHome() + "/mime/packages/stitchora.xml"),
+            platform::FromOsPath(platform::Desktop::ApplicationsFolder(false) + "/" + AssociationEntryId(program)),
+            platform::FromOsPath(platform::Desktop::UserConfigHome() + "/mimeapps.list")};
 }
 
 void CAssociationRecord::Note(const CString& extension, const CString& program) {

@@ -127,6 +127,10 @@ private:
 bool RegisterFileAssociation(const CString& extension, const CString& folder, const CString& program,
                              CAssociationRecord* record = nullptr);
 
+// The files RegisterFileAssociation writes for the program: the suite's MIME package, the program's entry and
+// the list of default applications.
+std::vector<CString> AssociationFiles(const CString& program);
+
 // Undoes RegisterFileAssociation when its entry opens <folder>/<program>: the entry, the default-application
 // line and, once no entry of the suite's types is left, the MIME types. An entry of another folder stays.
 void UnregisterFileAssociation(const CString& extension, const CString& folder, const CString& program);

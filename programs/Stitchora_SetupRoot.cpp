@@ -3,6 +3,7 @@
 #include "platform/Resources.h"
 #include "programs/ProgramRoots.h"
 #include "setup/ResourcePayload.h"
+#include "setup/InstallTrail.h"
 #include "setup/SetupTexts.h"
 #include "setup/ui/SetupWizard.h"
 
@@ -31,6 +32,8 @@ bool StartStitchoraSetupWith(platform::HookSet& hooks, const ProgramStartOptions
             ProductTitleRu(), MB_OK | MB_ICONERROR);
         return false;
     }
+    // A set-up stopped half-way is finished or taken back before anything is proposed from what it left.
+    RecoverStoppedInstall();
     RunSetupWizard();
     // The program ends with its window, as one closed by its user.
     wxTheApp->CallAfter([] { wxTheApp->ExitMainLoop(); });

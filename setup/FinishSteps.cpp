@@ -17,6 +17,13 @@ bool CFinishSteps::OnFirstShow(const CString& folder) {
                    ProductTitleRu(), MB_OK | MB_ICONINFORMATION);
         return false;
     }
+    m_trail.StartJournal();
+    for (const char* program : {"Stitchora", "Tintarium"})
+        for (const CString& file : AssociationFiles(program)) {
+            const auto slash = file.rfind('/');
+            m_trail.MakeFolders(file.substr(0, slash));
+            m_trail.Protect(file);
+        }
     RegisterFileAssociation(DesignExtension, folder, "Stitchora", &m_replaced);
     RegisterFileAssociation(".bpl", folder, "Tintarium", &m_replaced);
     return true;
@@ -28,11 +35,14 @@ CFinishSteps::~CFinishSteps() {
         m_replaced.PutBack();
 }
 
-bool CFinishSteps::OnActivate(const InstallChoices& choices, platform::IProgressSink* progress) {
+bool CFinishSteps::OnActivate(const InstallChoices& choices, platform::IProgressSink* progress,
+                              const std::function<void(bool installed)>& shown) {
     if (m_ran)
         return m_installed;
     m_ran = true;
-    m_installed = RunInstallSteps(choices, progress);
+    m_installed = RunInstallSteps(choices, progress, &m_trail);
+    if (shown)
+        shown(m_installed);
     if (!m_installed) {
         // The file types were registered on first display; they must not open programs that are not there, and
         // an earlier installation's must open its programs again.

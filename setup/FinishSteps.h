@@ -8,6 +8,8 @@
 #include "platform/WinTypes.h"
 #include "setup/InstallSequence.h"
 
+#include <functional>
+
 struct FinishChoices {
     bool desktopIcon = true;
     bool startProgram = true;
@@ -25,8 +27,10 @@ public:
     // False when the user would not close a running program: the set-up then ends before anything is written.
     bool OnFirstShow(const CString& folder);
     // Runs the installation the first time only; a failure puts the file types back as they were before the
-    // set-up and is told with message 36. The outcome.
-    bool OnActivate(const InstallChoices& choices, platform::IProgressSink* progress);
+    // set-up and is told with message 36. `shown`, when given, learns the outcome before any message, so the page
+    // behind the message says it already. The outcome.
+    bool OnActivate(const InstallChoices& choices, platform::IProgressSink* progress,
+                    const std::function<void(bool installed)>& shown = {});
     // For the Finish button only, once, and only after a successful installation.
     void OnFinish(const CString& folder, const FinishChoices& choices);
 
@@ -37,4 +41,6 @@ private:
     bool m_installed = false;
     bool m_finished = false;
     CAssociationRecord m_replaced;
+    // From the file types on: a set-up stopped before it ends leaves them for the next one to put back.
+    CInstallTrail m_trail;
 };

@@ -180,7 +180,9 @@ bool AskToCloseRunningPrograms() {
 
 CString ProposeInstallFolder() {
     CString folder;
-    if (CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).GetInstallPath(folder) && DriveExists(folder))
+    // Only read: a set-up that is cancelled leaves no key behind.
+    if (CRegistryReadKey(ProgramKeyPath, HKEY_CURRENT_USER).IsOpen() &&
+        CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).GetInstallPath(folder) && DriveExists(folder))
         return folder;
     folder = platform::FromOsPath(platform::Desktop::UserDataHome()) + "/Stitchora/" + ProductTitleRu();
     CString associated;

@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "setup/InstallData.h"
 #include "setup/InstallSequence.h"
+#include "setup/InstallTrail.h"
 #include "setup/ProgramGroup.h"
 
 #include <algorithm>
@@ -109,6 +110,11 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
         if (!table.GetItem(&item, i) || platform::Cp1251CompareNoCase(item->path, "UnInstall") == 0)
             continue;
         const CString path = top + "/" + item->path;
+        // What a set-up stopped in an earlier version left beside the file: the folder must not keep it.
+        for (const CString& stale : StaleSetupCopies(path))
+            unlink(platform::ToOsPath(stale).c_str());
+        RemoveTemporariesOf(path);
+        folders.insert(FolderOf(path));
         if (!FileExists(path))
             continue;
         if (!(view.removeFile ? view.removeFile(path) : RemoveInstalledFile(path))) {
@@ -117,7 +123,6 @@ bool DeleteInstalledFiles(const CString& folder, CString& errorText, const Unins
             errorText += "\n" + path;
         }
         RemoveShortcutsTo(path);
-        folders.insert(FolderOf(path));
     }
     CString log;
     GetLogFilePath(log);
@@ -166,6 +171,8 @@ bool DeleteInstalledFolders(const CString& folder, CString& errorText, const Uni
 }
 
 std::vector<CString> RunUninstall(const CString& folder, const CString& uninstaller, const UninstallView& view) {
+    // A set-up that was stopped is finished or taken back first, so its leftovers are none of the user's.
+    RecoverStoppedInstall();
     CString error;
     errno = 0;
     if (!DeleteInstalledFiles(folder, error, view))
@@ -281,8 +288,14 @@ std::vector<CString> RemoveEmptyTraces(const CString& folder) {
     RemoveEmptySettingsStore();
     std::vector<CString> kept = LeftInInstallFolder(WithoutSlash(folder));
     const CString data = platform::FromOsPath(platform::Desktop::UserDataHome()) + "/Stitchora";
-    if (FolderExists(data))
-        RemoveEmptyFoldersBelow(data, kept);
+    if (FolderExists(data)) {
+        std::vector<CString> left;
+        RemoveEmptyFoldersBelow(data, left);
+        // The install folder may lie below the data folder: its files are listed once.
+        for (const CString& file : left)
+            if (std::find(kept.begin(), kept.end(), file) == kept.end())
+                kept.push_back(file);
+    }
     // The folders the set-up wrote its menus, types and links into, when nothing else is in them.
     const std::string config = platform::Desktop::UserConfigHome();
     const std::string share = platform::Desktop::UserDataHome();

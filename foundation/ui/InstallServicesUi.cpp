@@ -2,12 +2,13 @@
 
 #include "foundation/FilesAndFolders.h"
 #include "foundation/StringResources.h"
+#include "platform/MessageBox.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/WxString.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <memory>
-#include <wx/dirdlg.h>
 
 std::pair<CString, CString> SplitKeyboardLayouts(const CString& layouts) {
     const auto comma = layouts.find(',');
@@ -50,12 +51,9 @@ bool BrowseForFolder(bool, CString& folder, wxWindow* owner, UINT captionId, UIN
     const CString caption = LoadResString(captionId);
     if (caption.empty())
         return false;
-    const CString text = LoadResString(textId);
-    wxDirDialog dialog(owner, platform::ToWx(text.empty() ? caption : text), platform::ToWx(folder),
-                       wxDD_DEFAULT_STYLE);
-    dialog.SetTitle(platform::ToWx(caption));
-    if (dialog.ShowModal() != wxID_OK)
+    CFolderDialog dialog(caption, folder, owner, LoadResString(textId));
+    if (dialog.DoModal() != IDOK)
         return false;
-    folder = platform::FromWx(dialog.GetPath());
+    folder = dialog.GetFolderPath();
     return FileExists(folder);
 }

@@ -124,7 +124,21 @@ public:
     }
 
     FolderDialogAnswer RunFolderDialog(wxWindow* owner, const FolderDialogRequest& request) override {
-        wxDirDialog chooser(owner, ToWx(request.title), ToWx(request.folder), wxDD_DEFAULT_STYLE);
+        // A folder that does not exist yet would open GTK's chooser on its recent files: its nearest existing
+        // parent is where the user looks.
+        std::string start = ToOsPath(request.folder);
+        struct stat info;
+        while (!start.empty() && (::stat(start.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))) {
+            const auto slash = start.rfind('/');
+            start = slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : start.substr(0, slash);
+        }
+        wxDirDialog chooser(owner, ToWx(request.title), wxString::FromUTF8(start), wxDD_DEFAULT_STYLE);
+        if (!request.message.empty()) {
+            // GTK's chooser has no text of its own above the folders: the title stays the title.
+            GtkWidget* text = gtk_label_new(Cp1251ToUtf8(request.message).c_str());
+            gtk_widget_show(text);
+            gtk_file_chooser_set_extra_widget(GTK_FILE_CHOOSER(chooser.GetHandle()), text);
+        }
         FolderDialogAnswer answer;
         if (chooser.ShowModal() == wxID_OK) {
             answer.ok = true;
@@ -269,11 +283,12 @@ int CFileDialog::DoModal() {
     }
 }
 
-CFolderDialog::CFolderDialog(const CString& title, const CString& folder, wxWindow* parent)
-    : m_title(title.empty() ? Utf8ToCp1251(kFolderTitle) : title), m_folder(folder), m_parent(parent) {}
+CFolderDialog::CFolderDialog(const CString& title, const CString& folder, wxWindow* parent, const CString& message)
+    : m_title(title.empty() ? Utf8ToCp1251(kFolderTitle) : title), m_folder(folder), m_parent(parent),
+      m_message(message) {}
 
 int CFolderDialog::DoModal() {
-    FolderDialogRequest request{m_title, m_folder};
+    FolderDialogRequest request{m_title, m_folder, m_message};
     while (true) {
         ICommonDialogs* source = CommonDialogs(m_title);
         if (source == nullptr)

@@ -35,7 +35,8 @@ struct FileDialogAnswer {
 
 struct FolderDialogRequest {
     CString title;
-    CString folder;
+    CString folder;  // where the dialog starts: the nearest folder of this path that exists
+    CString message; // shown with the folders; none when empty
 };
 
 struct FolderDialogAnswer {
@@ -115,7 +116,8 @@ private:
 
 class CFolderDialog {
 public:
-    CFolderDialog(const CString& title, const CString& folder, wxWindow* parent = nullptr);
+    CFolderDialog(const CString& title, const CString& folder, wxWindow* parent = nullptr,
+                  const CString& message = CString());
 
     // IDOK with the chosen folder, or IDCANCEL.
     int DoModal();
@@ -125,4 +127,5 @@ private:
     CString m_title;
     CString m_folder;
     wxWindow* m_parent;
+    CString m_message;
 };

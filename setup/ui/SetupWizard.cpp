@@ -502,10 +502,15 @@ BOOL CFinishPage_6::OnSetActive() {
         return result;
     sheet->SetWizardButtons(PSWIZB_FINISH);
     sheet->SetFinishText(LoadResString(38));
+    // Finish takes the place of Back and Next: there is no way back once installing has begun.
+    sheet->GetDlgItem(ID_WIZBACK)->Hide();
+    sheet->Layout();
     sheet->EnableDlgItem(IDCANCEL, FALSE);
     if (!m_installStarted) {
         m_installStarted = true;
         sheet->EnableDlgItem(ID_WIZFINISH, FALSE);
+        // Nothing is said done before it is.
+        GetDlgItem(1027)->Hide();
         // The page shows before the work starts, so the user sees what is happening meanwhile.
         sheet->CallAfter([this] { Install(); });
     }
@@ -524,24 +529,29 @@ void CFinishPage_6::Install() {
     auto* gauge = new wxGauge(sheet, wxID_ANY, 100, wxPoint(10, client.y - 34), wxSize(client.x - 20, 24));
     gauge->Update();
     GaugeProgress progress(gauge);
-    const bool installed = m_steps.OnActivate(choices, &progress);
+    m_steps.OnActivate(choices, &progress, [this, gauge](bool installed) {
+        gauge->Hide();
+        ShowOutcome(installed);
+    });
     gauge->Destroy();
-    // The group was made for the users chosen before: that choice is over.
-    EnableDlgItem(1021, FALSE);
-    EnableDlgItem(1022, FALSE);
+    sheet->EnableDlgItem(ID_WIZFINISH, TRUE);
+}
+
+void CFinishPage_6::ShowOutcome(bool installed) {
+    GetDlgItem(1027)->Show();
     if (!installed) {
         // Nothing is left to start, link or open.
-        SetDlgItemText(1027, platform::Utf8ToCp1251("Установка программы не выполнена, записанные файлы удалены.\n"
-                                                    "Нажмите <Завершить> для выхода из программы установки."));
+        SetDlgItemText(1027, LoadResString(42));
         GetDlgItem(1027)->SetForegroundColour(wxColour(192, 0, 0));
-        for (UINT id : {1014u, 1016u, 1017u, 1019u}) {
-            CheckDlgButton(id, BST_UNCHECKED);
+        for (UINT id : {1014u, 1016u, 1017u, 1019u, 1021u, 1022u}) {
+            if (id != 1021 && id != 1022)
+                CheckDlgButton(id, BST_UNCHECKED);
             EnableDlgItem(id, FALSE);
         }
         GetDlgItem(1015)->Hide();
-        RefitToTexts(GetHostWindow(), {GetDlgItem(1027)});
     }
-    sheet->EnableDlgItem(ID_WIZFINISH, TRUE);
+    RefitToTexts(GetHostWindow(), {GetDlgItem(1027)});
+    GetHostWindow()->Update();
 }
 
 BOOL CFinishPage_6::OnWizardFinish() {

@@ -132,6 +132,8 @@ private:
 
     // Installs with the page shown and a progress bar below it; Finish waits for the outcome.
     void Install();
+    // The page says how the installation ended.
+    void ShowOutcome(bool installed);
 };
 
 // The set-up's application part: the wizard, run modally. Its result (ID_WIZFINISH or IDCANCEL).

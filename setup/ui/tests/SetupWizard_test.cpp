@@ -3,7 +3,9 @@
 #include "platform/Link.h"
 #include "platform/Resources.h"
 #include "platform/testing/RecordingOpener.h"
+#include "platform/ui/FileDialog.h"
 #include "platform/ui/ScreenGrab.h"
+#include "foundation/StringResources.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/XInput.h"
 #include "setup/tests/SetupFixture.h"
@@ -13,6 +15,9 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <wx/checkbox.h>
+#include <wx/dirdlg.h>
+#include <wx/modalhook.h>
+#include <wx/timer.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
@@ -20,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+
+#include <gtk/gtk.h>
 
 
 extern "C" const platform::ResourceDirectory* StitchoraResources_SetupTextResources();
@@ -378,6 +385,213 @@ TEST_F(SetupWindow, AnInstallThatFillsTheDiskLeavesNothingBehindAndSaysWhy) {
     CString value;
     EXPECT_FALSE(CInstallPathKey(ProgramKeyPath, HKEY_CURRENT_USER).GetInstallPath(value));
     EXPECT_FALSE(CRegistryReadKey(UninstallKeyPath, HKEY_CURRENT_USER).IsOpen());
+}
+
+} // namespace
+
+namespace {
+
+// Answers every box as the user would to go on (Yes to a question, else OK) and notes, for each box, what the
+// finish page says behind it at that moment (nothing while the page is not in front or its text is hidden).
+class CPageBehindBoxes : public platform::IMessageBoxHandler {
+public:
+    int Show(wxWindow*, const CString& text, const CString&, UINT flags) override {
+        std::string behind;
+        if (m_sheet != nullptr && *m_sheet != nullptr) {
+            CPropertyPage* page = (*m_sheet)->GetActivePage();
+            if (page != nullptr && page->GetDlgItem(1027) != nullptr && page->GetDlgItem(1027)->IsShown())
+                behind = platform::Cp1251ToUtf8(page->GetDlgItemText(1027));
+        }
+        seen.emplace_back(platform::Cp1251ToUtf8(text), behind);
+        return (flags & MB_TYPEMASK) == MB_YESNO ? IDYES : IDOK;
+    }
+    void Beep(UINT) override {}
+    void Watch(CPropertySheet** sheet) { m_sheet = sheet; }
+    std::vector<std::pair<std::string, std::string>> seen; // the box's text, the page's text behind it
+
+private:
+    CPropertySheet** m_sheet = nullptr;
+};
+
+// The names of the keys below a key of the current user.
+std::vector<std::string> SubKeys(const CString& path) {
+    std::vector<std::string> names;
+    platform::SettingsKey key;
+    if (key.Open(HKEY_CURRENT_USER, path) != ERROR_SUCCESS)
+        return names;
+    std::string name;
+    for (DWORD i = 0; key.EnumKey(i, name) == ERROR_SUCCESS; ++i)
+        names.push_back(name);
+    return names;
+}
+
+// A set-up cancelled on its folder page, after it proposed a folder, leaves the settings as it found them.
+TEST_F(SetupWindow, ACancelledSetupLeavesTheSettingsAsTheyWere) {
+    CRegistryWriteKey("Software\\Other maker\\Tool", HKEY_CURRENT_USER).SetBinary("x", "1", 1);
+    CDialogScript script;
+    script.When(kSetupSheetId).Press(ID_WIZNEXT).Tick(1001).Press(ID_WIZNEXT).Press(IDCANCEL);
+    EXPECT_EQ(RunSetupWizard(), IDCANCEL);
+    EXPECT_EQ(SubKeys(""), std::vector<std::string>{"Software"});
+    EXPECT_EQ(SubKeys("Software"), std::vector<std::string>{"Other maker"});
+}
+
+// Behind the message of a failed installation the finish page already says that it failed, in its own words
+// from the set-up's string table; never that it succeeded.
+TEST_F(SetupWindow, BehindTheFailureMessageTheFinishPageSaysItFailed) {
+    WriteFile(Os("inst/icons"), "a file where the installation needs a folder");
+    CDialogScript script;
+    CPageBehindBoxes boxes;
+    const auto installed = platform::InstallMessageBoxHandler(&boxes);
+    CPropertySheet* sheet = nullptr;
+    boxes.Watch(&sheet);
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("inst"))
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) { sheet = SheetOf(w); })
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            platform::uitest::PumpUntil([&] { return SheetOf(w)->GetDlgItem(ID_WIZFINISH)->IsEnabled(); });
+        })
+        .Press(ID_WIZFINISH);
+    EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
+
+    const std::string failed = platform::Cp1251ToUtf8(LoadResString(42));
+    EXPECT_EQ(failed.rfind("Установка программы не выполнена", 0), 0u) << failed;
+    bool told = false;
+    for (const auto& [text, behind] : boxes.seen) {
+        EXPECT_EQ(behind.find("успешно"), std::string::npos) << "behind \"" << text << "\" the page read: " << behind;
+        if (text == "Ошибка установки программы") {
+            told = true;
+            EXPECT_EQ(behind, failed);
+        }
+    }
+    EXPECT_TRUE(told);
+}
+
+// On the finish page "Завершить" takes the place of "Обратно" and "Далее", and the choice of the users the
+// program is for can still be made with the pointer once the installation has run; Finish acts on it.
+TEST_F(SetupWindow, TheFinishPageOffersFinishAloneAndTheUsersChoiceStaysOpen) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "no XTest on this display";
+    CDialogScript script;
+    bool backShown = true, allUsersEnabled = false, allUsersChosen = false;
+    int finishRight = 0, cancelLeft = 0;
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("inst"))
+        .Press(ID_WIZNEXT)
+        .Press(ID_WIZNEXT)
+        .Then([&](IModalWindow& w) {
+            CPropertySheet* sheet = SheetOf(w);
+            platform::uitest::PumpUntil([&] { return sheet->GetDlgItem(ID_WIZFINISH)->IsEnabled(); });
+            backShown = sheet->GetDlgItem(ID_WIZBACK)->IsShown();
+            finishRight = sheet->GetDlgItem(ID_WIZFINISH)->GetScreenRect().GetRight();
+            cancelLeft = sheet->GetDlgItem(IDCANCEL)->GetScreenRect().GetLeft();
+            CPropertyPage* page = sheet->GetActivePage();
+            auto* allUsers = dynamic_cast<wxRadioButton*>(page->GetDlgItem(1021));
+            ASSERT_NE(allUsers, nullptr);
+            allUsersEnabled = allUsers->IsEnabled();
+            const wxRect r = allUsers->GetScreenRect();
+            platform::uitest::XClickAt(CPoint(r.x + std::min(r.height, 24) / 2, r.y + r.height / 2));
+            allUsersChosen = platform::uitest::PumpUntil([allUsers] { return allUsers->GetValue(); }, 5000);
+        })
+        .Tick(1017, BST_UNCHECKED)
+        .Press(ID_WIZFINISH);
+    script.Answers({IDYES});
+    EXPECT_EQ(RunSetupWizard(), static_cast<int>(ID_WIZFINISH));
+    EXPECT_FALSE(backShown) << "\"Обратно\" stays where \"Завершить\" belongs";
+    EXPECT_LT(finishRight, cancelLeft);
+    EXPECT_TRUE(allUsersEnabled);
+    EXPECT_TRUE(allUsersChosen) << "a click on the all-users choice did not choose it";
+    EXPECT_TRUE(fs::exists(Os("home/Desktop/Бисероплетение с Kelvra.desktop")));
+}
+
+// The GTK chooser "Выбрать..." opens, seen from inside: its title, the text beside its folders and the folder it
+// shows (null while it shows its recent files instead).
+struct ChooserSeen {
+    bool shown = false;
+    std::string title, text, folder;
+};
+
+class CDirChooserSpy : public wxModalDialogHook {
+public:
+    CDirChooserSpy() { Register(); }
+    ~CDirChooserSpy() override { Unregister(); }
+    wxDirDialog* Chooser() const { return m_chooser; }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        if (auto* chooser = dynamic_cast<wxDirDialog*>(dialog))
+            m_chooser = chooser;
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override {
+        if (dialog == m_chooser)
+            m_chooser = nullptr;
+    }
+
+private:
+    wxDirDialog* m_chooser = nullptr;
+};
+
+// "Выбрать..." clicked with the pointer while the proposed folder does not exist yet: the chooser opens on the
+// nearest folder that exists and shows the page's text (string 32) beside its folders, under its own title.
+TEST_F(SetupWindow, TheFolderChooserOpensOnTheNearestExistingFolderWithItsText) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "no XTest on this display";
+    const auto realChooser = platform::InstallWxCommonDialogs();
+    CDirChooserSpy spy;
+    ChooserSeen seen;
+    int ticks = 0;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDirDialog* chooser = spy.Chooser();
+        if (chooser == nullptr || !chooser->IsShown())
+            return;
+        GtkFileChooser* gtk = GTK_FILE_CHOOSER(chooser->GetHandle());
+        gchar* folder = gtk_file_chooser_get_current_folder(gtk);
+        // The chooser fills in its folder a moment after it shows.
+        if (folder == nullptr && ++ticks < 40)
+            return;
+        seen.shown = true;
+        seen.title = gtk_window_get_title(GTK_WINDOW(chooser->GetHandle()));
+        if (GtkWidget* extra = gtk_file_chooser_get_extra_widget(gtk); extra != nullptr && GTK_IS_LABEL(extra))
+            seen.text = gtk_label_get_text(GTK_LABEL(extra));
+        seen.folder = folder != nullptr ? folder : "";
+        g_free(folder);
+        look.Stop();
+        chooser->EndModal(wxID_CANCEL);
+    });
+    CString field;
+    CDialogScript script;
+    script.When(kSetupSheetId)
+        .Press(ID_WIZNEXT)
+        .Tick(1001)
+        .Press(ID_WIZNEXT)
+        .Type(1006, Path("not yet/made/Бисероплетение с Kelvra"))
+        .Then([&](IModalWindow& w) {
+            wxWindow* browse = SheetOf(w)->GetActivePage()->GetDlgItem(1007);
+            ASSERT_NE(browse, nullptr);
+            look.Start(50);
+            platform::uitest::XClickAt(platform::uitest::ScreenPoint(browse));
+            platform::uitest::PumpUntil([&] { return seen.shown; });
+            look.Stop();
+        })
+        .Read(1006, field)
+        .Press(IDCANCEL);
+    script.Answers({IDYES});
+    RunSetupWizard();
+    ASSERT_TRUE(seen.shown) << "no folder chooser opened";
+    EXPECT_EQ(seen.title, "Выбор Папки");
+    EXPECT_EQ(seen.text, "Программа будет установлена в следующую папку");
+    EXPECT_EQ(seen.folder, fs::path(Os("")).lexically_normal().parent_path().string());
+    // Cancelled: the typed folder stays.
+    EXPECT_EQ(field, Path("not yet/made/Бисероплетение с Kelvra"));
 }
 
 } // namespace

@@ -48,6 +48,24 @@ TEST_F(UninstallWindow, ContinueRemovesTheInstallation) {
               "Удаление программы Бисероплетение с Kelvra завершено.");
 }
 
+// An installation inside the user's data folder: the final message names each file that stays once.
+TEST_F(UninstallWindow, AFileThatStaysInTheDataFolderIsNamedOnce) {
+    const std::string inst = "home/.local/share/Stitchora/inst";
+    ASSERT_TRUE(RunInstallSteps({Path(inst), Path("home/.local/share/applications/g")}, nullptr));
+    WriteFile(Os(inst + "/Palettes/mine.bpl"), "the user's palette");
+
+    platform::uitest::CDialogScript script;
+    script.When(103).Press(1001).Press(IDCANCEL);
+    CUninstallDlg dialog(Path(inst + "/"), Path(inst + "/UnInstall"), RemoveInstalledFile);
+    dialog.SetPauses(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    dialog.DoModal();
+    ASSERT_FALSE(script.Recorder().Boxes().empty());
+    const std::string text = platform::Cp1251ToUtf8(script.Recorder().Boxes().back().text);
+    EXPECT_EQ(text, "Удаление программы Бисероплетение с Kelvra завершено.\n\nВаши файлы остались на месте:\n" +
+                        Os(inst + "/Palettes/mine.bpl"));
+    EXPECT_TRUE(fs::exists(Os(inst + "/Palettes/mine.bpl")));
+}
+
 // While the steps run the window shows what it does and how far it got, and it keeps painting during the
 // pauses between the items.
 TEST_F(UninstallWindow, StatusAndProgressShowWhileItWorks) {
