@@ -50,10 +50,13 @@ bool CPattern::RepeatDesign(int nx, int ny, bool mirrorAcross, bool mirrorDown) 
             params.m_kind = built.m_kind;
             params.m_samplingMode = built.m_samplingMode;
             params.m_withoutOriginal = built.m_withoutOriginal;
-            CColorSet palette = part.m_palette;
+            // The layout gives the symbols out anew by the fill colour's use; the copies keep the design's palette.
+            const CColorSet kept = part.m_palette;
+            CColorSet palette = kept;
             const CSize size(static_cast<int>(newColumns), static_cast<int>(newRows));
             if (!built.CreateLoom(params, palette, 0, static_cast<BYTE>(built.m_beadEffect), &size))
                 return false;
+            built.m_parts[0].m_palette = kept;
 
             // The fitted grid can differ from the counted one: neither list is read or written past its end.
             CBeadCells& beads = built.m_parts[0].m_beads;

@@ -350,7 +350,8 @@ TEST_F(ToolsProgram, TheSampleRepeatTilesTheOriginalPicture) {
 
 // "Повторить" makes the copies and nothing else, across and down, on the shipped "Жучок" and on a design of each
 // other flat kind the wizard makes (rows of odd and even length, staggered columns and rows): as the program counts
-// them for the legend, the repeated design holds every colour exactly as many times over as there are copies.
+// them for the legend, the repeated design holds every colour exactly as many times over as there are copies, and
+// every colour keeps the symbol its charts name it by.
 TEST_F(ToolsProgram, TheSampleRepeatAddsNoBeadToTheCopies) {
     struct Case {
         std::string name;
@@ -392,6 +393,12 @@ TEST_F(ToolsProgram, TheSampleRepeatAddsNoBeadToTheCopies) {
                 counts[c.m_mfgCode] += static_cast<int>(c.m_count);
         return counts;
     };
+    const auto symbols = [](const CPattern& design) {
+        std::map<std::string, int> codes;
+        for (const CPaletteColor& c : design.GetPart(0).m_palette.m_colors)
+            codes[c.m_mfgCode] = c.m_symbolCode;
+        return codes;
+    };
     const auto times = [](std::map<std::string, int> counts, int n) {
         for (auto& [code, count] : counts)
             count *= n;
@@ -402,8 +409,9 @@ TEST_F(ToolsProgram, TheSampleRepeatAddsNoBeadToTheCopies) {
         c.design.m_name = "Repeat";
         const std::map<std::string, int> once = counted(c.design);
         const int beads = c.design.GetPart(0).GetBeadCount();
+        const std::map<std::string, int> named = symbols(c.design);
         Start(c.design, "repeat");
-        std::map<std::string, int> across, down;
+        std::map<std::string, int> across, down, namedAcross;
         int acrossBeads = 0, downBeads = 0;
         CDialogScript script;
         script.When(CDesignBySampleDlg::IDD)
@@ -412,6 +420,7 @@ TEST_F(ToolsProgram, TheSampleRepeatAddsNoBeadToTheCopies) {
             .Then([&](platform::uitest::IModalWindow&) {
                 across = counted(m_view->m_pattern);
                 acrossBeads = m_view->m_pattern.GetPart(0).GetBeadCount();
+                namedAcross = symbols(m_view->m_pattern);
             })
             .Type(CDesignBySample::IDC_ACROSS, "1")
             .Type(CDesignBySample::IDC_DOWN, "2")
@@ -427,6 +436,7 @@ TEST_F(ToolsProgram, TheSampleRepeatAddsNoBeadToTheCopies) {
         EXPECT_EQ(downBeads, 2 * beads);
         EXPECT_EQ(across, times(once, 2)) << "across";
         EXPECT_EQ(down, times(once, 2)) << "down";
+        EXPECT_EQ(namedAcross, named) << "symbols";
         Quit();
         m_tools.Clear();
         m_folders.reset();
