@@ -216,14 +216,28 @@ void CPattern::AssignSymbolsInOrder(int part, const std::vector<int>& order) {
 
 void AssignSymbolCodes(const std::vector<int>& order, CDesignPart& part) {
     // Handed out without look-alikes, so that no two colours read as one in a chart.
-    const std::vector<int32_t> codes = part.m_symbolSet.GetDistinctCodes();
-    if (codes.empty())
+    const std::vector<int32_t> distinct = part.m_symbolSet.GetDistinctCodes();
+    if (distinct.empty())
         return;
+    // A digit beside a count in a word chart reads as part of the count: the colours in use get digits only after
+    // every other code, the colours not in use (painted later, keeping their code) none while there are others.
+    std::vector<int32_t> codes, others;
+    for (int32_t code : distinct)
+        (code >= '0' && code <= '9' ? others : codes).push_back(code);
+    const std::vector<int32_t> unused = codes.empty() ? others : codes;
+    codes.insert(codes.end(), others.begin(), others.end());
     CColorSet& palette = part.m_palette;
     const int colorCount = palette.GetColorCount();
+    std::vector<bool> inUse(static_cast<size_t>(std::max(colorCount, 0)), false);
+    for (const CBeadCell& bead : part.m_beads)
+        for (const CBeadSubCell& s : bead.m_subCells)
+            if (s.m_colorIndex >= 0 && s.m_colorIndex < colorCount)
+                inUse[static_cast<size_t>(s.m_colorIndex)] = true;
     for (size_t j = 0; j < order.size(); ++j) {
-        if (order[j] >= 0 && order[j] < colorCount)
-            palette.m_colors[order[j]].m_symbolCode = codes[j % codes.size()];
+        if (order[j] >= 0 && order[j] < colorCount) {
+            const std::vector<int32_t>& from = inUse[static_cast<size_t>(order[j])] ? codes : unused;
+            palette.m_colors[order[j]].m_symbolCode = from[j % from.size()];
+        }
     }
     BYTE ink = 0;
     for (int i = 0; i < colorCount; ++i) {

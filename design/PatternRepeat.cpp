@@ -26,35 +26,37 @@ bool CPattern::RepeatDesign(int nx, int ny, bool mirrorAcross, bool mirrorDown) 
     try {
         CPattern built(*this);
         const int columns = built.GetColumnCount();
-        const int rows = built.GetRowCount();
-        double fitted = 0;
-        const int64_t newColumns = static_cast<int64_t>(built.FitColumnsToArea(fitted)) * nx;
-        const int64_t newRows = static_cast<int64_t>(built.FitRowsToArea(fitted)) * ny;
-
-        built.m_physicalWidth *= nx;
-        built.m_physicalHeight *= ny;
-        built.m_areaWidth = built.m_physicalWidth;
-        built.m_areaHeight = built.m_physicalHeight;
         CBeadCells saved;
         saved.swap(built.m_parts[0].m_beads);
 
         if (IsFlatGridKind(built.m_kind)) {
+            // The bead list holds whole rows of `columns` beads; a count from the area or the staggered physical
+            // height can be a row more than the copies fill.
+            int rows = built.GetRowCount();
+            if (columns > 0 && !saved.empty() && saved.size() % static_cast<size_t>(columns) == 0)
+                rows = static_cast<int>(saved.size() / static_cast<size_t>(columns));
+            const int64_t newColumns = static_cast<int64_t>(columns) * nx;
+            const int64_t newRows = static_cast<int64_t>(rows) * ny;
             if (!FitsInt32(newColumns) || !FitsInt32(newRows) || !FitsInt32(newColumns * newRows))
                 return false;
             const CDesignPart& part = built.m_parts[0];
+            // The grid's own extent: the layout adds the kind's stagger once, not once per copy.
             CDesignParams params;
-            params.m_areaWidth = built.m_areaWidth;
-            params.m_areaHeight = built.m_areaHeight;
+            params.m_areaWidth = static_cast<double>(newColumns) * part.m_beadWidth;
+            params.m_areaHeight = static_cast<double>(newRows) * part.m_beadHeight;
             params.m_beadWidth = part.m_beadWidth;
             params.m_beadHeight = part.m_beadHeight;
             params.m_spacing = 0;
             params.m_kind = built.m_kind;
             params.m_samplingMode = built.m_samplingMode;
             params.m_withoutOriginal = built.m_withoutOriginal;
-            CColorSet palette = part.m_palette;
+            // The layout gives the symbols out anew by the fill colour's use; the copies keep the design's palette.
+            const CColorSet kept = part.m_palette;
+            CColorSet palette = kept;
             const CSize size(static_cast<int>(newColumns), static_cast<int>(newRows));
             if (!built.CreateLoom(params, palette, 0, static_cast<BYTE>(built.m_beadEffect), &size))
                 return false;
+            built.m_parts[0].m_palette = kept;
 
             // The fitted grid can differ from the counted one: neither list is read or written past its end.
             CBeadCells& beads = built.m_parts[0].m_beads;
@@ -80,6 +82,10 @@ bool CPattern::RepeatDesign(int nx, int ny, bool mirrorAcross, bool mirrorDown) 
                     down = !down;
             }
         } else {
+            built.m_physicalWidth *= nx;
+            built.m_physicalHeight *= ny;
+            built.m_areaWidth = built.m_physicalWidth;
+            built.m_areaHeight = built.m_physicalHeight;
             const int64_t total = static_cast<int64_t>(saved.size()) * nx * ny;
             if (!FitsInt32(total))
                 return false;

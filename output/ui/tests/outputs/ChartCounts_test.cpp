@@ -34,6 +34,7 @@
 #include <functional>
 #include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -134,12 +135,12 @@ protected:
     }
 
     // The document's text with only the legend or only the word chart, colours named by their codes.
-    std::string Export(CPattern& design, bool legend) {
+    std::string Export(CPattern& design, bool legend, int coding = 1) {
         CPdfData data = design.m_pdfData;
         data.exportWordChart = legend ? 0 : 1;
         data.exportColorList = legend ? 1 : 0;
         data.exportProperties = data.exportDesignImage = data.exportColorMap = 0;
-        data.colorCoding = 1;
+        data.colorCoding = coding;
         data.codeBrackets = 0;
         design.m_starRecord.m_pictureSizeCode = 0;
         design.m_3dBallBlock.m_pictureSizeCode = 0;
@@ -230,6 +231,39 @@ protected:
         }
     }
 
+    // The chart by symbol as a weaver reads it: digits are a count, the colour is the symbol after them. Each
+    // colour of the design must come out with the beads woven of it, which fails as soon as a colour's symbol is a
+    // digit (it reads as part of a count, or as a count of its own where a single bead's count is left out).
+    void CheckReadBySymbol(CPattern design, const std::string& name) {
+        SCOPED_TRACE(name);
+        const CColorSet& palette = design.GetPart(0).m_palette;
+        Counts woven;
+        std::string symbols;
+        for (const auto& [code, n] : WovenBeads(design)) {
+            const CPaletteColor* color = palette.FindColorByMfg(code.c_str());
+            ASSERT_NE(color, nullptr) << code;
+            const CString symbol(1, static_cast<char>(color->m_symbolCode));
+            woven[Utf8(symbol)] += n;
+            if (symbol[0] < '0' || symbol[0] > '9')
+                symbols += (symbols.empty() ? "" : "|") +
+                           std::regex_replace(Utf8(symbol), std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)");
+        }
+        ASSERT_FALSE(symbols.empty());
+        const std::string symbol = "(" + symbols + ")";
+        // Flat rows write "2(A)" or "(A)", round ones "2A" or "A", a group's first run after its bracket.
+        const std::regex naming(design.IsRound() ? "([0-9]*)\\(?" + symbol : "([0-9]*)\\(" + symbol + "\\)");
+        // The rows alone: section titles and page footers name no bead, and a round row's number stands before it.
+        const std::regex notRows("словесное описание|Сторона [0-9]|Страница [0-9]|://|[0-9]{4}$");
+        const std::regex rowNumber("^[0-9]+\\.?(?=[ (])");
+        std::istringstream lines(Export(design, false, 0));
+        std::string rows;
+        for (std::string line; std::getline(lines, line);)
+            if (!std::regex_search(line, notRows))
+                rows += (design.IsRound() ? std::regex_replace(line, rowNumber, "") : line) + "\n";
+        const Counts read = NamedBeads(rows, naming);
+        EXPECT_EQ(Show(read), Show(woven)) << "the chart read by symbol";
+    }
+
     platform::HookSet m_hooks;
     platform::CMessageBoxRecorder m_boxes;
     size_t m_boxesSeen = 0;
@@ -306,6 +340,59 @@ TEST_F(ChartCounts, TheSamples) {
         ++samples;
     }
     EXPECT_EQ(samples, 11);
+}
+
+// A colour painted after the design was made keeps the symbol it was given then, as the pencil leaves it: each
+// shipped sample, and a design of every other kind whose word chart has its own builder, in the Delica palette
+// and given its symbols by use as the wizard's finish gives them, gets thirty more colours of that palette on its
+// beads. Its chart by symbol still reads back to the beads woven of every colour.
+TEST_F(ChartCounts, ColoursPaintedLaterReadBackBySymbol) {
+    std::vector<std::pair<std::string, CPattern>> designs;
+    for (const auto& entry : std::filesystem::directory_iterator(STITCHORA_BIN_DIR "/Design/Samples")) {
+        CPattern design;
+        CDesignLoadResult result;
+        ASSERT_TRUE(LoadDesignFromFile(platform::Utf8ToCp1251(entry.path().string()), design, CSymbolSet(), result));
+        designs.emplace_back(entry.path().stem().string(), std::move(design));
+    }
+    ASSERT_EQ(designs.size(), 11u);
+    const CColorSet delica = designs.front().second.GetPart(0).m_palette;
+    const auto made = [&delica](CPattern design) {
+        design.GetPart(0).m_palette = delica;
+        for (CDesignPart& part : design.m_parts)
+            for (CBeadCell& bead : part.m_beads)
+                for (CBeadSubCell& sub : bead.m_subCells)
+                    sub.m_colorIndex = 0;
+        design.GetPart(0).m_palette.AssignSymbolsByUsage(design, 0);
+        return design;
+    };
+    designs.emplace_back("loom", made(wordchart_test::Flat(KIND_LOOM, 12, 9, delica)));
+    designs.emplace_back("brick", made(wordchart_test::Flat(KIND_BRICK, 12, 9, delica)));
+    designs.emplace_back("sacred peyote", made(wordchart_test::Flat(KIND_SACRED_PEYOTE, 12, 9, delica)));
+    designs.emplace_back("twisted square", made(wordchart_test::Geometric(KIND_TWISTED_SQUARE, 8)));
+    designs.emplace_back("honeycomb", made(wordchart_test::Geometric(KIND_HONEYCOMB, 6)));
+    designs.emplace_back("double star", made(wordchart_test::Geometric(112, 6)));
+    designs.emplace_back("pod", made(wordchart_test::Geometric(KIND_POD, 7, 0, 3)));
+    {
+        CPattern triangle = wordchart_test::Geometric(KIND_PEYOTE_TRIANGLE, 8);
+        CPattern ball;
+        ASSERT_TRUE(triangle.Build3dBall(0.01, 0.02, 0.005, ball));
+        designs.emplace_back("ball", made(std::move(ball)));
+    }
+    for (auto& [name, design] : designs) {
+        CColorSet& palette = design.GetPart(0).m_palette;
+        CColorUsageStats stats(design);
+        ASSERT_TRUE(palette.CountDesignUsage(stats)) << name;
+        std::vector<int> later;
+        for (int i = 0; i < palette.GetColorCount() && later.size() < 30; ++i)
+            if (palette.GetColor(i)->m_count == 0)
+                later.push_back(i);
+        // Every seventh bead, the new colours in turn.
+        CBeadCells& beads = design.GetPart(0).m_beads;
+        for (size_t b = 0, k = 0; b < beads.size(); b += 7, ++k)
+            for (CBeadSubCell& sub : beads[b].m_subCells)
+                sub.m_colorIndex = later[k % later.size()];
+        CheckReadBySymbol(std::move(design), name);
+    }
 }
 
 } // namespace

@@ -14,9 +14,13 @@
 #include "platform/ui/WxWindowHandle.h"
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "palette/ColorUsageStats.h"
+#include "palette/SymbolSet.h"
+#include "platform/CodePage.h"
 #include "tools/BallTools.h"
 #include "tools/BellTemplateDesign.h"
 #include "tools/WizardData.h"
+#include "tools/WizardParameterRules.h"
 #include "tools/tests/ToolsTestSupport.h"
 #include "tools/ui/AddRemoveGeomDlg.h"
 #include "tools/ui/BallParamPage.h"
@@ -37,6 +41,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -341,6 +346,101 @@ TEST_F(ToolsProgram, TheSampleRepeatTilesTheOriginalPicture) {
     ASSERT_EQ(m_view->m_pOriginalImage->GetWidth(), 80);
     ASSERT_EQ(m_view->m_pOriginalImage->GetHeight(), 60);
     expectTiles(tiled);
+}
+
+// "Повторить" makes the copies and nothing else, across and down, on the shipped "Жучок" and on a design of each
+// other flat kind the wizard makes (rows of odd and even length, staggered columns and rows): as the program counts
+// them for the legend, the repeated design holds every colour exactly as many times over as there are copies, and
+// every colour keeps the symbol its charts name it by.
+TEST_F(ToolsProgram, TheSampleRepeatAddsNoBeadToTheCopies) {
+    struct Case {
+        std::string name;
+        CPattern design;
+    };
+    std::vector<Case> cases;
+    {
+        CPattern bug;
+        CDesignLoadResult result;
+        ASSERT_TRUE(LoadDesignFromFile(platform::Utf8ToCp1251(STITCHORA_BIN_DIR "/Design/Samples/Жучок.wvd"), bug,
+                                       CSymbolSet(), result));
+        cases.push_back({"bug", std::move(bug)});
+    }
+    for (const int kind : {2, 3, 10, 12, 13}) {
+        for (const int rows : {8, 9}) {
+            CWizardData record;
+            record.m_projectType = 0;
+            record.m_designParams.m_kind = kind;
+            record.m_designParams.m_beadWidth = record.m_designParams.m_beadHeight = 0.1;
+            CColorSet palette = ProgramPalette();
+            CPattern design;
+            ASSERT_TRUE(BuildClassicDesign(design, record, palette, kColors[1], 1, 7, rows)) << kind;
+            // Colours by position, so every copy and every turn shows in the counts.
+            CBeadCells& beads = design.GetPart(0).m_beads;
+            for (size_t i = 0; i < beads.size(); ++i)
+                for (CBeadSubCell& s : beads[i].m_subCells)
+                    s.m_colorIndex = static_cast<int>(i % 7 % 4);
+            cases.push_back({"kind " + std::to_string(kind) + " rows " + std::to_string(rows), std::move(design)});
+        }
+    }
+    // The colours' counts of a design as the legend takes them.
+    const auto counted = [](CPattern& design) {
+        CColorSet palette = design.GetPart(0).m_palette;
+        CColorUsageStats stats(design);
+        EXPECT_TRUE(palette.CountDesignUsage(stats));
+        std::map<std::string, int> counts;
+        for (const CPaletteColor& c : palette.m_colors)
+            if (c.m_count != 0)
+                counts[c.m_mfgCode] += static_cast<int>(c.m_count);
+        return counts;
+    };
+    const auto symbols = [](const CPattern& design) {
+        std::map<std::string, int> codes;
+        for (const CPaletteColor& c : design.GetPart(0).m_palette.m_colors)
+            codes[c.m_mfgCode] = c.m_symbolCode;
+        return codes;
+    };
+    const auto times = [](std::map<std::string, int> counts, int n) {
+        for (auto& [code, count] : counts)
+            count *= n;
+        return counts;
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.design.m_name = "Repeat";
+        const std::map<std::string, int> once = counted(c.design);
+        const int beads = c.design.GetPart(0).GetBeadCount();
+        const std::map<std::string, int> named = symbols(c.design);
+        Start(c.design, "repeat");
+        std::map<std::string, int> across, down, namedAcross;
+        int acrossBeads = 0, downBeads = 0;
+        CDialogScript script;
+        script.When(CDesignBySampleDlg::IDD)
+            .Type(CDesignBySample::IDC_ACROSS, "2")
+            .Press(CDesignBySampleDlg::IDC_REPEAT)
+            .Then([&](platform::uitest::IModalWindow&) {
+                across = counted(m_view->m_pattern);
+                acrossBeads = m_view->m_pattern.GetPart(0).GetBeadCount();
+                namedAcross = symbols(m_view->m_pattern);
+            })
+            .Type(CDesignBySample::IDC_ACROSS, "1")
+            .Type(CDesignBySample::IDC_DOWN, "2")
+            .Press(CDesignBySampleDlg::IDC_REPEAT)
+            .Then([&](platform::uitest::IModalWindow&) {
+                down = counted(m_view->m_pattern);
+                downBeads = m_view->m_pattern.GetPart(0).GetBeadCount();
+            })
+            .Press(IDCANCEL);
+        ASSERT_TRUE(Command(32073));
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_EQ(acrossBeads, 2 * beads);
+        EXPECT_EQ(downBeads, 2 * beads);
+        EXPECT_EQ(across, times(once, 2)) << "across";
+        EXPECT_EQ(down, times(once, 2)) << "down";
+        EXPECT_EQ(namedAcross, named) << "symbols";
+        Quit();
+        m_tools.Clear();
+        m_folders.reset();
+    }
 }
 
 // The pod window's grid colour and width live in the settings store: written when the window goes, read by the
