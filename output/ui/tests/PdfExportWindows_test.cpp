@@ -329,6 +329,40 @@ TEST_F(PdfExportProgram, StarSamplesExportTheirSquarePicturesWithTheFirstOK) {
     }
 }
 
+// A square picture past the largest side: the sheet's OK opens the squares' options, which say why they opened;
+// with a resolution that fits, the sheet's next OK writes the document.
+TEST_F(PdfExportProgram, OversizedStarSquaresOpenTheirOptionsSayingWhy) {
+    OpenFiveRayStar("Oversized.wvd", [](size_t i) { return static_cast<int>(i % 2); });
+    ASSERT_FALSE(HasFatalFailure());
+    Design().m_starRecord.m_pictureSizeCode = 1;
+    Design().m_starRecord.m_resolution = 5000;
+    CPattern square;
+    int rings = 0;
+    ASSERT_TRUE(Design().MakeStarSquare(square, rings, 1.0, 1.0));
+    CString width;
+    FormatGroupedNumberTo(width, static_cast<DWORD>(RoundToInt(5000 * square.m_physicalWidth)), ' ');
+    CString note;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Tick(CPdfDataPage::IDC_WORD_CHART)
+        .Type(CPdfDataPage::IDC_TARGET, m_target)
+        .Press(IDOK)
+        .Then([](IModalWindow&) { PumpEvents(); })
+        .Press(IDOK);
+    script.When(CStarPdfParamDlg::IDD)
+        .Read(CStarPdfParamDlg::IDC_OVERSIZE, note)
+        .Type(CStarPdfParamDlg::IDC_DPI, "40")
+        .Press(IDOK);
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    const std::string text = platform::Cp1251ToUtf8(note);
+    EXPECT_NE(text.find("5000 DPI"), std::string::npos) << text;
+    EXPECT_NE(text.find(platform::Cp1251ToUtf8(width) + " x "), std::string::npos) << text;
+    EXPECT_NE(text.find("1 200"), std::string::npos) << text;
+    EXPECT_TRUE(TargetExists());
+    EXPECT_EQ(Design().m_starRecord.m_resolution, 40);
+}
+
 // A star of four colours: the data page's colour list shows every colour in a whole row.
 TEST_F(PdfExportProgram, StarColourListShowsEveryColourWhole) {
     OpenFiveRayStar("Star4.wvd", [](size_t i) { return static_cast<int>(i % 4); });
