@@ -18,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Surface.h"
+#include "platform/dc/Text.h"
 #include "platform/testing/PdfRecorder.h"
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
@@ -606,6 +607,34 @@ TEST_F(PdfSectionsTest, RealDocumentWithEverySectionReadsBack) {
 }
 
 } // namespace
+
+// The symbols are written in the family the symbols sheet's font chooser gave the part, an installed family
+// outside the program's own faces too: "Serif" embeds the font fontconfig gives it, not the fallback face.
+TEST_F(PdfSectionsTest, SymbolsEmbedTheInstalledFamilyChosen) {
+    m_design = MakeFlatSquareLoom(3, 3, 3);
+    m_design.GetPart(0).m_symbolSet.m_faceName = "Serif";
+    m_data.exportColorList = 1;
+    m_data.colorListColumns.m_columns = {{COLUMN_SYMBOL_ID, kDefaultColumnWidth}, {COLUMN_MFG_CODE, kDefaultColumnWidth}};
+    for (int i = 0; i < 3; ++i) {
+        CPaletteColor color = *m_design.GetPart(0).m_palette.GetColor(i);
+        color.m_symbolCode = static_cast<BYTE>('g' + i);
+        m_colors.push_back(color);
+    }
+    const std::string target = m_folder / "serif.pdf";
+    {
+        CPdfExport exportObject(&m_design, &m_data, &m_colors);
+        ASSERT_TRUE(exportObject.Export(target)) << exportObject.GetErrorText();
+    }
+    std::string names;
+    for (const auto& [name, embedded] : platform::testing::PdfFontsEmbedded(target)) {
+        names += name + " ";
+        EXPECT_TRUE(embedded) << name;
+    }
+    const std::string serif = platform::FontFileFor("DejaVu Serif");
+    ASSERT_NE(serif.find("DejaVuSerif"), std::string::npos) << serif;
+    EXPECT_NE(names.find("DejaVuSerif"), std::string::npos) << names;
+    EXPECT_NE(platform::testing::PdfText(target).find("g"), std::string::npos);
+}
 
 // The colour map's pages are drawn over one bitmap from one working copy of the design and handed to the writer
 // in memory. Read back from the written document, each page's picture has every pixel of that colour's page
