@@ -614,7 +614,8 @@ TEST_F(PdfSectionsTest, SymbolsEmbedTheInstalledFamilyChosen) {
     m_design = MakeFlatSquareLoom(3, 3, 3);
     m_design.GetPart(0).m_symbolSet.m_faceName = "Serif";
     m_data.exportColorList = 1;
-    m_data.colorListColumns.m_columns = {{COLUMN_SYMBOL_ID, kDefaultColumnWidth}, {COLUMN_MFG_CODE, kDefaultColumnWidth}};
+    m_data.colorListColumns.m_columns = {{COLUMN_SYMBOL_ID, kDefaultColumnWidth},
+                                         {COLUMN_MFG_CODE, kDefaultColumnWidth}};
     for (int i = 0; i < 3; ++i) {
         CPaletteColor color = *m_design.GetPart(0).m_palette.GetColor(i);
         color.m_symbolCode = static_cast<BYTE>('g' + i);

@@ -454,8 +454,8 @@ TEST_F(WordChartWindows, StarPreviewNumbersTheClickedRowOnTheSquareAndLettersIts
     const CRect preview = dialog->GetPreviewRect();
     CRect designRect = GetDesignRectInBitmap(dialog->GetSquareDesign(), preview.Width(), preview.Height());
     designRect.OffsetRect(preview.left, preview.top);
-    const CRect clicked = dialog->GetSquareDesign().GetBeadRect(
-        dialog->GetSquareDesign().GetPart(0).GetBead(squareBead), designRect, 0);
+    const CRect clicked =
+        dialog->GetSquareDesign().GetBeadRect(dialog->GetSquareDesign().GetPart(0).GetBead(squareBead), designRect, 0);
     const wxImage shown = WindowPixels(dialog->GetPreviewPanel());
     EXPECT_GT(CountShown(dialog->GetPreviewPanel(), clicked, RGB(255, 0, 0)), 3) << "the clicked bead's red number";
     const CRect corner(preview.left, preview.top, preview.left + clicked.Width(), preview.top + clicked.Height());
