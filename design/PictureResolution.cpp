@@ -9,7 +9,6 @@
 
 namespace {
 constexpr char kMaxImageSizeValue[] = "SerializeMaxImageSize22Feb2024";
-constexpr int kDefaultMaxImageSize = 1200;
 constexpr int kUnchosenDpi = 300;
 } // namespace
 
@@ -41,7 +40,10 @@ void SetMaxImageSize(int size) {
 }
 
 int GetMaxImageScale(double width, double height) {
-    const int maximum = GetMaxImageSize();
+    return FitImageScale(GetMaxImageSize(), width, height);
+}
+
+int FitImageScale(int maximum, double width, double height) {
     const double scale = maximum / std::max(width, height);
     // A zero size divides to infinity; NaN from a NaN size gives the largest side too.
     if (!(scale < maximum))

@@ -35,8 +35,9 @@ using PdfDesignInfoSource = std::function<void(const CPattern& design, const CCo
 platform::ScopedHook<PdfDesignInfoSource> InstallPdfDesignInfoSource(PdfDesignInfoSource source);
 
 // Renders the whole design at its picture export resolution into the bitmap (drawn over when it has the size
-// already, else made anew); `size` gets the size asked for. `origin` (may be null) gets the design's top left in
-// the picture. The design's picture settings keep no colour map and the BMP type afterwards.
+// already, else made anew); `size` gets the size asked for. `origin` (may be null) gets the corner cell of the
+// picture the star marks are measured from: the renderer's bead size in it. The design's picture settings keep
+// no colour map and the BMP type afterwards.
 bool RenderDesignPicture(CPattern& design, std::unique_ptr<CBitmap>& bitmap, CSize& size, bool progress,
                          CPoint* origin);
 // One bead of the most used colour of the list (white without counts) in the palette's look, at the size.
@@ -53,8 +54,8 @@ struct CPdfTableInfo {
     CSize pictureSize{0, 0};
 };
 
-// The request to letter a star-square picture: design origin in the picture, picture size in pixels, the square
-// and its two letters.
+// The request to letter a star-square picture: the origin the renderer reported (the corner cell, one bead of the
+// picture, that the letters and the fold line start from), picture size in pixels, the square and its two letters.
 class CStarMarkerLabels {
 public:
     CPoint origin{0, 0};

@@ -41,20 +41,23 @@ bool RenderDesignPicture(CPattern& design, std::unique_ptr<CBitmap>& bitmap, CSi
     const CSize wanted = PictureSize(design, settings.GetResolution());
     if (origin != nullptr)
         *origin = CPoint(0, 0);
+    CSize bead(0, 0);
     // Checked before anything is allocated: a design at a high resolution can ask for gigapixels.
     if (!platform::Limits::Current().Allows(wanted.cx, wanted.cy)) {
         size = wanted;
         return false;
     }
     if (!CreateScaledPatternBitmap(nullptr, design, wanted, 1, bitmap, kDesignBackColor, nullptr, nullptr, &settings,
-                                   progress, 1)) {
+                                   progress, 1, nullptr, &bead)) {
         bitmap.reset();
         size = wanted;
         return false;
     }
     size = wanted;
+    // The design fills the picture from its corner; what the marks measure from is the corner cell, one bead of
+    // the picture.
     if (origin != nullptr)
-        *origin = static_cast<const CRect&>(design.m_imageRect).TopLeft();
+        *origin = CPoint(bead.cx, bead.cy);
     return true;
 }
 

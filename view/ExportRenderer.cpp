@@ -148,7 +148,7 @@ bool CreateBitmapForImage(CDC* refDC, CBitmap& bitmap, CPattern& design, const C
 bool CreateScaledPatternBitmap(CDC* refDC, CPattern& design, const CSize& wanted, int startFactor,
                                std::unique_ptr<CBitmap>& bitmap, COLORREF backColor, const void* exportMark,
                                const void* spare, CImageExportParam* errors, bool progress, int outputFlag,
-                               const CImage* picture) {
+                               const CImage* picture, CSize* beadSize) {
     const CSize big = GetSupersampledSize(wanted, startFactor);
     if (!bitmap || big != wanted) {
         bitmap = std::make_unique<CBitmap>();
@@ -162,8 +162,14 @@ bool CreateScaledPatternBitmap(CDC* refDC, CPattern& design, const CSize& wanted
     request.m_pErrors = errors;
     request.m_bProgress = progress ? 1 : 0;
     request.m_pPicture = picture;
-    if (!CreateBitmapForImage(refDC, *bitmap, design, request, outputFlag, nullptr)) {
+    CSize bigBead(0, 0);
+    if (!CreateBitmapForImage(refDC, *bitmap, design, request, outputFlag, &bigBead)) {
         return false;
+    }
+    if (beadSize != nullptr && big.cx > 0 && big.cy > 0) {
+        // In the wanted picture's pixels, as the resampling leaves it.
+        *beadSize = CSize(RoundToInt(static_cast<double>(bigBead.cx) * wanted.cx / big.cx),
+                          RoundToInt(static_cast<double>(bigBead.cy) * wanted.cy / big.cy));
     }
     if (big != wanted) {
         std::unique_ptr<CBitmap> small = ResampleBitmap(bitmap.get(), wanted.cx, wanted.cy);

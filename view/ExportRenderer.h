@@ -50,11 +50,12 @@ bool CreateBitmapForImage(CDC* refDC, CBitmap& bitmap, CPattern& design, const C
                           CSize* beadSize);
 // The design at the wanted size, supersampled from the starting factor; the bitmap is the caller's. A bitmap
 // given of the wanted size is drawn over when no supersampling is asked, for the same pixels as a new one. False
-// when the render or the resampling fails.
+// when the render or the resampling fails. beadSize (may be null) receives the last visible part's first bead
+// size in the wanted picture.
 bool CreateScaledPatternBitmap(CDC* refDC, CPattern& design, const CSize& wanted, int startFactor,
                                std::unique_ptr<CBitmap>& bitmap, COLORREF backColor, const void* exportMark,
                                const void* spare, CImageExportParam* errors, bool progress, int outputFlag,
-                               const CImage* picture = nullptr);
+                               const CImage* picture = nullptr, CSize* beadSize = nullptr);
 // The clipboard picture of the whole design: attempts from factors 6, 4 and 2, the first that succeeds; null
 // when none does.
 std::unique_ptr<CImage> CreatePatternGoodImageWithNecessaryGrid(CPattern& design, const CSize& wanted,

@@ -18,6 +18,7 @@
 #include "platform/SettingsStore.h"
 #include "platform/dc/GdiObjects.h"
 #include "platform/dc/Surface.h"
+#include "platform/dc/Text.h"
 #include "platform/testing/PdfRecorder.h"
 #include "platform/testing/Artifacts.h"
 #include "platform/testing/PdfReadBack.h"
@@ -26,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 
@@ -606,6 +608,35 @@ TEST_F(PdfSectionsTest, RealDocumentWithEverySectionReadsBack) {
 
 } // namespace
 
+// The symbols are written in the family the symbols sheet's font chooser gave the part, an installed family
+// outside the program's own faces too: "Serif" embeds the font fontconfig gives it, not the fallback face.
+TEST_F(PdfSectionsTest, SymbolsEmbedTheInstalledFamilyChosen) {
+    m_design = MakeFlatSquareLoom(3, 3, 3);
+    m_design.GetPart(0).m_symbolSet.m_faceName = "Serif";
+    m_data.exportColorList = 1;
+    m_data.colorListColumns.m_columns = {{COLUMN_SYMBOL_ID, kDefaultColumnWidth},
+                                         {COLUMN_MFG_CODE, kDefaultColumnWidth}};
+    for (int i = 0; i < 3; ++i) {
+        CPaletteColor color = *m_design.GetPart(0).m_palette.GetColor(i);
+        color.m_symbolCode = static_cast<BYTE>('g' + i);
+        m_colors.push_back(color);
+    }
+    const std::string target = m_folder / "serif.pdf";
+    {
+        CPdfExport exportObject(&m_design, &m_data, &m_colors);
+        ASSERT_TRUE(exportObject.Export(target)) << exportObject.GetErrorText();
+    }
+    std::string names;
+    for (const auto& [name, embedded] : platform::testing::PdfFontsEmbedded(target)) {
+        names += name + " ";
+        EXPECT_TRUE(embedded) << name;
+    }
+    const std::string serif = platform::FontFileFor("DejaVu Serif");
+    ASSERT_NE(serif.find("DejaVuSerif"), std::string::npos) << serif;
+    EXPECT_NE(names.find("DejaVuSerif"), std::string::npos) << names;
+    EXPECT_NE(platform::testing::PdfText(target).find("g"), std::string::npos);
+}
+
 // The colour map's pages are drawn over one bitmap from one working copy of the design and handed to the writer
 // in memory. Read back from the written document, each page's picture has every pixel of that colour's page
 // rendered afresh from its own copy of the design, as the pages were made one by one, and each page its title.
@@ -734,5 +765,72 @@ TEST_F(PdfSectionsTest, StarChartWithSquarePicturesIsAValidDocument) {
     for (const auto& image : images) {
         EXPECT_EQ(image.width, side);
         EXPECT_FALSE(image.rgb.empty());
+    }
+}
+
+// The bounding box of the colour's pixels inside the area of a picture the document holds (empty when none).
+CRect InkBox(const platform::testing::PdfImageSamples& image, const CRect& area, COLORREF color) {
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = std::max<int>(area.top, 0); y < std::min<int>(area.bottom, image.height); ++y)
+        for (int x = std::max<int>(area.left, 0); x < std::min<int>(area.right, image.width); ++x) {
+            const unsigned char* p = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+            if (RGB(p[0], p[1], p[2]) == color)
+                box = CRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                            std::max<int>(box.bottom, y + 1));
+        }
+    return box.left > box.right ? CRect() : box;
+}
+
+// With the star's marks shown, every square's picture in the document has its four corner marks the size of a bead
+// cell or more (letters red, "O" green, the back's 'O*' blue), measured from the corner the renderer reports: not
+// shrunk to single pixels.
+TEST_F(PdfSectionsTest, StarSquarePicturesInTheDocumentCarryWholeCornerMarks) {
+    m_design = wordchart_test::Geometric(39, 5);
+    CStarMarkData& marks = m_design.m_starMarks;
+    marks.m_showLetters = 1;
+    marks.m_showNumbers = marks.m_showFoldLines = 0;
+    marks.m_both.m_color = RGB(255, 0, 0);
+    marks.m_front.m_color = RGB(0, 160, 0);
+    marks.m_back.m_color = RGB(0, 0, 255);
+    m_data.starMarksShown = 1;
+    CStarRecord& record = m_design.m_starRecord;
+    record.m_pictureSizeCode = 1;
+    record.m_resolution = 40;
+    std::fill(record.m_rayFlags.begin(), record.m_rayFlags.end(), BYTE{1});
+    m_data.exportWordChart = 1;
+    m_colors = {*m_design.GetPart(0).m_palette.GetColor(0), *m_design.GetPart(0).m_palette.GetColor(1)};
+    const CString path = m_folder / "marked-star.pdf";
+    {
+        CPdfExport exporter(&m_design, &m_data, &m_colors);
+        ASSERT_TRUE(exporter.Export(path)) << exporter.GetErrorText();
+    }
+    std::filesystem::copy_file(path, platform::testing::ArtifactsFolder("pdf") / "star-square-corner-marks.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
+    const auto images = platform::testing::PdfImages(path, m_folder / "marked");
+    ASSERT_EQ(images.size(), record.m_rayFlags.size());
+    CPattern square;
+    int rings = 0;
+    ASSERT_TRUE(m_design.MakeStarSquare(square, rings, 1.0, 1.0));
+    const int side = RoundToInt(square.m_physicalWidth * 40);
+    const CSize bead = square.GetBeadRect(square.GetPart(0).GetBead(0), CRect(0, 0, side, side), 0).Size();
+    ASSERT_GT(bead.cy, 8);
+    for (size_t i = 0; i < images.size(); ++i) {
+        const auto& image = images[i];
+        ASSERT_EQ(image.width, side);
+        // Each corner's quarter of the picture.
+        const int w = image.width, h = image.height;
+        const struct {
+            CRect area;
+            COLORREF color;
+            const char* mark;
+        } corners[] = {{CRect(0, 0, w / 2, h / 2), RGB(255, 0, 0), "first letter"},
+                       {CRect(0, h / 2, w / 2, h), RGB(0, 160, 0), "O"},
+                       {CRect(w / 2, 0, w, h / 2), RGB(0, 0, 255), "O*"},
+                       {CRect(w / 2, h / 2, w, h), RGB(255, 0, 0), "second letter"}};
+        for (const auto& c : corners) {
+            const CRect ink = InkBox(image, c.area, c.color);
+            EXPECT_GE(ink.Height(), bead.cy) << "square " << i + 1 << ", " << c.mark;
+            EXPECT_GE(ink.Width(), bead.cx) << "square " << i + 1 << ", " << c.mark;
+        }
     }
 }

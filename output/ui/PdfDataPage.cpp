@@ -497,13 +497,16 @@ bool CPdfDataPage::ValidateForExport() {
             check.SetSize(&size);
             if (check.CheckSize(GetHostWindow()) != 0)
                 return false;
-        } else if (RoundToInt(record.m_resolution * piece.m_physicalWidth) > GetMaxImageSize()) {
-            // The options dialog opens once the sheet has shown its refusal.
+        } else if (const CSize size(RoundToInt(record.m_resolution * piece.m_physicalWidth),
+                                    RoundToInt(record.m_resolution * piece.m_physicalHeight));
+                   std::max(size.cx, size.cy) > GetMaxImageSize()) {
+            // The options dialog opens once the sheet has shown its refusal, and says why it opened.
             if (wxWindow* host = GetHostWindow(); host != nullptr && !m_starParamsQueued) {
                 m_starParamsQueued = true;
-                host->CallAfter([this] {
+                const int dpi = record.m_resolution;
+                host->CallAfter([this, dpi, size] {
                     m_starParamsQueued = false;
-                    OnStarParams();
+                    OnStarParams(dpi, size);
                 });
             }
             return false;
@@ -562,10 +565,12 @@ void CPdfDataPage::ForwardToLayoutPage(UINT message) {
         PostMessage(layout->GetHostWindow(), message);
 }
 
-void CPdfDataPage::OnStarParams() {
+void CPdfDataPage::OnStarParams(int oversizeDpi, const CSize& oversize) {
     m_starParamsShown = true;
     if (m_design.IsAnyStar()) {
         CStarPdfParamDlg dialog(m_design, GetHostWindow());
+        if (oversizeDpi > 0)
+            dialog.ExplainOversize(oversizeDpi, oversize, GetMaxImageSize());
         dialog.DoModal();
     } else if (m_design.Is3dBall()) {
         Run3dBallSepTrigParamDlg(m_design, GetHostWindow());

@@ -95,7 +95,8 @@ private:
     void UpdateSample();
     void UpdatePixelText();
     void UpdateStarButtonText();
-    void OnStarParams();
+    // With an oversize DPI: the export sent the user, since the square's picture at it would be that large.
+    void OnStarParams(int oversizeDpi = 0, const CSize& oversize = CSize(0, 0));
     void OnBrowse();
     void OnSymbols();
     void ForwardToLayoutPage(UINT message);

@@ -6,6 +6,7 @@
 #include "design/PictureResolution.h"
 #include "foundation/AppMessageBoxes.h"
 #include "foundation/StringResources.h"
+#include "foundation/Texts.h"
 #include "output/ImageSizeCheck.h"
 #include "output/PdfText.h"
 #include "output/StarPdfParamRules.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/DialogLayout.h"
 #include "platform/ui/WxString.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <wx/button.h>
@@ -38,9 +40,25 @@ CStarPdfParamDlg::CStarPdfParamDlg(CPattern& design, wxWindow* parent) : CDialog
         m_rays = 0;
 }
 
+void CStarPdfParamDlg::ExplainOversize(int dpi, const CSize& pixels, int maxSide) {
+    CString width, height, limit;
+    FormatGroupedNumberTo(width, static_cast<DWORD>(std::max<LONG>(pixels.cx, 0)), ' ');
+    FormatGroupedNumberTo(height, static_cast<DWORD>(std::max<LONG>(pixels.cy, 0)), ' ');
+    FormatGroupedNumberTo(limit, static_cast<DWORD>(std::max(maxSide, 0)), ' ');
+    m_oversize = PdfFormat(GetDialogText(IDC_OVERSIZE).value_or(CString()).c_str(), dpi, width.c_str(),
+                           height.c_str(), limit.c_str());
+}
+
 void CStarPdfParamDlg::CreateControls() {
     platform::CDialogLayout layout(*this);
     auto* content = new wxBoxSizer(wxVERTICAL);
+    if (!m_oversize.empty()) {
+        wxStaticText* note = layout.Label(IDC_OVERSIZE);
+        note->SetLabel(platform::ToWx(m_oversize));
+        note->SetForegroundColour(wxColour(0xC0, 0x40, 0x00));
+        note->Wrap(layout.DluX(260));
+        content->Add(note, 0, wxBOTTOM | wxEXPAND, layout.DluY(6));
+    }
 
     wxStaticBoxSizer* rays = layout.BeginGroup(IDC_RAYS_GROUP);
     // The ray boxes stand at fixed places, eight to a row.

@@ -28,8 +28,13 @@ public:
     static constexpr UINT IDC_COLOR = 1461;
     static constexpr UINT IDC_LINES_LABEL = 1306;
     static constexpr UINT IDC_LINES = 1139;
+    // Above the rest when the export sent the user here: why.
+    static constexpr UINT IDC_OVERSIZE = 2037;
 
     CStarPdfParamDlg(CPattern& design, wxWindow* parent);
+    // The window opens because the square's picture at `dpi` would be `pixels` large, past the largest side
+    // allowed; it says so above its controls.
+    void ExplainOversize(int dpi, const CSize& pixels, int maxSide);
 
 protected:
     void CreateControls() override;
@@ -48,5 +53,6 @@ private:
     bool m_built = false;
     double m_pieceWidth = 0, m_pieceHeight = 0, m_beadWidth = 0, m_beadHeight = 0;
     CString m_pixelTemplate;
+    CString m_oversize; // the reason the window opens; empty when the user opened it
     bool m_ready = false;
 };

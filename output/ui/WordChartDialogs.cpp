@@ -204,12 +204,16 @@ wxListCtrl* CWordChartDlg::GetList(UINT id) const {
 }
 
 void CWordChartDlg::SetListTitle(UINT id, UINT title) {
+    SetListTitle(id, LoadResString(title));
+}
+
+void CWordChartDlg::SetListTitle(UINT id, const CString& title) {
     wxListCtrl* list = GetList(id);
     if (list == nullptr)
         return;
     wxListItem column;
     column.SetMask(wxLIST_MASK_TEXT);
-    column.SetText(platform::ToWx(LoadResString(title)));
+    column.SetText(platform::ToWx(title));
     list->SetColumn(0, column);
 }
 
@@ -559,6 +563,8 @@ bool CLegendDlgBell::StoredClockwise() const {
 }
 
 void CLegendDlgBell::ShowRows() {
+    // The upper list's heading stays empty; the lower one's is the list's own text.
+    SetListTitle(IDC_LOWER, GetDialogText(IDC_LOWER).value_or(CString()));
     FillNumberedList(IDC_UPPER, static_cast<int>(m_upper.size()));
     FillNumberedList(IDC_LOWER, static_cast<int>(m_lower.size()));
     SelectListItem(IDC_UPPER, 0, false);
@@ -849,6 +855,7 @@ struct CLegendDlgStar::Impl {
     int rings = 0;
     CWordChartRowList rows;
     std::unique_ptr<CBitmap> preview;
+    CRect previewDesign; // where the renderer put the square in the preview picture
     std::vector<int> numberedBeads;
     wxPanel* panel = nullptr;
     CString caption; // the caption the window opened with
@@ -1043,24 +1050,26 @@ bool CLegendDlgStar::BuildPreview(int square) {
     request.m_width = m_previewRect.Width();
     request.m_height = m_previewRect.Height();
     request.m_backColor = RGB(255, 255, 255);
-    if (!CreateBitmapForImage(nullptr, *bitmap, m_impl->square, request, 0, nullptr))
+    CSize bead(0, 0);
+    if (!CreateBitmapForImage(nullptr, *bitmap, m_impl->square, request, 0, &bead))
         return false;
     m_impl->preview = std::move(bitmap);
+    m_impl->previewDesign = GetDesignRectInBitmap(m_impl->square, request.m_width, request.m_height);
     if (IsDlgButtonChecked(IDC_MARKERS) == 0)
         return true;
     // The square's letters and marks go on through a temporary picture file, as the PDF's squares get them.
     CString path;
     if (!MakeUuidFileName(".bmp", path))
         return false;
-    const CRect designRect = m_impl->square.m_imageRect;
+    const CRect pictureRect(0, 0, request.m_width, request.m_height);
     CStarMarkerLabels labels;
-    labels.origin = designRect.TopLeft();
+    labels.origin = CPoint(bead.cx, bead.cy);
     labels.size = CSize(request.m_width, request.m_height);
     labels.square = square;
     labels.firstLetter = FormatString("%c", 'A' + square);
     labels.secondLetter = FormatString("%c", 'A' + square + 1);
     bool ok = CImage(m_impl->preview.get()).SaveAs(path) &&
-              CPdfExport::MarkSectorPicture(path, labels, m_impl->square, designRect);
+              CPdfExport::MarkSectorPicture(path, labels, m_impl->square, pictureRect);
     if (ok) {
         bool loaded = false;
         const CImage lettered(path, &loaded);
@@ -1175,7 +1184,7 @@ void CLegendDlgStar::PaintPreview(CDC* dc) {
     memory.SelectObject(old);
     if (m_mode == 0 && m_selectedRow >= 0 && m_selectedRow < static_cast<int>(m_impl->rows.size())) {
         const int clicked = m_impl->walker.StarToSquare(m_lastBead);
-        CRect designRect = m_impl->square.m_imageRect;
+        CRect designRect = m_impl->previewDesign;
         designRect.OffsetRect(m_previewRect.left, m_previewRect.top);
         NumberBeadsCentred(dc, m_impl->square, designRect, m_impl->rows[m_selectedRow], clicked);
     }

@@ -48,9 +48,10 @@ protected:
     void OnCancel() override { CloseDialog(); }
     // A report list with one column and full-row select; in `group` (a group box) when given.
     wxListCtrl* MakeRowList(UINT id, int widthDlu, int heightDlu, wxStaticBoxSizer* group = nullptr);
-    // One item "%d" of 1.. per row, item data the row index.
-    // The list's one column headed with the text of string `title`.
+    // The list's one column headed with the text of string `title`, or with the text given.
     void SetListTitle(UINT id, UINT title);
+    void SetListTitle(UINT id, const CString& title);
+    // One item "%d" of 1.. per row, item data the row index.
     void FillNumberedList(UINT id, int count);
     // Called when an item of the list is selected or unselected.
     virtual void OnListChanged(UINT /*id*/) {}

@@ -10,6 +10,7 @@
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,8 @@
 namespace platform {
 namespace {
 
-// The faces the programs ask for, mapped onto the fonts the set-up installs; any other face is DejaVu Sans.
+// The faces the programs ask for, mapped onto the fonts the set-up installs; any other face is drawn as itself
+// when fontconfig has it (the font chooser offers every installed family), else as DejaVu Sans.
 // Done here on the names rather than in a fontconfig configuration of our own, which would read the system's
 // configuration and font caches a second time (several milliseconds of every start). Only our text sees it.
 struct FaceSubstitute {
@@ -60,8 +62,9 @@ bool SameFamilyName(std::string_view a, std::string_view b) {
     }
 }
 
-// A family list (UTF-8, names split by commas as pango and fontconfig split them) with its first name replaced.
-std::string SubstitutedFamilies(const std::string& families) {
+// A family list (UTF-8, names split by commas as pango and fontconfig split them) with its first name replaced;
+// `installed` tells a family the system has.
+template <class Installed> std::string SubstitutedFamilies(const std::string& families, Installed installed) {
     const size_t comma = families.find(',');
     const std::string first = families.substr(0, comma);
     const std::string rest = comma == std::string::npos ? std::string() : families.substr(comma);
@@ -73,6 +76,8 @@ std::string SubstitutedFamilies(const std::string& families) {
         if (SameFamilyName(first, s.given))
             return families;
     }
+    if (!first.empty() && installed(first))
+        return families;
     return "DejaVu Sans" + rest;
 }
 
@@ -349,6 +354,10 @@ public:
 
     bool Ok() const { return m_map != nullptr; }
     std::mutex& Lock() { return m_lock; }
+    // The family the name stands for, as our text draws it.
+    std::string Families(const std::string& names) {
+        return SubstitutedFamilies(names, [this](const std::string& family) { return IsInstalled(family); });
+    }
 
     const FontFace* Resolve(const LOGFONT& lf);
     int AverageWidth(const FontFace* face) const;
@@ -358,6 +367,7 @@ public:
 private:
     FontSystem();
     PangoContext* Context(bool smooth) const { return smooth ? m_smooth : m_aliased; }
+    bool IsInstalled(const std::string& family);
     void Measure(FontFace& face) const;
     std::string ToUtf8(const FontFace* face, std::string_view bytes, bool wide) const;
     PangoLayout* Layout(const FontFace* face, const std::string& utf8, bool smooth) const;
@@ -377,7 +387,25 @@ private:
     std::unordered_map<std::string, TextRun, Hash, std::equal_to<>> m_runs;
     size_t m_runBytes = 0;
     std::string m_key;
+    std::vector<std::string> m_installed; // read when a name outside the table is first asked for
+    bool m_installedRead = false;
 };
+
+bool FontSystem::IsInstalled(const std::string& family) {
+    if (!m_installedRead) {
+        // The families a font chooser lists: fontconfig's, with its generic Sans, Serif and Monospace.
+        m_installedRead = true;
+        PangoFontFamily** families = nullptr;
+        int count = 0;
+        pango_font_map_list_families(m_map, &families, &count);
+        for (int i = 0; i < count; ++i)
+            if (const char* name = pango_font_family_get_name(families[i]))
+                m_installed.emplace_back(name);
+        g_free(families);
+    }
+    return std::any_of(m_installed.begin(), m_installed.end(),
+                       [&](const std::string& known) { return SameFamilyName(family, known); });
+}
 
 FontSystem::FontSystem() {
     // The process's fontconfig configuration (the one GTK has loaded already); the face names are substituted
@@ -472,7 +500,7 @@ const FontFace* FontSystem::Resolve(const LOGFONT& source) {
     face->smooth = lf.lfQuality == ANTIALIASED_QUALITY || lf.lfQuality == CLEARTYPE_QUALITY;
     face->desc = pango_font_description_new();
     const std::string name = Cp1251ToUtf8(std::string_view(lf.lfFaceName, nameLength));
-    pango_font_description_set_family(face->desc, SubstitutedFamilies(name).c_str());
+    pango_font_description_set_family(face->desc, Families(name).c_str());
     pango_font_description_set_weight(face->desc, static_cast<PangoWeight>(face->weight));
     pango_font_description_set_style(face->desc, lf.lfItalic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
     Measure(*face);
@@ -663,7 +691,7 @@ std::string FontFileFor(const char* faceName, bool bold, bool italic) {
     std::lock_guard<std::mutex> hold(fs.Lock());
     if (!fs.Ok())
         return {};
-    const std::string name = SubstitutedFamilies(Cp1251ToUtf8(faceName ? faceName : ""));
+    const std::string name = fs.Families(Cp1251ToUtf8(faceName ? faceName : ""));
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -689,7 +717,7 @@ bool Type1FontFilesFor(const char* faceName, bool bold, bool italic, std::string
     std::lock_guard<std::mutex> hold(fs.Lock());
     if (!fs.Ok())
         return false;
-    const std::string name = SubstitutedFamilies(Cp1251ToUtf8(faceName ? faceName : ""));
+    const std::string name = fs.Families(Cp1251ToUtf8(faceName ? faceName : ""));
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);

@@ -157,7 +157,7 @@ TEST(DcText, FacesResolveToTheFontsOfTheFormerConfiguration) {
                            "Verdana", "Tahoma", "Calibri", "Century", "Symbol", "arial", "TIMES NEW ROMAN",
                            "TimesNewRoman", " Courier", "Liberation Sans", "Liberation Serif", "Liberation Mono",
                            "DejaVu Sans", "DejaVu Sans Condensed", "Carlito", "C059", "Standard Symbols PS",
-                           "Wingdings", "Sans", "serif", "Monospace", "", "Arial,Courier New", "Wingdings, Arial"};
+                           "Wingdings", "", "Arial,Courier New", "Wingdings, Arial"};
     std::vector<std::string> names(std::begin(faces), std::end(faces));
     names.push_back(platform::Utf8ToCp1251("Шрифт"));
     for (const std::string& name : names) {
@@ -197,6 +197,47 @@ TEST(DcText, FacesResolveToTheFontsOfTheFormerConfiguration) {
     g_object_unref(currentMap);
     g_object_unref(formerMap);
     FcConfigDestroy(former);
+}
+
+// A family the system has outside the program's own faces (a font chooser offers them all, fontconfig's generic
+// names too) is drawn and embedded as itself: the fonts fontconfig and pango give the name, for plain text, bold
+// and italic. A name the system lacks still falls back to DejaVu Sans.
+TEST(DcText, InstalledFamiliesOutsideTheTableResolveAsThemselves) {
+    PangoFontMap* systemMap = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    for (const char* name : {"Serif", "serif", "Monospace", "DejaVu Serif", "Nimbus Roman", "Nimbus Mono PS"}) {
+        for (int style = 0; style < 4; ++style) {
+            const bool bold = (style & 1) != 0, italic = (style & 2) != 0;
+            SCOPED_TRACE(std::string(name) + " bold " + std::to_string(bold) + " italic " + std::to_string(italic));
+            FcPattern* pattern = FcPatternCreate();
+            FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name));
+            FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+            FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+            FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+            FcDefaultSubstitute(pattern);
+            FcResult result;
+            FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+            FcChar8* path = nullptr;
+            ASSERT_TRUE(match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch);
+            const std::string file = reinterpret_cast<const char*>(path);
+            EXPECT_EQ(platform::FontFileFor(name, bold, italic), file);
+            EXPECT_EQ(file.find("DejaVuSans."), std::string::npos) << "not the fallback face";
+            FcPatternDestroy(match);
+            FcPatternDestroy(pattern);
+
+            LOGFONT lf = Font(name, -13, bold ? FW_BOLD : FW_NORMAL);
+            lf.lfItalic = italic;
+            const platform::FontFace* face = platform::ResolveFont(lf);
+            ASSERT_NE(face, nullptr);
+            PangoFontDescription* asked = pango_font_description_new();
+            pango_font_description_set_family(asked, name);
+            pango_font_description_set_weight(asked, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+            pango_font_description_set_style(asked, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+            EXPECT_EQ(FontsFor(systemMap, face->desc), FontsFor(systemMap, asked));
+            pango_font_description_free(asked);
+        }
+    }
+    g_object_unref(systemMap);
+    EXPECT_NE(platform::FontFileFor("No Such Family").find("DejaVuSans.ttf"), std::string::npos);
 }
 
 // A height given as the cell is turned into the em through the face's cell at 256 pixels: the ascent and descent

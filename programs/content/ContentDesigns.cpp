@@ -4,6 +4,7 @@
 #include "design/DesignFile.h"
 #include "design/Pattern.h"
 #include "design/PatternKind.h"
+#include "design/PictureResolution.h"
 #include "foundation/ProgramNames.h"
 #include "foundation/Texts.h"
 #include "palette/ColorSet.h"
@@ -524,6 +525,22 @@ bool WriteBellTemplates(const CColorSet& palette, const CString& folder, CString
     return true;
 }
 
+namespace content_designs {
+
+// A star's square pictures at the resolution that keeps them within the largest picture side a new installation
+// allows: the sample's PDF goes through with its first OK instead of sending the user to the squares' options.
+void FitStarSquareResolution(CPattern& design) {
+    CPattern piece;
+    int rings = 0;
+    CStarRecord& record = design.m_starRecord;
+    const bool built = design.IsDoubleStar() ? design.MakeDoubleStarPiece(piece, record.m_orientation)
+                                             : design.IsStar() && design.MakeStarSquare(piece, rings, 1.0, 1.0);
+    if (built)
+        record.m_resolution = FitImageScale(kDefaultMaxImageSize, piece.m_physicalWidth, piece.m_physicalHeight);
+}
+
+} // namespace content_designs
+
 bool WriteSampleDesigns(const CColorSet& palette, const CString& folder, CString& error) {
     if (!platform::CreateFolders(folder)) {
         error = "cannot create " + folder;
@@ -576,6 +593,7 @@ bool WriteSampleDesigns(const CColorSet& palette, const CString& folder, CString
         }
         design.m_withoutOriginal = 1;
         design.m_name = name;
+        FitStarSquareResolution(design);
         design.SetModified(false);
         CDesignSaveResult result;
         const CString path = folder + "/" + name + DesignExtension;

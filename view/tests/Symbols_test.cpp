@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,31 @@ TEST_F(SymbolTest, EachPartHasItsOwnSymbolFont) {
     ASSERT_FALSE(large.IsRectEmpty());
     ASSERT_FALSE(small.IsRectEmpty());
     EXPECT_NEAR(large.Height(), 2 * small.Height(), 4);
+}
+
+// A family the font chooser offers outside the program's own faces (the system's "Serif") is the family the symbols
+// are drawn in: the view draws them as the font fontconfig gives that name, not as the fallback face.
+TEST_F(SymbolTest, SymbolsTakeTheInstalledFamilyChosen) {
+    const auto render = [](const char* face, std::vector<COLORREF>& pixels) {
+        CTabViewCore view;
+        view.m_pattern = MakeSymbolDesign(2, 1);
+        CPaletteColor& yellow = *view.m_pattern.GetPart(0).m_palette.GetColor(3);
+        yellow.m_symbolCode = 'g'; // serifs and the two-storey g tell the families apart
+        view.m_pattern.GetPart(0).m_symbolSet.m_faceName = face;
+        ASSERT_TRUE(view.RenderPattern(nullptr, false, CString()));
+        CBitmap& bitmap = *view.GetPatternImageView()->GetBitmap();
+        pixels.clear();
+        for (int y = 10; y < 190; ++y)
+            for (int x = 10; x < 190; ++x)
+                pixels.push_back(PixelAt(bitmap, x, y));
+        EXPECT_GT(std::count(pixels.begin(), pixels.end(), kSymbolRed), 50) << face;
+    };
+    std::vector<COLORREF> chosen, serif, fallback;
+    render("Serif", chosen);
+    render("DejaVu Serif", serif);
+    render("DejaVu Sans", fallback);
+    EXPECT_TRUE(chosen == serif) << "\"Serif\" is drawn as DejaVu Serif, what fontconfig gives it";
+    EXPECT_FALSE(chosen == fallback);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "design/FlatLayout.h"
 #include "design/PdfData.h"
 #include "foundation/AppData.h"
+#include "foundation/Texts.h"
+#include "foundation/Numbers.h"
 #include "output/ui/3dBallSepTrigParamDlg.h"
 #include "output/ui/OutputServicesImpl.h"
 #include "output/ui/PdfDataPage.h"
@@ -300,6 +302,65 @@ TEST_F(PdfExportProgram, StarWordChartWritesTheSquaresChosenInItsOptions) {
     EXPECT_NE(text.find("для квадрата 3"), std::string::npos) << text;
     EXPECT_EQ(text.find("для квадрата 2"), std::string::npos) << text;
     EXPECT_EQ(Design().m_starRecord.m_pictureSizeCode, 0);
+}
+
+// The star samples as the program folder holds them: the word chart with its square pictures goes through with the
+// sheet's first OK (their squares fit the largest picture side), without the squares' options in between.
+TEST_F(PdfExportProgram, StarSamplesExportTheirSquarePicturesWithTheFirstOK) {
+    for (const char* name : {"Звезда с отверстием", "Солнце как 6-ти конечная звезда"}) {
+        SCOPED_TRACE(name);
+        fs::remove(Target());
+        const CString sample =
+            platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/" + name + ".wvd");
+        ASSERT_TRUE(m_view->OpenDesignFile(sample));
+        ASSERT_TRUE(Design().IsStar());
+        ASSERT_NE(Design().m_starRecord.m_pictureSizeCode, 0);
+        CDialogScript script; // any other window, the squares' options too, fails the test
+        script.When(CPdfSheet::IDS_CAPTION)
+            .Tick(CPdfDataPage::IDC_WORD_CHART)
+            .Type(CPdfDataPage::IDC_TARGET, m_target)
+            .Press(IDOK);
+        m_frame->ExecuteCommand(32065);
+        EXPECT_EQ(script.Pending(), 0u);
+        EXPECT_TRUE(script.Recorder().Boxes().empty());
+        ASSERT_TRUE(TargetExists());
+        EXPECT_FALSE(platform::testing::PdfImages(Target(), (m_folders.Folder() / "square").string()).empty());
+        Design().SetModified(false);
+    }
+}
+
+// A square picture past the largest side: the sheet's OK opens the squares' options, which say why they opened;
+// with a resolution that fits, the sheet's next OK writes the document.
+TEST_F(PdfExportProgram, OversizedStarSquaresOpenTheirOptionsSayingWhy) {
+    OpenFiveRayStar("Oversized.wvd", [](size_t i) { return static_cast<int>(i % 2); });
+    ASSERT_FALSE(HasFatalFailure());
+    Design().m_starRecord.m_pictureSizeCode = 1;
+    Design().m_starRecord.m_resolution = 5000;
+    CPattern square;
+    int rings = 0;
+    ASSERT_TRUE(Design().MakeStarSquare(square, rings, 1.0, 1.0));
+    CString width;
+    FormatGroupedNumberTo(width, static_cast<DWORD>(RoundToInt(5000 * square.m_physicalWidth)), ' ');
+    CString note;
+    CDialogScript script;
+    script.When(CPdfSheet::IDS_CAPTION)
+        .Tick(CPdfDataPage::IDC_WORD_CHART)
+        .Type(CPdfDataPage::IDC_TARGET, m_target)
+        .Press(IDOK)
+        .Then([](IModalWindow&) { PumpEvents(); })
+        .Press(IDOK);
+    script.When(CStarPdfParamDlg::IDD)
+        .Read(CStarPdfParamDlg::IDC_OVERSIZE, note)
+        .Type(CStarPdfParamDlg::IDC_DPI, "40")
+        .Press(IDOK);
+    m_frame->ExecuteCommand(32065);
+    EXPECT_EQ(script.Pending(), 0u);
+    const std::string text = platform::Cp1251ToUtf8(note);
+    EXPECT_NE(text.find("5000 DPI"), std::string::npos) << text;
+    EXPECT_NE(text.find(platform::Cp1251ToUtf8(width) + " x "), std::string::npos) << text;
+    EXPECT_NE(text.find("1 200"), std::string::npos) << text;
+    EXPECT_TRUE(TargetExists());
+    EXPECT_EQ(Design().m_starRecord.m_resolution, 40);
 }
 
 // A star of four colours: the data page's colour list shows every colour in a whole row.

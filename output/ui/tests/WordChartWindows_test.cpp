@@ -22,6 +22,9 @@
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
 #include "view/PatternImageOverlay.h"
+#include "view/DesignRenderer.h"
+#include "platform/ui/testing/XInput.h"
+#include "design/StarSquareWalker.h"
 #include "view/ui/TabView.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +32,7 @@
 #include <wx/listctrl.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 
@@ -240,6 +244,14 @@ TEST_F(WordChartWindows, BellRowsNameEachBeadOnceAndARightClickFindsItsPiece) {
     auto* dialog = dynamic_cast<CLegendDlgBell*>(m_view->m_pLegendDlgBell);
     ASSERT_NE(dialog, nullptr);
     PumpEvents();
+    // The upper list's heading is empty, the lower one's "Number".
+    for (const auto& [id, heading] : {std::pair<UINT, const char*>{CLegendDlgBell::IDC_UPPER, ""},
+                                      std::pair<UINT, const char*>{CLegendDlgBell::IDC_LOWER, "Number"}}) {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        ASSERT_TRUE(dialog->GetList(id)->GetColumn(0, column));
+        EXPECT_EQ(column.GetText().utf8_string(), heading);
+    }
     const CWordChartRowList& upper = dialog->GetUpperRows();
     const CWordChartRowList& lower = dialog->GetLowerRows();
     ASSERT_GT(upper.size(), 3u);
@@ -380,6 +392,84 @@ TEST_F(WordChartWindows, StarPreviewCopiesAndSavesTheSquareWhileTheViewKeepsItsD
     PumpEvents();
     Toggle();
     EXPECT_EQ(m_view->m_pLegendDlgStar, nullptr);
+}
+
+// The bounding box of the colour's pixels in the area of a picture (empty when none).
+CRect ShownInkBox(const wxImage& pixels, const CRect& area, COLORREF color) {
+    CRect box(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+    for (int y = std::max(0, int(area.top)); y < std::min(int(area.bottom), pixels.GetHeight()); ++y)
+        for (int x = std::max(0, int(area.left)); x < std::min(int(area.right), pixels.GetWidth()); ++x)
+            if (RGB(pixels.GetRed(x, y), pixels.GetGreen(x, y), pixels.GetBlue(x, y)) == color)
+                box = CRect(std::min<int>(box.left, x), std::min<int>(box.top, y), std::max<int>(box.right, x + 1),
+                            std::max<int>(box.bottom, y + 1));
+    return box.left > box.right ? CRect() : box;
+}
+
+// The holed star sample, a bead of it right-clicked in the view through the X server: the square's preview numbers
+// the bead's row on the square's own beads (the clicked one in red on its bead, not every number in the preview's
+// corner), and with "Маркеры" ticked the square's corner marks are the size of a bead cell.
+TEST_F(WordChartWindows, StarPreviewNumbersTheClickedRowOnTheSquareAndLettersItsCorners) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CPattern star;
+    CDesignLoadResult loaded;
+    const CString sample =
+        platform::FromOsPath(std::string(STITCHORA_BIN_DIR) + "/Design/Samples/Звезда с отверстием.wvd");
+    ASSERT_TRUE(LoadDesignFromFile(sample, star, CSymbolSet(), loaded));
+    star.m_storedFlags[0] = 0; // markers off until ticked below
+    Start(&star);
+    Toggle();
+    auto* dialog = dynamic_cast<CLegendDlgStar*>(m_view->m_pLegendDlgStar);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return platform::uitest::IsOnScreen(dialog); }));
+
+    // A shown bead of square 1 that lies clear of the window, right-clicked where the user sees it.
+    const CPattern& design = m_view->m_pattern;
+    const wxRect covered = dialog->GetScreenRect();
+    int bead = -1;
+    CPoint at;
+    for (int b = 0; b < design.GetPart(0).GetBeadCount() && bead < 0; ++b) {
+        if (design.GetStarLegendRow(b) != 0 || !design.GetPart(0).GetBead(b).IsShown())
+            continue;
+        const CRect r = BeadRect(b);
+        at = platform::uitest::ScreenPoint(m_view, r.CenterPoint());
+        if (!covered.Contains(wxPoint(at.x, at.y)) && r.Width() > 6)
+            bead = b;
+    }
+    ASSERT_GE(bead, 0);
+    platform::uitest::XClickAt(at, 3);
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return dialog->GetSelectedRowIndex() >= 0; }));
+    ASSERT_EQ(dialog->GetLastBead(), bead);
+    PumpEvents();
+
+    // Where the clicked bead lies in the preview: the square as the dialog built it, the bead through a walker of
+    // the star's own.
+    CPattern both = design;
+    both.SetVisibleStarSide(2);
+    CStarSquareWalker walker(both);
+    CPattern square;
+    ASSERT_TRUE(walker.BuildSquare(0, square));
+    const int squareBead = walker.StarToSquare(bead);
+    ASSERT_GE(squareBead, 0);
+    const CRect preview = dialog->GetPreviewRect();
+    CRect designRect = GetDesignRectInBitmap(dialog->GetSquareDesign(), preview.Width(), preview.Height());
+    designRect.OffsetRect(preview.left, preview.top);
+    const CRect clicked =
+        dialog->GetSquareDesign().GetBeadRect(dialog->GetSquareDesign().GetPart(0).GetBead(squareBead), designRect, 0);
+    const wxImage shown = WindowPixels(dialog->GetPreviewPanel());
+    EXPECT_GT(CountShown(dialog->GetPreviewPanel(), clicked, RGB(255, 0, 0)), 3) << "the clicked bead's red number";
+    const CRect corner(preview.left, preview.top, preview.left + clicked.Width(), preview.top + clicked.Height());
+    EXPECT_TRUE(ShownInkBox(shown, corner, RGB(255, 0, 0)).IsRectEmpty()) << "no numbers piled in the corner";
+
+    // "Маркеры": the square's corner symbol 'O*' (the back's colour) at the top right, a bead cell or more.
+    platform::uitest::XClickAt(platform::uitest::ScreenPoint(dialog->GetDlgItem(CLegendDlgStar::IDC_MARKERS)));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return dialog->IsDlgButtonChecked(CLegendDlgStar::IDC_MARKERS); }));
+    PumpEvents();
+    const COLORREF back = design.m_starMarks.m_back.m_color;
+    const CRect topRight(preview.CenterPoint().x, preview.top, preview.right, preview.CenterPoint().y);
+    const CRect ink = ShownInkBox(WindowPixels(dialog->GetPreviewPanel()), topRight, back);
+    EXPECT_GE(ink.Height(), clicked.Height()) << "the corner mark, not a dot";
+    Toggle();
 }
 
 TEST(WordChartSamplePreview, RepaintsWithTheChosenBrackets) {
