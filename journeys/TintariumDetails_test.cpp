@@ -5,16 +5,17 @@
 #include "journeys/JourneySupport.h"
 #include "journeys/WizardSteps.h"
 
+#include "controls/ui/ColorSelector.h"
 #include "controls/ui/HotKeyEye.h"
+#include "controls/ui/MyColorDialog.h"
+#include "foundation/Texts.h"
+#include "palette_editor/PaletteExportData.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/EyeDropperDlg.h"
 #include "palette_editor/ui/MainFrame.h"
-#include "palette_editor/ui/PdfLayoutDlg.h"
-#include "palette_editor/PaletteExportData.h"
-#include "controls/ui/MyColorDialog.h"
-#include "controls/ui/ColorSelector.h"
 #include "palette_editor/ui/PaletteDialogs.h"
+#include "palette_editor/ui/PdfLayoutDlg.h"
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
 #include "platform/CodePage.h"
@@ -63,6 +64,10 @@ public:
         CString folder;
         EXPECT_TRUE(GetPaletteKindFolder(folder, 0));
         m_palette = folder + "/Kelvra.bpl";
+        m_editor = StartTintariumOn(m_hooks, m_palette);
+    }
+    // An editor on a palette file of the journey's own.
+    explicit CEditorOnPalette(const CString& palette) : m_palette(palette) {
         m_editor = StartTintariumOn(m_hooks, m_palette);
     }
     ~CEditorOnPalette() {
@@ -446,6 +451,94 @@ std::vector<std::string> ColumnTitles(std::initializer_list<int> ids) {
     for (int id : ids)
         titles.push_back(platform::Cp1251ToUtf8(tintarium::CColorListModel::GetColumnTitle(id)));
     return titles;
+}
+
+// A screen point inside a window of a dialog, by the control's id.
+CPoint OverControl(platform::CDlgHost& host, UINT id) {
+    const wxRect rect = ScreenRectOf(host, id);
+    return CPoint(rect.x + std::min(rect.width / 2, 8), rect.y + rect.height / 2);
+}
+
+// With the group window open, the rows the user clicks, Shift- and Ctrl-clicks are the rows counted, drawn
+// selected and changed or deleted: never the marked rows the window selected at its start.
+TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("tintarium-group-clicks");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-group-clicks");
+    tintarium::CColorSet palette;
+    for (int i = 1; i <= 12; ++i)
+        palette.AddColor(tintarium::MakeNewColor(CRgbColor(20 * i, 100, 255 - 20 * i), FormatString("K%02d", i), i));
+    const CString path = CJourneyHome::Cp(home.Files() / "Group.bpl");
+    ASSERT_TRUE(palette.SaveFile(path));
+    CEditorOnPalette editor(path);
+    ASSERT_NE(editor.Get(), nullptr);
+    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    ASSERT_EQ(model.CountMarkedRows(), 12);
+
+    platform::uitest::PostCommand(editor.Get(), 22804); // Правка > Групповые операции
+    tintarium::CGroupActionDlg* group = editor->GetGroupWindow();
+    ASSERT_NE(group, nullptr);
+    // Beside the editor, so that the rows stay in sight.
+    group->Move(editor->GetScreenRect().GetRight() + 10, editor->GetScreenRect().GetTop());
+    Settle();
+    wxListCtrl* list = editor->GetList();
+    const auto count = [&] { return Utf8(group->GetDlgItemText(tintarium::CGroupActionDlg::IDC_SELECTED)); };
+    const auto selected = [&] {
+        std::vector<std::string> codes;
+        for (int item = 0; item < model.GetItemCount(); ++item)
+            if (model.IsItemSelected(item))
+                codes.push_back(model.GetItemEntry(item)->m_mfgCode);
+        return codes;
+    };
+    const auto agree = [&](size_t rows) {
+        return selected().size() == rows && editor.HighlightedRows() == static_cast<int>(rows) &&
+               count() == std::to_string(rows) + " выделено";
+    };
+    EXPECT_TRUE(agree(12)) << count();
+
+    const auto click = [&](int item, platform::uitest::KeyState keys, size_t rows) {
+        platform::uitest::XClickAt(OverRow(list, item), 1, keys);
+        EXPECT_TRUE(platform::uitest::PumpUntil([&] { return agree(rows); }))
+            << "row " << item << ": " << count() << ", drawn " << editor.HighlightedRows() << ", acted on "
+            << selected().size();
+    };
+    click(2, {}, 1);
+    click(5, {.shift = true}, 4);
+    click(3, {.control = true}, 3);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"K03", "K05", "K06"}));
+    shots.Take("three-selected");
+
+    group->SetDlgItemText(tintarium::CGroupActionDlg::IDC_TEXT, "Z");
+    platform::uitest::XClickAt(OverControl(*group, tintarium::CGroupActionDlg::IDC_APPLY));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return model.GetItemEntry(2)->m_nick == "Z"; }));
+    std::vector<std::string> changed;
+    for (const CPaletteColor& c : editor->GetWork().GetPalette().m_colors)
+        if (c.m_nick == "Z")
+            changed.push_back(c.m_mfgCode);
+    EXPECT_EQ(changed, (std::vector<std::string>{"K03", "K05", "K06"}));
+    EXPECT_TRUE(agree(3));
+
+    click(9, {.control = true}, 4);
+    boxes.Expect("Подтвердите удаление 4 цветов", IDYES);
+    platform::uitest::XClickAt(OverControl(*group, tintarium::CGroupActionDlg::IDC_DELETE));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return model.GetItemCount() == 8; }));
+    EXPECT_TRUE(boxes.Done());
+    std::vector<std::string> left;
+    for (const CPaletteColor& c : model.GetColorsInListOrder())
+        left.push_back(c.m_mfgCode);
+    EXPECT_EQ(left, (std::vector<std::string>{"K01", "K02", "K04", "K07", "K08", "K09", "K11", "K12"}));
+
+    // The check box off selects nothing, on again every marked row.
+    platform::uitest::XClickAt(OverControl(*group, tintarium::CGroupActionDlg::IDC_SELECT_MARKED));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return agree(0); })) << count();
+    platform::uitest::XClickAt(OverControl(*group, tintarium::CGroupActionDlg::IDC_SELECT_MARKED));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return agree(8); })) << count();
+    click(0, {}, 1);
+    shots.Take("one-selected");
+    platform::uitest::XClickAt(OverControl(*group, IDCANCEL));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetGroupWindow() == nullptr; }));
 }
 
 // A column dragged in the column chooser with the mouse, through the X server as a person's slow drag, lands in

@@ -512,11 +512,15 @@ bool CColorListModel::SetAllMarks(BYTE value) {
 
 bool CColorListModel::MarkClick(int x, int item, BYTE& newValue) {
     int left = 0, right = 0;
-    if (!GetColumnExtent(GetMarkColumnPosition(), left, right) || !GetItemEntry(item))
+    CPaletteColor* row = GetItemEntry(item);
+    if (!GetColumnExtent(GetMarkColumnPosition(), left, right) || !row)
         return false;
-    if (x <= left || x >= right || GetSelectedMfgCode().empty())
+    // The clicked row's mark: with several rows selected the first of them may be another.
+    if (x <= left || x >= right || row->m_mfgCode.empty())
         return false;
-    return ToggleSelectedMark(newValue);
+    row->m_enabled = row->m_enabled ? 0 : 1;
+    newValue = row->m_enabled;
+    return true;
 }
 
 void CColorListModel::OnColumnClick(int position) {
