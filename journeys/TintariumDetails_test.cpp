@@ -588,7 +588,9 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
     }
     EXPECT_EQ(afterFirst, first);
     EXPECT_EQ(afterSecond, second);
-    // The colour list's header, as the user reads it.
+    // The colour list's header, as the user reads it: the rows are sorted by the first column, which says so.
+    std::vector<std::string> shownHeader = second;
+    shownHeader[0] += " ^";
     std::vector<std::string> header;
     tintarium::CColorListCtrl* list = editor->GetList();
     for (int i = 0; i < list->GetColumnCount(); ++i) {
@@ -597,7 +599,7 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
         list->GetColumn(i, column);
         header.push_back(column.GetText().utf8_string());
     }
-    EXPECT_EQ(header, second);
+    EXPECT_EQ(header, shownHeader);
 }
 
 // Columns that share the width fill the list as wide as the window is, and follow it, until the user sets a

@@ -18,8 +18,9 @@ namespace tintarium {
 
 namespace {
 
-// A stored list without columns would show nothing and store an empty palette at the next save: damaged.
-constexpr int32_t kMaxStoredColumns = 20;
+// A stored list without columns would show nothing and store an empty palette at the next save: damaged. The
+// chooser offers every column, so a choice of all of them must come back.
+constexpr int32_t kMaxStoredColumns = COLUMN_COUNT;
 constexpr uint32_t kReserved = 64;
 constexpr UINT kUnknownTitle = 289;
 

@@ -618,6 +618,8 @@ void CMainFrame::OnChooseColumns() {
     model.SetRememberSelection(dialog.GetRememberSelection());
     m_list->ApplyViewParameters();
     model.FillList(true);
+    // The sort marks its column's header only once the rows are sorted.
+    m_list->UpdateHeaders();
     ListChanged();
 }
 
