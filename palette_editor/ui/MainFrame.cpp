@@ -439,12 +439,15 @@ void CMainFrame::ScrollRowToTop(int item) {
 
 bool CMainFrame::AskSavePath(UINT titleId, CString& path) {
     const bool floss = m_work.GetPalette().m_kind == 1;
-    CFileDialog dialog(FALSE, ".bpl", CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    // A palette that has a file proposes its folder and name.
+    const CString& current = m_work.GetPath();
+    const CString name = current.empty() ? CString() : current.substr(platform::FileNameStart(current));
+    CFileDialog dialog(FALSE, ".bpl", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        LoadResString(floss ? 22785 : 22784), this);
     dialog.SetTitle(LoadResString(titleId));
     CString folder;
-    if (!m_work.GetPath().empty())
-        folder = m_work.GetPath().substr(0, platform::FileNameStart(m_work.GetPath()));
+    if (!current.empty())
+        folder = current.substr(0, platform::FileNameStart(current));
     else
         m_work.GetPalette().GetPaletteFolder(folder);
     dialog.SetInitialFolder(folder);

@@ -456,6 +456,33 @@ TEST_F(Tintarium, EveryChosenColumnComesBackAndTheSortedHeaderKeepsItsMarker) {
     PumpEvents();
 }
 
+// Save As proposes the palette's own file; an empty file is no palette and is refused as a damaged one.
+TEST_F(Tintarium, SaveAsProposesTheFileAndAnEmptyFileIsRefused) {
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options({m_palette})));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    platform::CMessageBoxRecorder boxes;
+    boxes.Answer(IDNO);
+    dialogs.CancelFileDialog();
+    frame->ExecuteCommand(22779);
+    ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+    EXPECT_EQ(dialogs.FileRequests()[0].fileName, "t.bpl");
+    EXPECT_EQ(fs::path(platform::ToOsPath(dialogs.FileRequests()[0].folder)), m_dir / "");
+
+    std::ofstream(m_dir / "empty.bpl", std::ios::binary).close();
+    dialogs.ChooseFile((m_dir / "empty.bpl").string());
+    frame->ExecuteCommand(22772);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, Cp("Ошибка загрузки палитры\nФайл поврежден или не является файлом палитры."));
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
+    EXPECT_EQ(frame->GetList()->GetItemCount(), 5);
+    EXPECT_TRUE(dialogs.Done());
+    frame->Close();
+    PumpEvents();
+}
+
 TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options()));
