@@ -633,10 +633,14 @@ void CMainFrame::OnManual() {
         EditorMessageBox(platform::Utf8ToCp1251("Нет файла\n") + path, MB_ICONSTOP);
         return;
     }
-    if (platform::Shell::Open(path) == platform::Shell::Result::NoProgram)
-        EditorMessageBox(platform::Utf8ToCp1251("Необходимо установить приложение для чтения doc-документации\n") +
-                             path,
-                         MB_ICONSTOP);
+    // Also when the desktop's opener takes longer than the wait to find no program.
+    const auto tell = [path](platform::Shell::Result result) {
+        if (result == platform::Shell::Result::NoProgram)
+            EditorMessageBox(platform::Utf8ToCp1251("Необходимо установить приложение для чтения doc-документации\n") +
+                                 path,
+                             MB_ICONSTOP);
+    };
+    tell(platform::Shell::Open(path, platform::Shell::kOpenWait, tell));
 }
 
 void CMainFrame::OnPixelViewer() {
