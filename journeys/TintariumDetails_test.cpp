@@ -541,6 +541,41 @@ TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
     ASSERT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetGroupWindow() == nullptr; }));
 }
 
+// A toolbar button's tooltip does not stay over a dialog that opens while the pointer rests on the button.
+TEST(Journeys, TintariumToolbarTipGoesWhenADialogOpens) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("tintarium-toolbar-tip");
+    CStrictBoxes boxes;
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    wxToolBar* toolbar = nullptr;
+    for (wxWindow* child : editor->GetChildren())
+        if (auto* bar = dynamic_cast<wxToolBar*>(child))
+            toolbar = bar;
+    ASSERT_NE(toolbar, nullptr);
+    Settle();
+    // The first button, "Новая".
+    const CPoint onButton = platform::uitest::ScreenPoint(toolbar, CPoint(14, toolbar->GetClientSize().y / 2));
+    platform::uitest::XFocus(editor.Get());
+    platform::uitest::XMoveTo(CPoint(onButton.x + 3, onButton.y));
+    platform::uitest::XMoveTo(onButton);
+    ASSERT_TRUE(platform::uitest::PumpUntil([] { return platform::uitest::IsTooltipShown(); }))
+        << "the pointer resting on the button shows its tip";
+    bool tipOverDialog = true;
+    {
+        CDialogScript script;
+        script.When(tintarium::CCustShortcutKeyDlg::kTemplate)
+            .Then([&](platform::uitest::IModalWindow&) {
+                tipOverDialog = !platform::uitest::PumpUntil([] { return !platform::uitest::IsTooltipShown(); });
+            })
+            .Press(IDCANCEL);
+        platform::uitest::PostCommand(editor.Get(), 22789); // Настройки > Горячие клавиши...
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_FALSE(tipOverDialog) << "the dialog opened with the tip still over it";
+}
+
 // A column dragged in the column chooser with the mouse, through the X server as a person's slow drag, lands in
 // front of the row it is let go over: from the other columns onto the second used one, and the first used one
 // onto the fourth. The dialog shows each move, and after OK the colour list shows the chosen columns.

@@ -24,6 +24,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/Tooltips.h"
 #include "platform/ui/WxString.h"
 #include "resources/ids/Shared.h"
 
@@ -273,6 +274,12 @@ void CMainFrame::BuildToolbar() {
         }
     }
     m_toolbar->Realize();
+    // A button's tip would stay over the dialog it opens, and over any other.
+    platform::HideTooltipsWhenModal();
+    m_toolbar->Bind(wxEVT_TOOL, [](wxCommandEvent& event) {
+        platform::HideTooltipUntilLeft(nullptr);
+        event.Skip();
+    });
     m_toolbar->Bind(
         wxEVT_TOOL_DROPDOWN, [this](wxCommandEvent&) { OnOpenDropDown(); },
         platform::WxCommandId(ID_FILE_OPEN_PALETTE));
