@@ -637,6 +637,55 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
     EXPECT_EQ(header, shownHeader);
 }
 
+// A column dragged in the chooser shows its title beside the pointer, and the list it came from stays scrolled
+// where the user had it after the drop.
+TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("tintarium-column-drag-image");
+    CStrictBoxes boxes;
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    using Dlg = tintarium::CSelectDisplayingColumnsDlg;
+    bool imageSeen = false;
+    long topBefore = -1, topAfter = -1;
+    {
+        CDialogScript script;
+        script.When(Dlg::kTemplate)
+            .Then([&](platform::uitest::IModalWindow& window) {
+                auto* dialog = dynamic_cast<Dlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                Settle();
+                auto* used = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_USED));
+                auto* other = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_OTHER));
+                ASSERT_TRUE(used != nullptr && other != nullptr);
+                other->EnsureVisible(other->GetItemCount() - 1);
+                Settle();
+                topBefore = other->GetTopItem();
+                ASSERT_GT(topBefore, 0) << "the other columns do not fill their list";
+                wxTimer watch;
+                watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                    wxWindow* image = dialog->GetDragImage();
+                    imageSeen = imageSeen || (image != nullptr && platform::uitest::IsOnScreen(image));
+                });
+                watch.Start(10);
+                const int count = other->GetItemCount();
+                platform::uitest::XDragTo(OverRow(other, static_cast<int>(topBefore) + 1), OverRow(used, 1), 40);
+                EXPECT_TRUE(platform::uitest::PumpUntil([&] { return other->GetItemCount() == count - 1; }))
+                    << "the column never left the other list";
+                watch.Stop();
+                Settle();
+                topAfter = other->GetTopItem();
+                EXPECT_EQ(dialog->GetDragImage(), nullptr) << "the title goes with the drop";
+            })
+            .Press(IDCANCEL);
+        platform::uitest::PostCommand(editor.Get(), 22795);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_TRUE(imageSeen) << "no title followed the pointer";
+    EXPECT_GE(topAfter, topBefore - 1) << "the other list jumped back to its top";
+}
+
 // Columns that share the width fill the list as wide as the window is, and follow it, until the user sets a
 // column's width.
 TEST(Journeys, TintariumDefaultColumnsShareTheWindowsWidthHoldingTheirTexts) {
