@@ -53,10 +53,11 @@ struct AssociationType {
     const char* extension;
     const char* type;
     const char* comment;
+    const char* commentRu; // UTF-8
 };
 constexpr AssociationType kTypes[] = {
-    {DesignExtension, "application/x-stitchora-design", "Stitchora design"},
-    {".bpl", "application/x-tintarium-palette", "Tintarium palette"},
+    {DesignExtension, "application/x-stitchora-design", "Stitchora design", "Дизайн Stitchora"},
+    {".bpl", "application/x-tintarium-palette", "Tintarium palette", "Палитра Tintarium"},
 };
 
 } // namespace
@@ -330,7 +331,7 @@ bool RegisterFileAssociation(const CString& extension, const CString& folder, co
         record->Note(extension, program);
     std::vector<platform::Desktop::MimeType> types;
     for (const auto& type : kTypes)
-        types.push_back({type.type, std::string("*") + type.extension, type.comment});
+        types.push_back({type.type, std::string("*") + type.extension, type.comment, type.commentRu});
     if (!platform::Desktop::WriteMimePackage("stitchora", types))
         return false;
     const std::string entryId = AssociationEntryId(program);

@@ -5,16 +5,17 @@
 #include "journeys/JourneySupport.h"
 #include "journeys/WizardSteps.h"
 
+#include "controls/ui/ColorSelector.h"
 #include "controls/ui/HotKeyEye.h"
+#include "controls/ui/MyColorDialog.h"
+#include "foundation/Texts.h"
+#include "palette_editor/PaletteExportData.h"
 #include "palette_editor/ui/ColorDlg.h"
 #include "palette_editor/ui/ColorListCtrl.h"
 #include "palette_editor/ui/EyeDropperDlg.h"
 #include "palette_editor/ui/MainFrame.h"
-#include "palette_editor/ui/PdfLayoutDlg.h"
-#include "palette_editor/PaletteExportData.h"
-#include "controls/ui/MyColorDialog.h"
-#include "controls/ui/ColorSelector.h"
 #include "palette_editor/ui/PaletteDialogs.h"
+#include "palette_editor/ui/PdfLayoutDlg.h"
 #include "palette_editor/ui/ShortcutDlg.h"
 #include "palette_editor/ui/SmallDialogs.h"
 #include "platform/CodePage.h"
@@ -63,6 +64,10 @@ public:
         CString folder;
         EXPECT_TRUE(GetPaletteKindFolder(folder, 0));
         m_palette = folder + "/Kelvra.bpl";
+        m_editor = StartTintariumOn(m_hooks, m_palette);
+    }
+    // An editor on a palette file of the journey's own.
+    explicit CEditorOnPalette(const CString& palette) : m_palette(palette) {
         m_editor = StartTintariumOn(m_hooks, m_palette);
     }
     ~CEditorOnPalette() {
@@ -448,6 +453,129 @@ std::vector<std::string> ColumnTitles(std::initializer_list<int> ids) {
     return titles;
 }
 
+// A screen point inside a window of a dialog, by the control's id.
+CPoint OverControl(platform::CDlgHost& host, UINT id) {
+    const wxRect rect = ScreenRectOf(host, id);
+    return CPoint(rect.x + std::min(rect.width / 2, 8), rect.y + rect.height / 2);
+}
+
+// With the group window open, the rows the user clicks, Shift- and Ctrl-clicks are the rows counted, drawn
+// selected and changed or deleted: never the marked rows the window selected at its start.
+TEST(Journeys, TintariumGroupActionsActOnTheRowsClicked) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("tintarium-group-clicks");
+    CStrictBoxes boxes;
+    CScreenshots shots("tintarium-group-clicks");
+    tintarium::CColorSet palette;
+    for (int i = 1; i <= 12; ++i)
+        palette.AddColor(tintarium::MakeNewColor(CRgbColor(20 * i, 100, 255 - 20 * i), FormatString("K%02d", i), i));
+    const CString path = CJourneyHome::Cp(home.Files() / "Group.bpl");
+    ASSERT_TRUE(palette.SaveFile(path));
+    CEditorOnPalette editor(path);
+    ASSERT_NE(editor.Get(), nullptr);
+    tintarium::CColorListModel& model = editor->GetWork().GetList();
+    ASSERT_EQ(model.CountMarkedRows(), 12);
+
+    platform::uitest::PostCommand(editor.Get(), 22804); // Правка > Групповые операции
+    tintarium::CGroupActionDlg* group = editor->GetGroupWindow();
+    ASSERT_NE(group, nullptr);
+    // Beside the editor, so that the rows stay in sight.
+    group->Move(editor->GetScreenRect().GetRight() + 10, editor->GetScreenRect().GetTop());
+    Settle();
+    wxListCtrl* list = editor->GetList();
+    const auto count = [&] { return Utf8(group->GetDlgItemText(tintarium::CGroupActionDlg::IDC_SELECTED)); };
+    const auto selected = [&] {
+        std::vector<std::string> codes;
+        for (int item = 0; item < model.GetItemCount(); ++item)
+            if (model.IsItemSelected(item))
+                codes.push_back(model.GetItemEntry(item)->m_mfgCode);
+        return codes;
+    };
+    const auto agree = [&](size_t rows) {
+        return selected().size() == rows && editor.HighlightedRows() == static_cast<int>(rows) &&
+               count() == std::to_string(rows) + " выделено";
+    };
+    EXPECT_TRUE(agree(12)) << count();
+
+    const auto click = [&](int item, platform::uitest::KeyState keys, size_t rows) {
+        platform::uitest::XClickAt(OverRow(list, item), 1, keys);
+        EXPECT_TRUE(platform::uitest::PumpUntil([&] { return agree(rows); }))
+            << "row " << item << ": " << count() << ", drawn " << editor.HighlightedRows() << ", acted on "
+            << selected().size();
+    };
+    click(2, {}, 1);
+    click(5, {.shift = true}, 4);
+    click(3, {.control = true}, 3);
+    EXPECT_EQ(selected(), (std::vector<std::string>{"K03", "K05", "K06"}));
+    shots.Take("three-selected");
+
+    group->SetDlgItemText(tintarium::CGroupActionDlg::IDC_TEXT, "Z");
+    platform::uitest::XClickAt(OverControl(*group, tintarium::CGroupActionDlg::IDC_APPLY));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return model.GetItemEntry(2)->m_nick == "Z"; }));
+    std::vector<std::string> changed;
+    for (const CPaletteColor& c : editor->GetWork().GetPalette().m_colors)
+        if (c.m_nick == "Z")
+            changed.push_back(c.m_mfgCode);
+    EXPECT_EQ(changed, (std::vector<std::string>{"K03", "K05", "K06"}));
+    EXPECT_TRUE(agree(3));
+
+    click(9, {.control = true}, 4);
+    boxes.Expect("Подтвердите удаление 4 цветов", IDYES);
+    platform::uitest::XClickAt(OverControl(*group, tintarium::CGroupActionDlg::IDC_DELETE));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return model.GetItemCount() == 8; }));
+    EXPECT_TRUE(boxes.Done());
+    std::vector<std::string> left;
+    for (const CPaletteColor& c : model.GetColorsInListOrder())
+        left.push_back(c.m_mfgCode);
+    EXPECT_EQ(left, (std::vector<std::string>{"K01", "K02", "K04", "K07", "K08", "K09", "K11", "K12"}));
+
+    // The check box off selects nothing, on again every marked row.
+    platform::uitest::XClickAt(OverControl(*group, tintarium::CGroupActionDlg::IDC_SELECT_MARKED));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return agree(0); })) << count();
+    platform::uitest::XClickAt(OverControl(*group, tintarium::CGroupActionDlg::IDC_SELECT_MARKED));
+    EXPECT_TRUE(platform::uitest::PumpUntil([&] { return agree(8); })) << count();
+    click(0, {}, 1);
+    shots.Take("one-selected");
+    platform::uitest::XClickAt(OverControl(*group, IDCANCEL));
+    ASSERT_TRUE(platform::uitest::PumpUntil([&] { return editor->GetGroupWindow() == nullptr; }));
+}
+
+// A toolbar button's tooltip does not stay over a dialog that opens while the pointer rests on the button.
+TEST(Journeys, TintariumToolbarTipGoesWhenADialogOpens) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("tintarium-toolbar-tip");
+    CStrictBoxes boxes;
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    wxToolBar* toolbar = nullptr;
+    for (wxWindow* child : editor->GetChildren())
+        if (auto* bar = dynamic_cast<wxToolBar*>(child))
+            toolbar = bar;
+    ASSERT_NE(toolbar, nullptr);
+    Settle();
+    // The first button, "Новая".
+    const CPoint onButton = platform::uitest::ScreenPoint(toolbar, CPoint(14, toolbar->GetClientSize().y / 2));
+    platform::uitest::XFocus(editor.Get());
+    platform::uitest::XMoveTo(CPoint(onButton.x + 3, onButton.y));
+    platform::uitest::XMoveTo(onButton);
+    ASSERT_TRUE(platform::uitest::PumpUntil([] { return platform::uitest::IsTooltipShown(); }))
+        << "the pointer resting on the button shows its tip";
+    bool tipOverDialog = true;
+    {
+        CDialogScript script;
+        script.When(tintarium::CCustShortcutKeyDlg::kTemplate)
+            .Then([&](platform::uitest::IModalWindow&) {
+                tipOverDialog = !platform::uitest::PumpUntil([] { return !platform::uitest::IsTooltipShown(); });
+            })
+            .Press(IDCANCEL);
+        platform::uitest::PostCommand(editor.Get(), 22789); // Настройки > Горячие клавиши...
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_FALSE(tipOverDialog) << "the dialog opened with the tip still over it";
+}
+
 // A column dragged in the column chooser with the mouse, through the X server as a person's slow drag, lands in
 // front of the row it is let go over: from the other columns onto the second used one, and the first used one
 // onto the fourth. The dialog shows each move, and after OK the colour list shows the chosen columns.
@@ -495,7 +623,9 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
     }
     EXPECT_EQ(afterFirst, first);
     EXPECT_EQ(afterSecond, second);
-    // The colour list's header, as the user reads it.
+    // The colour list's header, as the user reads it: the rows are sorted by the first column, which says so.
+    std::vector<std::string> shownHeader = second;
+    shownHeader[0] += " ^";
     std::vector<std::string> header;
     tintarium::CColorListCtrl* list = editor->GetList();
     for (int i = 0; i < list->GetColumnCount(); ++i) {
@@ -504,7 +634,56 @@ TEST(Journeys, TintariumColumnDroppedOnARowGoesInFrontOfIt) {
         list->GetColumn(i, column);
         header.push_back(column.GetText().utf8_string());
     }
-    EXPECT_EQ(header, second);
+    EXPECT_EQ(header, shownHeader);
+}
+
+// A column dragged in the chooser shows its title beside the pointer, and the list it came from stays scrolled
+// where the user had it after the drop.
+TEST(Journeys, TintariumColumnChooserShowsTheDraggedColumnAndKeepsItsScroll) {
+    if (!platform::uitest::HasXInput())
+        GTEST_SKIP() << "the display takes no XTest input";
+    CJourneyHome home("tintarium-column-drag-image");
+    CStrictBoxes boxes;
+    CEditorOnPalette editor(home);
+    ASSERT_NE(editor.Get(), nullptr);
+    using Dlg = tintarium::CSelectDisplayingColumnsDlg;
+    bool imageSeen = false;
+    long topBefore = -1, topAfter = -1;
+    {
+        CDialogScript script;
+        script.When(Dlg::kTemplate)
+            .Then([&](platform::uitest::IModalWindow& window) {
+                auto* dialog = dynamic_cast<Dlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                Settle();
+                auto* used = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_USED));
+                auto* other = dynamic_cast<wxListCtrl*>(dialog->GetDlgItem(Dlg::IDC_OTHER));
+                ASSERT_TRUE(used != nullptr && other != nullptr);
+                other->EnsureVisible(other->GetItemCount() - 1);
+                Settle();
+                topBefore = other->GetTopItem();
+                ASSERT_GT(topBefore, 0) << "the other columns do not fill their list";
+                wxTimer watch;
+                watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                    wxWindow* image = dialog->GetDragImage();
+                    imageSeen = imageSeen || (image != nullptr && platform::uitest::IsOnScreen(image));
+                });
+                watch.Start(10);
+                const int count = other->GetItemCount();
+                platform::uitest::XDragTo(OverRow(other, static_cast<int>(topBefore) + 1), OverRow(used, 1), 40);
+                EXPECT_TRUE(platform::uitest::PumpUntil([&] { return other->GetItemCount() == count - 1; }))
+                    << "the column never left the other list";
+                watch.Stop();
+                Settle();
+                topAfter = other->GetTopItem();
+                EXPECT_EQ(dialog->GetDragImage(), nullptr) << "the title goes with the drop";
+            })
+            .Press(IDCANCEL);
+        platform::uitest::PostCommand(editor.Get(), 22795);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+    EXPECT_TRUE(imageSeen) << "no title followed the pointer";
+    EXPECT_GE(topAfter, topBefore - 1) << "the other list jumped back to its top";
 }
 
 // Columns that share the width fill the list as wide as the window is, and follow it, until the user sets a

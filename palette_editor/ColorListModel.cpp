@@ -18,8 +18,9 @@ namespace tintarium {
 
 namespace {
 
-// A stored list without columns would show nothing and store an empty palette at the next save: damaged.
-constexpr int32_t kMaxStoredColumns = 20;
+// A stored list without columns would show nothing and store an empty palette at the next save: damaged. The
+// chooser offers every column, so a choice of all of them must come back.
+constexpr int32_t kMaxStoredColumns = COLUMN_COUNT;
 constexpr uint32_t kReserved = 64;
 constexpr UINT kUnknownTitle = 289;
 
@@ -512,11 +513,15 @@ bool CColorListModel::SetAllMarks(BYTE value) {
 
 bool CColorListModel::MarkClick(int x, int item, BYTE& newValue) {
     int left = 0, right = 0;
-    if (!GetColumnExtent(GetMarkColumnPosition(), left, right) || !GetItemEntry(item))
+    CPaletteColor* row = GetItemEntry(item);
+    if (!GetColumnExtent(GetMarkColumnPosition(), left, right) || !row)
         return false;
-    if (x <= left || x >= right || GetSelectedMfgCode().empty())
+    // The clicked row's mark: with several rows selected the first of them may be another.
+    if (x <= left || x >= right || row->m_mfgCode.empty())
         return false;
-    return ToggleSelectedMark(newValue);
+    row->m_enabled = row->m_enabled ? 0 : 1;
+    newValue = row->m_enabled;
+    return true;
 }
 
 void CColorListModel::OnColumnClick(int position) {

@@ -127,8 +127,8 @@ public:
     bool ToggleSelectedMark(BYTE& newValue);
     int CountMarkedRows() const;
     bool SetAllMarks(BYTE value);
-    // A click at x (content coordinates) on an item: toggles the selected colour's mark when x lies inside the
-    // mark column and the colour has a code. True when a mark changed.
+    // A click at x (content coordinates) on an item: toggles that colour's mark when x lies inside the mark column
+    // and the colour has a code. True when a mark changed.
     bool MarkClick(int x, int item, BYTE& newValue);
 
     // Sorting.

@@ -218,7 +218,10 @@ bool CPaletteWork::OpenPaletteFile(const CString& path) {
     // Read into a fresh palette: a failed read leaves the edited one as it was.
     CColorSet read;
     CString error;
-    if (!read.ReadPaletteFile(path, error)) {
+    // An empty file reads as a text palette of no colours, but it is no palette: a save cut short leaves one.
+    std::error_code ec;
+    const bool empty = std::filesystem::file_size(platform::ToOsPath(path), ec) == 0 && !ec;
+    if (empty || !read.ReadPaletteFile(path, error)) {
         EditorMessageBox(FormatString(LoadResString(kOpenFailed).c_str(), ExplainPaletteReadError(path, error).c_str()),
                          MB_ICONSTOP);
         return false;

@@ -238,6 +238,8 @@ bool WriteMimePackage(const std::string& package, const std::vector<MimeType>& t
     for (const auto& type : types) {
         xml += "  <mime-type type=\"" + XmlEscape(type.type) + "\">\n";
         xml += "    <comment>" + XmlEscape(type.comment) + "</comment>\n";
+        if (!type.commentRu.empty())
+            xml += "    <comment xml:lang=\"ru\">" + XmlEscape(type.commentRu) + "</comment>\n";
         xml += "    <glob pattern=\"" + XmlEscape(type.glob) + "\"/>\n";
         xml += "  </mime-type>\n";
     }

@@ -54,11 +54,12 @@ bool WriteGroupMenu(bool common, const std::string& group, const std::vector<std
 // Removes both; true when neither remains.
 bool RemoveGroupMenu(bool common, const std::string& group);
 
-// A MIME type the suite owns, its glob and a comment.
+// A MIME type the suite owns, its glob and a comment, with the comment a Russian desktop shows.
 struct MimeType {
     std::string type;
     std::string glob;
     std::string comment;
+    std::string commentRu;
 };
 // Writes <user data>/mime/packages/<package>.xml with the types.
 bool WriteMimePackage(const std::string& package, const std::vector<MimeType>& types);

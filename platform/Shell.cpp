@@ -59,7 +59,8 @@ void ReapLater(pid_t pid, std::function<void(int)> ended = {}) {
     }).detach();
 }
 
-// xdg-open's exit codes: 2 a file does not exist, 3 a required tool is missing, 4 the action failed.
+// xdg-open's exit codes: 2 a file does not exist, 3 no program for it was found, 4 the action failed (also when
+// the program it started, which may have shown the file, ended with an error).
 Result ResultOfExit(int status) {
     if (!WIFEXITED(status))
         return Result::Failed;
@@ -69,7 +70,6 @@ Result ResultOfExit(int status) {
     case 2:
         return Result::NotFound;
     case 3:
-    case 4:
         return Result::NoProgram;
     default:
         return Result::Failed;
@@ -89,8 +89,9 @@ Result Open(const CString& target, std::chrono::milliseconds wait, LateVerdict l
         argument = "./" + argument;
 
     const pid_t pid = Spawn({"xdg-open", argument});
+    // Without the desktop's opener nothing can show the file.
     if (pid < 0)
-        return Result::Failed;
+        return Result::NoProgram;
 
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {

@@ -15,8 +15,8 @@ namespace platform::Shell {
 enum class Result {
     Ok,
     NotFound,  // the file does not exist
-    NoProgram, // no program is associated with the file's type (the shell's 31)
-    Failed,
+    NoProgram, // no program is associated with the file's type (the shell's 31), or there is no opener
+    Failed,    // the opener or the program it started failed; the file may have been shown
 };
 
 // How long Open waits for the opener's verdict. Some desktops keep the opener running as long as the viewer

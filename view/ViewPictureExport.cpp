@@ -95,13 +95,14 @@ bool CTabViewCore::ChooseExportFile(CString& path, const CString& title, UINT te
 }
 
 void OpenExportedDocument(const CString& path) {
-    // The file is written either way; the user hears why it did not come up and where it is, also when the
-    // desktop's opener takes longer than the wait to give up.
-    const auto tell = [path](platform::Shell::Result) {
-        MessageBoxText(FormatString(LoadResString(kNoViewer).c_str(), path.c_str()), MB_ICONEXCLAMATION);
+    // The file is written either way; without a program for it the user hears where it is, also when the
+    // desktop's opener takes longer than the wait to give up. A viewer that showed it and then ended with an error
+    // is no missing program.
+    const auto tell = [path](platform::Shell::Result result) {
+        if (result == platform::Shell::Result::NoProgram)
+            MessageBoxText(FormatString(LoadResString(kNoViewer).c_str(), path.c_str()), MB_ICONEXCLAMATION);
     };
-    if (platform::Shell::Open(path, platform::Shell::kOpenWait, tell) != platform::Shell::Result::Ok)
-        tell(platform::Shell::Result::Failed);
+    tell(platform::Shell::Open(path, platform::Shell::kOpenWait, tell));
 }
 
 void CTabViewCore::OpenExportedFile(const CString& path) {

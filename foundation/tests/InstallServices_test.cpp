@@ -2,8 +2,9 @@
 #include "foundation/RegistryKey.h"
 #include "platform/CodePage.h"
 #include "platform/Desktop.h"
-#include "platform/testing/MessageBoxRecorder.h"
 #include "platform/SettingsStore.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/tests/TestSupport.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -143,6 +144,20 @@ TEST_F(InstallServices, LinksToProgramsAndDocuments) {
     ASSERT_EQ(CreateShellLink("/opt/s/DOC/a.doc", m_root + "/d.desktop", "d"), S_OK);
     EXPECT_EQ(CreateShellLink("/opt/s/DOC/a.doc", m_root + "/new/d.desktop", "d"), S_OK); // folders are made
     EXPECT_EQ(CreateShellLink("/opt/s/DOC/a.doc", "/proc/d.desktop", "d"), E_FAIL);
+}
+
+// A Russian desktop names our file types in Russian: the MIME database the registration builds holds the Russian
+// comment beside the English one.
+TEST_F(InstallServices, FileTypesCarryRussianNames) {
+    const platform::testing::ScopedEnv data("XDG_DATA_HOME", (m_root + "/data").c_str());
+    const platform::testing::ScopedEnv config("XDG_CONFIG_HOME", (m_root + "/config").c_str());
+    ASSERT_TRUE(RegisterFileAssociation(".bpl", platform::Utf8ToCp1251(m_root + "/inst"), "Tintarium"));
+    for (const auto& [type, russian] : {std::pair<std::string, std::string>{"x-tintarium-palette", "Палитра Tintarium"},
+                                        {"x-stitchora-design", "Дизайн Stitchora"}}) {
+        std::ifstream in(m_root + "/data/mime/application/" + type + ".xml");
+        const std::string text((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(text.find("<comment xml:lang=\"ru\">" + russian + "</comment>"), std::string::npos) << text;
+    }
 }
 
 } // namespace

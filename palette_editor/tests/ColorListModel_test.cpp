@@ -34,6 +34,22 @@ CPaletteColor Indexed(const char* code, int index) {
 
 } // namespace
 
+// The chooser offers every column: a choice of all of them, and of the twenty an older store could hold, comes
+// back at the next start.
+TEST_F(ColorList, EveryChosenColumnIsStoredAndReadBack) {
+    for (int count : {20, 21, static_cast<int>(COLUMN_COUNT)}) {
+        std::vector<CColumnInfo> chosen;
+        for (int id = 0; id < count; ++id)
+            chosen.push_back({COLUMN_COUNT - 1 - id, kSharedWidth});
+        CColorListModel list("TestList");
+        list.SetColumns(chosen);
+        ASSERT_TRUE(list.SaveSettings());
+        CColorListModel again("TestList");
+        again.LoadSettings();
+        EXPECT_EQ(again.GetColumns(), chosen) << count;
+    }
+}
+
 TEST_F(ColorList, DefaultRecordIsFiveColumns) {
     m_list.LoadSettings();
     EXPECT_EQ(m_list.GetColumns(), CColorListModel::DefaultColumns());
@@ -46,9 +62,9 @@ TEST_F(ColorList, DefaultRecordIsFiveColumns) {
     EXPECT_TRUE(again.GetSortDirection());
 }
 
-TEST_F(ColorList, StoredColumnCountsOutsideOneToTwentyKeepOptionDirectionAndSort) {
-    for (int32_t count : {21, 0, -1}) {
-        std::vector<BYTE> bytes(74 + 8 * 21, 0);
+TEST_F(ColorList, StoredColumnCountsOutsideOneToEveryColumnKeepOptionDirectionAndSort) {
+    for (int32_t count : {COLUMN_COUNT + 1, 0, -1}) {
+        std::vector<BYTE> bytes(74 + 8 * (COLUMN_COUNT + 1), 0);
         CMemoryStream s(bytes.data(), static_cast<uint32_t>(bytes.size()));
         s.WriteByte(BYTE{1});
         s.WriteByte(BYTE{0});

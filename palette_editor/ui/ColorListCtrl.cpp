@@ -110,6 +110,12 @@ CColorListCtrl::CColorListCtrl(wxWindow* parent, int id, CColorListModel& model)
     main->Bind(wxEVT_LEFT_DOWN, &CColorListCtrl::OnLeftDown, this);
     main->Bind(wxEVT_LEFT_UP, &CColorListCtrl::OnLeftUp, this);
     main->Bind(wxEVT_MOTION, &CColorListCtrl::OnMotion, this);
+    // The virtual list changes a range of rows (Shift with a click or an arrow, a click among several selected
+    // rows) without an event per row: the rows shown selected are read back after each click and key.
+    main->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
+        event.Skip();
+        PullSelectionLater();
+    });
     PaintOverListRows(*this, [this](wxDC& dc, wxPoint offset, int scrollX) { PaintSwatchCells(dc, offset, scrollX); });
     SetDropTarget(new CPaletteDropTarget(*this));
 }
@@ -254,18 +260,38 @@ void CColorListCtrl::PaintSwatchCells(wxDC& dc, wxPoint offset, int scrollX) {
     ForEachSwatchCell(m_model, CColorListRows(*this), scrollX, FillListCells(dc, offset));
 }
 
-void CColorListCtrl::OnSelected(wxListEvent& event) {
-    if (m_syncing)
-        return;
-    m_model.SelectItem(static_cast<int>(event.GetIndex()));
-    if (m_onSelectionChanged)
-        m_onSelectionChanged();
+void CColorListCtrl::OnSelected(wxListEvent&) {
+    PullSelection();
 }
 
-void CColorListCtrl::OnDeselected(wxListEvent& event) {
-    if (m_syncing)
+void CColorListCtrl::OnDeselected(wxListEvent&) {
+    PullSelection();
+}
+
+void CColorListCtrl::PullSelectionLater() {
+    CallAfter([self = wxWeakRef<CColorListCtrl>(this)] {
+        if (self)
+            self->PullSelection();
+    });
+}
+
+void CColorListCtrl::PullSelection() {
+    // Until Sync the window may still show rows the model no longer has.
+    if (m_syncing || GetItemCount() != m_model.GetItemCount())
         return;
-    m_model.SelectItem(static_cast<int>(event.GetIndex()), false);
+    std::vector<int> shown;
+    bool same = true;
+    for (int item = 0; item < m_model.GetItemCount(); ++item) {
+        const bool selected = GetItemState(item, wxLIST_STATE_SELECTED) != 0;
+        if (selected)
+            shown.push_back(item);
+        same = same && selected == m_model.IsItemSelected(item);
+    }
+    if (same)
+        return;
+    m_model.ClearSelection();
+    for (int item : shown)
+        m_model.SelectItem(item);
     if (m_onSelectionChanged)
         m_onSelectionChanged();
 }
@@ -323,10 +349,12 @@ void CColorListCtrl::OnLeftDown(wxMouseEvent& event) {
     // After the click has selected the item: the mark column toggles its mark.
     const wxPoint point = event.GetPosition();
     CallAfter([this, point] {
+        PullSelection();
         const int item = HitItem(point);
         if (item < 0)
             return;
-        m_model.SelectItem(item);
+        if (!m_model.IsMultipleSelection())
+            m_model.SelectItem(item);
         const wxPoint content = CalcUnscrolledPosition(point);
         BYTE mark = 0;
         if (m_model.MarkClick(content.x, item, mark)) {
@@ -360,6 +388,8 @@ void CColorListCtrl::OnMotion(wxMouseEvent& event) {
 }
 
 void CColorListCtrl::OnLeftUp(wxMouseEvent& event) {
+    // A plain click among several selected rows leaves only that row selected when the button goes up.
+    PullSelectionLater();
     if (m_dragging) {
         m_dragging = false;
         if (MainWindow()->HasCapture())

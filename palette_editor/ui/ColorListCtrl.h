@@ -94,6 +94,9 @@ private:
     int GetTopItem_() const { return static_cast<int>(wxListCtrl::GetTopItem()); }
     void OnSelected(wxListEvent& event);
     void OnDeselected(wxListEvent& event);
+    // The rows the window shows selected become the model's selection; the owner hears of a change.
+    void PullSelection();
+    void PullSelectionLater();
     void OnColumnClick(wxListEvent& event);
     void OnActivated(wxListEvent& event);
     void OnRightClick(wxListEvent& event);

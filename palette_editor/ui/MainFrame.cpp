@@ -24,6 +24,7 @@
 #include "platform/ui/CommandIds.h"
 #include "platform/ui/DCImage.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/Tooltips.h"
 #include "platform/ui/WxString.h"
 #include "resources/ids/Shared.h"
 
@@ -273,6 +274,12 @@ void CMainFrame::BuildToolbar() {
         }
     }
     m_toolbar->Realize();
+    // A button's tip would stay over the dialog it opens, and over any other.
+    platform::HideTooltipsWhenModal();
+    m_toolbar->Bind(wxEVT_TOOL, [](wxCommandEvent& event) {
+        platform::HideTooltipUntilLeft(nullptr);
+        event.Skip();
+    });
     m_toolbar->Bind(
         wxEVT_TOOL_DROPDOWN, [this](wxCommandEvent&) { OnOpenDropDown(); },
         platform::WxCommandId(ID_FILE_OPEN_PALETTE));
@@ -444,12 +451,15 @@ void CMainFrame::ScrollRowToTop(int item) {
 
 bool CMainFrame::AskSavePath(UINT titleId, CString& path) {
     const bool floss = m_work.GetPalette().m_kind == 1;
-    CFileDialog dialog(FALSE, ".bpl", CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+    // A palette that has a file proposes its folder and name.
+    const CString& current = m_work.GetPath();
+    const CString name = current.empty() ? CString() : current.substr(platform::FileNameStart(current));
+    CFileDialog dialog(FALSE, ".bpl", name, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                        LoadResString(floss ? 22785 : 22784), this);
     dialog.SetTitle(LoadResString(titleId));
     CString folder;
-    if (!m_work.GetPath().empty())
-        folder = m_work.GetPath().substr(0, platform::FileNameStart(m_work.GetPath()));
+    if (!current.empty())
+        folder = current.substr(0, platform::FileNameStart(current));
     else
         m_work.GetPalette().GetPaletteFolder(folder);
     dialog.SetInitialFolder(folder);
@@ -623,6 +633,8 @@ void CMainFrame::OnChooseColumns() {
     model.SetRememberSelection(dialog.GetRememberSelection());
     m_list->ApplyViewParameters();
     model.FillList(true);
+    // The sort marks its column's header only once the rows are sorted.
+    m_list->UpdateHeaders();
     ListChanged();
 }
 
@@ -633,10 +645,14 @@ void CMainFrame::OnManual() {
         EditorMessageBox(platform::Utf8ToCp1251("Нет файла\n") + path, MB_ICONSTOP);
         return;
     }
-    if (platform::Shell::Open(path) == platform::Shell::Result::NoProgram)
-        EditorMessageBox(platform::Utf8ToCp1251("Необходимо установить приложение для чтения doc-документации\n") +
-                             path,
-                         MB_ICONSTOP);
+    // Also when the desktop's opener takes longer than the wait to find no program.
+    const auto tell = [path](platform::Shell::Result result) {
+        if (result == platform::Shell::Result::NoProgram)
+            EditorMessageBox(platform::Utf8ToCp1251("Необходимо установить приложение для чтения doc-документации\n") +
+                                 path,
+                             MB_ICONSTOP);
+    };
+    tell(platform::Shell::Open(path, platform::Shell::kOpenWait, tell));
 }
 
 void CMainFrame::OnPixelViewer() {

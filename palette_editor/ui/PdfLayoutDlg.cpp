@@ -300,10 +300,13 @@ void ExportPalettePdf(CPaletteWork& work, CColorListCtrl& list, wxWindow* parent
     list.StoreColumnWidths();
     CPdfGen gen(work.GetList(), data, platform::GetFileTitle(work.GetPath()));
     if (gen.Export(data.m_targetPath)) {
-        // The table is written either way; the user hears why it did not come up and where it is.
-        if (platform::Shell::Open(data.m_targetPath) != platform::Shell::Result::Ok)
-            EditorMessageBox(FormatString(LoadResString(kNoPdfViewer).c_str(), data.m_targetPath.c_str()),
-                             MB_ICONEXCLAMATION);
+        // The table is written either way; without a program for it the user hears where it is, also when the
+        // desktop's opener takes longer than the wait to give up.
+        const auto tell = [path = data.m_targetPath](platform::Shell::Result result) {
+            if (result == platform::Shell::Result::NoProgram)
+                EditorMessageBox(FormatString(LoadResString(kNoPdfViewer).c_str(), path.c_str()), MB_ICONEXCLAMATION);
+        };
+        tell(platform::Shell::Open(data.m_targetPath, platform::Shell::kOpenWait, tell));
         return;
     }
     EditorMessageBox(FormatPdfExportError(gen.GetErrorNumber(), gen.GetErrorText()), MB_ICONSTOP);

@@ -13,11 +13,13 @@
 #include "platform/ui/WindowDC.h"
 #include "platform/ui/WxString.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <wx/checkbox.h>
 #include <wx/hyperlink.h>
 #include <wx/listctrl.h>
+#include <wx/popupwin.h>
 #include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/spinbutt.h>
@@ -152,6 +154,8 @@ void CSelectDisplayingColumnsDlg::CreateControls() {
             if (!m_dragging && event.LeftIsDown() && m_pressSource == source && m_pressIndex >= 0 &&
                 (std::abs(at.x - m_pressAt.x) > 3 || std::abs(at.y - m_pressAt.y) > 3))
                 OnBeginDrag(source, m_pressIndex);
+            if (m_dragging)
+                MoveDragImage(at);
         });
         rows->Bind(wxEVT_LEFT_UP, &CSelectDisplayingColumnsDlg::OnLeftUp, this);
         rows->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) { EndDrag(); });
@@ -171,11 +175,18 @@ void CSelectDisplayingColumnsDlg::DoDataExchange(CDataExchange* pDX) {
 
 void CSelectDisplayingColumnsDlg::Fill() {
     const auto fill = [](wxListCtrl* list, const std::vector<CColumnInfo>& columns) {
+        // Filled again after each drop: the rows the user scrolled to stay in sight.
+        const long top = list->GetItemCount() > 0 ? list->GetTopItem() : 0;
         list->DeleteAllItems();
         for (size_t i = 0; i < columns.size(); ++i) {
             const long item =
                 list->InsertItem(static_cast<long>(i), platform::ToWx(CColorListModel::GetColumnTitle(columns[i].id)));
             list->SetItemData(item, columns[i].id);
+        }
+        const long count = list->GetItemCount();
+        if (top > 0 && count > 0) {
+            list->EnsureVisible(std::min(top + list->GetCountPerPage() - 1, count - 1));
+            list->EnsureVisible(std::min(top, count - 1));
         }
     };
     fill(m_used, m_choice.GetUsed());
@@ -202,10 +213,35 @@ void CSelectDisplayingColumnsDlg::OnBeginDrag(CColumnChoice::EList source, int i
     m_dragRows->SetCursor(wxCursor(wxCURSOR_HAND));
     if (!m_dragRows->HasCapture())
         m_dragRows->CaptureMouse();
+    // The dragged column's title goes with the pointer.
+    const std::vector<CColumnInfo>& columns = source == CColumnChoice::USED ? m_choice.GetUsed() : m_choice.GetOther();
+    if (index >= 0 && index < static_cast<int>(columns.size())) {
+        auto* image = new wxPopupWindow(GetHostWindow(), wxBORDER_SIMPLE);
+        image->SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHT));
+        auto* title = new wxStaticText(
+            image, wxID_ANY, platform::ToWx(CColorListModel::GetColumnTitle(columns[static_cast<size_t>(index)].id)));
+        title->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(title, 0, wxALL, 3);
+        image->SetSizerAndFit(sizer);
+        m_dragImage = image;
+        MoveDragImage(wxGetMousePosition());
+        image->Show();
+    }
+}
+
+void CSelectDisplayingColumnsDlg::MoveDragImage(const wxPoint& screen) {
+    // Beside the pointer, never under it: the list under the pointer names the drop.
+    if (m_dragImage != nullptr)
+        m_dragImage->Move(screen.x + 14, screen.y + 10);
 }
 
 void CSelectDisplayingColumnsDlg::EndDrag() {
     m_dragging = false;
+    if (m_dragImage != nullptr) {
+        m_dragImage->Destroy();
+        m_dragImage = nullptr;
+    }
     if (m_dragRows == nullptr)
         return;
     if (m_dragRows->HasCapture())

@@ -52,6 +52,8 @@ public:
     CColumnChoice& GetChoice() { return m_choice; }
     // A drop as the mouse would make it; the lists are filled again.
     void DropColumn(CColumnChoice::EList source, int index, CColumnChoice::EList target, int targetIndex);
+    // The column's title that follows the pointer while a column is dragged; null between drags.
+    wxWindow* GetDragImage() const { return m_dragImage; }
 
 protected:
     void CreateControls() override;
@@ -63,6 +65,7 @@ private:
     void OnBeginDrag(CColumnChoice::EList source, int index);
     void OnLeftUp(wxMouseEvent& event);
     void EndDrag();
+    void MoveDragImage(const wxPoint& screen);
 
     CColumnChoice m_choice;
     int m_remember;
@@ -72,6 +75,7 @@ private:
     CColumnChoice::EList m_dragSource = CColumnChoice::NONE;
     int m_dragIndex = -1;
     wxWindow* m_dragRows = nullptr; // the rows that hold the pointer while a drag lasts
+    wxWindow* m_dragImage = nullptr;
     // The row the left button went down on, until it comes up.
     CColumnChoice::EList m_pressSource = CColumnChoice::NONE;
     int m_pressIndex = -1;

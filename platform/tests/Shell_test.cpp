@@ -78,9 +78,8 @@ TEST_F(ShellTest, OpenMapsTheOpenersExitCodes) {
         std::string then;
         Shell::Result result;
     } cases[] = {
-        {"exit 0", Shell::Result::Ok},         {"exit 1", Shell::Result::Failed},
-        {"exit 2", Shell::Result::NotFound},   {"exit 3", Shell::Result::NoProgram},
-        {"exit 4", Shell::Result::NoProgram},  {"exit 5", Shell::Result::Failed},
+        {"exit 0", Shell::Result::Ok},         {"exit 1", Shell::Result::Failed}, {"exit 2", Shell::Result::NotFound},
+        {"exit 3", Shell::Result::NoProgram},  {"exit 4", Shell::Result::Failed}, {"exit 5", Shell::Result::Failed},
         {"kill -9 $$", Shell::Result::Failed},
     };
     for (const auto& c : cases) {
@@ -122,9 +121,9 @@ TEST_F(ShellTest, AnOpenerThatFailsAfterTheWaitIsHeardLate) {
     EXPECT_EQ(heard, std::vector<Shell::Result>{Shell::Result::NoProgram});
 }
 
-TEST_F(ShellTest, OpenWithoutAnOpenerFails) {
+TEST_F(ShellTest, OpenWithoutAnOpenerFindsNoProgram) {
     setenv("PATH", m_dir.c_str(), 1);
-    EXPECT_EQ(Shell::Open("/some/file.doc"), Shell::Result::Failed);
+    EXPECT_EQ(Shell::Open("/some/file.doc"), Shell::Result::NoProgram);
 }
 
 TEST_F(ShellTest, StartPassesArgumentsUnchanged) {

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <tuple>
 #include <unistd.h>
 
@@ -287,6 +288,107 @@ TEST(ContentSources, TheBeadListReaderNamesTheBadLine) {
         }
     }
     fs::remove_all(folder);
+}
+
+// The main menu of a program as its resource text gives it: every path of menu and item texts, joined by '\n'
+// ("Файл\nОткрыть..."), and the top-level menus.
+struct MenuPaths {
+    std::set<std::string> paths;
+    std::set<std::string> tops;
+};
+MenuPaths ReadMainMenu(const fs::path& menus, const std::string& menuId) {
+    MenuPaths menu;
+    std::ifstream in(menus);
+    std::string line;
+    bool inside = false;
+    std::vector<std::string> open; // the popups above the current line
+    while (std::getline(in, line)) {
+        if (line.rfind("MENU\t", 0) == 0) {
+            inside = line.substr(5, line.find_first_of(" \t", 5) - 5) == menuId;
+            continue;
+        }
+        const size_t depth = line.find_first_not_of('\t');
+        if (!inside || depth == std::string::npos || depth == 0)
+            continue;
+        std::vector<std::string> fields;
+        for (size_t at = depth; at <= line.size();) {
+            const size_t tab = std::min(line.find('\t', at), line.size());
+            fields.push_back(line.substr(at, tab - at));
+            at = tab + 1;
+        }
+        const bool popup = fields[0] == "POPUP";
+        if (!popup && fields[0] != "ITEM")
+            continue;
+        std::string text = fields.at(popup ? 1 : 2);
+        for (size_t at = text.find("\\\\"); at != std::string::npos; at = text.find("\\\\", at + 1))
+            text.erase(at, 1);
+        open.resize(depth - 1);
+        std::string path;
+        for (const std::string& above : open)
+            path += above + "\n";
+        menu.paths.insert(path + text);
+        if (depth == 1)
+            menu.tops.insert(text);
+        if (popup)
+            open.push_back(text);
+    }
+    return menu;
+}
+
+// Every menu path a manual names, as a reader shows it: names in «» joined by " — " («Файл» — «Открыть...»), and
+// a single name after the word "меню".
+std::vector<std::vector<std::string>> NamedMenuPaths(const std::string& text) {
+    static const std::string kOpen = "«", kClose = "»", kJoin = " — ";
+    std::vector<std::vector<std::string>> named;
+    for (size_t at = text.find(kOpen); at != std::string::npos;) {
+        const bool afterMenuWord =
+            at >= 9 && (text.compare(at - 9, 9, "меню ") == 0 || text.compare(at - 9, 9, "Меню ") == 0);
+        std::vector<std::string> path;
+        size_t next = at;
+        while (true) {
+            const size_t close = text.find(kClose, next);
+            if (close == std::string::npos)
+                break;
+            path.push_back(text.substr(next + kOpen.size(), close - next - kOpen.size()));
+            next = close + kClose.size();
+            if (text.compare(next, kJoin.size() + kOpen.size(), kJoin + kOpen) != 0)
+                break;
+            next += kJoin.size();
+        }
+        if (path.size() > 1 || (afterMenuWord && !path.empty()))
+            named.push_back(path);
+        at = text.find(kOpen, std::max(next, at + 1));
+    }
+    return named;
+}
+
+// The manuals send the user to menus the programs have: every path they name is a path of the program's main
+// menu, or of the other program's when it starts with a menu only that one has.
+TEST(ContentSources, EveryMenuPathTheManualsNameIsInTheProgramsMenus) {
+    const fs::path resources = fs::path(STITCHORA_SOURCE_DIR) / "resources";
+    const MenuPaths stitchora = ReadMainMenu(resources / "Stitchora_RU/menus.txt", "128");
+    const MenuPaths tintarium = ReadMainMenu(resources / "QZ_RU/menus.txt", "127");
+    ASSERT_TRUE(stitchora.paths.count("Параметры\nРедактор палитры..."));
+    ASSERT_TRUE(tintarium.paths.count("Правка\nКолонки..."));
+    struct Manual {
+        const char* name;
+        const MenuPaths& own;
+        const MenuPaths& other;
+    };
+    for (const Manual& manual :
+         {Manual{"stitchora_ru", stitchora, tintarium}, Manual{"tintarium_ru", tintarium, stitchora}}) {
+        SCOPED_TRACE(manual.name);
+        const ReadersText shown = ReadThroughReaders(kProgramFolder / "DOC" / (std::string(manual.name) + ".doc"));
+        const auto named = NamedMenuPaths(shown.catdoc);
+        EXPECT_GT(named.size(), 10u);
+        for (const std::vector<std::string>& path : named) {
+            std::string joined;
+            for (const std::string& name : path)
+                joined += (joined.empty() ? "" : "\n") + name;
+            const MenuPaths& menu = manual.own.tops.count(path[0]) ? manual.own : manual.other;
+            EXPECT_TRUE(menu.paths.count(joined)) << "no menu path «" << joined << "»";
+        }
+    }
 }
 
 // Written manuals read in catdoc and unrtf as their text was written: no letter doubled, backslashes, braces

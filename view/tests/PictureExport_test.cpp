@@ -496,7 +496,7 @@ TEST_F(OpeningTheExportedFile, WithNothingToShowItTheUserHearsWhereTheFileIs) {
     const Case cases[] = {
         {"a viewer opened it", "exit 0", false},
         {"no program for its type", "exit 3", true},
-        {"the program failed", "exit 4", true},
+        {"a viewer showed it and ended with an error", "exit 4", false},
         {"no opener installed", nullptr, true},
     };
     for (const Case& c : cases) {

@@ -25,13 +25,15 @@
 #include "platform/ui/testing/DialogScript.h"
 #include "platform/ui/testing/ScriptedCommonDialogs.h"
 #include "platform/ui/testing/WindowDrivers.h"
+#include "platform/ui/testing/XInput.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <sched.h>
 #include <sys/mount.h>
-#include <filesystem>
 
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
@@ -256,6 +258,70 @@ TEST_F(TintariumDialogs, PdfExportWritesTheCodes) {
     const std::string text = platform::testing::PdfText(target.string());
     for (const char* code : {"C1", "B2", "A3", "D4"})
         EXPECT_NE(text.find(code), std::string::npos) << code;
+}
+
+// The desktop's opener replaced, first on PATH, by a script of the test's.
+class COpenerFirstOnPath {
+public:
+    COpenerFirstOnPath(const fs::path& folder, const std::string& script) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "xdg-open") << "#!/bin/sh\n" << script << "\n";
+        fs::permissions(folder / "xdg-open", fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        m_saved = path != nullptr ? path : "";
+        setenv("PATH", (folder.string() + ":" + m_saved).c_str(), 1);
+    }
+    ~COpenerFirstOnPath() { setenv("PATH", m_saved.c_str(), 1); }
+
+private:
+    std::string m_saved;
+};
+
+// The exported table and the manual without a program to show them: the user hears it also when the opener
+// takes longer than its wait to say so; a viewer that showed the file and ended with an error is no missing
+// program.
+TEST_F(TintariumDialogs, APdfOrManualWithNoViewerIsToldAlsoWhenTheOpenerIsSlow) {
+    const CString manual = platform::GetProgramFolder() + "/DOC/tintarium_ru.doc";
+    fs::create_directories(fs::path(platform::ToOsPath(manual)).parent_path());
+    std::ofstream(platform::ToOsPath(manual)) << "{\\rtf1 }\n";
+    struct Case {
+        const char* name;
+        const char* opener;
+        UINT command;
+        const char* told; // nothing when null
+    };
+    const Case cases[] = {
+        {"slow, no program for PDF", "sleep 4; exit 3", 22791, "нет программы для просмотра PDF документов"},
+        {"a viewer ended with an error", "exit 4", 22791, nullptr},
+        {"slow, no program for the manual", "sleep 4; exit 3", 22800, "Необходимо установить приложение"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        COpenerFirstOnPath opener(m_dir / ("bin" + std::to_string(++run)), c.opener);
+        const fs::path target = m_dir / ("table" + std::to_string(run) + ".pdf");
+        platform::uitest::CScriptedCommonDialogs dialogs;
+        CDialogScript script;
+        if (c.command == 22791)
+            script.When(CPdfLayoutDlg::kTemplate)
+                .Then([&](platform::uitest::IModalWindow&) { dialogs.ChooseFile(target.string()); })
+                .Press(CPdfLayoutDlg::IDC_CHOOSE_FILE)
+                .Press(IDOK);
+        platform::uitest::PostCommand(m_frame, c.command);
+        EXPECT_EQ(script.Pending(), 0u);
+        const auto& boxes = script.Recorder().Boxes();
+        if (c.told == nullptr) {
+            EXPECT_TRUE(boxes.empty());
+            continue;
+        }
+        ASSERT_TRUE(platform::uitest::PumpUntil([&] { return !boxes.empty(); }, 30000)) << "nothing was said";
+        const std::string text = platform::Cp1251ToUtf8(boxes[0].text);
+        EXPECT_NE(text.find(c.told), std::string::npos) << text;
+        const std::string file = c.command == 22791 ? target.string() : platform::ToOsPath(manual);
+        EXPECT_NE(text.find(file), std::string::npos) << text;
+        EXPECT_TRUE(c.command != 22791 || fs::exists(target)) << "the table is written either way";
+    }
+    fs::remove_all(fs::path(platform::ToOsPath(manual)).parent_path());
 }
 
 // A folder the user may not write to, as a read-only mount shows it even to the superuser the tests run as: a

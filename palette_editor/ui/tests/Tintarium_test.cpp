@@ -416,6 +416,74 @@ TEST_F(Tintarium, AboutBoxAndColumnChoice) {
     PumpEvents();
 }
 
+// Every column the chooser offers, chosen, is there at the next start; the sorted column's header keeps its
+// marker after the choice.
+TEST_F(Tintarium, EveryChosenColumnComesBackAndTheSortedHeaderKeepsItsMarker) {
+    const auto header = [](CMainFrame* frame, int column) {
+        wxListItem item;
+        item.SetMask(wxLIST_MASK_TEXT);
+        frame->GetList()->GetColumn(column, item);
+        return platform::FromWx(item.GetText());
+    };
+    {
+        CApp app;
+        ASSERT_TRUE(app.InitInstance(Options({m_palette})));
+        PumpEvents();
+        CMainFrame* frame = app.GetMainFrame();
+        CDialogScript script;
+        script.When(CSelectDisplayingColumnsDlg::kTemplate)
+            .Then([](platform::uitest::IModalWindow& window) {
+                auto* dialog = dynamic_cast<CSelectDisplayingColumnsDlg*>(window.GetModalWindow());
+                ASSERT_NE(dialog, nullptr);
+                for (int i = 0; i < COLUMN_COUNT - 5; ++i)
+                    dialog->DropColumn(CColumnChoice::OTHER, 0, CColumnChoice::USED, -1);
+            })
+            .Press(IDOK);
+        frame->ExecuteCommand(22795);
+        EXPECT_EQ(script.Pending(), 0u);
+        ASSERT_EQ(frame->GetList()->GetColumnCount(), COLUMN_COUNT);
+        EXPECT_EQ(header(frame, 0), CColorListModel::GetColumnTitle(COLUMN_MFG) + " ^");
+        EXPECT_EQ(Shown(frame, 0, 0), "A3") << "sorted by the code";
+        frame->Close();
+        PumpEvents();
+    }
+    CApp again;
+    ASSERT_TRUE(again.InitInstance(Options({m_palette})));
+    PumpEvents();
+    CMainFrame* frame = again.GetMainFrame();
+    EXPECT_EQ(frame->GetWork().GetList().GetColumns().size(), static_cast<size_t>(COLUMN_COUNT));
+    EXPECT_EQ(frame->GetList()->GetColumnCount(), COLUMN_COUNT);
+    frame->Close();
+    PumpEvents();
+}
+
+// Save As proposes the palette's own file; an empty file is no palette and is refused as a damaged one.
+TEST_F(Tintarium, SaveAsProposesTheFileAndAnEmptyFileIsRefused) {
+    CApp app;
+    ASSERT_TRUE(app.InitInstance(Options({m_palette})));
+    PumpEvents();
+    CMainFrame* frame = app.GetMainFrame();
+    platform::uitest::CScriptedCommonDialogs dialogs;
+    platform::CMessageBoxRecorder boxes;
+    boxes.Answer(IDNO);
+    dialogs.CancelFileDialog();
+    frame->ExecuteCommand(22779);
+    ASSERT_EQ(dialogs.FileRequests().size(), 1u);
+    EXPECT_EQ(dialogs.FileRequests()[0].fileName, "t.bpl");
+    EXPECT_EQ(fs::path(platform::ToOsPath(dialogs.FileRequests()[0].folder)), m_dir / "");
+
+    std::ofstream(m_dir / "empty.bpl", std::ios::binary).close();
+    dialogs.ChooseFile((m_dir / "empty.bpl").string());
+    frame->ExecuteCommand(22772);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, Cp("Ошибка загрузки палитры\nФайл поврежден или не является файлом палитры."));
+    EXPECT_EQ(Title(frame), Cp("Редактор палитры 1.3.09 - t.bpl"));
+    EXPECT_EQ(frame->GetList()->GetItemCount(), 5);
+    EXPECT_TRUE(dialogs.Done());
+    frame->Close();
+    PumpEvents();
+}
+
 TEST_F(Tintarium, OpenSaveAsCsvImportAndRecentPalettes) {
     CApp app;
     ASSERT_TRUE(app.InitInstance(Options()));
