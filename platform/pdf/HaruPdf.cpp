@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -1314,7 +1315,8 @@ private:
     PdfColor m_fill, m_stroke;
     std::vector<ImageEntry> m_images;
     PageBlock m_imageSamples, m_imagePacked;
-    std::vector<FlowEntry> m_flows;
+    // A deque: a flow is never moved, which would copy its words.
+    std::deque<FlowEntry> m_flows;
     std::vector<FlowStyle> m_flowStyles;
     std::vector<bool> m_flowCharref;
     std::vector<TableEntry> m_tables;
