@@ -5,7 +5,8 @@
 //   palette_export first [rounds]   the first export of a new process, as a user meets it once a session, at 1,000,
 //                                   4,000 and 8,000 colours, beside a lean cairo program drawing the same table
 //                                   (the same cell texts, swatches, row shading, rules, page heads and feet) in a
-//                                   new process of its own; the two in turn, medians and their ratio (target 1.2x).
+//                                   new process of its own; the two in turn, medians and their ratio (target 1.2x);
+//                                   beside them, reported only, ours with the C library's heap on huge pages.
 
 #include "bench/Growth.h"
 #include "palette_editor/CaptureRules.h"
@@ -219,14 +220,14 @@ int CairoFirstExport(int colors) {
     return 0;
 }
 
-// This program again in a new process with `args`; the milliseconds it printed, or a negative on a failure.
-double InNewProcess(const std::string& args) {
+// This program again in a new process with `args` (and `environment`, NAME=value words); the milliseconds it printed, or a negative on a failure.
+double InNewProcess(const std::string& args, const std::string& environment = "") {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)
         return -1;
     self[n] = '\0';
-    FILE* child = popen(("'" + std::string(self) + "' " + args).c_str(), "r");
+    FILE* child = popen((environment + " '" + std::string(self) + "' " + args).c_str(), "r");
     if (child == nullptr)
         return -1;
     double ms = -1;
@@ -243,7 +244,7 @@ double Median(std::vector<double> v) {
 int FirstExports(int rounds) {
     bool all = true;
     for (const int colors : {1000, 4000, 8000}) {
-        std::vector<double> ours, cairo;
+        std::vector<double> ours, cairo, hugeHeap;
         for (int round = 0; round < rounds; ++round) {
             // Each goes first in every other round.
             const std::string n = std::to_string(colors);
@@ -256,14 +257,18 @@ int FirstExports(int rounds) {
                 }
                 (oursNow ? ours : cairo).push_back(ms);
             }
-            std::printf("%d colours, round %d: ours %.0f ms, cairo %.0f ms\n", colors, round + 1, ours.back(),
-                        cairo.back());
+            // Reported only: ours with the C library's heap grown 64 MB at a time on huge pages, which tells how
+            // much of the first export is the first touch of its memory.
+            hugeHeap.push_back(InNewProcess(
+                "first-ours " + n, "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864"));
+            std::printf("%d colours, round %d: ours %.0f ms, cairo %.0f ms; ours with the heap on huge pages %.0f ms\n",
+                        colors, round + 1, ours.back(), cairo.back(), hugeHeap.back());
         }
         const double a = Median(ours), b = Median(cairo);
         all = all && a <= 1.2 * b;
         std::printf("palette PDF of %d colours, first export of a process: %.0f ms against cairo's %.0f ms = %.2fx "
-                    "(target 1.2x or less: %s)\n",
-                    colors, a, b, a / b, a <= 1.2 * b ? "met" : "NOT met");
+                    "(target 1.2x or less: %s); with the heap on huge pages %.0f ms = %.2fx\n",
+                    colors, a, b, a / b, a <= 1.2 * b ? "met" : "NOT met", Median(hugeHeap), Median(hugeHeap) / b);
     }
     return all ? 0 : 2;
 }
