@@ -736,9 +736,9 @@ private:
     template <class RowAt> int AddImage(int w, int h, int xDpi, int yDpi, RowAt rowAt) {
         const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
         std::vector<uint32_t> palette;
-        // The buffers serve picture after picture, fresh pages from the kernel on huge pages where large: zeroed
-        // by the library, each page's tens of megabytes would cost their zeroing and page faults again.
-        // Room for each row's predictor byte too.
+        // The buffers serve picture after picture and are the kernel's fresh pages, huge ones where large: grown
+        // as containers, a picture's tens of megabytes were zeroed first and faulted in 4 KB at a time. Room for
+        // each row's predictor byte too.
         if (m_imageSamples.Bytes() < pixels * 3 + static_cast<size_t>(h) &&
             !m_imageSamples.Allocate(pixels * 3 + static_cast<size_t>(h)))
             return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory for the image"), -1;
