@@ -4,8 +4,8 @@
 // before, which costs no new pages; written, flushed and renamed into place), and at the end the ratios: open
 // within 5x of the read into a fresh buffer (its ratio to the read into a used buffer printed beside it), save
 // within 2x of the raw write, and the peak memory of each beside the design's own size (within 10 % more).
-// `design_files turns [rounds]` saves and writes the raw bytes in turn, which a loaded machine needs for a fair
-// ratio (target 1.3x or less).
+// `design_files turns [rounds]` saves and writes the raw bytes in turn (written, flushed, renamed and the folder
+// flushed, as a save does), which a loaded machine needs for a fair ratio (target 1.2x or less).
 
 #include "LoomDesign.h"
 #include "design/DesignFile.h"
@@ -141,6 +141,8 @@ void RawReadBytes(benchmark::State& state) {
     Bytes(state, path);
 }
 
+bool WriteRaw(const std::vector<char>& bytes, const std::string& path);
+
 // The same bytes written to a temporary, flushed and renamed over the target, as a save puts them in place.
 void RawWriteBytes(benchmark::State& state) {
     const std::string source = SavedPath();
@@ -152,11 +154,9 @@ void RawWriteBytes(benchmark::State& state) {
             std::abort();
         close(fd);
     }
-    const std::string path = Folder() + "/raw.wvd", temp = Folder() + "/.raw.wvd.tmp";
+    const std::string path = Folder() + "/raw.wvd";
     for (auto _ : state) {
-        const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || write(fd, bytes.data(), size) != static_cast<ssize_t>(size) || fsync(fd) != 0 || close(fd) != 0 ||
-            rename(temp.c_str(), path.c_str()) != 0)
+        if (!WriteRaw(bytes, path))
             std::abort();
     }
     Bytes(state, path);
@@ -282,13 +282,18 @@ double Milliseconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - since).count();
 }
 
-// The bytes written to a temporary, flushed and renamed over the target.
+// The bytes written to a temporary, flushed, renamed over the target and the rename flushed with the folder: the
+// floor of a save that keeps the old file on any failure.
 bool WriteRaw(const std::vector<char>& bytes, const std::string& path) {
     const std::string temp = path + ".tmp";
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const bool written = fd >= 0 && write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
                          fsync(fd) == 0;
-    return fd >= 0 && close(fd) == 0 && written && rename(temp.c_str(), path.c_str()) == 0;
+    if (!(fd >= 0 && close(fd) == 0 && written && rename(temp.c_str(), path.c_str()) == 0))
+        return false;
+    const int folder = open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool flushed = folder >= 0 && fsync(folder) == 0;
+    return folder >= 0 && close(folder) == 0 && flushed;
 }
 
 // The first save of a process against the later ones: each run a new process makes the design, saves it twice and
@@ -385,9 +390,9 @@ int SavesBesideRaw(int rounds) {
         return v[v.size() / 2];
     };
     const double saveMs = median(saves), writeMs = median(writes);
-    std::printf("save of %zu bytes: median %.1f ms against %.1f ms for their write, flush and rename = %.2fx (target "
-                "1.3x or less: %s)\n",
-                bytes.size(), saveMs, writeMs, saveMs / writeMs, saveMs <= 1.3 * writeMs ? "met" : "NOT met");
+    std::printf("save of %zu bytes: median %.1f ms against %.1f ms for their write, flush, rename and the folder's "
+                "flush = %.2fx (target 1.2x or less: %s)\n",
+                bytes.size(), saveMs, writeMs, saveMs / writeMs, saveMs <= 1.2 * writeMs ? "met" : "NOT met");
     std::filesystem::remove_all(Folder());
     return 0;
 }

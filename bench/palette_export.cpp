@@ -2,6 +2,11 @@
 // other (target at most 4.5 times for 4 times the rows, and at most 1 s at 4,000), and one sample of the screen
 // capture: the magnifier drawn from a 33 x 33 block with its average, and the nearest of 1000 palette colours.
 // (The screen grab itself needs a display and is left out here.)
+//   palette_export first [rounds]   the first export of a new process, as a user meets it once a session, at 1,000,
+//                                   4,000 and 8,000 colours, beside a lean cairo program drawing the same table
+//                                   (the same cell texts, swatches, row shading, rules, page heads and feet) in a
+//                                   new process of its own; the two in turn, medians and their ratio (target 1.2x);
+//                                   beside them, reported only, ours with the C library's heap on huge pages.
 
 #include "bench/Growth.h"
 #include "palette_editor/CaptureRules.h"
@@ -11,11 +16,19 @@
 #include "platform/dc/DC.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo-pdf.h>
+#include <cairo.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,12 +47,9 @@ tintarium::CColorSet MakePalette(int colors = kColors) {
     return palette;
 }
 
-// Argument: the palette's colours.
-void BM_PalettePdf(benchmark::State& state) {
+// The editor's list of the palette in six columns; false unless it shows every colour once, a row each.
+bool FillList(tintarium::CColorListModel& list, const tintarium::CColorSet& palette, int colors) {
     using namespace tintarium;
-    const int colors = static_cast<int>(state.range(0));
-    const tintarium::CColorSet palette = MakePalette(colors);
-    CColorListModel list("BenchList");
     list.SetColumns({{COLUMN_MFG, kSharedWidth},
                      {COLUMN_INDEX, kSharedWidth},
                      {COLUMN_DESCRIPTION, kSharedWidth},
@@ -48,12 +58,21 @@ void BM_PalettePdf(benchmark::State& state) {
                      {COLUMN_BLUE, kSharedWidth}});
     list.RebuildColumns(600);
     list.SetColorSet(palette, false);
-    // The list must show every colour once, each a row of its own.
     std::set<CString> codes;
     for (int i = 0; i < list.GetItemCount(); ++i)
         if (const CPaletteColor* c = list.GetItemEntry(i))
             codes.insert(c->m_mfgCode);
-    if (palette.GetColorCount() != colors || list.GetItemCount() != colors || static_cast<int>(codes.size()) != colors) {
+    return palette.GetColorCount() == colors && list.GetItemCount() == colors &&
+           static_cast<int>(codes.size()) == colors;
+}
+
+// Argument: the palette's colours.
+void BM_PalettePdf(benchmark::State& state) {
+    using namespace tintarium;
+    const int colors = static_cast<int>(state.range(0));
+    const tintarium::CColorSet palette = MakePalette(colors);
+    CColorListModel list("BenchList");
+    if (!FillList(list, palette, colors)) {
         state.SkipWithError("the list does not hold the palette's colours");
         return;
     }
@@ -100,9 +119,168 @@ void BM_CaptureSample(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureSample)->Unit(benchmark::kMicrosecond);
 
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+std::filesystem::path FirstTarget(const char* who) {
+    return std::filesystem::temp_directory_path() / ("palette_first_" + std::string(who) + "_" +
+                                                     std::to_string(getpid()) + ".pdf");
+}
+
+// In a new process: our export of the list of `colors`; prints its milliseconds, or nothing on a failure.
+int OurFirstExport(int colors) {
+    const tintarium::CColorSet palette = MakePalette(colors);
+    tintarium::CColorListModel list("BenchList");
+    if (!FillList(list, palette, colors))
+        return 1;
+    const tintarium::CPaletteExportData layout;
+    const auto path = FirstTarget("ours");
+    const auto start = std::chrono::steady_clock::now();
+    tintarium::CPdfGen gen(list, layout, "bench");
+    gen.m_progress = nullptr;
+    const bool written = gen.Export(path.string());
+    const double ms = MillisecondsSince(start);
+    const bool whole = written && std::filesystem::file_size(path) >= static_cast<uintmax_t>(colors) * 60;
+    std::filesystem::remove(path);
+    if (!whole)
+        return 1;
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+// In a new process: cairo drawing the same table as a lean program would: A4 pages, a title and a head row on
+// each, the rows shaded every other one, a swatch and six cells of text each with their rules, and each page's
+// foot with its number; prints its milliseconds.
+int CairoFirstExport(int colors) {
+    const tintarium::CColorSet palette = MakePalette(colors);
+    tintarium::CColorListModel list("BenchList");
+    if (!FillList(list, palette, colors))
+        return 1;
+    const auto path = FirstTarget("cairo");
+    const auto start = std::chrono::steady_clock::now();
+    constexpr double kWidth = 595.28, kHeight = 841.89, kMargin = 36, kRow = 14, kFont = 9;
+    const int perPage = static_cast<int>((kHeight - 2 * kMargin - 40) / kRow) - 1;
+    const int pages = (colors + perPage - 1) / perPage;
+    const double cell = (kWidth - 2 * kMargin) / 7;
+    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, kFont);
+    cairo_set_line_width(cr, 0.5);
+    const auto text = [cr](double x, double y, const std::string& t) {
+        cairo_move_to(cr, x, y);
+        cairo_show_text(cr, t.c_str());
+    };
+    for (int page = 0; page < pages; ++page) {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        text(kMargin, kMargin + 10, "bench");
+        double y = kMargin + 20;
+        const auto columns = list.GetColumns();
+        text(kMargin + 2, y + 10, "Colour");
+        for (size_t k = 0; k < columns.size(); ++k)
+            text(kMargin + cell * static_cast<double>(k + 1) + 2, y + 10,
+                 tintarium::CColorListModel::GetColumnTitle(columns[k].id));
+        for (int r = page * perPage; r < std::min(colors, (page + 1) * perPage); ++r) {
+            y += kRow;
+            const CPaletteColor* color = list.GetItemEntry(r);
+            if (color == nullptr)
+                return 1;
+            if (r % 2 == 1) {
+                cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
+                cairo_rectangle(cr, kMargin, y, kWidth - 2 * kMargin, kRow);
+                cairo_fill(cr);
+            }
+            const COLORREF c = color->GetColorRef();
+            cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+            cairo_rectangle(cr, kMargin + 2, y + 2, cell - 4, kRow - 4);
+            cairo_fill(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            for (size_t k = 0; k < columns.size(); ++k) {
+                text(kMargin + cell * static_cast<double>(k + 1) + 2, y + 10,
+                     list.FormatColorCell(*color, static_cast<int>(k)));
+                cairo_rectangle(cr, kMargin + cell * static_cast<double>(k + 1), y, cell, kRow);
+            }
+            cairo_rectangle(cr, kMargin, y, cell, kRow);
+            cairo_stroke(cr);
+        }
+        text(kMargin, kHeight - kMargin, "Tintarium, page " + std::to_string(page + 1) + " of " + std::to_string(pages));
+        cairo_show_page(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool ok = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    const double ms = MillisecondsSince(start);
+    const bool whole = ok && std::filesystem::file_size(path) >= static_cast<uintmax_t>(colors) * 60;
+    std::filesystem::remove(path);
+    if (!whole)
+        return 1;
+    std::printf("%.3f\n", ms);
+    return 0;
+}
+
+// This program again in a new process with `args` (and `environment`, NAME=value words); the milliseconds it printed, or a negative on a failure.
+double InNewProcess(const std::string& args, const std::string& environment = "") {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return -1;
+    self[n] = '\0';
+    FILE* child = popen((environment + " '" + std::string(self) + "' " + args).c_str(), "r");
+    if (child == nullptr)
+        return -1;
+    double ms = -1;
+    if (std::fscanf(child, "%lf", &ms) != 1)
+        ms = -1;
+    return pclose(child) == 0 ? ms : -1;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+int FirstExports(int rounds) {
+    bool all = true;
+    for (const int colors : {1000, 4000, 8000}) {
+        std::vector<double> ours, cairo, hugeHeap;
+        for (int round = 0; round < rounds; ++round) {
+            // Each goes first in every other round.
+            const std::string n = std::to_string(colors);
+            for (int k = 0; k < 2; ++k) {
+                const bool oursNow = (round + k) % 2 == 0;
+                const double ms = InNewProcess((oursNow ? "first-ours " : "first-cairo ") + n);
+                if (ms < 0) {
+                    std::fprintf(stderr, "the %s export of %d colours failed\n", oursNow ? "our" : "cairo", colors);
+                    return 1;
+                }
+                (oursNow ? ours : cairo).push_back(ms);
+            }
+            // Reported only: ours with the C library's heap grown 64 MB at a time on huge pages, which tells how
+            // much of the first export is the first touch of its memory.
+            hugeHeap.push_back(InNewProcess(
+                "first-ours " + n, "GLIBC_TUNABLES=glibc.malloc.hugetlb=1:glibc.malloc.top_pad=67108864"));
+            std::printf("%d colours, round %d: ours %.0f ms, cairo %.0f ms; ours with the heap on huge pages %.0f ms\n",
+                        colors, round + 1, ours.back(), cairo.back(), hugeHeap.back());
+        }
+        const double a = Median(ours), b = Median(cairo);
+        all = all && a <= 1.2 * b;
+        std::printf("palette PDF of %d colours, first export of a process: %.0f ms against cairo's %.0f ms = %.2fx "
+                    "(target 1.2x or less: %s); with the heap on huge pages %.0f ms = %.2fx\n",
+                    colors, a, b, a / b, a <= 1.2 * b ? "met" : "NOT met", Median(hugeHeap), Median(hugeHeap) / b);
+    }
+    return all ? 0 : 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string mode = argc >= 2 ? argv[1] : "";
+    if (mode == "first")
+        return FirstExports(argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    if ((mode == "first-ours" || mode == "first-cairo") && argc >= 3)
+        return mode == "first-ours" ? OurFirstExport(std::atoi(argv[2])) : CairoFirstExport(std::atoi(argv[2]));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

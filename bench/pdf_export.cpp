@@ -8,11 +8,11 @@
 // with the squares' pictures (target under 2 s). Each case checks first that its design holds the beads and colours
 // it is named for.
 //   pdf_export [benchmark options]   the cases above
-//   pdf_export peer [rounds]         the document of every section but the colour map beside reportlab writing
-//                                    the same document: the same picture (taken from ours), properties, colour
-//                                    list and word chart texts, the two in turn for each round; medians and their
-//                                    ratio (target 0.5 or less); with 0 rounds only the peer's inputs are made and
-//                                    kept. Needs python3-reportlab and poppler-utils.
+//   pdf_export peer [rounds]         the document of every section but the colour map beside reportlab drawing
+//                                    the same document straight onto its pages: the same picture (taken from
+//                                    ours), properties, colour list and word chart texts, the two in turn for each
+//                                    round; medians and their ratio (target 0.4 or less); with 0 rounds only the
+//                                    peer's inputs are made and kept. Needs python3-reportlab and poppler-utils.
 //   pdf_export peer-map [rounds]     the same with the colour map's 60 pages: reportlab takes each of their 4-bit
 //                                    pictures as 24-bit, over a second each.
 
@@ -233,49 +233,73 @@ double Median(std::vector<double> values) {
     return values.empty() ? 0 : values[values.size() / 2];
 }
 
-// reportlab's build of the same document from the files beside it; prints the milliseconds of the build and its
-// write, the imports left out as our program's start is.
+// reportlab drawing the same document straight onto its pages, as a lean program would (no paragraph or table
+// objects to lay out): the properties text, the picture fitted on a page of its own, the colour list's rows with
+// their swatches and rules, the word chart's lines in two columns, and with maps > 0 that many map pages. Content
+// streams compressed as ours are. Prints the milliseconds of the drawing and the write, the imports left out as
+// our program's start is.
 constexpr char kPeerScript[] = R"(import glob, os, sys, time
-from xml.sax.saxutils import escape
-from reportlab.lib import colors
 from reportlab.lib.pagesizes import A4
-from reportlab.lib.styles import getSampleStyleSheet
-from reportlab.platypus import (BaseDocTemplate, Frame, Image, NextPageTemplate, PageBreak, PageTemplate, Paragraph,
-                                Table, TableStyle)
+from reportlab.pdfgen import canvas
 
 folder, target, maps = sys.argv[1], sys.argv[2], int(sys.argv[3])
 start = time.perf_counter()
 width, height = A4
-margin, gap = 36, 12
+margin, gap, leading = 36, 12, 11
 column = (width - 2 * margin - gap) / 2
-doc = BaseDocTemplate(target, pagesize=A4)
-doc.addPageTemplates([
-    PageTemplate('one', [Frame(margin, margin, width - 2 * margin, height - 2 * margin)]),
-    PageTemplate('two', [Frame(margin, margin, column, height - 2 * margin),
-                         Frame(margin + column + gap, margin, column, height - 2 * margin)])])
-body = getSampleStyleSheet()['BodyText']
-body.fontSize, body.leading = 9, 11
+pdf = canvas.Canvas(target, pagesize=A4, pageCompression=1)
+
+def lines_down(lines, columns):
+    x_at = [margin] if columns == 1 else [margin, margin + column + gap]
+    col, y = 0, height - margin
+    pdf.setFont('Helvetica', 9)
+    for line in lines:
+        if y < margin:
+            col += 1
+            if col == len(x_at):
+                pdf.showPage()
+                pdf.setFont('Helvetica', 9)
+                col = 0
+            y = height - margin
+        pdf.drawString(x_at[col], y, line)
+        y -= leading
+    pdf.showPage()
+
+def picture_page(path, title):
+    if title:
+        pdf.setFont('Helvetica', 9)
+        pdf.drawString(margin, height - margin, title)
+    pdf.drawImage(path, margin, margin, width - 2 * margin, height - 2 * margin - 40, preserveAspectRatio=True)
+    pdf.showPage()
+
 texts = open(os.path.join(folder, 'listed.txt'), encoding='utf-8', errors='replace').read().split('\f')
-story = [Paragraph(escape(line), body) for line in texts[0].splitlines() if line.strip()]
+lines_down([line for line in texts[0].splitlines() if line.strip()], 1)
 pictures = sorted(glob.glob(os.path.join(folder, 'img-*.png')))
-story += [PageBreak(), Image(pictures[0], width=width - 2 * margin, height=height - 2 * margin - 40,
-                             kind='proportional'), PageBreak()]
-rows, swatches = [['', 'Code', 'Symbol', 'Beads']], []
+picture_page(pictures[0], '')
+y = height - margin - 14
+pdf.setFont('Helvetica', 9)
+for x, text in ((margin + 44, 'Code'), (margin + 164, 'Symbol'), (margin + 224, 'Beads')):
+    pdf.drawString(x, y + 3, text)
 for line in open(os.path.join(folder, 'colours.tsv'), encoding='utf-8'):
     code, r, g, b, count, symbol = line.rstrip('\n').split('\t')
-    rows.append(['', code, symbol, count])
-    swatches.append(('BACKGROUND', (0, len(rows) - 1), (0, len(rows) - 1), colors.Color(int(r) / 255, int(g) / 255, int(b) / 255)))
-story.append(Table(rows, repeatRows=1, colWidths=[40, 120, 60, 60],
-                   style=TableStyle([('GRID', (0, 0), (-1, -1), 0.5, colors.black)] + swatches)))
-story += [NextPageTemplate('two'), PageBreak()]
-for line in open(os.path.join(folder, 'chart.txt'), encoding='utf-8', errors='replace'):
-    if line.strip():
-        story.append(Paragraph(escape(line.rstrip()), body))
-story.append(NextPageTemplate('one'))
+    y -= 14
+    if y < margin:
+        pdf.showPage()
+        pdf.setFont('Helvetica', 9)
+        y = height - margin - 14
+    pdf.setFillColorRGB(int(r) / 255, int(g) / 255, int(b) / 255)
+    pdf.rect(margin, y, 40, 14, stroke=1, fill=1)
+    pdf.setFillColorRGB(0, 0, 0)
+    pdf.rect(margin + 40, y, 240, 14, stroke=1, fill=0)
+    pdf.drawString(margin + 44, y + 3, code)
+    pdf.drawString(margin + 164, y + 3, symbol)
+    pdf.drawString(margin + 224, y + 3, count)
+pdf.showPage()
+chart = [line.rstrip() for line in open(os.path.join(folder, 'chart.txt'), encoding='utf-8', errors='replace')]
+lines_down([line for line in chart if line.strip()], 2)
 for picture in pictures[len(pictures) - maps:] if maps > 0 else []:
-    story += [PageBreak(), Paragraph('Colour map', body),
-              Image(picture, width=width - 2 * margin, height=height - 2 * margin - 40, kind='proportional')]
-doc.build(story)
+    picture_page(picture, 'Colour map')
+pdf.save()
 print((time.perf_counter() - start) * 1000)
 )";
 
@@ -334,11 +358,11 @@ int RunPeer(int rounds, bool withMap) {
     }
     const double ourMedian = Median(ourTimes), peerMedian = Median(peerTimes);
     std::printf("design PDF, %s (%zu KB; reportlab's %zu KB): %.0f ms against reportlab's %.0f ms = %.2fx "
-                "(target 0.5x or less: %s)\n",
+                "(target 0.4x or less: %s)\n",
                 withMap ? "every section" : "every section but the colour map",
                 static_cast<size_t>(std::filesystem::file_size(ours) / 1024),
                 static_cast<size_t>(std::filesystem::file_size(theirs) / 1024), ourMedian, peerMedian,
-                ourMedian / peerMedian, ourMedian <= 0.5 * peerMedian ? "met" : "NOT met");
+                ourMedian / peerMedian, ourMedian <= 0.4 * peerMedian ? "met" : "NOT met");
     std::filesystem::remove_all(folder);
     return 0;
 }

@@ -25,11 +25,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <malloc.h>
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -201,6 +204,82 @@ void AdjustSliderRelease1000(benchmark::State& state) {
 }
 BENCHMARK(AdjustSliderRelease1000)->Unit(benchmark::kMillisecond);
 
+// `picture_import first [runs]`: the first import of a new process, as a user meets it once a session, at 1600
+// (photo-like and noise) and 3200 (photo-like): each run a new process makes the picture and the loom, opens the
+// session as the dialog does (its copy of the beads for Cancel) and times the import; prints each run, the
+// medians against the targets, and the session's opening beside them.
+int FirstImport(int side, bool noise) {
+    const std::unique_ptr<CImage> picture = Picture(side, noise);
+    const CPattern loom = MakeLoomDesign(side, Palette(461));
+    if (loom.GetPart(0).GetBeadCount() != side * side)
+        return 1;
+    std::unique_ptr<CPattern> design = std::make_unique<CPattern>(loom);
+    CColorFilterData filter;
+    filter.m_on = false;
+    CPictureImportSession::Request request;
+    request.picture = picture.get();
+    request.designRect = CRect(0, 0, side, side);
+    request.pictureRect = CRect(0, 0, side, side);
+    request.colorCountText = "40";
+    const auto opened = std::chrono::steady_clock::now();
+    CPictureImportSession session(design.get());
+    const auto begun = std::chrono::steady_clock::now();
+    CString status;
+    if (session.Import(request, filter, nullptr, status) != CPictureImportSession::Result::Imported)
+        return 1;
+    const auto done = std::chrono::steady_clock::now();
+    std::printf("%.1f %.1f\n", std::chrono::duration<double, std::milli>(done - begun).count(),
+                std::chrono::duration<double, std::milli>(begun - opened).count());
+    return 0;
+}
+
+int FirstImports(const char* self, int runs) {
+    struct Case {
+        int side;
+        bool noise;
+    };
+    bool all = true;
+    for (const Case c : {Case{1600, false}, Case{1600, true}, Case{3200, false}}) {
+        std::vector<double> imports, opens;
+        for (int run = 0; run < runs; ++run) {
+            const std::string command = std::string("'") + self + "' first-one " + std::to_string(c.side) + " " +
+                                        (c.noise ? "1" : "0");
+            FILE* child = popen(command.c_str(), "r");
+            double import = -1, open = -1;
+            if (child == nullptr || std::fscanf(child, "%lf %lf", &import, &open) != 2 || pclose(child) != 0) {
+                std::fprintf(stderr, "the import of %d² did not run\n", c.side);
+                return 1;
+            }
+            imports.push_back(import);
+            opens.push_back(open);
+            std::printf("%d² %s, run %d: first import %.0f ms (session opened in %.0f ms)\n", c.side,
+                        c.noise ? "noise" : "photo-like", run + 1, import, open);
+        }
+        std::sort(imports.begin(), imports.end());
+        std::sort(opens.begin(), opens.end());
+        const double target = 1000.0 * c.side * c.side / (1600.0 * 1600.0);
+        const int over = static_cast<int>(std::count_if(imports.begin(), imports.end(), [&](double t) { return t > target; }));
+        all = all && over == 0;
+        std::printf("%d² %s, first import of a process: median %.0f ms (%.0f-%.0f), %d of %d over the target of "
+                    "%.0f ms; session opened in %.0f ms\n",
+                    c.side, c.noise ? "noise" : "photo-like", imports[imports.size() / 2], imports.front(),
+                    imports.back(), over, runs, target, opens[opens.size() / 2]);
+    }
+    return all ? 0 : 2;
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const std::string mode = argc >= 2 ? argv[1] : "";
+    if (mode == "first-one" && argc >= 4)
+        return FirstImport(std::atoi(argv[2]), std::atoi(argv[3]) != 0);
+    if (mode == "first")
+        return FirstImports(argv[0], argc >= 3 ? std::max(1, std::atoi(argv[2])) : 5);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -4,6 +4,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/Files.h"
+#include "platform/LargeBlocks.h"
 #include "platform/dc/Text.h"
 #include "platform/imagekit/KitCodecs.h"
 #include "platform/pdf/PdfBmp.h"
@@ -25,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <optional>
 
@@ -277,8 +279,8 @@ public:
         HPDF_ResetError(m_doc);
         HPDF_Free(m_doc);
         m_doc = nullptr;
-        m_imageSamples = {};
-        m_imagePacked = {};
+        m_imageSamples.Release();
+        m_imagePacked.Release();
         ok = ok && m_writer->Commit();
         m_writer.reset();
         if (!ok)
@@ -734,35 +736,46 @@ private:
     template <class RowAt> int AddImage(int w, int h, int xDpi, int yDpi, RowAt rowAt) {
         const size_t pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
         std::vector<uint32_t> palette;
-        // The buffers serve picture after picture: made anew, each page's tens of megabytes would cost their
-        // zeroing again.
-        std::vector<BYTE>& raw = m_imageSamples;
+        // The buffers serve picture after picture and are the kernel's fresh pages, huge ones where large: grown
+        // as containers, a picture's tens of megabytes were zeroed first and faulted in 4 KB at a time. Room for
+        // each row's predictor byte too.
+        if (m_imageSamples.Bytes() < pixels * 3 + static_cast<size_t>(h) &&
+            !m_imageSamples.Allocate(pixels * 3 + static_cast<size_t>(h)))
+            return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory for the image"), -1;
+        BYTE* const raw = static_cast<BYTE*>(m_imageSamples.Data());
         int bits = 8;
         try {
-            if (raw.size() < pixels * 3)
-                raw.resize(pixels * 3);
-            if (IndexColours(w, h, rowAt, palette, raw.data())) {
-                bits = PackIndices(w, h, palette.size(), raw.data());
+            if (IndexColours(w, h, rowAt, palette, raw)) {
+                bits = PackIndices(w, h, palette.size(), raw);
             } else {
+                // Each row through PNG's "sub" predictor, each sample less the one on its left: a shaded bead's
+                // steps repeat, and the compressor's fastest level packs them as well as its default packed the
+                // samples, in half the time.
                 palette.clear();
-                BYTE* out = raw.data();
+                BYTE* out = raw;
                 for (int y = 0; y < h; ++y) {
                     const uint32_t* in = rowAt(y);
+                    *out++ = kPngSub;
+                    uint32_t left = 0;
                     for (int x = 0; x < w; ++x, out += 3) {
-                        out[0] = static_cast<BYTE>(in[x] >> 16);
-                        out[1] = static_cast<BYTE>(in[x] >> 8);
-                        out[2] = static_cast<BYTE>(in[x]);
+                        const uint32_t c = in[x];
+                        out[0] = static_cast<BYTE>((c >> 16) - (left >> 16));
+                        out[1] = static_cast<BYTE>((c >> 8) - (left >> 8));
+                        out[2] = static_cast<BYTE>(c - left);
+                        left = c;
                     }
                 }
             }
         } catch (const std::bad_alloc&) {
             return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory for the image"), -1;
         }
-        const size_t rowBytes = palette.empty() ? static_cast<size_t>(w) * 3 : (static_cast<size_t>(w) * bits + 7) / 8;
+        const size_t rowBytes =
+            palette.empty() ? static_cast<size_t>(w) * 3 + 1 : (static_cast<size_t>(w) * bits + 7) / 8;
         size_t packedSize = 0;
-        if (!Deflate(raw.data(), rowBytes * static_cast<size_t>(h), m_imagePacked, packedSize))
+        if (!Deflate(raw, rowBytes * static_cast<size_t>(h), m_imagePacked, packedSize))
             return Raise(HPDF_FAILD_TO_ALLOC_MEM, "Out of memory for the image"), -1;
-        HPDF_Image handle = MakeImageObject(w, h, bits, palette, m_imagePacked.data(), packedSize);
+        HPDF_Image handle =
+            MakeImageObject(w, h, bits, palette, static_cast<const BYTE*>(m_imagePacked.Data()), packedSize);
         if (!handle || !CheckHaru(false))
             return Raise(kErrBadCall, "The image could not be taken into the document"), -1;
         m_images.push_back({handle, w * 72.0 / (xDpi > 0 ? xDpi : 96), h * 72.0 / (yDpi > 0 ? yDpi : 96)});
@@ -842,22 +855,20 @@ private:
         return bits;
     }
 
-    static bool Deflate(const BYTE* raw, size_t size, std::vector<BYTE>& packed, size_t& packedSize) {
-        // Level 6 of this compressor is about as fast as zlib's fastest and packs like zlib's default.
+    static bool Deflate(const BYTE* raw, size_t size, PageBlock& packed, size_t& packedSize) {
+        // Level 1: about twice as fast as the default level on a picture's samples, and after the predictor
+        // about as small.
         struct Free {
             void operator()(libdeflate_compressor* c) const { libdeflate_free_compressor(c); }
         };
-        thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(6));
+        thread_local std::unique_ptr<libdeflate_compressor, Free> compressor(libdeflate_alloc_compressor(1));
         if (!compressor)
             return false;
-        try {
-            const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
-            if (packed.size() < bound)
-                packed.resize(bound);
-        } catch (const std::bad_alloc&) {
+        const size_t bound = libdeflate_zlib_compress_bound(compressor.get(), size);
+        if (packed.Bytes() < bound && !packed.Allocate(bound))
             return false;
-        }
-        packedSize = libdeflate_zlib_compress(compressor.get(), raw, size, packed.data(), packed.size());
+        packedSize = libdeflate_zlib_compress(compressor.get(), raw, size, static_cast<BYTE*>(packed.Data()),
+                                              packed.Bytes());
         return packedSize != 0 && packedSize <= UINT32_MAX;
     }
 
@@ -875,6 +886,17 @@ private:
         ret += HPDF_Dict_AddNumber(image, "Width", static_cast<HPDF_INT32>(w));
         ret += HPDF_Dict_AddNumber(image, "Height", static_cast<HPDF_INT32>(h));
         ret += HPDF_Dict_AddNumber(image, "BitsPerComponent", palette.empty() ? 8 : bits);
+        if (palette.empty()) {
+            // The samples' rows carry PNG predictor bytes.
+            HPDF_Dict predictor = HPDF_Dict_New(m_doc->mmgr);
+            if (!predictor)
+                return nullptr;
+            ret += HPDF_Dict_Add(image, "DecodeParms", predictor);
+            ret += HPDF_Dict_AddNumber(predictor, "Predictor", 15);
+            ret += HPDF_Dict_AddNumber(predictor, "Colors", 3);
+            ret += HPDF_Dict_AddNumber(predictor, "BitsPerComponent", 8);
+            ret += HPDF_Dict_AddNumber(predictor, "Columns", static_cast<HPDF_INT32>(w));
+        }
         // The library drops a Filter entry of a stream it does not compress itself: the entry is written with
         // the dictionary's last words instead.
         image->write_fn = [](HPDF_Dict, HPDF_Stream stream) -> HPDF_STATUS {
@@ -908,6 +930,8 @@ private:
             return nullptr;
         return image;
     }
+
+    static constexpr BYTE kPngSub = 1;
 
     enum class PageState { Open, Suspended, Ended };
 
@@ -1290,8 +1314,9 @@ private:
     double m_size = 12;
     PdfColor m_fill, m_stroke;
     std::vector<ImageEntry> m_images;
-    std::vector<BYTE> m_imageSamples, m_imagePacked;
-    std::vector<FlowEntry> m_flows;
+    PageBlock m_imageSamples, m_imagePacked;
+    // A deque: a flow is never moved, which would copy its words.
+    std::deque<FlowEntry> m_flows;
     std::vector<FlowStyle> m_flowStyles;
     std::vector<bool> m_flowCharref;
     std::vector<TableEntry> m_tables;
