@@ -119,7 +119,9 @@ private:
     sqlite3_stmt* m_stmt;
 };
 
-enum class OpenResult { Ok, Damaged, Failed };
+// NotOurs: something other than a regular file stands where the database should be; it is never opened, moved
+// or changed.
+enum class OpenResult { Ok, Damaged, Failed, NotOurs };
 
 OpenResult Classify(int rc) {
     const int primary = rc & 0xFF;
@@ -202,36 +204,39 @@ private:
 
 // Creates the file as 0600, or makes an existing one of ours 0600. A file we may read but not write (another
 // user's) is read as it stands, as on a read-only disk; one we may not even read is unreadable: damaged for our
-// purpose.
+// purpose. Only a regular file is ever opened: a link, folder, FIFO or device in the file's place is left exactly
+// as it is (no link followed, no FIFO waited on) and no store is kept there.
 // `empty`: the file has no bytes yet (just made, or left empty), so no database in it can be changed by opening.
 OpenResult PrepareFile(const std::string& path, std::string& why, bool& empty) {
-    struct stat st;
-    if (stat(path.c_str(), &st) == 0 && st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
-        chmod(path.c_str(), 0600);
-    }
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | kFlags, 0600);
+    const int error = errno;
+    bool writable = fd >= 0;
     if (fd < 0) {
-        const int error = errno;
         why = path + ": " + std::strerror(error);
-        if (error != EACCES && error != EPERM) {
-            return OpenResult::Failed;
+        if (error == ELOOP || error == EISDIR) {
+            return OpenResult::NotOurs;
         }
-        const int reading = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (reading < 0) {
-            return OpenResult::Damaged;
+        fd = open(path.c_str(), O_RDONLY | kFlags);
+        if (fd < 0) {
+            if (errno == ELOOP || errno == EISDIR) {
+                return OpenResult::NotOurs;
+            }
+            return error == EACCES || error == EPERM ? OpenResult::Damaged : OpenResult::Failed;
         }
-        close(reading);
-        return OpenResult::Failed;
     }
-    empty = false;
-    if (fstat(fd, &st) == 0) {
-        empty = st.st_size == 0;
-        if (st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
-            fchmod(fd, 0600);
-        }
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        why = path + ": not a regular file";
+        close(fd);
+        return OpenResult::NotOurs;
+    }
+    empty = writable && st.st_size == 0;
+    if (writable && st.st_uid == geteuid() && (st.st_mode & 0777) != 0600) {
+        fchmod(fd, 0600);
     }
     close(fd);
-    return OpenResult::Ok;
+    return writable ? OpenResult::Ok : OpenResult::Failed;
 }
 
 // Other threads may open keys on the current store, so its hook locks.
@@ -291,7 +296,7 @@ struct SettingsStore::Impl {
     }
 
     OpenResult OpenDatabase(const char* path, std::string& why) {
-        int rc = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int rc = sqlite3_open_v2(path, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
         if (rc != SQLITE_OK) {
             return Fail(rc, why);
         }
@@ -436,7 +441,8 @@ struct SettingsStore::Impl {
                 db = nullptr;
             }
             const std::string uri = "file:" + UriPath(path) + "?" + mode;
-            const int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+            const int rc = sqlite3_open_v2(uri.c_str(), &db,
+                                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
             r = rc == SQLITE_OK ? OpenResult::Ok : Fail(rc, why);
             if (r == OpenResult::Ok) {
                 sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -654,6 +660,9 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath
                 return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(impl)));
             }
             impl.reset();
+            if (result == OpenResult::NotOurs) {
+                break;
+            }
             if (result == OpenResult::Failed) {
                 auto reading = std::make_unique<Impl>();
                 std::string unread;
