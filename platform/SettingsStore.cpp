@@ -260,6 +260,7 @@ struct SettingsStore::Impl {
     std::mutex mutex;
     std::unordered_map<const char*, sqlite3_stmt*> statements;
     std::string setAside;
+    size_t salvaged = 0;
     std::string path;
 
     ~Impl() {
@@ -458,6 +459,97 @@ struct SettingsStore::Impl {
         return r;
     }
 
+    // --- salvage
+
+    // Copies into this new database the keys and values of a database set aside that can still be read: all of
+    // one merely from a newer version, what lies outside the damaged pages of another. A key comes over only
+    // with its parent, a value only with its key; each keeps its id, so ids stay unused afterwards.
+    void Salvage(const std::string& aside) {
+        const bool hadShm = Exists(aside + "-shm");
+        sqlite3* old = nullptr;
+        for (const char* mode : {"mode=ro", "immutable=1"}) {
+            sqlite3_close_v2(old);
+            old = nullptr;
+            const std::string uri = "file:" + UriPath(aside) + "?" + mode;
+            if (sqlite3_open_v2(uri.c_str(), &old, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                                nullptr) == SQLITE_OK &&
+                sqlite3_exec(old, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) == SQLITE_OK) {
+                break;
+            }
+        }
+        if (Exec("BEGIN IMMEDIATE") == SQLITE_OK) {
+            SalvageRows(old, "SELECT id, parent, name FROM keys WHERE id > ?1 ORDER BY id",
+                        "INSERT OR IGNORE INTO keys(id, parent, name, fold) VALUES (?1, ?2, ?3, ?4)");
+            salvaged = SalvageRows(
+                old, "SELECT id, owner, name, type, data FROM vals WHERE id > ?1 ORDER BY id",
+                "INSERT OR IGNORE INTO vals(id, owner, name, fold, type, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+            if (Exec("COMMIT") != SQLITE_OK) {
+                Exec("ROLLBACK");
+                salvaged = 0;
+            }
+        }
+        sqlite3_close_v2(old);
+        if (!hadShm) {
+            unlink((aside + "-shm").c_str());
+        }
+    }
+
+    // Reads rows (id, parent or owner, name[, type, data]) in id order and inserts those that fit. Past a row
+    // that cannot be read, the reading goes on at ever farther ids until the damaged stretch is behind it.
+    size_t SalvageRows(sqlite3* old, const char* select, const char* insert) {
+        sqlite3_stmt* read = nullptr;
+        if (old == nullptr || sqlite3_prepare_v2(old, select, -1, &read, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(read);
+            return 0;
+        }
+        const bool values = sqlite3_column_count(read) == 5;
+        size_t copied = 0;
+        int64_t after = 0, skip = 1;
+        for (int misses = 0; misses < 64;) {
+            sqlite3_reset(read);
+            sqlite3_bind_int64(read, 1, after);
+            int rc;
+            while ((rc = sqlite3_step(read)) == SQLITE_ROW) {
+                after = sqlite3_column_int64(read, 0);
+                skip = 1;
+                misses = 0;
+                copied += CopyRow(read, insert, values) ? 1 : 0;
+            }
+            if (rc == SQLITE_DONE) {
+                break;
+            }
+            after += skip;
+            skip *= 2;
+            ++misses;
+        }
+        sqlite3_finalize(read);
+        return copied;
+    }
+
+    bool CopyRow(sqlite3_stmt* read, const char* insert, bool values) {
+        if (sqlite3_column_type(read, 1) != SQLITE_INTEGER) {
+            return false; // a root: the new database has its own
+        }
+        const auto bytes = [read](int column) {
+            const void* data = sqlite3_column_blob(read, column);
+            const int size = sqlite3_column_bytes(read, column);
+            return data ? std::string_view(static_cast<const char*>(data), static_cast<size_t>(size))
+                        : std::string_view();
+        };
+        const std::string_view name = bytes(2);
+        const std::string fold = Fold(name);
+        Statement add(Prepare(insert));
+        add.Bind(1, sqlite3_column_int64(read, 0)).Bind(2, sqlite3_column_int64(read, 1)).Bind(3, name);
+        add.Bind(4, fold);
+        if (values) {
+            if (static_cast<size_t>(sqlite3_column_bytes(read, 4)) > SettingsStore::kMaxValueSize) {
+                return false;
+            }
+            add.Bind(5, sqlite3_column_int64(read, 3)).Bind(6, bytes(4));
+        }
+        return add.Step() == SQLITE_DONE && sqlite3_changes(db) > 0;
+    }
+
     // --- keys and values; every function runs under the mutex
 
     // 1 when the key exists, 0 when not, -1 when the database failed.
@@ -639,6 +731,10 @@ const std::string& SettingsStore::SetAsidePath() const {
     return m_impl->setAside;
 }
 
+size_t SettingsStore::SalvagedValues() const {
+    return m_impl->salvaged;
+}
+
 const std::string& SettingsStore::FilePath() const {
     return m_impl->path;
 }
@@ -655,6 +751,9 @@ std::shared_ptr<SettingsStore> SettingsStore::OpenFile(const std::string& osPath
             auto impl = std::make_unique<Impl>();
             const OpenResult result = impl->Open(osPath, false, why);
             if (result == OpenResult::Ok) {
+                if (!aside.empty()) {
+                    impl->Salvage(aside);
+                }
                 impl->setAside = aside;
                 impl->path = osPath;
                 return std::shared_ptr<SettingsStore>(new SettingsStore(std::move(impl)));

@@ -830,3 +830,72 @@ TEST_F(SettingsFileTest, SomethingElseInTheFilesPlaceIsNeitherFollowedNorChanged
         std::filesystem::remove_all(folder);
     }
 }
+
+// A database set aside still gives up what can be read of it: every value of one from a newer version whose
+// tables we know, and all but the damaged page's values of another. Nothing read is wrong.
+TEST_F(SettingsFileTest, ASetAsideDatabaseGivesUpWhatCanBeRead) {
+    constexpr int kValues = 60;
+    const struct {
+        const char* what;
+        void (*change)(const std::string& path);
+        size_t least, most;
+    } cases[] = {
+        {"a newer version",
+         [](const std::string& path) {
+             sqlite3* db = nullptr;
+             ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE vals ADD COLUMN stamp INTEGER; PRAGMA user_version = 2;",
+                                    nullptr, nullptr, nullptr),
+                       SQLITE_OK);
+             sqlite3_close(db);
+         },
+         kValues, kValues},
+        {"one bad page",
+         [](const std::string& path) {
+             std::string bytes = ReadAll(path);
+             const size_t at = bytes.find(Bytes(1000, 30).substr(0, 64));
+             ASSERT_NE(at, std::string::npos);
+             std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at / 4096 * 4096), 4096, '\xA5');
+             platform::testing::WriteAll(path, bytes);
+         },
+         kValues - 8, kValues - 1},
+        {"a random head", [](const std::string& path) {
+             std::string bytes = ReadAll(path);
+             std::fill_n(bytes.begin(), 100, '\x5A');
+             platform::testing::WriteAll(path, bytes);
+         },
+         0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder / "settings.db";
+        MakeDatabase(path, kValues);
+        c.change(path);
+        const std::string found = ReadAll(path);
+
+        std::string error;
+        auto store = SettingsStore::OpenFile(path, &error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_FALSE(store->SetAsidePath().empty());
+        EXPECT_TRUE(ReadAll(store->SetAsidePath()) == found);
+        EXPECT_GE(store->SalvagedValues(), c.least);
+        EXPECT_LE(store->SalvagedValues(), c.most);
+
+        const auto installed = InstallSettingsStore(store);
+        SettingsKey key;
+        ASSERT_EQ(key.Create(HKEY_CURRENT_USER, kProgramKey), ERROR_SUCCESS);
+        size_t read = 0;
+        for (int i = 0; i < kValues; ++i) {
+            if (const auto value = Get(key, "v" + std::to_string(i))) {
+                EXPECT_EQ(*value, Bytes(1000, i)) << i;
+                ++read;
+            }
+        }
+        EXPECT_EQ(read, store->SalvagedValues());
+        // The ids go on past the old ones: a new key is no old key's id.
+        ASSERT_EQ(Set(key, "new", "1"), ERROR_SUCCESS);
+        SettingsKey child;
+        EXPECT_EQ(child.Create(key, "Child"), ERROR_SUCCESS);
+    }
+}
